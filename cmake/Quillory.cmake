@@ -1,0 +1,76 @@
+# Build conventions shared by every area.
+#
+# quillory_area(<target> [QT] [EXECUTABLE] DEPS <libs...> TEST_DEPS <libs...> [SOURCES <extra...>])
+#   Builds every *.cpp of the calling folder (except test files) into one static library
+#   (or an executable with EXECUTABLE). Test files beside the code become test programs:
+#     *Test.cpp         -> <target>_tests          label "unit"
+#     *DesktopTest.cpp  -> <target>_desktop_tests  label "desktop" (needs the desktop harness)
+#     *SlowTest.cpp     -> <target>_slow_tests     label "slow"
+#   QT turns on moc/rcc for the target.
+
+set(QUILLORY_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+# Several algorithms promise exact float results: no contraction into FMA, no fast-math.
+set(QUILLORY_FLOAT_FLAGS -ffp-contract=off -fno-fast-math)
+
+if(QUILLORY_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(quillory_apply_conventions target)
+  target_compile_options(${target} PRIVATE ${QUILLORY_WARNINGS} ${QUILLORY_FLOAT_FLAGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+function(quillory_add_test_program name label sources)
+  add_executable(${name} ${sources})
+  quillory_apply_conventions(${name})
+  target_link_libraries(${name} PRIVATE ${ARGN} quillory_test_support GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600)
+endfunction()
+
+function(quillory_area target)
+  cmake_parse_arguments(A "QT;EXECUTABLE;INTERFACE" "" "DEPS;TEST_DEPS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "Test\\.cpp$")
+  list(APPEND srcs ${A_SOURCES})
+  if(A_EXECUTABLE)
+    add_executable(${target} ${srcs})
+  else()
+    add_library(${target} STATIC ${srcs})
+  endif()
+  quillory_apply_conventions(${target})
+  target_link_libraries(${target} PUBLIC ${A_DEPS})
+  if(A_QT)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  endif()
+
+  if(NOT QUILLORY_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB all_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  set(unit ${all_tests})
+  list(FILTER unit EXCLUDE REGEX "(Desktop|Slow)Test\\.cpp$")
+  set(desktop ${all_tests})
+  list(FILTER desktop INCLUDE REGEX "DesktopTest\\.cpp$")
+  set(slow ${all_tests})
+  list(FILTER slow INCLUDE REGEX "SlowTest\\.cpp$")
+  set(under_test ${target})
+  if(A_EXECUTABLE)
+    set(under_test "")
+  endif()
+  foreach(kind unit desktop slow)
+    if(${kind})
+      if(kind STREQUAL "unit")
+        set(name ${target}_tests)
+      else()
+        set(name ${target}_${kind}_tests)
+      endif()
+      quillory_add_test_program(${name} ${kind} "${${kind}}" ${under_test} ${A_TEST_DEPS})
+      if(A_QT)
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,114 @@
+#include "platform/files/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace quillory::files {
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+std::string randomSuffix() {
+  static thread_local std::mt19937_64 engine{std::random_device{}()};
+  std::ostringstream out;
+  out << std::hex << engine();
+  return out.str();
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+void writeAtomically(const std::filesystem::path& path, std::string_view bytes,
+                     std::filesystem::perms mode) {
+  const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+  std::error_code ec;
+  if (std::filesystem::create_directories(folder, ec); ec) {
+    throw std::system_error(ec, "cannot create folder " + folder.string());
+  }
+  const auto temporary = folder / ("." + path.filename().string() + ".tmp-" + randomSuffix());
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  static_cast<mode_t>(mode));
+  if (fd < 0) fail("cannot create " + temporary.string());
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      int saved = errno;
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      errno = saved;
+      fail("cannot write " + temporary.string());
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    int saved = errno;
+    ::unlink(temporary.c_str());
+    errno = saved;
+    fail("cannot flush " + temporary.string());
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    int saved = errno;
+    ::unlink(temporary.c_str());
+    errno = saved;
+    fail("cannot replace " + path.string());
+  }
+  syncFolder(folder);
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path, std::error_code& error) {
+  error.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = std::error_code(errno != 0 ? errno : ENOENT, std::generic_category());
+    return std::nullopt;
+  }
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (in.bad()) {
+    error = std::make_error_code(std::errc::io_error);
+    return std::nullopt;
+  }
+  return std::move(contents).str();
+}
+
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string base = path.filename().string() + ".unreadable-" + stamp;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    auto target = path.parent_path() / (attempt == 0 ? base : base + "-" + std::to_string(attempt));
+    // link + unlink never replaces an existing file, unlike rename.
+    if (::link(path.c_str(), target.c_str()) == 0) {
+      ::unlink(path.c_str());
+      return target;
+    }
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace quillory::files

@@ -1,0 +1,26 @@
+#pragma once
+// The two date forms stored in JSON: ISO-8601 in whole seconds ("2026-12-17T06:31:53Z"), and
+// seconds since the reference date 2001-01-01T00:00:00Z as a number.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillory {
+
+using Date = std::chrono::system_clock::time_point;
+
+// UTC, whole seconds (the fraction is dropped, rounding towards the past).
+std::string toIso8601(Date date);
+// Accepts "YYYY-MM-DDTHH:MM:SS" with an optional fraction, followed by "Z" or "+HH:MM"/"-HH:MM"
+// (also "+HHMM"). Returns nullopt for anything else.
+std::optional<Date> fromIso8601(std::string_view text);
+
+double toReferenceSeconds(Date date);
+Date fromReferenceSeconds(double seconds);
+
+// Seconds between two dates as a double (b - a).
+double secondsBetween(Date a, Date b);
+Date addSeconds(Date date, double seconds);
+
+}  // namespace quillory

@@ -1,0 +1,42 @@
+#pragma once
+// JSON throughout the code base is nlohmann::json. These helpers read members strictly by type,
+// so that a value of the wrong type reads as absent or fails, as the caller chooses.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/json/Dates.h"
+#include "platform/json/Uuid.h"
+
+namespace quillory::json {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+// Thrown by the `require*` readers; `what()` names the member.
+class DecodeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses text; returns nullopt on malformed JSON instead of throwing.
+std::optional<Json> parse(std::string_view text);
+
+// Optional members: absent when missing; DecodeError when present with the wrong type.
+std::optional<std::string> optionalString(const Json& object, std::string_view key);
+std::optional<double> optionalNumber(const Json& object, std::string_view key);
+std::optional<bool> optionalBool(const Json& object, std::string_view key);
+std::optional<Date> optionalIsoDate(const Json& object, std::string_view key);
+
+// Required members: DecodeError when missing or of the wrong type.
+std::string requireString(const Json& object, std::string_view key);
+double requireNumber(const Json& object, std::string_view key);
+bool requireBool(const Json& object, std::string_view key);
+Date requireIsoDate(const Json& object, std::string_view key);
+Uuid requireUuid(const Json& object, std::string_view key);
+const Json& requireObject(const Json& object, std::string_view key);
+const Json& requireArray(const Json& object, std::string_view key);
+
+}  // namespace quillory::json
