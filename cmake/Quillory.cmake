@@ -74,3 +74,15 @@ function(quillory_area target)
     endif()
   endforeach()
 endfunction()
+
+# Adds every direct subfolder of the calling folder that has a CMakeLists.txt, in name order,
+# so that a new area needs no edit of its parent.
+function(quillory_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,125 @@
+#include "platform/text/Unicode.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+
+namespace quillory::text {
+namespace {
+
+icu::UnicodeString fromUtf8(std::string_view text) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+// Calls `visit(byteEnd)` for the end of each grapheme cluster until it returns false.
+template <typename Visit>
+void forEachGraphemeEnd(std::string_view text, Visit visit) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+  if (U_FAILURE(status)) {
+    if (ut) utext_close(ut);
+    return;
+  }
+  it->setText(ut, status);
+  it->first();
+  for (int32_t end = it->next(); end != icu::BreakIterator::DONE; end = it->next()) {
+    if (!visit(static_cast<std::size_t>(end))) break;
+  }
+  utext_close(ut);
+}
+
+bool isWhiteSpaceAt(std::string_view text, int32_t& index, bool forward) {
+  UChar32 c;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const int32_t length = static_cast<int32_t>(text.size());
+  int32_t i = index;
+  if (forward) {
+    U8_NEXT(bytes, i, length, c);
+  } else {
+    U8_PREV(bytes, 0, i, c);
+  }
+  if (c < 0 || !u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) return false;
+  index = i;
+  return true;
+}
+
+}  // namespace
+
+std::string trimmed(std::string_view text) {
+  int32_t begin = 0;
+  int32_t end = static_cast<int32_t>(text.size());
+  while (begin < end && isWhiteSpaceAt(text, begin, true)) {}
+  while (end > begin && isWhiteSpaceAt(text, end, false)) {}
+  return std::string(text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
+}
+
+bool isBlank(std::string_view text) { return trimmed(text).empty(); }
+
+std::size_t graphemeCount(std::string_view text) {
+  std::size_t count = 0;
+  forEachGraphemeEnd(text, [&](std::size_t) {
+    ++count;
+    return true;
+  });
+  return count;
+}
+
+std::string graphemePrefix(std::string_view text, std::size_t count) {
+  if (count == 0) return {};
+  std::size_t seen = 0;
+  std::size_t cut = text.size();
+  forEachGraphemeEnd(text, [&](std::size_t end) {
+    if (++seen == count) {
+      cut = end;
+      return false;
+    }
+    return true;
+  });
+  return std::string(text.substr(0, cut));
+}
+
+std::size_t utf16Length(std::string_view text) { return static_cast<std::size_t>(fromUtf8(text).length()); }
+
+std::size_t byteOffsetForUtf16(std::string_view text, std::size_t utf16Offset) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const int32_t length = static_cast<int32_t>(text.size());
+  int32_t i = 0;
+  std::size_t units = 0;
+  while (i < length && units < utf16Offset) {
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    units += (c >= 0x10000) ? 2 : 1;
+  }
+  return static_cast<std::size_t>(i);
+}
+
+std::size_t utf16OffsetForByte(std::string_view text, std::size_t byteOffset) {
+  return utf16Length(text.substr(0, std::min(byteOffset, text.size())));
+}
+
+std::string toLower(std::string_view text) { return toUtf8(fromUtf8(text).toLower(icu::Locale::getRoot())); }
+std::string toUpper(std::string_view text) { return toUtf8(fromUtf8(text).toUpper(icu::Locale::getRoot())); }
+std::string caseFolded(std::string_view text) { return toUtf8(fromUtf8(text).foldCase()); }
+
+std::string nfc(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return std::string(text);
+  auto result = normalizer->normalize(fromUtf8(text), status);
+  return U_FAILURE(status) ? std::string(text) : toUtf8(result);
+}
+
+std::string sanitizedUtf8(std::string_view text) { return toUtf8(fromUtf8(text)); }
+
+}  // namespace quillory::text

@@ -1,0 +1,31 @@
+#pragma once
+// Unicode helpers on UTF-8 strings, backed by ICU. "Characters" are user-perceived characters
+// (extended grapheme clusters) unless a function says otherwise.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quillory::text {
+
+// Removes white space and line breaks (the Unicode White_Space property) at both ends.
+std::string trimmed(std::string_view text);
+bool isBlank(std::string_view text);
+
+std::size_t graphemeCount(std::string_view text);
+// The first `count` characters (all of them when there are fewer).
+std::string graphemePrefix(std::string_view text, std::size_t count);
+
+// Length in UTF-16 code units, and conversions between UTF-16 offsets and byte offsets.
+std::size_t utf16Length(std::string_view text);
+std::size_t byteOffsetForUtf16(std::string_view text, std::size_t utf16Offset);
+std::size_t utf16OffsetForByte(std::string_view text, std::size_t byteOffset);
+
+std::string toLower(std::string_view text);  // locale-independent full lower-casing
+std::string toUpper(std::string_view text);
+std::string caseFolded(std::string_view text);  // for case-insensitive comparison
+std::string nfc(std::string_view text);
+
+// Replaces invalid UTF-8 sequences with U+FFFD.
+std::string sanitizedUtf8(std::string_view text);
+
+}  // namespace quillory::text

@@ -1,0 +1,35 @@
+#include "platform/text/Unicode.h"
+
+#include <gtest/gtest.h>
+
+namespace quillory::text {
+namespace {
+
+TEST(Unicode, TrimsUnicodeWhiteSpaceAndLineBreaks) {
+  EXPECT_EQ(trimmed(" \t\n First part.  \u00A0\u2028"), "First part.");
+  EXPECT_EQ(trimmed("\u3000"), "");
+  EXPECT_TRUE(isBlank(" \n "));
+  EXPECT_EQ(trimmed("a b"), "a b");
+}
+
+TEST(Unicode, CountsAndCutsGraphemeClusters) {
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";  // one cluster
+  const std::string text = "e\u0301" + family + "x";
+  EXPECT_EQ(graphemeCount(text), 3u);
+  EXPECT_EQ(graphemePrefix(text, 2), "e\u0301" + family);
+  EXPECT_EQ(graphemePrefix("abc", 10), "abc");
+  EXPECT_EQ(graphemeCount(""), 0u);
+}
+
+TEST(Unicode, Utf16OffsetsAndCase) {
+  const std::string text = "a\U0001F600b";  // the emoji is two UTF-16 units, four bytes
+  EXPECT_EQ(utf16Length(text), 4u);
+  EXPECT_EQ(byteOffsetForUtf16(text, 3), 5u);
+  EXPECT_EQ(utf16OffsetForByte(text, 5), 3u);
+  EXPECT_EQ(toLower("ÄBC"), "äbc");
+  EXPECT_EQ(caseFolded("Straße"), caseFolded("STRASSE"));
+  EXPECT_EQ(nfc("e\u0301"), "\u00E9");
+}
+
+}  // namespace
+}  // namespace quillory::text
