@@ -154,10 +154,16 @@ TEST(NotesFile, AWriterKilledMidWayLeavesALoadableFile) {
   const auto file = folder.path() / "history.json";
   files::writeAtomically(file, notesfile::encode(historyOf(1)));
   for (int round = 0; round < 4; ++round) {
+    // Each write draws a new temporary name; drawing one here keeps the children's names apart.
+    files::writeAtomically(folder.path() / "other.json", "{}");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) files::writeAtomically(file, notesfile::encode(historyOf(2000 + i % 7)));
+      try {
+        for (int i = 0;; ++i) files::writeAtomically(file, notesfile::encode(historyOf(2000 + i % 7)));
+      } catch (...) {
+      }
+      _exit(1);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(40 + 17 * round));
     kill(child, SIGKILL);
