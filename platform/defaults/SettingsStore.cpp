@@ -20,6 +20,18 @@ void SettingsStore::remove(std::string_view key) {
   if (store(key, std::nullopt)) observers_.notify(std::string(key));
 }
 
+std::optional<std::string> SettingsStore::keepAside(std::string_view key) {
+  auto stored = value(key);
+  if (!stored) return std::nullopt;
+  std::string aside = std::string(key) + ".unreadable";
+  for (int n = 2; contains(aside); ++n) {
+    aside = std::string(key) + ".unreadable-" + std::to_string(n);
+  }
+  set(aside, std::move(*stored));
+  remove(key);
+  return aside;
+}
+
 std::optional<bool> SettingsStore::boolValue(std::string_view key) const {
   return as<bool>(value(key));
 }

@@ -45,6 +45,11 @@ class SettingsStore {
   void set(std::string_view key, SettingsValue value);
   void remove(std::string_view key);
 
+  // Moves a value that its owner cannot decode out of the way, to "<key>.unreadable" (or
+  // "<key>.unreadable-2", "-3"... when that is taken), so that the owner can start afresh without
+  // destroying it. Returns the new key; nullopt when the key holds nothing.
+  std::optional<std::string> keepAside(std::string_view key);
+
   bool contains(std::string_view key) const { return value(key).has_value(); }
   std::optional<bool> boolValue(std::string_view key) const;
   std::optional<std::int64_t> integerValue(std::string_view key) const;

@@ -92,6 +92,18 @@ TYPED_TEST(SettingsStoreKinds, ObserversHearRealChangesOnly) {
   EXPECT_EQ(heard.size(), 3u);
 }
 
+TYPED_TEST(SettingsStoreKinds, KeepAsideNeverOverwritesAnEarlierOne) {
+  auto store = this->make();
+  EXPECT_EQ(store->keepAside("customModes"), std::nullopt);
+  store->set("customModes", SettingsData{"[broken"});
+  EXPECT_EQ(store->keepAside("customModes"), "customModes.unreadable");
+  store->set("customModes", std::string("also broken"));
+  EXPECT_EQ(store->keepAside("customModes"), "customModes.unreadable-2");
+  EXPECT_FALSE(store->contains("customModes"));
+  EXPECT_EQ(store->dataValue("customModes.unreadable"), "[broken");
+  EXPECT_EQ(store->stringValue("customModes.unreadable-2"), "also broken");
+}
+
 TEST(FileSettingsStore, EveryTypeSurvivesReopeningInReadableJson) {
   files::PrivateTempDir dir;
   const auto file = dir.path() / "settings.json";
