@@ -62,6 +62,15 @@ GObjectRef<AtspiAccessible> findFocused(AtspiAccessible* element, int& budget) {
   return {};
 }
 
+// Whether the application's toolkit is Qt, whose bridge counts text offsets differently.
+bool isQt(AtspiAccessible* app) {
+  Error error;
+  gchar* toolkit = atspi_accessible_get_toolkit_name(app, error.out());
+  const bool qt = toolkit != nullptr && std::string_view(toolkit) == "Qt";
+  g_free(toolkit);
+  return qt;
+}
+
 bool hasActiveWindow(AtspiAccessible* app) {
   Error error;
   const int count = atspi_accessible_get_child_count(app, error.out());
@@ -102,7 +111,7 @@ std::int64_t charsFromUtf16(std::string_view text, std::int64_t units) {
 
 class AtspiElement final : public FocusedElement {
  public:
-  explicit AtspiElement(GObjectRef<AtspiAccessible> element) : element_(std::move(element)) {
+  AtspiElement(GObjectRef<AtspiAccessible> element, bool qt) : element_(std::move(element)), qt_(qt) {
     text_ = GObjectRef<AtspiText>(atspi_accessible_get_text_iface(element_.ptr));
   }
 
@@ -120,8 +129,8 @@ class AtspiElement final : public FocusedElement {
     auto chars = charRange();
     auto all = value();
     if (!chars || !all) return std::nullopt;
-    const std::int64_t start = utf16FromChars(*all, chars->first);
-    const std::int64_t end = utf16FromChars(*all, chars->second);
+    const std::int64_t start = toUtf16(*all, chars->first);
+    const std::int64_t end = toUtf16(*all, chars->second);
     return TextRange{start, end - start};
   }
 
@@ -141,8 +150,8 @@ class AtspiElement final : public FocusedElement {
   std::optional<Rect> boundsForRange(TextRange range) override {
     auto all = value();
     if (!all) return std::nullopt;
-    const auto start = charsFromUtf16(*all, range.location);
-    const auto end = charsFromUtf16(*all, range.location + range.length);
+    const auto start = fromUtf16(*all, range.location);
+    const auto end = fromUtf16(*all, range.location + range.length);
     Error error;
     AtspiRect* rect = nullptr;
     if (end > start) {
@@ -163,8 +172,8 @@ class AtspiElement final : public FocusedElement {
   bool setSelectedRange(TextRange range) override {
     auto all = value();
     if (!all) return false;
-    const auto start = static_cast<gint>(charsFromUtf16(*all, range.location));
-    const auto end = static_cast<gint>(charsFromUtf16(*all, range.location + range.length));
+    const auto start = static_cast<gint>(fromUtf16(*all, range.location));
+    const auto end = static_cast<gint>(fromUtf16(*all, range.location + range.length));
     Error error;
     if (start == end) {
       // Clearing the selection and moving the caret.
@@ -197,11 +206,7 @@ class AtspiElement final : public FocusedElement {
     if (text.empty()) return true;
     // The length of the inserted text is read in the toolkit's own unit: UTF-16 units for Qt,
     // bytes for the others.
-    Error nameError;
-    gchar* toolkit = atspi_accessible_get_toolkit_name(element_.ptr, nameError.out());
-    const bool qt = toolkit != nullptr && std::string_view(toolkit) == "Qt";
-    g_free(toolkit);
-    const auto length = static_cast<gint>(qt ? text::utf16Length(text) : text.size());
+    const auto length = static_cast<gint>(qt_ ? text::utf16Length(text) : text.size());
     Error insertError;
     return atspi_editable_text_insert_text(editable.ptr, static_cast<gint>(chars->first), text.c_str(),
                                            length, insertError.out()) &&
@@ -209,7 +214,15 @@ class AtspiElement final : public FocusedElement {
   }
 
  private:
-  // Start and end of the selection (or the caret) in characters.
+  // The protocol counts offsets in characters (code points); Qt's bridge counts UTF-16 units.
+  std::int64_t toUtf16(std::string_view all, std::int64_t offset) const {
+    return qt_ ? offset : utf16FromChars(all, offset);
+  }
+  std::int64_t fromUtf16(std::string_view all, std::int64_t offset) const {
+    return qt_ ? offset : charsFromUtf16(all, offset);
+  }
+
+  // Start and end of the selection (or the caret) in the element's own offsets.
   std::optional<std::pair<std::int64_t, std::int64_t>> charRange() {
     if (!text_) return std::nullopt;
     Error countError;
@@ -233,6 +246,7 @@ class AtspiElement final : public FocusedElement {
 
   GObjectRef<AtspiAccessible> element_;
   GObjectRef<AtspiText> text_;
+  bool qt_ = false;
 };
 
 }  // namespace
@@ -260,6 +274,7 @@ std::unique_ptr<FocusedElement> AtspiAccessibility::focusedElement(std::optional
   const std::optional<int> pid = frontmostPid_ ? frontmostPid_() : std::nullopt;
   GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
   GObjectRef<AtspiAccessible> found;
+  bool qt = false;
   if (desktop) {
     Error error;
     const int apps = atspi_accessible_get_child_count(desktop.ptr, error.out());
@@ -270,6 +285,7 @@ std::unique_ptr<FocusedElement> AtspiAccessibility::focusedElement(std::optional
       Error pidError;
       const guint appPid = atspi_accessible_get_process_id(app.ptr, pidError.out());
       if (pid ? static_cast<int>(appPid) != *pid : !hasActiveWindow(app.ptr)) continue;
+      qt = isQt(app.ptr);
       // States change without the cache being told in time; ask the application afresh.
       atspi_accessible_clear_cache(app.ptr);
       int budget = kSearchLimit;
@@ -278,7 +294,7 @@ std::unique_ptr<FocusedElement> AtspiAccessibility::focusedElement(std::optional
   }
   // The bound stays in force for the calls made on the element found.
   if (!found) return nullptr;
-  return std::make_unique<AtspiElement>(std::move(found));
+  return std::make_unique<AtspiElement>(std::move(found), qt);
 }
 
 }  // namespace quillory
