@@ -1,8 +1,8 @@
 #include "app/notes-model/UsageStatistics.h"
 
 #include <cmath>
-#include <limits>
 
+#include "app/notes-model/JsonInteger.h"
 #include "platform/clock/Clock.h"
 #include "platform/defaults/SettingsStore.h"
 #include "platform/json/Json.h"
@@ -14,25 +14,6 @@ using json::Json;
 
 // Negative and non-finite amounts add nothing.
 double nonNegative(double value) { return std::isfinite(value) && value > 0 ? value : 0; }
-
-std::int64_t requireInteger(const Json& object, std::string_view key) {
-  const auto found = object.find(key);
-  if (found == object.end()) throw json::DecodeError(std::string(key) + " is missing");
-  if (found->is_number_integer()) {
-    if (found->is_number_unsigned() &&
-        found->get<std::uint64_t>() >
-            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-      throw json::DecodeError(std::string(key) + " is out of range");
-    }
-    return found->get<std::int64_t>();
-  }
-  if (found->is_number_float()) {
-    // An integral number written with a fraction still counts.
-    const double value = found->get<double>();
-    if (std::trunc(value) == value && std::abs(value) < 9.2e18) return static_cast<std::int64_t>(value);
-  }
-  throw json::DecodeError(std::string(key) + " is not an integer");
-}
 
 Json encodeTotals(const UsageTotals& totals) {
   return Json{{"attempts", totals.attempts},
