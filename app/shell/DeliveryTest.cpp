@@ -328,7 +328,7 @@ TEST(SelectionWriterTest, WriteBelowABareCaretPostsRightArrowFirst) {
 
 class FakeModel final : public ShellModel {
  public:
-  KeyCombination shortcut() const override { return shortcutValue; }
+  ShortcutChoice shortcut() const override { return shortcutValue; }
   PushToTalkMode pushToTalkMode() const override { return mode; }
   bool canPasteIntoOtherApps() const override { return canPaste; }
   void setCanPasteIntoOtherApps(bool value) override {
@@ -337,7 +337,7 @@ class FakeModel final : public ShellModel {
     emit canPasteIntoOtherAppsChanged();
   }
   bool paletteShortcutEnabled() const override { return paletteEnabled; }
-  KeyCombination paletteShortcut() const override { return palette; }
+  ShortcutChoice paletteShortcut() const override { return palette; }
   bool isCapturing() const override { return capturing; }
   bool isRecording() const override { return capturing; }
   bool isOnboardingPresented() const override { return false; }
@@ -353,11 +353,11 @@ class FakeModel final : public ShellModel {
   void noteFrontmostApp(const RunningApplication& app) override { apps.push_back(app); }
   void warmUpRecorder() override { ++warmUps; }
 
-  KeyCombination shortcutValue{2, 49};
-  PushToTalkMode mode = PushToTalkMode::TapToToggle;
+  ShortcutChoice shortcutValue{ShortcutChoice::Modifiers::option, 49};
+  PushToTalkMode mode = PushToTalkMode::tapToToggle;
   bool canPaste = true;
   bool paletteEnabled = true;
-  KeyCombination palette{2, 1};
+  ShortcutChoice palette{ShortcutChoice::Modifiers::option, 1};
   bool capturing = false;
   bool restore = false;
   std::optional<Insertion> last;

@@ -10,20 +10,11 @@ namespace quillory {
 using Action = PushToTalkStateMachine::Action;
 using Session = PushToTalkStateMachine::Session;
 
-std::string_view pushToTalkModeName(PushToTalkMode mode) {
-  switch (mode) {
-    case PushToTalkMode::TapToToggle: return "tapToToggle";
-    case PushToTalkMode::Hybrid: return "hybrid";
-    case PushToTalkMode::PressAndHold: return "pressAndHold";
-  }
-  return "hybrid";
-}
-
 std::vector<Action> PushToTalkStateMachine::keyDown(bool isRecording) {
   if (session_ != Session::Idle) return {};
   if (isRecording) return {Action::ToggleRecording};
   session_ = Session::Down;
-  if (mode_ == PushToTalkMode::TapToToggle) return {};
+  if (mode_ == PushToTalkMode::tapToToggle) return {};
   return {Action::ArmThreshold};
 }
 
@@ -34,10 +25,10 @@ std::vector<Action> PushToTalkStateMachine::keyUp(bool isRecording) {
     case Session::Idle:
       return {};
     case Session::Down:
-      if (mode_ == PushToTalkMode::PressAndHold) return {};
+      if (mode_ == PushToTalkMode::pressAndHold) return {};
       return {Action::ToggleRecording};
     case Session::Holding:
-      if (mode_ == PushToTalkMode::PressAndHold && isRecording) return {Action::ToggleRecording};
+      if (mode_ == PushToTalkMode::pressAndHold && isRecording) return {Action::ToggleRecording};
       return {};
     case Session::HoldingCommitted:
       if (isRecording) return {Action::ToggleRecording};
@@ -48,7 +39,7 @@ std::vector<Action> PushToTalkStateMachine::keyUp(bool isRecording) {
 
 std::vector<Action> PushToTalkStateMachine::thresholdElapsed(bool isRecording) {
   if (session_ != Session::Down) return {};
-  if (mode_ == PushToTalkMode::TapToToggle || isRecording) return {};
+  if (mode_ == PushToTalkMode::tapToToggle || isRecording) return {};
   session_ = Session::Holding;
   return {Action::ToggleRecording, Action::ArmMinimumHold};
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/notes-model/SettingsEnums.h"
 #include "platform/clock/Clock.h"
 
 namespace quillory {
@@ -15,15 +16,13 @@ namespace quillory {
 class GlobalKeys;
 struct KeyEvent;
 
-enum class PushToTalkMode { TapToToggle, Hybrid, PressAndHold };
-std::string_view pushToTalkModeName(PushToTalkMode mode);  // "tapToToggle", "hybrid", "pressAndHold"
 
 class PushToTalkStateMachine {
  public:
   enum class Action { ArmThreshold, ArmMinimumHold, ToggleRecording };
   enum class Session { Idle, Down, Holding, HoldingCommitted };
 
-  explicit PushToTalkStateMachine(PushToTalkMode mode = PushToTalkMode::Hybrid, double threshold = 0.4,
+  explicit PushToTalkStateMachine(PushToTalkMode mode = PushToTalkMode::hybrid, double threshold = 0.4,
                                   double minimumHold = 0.8)
       : mode_(mode), threshold_(threshold), minimumHold_(minimumHold) {}
 

@@ -7,30 +7,25 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/PushToTalk.h"
+#include "app/notes-model/SettingsEnums.h"
+#include "app/notes-model/ShortcutChoice.h"
 #include "app/shell/TextInserter.h"
 #include "platform/desktop/Frontmost.h"
 
 namespace quillory {
-
-struct KeyCombination {
-  std::int64_t modifiers = 0;  // command 1, option 2, control 4, shift 8
-  std::uint16_t keyCode = 0;   // virtual key code
-  bool operator==(const KeyCombination&) const = default;
-};
 
 class ShellModel : public QObject {
   Q_OBJECT
  public:
   using QObject::QObject;
 
-  virtual KeyCombination shortcut() const = 0;
+  virtual ShortcutChoice shortcut() const = 0;
   virtual PushToTalkMode pushToTalkMode() const = 0;
   // The accessibility trust as last seen; the shell also writes it.
   virtual bool canPasteIntoOtherApps() const = 0;
   virtual void setCanPasteIntoOtherApps(bool value) = 0;
   virtual bool paletteShortcutEnabled() const = 0;
-  virtual KeyCombination paletteShortcut() const = 0;
+  virtual ShortcutChoice paletteShortcut() const = 0;
   // A take is being captured.
   virtual bool isCapturing() const = 0;
   // The recorder is recording (its published flag).

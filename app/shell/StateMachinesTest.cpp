@@ -50,19 +50,19 @@ TEST(PushToTalkTest, ModesReadTapsAndHolds) {
     bool recordingAfter;
   };
   const std::vector<Case> cases = {
-      {PushToTalkMode::Hybrid, 0.2, {0.2}, true},             // a tap starts on release
-      {PushToTalkMode::Hybrid, 0.6, {0.4}, true},             // released before the minimum hold: keeps going
-      {PushToTalkMode::Hybrid, 1.5, {0.4, 1.5}, false},       // hold to talk
-      {PushToTalkMode::PressAndHold, 0.2, {}, false},         // a tap does nothing
-      {PushToTalkMode::PressAndHold, 0.5, {0.4, 0.5}, false},
-      {PushToTalkMode::TapToToggle, 3.0, {3.0}, true},        // holding makes no difference
+      {PushToTalkMode::hybrid, 0.2, {0.2}, true},             // a tap starts on release
+      {PushToTalkMode::hybrid, 0.6, {0.4}, true},             // released before the minimum hold: keeps going
+      {PushToTalkMode::hybrid, 1.5, {0.4, 1.5}, false},       // hold to talk
+      {PushToTalkMode::pressAndHold, 0.2, {}, false},         // a tap does nothing
+      {PushToTalkMode::pressAndHold, 0.5, {0.4, 0.5}, false},
+      {PushToTalkMode::tapToToggle, 3.0, {3.0}, true},        // holding makes no difference
   };
   for (const Case& c : cases) {
     PushToTalkRig rig(c.mode);
     ASSERT_TRUE(rig.monitor.isRunning());
     rig.hold(c.hold);
     rig.clock.advance(Seconds(2));
-    ASSERT_EQ(rig.toggles.size(), c.toggles.size()) << pushToTalkModeName(c.mode) << " " << c.hold;
+    ASSERT_EQ(rig.toggles.size(), c.toggles.size()) << rawValue(c.mode) << " " << c.hold;
     for (std::size_t i = 0; i < c.toggles.size(); ++i) EXPECT_NEAR(rig.toggles[i], c.toggles[i], 1e-9);
     EXPECT_EQ(rig.recording, c.recordingAfter);
     EXPECT_EQ(rig.monitor.machine().session(), PushToTalkStateMachine::Session::Idle);
@@ -70,7 +70,7 @@ TEST(PushToTalkTest, ModesReadTapsAndHolds) {
 }
 
 TEST(PushToTalkTest, PressWhileRecordingStopsAtOnceAndReleaseDoesNothing) {
-  PushToTalkRig rig(PushToTalkMode::Hybrid);
+  PushToTalkRig rig(PushToTalkMode::hybrid);
   rig.hold(0.2);
   ASSERT_TRUE(rig.recording);
   rig.press();
@@ -82,7 +82,7 @@ TEST(PushToTalkTest, PressWhileRecordingStopsAtOnceAndReleaseDoesNothing) {
 }
 
 TEST(PushToTalkTest, RepeatsAreTakenButNeverReachTheMachine) {
-  PushToTalkRig rig(PushToTalkMode::Hybrid);
+  PushToTalkRig rig(PushToTalkMode::hybrid);
   rig.press();
   const auto before = rig.monitor.machine();
   EXPECT_TRUE(rig.keys.press(kSpace, kOption, /*isRepeat=*/true));
@@ -92,27 +92,27 @@ TEST(PushToTalkTest, RepeatsAreTakenButNeverReachTheMachine) {
 }
 
 TEST(PushToTalkTest, StartKeepsARunningMonitorAndRebuildsOnChange) {
-  PushToTalkRig rig(PushToTalkMode::Hybrid);
+  PushToTalkRig rig(PushToTalkMode::hybrid);
   rig.press();
-  rig.monitor.start(kOption, kSpace, PushToTalkMode::Hybrid);
+  rig.monitor.start(kOption, kSpace, PushToTalkMode::hybrid);
   EXPECT_TRUE(rig.monitor.isEngaged());
-  rig.monitor.start(kOption, kSpace, PushToTalkMode::PressAndHold);
+  rig.monitor.start(kOption, kSpace, PushToTalkMode::pressAndHold);
   EXPECT_FALSE(rig.monitor.isEngaged());
   EXPECT_EQ(rig.monitor.machine().session(), PushToTalkStateMachine::Session::Idle);
-  EXPECT_EQ(rig.monitor.machine().mode(), PushToTalkMode::PressAndHold);
+  EXPECT_EQ(rig.monitor.machine().mode(), PushToTalkMode::pressAndHold);
 }
 
 TEST(PushToTalkTest, UntrustedOrRefusedLeavesItStopped) {
   ScopedLogCapture capture;
-  PushToTalkRig rig(PushToTalkMode::Hybrid);
+  PushToTalkRig rig(PushToTalkMode::hybrid);
   rig.trusted = false;
-  rig.monitor.start(kOption, kSpace, PushToTalkMode::PressAndHold);
+  rig.monitor.start(kOption, kSpace, PushToTalkMode::pressAndHold);
   EXPECT_FALSE(rig.monitor.isRunning());
   EXPECT_TRUE(capture.sink().messages().empty());
 
   rig.trusted = true;
   rig.keys.refuse[kSpace] = 10;
-  rig.monitor.start(kOption, kSpace, PushToTalkMode::PressAndHold);
+  rig.monitor.start(kOption, kSpace, PushToTalkMode::pressAndHold);
   EXPECT_FALSE(rig.monitor.isRunning());
   EXPECT_EQ(capture.sink().messages(),
             std::vector<std::string>{"Brindle failed to create the push-to-talk event tap"});
@@ -120,7 +120,7 @@ TEST(PushToTalkTest, UntrustedOrRefusedLeavesItStopped) {
 
 TEST(PushToTalkTest, WatchdogRestoresALostGrabAndRecoversALostRelease) {
   ScopedLogCapture capture;
-  PushToTalkRig rig(PushToTalkMode::PressAndHold);
+  PushToTalkRig rig(PushToTalkMode::pressAndHold);
   rig.keys.grabs.clear();  // the grab went away
   rig.clock.advance(Seconds(1.0));
   EXPECT_TRUE(rig.monitor.isRunning());
