@@ -189,9 +189,13 @@ void HttpCall::onFinished() {
   if (reply_->bytesAvailable() > 0 || !headSeen_) onReadyRead();
   if (!*alive || done_ || !reply_) return;
   const auto error = reply_->error();
+  // Qt reports error statuses as errors too; those are answers, not transport failures. A body
+  // that broke off (connection closed, bad framing) stays a transport failure.
   const bool httpLevel =
       statusKnown() && (error == QNetworkReply::NoError || (error >= 201 && error <= 299) ||
-                        (error >= 401 && error <= 499));
+                        (error >= 401 && error <= 499) ||
+                        error == QNetworkReply::ProtocolInvalidOperationError ||
+                        error == QNetworkReply::ProxyAuthenticationRequiredError);
   if (!httpLevel) {
     const auto failure = ServiceError::transport(reply_->errorString().toStdString());
     finishWith([this, failure] {
