@@ -1,0 +1,43 @@
+#pragma once
+// Settings and progress values of the model download layer.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace sonwick {
+
+struct DownloadConfig {
+  double timeout = 1800;                     // seconds per file request
+  std::int64_t minStallBytes = 1'048'576;    // bytes a transfer must gain per stall window; <= 0: no watchdog
+  double stallWindow = 120;                  // seconds; <= 0: no watchdog
+  int maxConcurrentFiles = 4;                // folder downloads; below 1 counts as 1
+
+  static const DownloadConfig& defaults() {
+    static const DownloadConfig value{};
+    return value;
+  }
+};
+
+struct DownloadPhase {
+  enum class Kind { downloading, compiling, listing };
+  Kind kind = Kind::listing;
+  int completedFiles = 0;  // downloading
+  int totalFiles = 0;      // downloading
+  std::string modelName;   // compiling
+
+  static DownloadPhase downloading(int completed, int total) { return {Kind::downloading, completed, total, {}}; }
+  static DownloadPhase compiling(std::string name) { return {Kind::compiling, 0, 0, std::move(name)}; }
+  static DownloadPhase listing() { return {Kind::listing, 0, 0, {}}; }
+  bool operator==(const DownloadPhase&) const = default;
+};
+
+struct DownloadProgress {
+  double fractionCompleted = 0;
+  DownloadPhase phase;
+  bool operator==(const DownloadProgress&) const = default;
+};
+
+// Called from any thread.
+using ProgressHandler = std::function<void(const DownloadProgress&)>;
+
+}  // namespace sonwick

@@ -1,0 +1,16 @@
+#include "speech/runtime/Errors.h"
+
+namespace sonwick {
+
+std::string describe(const std::exception_ptr& error) {
+  if (!error) return "Unknown error";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown error";
+  }
+}
+
+}  // namespace sonwick
