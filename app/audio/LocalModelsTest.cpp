@@ -72,10 +72,15 @@ struct FakeParakeet final : ParakeetPackage {
     ++loads;
     return std::make_shared<Recognizer>();
   }
-  void download(const fs::path& folder, std::stop_token) override {
+  void download(const fs::path& folder, std::stop_token stop) override {
     fs::create_directories(folder / "Encoder.mlmodelc");
+    std::ofstream(folder / "Encoder.mlmodelc" / "model.onnx") << std::string(5000, 'x');
+    started = true;
+    while (hold && !stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   std::atomic<int> loads{0};
+  std::atomic<bool> hold{false};
+  std::atomic<bool> started{false};
 };
 
 TEST(LocalSpeechModel, CatalogueRowsAndCaptions) {
@@ -222,8 +227,16 @@ TEST_F(ModelStoreTest, CancellingLeavesNothing) {
 }
 
 TEST_F(ModelStoreTest, ParakeetDownloadEstimatesProgressFromTheDisk) {
-  LocalSpeechModel row{LocalModelStore::kParakeetId, "Parakeet", "", 1000, LocalSpeechModel::Coverage::European, "", LocalSpeechModel::Engine::Parakeet};
+  LocalSpeechModel row{LocalModelStore::kParakeetId, "Parakeet", "", 1'000'000, LocalSpeechModel::Coverage::European, "", LocalSpeechModel::Engine::Parakeet};
+  parakeet->hold = true;
   store.download(row);
+  ASSERT_TRUE(work.runUntil([&] { return parakeet->started.load(); }));
+  EXPECT_EQ(store.downloading().at(row.id), 0);
+  scheduler.advance(Seconds(0.5));
+  double measured = store.downloading().at(row.id);
+  EXPECT_GT(measured, 0.005);  // the bytes on disk against the catalogue size
+  EXPECT_LT(measured, 0.99);
+  parakeet->hold = false;
   ASSERT_TRUE(work.runUntil([&] { return store.downloading().empty(); }));
   EXPECT_TRUE(store.failures().empty());
   EXPECT_TRUE(LocalModelStore::hasCompiledModel(dir.path() / "Models/parakeet/parakeet-tdt-0.6b-v3"));
