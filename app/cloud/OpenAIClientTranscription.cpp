@@ -105,7 +105,7 @@ Outcome<QByteArray> OpenAIClient::multipartBody(const std::string& boundary,
                                                 const std::optional<std::string>& prompt,
                                                 bool stream) const {
   QByteArray body;
-  const auto model = transcriptionModelFromId(target.model);
+  const auto model = fromRawValue<TranscriptionModel>(target.model);
   if (model) {
     auto fields = target.options.formFields(*model, language, prompt, target.vocabulary);
     if (!fields) return fields.error();
