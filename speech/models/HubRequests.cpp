@@ -1,0 +1,217 @@
+// The shared pieces of the model layer: offline switch, session, logger, token, HTML test,
+// "Retry-After", the retry wrapper and the single-file fetches.
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+#include "platform/files/Paths.h"
+#include "platform/text/Unicode.h"
+#include "speech/models/ModelHub.h"
+#include "speech/models/ModelRegistry.h"
+#include "speech/models/Url.h"
+#include "speech/runtime/DownloadError.h"
+#include "speech/runtime/Errors.h"
+#include "speech/runtime/RetryPolicy.h"
+
+namespace sonwick::ModelHub {
+namespace {
+
+std::atomic<bool> gOffline{false};
+std::atomic<Sleeper*> gSleeper{nullptr};
+
+std::optional<std::string> env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+}  // namespace
+
+bool offlineMode() { return gOffline.load(std::memory_order_relaxed); }
+void setOfflineMode(bool on) { gOffline.store(on, std::memory_order_relaxed); }
+
+HttpSession& session() {
+  static CurlSession shared(ModelRegistry::proxyDictionary());
+  return shared;
+}
+
+const AppLogger& logger() {
+  static const AppLogger value("DownloadUtils");
+  return value;
+}
+
+std::optional<std::string> hubAccessToken() {
+  for (const char* name : {"HF_TOKEN", "HUGGING_FACE_HUB_TOKEN", "HUGGINGFACEHUB_API_TOKEN"}) {
+    if (auto value = env(name)) return value;
+  }
+  return std::nullopt;
+}
+
+bool mayCarryHubToken(std::string_view url) {
+  const auto target = Url::parse(url);
+  const auto hub = Url::parse(ModelRegistry::baseURL());
+  return target && hub && target->scheme == "https" && hub->scheme == "https" && target->origin() == hub->origin();
+}
+
+void authorize(HttpRequest& request) {
+  const auto token = hubAccessToken();
+  if (!token || !mayCarryHubToken(request.url)) return;
+  if (token->find_first_of("\r\n") != std::string::npos) {
+    logger().warning("Ignoring a hub access token that holds a line break.");
+    return;
+  }
+  request.setHeader("Authorization", "Bearer " + *token);
+}
+
+bool looksLikeHTML(std::string_view bytes) {
+  const auto prefix = quillory::text::sanitizedUtf8(bytes.substr(0, 512));
+  const auto text = quillory::text::toLower(quillory::text::trimmed(prefix));
+  return startsWith(text, "<!doctype html") || startsWith(text, "<html") || startsWith(text, "<?xml");
+}
+
+std::optional<double> retryAfterInterval(const HttpResponse& response, std::chrono::system_clock::time_point now) {
+  const auto value = response.header("Retry-After");
+  if (!value) return std::nullopt;
+  if (!value->empty()) {
+    char* end = nullptr;
+    const double seconds = std::strtod(value->c_str(), &end);
+    if (end == value->c_str() + value->size() && !std::isspace(static_cast<unsigned char>((*value)[0]))) {
+      return seconds > 0 ? seconds : 0.0;  // negative or not a number: no wait
+    }
+  }
+  // An HTTP date: "Sun, 06 Nov 1994 08:49:37 GMT".
+  std::tm tm{};
+  const char* rest = strptime(value->c_str(), "%a, %d %b %Y %H:%M:%S ", &tm);
+  if (rest == nullptr) return std::nullopt;
+  const std::string zone(rest);
+  if (zone != "GMT" && zone != "UTC") return std::nullopt;
+  const auto when = std::chrono::system_clock::from_time_t(timegm(&tm));
+  const double seconds = std::chrono::duration<double>(when - now).count();
+  return seconds > 0 ? seconds : 0.0;
+}
+
+Sleeper& sleeper() {
+  Sleeper* installed = gSleeper.load();
+  return installed ? *installed : Sleeper::real();
+}
+
+void setSleeper(Sleeper* s) { gSleeper.store(s); }
+
+void withDownloadRetryCore(std::string_view description, int maxAttempts, double minBackoff, const AppLogger& log,
+                           const std::function<void(int)>& attempt, std::stop_token stop) {
+  for (int n = 1;; ++n) {
+    std::exception_ptr error;
+    try {
+      attempt(n);
+      return;
+    } catch (...) {
+      error = std::current_exception();
+    }
+    std::exception_ptr underlying = error;
+    std::optional<double> retryAfter;
+    try {
+      std::rethrow_exception(error);
+    } catch (const RetryPolicy::RetryAfterHint& hint) {
+      underlying = hint.underlying();
+      retryAfter = hint.retryAfter();
+    } catch (...) {
+    }
+    if (n >= maxAttempts || !RetryPolicy::isTransientNetworkError(underlying)) std::rethrow_exception(underlying);
+
+    const double backoff = minBackoff * std::pow(2.0, n - 1);
+    const double server = retryAfter ? std::min(30.0, *retryAfter) : 0.0;
+    const double delay = backoff <= server ? server : backoff;
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.1f", delay);
+    log.warning("Download attempt " + std::to_string(n) + " for " + std::string(description) +
+                " failed: " + describe(underlying) + ". Retrying in " + seconds + "s" +
+                (server > backoff ? " (server Retry-After)" : "") + ".");
+    sleeper().sleepFor(delay, stop);
+  }
+}
+
+std::string fetchValidatedData(const HttpRequest& request, HttpSession& session, std::string_view description,
+                               std::stop_token stop) {
+  if (offlineMode()) throw DownloadError::networkDisabled("fetchFile(" + std::string(description) + ")");
+  auto [body, response] = session.data(request, stop);
+  const int status = response.status;
+  if (status == 429 || status == 503) {
+    auto error = DownloadError::rateLimited(status, "Rate limited while fetching " + std::string(description) +
+                                                        " (HTTP " + std::to_string(status) + ")");
+    if (const auto wait = retryAfterInterval(response)) {
+      throw RetryPolicy::RetryAfterHint(std::make_exception_ptr(error), *wait);
+    }
+    throw error;
+  }
+  if (status < 200 || status > 299) {
+    throw DownloadError::downloadFailed(std::string(description), std::make_exception_ptr(DomainError::httpStatus(status)));
+  }
+  if (const auto type = response.header("Content-Type")) {
+    const auto lower = quillory::text::toLower(*type);
+    if (lower.find("text/html") != std::string::npos) {
+      throw DownloadError::invalidArtifact(std::string(description), "server returned Content-Type: " + lower);
+    }
+  }
+  if (body.empty()) throw DownloadError::invalidArtifact(std::string(description), "empty file");
+  if (looksLikeHTML(body)) {
+    throw DownloadError::invalidArtifact(std::string(description), "response body begins with HTML markup");
+  }
+  return std::move(body);
+}
+
+namespace {
+
+HttpRequest hubRequest(std::string_view url, double timeout) {
+  HttpRequest request;
+  request.url = std::string(url);
+  request.timeout = timeout;
+  authorize(request);
+  return request;
+}
+
+}  // namespace
+
+std::string fetchFile(std::string_view url, std::string_view description, int maxAttempts, double minBackoff,
+                      std::stop_token stop) {
+  if (offlineMode()) throw DownloadError::networkDisabled("fetchFile(" + std::string(description) + ")");
+  const auto request = hubRequest(url, 1800);
+  return withDownloadRetry<std::string>(
+      description, maxAttempts, minBackoff, logger(),
+      [&](int) { return fetchValidatedData(request, session(), description, stop); }, stop);
+}
+
+std::pair<std::string, HttpResponse> fetchWithAuth(std::string_view url, std::stop_token stop) {
+  if (offlineMode()) throw DownloadError::networkDisabled("fetchWithAuth(" + std::string(url) + ")");
+  auto request = hubRequest(url, 1800);
+  request.maxBodyBytes = 1LL << 30;
+  return session().data(request, stop);
+}
+
+fs::path defaultModelsDirectory(std::optional<Repo> repo) {
+  auto folder = quillory::paths::dataHome() / "Sonwick" / "Models";
+  if (repo) folder = pathInside(folder, folderName(*repo));
+  return folder;
+}
+
+void clearCache(Repo repo, const fs::path& directory) {
+  forgetIntactFolders();
+  std::error_code ignored;
+  try {
+    fs::remove_all(pathInside(directory, folderName(repo)), ignored);
+  } catch (...) {
+  }
+}
+
+void clearAllCaches() {
+  forgetIntactFolders();
+  std::error_code ignored;
+  fs::remove_all(defaultModelsDirectory(), ignored);
+  fs::remove_all(quillory::paths::home() / ".cache" / "sonwick", ignored);
+  logger().info("All model caches cleared");
+}
+
+}  // namespace sonwick::ModelHub

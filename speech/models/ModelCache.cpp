@@ -1,0 +1,276 @@
+// The model cache on disk: confined paths, revision marker, content verification, inventory and
+// reconciliation of folders that predate the marker.
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "platform/files/AtomicFile.h"
+#include "platform/files/SafePath.h"
+#include "platform/text/Unicode.h"
+#include "speech/models/ModelHub.h"
+#include "speech/runtime/Errors.h"
+
+namespace sonwick::ModelHub {
+namespace {
+
+std::optional<std::string> readMarker(const fs::path& folder) {
+  std::error_code ec;
+  auto bytes = quillory::files::readFile(folder / std::string(revisionMarkerName), ec);
+  if (!bytes) return std::nullopt;
+  return bytes;
+}
+
+bool isUtf8(std::string_view s) { return quillory::text::sanitizedUtf8(s) == s; }
+
+void writeMarker(const fs::path& folder, std::string_view revision) {
+  quillory::files::writeAtomically(folder / std::string(revisionMarkerName), std::string(revision) + "\n",
+                                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                       fs::perms::others_read);
+}
+
+void throwIfNotFound(const std::error_code& ec) {
+  if (ec && ec != std::errc::no_such_file_or_directory) throw fs::filesystem_error("remove", ec);
+}
+
+}  // namespace
+
+bool isSafeRelativePath(std::string_view relative) {
+  if (relative.empty() || relative.front() == '/' || relative.find('\0') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (true) {
+    const auto slash = relative.find('/', start);
+    const auto part = relative.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+fs::path pathInside(const fs::path& folder, std::string_view relative) {
+  if (isSafeRelativePath(relative)) {
+    if (auto inside = quillory::files::resolveInside(folder, relative)) return *inside;
+  }
+  throw DomainError(errorDomain::system, systemErrorCode::fileReadCorruptFile,
+                    "Refusing a path outside the model cache: " + quillory::text::sanitizedUtf8(relative),
+                    (folder / "").string());
+}
+
+std::string hexString(const unsigned char* digest, size_t length) {
+  std::string out;
+  out.reserve(length * 2);
+  char pair[3];
+  for (size_t i = 0; i < length; ++i) {
+    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+    out += pair;
+  }
+  return out;
+}
+
+std::optional<std::int64_t> fileSize(const fs::path& file) {
+  std::error_code ec;
+  const auto resolved = fs::canonical(file, ec);
+  if (ec) return std::nullopt;
+  const auto size = fs::file_size(resolved, ec);
+  if (ec) return std::nullopt;
+  return static_cast<std::int64_t>(size);
+}
+
+bool isFileNotFound(const std::exception_ptr& error) {
+  std::exception_ptr current = error;
+  for (int depth = 0; current && depth < 32; ++depth) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const DomainError& e) {
+      if (e.domain() == errorDomain::system &&
+          (e.code() == systemErrorCode::fileNoSuchFile || e.code() == systemErrorCode::fileReadNoSuchFile)) {
+        return true;
+      }
+      current = e.underlying();
+    } catch (const std::system_error& e) {
+      return e.code() == std::errc::no_such_file_or_directory;
+    } catch (...) {
+      return false;
+    }
+  }
+  return false;
+}
+
+bool verifyFile(std::int64_t expectedSize, const std::optional<RemoteFile::ContentID>& contentID, const fs::path& file) {
+  if (!contentID) return false;
+  std::error_code ec;
+  const auto status = fs::symlink_status(file, ec);
+  if (ec || status.type() == fs::file_type::not_found) {
+    if (!ec || ec == std::errc::no_such_file_or_directory) return false;
+    throw fs::filesystem_error("verify", file, ec);
+  }
+  if (status.type() != fs::file_type::regular) return false;
+  const auto size = fs::file_size(file, ec);
+  if (ec) return false;
+  if (expectedSize >= 0 && static_cast<std::uintmax_t>(expectedSize) != size) return false;
+
+  const bool sha1 = contentID->kind == RemoteFile::ContentID::Kind::gitBlobSHA1;
+  std::string expected = contentID->hash;
+  std::transform(expected.begin(), expected.end(), expected.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (expected.size() != (sha1 ? 40u : 64u)) return false;
+  if (!std::all_of(expected.begin(), expected.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); })) {
+    return false;
+  }
+
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), sha1 ? EVP_sha1() : EVP_sha256(), nullptr) != 1) {
+    throw std::runtime_error("Could not start a content digest.");
+  }
+  if (sha1) {
+    const std::string header = "blob " + std::to_string(size);
+    EVP_DigestUpdate(ctx.get(), header.data(), header.size() + 1);  // with its NUL byte
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (!fs::exists(file, ec)) return false;
+    throw fs::filesystem_error("verify", file, std::make_error_code(std::errc::permission_denied));
+  }
+  std::vector<char> buffer(1 << 20);
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const auto got = in.gcount();
+    if (got <= 0) break;
+    EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<size_t>(got));
+  }
+  if (in.bad()) throw fs::filesystem_error("verify", file, std::make_error_code(std::errc::io_error));
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_DigestFinal_ex(ctx.get(), digest, &length);
+  return hexString(digest, length) == expected;
+}
+
+std::optional<LocalInventory> localInventory(const fs::path& folder, std::string_view revision) {
+  if (revision == "main") return std::nullopt;
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(folder / std::string(revisionMarkerName), ec))) return std::nullopt;
+  if (!fs::is_directory(folder, ec)) return std::nullopt;
+  LocalInventory inventory;
+  if (folder.filename().extension() == ".mlmodelc") inventory.compiledModels.insert("");
+  fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec);
+  if (ec) return inventory;
+  for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const auto& entry = *it;
+    const auto relative = entry.path().lexically_relative(folder).generic_string();
+    if (entry.path().extension() == ".mlmodelc") {
+      inventory.compiledModels.insert(relative);
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (relative.ends_with(".partial") || relative.ends_with(".partial.etag")) continue;
+    std::error_code statusError;
+    const auto status = entry.symlink_status(statusError);
+    if (statusError) {
+      if (statusError == std::errc::no_such_file_or_directory) continue;
+      throw fs::filesystem_error("inventory", entry.path(), statusError);
+    }
+    // Links count as files, so that reconciliation removes them rather than following them.
+    if (status.type() == fs::file_type::regular || status.type() == fs::file_type::symlink) {
+      inventory.files.insert(relative);
+    }
+  }
+  return inventory;
+}
+
+void reconcileCache(const fs::path& folder, std::string_view revision, const std::vector<RemoteFile>& listing,
+                    const std::optional<std::string>& subDirectory) {
+  const auto inventory = localInventory(folder, revision);
+  if (!inventory) return;
+  const bool folderIsModel = folder.filename().extension() == ".mlmodelc";
+
+  std::set<std::string> expectedCompiled, expectedFiles, brokenCompiled;
+  std::vector<std::string> doomed;
+  std::vector<std::pair<std::string, std::optional<std::string>>> verified;
+  for (const auto& entry : listing) {
+    std::string local = entry.path;
+    if (subDirectory && local.size() > subDirectory->size() && local.starts_with(*subDirectory + "/")) {
+      local = local.substr(subDirectory->size() + 1);
+    }
+    if (!isSafeRelativePath(local)) continue;
+    std::optional<std::string> compiled;
+    if (folderIsModel) {
+      compiled = "";
+    } else {
+      std::string joined;
+      size_t start = 0;
+      while (start < local.size()) {
+        const auto slash = local.find('/', start);
+        const auto piece = local.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!piece.empty()) {
+          joined += (joined.empty() ? "" : "/") + piece;
+          if (piece.ends_with(".mlmodelc")) {
+            compiled = joined;
+            break;
+          }
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+      }
+    }
+    if (compiled) expectedCompiled.insert(*compiled);
+    expectedFiles.insert(local);
+    if (verifyFile(entry.size, entry.contentID, pathInside(folder, local))) {
+      verified.emplace_back(local, compiled);
+    } else if (compiled) {
+      brokenCompiled.insert(*compiled);
+    } else {
+      doomed.push_back(local);
+    }
+  }
+  for (const auto& compiled : inventory->compiledModels) {
+    if (!expectedCompiled.count(compiled)) brokenCompiled.insert(compiled);
+  }
+  for (const auto& file : inventory->files) {
+    if (!expectedFiles.count(file)) doomed.push_back(file);
+  }
+
+  std::vector<fs::path> removals;
+  for (const auto& compiled : brokenCompiled) removals.push_back(compiled.empty() ? folder : pathInside(folder, compiled));
+  for (const auto& file : doomed) removals.push_back(pathInside(folder, file));
+  for (const auto& file : doomed) {
+    removals.push_back(pathInside(folder, file + ".partial"));
+    removals.push_back(pathInside(folder, file + ".partial.etag"));
+  }
+  for (const auto& [file, compiled] : verified) {
+    if (compiled && brokenCompiled.count(*compiled)) continue;
+    removals.push_back(pathInside(folder, file + ".partial"));
+    removals.push_back(pathInside(folder, file + ".partial.etag"));
+  }
+  for (const auto& path : removals) {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    throwIfNotFound(ec);
+  }
+  fs::create_directories(folder);
+  writeMarker(folder, revision);
+}
+
+void ensureCacheRevision(const fs::path& folder, std::string_view revision) {
+  const auto marker = readMarker(folder);
+  bool keep;
+  if (!marker) {
+    keep = revision == "main";
+  } else if (!isUtf8(*marker)) {
+    keep = false;
+  } else {
+    keep = quillory::text::trimmed(*marker) == revision;
+  }
+  if (keep) {
+    fs::create_directories(folder);
+    return;
+  }
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  throwIfNotFound(ec);
+  fs::create_directories(folder);
+  if (revision != "main") writeMarker(folder, revision);
+}
+
+}  // namespace sonwick::ModelHub

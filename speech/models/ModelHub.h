@@ -1,0 +1,233 @@
+#pragma once
+// The model download and cache layer of the speech package.
+//
+// Everything is a free function of this namespace: the offline switch and shared session, the
+// hub requests, listings filters, resumable file downloads with retries, the model cache with
+// its verification and repair, repository downloads, and model loading with recovery. Long
+// operations take a std::stop_token; a stop request ends them with CancelledError.
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "speech/models/HttpSession.h"
+#include "speech/models/Repo.h"
+#include "speech/models/RemoteFile.h"
+#include "speech/runtime/AppLogger.h"
+#include "speech/runtime/ComputeUnits.h"
+#include "speech/runtime/DownloadConfig.h"
+#include "speech/runtime/ProgressReporter.h"
+#include "speech/runtime/Sleeper.h"
+
+namespace sonwick::ModelHub {
+
+namespace fs = std::filesystem;
+
+// ---- Namespace state and shared request functions ----
+
+// Off at start; only the host program changes it. While on, every network request of the layer
+// fails with DownloadError::networkDisabled.
+bool offlineMode();
+void setOfflineMode(bool on);
+
+// The one session of the layer, created on first use with the proxies of the environment.
+HttpSession& session();
+
+// The layer's logger (category "DownloadUtils").
+const AppLogger& logger();
+
+// HF_TOKEN, else HUGGING_FACE_HUB_TOKEN, else HUGGINGFACEHUB_API_TOKEN; the first present wins.
+std::optional<std::string> hubAccessToken();
+
+// Sets "Authorization: Bearer <token>" when a token exists and the request goes over https to
+// the hub's own origin. A plain-http hub, or any other host, never receives the token.
+void authorize(HttpRequest& request);
+bool mayCarryHubToken(std::string_view url);
+
+// True when the first 512 bytes begin with an HTML or XML document.
+bool looksLikeHTML(std::string_view bytes);
+
+// The server's "Retry-After" in seconds (a number, or an HTTP date relative to `now`).
+std::optional<double> retryAfterInterval(const HttpResponse& response,
+                                         std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+// Every wait of the layer (retry back-off, stall windows) goes through this sleeper.
+Sleeper& sleeper();
+// Replaces the sleeper (tests); nullptr restores the real one.
+void setSleeper(Sleeper* sleeper);
+
+// ---- Retry wrapper and validated small fetch ----
+
+void withDownloadRetryCore(std::string_view description, int maxAttempts, double minBackoff, const AppLogger& logger,
+                           const std::function<void(int)>& attempt, std::stop_token stop);
+
+// Runs `attempt` (with the 1-based attempt number) until it succeeds, a failure is not
+// transient, or `maxAttempts` attempts failed; waits with exponential back-off raised to the
+// server's Retry-After (at most 30 s) between attempts.
+template <class T>
+T withDownloadRetry(std::string_view description, int maxAttempts, double minBackoff, const AppLogger& logger,
+                    const std::function<T(int)>& attempt, std::stop_token stop = {}) {
+  std::optional<T> result;
+  withDownloadRetryCore(description, maxAttempts, minBackoff, logger, [&](int n) { result = attempt(n); }, stop);
+  return std::move(*result);
+}
+
+// One GET of a small file into memory with the status and content checks of file downloads.
+std::string fetchValidatedData(const HttpRequest& request, HttpSession& session, std::string_view description,
+                               std::stop_token stop = {});
+
+// ---- Listing filters ----
+
+bool isWantedPath(std::string_view path, bool isFolder, const std::vector<std::string>& wanted);
+bool isRequiredEntry(std::string_view path, bool isFolder, const std::optional<std::string>& subFolder,
+                     const std::set<std::string>& required, const std::set<std::string>& extra);
+bool isModelFileEntry(std::string_view path, bool isFolder, const std::optional<std::string>& subFolder,
+                      const std::vector<std::string>& required, bool includeAuxiliary);
+std::set<std::string> filesOutsideBundles(const std::set<std::string>& names, const std::set<std::string>& excluded);
+std::set<std::string> topLevelNames(const std::set<std::string>& names);
+
+// ---- Cache layout, revision marker, verification ----
+
+inline constexpr std::string_view revisionMarkerName = ".sonwick-revision";
+
+// `relative` below `folder`, refusing absolute paths, "..", "." and empty components and any
+// result outside the folder. Throws DomainError(System, fileReadCorruptFile) when refused.
+fs::path pathInside(const fs::path& folder, std::string_view relative);
+bool isSafeRelativePath(std::string_view relative);
+
+struct LocalInventory {
+  std::set<std::string> compiledModels;  // ".mlmodelc" folders, relative paths
+  std::set<std::string> files;           // regular files outside them
+  bool operator==(const LocalInventory&) const = default;
+};
+
+std::string hexString(const unsigned char* digest, size_t length);
+bool verifyFile(std::int64_t expectedSize, const std::optional<RemoteFile::ContentID>& contentID, const fs::path& file);
+std::optional<LocalInventory> localInventory(const fs::path& folder, std::string_view revision);
+void reconcileCache(const fs::path& folder, std::string_view revision, const std::vector<RemoteFile>& listing,
+                    const std::optional<std::string>& subDirectory);
+void ensureCacheRevision(const fs::path& folder, std::string_view revision);
+std::optional<std::int64_t> fileSize(const fs::path& file);
+bool isFileNotFound(const std::exception_ptr& error);
+
+// ---- Completeness checks and repair ----
+//
+// A compiled model is a folder named "<name>.mlmodelc" that holds "model.onnx" (with any
+// external-data files it names beside it), or sub-folders that are compiled models themselves.
+
+std::vector<std::string> missingOrIncompleteModels(const std::set<std::string>& names, const fs::path& folder);
+std::vector<std::string> missingFiles(const std::set<std::string>& names, const fs::path& folder);
+void validateCompiledModel(const fs::path& model, std::string_view displayName);
+std::optional<std::string> missingModelComponent(const fs::path& model);
+// Creates `folder` (inside `root`), replacing plain files that stand in the way. Nothing
+// outside `root` is ever removed.
+void ensureDirectory(const fs::path& folder, const std::optional<fs::path>& root = std::nullopt);
+void deleteCachedModels(const std::vector<std::string>& names, const fs::path& folder);
+void deleteCorruptedCache(const fs::path& folder);
+std::vector<std::string> undersizedFiles(const std::vector<RemoteFile>& listing, const fs::path& folder,
+                                         const std::optional<std::string>& subDirectory);
+
+// ---- Resumable file download ----
+
+using ByteProgress = std::function<void(std::int64_t written, std::int64_t expectedTotal)>;
+
+void validateArtifact(const fs::path& file, const HttpResponse* response, std::string_view path,
+                      std::int64_t expectedSize);
+std::int64_t partialFileSize(const fs::path& file);
+void discardPartial(const fs::path& partial);
+std::optional<std::string> resumeValidator(const HttpResponse& response);
+
+// One attempt: resumes `partial` when its validator allows, streams the rest, validates the
+// whole file and returns `partial` once it is complete.
+fs::path downloadWithResume(const HttpRequest& request, const fs::path& partial, const fs::path& validatorFile,
+                            std::int64_t expectedSize, std::string_view path, int attempt, const DownloadConfig& config,
+                            HttpSession* session, const ByteProgress& onProgress, std::stop_token stop = {});
+
+void downloadRemoteFile(const RemoteFile& file, int index, Repo repo, const fs::path& destination,
+                        std::string_view label, int totalFiles, std::string_view revision, const DownloadConfig& config,
+                        HttpSession* session, ConcurrentProgress& progress, std::stop_token stop = {});
+
+void downloadFilesConcurrently(const std::vector<RemoteFile>& files, Repo repo, const fs::path& destination,
+                               std::string_view label, std::string_view revision, const DownloadConfig& config,
+                               HttpSession* session, ConcurrentProgress& progress, std::stop_token stop = {});
+
+// ---- Repository download ----
+
+void download(Repo repo, const fs::path& to, const std::optional<std::string>& variant = std::nullopt,
+              const std::set<std::string>& additionalModelNames = {},
+              const DownloadConfig& config = DownloadConfig::defaults(), const ProgressHandler& progressHandler = {},
+              std::stop_token stop = {});
+
+void downloadSubdirectory(Repo repo, std::string_view subdirectory, const fs::path& to,
+                          const DownloadConfig& config = DownloadConfig::defaults(),
+                          const ProgressHandler& progressHandler = {},
+                          const std::function<bool(std::string_view)>& shouldSkip = {}, std::stop_token stop = {});
+
+// ---- Loading and recovery ----
+
+// An error type whose failure lies outside the model cache can say so; the cache is then kept.
+class ModelCachePreservingError {
+ public:
+  virtual ~ModelCachePreservingError() = default;
+  virtual bool preservesModelCache() const = 0;
+};
+
+struct ModelConfiguration {
+  ComputeUnits computeUnits = ComputeUnits::all;
+  bool allowLowPrecisionAccumulationOnGPU = true;
+};
+
+// Loads one compiled model folder; the model runtime supplies it.
+using CompiledModelLoad = std::function<void(const fs::path& model, const std::string& name, const ModelConfiguration&)>;
+
+std::string expectedRevision(Repo repo);
+
+void loadWithRecoveryCore(Repo repo, const fs::path& directory, const std::set<std::string>& requiredFiles,
+                          const std::optional<std::string>& variant, const DownloadConfig& config,
+                          const ProgressHandler& progressHandler, const std::function<void()>& load,
+                          std::stop_token stop = {});
+
+template <class T>
+T loadWithRecovery(Repo repo, const fs::path& directory, const std::set<std::string>& requiredFiles,
+                   const std::optional<std::string>& variant, const DownloadConfig& config,
+                   const ProgressHandler& progressHandler, const std::function<T()>& load, std::stop_token stop = {}) {
+  std::optional<T> result;
+  loadWithRecoveryCore(repo, directory, requiredFiles, variant, config, progressHandler, [&] { result = load(); }, stop);
+  return std::move(*result);
+}
+
+// Makes sure the repository folder is complete, then loads each named compiled model through
+// `loadModel`, in order.
+void loadModels(Repo repo, const std::vector<std::string>& modelNames, const fs::path& directory,
+                ComputeUnits computeUnits, const std::optional<std::string>& variant, const DownloadConfig& config,
+                const ProgressHandler& progressHandler, const CompiledModelLoad& loadModel, std::stop_token stop = {});
+
+// Explains in the log why a load keeps failing, by comparing local and published sizes.
+// Returns true when the download is intact (re-downloading cannot help).
+bool diagnoseLoadFailure(Repo repo, const fs::path& directory, const std::set<std::string>& requiredFiles,
+                         std::stop_token stop = {});
+
+// Forgets which repository folders were found intact after failing loads (clearing a cache does
+// this, so that the next failure downloads again).
+void forgetIntactFolders();
+
+// ---- Single-file fetches and cache removal ----
+
+std::string fetchFile(std::string_view url, std::string_view description, int maxAttempts, double minBackoff,
+                      std::stop_token stop = {});
+std::pair<std::string, HttpResponse> fetchWithAuth(std::string_view url, std::stop_token stop = {});
+void clearCache(Repo repo, const fs::path& directory);
+void clearAllCaches();
+
+// The default parent folder of every repository folder: <data home>/Sonwick/Models.
+fs::path defaultModelsDirectory(std::optional<Repo> repo = std::nullopt);
+
+}  // namespace sonwick::ModelHub

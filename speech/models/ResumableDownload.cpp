@@ -1,0 +1,376 @@
+// One hub file to disk: partial file with resume validator, range requests, artifact checks,
+// the stall watchdog, and the bounded window of a folder download.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "platform/files/AtomicFile.h"
+#include "platform/text/Unicode.h"
+#include "speech/models/ModelHub.h"
+#include "speech/models/ModelRegistry.h"
+#include "speech/models/Url.h"
+#include "speech/runtime/DownloadError.h"
+#include "speech/runtime/Errors.h"
+#include "speech/runtime/RetryPolicy.h"
+
+namespace sonwick::ModelHub {
+namespace {
+
+std::system_error fileError(const char* what, const fs::path& path) {
+  return fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
+}
+
+std::string wholeSeconds(double seconds) { return std::to_string(static_cast<long long>(seconds)); }
+
+// Streams one transfer into the partial file and watches its progress.
+class PartialFileWriter final : public StreamHandler {
+ public:
+  PartialFileWriter(fs::path destination, std::int64_t resumeOffset, std::string path, const DownloadConfig& config,
+                    const ByteProgress& onProgress, std::function<void(const HttpResponse&)> onResponse)
+      : destination_(std::move(destination)),
+        resumeOffset_(resumeOffset),
+        path_(std::move(path)),
+        minStallBytes_(config.minStallBytes),
+        stallWindow_(config.stallWindow),
+        onProgress_(onProgress),
+        onResponse_(std::move(onResponse)) {
+    watchdog_ = minStallBytes_ >= 1 && stallWindow_ > 0;
+    if (watchdog_) nextCheck_ = sleeper().now() + toDuration(stallWindow_);
+  }
+
+  ~PartialFileWriter() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool onResponse(const HttpResponse& response) override {
+    if (onResponse_) onResponse_(response);
+    if (response.status < 200 || response.status > 299) return true;  // body dropped, file untouched
+    fd_ = ::open(destination_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) return fail(fileError("open", destination_));
+    std::int64_t base = 0;
+    if (response.status == 206) {
+      if (::lseek(fd_, 0, SEEK_END) < 0) return fail(fileError("seek", destination_));
+      base = resumeOffset_;
+    } else if (::ftruncate(fd_, 0) != 0) {
+      return fail(fileError("truncate", destination_));
+    }
+    expectedTotal_ = -1;
+    if (const auto range = response.header("Content-Range")) {
+      const auto slash = range->rfind('/');
+      if (slash != std::string::npos) {
+        try {
+          size_t used = 0;
+          const auto text = range->substr(slash + 1);
+          const long long total = std::stoll(text, &used);
+          if (used == text.size()) expectedTotal_ = total;
+        } catch (...) {
+        }
+      }
+    }
+    if (expectedTotal_ < 0) {
+      const auto length = response.expectedContentLength();
+      if (length >= 0) expectedTotal_ = length + base;
+    }
+    bytesWritten_ = base;
+    return true;
+  }
+
+  bool onData(std::string_view chunk) override {
+    if (fd_ < 0) return true;  // a body of a refused status
+    const char* data = chunk.data();
+    size_t left = chunk.size();
+    while (left > 0) {
+      const auto n = ::write(fd_, data, left);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return fail(fileError("write", destination_));
+      }
+      data += n;
+      left -= static_cast<size_t>(n);
+    }
+    bytesWritten_ += static_cast<std::int64_t>(chunk.size());
+    if (onProgress_) onProgress_(bytesWritten_, expectedTotal_);
+    return true;
+  }
+
+  bool onTick() override {
+    if (!watchdog_) return true;
+    const auto now = sleeper().now();
+    while (now >= nextCheck_) {
+      const auto progress = bytesWritten_ - bytesAtWindowStart_;
+      bytesAtWindowStart_ = bytesWritten_;
+      nextCheck_ += toDuration(stallWindow_);
+      if (progress < minStallBytes_) {
+        stalled_ = true;
+        logger().warning("Download of " + path_ + " stalled (<" + std::to_string(minStallBytes_) + " bytes in " +
+                         wholeSeconds(stallWindow_) + "s); cancelling for retry.");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Closes the file; a failure to close is ignored.
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  bool stalled() const { return stalled_; }
+  const std::exception_ptr& writeError() const { return writeError_; }
+
+ private:
+  static std::chrono::steady_clock::duration toDuration(double seconds) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(quillory::Seconds(std::min(seconds, 1e9)));
+  }
+
+  bool fail(const std::system_error& error) {
+    if (!writeError_) writeError_ = std::make_exception_ptr(error);
+    return false;
+  }
+
+  fs::path destination_;
+  std::int64_t resumeOffset_;
+  std::string path_;
+  std::int64_t minStallBytes_;
+  double stallWindow_;
+  const ByteProgress& onProgress_;
+  std::function<void(const HttpResponse&)> onResponse_;
+  int fd_ = -1;
+  std::int64_t bytesWritten_ = 0;
+  std::int64_t expectedTotal_ = -1;
+  std::int64_t bytesAtWindowStart_ = 0;
+  bool watchdog_ = false;
+  bool stalled_ = false;
+  quillory::SteadyTime nextCheck_{};
+  std::exception_ptr writeError_;
+};
+
+HttpResponse streamDownload(const HttpRequest& request, const fs::path& to, std::int64_t resumeOffset,
+                            std::string_view path, const DownloadConfig& config, HttpSession& session,
+                            const ByteProgress& onProgress, std::function<void(const HttpResponse&)> onResponse,
+                            std::stop_token stop) {
+  PartialFileWriter writer(to, resumeOffset, std::string(path), config, onProgress, std::move(onResponse));
+  try {
+    auto response = session.stream(request, writer, stop);
+    writer.close();
+    return response;
+  } catch (...) {
+    writer.close();
+    if (writer.stalled()) throw DownloadError::stalled(std::string(path), config.stallWindow);
+    if (writer.writeError()) std::rethrow_exception(writer.writeError());
+    throw;
+  }
+}
+
+void removeQuietly(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+}
+
+}  // namespace
+
+void validateArtifact(const fs::path& file, const HttpResponse* response, std::string_view path,
+                      std::int64_t expectedSize) {
+  const std::string p(path);
+  if (response) {
+    if (const auto type = response->header("Content-Type")) {
+      const auto lower = quillory::text::toLower(*type);
+      if (lower.find("text/html") != std::string::npos) {
+        throw DownloadError::invalidArtifact(p, "server returned Content-Type: " + lower);
+      }
+    }
+  }
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  if (ec || size == 0) throw DownloadError::invalidArtifact(p, "empty file");
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (in) {
+      std::string head(512, '\0');
+      in.read(head.data(), 512);
+      head.resize(static_cast<size_t>(in.gcount()));
+      if (looksLikeHTML(head)) throw DownloadError::invalidArtifact(p, "response body begins with HTML markup");
+    }
+  }
+  if (expectedSize > 0 && static_cast<std::uintmax_t>(expectedSize) != size) {
+    throw DownloadError::invalidArtifact(p, "size mismatch (expected " + std::to_string(expectedSize) + " bytes, got " +
+                                                std::to_string(size) + ")");
+  }
+}
+
+std::int64_t partialFileSize(const fs::path& file) {
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
+void discardPartial(const fs::path& partial) {
+  removeQuietly(partial);
+  removeQuietly(partial.string() + ".etag");
+}
+
+std::optional<std::string> resumeValidator(const HttpResponse& response) {
+  if (const auto etag = response.header("ETag"); etag && !etag->starts_with("W/")) return etag;
+  return response.header("Last-Modified");
+}
+
+fs::path downloadWithResume(const HttpRequest& original, const fs::path& partial, const fs::path& validatorFile,
+                            std::int64_t expectedSize, std::string_view path, int attempt, const DownloadConfig& config,
+                            HttpSession* session, const ByteProgress& onProgress, std::stop_token stop) {
+  const std::string p(path);
+  if (offlineMode()) throw DownloadError::networkDisabled("download(" + p + ")");
+  HttpRequest request = original;
+  request.removeHeader("Range");
+  request.removeHeader("If-Range");
+  const auto size = partialFileSize(partial);
+  std::error_code readError;
+  const auto validator = quillory::files::readFile(validatorFile, readError);
+  std::int64_t offset = 0;
+  if (!validator) {
+    if (size >= 1) discardPartial(partial);
+  } else if (size < 1) {
+    // nothing to resume
+  } else if (const auto trimmed = quillory::text::trimmed(*validator); trimmed.empty()) {
+    discardPartial(partial);
+  } else if (expectedSize < 1 || size < expectedSize) {
+    request.setHeader("Range", "bytes=" + std::to_string(size) + "-");
+    request.setHeader("If-Range", trimmed);
+    logger().info("Resuming " + p + " from byte " + std::to_string(size) + " (attempt " + std::to_string(attempt) + ")");
+    offset = size;
+  } else {
+    try {
+      validateArtifact(partial, nullptr, path, expectedSize);
+      removeQuietly(validatorFile);
+      return partial;
+    } catch (const DownloadError&) {
+      discardPartial(partial);
+    }
+  }
+
+  const auto storeValidator = [&](const HttpResponse& response) {
+    if (response.status < 200 || response.status > 299 || response.status == 206) return;
+    try {
+      if (const auto value = resumeValidator(response)) {
+        quillory::files::writeAtomically(validatorFile, *value,
+                                         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                             fs::perms::others_read);
+      } else {
+        removeQuietly(validatorFile);
+      }
+    } catch (...) {
+    }
+  };
+  const auto response = streamDownload(request, partial, offset, path, config, session ? *session : ModelHub::session(),
+                                       onProgress, storeValidator, stop);
+  const int status = response.status;
+  if (status == 429 || status == 503) {
+    auto error = DownloadError::rateLimited(status, "Rate limited while downloading " + p + " (HTTP " +
+                                                        std::to_string(status) + ")");
+    if (const auto wait = retryAfterInterval(response)) {
+      throw RetryPolicy::RetryAfterHint(std::make_exception_ptr(error), *wait);
+    }
+    throw error;
+  }
+  if (status == 416) {
+    discardPartial(partial);
+    throw DownloadError::invalidArtifact(p, "server rejected resume range (416)");
+  }
+  if (status < 200 || status > 299) {
+    throw DownloadError::downloadFailed(p, std::make_exception_ptr(DomainError::httpStatus(status)));
+  }
+  try {
+    validateArtifact(partial, &response, path, expectedSize);
+  } catch (...) {
+    discardPartial(partial);
+    throw;
+  }
+  removeQuietly(validatorFile);
+  return partial;
+}
+
+void downloadRemoteFile(const RemoteFile& file, int index, Repo repo, const fs::path& destination,
+                        std::string_view label, int totalFiles, std::string_view revision, const DownloadConfig& config,
+                        HttpSession* session, ConcurrentProgress& progress, std::stop_token stop) {
+  const auto target = pathInside(destination, file.path);
+  ByteProgress onBytes;
+  if (file.size > 0) {
+    onBytes = [&progress, index](std::int64_t written, std::int64_t) { progress.updateInFlight(index, written); };
+  }
+  std::error_code ec;
+  int completed = 0;
+  if (fs::exists(fs::symlink_status(target, ec))) {
+    completed = progress.completeFile(index, file.size);
+  } else {
+    fs::create_directories(target.parent_path());
+    if (file.size == 0) {
+      std::ofstream(target, std::ios::binary);
+      completed = progress.completeFile(index, 0);
+    } else {
+      const auto text = ModelRegistry::baseURL() + "/" + ModelRegistry::effectiveRepo(remotePath(repo)) + "/resolve/" +
+                        std::string(revision) + "/" + percentEncodePath(file.path);
+      if (!Url::parse(text)) throw ModelRegistry::Error(text);
+      HttpRequest request;
+      request.url = text;
+      request.timeout = config.timeout;
+      authorize(request);
+      const fs::path partial = target.string() + ".partial";
+      const fs::path validatorFile = partial.string() + ".etag";
+      const auto finished = withDownloadRetry<fs::path>(
+          file.path, 4, 1.0, logger(),
+          [&](int n) {
+            return downloadWithResume(request, partial, validatorFile, file.size, file.path, n, config, session, onBytes,
+                                      stop);
+          },
+          stop);
+      removeQuietly(target);
+      fs::rename(finished, target);
+      completed = progress.completeFile(index, file.size);
+    }
+  }
+  if (completed % 5 == 0 || completed == totalFiles) {
+    logger().info("Downloaded " + std::to_string(completed) + "/" + std::to_string(totalFiles) + " " +
+                  std::string(label) + " files");
+  }
+}
+
+void downloadFilesConcurrently(const std::vector<RemoteFile>& files, Repo repo, const fs::path& destination,
+                               std::string_view label, std::string_view revision, const DownloadConfig& config,
+                               HttpSession* session, ConcurrentProgress& progress, std::stop_token stop) {
+  if (files.empty()) return;
+  const size_t window = std::min(files.size(), static_cast<size_t>(std::max(1, config.maxConcurrentFiles)));
+  std::stop_source group;
+  std::stop_callback forward(stop, [&] { group.request_stop(); });
+  std::atomic<size_t> next{0};
+  std::mutex errorMutex;
+  std::exception_ptr firstError;
+  {
+    std::vector<std::jthread> workers;
+    for (size_t w = 0; w < window; ++w) {
+      workers.emplace_back([&] {
+        while (!group.stop_requested()) {
+          const size_t i = next.fetch_add(1);
+          if (i >= files.size()) return;
+          try {
+            downloadRemoteFile(files[i], static_cast<int>(i), repo, destination, label, static_cast<int>(files.size()),
+                               revision, config, session, progress, group.get_token());
+          } catch (...) {
+            std::lock_guard lock(errorMutex);
+            if (!firstError) firstError = std::current_exception();
+            group.request_stop();
+            return;
+          }
+        }
+      });
+    }
+  }
+  if (firstError) std::rethrow_exception(firstError);
+  if (stop.stop_requested()) throw CancelledError();
+}
+
+}  // namespace sonwick::ModelHub
