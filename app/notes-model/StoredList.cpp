@@ -18,19 +18,12 @@ bool detail::forEachStoredElement(std::string_view data,
   return true;
 }
 
-std::vector<StoredWrite> detail::storedListWrites(std::optional<std::string>& unreadable, std::string_view key,
-                                                  std::string encoded, Date now) {
-  std::vector<StoredWrite> writes;
+void detail::saveStoredList(SettingsStore& store, std::string_view key, bool& unreadable, std::string encoded) {
   if (unreadable) {
-    writes.push_back({unreadableAsideKey(key, now), std::move(*unreadable)});
-    unreadable.reset();
+    store.keepAside(key);
+    unreadable = false;
   }
-  writes.push_back({std::string(key), std::move(encoded)});
-  return writes;
-}
-
-std::string unreadableAsideKey(std::string_view key, Date when) {
-  return std::string(key) + ".unreadable." + toIso8601(when);
+  store.set(key, SettingsData{std::move(encoded)});
 }
 
 }  // namespace quillory

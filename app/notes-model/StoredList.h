@@ -1,9 +1,8 @@
 #pragma once
 // A list the user builds up over time (writing modes, voice snippets), stored as one JSON array
-// under one settings key. Stored data that cannot be read must not cost the user what it holds:
-// the holder starts with no items but leaves the data where it is, and when the user first
-// changes the list the old data is kept aside under a key of its own before the new list is
-// written.
+// (data) under one settings key. A stored value that cannot be read must not cost the user what it
+// holds: the holder starts with no items but leaves the value where it is, and only when the list
+// is next saved is that value kept aside (SettingsStore::keepAside) before the new list is written.
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -11,53 +10,51 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/json/Dates.h"
+#include "platform/defaults/SettingsStore.h"
 
 namespace quillory {
 
-struct StoredWrite {
-  std::string key;
-  std::string data;
-  friend bool operator==(const StoredWrite&, const StoredWrite&) = default;
+template <typename T>
+struct StoredList {
+  std::vector<T> items;
+  // The stored value could not be read; it still stands under its key.
+  bool unreadable = false;
 };
 
 namespace detail {
 // Hands each element of the JSON array in `data` to `decode`; false when the data is no JSON
 // array or `decode` throws for any element.
 bool forEachStoredElement(std::string_view data, const std::function<void(const nlohmann::json&)>& decode);
-std::vector<StoredWrite> storedListWrites(std::optional<std::string>& unreadable, std::string_view key,
-                                          std::string encoded, Date now);
+void saveStoredList(SettingsStore& store, std::string_view key, bool& unreadable, std::string encoded);
 }  // namespace detail
 
-// "customModes" -> "customModes.unreadable.2026-12-17T08:00:00Z"
-std::string unreadableAsideKey(std::string_view key, Date when);
-
-template <typename T>
-struct StoredList {
-  std::vector<T> items;
-  // The stored data, byte for byte, while it could not be read.
-  std::optional<std::string> unreadable;
-
-  bool isUnreadable() const { return unreadable.has_value(); }
-
-  // The writes that store the list after the user changed `items`, given its encoded form: the
-  // unreadable data first goes aside (once), then the list goes under `key`.
-  std::vector<StoredWrite> writesAfterChange(std::string_view key, std::string encoded, Date now) {
-    return detail::storedListWrites(unreadable, key, std::move(encoded), now);
-  }
-};
-
 // No data gives an empty list; data that is no JSON array of readable elements gives an empty
-// list that keeps the data as unreadable.
+// list marked unreadable.
 template <typename T>
 StoredList<T> readStoredList(std::optional<std::string_view> data, T (*decode)(const nlohmann::json&)) {
   StoredList<T> list;
   if (!data) return list;
   if (!detail::forEachStoredElement(*data, [&](const nlohmann::json& element) { list.items.push_back(decode(element)); })) {
     list.items.clear();
-    list.unreadable = std::string(*data);
+    list.unreadable = true;
   }
   return list;
+}
+
+// As readStoredList, from the settings; a value of another type than data is unreadable too.
+template <typename T>
+StoredList<T> loadStoredList(const SettingsStore& store, std::string_view key, T (*decode)(const nlohmann::json&)) {
+  if (!store.contains(key)) return {};
+  auto data = store.dataValue(key);
+  if (!data) return {{}, true};
+  return readStoredList<T>(*data, decode);
+}
+
+// Writes the list after a change, given its encoded form; an unreadable stored value is kept
+// aside first, once.
+template <typename T>
+void saveStoredList(SettingsStore& store, std::string_view key, StoredList<T>& list, std::string encoded) {
+  detail::saveStoredList(store, key, list.unreadable, std::move(encoded));
 }
 
 }  // namespace quillory

@@ -184,6 +184,14 @@ std::string encodeCustomModes(const std::vector<TextAction>& modes) {
   return array.dump(-1, ' ', false, json::Json::error_handler_t::replace);
 }
 
+StoredList<TextAction> loadCustomModes(const SettingsStore& store) {
+  return loadStoredList<TextAction>(store, kCustomModesKey, textActionFromJson);
+}
+
+void saveCustomModes(SettingsStore& store, StoredList<TextAction>& modes) {
+  saveStoredList(store, kCustomModesKey, modes, encodeCustomModes(modes.items));
+}
+
 }  // namespace quillory
 
 std::size_t std::hash<quillory::TextAction>::operator()(const quillory::TextAction& action) const noexcept {

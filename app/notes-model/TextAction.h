@@ -48,9 +48,12 @@ struct TextAction {
 nlohmann::json toJson(const TextAction& action);
 TextAction textActionFromJson(const nlohmann::json& value);
 
-// The user's writing modes as stored: one JSON array of actions (see StoredList).
+// The user's writing modes as stored in the settings: one JSON array of actions (see StoredList).
+inline constexpr std::string_view kCustomModesKey = "customModes";
 StoredList<TextAction> readCustomModes(std::optional<std::string_view> data);
 std::string encodeCustomModes(const std::vector<TextAction>& modes);
+StoredList<TextAction> loadCustomModes(const SettingsStore& store);
+void saveCustomModes(SettingsStore& store, StoredList<TextAction>& modes);
 
 }  // namespace quillory
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/defaults/MemorySettingsStore.h"
 #include "platform/json/Json.h"
 #include "tests/support/ScopedTranslation.h"
 
@@ -134,35 +135,44 @@ TEST(TextAction, CategoryOrderDoesNotMatterForEqualityOrHash) {
   EXPECT_NE(a, b);
 }
 
-TEST(TextAction, StoredModesThatCannotBeReadAreKept) {
-  EXPECT_TRUE(readCustomModes(std::nullopt).items.empty());
-  EXPECT_FALSE(readCustomModes(std::nullopt).isUnreadable());
+TEST(TextAction, StoredModesRoundTrip) {
+  MemorySettingsStore store;
+  auto none = loadCustomModes(store);
+  EXPECT_TRUE(none.items.empty());
+  EXPECT_FALSE(none.unreadable);
 
-  std::vector<TextAction> modes{TextAction{"B1", "Pirate", "text.badge.checkmark", "Talk like a pirate.", true, false, {C::message}}};
-  auto read = readCustomModes(encodeCustomModes(modes));
-  EXPECT_FALSE(read.isUnreadable());
-  EXPECT_EQ(read.items, modes);
+  StoredList<TextAction> modes{{TextAction{"B1", "Pirate", "text.badge.checkmark", "Talk like a pirate.", true, false,
+                                           {C::message, C::note}}}};
+  saveCustomModes(store, modes);
+  auto read = loadCustomModes(store);
+  EXPECT_EQ(read.items, modes.items);
+  EXPECT_FALSE(read.unreadable);
+}
 
-  // One broken action makes the whole list unreadable: no modes, but the data stays.
-  const std::string stored =
+TEST(TextAction, StoredModesThatCannotBeReadAreNeverOverwritten) {
+  // One broken action makes the whole list unreadable; so do data that is no array, and a value
+  // of another type than data.
+  const std::string broken =
       R"([{"id":"B1","title":"Pirate","instruction":"Talk like a pirate."},{"id":"B2","title":"SMS","preferredFor":["sms"]}])";
-  for (const std::string& data : {stored, std::string("not json"), std::string(R"({"id":"B1"})")}) {
-    auto broken = readCustomModes(data);
-    EXPECT_TRUE(broken.items.empty()) << data;
-    EXPECT_EQ(broken.unreadable, data);
-  }
+  const SettingsValue unreadableValues[] = {SettingsData{broken}, SettingsData{"not json"},
+                                            SettingsData{R"({"id":"B1","title":"T"})"}, std::string("[]")};
+  for (const SettingsValue& stored : unreadableValues) {
+    MemorySettingsStore store;
+    store.set(kCustomModesKey, stored);
+    auto modes = loadCustomModes(store);
+    EXPECT_TRUE(modes.items.empty());
+    EXPECT_TRUE(modes.unreadable);
+    EXPECT_EQ(store.value(kCustomModesKey), stored);  // loading writes nothing
 
-  // Only the user's first change writes, and it keeps the old data aside before storing the list.
-  auto broken = readCustomModes(stored);
-  broken.items.push_back(TextAction{"C3", "Haiku", "text.badge.checkmark", "As a haiku.", true, false, {}});
-  Date now = *fromIso8601("2026-12-17T08:00:00Z");
-  auto writes = broken.writesAfterChange("customModes", encodeCustomModes(broken.items), now);
-  ASSERT_EQ(writes.size(), 2u);
-  EXPECT_EQ(writes[0], (StoredWrite{"customModes.unreadable.2026-12-17T08:00:00Z", stored}));
-  EXPECT_EQ(writes[1].key, "customModes");
-  EXPECT_EQ(readCustomModes(writes[1].data).items, broken.items);
-  EXPECT_FALSE(broken.isUnreadable());
-  EXPECT_EQ(broken.writesAfterChange("customModes", "[]", now).size(), 1u);
+    // The user's first change keeps the old value aside before the new list goes in.
+    modes.items.push_back(TextAction{"C3", "Haiku", "text.badge.checkmark", "As a haiku.", true, false, {}});
+    saveCustomModes(store, modes);
+    EXPECT_EQ(store.value("customModes.unreadable"), stored);
+    EXPECT_EQ(loadCustomModes(store).items, modes.items);
+    EXPECT_FALSE(modes.unreadable);
+    saveCustomModes(store, modes);
+    EXPECT_FALSE(store.contains("customModes.unreadable-2"));
+  }
 }
 
 }  // namespace

@@ -32,4 +32,12 @@ std::string encodeVoiceSnippets(const std::vector<VoiceSnippet>& snippets) {
   return array.dump(-1, ' ', false, json::Json::error_handler_t::replace);
 }
 
+StoredList<VoiceSnippet> loadVoiceSnippets(const SettingsStore& store) {
+  return loadStoredList<VoiceSnippet>(store, kVoiceSnippetsKey, voiceSnippetFromJson);
+}
+
+void saveVoiceSnippets(SettingsStore& store, StoredList<VoiceSnippet>& snippets) {
+  saveStoredList(store, kVoiceSnippetsKey, snippets, encodeVoiceSnippets(snippets.items));
+}
+
 }  // namespace quillory

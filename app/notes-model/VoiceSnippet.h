@@ -29,8 +29,11 @@ std::string expandSnippets(std::string_view transcript, const std::vector<VoiceS
 nlohmann::json toJson(const VoiceSnippet& snippet);
 VoiceSnippet voiceSnippetFromJson(const nlohmann::json& value);
 
-// The user's snippets as stored: one JSON array (see StoredList).
+// The user's snippets as stored in the settings: one JSON array (see StoredList).
+inline constexpr std::string_view kVoiceSnippetsKey = "voiceSnippets";
 StoredList<VoiceSnippet> readVoiceSnippets(std::optional<std::string_view> data);
 std::string encodeVoiceSnippets(const std::vector<VoiceSnippet>& snippets);
+StoredList<VoiceSnippet> loadVoiceSnippets(const SettingsStore& store);
+void saveVoiceSnippets(SettingsStore& store, StoredList<VoiceSnippet>& snippets);
 
 }  // namespace quillory

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/defaults/MemorySettingsStore.h"
 #include "platform/json/Json.h"
 
 namespace quillory {
@@ -46,20 +47,21 @@ TEST(VoiceSnippet, Json) {
 }
 
 TEST(VoiceSnippet, StoredListWithABrokenSnippetIsKept) {
-  std::vector<VoiceSnippet> snippets{{kId, "sig", "Cheers"}, {Uuid::random(), "addr", "Leeds"}};
-  auto read = readVoiceSnippets(encodeVoiceSnippets(snippets));
-  EXPECT_EQ(read.items, snippets);
-  EXPECT_FALSE(read.isUnreadable());
+  MemorySettingsStore store;
+  StoredList<VoiceSnippet> snippets{{{kId, "sig", "Cheers"}, {Uuid::random(), "addr", "Leeds"}}};
+  saveVoiceSnippets(store, snippets);
+  EXPECT_EQ(loadVoiceSnippets(store).items, snippets.items);
 
-  const std::string stored = R"([{"id":")" + kId.string() + R"(","trigger":"sig","expansion":"Cheers"},{"id":")" +
+  const std::string broken = R"([{"id":")" + kId.string() + R"(","trigger":"sig","expansion":"Cheers"},{"id":")" +
                              kId.string() + R"(","trigger":"addr"}])";
-  auto broken = readVoiceSnippets(stored);
-  EXPECT_TRUE(broken.items.empty());
-  EXPECT_EQ(broken.unreadable, stored);
-  auto writes = broken.writesAfterChange("voiceSnippets", encodeVoiceSnippets(snippets), Date{});
-  ASSERT_EQ(writes.size(), 2u);
-  EXPECT_EQ(writes[0], (StoredWrite{"voiceSnippets.unreadable.1970-01-01T00:00:00Z", stored}));
-  EXPECT_EQ(writes[1], (StoredWrite{"voiceSnippets", encodeVoiceSnippets(snippets)}));
+  store.set(kVoiceSnippetsKey, SettingsData{broken});
+  auto read = loadVoiceSnippets(store);
+  EXPECT_TRUE(read.items.empty());
+  EXPECT_TRUE(read.unreadable);
+  read.items = snippets.items;
+  saveVoiceSnippets(store, read);
+  EXPECT_EQ(store.dataValue("voiceSnippets.unreadable"), broken);
+  EXPECT_EQ(loadVoiceSnippets(store).items, snippets.items);
 }
 
 }  // namespace

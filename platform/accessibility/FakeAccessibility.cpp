@@ -45,7 +45,8 @@ class FakeElement final : public FocusedElement {
  private:
   FakeField& field() { return owner_.field; }
   void written() {
-    if (owner_.afterWrite) owner_.afterWrite();
+    // A copy, so that the reaction may replace itself.
+    if (auto reaction = owner_.afterWrite) reaction();
   }
   FakeAccessibility& owner_;
 };

@@ -18,30 +18,41 @@
 
 namespace quillory::audio {
 
-class CompressedRecorder {
+// One take being recorded into a file; CompressedRecorder is the real one.
+class TakeRecorder {
  public:
-  // Called once on the recorder's queue when the recording has ended: after stop() with the
-  // outcome of completing the file, or by itself when the device or the encoder failed (then
+  // Called once, on the recorder's own thread, when the recording has ended: after stop() with
+  // the outcome of completing the file, or by itself when the device or the encoder failed (then
   // `failure` says why).
   using FinishHandler = std::function<void(bool success, const std::string& failure)>;
 
+  virtual ~TakeRecorder() = default;
+  // Starts or resumes recording; false when the device does not start.
+  virtual bool record() = 0;
+  // Stops taking samples until record() is called again.
+  virtual void pause() = 0;
+  // Ends the recording; the finish handler reports when the file is complete.
+  virtual void stop() = 0;
+  // Average power since the previous call, in dB (-160 when nothing arrived).
+  virtual float averagePowerDb() = 0;
+  // Deletes the file; errors ignored.
+  virtual void deleteRecording() = 0;
+  virtual const std::filesystem::path& url() const = 0;
+};
+
+class CompressedRecorder final : public TakeRecorder {
+ public:
   // Opens the device and creates the file. Throws AudioDeviceError or AudioFileError.
   CompressedRecorder(AudioInput& input, std::filesystem::path file, EncoderSettings settings,
                      FinishHandler onFinished);
-  ~CompressedRecorder();
+  ~CompressedRecorder() override;
 
-  // Starts or resumes recording; false when the device does not start.
-  bool record();
-  // Stops taking samples until record() is called again.
-  void pause();
-  // Ends the recording; the finish handler reports when the file is complete.
-  void stop();
-  // Average power since the previous call, in dB (-160 when nothing arrived).
-  float averagePowerDb();
-  // Deletes the file; errors ignored.
-  void deleteRecording();
-
-  const std::filesystem::path& url() const { return file_; }
+  bool record() override;
+  void pause() override;
+  void stop() override;
+  float averagePowerDb() override;
+  void deleteRecording() override;
+  const std::filesystem::path& url() const override { return file_; }
 
  private:
   void receive(const float* samples, std::size_t frames);

@@ -25,6 +25,7 @@ class FakeGlobalKeys final : public GlobalKeys {
 
   int grab(int id, std::int64_t modifiers, std::uint16_t keyCode, Handler handler) override;
   void ungrab(int id) override { grabs.erase(id); }
+  bool isGrabbed(int id) override { return grabs.count(id) > 0; }
   bool observe(int id, std::uint16_t keyCode, Handler handler) override;
   void unobserve(int id) override { observers.erase(id); }
   bool isKeyDown(std::uint16_t keyCode) override { return held.count(keyCode) > 0; }

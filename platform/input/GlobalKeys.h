@@ -27,6 +27,8 @@ class GlobalKeys {
   // A second grab under the same id replaces the first.
   virtual int grab(int id, std::int64_t modifiers, std::uint16_t keyCode, Handler handler) = 0;
   virtual void ungrab(int id) = 0;
+  // Whether the grab under this id is still in force (a lost connection to the display ends it).
+  virtual bool isGrabbed(int id) = 0;
 
   // Reports presses of the key, whatever the modifiers and the focus, without taking them from
   // the application that receives them. Answers false when the desktop cannot report them.

@@ -125,6 +125,11 @@ void X11GlobalKeys::ungrab(int id) {
   grabs_.erase(it);
 }
 
+bool X11GlobalKeys::isGrabbed(int id) {
+  // A grab lasts as long as our connection; a broken connection has no pending-event queue left.
+  return display_ != nullptr && grabs_.count(id) > 0 && XConnectionNumber(display_) >= 0;
+}
+
 void X11GlobalKeys::selectRawEvents() {
   if (display_ == nullptr || xiOpcode_ < 0) return;
   std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};

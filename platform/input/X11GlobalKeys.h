@@ -25,6 +25,7 @@ class X11GlobalKeys final : public QObject, public GlobalKeys {
 
   int grab(int id, std::int64_t modifiers, std::uint16_t keyCode, Handler handler) override;
   void ungrab(int id) override;
+  bool isGrabbed(int id) override;
   bool observe(int id, std::uint16_t keyCode, Handler handler) override;
   void unobserve(int id) override;
   bool isKeyDown(std::uint16_t keyCode) override;

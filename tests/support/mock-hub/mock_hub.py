@@ -140,7 +140,8 @@ class Handler(BaseHTTPRequestHandler):
         headers = {}
         here = "http://%s:%d%s" % (self.server.server_address[0], self.server.server_address[1], parsed.path)
         if rule and rule.get("repeat_link"):
-            headers["Link"] = '<%s?cursor=%d>; rel="next"' % (here, cursor)
+            headers["Link"] = '<http://%s:%d%s>; rel="next"' % (self.server.server_address[0],
+                                                              self.server.server_address[1], self.path)
         elif cursor + size < len(entries):
             headers["Link"] = '<%s?cursor=%d>; rel="next"' % (here, cursor + size)
         self.send_body(200, json.dumps(page), "application/json", headers)
