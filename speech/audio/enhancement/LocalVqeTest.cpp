@@ -2,13 +2,17 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <thread>
 
 #include "platform/files/PrivateTempDir.h"
 #include "platform/ml/FakeModel.h"
 #include "speech/audio/TestAudio.h"
 #include "speech/audio/enhancement/LocalVqeManager.h"
+#include "platform/log/Logger.h"
+#include "speech/models/ModelHub.h"
 #include "speech/models/ModelNames.h"
+#include "tests/support/TestEnvironment.h"
 #include "speech/runtime/Errors.h"
 
 namespace sonwick {
@@ -65,6 +69,26 @@ TEST(LocalVqe, ConfiguresAndChecksTheModel) {
   } catch (const LocalVqeError& e) {
     EXPECT_STREQ(e.what(), "Failed to load LocalVQE model: state 'z' has no matching output");
   }
+}
+
+TEST(LocalVqe, LoadsFromACompleteCacheWithoutTheNetwork) {
+  quillory::testing::ScopedHome home;
+  const fs::path repo = ModelHub::defaultModelsDirectory(Repo::localVqe);
+  fs::create_directories(repo);
+  fs::copy(folder / "localvqe-v1.3-4.8M-16ms.mlmodelc", repo / "localvqe-v1.3-4.8M-16ms.mlmodelc",
+           fs::copy_options::recursive);
+  std::ofstream(repo / ".sonwick-revision") << ModelHub::expectedRevision(Repo::localVqe) << "\n";
+  ModelHub::setOfflineMode(true);
+  quillory::ScopedLogCapture capture;
+  std::unique_ptr<LocalVqeManager> manager;
+  EXPECT_NO_THROW(manager = LocalVqeManager::load(LocalVqeConfig{LocalVqeVariant::v13, LocalVqeChunk::realtime16ms}));
+  ModelHub::setOfflineMode(false);
+  ASSERT_TRUE(manager);
+  EXPECT_TRUE(manager->isAvailable());
+  EXPECT_EQ(manager->process(ramp(300)).size(), 300u);
+  bool logged = false;
+  for (const auto& m : capture.sink().messages()) logged = logged || m.rfind("LocalVQE v1.3/16ms loaded in ", 0) == 0;
+  EXPECT_TRUE(logged);
 }
 
 TEST(LocalVqe, ReturnsExactlyAsManySamplesAsGoIn) {
