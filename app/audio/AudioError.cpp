@@ -1,0 +1,37 @@
+#include "app/audio/AudioError.h"
+
+#include "app/i18n/Localized.h"
+
+namespace quillory {
+
+std::string AudioError::description() const {
+  switch (kind) {
+    case Kind::MicrophoneDenied: return localized("Microphone access is required.");
+    case Kind::EmptyRecording: return localized("No speech was recorded.");
+    case Kind::InvalidResponse: return localized("The model returned an unreadable response.");
+    case Kind::NoOpenAIKey: return localized("Add your OpenAI API key in Settings.");
+    case Kind::Cancelled: return localized("Cancelled.");
+    case Kind::TimedOut: return localized("The request timed out.");
+    case Kind::Message: return message;
+  }
+  return message;
+}
+
+std::string formatLocalized(const char* english, std::initializer_list<std::string> values) {
+  std::string text = localized(english);
+  auto value = values.begin();
+  std::size_t at = 0;
+  while (value != values.end()) {
+    std::size_t lld = text.find("%lld", at);
+    std::size_t obj = text.find("%@", at);
+    std::size_t pos = std::min(lld, obj);
+    if (pos == std::string::npos) break;
+    std::size_t length = pos == lld ? 4 : 2;
+    text.replace(pos, length, *value);
+    at = pos + value->size();
+    ++value;
+  }
+  return text;
+}
+
+}  // namespace quillory

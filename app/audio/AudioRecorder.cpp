@@ -1,0 +1,319 @@
+#include "app/audio/AudioRecorder.h"
+
+#include <thread>
+
+#include "app/i18n/Localized.h"
+#include "platform/audio/AudioFile.h"
+#include "platform/audio/CompressedRecorder.h"
+#include "platform/audio/Metering.h"
+#include "platform/json/Uuid.h"
+#include "platform/log/Logger.h"
+
+namespace quillory {
+
+namespace {
+
+const Logger& log() {
+  static const Logger logger("com.brindle", "recorder");
+  return logger;
+}
+
+constexpr double kMinimumTake = 0.5;
+constexpr double kMeterInterval = 0.05;
+constexpr double kStopWatchdog = 2.0;
+
+void removeQuietly(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
+AudioError microphoneFailed(const std::string& detail) {
+  log().error("microphone: " + detail);
+  return AudioError::server(localized("The microphone could not be started."));
+}
+
+AudioError recordingFailed(const std::string& detail) {
+  log().error("recording: " + detail);
+  return AudioError::server(localized("Recording stopped because the microphone or the encoder failed."));
+}
+
+// A recorder that is still busy is released off the main thread, so that waiting for it never
+// blocks the interface.
+void releaseInBackground(std::unique_ptr<audio::TakeRecorder> recorder) {
+  if (recorder) std::thread([r = std::move(recorder)]() mutable { r.reset(); }).detach();
+}
+
+}  // namespace
+
+AudioRecorder::AudioRecorder(audio::AudioInput& input, Scheduler& scheduler, PostToMain post,
+                             std::filesystem::path tempFolder, RecorderFactory makeRecorder,
+                             QObject* parent)
+    : QObject(parent), input_(input), scheduler_(scheduler), post_(std::move(post)),
+      tempFolder_(std::move(tempFolder)), makeRecorder_(std::move(makeRecorder)) {
+  if (!makeRecorder_) {
+    makeRecorder_ = [this](const std::filesystem::path& url,
+                           std::function<void(bool, const std::string&)> onFinished) {
+      return std::make_unique<audio::CompressedRecorder>(
+          input_, url, audio::EncoderSettings::compressedTake(), std::move(onFinished));
+    };
+  }
+}
+
+AudioRecorder::~AudioRecorder() {
+  meterTimer_.reset();
+  stopWatchdog_.reset();
+  if (recorder_) {
+    recorder_->stop();
+    recorder_->deleteRecording();
+  }
+  if (liveCapture_) {
+    liveCapture_->stop();
+    removeQuietly(liveCapture_->url());
+  }
+}
+
+void AudioRecorder::warmUp(audio::AudioInput& input) {
+  try {
+    input.defaultInputDevice();
+  } catch (const std::exception&) {
+  }
+}
+
+std::filesystem::path AudioRecorder::newTakeUrl(const char* extension) const {
+  return tempFolder_ / ("brindle-" + Uuid::random().string() + "." + extension);
+}
+
+std::optional<AudioError> AudioRecorder::start(LiveAudioCapture::ChunkHandler onAudio) {
+  if (onAudio) {
+    auto capture = std::make_unique<LiveAudioCapture>(input_, newTakeUrl("wav"), std::move(onAudio));
+    if (auto error = capture->start()) return error;
+    liveCapture_ = std::move(capture);
+  } else {
+    std::filesystem::path url = newTakeUrl("m4a");
+    std::uint64_t serial = ++takeSerial_;
+    std::weak_ptr<bool> alive = alive_;
+    auto onFinished = [this, alive, serial, post = post_](bool success, const std::string& failure) {
+      post([this, alive, serial, success, failure] {
+        if (alive.lock()) recorderFinished(serial, success, failure);
+      });
+    };
+    std::unique_ptr<audio::TakeRecorder> recorder;
+    try {
+      recorder = makeRecorder_(url, onFinished);
+    } catch (const std::exception& error) {
+      removeQuietly(url);
+      return microphoneFailed(error.what());
+    }
+    if (!recorder->record()) {
+      recorder.reset();
+      removeQuietly(url);
+      return microphoneFailed("the capture stream did not start");
+    }
+    recorder_ = std::move(recorder);
+  }
+  startedAt_ = scheduler_.now();
+  isRecording_ = true;
+  elapsed_ = 0;
+  isPaused_ = false;
+  pauseReason_.reset();
+  pausedTotal_ = 0;
+  pausedAt_.reset();
+  scheduleMeter();
+  emit changed();
+  return std::nullopt;
+}
+
+void AudioRecorder::scheduleMeter() {
+  meterTimer_ = ScheduledTask(scheduler_, Seconds(kMeterInterval), [this] {
+    meterTick();
+    scheduleMeter();
+  });
+}
+
+double AudioRecorder::currentElapsed() const {
+  if (!startedAt_) return 0;
+  SteadyTime now = scheduler_.now();
+  double paused = pausedTotal_ + (pausedAt_ ? Seconds(now - *pausedAt_).count() : 0);
+  return std::max(0.0, Seconds(now - *startedAt_).count() - paused);
+}
+
+void AudioRecorder::meterTick() {
+  if (isPaused_) return;
+  if (liveCapture_) {
+    LiveAudioCapture::Snapshot snap = liveCapture_->snapshot();
+    level_ = snap.level;
+    elapsed_ = snap.seconds;
+  } else {
+    float power = recorder_ ? recorder_->averagePowerDb() : -60.0f;
+    level_ = audio::meterLevel(power);
+    elapsed_ = currentElapsed();
+  }
+  emit changed();
+}
+
+void AudioRecorder::resetState() {
+  meterTimer_.reset();
+  isRecording_ = false;
+  isPaused_ = false;
+  level_ = 0;
+  elapsed_ = 0;
+  pauseReason_.reset();
+  startedAt_.reset();
+  pausedAt_.reset();
+  pausedTotal_ = 0;
+  emit changed();
+}
+
+void AudioRecorder::stop(std::function<void(StopResult)> done) {
+  if (liveCapture_) {
+    std::unique_ptr<LiveAudioCapture> capture = std::move(liveCapture_);
+    std::variant<double, AudioError> outcome = capture->stop();
+    resetState();
+    if (auto* error = std::get_if<AudioError>(&outcome)) {
+      removeQuietly(capture->url());
+      return done(*error);
+    }
+    double seconds = std::get<double>(outcome);
+    if (seconds > kMinimumTake) return done(Take{capture->url(), seconds});
+    removeQuietly(capture->url());
+    return done(AudioError::emptyRecording());
+  }
+  if (recorder_) {
+    double duration = currentElapsed();
+    meterTimer_.reset();
+    level_ = 0;
+    emit changed();
+    std::filesystem::path url = recorder_->url();
+    stopRecorderAndWait([this, duration, url, done](bool success, std::optional<AudioError> error) {
+      isRecording_ = false;
+      elapsed_ = 0;
+      isPaused_ = false;
+      pauseReason_.reset();
+      pausedTotal_ = 0;
+      pausedAt_.reset();
+      startedAt_.reset();
+      emit changed();
+      if (success && duration > kMinimumTake) return done(Take{url, duration});
+      if (!unfinishedTake_ || *unfinishedTake_ != url) removeQuietly(url);
+      done(error.value_or(AudioError::emptyRecording()));
+    });
+    return;
+  }
+  done(AudioError::emptyRecording());
+}
+
+void AudioRecorder::stopRecorderAndWait(
+    std::function<void(bool success, std::optional<AudioError>)> done) {
+  stopContinuation_ = std::move(done);
+  finishing_ = std::move(recorder_);
+  finishingSerial_ = takeSerial_;
+  finishing_->stop();
+  stopWatchdog_ = ScheduledTask(scheduler_, Seconds(kStopWatchdog), [this] {
+    if (!stopContinuation_) return;
+    auto continuation = std::move(stopContinuation_);
+    stopContinuation_ = nullptr;
+    std::unique_ptr<audio::TakeRecorder> recorder = std::move(finishing_);
+    std::filesystem::path url = recorder->url();
+    releaseInBackground(std::move(recorder));
+    // The recorder never said it finished: hand the file on only when it is complete audio.
+    if (audio::isReadableAudioFile(url)) return continuation(true, std::nullopt);
+    log().error("the recorder did not complete " + url.filename().string() + "; the file is kept");
+    unfinishedTake_ = url;
+    continuation(false, AudioError::server(
+                            localized("The recording could not be finished, so it cannot be "
+                                      "transcribed. The audio recorded so far is kept.")));
+  });
+}
+
+void AudioRecorder::recorderFinished(std::uint64_t serial, bool success, const std::string& failure) {
+  if (stopContinuation_ && finishing_ && serial == finishingSerial_) {
+    auto continuation = std::move(stopContinuation_);
+    stopContinuation_ = nullptr;
+    stopWatchdog_.reset();
+    finishing_.reset();
+    if (success) return continuation(true, std::nullopt);
+    return continuation(false, recordingFailed(failure));
+  }
+  if (!success && recorder_ && serial == takeSerial_) failRecording(recordingFailed(failure));
+}
+
+void AudioRecorder::failRecording(const AudioError& error) {
+  if (!isRecording_) return;
+  meterTimer_.reset();
+  if (recorder_) {
+    std::filesystem::path url = recorder_->url();
+    recorder_.reset();
+    removeQuietly(url);
+  }
+  isRecording_ = false;
+  level_ = 0;
+  elapsed_ = 0;
+  isPaused_ = false;
+  pauseReason_.reset();
+  pausedTotal_ = 0;
+  pausedAt_.reset();
+  startedAt_.reset();
+  stopContinuation_ = nullptr;
+  emit changed();
+  if (onRecordingFailure) onRecordingFailure(error);
+}
+
+void AudioRecorder::cancel(std::function<void()> done) {
+  if (liveCapture_) {
+    std::filesystem::path url = liveCapture_->url();
+    stop([](StopResult) {});
+    removeQuietly(url);
+    if (done) done();
+    return;
+  }
+  if (isRecording_ || recorder_) {
+    meterTimer_.reset();
+    level_ = 0;
+    isRecording_ = false;
+    elapsed_ = 0;
+    isPaused_ = false;
+    pauseReason_.reset();
+    pausedTotal_ = 0;
+    pausedAt_.reset();
+    startedAt_.reset();
+    emit changed();
+    if (recorder_) {
+      std::filesystem::path url = recorder_->url();
+      stopRecorderAndWait([url, done](bool, std::optional<AudioError>) {
+        removeQuietly(url);
+        if (done) done();
+      });
+      return;
+    }
+  }
+  if (done) done();
+}
+
+void AudioRecorder::pause(PauseReason reason) {
+  if (!isRecording_ || isPaused_) return;
+  if (recorder_) recorder_->pause();
+  if (liveCapture_) liveCapture_->pause();
+  pausedAt_ = scheduler_.now();
+  isPaused_ = true;
+  pauseReason_ = reason;
+  level_ = 0;
+  if (onPauseStateChanged) onPauseStateChanged();
+  emit changed();
+}
+
+void AudioRecorder::resume() {
+  if (!isRecording_ || !isPaused_) return;
+  if (liveCapture_) {
+    if (!liveCapture_->resume()) return;
+  } else if (!recorder_ || !recorder_->record()) {
+    return;
+  }
+  if (pausedAt_) pausedTotal_ += Seconds(scheduler_.now() - *pausedAt_).count();
+  pausedAt_.reset();
+  isPaused_ = false;
+  pauseReason_.reset();
+  if (onPauseStateChanged) onPauseStateChanged();
+  emit changed();
+}
+
+}  // namespace quillory

@@ -1,0 +1,250 @@
+#include "app/audio/AudioStore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/files/AtomicFile.h"
+#include "platform/files/Paths.h"
+#include "platform/files/SafePath.h"
+#include "platform/json/Json.h"
+#include "platform/log/Logger.h"
+
+namespace quillory {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const Logger& log() {
+  static const Logger logger("com.brindle", "audio-store");
+  return logger;
+}
+
+// Dates are stored to the microsecond, so that a record reads back equal to what was written.
+double secondsSince1970(Date date) {
+  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(date.time_since_epoch());
+  return double(micros.count()) / 1e6;
+}
+
+Date dateFromSeconds1970(double seconds) {
+  return Date(std::chrono::microseconds(std::llround(seconds * 1e6)));
+}
+
+// Optional members may also be null.
+std::optional<std::string> optionalText(const json::Json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return std::nullopt;
+  return json::optionalString(object, key);
+}
+
+std::optional<Uuid> optionalUuid(const json::Json& object, const char* key) {
+  auto text = optionalText(object, key);
+  if (!text) return std::nullopt;
+  auto id = Uuid::parse(*text);
+  if (!id) throw json::DecodeError(std::string("bad UUID in ") + key);
+  return id;
+}
+
+}  // namespace
+
+std::string AudioStore::Pending::encode() const {
+  json::Json object = json::Json::object();
+  object["id"] = id.string();
+  object["file"] = file;
+  object["duration"] = duration;
+  if (target) object["target"] = target->string();
+  object["recordedAt"] = secondsSince1970(recordedAt);
+  if (transcript) object["transcript"] = *transcript;
+  if (transcriptionModel) object["transcriptionModel"] = *transcriptionModel;
+  if (purpose) object["purpose"] = "planCorrection";
+  return object.dump();
+}
+
+std::optional<AudioStore::Pending> AudioStore::Pending::decode(const std::string& text) {
+  auto parsed = json::parse(text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  try {
+    Pending record;
+    record.id = json::requireUuid(*parsed, "id");
+    record.file = json::requireString(*parsed, "file");
+    if (!files::isPlainFileName(record.file)) return std::nullopt;
+    record.duration = json::requireNumber(*parsed, "duration");
+    record.target = optionalUuid(*parsed, "target");
+    record.recordedAt = dateFromSeconds1970(json::requireNumber(*parsed, "recordedAt"));
+    record.transcript = optionalText(*parsed, "transcript");
+    record.transcriptionModel = optionalText(*parsed, "transcriptionModel");
+    if (auto purpose = optionalText(*parsed, "purpose")) {
+      if (*purpose != "planCorrection") return std::nullopt;
+      record.purpose = Purpose::PlanCorrection;
+    }
+    return record;
+  } catch (const json::DecodeError&) {
+    return std::nullopt;
+  }
+}
+
+AudioStore::AudioStore(std::optional<fs::path> root) {
+  fs::path base = root ? *root : paths::appDataDir();
+  pendingFolder_ = base / "Pending";
+  audioFolder_ = base / "Audio";
+  std::error_code ignored;
+  fs::create_directories(pendingFolder_, ignored);
+  fs::create_directories(audioFolder_, ignored);
+}
+
+std::optional<std::string> AudioStore::adoptTake(const fs::path& take) {
+  std::string name = take.filename().string();
+  if (!files::isPlainFileName(name)) return std::nullopt;
+  fs::path destination = pendingFolder_ / name;
+  std::error_code error;
+  fs::rename(take, destination, error);
+  if (!error) return name;
+  // Another file system: copy beside, then move into place, then drop the original.
+  fs::path partial = pendingFolder_ / ("." + name + ".partial");
+  fs::copy_file(take, partial, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::rename(partial, destination, error);
+  if (error) {
+    fs::remove(partial, error);
+    log().error("cannot store a take in Pending");
+    return std::nullopt;
+  }
+  fs::remove(take, error);
+  return name;
+}
+
+void AudioStore::savePending(const Pending& record) {
+  try {
+    files::writeAtomically(pendingFolder_ / (record.id.string() + ".json"), record.encode());
+  } catch (const std::exception& error) {
+    log().error(std::string("cannot save a pending take: ") + error.what());
+  }
+}
+
+std::vector<AudioStore::Pending> AudioStore::loadAllPending() {
+  std::vector<Pending> records;
+  std::error_code error;
+  fs::directory_iterator it(pendingFolder_, error);
+  if (error) return records;
+  for (const fs::directory_entry& entry : it) {
+    if (entry.path().extension() != ".json") continue;
+    std::error_code readError;
+    auto text = files::readFile(entry.path(), readError);
+    if (!text) continue;
+    auto record = Pending::decode(*text);
+    if (!record) continue;  // unreadable: stays on disk
+    std::error_code existsError;
+    if (fs::exists(pendingFolder_ / record->file, existsError)) {
+      records.push_back(std::move(*record));
+    } else {
+      fs::remove(entry.path(), existsError);
+    }
+  }
+  std::stable_sort(records.begin(), records.end(),
+                   [](const Pending& a, const Pending& b) { return a.recordedAt < b.recordedAt; });
+  return records;
+}
+
+std::optional<std::pair<std::string, std::string>> AudioStore::savedTranscript(const Uuid& id) {
+  std::error_code error;
+  auto text = files::readFile(pendingFolder_ / (id.string() + ".json"), error);
+  if (!text) return std::nullopt;
+  auto record = Pending::decode(*text);
+  if (!record || !record->transcript || record->transcript->empty() || !record->transcriptionModel) {
+    return std::nullopt;
+  }
+  return std::make_pair(*record->transcript, *record->transcriptionModel);
+}
+
+void AudioStore::removePending(const Pending& record) {
+  std::error_code ignored;
+  if (files::isPlainFileName(record.file)) {
+    fs::remove(pendingFolder_ / record.file, ignored);
+  } else {
+    log().error("refused to delete a pending file whose name is not a plain file name");
+  }
+  fs::remove(pendingFolder_ / (record.id.string() + ".json"), ignored);
+}
+
+void AudioStore::removeAllPending() {
+  std::error_code error;
+  fs::directory_iterator it(pendingFolder_, error);
+  if (error) return;
+  for (const fs::directory_entry& entry : it) {
+    std::error_code ignored;
+    fs::remove_all(entry.path(), ignored);
+  }
+}
+
+std::optional<std::string> AudioStore::copyInto(const fs::path& source, const std::string& name) {
+  if (!files::isPlainFileName(name)) return std::nullopt;
+  fs::path destination = audioFolder_ / name;
+  fs::path partial = audioFolder_ / ("." + name + ".partial");
+  std::error_code error;
+  fs::copy_file(source, partial, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::rename(partial, destination, error);  // replaces an earlier copy
+  if (error) {
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    log().error("cannot keep a recording: " + error.message());
+    return std::nullopt;
+  }
+  cachedBytes_.reset();
+  return name;
+}
+
+std::optional<std::string> AudioStore::keepRecording(const Pending& record, const Uuid& noteId,
+                                                     const std::string& suffix) {
+  if (!files::isPlainFileName(record.file) || !files::isPlainFileName(suffix)) return std::nullopt;
+  std::string extension = fs::path(record.file).extension().string();
+  return copyInto(pendingFolder_ / record.file, noteId.string() + "-" + suffix + extension);
+}
+
+std::optional<std::string> AudioStore::keepImportedMedia(const fs::path& source, const Uuid& noteId) {
+  return copyInto(source, noteId.string() + "-import" + source.extension().string());
+}
+
+AudioStore::Finished AudioStore::finishPending(const Pending& record,
+                                               const std::optional<Uuid>& keepForNote,
+                                               const std::string& suffix) {
+  Finished finished;
+  if (keepForNote) {
+    finished.keptName = keepRecording(record, *keepForNote, suffix);
+    if (!finished.keptName) return finished;  // the take stays pending: no audio is lost
+  }
+  removePending(record);
+  finished.removed = true;
+  return finished;
+}
+
+std::optional<fs::path> AudioStore::keptFile(const std::string& name) const {
+  if (!files::isPlainFileName(name)) return std::nullopt;
+  return audioFolder_ / name;
+}
+
+void AudioStore::removeAllKeptAudio() {
+  std::error_code error;
+  fs::directory_iterator it(audioFolder_, error);
+  if (error) return;
+  for (const fs::directory_entry& entry : it) {
+    std::error_code ignored;
+    fs::remove_all(entry.path(), ignored);
+  }
+  cachedBytes_.reset();
+}
+
+std::int64_t AudioStore::keptAudioBytes() {
+  if (cachedBytes_) return *cachedBytes_;
+  std::error_code error;
+  fs::directory_iterator it(audioFolder_, error);
+  if (error) return 0;
+  std::int64_t total = 0;
+  for (const fs::directory_entry& entry : it) {
+    std::error_code sizeError;
+    auto size = entry.file_size(sizeError);
+    if (!sizeError) total += static_cast<std::int64_t>(size);
+  }
+  cachedBytes_ = total;
+  return total;
+}
+
+}  // namespace quillory

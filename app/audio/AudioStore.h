@@ -1,0 +1,83 @@
+#pragma once
+// The two folders of recordings on disk: "Pending" (takes not yet turned into a delivered note,
+// each with a JSON side record named by the take's id) and "Audio" (recordings kept with their
+// notes). Used on the main thread; no operation reports an error: each has its fallback.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/json/Dates.h"
+#include "platform/json/Uuid.h"
+
+namespace quillory {
+
+class AudioStore {
+ public:
+  struct Pending {
+    enum class Purpose { PlanCorrection };
+
+    Uuid id;
+    std::string file;  // a plain file name inside Pending
+    double duration = 0;
+    std::optional<Uuid> target;
+    Date recordedAt;
+    std::optional<std::string> transcript;
+    std::optional<std::string> transcriptionModel;
+    std::optional<Purpose> purpose;
+
+    bool operator==(const Pending&) const = default;
+    // Compact JSON: absent fields left out, dates as seconds since 1970 with their fraction.
+    std::string encode() const;
+    // Nullopt for a record that lacks a required key, has a wrong type, an unknown purpose, or a
+    // `file` that is not a plain file name.
+    static std::optional<Pending> decode(const std::string& text);
+  };
+
+  // Root: the given folder, else the application's folder; creates "Pending" and "Audio".
+  explicit AudioStore(std::optional<std::filesystem::path> root = std::nullopt);
+
+  const std::filesystem::path& pendingFolder() const { return pendingFolder_; }
+  const std::filesystem::path& audioFolder() const { return audioFolder_; }
+
+  // Moves a finished take into Pending under its own name (copying when a move is not possible)
+  // and returns that name; nullopt when it could not be stored (the file is then left where it
+  // was).
+  std::optional<std::string> adoptTake(const std::filesystem::path& take);
+  void savePending(const Pending& record);
+  std::vector<Pending> loadAllPending();
+  std::optional<std::pair<std::string, std::string>> savedTranscript(const Uuid& id);
+  void removePending(const Pending& record);
+  void removeAllPending();
+
+  // Copies the take's audio into Audio as "<note id>-<suffix>.<extension>" and returns the name.
+  // The copy is complete or absent: it is written beside and renamed into place.
+  std::optional<std::string> keepRecording(const Pending& record, const Uuid& noteId,
+                                           const std::string& suffix);
+  std::optional<std::string> keepImportedMedia(const std::filesystem::path& source, const Uuid& noteId);
+  // Ends a delivered take: keeps its recording when `keepForNote` is given, and removes the
+  // pending take only when nothing is to be kept or the recording was kept. Returns the kept
+  // name; `removed` tells whether the pending take is gone.
+  struct Finished {
+    std::optional<std::string> keptName;
+    bool removed = false;
+  };
+  Finished finishPending(const Pending& record, const std::optional<Uuid>& keepForNote,
+                         const std::string& suffix);
+
+  // The file of a kept recording by its name; nullopt for a name that is not a plain file name.
+  std::optional<std::filesystem::path> keptFile(const std::string& name) const;
+  void removeAllKeptAudio();
+  std::int64_t keptAudioBytes();
+  // Forget the measured size (after a client deleted files of Audio).
+  void invalidateSize() { cachedBytes_.reset(); }
+
+ private:
+  std::optional<std::string> copyInto(const std::filesystem::path& source, const std::string& name);
+  std::filesystem::path pendingFolder_;
+  std::filesystem::path audioFolder_;
+  std::optional<std::int64_t> cachedBytes_;
+};
+
+}  // namespace quillory

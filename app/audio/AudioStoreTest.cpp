@@ -1,0 +1,186 @@
+#include "app/audio/AudioStore.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/files/PrivateTempDir.h"
+#include "platform/json/Json.h"
+
+namespace quillory {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AudioStoreTest : public ::testing::Test {
+ protected:
+  AudioStore::Pending take(const std::string& file, double recordedAt) {
+    AudioStore::Pending record;
+    record.id = Uuid::random();
+    record.file = file;
+    record.duration = 3.25;
+    record.recordedAt = Date(std::chrono::microseconds(std::llround(recordedAt * 1e6)));
+    std::ofstream(store.pendingFolder() / file) << "audio of " << file;
+    return record;
+  }
+  void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+  files::PrivateTempDir dir;
+  AudioStore store{dir.path() / "Brindle"};
+};
+
+TEST_F(AudioStoreTest, RecordEncodingAndDecoding) {
+  auto record = take("brindle-A.m4a", 1'700'000'000.25);
+  auto object = *json::parse(record.encode());
+  EXPECT_FALSE(object.contains("target"));
+  EXPECT_FALSE(object.contains("purpose"));
+  EXPECT_FALSE(object.contains("transcript"));
+  EXPECT_TRUE(object["recordedAt"].is_number());
+  EXPECT_DOUBLE_EQ(object["recordedAt"].get<double>(), 1'700'000'000.25);
+  EXPECT_EQ(AudioStore::Pending::decode(record.encode()), record);
+
+  record.target = Uuid::random();
+  record.purpose = AudioStore::Pending::Purpose::PlanCorrection;
+  record.transcript = "hello";
+  record.transcriptionModel = "apple";
+  EXPECT_EQ(json::parse(record.encode()).value()["purpose"], "planCorrection");
+  EXPECT_EQ(AudioStore::Pending::decode(record.encode()), record);
+
+  std::string id = Uuid::random().string();
+  struct {
+    std::string text;
+    bool readable;
+  } cases[] = {
+      {R"({"id":")" + id + R"(","file":"a.m4a","duration":1,"recordedAt":5,"target":null,"x":1})", true},
+      {R"({"id":")" + id + R"(","file":"a.m4a","duration":1})", false},                       // no recordedAt
+      {R"({"id":")" + id + R"(","file":"a.m4a","duration":"1","recordedAt":5})", false},      // wrong type
+      {R"({"id":")" + id + R"(","file":"a.m4a","duration":1,"recordedAt":5,"purpose":"x"})", false},
+      {R"({"id":")" + id + R"(","file":"../../notes.json","duration":1,"recordedAt":5})", false},
+      {R"({"id":")" + id + R"(","file":"/etc/passwd","duration":1,"recordedAt":5})", false},
+      {"not json", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AudioStore::Pending::decode(c.text).has_value(), c.readable) << c.text;
+}
+
+TEST_F(AudioStoreTest, LoadingSortsKeepsUnreadableAndDropsOrphans) {
+  auto late = take("late.m4a", 300);
+  auto first = take("first.m4a", 100);
+  auto orphan = take("orphan.m4a", 50);
+  store.savePending(late);
+  store.savePending(first);
+  store.savePending(orphan);
+  fs::remove(store.pendingFolder() / "orphan.m4a");
+  write(store.pendingFolder() / "broken.json", "{");
+  write(store.pendingFolder() / (Uuid::random().string() + ".JSON"), first.encode());
+  write(store.pendingFolder() / "stray.txt", "stray");
+
+  auto loaded = store.loadAllPending();
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0], first);
+  EXPECT_EQ(loaded[1], late);
+  EXPECT_FALSE(fs::exists(store.pendingFolder() / (orphan.id.string() + ".json")));
+  EXPECT_TRUE(fs::exists(store.pendingFolder() / "broken.json"));
+
+  store.removeAllPending();
+  EXPECT_TRUE(fs::is_empty(store.pendingFolder()));
+}
+
+TEST_F(AudioStoreTest, EqualTimesKeepListingOrder) {
+  std::vector<AudioStore::Pending> saved;
+  for (int i = 0; i < 4; ++i) {
+    saved.push_back(take("t" + std::to_string(i) + ".wav", 10));
+    store.savePending(saved.back());
+  }
+  std::vector<Uuid> listed;
+  for (const auto& entry : fs::directory_iterator(store.pendingFolder())) {
+    if (entry.path().extension() == ".json") listed.push_back(*Uuid::parse(entry.path().stem().string()));
+  }
+  auto loaded = store.loadAllPending();
+  ASSERT_EQ(loaded.size(), listed.size());
+  for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(loaded[i].id, listed[i]);
+}
+
+TEST_F(AudioStoreTest, SavedTranscriptNeedsTextAndModel) {
+  auto record = take("a.m4a", 1);
+  EXPECT_FALSE(store.savedTranscript(record.id));
+  struct {
+    std::optional<std::string> text, model;
+    bool found;
+  } cases[] = {{"", "apple", false}, {"hi", std::nullopt, false}, {"  ", "apple", true}, {"hi", "apple", true}};
+  for (const auto& c : cases) {
+    record.transcript = c.text;
+    record.transcriptionModel = c.model;
+    store.savePending(record);
+    auto saved = store.savedTranscript(record.id);
+    EXPECT_EQ(saved.has_value(), c.found);
+    if (saved) {
+      EXPECT_EQ(saved->first, *c.text);
+    }
+  }
+}
+
+TEST_F(AudioStoreTest, RefusesNamesThatAreNotPlainFileNames) {
+  // A record arriving with a path as its file must not delete anything outside Pending.
+  auto outside = dir.path() / "precious.txt";
+  write(outside, "keep me");
+  auto record = take("a.m4a", 1);
+  record.file = "../../precious.txt";
+  store.removePending(record);
+  EXPECT_TRUE(fs::exists(outside));
+  EXPECT_FALSE(store.keepRecording(record, Uuid::random(), "x"));
+  EXPECT_FALSE(store.keptFile("../precious.txt"));
+  EXPECT_FALSE(store.keptFile(""));
+  EXPECT_EQ(store.keptFile("A-import.m4a"), store.audioFolder() / "A-import.m4a");
+}
+
+TEST_F(AudioStoreTest, KeepingMeasuringAndFinishing) {
+  EXPECT_EQ(store.keptAudioBytes(), 0);
+  auto record = take("brindle-B.m4a", 1);
+  store.savePending(record);
+  Uuid note = Uuid::random();
+  auto name = store.keepRecording(record, note, "S");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(*name, note.string() + "-S.m4a");
+  EXPECT_EQ(store.keepRecording(record, note, "S"), name);  // replaces the earlier copy
+  EXPECT_EQ(store.keptAudioBytes(), static_cast<std::int64_t>(fs::file_size(store.pendingFolder() / record.file)));
+  EXPECT_TRUE(fs::exists(store.pendingFolder() / record.file));  // the take stays pending
+
+  auto imported = dir.path() / "Interview.mov";
+  write(imported, "0123456789");
+  EXPECT_EQ(store.keepImportedMedia(imported, note), note.string() + "-import.mov");
+  EXPECT_EQ(store.keptAudioBytes(), static_cast<std::int64_t>(fs::file_size(store.pendingFolder() / record.file)) + 10);
+
+  // Keeping fails (Audio is not a folder): the pending take is not removed.
+  fs::rename(store.audioFolder(), dir.path() / "Audio-aside");
+  write(store.audioFolder(), "in the way");
+  auto failed = store.finishPending(record, Uuid::random(), "T");
+  EXPECT_FALSE(failed.keptName);
+  EXPECT_FALSE(failed.removed);
+  EXPECT_TRUE(fs::exists(store.pendingFolder() / record.file));
+  EXPECT_TRUE(fs::exists(store.pendingFolder() / (record.id.string() + ".json")));
+  fs::remove(store.audioFolder());
+  fs::rename(dir.path() / "Audio-aside", store.audioFolder());
+
+  auto finished = store.finishPending(record, Uuid::random(), "T");
+  EXPECT_TRUE(finished.keptName);
+  EXPECT_TRUE(finished.removed);
+  EXPECT_FALSE(fs::exists(store.pendingFolder() / record.file));
+  EXPECT_FALSE(fs::exists(store.pendingFolder() / (record.id.string() + ".json")));
+
+  store.removeAllKeptAudio();
+  EXPECT_EQ(store.keptAudioBytes(), 0);
+  fs::remove_all(store.audioFolder());
+  EXPECT_EQ(store.keptAudioBytes(), 0);
+}
+
+TEST_F(AudioStoreTest, AdoptsATakeIntoPending) {
+  auto take = dir.path() / "brindle-C.wav";
+  write(take, "pcm");
+  EXPECT_EQ(store.adoptTake(take), "brindle-C.wav");
+  EXPECT_FALSE(fs::exists(take));
+  EXPECT_TRUE(fs::exists(store.pendingFolder() / "brindle-C.wav"));
+  EXPECT_FALSE(store.adoptTake(dir.path() / "missing.wav"));
+}
+
+}  // namespace
+}  // namespace quillory

@@ -1,0 +1,62 @@
+#pragma once
+// The application's side of a Quillory Cloud session: the session token (kept in the keychain),
+// the latest service status, the account's usage counters and the last failure, published to
+// the views. Main thread only.
+#include <QObject>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/cloud/CloudClient.h"
+#include "app/cloud/SecretStore.h"
+
+namespace quillory {
+
+class CloudAccount : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr const char* kSessionAccount = "quillory-cloud-session";
+
+  CloudAccount(std::optional<CloudClient> client, SecretStore& secrets, QObject* parent = nullptr);
+  ~CloudAccount() override;
+
+  const std::optional<CloudClient::Status>& status() const { return status_; }
+  const std::optional<CloudClient::Account>& account() const { return account_; }
+  const std::optional<std::string>& lastError() const { return lastError_; }
+  const std::string& token() const { return token_; }
+  const std::optional<CloudClient>& client() const { return client_; }
+
+  // Called after the account has signed in by itself and stored the new token.
+  std::function<void()> onTokenChange;
+
+  // Updates status, account and last error; `done` runs when the refresh has ended.
+  void refresh(std::function<void()> done = {});
+  // The session token, signing in anonymously when none is held.
+  void ensureSession(std::function<void(Outcome<std::string>)> done);
+  // Takes a token that arrived through the settings sync, unless one is held already.
+  void adoptToken(const std::string& token);
+
+ signals:
+  void changed();
+
+ private:
+  // Keeps an operation alive until it ends; returns the key to release it with.
+  int keep(std::unique_ptr<CloudOperation> operation);
+  void release(int key);
+  // The service ended the session: the dead token is dropped so that a new sign-in can start.
+  void endSession();
+
+  std::optional<CloudClient> client_;
+  SecretStore& secrets_;
+  std::optional<CloudClient::Status> status_;
+  std::optional<CloudClient::Account> account_;
+  std::optional<std::string> lastError_;
+  std::string token_;
+  std::map<int, std::unique_ptr<CloudOperation>> running_;
+  int nextKey_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace quillory

@@ -1,0 +1,191 @@
+#include "app/cloud/CloudAccount.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/cloud/CloudTestFixture.h"
+
+namespace quillory {
+namespace {
+
+using testing::MockReply;
+using testing::runUntil;
+
+class CloudAccountTest : public testing::CloudTestFixture {
+ protected:
+  CloudClient client() { return *CloudClient::create(session, servers.http.origin().toStdString()); }
+
+  void refresh(CloudAccount& account) {
+    bool done = false;
+    account.refresh([&] { done = true; });
+    ASSERT_TRUE(runUntil([&] { return done; }));
+  }
+
+  Outcome<std::string> ensureSession(CloudAccount& account) {
+    std::optional<Outcome<std::string>> result;
+    account.ensureSession([&](Outcome<std::string> r) { result = std::move(r); });
+    runUntil([&] { return result.has_value(); });
+    return *result;
+  }
+
+  MemorySecretStore secrets;
+};
+
+TEST_F(CloudAccountTest, ClientNeedsAnHttpsBaseAddress) {
+  for (const char* base : {"http://cloud.example.com", "HTTPS://cloud.example.com", "cloud.example.com", ""}) {
+    EXPECT_FALSE(CloudClient::create(session, base)) << base;
+  }
+  auto client = CloudClient::create(session, "https://cloud.example.com/base");
+  ASSERT_TRUE(client);
+  EXPECT_EQ(client->relayBaseURL(), "https://cloud.example.com/base/api/ai/v1");
+}
+
+TEST_F(CloudAccountTest, RelayAcceptsTwoTranscriptionModels) {
+  for (auto model : allTranscriptionModels) {
+    const auto expected = model == TranscriptionModel::accurate ? "gpt-4o-transcribe" : "gpt-4o-mini-transcribe";
+    EXPECT_EQ(CloudClient::transcriptionModelID(model), expected);
+  }
+}
+
+TEST_F(CloudAccountTest, RepliesAndFailuresDecode) {
+  EXPECT_EQ(CloudClient::replyFailure(401, R"({"error":"gone"})"), ServiceError::signedOut());
+  EXPECT_EQ(CloudClient::replyFailure(404, R"({"error":"No such plan"})").description(), "No such plan");
+  EXPECT_EQ(CloudClient::replyFailure(500, "<html></html>").description(),
+            "Quillory Cloud didn't answer (500). Try again in a moment.");
+  EXPECT_EQ(CloudClient::replyFailure(0, "").description(),
+            "Quillory Cloud didn't answer (0). Try again in a moment.");
+  EXPECT_TRUE(CloudClient::decodeDate("2027-01-01T00:00:00Z"));
+  EXPECT_TRUE(CloudClient::decodeDate("2027-01-01T00:00:00.250+02:00"));
+  EXPECT_EQ(CloudClient::decodeDate("2027-01-01").error().description(), "Not an ISO 8601 date: 2027-01-01");
+
+  auto account = CloudClient::decodeAccount(
+      R"({"usage":{"audioSeconds":90,"audioLimitSeconds":600,"importSeconds":null,"rewrites":3,"rewriteLimit":100,"resetsAt":"2027-01-01T00:00:00Z","extra":1}})");
+  ASSERT_TRUE(account);
+  EXPECT_FALSE(account.value().usage.importSeconds);
+  EXPECT_EQ(account.value().usage.rewrites, 3);
+  EXPECT_FALSE(CloudClient::decodeAccount(
+      R"({"usage":{"audioSeconds":90,"audioLimitSeconds":600,"rewrites":3.5,"rewriteLimit":100,"resetsAt":"2027-01-01T00:00:00Z"}})"));
+  EXPECT_EQ(CloudClient::decodeStatus("").error().kind(), ServiceError::Kind::decoding);
+}
+
+TEST_F(CloudAccountTest, WithoutAClientNothingIsSent) {
+  CloudAccount account(std::nullopt, secrets);
+  refresh(account);
+  EXPECT_FALSE(account.status());
+  const auto session = ensureSession(account);
+  ASSERT_FALSE(session);
+  EXPECT_EQ(session.error().description(), "This build has no Quillory Cloud server.");
+  EXPECT_EQ(servers.http.requests().size(), 0);
+}
+
+TEST_F(CloudAccountTest, SignInStoresTheTokenAndFetchesTheAccount) {
+  CloudAccount account(client(), secrets);
+  int tokenChanges = 0;
+  account.onTokenChange = [&] { ++tokenChanges; };
+  refresh(account);
+  ASSERT_TRUE(account.status());
+  EXPECT_TRUE(account.status()->cloud);
+  EXPECT_FALSE(account.account());
+  EXPECT_EQ(servers.http.requests().size(), 1);  // no token: status only
+
+  const auto token = ensureSession(account);
+  ASSERT_TRUE(token);
+  EXPECT_EQ(token.value(), "session-1");
+  EXPECT_EQ(secrets.readSecret(CloudAccount::kSessionAccount), "session-1");
+  EXPECT_EQ(tokenChanges, 1);
+  ASSERT_TRUE(account.account());
+  EXPECT_EQ(account.account()->usage.audioSeconds, 90);
+
+  const auto signIn = servers.http.requestsTo("/api/auth/sign-in/anonymous");
+  ASSERT_EQ(signIn.size(), 1);
+  EXPECT_EQ(signIn[0].body, "{}");
+  EXPECT_EQ(signIn[0].header("content-type"), "application/json");
+  EXPECT_TRUE(signIn[0].header("authorization").isEmpty());
+  EXPECT_EQ(servers.http.requestsTo("/api/plans/me").at(0).header("authorization"), "Bearer session-1");
+
+  // A held token is returned as it is; the status request never carries it.
+  EXPECT_EQ(ensureSession(account).value(), "session-1");
+  refresh(account);
+  EXPECT_TRUE(servers.http.requestsTo("/api/ai/status").last().header("authorization").isEmpty());
+  EXPECT_EQ(servers.http.requestsTo("/api/auth/sign-in/anonymous").size(), 1);
+}
+
+TEST_F(CloudAccountTest, AnEndedSessionClearsTheDeadToken) {
+  secrets.saveSecret("stale", CloudAccount::kSessionAccount);
+  CloudAccount account(client(), secrets);
+  EXPECT_EQ(account.token(), "stale");  // held from the start, before any request
+  refresh(account);
+  EXPECT_EQ(account.token(), "");
+  EXPECT_FALSE(account.account());
+  EXPECT_FALSE(account.lastError());
+  EXPECT_EQ(secrets.readSecret(CloudAccount::kSessionAccount), "");
+  // The user can sign in again.
+  EXPECT_EQ(ensureSession(account).value(), "session-1");
+}
+
+TEST_F(CloudAccountTest, FailuresAreShownUntilARefreshCompletes) {
+  CloudAccount account(client(), secrets);
+  ASSERT_TRUE(ensureSession(account));
+  servers.http.once("GET", "/api/ai/status", MockReply::json(503, "Service Unavailable"));
+  refresh(account);
+  EXPECT_EQ(account.lastError(), "Quillory Cloud didn't answer (503). Try again in a moment.");
+  EXPECT_TRUE(account.account());  // kept
+  servers.http.once("GET", "/api/plans/me", MockReply::json(200, R"({"usage":{}})"));
+  refresh(account);
+  EXPECT_THAT(account.lastError().value_or(""), ::testing::StartsWith("Quillory Cloud sent a reply"));
+  refresh(account);
+  EXPECT_FALSE(account.lastError());
+}
+
+TEST_F(CloudAccountTest, TimesOutAfterTwentySeconds) {
+  CloudAccount account(client(), secrets);
+  MockReply hang;
+  hang.hang = true;
+  servers.http.once("GET", "/api/ai/status", hang);
+  bool done = false;
+  account.refresh([&] { done = true; });
+  ASSERT_TRUE(runUntil([&] { return servers.http.requests().size() == 1; }));
+  scheduler.advance(Seconds(19.5));
+  EXPECT_FALSE(done);
+  scheduler.advance(Seconds(1));
+  EXPECT_TRUE(done);
+  EXPECT_EQ(account.lastError(), "The request timed out.");
+}
+
+TEST_F(CloudAccountTest, AdoptedTokensNeverReplaceAHeldOne) {
+  CloudAccount account(client(), secrets);
+  int tokenChanges = 0;
+  account.onTokenChange = [&] { ++tokenChanges; };
+  account.adoptToken("");
+  account.adoptToken("bad\r\ntoken");
+  EXPECT_EQ(account.token(), "");
+  servers.cloudTokens.insert("synced");
+  account.adoptToken("synced");
+  EXPECT_EQ(account.token(), "synced");
+  EXPECT_EQ(secrets.readSecret(CloudAccount::kSessionAccount), "synced");
+  ASSERT_TRUE(runUntil([&] { return account.account().has_value(); }));  // one refresh ran
+  const int writes = secrets.writes;
+  account.adoptToken("other");
+  EXPECT_EQ(account.token(), "synced");
+  EXPECT_EQ(secrets.writes, writes);
+  EXPECT_EQ(tokenChanges, 0);
+}
+
+TEST_F(CloudAccountTest, RelayCarriesRequestsWithTheSessionToken) {
+  CloudAccount account(client(), secrets);
+  const auto token = ensureSession(account);
+  OpenAIClient openAI(session, hosts());
+  APITarget target;
+  target.apiKey = token.value();
+  target.baseURL = account.client()->relayBaseURL();
+  target.model = "cleanup";
+  std::optional<Outcome<std::string>> reply;
+  auto op = openAI.chat("text", "system", target, [&](Outcome<std::string> r) { reply = std::move(r); });
+  ASSERT_TRUE(runUntil([&] { return reply.has_value(); }));
+  EXPECT_EQ(reply->value(), "A tidy reply.");
+  EXPECT_EQ(servers.http.requestsTo("/api/ai/v1/chat/completions").at(0).header("authorization"),
+            "Bearer session-1");
+}
+
+}  // namespace
+}  // namespace quillory

@@ -1,0 +1,34 @@
+#pragma once
+// Splits a byte stream into text lines as it arrives: at LF, CR, CR LF and the Unicode next-line,
+// line-separator and paragraph-separator characters. The breaks are dropped; a line is handed on
+// as soon as its break has arrived, and the last line when the stream ends.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quillory {
+
+class EventLineSplitter {
+ public:
+  using LineHandler = std::function<bool(std::string_view)>;  // false: stop reading
+
+  explicit EventLineSplitter(std::size_t maxLineBytes) : maxLineBytes_(maxLineBytes) {}
+
+  // Calls `line` for every complete line in order. Returns false when a line grew beyond the
+  // limit without a break (the rest of the stream is then unusable).
+  bool feed(std::string_view bytes, const LineHandler& line);
+  // Hands on what is left after the last break, when anything is.
+  void finish(const LineHandler& line);
+
+  bool stopped() const { return stopped_; }
+
+ private:
+  std::size_t maxLineBytes_;
+  std::string buffer_;
+  std::size_t scanned_ = 0;
+  bool skipLineFeed_ = false;
+  bool stopped_ = false;
+};
+
+}  // namespace quillory

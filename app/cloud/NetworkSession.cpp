@@ -1,0 +1,238 @@
+#include "app/cloud/NetworkSession.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include "app/i18n/Localized.h"
+
+namespace quillory {
+namespace {
+
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+ServiceError tooLarge() {
+  return ServiceError::server(localized("The server sent a reply that is too large to read."));
+}
+
+}  // namespace
+
+bool isSafeHeaderValue(std::string_view value) {
+  return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+std::unique_ptr<HttpCall> NetworkSession::fetch(HttpRequest request,
+                                                std::function<void(Outcome<HttpResponse>)> done) {
+  std::unique_ptr<HttpCall> call(new HttpCall(*scheduler_, HttpCall::Mode::whole, request.timeoutSeconds));
+  call->wholeDone_ = std::move(done);
+  call->start(*manager_, request);
+  return call;
+}
+
+std::unique_ptr<HttpCall> NetworkSession::stream(HttpRequest request, StreamHandlers handlers) {
+  std::unique_ptr<HttpCall> call(new HttpCall(*scheduler_, HttpCall::Mode::lines, request.timeoutSeconds));
+  call->handlers_ = std::make_shared<StreamHandlers>(std::move(handlers));
+  call->start(*manager_, request);
+  return call;
+}
+
+HttpCall::HttpCall(Scheduler& scheduler, Mode mode, double timeoutSeconds)
+    : scheduler_(scheduler), mode_(mode), timeoutSeconds_(timeoutSeconds) {}
+
+HttpCall::~HttpCall() {
+  *alive_ = false;
+  timer_.reset();
+  stopReply();
+}
+
+void HttpCall::abort() {
+  done_ = true;
+  timer_.reset();
+  stopReply();
+}
+
+void HttpCall::start(QNetworkAccessManager& manager, const HttpRequest& request) {
+  for (const auto& [name, value] : request.headers) {
+    if (!isSafeHeaderValue(std::string_view(value.constData(), value.size())) ||
+        !isSafeHeaderValue(std::string_view(name.constData(), name.size()))) {
+      failLater(ServiceError::server(
+          localized("A request header holds a line break, so the request was not sent.")));
+      return;
+    }
+  }
+  QNetworkRequest qrequest(request.url);
+  for (const auto& [name, value] : request.headers) qrequest.setRawHeader(name, value);
+  qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                        request.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                : QNetworkRequest::ManualRedirectPolicy);
+  qrequest.setTransferTimeout(0);  // the idle time-out below runs on the injectable scheduler
+  if (request.method == "GET" && request.body.isEmpty()) {
+    reply_ = manager.get(qrequest);
+  } else {
+    reply_ = manager.sendCustomRequest(qrequest, request.method, request.body);
+  }
+  connect(reply_, &QNetworkReply::readyRead, this, &HttpCall::onReadyRead);
+  connect(reply_, &QNetworkReply::finished, this, &HttpCall::onFinished);
+  connect(reply_, &QNetworkReply::uploadProgress, this, [this] { armTimer(); });
+  connect(reply_, &QNetworkReply::metaDataChanged, this, [this] { armTimer(); });
+  armTimer();
+}
+
+void HttpCall::armTimer() {
+  if (done_) return;
+  timer_ = ScheduledTask(scheduler_, Seconds(timeoutSeconds_), [this] { onTimeout(); });
+}
+
+void HttpCall::onTimeout() {
+  if (done_) return;
+  finishWith([this, alive = alive_] {
+    if (mode_ == Mode::whole) {
+      auto done = std::move(wholeDone_);
+      done(ServiceError::timedOut());
+    } else {
+      auto handlers = handlers_;
+      handlers->failed(ServiceError::timedOut());
+    }
+  });
+}
+
+void HttpCall::failLater(ServiceError error) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, error] {
+        if (done_) return;
+        finishWith([this, error] {
+          if (mode_ == Mode::whole) {
+            auto done = std::move(wholeDone_);
+            done(error);
+          } else {
+            auto handlers = handlers_;
+            handlers->failed(error);
+          }
+        });
+      },
+      Qt::QueuedConnection);
+}
+
+void HttpCall::stopReply() {
+  if (reply_) {
+    reply_->disconnect(this);
+    reply_->abort();
+    reply_->deleteLater();
+    reply_ = nullptr;
+  }
+}
+
+void HttpCall::finishWith(std::function<void()> callback) {
+  done_ = true;
+  timer_.reset();
+  stopReply();
+  callback();  // may destroy this call: nothing touches it afterwards
+}
+
+int HttpCall::statusCode() const {
+  if (!reply_) return 0;
+  const auto value = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  return value.isValid() ? value.toInt() : 0;
+}
+
+bool HttpCall::statusKnown() const {
+  return reply_ && reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+}
+
+void HttpCall::onReadyRead() {
+  if (done_ || !reply_) return;
+  armTimer();
+  if (!headSeen_) {
+    headSeen_ = true;
+    streamingLines_ = mode_ == Mode::lines && isSuccess(statusCode());
+  }
+  const QByteArray data = reply_->readAll();
+  if (!streamingLines_) {
+    if (static_cast<std::size_t>(body_.size()) + data.size() > NetworkSession::kMaxBodyBytes) {
+      const auto error = tooLarge();
+      finishWith([this, error] {
+        if (mode_ == Mode::whole) {
+          auto done = std::move(wholeDone_);
+          done(error);
+        } else {
+          auto handlers = handlers_;
+          handlers->failed(error);
+        }
+      });
+      return;
+    }
+    body_.append(data);
+    return;
+  }
+  auto alive = alive_;
+  auto handlers = handlers_;
+  auto splitter = splitter_;
+  const bool fits = splitter->feed(std::string_view(data.constData(), data.size()),
+                                   [&](std::string_view line) {
+                                     if (!*alive || done_) return false;
+                                     return handlers->line(line);
+                                   });
+  if (!*alive) return;
+  if (splitter->stopped()) {
+    abort();
+    return;
+  }
+  if (!fits) {
+    finishWith([handlers] { handlers->failed(tooLarge()); });
+  }
+}
+
+void HttpCall::onFinished() {
+  if (done_ || !reply_) return;
+  auto alive = alive_;
+  if (reply_->bytesAvailable() > 0 || !headSeen_) onReadyRead();
+  if (!*alive || done_ || !reply_) return;
+  const auto error = reply_->error();
+  // Qt reports error statuses as errors too; those are answers, not transport failures. A body
+  // that broke off (connection closed, bad framing) stays a transport failure.
+  const bool httpLevel =
+      statusKnown() && (error == QNetworkReply::NoError || (error >= 201 && error <= 299) ||
+                        (error >= 401 && error <= 499) ||
+                        error == QNetworkReply::ProtocolInvalidOperationError ||
+                        error == QNetworkReply::ProxyAuthenticationRequiredError);
+  if (!httpLevel) {
+    const auto failure = ServiceError::transport(reply_->errorString().toStdString());
+    finishWith([this, failure] {
+      if (mode_ == Mode::whole) {
+        auto done = std::move(wholeDone_);
+        done(failure);
+      } else {
+        auto handlers = handlers_;
+        handlers->failed(failure);
+      }
+    });
+    return;
+  }
+  HttpResponse response{statusCode(), body_};
+  if (mode_ == Mode::whole) {
+    finishWith([this, response] {
+      auto done = std::move(wholeDone_);
+      done(response);
+    });
+    return;
+  }
+  auto handlers = handlers_;
+  if (!streamingLines_) {
+    finishWith([handlers, response] { handlers->failedStatus(response); });
+    return;
+  }
+  auto splitter = splitter_;
+  splitter->finish([&](std::string_view line) {
+    if (!*alive) return false;
+    return handlers->line(line);
+  });
+  if (!*alive) return;
+  if (splitter->stopped()) {
+    abort();
+    return;
+  }
+  finishWith([handlers] { handlers->end(); });
+}
+
+}  // namespace quillory

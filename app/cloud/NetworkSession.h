@@ -1,0 +1,120 @@
+#pragma once
+// HTTP for the cloud clients over the application's one QNetworkAccessManager.
+//
+// Each call carries an idle time-out measured on the injectable scheduler (so tests run it in
+// virtual time), a bound on what a reply may bring, and refuses header values that hold a line
+// break before anything is sent. Redirects are not followed unless the request asks for it, so
+// a credential never travels to a second address. Destroying the returned call aborts the
+// transfer; its callbacks are never called after that.
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/cloud/EventLineSplitter.h"
+#include "app/cloud/Outcome.h"
+#include "platform/clock/Clock.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace quillory {
+
+struct HttpRequest {
+  QUrl url;
+  QByteArray method = "GET";
+  std::vector<std::pair<QByteArray, QByteArray>> headers;
+  QByteArray body;
+  double timeoutSeconds = 60;
+  bool followRedirects = false;
+};
+
+struct HttpResponse {
+  int status = 0;  // 0 when the reply is not an HTTP response
+  QByteArray body;
+};
+
+// True when the value can go into a header: no CR, LF or NUL.
+bool isSafeHeaderValue(std::string_view value);
+
+class HttpCall;
+
+class NetworkSession {
+ public:
+  // Whole replies (and error bodies of streams) larger than this fail.
+  static constexpr std::size_t kMaxBodyBytes = 32 * 1024 * 1024;
+  // A streamed line longer than this fails the stream.
+  static constexpr std::size_t kMaxLineBytes = 4 * 1024 * 1024;
+
+  NetworkSession(QNetworkAccessManager& manager, Scheduler& scheduler)
+      : manager_(&manager), scheduler_(&scheduler) {}
+
+  Scheduler& scheduler() const { return *scheduler_; }
+
+  // Sends the request and hands on the whole reply, whatever its status.
+  std::unique_ptr<HttpCall> fetch(HttpRequest request,
+                                  std::function<void(Outcome<HttpResponse>)> done);
+
+  struct StreamHandlers {
+    // A status outside 200 to 299: the whole error body, read to its end.
+    std::function<void(HttpResponse)> failedStatus;
+    // Each line of a successful reply; return false to stop reading (the call then ends quietly).
+    std::function<bool(std::string_view)> line;
+    // The successful reply ended normally.
+    std::function<void()> end;
+    // Transport failure, time-out, oversized line.
+    std::function<void(ServiceError)> failed;
+  };
+  std::unique_ptr<HttpCall> stream(HttpRequest request, StreamHandlers handlers);
+
+ private:
+  QNetworkAccessManager* manager_;
+  Scheduler* scheduler_;
+};
+
+class HttpCall : public QObject {
+  Q_OBJECT
+ public:
+  ~HttpCall() override;
+  // Stops the transfer; no callback follows.
+  void abort();
+
+ private:
+  friend class NetworkSession;
+  enum class Mode { whole, lines };
+  HttpCall(Scheduler& scheduler, Mode mode, double timeoutSeconds);
+  void start(QNetworkAccessManager& manager, const HttpRequest& request);
+  void failLater(ServiceError error);
+  void onReadyRead();
+  void onFinished();
+  void onTimeout();
+  void armTimer();
+  void finishWith(std::function<void()> callback);
+  int statusCode() const;
+  bool statusKnown() const;
+  void stopReply();
+
+  Scheduler& scheduler_;
+  Mode mode_;
+  double timeoutSeconds_;
+  QPointer<QNetworkReply> reply_;
+  ScheduledTask timer_;
+  QByteArray body_;
+  // Shared so that a line handler that destroys this call leaves the splitter it runs in intact.
+  std::shared_ptr<EventLineSplitter> splitter_ =
+      std::make_shared<EventLineSplitter>(NetworkSession::kMaxLineBytes);
+  bool headSeen_ = false;
+  bool streamingLines_ = false;
+  bool done_ = false;
+  std::function<void(Outcome<HttpResponse>)> wholeDone_;
+  std::shared_ptr<NetworkSession::StreamHandlers> handlers_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace quillory

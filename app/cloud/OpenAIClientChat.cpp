@@ -1,0 +1,194 @@
+// Chat completions: whole, streamed with a fall-back to one request without streaming, and from a
+// prepared message list with an optional JSON mode.
+#include <algorithm>
+
+#include "app/cloud/OpenAIClient.h"
+#include "platform/text/Unicode.h"
+
+namespace quillory {
+namespace {
+
+class ChatOperation final : public CloudOperation {
+ public:
+  using CloudOperation::alive_;
+  using CloudOperation::call_;
+  using CloudOperation::later;
+  std::unique_ptr<CloudOperation> fallback;
+};
+
+std::optional<std::string_view> dataPayload(std::string_view line) {
+  if (line.substr(0, 5) != "data:") return std::nullopt;
+  auto payload = line.substr(5);
+  const auto first = payload.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  return payload.substr(first, payload.find_last_not_of(" \t") - first + 1);
+}
+
+// The reply text of a whole chat response, untrimmed; invalidResponse when there is none.
+Outcome<std::string> replyContent(const Outcome<HttpResponse>& response, AIProvider provider) {
+  if (!response) return response.error();
+  const auto& r = response.value();
+  if (r.status == 0) return ServiceError::invalidResponse();
+  if (r.status < 200 || r.status > 299) {
+    return ServiceError::server(OpenAIClient::errorMessage(r.status, r.body, provider));
+  }
+  const auto reply = wire::ChatResponse::decode(std::string_view(r.body.constData(), r.body.size()));
+  if (!reply || reply->choices.empty() || !reply->choices.front() ||
+      text::trimmed(*reply->choices.front()).empty()) {
+    return ServiceError::invalidResponse();
+  }
+  return *reply->choices.front();
+}
+
+wire::ChatRequest twoMessages(const APITarget& target, const std::string& systemPrompt,
+                              const std::string& userText, double temperature) {
+  wire::ChatRequest body;
+  body.model = target.model;
+  body.messages.push_back({"system", systemPrompt});
+  body.messages.push_back({"user", userText});
+  body.temperature = temperature;
+  return body;
+}
+
+}  // namespace
+
+Outcome<HttpRequest> OpenAIClient::chatRequest(const APITarget& target,
+                                               const wire::ChatRequest& body, bool stream) const {
+  auto request = makeRequest("/chat/completions", target);
+  if (!request) return request;
+  request.value().headers.emplace_back("Content-Type", "application/json");
+  if (stream) request.value().headers.emplace_back("Accept", "text/event-stream");
+  request.value().body = QByteArray::fromStdString(body.encode());
+  return request;
+}
+
+std::unique_ptr<CloudOperation> OpenAIClient::chat(std::string userText, std::string systemPrompt,
+                                                   APITarget target, TextDone done) const {
+  auto op = std::make_unique<ChatOperation>();
+  auto request = chatRequest(target, twoMessages(target, systemPrompt, userText, 0.2), false);
+  if (!request) {
+    op->later([done, error = request.error()] { done(error); });
+    return op;
+  }
+  op->call_ = session_->fetch(request.value(), [done, provider = target.provider](
+                                                   Outcome<HttpResponse> response) {
+    auto content = replyContent(response, provider);
+    if (!content) return done(content.error());
+    done(text::trimmed(content.value()));
+  });
+  return op;
+}
+
+std::unique_ptr<CloudOperation> OpenAIClient::chatWithoutStreaming(std::string systemPrompt,
+                                                                   std::string userText,
+                                                                   APITarget target,
+                                                                   TextDone done) const {
+  auto op = std::make_unique<ChatOperation>();
+  auto request = chatRequest(target, twoMessages(target, systemPrompt, userText, 0.3), false);
+  if (!request) {
+    op->later([done, error = request.error()] { done(error); });
+    return op;
+  }
+  op->call_ = session_->fetch(request.value(), [done, provider = target.provider](
+                                                   Outcome<HttpResponse> response) {
+    done(replyContent(response, provider));
+  });
+  return op;
+}
+
+std::unique_ptr<CloudOperation> OpenAIClient::streamChat(APITarget target, std::string systemPrompt,
+                                                         std::string userText,
+                                                         ChatStreamHandlers handlers) const {
+  auto op = std::make_unique<ChatOperation>();
+  auto* raw = op.get();
+  auto alive = op->alive_;
+  auto accumulated = std::make_shared<std::string>();
+  auto client = *this;
+
+  // Step 8: a failure before any text falls back to one request without streaming; after text it
+  // ends the stream. Cancellation never gets here: a dropped operation calls nothing.
+  auto fail = [=](ServiceError error) {
+    if (!accumulated->empty()) {
+      client.recordUsage(target, false, false);
+      return handlers.finished(std::move(error));
+    }
+    raw->fallback = client.chatWithoutStreaming(
+        systemPrompt, userText, target, [=](Outcome<std::string> reply) {
+          if (!reply) {
+            client.recordUsage(target, false, false);
+            return handlers.finished(reply.error());
+          }
+          client.recordUsage(target, true, false);
+          handlers.snapshot(reply.value());
+          if (*alive) handlers.finished(Done{});
+        });
+  };
+  auto complete = [=] {
+    if (text::trimmed(*accumulated).empty()) return fail(ServiceError::invalidResponse());
+    client.recordUsage(target, true, false);
+    handlers.finished(Done{});
+  };
+
+  auto body = twoMessages(target, systemPrompt, userText, 0.3);
+  body.stream = true;
+  auto request = chatRequest(target, body, true);
+  if (!request) {
+    op->later([fail, error = request.error()] { fail(error); });
+    return op;
+  }
+  NetworkSession::StreamHandlers stream;
+  stream.failedStatus = [fail, provider = target.provider](HttpResponse r) {
+    fail(r.status == 0 ? ServiceError::invalidResponse()
+                       : ServiceError::server(errorMessage(r.status, r.body, provider)));
+  };
+  stream.failed = fail;
+  stream.end = complete;
+  stream.line = [=](std::string_view line) -> bool {
+    const auto payload = dataPayload(line);
+    if (!payload) return true;
+    if (*payload == "[DONE]") {
+      complete();
+      return false;
+    }
+    const auto event = wire::ChatStreamEvent::decode(*payload);
+    if (!event || event->choices.empty() || !event->choices.front() ||
+        event->choices.front()->empty()) {
+      return true;
+    }
+    *accumulated += *event->choices.front();
+    handlers.snapshot(*accumulated);
+    return *alive;
+  };
+  op->call_ = session_->stream(std::move(request.value()), std::move(stream));
+  return op;
+}
+
+std::unique_ptr<CloudOperation> OpenAIClient::chatMessages(Messages messages, APITarget target,
+                                                           bool jsonMode, TextDone done) const {
+  auto op = std::make_unique<ChatOperation>();
+  wire::ChatRequest body;
+  body.model = target.model;
+  for (auto& [role, content] : messages) body.messages.push_back({role, content});
+  body.temperature = 0.2;
+  if (jsonMode) body.responseFormat = "json_object";
+  auto request = chatRequest(target, body, false);
+  if (!request) {
+    op->later([done, error = request.error()] { done(error); });
+    return op;
+  }
+  request.value().timeoutSeconds = std::max(120.0, request.value().timeoutSeconds);
+  auto* raw = op.get();
+  op->call_ = session_->fetch(
+      request.value(),
+      [raw, client = *this, messages, target, jsonMode, done](Outcome<HttpResponse> response) {
+        if (jsonMode && response && response.value().status == 400) {
+          // The service does not take JSON mode: ask once more without it.
+          raw->fallback = client.chatMessages(messages, target, false, done);
+          return;
+        }
+        done(replyContent(response, target.provider));
+      });
+  return op;
+}
+
+}  // namespace quillory

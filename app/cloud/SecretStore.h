@@ -1,0 +1,35 @@
+#pragma once
+// The keychain as the cloud account uses it: generic-password items of the service
+// "com.brindle.app" by account name. An empty value deletes the item; a missing item reads as
+// the empty string. The platform keychain provides the real store; tests use MemorySecretStore.
+#include <map>
+#include <string>
+
+namespace quillory {
+
+class SecretStore {
+ public:
+  virtual ~SecretStore() = default;
+  virtual void saveSecret(const std::string& value, const std::string& account) = 0;
+  virtual std::string readSecret(const std::string& account) = 0;
+};
+
+class MemorySecretStore final : public SecretStore {
+ public:
+  void saveSecret(const std::string& value, const std::string& account) override {
+    ++writes;
+    if (value.empty()) {
+      items.erase(account);
+    } else {
+      items[account] = value;
+    }
+  }
+  std::string readSecret(const std::string& account) override {
+    const auto it = items.find(account);
+    return it == items.end() ? std::string() : it->second;
+  }
+  std::map<std::string, std::string> items;
+  int writes = 0;
+};
+
+}  // namespace quillory

@@ -1,0 +1,34 @@
+#pragma once
+// Where the cloud services live. Each is a setting whose default is the public service, so that a
+// build or a test can point the clients elsewhere (tests point them at the local mock servers).
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillory {
+
+struct ServiceHosts {
+  // Host (optionally with ":port") of OpenAI's public API; a target whose base address has this
+  // host is OpenAI's own endpoint, and the realtime socket connects to it.
+  std::string openAIHost = "api.openai.com";
+  // Host (optionally with ":port") of OpenRouter's public API, for its model list.
+  std::string openRouterHost = "openrouter.ai";
+  // Base address of the own cloud service; only an https address enables the service.
+  std::string cloudBaseURL;
+
+  // Settings keys of the three values.
+  static constexpr std::string_view kOpenAIHostKey = "openAIHost";
+  static constexpr std::string_view kOpenRouterHostKey = "openRouterHost";
+  static constexpr std::string_view kCloudBaseURLKey = "QuilloryAPIBaseURL";
+
+  // Reads the values that are set, through `read` (a string setting by key), keeping the defaults
+  // for the others.
+  static ServiceHosts fromSettings(
+      const std::function<std::optional<std::string>(std::string_view key)>& read);
+
+  // The host part of openAIHost, lower-cased.
+  std::string openAIHostName() const;
+};
+
+}  // namespace quillory

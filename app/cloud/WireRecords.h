@@ -1,0 +1,85 @@
+#pragma once
+// The JSON records exchanged with OpenAI-compatible services: the chat request with its text and
+// audio parts, the whole and streamed chat reply, the transcription reply and its streamed
+// events, the two error bodies and the per-token log-probabilities.
+//
+// Decoding is lenient about unknown keys and optional members (missing or null), strict about
+// required members: a missing, null or mistyped required member fails the whole record.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace quillory::wire {
+
+struct ChatPart {
+  enum class Kind { text, audio };
+  Kind kind = Kind::text;
+  std::string text;    // kind text
+  std::string data;    // kind audio: the whole file in base64
+  std::string format;  // kind audio: "wav" or "m4a"
+  static ChatPart makeText(std::string text) { return {Kind::text, std::move(text), {}, {}}; }
+  static ChatPart makeAudio(std::string data, std::string format) {
+    return {Kind::audio, {}, std::move(data), std::move(format)};
+  }
+};
+
+struct ChatMessage {
+  std::string role;
+  // A plain text, or a list of parts.
+  std::variant<std::string, std::vector<ChatPart>> content;
+};
+
+struct ChatRequest {
+  std::string model;
+  std::vector<ChatMessage> messages;
+  double temperature = 0;
+  std::optional<bool> stream;
+  std::optional<std::string> responseFormat;  // the "type" of "response_format"
+  std::string encode() const;
+};
+
+struct ChatResponse {
+  // One entry per choice: the content of its message, when it has one.
+  std::vector<std::optional<std::string>> choices;
+  static std::optional<ChatResponse> decode(std::string_view body);
+};
+
+struct ChatStreamEvent {
+  // One entry per choice: the content of its delta, when it has one.
+  std::vector<std::optional<std::string>> choices;
+  static std::optional<ChatStreamEvent> decode(std::string_view payload);
+};
+
+struct APIError {
+  std::string message;
+  static std::optional<APIError> decode(std::string_view body);
+};
+
+struct PlainError {
+  std::string error;
+  static std::optional<PlainError> decode(std::string_view body);
+};
+
+// Log-probabilities; an entry without "logprob" carries no value.
+using TokenConfidences = std::vector<std::optional<double>>;
+
+struct TranscriptionResponse {
+  std::string text;
+  std::optional<TokenConfidences> logprobs;
+  static std::optional<TranscriptionResponse> decode(std::string_view body);
+};
+
+struct StreamEvent {
+  std::optional<std::string> type;
+  std::optional<std::string> delta;
+  std::optional<std::string> text;
+  std::optional<std::string> errorMessage;  // the "message" of an "error" object
+  std::optional<std::string> message;
+  std::optional<TokenConfidences> logprobs;
+  // Fails with a short reason when the payload is not JSON of this shape.
+  static std::optional<StreamEvent> decode(std::string_view payload, std::string* reason = nullptr);
+};
+
+}  // namespace quillory::wire

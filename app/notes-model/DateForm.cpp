@@ -1,0 +1,64 @@
+#include "app/notes-model/DateForm.h"
+
+#include <cmath>
+
+namespace quillory {
+namespace {
+
+using namespace std::chrono;
+
+// Inside the range of the clock's nanosecond ticks (about 1678 to 2262).
+constexpr sys_seconds kDistantPast = sys_days{year{1900} / January / 1};
+constexpr sys_seconds kFarFuture = sys_days{year{2200} / January / 1};
+
+}  // namespace
+
+Date distantPast() { return time_point_cast<Date::duration>(kDistantPast); }
+
+json::Json encodeDate(Date date, DateForm form) {
+  if (form == DateForm::iso8601) return toIso8601(date);
+  return toReferenceSeconds(date);
+}
+
+Date decodeDate(const json::Json& value, DateForm form) {
+  if (form == DateForm::iso8601) {
+    if (!value.is_string()) throw json::DecodeError("a date must be an ISO-8601 text");
+    const auto& text = value.get_ref<const std::string&>();
+    // Years outside the clock's range would overflow it: earlier ones all mean "long ago",
+    // later ones are damage.
+    int yearNumber = 0;
+    for (std::size_t i = 0; i < 4 && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      yearNumber = yearNumber * 10 + (text[i] - '0');
+    }
+    const bool early = yearNumber < 1900;
+    if (yearNumber >= 2200) throw json::DecodeError("a date lies too far in the future");
+    auto date = fromIso8601(early && text.size() >= 4 ? "1900" + text.substr(4) : text);
+    if (!date) throw json::DecodeError("not an ISO-8601 date: " + text);
+    if (early) return distantPast();
+    return *date;
+  }
+  if (!value.is_number()) throw json::DecodeError("a date must be a number of seconds");
+  const double seconds = value.get<double>();
+  if (!std::isfinite(seconds)) throw json::DecodeError("a date must be finite");
+  const double lowest = toReferenceSeconds(time_point_cast<Date::duration>(kDistantPast));
+  const double highest = toReferenceSeconds(time_point_cast<Date::duration>(kFarFuture));
+  if (seconds < lowest) return distantPast();
+  if (seconds > highest) throw json::DecodeError("a date lies too far in the future");
+  return fromReferenceSeconds(seconds);
+}
+
+Date requireDate(const json::Json& object, std::string_view key, DateForm form) {
+  if (!object.is_object()) throw json::DecodeError("expected an object");
+  auto it = object.find(key);
+  if (it == object.end()) throw json::DecodeError("missing member \"" + std::string(key) + "\"");
+  return decodeDate(*it, form);
+}
+
+std::optional<Date> optionalDate(const json::Json& object, std::string_view key, DateForm form) {
+  if (!object.is_object()) throw json::DecodeError("expected an object");
+  auto it = object.find(key);
+  if (it == object.end()) return std::nullopt;
+  return decodeDate(*it, form);
+}
+
+}  // namespace quillory

@@ -1,0 +1,247 @@
+#include "app/notes-model/HistoryStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <atomic>
+#include <QSignalSpy>
+
+#include "app/notes-model/NotesFile.h"
+#include "platform/clock/VirtualScheduler.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/PrivateTempDir.h"
+
+namespace quillory {
+namespace {
+
+Date at(double referenceSeconds) { return fromReferenceSeconds(referenceSeconds); }
+
+Transcript note(const std::string& text, double created) { return Transcript::make(text, at(created), 1, "m"); }
+
+class HistoryStoreTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+  }
+
+  std::unique_ptr<HistoryStore> makeStore(HistoryWriter::WriteFunction write = {}) {
+    HistoryStore::Options options;
+    options.file = file;
+    options.clock = &clock;
+    options.write = std::move(write);
+    auto store = std::make_unique<HistoryStore>(std::move(options));
+    store->onLocalChange = [this](const SyncedHistory& snapshot) { localChanges.push_back(snapshot); };
+    store->onDeleted = [this](const std::vector<Transcript>& notes) {
+      deletedCalls.push_back(notes);
+      localChangesAtDelete.push_back(localChanges.size());
+    };
+    return store;
+  }
+
+  std::optional<SyncedHistory> onDisk(HistoryStore& store) {
+    store.flush();
+    std::error_code error;
+    auto bytes = files::readFile(file, error);
+    return bytes ? notesfile::decode(*bytes) : std::nullopt;
+  }
+
+  files::PrivateTempDir folder;
+  std::filesystem::path file = folder.path() / "Brindle" / "history.json";
+  VirtualScheduler clock;
+  std::vector<SyncedHistory> localChanges;
+  std::vector<std::vector<Transcript>> deletedCalls;
+  std::vector<std::size_t> localChangesAtDelete;
+};
+
+TEST_F(HistoryStoreTest, AddWritesTheFileNotifiesAndKeepsTheNewest5000) {
+  {
+    auto store = makeStore();
+    EXPECT_TRUE(store->items().empty());
+    EXPECT_FALSE(std::filesystem::exists(file));  // a missing file loads nothing and writes nothing
+    QSignalSpy revisions(store.get(), &HistoryStore::revisionChanged);
+    for (int i = 0; i < 5000; ++i) store->mutableItems().push_back(note("old " + std::to_string(i), i));
+    store->add(note("newest", 99999));
+    EXPECT_EQ(store->items().size(), 5000u);
+    EXPECT_EQ(store->items().front().text, "newest");
+    EXPECT_EQ(store->items().back().text, "old 4998");
+    EXPECT_TRUE(store->deleted().empty());
+    EXPECT_TRUE(deletedCalls.empty());
+    EXPECT_EQ(store->revision(), 1);
+    EXPECT_EQ(revisions.count(), 1);
+    EXPECT_EQ(store->updatedAt(), clock.wallNow());
+    ASSERT_EQ(localChanges.size(), 1u);
+    EXPECT_EQ(localChanges[0], store->snapshot());
+    EXPECT_EQ(onDisk(*store), store->snapshot());
+  }
+  auto reloaded = makeStore();
+  EXPECT_EQ(reloaded->items().size(), 5000u);
+  EXPECT_EQ(reloaded->revision(), 0);
+}
+
+TEST_F(HistoryStoreTest, ReplaceAndStarChangeOnlyWhatDiffers) {
+  auto store = makeStore();
+  Transcript first = note("first", 1);
+  Transcript twin = first;
+  twin.text = "twin";
+  store->add(twin);
+  store->add(first);  // two notes with one id: operations act on the front one
+  localChanges.clear();
+
+  store->replace(first);
+  store->replace(note("unknown", 3));
+  store->setStarred(Uuid::random(), true);
+  EXPECT_EQ(store->revision(), 2);
+  EXPECT_TRUE(localChanges.empty());
+
+  Transcript edited = first;
+  edited.text = "edited";
+  store->replace(edited);
+  EXPECT_EQ(store->items()[0].text, "edited");
+  EXPECT_EQ(store->items()[1].text, "twin");
+
+  clock.advance(Seconds(10));
+  store->setStarred(first.id, true);
+  EXPECT_TRUE(store->items()[0].isStarred);
+  EXPECT_FALSE(store->items()[1].isStarred);
+  const qint64 revision = store->revision();
+  store->setStarred(first.id, true);
+  EXPECT_EQ(store->revision(), revision);
+  clock.advance(Seconds(10));
+  store->setStarred(first.id, false);
+  EXPECT_FALSE(store->items()[0].isStarred);
+  EXPECT_EQ(store->items()[0].starredAt, clock.wallNow());
+  EXPECT_EQ(localChanges.size(), 3u);
+}
+
+TEST_F(HistoryStoreTest, DeleteAndRemoveAllLeaveTombstonesAndTellListenersInOrder) {
+  auto store = makeStore();
+  Transcript a = note("a", 1), b = note("b", 2), c = note("c", 3);
+  store->add(a);
+  store->add(b);
+  store->add(c);
+  localChanges.clear();
+
+  store->remove(b.id);
+  store->remove(Uuid::random());
+  EXPECT_EQ(store->deleted(), std::vector<Uuid>{b.id});
+  ASSERT_EQ(deletedCalls.size(), 1u);
+  EXPECT_EQ(deletedCalls[0], std::vector<Transcript>{b});
+  EXPECT_EQ(localChangesAtDelete[0], 0u);  // onDeleted before onLocalChange
+  ASSERT_EQ(store->items().size(), 2u);
+  EXPECT_EQ(store->items()[0].text, "c");
+  EXPECT_EQ(store->items()[1].text, "a");
+
+  store->removeAll();
+  EXPECT_EQ(store->deleted(), (std::vector<Uuid>{b.id, c.id, a.id}));
+  EXPECT_EQ(deletedCalls.back(), (std::vector<Transcript>{c, a}));
+  const qint64 revision = store->revision();
+  clock.advance(Seconds(5));
+  store->removeAll();  // an empty store still records the change
+  EXPECT_EQ(store->revision(), revision + 1);
+  EXPECT_EQ(store->updatedAt(), clock.wallNow());
+  EXPECT_TRUE(deletedCalls.back().empty());
+  EXPECT_EQ(localChanges.size(), 3u);
+  EXPECT_EQ(onDisk(*store)->deleted.size(), 3u);
+}
+
+TEST_F(HistoryStoreTest, MergeTakesRemoteNotesWithoutPushingBack) {
+  auto store = makeStore();
+  Transcript local = note("local", 10);
+  store->add(local);
+  localChanges.clear();
+  const Date before = store->updatedAt();
+
+  SyncedHistory nothingNew{{local}, {}, at(5)};
+  store->merge(nothingNew);
+  EXPECT_EQ(store->revision(), 1);
+  EXPECT_EQ(store->updatedAt(), before);
+
+  Transcript remoteNote = note("remote", 20);
+  store->merge(SyncedHistory{{remoteNote}, {}, at(3)});
+  EXPECT_EQ(store->revision(), 2);
+  ASSERT_EQ(store->items().size(), 2u);
+  EXPECT_EQ(store->items()[0].text, "remote");
+  EXPECT_EQ(store->updatedAt(), std::max(before, at(3)));
+  EXPECT_TRUE(localChanges.empty());
+  EXPECT_TRUE(deletedCalls.empty());
+  EXPECT_EQ(onDisk(*store)->items.size(), 2u);
+
+  store->merge(SyncedHistory{{}, {local.id}, at(4)});
+  ASSERT_EQ(deletedCalls.size(), 1u);
+  EXPECT_EQ(deletedCalls[0][0].id, local.id);
+  EXPECT_TRUE(localChanges.empty());
+}
+
+TEST_F(HistoryStoreTest, NotesDeletedBeyondTheSyncedTombstoneCapDoNotComeBack) {
+  auto store = makeStore();
+  SyncedHistory otherDevice;
+  for (int i = 0; i < 700; ++i) {
+    Transcript n = note("n" + std::to_string(i), i);
+    store->add(n);
+    otherDevice.items.insert(otherDevice.items.begin(), n);
+  }
+  for (const auto& n : otherDevice.items) store->remove(n.id);
+  store->merge(otherDevice);
+  store->merge(otherDevice);
+  EXPECT_TRUE(store->items().empty());
+  EXPECT_EQ(store->deleted().size(), 700u);
+}
+
+TEST_F(HistoryStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreSaysSo) {
+  std::filesystem::create_directories(file.parent_path());
+  const std::string damaged = "{\"items\": [ {\"id\": 1";
+  files::writeAtomically(file, damaged);
+  auto store = makeStore();
+  EXPECT_TRUE(store->items().empty());
+  ASSERT_TRUE(store->unreadableFileKeptAside());
+  EXPECT_TRUE(store->storageError().isEmpty());
+  std::error_code error;
+  EXPECT_EQ(files::readFile(*store->keptAsidePath(), error), damaged);
+  EXPECT_EQ(store->property("keptAsidePath").toString().toStdString(), store->keptAsidePath()->string());
+
+  store->add(note("fresh", 1));
+  EXPECT_EQ(onDisk(*store)->items.size(), 1u);
+  EXPECT_EQ(files::readFile(*store->keptAsidePath(), error), damaged);
+}
+
+TEST_F(HistoryStoreTest, OlderFileIsRewrittenInTheCurrentFormAtTheNextChange) {
+  std::filesystem::create_directories(file.parent_path());
+  json::Json older = json::Json::array({note("old", 100).toJson(DateForm::referenceSeconds)});
+  files::writeAtomically(file, older.dump());
+  auto store = makeStore();
+  ASSERT_EQ(store->items().size(), 1u);
+  EXPECT_EQ(store->updatedAt(), distantPast());
+  store->add(note("new", 200));
+  std::error_code error;
+  store->flush();
+  auto bytes = files::readFile(file, error);
+  EXPECT_EQ(bytes->front(), '{');
+  EXPECT_NE(bytes->find("\"createdAt\":\"2001-01-01T00:01:40Z\""), std::string::npos);
+}
+
+TEST_F(HistoryStoreTest, AFailedWriteIsReportedAndClearedByTheNextGoodOne) {
+  std::atomic<bool> fail = true;
+  auto store = makeStore([&](const std::filesystem::path& path, std::string_view bytes) {
+    if (fail) throw std::runtime_error("disk full");
+    files::writeAtomically(path, bytes);
+  });
+  QSignalSpy state(store.get(), &HistoryStore::storageStateChanged);
+  store->add(note("a", 1));
+  store->flush();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(store->storageError().contains("disk full"));
+  EXPECT_EQ(state.count(), 1);
+
+  fail = false;
+  store->add(note("b", 2));
+  store->flush();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(store->storageError().isEmpty());
+  EXPECT_EQ(onDisk(*store)->items.size(), 2u);
+}
+
+}  // namespace
+}  // namespace quillory

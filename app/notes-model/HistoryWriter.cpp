@@ -1,0 +1,66 @@
+#include "app/notes-model/HistoryWriter.h"
+
+#include <exception>
+
+#include "app/notes-model/NotesFile.h"
+#include "platform/files/AtomicFile.h"
+
+namespace quillory {
+
+HistoryWriter::HistoryWriter(std::filesystem::path file, ResultHandler onResult, WriteFunction write)
+    : file_(std::move(file)), onResult_(std::move(onResult)), write_(std::move(write)) {
+  if (!write_) {
+    write_ = [](const std::filesystem::path& path, std::string_view bytes) { files::writeAtomically(path, bytes); };
+  }
+  thread_ = std::thread([this] { run(); });
+}
+
+HistoryWriter::~HistoryWriter() {
+  {
+    std::lock_guard guard(lock_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void HistoryWriter::schedule(SyncedHistory snapshot) {
+  {
+    std::lock_guard guard(lock_);
+    pending_ = std::move(snapshot);
+    ++scheduled_;
+  }
+  wake_.notify_one();
+}
+
+void HistoryWriter::flush() {
+  std::unique_lock guard(lock_);
+  const std::uint64_t target = scheduled_;
+  finished_.wait(guard, [&] { return done_ >= target; });
+}
+
+void HistoryWriter::run() {
+  std::unique_lock guard(lock_);
+  for (;;) {
+    wake_.wait(guard, [&] { return pending_.has_value() || stopping_; });
+    if (!pending_) return;  // stopping with nothing left to write
+    SyncedHistory snapshot = std::move(*pending_);
+    pending_.reset();
+    const std::uint64_t sequence = scheduled_;
+    guard.unlock();
+
+    std::optional<std::string> error;
+    try {
+      write_(file_, notesfile::encode(snapshot));
+    } catch (const std::exception& failure) {
+      error = failure.what();
+    }
+    if (onResult_) onResult_(std::move(error));
+
+    guard.lock();
+    done_ = sequence;
+    finished_.notify_all();
+  }
+}
+
+}  // namespace quillory

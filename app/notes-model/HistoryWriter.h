@@ -1,0 +1,57 @@
+#pragma once
+// Writes the notes file on a background thread. Only the newest snapshot waits: snapshots that
+// arrive faster than the disk replace the one pending, so a burst of changes costs one write.
+// Each write replaces the file atomically, so an interrupted write leaves the previous file.
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "app/notes-model/SyncedHistory.h"
+
+namespace quillory {
+
+class HistoryWriter {
+ public:
+  // Writes bytes to the file; throws on failure. The default writes atomically.
+  using WriteFunction = std::function<void(const std::filesystem::path&, std::string_view)>;
+  // Told on the writer thread after every write: nullopt on success, else what went wrong.
+  using ResultHandler = std::function<void(std::optional<std::string> error)>;
+
+  explicit HistoryWriter(std::filesystem::path file, ResultHandler onResult = {}, WriteFunction write = {});
+  // Writes what is still pending, then stops the thread.
+  ~HistoryWriter();
+  HistoryWriter(const HistoryWriter&) = delete;
+  HistoryWriter& operator=(const HistoryWriter&) = delete;
+
+  // Returns at once; callable from any thread.
+  void schedule(SyncedHistory snapshot);
+  // Returns when every snapshot scheduled before the call is written or has failed. Must not be
+  // called from the result handler.
+  void flush();
+
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  void run();
+
+  std::filesystem::path file_;
+  ResultHandler onResult_;
+  WriteFunction write_;
+
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::condition_variable finished_;
+  std::optional<SyncedHistory> pending_;
+  std::uint64_t scheduled_ = 0;  // sequence number of the newest scheduled snapshot
+  std::uint64_t done_ = 0;       // sequence number of the newest snapshot written or failed
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace quillory

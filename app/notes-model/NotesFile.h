@@ -1,0 +1,22 @@
+#pragma once
+// The notes file "history.json": one compact JSON object with ISO-8601 dates. The older form, a
+// bare array of notes with dates as seconds since 2001, is still read.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/notes-model/SyncedHistory.h"
+
+namespace quillory::notesfile {
+
+// <application data folder>/history.json
+std::filesystem::path defaultPath();
+
+std::string encode(const SyncedHistory& history);
+
+// The current form, else the older form (notes only: no tombstones, updatedAt the distant past);
+// nullopt when the bytes are neither.
+std::optional<SyncedHistory> decode(std::string_view bytes);
+
+}  // namespace quillory::notesfile

@@ -1,0 +1,40 @@
+#include "app/notes-model/ShortcutChoice.h"
+
+#include "app/notes-model/KeyNames.h"
+
+namespace quillory {
+
+std::string ShortcutChoice::Modifiers::symbols() const {
+  std::string glyphs;
+  if (contains(control)) glyphs += "\u2303";
+  if (contains(option)) glyphs += "\u2325";
+  if (contains(shift)) glyphs += "\u21E7";
+  if (contains(command)) glyphs += "\u2318";
+  return glyphs;
+}
+
+std::string ShortcutChoice::display() const { return modifiers.symbols() + " " + keyName(keyCode); }
+
+const std::unordered_set<ShortcutChoice>& ShortcutChoice::systemReserved() {
+  using M = Modifiers;
+  static const std::unordered_set<ShortcutChoice> reserved{
+      {M::command, 49},
+      {M::command, 48},
+      {M::command | M::shift, 48},
+      {M::command, 50},
+      {M::command | M::control, 49},
+      {M::command | M::shift, 20},
+      {M::command | M::shift, 21},
+      {M::command | M::shift, 23},
+      {M::command | M::control | M::shift, 20},
+      {M::command | M::control | M::shift, 21},
+  };
+  return reserved;
+}
+
+}  // namespace quillory
+
+std::size_t std::hash<quillory::ShortcutChoice>::operator()(const quillory::ShortcutChoice& shortcut) const noexcept {
+  std::size_t seed = std::hash<std::int64_t>{}(shortcut.modifiers.rawValue);
+  return seed ^ (std::hash<std::uint16_t>{}(shortcut.keyCode) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}

@@ -1,0 +1,445 @@
+// Text delivery against the desktop doubles, in virtual time.
+#include <gtest/gtest.h>
+
+#include "app/shell/RewriteEngine.h"
+#include "app/shell/ShellModel.h"
+#include "platform/accessibility/FakeAccessibility.h"
+#include "platform/clock/VirtualScheduler.h"
+#include "platform/desktop/Frontmost.h"
+#include "platform/input/FakeGlobalKeys.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/pasteboard/Pasteboard.h"
+
+namespace quillory {
+namespace {
+
+using Posted = FakeGlobalKeys::Posted;
+const Posted kPaste{keys::kV, keys::Control};
+const Posted kUndo{keys::kZ, keys::Control};
+
+struct Rig {
+  Rig() {
+    frontmost.current = RunningApplication{42, "org.example.Editor", "Editor", 7};
+    keys.onPost = [this](const Posted& p) { postedAt.push_back(Seconds(clock.now() - start).count()); (void)p; };
+  }
+  VirtualScheduler clock;
+  SteadyTime start = clock.now();
+  FakeAccessibility accessibility;
+  MemoryPasteboard pasteboard;
+  FakeGlobalKeys keys;
+  FakeFrontmost frontmost;
+  std::vector<Rect> screenList{Rect{0, 0, 1440, 900}};
+  DeliveryServices services{accessibility, pasteboard, keys, frontmost, clock, [this] { return screenList; }};
+  AccessibilityAccess access{services};
+  TextInserter inserter{access};
+  SelectionWriter writer{access, inserter};
+  RewriteEngine engine{access, inserter, writer};
+  std::vector<double> postedAt;
+
+  Insertion insertion(const std::string& text, double ageSeconds,
+                      std::optional<std::string> destination = std::string("org.example.Editor")) {
+    return Insertion{text, std::move(destination),
+                     clock.wallNow() - std::chrono::duration_cast<WallTime::duration>(Seconds(ageSeconds))};
+  }
+};
+
+PasteboardSnapshot richItem() { return {{{"text/plain", "mine"}, {"text/html", "<b>mine</b>"}}}; }
+
+TEST(TextInserterTest, ClipboardIsRestoredUnlessSomethingNewerArrived) {
+  {  // restore off: the dictation stays on the clipboard
+    Rig rig;
+    rig.pasteboard.writeItems(richItem());
+    rig.inserter.paste("hello", std::nullopt, false, nullptr);
+    rig.clock.advance(Seconds(1));
+    EXPECT_EQ(rig.pasteboard.string(), "hello");
+    EXPECT_EQ(rig.keys.posted, std::vector<Posted>{kPaste});
+  }
+  {  // restore on: every type comes back 0.6 s later
+    Rig rig;
+    rig.pasteboard.writeItems(richItem());
+    rig.inserter.paste("hello", std::nullopt, true, nullptr);
+    rig.clock.advance(Seconds(0.59));
+    EXPECT_EQ(rig.pasteboard.string(), "hello");
+    rig.clock.advance(Seconds(0.01));
+    EXPECT_EQ(rig.pasteboard.snapshot(), richItem());
+  }
+  {  // an empty clipboard is empty again
+    Rig rig;
+    rig.inserter.paste("hello", std::nullopt, true, nullptr);
+    rig.clock.advance(Seconds(1));
+    EXPECT_TRUE(rig.pasteboard.snapshot().empty());
+  }
+  {  // the user copied something meanwhile: it is kept
+    Rig rig;
+    rig.pasteboard.writeItems(richItem());
+    rig.inserter.paste("hello", std::nullopt, true, nullptr);
+    rig.clock.advance(Seconds(0.3));
+    rig.pasteboard.setString("newer");
+    rig.clock.advance(Seconds(1));
+    EXPECT_EQ(rig.pasteboard.string(), "newer");
+  }
+}
+
+TEST(TextInserterTest, WaitsForModifiersAtMost400ms) {
+  Rig rig;
+  rig.keys.held.insert(keys::kLeftOption);
+  std::optional<Insertion> result;
+  rig.inserter.paste("a", std::string("dest"), false, [&](Insertion i) { result = i; });
+  rig.clock.advance(Seconds(0.2));
+  EXPECT_TRUE(rig.keys.posted.empty());
+  rig.keys.held.clear();
+  rig.clock.advance(Seconds(0.011));
+  ASSERT_EQ(rig.postedAt.size(), 1u);
+  EXPECT_NEAR(rig.postedAt[0], 0.21, 1e-6);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->destination, "dest");
+
+  rig.keys.held.insert(keys::kRightShift);
+  rig.inserter.paste("b", std::nullopt, false, nullptr);
+  rig.clock.advance(Seconds(1));
+  ASSERT_EQ(rig.postedAt.size(), 2u);
+  EXPECT_NEAR(rig.postedAt[1] - rig.postedAt[0], 0.4, 0.011);
+  EXPECT_EQ(rig.keys.posted.back(), kPaste);  // Control alone, whatever is held
+}
+
+TEST(TextInserterTest, TerminalsGetTheirPasteKeyAndNoUndo) {
+  Rig rig;
+  rig.frontmost.current->identifier = "org.gnome.Terminal";
+  rig.inserter.paste("ls", std::nullopt, false, nullptr);
+  EXPECT_EQ(rig.keys.posted.back(), (Posted{keys::kV, keys::Control | keys::Shift}));
+  bool undone = true;
+  rig.inserter.undoInsertion(rig.insertion("ls", 1, std::string("org.gnome.Terminal")), [&](bool b) { undone = b; });
+  EXPECT_FALSE(undone);
+  EXPECT_EQ(rig.keys.posted.size(), 1u);
+}
+
+TEST(TextInserterTest, UndoWithin30SecondsIntoTheSameApplication) {
+  struct Case {
+    double age;
+    std::optional<std::string> destination;
+    bool undone;
+  };
+  const std::vector<Case> cases = {{29.9, "org.example.Editor", true},
+                                   {30.0, "org.example.Editor", false},
+                                   {1.0, "org.example.Other", false},
+                                   {1.0, std::nullopt, true}};
+  for (const Case& c : cases) {
+    Rig rig;
+    std::optional<bool> undone;
+    rig.inserter.undoInsertion(rig.insertion("x", c.age, c.destination), [&](bool b) { undone = b; });
+    EXPECT_EQ(undone, c.undone) << c.age;
+    EXPECT_EQ(rig.keys.posted.size(), c.undone ? 1u : 0u);
+    if (c.undone) EXPECT_EQ(rig.keys.posted[0], kUndo);
+  }
+}
+
+TEST(TextInserterTest, ReplaceInsertionTouchesOnlyTheInsertedText) {
+  {  // another application in front: the new text goes to the clipboard
+    Rig rig;
+    rig.frontmost.current->identifier = "org.example.Other";
+    std::optional<std::optional<Insertion>> result;
+    rig.inserter.replaceInsertion(rig.insertion("old", 1), "new", false, [&](auto r) { result = r; });
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(*result);
+    EXPECT_EQ(rig.pasteboard.string(), "new");
+  }
+  {  // the field still ends with the insertion and the caret follows it: replaced in place
+    Rig rig;
+    rig.accessibility.field.value = "Dear 😀 old";
+    rig.accessibility.field.selection = TextRange{11, 0};
+    std::optional<std::optional<Insertion>> result;
+    rig.inserter.replaceInsertion(rig.insertion("old", 1), "new text", false, [&](auto r) { result = r; });
+    ASSERT_TRUE(result && *result);
+    EXPECT_EQ(rig.accessibility.field.value, "Dear 😀 new text");
+    EXPECT_EQ((*result)->destination, "org.example.Editor");
+    EXPECT_TRUE(rig.keys.posted.empty());
+  }
+  {  // the user typed after the insertion: the field is not touched; undo and paste instead
+    Rig rig;
+    rig.accessibility.field.value = "old and more";
+    rig.accessibility.field.selection = TextRange{12, 0};
+    rig.inserter.replaceInsertion(rig.insertion("old", 1), "new", false, [](auto) {});
+    EXPECT_EQ(rig.accessibility.field.value, "old and more");
+    EXPECT_EQ(rig.keys.posted, (std::vector<Posted>{kUndo, kPaste}));
+  }
+  {  // the caret moved elsewhere
+    Rig rig;
+    rig.accessibility.field.value = "x old";
+    rig.accessibility.field.selection = TextRange{0, 0};
+    std::optional<std::optional<Insertion>> result;
+    rig.inserter.replaceInsertion(rig.insertion("old", 40), "new", false, [&](auto r) { result = r; });
+    EXPECT_EQ(rig.accessibility.field.value, "x old");
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(*result);  // too old to undo: copied
+    EXPECT_EQ(rig.pasteboard.string(), "new");
+  }
+}
+
+TEST(AccessibilityAccessTest, SelectionFallsBackToThePrimarySelection) {
+  Rig rig;
+  rig.accessibility.field.value = "a   b";
+  rig.accessibility.field.selection = TextRange{1, 3};  // only white space
+  rig.pasteboard.primary = "  picked  ";
+  EXPECT_EQ(rig.access.selectedText(), "");
+  EXPECT_EQ(rig.access.currentSelection(), "picked");
+  rig.pasteboard.primary = "   ";
+  EXPECT_EQ(rig.access.currentSelection(), std::nullopt);
+  EXPECT_TRUE(rig.keys.posted.empty());  // no copy key, ever
+
+  rig.accessibility.trusted = false;
+  rig.pasteboard.primary = "picked";
+  EXPECT_EQ(rig.access.currentSelection(), std::nullopt);
+  EXPECT_EQ(rig.access.fieldSnapshot(), std::nullopt);
+  EXPECT_EQ(rig.access.caretRect(), std::nullopt);
+}
+
+TEST(AccessibilityAccessTest, CaretRectangleInScreenCoordinates) {
+  Rig rig;
+  rig.accessibility.field.bounds = Rect{100, 200, 0, 17};  // a bare caret
+  EXPECT_EQ(rig.access.caretRect(), (Rect{100, 683, 0, 17}));
+  EXPECT_EQ(rig.accessibility.field.timeouts.back(), 0.25);
+  rig.accessibility.field.bounds = Rect{100, 200, 0, 0};
+  EXPECT_EQ(rig.access.caretRect(), std::nullopt);
+  // A second screen above the primary one: measured from the higher top edge.
+  EXPECT_EQ(AccessibilityAccess::screenRect(Rect{0, 10, 5, 20}, {Rect{0, 0, 1440, 900}, Rect{0, 900, 1440, 900}}),
+            (Rect{0, 1770, 5, 20}));
+}
+
+TEST(AccessibilityAccessTest, AnchorRectangle) {
+  const std::vector<Rect> screens{Rect{0, 0, 1440, 900}};
+  const Rect remembered{100, 500, 10, 20};
+  EXPECT_EQ(AccessibilityAccess::anchorRect(Rect{100, 500, 2100, 20}, remembered, screens), remembered);
+  EXPECT_EQ(AccessibilityAccess::anchorRect(Rect{100, 500, 2100, 20}, std::nullopt, screens), std::nullopt);
+  // Same line: centre 3 points left of the remembered left edge keeps it, 1 point takes the caret.
+  EXPECT_EQ(AccessibilityAccess::anchorRect(Rect{96, 500, 2, 20}, remembered, screens), remembered);
+  EXPECT_EQ(AccessibilityAccess::anchorRect(Rect{98, 500, 2, 20}, remembered, screens), (Rect{98, 500, 2, 20}));
+  // A little way down takes the caret, a jump up keeps the remembered one.
+  EXPECT_EQ(AccessibilityAccess::anchorRect(Rect{20, 460, 2, 20}, remembered, screens), (Rect{20, 460, 2, 20}));
+  EXPECT_EQ(AccessibilityAccess::anchorRect(Rect{20, 700, 2, 20}, remembered, screens), remembered);
+  EXPECT_EQ(AccessibilityAccess::anchorRect(Rect{2000, 500, 2, 20}, remembered, screens), remembered);  // off screen
+}
+
+TEST(SelectionWriterTest, Probe) {
+  EXPECT_EQ(SelectionWriter::probe("\n\n  two   words\nmore"), "two words");
+  EXPECT_EQ(SelectionWriter::probe(" \t "), "");
+  EXPECT_EQ(SelectionWriter::probe(std::string(50, 'x')), std::string(40, 'x'));
+  EXPECT_EQ(SelectionWriter::normalizeWhitespace("  a \u2028 b  "), "a b");
+}
+
+TEST(SelectionWriterTest, ReadBackClassifiesTheField) {
+  struct Case {
+    std::function<void(Rig&)> setup;
+    FieldChange expected;
+    double seconds;
+  };
+  const std::vector<Case> cases = {
+      {[](Rig& r) { r.accessibility.field.value = "before \"hello\"  world"; }, FieldChange::Landed, 0.075},
+      {[](Rig& r) { r.accessibility.field.value = "before “hello” world"; }, FieldChange::Changed, 0.6},
+      {[](Rig& r) { r.accessibility.field.value = "before"; }, FieldChange::Unchanged, 0.6},
+      {[](Rig& r) { r.accessibility.field.value = std::nullopt; }, FieldChange::Unreadable, 0.6},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    c.setup(rig);
+    std::optional<FieldChange> result;
+    double at = -1;
+    rig.writer.readBack("\"hello\" world", "before", [&](FieldChange f) {
+      result = f;
+      at = Seconds(rig.clock.now() - rig.start).count();
+    });
+    rig.clock.advance(Seconds(2));
+    EXPECT_EQ(result, c.expected);
+    EXPECT_NEAR(at, c.seconds, 1e-6);
+  }
+}
+
+TEST(SelectionWriterTest, PasteThatNeverArrivesIsLeftOnTheClipboard) {
+  Rig rig;
+  rig.accessibility.field.value = "same";
+  rig.pasteboard.writeItems(richItem());
+  std::optional<DeliveryOutcome> outcome;
+  rig.writer.paste("text", std::string("same"), true, [&](DeliveryOutcome o) { outcome = o; });
+  rig.clock.advance(Seconds(2));
+  EXPECT_EQ(outcome, DeliveryOutcome::copied());
+  EXPECT_EQ(rig.pasteboard.string(), "text");  // the restore found a newer clipboard
+}
+
+TEST(SelectionWriterTest, ReplaceSelection) {
+  {  // the field takes the write
+    Rig rig;
+    rig.accessibility.field.value = "one two three";
+    rig.accessibility.field.selection = TextRange{4, 3};
+    std::optional<std::pair<DeliveryOutcome, bool>> result;
+    rig.writer.replaceSelection("2", false, false, [&](DeliveryOutcome o, bool i) { result = {o, i}; });
+    rig.clock.advance(Seconds(1));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->first, DeliveryOutcome::replaced());
+    EXPECT_FALSE(result->second);
+    EXPECT_EQ(rig.accessibility.field.value, "one 2 three");
+    EXPECT_TRUE(rig.keys.posted.empty());
+  }
+  {  // the field ignores the write: the selection is restored and the text pasted
+    Rig rig;
+    rig.accessibility.field.value = "one two three";
+    rig.accessibility.field.selection = TextRange{4, 3};
+    rig.accessibility.field.ignoresWrites = true;
+    rig.accessibility.afterWrite = [&] {
+      rig.accessibility.field.selection = TextRange{0, 0};  // the application moves the caret once
+      rig.accessibility.afterWrite = nullptr;
+    };
+    std::optional<std::pair<DeliveryOutcome, bool>> result;
+    rig.writer.replaceSelection("2", false, false, [&](DeliveryOutcome o, bool i) { result = {o, i}; });
+    rig.clock.advance(Seconds(2));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->first, DeliveryOutcome::copied());
+    EXPECT_TRUE(result->second);
+    EXPECT_EQ(rig.accessibility.field.selection, (TextRange{4, 3}));
+    EXPECT_EQ(rig.keys.posted, std::vector<Posted>{kPaste});
+  }
+  {  // an unreadable field is not written: pasted, unverified
+    Rig rig;
+    rig.accessibility.field.value = std::nullopt;
+    std::optional<DeliveryOutcome> outcome;
+    rig.writer.replaceSelection("2", false, false, [&](DeliveryOutcome o, bool) { outcome = o; });
+    rig.clock.advance(Seconds(2));
+    EXPECT_EQ(outcome, DeliveryOutcome::pasted(false));
+  }
+}
+
+TEST(SelectionWriterTest, WriteBelowABareCaretPostsRightArrowFirst) {
+  Rig rig;
+  rig.accessibility.field.value = "abc";
+  rig.accessibility.field.selection = TextRange{3, 0};
+  rig.writer.write("more", false, [](DeliveryOutcome) {});
+  EXPECT_EQ(rig.keys.posted, (std::vector<Posted>{{keys::kRightArrow, 0}}));
+  rig.clock.advance(Seconds(0.039));
+  EXPECT_EQ(rig.keys.posted.size(), 1u);
+  rig.clock.advance(Seconds(0.001));
+  EXPECT_EQ(rig.keys.posted.size(), 2u);
+  EXPECT_EQ(rig.pasteboard.string(), "\n\nmore");
+
+  Rig selected;
+  selected.accessibility.field.value = "abc";
+  selected.accessibility.field.selection = TextRange{0, 2};
+  selected.writer.write("more", false, [](DeliveryOutcome) {});
+  EXPECT_EQ(selected.accessibility.field.selection, (TextRange{2, 0}));
+  EXPECT_EQ(selected.keys.posted, std::vector<Posted>{kPaste});
+}
+
+class FakeModel final : public ShellModel {
+ public:
+  ShortcutChoice shortcut() const override { return shortcutValue; }
+  PushToTalkMode pushToTalkMode() const override { return mode; }
+  bool canPasteIntoOtherApps() const override { return canPaste; }
+  void setCanPasteIntoOtherApps(bool value) override {
+    if (canPaste == value) return;
+    canPaste = value;
+    emit canPasteIntoOtherAppsChanged();
+  }
+  bool paletteShortcutEnabled() const override { return paletteEnabled; }
+  ShortcutChoice paletteShortcut() const override { return palette; }
+  bool isCapturing() const override { return capturing; }
+  bool isRecording() const override { return capturing; }
+  bool isOnboardingPresented() const override { return false; }
+  bool restoreClipboard() const override { return restore; }
+  std::optional<Insertion> lastInsertion() const override { return last; }
+  void setLastInsertion(std::optional<Insertion> insertion) override { last = std::move(insertion); }
+  std::string menuBarIconName() const override { return "MenuBarIcon"; }
+  std::string statusText() const override { return "Ready"; }
+  std::optional<std::string> latestNoteText() const override { return latest; }
+  void toggleDictation() override { ++toggles; }
+  void cancelRecording() override { ++cancels; }
+  void openCommandBar() override { ++commandBars; }
+  void noteFrontmostApp(const RunningApplication& app) override { apps.push_back(app); }
+  void warmUpRecorder() override { ++warmUps; }
+
+  ShortcutChoice shortcutValue{ShortcutChoice::Modifiers::option, 49};
+  PushToTalkMode mode = PushToTalkMode::tapToToggle;
+  bool canPaste = true;
+  bool paletteEnabled = true;
+  ShortcutChoice palette{ShortcutChoice::Modifiers::option, 1};
+  bool capturing = false;
+  bool restore = false;
+  std::optional<Insertion> last;
+  std::optional<std::string> latest;
+  int toggles = 0;
+  int cancels = 0;
+  int commandBars = 0;
+  int warmUps = 0;
+  std::vector<RunningApplication> apps;
+};
+
+TEST(RewriteEngineTest, DeliverKeepsTheLastInsertionUpToDate) {
+  {  // another application in front
+    Rig rig;
+    FakeModel model;
+    model.last = rig.insertion("old", 1);
+    rig.frontmost.current->identifier = "org.example.Other";
+    std::optional<DeliveryOutcome> outcome;
+    rig.engine.deliver(model, *model.last, "new", [&](DeliveryOutcome o) { outcome = o; });
+    EXPECT_EQ(outcome, DeliveryOutcome::copied());
+    EXPECT_FALSE(model.last);
+    EXPECT_EQ(rig.pasteboard.string(), "new");
+  }
+  {  // replaced in place and seen in the field
+    Rig rig;
+    FakeModel model;
+    rig.accessibility.field.value = "say old";
+    rig.accessibility.field.selection = TextRange{7, 0};
+    const Insertion previous = rig.insertion("old", 1);
+    std::optional<DeliveryOutcome> outcome;
+    rig.engine.deliver(model, previous, "new", [&](DeliveryOutcome o) { outcome = o; });
+    rig.clock.advance(Seconds(1));
+    EXPECT_EQ(outcome, DeliveryOutcome::replaced());
+    ASSERT_TRUE(model.last);
+    EXPECT_EQ(model.last->text, "new");
+    EXPECT_EQ(model.last->destination, "org.example.Editor");
+    EXPECT_TRUE(rig.keys.posted.empty());
+  }
+  {  // an unreadable field, replaced by undo and paste: unverified, no read-back
+    Rig rig;
+    FakeModel model;
+    rig.accessibility.field.value = std::nullopt;
+    std::optional<DeliveryOutcome> outcome;
+    rig.engine.deliver(model, rig.insertion("old", 1), "new", [&](DeliveryOutcome o) { outcome = o; });
+    EXPECT_EQ(outcome, DeliveryOutcome::pasted(false));
+    EXPECT_EQ(rig.keys.posted, (std::vector<Posted>{kUndo, kPaste}));
+  }
+}
+
+class ScriptedStream final : public TextStream {
+ public:
+  void start(OnText onText, OnEnd onEnd) override {
+    text = std::move(onText);
+    end = std::move(onEnd);
+  }
+  void cancel() override { cancelled = true; }
+  OnText text;
+  OnEnd end;
+  bool cancelled = false;
+};
+
+TEST(RewriteEngineTest, StreamCleansEveryReplyAndCancelsItsSource) {
+  auto source = std::make_shared<ScriptedStream>();
+  auto strip = [](const std::string& reply, const std::string&) { return reply.substr(1); };
+  auto stream = RewriteEngine::rewriteStream(source, "input", strip);
+  std::vector<std::string> seen;
+  std::optional<std::optional<std::string>> ended;
+  stream->start([&](const std::string& t) { seen.push_back(t); }, [&](auto e) { ended = e; });
+  source->text("`a");
+  source->text("`ab");
+  source->end(std::string("network"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "ab"}));
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(*ended, "network");
+  EXPECT_FALSE(source->cancelled);
+
+  auto source2 = std::make_shared<ScriptedStream>();
+  auto stream2 = RewriteEngine::rewriteStream(source2, "input", strip);
+  stream2->start([](const std::string&) {}, [](auto) {});
+  stream2.reset();  // the consumer went away
+  EXPECT_TRUE(source2->cancelled);
+}
+
+}  // namespace
+}  // namespace quillory

@@ -1,0 +1,137 @@
+// Delivery into a real application (the test editor) on the desktop harness.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+#include "app/shell/HotKeyController.h"
+#include "app/shell/SelectionWriter.h"
+#include "platform/accessibility/AtspiAccessibility.h"
+#include "platform/clock/qt/QtScheduler.h"
+#include "platform/desktop/X11Frontmost.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/input/X11GlobalKeys.h"
+#include "platform/pasteboard/QtPasteboard.h"
+#include "tests/desktop/DesktopSession.h"
+
+namespace quillory {
+namespace {
+
+class TextDeliveryDesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(testing::desktopProblem(), "");
+    ASSERT_TRUE(keys.isOpen());
+    std::string problem;
+    ASSERT_TRUE(editor.start(problem)) << problem;
+    ASSERT_TRUE(testing::waitUntil([&] { return access.fieldSnapshot().has_value(); }, 10))
+        << "the editor's field never showed up with the focus";
+  }
+
+  std::optional<std::string> frontmostId() {
+    auto app = frontmost.frontmost();
+    if (!app) return std::nullopt;
+    return app->identifier;
+  }
+
+  QtScheduler scheduler;
+  X11GlobalKeys keys;
+  X11Frontmost frontmost;
+  QtPasteboard pasteboard;
+  AtspiAccessibility accessibility{[this]() -> std::optional<int> {
+    auto app = frontmost.frontmost();
+    if (!app) return std::nullopt;
+    return app->pid;
+  }};
+  DeliveryServices services{accessibility, pasteboard, keys, frontmost, scheduler, [] {
+                              return std::vector<Rect>{Rect{0, 0, 1280, 800}};
+                            }};
+  AccessibilityAccess access{services};
+  TextInserter inserter{access};
+  SelectionWriter writer{access, inserter};
+  testing::TestEditor editor;
+};
+
+TEST_F(TextDeliveryDesktopTest, HotKeyPressedOnceFiresOnce) {
+  HotKeyController hotKey(keys, scheduler, 1);
+  int fired = 0;
+  hotKey.action = [&] { ++fired; };
+  hotKey.registerShortcut(keys::Option, keys::kSpace);
+  ASSERT_TRUE(hotKey.isRegistered());
+  editor.setText("");
+  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Option));
+  EXPECT_TRUE(testing::waitUntil([&] { return fired > 0; }));
+  testing::pumpEvents(0.3);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(editor.text(), "");  // the grabbed key never reached the editor
+  hotKey.unregister();
+}
+
+TEST_F(TextDeliveryDesktopTest, PasteLandsIsVerifiedAndTheClipboardComesBack) {
+  editor.setText("Hello ");
+  auto* mime = new QMimeData;
+  mime->setText("earlier clipboard");
+  mime->setHtml("<i>earlier clipboard</i>");
+  QGuiApplication::clipboard()->setMimeData(mime);
+  testing::pumpEvents(0.1);
+
+  const auto before = access.fieldSnapshot();
+  ASSERT_TRUE(before && before->value);
+  std::optional<DeliveryOutcome> outcome;
+  writer.paste("dictated words", before->value, true, [&](DeliveryOutcome o) { outcome = o; });
+  ASSERT_TRUE(testing::waitUntil([&] { return outcome.has_value(); }));
+  EXPECT_EQ(outcome, DeliveryOutcome::pasted(true));
+  EXPECT_EQ(editor.text(), "Hello dictated words");
+
+  // 0.6 s after the paste, the earlier clipboard is back with its types.
+  EXPECT_TRUE(testing::waitUntil([&] { return pasteboard.string() == "earlier clipboard"; }, 3));
+  const QMimeData* now = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(now, nullptr);
+  EXPECT_TRUE(now->hasHtml());
+}
+
+TEST_F(TextDeliveryDesktopTest, SelectionIsReplacedThroughAccessibility) {
+  editor.setText("one two three");
+  editor.select(4, 7);
+  std::optional<std::pair<DeliveryOutcome, bool>> result;
+  writer.replaceSelection("2", false, false, [&](DeliveryOutcome o, bool ignored) { result = {o, ignored}; });
+  ASSERT_TRUE(testing::waitUntil([&] { return result.has_value(); }));
+  EXPECT_EQ(result->first, DeliveryOutcome::replaced());
+  EXPECT_FALSE(result->second);
+  EXPECT_EQ(editor.text(), "one 2 three");
+}
+
+TEST_F(TextDeliveryDesktopTest, UndoRemovesTheInsertion) {
+  editor.setText("Keep this. ");
+  std::optional<Insertion> insertion;
+  inserter.paste("remove me", frontmostId(), false, [&](Insertion i) { insertion = i; });
+  ASSERT_TRUE(testing::waitUntil([&] { return editor.text() == "Keep this. remove me"; }));
+  ASSERT_TRUE(insertion);
+  std::optional<bool> undone;
+  inserter.undoInsertion(*insertion, [&](bool b) { undone = b; });
+  ASSERT_TRUE(testing::waitUntil([&] { return undone.has_value(); }));
+  EXPECT_TRUE(*undone);
+  EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "Keep this. "; }));
+}
+
+TEST_F(TextDeliveryDesktopTest, ReplacingTheLastInsertionInPlace) {
+  editor.setText("Note: ");
+  std::optional<Insertion> insertion;
+  inserter.paste("first try", frontmostId(), false, [&](Insertion i) { insertion = i; });
+  ASSERT_TRUE(testing::waitUntil([&] { return editor.text() == "Note: first try"; }));
+  std::optional<std::optional<Insertion>> replaced;
+  inserter.replaceInsertion(*insertion, "better", false, [&](auto r) { replaced = r; });
+  ASSERT_TRUE(testing::waitUntil([&] { return replaced.has_value(); }));
+  ASSERT_TRUE(*replaced);
+  EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "Note: better"; }));
+}
+
+}  // namespace
+}  // namespace quillory
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

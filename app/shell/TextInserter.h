@@ -1,0 +1,56 @@
+#pragma once
+// Puts text into the focused application by placing it on the clipboard and synthesizing the
+// paste key (Control+V; Control+Shift+V in a terminal), optionally giving the user's clipboard
+// back 0.6 s later when nothing else wrote to it meanwhile; takes the last insertion back
+// (Control+Z within 30 s) or replaces it.
+//
+// Every operation runs on the main thread and reports through its callback: a synthesized key
+// first waits up to 0.4 s for Option, Shift and Control to be released.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/shell/AccessibilityAccess.h"
+#include "platform/clock/Clock.h"
+#include "platform/pasteboard/Pasteboard.h"
+
+namespace quillory {
+
+struct Insertion {
+  std::string text;
+  std::optional<std::string> destination;  // identifier of the application that received it
+  WallTime insertedAt;
+  bool operator==(const Insertion&) const = default;
+};
+
+// Whether an application identifier names a terminal emulator, where Control+V does not paste and
+// Control+Z suspends the running program.
+bool isTerminal(const std::string& identifier);
+
+class TextInserter {
+ public:
+  explicit TextInserter(AccessibilityAccess& access) : access_(access), s_(access.services()) {}
+
+  void paste(const std::string& text, const std::optional<std::string>& destination, bool restoreClipboard,
+             std::function<void(Insertion)> done);
+  PasteboardSnapshot snapshotPasteboard();
+  void restorePasteboard(const PasteboardSnapshot& snapshot);
+  void restoreClipboardLater(std::int64_t changeCount, PasteboardSnapshot snapshot);
+  void waitForModifierRelease(std::function<void()> then);
+  // Posts the edit command of this key (paste 9, undo 6) in its Linux form.
+  void postCommandKey(std::uint16_t keyCode, std::function<void()> then);
+  void undoInsertion(const Insertion& insertion, std::function<void(bool)> done);
+  void replaceInsertion(const Insertion& previous, const std::string& text, bool restoreClipboard,
+                        std::function<void(std::optional<Insertion>)> done);
+
+ private:
+  std::optional<std::string> frontmostIdentifier();
+  void putOnPasteboard(const std::string& text);
+  void waitStep(SteadyTime deadline, std::function<void()> then);
+
+  AccessibilityAccess& access_;
+  DeliveryServices& s_;
+};
+
+}  // namespace quillory

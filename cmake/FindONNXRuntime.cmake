@@ -1,0 +1,33 @@
+# Finds ONNX Runtime's C/C++ API and creates the imported target ONNXRuntime::ONNXRuntime.
+# A system installation (headers under include/onnxruntime, libonnxruntime in the linker path) is
+# preferred; otherwise the per-machine install of scripts/setup.d/onnxruntime.sh is used
+# (ONNXRUNTIME_ROOT, default /opt/onnxruntime-1.30).
+
+set(ONNXRUNTIME_ROOT "/opt/onnxruntime-1.30" CACHE PATH "Fallback ONNX Runtime prefix")
+
+find_path(ONNXRuntime_INCLUDE_DIR onnxruntime_cxx_api.h PATH_SUFFIXES onnxruntime)
+find_library(ONNXRuntime_LIBRARY NAMES onnxruntime)
+if(NOT ONNXRuntime_INCLUDE_DIR OR NOT ONNXRuntime_LIBRARY)
+  unset(ONNXRuntime_INCLUDE_DIR CACHE)
+  unset(ONNXRuntime_LIBRARY CACHE)
+  find_path(ONNXRuntime_INCLUDE_DIR onnxruntime_cxx_api.h
+    PATHS ${ONNXRUNTIME_ROOT}/include PATH_SUFFIXES onnxruntime NO_DEFAULT_PATH)
+  find_library(ONNXRuntime_LIBRARY NAMES onnxruntime libonnxruntime.so.1
+    PATHS ${ONNXRUNTIME_ROOT}/lib NO_DEFAULT_PATH)
+endif()
+
+include(FindPackageHandleStandardArgs)
+find_package_handle_standard_args(ONNXRuntime REQUIRED_VARS ONNXRuntime_LIBRARY ONNXRuntime_INCLUDE_DIR)
+
+if(ONNXRuntime_FOUND AND NOT TARGET ONNXRuntime::ONNXRuntime)
+  add_library(ONNXRuntime::ONNXRuntime SHARED IMPORTED)
+  set_target_properties(ONNXRuntime::ONNXRuntime PROPERTIES
+    IMPORTED_LOCATION "${ONNXRuntime_LIBRARY}"
+    IMPORTED_NO_SONAME FALSE
+    INTERFACE_INCLUDE_DIRECTORIES "${ONNXRuntime_INCLUDE_DIR}")
+  # The fallback prefix is not in the loader's path: record it in the programs that link it.
+  get_filename_component(_ort_libdir "${ONNXRuntime_LIBRARY}" DIRECTORY)
+  set_property(TARGET ONNXRuntime::ONNXRuntime APPEND PROPERTY INTERFACE_LINK_OPTIONS
+    "LINKER:-rpath,${_ort_libdir}")
+endif()
+mark_as_advanced(ONNXRuntime_INCLUDE_DIR ONNXRuntime_LIBRARY)

@@ -1,0 +1,53 @@
+#pragma once
+// The accessibility interface of other applications, as far as text delivery needs it: the
+// element that has the keyboard focus in the frontmost application, its text, its selection and
+// the place of a range on the screen, and writing its selection.
+//
+// Ranges are counted in UTF-16 code units, whatever the desktop counts in. Rectangles are in
+// screen pixels with the origin at the top left, y growing downwards.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quillory {
+
+struct TextRange {
+  std::int64_t location = 0;
+  std::int64_t length = 0;
+  bool operator==(const TextRange&) const = default;
+};
+
+struct Rect {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+class FocusedElement {
+ public:
+  virtual ~FocusedElement() = default;
+  // The whole text; none when the element has no readable text.
+  virtual std::optional<std::string> value() = 0;
+  // The selection, or the caret as an empty range.
+  virtual std::optional<TextRange> selectedRange() = 0;
+  virtual std::optional<std::string> selectedText() = 0;
+  virtual std::optional<Rect> boundsForRange(TextRange range) = 0;
+  virtual bool setSelectedRange(TextRange range) = 0;
+  // Replaces the selection (or inserts at the caret) with the text.
+  virtual bool setSelectedText(const std::string& text) = 0;
+};
+
+class Accessibility {
+ public:
+  virtual ~Accessibility() = default;
+  // Whether other applications' elements can be reached at all.
+  virtual bool isTrusted() = 0;
+  // The focused element of the frontmost application; none without one. `timeoutSeconds` bounds
+  // each call to an unresponsive application; none keeps the default bound.
+  virtual std::unique_ptr<FocusedElement> focusedElement(std::optional<double> timeoutSeconds) = 0;
+};
+
+}  // namespace quillory

@@ -1,0 +1,33 @@
+#pragma once
+// Test double of Accessibility: one text field whose text and selection the test sets and reads.
+#include <functional>
+#include <vector>
+
+#include "platform/accessibility/Accessibility.h"
+
+namespace quillory {
+
+struct FakeField {
+  std::optional<std::string> value = std::string();  // text (UTF-8); none: not readable
+  TextRange selection;                                // UTF-16 units
+  bool readableRange = true;
+  std::optional<Rect> bounds;                         // what boundsForRange answers
+  bool acceptsWrites = true;                          // setSelectedText reports success
+  bool ignoresWrites = false;                         // reports success but keeps its text
+  bool acceptsRangeWrites = true;
+  std::vector<std::optional<double>> timeouts;        // timeout of each lookup
+};
+
+class FakeAccessibility final : public Accessibility {
+ public:
+  bool isTrusted() override { return trusted; }
+  std::unique_ptr<FocusedElement> focusedElement(std::optional<double> timeoutSeconds) override;
+
+  bool trusted = true;
+  bool hasFocus = true;
+  FakeField field;
+  // Runs after each accessibility write, so that a test can play the application's reaction.
+  std::function<void()> afterWrite;
+};
+
+}  // namespace quillory

@@ -1,0 +1,174 @@
+#include "platform/audio/AudioFileWriter.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/audio/FfmpegHandles.h"
+
+namespace quillory::audio {
+
+namespace {
+struct OutputDeleter {
+  void operator()(AVFormatContext* c) const {
+    if (c->pb != nullptr && !(c->oformat->flags & AVFMT_NOFILE)) avio_closep(&c->pb);
+    avformat_free_context(c);
+  }
+};
+}  // namespace
+
+struct AudioFileWriter::State {
+  std::unique_ptr<AVFormatContext, OutputDeleter> output;
+  ff::Codec encoder;
+  AVStream* stream = nullptr;
+  ff::Swr swr;
+  ff::Fifo fifo;
+  ff::Frame frame;
+  ff::Packet packet;
+  std::int64_t nextPts = 0;
+  bool headerWritten = false;
+};
+
+EncoderSettings EncoderSettings::like(const AudioFileInfo& info) {
+  EncoderSettings settings;
+  settings.codec = info.codec.rfind("pcm_", 0) == 0 ? AudioCodec::Pcm16 : AudioCodec::Aac;
+  settings.sampleRate = info.sampleRate > 0 ? info.sampleRate : 44100;
+  settings.channels = info.channels > 0 ? info.channels : 1;
+  settings.bitRate = info.bitRate > 0 ? info.bitRate : 64000;
+  return settings;
+}
+
+AudioFileWriter::AudioFileWriter(const std::filesystem::path& path, const EncoderSettings& settings)
+    : state_(std::make_unique<State>()), settings_(settings) {
+  ff::quietLog();
+  State& s = *state_;
+  AVFormatContext* raw = nullptr;
+  int rc = avformat_alloc_output_context2(&raw, nullptr, nullptr, path.c_str());
+  if (rc < 0 || raw == nullptr) throw AudioFileError("no container for " + path.filename().string());
+  s.output.reset(raw);
+
+  const AVCodec* codec = avcodec_find_encoder(settings.codec == AudioCodec::Aac ? AV_CODEC_ID_AAC
+                                                                                : AV_CODEC_ID_PCM_S16LE);
+  if (codec == nullptr) throw AudioFileError("no encoder for the sound");
+  s.encoder.reset(avcodec_alloc_context3(codec));
+  AVCodecContext* enc = s.encoder.get();
+  enc->sample_rate = settings.sampleRate;
+  av_channel_layout_default(&enc->ch_layout, settings.channels);
+  enc->sample_fmt = settings.codec == AudioCodec::Aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
+  if (settings.codec == AudioCodec::Aac) enc->bit_rate = settings.bitRate;
+  enc->time_base = AVRational{1, settings.sampleRate};
+  if (s.output->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  rc = avcodec_open2(enc, codec, nullptr);
+  if (rc < 0) throw AudioFileError("cannot start the encoder: " + ffmpegErrorText(rc));
+
+  s.stream = avformat_new_stream(s.output.get(), nullptr);
+  if (s.stream == nullptr) throw AudioFileError("out of memory");
+  s.stream->time_base = enc->time_base;
+  avcodec_parameters_from_context(s.stream->codecpar, enc);
+
+  rc = avio_open(&s.output->pb, path.c_str(), AVIO_FLAG_WRITE);
+  if (rc < 0) throw AudioFileError("cannot create " + path.filename().string() + ": " + ffmpegErrorText(rc));
+  rc = avformat_write_header(s.output.get(), nullptr);
+  if (rc < 0) throw AudioFileError("cannot write " + path.filename().string() + ": " + ffmpegErrorText(rc));
+  s.headerWritten = true;
+
+  AVChannelLayout layout;
+  av_channel_layout_default(&layout, settings.channels);
+  SwrContext* swr = nullptr;
+  rc = swr_alloc_set_opts2(&swr, &layout, enc->sample_fmt, settings.sampleRate, &layout,
+                           AV_SAMPLE_FMT_FLT, settings.sampleRate, 0, nullptr);
+  s.swr.reset(swr);
+  if (rc < 0 || swr_init(swr) < 0) throw AudioFileError("cannot convert the sound");
+  s.fifo.reset(av_audio_fifo_alloc(enc->sample_fmt, settings.channels, 4096));
+  s.frame.reset(av_frame_alloc());
+  s.packet.reset(av_packet_alloc());
+  if (!s.fifo || !s.frame || !s.packet) throw AudioFileError("out of memory");
+}
+
+AudioFileWriter::~AudioFileWriter() {
+  if (!closed_) {
+    try {
+      close();
+    } catch (const AudioFileError&) {
+    }
+  }
+}
+
+void AudioFileWriter::write(const float* samples, std::size_t frames) {
+  if (closed_) throw AudioFileError("the file is already closed");
+  if (frames == 0) return;
+  State& s = *state_;
+  int count = static_cast<int>(frames);
+  std::vector<uint8_t*> planes(std::max(settings_.channels, 1));
+  if (av_samples_alloc(planes.data(), nullptr, settings_.channels, count, s.encoder->sample_fmt, 0) < 0) {
+    throw AudioFileError("out of memory");
+  }
+  const uint8_t* in = reinterpret_cast<const uint8_t*>(samples);
+  int made = swr_convert(s.swr.get(), planes.data(), count, &in, count);
+  if (made > 0) av_audio_fifo_write(s.fifo.get(), reinterpret_cast<void**>(planes.data()), made);
+  av_freep(&planes[0]);
+  if (made < 0) throw AudioFileError("cannot convert the sound");
+  framesWritten_ += made;
+  encodeAvailable(false);
+}
+
+void AudioFileWriter::encodeAvailable(bool flush) {
+  State& s = *state_;
+  AVCodecContext* enc = s.encoder.get();
+  int frameSize = enc->frame_size > 0 ? enc->frame_size : 1024;
+  auto receive = [&]() {
+    while (true) {
+      int rc = avcodec_receive_packet(enc, s.packet.get());
+      if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return;
+      if (rc < 0) throw AudioFileError("cannot encode the sound: " + ffmpegErrorText(rc));
+      av_packet_rescale_ts(s.packet.get(), enc->time_base, s.stream->time_base);
+      s.packet->stream_index = s.stream->index;
+      rc = av_interleaved_write_frame(s.output.get(), s.packet.get());
+      if (rc < 0) throw AudioFileError("cannot write the sound: " + ffmpegErrorText(rc));
+    }
+  };
+  while (av_audio_fifo_size(s.fifo.get()) >= frameSize ||
+         (flush && av_audio_fifo_size(s.fifo.get()) > 0)) {
+    int count = std::min(frameSize, av_audio_fifo_size(s.fifo.get()));
+    AVFrame* frame = s.frame.get();
+    av_frame_unref(frame);
+    frame->nb_samples = count;
+    frame->format = enc->sample_fmt;
+    frame->sample_rate = enc->sample_rate;
+    av_channel_layout_copy(&frame->ch_layout, &enc->ch_layout);
+    if (av_frame_get_buffer(frame, 0) < 0) throw AudioFileError("out of memory");
+    av_audio_fifo_read(s.fifo.get(), reinterpret_cast<void**>(frame->data), count);
+    frame->pts = s.nextPts;
+    s.nextPts += count;
+    int rc = avcodec_send_frame(enc, frame);
+    if (rc < 0) throw AudioFileError("cannot encode the sound: " + ffmpegErrorText(rc));
+    receive();
+  }
+  if (flush) {
+    avcodec_send_frame(enc, nullptr);
+    receive();
+  }
+}
+
+void AudioFileWriter::close() {
+  if (closed_) return;
+  closed_ = true;
+  State& s = *state_;
+  encodeAvailable(true);
+  int rc = av_write_trailer(s.output.get());
+  int closeRc = avio_closep(&s.output->pb);
+  if (rc < 0) throw AudioFileError("cannot complete the file: " + ffmpegErrorText(rc));
+  if (closeRc < 0) throw AudioFileError("cannot complete the file: " + ffmpegErrorText(closeRc));
+}
+
+void writeAudioFile(const std::filesystem::path& path, const EncoderSettings& settings,
+                    const DecodedAudio& audio) {
+  AudioFileWriter writer(path, settings);
+  const std::size_t block = 8192;
+  for (std::size_t frame = 0; frame < audio.frames(); frame += block) {
+    std::size_t count = std::min(block, audio.frames() - frame);
+    writer.write(audio.samples.data() + frame * audio.channels, count);
+  }
+  writer.close();
+}
+
+}  // namespace quillory::audio

@@ -1,0 +1,97 @@
+#include "platform/audio/CompressedRecorder.h"
+
+#include <vector>
+
+namespace quillory::audio {
+
+CompressedRecorder::CompressedRecorder(AudioInput& input, std::filesystem::path file,
+                                       EncoderSettings settings, FinishHandler onFinished)
+    : file_(std::move(file)), onFinished_(std::move(onFinished)),
+      queue_(std::make_unique<SerialQueue>("brindle-record")) {
+  stream_ = input.openDefault(
+      [this](const float* samples, std::size_t frames) { receive(samples, frames); },
+      [this](const std::string& message) {
+        queue_->async([this, message] { finish(false, message); });
+      });
+  CaptureFormat format = stream_->format();
+  resampler_ = std::make_unique<Resampler>(format.sampleRate, format.channels, settings.sampleRate,
+                                           settings.channels);
+  writer_ = std::make_unique<AudioFileWriter>(file_, settings);
+}
+
+CompressedRecorder::~CompressedRecorder() {
+  if (stream_) stream_->stop();
+  queue_.reset();  // runs what is queued
+}
+
+bool CompressedRecorder::record() {
+  try {
+    if (!stream_->isRunning()) stream_->start();
+  } catch (const AudioDeviceError&) {
+    return false;
+  }
+  paused_ = false;
+  return true;
+}
+
+void CompressedRecorder::pause() { paused_ = true; }
+
+void CompressedRecorder::receive(const float* samples, std::size_t frames) {
+  if (paused_) return;
+  std::size_t count = frames * static_cast<std::size_t>(stream_->format().channels);
+  {
+    std::lock_guard lock(meterMutex_);
+    meter_.add(samples, count);
+  }
+  std::vector<float> copy(samples, samples + count);
+  queue_->async([this, copy = std::move(copy), frames] {
+    if (finished_ || !writer_) return;
+    try {
+      std::vector<float> converted = resampler_->process(copy.data(), frames);
+      writer_->write(converted.data(), converted.size() / writer_->settings().channels);
+    } catch (const AudioFileError& error) {
+      finish(false, std::string("the recording could not be encoded: ") + error.what());
+    }
+  });
+}
+
+void CompressedRecorder::stop() {
+  paused_ = true;
+  stream_->stop();
+  queue_->async([this] {
+    if (finished_) return;
+    try {
+      std::vector<float> tail = resampler_->flush();
+      writer_->write(tail.data(), tail.size() / writer_->settings().channels);
+      writer_->close();
+      finish(true, {});
+    } catch (const AudioFileError& error) {
+      finish(false, std::string("the recording could not be completed: ") + error.what());
+    }
+  });
+}
+
+void CompressedRecorder::finish(bool success, const std::string& failure) {
+  if (finished_) return;
+  finished_ = true;
+  paused_ = true;
+  if (!success && writer_) {
+    try {
+      writer_->close();  // keep what was recorded readable where possible
+    } catch (const AudioFileError&) {
+    }
+  }
+  if (onFinished_) onFinished_(success, failure);
+}
+
+float CompressedRecorder::averagePowerDb() {
+  std::lock_guard lock(meterMutex_);
+  return meter_.takeAveragePowerDb();
+}
+
+void CompressedRecorder::deleteRecording() {
+  std::error_code ignored;
+  std::filesystem::remove(file_, ignored);
+}
+
+}  // namespace quillory::audio

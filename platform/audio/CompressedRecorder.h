@@ -1,0 +1,73 @@
+#pragma once
+// Records the default microphone into a compressed file (AAC in ".m4a" by default): capture at
+// the device rate, conversion to the file's rate and encoding on a serial queue, metering of the
+// average power between two readings.
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/audio/AudioFileWriter.h"
+#include "platform/audio/AudioInput.h"
+#include "platform/audio/Metering.h"
+#include "platform/audio/Resampler.h"
+#include "platform/audio/SerialQueue.h"
+
+namespace quillory::audio {
+
+// One take being recorded into a file; CompressedRecorder is the real one.
+class TakeRecorder {
+ public:
+  // Called once, on the recorder's own thread, when the recording has ended: after stop() with
+  // the outcome of completing the file, or by itself when the device or the encoder failed (then
+  // `failure` says why).
+  using FinishHandler = std::function<void(bool success, const std::string& failure)>;
+
+  virtual ~TakeRecorder() = default;
+  // Starts or resumes recording; false when the device does not start.
+  virtual bool record() = 0;
+  // Stops taking samples until record() is called again.
+  virtual void pause() = 0;
+  // Ends the recording; the finish handler reports when the file is complete.
+  virtual void stop() = 0;
+  // Average power since the previous call, in dB (-160 when nothing arrived).
+  virtual float averagePowerDb() = 0;
+  // Deletes the file; errors ignored.
+  virtual void deleteRecording() = 0;
+  virtual const std::filesystem::path& url() const = 0;
+};
+
+class CompressedRecorder final : public TakeRecorder {
+ public:
+  // Opens the device and creates the file. Throws AudioDeviceError or AudioFileError.
+  CompressedRecorder(AudioInput& input, std::filesystem::path file, EncoderSettings settings,
+                     FinishHandler onFinished);
+  ~CompressedRecorder() override;
+
+  bool record() override;
+  void pause() override;
+  void stop() override;
+  float averagePowerDb() override;
+  void deleteRecording() override;
+  const std::filesystem::path& url() const override { return file_; }
+
+ private:
+  void receive(const float* samples, std::size_t frames);
+  void finish(bool success, const std::string& failure);
+
+  std::filesystem::path file_;
+  FinishHandler onFinished_;
+  std::unique_ptr<SerialQueue> queue_;
+  std::unique_ptr<CaptureStream> stream_;
+  std::unique_ptr<AudioFileWriter> writer_;   // on the queue
+  std::unique_ptr<Resampler> resampler_;      // on the queue
+  std::mutex meterMutex_;
+  PowerMeter meter_;
+  std::atomic<bool> paused_{true};
+  bool finished_ = false;  // on the queue
+};
+
+}  // namespace quillory::audio

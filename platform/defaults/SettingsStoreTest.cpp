@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/defaults/Base64.h"
+#include "platform/defaults/FileSettingsStore.h"
+#include "platform/defaults/MemorySettingsStore.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/PrivateTempDir.h"
+#include "platform/json/Json.h"
+#include "platform/log/Logger.h"
+
+namespace quillory {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const Date kDate = Date(std::chrono::milliseconds(1'797'000'000'250));
+
+void storeOneOfEach(SettingsStore& store) {
+  store.set("flag", true);
+  store.set("count", std::int64_t{-42});
+  store.set("ratio", 0.1);
+  store.set("name", std::string("Grüße"));
+  store.set("blob", SettingsData{std::string("\0\xff{\"a\":1}", 10)});
+  store.set("words", StringList{"alpha", "beta"});
+  store.set("rules", StringMap{{"com.example.mail", "email"}});
+  store.set("when", kDate);
+}
+
+void expectOneOfEach(const SettingsStore& store) {
+  EXPECT_EQ(store.boolValue("flag"), true);
+  EXPECT_EQ(store.integerValue("count"), -42);
+  EXPECT_EQ(store.doubleValue("ratio"), 0.1);
+  EXPECT_EQ(store.stringValue("name"), "Grüße");
+  EXPECT_EQ(store.dataValue("blob"), std::string("\0\xff{\"a\":1}", 10));
+  EXPECT_EQ(store.stringListValue("words"), (StringList{"alpha", "beta"}));
+  EXPECT_EQ(store.dictionaryValue("rules"), (StringMap{{"com.example.mail", "email"}}));
+  EXPECT_EQ(store.dateValue("when"), kDate);
+}
+
+template <typename Store>
+class SettingsStoreKinds : public ::testing::Test {
+ protected:
+  files::PrivateTempDir dir;
+  std::unique_ptr<SettingsStore> make() {
+    if constexpr (std::is_same_v<Store, FileSettingsStore>) {
+      return std::make_unique<FileSettingsStore>(dir.path() / "settings.json");
+    } else {
+      return std::make_unique<MemorySettingsStore>();
+    }
+  }
+};
+using StoreTypes = ::testing::Types<FileSettingsStore, MemorySettingsStore>;
+TYPED_TEST_SUITE(SettingsStoreKinds, StoreTypes);
+
+TYPED_TEST(SettingsStoreKinds, TypedReadsGiveNothingForAnotherType) {
+  auto store = this->make();
+  storeOneOfEach(*store);
+  expectOneOfEach(*store);
+  // Every typed read of a value of another type is absent; a double read of an integer is not.
+  EXPECT_FALSE(store->boolValue("count"));
+  EXPECT_FALSE(store->integerValue("ratio"));
+  EXPECT_FALSE(store->integerValue("flag"));
+  EXPECT_EQ(store->doubleValue("count"), -42.0);
+  EXPECT_FALSE(store->stringValue("blob"));
+  EXPECT_FALSE(store->dataValue("name"));
+  EXPECT_FALSE(store->stringListValue("rules"));
+  EXPECT_FALSE(store->dictionaryValue("words"));
+  EXPECT_FALSE(store->dateValue("ratio"));
+  EXPECT_FALSE(store->stringValue("missing"));
+
+  store->set("count", std::string("now a string"));
+  EXPECT_FALSE(store->integerValue("count"));
+  store->remove("count");
+  EXPECT_FALSE(store->contains("count"));
+}
+
+TYPED_TEST(SettingsStoreKinds, ObserversHearRealChangesOnly) {
+  auto store = this->make();
+  std::vector<std::string> heard;
+  auto subscription = store->observe([&](const std::string& key) { heard.push_back(key); });
+  store->set("a", true);
+  store->set("a", true);  // same value: no change
+  store->set("a", false);
+  store->remove("b");     // nothing to remove
+  store->remove("a");
+  EXPECT_EQ(heard, (std::vector<std::string>{"a", "a", "a"}));
+  subscription.reset();
+  store->set("a", true);
+  EXPECT_EQ(heard.size(), 3u);
+}
+
+TYPED_TEST(SettingsStoreKinds, KeepAsideNeverOverwritesAnEarlierOne) {
+  auto store = this->make();
+  EXPECT_EQ(store->keepAside("customModes"), std::nullopt);
+  store->set("customModes", SettingsData{"[broken"});
+  EXPECT_EQ(store->keepAside("customModes"), "customModes.unreadable");
+  store->set("customModes", std::string("also broken"));
+  EXPECT_EQ(store->keepAside("customModes"), "customModes.unreadable-2");
+  EXPECT_FALSE(store->contains("customModes"));
+  EXPECT_EQ(store->dataValue("customModes.unreadable"), "[broken");
+  EXPECT_EQ(store->stringValue("customModes.unreadable-2"), "also broken");
+}
+
+TEST(FileSettingsStore, EveryTypeSurvivesReopeningInReadableJson) {
+  files::PrivateTempDir dir;
+  const auto file = dir.path() / "settings.json";
+  {
+    FileSettingsStore store(file);
+    storeOneOfEach(store);
+  }
+  FileSettingsStore reopened(file);
+  expectOneOfEach(reopened);
+
+  std::error_code ec;
+  auto document = json::parse(*files::readFile(file, ec));
+  ASSERT_TRUE(document);
+  EXPECT_EQ((*document)["flag"], true);
+  EXPECT_EQ((*document)["words"], json::Json::array({"alpha", "beta"}));
+  EXPECT_EQ((*document)["blob"]["$data"], base64::encode(std::string("\0\xff{\"a\":1}", 10)));
+  EXPECT_EQ((*document)["rules"]["$dict"]["com.example.mail"], "email");
+  EXPECT_TRUE((*document)["ratio"].is_number_float());
+}
+
+TEST(FileSettingsStore, EntriesOfUnknownFormReadAbsentButAreKept) {
+  files::PrivateTempDir dir;
+  const auto file = dir.path() / "settings.json";
+  files::writeAtomically(file, R"({"mixed": [1, "a"], "odd": {"$future": 3}, "bad": {"$data": "!!"}})");
+  FileSettingsStore store(file);
+  EXPECT_FALSE(store.contains("mixed"));
+  EXPECT_FALSE(store.dataValue("bad"));
+  store.set("new", std::int64_t{1});
+  store.set("bad", std::string("replaced"));
+
+  std::error_code ec;
+  auto document = json::parse(*files::readFile(file, ec));
+  ASSERT_TRUE(document);
+  EXPECT_EQ((*document)["mixed"], json::Json::parse(R"([1, "a"])"));
+  EXPECT_EQ((*document)["odd"], json::Json::parse(R"({"$future": 3})"));
+  EXPECT_EQ((*document)["bad"], "replaced");
+  EXPECT_EQ((*document)["new"], 1);
+}
+
+TEST(FileSettingsStore, UnreadableFileIsMovedAsideNotOverwritten) {
+  ScopedLogCapture capture;
+  files::PrivateTempDir dir;
+  const auto file = dir.path() / "settings.json";
+  for (const char* broken : {"{\"autoPaste\": tru", "[1, 2]"}) {
+    files::writeAtomically(file, broken);
+    FileSettingsStore store(file);
+    EXPECT_FALSE(store.contains("autoPaste"));
+    ASSERT_TRUE(store.keptAsidePath()) << broken;
+    std::error_code ec;
+    EXPECT_EQ(files::readFile(*store.keptAsidePath(), ec), broken);
+    store.set("autoPaste", false);
+    EXPECT_EQ(FileSettingsStore(file).boolValue("autoPaste"), false);
+    fs::remove(file);
+  }
+}
+
+TEST(FileSettingsStore, FailedWriteKeepsTheValueAndSaysWhy) {
+  ScopedLogCapture capture;
+  files::PrivateTempDir dir;
+  files::writeAtomically(dir.path() / "blocker", "a file, not a folder");
+  FileSettingsStore store(dir.path() / "blocker" / "settings.json");
+  store.set("autoPaste", true);
+  EXPECT_EQ(store.boolValue("autoPaste"), true);
+  ASSERT_TRUE(store.lastWriteError());
+  EXPECT_NE(store.lastWriteError()->find("could not be saved"), std::string::npos);
+  ASSERT_FALSE(capture.sink().records().empty());
+  EXPECT_EQ(capture.sink().records().back().level, LogLevel::Error);
+}
+
+TEST(Base64, RoundTripsAndRefusesMalformedText) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
+      {std::string("\0\xfb\xff", 3), "APv/"}};
+  for (const auto& [bytes, text] : cases) {
+    EXPECT_EQ(base64::encode(bytes), text);
+    EXPECT_EQ(base64::decode(text), bytes);
+  }
+  for (const char* bad : {"Zg=", "Zg==Zg==", "Z===", "Zm9v\n", "Zm-v", "=Zm9"}) {
+    EXPECT_FALSE(base64::decode(bad)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace quillory

@@ -1,0 +1,135 @@
+#include "platform/desktop/X11Frontmost.h"
+
+#include <QSocketNotifier>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace quillory {
+namespace {
+
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+std::optional<unsigned long> cardinalProperty(Display* d, Window w, const char* name, Atom type) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const Atom atom = XInternAtom(d, name, False);
+  if (XGetWindowProperty(d, w, atom, 0, 1, False, type, &actualType, &format, &items, &after, &data) !=
+          Success ||
+      data == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<unsigned long> result;
+  if (items == 1 && format == 32) result = *reinterpret_cast<unsigned long*>(data);
+  XFree(data);
+  return result;
+}
+
+std::string stringProperty(Display* d, Window w, const char* name) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const Atom atom = XInternAtom(d, name, False);
+  if (XGetWindowProperty(d, w, atom, 0, 1024, False, AnyPropertyType, &actualType, &format, &items,
+                         &after, &data) != Success ||
+      data == nullptr) {
+    return {};
+  }
+  std::string result(reinterpret_cast<char*>(data), format == 8 ? items : 0);
+  XFree(data);
+  return result;
+}
+
+// Walks up from a window until one carries a process id (the focus may sit on a child window).
+Window topLevelWithPid(Display* d, Window w) {
+  for (int depth = 0; w != 0 && depth < 16; ++depth) {
+    if (cardinalProperty(d, w, "_NET_WM_PID", XA_CARDINAL)) return w;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+    if (children != nullptr) XFree(children);
+    if (parent == root) return w;
+    w = parent;
+  }
+  return 0;
+}
+
+}  // namespace
+
+X11Frontmost::X11Frontmost(QObject* parent) : QObject(parent) {
+  display_ = XOpenDisplay(nullptr);
+  if (display_ == nullptr) return;
+  XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask | FocusChangeMask);
+  notifier_ = std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
+  connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { processEvents(); });
+  XFlush(display_);
+}
+
+X11Frontmost::~X11Frontmost() {
+  notifier_.reset();
+  if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+std::optional<RunningApplication> X11Frontmost::frontmost() {
+  if (display_ == nullptr) return std::nullopt;
+  auto* previous = XSetErrorHandler(ignoreErrors);
+  const Window root = DefaultRootWindow(display_);
+  Window window = cardinalProperty(display_, root, "_NET_ACTIVE_WINDOW", XA_WINDOW).value_or(0);
+  if (window == 0) {
+    int revert = 0;
+    XGetInputFocus(display_, &window, &revert);
+    if (window == PointerRoot || window == root) window = 0;
+  }
+  window = window != 0 ? topLevelWithPid(display_, window) : 0;
+  std::optional<RunningApplication> result;
+  if (window != 0) {
+    RunningApplication app;
+    app.window = window;
+    app.pid = static_cast<int>(cardinalProperty(display_, window, "_NET_WM_PID", XA_CARDINAL).value_or(0));
+    XClassHint hint{};
+    std::string wmClass;
+    if (XGetClassHint(display_, window, &hint)) {
+      if (hint.res_class != nullptr) wmClass = hint.res_class;
+      if (hint.res_name != nullptr) XFree(hint.res_name);
+      if (hint.res_class != nullptr) XFree(hint.res_class);
+    }
+    std::string desktopId = stringProperty(display_, window, "_GTK_APPLICATION_ID");
+    if (desktopId.empty()) desktopId = stringProperty(display_, window, "_KDE_NET_WM_DESKTOP_FILE");
+    app.identifier = !desktopId.empty() ? desktopId : wmClass;
+    app.name = !wmClass.empty() ? wmClass : stringProperty(display_, window, "_NET_WM_NAME");
+    result = app;
+  }
+  XSync(display_, False);
+  XSetErrorHandler(previous);
+  return result;
+}
+
+void X11Frontmost::setOnChange(std::function<void(const RunningApplication&)> onChange) {
+  onChange_ = std::move(onChange);
+  last_ = frontmost();
+}
+
+void X11Frontmost::processEvents() {
+  bool changed = false;
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type == PropertyNotify || event.type == FocusIn || event.type == FocusOut) changed = true;
+  }
+  if (!changed || !onChange_) return;
+  auto now = frontmost();
+  if (now && now != last_) {
+    last_ = now;
+    onChange_(*now);
+  }
+}
+
+}  // namespace quillory

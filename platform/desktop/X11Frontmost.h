@@ -1,0 +1,32 @@
+#pragma once
+// Frontmost application through EWMH: _NET_ACTIVE_WINDOW of the root window (the window with the
+// input focus when no window manager keeps it), _NET_WM_PID, the desktop-file id
+// (_GTK_APPLICATION_ID or _KDE_NET_WM_DESKTOP_FILE) and WM_CLASS.
+#include <QObject>
+#include <memory>
+
+#include "platform/desktop/Frontmost.h"
+
+struct _XDisplay;
+class QSocketNotifier;
+
+namespace quillory {
+
+class X11Frontmost final : public QObject, public Frontmost {
+  Q_OBJECT
+ public:
+  explicit X11Frontmost(QObject* parent = nullptr);
+  ~X11Frontmost() override;
+
+  std::optional<RunningApplication> frontmost() override;
+  void setOnChange(std::function<void(const RunningApplication&)> onChange) override;
+
+ private:
+  void processEvents();
+  _XDisplay* display_ = nullptr;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  std::function<void(const RunningApplication&)> onChange_;
+  std::optional<RunningApplication> last_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,50 @@
+#pragma once
+// Test double of GlobalKeys: grabs and observers are kept in tables, key presses are played by
+// the test, and synthesized keys are recorded.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/input/GlobalKeys.h"
+
+namespace quillory {
+
+class FakeGlobalKeys final : public GlobalKeys {
+ public:
+  struct GrabEntry {
+    std::int64_t modifiers = 0;
+    std::uint16_t keyCode = 0;
+    Handler handler;
+  };
+  struct Posted {
+    std::uint16_t keyCode = 0;
+    std::int64_t modifiers = 0;
+    bool operator==(const Posted&) const = default;
+  };
+
+  int grab(int id, std::int64_t modifiers, std::uint16_t keyCode, Handler handler) override;
+  void ungrab(int id) override { grabs.erase(id); }
+  bool isGrabbed(int id) override { return grabs.count(id) > 0; }
+  bool observe(int id, std::uint16_t keyCode, Handler handler) override;
+  void unobserve(int id) override { observers.erase(id); }
+  bool isKeyDown(std::uint16_t keyCode) override { return held.count(keyCode) > 0; }
+  bool postKey(std::uint16_t keyCode, std::int64_t modifiers) override;
+
+  // Delivers a key event to the grab of that key and modifiers; answers whether one took it.
+  bool press(std::uint16_t keyCode, std::int64_t modifiers, bool isRepeat = false);
+  bool release(std::uint16_t keyCode);
+
+  std::map<int, GrabEntry> grabs;
+  std::map<int, std::pair<std::uint16_t, Handler>> observers;
+  std::set<std::uint16_t> held;        // keys reported as down by isKeyDown
+  std::vector<Posted> posted;          // synthesized keys, in order
+  std::map<std::uint16_t, int> refuse;  // key codes whose grab fails, with the status to answer
+  bool canObserve = true;
+  std::function<void(const Posted&)> onPost;  // runs after each synthesized key
+
+ private:
+  std::map<std::uint16_t, int> engaged_;  // key -> id of the grab that took its press
+};
+
+}  // namespace quillory

@@ -1,0 +1,46 @@
+#pragma once
+// Keyboard input of the whole desktop: shortcuts grabbed from every application, keys observed
+// without taking them, the state of the keys, and synthesized key presses.
+#include <cstdint>
+#include <functional>
+
+namespace quillory {
+
+struct KeyEvent {
+  enum class Type { Press, Release };
+  Type type = Type::Press;
+  // A press the keyboard repeats while the key is held (the key has not been released yet).
+  bool isRepeat = false;
+};
+
+class GlobalKeys {
+ public:
+  using Handler = std::function<void(const KeyEvent&)>;
+  // A modifiers value that matches the key with any modifiers held.
+  static constexpr std::int64_t kAnyModifiers = -1;
+
+  virtual ~GlobalKeys() = default;
+
+  // Takes the key with exactly these modifiers (Caps Lock and Num Lock do not matter) from every
+  // application: its presses and releases go to `handler` and to no window. Answers 0 on success,
+  // else the error status of the window system (the combination belongs to another program).
+  // A second grab under the same id replaces the first.
+  virtual int grab(int id, std::int64_t modifiers, std::uint16_t keyCode, Handler handler) = 0;
+  virtual void ungrab(int id) = 0;
+  // Whether the grab under this id is still in force (a lost connection to the display ends it).
+  virtual bool isGrabbed(int id) = 0;
+
+  // Reports presses of the key, whatever the modifiers and the focus, without taking them from
+  // the application that receives them. Answers false when the desktop cannot report them.
+  virtual bool observe(int id, std::uint16_t keyCode, Handler handler) = 0;
+  virtual void unobserve(int id) = 0;
+
+  // Whether the key is held down right now.
+  virtual bool isKeyDown(std::uint16_t keyCode) = 0;
+
+  // Presses and releases the key with these modifiers held, as if typed (modifier keys pressed
+  // first and released last). Answers false when the key could not be synthesized.
+  virtual bool postKey(std::uint16_t keyCode, std::int64_t modifiers) = 0;
+};
+
+}  // namespace quillory

@@ -1,0 +1,67 @@
+#pragma once
+// The fake backend: a model whose outputs a function computes from its inputs, with the same
+// input checks, conversions and pre-bound outputs as the real backend, and a record of every
+// prediction. A FakeModelLoader serves fake models by location.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ml/Model.h"
+
+namespace quillory::ml {
+
+class FakeModel final : public Model {
+ public:
+  using Features = std::map<std::string, MultiArray>;
+  using Handler = std::function<Features(const Features& inputs)>;
+
+  FakeModel(ModelDescription description, Handler handler, ModelConfiguration config = {});
+
+  const ModelDescription& description() const override { return description_; }
+  const ModelConfiguration& configuration() const override { return config_; }
+  DictionaryFeatureProvider predict(const FeatureProvider& inputs, const PredictionOptions& options = {}) override;
+
+  int predictionCount() const;
+  // Copies of the inputs of every prediction, in order.
+  std::vector<Features> recordedInputs() const;
+  // The next prediction fails with this ModelError message.
+  void failNextPrediction(std::string message);
+  void setHandler(Handler handler);
+
+ private:
+  ModelDescription description_;
+  ModelConfiguration config_;
+  mutable std::mutex mutex_;
+  Handler handler_;
+  std::vector<Features> recorded_;
+  std::optional<std::string> failure_;
+};
+
+// Shorthand for a float32 feature description.
+FeatureDescription floatFeature(std::string name, Shape shape);
+
+class FakeModelLoader final : public ModelLoader {
+ public:
+  using Factory = std::function<std::shared_ptr<Model>(const ModelConfiguration&)>;
+
+  // Serves `factory` for loads of `location` (compared after lexical normalisation).
+  void add(const std::filesystem::path& location, Factory factory);
+  std::shared_ptr<Model> load(const std::filesystem::path& location, const ModelConfiguration& config) const override;
+
+  int loadCount() const;
+  std::vector<std::filesystem::path> loadedLocations() const;
+  std::vector<ModelConfiguration> loadedConfigurations() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, Factory> factories_;
+  mutable std::vector<std::filesystem::path> loaded_;
+  mutable std::vector<ModelConfiguration> configs_;
+};
+
+}  // namespace quillory::ml

@@ -1,0 +1,106 @@
+#pragma once
+// A loaded machine-learning model behind one interface, whatever runs it (ONNX Runtime, or the
+// fake backend of the tests).
+//
+// Compiled models keep their folder names: "Encoder.mlmodelc/" holds "model.onnx"; a model with
+// several functions holds one "<function>.onnx" per function. An ".mlpackage" is loaded as it is.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/ml/FeatureProvider.h"
+#include "platform/ml/MultiArray.h"
+
+namespace quillory::ml {
+
+// Where a model may run. Recorded as asked; execution is on the CPU.
+enum class ComputeUnits { cpuOnly, cpuAndGPU, all, cpuAndNeuralEngine };
+
+struct ModelConfiguration {
+  ComputeUnits computeUnits = ComputeUnits::all;
+  bool allowLowPrecisionAccumulationOnGPU = false;
+  // For a model with several functions: the one to load (absent: "model.onnx").
+  std::optional<std::string> functionName;
+  // Intra-op threads of this model; 0 chooses cores / expected parallel models (see Runtime.h).
+  int intraOpThreads = 0;
+};
+
+// One input or output: name, element type, shape (-1 for a dimension fixed only at run time)
+// and, for inputs that accept several fixed shapes, the list of those shapes.
+struct FeatureDescription {
+  std::string name;
+  ElementType elementType = ElementType::float32;
+  Shape shape;
+  std::vector<Shape> enumeratedShapes;
+};
+
+struct ModelMetadata {
+  std::string author;
+  std::string shortDescription;
+  std::string version;
+  std::string license;
+  std::map<std::string, std::string> creatorDefined;  // every key-value pair the model carries
+};
+
+struct ModelDescription {
+  std::vector<FeatureDescription> inputs;
+  std::vector<FeatureDescription> outputs;
+  ModelMetadata metadata;
+
+  const FeatureDescription* input(const std::string& name) const;
+  const FeatureDescription* output(const std::string& name) const;
+};
+
+// Outputs the caller has already allocated: a prediction writes the named output into the given
+// array (which must have the output's shape) and returns that array.
+struct PredictionOptions {
+  std::map<std::string, MultiArray> outputBackings;
+};
+
+// A failure of loading or running a model, with the runtime's description.
+class ModelError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Model {
+ public:
+  virtual ~Model() = default;
+  virtual const ModelDescription& description() const = 0;
+  virtual const ModelConfiguration& configuration() const = 0;
+  // Runs the model once. Inputs of another element type than the model's are converted.
+  virtual DictionaryFeatureProvider predict(const FeatureProvider& inputs, const PredictionOptions& options = {}) = 0;
+  // Runs every input set in order.
+  virtual std::vector<DictionaryFeatureProvider> predictBatch(const std::vector<DictionaryFeatureProvider>& batch,
+                                                              const PredictionOptions& options = {});
+};
+
+// Loads models from files. The process uses the ONNX Runtime loader unless a component is
+// given another (tests give a FakeModelLoader).
+class ModelLoader {
+ public:
+  virtual ~ModelLoader() = default;
+  // `location` is a compiled-model folder (".mlmodelc"), a package (".mlpackage") or an
+  // ".onnx" file. Throws ModelError.
+  virtual std::shared_ptr<Model> load(const std::filesystem::path& location, const ModelConfiguration& config) const = 0;
+};
+
+const ModelLoader& onnxLoader();
+
+// The compile step of the other platform: a package needs none, so this returns `location`
+// after checking that it holds a model. Throws ModelError.
+std::filesystem::path compileModel(const std::filesystem::path& location);
+
+// The graph file that `location` and the configuration's function name select. Throws ModelError
+// when there is none.
+std::filesystem::path modelFile(const std::filesystem::path& location, const std::optional<std::string>& functionName);
+
+// The function names of a model folder ("<function>.onnx" files other than model.onnx), sorted.
+std::vector<std::string> modelFunctions(const std::filesystem::path& location);
+
+}  // namespace quillory::ml

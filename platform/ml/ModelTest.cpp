@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+#include "platform/files/PrivateTempDir.h"
+#include "platform/ml/FakeModel.h"
+#include "platform/ml/Model.h"
+#include "platform/ml/ModelState.h"
+#include "platform/ml/Runtime.h"
+
+namespace quillory::ml {
+namespace {
+
+const std::filesystem::path fixtures = QUILLORY_ONNX_FIXTURES;
+
+std::shared_ptr<Model> loadFixture(const std::string& folder, ModelConfiguration config = {}) {
+  return onnxLoader().load(fixtures / folder, config);
+}
+
+TEST(OnnxModel, RunsTheSmokeModelAndDescribesIt) {
+  ModelConfiguration config;
+  config.computeUnits = ComputeUnits::cpuAndNeuralEngine;
+  auto model = loadFixture("AddOne.mlmodelc", config);
+  const auto& d = model->description();
+  ASSERT_EQ(d.inputs.size(), 1u);
+  EXPECT_EQ(d.inputs[0].name, "x");
+  EXPECT_EQ(d.inputs[0].shape, (Shape{1, 4}));
+  EXPECT_EQ(d.outputs[0].name, "y");
+  EXPECT_EQ(d.metadata.author, "Quillory tests");
+  EXPECT_EQ(d.metadata.version, "1");
+  EXPECT_EQ(d.metadata.shortDescription, "adds one");
+  EXPECT_EQ(model->configuration().computeUnits, ComputeUnits::cpuAndNeuralEngine);
+
+  const float x[] = {0.f, 1.5f, -2.f, 41.f};
+  auto out = model->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x)}}));
+  EXPECT_EQ(out.featureValue("y")->toFloats(), (std::vector<float>{1.f, 2.5f, -1.f, 42.f}));
+}
+
+TEST(OnnxModel, HandlesElementTypesDynamicAxesConversionAndStrides) {
+  auto model = loadFixture("MixedTypes.mlmodelc");
+  const auto& d = model->description();
+  EXPECT_EQ(d.input("a")->shape, (Shape{-1, 3}));
+  EXPECT_EQ(d.input("b")->elementType, ElementType::int32);
+  EXPECT_EQ(d.output("half")->elementType, ElementType::float16);
+
+  // "a" arrives as float64 with padded rows (stride 4): converted and packed for the runtime.
+  auto storage = std::make_shared<std::vector<double>>(8, 0.0);
+  MultiArray a = MultiArray::wrap(storage->data(), 64, {2, 3}, ElementType::float64, {4, 1}, storage);
+  for (int i = 0; i < 6; ++i) a.setValue(i, i + 1);
+  const std::int32_t b[] = {1, 2, 3, 4, 5, 6};
+  MultiArray h({2, 2}, ElementType::float16);
+  for (int i = 0; i < 4; ++i) h.setValue(i, 2.0 * i);
+
+  auto out = model->predict(DictionaryFeatureProvider(
+      {{"a", a}, {"b", MultiArray::fromInts({2, 3}, b)}, {"h", h}}));
+  EXPECT_EQ(out.featureValue("scaled")->toFloats(), (std::vector<float>{2, 4, 6, 8, 10, 12}));
+  auto counts = *out.featureValue("counts");
+  EXPECT_EQ(counts.elementType(), ElementType::int32);
+  EXPECT_EQ(counts.shape(), (Shape{2, 3}));
+  EXPECT_EQ(counts.dataAs<std::int32_t>()[5], 16);
+  auto half = *out.featureValue("half");
+  EXPECT_EQ(half.elementType(), ElementType::float16);
+  EXPECT_EQ(half.toFloats(), (std::vector<float>{0, 1, 2, 3}));
+}
+
+TEST(OnnxModel, ReportsMissingInputsAndWrongShapes) {
+  auto model = loadFixture("AddOne.mlmodelc");
+  EXPECT_THROW(model->predict(DictionaryFeatureProvider()), ModelError);
+  MultiArray wrong({1, 5}, ElementType::float32);
+  try {
+    model->predict(DictionaryFeatureProvider({{"x", wrong}}));
+    FAIL();
+  } catch (const ModelError& e) {
+    EXPECT_STREQ(e.what(), "input 'x' has shape [1, 5], the model expects [1, 4]");
+  }
+}
+
+TEST(OnnxModel, WritesIntoPreBoundOutputsAndRunsBatches) {
+  auto model = loadFixture("AddOne.mlmodelc");
+  MultiArray backing({1, 4}, ElementType::float32);
+  PredictionOptions options;
+  options.outputBackings["y"] = backing;
+  const float x[] = {1, 2, 3, 4};
+  auto out = model->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x)}}), options);
+  EXPECT_EQ(out.featureValue("y")->data(), backing.data());
+  EXPECT_EQ(backing.toFloats(), (std::vector<float>{2, 3, 4, 5}));
+
+  MultiArray wrongBacking({4}, ElementType::float32);
+  options.outputBackings["y"] = wrongBacking;
+  EXPECT_THROW(model->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x)}}), options),
+               ModelError);
+
+  const float x2[] = {10, 20, 30, 40};
+  auto results = model->predictBatch({DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x)}}),
+                                      DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x2)}})});
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[1].featureValue("y")->toFloats(), (std::vector<float>{11, 21, 31, 41}));
+}
+
+TEST(ModelState, CarriesStateOfEitherPrecisionBetweenPredictions) {
+  for (std::string folder : {"Accumulator.mlmodelc", "AccumulatorHalf.mlmodelc"}) {
+    SCOPED_TRACE(folder);
+    auto model = loadFixture(folder);
+    auto bindings = ModelState::bindingsByPrefix(model->description());
+    ASSERT_EQ(bindings.size(), 1u);
+    EXPECT_EQ(bindings[0].output, "out_total");
+    ModelState state(model, bindings);
+    const float x[] = {1, 2, 3, 0.5f};
+    auto input = DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x)}});
+    state.predict(input);
+    auto out = state.predict(input);
+    EXPECT_EQ(out.featureValue("y")->toFloats(), (std::vector<float>{2, 4, 6, 1}));
+    EXPECT_EQ(state.value("in_total").elementType(), model->description().input("in_total")->elementType);
+    state.reset();
+    EXPECT_EQ(state.predict(input).featureValue("y")->toFloats(), (std::vector<float>{1, 2, 3, 0.5f}));
+  }
+  auto model = loadFixture("AddOne.mlmodelc");
+  EXPECT_THROW(ModelState(model, {{"in_total", "out_total"}}), ModelError);
+}
+
+TEST(ModelFiles, SelectsFunctionsAndPackages) {
+  ModelConfiguration config;
+  config.functionName = "long";
+  auto longFn = loadFixture("Ladder.mlmodelc", config);
+  EXPECT_EQ(longFn->description().input("x")->shape, (Shape{1, 16}));
+  std::vector<float> ones(16, 1.f);
+  EXPECT_EQ(longFn->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 16}, ones)}}))
+                .featureValue("total")->toFloats(),
+            (std::vector<float>{32.f}));
+  EXPECT_EQ(modelFunctions(fixtures / "Ladder.mlmodelc"), (std::vector<std::string>{"long", "short"}));
+  config.functionName = "medium";
+  EXPECT_THROW(loadFixture("Ladder.mlmodelc", config), ModelError);
+  EXPECT_THROW(loadFixture("Ladder.mlmodelc"), ModelError);  // no default function
+  config.functionName = "../AddOne.mlmodelc/model";
+  EXPECT_THROW(loadFixture("Ladder.mlmodelc", config), ModelError);
+
+  // A package is loaded as it is; compiling it is a no-op that checks there is a graph.
+  files::PrivateTempDir dir("ml-test");
+  auto package = dir.path() / "AddOne.mlpackage";
+  std::filesystem::create_directory(package);
+  std::filesystem::copy_file(fixtures / "AddOne.mlmodelc" / "model.onnx", package / "model.onnx");
+  EXPECT_EQ(compileModel(package), package);
+  EXPECT_NO_THROW(onnxLoader().load(compileModel(package), {}));
+  EXPECT_THROW(compileModel(dir.path() / "Missing.mlpackage"), ModelError);
+  EXPECT_THROW(onnxLoader().load(dir.path() / "Missing.mlmodelc", {}), ModelError);
+}
+
+TEST(FakeModel, ChecksInputsLikeTheRealBackendAndRecordsPredictions) {
+  ModelDescription d;
+  auto x = floatFeature("x", {1, -1});
+  x.enumeratedShapes = {{1, 8}, {1, 16}};
+  d.inputs = {x};
+  d.outputs = {floatFeature("sum", {1})};
+  auto model = std::make_shared<FakeModel>(d, [](const FakeModel::Features& in) {
+    float s = 0;
+    for (float v : in.at("x").toFloats()) s += v;
+    return FakeModel::Features{{"sum", MultiArray::fromFloats({1}, std::vector<float>{s})}};
+  });
+  std::vector<float> eight(8, 0.5f), twelve(12, 0.5f);
+  auto out = model->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 8}, eight)}}));
+  EXPECT_EQ(out.featureValue("sum")->toFloats(), (std::vector<float>{4.f}));
+  EXPECT_THROW(model->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 12}, twelve)}})), ModelError);
+  model->failNextPrediction("boom");
+  EXPECT_THROW(model->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 8}, eight)}})), ModelError);
+  EXPECT_EQ(model->predictionCount(), 2);  // the shape failure never reached the model
+
+  FakeModelLoader loader;
+  loader.add("/models/Fake.mlmodelc", [model](const ModelConfiguration&) { return model; });
+  ModelConfiguration config;
+  config.computeUnits = ComputeUnits::cpuOnly;
+  EXPECT_EQ(loader.load("/models/./Fake.mlmodelc", config), model);
+  EXPECT_EQ(loader.loadedConfigurations().at(0).computeUnits, ComputeUnits::cpuOnly);
+  EXPECT_THROW(loader.load("/models/Other.mlmodelc", config), ModelError);
+}
+
+TEST(ElementType, ConvertsHalfPrecision) {
+  struct Case {
+    float value;
+    std::uint16_t bits;
+  } cases[] = {{0.f, 0x0000}, {-0.f, 0x8000}, {1.f, 0x3c00}, {-2.f, 0xc000}, {65504.f, 0x7bff},
+               {65520.f, 0x7c00}, {5.9604645e-08f, 0x0001}, {1e-8f, 0x0000}, {0.33325195f, 0x3555},
+               {1.00048828125f, 0x3c00} /* tie rounds to even */, {INFINITY, 0x7c00}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(floatToHalf(c.value), c.bits) << c.value;
+    if (c.value != 1e-8f && c.value != 65520.f && c.value != 1.00048828125f) {
+      EXPECT_EQ(halfToFloat(c.bits), c.value);
+    }
+  }
+  EXPECT_TRUE(std::isnan(halfToFloat(floatToHalf(NAN))));
+  EXPECT_EQ(elementSize(ElementType::float16), 2u);
+  EXPECT_EQ(static_cast<int>(ElementType::int32), 131104);
+}
+
+TEST(Runtime, KeepsThreadsTimesModelsWithinTheCores) {
+  const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  for (int models : {1, 3, cores, cores * 2}) {
+    setExpectedParallelModels(models);
+    EXPECT_GE(intraOpThreads(0), 1);
+    if (models <= cores) {
+      EXPECT_LE(intraOpThreads(0) * models, cores);
+    }
+  }
+  EXPECT_EQ(intraOpThreads(2), 2);
+  setExpectedParallelModels(1);
+}
+
+}  // namespace
+}  // namespace quillory::ml

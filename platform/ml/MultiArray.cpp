@@ -1,0 +1,175 @@
+#include "platform/ml/MultiArray.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace quillory::ml {
+namespace {
+
+double readElement(const std::byte* p, ElementType type) {
+  switch (type) {
+    case ElementType::float16: {
+      std::uint16_t h;
+      std::memcpy(&h, p, 2);
+      return halfToFloat(h);
+    }
+    case ElementType::float32: {
+      float f;
+      std::memcpy(&f, p, 4);
+      return f;
+    }
+    case ElementType::float64: {
+      double d;
+      std::memcpy(&d, p, 8);
+      return d;
+    }
+    case ElementType::int32: {
+      std::int32_t i;
+      std::memcpy(&i, p, 4);
+      return i;
+    }
+  }
+  return 0;
+}
+
+void writeElement(std::byte* p, ElementType type, double value) {
+  switch (type) {
+    case ElementType::float16: {
+      const std::uint16_t h = floatToHalf(static_cast<float>(value));
+      std::memcpy(p, &h, 2);
+      return;
+    }
+    case ElementType::float32: {
+      const float f = static_cast<float>(value);
+      std::memcpy(p, &f, 4);
+      return;
+    }
+    case ElementType::float64:
+      std::memcpy(p, &value, 8);
+      return;
+    case ElementType::int32: {
+      const std::int32_t i = static_cast<std::int32_t>(value);
+      std::memcpy(p, &i, 4);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+MultiArray::MultiArray(Shape shape, ElementType type) : shape_(std::move(shape)), type_(type) {
+  for (auto d : shape_) {
+    if (d < 0) throw std::invalid_argument("negative dimension in multi-array shape");
+  }
+  strides_ = denseStrides(shape_);
+  storageBytes_ = static_cast<std::size_t>(count()) * elementSize(type_);
+  // Keep at least one byte so that an array of zero elements still has storage.
+  auto* memory = static_cast<std::byte*>(std::calloc(storageBytes_ ? storageBytes_ : 1, 1));
+  if (!memory) throw std::bad_alloc();
+  owner_ = std::shared_ptr<void>(memory, [](void* p) { std::free(p); });
+  data_ = memory;
+}
+
+MultiArray MultiArray::fromFloats(Shape shape, std::span<const float> values) {
+  MultiArray array(std::move(shape), ElementType::float32);
+  if (static_cast<std::int64_t>(values.size()) != array.count()) {
+    throw std::invalid_argument("value count does not match the multi-array shape");
+  }
+  std::memcpy(array.data(), values.data(), values.size_bytes());
+  return array;
+}
+
+MultiArray MultiArray::fromInts(Shape shape, std::span<const std::int32_t> values) {
+  MultiArray array(std::move(shape), ElementType::int32);
+  if (static_cast<std::int64_t>(values.size()) != array.count()) {
+    throw std::invalid_argument("value count does not match the multi-array shape");
+  }
+  std::memcpy(array.data(), values.data(), values.size_bytes());
+  return array;
+}
+
+MultiArray MultiArray::wrap(void* data, std::size_t storageBytes, Shape shape, ElementType type, Shape strides,
+                            std::shared_ptr<void> owner) {
+  if (strides.size() != shape.size()) throw std::invalid_argument("strides and shape differ in rank");
+  MultiArray array;
+  array.data_ = data;
+  array.storageBytes_ = storageBytes;
+  array.shape_ = std::move(shape);
+  array.strides_ = std::move(strides);
+  array.type_ = type;
+  array.owner_ = std::move(owner);
+  return array;
+}
+
+Shape MultiArray::denseStrides(const Shape& shape) {
+  Shape strides(shape.size());
+  std::int64_t stride = 1;
+  for (std::size_t i = shape.size(); i-- > 0;) {
+    strides[i] = stride;
+    stride *= shape[i];
+  }
+  return strides;
+}
+
+std::int64_t MultiArray::count() const {
+  std::int64_t n = 1;
+  for (auto d : shape_) n *= d;
+  return n;
+}
+
+std::size_t MultiArray::byteOffset(std::int64_t linearIndex) const {
+  std::int64_t offset = 0;
+  for (std::size_t i = shape_.size(); i-- > 0;) {
+    const std::int64_t d = shape_[i] > 0 ? shape_[i] : 1;
+    offset += (linearIndex % d) * strides_[i];
+    linearIndex /= d;
+  }
+  return static_cast<std::size_t>(offset) * elementSize(type_);
+}
+
+double MultiArray::value(std::int64_t linearIndex) const {
+  return readElement(static_cast<const std::byte*>(data_) + byteOffset(linearIndex), type_);
+}
+
+void MultiArray::setValue(std::int64_t linearIndex, double value) const {
+  writeElement(static_cast<std::byte*>(data_) + byteOffset(linearIndex), type_, value);
+}
+
+double MultiArray::at(std::span<const std::int64_t> index) const {
+  std::int64_t offset = 0;
+  for (std::size_t i = 0; i < index.size() && i < strides_.size(); ++i) offset += index[i] * strides_[i];
+  return readElement(static_cast<const std::byte*>(data_) + offset * elementSize(type_), type_);
+}
+
+void MultiArray::setAt(std::span<const std::int64_t> index, double value) const {
+  std::int64_t offset = 0;
+  for (std::size_t i = 0; i < index.size() && i < strides_.size(); ++i) offset += index[i] * strides_[i];
+  writeElement(static_cast<std::byte*>(data_) + offset * elementSize(type_), type_, value);
+}
+
+std::vector<float> MultiArray::toFloats() const {
+  const std::int64_t n = count();
+  std::vector<float> out(static_cast<std::size_t>(n));
+  if (type_ == ElementType::float32 && isContiguous()) {
+    std::memcpy(out.data(), data_, out.size() * sizeof(float));
+    return out;
+  }
+  for (std::int64_t i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = static_cast<float>(value(i));
+  return out;
+}
+
+MultiArray MultiArray::copy() const { return converted(type_); }
+
+MultiArray MultiArray::converted(ElementType type) const {
+  MultiArray out(shape_, type);
+  const std::int64_t n = count();
+  if (type == type_ && isContiguous()) {
+    std::memcpy(out.data(), data_, static_cast<std::size_t>(n) * elementSize(type));
+    return out;
+  }
+  for (std::int64_t i = 0; i < n; ++i) out.setValue(i, value(i));
+  return out;
+}
+
+}  // namespace quillory::ml

@@ -1,0 +1,187 @@
+#include "platform/ml/OnnxModel.h"
+
+#include <onnxruntime_cxx_api.h>
+
+#include <mutex>
+#include <sstream>
+
+#include "platform/ml/PredictionSupport.h"
+#include "platform/ml/Runtime.h"
+
+namespace quillory::ml {
+namespace {
+
+Ort::Env& environment() {
+  static Ort::Env env(ORT_LOGGING_LEVEL_ERROR, "quillory");
+  return env;
+}
+
+std::optional<ElementType> fromOrt(ONNXTensorElementDataType type) {
+  switch (type) {
+    case ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT: return ElementType::float32;
+    case ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT16: return ElementType::float16;
+    case ONNX_TENSOR_ELEMENT_DATA_TYPE_DOUBLE: return ElementType::float64;
+    case ONNX_TENSOR_ELEMENT_DATA_TYPE_INT32: return ElementType::int32;
+    default: return std::nullopt;
+  }
+}
+
+ONNXTensorElementDataType toOrt(ElementType type) {
+  switch (type) {
+    case ElementType::float32: return ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT;
+    case ElementType::float16: return ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT16;
+    case ElementType::float64: return ONNX_TENSOR_ELEMENT_DATA_TYPE_DOUBLE;
+    case ElementType::int32: return ONNX_TENSOR_ELEMENT_DATA_TYPE_INT32;
+  }
+  return ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT;
+}
+
+// "1x8;1x16" -> [[1, 8], [1, 16]]
+std::vector<Shape> parseShapes(const std::string& text) {
+  std::vector<Shape> shapes;
+  std::stringstream all(text);
+  std::string item;
+  while (std::getline(all, item, ';')) {
+    Shape shape;
+    std::stringstream dims(item);
+    std::string dim;
+    while (std::getline(dims, dim, 'x')) {
+      try {
+        shape.push_back(std::stoll(dim));
+      } catch (const std::exception&) {
+        throw ModelError("malformed enumerated shape '" + item + "' in model metadata");
+      }
+    }
+    if (!shape.empty()) shapes.push_back(std::move(shape));
+  }
+  return shapes;
+}
+
+}  // namespace
+
+struct OnnxModel::Session {
+  Ort::Session session{nullptr};
+  std::vector<std::string> inputNames;
+  std::vector<std::string> outputNames;
+};
+
+OnnxModel::OnnxModel(const std::filesystem::path& file, ModelConfiguration config)
+    : session_(std::make_unique<Session>()), config_(std::move(config)) {
+  try {
+    Ort::SessionOptions options;
+    options.SetIntraOpNumThreads(intraOpThreads(config_.intraOpThreads));
+    options.SetInterOpNumThreads(1);
+    options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
+    options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
+    session_->session = Ort::Session(environment(), file.c_str(), options);
+
+    Ort::AllocatorWithDefaultOptions allocator;
+    Ort::ModelMetadata metadata = session_->session.GetModelMetadata();
+    auto& md = description_.metadata;
+    std::vector<Ort::AllocatedStringPtr> keys = metadata.GetCustomMetadataMapKeysAllocated(allocator);
+    for (auto& key : keys) {
+      auto val = metadata.LookupCustomMetadataMapAllocated(key.get(), allocator);
+      md.creatorDefined[key.get()] = val ? val.get() : "";
+    }
+    auto lookup = [&](const char* key) -> std::string {
+      auto it = md.creatorDefined.find(key);
+      return it == md.creatorDefined.end() ? std::string() : it->second;
+    };
+    md.author = lookup("author");
+    if (md.author.empty()) md.author = metadata.GetProducerNameAllocated(allocator).get();
+    md.shortDescription = lookup("description");
+    if (md.shortDescription.empty()) md.shortDescription = metadata.GetDescriptionAllocated(allocator).get();
+    md.version = lookup("version");
+    if (md.version.empty() && metadata.GetVersion() != 0) md.version = std::to_string(metadata.GetVersion());
+    md.license = lookup("license");
+
+    auto describe = [&](Ort::TypeInfo info, std::string name) {
+      if (info.GetONNXType() != ONNX_TYPE_TENSOR) throw ModelError("feature '" + name + "' is not a tensor");
+      auto tensor = info.GetTensorTypeAndShapeInfo();
+      auto type = fromOrt(tensor.GetElementType());
+      if (!type) throw ModelError("feature '" + name + "' has an unsupported element type");
+      FeatureDescription d;
+      d.name = std::move(name);
+      d.elementType = *type;
+      d.shape = tensor.GetShape();
+      return d;
+    };
+    for (std::size_t i = 0; i < session_->session.GetInputCount(); ++i) {
+      std::string name = session_->session.GetInputNameAllocated(i, allocator).get();
+      auto d = describe(session_->session.GetInputTypeInfo(i), name);
+      if (auto shapes = lookup(("enumerated_shapes." + name).c_str()); !shapes.empty()) {
+        d.enumeratedShapes = parseShapes(shapes);
+      }
+      session_->inputNames.push_back(name);
+      description_.inputs.push_back(std::move(d));
+    }
+    for (std::size_t i = 0; i < session_->session.GetOutputCount(); ++i) {
+      std::string name = session_->session.GetOutputNameAllocated(i, allocator).get();
+      description_.outputs.push_back(describe(session_->session.GetOutputTypeInfo(i), name));
+      session_->outputNames.push_back(name);
+    }
+  } catch (const Ort::Exception& e) {
+    throw ModelError(e.what());
+  }
+}
+
+OnnxModel::~OnnxModel() = default;
+
+DictionaryFeatureProvider OnnxModel::predict(const FeatureProvider& inputs, const PredictionOptions& options) {
+  std::map<std::string, MultiArray> prepared = prepareInputs(description_, inputs);
+  try {
+    Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
+    std::vector<Ort::Value> values;
+    std::vector<const char*> inputNames;
+    values.reserve(prepared.size());
+    for (const auto& d : description_.inputs) {
+      const MultiArray& array = prepared.at(d.name);
+      const std::size_t bytes = static_cast<std::size_t>(array.count()) * elementSize(array.elementType());
+      values.push_back(Ort::Value::CreateTensor(memory, array.data(), bytes, array.shape().data(), array.shape().size(),
+                                                toOrt(array.elementType())));
+      inputNames.push_back(d.name.c_str());
+    }
+    std::vector<const char*> outputNames;
+    for (const auto& name : session_->outputNames) outputNames.push_back(name.c_str());
+
+    std::vector<Ort::Value> results = session_->session.Run(Ort::RunOptions{nullptr}, inputNames.data(), values.data(),
+                                                            values.size(), outputNames.data(), outputNames.size());
+
+    std::map<std::string, MultiArray> outputs;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      auto info = results[i].GetTensorTypeAndShapeInfo();
+      auto type = fromOrt(info.GetElementType());
+      if (!type) throw ModelError("output '" + session_->outputNames[i] + "' has an unsupported element type");
+      Shape shape = info.GetShape();
+      void* data = results[i].GetTensorMutableRawData();
+      const std::size_t bytes = info.GetElementCount() * elementSize(*type);
+      // The array keeps the runtime's tensor alive: no copy of the output.
+      auto holder = std::make_shared<Ort::Value>(std::move(results[i]));
+      Shape strides = MultiArray::denseStrides(shape);
+      outputs.emplace(session_->outputNames[i],
+                      MultiArray::wrap(data, bytes, std::move(shape), *type, std::move(strides), holder));
+    }
+    applyOutputBackings(outputs, options);
+    return DictionaryFeatureProvider(std::move(outputs));
+  } catch (const Ort::Exception& e) {
+    throw ModelError(e.what());
+  }
+}
+
+namespace {
+
+class OnnxLoader final : public ModelLoader {
+ public:
+  std::shared_ptr<Model> load(const std::filesystem::path& location, const ModelConfiguration& config) const override {
+    return std::make_shared<OnnxModel>(modelFile(location, config.functionName), config);
+  }
+};
+
+}  // namespace
+
+const ModelLoader& onnxLoader() {
+  static const OnnxLoader loader;
+  return loader;
+}
+
+}  // namespace quillory::ml

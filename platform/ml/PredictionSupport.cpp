@@ -1,0 +1,72 @@
+#include "platform/ml/PredictionSupport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+namespace quillory::ml {
+namespace {
+
+std::string shapeText(const Shape& shape) {
+  std::ostringstream out;
+  out << '[';
+  for (std::size_t i = 0; i < shape.size(); ++i) out << (i ? ", " : "") << shape[i];
+  out << ']';
+  return out.str();
+}
+
+bool fits(const Shape& declared, const Shape& given) {
+  if (declared.size() != given.size()) return false;
+  for (std::size_t i = 0; i < declared.size(); ++i) {
+    if (declared[i] >= 0 && declared[i] != given[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::map<std::string, MultiArray> prepareInputs(const ModelDescription& description, const FeatureProvider& inputs) {
+  std::map<std::string, MultiArray> prepared;
+  for (const auto& d : description.inputs) {
+    auto value = inputs.featureValue(d.name);
+    if (!value || !value->valid()) throw ModelError("missing input '" + d.name + "'");
+    const Shape& given = value->shape();
+    if (!d.enumeratedShapes.empty()) {
+      if (std::find(d.enumeratedShapes.begin(), d.enumeratedShapes.end(), given) == d.enumeratedShapes.end()) {
+        throw ModelError("input '" + d.name + "' has shape " + shapeText(given) + ", which is not one of the model's shapes");
+      }
+    } else if (!d.shape.empty() && !fits(d.shape, given)) {
+      throw ModelError("input '" + d.name + "' has shape " + shapeText(given) + ", the model expects " + shapeText(d.shape));
+    }
+    if (value->elementType() == d.elementType && value->isContiguous()) {
+      prepared.emplace(d.name, *value);
+    } else {
+      prepared.emplace(d.name, value->converted(d.elementType));
+    }
+  }
+  return prepared;
+}
+
+void copyElements(const MultiArray& source, const MultiArray& destination) {
+  const std::int64_t n = source.count();
+  if (source.elementType() == destination.elementType() && source.isContiguous() && destination.isContiguous()) {
+    std::memcpy(destination.data(), source.data(), static_cast<std::size_t>(n) * elementSize(source.elementType()));
+    return;
+  }
+  for (std::int64_t i = 0; i < n; ++i) destination.setValue(i, source.value(i));
+}
+
+void applyOutputBackings(std::map<std::string, MultiArray>& outputs, const PredictionOptions& options) {
+  for (const auto& [name, backing] : options.outputBackings) {
+    auto it = outputs.find(name);
+    if (it == outputs.end()) continue;
+    if (it->second.shape() != backing.shape()) {
+      throw ModelError("output '" + name + "' has shape " + shapeText(it->second.shape()) +
+                       ", its pre-bound array has " + shapeText(backing.shape()));
+    }
+    copyElements(it->second, backing);
+    it->second = backing;
+  }
+}
+
+}  // namespace quillory::ml

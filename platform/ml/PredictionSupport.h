@@ -1,0 +1,24 @@
+#pragma once
+// What every backend does around a prediction: check and prepare the inputs, and write outputs
+// into the caller's pre-bound arrays.
+#include <map>
+#include <string>
+
+#include "platform/ml/Model.h"
+
+namespace quillory::ml {
+
+// For each input the model declares: the caller's array, as a dense row-major array of the
+// declared element type (converted or copied only when needed). Throws ModelError for a missing
+// input or a shape the model does not accept.
+std::map<std::string, MultiArray> prepareInputs(const ModelDescription& description, const FeatureProvider& inputs);
+
+// Replaces each output that has a pre-bound array by that array, after copying the values into
+// it. Throws ModelError when the shapes differ.
+void applyOutputBackings(std::map<std::string, MultiArray>& outputs, const PredictionOptions& options);
+
+// Copies all elements of `source` into `destination` (same shape), converting element types and
+// honouring both arrays' strides.
+void copyElements(const MultiArray& source, const MultiArray& destination);
+
+}  // namespace quillory::ml

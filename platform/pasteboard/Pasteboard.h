@@ -1,0 +1,50 @@
+#pragma once
+// The desktop clipboard as the delivery code needs it: a change counter that moves with every
+// write (our own and other programs'), snapshots of everything it holds, and plain text.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillory {
+
+// One item: the bytes of each type (MIME type) it offers.
+using PasteboardItem = std::map<std::string, std::string>;
+using PasteboardSnapshot = std::vector<PasteboardItem>;
+
+class Pasteboard {
+ public:
+  virtual ~Pasteboard() = default;
+  virtual std::int64_t changeCount() const = 0;
+  // Every item with every type whose data could be read.
+  virtual PasteboardSnapshot snapshot() const = 0;
+  virtual void clear() = 0;
+  virtual void setString(const std::string& text) = 0;
+  virtual std::optional<std::string> string() const = 0;
+  // Puts these items on the clipboard in one write (the clipboard holds one item on this desktop;
+  // the first is written).
+  virtual void writeItems(const PasteboardSnapshot& items) = 0;
+  // The text of the primary selection (the text selected last in any application), if any.
+  virtual std::optional<std::string> primarySelection() const = 0;
+};
+
+// Test double: an in-memory clipboard.
+class MemoryPasteboard final : public Pasteboard {
+ public:
+  std::int64_t changeCount() const override { return count_; }
+  PasteboardSnapshot snapshot() const override { return items_; }
+  void clear() override;
+  void setString(const std::string& text) override;
+  std::optional<std::string> string() const override;
+  void writeItems(const PasteboardSnapshot& items) override;
+  std::optional<std::string> primarySelection() const override { return primary; }
+
+  std::optional<std::string> primary;
+
+ private:
+  std::int64_t count_ = 0;
+  PasteboardSnapshot items_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,69 @@
+#include "platform/pasteboard/QtPasteboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace quillory {
+
+QtPasteboard::QtPasteboard(QObject* parent) : QObject(parent) {
+  // Our own writes are counted where they happen; a change while we own the clipboard is the echo
+  // of such a write. A change while another program owns it is that program's write.
+  connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+    if (mode == QClipboard::Clipboard && !QGuiApplication::clipboard()->ownsClipboard()) ++count_;
+  });
+}
+
+PasteboardSnapshot QtPasteboard::snapshot() const {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+  if (data == nullptr) return {};
+  const QStringList formats = data->formats();
+  if (formats.isEmpty()) return {};
+  PasteboardItem item;
+  for (const QString& format : formats) {
+    const QByteArray bytes = data->data(format);
+    // Types whose data cannot be read are left out.
+    if (bytes.isNull()) continue;
+    item[format.toStdString()] = bytes.toStdString();
+  }
+  return {item};
+}
+
+void QtPasteboard::clear() {
+  QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+  ++count_;
+}
+
+void QtPasteboard::setString(const std::string& text) {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text), QClipboard::Clipboard);
+  ++count_;
+}
+
+std::optional<std::string> QtPasteboard::string() const {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+  if (data == nullptr || !data->hasText()) return std::nullopt;
+  return data->text().toStdString();
+}
+
+void QtPasteboard::writeItems(const PasteboardSnapshot& items) {
+  for (const auto& item : items) {
+    if (item.empty()) continue;
+    auto* data = new QMimeData;
+    for (const auto& [type, bytes] : item) {
+      data->setData(QString::fromStdString(type), QByteArray::fromStdString(bytes));
+    }
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    ++count_;
+    return;
+  }
+}
+
+std::optional<std::string> QtPasteboard::primarySelection() const {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->supportsSelection()) return std::nullopt;
+  const QString text = clipboard->text(QClipboard::Selection);
+  if (text.isNull()) return std::nullopt;
+  return text.toStdString();
+}
+
+}  // namespace quillory

@@ -1,0 +1,26 @@
+#pragma once
+// Pasteboard on the application's QClipboard (needs a QGuiApplication).
+#include <QObject>
+
+#include "platform/pasteboard/Pasteboard.h"
+
+namespace quillory {
+
+class QtPasteboard final : public QObject, public Pasteboard {
+  Q_OBJECT
+ public:
+  explicit QtPasteboard(QObject* parent = nullptr);
+
+  std::int64_t changeCount() const override { return count_; }
+  PasteboardSnapshot snapshot() const override;
+  void clear() override;
+  void setString(const std::string& text) override;
+  std::optional<std::string> string() const override;
+  void writeItems(const PasteboardSnapshot& items) override;
+  std::optional<std::string> primarySelection() const override;
+
+ private:
+  std::int64_t count_ = 0;
+};
+
+}  // namespace quillory

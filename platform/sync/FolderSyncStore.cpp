@@ -1,0 +1,173 @@
+#include "platform/sync/FolderSyncStore.h"
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "platform/files/AtomicFile.h"
+
+namespace quillory {
+namespace {
+
+constexpr std::uint32_t kWatchedEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM |
+                                         IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
+
+std::optional<std::string> readKeyFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> result;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<std::size_t>(info.st_size) <= FolderSyncStore::kMaxValueBytes) {
+    std::string bytes;
+    char buffer[65536];
+    bool failed = false;
+    while (true) {
+      const ssize_t count = ::read(fd, buffer, sizeof buffer);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) failed = true;
+      if (count <= 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(count));
+      if (bytes.size() > FolderSyncStore::kMaxValueBytes) {
+        failed = true;
+        break;
+      }
+    }
+    if (!failed) result = std::move(bytes);
+  }
+  ::close(fd);
+  return result;
+}
+
+std::vector<std::string> keysIn(const std::filesystem::path& folder) {
+  std::vector<std::string> keys;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    auto name = entry.path().filename().string();
+    if (isValidSyncKey(name) && entry.is_regular_file(error)) keys.push_back(std::move(name));
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+}  // namespace
+
+FolderSyncStore::FolderSyncStore(SettingsStore& settings)
+    : settings_(settings), inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+  settingObservation_ = settings_.observe([this](const std::string& key) {
+    if (key == kFolderSetting && watchCurrentFolder() && !watched_.empty()) {
+      notifyExternalChanges(keysIn(watched_));
+    }
+  });
+  watchCurrentFolder();
+}
+
+FolderSyncStore::~FolderSyncStore() {
+  settingObservation_.reset();
+  if (inotify_ >= 0) ::close(inotify_);
+}
+
+std::optional<std::filesystem::path> FolderSyncStore::folder() const {
+  const auto setting = settings_.stringValue(kFolderSetting);
+  if (!setting || setting->empty()) return std::nullopt;
+  std::filesystem::path path(*setting);
+  std::error_code error;
+  if (!path.is_absolute() || !std::filesystem::is_directory(path, error)) return std::nullopt;
+  return path.lexically_normal();
+}
+
+void FolderSyncStore::unwatch() {
+  if (watch_ >= 0 && inotify_ >= 0) ::inotify_rm_watch(inotify_, watch_);
+  watch_ = -1;
+  watched_.clear();
+  ownPending_.clear();
+}
+
+bool FolderSyncStore::watchCurrentFolder() {
+  const auto current = folder();
+  if (current && *current == watched_ && watch_ >= 0) return false;
+  if (!current && watched_.empty()) return false;
+  unwatch();
+  if (!current) return true;
+  watched_ = *current;
+  if (inotify_ >= 0) watch_ = ::inotify_add_watch(inotify_, watched_.c_str(), kWatchedEvents);
+  return true;
+}
+
+bool FolderSyncStore::synchronize() {
+  watchCurrentFolder();
+  const auto current = folder();
+  return current && ::access(current->c_str(), R_OK | W_OK | X_OK) == 0;
+}
+
+std::optional<std::string> FolderSyncStore::data(std::string_view key) const {
+  if (!isValidSyncKey(key)) return std::nullopt;
+  const auto current = folder();
+  if (!current) return std::nullopt;
+  return readKeyFile(*current / std::string(key));
+}
+
+bool FolderSyncStore::setData(std::string_view key, std::string_view bytes) {
+  if (!isValidSyncKey(key)) return false;
+  const auto current = folder();
+  if (!current) return false;
+  try {
+    files::writeAtomically(*current / std::string(key), bytes);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  // The rename over the key file comes back as one event; it is not somebody else's change.
+  if (watch_ >= 0 && *current == watched_) ++ownPending_[std::string(key)];
+  return true;
+}
+
+void FolderSyncStore::processNotifications() {
+  if (inotify_ < 0) return;
+  std::vector<std::string> changed;
+  bool everything = false;
+  bool folderGone = false;
+  alignas(inotify_event) char buffer[16384];
+  while (true) {
+    const ssize_t length = ::read(inotify_, buffer, sizeof buffer);
+    if (length < 0 && errno == EINTR) continue;
+    if (length <= 0) break;
+    for (ssize_t offset = 0; offset < length;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+      offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if (event->mask & IN_Q_OVERFLOW) {
+        everything = true;
+        continue;
+      }
+      if (event->wd != watch_) continue;  // left over from a folder no longer watched
+      if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+        folderGone = true;
+        continue;
+      }
+      if (event->len == 0) continue;
+      const std::string name(event->name);
+      if (!isValidSyncKey(name)) continue;
+      if (event->mask & IN_MOVED_TO) {
+        if (auto own = ownPending_.find(name); own != ownPending_.end() && own->second > 0) {
+          if (--own->second == 0) ownPending_.erase(own);
+          continue;
+        }
+      }
+      if (std::find(changed.begin(), changed.end(), name) == changed.end()) {
+        changed.push_back(name);
+      }
+    }
+  }
+  if (everything && !watched_.empty()) {
+    changed = keysIn(watched_);
+    ownPending_.clear();
+  }
+  if (folderGone) unwatch();
+  notifyExternalChanges(changed);
+}
+
+}  // namespace quillory

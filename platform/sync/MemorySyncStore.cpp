@@ -1,0 +1,50 @@
+#include "platform/sync/MemorySyncStore.h"
+
+namespace quillory {
+
+std::optional<std::string> MemorySyncCloud::data(std::string_view key) const {
+  if (auto found = values_.find(key); found != values_.end()) return found->second;
+  return std::nullopt;
+}
+
+void MemorySyncCloud::setData(std::string_view key, std::string_view bytes) {
+  store(key, bytes, nullptr);
+}
+
+void MemorySyncCloud::store(std::string_view key, std::string_view bytes,
+                            const MemorySyncStore* writer) {
+  values_.insert_or_assign(std::string(key), std::string(bytes));
+  // A copy: an observer may create or destroy stores.
+  const auto stores = stores_;
+  for (MemorySyncStore* store : stores) {
+    if (store != writer && stores_.count(store) != 0) {
+      store->notifyExternalChanges({std::string(key)});
+    }
+  }
+}
+
+MemorySyncStore::MemorySyncStore(std::shared_ptr<MemorySyncCloud> cloud) : cloud_(std::move(cloud)) {
+  cloud_->stores_.insert(this);
+}
+
+MemorySyncStore::~MemorySyncStore() { cloud_->stores_.erase(this); }
+
+bool MemorySyncStore::synchronize() {
+  ++synchronizeCalls_;
+  return cloud_->available();
+}
+
+std::optional<std::string> MemorySyncStore::data(std::string_view key) const {
+  ++readCalls_;
+  if (!cloud_->available() || !isValidSyncKey(key)) return std::nullopt;
+  return cloud_->data(key);
+}
+
+bool MemorySyncStore::setData(std::string_view key, std::string_view bytes) {
+  ++writeCalls_;
+  if (!cloud_->available() || !isValidSyncKey(key)) return false;
+  cloud_->store(key, bytes, this);
+  return true;
+}
+
+}  // namespace quillory

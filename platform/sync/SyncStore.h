@@ -1,0 +1,49 @@
+#pragma once
+// The key-value sync store: small values under string keys that the user's other computers see
+// too, and a notification when another computer (or another process) changed some of them.
+//
+// FolderSyncStore keeps one file per key in a folder that a file-sync tool shares;
+// MemorySyncStore is the test double, several of which can share one MemorySyncCloud.
+// Stores are used from one thread (the application's main thread); observers are called there.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/defaults/ObserverList.h"
+
+namespace quillory {
+
+// Keys become file names: a plain file name that does not start with '.' (names starting with a
+// dot are left to temporary and hidden files).
+bool isValidSyncKey(std::string_view key);
+
+class SyncStore {
+ public:
+  virtual ~SyncStore() = default;
+
+  // Brings the store up to date; false means the store cannot be used now ("unavailable").
+  virtual bool synchronize() = 0;
+  // The data under the key; nullopt when there is none, the key is invalid or the store is
+  // unavailable.
+  virtual std::optional<std::string> data(std::string_view key) const = 0;
+  // Stores the data under the key; false when it could not be stored.
+  virtual bool setData(std::string_view key, std::string_view bytes) = 0;
+
+  // Called with the keys that changed elsewhere; never for this store's own writes.
+  [[nodiscard]] Subscription observeExternalChanges(
+      std::function<void(const std::vector<std::string>& keys)> observer) {
+    return observers_.add(std::move(observer));
+  }
+
+ protected:
+  void notifyExternalChanges(const std::vector<std::string>& keys) const {
+    if (!keys.empty()) observers_.notify(keys);
+  }
+
+ private:
+  ObserverList<const std::vector<std::string>&> observers_;
+};
+
+}  // namespace quillory

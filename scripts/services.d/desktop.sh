@@ -1,0 +1,54 @@
+# Sourced by scripts/with-test-services: starts the desktop the desktop tests need (an X server,
+# a D-Bus session bus and the accessibility bus with its registry), exports DISPLAY and
+# DBUS_SESSION_BUS_ADDRESS, and registers how to stop them. When something is missing it says so
+# and exports nothing, so that the desktop tests fail with that reason instead of hanging.
+desktop_start() {
+  local missing=()
+  command -v Xvfb >/dev/null || missing+=(Xvfb)
+  command -v dbus-daemon >/dev/null || missing+=(dbus-daemon)
+  [ -x /usr/libexec/at-spi-bus-launcher ] || missing+=(at-spi-bus-launcher)
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "desktop harness: not started, missing: ${missing[*]} (run scripts/setup)" >&2
+    return 0
+  fi
+  local dir
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/quillory-desktop.XXXXXX")
+  # The X server picks a free display number and writes it to its standard output.
+  Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp >"$dir/display" 2>"$dir/xvfb.log" &
+  local xpid=$!
+  stops+=("kill $xpid")
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$dir/display" ] && break
+    sleep 0.05
+  done
+  if [ ! -s "$dir/display" ]; then
+    echo "desktop harness: Xvfb did not start: $(cat "$dir/xvfb.log")" >&2
+    return 0
+  fi
+  local display
+  display=":$(head -n1 "$dir/display")"
+  local bus
+  bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>"$dir/dbus.log") || {
+    echo "desktop harness: the session bus did not start: $(cat "$dir/dbus.log")" >&2
+    return 0
+  }
+  local address pid
+  address=$(printf '%s\n' "$bus" | sed -n 1p)
+  pid=$(printf '%s\n' "$bus" | sed -n 2p)
+  stops+=("kill $pid")
+  export DISPLAY="$display"
+  export DBUS_SESSION_BUS_ADDRESS="$address"
+  # In a process group of its own, so that the bus it launches stops with it.
+  setsid /usr/libexec/at-spi-bus-launcher --launch-immediately >"$dir/atspi.log" 2>&1 &
+  stops+=("kill -- -$!")
+  stops+=("rm -rf '$dir'")
+  # Wait until the accessibility bus answers.
+  for ((i = 0; i < 100; i++)); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+      >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+}
+desktop_start
+unset -f desktop_start

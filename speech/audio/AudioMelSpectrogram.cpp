@@ -1,0 +1,260 @@
+#include "speech/audio/AudioMelSpectrogram.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+
+namespace sonwick {
+namespace {
+
+// FFTW's planner is not thread-safe; execution on new arrays is.
+std::mutex& plannerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+constexpr float kMelBreak = 15.000001f;
+constexpr float kLogStep = 0.068751775f;
+constexpr float kLinearStep = 66.666664f;
+
+float hzToMel(float f) { return f >= 1000.0f ? kMelBreak + std::log(f / 1000.0f) / kLogStep : f / kLinearStep; }
+
+float melToHz(float m) { return m >= kMelBreak ? 1000.0f * std::exp((m - kMelBreak) * kLogStep) : m * kLinearStep; }
+
+}  // namespace
+
+struct AudioMelSpectrogram::Plan {
+  fftwf_plan plan = nullptr;
+};
+
+AudioMelSpectrogram::AudioMelSpectrogram() : AudioMelSpectrogram(Config{}) {}
+
+AudioMelSpectrogram::AudioMelSpectrogram(Config c)
+    : sampleRate_(c.sampleRate),
+      nFFT_(c.nFFT),
+      hopLength_(c.hopLength),
+      winLength_(c.winLength),
+      nMels_(c.nMels),
+      padTo_(std::max(1, c.padTo)),
+      fMin_(0.0f),
+      fMax_(static_cast<float>(c.sampleRate) * 0.5f),
+      preemph_(c.preemph),
+      logFloor_(c.logFloor),
+      logFloorMode_(c.logFloorMode),
+      windowPeriodic_(c.windowPeriodic),
+      plan_(std::make_unique<Plan>()) {
+  if (hopLength_ < 1 || winLength_ < 1 || winLength_ > nFFT_ || nMels_ < 1 || sampleRate_ < 1 ||
+      (!windowPeriodic_ && !c.window && winLength_ < 2)) {
+    throw std::invalid_argument("mel spectrogram parameters out of range");
+  }
+  const int bins = nFFT_ / 2 + 1;
+
+  if (c.window) {
+    if (static_cast<int>(c.window->size()) != winLength_) throw std::invalid_argument("mel window has the wrong length");
+    hannWindow_ = std::move(*c.window);
+  } else {
+    hannWindow_.resize(static_cast<std::size_t>(winLength_));
+    const float denominator = static_cast<float>(windowPeriodic_ ? winLength_ : winLength_ - 1);
+    for (int i = 0; i < winLength_; ++i) {
+      hannWindow_[i] = 0.5f * (1.0f - std::cos(6.2831855f * static_cast<float>(i) / denominator));
+    }
+  }
+
+  if (c.filterbank) {
+    if (static_cast<int>(c.filterbank->size()) != nMels_ * bins) {
+      throw std::invalid_argument("mel filterbank has the wrong size");
+    }
+    melFilterbankFlat_ = std::move(*c.filterbank);
+    for (int m = 0; m < nMels_; ++m) {
+      melFilterbank_.emplace_back(melFilterbankFlat_.begin() + m * bins, melFilterbankFlat_.begin() + (m + 1) * bins);
+    }
+  } else {
+    const float melMin = hzToMel(fMin_);
+    const float melMax = hzToMel(fMax_);
+    std::vector<float> edges(static_cast<std::size_t>(nMels_ + 2));
+    for (int i = 0; i < nMels_ + 2; ++i) {
+      edges[i] = melToHz(static_cast<float>(i) * (melMax - melMin) / static_cast<float>(nMels_ + 1) + melMin);
+    }
+    std::vector<float> freqs(static_cast<std::size_t>(bins));
+    for (int j = 0; j < bins; ++j) {
+      freqs[j] = static_cast<float>(j) * static_cast<float>(sampleRate_) / static_cast<float>(nFFT_);
+    }
+    melFilterbank_.assign(static_cast<std::size_t>(nMels_), std::vector<float>(static_cast<std::size_t>(bins), 0.0f));
+    for (int i = 0; i < nMels_; ++i) {
+      const float l = edges[i], ctr = edges[i + 1], u = edges[i + 2];
+      const float s = 2.0f / (u - l);
+      for (int j = 0; j < bins; ++j) {
+        const float f = freqs[j];
+        if (l <= f && f < ctr) {
+          melFilterbank_[i][j] = (f - l) * s / (ctr - l);
+        } else if (ctr <= f && f <= u) {
+          melFilterbank_[i][j] = (u - f) * s / (u - ctr);
+        }
+      }
+    }
+    melFilterbankFlat_.reserve(static_cast<std::size_t>(nMels_ * bins));
+    for (const auto& row : melFilterbank_) melFilterbankFlat_.insert(melFilterbankFlat_.end(), row.begin(), row.end());
+  }
+  bandFirst_.assign(static_cast<std::size_t>(nMels_), 0);
+  bandLast_.assign(static_cast<std::size_t>(nMels_), -1);
+  for (int m = 0; m < nMels_; ++m) {
+    const float* row = &melFilterbankFlat_[static_cast<std::size_t>(m) * bins];
+    int first = 0, last = bins - 1;
+    while (first < bins && row[first] == 0.0f) ++first;
+    while (last >= first && row[last] == 0.0f) --last;
+    bandFirst_[m] = first;
+    bandLast_[m] = last;
+  }
+
+  powerSpec_.assign(static_cast<std::size_t>(bins), 0.0f);
+  frame_ = fftwf_alloc_real(static_cast<std::size_t>(nFFT_));
+  spectrum_ = fftwf_alloc_complex(static_cast<std::size_t>(bins));
+  if (!frame_ || !spectrum_) throw std::bad_alloc();
+  std::fill(frame_, frame_ + nFFT_, 0.0f);
+  {
+    std::lock_guard lock(plannerMutex());
+    plan_->plan = fftwf_plan_dft_r2c_1d(nFFT_, frame_, static_cast<fftwf_complex*>(spectrum_), FFTW_ESTIMATE);
+  }
+}
+
+AudioMelSpectrogram::~AudioMelSpectrogram() {
+  if (plan_ && plan_->plan) {
+    std::lock_guard lock(plannerMutex());
+    fftwf_destroy_plan(plan_->plan);
+  }
+  fftwf_free(frame_);
+  fftwf_free(spectrum_);
+}
+
+void AudioMelSpectrogram::powerSpectrum(float* frame, void* spectrum, float* power) const {
+  const int bins = nFFT_ / 2 + 1;
+  if (!plan_->plan) {
+    std::fill(power, power + bins, 0.0f);
+    return;
+  }
+  // The real-input transform gives the same unscaled X_k, k = 0 ... N/2, as a complex DFT over
+  // the frame with a zero imaginary part.
+  fftwf_execute_dft_r2c(plan_->plan, frame, static_cast<fftwf_complex*>(spectrum));
+  const auto* x = static_cast<const fftwf_complex*>(spectrum);
+  for (int k = 0; k < bins; ++k) {
+    const float re = x[k][0] * x[k][0];
+    const float im = x[k][1] * x[k][1];
+    power[k] = re + im;
+  }
+}
+
+void AudioMelSpectrogram::melValues(const float* power, float* out) const {
+  const int bins = nFFT_ / 2 + 1;
+  for (int m = 0; m < nMels_; ++m) {
+    const float* row = &melFilterbankFlat_[static_cast<std::size_t>(m) * bins];
+    // Bins outside the band's range have weight zero and add nothing.
+    float e = 0.0f;
+    for (int k = bandFirst_[m]; k <= bandLast_[m]; ++k) {
+      const float product = row[k] * power[k];
+      e += product;
+    }
+    out[m] = logFloorMode_ == LogFloorMode::additive ? std::log(e + logFloor_) : std::log(std::max(e, logFloor_));
+  }
+}
+
+AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> audio) const {
+  Result result;
+  const long count = static_cast<long>(audio.size());
+  const long frames = (count - winLength_) / hopLength_ + 1;
+  if (frames <= 0) return result;
+  const int bins = nFFT_ / 2 + 1;
+  float* frame = fftwf_alloc_real(static_cast<std::size_t>(nFFT_));
+  auto* spectrum = fftwf_alloc_complex(static_cast<std::size_t>(bins));
+  if (!frame || !spectrum) {
+    fftwf_free(frame);
+    fftwf_free(spectrum);
+    throw std::bad_alloc();
+  }
+  std::vector<float> power(static_cast<std::size_t>(bins));
+  std::vector<float> values(static_cast<std::size_t>(nMels_));
+  result.mel.assign(1, std::vector<std::vector<float>>(static_cast<std::size_t>(nMels_),
+                                                       std::vector<float>(static_cast<std::size_t>(frames))));
+  for (long t = 0; t < frames; ++t) {
+    std::fill(frame, frame + nFFT_, 0.0f);
+    for (int j = 0; j < winLength_; ++j) {
+      const long i = t * hopLength_ + j;
+      if (i < count) frame[j] = audio[static_cast<std::size_t>(i)] * hannWindow_[j];
+    }
+    powerSpectrum(frame, spectrum, power.data());
+    melValues(power.data(), values.data());
+    for (int m = 0; m < nMels_; ++m) result.mel[0][m][t] = values[m];
+  }
+  fftwf_free(frame);
+  fftwf_free(spectrum);
+  result.melLength = static_cast<int>(frames);
+  return result;
+}
+
+AudioMelSpectrogram::FlatResult AudioMelSpectrogram::computeFlat(std::span<const float> audio, float lastAudioSample) {
+  return computeFlatImpl(audio, lastAudioSample, PaddingMode::center, std::nullopt, false);
+}
+
+AudioMelSpectrogram::FlatResult AudioMelSpectrogram::computeFlatTransposed(std::span<const float> audio,
+                                                                           float lastAudioSample,
+                                                                           PaddingMode paddingMode,
+                                                                           std::optional<int> expectedFrameCount) {
+  return computeFlatImpl(audio, lastAudioSample, paddingMode, expectedFrameCount, true);
+}
+
+AudioMelSpectrogram::FlatResult AudioMelSpectrogram::computeFlatImpl(std::span<const float> audio,
+                                                                     float lastAudioSample, PaddingMode mode,
+                                                                     std::optional<int> expected, bool transposed) {
+  const long count = static_cast<long>(audio.size());
+  const long h = mode == PaddingMode::center ? nFFT_ / 2 : 0;
+  long frames;
+  if (mode == PaddingMode::center) {
+    const long numerator = count + 2 * h - winLength_;
+    frames = numerator < 0 ? 0 : numerator / hopLength_ + 1;
+  } else {
+    frames = std::max(0L, (count - nFFT_) / hopLength_ + 1);
+  }
+  if (expected) frames = *expected;
+
+  FlatResult result;
+  if (frames < 1 || count == 0) {
+    result.mel.assign(static_cast<std::size_t>(nMels_), 0.0f);
+    result.melLength = 0;
+    result.numFrames = 1;
+    return result;
+  }
+  const long padded = padTo_ * ((frames + padTo_ - 1) / padTo_);
+  result.mel.assign(static_cast<std::size_t>(nMels_ * padded), 0.0f);
+  result.melLength = static_cast<int>(frames);
+  result.numFrames = static_cast<int>(padded);
+
+  // The pre-emphasised, padded signal.
+  const long length = count + 2 * h;
+  std::vector<float> y(static_cast<std::size_t>(length), 0.0f);
+  y[static_cast<std::size_t>(h)] = audio[0] - preemph_ * lastAudioSample;
+  for (long n = 1; n < count; ++n) {
+    const float scaled = preemph_ * audio[static_cast<std::size_t>(n - 1)];
+    y[static_cast<std::size_t>(h + n)] = audio[static_cast<std::size_t>(n)] - scaled;
+  }
+
+  std::vector<float> values(static_cast<std::size_t>(nMels_));
+  const long offset = (nFFT_ - winLength_) / 2;
+  for (long t = 0; t < frames; ++t) {
+    std::fill(frame_, frame_ + nFFT_, 0.0f);
+    const long start = t * hopLength_ + offset;
+    const long n = std::min(length - start, static_cast<long>(winLength_));
+    for (long j = 0; j < n; ++j) frame_[offset + j] = y[static_cast<std::size_t>(start + j)] * hannWindow_[j];
+    powerSpectrum(frame_, spectrum_, powerSpec_.data());
+    melValues(powerSpec_.data(), values.data());
+    for (int m = 0; m < nMels_; ++m) {
+      const std::size_t index = transposed ? static_cast<std::size_t>(t * nMels_ + m) : static_cast<std::size_t>(m * padded + t);
+      result.mel[index] = values[m];
+    }
+  }
+  return result;
+}
+
+}  // namespace sonwick

@@ -1,0 +1,96 @@
+#pragma once
+// Log-mel features of mono float audio, computed on the processor with FFTW (single precision).
+//
+// One instance serves one configuration: the analysis window, the mel filterbank and the DFT plan
+// are made once. `compute` may run on several threads at once; the flat paths reuse the
+// instance's scratch buffers and must not run concurrently on one instance.
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace sonwick {
+
+class AudioMelSpectrogram {
+ public:
+  enum class LogFloorMode { additive, clamped };  // ln(e + floor) or ln(max(e, floor))
+  enum class PaddingMode { center, prePadded };   // pad N/2 zeros on both sides, or already padded
+
+  static constexpr float defaultPreemph = 0.97f;
+
+  struct Config {
+    int sampleRate = 16000;
+    int nMels = 128;
+    int nFFT = 512;
+    int hopLength = 160;
+    int winLength = 400;
+    float preemph = defaultPreemph;
+    int padTo = 1;
+    float logFloor = 5.9604645e-08f;  // 2^-24
+    LogFloorMode logFloorMode = LogFloorMode::additive;
+    bool windowPeriodic = false;
+    std::optional<std::vector<float>> window;      // winLength values
+    std::optional<std::vector<float>> filterbank;  // nMels x (nFFT/2 + 1), row after row
+  };
+
+  // Throws std::invalid_argument outside hop >= 1, 1 <= winLength <= nFFT (>= 2 for a
+  // symmetric window), nMels >= 1, or for a window or filterbank of the wrong size.
+  AudioMelSpectrogram();
+  explicit AudioMelSpectrogram(Config config);
+  ~AudioMelSpectrogram();
+  AudioMelSpectrogram(const AudioMelSpectrogram&) = delete;
+  AudioMelSpectrogram& operator=(const AudioMelSpectrogram&) = delete;
+
+  struct Result {
+    std::vector<std::vector<std::vector<float>>> mel;  // [0][band][frame]; empty without frames
+    int melLength = 0;
+  };
+  struct FlatResult {
+    std::vector<float> mel;
+    int melLength = 0;  // frames computed (T)
+    int numFrames = 0;  // frames stored (T rounded up to padTo), or 1 without frames
+  };
+
+  // No pre-emphasis, no padding: the window sits at the start of each N-sample frame.
+  Result compute(std::span<const float> audio) const;
+  // Centre-padded and pre-emphasised; band-major (band m, frame t at m * numFrames + t).
+  FlatResult computeFlat(std::span<const float> audio, float lastAudioSample = 0);
+  // As computeFlat, frame-major (frame t, band m at t * nMels + m); `expectedFrameCount`
+  // replaces the computed frame count when given.
+  FlatResult computeFlatTransposed(std::span<const float> audio, float lastAudioSample = 0,
+                                   PaddingMode paddingMode = PaddingMode::center,
+                                   std::optional<int> expectedFrameCount = std::nullopt);
+
+  const std::vector<std::vector<float>>& getFilterbank() const { return melFilterbank_; }
+  const std::vector<float>& getHannWindow() const { return hannWindow_; }
+  int sampleRate() const { return sampleRate_; }
+  int nFFT() const { return nFFT_; }
+  int hopLength() const { return hopLength_; }
+  int winLength() const { return winLength_; }
+  int nMels() const { return nMels_; }
+  int padTo() const { return padTo_; }
+
+ private:
+  struct Plan;
+  FlatResult computeFlatImpl(std::span<const float> audio, float lastAudioSample, PaddingMode mode,
+                             std::optional<int> expected, bool transposed);
+  // Power spectrum of `frame` (N values) into `power` (N/2 + 1 values); uses `spectrum` scratch.
+  void powerSpectrum(float* frame, void* spectrum, float* power) const;
+  // The M log-mel values of a power spectrum.
+  void melValues(const float* power, float* out) const;
+
+  int sampleRate_, nFFT_, hopLength_, winLength_, nMels_, padTo_;
+  float fMin_, fMax_, preemph_, logFloor_;
+  LogFloorMode logFloorMode_;
+  bool windowPeriodic_;
+  std::vector<float> hannWindow_;
+  std::vector<std::vector<float>> melFilterbank_;
+  std::vector<float> melFilterbankFlat_;
+  std::vector<int> bandFirst_, bandLast_;  // non-zero bin range of each band
+  std::unique_ptr<Plan> plan_;
+  std::vector<float> powerSpec_;
+  float* frame_ = nullptr;  // FFTW-aligned scratch
+  void* spectrum_ = nullptr;
+};
+
+}  // namespace sonwick

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "speech/audio/AudioMelSpectrogram.h"
+
+namespace sonwick {
+namespace {
+
+std::vector<float> readFloats(const std::string& name) {
+  std::ifstream in(std::string(QUILLORY_FIXTURES) + "/mel/" + name, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<float> out(bytes.size() / 4);
+  std::memcpy(out.data(), bytes.data(), out.size() * 4);
+  return out;
+}
+
+// The reference is numpy in double precision from the same formulas; single-precision FFT and
+// filterbank arithmetic stay within this many nats of it.
+constexpr float kTolerance = 2e-4f;
+
+TEST(AudioMelSpectrogram, MatchesTheNumpyReference) {
+  const auto signal = readFloats("signal.f32");
+  ASSERT_EQ(signal.size(), 3200u);
+  AudioMelSpectrogram mel;
+
+  const auto flat = mel.computeFlat(signal);
+  const auto reference = readFloats("center_flat.f32");
+  ASSERT_EQ(flat.melLength, 21);
+  ASSERT_EQ(flat.numFrames, 21);
+  ASSERT_EQ(flat.mel.size(), reference.size());
+  float worst = 0;
+  for (std::size_t i = 0; i < reference.size(); ++i) worst = std::max(worst, std::fabs(flat.mel[i] - reference[i]));
+  EXPECT_LT(worst, kTolerance);
+
+  const auto simple = mel.compute(signal);
+  const auto simpleReference = readFloats("simple.f32");
+  ASSERT_EQ(simple.melLength, 18);
+  worst = 0;
+  for (int m = 0; m < 128; ++m) {
+    for (int t = 0; t < 18; ++t) worst = std::max(worst, std::fabs(simple.mel[0][m][t] - simpleReference[m * 18 + t]));
+  }
+  EXPECT_LT(worst, kTolerance);
+
+  // The transposed path holds the same values frame-major.
+  const auto transposed = mel.computeFlatTransposed(signal);
+  for (int m = 0; m < 128; ++m) {
+    for (int t = 0; t < 21; ++t) ASSERT_EQ(transposed.mel[t * 128 + m], flat.mel[m * 21 + t]);
+  }
+}
+
+TEST(AudioMelSpectrogram, CountsFramesAndPadsExactly) {
+  std::vector<float> second(16000, 0.1f);
+  AudioMelSpectrogram mel;
+  EXPECT_EQ(mel.computeFlat(second).melLength, 101);
+  EXPECT_EQ(mel.computeFlatTransposed(second, 0, AudioMelSpectrogram::PaddingMode::prePadded).melLength, 97);
+  EXPECT_EQ(mel.compute(second).melLength, 98);
+  // Fewer than W samples but more than W - hop: one frame with a zero tail.
+  EXPECT_EQ(mel.compute(std::vector<float>(241, 0.1f)).melLength, 1);
+  EXPECT_EQ(mel.compute(std::vector<float>(240, 0.1f)).melLength, 0);
+
+  AudioMelSpectrogram::Config config;
+  config.padTo = 8;
+  AudioMelSpectrogram padded(config);
+  const auto r = padded.computeFlat(second);
+  EXPECT_EQ(r.melLength, 101);
+  EXPECT_EQ(r.numFrames, 104);
+  ASSERT_EQ(r.mel.size(), 128u * 104u);
+  for (int m = 0; m < 128; ++m) {
+    for (int t = 101; t < 104; ++t) EXPECT_EQ(r.mel[m * 104 + t], 0.0f);
+  }
+
+  for (const auto& empty : {mel.computeFlat({}), mel.computeFlatTransposed({})}) {
+    EXPECT_EQ(empty.mel, std::vector<float>(128, 0.0f));
+    EXPECT_EQ(empty.melLength, 0);
+    EXPECT_EQ(empty.numFrames, 1);
+  }
+  EXPECT_TRUE(mel.compute({}).mel.empty());
+
+  // An expected frame count beyond the signal analyses silent frames.
+  const auto longer = mel.computeFlatTransposed(std::vector<float>(400, 0.2f), 0,
+                                                AudioMelSpectrogram::PaddingMode::center, 40);
+  EXPECT_EQ(longer.melLength, 40);
+  EXPECT_FLOAT_EQ(longer.mel[39 * 128], std::log(5.9604645e-08f));
+}
+
+TEST(AudioMelSpectrogram, FloorsSilenceInBothModes) {
+  for (auto mode : {AudioMelSpectrogram::LogFloorMode::additive, AudioMelSpectrogram::LogFloorMode::clamped}) {
+    AudioMelSpectrogram::Config config;
+    config.logFloorMode = mode;
+    AudioMelSpectrogram mel(config);
+    for (float v : mel.computeFlat(std::vector<float>(1000, 0.0f)).mel) ASSERT_NEAR(v, -16.635532f, 1e-5f);
+  }
+}
+
+TEST(AudioMelSpectrogram, CarriesPreEmphasisAcrossCalls) {
+  std::vector<float> signal(2000);
+  for (std::size_t i = 0; i < signal.size(); ++i) signal[i] = std::sin(0.05f * static_cast<float>(i));
+  std::span<const float> second = std::span<const float>(signal).subspan(1000);
+  // The second half pre-emphasised by hand over the joined signal, then analysed without
+  // pre-emphasis, must equal the second half analysed with the previous sample handed over.
+  std::vector<float> emphasised(second.size());
+  for (std::size_t n = 0; n < second.size(); ++n) {
+    const float scaled = 0.97f * signal[999 + n];
+    emphasised[n] = second[n] - scaled;
+  }
+  AudioMelSpectrogram::Config plain;
+  plain.preemph = 0;
+  AudioMelSpectrogram reference(plain);
+  AudioMelSpectrogram mel;
+  const auto expected = reference.computeFlat(emphasised);
+  EXPECT_EQ(mel.computeFlat(second, signal[999]).mel, expected.mel);
+  EXPECT_NE(mel.computeFlat(second, 0).mel, expected.mel);
+}
+
+TEST(AudioMelSpectrogram, ChecksItsConfiguration) {
+  AudioMelSpectrogram mel;
+  const auto& fb = mel.getFilterbank();
+  ASSERT_EQ(fb.size(), 128u);
+  ASSERT_EQ(fb[0].size(), 257u);
+  EXPECT_EQ(mel.getHannWindow().size(), 400u);
+  EXPECT_EQ(mel.getHannWindow()[0], 0.0f);
+  AudioMelSpectrogram::Config noHop;
+  noHop.hopLength = 0;
+  EXPECT_THROW((AudioMelSpectrogram(noHop)), std::invalid_argument);
+  AudioMelSpectrogram::Config wrong;
+  wrong.window = std::vector<float>(10, 1.0f);
+  EXPECT_THROW((AudioMelSpectrogram(wrong)), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace sonwick

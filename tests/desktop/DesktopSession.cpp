@@ -1,0 +1,104 @@
+#include "tests/desktop/DesktopSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
+#include <QUuid>
+#include <cstdlib>
+
+namespace quillory::testing {
+
+std::string desktopProblem() {
+  auto empty = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr || value[0] == '\0';
+  };
+  if (empty("DISPLAY")) {
+    return "DISPLAY is not set: the desktop harness (scripts/services.d/desktop.sh, run by "
+           "scripts/with-test-services) did not start an X server";
+  }
+  if (empty("DBUS_SESSION_BUS_ADDRESS")) {
+    return "DBUS_SESSION_BUS_ADDRESS is not set: the desktop harness did not start a session bus";
+  }
+  return {};
+}
+
+void pumpEvents(double seconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < seconds * 1000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+  }
+}
+
+bool waitUntil(const std::function<bool()>& condition, double seconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < seconds * 1000) {
+    if (condition()) return true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(10);
+  }
+  return condition();
+}
+
+TestEditor::TestEditor() {
+  stateFile_ = QDir::temp().filePath("quillory-editor-" + QUuid::createUuid().toString(QUuid::Id128));
+}
+
+TestEditor::~TestEditor() {
+  if (process_.state() != QProcess::NotRunning) {
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(2000)) {
+      process_.kill();
+      process_.waitForFinished(2000);
+    }
+  }
+  QFile::remove(stateFile_);
+}
+
+bool TestEditor::start(std::string& problem) {
+  process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process_.start(QStringLiteral(QUILLORY_TEST_EDITOR), {stateFile_});
+  if (!process_.waitForStarted(5000)) {
+    problem = "the test editor did not start: " + process_.errorString().toStdString();
+    return false;
+  }
+  if (!waitUntil([&] { return process_.canReadLine() || process_.waitForReadyRead(10); }, 10) ||
+      !process_.readLine().startsWith("ready")) {
+    problem = "the test editor did not show its window";
+    return false;
+  }
+  return true;
+}
+
+std::string TestEditor::text() const {
+  QFile file(stateFile_);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll().toStdString();
+}
+
+void TestEditor::command(const QByteArray& line) {
+  process_.write(line + "\n");
+  process_.waitForBytesWritten(1000);
+  waitUntil([&] { return process_.canReadLine() || process_.waitForReadyRead(10); }, 5);
+  process_.readLine();
+}
+
+void TestEditor::setText(const std::string& text) {
+  const QByteArray encoded = QJsonDocument(QJsonArray{QString::fromStdString(text)}).toJson(QJsonDocument::Compact);
+  command("text " + encoded.mid(1, encoded.size() - 2));
+}
+
+void TestEditor::select(int start, int end) {
+  command("select " + QByteArray::number(start) + " " + QByteArray::number(end));
+}
+
+void TestEditor::focus() { command("focus"); }
+
+}  // namespace quillory::testing

@@ -1,0 +1,40 @@
+#pragma once
+// The desktop harness of the tests: checks that the session started by
+// scripts/services.d/desktop.sh is there (X server, session bus, accessibility bus) and drives
+// the test editor, a program of ours with one accessible text field.
+#include <QProcess>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace quillory::testing {
+
+// Empty when the desktop session is usable; otherwise what is missing, for the test's failure.
+std::string desktopProblem();
+
+// Runs the Qt event loop until `condition` holds or `seconds` have passed; answers the condition.
+bool waitUntil(const std::function<bool()>& condition, double seconds = 5.0);
+// Runs the Qt event loop for this long.
+void pumpEvents(double seconds);
+
+class TestEditor {
+ public:
+  TestEditor();
+  ~TestEditor();
+  // Starts the editor and waits until its window is shown; answers false with a message on failure.
+  bool start(std::string& problem);
+  // The editor's text as it last saved it.
+  std::string text() const;
+  void setText(const std::string& text);
+  void select(int start, int end);
+  void focus();
+  qint64 pid() const { return process_.processId(); }
+
+ private:
+  void command(const QByteArray& line);
+  QProcess process_;
+  QString stateFile_;
+};
+
+}  // namespace quillory::testing

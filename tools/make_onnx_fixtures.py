@@ -1,0 +1,169 @@
+#!/usr/bin/python3
+"""Generates the tiny ONNX graphs the model-runtime and speech tests run.
+
+Run with Debian's python3-onnx and python3-numpy:
+    /usr/bin/python3 tools/make_onnx_fixtures.py [output folder]
+The output folder defaults to tests/fixtures/onnx. Every graph's outputs are plain functions of its
+inputs, so tests can drive a model to a known result (a probability, a state, a sample stream).
+
+Folders ending in .mlmodelc follow the compiled-model layout: the graph is model.onnx inside the
+folder; a multifunction model holds one <function>.onnx per function.
+"""
+import os
+import sys
+
+import numpy as np
+import onnx
+from onnx import TensorProto, helper, numpy_helper
+
+OPSET = [helper.make_opsetid("", 13)]
+F32 = TensorProto.FLOAT
+F16 = TensorProto.FLOAT16
+I32 = TensorProto.INT32
+
+
+def value(name, elem, shape):
+    return helper.make_tensor_value_info(name, elem, shape)
+
+
+def const(name, array):
+    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
+
+
+def save(graph, path, metadata=None):
+    model = helper.make_model(graph, opset_imports=OPSET, producer_name="quillory-fixtures")
+    model.ir_version = 8
+    for key, val in (metadata or {}).items():
+        entry = model.metadata_props.add()
+        entry.key = key
+        entry.value = val
+    onnx.checker.check_model(model)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    onnx.save(model, path)
+
+
+def add_one(out):
+    """y = x + 1 over float32 [1, 4]: the smoke test."""
+    nodes = [const("one", np.array([1.0], dtype=np.float32)), helper.make_node("Add", ["x", "one"], ["y"])]
+    graph = helper.make_graph(nodes, "add_one", [value("x", F32, [1, 4])], [value("y", F32, [1, 4])])
+    save(graph, os.path.join(out, "AddOne.mlmodelc", "model.onnx"),
+         {"author": "Quillory tests", "version": "1", "description": "adds one"})
+
+
+def mixed_types(out):
+    """Several named inputs and outputs of the three element types and a dynamic batch axis.
+
+    scaled  = a * 2               float32 [N, 3]
+    counts  = b + 10              int32   [N, 3]
+    half    = h * 0.5             float16 [2, 2]
+    """
+    nodes = [
+        const("two", np.array([2.0], dtype=np.float32)),
+        helper.make_node("Mul", ["a", "two"], ["scaled"]),
+        const("ten", np.array([10], dtype=np.int32)),
+        helper.make_node("Add", ["b", "ten"], ["counts"]),
+        const("halfc", np.array([0.5], dtype=np.float16)),
+        helper.make_node("Mul", ["h", "halfc"], ["half"]),
+    ]
+    graph = helper.make_graph(
+        nodes, "mixed_types",
+        [value("a", F32, ["N", 3]), value("b", I32, ["N", 3]), value("h", F16, [2, 2])],
+        [value("scaled", F32, ["N", 3]), value("counts", I32, ["N", 3]), value("half", F16, [2, 2])])
+    save(graph, os.path.join(out, "MixedTypes.mlmodelc", "model.onnx"))
+
+
+def accumulator(out, elem, folder):
+    """A stateful model: out_total = in_total + x; y = out_total. State [1, 4] of the given type."""
+    nodes = [
+        helper.make_node("Cast", ["x"], ["xc"], to=elem),
+        helper.make_node("Add", ["in_total", "xc"], ["out_total"]),
+        helper.make_node("Cast", ["out_total"], ["y"], to=F32),
+    ]
+    graph = helper.make_graph(
+        nodes, "accumulator", [value("x", F32, [1, 4]), value("in_total", elem, [1, 4])],
+        [value("y", F32, [1, 4]), value("out_total", elem, [1, 4])])
+    save(graph, os.path.join(out, folder, "model.onnx"))
+
+
+def multifunction(out):
+    """One model folder with two functions: 'short' over [1, 8] and 'long' over [1, 16];
+    each returns the sum of its input as 'total' [1, 1] plus the function's length."""
+    for name, length in (("short", 8), ("long", 16)):
+        nodes = [
+            helper.make_node("ReduceSum", ["x"], ["s"], keepdims=1),
+            const("len", np.array([[float(length)]], dtype=np.float32)),
+            helper.make_node("Add", ["s", "len"], ["total"]),
+        ]
+        graph = helper.make_graph(nodes, "ladder_" + name, [value("x", F32, [1, length])],
+                                  [value("total", F32, [1, 1])])
+        save(graph, os.path.join(out, "Ladder.mlmodelc", name + ".onnx"))
+
+
+def silero_like_vad(out):
+    """The voice-activity model's interface with outputs set by its inputs:
+    vad_output [1, 1]        = clip(max(audio_input[:, 64:]), 0, 1)   (chunk samples only)
+    new_hidden_state [1,128] = hidden_state + 1                         (counts the chunks)
+    new_cell_state [1,128]   = cell_state + audio_input[:, 0]          (first context sample)
+    """
+    nodes = [
+        const("starts", np.array([64], dtype=np.int64)),
+        const("ends", np.array([4160], dtype=np.int64)),
+        const("axes", np.array([1], dtype=np.int64)),
+        helper.make_node("Slice", ["audio_input", "starts", "ends", "axes"], ["chunk"]),
+        helper.make_node("ReduceMax", ["chunk"], ["peak"], axes=[1], keepdims=1),
+        const("lo", np.array(0.0, dtype=np.float32)),
+        const("hi", np.array(1.0, dtype=np.float32)),
+        helper.make_node("Clip", ["peak", "lo", "hi"], ["vad_output"]),
+        const("one", np.array([1.0], dtype=np.float32)),
+        helper.make_node("Add", ["hidden_state", "one"], ["new_hidden_state"]),
+        const("s0", np.array([0], dtype=np.int64)),
+        const("e0", np.array([1], dtype=np.int64)),
+        helper.make_node("Slice", ["audio_input", "s0", "e0", "axes"], ["first"]),
+        helper.make_node("Add", ["cell_state", "first"], ["new_cell_state"]),
+    ]
+    graph = helper.make_graph(
+        nodes, "vad",
+        [value("audio_input", F32, [1, 4160]), value("hidden_state", F32, [1, 128]),
+         value("cell_state", F32, [1, 128])],
+        [value("vad_output", F32, [1, 1]), value("new_hidden_state", F32, [1, 128]),
+         value("new_cell_state", F32, [1, 128])])
+    save(graph, os.path.join(out, "silero-vad", "silero-vad-unified-256ms-v6.2.1.mlmodelc", "model.onnx"))
+
+
+def local_vqe(out, samples, suffix):
+    """The enhancer's interface: enhanced = mic - ref + in_h[0, 0]; out_h = in_h + 1;
+    out_c = in_c * 2. in_h counts the blocks, so block k (from 0) adds k to every sample."""
+    nodes = [
+        helper.make_node("Sub", ["mic", "ref"], ["diff"]),
+        const("s0", np.array([0, 0], dtype=np.int64)),
+        const("e0", np.array([1, 1], dtype=np.int64)),
+        helper.make_node("Slice", ["in_h", "s0", "e0"], ["count"]),
+        helper.make_node("Add", ["diff", "count"], ["enhanced"]),
+        const("one", np.array([1.0], dtype=np.float32)),
+        helper.make_node("Add", ["in_h", "one"], ["out_h"]),
+        const("two", np.array([2.0], dtype=np.float32)),
+        helper.make_node("Mul", ["in_c", "two"], ["out_c"]),
+    ]
+    graph = helper.make_graph(
+        nodes, "localvqe",
+        [value("mic", F32, [1, samples]), value("ref", F32, [1, samples]), value("in_h", F32, [1, 4]),
+         value("in_c", F32, [1, 2])],
+        [value("enhanced", F32, [1, samples]), value("out_c", F32, [1, 2]), value("out_h", F32, [1, 4])])
+    save(graph, os.path.join(out, "localvqe", "localvqe-v1.3-4.8M-" + suffix + ".mlmodelc", "model.onnx"))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "fixtures", "onnx")
+    add_one(out)
+    mixed_types(out)
+    accumulator(out, F32, "Accumulator.mlmodelc")
+    accumulator(out, F16, "AccumulatorHalf.mlmodelc")
+    multifunction(out)
+    silero_like_vad(out)
+    local_vqe(out, 256, "16ms")
+    local_vqe(out, 4096, "256ms")
+
+
+if __name__ == "__main__":
+    main()
