@@ -41,7 +41,7 @@ LocalVqeManager::LocalVqeManager(LocalVqeConfig config, const std::filesystem::p
     : config_(config) {
   const auto location = modelDirectory / ModelNames::LocalVQE::modelFile(config.variant, config.chunk);
   ml::ModelConfiguration modelConfig;
-  modelConfig.computeUnits = MLModelConfigurationUtils::toModelComputeUnits(config.computeUnits);
+  modelConfig.computeUnits = config.computeUnits;
   try {
     model_ = loader.load(location, modelConfig);
   } catch (const std::exception& e) {
