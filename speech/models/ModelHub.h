@@ -183,9 +183,6 @@ class ModelCachePreservingError {
 };
 
 using LoadedModels = std::map<std::string, std::shared_ptr<quillory::ml::Model>>;
-using ModelConfiguration = quillory::ml::ModelConfiguration;
-// Loads one compiled model folder in the caller's own way.
-using CompiledModelLoad = std::function<void(const fs::path& model, const std::string& name, const ModelConfiguration&)>;
 
 std::string expectedRevision(Repo repo);
 
@@ -210,11 +207,6 @@ LoadedModels loadModels(Repo repo, const std::vector<std::string>& modelNames, c
                         const DownloadConfig& config = DownloadConfig::defaults(),
                         const ProgressHandler& progressHandler = {}, std::stop_token stop = {},
                         const quillory::ml::ModelLoader& loader = quillory::ml::onnxLoader());
-
-// The same, handing each compiled model folder to `loadModel`.
-void loadModels(Repo repo, const std::vector<std::string>& modelNames, const fs::path& directory,
-                ComputeUnits computeUnits, const std::optional<std::string>& variant, const DownloadConfig& config,
-                const ProgressHandler& progressHandler, const CompiledModelLoad& loadModel, std::stop_token stop = {});
 
 // Explains in the log why a load keeps failing, by comparing local and published sizes.
 // Returns true when the download is intact (re-downloading cannot help).
