@@ -83,6 +83,16 @@ TEST(TrayDesktopTest, ProgramShowsItsTrayIconAndTakesTheVerbs) {
 
   program->terminate();
   EXPECT_TRUE(program->waitForFinished(5000));
+  ASSERT_TRUE(testing::waitUntil(
+      [&] { return !bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 10));
+
+  // With no program running, "start-dictation" starts it (the start waits for the controller).
+  std::unique_ptr<QProcess> launched(startProgram({"start-dictation"}));
+  EXPECT_TRUE(testing::waitUntil(
+      [&] { return bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 10));
+  EXPECT_EQ(launched->state(), QProcess::Running);
+  launched->terminate();
+  EXPECT_TRUE(launched->waitForFinished(5000));
   bus.unregisterService("org.kde.StatusNotifierWatcher");
   bus.unregisterObject("/StatusNotifierWatcher");
 }
