@@ -1,6 +1,8 @@
 // The program itself and its tray window on the desktop harness.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -83,6 +85,16 @@ TEST(TrayDesktopTest, ProgramShowsItsTrayIconAndTakesTheVerbs) {
 
   program->terminate();
   EXPECT_TRUE(program->waitForFinished(5000));
+  ASSERT_TRUE(testing::waitUntil(
+      [&] { return !bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 10));
+
+  // With no program running, "start-dictation" starts it (the start waits for the controller).
+  std::unique_ptr<QProcess> launched(startProgram({"start-dictation"}));
+  EXPECT_TRUE(testing::waitUntil(
+      [&] { return bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 10));
+  EXPECT_EQ(launched->state(), QProcess::Running);
+  launched->terminate();
+  EXPECT_TRUE(launched->waitForFinished(5000));
   bus.unregisterService("org.kde.StatusNotifierWatcher");
   bus.unregisterObject("/StatusNotifierWatcher");
 }
@@ -123,6 +135,11 @@ TEST(TrayDesktopTest, PopoverBuildsItsPanelOnlyWhileOnScreen) {
 }  // namespace quillory
 
 int main(int argc, char** argv) {
+  // Without the harness there is no display to open: say why instead of aborting in Qt.
+  if (const std::string problem = quillory::testing::desktopProblem(); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
+  }
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
