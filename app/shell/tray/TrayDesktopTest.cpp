@@ -83,8 +83,10 @@ TEST(TrayDesktopTest, ProgramShowsItsTrayIconAndTakesTheVerbs) {
   const Finished unknown = run({"dance"});
   EXPECT_EQ(unknown.code, 2);
 
+  // The program ends in order and may still talk to this process's tray watcher on the way out,
+  // so keep serving the bus while waiting.
   program->terminate();
-  EXPECT_TRUE(program->waitForFinished(5000));
+  EXPECT_TRUE(testing::waitUntil([&] { return program->state() == QProcess::NotRunning; }, 10));
   ASSERT_TRUE(testing::waitUntil(
       [&] { return !bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 10));
 
@@ -94,7 +96,7 @@ TEST(TrayDesktopTest, ProgramShowsItsTrayIconAndTakesTheVerbs) {
       [&] { return bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 10));
   EXPECT_EQ(launched->state(), QProcess::Running);
   launched->terminate();
-  EXPECT_TRUE(launched->waitForFinished(5000));
+  EXPECT_TRUE(testing::waitUntil([&] { return launched->state() == QProcess::NotRunning; }, 10));
   bus.unregisterService("org.kde.StatusNotifierWatcher");
   bus.unregisterObject("/StatusNotifierWatcher");
 }
