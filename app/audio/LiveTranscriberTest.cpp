@@ -28,6 +28,7 @@ class LiveTest : public ::testing::Test {
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     QObject::connect(&server, &QWebSocketServer::newConnection, [this] {
       peer = server.nextPendingConnection();
+      peer->setParent(&server);
       authorization = peer->request().rawHeader("Authorization").toStdString();
       QObject::connect(peer, &QWebSocket::textMessageReceived,
                        [this](const QString& m) { messages.push_back(m.toStdString()); });
