@@ -141,9 +141,29 @@ TEST(AudioConverter, ConvertsFilesBlockByBlock) {
   EXPECT_TRUE(converter.resampleAudioFile(emptyPath).empty());
 
   EXPECT_THROW(converter.resampleAudioFile(dir.path() / "missing.wav"), AudioFileError);
+  // A path is a path: never a protocol address.
+  EXPECT_THROW(converter.resampleAudioFile("http://127.0.0.1:9/x.wav"), AudioFileError);
+  const auto colon = dir.path() / "a:b.wav";
+  std::filesystem::copy_file(monoPath, colon);
+  EXPECT_EQ(converter.resampleAudioFile(colon).size(), 4u);
   const auto garbage = dir.path() / "garbage.wav";
   std::ofstream(garbage) << "not audio at all";
   EXPECT_THROW(converter.resampleAudioFile(garbage), AudioFileError);
+}
+
+TEST(AudioConverter, TakesAReadFailureInTheLastBlockAsTheEnd) {
+  const std::filesystem::path audio = std::filesystem::path(QUILLORY_FIXTURES) / "audio";
+  quillory::ScopedLogCapture capture;
+  AudioConverter converter;
+  // A file cut short: what was decoded comes back, with a warning.
+  const auto samples = converter.resampleAudioFile(audio / "truncated-end.flac");
+  EXPECT_GT(samples.size(), 8000u);
+  EXPECT_LT(samples.size(), 16000u);
+  ASSERT_EQ(capture.sink().messages().size(), 1u);
+  EXPECT_EQ(capture.sink().messages()[0],
+            "Read failed " + std::to_string(16000 - samples.size()) + " frames before the estimated end; treating it as end of file");
+  // The same failure on the first read is an error.
+  EXPECT_THROW(converter.resampleAudioFile(audio / "truncated-start.flac"), AudioFileError);
 }
 
 }  // namespace

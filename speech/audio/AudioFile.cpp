@@ -12,6 +12,7 @@ extern "C" {
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace sonwick {
@@ -51,7 +52,14 @@ AudioFile::AudioFile(const std::filesystem::path& path) : decoder_(std::make_uni
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
   auto fail = [&](const std::string& why) { return AudioFileError("Cannot read audio file " + path.string() + ": " + why); };
   Decoder& d = *decoder_;
-  if (int rc = avformat_open_input(&d.format, path.c_str(), nullptr, nullptr); rc < 0) throw fail(avError(rc));
+  // Local files only: a path is never taken for a network or other protocol address, and the
+  // demuxer may open nothing but files.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  const std::string url = "file:" + path.string();
+  const int opened = avformat_open_input(&d.format, url.c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (opened < 0) throw fail(avError(opened));
   if (int rc = avformat_find_stream_info(d.format, nullptr); rc < 0) throw fail(avError(rc));
   const AVCodec* codec = nullptr;
   d.stream = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
@@ -135,7 +143,13 @@ bool AudioFile::decodeMore() {
 std::int64_t AudioFile::read(AudioPcmBuffer& buffer, std::int64_t frames) {
   Decoder& d = *decoder_;
   frames = std::min(frames, buffer.frameCapacity());
-  while (static_cast<std::int64_t>(d.pending[0].size()) < frames && decodeMore()) {
+  if (d.pending[0].empty() && deferredError_) std::rethrow_exception(std::exchange(deferredError_, nullptr));
+  try {
+    while (!deferredError_ && static_cast<std::int64_t>(d.pending[0].size()) < frames && decodeMore()) {
+    }
+  } catch (const AudioFileError&) {
+    if (d.pending[0].empty()) throw;
+    deferredError_ = std::current_exception();  // hand out what was decoded first
   }
   const std::int64_t n = std::min<std::int64_t>(frames, static_cast<std::int64_t>(d.pending[0].size()));
   for (int c = 0; c < format_.channelCount; ++c) {
