@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include "app/ui-kit/Tokens.h"
+
 static void initCloudQmlResources() { Q_INIT_RESOURCE(cloud_qml); }
 
 namespace quillory {
@@ -9,6 +11,7 @@ namespace quillory {
 QUrl cloudPageUrl(CloudPage page) {
   static const bool initialised = [] {
     initCloudQmlResources();
+    registerUiKit();
     return true;
   }();
   (void)initialised;

@@ -2,7 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "kit"
+import Quillory.UiKit
 
 SettingsPageScaffold {
     id: page
@@ -16,8 +16,10 @@ SettingsPageScaffold {
             title: qsTranslate("Quillory", "Use Quillory Cloud")
             subtitle: qsTranslate("Quillory", "Dictation and rewrites go through the cloud instead of your own keys")
             icon: "bolt.horizontal.circle.fill"
-            tileColor: Qt.rgba(0.243, 0.812, 0.557, 1)
-            Switch {
+            tileStyle: "solid"
+            tileColor: Tokens.accentGreen
+            trailingIsControl: true
+            SettingsSwitchStyle {
                 objectName: "useCloudSwitch"
                 checked: page.model.useCloud
                 onToggled: page.model.useCloud = checked
@@ -46,7 +48,7 @@ SettingsPageScaffold {
                         Layout.fillWidth: true
                         from: 0; to: 1
                         value: modelData.fraction
-                        palette.dark: modelData.amber ? Qt.rgba(0.98, 0.68, 0.16, 1) : Qt.rgba(0.09, 0.51, 0.98, 1)
+                        palette.dark: modelData.amber ? Tokens.accentAmber : Tokens.accent
                     }
                 }
             }
@@ -54,16 +56,25 @@ SettingsPageScaffold {
     }
 
     CardSection {
-        ItemDelegate {
+        AbstractButton {
+            id: checkAgain
             objectName: "checkAgain"
             Layout.fillWidth: true
+            implicitHeight: checkAgainRow.implicitHeight
             onClicked: page.model.checkAgain()
-            background: Rectangle { radius: 8; color: parent.down ? Qt.rgba(0, 0, 0, 0.08) : parent.hovered ? Qt.rgba(0, 0, 0, 0.04) : "transparent" }
-            contentItem: SettingsRow {
-                title: qsTranslate("Quillory", "Check again")
-                icon: "arrow.triangle.2.circlepath"
-                tileColor: Qt.rgba(0.09, 0.51, 0.98, 1)
-                solidTile: false
+            Accessible.name: qsTranslate("Quillory", "Check again")
+            contentItem: PressableStyle {
+                pressed: checkAgain.down
+                pressScale: 0.99
+                dim: 0.82
+                SettingsRow {
+                    id: checkAgainRow
+                    width: checkAgain.width
+                    title: qsTranslate("Quillory", "Check again")
+                    icon: "arrow.triangle.2.circlepath"
+                    tileStyle: "soft"
+                    tileColor: Tokens.accent
+                }
             }
         }
     }
@@ -75,7 +86,8 @@ SettingsPageScaffold {
             title: qsTranslate("Quillory", "Something went wrong")
             subtitle: page.model.errorText
             icon: "exclamationmark.triangle.fill"
-            tileColor: Qt.rgba(0.98, 0.68, 0.16, 1)
+            tileStyle: "soft"
+            tileColor: Tokens.accentAmber
         }
     }
 }

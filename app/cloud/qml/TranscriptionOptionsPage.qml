@@ -2,13 +2,50 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "kit"
+import Quillory.UiKit
 
 SettingsPageScaffold {
     id: page
     required property QtObject model
     title: qsTranslate("Quillory", "Transcription options")
-    readonly property color amber: Qt.rgba(0.98, 0.68, 0.16, 1)
+    readonly property color amber: Tokens.accentAmber
+
+    // A selectable row with a check mark shown while selected.
+    component ChoiceRow: AbstractButton {
+        id: choice
+        property string title
+        property string symbol
+        property bool selected
+        Layout.fillWidth: true
+        implicitHeight: choiceRow.implicitHeight
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: title
+        Accessible.checked: selected
+        contentItem: PressableStyle {
+            pressed: choice.down
+            SettingsRow {
+                id: choiceRow
+                width: choice.width
+                title: choice.title
+                icon: choice.symbol
+                tileStyle: "soft"
+                tileColor: Tokens.accentGreen
+                Symbol { name: "checkmark"; size: 13; color: Tokens.accentGreen; visible: choice.selected }
+            }
+        }
+    }
+
+    // A switch with its label drawn beside it.
+    component LabeledSwitch: RowLayout {
+        id: labeled
+        property string text
+        property alias checked: toggle.checked
+        signal toggled()
+        Layout.fillWidth: true
+        spacing: 12
+        Label { text: labeled.text; textFormat: Text.PlainText; wrapMode: Text.Wrap; Layout.fillWidth: true; opacity: toggle.enabled ? 1 : 0.4 }
+        SettingsSwitchStyle { id: toggle; text: labeled.text; onToggled: labeled.toggled() }
+    }
 
     CardSection {
         title: qsTranslate("Quillory", "When text appears")
@@ -142,7 +179,7 @@ SettingsPageScaffold {
                     onMoved: page.model.temperature = value
                 }
             }
-            Switch {
+            LabeledSwitch {
                 text: qsTranslate("Quillory", "Request confidence scores")
                 enabled: page.model.confidenceEnabled
                 checked: page.model.confidenceScores
@@ -173,7 +210,7 @@ SettingsPageScaffold {
                 Layout.maximumHeight: font.pixelSize * 6 * 1.4
                 onEditingFinished: page.model.context = text
             }
-            Switch {
+            LabeledSwitch {
                 text: qsTranslate("Quillory", "Use previous note as context")
                 checked: page.model.continuationContext
                 onToggled: page.model.continuationContext = checked
@@ -188,17 +225,17 @@ SettingsPageScaffold {
             Layout.fillWidth: true
             Layout.margins: 16
             spacing: 12
-            Switch {
+            LabeledSwitch {
                 text: qsTranslate("Quillory", "Spoken editing commands")
                 checked: page.model.voiceCommands
                 onToggled: page.model.voiceCommands = checked
             }
-            Switch {
+            LabeledSwitch {
                 text: qsTranslate("Quillory", "Expand voice snippets")
                 checked: page.model.expandSnippets
                 onToggled: page.model.expandSnippets = checked
             }
-            Switch {
+            LabeledSwitch {
                 text: qsTranslate("Quillory", "Automatic cleanup")
                 checked: page.model.autoCleanup
                 onToggled: page.model.autoCleanup = checked

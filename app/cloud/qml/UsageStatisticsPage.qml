@@ -2,7 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "kit"
+import Quillory.UiKit
 
 SettingsPageScaffold {
     id: page

@@ -1,0 +1,93 @@
+// A settings page: a back button (also Ctrl+[) unless the page is a section's first, a large
+// title, and the page's cards in a scrolling column at most 640 wide, centred.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory.UiKit
+
+Rectangle {
+    id: page
+    property string title
+    property bool isRoot: false
+    default property alias content: stack.data
+    signal back()
+
+    color: Tokens.surfaceRaised
+
+    Shortcut {
+        sequence: "Ctrl+["
+        enabled: !page.isRoot
+        onActivated: page.back()
+    }
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ScrollBar.vertical.policy: ScrollBar.AsNeeded
+
+        Item {
+            width: scroll.availableWidth
+            implicitHeight: stack.implicitHeight + 100
+
+            ColumnLayout {
+                id: stack
+                y: 40
+                width: Math.max(0, Math.min(640, scroll.availableWidth - 88))
+                x: (scroll.availableWidth - width) / 2
+                spacing: 18
+
+                // The button reaches 10 into the margin and the title starts 8 closer to it.
+                Item {
+                    visible: !page.isRoot
+                    implicitHeight: 18
+                    implicitWidth: backButton.implicitWidth - 10
+                    AbstractButton {
+                        id: backButton
+                        objectName: "backButton"
+                        x: -10
+                        height: 26
+                        hoverEnabled: true
+                        padding: 8
+                        Accessible.name: qsTranslate("Quillory", "Back")
+                        onClicked: page.back()
+                        background: Rectangle {
+                            radius: 7
+                            color: backButton.hovered ? Tokens.primaryAt(Tokens.neutralFillOpacity) : "transparent"
+                        }
+                        contentItem: PressableStyle {
+                            pressed: backButton.down
+                            implicitWidth: backRow.implicitWidth
+                            implicitHeight: backRow.implicitHeight
+                            Row {
+                                id: backRow
+                                spacing: 5
+                                Symbol { name: "chevron.left"; size: 10; color: Tokens.primary; anchors.verticalCenter: parent.verticalCenter }
+                                Text {
+                                    text: qsTranslate("Quillory", "Back")
+                                    font: Tokens.appFont(13, Font.Medium)
+                                    color: Tokens.primary
+                                }
+                            }
+                        }
+                    }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 6
+                    text: page.title
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.family: titleFont.family
+                    font.pointSize: titleFont.pointSize
+                    font.weight: titleFont.weight
+                    font.letterSpacing: -0.8
+                    color: Tokens.primary
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                    readonly property font titleFont: Tokens.appFont(26, Font.DemiBold)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The kit's tokens for QML, as the singleton "Tokens" of the module Quillory.UiKit: the colours
+// of the current appearance, the contrast-dependent opacities, the accessibility preferences the
+// views follow, and the application font.
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QVariantList>
+
+namespace quillory {
+
+class Tokens : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool dark READ dark NOTIFY changed)
+  Q_PROPERTY(bool increaseContrast READ increaseContrast WRITE setIncreaseContrast NOTIFY changed)
+  Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
+  Q_PROPERTY(QColor ink READ ink NOTIFY changed)
+  Q_PROPERTY(QColor inkSecondary READ inkSecondary NOTIFY changed)
+  Q_PROPERTY(QColor inkTertiary READ inkTertiary NOTIFY changed)
+  Q_PROPERTY(QColor canvas READ canvas NOTIFY changed)
+  Q_PROPERTY(QColor surface READ surface NOTIFY changed)
+  Q_PROPERTY(QColor surfaceRaised READ surfaceRaised NOTIFY changed)
+  Q_PROPERTY(QColor controlFill READ controlFill NOTIFY changed)
+  Q_PROPERTY(QColor glass READ glass NOTIFY changed)
+  Q_PROPERTY(QColor primary READ primary NOTIFY changed)
+  Q_PROPERTY(QColor hairline READ hairline NOTIFY changed)
+  Q_PROPERTY(double hairlineOpacity READ hairlineOpacity NOTIFY changed)
+  Q_PROPERTY(double strokeOpacity READ strokeOpacity NOTIFY changed)
+  Q_PROPERTY(double neutralFillOpacity READ neutralFillOpacity NOTIFY changed)
+  Q_PROPERTY(QColor accent READ accent CONSTANT)
+  Q_PROPERTY(QColor recording READ recording CONSTANT)
+  Q_PROPERTY(QColor success READ success CONSTANT)
+  Q_PROPERTY(QColor violet READ violet CONSTANT)
+  Q_PROPERTY(QColor warning READ warning CONSTANT)
+  Q_PROPERTY(QColor danger READ danger CONSTANT)
+  Q_PROPERTY(QColor accentGreen READ success CONSTANT)
+  Q_PROPERTY(QColor accentAmber READ warning CONSTANT)
+  Q_PROPERTY(QVariantList accentGradient READ accentGradient CONSTANT)
+
+ public:
+  explicit Tokens(QObject* parent = nullptr);
+
+  bool dark() const { return dark_; }
+  bool increaseContrast() const { return increaseContrast_; }
+  void setIncreaseContrast(bool on);
+  bool reduceMotion() const { return reduceMotion_; }
+  void setReduceMotion(bool on);
+
+  QColor ink() const;
+  QColor inkSecondary() const;
+  QColor inkTertiary() const;
+  QColor canvas() const;
+  QColor surface() const;
+  QColor surfaceRaised() const;
+  QColor controlFill() const;
+  QColor glass() const;
+  QColor primary() const;
+  QColor hairline() const;
+  double hairlineOpacity() const;
+  double strokeOpacity() const;
+  double neutralFillOpacity() const;
+  QColor accent() const;
+  QColor recording() const;
+  QColor success() const;
+  QColor violet() const;
+  QColor warning() const;
+  QColor danger() const;
+  QVariantList accentGradient() const;
+
+  // The primary colour at an opacity.
+  Q_INVOKABLE QColor primaryAt(double opacity) const;
+  // The symbol colour of a settings row with this title tint and symbol.
+  Q_INVOKABLE QColor rowSymbolColor(const QColor& tint, const QString& icon) const;
+  // Fill and symbol colour of an icon tile of style "soft", "solid" or "neutral".
+  Q_INVOKABLE QColor iconTileFill(const QString& style, const QColor& color) const;
+  Q_INVOKABLE QColor iconTileSymbol(const QString& style, const QColor& color) const;
+  // The application font: the system font (proportional or monospaced) at `size` points and
+  // `weight` (QFont::Weight, 100..900).
+  Q_INVOKABLE QFont appFont(double size, int weight = 400, bool monospaced = false) const;
+
+ signals:
+  void changed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void followPalette();
+
+  bool dark_ = false;
+  bool increaseContrast_ = false;
+  bool reduceMotion_ = false;
+};
+
+// Makes the module Quillory.UiKit importable by every QML engine of the process (once).
+void registerUiKit();
+
+}  // namespace quillory
