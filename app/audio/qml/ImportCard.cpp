@@ -1,0 +1,21 @@
+#include "app/audio/qml/ImportCard.h"
+
+#include <QtGlobal>
+
+#include "app/ui-kit/Tokens.h"
+
+static void initAudioQmlResources() { Q_INIT_RESOURCE(audio_qml); }
+
+namespace quillory {
+
+QUrl importCardUrl() {
+  static const bool initialised = [] {
+    initAudioQmlResources();
+    registerUiKit();
+    return true;
+  }();
+  (void)initialised;
+  return QUrl(QStringLiteral("qrc:/audio/ImportCard.qml"));
+}
+
+}  // namespace quillory
