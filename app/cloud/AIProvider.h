@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/notes-model/SettingsEnums.h"  // AIProvider
+
 namespace quillory {
 
-enum class AIProvider { openAI, openRouter };
 
 // "OpenAI" or "OpenRouter": the name used in messages and usage reports, never translated.
 std::string_view providerName(AIProvider provider);

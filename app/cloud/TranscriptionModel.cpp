@@ -25,10 +25,6 @@ std::optional<TranscriptionModel> transcriptionModelFromId(std::string_view id) 
   return std::nullopt;
 }
 
-bool supportsTemperature(TranscriptionModel model) {
-  return model != TranscriptionModel::transcribe && model != TranscriptionModel::diarize;
-}
-
 bool supportsLogprobs(TranscriptionModel model) {
   return model == TranscriptionModel::fast || model == TranscriptionModel::accurate ||
          model == TranscriptionModel::miniSnapshot;
@@ -44,14 +40,6 @@ std::optional<double> pricePerMinute(TranscriptionModel model) {
     case TranscriptionModel::diarize: return std::nullopt;
   }
   return std::nullopt;
-}
-
-std::string priceText(TranscriptionModel model) {
-  auto rate = pricePerMinute(model);
-  if (!rate) return localized("$2.50 input / $10 output per 1M tokens");
-  char figure[32];
-  std::snprintf(figure, sizeof figure, "%.4f", *rate);
-  return localizedQ("About $%1 / minute").arg(QString::fromLatin1(figure)).toStdString();
 }
 
 }  // namespace quillory

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace quillory {
+#include "app/notes-model/SettingsEnums.h"  // TranscriptionModel, supportsTemperature, priceText
 
-enum class TranscriptionModel { transcribe, fast, accurate, miniSnapshot, whisper, diarize };
+namespace quillory {
 
 inline constexpr std::array<TranscriptionModel, 6> allTranscriptionModels{
     TranscriptionModel::transcribe, TranscriptionModel::fast,    TranscriptionModel::accurate,
@@ -17,7 +17,6 @@ std::string_view modelId(TranscriptionModel model);
 // The model whose id equals `id` exactly; nothing for any other text.
 std::optional<TranscriptionModel> transcriptionModelFromId(std::string_view id);
 
-bool supportsTemperature(TranscriptionModel model);
 bool supportsLogprobs(TranscriptionModel model);
 // US dollars per minute of audio, where the model is priced by the minute.
 std::optional<double> pricePerMinute(TranscriptionModel model);
