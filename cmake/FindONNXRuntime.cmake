@@ -20,7 +20,7 @@ include(FindPackageHandleStandardArgs)
 find_package_handle_standard_args(ONNXRuntime REQUIRED_VARS ONNXRuntime_LIBRARY ONNXRuntime_INCLUDE_DIR)
 
 if(ONNXRuntime_FOUND AND NOT TARGET ONNXRuntime::ONNXRuntime)
-  add_library(ONNXRuntime::ONNXRuntime SHARED IMPORTED)
+  add_library(ONNXRuntime::ONNXRuntime SHARED IMPORTED GLOBAL)
   set_target_properties(ONNXRuntime::ONNXRuntime PROPERTIES
     IMPORTED_LOCATION "${ONNXRuntime_LIBRARY}"
     IMPORTED_NO_SONAME FALSE

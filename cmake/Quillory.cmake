@@ -68,6 +68,11 @@ function(quillory_area target)
         set(name ${target}_${kind}_tests)
       endif()
       quillory_add_test_program(${name} ${kind} "${${kind}}" ${under_test} ${A_TEST_DEPS})
+      if(NOT kind STREQUAL "unit")
+        # Desktop and sound tests share one X display, one session bus and one sound server:
+        # they run one at a time.
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK test_desktop)
+      endif()
       if(A_QT)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
       endif()

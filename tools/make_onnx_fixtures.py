@@ -99,6 +99,16 @@ def multifunction(out):
         save(graph, os.path.join(out, "Ladder.mlmodelc", name + ".onnx"))
 
 
+def joint(out):
+    """A joint network whose choice the caller steers: logits [1, 8] = encoder_step + decoder_step.
+    A one-hot encoder frame per step drives the argmax, so a decoder loop can be made to emit a
+    planned token stream; the decoder_step input lets a test check what the decoder fed back."""
+    nodes = [helper.make_node("Add", ["encoder_step", "decoder_step"], ["logits"])]
+    graph = helper.make_graph(nodes, "joint", [value("encoder_step", F32, [1, 8]), value("decoder_step", F32, [1, 8])],
+                              [value("logits", F32, [1, 8])])
+    save(graph, os.path.join(out, "Joint.mlmodelc", "model.onnx"))
+
+
 def silero_like_vad(out):
     """The voice-activity model's interface with outputs set by its inputs:
     vad_output [1, 1]        = clip(max(audio_input[:, 64:]), 0, 1)   (chunk samples only)
@@ -160,6 +170,7 @@ def main():
     accumulator(out, F32, "Accumulator.mlmodelc")
     accumulator(out, F16, "AccumulatorHalf.mlmodelc")
     multifunction(out)
+    joint(out)
     silero_like_vad(out)
     local_vqe(out, 256, "16ms")
     local_vqe(out, 4096, "256ms")

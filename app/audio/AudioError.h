@@ -5,6 +5,8 @@
 
 namespace quillory {
 
+class AppError;
+
 struct AudioError {
   enum class Kind {
     MicrophoneDenied,  // "Microphone access is required."
@@ -28,6 +30,9 @@ struct AudioError {
   static AudioError server(std::string text) { return {Kind::Message, std::move(text)}; }
 
   std::string description() const;
+  // The application's error for the same failure; a cancellation or time-out becomes a server
+  // error with its description (check `kind` first where they must be told apart).
+  AppError toAppError() const;
   bool operator==(const AudioError&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/CompressedRecorder.h"
 #include "platform/audio/Metering.h"
+#include "platform/files/PrivateTempDir.h"
 #include "platform/json/Uuid.h"
 #include "platform/log/Logger.h"
 
@@ -29,6 +30,8 @@ void removeQuietly(const std::filesystem::path& path) {
 
 AudioError microphoneFailed(const std::string& detail) {
   log().error("microphone: " + detail);
+  // The sound server refuses clients that the system's access rules keep from the microphone.
+  if (detail.find("Access denied") != std::string::npos) return AudioError::microphoneDenied();
   return AudioError::server(localized("The microphone could not be started."));
 }
 
@@ -50,6 +53,7 @@ AudioRecorder::AudioRecorder(audio::AudioInput& input, Scheduler& scheduler, Pos
                              QObject* parent)
     : QObject(parent), input_(input), scheduler_(scheduler), post_(std::move(post)),
       tempFolder_(std::move(tempFolder)), makeRecorder_(std::move(makeRecorder)) {
+  if (tempFolder_.empty()) tempFolder_ = files::PrivateTempDir::shared().path();
   if (!makeRecorder_) {
     makeRecorder_ = [this](const std::filesystem::path& url,
                            std::function<void(bool, const std::string&)> onFinished) {

@@ -41,7 +41,7 @@ class AudioRecorder : public QObject {
   using RecorderFactory = std::function<std::unique_ptr<audio::TakeRecorder>(
       const std::filesystem::path&, std::function<void(bool, const std::string&)> onFinished)>;
 
-  // `tempFolder` is where takes are written (the private temporary folder in the application).
+  // Takes are written to `tempFolder`; empty means the process's private temporary folder.
   AudioRecorder(audio::AudioInput& input, Scheduler& scheduler, PostToMain post,
                 std::filesystem::path tempFolder, RecorderFactory makeRecorder = nullptr,
                 QObject* parent = nullptr);

@@ -208,8 +208,10 @@ TEST_F(RecorderTest, SilentRecorderEndsTheStopAfterTwoSecondsOnlyWithACompleteFi
 }
 
 TEST_F(RecorderTest, DeviceFailuresHaveTheirOwnMessage) {
-  input.openFailure = "Connection refused";
+  input.openFailure = "cannot open the microphone: Access denied";
   AudioRecorder& r = real();
+  EXPECT_EQ(r.start(), AudioError::microphoneDenied());
+  input.openFailure = "Connection refused";
   auto error = r.start();
   ASSERT_TRUE(error);
   EXPECT_EQ(error->description(), "The microphone could not be started.");

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/cloud/CloudTestFixture.h"
+#include "app/cloud/KeychainSecretStore.h"
+#include "platform/defaults/MemorySettingsStore.h"
+#include "platform/keychain/MemoryKeychain.h"
+#include "platform/log/Logger.h"
 
 namespace quillory {
 namespace {
@@ -41,7 +45,7 @@ TEST_F(CloudAccountTest, ClientNeedsAnHttpsBaseAddress) {
 }
 
 TEST_F(CloudAccountTest, RelayAcceptsTwoTranscriptionModels) {
-  for (auto model : allTranscriptionModels) {
+  for (auto model : allCases<TranscriptionModel>()) {
     const auto expected = model == TranscriptionModel::accurate ? "gpt-4o-transcribe" : "gpt-4o-mini-transcribe";
     EXPECT_EQ(CloudClient::transcriptionModelID(model), expected);
   }
@@ -185,6 +189,38 @@ TEST_F(CloudAccountTest, RelayCarriesRequestsWithTheSessionToken) {
   EXPECT_EQ(reply->value(), "A tidy reply.");
   EXPECT_EQ(servers.http.requestsTo("/api/ai/v1/chat/completions").at(0).header("authorization"),
             "Bearer session-1");
+}
+
+}  // namespace
+}  // namespace quillory
+
+namespace quillory {
+namespace {
+
+TEST(KeychainSecretStoreTest, KeepsTheTokenUnderTheAppsServiceAndNeverFails) {
+  MemoryKeychain keychain;
+  KeychainSecretStore store(keychain);
+  store.saveSecret("tok", CloudAccount::kSessionAccount);
+  EXPECT_EQ(keychain.read({"com.brindle.app", "quillory-cloud-session"}), "tok");
+  EXPECT_EQ(store.readSecret(CloudAccount::kSessionAccount), "tok");
+  store.saveSecret("", CloudAccount::kSessionAccount);
+  EXPECT_EQ(keychain.itemCount(), 0u);
+  keychain.setAvailable(false);
+  ScopedLogCapture capture;
+  store.saveSecret("secret-value", CloudAccount::kSessionAccount);
+  EXPECT_EQ(store.readSecret(CloudAccount::kSessionAccount), "");
+  for (const auto& line : capture.sink().messages()) EXPECT_EQ(line.find("secret-value"), std::string::npos);
+}
+
+TEST(ServiceHostsTest, SettingsReplaceTheDefaults) {
+  MemorySettingsStore settings;
+  EXPECT_EQ(ServiceHosts::fromSettings(settings).openAIHost, "api.openai.com");
+  settings.set("openAIHost", std::string("127.0.0.1:8443"));
+  settings.set("QuilloryAPIBaseURL", std::string("https://cloud.example.com"));
+  const auto hosts = ServiceHosts::fromSettings(settings);
+  EXPECT_EQ(hosts.openAIHostName(), "127.0.0.1");
+  EXPECT_EQ(hosts.openRouterHost, "openrouter.ai");
+  EXPECT_EQ(hosts.cloudBaseURL, "https://cloud.example.com");
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ std::string CloudClient::relayBaseURL() const {
 }
 
 std::string CloudClient::transcriptionModelID(TranscriptionModel model) {
-  const std::string id(modelId(model));
+  const std::string id(rawValue(model));
   if (id == "gpt-4o-mini-transcribe" || id == "gpt-4o-transcribe") return id;
   return "gpt-4o-mini-transcribe";
 }

@@ -12,7 +12,7 @@
 #include "app/cloud/NetworkSession.h"
 #include "app/cloud/OpenAIClient.h"
 #include "app/cloud/Outcome.h"
-#include "app/cloud/TranscriptionModel.h"
+#include "app/notes-model/SettingsEnums.h"
 #include "platform/json/Dates.h"
 
 namespace quillory {

@@ -23,21 +23,26 @@ bool isSafeHeaderValue(std::string_view value) {
 
 std::unique_ptr<HttpCall> NetworkSession::fetch(HttpRequest request,
                                                 std::function<void(Outcome<HttpResponse>)> done) {
-  std::unique_ptr<HttpCall> call(new HttpCall(*scheduler_, HttpCall::Mode::whole, request.timeoutSeconds));
+  std::unique_ptr<HttpCall> call(new HttpCall(*scheduler_, HttpCall::Mode::whole, request.timeoutSeconds, limits_));
   call->wholeDone_ = std::move(done);
   call->start(*manager_, request);
   return call;
 }
 
 std::unique_ptr<HttpCall> NetworkSession::stream(HttpRequest request, StreamHandlers handlers) {
-  std::unique_ptr<HttpCall> call(new HttpCall(*scheduler_, HttpCall::Mode::lines, request.timeoutSeconds));
+  std::unique_ptr<HttpCall> call(new HttpCall(*scheduler_, HttpCall::Mode::lines, request.timeoutSeconds, limits_));
   call->handlers_ = std::make_shared<StreamHandlers>(std::move(handlers));
   call->start(*manager_, request);
   return call;
 }
 
-HttpCall::HttpCall(Scheduler& scheduler, Mode mode, double timeoutSeconds)
-    : scheduler_(scheduler), mode_(mode), timeoutSeconds_(timeoutSeconds) {}
+HttpCall::HttpCall(Scheduler& scheduler, Mode mode, double timeoutSeconds,
+                   NetworkSession::Limits limits)
+    : scheduler_(scheduler),
+      mode_(mode),
+      timeoutSeconds_(timeoutSeconds),
+      limits_(limits),
+      splitter_(std::make_shared<EventLineSplitter>(limits.maxLineBytes)) {}
 
 HttpCall::~HttpCall() {
   *alive_ = false;
@@ -149,7 +154,7 @@ void HttpCall::onReadyRead() {
   }
   const QByteArray data = reply_->readAll();
   if (!streamingLines_) {
-    if (static_cast<std::size_t>(body_.size()) + data.size() > NetworkSession::kMaxBodyBytes) {
+    if (static_cast<std::size_t>(body_.size()) + data.size() > limits_.maxBodyBytes) {
       const auto error = tooLarge();
       finishWith([this, error] {
         if (mode_ == Mode::whole) {

@@ -45,15 +45,19 @@ bool isSafeHeaderValue(std::string_view value);
 
 class HttpCall;
 
+struct HttpLimits {
+  // Whole replies (and error bodies of streams) larger than this fail.
+  std::size_t maxBodyBytes = 32 * 1024 * 1024;
+  // A streamed line longer than this fails the stream.
+  std::size_t maxLineBytes = 4 * 1024 * 1024;
+};
+
 class NetworkSession {
  public:
-  // Whole replies (and error bodies of streams) larger than this fail.
-  static constexpr std::size_t kMaxBodyBytes = 32 * 1024 * 1024;
-  // A streamed line longer than this fails the stream.
-  static constexpr std::size_t kMaxLineBytes = 4 * 1024 * 1024;
+  using Limits = HttpLimits;
 
-  NetworkSession(QNetworkAccessManager& manager, Scheduler& scheduler)
-      : manager_(&manager), scheduler_(&scheduler) {}
+  NetworkSession(QNetworkAccessManager& manager, Scheduler& scheduler, Limits limits = {})
+      : manager_(&manager), scheduler_(&scheduler), limits_(limits) {}
 
   Scheduler& scheduler() const { return *scheduler_; }
 
@@ -76,6 +80,7 @@ class NetworkSession {
  private:
   QNetworkAccessManager* manager_;
   Scheduler* scheduler_;
+  Limits limits_;
 };
 
 class HttpCall : public QObject {
@@ -88,7 +93,7 @@ class HttpCall : public QObject {
  private:
   friend class NetworkSession;
   enum class Mode { whole, lines };
-  HttpCall(Scheduler& scheduler, Mode mode, double timeoutSeconds);
+  HttpCall(Scheduler& scheduler, Mode mode, double timeoutSeconds, NetworkSession::Limits limits);
   void start(QNetworkAccessManager& manager, const HttpRequest& request);
   void failLater(ServiceError error);
   void onReadyRead();
@@ -103,12 +108,12 @@ class HttpCall : public QObject {
   Scheduler& scheduler_;
   Mode mode_;
   double timeoutSeconds_;
+  NetworkSession::Limits limits_;
   QPointer<QNetworkReply> reply_;
   ScheduledTask timer_;
   QByteArray body_;
   // Shared so that a line handler that destroys this call leaves the splitter it runs in intact.
-  std::shared_ptr<EventLineSplitter> splitter_ =
-      std::make_shared<EventLineSplitter>(NetworkSession::kMaxLineBytes);
+  std::shared_ptr<EventLineSplitter> splitter_;
   bool headSeen_ = false;
   bool streamingLines_ = false;
   bool done_ = false;

@@ -42,6 +42,18 @@ void CloudOperation::later(std::function<void()> work) {
       Qt::QueuedConnection);
 }
 
+std::optional<double> pricePerMinute(TranscriptionModel model) {
+  switch (model) {
+    case TranscriptionModel::transcribe: return 0.0045;
+    case TranscriptionModel::fast:
+    case TranscriptionModel::miniSnapshot: return 0.003;
+    case TranscriptionModel::accurate:
+    case TranscriptionModel::whisper: return 0.006;
+    case TranscriptionModel::diarize: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 Outcome<QByteArray> readRecording(const std::filesystem::path& path) {
   QFile file(QString::fromStdString(path.string()));
   if (!file.open(QIODevice::ReadOnly)) {
@@ -78,9 +90,8 @@ std::string OpenAIClient::errorMessage(int status, const QByteArray& body, AIPro
   const std::string_view text(body.constData(), body.size());
   if (auto error = wire::APIError::decode(text)) return error->message;
   if (auto error = wire::PlainError::decode(text)) return error->error;
-  const auto name = providerName(provider);
   return localizedQ("%1 request failed (%2).")
-      .arg(QString::fromUtf8(name.data(), static_cast<int>(name.size())))
+      .arg(QString::fromStdString(title(provider)))
       .arg(status)
       .toStdString();
 }
@@ -95,11 +106,11 @@ bool OpenAIClient::isOpenAIEndpoint(const APITarget& target) const {
 void OpenAIClient::recordUsage(const APITarget& target, bool succeeded, bool transcription) const {
   std::optional<double> price;
   if (isOpenAIEndpoint(target)) {
-    if (auto model = transcriptionModelFromId(target.model)) price = pricePerMinute(*model);
+    if (auto model = fromRawValue<TranscriptionModel>(target.model)) price = pricePerMinute(*model);
   }
   if (!reportUsage) return;
   APIRequestReport report;
-  report.provider = std::string(providerName(target.provider));
+  report.provider = title(target.provider);
   report.model = target.model;
   report.succeeded = succeeded;
   report.transcription = transcription;

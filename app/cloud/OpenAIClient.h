@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/cloud/AIProvider.h"
+#include "app/notes-model/SettingsEnums.h"
 #include "app/cloud/APIRequestReport.h"
 #include "app/cloud/NetworkSession.h"
 #include "app/cloud/Outcome.h"
@@ -152,6 +152,9 @@ class OpenAIClient {
   NetworkSession* session_;
   ServiceHosts hosts_;
 };
+
+// US dollars per minute of audio of the models priced by the minute.
+std::optional<double> pricePerMinute(TranscriptionModel model);
 
 // Reads a whole recording; fails with a file error.
 Outcome<QByteArray> readRecording(const std::filesystem::path& path);

@@ -104,7 +104,7 @@ TEST_F(OpenAIClientStreamTest, UploadStreamNeverPresentsPartialTextAsWhole) {
   auto cutOff = MockReply::events({R"({"type":"transcript.text.delta","delta":"Half a sen"})"});
   cutOff.cutOff = true;
   auto tooLong = MockReply::events({});
-  tooLong.chunks.append("data: " + QByteArray(NetworkSession::kMaxLineBytes + 10, 'x'));
+  tooLong.chunks.append("data: " + QByteArray(NetworkSession::Limits{}.maxLineBytes + 10, 'x'));
   const std::vector<Case> cases{
       {"body ends early", MockReply::events({R"({"type":"transcript.text.delta","delta":"Half"})"}), unreadable},
       {"[DONE] before done", MockReply::events({"[DONE]"}), unreadable},

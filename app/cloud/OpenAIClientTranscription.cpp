@@ -105,7 +105,7 @@ Outcome<QByteArray> OpenAIClient::multipartBody(const std::string& boundary,
                                                 const std::optional<std::string>& prompt,
                                                 bool stream) const {
   QByteArray body;
-  const auto model = transcriptionModelFromId(target.model);
+  const auto model = fromRawValue<TranscriptionModel>(target.model);
   if (model) {
     auto fields = target.options.formFields(*model, language, prompt, target.vocabulary);
     if (!fields) return fields.error();
@@ -140,6 +140,7 @@ Outcome<QByteArray> OpenAIClient::multipartBody(const std::string& boundary,
         localized("This recording exceeds the 25 MB upload limit. Use a shorter recording."));
   }
   const bool wav = isWav(recording);
+  body.reserve(body.size() + audio.value().size() + 256);
   body.append("--").append(boundary.data(), boundary.size()).append("\r\n");
   body.append("Content-Disposition: form-data; name=\"file\"; filename=\"")
       .append(wav ? "recording.wav" : "recording.m4a")

@@ -1,9 +1,10 @@
 #pragma once
-// The error of a cloud call: the user-facing application errors the clients raise, the own
-// cloud's failures, and what the network, the file system or a decoder reported.
+// The error of a cloud call: the application errors the clients raise (their texts are
+// AppError's), the own cloud's failures, and what the network, the file system or a decoder
+// reported.
 #include <string>
 
-#include "app/cloud/AIProvider.h"
+#include "app/notes-model/SettingsEnums.h"
 
 namespace quillory {
 

@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include "platform/defaults/SettingsStore.h"
+
 namespace quillory {
 
 ServiceHosts ServiceHosts::fromSettings(
@@ -11,6 +13,10 @@ ServiceHosts ServiceHosts::fromSettings(
   if (auto value = read(kOpenRouterHostKey); value && !value->empty()) hosts.openRouterHost = *value;
   if (auto value = read(kCloudBaseURLKey)) hosts.cloudBaseURL = *value;
   return hosts;
+}
+
+ServiceHosts ServiceHosts::fromSettings(const SettingsStore& settings) {
+  return fromSettings([&](std::string_view key) { return settings.stringValue(key); });
 }
 
 std::string ServiceHosts::openAIHostName() const {

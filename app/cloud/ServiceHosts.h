@@ -8,6 +8,8 @@
 
 namespace quillory {
 
+class SettingsStore;
+
 struct ServiceHosts {
   // Host (optionally with ":port") of OpenAI's public API; a target whose base address has this
   // host is OpenAI's own endpoint, and the realtime socket connects to it.
@@ -26,6 +28,8 @@ struct ServiceHosts {
   // for the others.
   static ServiceHosts fromSettings(
       const std::function<std::optional<std::string>(std::string_view key)>& read);
+
+  static ServiceHosts fromSettings(const SettingsStore& settings);
 
   // The host part of openAIHost, lower-cased.
   std::string openAIHostName() const;

@@ -206,7 +206,7 @@ Outcome<FormFields> TranscriptionSettings::formFields(TranscriptionModel model,
                                                       const std::optional<std::string>& prompt,
                                                       std::string_view vocabulary) const {
   FormFields fields;
-  fields.emplace_back("model", std::string(modelId(model)));
+  fields.emplace_back("model", std::string(rawValue(model)));
   fields.emplace_back("response_format", "json");
   const auto codes = languageCodes(language);
   if (model == TranscriptionModel::transcribe) {
@@ -225,7 +225,7 @@ Outcome<FormFields> TranscriptionSettings::formFields(TranscriptionModel model,
   if (supportsTemperature(model)) {
     fields.emplace_back("temperature", decimalText(clampUnit(temperature)));
   }
-  if (confidenceScores && supportsLogprobs(model)) fields.emplace_back("include[]", "logprobs");
+  if (confidenceScores && supportsConfidenceScores(model)) fields.emplace_back("include[]", "logprobs");
   return fields;
 }
 

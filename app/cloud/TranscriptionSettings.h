@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/cloud/Outcome.h"
-#include "app/cloud/TranscriptionModel.h"
+#include "app/notes-model/SettingsEnums.h"
 
 namespace quillory {
 

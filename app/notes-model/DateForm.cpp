@@ -1,5 +1,7 @@
 #include "app/notes-model/DateForm.h"
 
+#include "platform/json/Json.h"
+
 #include <cmath>
 
 namespace quillory {

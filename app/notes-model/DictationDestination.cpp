@@ -1,6 +1,7 @@
 #include "app/notes-model/DictationDestination.h"
 
 #include "app/i18n/Localized.h"
+#include "platform/json/Json.h"
 
 namespace quillory {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/json/Json.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace quillory {
 
@@ -17,9 +17,9 @@ struct DictationDestination {
   // An unknown target, named "Another app" in the interface language.
   static DictationDestination unknown();
 
-  json::Json toJson() const;
+  nlohmann::json toJson() const;
   // Throws json::DecodeError when "appName" is missing or a member has the wrong type.
-  static DictationDestination fromJson(const json::Json& value);
+  static DictationDestination fromJson(const nlohmann::json& value);
 };
 
 }  // namespace quillory

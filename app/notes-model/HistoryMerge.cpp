@@ -1,5 +1,7 @@
 #include "app/notes-model/HistoryMerge.h"
 
+#include "platform/json/Json.h"
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>

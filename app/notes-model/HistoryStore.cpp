@@ -4,9 +4,9 @@
 #include <QMetaObject>
 #include <unordered_set>
 
+#include "app/i18n/Localized.h"
 #include "app/notes-model/HistoryMerge.h"
 #include "app/notes-model/NotesFile.h"
-#include "app/i18n/Localized.h"
 #include "platform/files/AtomicFile.h"
 
 namespace quillory {

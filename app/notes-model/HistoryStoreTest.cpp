@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/json/Json.h"
+
 #include <QCoreApplication>
 #include <atomic>
 #include <QSignalSpy>

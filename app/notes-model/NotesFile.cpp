@@ -1,6 +1,7 @@
 #include "app/notes-model/NotesFile.h"
 
 #include "platform/files/Paths.h"
+#include "platform/json/Json.h"
 
 namespace quillory::notesfile {
 

@@ -1,6 +1,8 @@
 #include "app/notes-model/NotesFile.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/json/Json.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

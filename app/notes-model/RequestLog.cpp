@@ -50,8 +50,8 @@ RequestLog::RequestLog(SettingsStore& defaults, QObject* parent)
   if (stored) {
     entries_ = std::move(*stored);
   } else {
-    // A list that cannot be read is not thrown away by the next save.
-    keptAside_ = defaults_.keepAside(kKey);
+    // A list that cannot be read stays where it is until the next save keeps it aside.
+    unreadable_ = defaults_.contains(kKey);
   }
 }
 
@@ -76,6 +76,10 @@ void RequestLog::clear() {
 }
 
 void RequestLog::save() {
+  if (unreadable_) {
+    keptAside_ = defaults_.keepAside(kKey);
+    unreadable_ = false;
+  }
   defaults_.set(kKey, SettingsData{encode(entries_)});
 }
 

@@ -36,8 +36,8 @@ class RequestLog final : public QObject {
   static std::string encode(const std::vector<Entry>& entries);
   static std::optional<std::vector<Entry>> decode(std::string_view data);
 
-  // Reads the stored list. A stored list that cannot be decoded is kept aside in the settings
-  // (see SettingsStore::keepAside) and the log starts empty.
+  // Reads the stored list. A stored list that cannot be decoded leaves the log empty; the stored
+  // value stays until the next save, which first keeps it aside (SettingsStore::keepAside).
   explicit RequestLog(SettingsStore& defaults, QObject* parent = nullptr);
 
   const std::vector<Entry>& entries() const { return entries_; }
@@ -54,6 +54,7 @@ class RequestLog final : public QObject {
  private:
   SettingsStore& defaults_;
   std::vector<Entry> entries_;
+  bool unreadable_ = false;
   std::optional<std::string> keptAside_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/notes-model/SyncedHistory.h"
 
+#include "platform/json/Json.h"
+
 namespace quillory {
 
 json::Json SyncedHistory::toJson(DateForm form) const {

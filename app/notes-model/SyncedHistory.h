@@ -13,9 +13,9 @@ struct SyncedHistory {
 
   bool operator==(const SyncedHistory&) const = default;
 
-  json::Json toJson(DateForm form) const;
+  nlohmann::json toJson(DateForm form) const;
   // All three members are required; one note that fails to decode fails the whole value.
-  static SyncedHistory fromJson(const json::Json& value, DateForm form);
+  static SyncedHistory fromJson(const nlohmann::json& value, DateForm form);
 };
 
 }  // namespace quillory

@@ -1,5 +1,7 @@
 #include "app/notes-model/TodoPlan.h"
 
+#include "platform/json/Json.h"
+
 namespace quillory {
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/notes-model/DateForm.h"
+#include "platform/json/Uuid.h"
 
 namespace quillory {
 
@@ -53,9 +54,9 @@ struct TodoPlan {
   static std::optional<TodoPlan> merge(const std::optional<TodoPlan>& first,
                                        const std::optional<TodoPlan>& second);
 
-  json::Json toJson(DateForm form) const;
+  nlohmann::json toJson(DateForm form) const;
   // Throws json::DecodeError when a member is missing, of the wrong kind or unreadable.
-  static TodoPlan fromJson(const json::Json& value, DateForm form);
+  static TodoPlan fromJson(const nlohmann::json& value, DateForm form);
 };
 
 }  // namespace quillory

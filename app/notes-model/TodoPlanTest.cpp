@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/json/Json.h"
+
 namespace quillory {
 namespace {
 

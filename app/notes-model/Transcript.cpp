@@ -1,5 +1,7 @@
 #include "app/notes-model/Transcript.h"
 
+#include "platform/json/Json.h"
+
 #include <cmath>
 #include <cstdio>
 

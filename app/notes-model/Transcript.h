@@ -74,10 +74,10 @@ struct Transcript {
   // The name of the action that rewrote the dictation, when the only revision is not the raw one.
   std::optional<std::string> actionLabel() const;
 
-  json::Json toJson(DateForm form) const;
+  nlohmann::json toJson(DateForm form) const;
   // Throws json::DecodeError when the note cannot be read. Recording names that are not plain
   // file names are refused (left out), so that nothing can later address a file elsewhere.
-  static Transcript fromJson(const json::Json& value, DateForm form);
+  static Transcript fromJson(const nlohmann::json& value, DateForm form);
 };
 
 std::string_view deliveryResultName(Transcript::Delivery::Result result);

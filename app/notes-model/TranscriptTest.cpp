@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/notes-model/DictationDestination.h"
+#include "platform/json/Json.h"
 
 namespace quillory {
 namespace {

@@ -95,8 +95,8 @@ UsageStatistics::UsageStatistics(SettingsStore& defaults, const Clock& clock, QO
     snapshot_ = std::move(*stored);
     return;
   }
-  // Counters that cannot be read are not thrown away by the next save.
-  keptAside_ = defaults_.keepAside(kKey);
+  // Counters that cannot be read stay where they are until the next save keeps them aside.
+  unreadable_ = defaults_.contains(kKey);
   snapshot_.since = clock.wallNow();
 }
 
@@ -131,6 +131,10 @@ void UsageStatistics::recordRecording(double seconds) {
 }
 
 void UsageStatistics::save() {
+  if (unreadable_) {
+    keptAside_ = defaults_.keepAside(kKey);
+    unreadable_ = false;
+  }
   defaults_.set(kKey, SettingsData{snapshot_.encoded()});
 }
 

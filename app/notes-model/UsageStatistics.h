@@ -50,8 +50,8 @@ class UsageStatistics final : public QObject {
  public:
   static constexpr std::string_view kKey = "usageStatistics";
 
-  // Reads the stored counters. Stored counters that cannot be decoded are kept aside in the
-  // settings (see SettingsStore::keepAside) and counting starts afresh from now.
+  // Reads the stored counters. When they cannot be decoded, counting starts afresh from now; the
+  // stored value stays until the next save, which first keeps it aside (SettingsStore::keepAside).
   UsageStatistics(SettingsStore& defaults, const Clock& clock, QObject* parent = nullptr);
 
   const UsageSnapshot& snapshot() const { return snapshot_; }
@@ -70,6 +70,7 @@ class UsageStatistics final : public QObject {
  private:
   SettingsStore& defaults_;
   UsageSnapshot snapshot_;
+  bool unreadable_ = false;
   std::optional<std::string> keptAside_;
 };
 

@@ -84,8 +84,9 @@ TEST(UsageStatistics, UnreadableCountersAreKeptAsideNotOverwritten) {
     UsageStatistics usage(defaults, clock);
     EXPECT_EQ(usage.snapshot().recordings, 0);
     EXPECT_EQ(usage.snapshot().since, clock.wallNow());
-    EXPECT_EQ(usage.keptAsideKey(), "usageStatistics.unreadable");
+    EXPECT_EQ(defaults.dataValue("usageStatistics"), broken);  // untouched until a save
     usage.recordRecording(4);
+    EXPECT_EQ(usage.keptAsideKey(), "usageStatistics.unreadable");
     EXPECT_EQ(defaults.dataValue("usageStatistics.unreadable"), broken);
   }
   // A counter written as 3.0 is still an integer.
@@ -143,6 +144,7 @@ TEST(RequestLog, OneBrokenEntryMakesTheStoredLogUnreadableButKeptAside) {
   defaults.set("requestLog", SettingsData{broken});
   RequestLog log(defaults);
   EXPECT_TRUE(log.entries().empty());
+  EXPECT_EQ(defaults.dataValue("requestLog"), broken);
   log.record(report(false, true, 3), VirtualScheduler().wallNow());
   EXPECT_EQ(defaults.dataValue("requestLog.unreadable"), broken);
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/RewriteEngine.h"
-#include "app/shell/ShellModel.h"
+#include "app/shell/FakeShellModel.h"
 #include "platform/accessibility/FakeAccessibility.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/desktop/Frontmost.h"
@@ -325,49 +325,6 @@ TEST(SelectionWriterTest, WriteBelowABareCaretPostsRightArrowFirst) {
   EXPECT_EQ(selected.accessibility.field.selection, (TextRange{2, 0}));
   EXPECT_EQ(selected.keys.posted, std::vector<Posted>{kPaste});
 }
-
-class FakeModel final : public ShellModel {
- public:
-  ShortcutChoice shortcut() const override { return shortcutValue; }
-  PushToTalkMode pushToTalkMode() const override { return mode; }
-  bool canPasteIntoOtherApps() const override { return canPaste; }
-  void setCanPasteIntoOtherApps(bool value) override {
-    if (canPaste == value) return;
-    canPaste = value;
-    emit canPasteIntoOtherAppsChanged();
-  }
-  bool paletteShortcutEnabled() const override { return paletteEnabled; }
-  ShortcutChoice paletteShortcut() const override { return palette; }
-  bool isCapturing() const override { return capturing; }
-  bool isRecording() const override { return capturing; }
-  bool isOnboardingPresented() const override { return false; }
-  bool restoreClipboard() const override { return restore; }
-  std::optional<Insertion> lastInsertion() const override { return last; }
-  void setLastInsertion(std::optional<Insertion> insertion) override { last = std::move(insertion); }
-  std::string menuBarIconName() const override { return "MenuBarIcon"; }
-  std::string statusText() const override { return "Ready"; }
-  std::optional<std::string> latestNoteText() const override { return latest; }
-  void toggleDictation() override { ++toggles; }
-  void cancelRecording() override { ++cancels; }
-  void openCommandBar() override { ++commandBars; }
-  void noteFrontmostApp(const RunningApplication& app) override { apps.push_back(app); }
-  void warmUpRecorder() override { ++warmUps; }
-
-  ShortcutChoice shortcutValue{ShortcutChoice::Modifiers::option, 49};
-  PushToTalkMode mode = PushToTalkMode::tapToToggle;
-  bool canPaste = true;
-  bool paletteEnabled = true;
-  ShortcutChoice palette{ShortcutChoice::Modifiers::option, 1};
-  bool capturing = false;
-  bool restore = false;
-  std::optional<Insertion> last;
-  std::optional<std::string> latest;
-  int toggles = 0;
-  int cancels = 0;
-  int commandBars = 0;
-  int warmUps = 0;
-  std::vector<RunningApplication> apps;
-};
 
 TEST(RewriteEngineTest, DeliverKeepsTheLastInsertionUpToDate) {
   {  // another application in front

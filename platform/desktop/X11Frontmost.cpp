@@ -1,6 +1,7 @@
 #include "platform/desktop/X11Frontmost.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -109,6 +110,8 @@ std::optional<RunningApplication> X11Frontmost::frontmost() {
   }
   XSync(display_, False);
   XSetErrorHandler(previous);
+  // The round trips may have read change events into Xlib's queue, where the socket is silent.
+  if (XEventsQueued(display_, QueuedAlready) > 0) QTimer::singleShot(0, this, [this] { processEvents(); });
   return result;
 }
 

@@ -40,6 +40,8 @@ class FakeGlobalKeys final : public GlobalKeys {
   std::set<std::uint16_t> held;        // keys reported as down by isKeyDown
   std::vector<Posted> posted;          // synthesized keys, in order
   std::map<std::uint16_t, int> refuse;  // key codes whose grab fails, with the status to answer
+  std::map<int, int> refuseId;          // grab ids that fail, with the status to answer
+  std::map<int, int> grabAttempts;      // grab calls per id
   bool canObserve = true;
   std::function<void(const Posted&)> onPost;  // runs after each synthesized key
 

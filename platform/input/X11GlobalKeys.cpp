@@ -1,6 +1,7 @@
 #include "platform/input/X11GlobalKeys.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include "platform/input/KeyCodes.h"
 
@@ -94,6 +95,7 @@ int X11GlobalKeys::grab(int id, std::int64_t modifiers, std::uint16_t keyCode, H
   }
   XSync(display_, False);
   XSetErrorHandler(previous);
+  dispatchQueuedLater();
   const int status = lastError;
   if (status != 0) {
     release(g);
@@ -116,6 +118,12 @@ void X11GlobalKeys::release(const Grab& g) {
   }
   XSync(display_, False);
   XSetErrorHandler(previous);
+  dispatchQueuedLater();
+}
+
+void X11GlobalKeys::dispatchQueuedLater() {
+  // A round trip may have read events into Xlib's queue; the socket then stays quiet about them.
+  if (XEventsQueued(display_, QueuedAlready) > 0) QTimer::singleShot(0, this, [this] { processEvents(); });
 }
 
 void X11GlobalKeys::ungrab(int id) {
@@ -160,6 +168,7 @@ bool X11GlobalKeys::isKeyDown(std::uint16_t keyCode) {
   if (code == 0) return false;
   std::array<char, 32> keymap{};
   XQueryKeymap(display_, keymap.data());
+  dispatchQueuedLater();
   return (keymap[code / 8] & (1 << (code % 8))) != 0;
 }
 
@@ -183,6 +192,7 @@ bool X11GlobalKeys::postKey(std::uint16_t keyCode, std::int64_t modifiers) {
   XTestFakeKeyEvent(display_, code, False, CurrentTime);
   for (std::size_t i = count; i > 0; --i) XTestFakeKeyEvent(display_, mods[i - 1], False, CurrentTime);
   XFlush(display_);
+  dispatchQueuedLater();
   return true;
 }
 

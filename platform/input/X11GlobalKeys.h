@@ -48,6 +48,7 @@ class X11GlobalKeys final : public QObject, public GlobalKeys {
   unsigned int x11KeyCode(std::uint16_t keyCode) const;
   void release(const Grab& grab);
   void selectRawEvents();
+  void dispatchQueuedLater();
 
   _XDisplay* display_ = nullptr;
   std::unique_ptr<QSocketNotifier> notifier_;

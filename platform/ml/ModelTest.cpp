@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -96,6 +97,25 @@ TEST(OnnxModel, WritesIntoPreBoundOutputsAndRunsBatches) {
                                       DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x2)}})});
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[1].featureValue("y")->toFloats(), (std::vector<float>{11, 21, 31, 41}));
+}
+
+TEST(OnnxModel, FollowsAPlannedTokenStream) {
+  auto joint = loadFixture("Joint.mlmodelc");
+  const std::vector<int> planned = {3, 0, 7, 7, 1};
+  std::vector<int> emitted;
+  std::vector<float> feedback(8, 0.f);
+  for (int token : planned) {
+    std::vector<float> frame(8, 0.f);
+    frame[token] = 10.f;  // one-hot encoder frame: the joint's argmax
+    auto out = joint->predict(DictionaryFeatureProvider(
+        {{"encoder_step", MultiArray::fromFloats({1, 8}, frame)}, {"decoder_step", MultiArray::fromFloats({1, 8}, feedback)}}));
+    const auto logits = out.featureValue("logits")->toFloats();
+    const int best = static_cast<int>(std::max_element(logits.begin(), logits.end()) - logits.begin());
+    emitted.push_back(best);
+    std::fill(feedback.begin(), feedback.end(), 0.f);
+    feedback[best] = 0.5f;  // a decoder's own feedback never outweighs the frame
+  }
+  EXPECT_EQ(emitted, planned);
 }
 
 TEST(ModelState, CarriesStateOfEitherPrecisionBetweenPredictions) {

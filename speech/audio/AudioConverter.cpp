@@ -72,7 +72,7 @@ AudioConverterError AudioConverterError::failedToCreateBuffer() {
   return AudioConverterError(Kind::failedToCreateBuffer, "Failed to create conversion buffer");
 }
 AudioConverterError AudioConverterError::failedToCreateSourceFormat() {
-  return AudioConverterError(Kind::failedToCreateSourceFormat, "Failed to create a source audio format description.");
+  return AudioConverterError(Kind::failedToCreateSourceFormat, "Failed to create a source audio format description for CMSampleBuffer.");
 }
 
 std::string formatDouble(double value) {

@@ -146,5 +146,20 @@ TEST(AudioConverter, ConvertsFilesBlockByBlock) {
   EXPECT_THROW(converter.resampleAudioFile(garbage), AudioFileError);
 }
 
+TEST(AudioConverter, TakesAReadFailureInTheLastBlockAsTheEnd) {
+  const std::filesystem::path audio = std::filesystem::path(QUILLORY_FIXTURES) / "audio";
+  quillory::ScopedLogCapture capture;
+  AudioConverter converter;
+  // A file cut short: what was decoded comes back, with a warning.
+  const auto samples = converter.resampleAudioFile(audio / "truncated-end.flac");
+  EXPECT_GT(samples.size(), 8000u);
+  EXPECT_LT(samples.size(), 16000u);
+  ASSERT_EQ(capture.sink().messages().size(), 1u);
+  EXPECT_EQ(capture.sink().messages()[0],
+            "Read failed " + std::to_string(16000 - samples.size()) + " frames before the estimated end; treating it as end of file");
+  // The same failure on the first read is an error.
+  EXPECT_THROW(converter.resampleAudioFile(audio / "truncated-start.flac"), AudioFileError);
+}
+
 }  // namespace
 }  // namespace sonwick

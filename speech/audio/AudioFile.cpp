@@ -12,6 +12,7 @@ extern "C" {
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace sonwick {
@@ -135,7 +136,13 @@ bool AudioFile::decodeMore() {
 std::int64_t AudioFile::read(AudioPcmBuffer& buffer, std::int64_t frames) {
   Decoder& d = *decoder_;
   frames = std::min(frames, buffer.frameCapacity());
-  while (static_cast<std::int64_t>(d.pending[0].size()) < frames && decodeMore()) {
+  if (d.pending[0].empty() && deferredError_) std::rethrow_exception(std::exchange(deferredError_, nullptr));
+  try {
+    while (!deferredError_ && static_cast<std::int64_t>(d.pending[0].size()) < frames && decodeMore()) {
+    }
+  } catch (const AudioFileError&) {
+    if (d.pending[0].empty()) throw;
+    deferredError_ = std::current_exception();  // hand out what was decoded first
   }
   const std::int64_t n = std::min<std::int64_t>(frames, static_cast<std::int64_t>(d.pending[0].size()));
   for (int c = 0; c < format_.channelCount; ++c) {

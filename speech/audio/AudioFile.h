@@ -2,6 +2,7 @@
 // An audio file of any format FFmpeg can decode, read block by block as planar 32-bit float at
 // the file's own rate and channel count.
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -32,7 +33,8 @@ class AudioFile {
   std::int64_t framePosition() const { return position_; }
 
   // Reads up to `frames` frames into `buffer` (processing format) from its start and sets its
-  // frame length. Returns the frames read; 0 at the end of the file. Throws AudioFileError.
+  // frame length. Returns the frames read; 0 at the end of the file. Throws AudioFileError; a
+  // decoding failure after some frames were decoded returns those first and fails the next read.
   std::int64_t read(AudioPcmBuffer& buffer, std::int64_t frames);
 
  private:
@@ -44,6 +46,7 @@ class AudioFile {
   AudioFormat format_;
   std::int64_t length_ = 0;
   std::int64_t position_ = 0;
+  std::exception_ptr deferredError_;
 };
 
 }  // namespace sonwick

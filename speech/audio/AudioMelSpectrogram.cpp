@@ -226,32 +226,48 @@ AudioMelSpectrogram::FlatResult AudioMelSpectrogram::computeFlatImpl(std::span<c
     result.numFrames = 1;
     return result;
   }
-  const long padded = padTo_ * ((frames + padTo_ - 1) / padTo_);
-  result.mel.assign(static_cast<std::size_t>(nMels_ * padded), 0.0f);
+  const long paddedFrames = padTo_ * ((frames + padTo_ - 1) / padTo_);
+  result.mel.assign(static_cast<std::size_t>(nMels_ * paddedFrames), 0.0f);
   result.melLength = static_cast<int>(frames);
-  result.numFrames = static_cast<int>(padded);
+  result.numFrames = static_cast<int>(paddedFrames);
 
   // The pre-emphasised, padded signal.
   const long length = count + 2 * h;
-  std::vector<float> y(static_cast<std::size_t>(length), 0.0f);
-  y[static_cast<std::size_t>(h)] = audio[0] - preemph_ * lastAudioSample;
+  // Only the padding needs clearing: every other value is written below.
+  std::unique_ptr<float[]> paddedSignal(new float[static_cast<std::size_t>(length)]);
+  float* y = paddedSignal.get();
+  std::fill(y, y + h, 0.0f);
+  std::fill(y + h + count, y + length, 0.0f);
+  y[h] = audio[0] - preemph_ * lastAudioSample;
   for (long n = 1; n < count; ++n) {
     const float scaled = preemph_ * audio[static_cast<std::size_t>(n - 1)];
-    y[static_cast<std::size_t>(h + n)] = audio[static_cast<std::size_t>(n)] - scaled;
+    y[h + n] = audio[static_cast<std::size_t>(n)] - scaled;
   }
 
-  std::vector<float> values(static_cast<std::size_t>(nMels_));
+  // Frames are computed in blocks and stored band by band per block, so that the band-major
+  // layout is written in runs instead of one scattered value per band and frame.
+  constexpr long kBlock = 64;
+  std::vector<float> block(static_cast<std::size_t>(kBlock * nMels_));
   const long offset = (nFFT_ - winLength_) / 2;
-  for (long t = 0; t < frames; ++t) {
-    std::fill(frame_, frame_ + nFFT_, 0.0f);
-    const long start = t * hopLength_ + offset;
-    const long n = std::min(length - start, static_cast<long>(winLength_));
-    for (long j = 0; j < n; ++j) frame_[offset + j] = y[static_cast<std::size_t>(start + j)] * hannWindow_[j];
-    powerSpectrum(frame_, spectrum_, powerSpec_.data());
-    melValues(powerSpec_.data(), values.data());
-    for (int m = 0; m < nMels_; ++m) {
-      const std::size_t index = transposed ? static_cast<std::size_t>(t * nMels_ + m) : static_cast<std::size_t>(m * padded + t);
-      result.mel[index] = values[m];
+  for (long first = 0; first < frames; first += kBlock) {
+    const long count = std::min(kBlock, frames - first);
+    for (long b = 0; b < count; ++b) {
+      const long t = first + b;
+      const long start = t * hopLength_ + offset;
+      const long n = std::max(0L, std::min(length - start, static_cast<long>(winLength_)));
+      // The frame outside the window's samples is zero.
+      std::fill(frame_, frame_ + offset, 0.0f);
+      std::fill(frame_ + offset + n, frame_ + nFFT_, 0.0f);
+      for (long j = 0; j < n; ++j) frame_[offset + j] = y[start + j] * hannWindow_[j];
+      powerSpectrum(frame_, spectrum_, powerSpec_.data());
+      float* values = transposed ? &result.mel[static_cast<std::size_t>(t * nMels_)] : &block[static_cast<std::size_t>(b * nMels_)];
+      melValues(powerSpec_.data(), values);
+    }
+    if (!transposed) {
+      for (int m = 0; m < nMels_; ++m) {
+        float* row = &result.mel[static_cast<std::size_t>(m * paddedFrames + first)];
+        for (long b = 0; b < count; ++b) row[b] = block[static_cast<std::size_t>(b * nMels_ + m)];
+      }
     }
   }
   return result;

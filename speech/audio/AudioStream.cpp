@@ -59,14 +59,27 @@ bool AudioStream::hasNewChunk() const {
   return writeIndex_ >= temporaryChunkSize_;
 }
 
+AudioStream::~AudioStream() {
+  std::lock_guard lock(tasksMutex_);
+  for (auto& task : tasks_) task.wait();
+}
+
 void AudioStream::bind(Handler handler) {
   std::unique_lock lock(mutex_);
   callback_ = std::move(handler);
+  callbackIsAsync_ = false;
+}
+
+void AudioStream::bindAsync(Handler handler) {
+  std::unique_lock lock(mutex_);
+  callback_ = std::move(handler);
+  callbackIsAsync_ = true;
 }
 
 void AudioStream::unbind() {
   std::unique_lock lock(mutex_);
   callback_ = nullptr;
+  callbackIsAsync_ = false;
 }
 
 void AudioStream::dropLocked(std::int64_t count) {
@@ -159,14 +172,30 @@ std::optional<std::pair<std::vector<float>, double>> AudioStream::readChunkIfAva
 void AudioStream::deliver() {
   for (;;) {
     Handler handler;
+    bool async;
     {
       std::shared_lock lock(mutex_);
       handler = callback_;
+      async = callbackIsAsync_;
     }
     if (!handler) return;
     auto chunk = takeChunk();
     if (!chunk) return;
-    handler(chunk->first, chunk->second);
+    if (!async) {
+      handler(chunk->first, chunk->second);
+      continue;
+    }
+    std::lock_guard lock(tasksMutex_);
+    tasks_.remove_if([](const std::future<void>& task) {
+      return task.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    tasks_.push_back(std::async(std::launch::async, [handler, chunk = std::move(*chunk)] {
+      try {
+        handler(chunk.first, chunk.second);
+      } catch (...) {
+        // Nobody awaits an asynchronous handler: its failure stays with it.
+      }
+    }));
   }
 }
 

@@ -5,6 +5,8 @@
 // Thread-safe: changes are exclusive, reads may overlap, handlers run outside the lock.
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -35,6 +37,10 @@ class AudioStream {
 
   // `chunkSkip` absent: equal to the chunk duration. `bufferCapacitySeconds` absent: chunk
   // duration + skip. Throws AudioStreamError.
+  ~AudioStream();
+  AudioStream(const AudioStream&) = delete;
+  AudioStream& operator=(const AudioStream&) = delete;
+
   AudioStream(double chunkDuration, std::optional<double> chunkSkip = std::nullopt, double streamStartTime = 0,
               AudioStreamChunkingStrategy chunkingStrategy = AudioStreamChunkingStrategy::useFixedSkip,
               AudioStreamStartupStrategy startupStrategy = AudioStreamStartupStrategy::startSilent,
@@ -50,7 +56,11 @@ class AudioStream {
   std::int64_t capacity() const { return static_cast<std::int64_t>(buffer_.size()); }
   bool hasNewChunk() const;
 
+  // The handler runs on the writing thread, once per complete chunk.
   void bind(Handler handler);
+  // The handler runs on a task of its own for each chunk; the writer does not wait for it, and
+  // tasks run in no guaranteed order. The stream waits for running tasks when it is destroyed.
+  void bindAsync(Handler handler);
   void unbind();
 
   // Writes samples at the stream's rate; a time stamp (seconds, stream clock) of the moment just
@@ -80,6 +90,9 @@ class AudioStream {
   std::int64_t temporaryChunkSize_ = 0;
   double bufferStartTime_ = 0;
   Handler callback_;
+  bool callbackIsAsync_ = false;
+  std::mutex tasksMutex_;
+  std::list<std::future<void>> tasks_;
 };
 
 }  // namespace sonwick

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
 #include "speech/audio/AudioStream.h"
 
 namespace sonwick {
@@ -114,6 +118,26 @@ TEST(AudioStream, StopsDeliveringWhenTheHandlerUnbinds) {
   stream.bind([](const std::vector<float>&, double) { throw std::runtime_error("handler failed"); });
   EXPECT_THROW(stream.write(ramp(16000)), std::runtime_error);
   EXPECT_TRUE(stream.hasNewChunk());  // the samples stayed written
+}
+
+TEST(AudioStream, RunsAsynchronousHandlersWithoutBlockingTheWriter) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<double> starts;
+  {
+    AudioStream stream(1.0, 0.5, 0, Fixed::useFixedSkip, Startup::waitForFullChunk, 16000, 10.0);
+    stream.bindAsync([&](const std::vector<float>& chunk, double start) {
+      std::lock_guard lock(mutex);
+      EXPECT_EQ(chunk.size(), 16000u);
+      starts.push_back(start);
+      changed.notify_all();
+    });
+    stream.write(ramp(32000));
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return starts.size() == 3; });
+  }
+  std::sort(starts.begin(), starts.end());
+  EXPECT_EQ(starts, (std::vector<double>{0.0, 0.5, 1.0}));
 }
 
 TEST(AudioStream, ConvertsPcmBuffers) {

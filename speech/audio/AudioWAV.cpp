@@ -8,16 +8,14 @@
 namespace sonwick {
 namespace {
 
-void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v & 0xff));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
+void put16(std::uint8_t* at, std::uint16_t v) {
+  at[0] = static_cast<std::uint8_t>(v & 0xff);
+  at[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xff));
+void put32(std::uint8_t* at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xff);
 }
-
-void putTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
 std::int16_t quantise(float x) {
   if (!(x < 1.0f)) return 32767;  // also NaN
@@ -36,29 +34,26 @@ std::vector<std::uint8_t> AudioWAV::data(std::span<const float> samples, double 
   if (normalize) {
     for (float s : samples) peak = std::max(peak, std::fabs(s));
   }
-  std::vector<std::uint8_t> body;
-  body.reserve(static_cast<std::size_t>(dataBytes));
+  std::vector<std::uint8_t> out(44 + static_cast<std::size_t>(dataBytes));
+  std::uint8_t* h = out.data();
+  std::memcpy(h, "RIFF", 4);
+  put32(h + 4, static_cast<std::uint32_t>(dataBytes + 36));
+  std::memcpy(h + 8, "WAVEfmt ", 8);
+  put32(h + 16, 16);
+  put16(h + 20, 1);
+  put16(h + 22, 1);
+  put32(h + 24, static_cast<std::uint32_t>(sampleRate));
+  put32(h + 28, static_cast<std::uint32_t>(sampleRate * 2.0));
+  put16(h + 32, 2);
+  put16(h + 34, 16);
+  std::memcpy(h + 36, "data", 4);
+  put32(h + 40, static_cast<std::uint32_t>(dataBytes));
+  std::uint8_t* sample = h + 44;
   for (float s : samples) {
     const float x = (normalize && peak > 0.0f) ? s / peak : s;
-    put16(body, static_cast<std::uint16_t>(quantise(x)));
+    put16(sample, static_cast<std::uint16_t>(quantise(x)));
+    sample += 2;
   }
-
-  std::vector<std::uint8_t> out;
-  out.reserve(44 + body.size());
-  putTag(out, "RIFF");
-  put32(out, static_cast<std::uint32_t>(dataBytes + 36));
-  putTag(out, "WAVE");
-  putTag(out, "fmt ");
-  put32(out, 16);
-  put16(out, 1);
-  put16(out, 1);
-  put32(out, static_cast<std::uint32_t>(sampleRate));
-  put32(out, static_cast<std::uint32_t>(sampleRate * 2.0));
-  put16(out, 2);
-  put16(out, 16);
-  putTag(out, "data");
-  put32(out, static_cast<std::uint32_t>(dataBytes));
-  out.insert(out.end(), body.begin(), body.end());
   return out;
 }
 

@@ -88,10 +88,22 @@ std::set<std::string> externalDataLocations(std::string_view bytes) {
   return out;
 }
 
-bool holdsModelFile(const fs::path& folder) {
+// "model.onnx" first, then the "<function>.onnx" files of a model with several functions.
+std::vector<fs::path> graphFiles(const fs::path& folder) {
+  std::vector<fs::path> out;
   std::error_code ec;
-  return fs::is_regular_file(folder / std::string(kModelFile), ec);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->path().extension() == ".onnx" && it->is_regular_file(typeError)) out.push_back(it->path());
+  }
+  std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) {
+    const bool aMain = a.filename() == kModelFile, bMain = b.filename() == kModelFile;
+    return aMain != bMain ? aMain : a.filename() < b.filename();
+  });
+  return out;
 }
+
+bool holdsModelFile(const fs::path& folder) { return !graphFiles(folder).empty(); }
 
 std::vector<fs::path> subModels(const fs::path& folder) {
   std::vector<fs::path> out;
@@ -112,8 +124,10 @@ DomainError corrupt(std::string description, const fs::path& path) {
 }  // namespace
 
 std::optional<std::string> missingModelComponent(const fs::path& model) {
-  if (const auto bytes = readWhole(model / std::string(kModelFile))) {
-    if (!isWholeMessage(*bytes)) return std::string(kModelFile);
+  const auto graphs = graphFiles(model);
+  for (const auto& graph : graphs) {
+    const auto bytes = readWhole(graph);
+    if (!bytes || !isWholeMessage(*bytes)) return graph.filename().string();
     for (const auto& location : externalDataLocations(*bytes)) {
       // A weight file must lie inside the model folder; anything else counts as missing.
       if (!isSafeRelativePath(location)) return location;
@@ -124,8 +138,8 @@ std::optional<std::string> missingModelComponent(const fs::path& model) {
       }
       if (!size || *size < 1) return location;
     }
-    return std::nullopt;
   }
+  if (!graphs.empty()) return std::nullopt;
   const auto subs = subModels(model);
   if (subs.empty()) return std::string(kModelFile);
   for (const auto& sub : subs) {

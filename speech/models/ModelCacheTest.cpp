@@ -167,6 +167,12 @@ TEST_F(ModelCacheTest, CompiledModelChecks) {
   write(multi / "a" / "model.onnx", onnxBytes());
   EXPECT_EQ(ModelHub::missingModelComponent(multi), "b/w.bin");
 
+  // A model with several functions: one graph file per function.
+  const auto functions = root / "F.mlmodelc";
+  write(functions / "prefill.onnx", onnxBytes());
+  write(functions / "decode.onnx", onnxBytes().substr(0, 1));
+  EXPECT_EQ(ModelHub::missingModelComponent(functions), "decode.onnx");
+
   write(model / "model.onnx", onnxBytes());
   write(model / "deep" / "x.partial", "p");
   write(root / "vocab.json", "{}");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stop_token>
@@ -120,8 +121,9 @@ bool isFileNotFound(const std::exception_ptr& error);
 
 // ---- Completeness checks and repair ----
 //
-// A compiled model is a folder named "<name>.mlmodelc" that holds "model.onnx" (with any
-// external-data files it names beside it), or sub-folders that are compiled models themselves.
+// A compiled model is a folder named "<name>.mlmodelc" that holds "model.onnx", or one
+// "<function>.onnx" per function, with any external-data files they name beside them; or
+// sub-folders that are compiled models themselves.
 
 std::vector<std::string> missingOrIncompleteModels(const std::set<std::string>& names, const fs::path& folder);
 std::vector<std::string> missingFiles(const std::set<std::string>& names, const fs::path& folder);
@@ -180,13 +182,7 @@ class ModelCachePreservingError {
   virtual bool preservesModelCache() const = 0;
 };
 
-struct ModelConfiguration {
-  ComputeUnits computeUnits = ComputeUnits::all;
-  bool allowLowPrecisionAccumulationOnGPU = true;
-};
-
-// Loads one compiled model folder; the model runtime supplies it.
-using CompiledModelLoad = std::function<void(const fs::path& model, const std::string& name, const ModelConfiguration&)>;
+using LoadedModels = std::map<std::string, std::shared_ptr<quillory::ml::Model>>;
 
 std::string expectedRevision(Repo repo);
 
@@ -205,10 +201,12 @@ T loadWithRecovery(Repo repo, const fs::path& directory, const std::set<std::str
 }
 
 // Makes sure the repository folder is complete, then loads each named compiled model through
-// `loadModel`, in order.
-void loadModels(Repo repo, const std::vector<std::string>& modelNames, const fs::path& directory,
-                ComputeUnits computeUnits, const std::optional<std::string>& variant, const DownloadConfig& config,
-                const ProgressHandler& progressHandler, const CompiledModelLoad& loadModel, std::stop_token stop = {});
+// `loader` (the ONNX Runtime loader unless another is given), one after another.
+LoadedModels loadModels(Repo repo, const std::vector<std::string>& modelNames, const fs::path& directory,
+                        ComputeUnits computeUnits, const std::optional<std::string>& variant = std::nullopt,
+                        const DownloadConfig& config = DownloadConfig::defaults(),
+                        const ProgressHandler& progressHandler = {}, std::stop_token stop = {},
+                        const quillory::ml::ModelLoader& loader = quillory::ml::onnxLoader());
 
 // Explains in the log why a load keeps failing, by comparing local and published sizes.
 // Returns true when the download is intact (re-downloading cannot help).

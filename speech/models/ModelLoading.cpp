@@ -159,9 +159,10 @@ void loadWithRecoveryCore(Repo repo, const fs::path& directory, const std::set<s
   }
 }
 
-void loadModels(Repo repo, const std::vector<std::string>& modelNames, const fs::path& directory,
-                ComputeUnits computeUnits, const std::optional<std::string>& variant, const DownloadConfig& config,
-                const ProgressHandler& progressHandler, const CompiledModelLoad& loadModel, std::stop_token stop) {
+LoadedModels loadModels(Repo repo, const std::vector<std::string>& modelNames, const fs::path& directory,
+                        ComputeUnits computeUnits, const std::optional<std::string>& variant,
+                        const DownloadConfig& config, const ProgressHandler& progressHandler, std::stop_token stop,
+                        const quillory::ml::ModelLoader& loader) {
   SystemInfo::logOnce(logger());
   const auto repoFolder = pathInside(directory, folderName(repo));
   const auto required = ModelNames::getRequiredModelNames(repo, variant);
@@ -170,11 +171,15 @@ void loadModels(Repo repo, const std::vector<std::string>& modelNames, const fs:
   std::set<std::string> names = required;
   names.insert(requested.begin(), requested.end());
 
+  LoadedModels result;
   const auto attemptOnce = [&] {
+    result.clear();
     fs::create_directories(directory);
     const bool complete = cacheCheck(repo, directory, names, additional, variant, config, progressHandler, stop);
     if (complete && progressHandler) progressHandler(DownloadProgress{0.5, DownloadPhase::downloading(0, 0)});
-    const ModelConfiguration configuration{computeUnits, true};
+    quillory::ml::ModelConfiguration configuration;
+    configuration.computeUnits = computeUnits;
+    configuration.allowLowPrecisionAccumulationOnGPU = true;
     const auto n = modelNames.size();
     for (size_t i = 0; i < n; ++i) {
       const auto& name = modelNames[i];
@@ -185,7 +190,7 @@ void loadModels(Repo repo, const std::vector<std::string>& modelNames, const fs:
                                          DownloadPhase::compiling(name)});
       }
       const auto start = std::chrono::steady_clock::now();
-      loadModel(url, name, configuration);
+      result[name] = loader.load(url, configuration);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       char elapsed[32];
       std::snprintf(elapsed, sizeof elapsed, "%.2f", ms);
@@ -199,7 +204,7 @@ void loadModels(Repo repo, const std::vector<std::string>& modelNames, const fs:
     try {
       attemptOnce();
       rememberIntact(repoFolder, false);
-      return;
+      return result;
     } catch (...) {
       error = std::current_exception();
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/ml/FakeModel.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
 #include "speech/models/ModelHub.h"
@@ -19,15 +20,16 @@ using quillory::testing::ScopedEnv;
 const std::vector<std::string> kModels = {"Preprocessor.mlmodelc", "Encoder.mlmodelc", "Decoder.mlmodelc",
                                           "JointDecision.mlmodelc"};
 
-struct FakeRuntime {
-  std::vector<std::string> loaded;
+// Stands in for the model runtime: records loads and fails where the test says.
+struct FakeRuntime final : quillory::ml::ModelLoader {
+  mutable std::vector<std::string> loaded;
   std::function<void(const std::string&)> fail;
-  ModelHub::CompiledModelLoad loader() {
-    return [this](const fs::path& model, const std::string& name, const ModelHub::ModelConfiguration&) {
-      if (!fs::exists(model / "model.onnx")) throw std::runtime_error("no model file");
-      if (fail) fail(name);
-      loaded.push_back(name);
-    };
+  std::shared_ptr<quillory::ml::Model> load(const fs::path& model, const quillory::ml::ModelConfiguration& config) const override {
+    if (!fs::exists(model / "model.onnx")) throw quillory::ml::ModelError("no model file");
+    const auto name = model.filename().string();
+    if (fail) fail(name);
+    loaded.push_back(name);
+    return std::make_shared<quillory::ml::FakeModel>(quillory::ml::ModelDescription{}, nullptr, config);
   }
 };
 
@@ -55,9 +57,9 @@ class ModelLoadingTest : public ::testing::Test {
     for (const auto& m : capture.sink().messages()) n += m.find(text) != std::string::npos;
     return n;
   }
-  void load(FakeRuntime& runtime, const ProgressHandler& progress = {}) {
-    ModelHub::loadModels(Repo::parakeetV2, kModels, cache.path(), ComputeUnits::cpuOnly, std::nullopt,
-                         DownloadConfig::defaults(), progress, runtime.loader());
+  ModelHub::LoadedModels load(FakeRuntime& runtime, const ProgressHandler& progress = {}) {
+    return ModelHub::loadModels(Repo::parakeetV2, kModels, cache.path(), ComputeUnits::cpuOnly, std::nullopt,
+                                DownloadConfig::defaults(), progress, {}, runtime);
   }
 
   ScopedEnv https{"https_proxy", std::nullopt};
@@ -71,9 +73,11 @@ class ModelLoadingTest : public ::testing::Test {
 
 TEST_F(ModelLoadingTest, DownloadsOnceThenLoadsFromTheCache) {
   FakeRuntime runtime;
-  load(runtime);
+  const auto models = load(runtime);
   EXPECT_EQ(runtime.loaded, kModels);
   EXPECT_EQ(resolveCount(), 5u);
+  ASSERT_EQ(models.size(), 4u);
+  EXPECT_EQ(models.at("Encoder.mlmodelc")->configuration().computeUnits, ComputeUnits::cpuOnly);
 
   hub.control({{"clear_requests", true}});
   std::vector<DownloadProgress> progress;

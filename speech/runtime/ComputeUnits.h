@@ -1,7 +1,10 @@
 #pragma once
-// Where a model may run. Recorded with every model load; execution is on the CPU here.
+// Where a model may run: the model runtime's choice, recorded with every model load (execution
+// is on the CPU here).
+#include "platform/ml/Model.h"
+
 namespace sonwick {
 
-enum class ComputeUnits { cpuOnly, cpuAndGPU, all, cpuAndNeuralEngine };
+using ComputeUnits = quillory::ml::ComputeUnits;
 
 }  // namespace sonwick

@@ -38,11 +38,22 @@ def inside_root(*parts):
     return path
 
 
+DIGESTS = {}
+
+
 def digests(path):
     with open(path, "rb") as f:
         data = f.read()
-    blob = hashlib.sha1(b"blob %d\0" % len(data) + data).hexdigest()
-    return data, blob, hashlib.sha256(data).hexdigest()
+    stat = os.stat(path)
+    key = (path, stat.st_mtime_ns, stat.st_size)
+    with LOCK:
+        known = DIGESTS.get(key)
+    if known is None:
+        blob = hashlib.sha1(b"blob %d\0" % len(data) + data).hexdigest()
+        known = (blob, hashlib.sha256(data).hexdigest())
+        with LOCK:
+            DIGESTS[key] = known
+    return (data,) + known
 
 
 def take_rule(path):
@@ -191,7 +202,9 @@ class Handler(BaseHTTPRequestHandler):
             except OSError:
                 pass
             return
-        self.wfile.write(body)
+        self.wfile.flush()
+        with open(full, "rb") as f:
+            self.connection.sendfile(f, offset=start, count=len(body))
 
 
 def main():

@@ -1,0 +1,100 @@
+#include "app/cloud/UsageStatisticsModel.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QVariantMap>
+#include <cstdio>
+
+#include "app/i18n/Localized.h"
+#include "app/notes-model/SettingsEnums.h"
+
+namespace quillory {
+namespace {
+
+std::string fixed(const char* pattern, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, pattern, value);
+  return buffer;
+}
+
+QVariantList toList(const std::vector<ValueRow>& rows) {
+  QVariantList list;
+  for (const auto& row : rows) {
+    list.append(QVariantMap{{"label", QString::fromStdString(row.label)},
+                            {"value", QString::fromStdString(row.value)}});
+  }
+  return list;
+}
+
+}  // namespace
+
+UsageGroupTotals UsageCounts::totals() const {
+  UsageGroupTotals sum;
+  for (const auto& [key, group] : byModel) {
+    sum.attempts += group.attempts;
+    sum.successes += group.successes;
+    sum.submittedSeconds += group.submittedSeconds;
+    sum.estimatedUSD += group.estimatedUSD;
+    sum.unpricedRequests += group.unpricedRequests;
+  }
+  return sum;
+}
+
+std::vector<ValueRow> deviceRows(const UsageCounts& counts) {
+  const auto total = counts.totals();
+  return {
+      {localized("Recordings"), std::to_string(counts.recordings)},
+      {localized("Recorded minutes"), fixed("%.1f", counts.recordedSeconds / 60)},
+      {localized("Cloud requests"), std::to_string(total.attempts)},
+      {localized("Successful requests"), std::to_string(total.successes)},
+      {localized("Audio minutes across attempts"), fixed("%.1f", total.submittedSeconds / 60)},
+      {localized("On-device transcriptions"), std::to_string(counts.localTranscriptions)},
+      {localized("Estimated known cost (USD)"), fixed("$%.4f", total.estimatedUSD)},
+      {localized("Requests with unknown cost"), std::to_string(total.unpricedRequests)},
+  };
+}
+
+std::vector<ValueRow> modelRows(const UsageCounts& counts) {
+  std::vector<ValueRow> rows;
+  for (const auto& [key, group] : counts.byModel) {
+    rows.push_back({key, localizedQ("%1 requests \xC2\xB7 %2 minutes \xC2\xB7 $%3 known estimate")
+                             .arg(static_cast<qlonglong>(group.attempts))
+                             .arg(QString::fromStdString(fixed("%.1f", group.submittedSeconds / 60)))
+                             .arg(QString::fromStdString(fixed("%.4f", group.estimatedUSD)))
+                             .toStdString()});
+  }
+  return rows;
+}
+
+std::vector<ValueRow> priceRows() {
+  std::vector<ValueRow> rows;
+  for (auto model : allCases<TranscriptionModel>()) {
+    rows.push_back({std::string(rawValue(model)), priceText(model)});
+  }
+  rows.push_back({"gpt-live-transcribe", localized("$0.017 / min")});
+  rows.push_back({"gpt-realtime-whisper", localized("$0.017 / min")});
+  return rows;
+}
+
+std::string deviceFooter(const UsageCounts& counts) {
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(counts.since.time_since_epoch()).count();
+  const QDate date = QDateTime::fromSecsSinceEpoch(seconds).date();
+  return localizedQ("Tracking started %1. History deletion does not reset these counters. Finished "
+                    "recordings count once; retries count as additional attempts, even if upload "
+                    "fails.")
+      .arg(QLocale().toString(date, QStringLiteral("MMM d, yyyy")))
+      .toStdString();
+}
+
+QVariantList UsageStatisticsModel::deviceRowList() const { return toList(deviceRows(counts_())); }
+
+QString UsageStatisticsModel::deviceFooterText() const {
+  return QString::fromStdString(deviceFooter(counts_()));
+}
+
+QVariantList UsageStatisticsModel::modelRowList() const { return toList(modelRows(counts_())); }
+
+QVariantList UsageStatisticsModel::priceRowList() const { return toList(priceRows()); }
+
+}  // namespace quillory

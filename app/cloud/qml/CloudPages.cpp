@@ -1,0 +1,24 @@
+#include "app/cloud/qml/CloudPages.h"
+
+#include <QtGlobal>
+
+static void initCloudQmlResources() { Q_INIT_RESOURCE(cloud_qml); }
+
+namespace quillory {
+
+QUrl cloudPageUrl(CloudPage page) {
+  static const bool initialised = [] {
+    initCloudQmlResources();
+    return true;
+  }();
+  (void)initialised;
+  switch (page) {
+    case CloudPage::cloudSettings: return QUrl(QStringLiteral("qrc:/cloud/CloudSettingsPage.qml"));
+    case CloudPage::transcriptionOptions:
+      return QUrl(QStringLiteral("qrc:/cloud/TranscriptionOptionsPage.qml"));
+    case CloudPage::usageStatistics: return QUrl(QStringLiteral("qrc:/cloud/UsageStatisticsPage.qml"));
+  }
+  return {};
+}
+
+}  // namespace quillory

@@ -1,0 +1,100 @@
+#include "app/cloud/qml/CloudPages.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <memory>
+
+#include "app/cloud/CloudSettingsModel.h"
+#include "app/cloud/TranscriptionOptionsModel.h"
+#include "app/cloud/UsageStatisticsModel.h"
+#include "platform/clock/VirtualScheduler.h"
+
+namespace quillory {
+namespace {
+
+class CloudPagesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (QCoreApplication::instance() == nullptr) {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+      static int argc = 1;
+      static char name[] = "cloud-pages-test";
+      static char* argv[] = {name, nullptr};
+      new QGuiApplication(argc, argv);
+    }
+  }
+
+  // Loads a page with its view model; fails the test on any QML error.
+  std::unique_ptr<QQuickItem> load(CloudPage page, QObject* model) {
+    QQmlComponent component(&engine, cloudPageUrl(page));
+    if (!component.isReady()) {
+      ADD_FAILURE() << component.errorString().toStdString();
+      return nullptr;
+    }
+    std::unique_ptr<QObject> object(component.createWithInitialProperties({{"model", QVariant::fromValue(model)}}));
+    EXPECT_TRUE(component.errors().isEmpty()) << component.errorString().toStdString();
+    auto* item = qobject_cast<QQuickItem*>(object.get());
+    if (item != nullptr) object.release();
+    return std::unique_ptr<QQuickItem>(item);
+  }
+
+  static bool visible(QQuickItem& page, const char* name) {
+    auto* item = page.findChild<QQuickItem*>(name);
+    return item != nullptr && item->isVisible();
+  }
+
+  QQmlEngine engine;
+};
+
+class Host final : public TranscriptionOptionsHost {
+ public:
+  TranscriptionSettings transcriptionSettings() const override { return settings; }
+  void setTranscriptionSettings(const TranscriptionSettings& s) override { settings = s; }
+  TranscriptionModel model() const override { return TranscriptionModel::fast; }
+  AIProvider transcriptionProvider() const override { return provider; }
+  bool autoCleanup() const override { return false; }
+  void setAutoCleanup(bool) override {}
+  std::optional<double> lastTranscriptionConfidence() const override { return -0.5; }
+  bool canUseLiveTranscription() const override { return false; }
+  bool transcriptionTargetIsOpenAI() const override { return true; }
+  TranscriptionSettings settings;
+  AIProvider provider = AIProvider::openAI;
+};
+
+TEST_F(CloudPagesTest, TranscriptionOptionsCardsFollowTheModel) {
+  Host host;
+  TranscriptionOptionsModel model(host);
+  auto page = load(CloudPage::transcriptionOptions, &model);
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(visible(*page, "liveCard"));
+  EXPECT_TRUE(visible(*page, "recordedAudioCard"));
+  model.selectDelivery(2);
+  host.provider = AIProvider::openRouter;
+  model.hostChanged();
+  EXPECT_TRUE(visible(*page, "liveCard"));
+  EXPECT_FALSE(visible(*page, "recordedAudioCard"));
+}
+
+TEST_F(CloudPagesTest, CloudSettingsAndUsagePagesLoad) {
+  VirtualScheduler scheduler;
+  MemorySecretStore secrets;
+  CloudAccount account(std::nullopt, secrets);
+  bool useCloud = false;
+  CloudSettingsModel cloud(account, [&] { return useCloud; }, [&](bool on) { useCloud = on; });
+  auto cloudPage = load(CloudPage::cloudSettings, &cloud);
+  ASSERT_TRUE(cloudPage);
+  EXPECT_FALSE(visible(*cloudPage, "usageCard"));
+  EXPECT_FALSE(visible(*cloudPage, "errorCard"));
+  EXPECT_TRUE(visible(*cloudPage, "checkAgain"));
+
+  UsageStatisticsModel usage([] { return UsageCounts{}; });
+  auto usagePage = load(CloudPage::usageStatistics, &usage);
+  ASSERT_TRUE(usagePage);
+}
+
+}  // namespace
+}  // namespace quillory

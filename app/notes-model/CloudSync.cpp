@@ -1,0 +1,235 @@
+#include "app/notes-model/CloudSync.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "app/i18n/Localized.h"
+#include "app/notes-model/HistoryMerge.h"
+#include "platform/defaults/SettingsStore.h"
+#include "platform/sync/SyncStore.h"
+
+namespace quillory {
+namespace {
+
+constexpr Seconds kSyncingShownFor{0.65};
+constexpr Seconds kOutcomeShownFor{3.0};
+
+// The time of day of a sync, in the short time style of the system's locale.
+QString timeOfDay(Date date) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
+  return QLocale::system().toString(QDateTime::fromMSecsSinceEpoch(ms).time(), QLocale::ShortFormat);
+}
+
+}  // namespace
+
+SyncedHistory compactedForSync(SyncedHistory history) {
+  for (Transcript& note : history.items) {
+    if (note.plan) {
+      note.plan->turns.clear();
+      note.plan->history.clear();
+    }
+  }
+  return history;
+}
+
+QString CloudSync::Status::title() const {
+  switch (kind) {
+    case Kind::synced: return localizedQ("On");
+    case Kind::off: return localizedQ("Off");
+    case Kind::unavailable: return localizedQ("Unavailable");
+  }
+  return {};
+}
+
+QString CloudSync::Status::summary() const {
+  switch (kind) {
+    case Kind::synced:
+      return time ? localizedQ("Last synced %1").arg(timeOfDay(*time))
+                  : localizedQ("Waiting for the first sync\u2026");
+    case Kind::off: return localizedQ("Notes and settings stay on this device.");
+    case Kind::unavailable:
+      return localizedQ("Sign in to iCloud and enable the iCloud capability for this build.");
+  }
+  return {};
+}
+
+QString CloudSync::Status::detail() const {
+  switch (kind) {
+    case Kind::synced:
+      return time ? localizedQ("Synced %1").arg(timeOfDay(*time)) : localizedQ("Waiting for first sync");
+    case Kind::off: return localizedQ("Notes stay on this device");
+    case Kind::unavailable: return localizedQ("iCloud capability not enabled");
+  }
+  return {};
+}
+
+CloudSync::CloudSync(SyncStore& store, SettingsStore& defaults, Scheduler& scheduler, QObject* parent)
+    : QObject(parent),
+      store_(store),
+      defaults_(defaults),
+      scheduler_(scheduler),
+      isEnabled_(defaults.boolValue(kEnabledDefault).value_or(true)),
+      lastSynced_(defaults.dateValue(kLastSyncedDefault)) {}
+
+CloudSync::~CloudSync() = default;
+
+void CloudSync::setEnabled(bool enabled) {
+  if (enabled == isEnabled_) return;
+  isEnabled_ = enabled;
+  defaults_.set(kEnabledDefault, enabled);
+  emit enabledChanged();
+  if (enabled) {
+    sync();
+  } else {
+    stop();
+  }
+}
+
+void CloudSync::stop() {
+  observer_.reset();
+  pendingPull_.reset();
+  feedback_.reset();
+  setSyncing(false);
+  setLastOutcome(std::nullopt);
+  setStatus({Status::Kind::off, std::nullopt});
+}
+
+void CloudSync::sync() {
+  if (!isEnabled_) {
+    setStatus({Status::Kind::off, std::nullopt});
+    return;
+  }
+  if (!store_.synchronize()) {
+    setStatus({Status::Kind::unavailable, std::nullopt});
+    return;
+  }
+  if (!observer_.active()) {
+    observer_ = store_.observeExternalChanges([this](const std::vector<std::string>&) { storeChangedExternally(); });
+  }
+  pullRemote();
+  if (localState) {
+    LocalState local = localState();
+    pushSettings(std::move(local.settings));
+    pushHistory(std::move(local.history));
+  }
+}
+
+void CloudSync::syncNow() {
+  if (!isEnabled_ || isSyncing_) return;
+  feedback_.reset();
+  setSyncing(true);
+  setLastOutcome(std::nullopt);
+  sync();
+  showOutcome(status_.kind == Status::Kind::unavailable ? Outcome::unavailable : Outcome::upToDate);
+}
+
+void CloudSync::showOutcome(Outcome outcome) {
+  feedback_ = ScheduledTask(scheduler_, kSyncingShownFor, [this, outcome] {
+    setSyncing(false);
+    setLastOutcome(outcome);
+    feedback_ = ScheduledTask(scheduler_, kOutcomeShownFor, [this] { setLastOutcome(std::nullopt); });
+  });
+}
+
+void CloudSync::storeChangedExternally() {
+  // Deferred, so that the pull runs after the work in progress; several changes in a row pull once.
+  pendingPull_ = ScheduledTask(scheduler_, Seconds(0), [this] { pullRemote(); });
+}
+
+void CloudSync::pullRemote() {
+  if (!isEnabled_ || !store_.synchronize()) return;
+  if (auto settings = readSettings(); settings && onSettings) onSettings(*settings);
+  if (auto history = readHistory(); history && onHistory) onHistory(*history);
+  markSynced();
+}
+
+std::optional<SyncedSettings> CloudSync::readSettings() const {
+  auto data = store_.data(kSettingsKey);
+  if (!data) return std::nullopt;
+  return SyncedSettings::decode(*data);
+}
+
+std::optional<SyncedHistory> CloudSync::readHistory() const {
+  auto data = store_.data(kHistoryKey);
+  if (!data) return std::nullopt;
+  auto parsed = json::parse(*data);
+  if (!parsed) return std::nullopt;
+  try {
+    return SyncedHistory::fromJson(*parsed, DateForm::iso8601);
+  } catch (const json::DecodeError&) {
+    return std::nullopt;
+  } catch (const json::Json::exception&) {
+    return std::nullopt;
+  }
+}
+
+void CloudSync::write(std::string_view key, const std::optional<std::string>& encoded) {
+  if (!encoded) return;
+  store_.setData(key, *encoded);
+  store_.synchronize();
+  markSynced();
+}
+
+void CloudSync::markSynced() {
+  lastSynced_ = scheduler_.wallNow();
+  defaults_.set(kLastSyncedDefault, *lastSynced_);
+  setStatus({Status::Kind::synced, lastSynced_});
+}
+
+void CloudSync::pushSettings(SyncedSettings settings) {
+  if (!isEnabled_ || !store_.synchronize()) return;
+  settings.updatedAt = scheduler_.wallNow();
+  const SyncedSettings stored = readSettings().value_or(SyncedSettings::empty());
+  std::optional<std::string> encoded;
+  try {
+    encoded = stored.merging(settings).encoded();
+  } catch (const json::Json::exception&) {
+    // Text that is not valid UTF-8 cannot be written as JSON.
+  }
+  write(kSettingsKey, encoded);
+}
+
+void CloudSync::pushHistory(SyncedHistory history) {
+  if (!isEnabled_ || !store_.synchronize()) return;
+  if (history.items.size() > kHistoryItemLimit) history.items.resize(kHistoryItemLimit);
+  history.updatedAt = scheduler_.wallNow();
+  const SyncedHistory local = compactedForSync(std::move(history));
+  const SyncedHistory stored = readHistory().value_or(SyncedHistory{});
+  const SyncedHistory merged = compactedForSync(merge(local, stored, kHistoryItemLimit));
+  std::optional<std::string> encoded;
+  try {
+    encoded = merged.toJson(DateForm::iso8601).dump();
+  } catch (const json::Json::exception&) {
+    // Text that is not valid UTF-8 cannot be written as JSON.
+  }
+  write(kHistoryKey, encoded);
+}
+
+SyncedHistory CloudSync::merge(const SyncedHistory& local, const SyncedHistory& remote, std::size_t limit) {
+  return mergeHistories(local, remote, limit, kSyncedTombstoneLimit);
+}
+
+QString CloudSync::lastOutcomeText() const {
+  if (!lastOutcome_) return {};
+  return *lastOutcome_ == Outcome::upToDate ? QStringLiteral("upToDate") : QStringLiteral("unavailable");
+}
+
+void CloudSync::setStatus(Status status) {
+  if (status == status_) return;
+  status_ = std::move(status);
+  emit statusChanged();
+}
+
+void CloudSync::setSyncing(bool syncing) {
+  if (syncing == isSyncing_) return;
+  isSyncing_ = syncing;
+  emit syncingChanged();
+}
+
+void CloudSync::setLastOutcome(std::optional<Outcome> outcome) {
+  if (outcome == lastOutcome_) return;
+  lastOutcome_ = outcome;
+  emit lastOutcomeChanged();
+}
+
+}  // namespace quillory

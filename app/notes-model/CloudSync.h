@@ -1,0 +1,127 @@
+#pragma once
+// Keeps the user's settings and notes in step between computers through the key-value sync
+// store: "settings.v1" holds one SyncedSettings, "history.v1" one SyncedHistory of at most 300
+// notes. A sync pass pulls both keys (handing them to onSettings and onHistory), then pushes the
+// local state, each merged with what the store holds. A change made elsewhere triggers a pull.
+// Offers the sync switch, "sync now" with short-lived feedback, and a status with three texts.
+//
+// Main thread only. Nothing here logs or shows errors; the status is its only report.
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "app/notes-model/SyncedHistory.h"
+#include "app/notes-model/SyncedSettings.h"
+#include "platform/clock/Clock.h"
+#include "platform/defaults/ObserverList.h"
+
+namespace quillory {
+
+class SettingsStore;
+class SyncStore;
+
+// The same notes with every to-do plan's conversation and undo history removed.
+SyncedHistory compactedForSync(SyncedHistory history);
+
+class CloudSync final : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
+  Q_PROPERTY(bool syncing READ isSyncing NOTIFY syncingChanged)
+  Q_PROPERTY(QString lastOutcome READ lastOutcomeText NOTIFY lastOutcomeChanged)
+  Q_PROPERTY(QString statusTitle READ statusTitle NOTIFY statusChanged)
+  Q_PROPERTY(QString statusSummary READ statusSummary NOTIFY statusChanged)
+  Q_PROPERTY(QString statusDetail READ statusDetail NOTIFY statusChanged)
+
+ public:
+  static constexpr std::string_view kSettingsKey = "settings.v1";
+  static constexpr std::string_view kHistoryKey = "history.v1";
+  static constexpr std::string_view kEnabledDefault = "iCloudSyncEnabled";
+  static constexpr std::string_view kLastSyncedDefault = "iCloudLastSynced";
+  static constexpr std::size_t kHistoryItemLimit = 300;
+
+  struct Status {
+    enum class Kind { synced, off, unavailable };
+    Kind kind = Kind::off;
+    std::optional<Date> time;  // synced only: the last successful pull or write
+    bool operator==(const Status&) const = default;
+
+    QString title() const;
+    QString summary() const;
+    QString detail() const;
+  };
+  enum class Outcome { upToDate, unavailable };
+
+  struct LocalState {
+    SyncedSettings settings;
+    SyncedHistory history;
+  };
+
+  // Reads the switch ("iCloudSyncEnabled", on unless it holds false) and the last sync time;
+  // touches the sync store only from the first sync pass on.
+  CloudSync(SyncStore& store, SettingsStore& defaults, Scheduler& scheduler, QObject* parent = nullptr);
+  ~CloudSync() override;
+
+  const Status& status() const { return status_; }
+  bool isSyncing() const { return isSyncing_; }
+  std::optional<Outcome> lastOutcome() const { return lastOutcome_; }
+  bool isEnabled() const { return isEnabled_; }
+  std::optional<Date> lastSynced() const { return lastSynced_; }
+  // Persists the switch and starts (a sync pass) or stops syncing; nothing when unchanged.
+  void setEnabled(bool enabled);
+
+  // Called synchronously with the values read from the store.
+  std::function<void(const SyncedSettings&)> onSettings;
+  std::function<void(const SyncedHistory&)> onHistory;
+  // Asked for what a sync pass pushes.
+  std::function<LocalState()> localState;
+
+  // Pull, then push the local state.
+  void sync();
+  // A sync pass asked for by the user: `syncing` for at least 0.65 s, then the outcome for 3 s.
+  void syncNow();
+  void pullRemote();
+  void pushSettings(SyncedSettings settings);
+  void pushHistory(SyncedHistory history);
+
+  // The merge of two notes values that a push and the notes store use.
+  static SyncedHistory merge(const SyncedHistory& local, const SyncedHistory& remote, std::size_t limit);
+
+  QString statusTitle() const { return status_.title(); }
+  QString statusSummary() const { return status_.summary(); }
+  QString statusDetail() const { return status_.detail(); }
+  QString lastOutcomeText() const;
+
+ signals:
+  void enabledChanged();
+  void syncingChanged();
+  void lastOutcomeChanged();
+  void statusChanged();
+
+ private:
+  void stop();
+  // The stored values; none when a key is empty or does not decode.
+  std::optional<SyncedSettings> readSettings() const;
+  std::optional<SyncedHistory> readHistory() const;
+  void write(std::string_view key, const std::optional<std::string>& encoded);
+  void markSynced();
+  void storeChangedExternally();
+  void setStatus(Status status);
+  void setSyncing(bool syncing);
+  void setLastOutcome(std::optional<Outcome> outcome);
+  void showOutcome(Outcome outcome);
+
+  SyncStore& store_;
+  SettingsStore& defaults_;
+  Scheduler& scheduler_;
+  Status status_;
+  bool isSyncing_ = false;
+  std::optional<Outcome> lastOutcome_;
+  bool isEnabled_ = true;
+  std::optional<Date> lastSynced_;
+  Subscription observer_;
+  ScheduledTask feedback_;
+  ScheduledTask pendingPull_;
+};
+
+}  // namespace quillory

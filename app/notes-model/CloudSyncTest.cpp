@@ -1,0 +1,290 @@
+#include "app/notes-model/CloudSync.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "app/notes-model/HistoryStore.h"
+#include "platform/clock/VirtualScheduler.h"
+#include "platform/defaults/MemorySettingsStore.h"
+#include "platform/files/PrivateTempDir.h"
+#include "platform/sync/FolderSyncStore.h"
+#include "platform/sync/MemorySyncStore.h"
+
+namespace quillory {
+namespace {
+
+using Kind = CloudSync::Status::Kind;
+
+Transcript note(const std::string& text, int minute) {
+  return Transcript::make(text, fromIso8601("2026-01-01T00:00:00Z").value() + std::chrono::minutes(minute), 1,
+                          "whisper-1");
+}
+
+// Notes newest first, as the notes store lists them.
+std::vector<Transcript> notes(int count) {
+  std::vector<Transcript> list;
+  for (int i = count; i > 0; --i) list.push_back(note("note " + std::to_string(i), i));
+  return list;
+}
+
+// One computer: what the dictation controller gives cloud sync, and what it got back.
+struct Device {
+  Device(std::shared_ptr<MemorySyncCloud> cloud, VirtualScheduler& scheduler, bool enabled = true)
+      : store(std::move(cloud)) {
+    if (!enabled) defaults.set(CloudSync::kEnabledDefault, false);
+    sync = std::make_unique<CloudSync>(store, defaults, scheduler);
+    sync->onSettings = [this](const SyncedSettings& value) { pulledSettings.push_back(value); };
+    sync->onHistory = [this](const SyncedHistory& value) { pulledHistories.push_back(value); };
+    sync->localState = [this] { return CloudSync::LocalState{settings, history}; };
+    settings.language = "en";
+    settings.autoPaste = true;
+  }
+  std::size_t storeCalls() const { return store.synchronizeCalls() + store.readCalls() + store.writeCalls(); }
+
+  MemorySettingsStore defaults;
+  MemorySyncStore store;
+  std::unique_ptr<CloudSync> sync;
+  SyncedSettings settings;
+  SyncedHistory history;
+  std::vector<SyncedSettings> pulledSettings;
+  std::vector<SyncedHistory> pulledHistories;
+};
+
+class CloudSyncTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+  }
+
+  std::optional<SyncedHistory> storedHistory() const {
+    auto data = cloud->data(CloudSync::kHistoryKey);
+    if (!data) return std::nullopt;
+    return SyncedHistory::fromJson(json::Json::parse(*data), DateForm::iso8601);
+  }
+
+  std::shared_ptr<MemorySyncCloud> cloud = std::make_shared<MemorySyncCloud>();
+  VirtualScheduler scheduler;
+};
+
+TEST_F(CloudSyncTest, FreshInstallIsOnButOffUntilTheFirstPass) {
+  Device mac(cloud, scheduler);
+  EXPECT_TRUE(mac.sync->isEnabled());
+  EXPECT_EQ(mac.sync->status(), CloudSync::Status{});
+  EXPECT_EQ(mac.storeCalls(), 0u);
+
+  mac.defaults.set(CloudSync::kEnabledDefault, std::string("no"));  // not a Boolean: on
+  EXPECT_TRUE(CloudSync(mac.store, mac.defaults, scheduler).isEnabled());
+  mac.defaults.set(CloudSync::kEnabledDefault, false);
+  EXPECT_FALSE(CloudSync(mac.store, mac.defaults, scheduler).isEnabled());
+}
+
+TEST_F(CloudSyncTest, SwitchedOffNothingTouchesTheStore) {
+  Device mac(cloud, scheduler, false);
+  mac.sync->sync();
+  mac.sync->syncNow();
+  mac.sync->pullRemote();
+  mac.sync->pushSettings(mac.settings);
+  mac.sync->pushHistory(mac.history);
+  scheduler.runAll();
+  EXPECT_EQ(mac.storeCalls(), 0u);
+  EXPECT_EQ(mac.sync->status().kind, Kind::off);
+  EXPECT_FALSE(mac.sync->isSyncing());
+
+  // Setting the switch to what it holds writes nothing and syncs nothing.
+  Device other(cloud, scheduler);
+  other.sync->setEnabled(true);
+  EXPECT_FALSE(other.defaults.contains(CloudSync::kEnabledDefault));
+  EXPECT_EQ(other.storeCalls(), 0u);
+}
+
+TEST_F(CloudSyncTest, TurningOnPullsPushesAndObservesTurningOffStops) {
+  Device mac(cloud, scheduler, false), laptop(cloud, scheduler);
+  mac.history.items = notes(2);
+
+  mac.sync->setEnabled(true);
+  EXPECT_EQ(mac.defaults.boolValue(CloudSync::kEnabledDefault), true);
+  EXPECT_EQ(mac.sync->status(), (CloudSync::Status{Kind::synced, scheduler.wallNow()}));
+  EXPECT_EQ(mac.defaults.dateValue(CloudSync::kLastSyncedDefault), scheduler.wallNow());
+  EXPECT_TRUE(mac.pulledSettings.empty());  // the store was empty
+  auto stored = SyncedSettings::decode(*cloud->data(CloudSync::kSettingsKey));
+  ASSERT_TRUE(stored) << *cloud->data(CloudSync::kSettingsKey);
+  EXPECT_EQ(stored->language, "en");
+  EXPECT_EQ(stored->updatedAt, scheduler.wallNow());
+  EXPECT_EQ(storedHistory()->items.size(), 2u);
+
+  // A change from elsewhere makes the observer pull, after the work in progress.
+  laptop.settings.language = "de";
+  laptop.sync->pushSettings(laptop.settings);
+  EXPECT_TRUE(mac.pulledSettings.empty());
+  scheduler.runDue();
+  ASSERT_EQ(mac.pulledSettings.size(), 1u);
+  EXPECT_EQ(mac.pulledSettings.back().language, "de");
+
+  mac.sync->setEnabled(false);
+  EXPECT_EQ(mac.sync->status().kind, Kind::off);
+  EXPECT_EQ(mac.defaults.boolValue(CloudSync::kEnabledDefault), false);
+  laptop.sync->pushSettings(laptop.settings);
+  scheduler.runAll();
+  EXPECT_EQ(mac.pulledSettings.size(), 1u);
+}
+
+TEST_F(CloudSyncTest, UnavailableStoreAndSyncNowFeedback) {
+  Device mac(cloud, scheduler);
+  cloud->setAvailable(false);
+  mac.sync->sync();
+  EXPECT_EQ(mac.sync->status().kind, Kind::unavailable);
+  EXPECT_EQ(mac.sync->statusTitle(), "Unavailable");
+  EXPECT_EQ(mac.sync->statusDetail(), "iCloud capability not enabled");
+  EXPECT_EQ(mac.store.writeCalls(), 0u);
+
+  mac.sync->syncNow();
+  EXPECT_TRUE(mac.sync->isSyncing());
+  scheduler.advance(Seconds(0.6));
+  EXPECT_TRUE(mac.sync->isSyncing());
+  mac.sync->syncNow();  // ignored while syncing
+  scheduler.advance(Seconds(0.05));
+  EXPECT_FALSE(mac.sync->isSyncing());
+  EXPECT_EQ(mac.sync->lastOutcome(), CloudSync::Outcome::unavailable);
+
+  // A sync-now while the outcome shows clears it at once and starts a new feedback.
+  cloud->setAvailable(true);
+  scheduler.advance(Seconds(2));
+  mac.sync->syncNow();
+  EXPECT_EQ(mac.sync->lastOutcome(), std::nullopt);
+  EXPECT_TRUE(mac.sync->isSyncing());
+  scheduler.advance(Seconds(1.5));  // the first feedback's 3 s would have ended here
+  EXPECT_EQ(mac.sync->lastOutcome(), CloudSync::Outcome::upToDate);
+  scheduler.advance(Seconds(2));  // 0.65 s + 3 s after the second sync-now is 0.15 s away
+  EXPECT_EQ(mac.sync->lastOutcome(), CloudSync::Outcome::upToDate);
+  scheduler.advance(Seconds(0.2));
+  EXPECT_EQ(mac.sync->lastOutcome(), std::nullopt);
+
+  // Turning the switch off ends the feedback.
+  mac.sync->syncNow();
+  mac.sync->setEnabled(false);
+  scheduler.runAll();
+  EXPECT_FALSE(mac.sync->isSyncing());
+  EXPECT_EQ(mac.sync->lastOutcome(), std::nullopt);
+}
+
+TEST_F(CloudSyncTest, PushKeepsTheNewest300AndNoPlanConversation) {
+  Device mac(cloud, scheduler);
+  mac.history.items = notes(350);
+  TodoPlan plan;
+  plan.turns.push_back({PlanTurn::Role::user, "add milk", scheduler.wallNow()});
+  plan.history.push_back({});
+  plan.updatedAt = scheduler.wallNow();
+  mac.history.items[0].plan = plan;
+
+  mac.sync->sync();
+  const auto stored = storedHistory();
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->items.size(), 300u);
+  EXPECT_EQ(stored->items.front().text, "note 350");
+  EXPECT_EQ(stored->items.back().text, "note 51");
+  ASSERT_TRUE(stored->items.front().plan);
+  EXPECT_TRUE(stored->items.front().plan->turns.empty());
+  EXPECT_TRUE(stored->items.front().plan->history.empty());
+  EXPECT_EQ(mac.history.items[0].plan->turns.size(), 1u);  // the local plan keeps its own
+
+  // The 50 notes left out of the synced value are not deleted anywhere.
+  Device laptop(cloud, scheduler);
+  laptop.sync->sync();
+  ASSERT_EQ(laptop.pulledHistories.size(), 1u);
+  EXPECT_TRUE(laptop.pulledHistories[0].deleted.empty());
+}
+
+TEST_F(CloudSyncTest, DamagedStoredValuesCountAsAbsentAndAreReplaced) {
+  Device mac(cloud, scheduler);
+  cloud->setData(CloudSync::kSettingsKey, R"({"language": "fr"})");  // no updatedAt
+  cloud->setData(CloudSync::kHistoryKey, "{broken");
+  mac.sync->pullRemote();
+  EXPECT_TRUE(mac.pulledSettings.empty());
+  EXPECT_TRUE(mac.pulledHistories.empty());
+  EXPECT_EQ(mac.sync->status().kind, Kind::synced);  // the pull still marks the time
+
+  mac.sync->sync();
+  EXPECT_EQ(SyncedSettings::decode(*cloud->data(CloudSync::kSettingsKey))->language, "en");
+  EXPECT_TRUE(storedHistory());
+}
+
+TEST_F(CloudSyncTest, StatusTexts) {
+  EXPECT_EQ(CloudSync::Status({Kind::synced, std::nullopt}).summary(), "Waiting for the first sync\u2026");
+  EXPECT_EQ(CloudSync::Status({Kind::synced, std::nullopt}).detail(), "Waiting for first sync");
+  const CloudSync::Status synced{Kind::synced, scheduler.wallNow()};
+  EXPECT_EQ(synced.title(), "On");
+  EXPECT_TRUE(synced.summary().startsWith("Last synced "));
+  EXPECT_TRUE(synced.detail().startsWith("Synced "));
+  EXPECT_GT(synced.detail().size(), QString("Synced ").size());
+  EXPECT_EQ(CloudSync::Status{}.summary(), "Notes and settings stay on this device.");
+  EXPECT_EQ(CloudSync::Status{}.detail(), "Notes stay on this device");
+  EXPECT_NE(CloudSync::Status({Kind::synced, std::nullopt}), synced);
+}
+
+// Two computers, each with its own notes store, settings and process view of one shared sync
+// folder: what one adds or deletes reaches the other.
+TEST_F(CloudSyncTest, TwoStoresSharingOneSyncFolderConverge) {
+  files::PrivateTempDir shared, homeA, homeB;
+  struct Computer {
+    Computer(const std::filesystem::path& folder, const std::filesystem::path& home, VirtualScheduler& scheduler) {
+      settings.set(FolderSyncStore::kFolderSetting, folder.string());
+      HistoryStore::Options options;
+      options.file = home / "history.json";
+      options.clock = &scheduler;
+      notes = std::make_unique<HistoryStore>(std::move(options));
+      sync = std::make_unique<CloudSync>(store, settings, scheduler);
+      notes->onLocalChange = [this](const SyncedHistory& snapshot) { sync->pushHistory(snapshot); };
+      sync->onHistory = [this](const SyncedHistory& remote) { notes->merge(remote); };
+      sync->onSettings = [this](const SyncedSettings& remote) {
+        if (remote.language) language = *remote.language;
+      };
+      sync->localState = [this] {
+        SyncedSettings mine;
+        mine.language = language;
+        return CloudSync::LocalState{mine, notes->snapshot()};
+      };
+    }
+    std::vector<std::string> texts() const {
+      std::vector<std::string> list;
+      for (const auto& item : notes->items()) list.push_back(item.text);
+      return list;
+    }
+    MemorySettingsStore settings;
+    FolderSyncStore store{settings};
+    std::unique_ptr<HistoryStore> notes;
+    std::unique_ptr<CloudSync> sync;
+    std::string language;
+  };
+  Computer a(shared.path(), homeA.path(), scheduler), b(shared.path(), homeB.path(), scheduler);
+  const auto deliver = [&] {
+    a.store.processNotifications();
+    b.store.processNotifications();
+    scheduler.runDue();
+  };
+
+  a.notes->add(note("written on A", 1));
+  a.language = "de";
+  a.sync->sync();
+  b.notes->add(note("written on B", 2));
+  b.sync->sync();
+  deliver();
+  EXPECT_EQ(a.texts(), (std::vector<std::string>{"written on B", "written on A"}));
+  EXPECT_EQ(b.texts(), a.texts());
+  EXPECT_EQ(b.language, "de");
+  EXPECT_EQ(a.language, "de");
+
+  const Uuid first = a.notes->items().back().id;
+  b.notes->remove(first);
+  deliver();
+  EXPECT_EQ(a.texts(), std::vector<std::string>{"written on B"});
+  EXPECT_EQ(b.texts(), a.texts());
+  a.notes->flush();
+  b.notes->flush();
+}
+
+}  // namespace
+}  // namespace quillory

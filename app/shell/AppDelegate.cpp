@@ -1,0 +1,181 @@
+#include "app/shell/AppDelegate.h"
+
+#include <string>
+
+#include "app/shell/HotKeyLog.h"
+#include "platform/desktop/Frontmost.h"
+
+namespace quillory {
+namespace {
+
+constexpr double kRetryInterval = 1.5;
+constexpr std::int64_t kRetryAttempts = 8;
+
+}  // namespace
+
+AppDelegate::AppDelegate(GlobalKeys& keys, Scheduler& scheduler, Frontmost& frontmost,
+                         std::function<bool()> isTrusted, ShellHooks hooks, QObject* parent)
+    : QObject(parent),
+      scheduler_(scheduler),
+      frontmost_(frontmost),
+      isTrusted_(std::move(isTrusted)),
+      hooks_(std::move(hooks)),
+      recordHotKey_(keys, scheduler, 1),
+      paletteHotKey_(keys, scheduler, 2),
+      pushToTalkMonitor_(keys, scheduler, isTrusted_),
+      recordingEscapeMonitor_(keys, scheduler) {
+  if (hooks_.ensureUpdateController) hooks_.ensureUpdateController();
+}
+
+AppDelegate::~AppDelegate() {
+  frontmost_.setOnChange(nullptr);
+  disconnect(recordingEscapeObservation_);
+}
+
+std::function<void()> AppDelegate::recordAction() {
+  QPointer<ShellModel> app = app_;
+  return [app] {
+    if (app) app->toggleDictation();
+  };
+}
+
+void AppDelegate::configure(ShellModel* app) {
+  app_ = app;
+  QPointer<ShellModel> weak(app);
+  pushToTalkMonitor_.onToggle = recordAction();
+  pushToTalkMonitor_.isRecording = [weak] { return weak && weak->isCapturing(); };
+  recordingEscapeMonitor_.onEscape = [weak] {
+    if (weak) weak->cancelRecording();
+  };
+  disconnect(recordingEscapeObservation_);
+  recordingEscapeObservation_ =
+      connect(app, &ShellModel::recordingChanged, this, [this](bool recording) { updateEscapeMonitor(recording); });
+  updateEscapeMonitor(app->isRecording());
+  registerRecordShortcut(app->shortcut());
+  registerPaletteShortcut();
+  if (hooks_.startStatusPill) hooks_.startStatusPill(*app);
+  if (auto front = frontmost_.frontmost()) app->noteFrontmostApp(*front);
+  frontmost_.setOnChange([this](const RunningApplication& front) { handleAppActivation(front); });
+  app->warmUpRecorder();
+  if (app->isOnboardingPresented() && hooks_.showOnboarding) {
+    auto show = [weak, this] {
+      if (weak && hooks_.showOnboarding) hooks_.showOnboarding(*weak);
+    };
+    if (hooks_.post) {
+      hooks_.post(show);
+    } else {
+      show();
+    }
+  }
+}
+
+void AppDelegate::handleAppActivation(const RunningApplication& front) {
+  if (app_) app_->noteFrontmostApp(front);
+}
+
+void AppDelegate::registerRecordShortcut(const ShortcutChoice& shortcut) {
+  if (!app_) return;
+  const PushToTalkMode mode = app_->pushToTalkMode();
+  const bool wantsTap = mode != PushToTalkMode::tapToToggle && isTrusted_ && isTrusted_();
+  RecordEngine wanted = RecordEngine::carbon;
+  if (wantsTap) {
+    recordHotKey_.unregister();
+    pushToTalkMonitor_.start(shortcut.modifiers.rawValue, shortcut.keyCode, mode);
+    if (pushToTalkMonitor_.isRunning()) {
+      pushToTalkRetry_.reset();
+      hotKeyLog().info("record shortcut owned by the event tap (mode " + std::string(rawValue(mode)) + ")");
+      registerPaletteShortcut();
+      return;
+    }
+    wanted = RecordEngine::pushToTalk;
+  }
+  pushToTalkMonitor_.stop();
+  recordHotKey_.action = recordAction();
+  recordHotKey_.unregister();
+  recordHotKey_.registerShortcut(shortcut.modifiers.rawValue, shortcut.keyCode);
+  if (wantsTap) startPushToTalkRetry();
+  hotKeyLog().info("record shortcut owned by Carbon (mode " + std::string(rawValue(mode)) + ", wanted " +
+                   (wanted == RecordEngine::pushToTalk ? "pushToTalk" : "carbon") + ")");
+  registerPaletteShortcut();
+}
+
+void AppDelegate::registerPaletteShortcut() {
+  paletteHotKey_.unregister();
+  if (!app_ || !app_->paletteShortcutEnabled()) return;
+  const ShortcutChoice palette = app_->paletteShortcut();
+  if (palette == app_->shortcut()) return;
+  QPointer<ShellModel> weak = app_;
+  paletteHotKey_.action = [weak] {
+    if (weak) weak->openCommandBar();
+  };
+  paletteHotKey_.registerShortcut(palette.modifiers.rawValue, palette.keyCode);
+}
+
+void AppDelegate::startPushToTalkRetry() {
+  if (pushToTalkRetry_.active()) return;
+  pushToTalkRetryAttemptsLeft_ = kRetryAttempts;
+  scheduleRetryTick();
+}
+
+void AppDelegate::scheduleRetryTick() {
+  pushToTalkRetry_ = ScheduledTask(scheduler_, Seconds(kRetryInterval), [this] {
+    pushToTalkRetry_ = ScheduledTask();
+    // The step decides whether the timer goes on; it is re-armed first so that a step that
+    // stops it wins.
+    scheduleRetryTick();
+    retryPushToTalkTap();
+  });
+}
+
+void AppDelegate::retryPushToTalkTap() {
+  if (!app_) {
+    pushToTalkRetry_.reset();
+    return;
+  }
+  if (--pushToTalkRetryAttemptsLeft_ <= 0) {
+    pushToTalkRetry_.reset();
+    return;
+  }
+  if (app_->pushToTalkMode() == PushToTalkMode::tapToToggle) {
+    pushToTalkRetry_.reset();
+    return;
+  }
+  const bool trusted = isTrusted_ && isTrusted_();
+  if (trusted != app_->canPasteIntoOtherApps()) {
+    app_->setCanPasteIntoOtherApps(trusted);
+    if (!app_) return;
+  }
+  if (!(isTrusted_ && isTrusted_())) return;
+  const ShortcutChoice shortcut = app_->shortcut();
+  recordHotKey_.unregister();
+  pushToTalkMonitor_.start(shortcut.modifiers.rawValue, shortcut.keyCode, app_->pushToTalkMode());
+  if (pushToTalkMonitor_.isRunning()) {
+    pushToTalkRetry_.reset();
+    hotKeyLog().info("push-to-talk tap came up on retry");
+    return;
+  }
+  recordHotKey_.unregister();
+  recordHotKey_.registerShortcut(shortcut.modifiers.rawValue, shortcut.keyCode);
+}
+
+void AppDelegate::updateEscapeMonitor(bool isRecording) {
+  recordingEscapeMonitor_.remove();
+  if (!isRecording) return;
+  recordingEscapeMonitor_.installEventMonitors();
+  if (isTrusted_ && isTrusted_()) recordingEscapeMonitor_.installTap();
+}
+
+bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
+  if (!hasVisibleWindows && app_ && hooks_.showSettings) hooks_.showSettings(*app_);
+  return false;
+}
+
+void AppDelegate::checkForUpdatesFromStatusItem() {
+  if (hooks_.checkForUpdates) hooks_.checkForUpdates(true);
+}
+
+void AppDelegate::openSettingsFromStatusItem() {
+  if (app_ && hooks_.showSettings) hooks_.showSettings(*app_);
+}
+
+}  // namespace quillory

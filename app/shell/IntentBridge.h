@@ -1,0 +1,31 @@
+#pragma once
+// The two system shortcuts, "Start dictation" and "Get latest note", as the desktop reaches them
+// (the D-Bus service and the command-line verbs). They may arrive before the dictation controller
+// exists: a start is then remembered and run once when the controller is handed over.
+#include <QPointer>
+#include <string>
+
+#include "app/shell/ShellModel.h"
+
+namespace quillory {
+
+class IntentBridge {
+ public:
+  static IntentBridge& shared();
+
+  // "Start dictation": toggles the dictation, or remembers the start until the model exists.
+  void startDictation();
+  // "Get latest note": the newest note's text; empty without notes or before the model exists.
+  std::string latestNote() const;
+  // Hands the model over and runs a start that arrived earlier, once.
+  void attach(ShellModel* model);
+
+  ShellModel* app() const { return app_.data(); }
+  bool queuedStart() const { return queuedStart_; }
+
+ private:
+  QPointer<ShellModel> app_;
+  bool queuedStart_ = false;
+};
+
+}  // namespace quillory

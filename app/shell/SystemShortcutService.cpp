@@ -1,0 +1,87 @@
+#include "app/shell/SystemShortcutService.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <unistd.h>
+
+#include "app/shell/IntentBridge.h"
+
+namespace quillory {
+
+SystemShortcutService::SystemShortcutService(IntentBridge& bridge, std::function<void()> onReopen, QObject* parent)
+    : QObject(parent), bridge_(bridge), onReopen_(std::move(onReopen)) {}
+
+bool SystemShortcutService::registerOnSessionBus(QString& problem) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    problem = bus.lastError().message();
+    return false;
+  }
+  if (!bus.registerObject(kShortcutObjectPath, this, QDBusConnection::ExportAllSlots)) {
+    problem = QStringLiteral("the object path is taken");
+    return false;
+  }
+  if (!bus.registerService(kShortcutServiceName)) {
+    bus.unregisterObject(kShortcutObjectPath);
+    problem = bus.lastError().message();
+    return false;
+  }
+  return true;
+}
+
+bool SystemShortcutService::callerAllowed() {
+  if (!calledFromDBus()) return true;
+  const QDBusReply<uint> uid = connection().interface()->serviceUid(message().service());
+  if (uid.isValid() && uid.value() == ::getuid()) return true;
+  sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only the user who runs Quillory may do this."));
+  return false;
+}
+
+void SystemShortcutService::StartDictation() {
+  if (callerAllowed()) bridge_.startDictation();
+}
+
+QString SystemShortcutService::GetLatestNote() {
+  if (!callerAllowed()) return {};
+  return QString::fromStdString(bridge_.latestNote());
+}
+
+void SystemShortcutService::Reopen() {
+  if (callerAllowed() && onReopen_) onReopen_();
+}
+
+namespace {
+
+std::optional<QDBusMessage> call(const char* method) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return std::nullopt;
+  const QDBusReply<bool> registered = bus.interface()->isServiceRegistered(kShortcutServiceName);
+  if (!registered.isValid() || !registered.value()) return std::nullopt;
+  QDBusInterface remote(kShortcutServiceName, kShortcutObjectPath, kShortcutInterface, bus);
+  QDBusMessage reply = remote.call(method);
+  if (reply.type() == QDBusMessage::ErrorMessage) return std::nullopt;
+  return reply;
+}
+
+}  // namespace
+
+std::optional<bool> requestStartDictation() {
+  if (!call("StartDictation")) return std::nullopt;
+  return true;
+}
+
+std::optional<std::string> requestLatestNote() {
+  auto reply = call("GetLatestNote");
+  if (!reply) return std::nullopt;
+  const QList<QVariant> args = reply->arguments();
+  return args.isEmpty() ? std::string() : args.first().toString().toStdString();
+}
+
+std::optional<bool> requestReopen() {
+  if (!call("Reopen")) return std::nullopt;
+  return true;
+}
+
+}  // namespace quillory

@@ -1,0 +1,210 @@
+// Who owns the record shortcut, the palette shortcut, Escape with the recording, the frontmost
+// application, the menu-bar item's handlers and the system shortcuts, in virtual time.
+#include <gtest/gtest.h>
+
+#include "app/shell/AppDelegate.h"
+#include "app/shell/FakeShellModel.h"
+#include "app/shell/IntentBridge.h"
+#include "app/shell/MenuBarScene.h"
+#include "platform/clock/VirtualScheduler.h"
+#include "platform/input/FakeGlobalKeys.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/log/Logger.h"
+
+namespace quillory {
+namespace {
+
+const ShortcutChoice kOptionSpace{ShortcutChoice::Modifiers::option, 49};
+
+struct WiringRig {
+  explicit WiringRig(PushToTalkMode mode, bool isTrusted = true) : trusted(isTrusted) {
+    model.mode = mode;
+    frontmost.current = RunningApplication{7, "org.example.Editor", "Editor", 1};
+  }
+  void configure() { delegate.configure(&model); }
+  std::vector<std::string> ownership() {
+    std::vector<std::string> lines;
+    for (const auto& m : capture.sink().messages()) {
+      if (m.rfind("record shortcut", 0) == 0 || m.rfind("push-to-talk tap came", 0) == 0) lines.push_back(m);
+    }
+    return lines;
+  }
+
+  ScopedLogCapture capture;
+  VirtualScheduler clock;
+  FakeGlobalKeys keys;
+  FakeFrontmost frontmost;
+  bool trusted;
+  FakeModel model;
+  int settingsShown = 0;
+  AppDelegate delegate{keys, clock, frontmost, [this] { return trusted; },
+                       ShellHooks{nullptr, [this](ShellModel&) { ++settingsShown; }, nullptr, nullptr, nullptr, nullptr}};
+};
+
+TEST(WiringTest, RecordShortcutOwner) {
+  {
+    WiringRig rig(PushToTalkMode::tapToToggle);
+    rig.configure();
+    EXPECT_TRUE(rig.delegate.recordHotKey().isRegistered());
+    EXPECT_FALSE(rig.delegate.pushToTalkMonitor().isRunning());
+    EXPECT_FALSE(rig.delegate.isRetryingPushToTalk());
+    EXPECT_EQ(rig.ownership(),
+              std::vector<std::string>{"record shortcut owned by Carbon (mode tapToToggle, wanted carbon)"});
+    rig.keys.press(49, keys::Option);
+    EXPECT_EQ(rig.model.toggles, 1);
+  }
+  {
+    WiringRig rig(PushToTalkMode::hybrid);
+    rig.configure();
+    EXPECT_FALSE(rig.delegate.recordHotKey().isRegistered());
+    EXPECT_TRUE(rig.delegate.pushToTalkMonitor().isRunning());
+    EXPECT_EQ(rig.ownership(), std::vector<std::string>{"record shortcut owned by the event tap (mode hybrid)"});
+  }
+  {
+    WiringRig rig(PushToTalkMode::pressAndHold, /*trusted=*/false);
+    rig.configure();
+    EXPECT_TRUE(rig.delegate.recordHotKey().isRegistered());
+    EXPECT_FALSE(rig.delegate.isRetryingPushToTalk());
+    EXPECT_EQ(rig.ownership(),
+              std::vector<std::string>{"record shortcut owned by Carbon (mode pressAndHold, wanted carbon)"});
+  }
+}
+
+TEST(WiringTest, RefusedTapIsRetriedSevenTimesWhileTheHotKeyServes) {
+  // The push-to-talk grab (id 10) is refused; the hot key's grab works.
+  FakeGlobalKeys keys;
+  keys.refuseId[10] = 10;
+  ScopedLogCapture capture;
+  VirtualScheduler clock;
+  FakeFrontmost frontmost;
+  FakeModel model;
+  model.mode = PushToTalkMode::hybrid;
+  AppDelegate delegate(keys, clock, frontmost, [] { return true; }, ShellHooks{});
+  delegate.configure(&model);
+  EXPECT_TRUE(delegate.recordHotKey().isRegistered());
+  EXPECT_TRUE(delegate.isRetryingPushToTalk());
+  clock.advance(Seconds(11.9));
+  EXPECT_EQ(keys.grabAttempts[10], 1 + 7);
+  EXPECT_TRUE(delegate.isRetryingPushToTalk());
+  clock.advance(Seconds(0.1));  // the eighth tick only stops the timer
+  EXPECT_FALSE(delegate.isRetryingPushToTalk());
+  EXPECT_EQ(keys.grabAttempts[10], 8);
+  EXPECT_TRUE(delegate.recordHotKey().isRegistered());
+  const auto messages = capture.sink().messages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(),
+                      "record shortcut owned by Carbon (mode hybrid, wanted pushToTalk)"),
+            messages.end());
+
+  // A tap that comes up at the third attempt takes over.
+  capture.sink().clear();
+  keys.grabAttempts[10] = 0;
+  delegate.registerRecordShortcut(model.shortcut());
+  clock.advance(Seconds(3.0));
+  keys.refuseId.clear();
+  clock.advance(Seconds(1.5));
+  EXPECT_FALSE(delegate.isRetryingPushToTalk());
+  EXPECT_FALSE(delegate.recordHotKey().isRegistered());
+  EXPECT_TRUE(delegate.pushToTalkMonitor().isRunning());
+  const auto after = capture.sink().messages();
+  EXPECT_EQ(std::count(after.begin(), after.end(), "push-to-talk tap came up on retry"), 1);
+
+  // Switching to tap-to-toggle while a retry runs: the next tick stops it.
+  keys.refuseId[10] = 10;
+  delegate.pushToTalkMonitor().stop();
+  delegate.registerRecordShortcut(model.shortcut());
+  ASSERT_TRUE(delegate.isRetryingPushToTalk());
+  model.mode = PushToTalkMode::tapToToggle;
+  clock.advance(Seconds(1.5));
+  EXPECT_FALSE(delegate.isRetryingPushToTalk());
+}
+
+TEST(WiringTest, PaletteShortcutStaysApartFromTheRecordShortcut) {
+  WiringRig rig(PushToTalkMode::tapToToggle);
+  rig.model.palette = kOptionSpace;  // equal to the record shortcut
+  rig.configure();
+  EXPECT_FALSE(rig.delegate.paletteHotKey().isRegistered());
+  rig.model.shortcutValue = ShortcutChoice{ShortcutChoice::Modifiers::control, 15};
+  rig.delegate.registerRecordShortcut(rig.model.shortcutValue);
+  EXPECT_TRUE(rig.delegate.paletteHotKey().isRegistered());
+  rig.keys.press(49, keys::Option);
+  EXPECT_EQ(rig.model.commandBars, 1);
+
+  rig.model.paletteEnabled = false;
+  rig.delegate.registerPaletteShortcut();
+  EXPECT_FALSE(rig.delegate.paletteHotKey().isRegistered());
+  rig.model.paletteEnabled = true;
+  rig.delegate.registerPaletteShortcut();
+  EXPECT_TRUE(rig.delegate.paletteHotKey().isRegistered());
+}
+
+TEST(WiringTest, EscapeFollowsTheRecordingAndFrontmostIsTracked) {
+  WiringRig rig(PushToTalkMode::tapToToggle, /*trusted=*/false);
+  rig.configure();
+  ASSERT_EQ(rig.model.apps.size(), 1u);  // the frontmost application at configure time
+  EXPECT_EQ(rig.model.apps[0].identifier, "org.example.Editor");
+  rig.frontmost.activate(RunningApplication{8, "org.example.Mail", "Mail", 2});
+  EXPECT_EQ(rig.model.apps.size(), 2u);
+  EXPECT_EQ(rig.model.warmUps, 1);
+
+  auto& escape = rig.delegate.recordingEscapeMonitor();
+  EXPECT_FALSE(escape.hasGlobalMonitor());
+  rig.model.setRecording(true);
+  EXPECT_TRUE(escape.hasGlobalMonitor());
+  EXPECT_FALSE(escape.hasTap());  // not trusted: no grab
+  rig.keys.press(keys::kEscape, 0);
+  EXPECT_EQ(rig.model.cancels, 1);
+  rig.model.setRecording(false);
+  EXPECT_FALSE(escape.hasGlobalMonitor());
+  EXPECT_TRUE(rig.keys.observers.empty());
+}
+
+TEST(WiringTest, ReopenShowsSettingsOnlyWithoutVisibleWindows) {
+  WiringRig rig(PushToTalkMode::tapToToggle);
+  EXPECT_FALSE(rig.delegate.applicationShouldHandleReopen(false));  // no model yet
+  EXPECT_EQ(rig.settingsShown, 0);
+  rig.configure();
+  EXPECT_FALSE(rig.delegate.applicationShouldHandleReopen(true));
+  EXPECT_EQ(rig.settingsShown, 0);
+  EXPECT_FALSE(rig.delegate.applicationShouldHandleReopen(false));
+  EXPECT_EQ(rig.settingsShown, 1);
+}
+
+TEST(MenuBarSceneTest, HandlersReRegisterOnlyWhatChanged) {
+  WiringRig rig(PushToTalkMode::tapToToggle);
+  IntentBridge bridge;
+  MenuBarScene scene(rig.model, rig.delegate, bridge);
+  bridge.startDictation();  // before the item appeared: queued
+  bridge.startDictation();
+  EXPECT_EQ(rig.model.toggles, 0);
+  EXPECT_EQ(bridge.latestNote(), "");
+  scene.labelDidAppear();
+  EXPECT_EQ(rig.model.toggles, 1);  // one start, after configure
+  EXPECT_FALSE(bridge.queuedStart());
+  EXPECT_TRUE(rig.delegate.recordHotKey().isRegistered());
+  rig.capture.sink().clear();
+
+  rig.model.setShortcut(ShortcutChoice{ShortcutChoice::Modifiers::control, 15});
+  EXPECT_FALSE(rig.keys.press(49, keys::Option) && rig.model.toggles > 1);
+  EXPECT_TRUE(rig.keys.press(15, keys::Control));
+  EXPECT_EQ(rig.ownership().size(), 1u);
+  rig.model.setShortcut(ShortcutChoice{ShortcutChoice::Modifiers::control, 15});  // unchanged: nothing
+  EXPECT_EQ(rig.ownership().size(), 1u);
+  rig.model.setMode(PushToTalkMode::hybrid);
+  EXPECT_TRUE(rig.delegate.pushToTalkMonitor().isRunning());
+  rig.model.setPaletteEnabled(false);
+  EXPECT_FALSE(rig.delegate.paletteHotKey().isRegistered());
+  EXPECT_EQ(rig.ownership().size(), 2u);  // palette changes leave the record shortcut alone
+
+  rig.model.latest = "second note";
+  EXPECT_EQ(bridge.latestNote(), "second note");
+  bridge.startDictation();
+  EXPECT_EQ(rig.model.toggles, 3);  // 1 queued + 1 key press + this one
+
+  rig.model.icon = "MenuBarIconAlert";
+  rig.model.status = "No API key";
+  EXPECT_EQ(scene.iconName(), "MenuBarIconAlert");
+  EXPECT_EQ(scene.accessibilityLabel(), "Quillory: No API key");
+}
+
+}  // namespace
+}  // namespace quillory

@@ -1,0 +1,44 @@
+#pragma once
+// The program's icon in the desktop's tray: its image and tooltip follow the dictation state, a
+// left click opens the popover, and its menu offers "Check for Updates…", "Settings…" and
+// "Quit Quillory".
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace quillory {
+
+class AppDelegate;
+class MenuBarPopover;
+class MenuBarScene;
+
+class StatusItem final : public QObject {
+  Q_OBJECT
+ public:
+  // `scene` may be null while there is no dictation controller: the idle icon is shown.
+  StatusItem(AppDelegate& delegate, MenuBarScene* scene, MenuBarPopover* popover, QObject* parent = nullptr);
+  ~StatusItem() override;
+
+  void show();
+  QSystemTrayIcon& tray() { return *tray_; }
+  QMenu& menu() { return *menu_; }
+
+ private:
+  void updateLabel();
+
+  AppDelegate& delegate_;
+  QPointer<MenuBarScene> scene_;
+  QPointer<MenuBarPopover> popover_;
+  std::unique_ptr<QMenu> menu_;
+  std::unique_ptr<QSystemTrayIcon> tray_;
+  bool appeared_ = false;
+};
+
+// Keeps Escape from the program's own windows while installed and reports it instead.
+void installEscapeFilter(bool install, std::function<void()> onEscape);
+
+}  // namespace quillory

@@ -1,0 +1,167 @@
+// Benchmarks of the cloud clients.
+//
+//   BM_BuildTranscriptionRequest / BM_BuildChatRequest: the client's own work from the call to a
+//     request ready to send (validation, multipart form or JSON body of a 30 s recording).
+//   BM_TranscribeRoundTrip / BM_ChatRoundTrip: the call to the answer against the mock server on
+//     loopback over TLS (connection set-up included, as each call of the app makes one).
+//   BM_ParseTranscriptionEvent / BM_ParseChatEvent: line splitting and decoding per streamed event.
+//   BM_StreamedTranscription: a whole streamed reply of 500 events through the network session;
+//     the items-per-second counter is events per second.
+#include <benchmark/benchmark.h>
+
+#include <QNetworkAccessManager>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "app/cloud/EventLineSplitter.h"
+#include "app/cloud/OpenAIClient.h"
+#include "app/cloud/WireRecords.h"
+#include "platform/clock/VirtualScheduler.h"
+#include "platform/files/PrivateTempDir.h"
+#include "tests/support/mock-servers/MockServers.h"
+
+namespace quillory {
+namespace {
+
+struct Bench {
+  testing::MockServers servers;
+  QNetworkAccessManager manager;
+  VirtualScheduler scheduler;
+  NetworkSession session{manager, scheduler};
+  files::PrivateTempDir folder{"quillory-cloud-bench"};
+  std::filesystem::path recording = folder.path() / "take.m4a";
+  OpenAIClient client{session, hosts()};
+
+  Bench() {
+    // 30 s of AAC at 64 kbit/s.
+    std::ofstream(recording, std::ios::binary) << std::string(240'000, 'a');
+  }
+  ServiceHosts hosts() const {
+    ServiceHosts h;
+    h.openAIHost = servers.hostAndPort().toStdString();
+    return h;
+  }
+  APITarget target(std::string model) const {
+    APITarget t;
+    t.apiKey = "sk-bench";
+    t.baseURL = servers.openAIBase().toStdString();
+    t.model = std::move(model);
+    t.vocabulary = "Quillory, Brindle, Sonwick";
+    return t;
+  }
+};
+
+Bench& bench() {
+  static Bench instance;
+  return instance;
+}
+
+void BM_BuildTranscriptionRequest(benchmark::State& state) {
+  auto& b = bench();
+  const auto target = b.target("gpt-transcribe");
+  for (auto _ : state) {
+    auto request = b.client.makeRequest("/audio/transcriptions", target);
+    auto body = b.client.multipartBody("Boundary-X", b.recording, target, "en, de", "Context", false);
+    benchmark::DoNotOptimize(request);
+    benchmark::DoNotOptimize(body);
+  }
+}
+BENCHMARK(BM_BuildTranscriptionRequest);
+
+void BM_BuildChatRequest(benchmark::State& state) {
+  auto& b = bench();
+  const auto target = b.target("gpt-x");
+  const std::string text(2000, 'w');
+  for (auto _ : state) {
+    auto request = b.client.makeRequest("/chat/completions", target);
+    wire::ChatRequest body;
+    body.model = target.model;
+    body.messages.push_back({"system", std::string("Clean up the text.")});
+    body.messages.push_back({"user", text});
+    body.temperature = 0.2;
+    auto bytes = body.encode();
+    benchmark::DoNotOptimize(request);
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK(BM_BuildChatRequest);
+
+void BM_TranscribeRoundTrip(benchmark::State& state) {
+  auto& b = bench();
+  const auto target = b.target("gpt-4o-mini-transcribe");
+  for (auto _ : state) {
+    std::optional<Outcome<std::string>> result;
+    auto op = b.client.transcribe(b.recording, target, "en", std::nullopt,
+                                  [&](Outcome<std::string> r) { result = std::move(r); });
+    testing::runUntil([&] { return result.has_value(); });
+    if (!result || !*result) state.SkipWithError("the transcription failed");
+  }
+}
+BENCHMARK(BM_TranscribeRoundTrip)->Unit(benchmark::kMillisecond);
+
+void BM_ChatRoundTrip(benchmark::State& state) {
+  auto& b = bench();
+  const auto target = b.target("gpt-x");
+  for (auto _ : state) {
+    std::optional<Outcome<std::string>> result;
+    auto op = b.client.chat("Some dictated text.", "Clean it up.", target,
+                            [&](Outcome<std::string> r) { result = std::move(r); });
+    testing::runUntil([&] { return result.has_value(); });
+    if (!result || !*result) state.SkipWithError("the chat failed");
+  }
+}
+BENCHMARK(BM_ChatRoundTrip)->Unit(benchmark::kMillisecond);
+
+void BM_ParseTranscriptionEvent(benchmark::State& state) {
+  const std::string line =
+      "data: {\"type\":\"transcript.text.delta\",\"delta\":\" words of a dictation\"}\n\n";
+  EventLineSplitter splitter(1 << 20);
+  for (auto _ : state) {
+    splitter.feed(line, [](std::string_view l) {
+      if (l.size() > 6) benchmark::DoNotOptimize(wire::StreamEvent::decode(l.substr(6)));
+      return true;
+    });
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ParseTranscriptionEvent);
+
+void BM_ParseChatEvent(benchmark::State& state) {
+  const std::string line = "data: {\"choices\":[{\"delta\":{\"content\":\" a piece\"}}]}\n\n";
+  EventLineSplitter splitter(1 << 20);
+  for (auto _ : state) {
+    splitter.feed(line, [](std::string_view l) {
+      if (l.size() > 6) benchmark::DoNotOptimize(wire::ChatStreamEvent::decode(l.substr(6)));
+      return true;
+    });
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ParseChatEvent);
+
+void BM_StreamedTranscription(benchmark::State& state) {
+  auto& b = bench();
+  QList<QByteArray> events;
+  for (int i = 0; i < 500; ++i) events.append(R"({"type":"transcript.text.delta","delta":" word"})");
+  events.append(R"({"type":"transcript.text.done","text":"all the words"})");
+  b.servers.http.on("POST", "/v1/audio/transcriptions",
+                    [events](const testing::MockRequest&) { return testing::MockReply::events(events); });
+  const auto target = b.target("gpt-4o-mini-transcribe");
+  for (auto _ : state) {
+    std::optional<Outcome<std::string>> result;
+    OpenAIClient::TranscriptionHandlers handlers;
+    handlers.delta = [](const std::string& d) { benchmark::DoNotOptimize(d); };
+    handlers.finished = [&](Outcome<std::string> r) { result = std::move(r); };
+    auto op = b.client.streamTranscription(b.recording, target, "en", std::nullopt, handlers);
+    testing::runUntil([&] { return result.has_value(); });
+    if (!result || !*result) state.SkipWithError("the stream failed");
+  }
+  state.SetItemsProcessed(state.iterations() * events.size());
+}
+BENCHMARK(BM_StreamedTranscription)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quillory
+
+BENCHMARK_MAIN();
