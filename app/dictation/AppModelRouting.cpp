@@ -2,7 +2,6 @@
 // the routes of a take (cloud, on the device, or the device first with the cloud after it).
 #include "app/cloud/CloudAccount.h"
 #include "app/cloud/SpokenLanguages.h"
-#include "app/cloud/TranscriptionModel.h"
 #include "app/dictation/AppModel.h"
 #include "app/dictation/ProcessingRun.h"
 #include "app/i18n/Localized.h"
@@ -59,7 +58,7 @@ APITarget AppModel::transcriptionTarget() const {
   }
   target.apiKey = apiKey_;
   target.baseURL = s_.baseURL;
-  target.model = std::string(modelId(s_.model));
+  target.model = std::string(rawValue(s_.model));
   target.options = s_.transcriptionSettings;
   target.vocabulary = s_.vocabulary;
   return target;
