@@ -229,6 +229,17 @@ class AppModel final : public ShellModel {
   void undoLastInsertion();
   void sendNoteToLastApp(const Transcript& note);
 
+  // --- note edits
+  void applyCorrection(const Transcript& note, const std::string& corrected);
+  void learnVocabulary(const std::string& oldText, const std::string& corrected);
+  std::vector<std::string> vocabularyEntries() const;
+  void forgetRecentlyLearned();
+  void setNoteTitle(const Transcript& note, const std::string& title);
+  void applyAction(const TextAction& action, const Transcript& note);
+  void revertToDictation(const Transcript& note);
+  const std::vector<std::string>& recentlyLearned() const { return recentlyLearned_; }
+  const std::set<Uuid>& cleaning() const { return cleaning_; }
+
   // --- action lists
   std::vector<TextAction> defaultActionChoices() const;
   std::vector<TextAction> paletteActions() const;
@@ -381,6 +392,9 @@ class AppModel final : public ShellModel {
   std::optional<DictationDestination> lastExternalApp_;
 
   bool didCorrectPlan_ = false;
+  std::vector<std::string> recentlyLearned_;
+  std::set<Uuid> cleaning_;
+  std::map<Uuid, std::unique_ptr<CloudOperation>> rewrites_;
   std::optional<SilenceDetector> silenceDetector_;
   std::optional<Rect> recordingCaret_;
   bool streamingWorks_ = true;
