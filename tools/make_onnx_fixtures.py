@@ -99,6 +99,14 @@ def multifunction(out):
         save(graph, os.path.join(out, "Ladder.mlmodelc", name + ".onnx"))
 
 
+def enumerated(out):
+    """An input of several fixed shapes, listed in the metadata ("enumerated_shapes.<input>"):
+    x [1, 8] or [1, 16]; total [1, 1] = sum(x)."""
+    nodes = [helper.make_node("ReduceSum", ["x"], ["total"], keepdims=1)]
+    graph = helper.make_graph(nodes, "enumerated", [value("x", F32, [1, "L"])], [value("total", F32, [1, 1])])
+    save(graph, os.path.join(out, "Enumerated.mlmodelc", "model.onnx"), {"enumerated_shapes.x": "1x8;1x16"})
+
+
 def joint(out):
     """A joint network whose choice the caller steers: logits [1, 8] = encoder_step + decoder_step.
     A one-hot encoder frame per step drives the argmax, so a decoder loop can be made to emit a
@@ -171,6 +179,7 @@ def main():
     accumulator(out, F16, "AccumulatorHalf.mlmodelc")
     multifunction(out)
     joint(out)
+    enumerated(out)
     silero_like_vad(out)
     local_vqe(out, 256, "16ms")
     local_vqe(out, 4096, "256ms")

@@ -165,7 +165,11 @@ std::optional<SyncedHistory> CloudSync::readHistory() const {
 
 void CloudSync::write(std::string_view key, const std::optional<std::string>& encoded) {
   if (!encoded) return;
-  store_.setData(key, *encoded);
+  // A folder that refuses the file is not reported as synced.
+  if (!store_.setData(key, *encoded)) {
+    setStatus({Status::Kind::unavailable, std::nullopt});
+    return;
+  }
   store_.synchronize();
   markSynced();
 }

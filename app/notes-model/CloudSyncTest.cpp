@@ -212,6 +212,20 @@ TEST_F(CloudSyncTest, DamagedStoredValuesCountAsAbsentAndAreReplaced) {
   EXPECT_TRUE(storedHistory());
 }
 
+TEST_F(CloudSyncTest, AWriteTheFolderRefusesIsNotReportedAsSynced) {
+  files::PrivateTempDir shared;
+  std::filesystem::create_directory(shared.path() / "settings.v1");  // in the way of the file
+  MemorySettingsStore defaults;
+  defaults.set(FolderSyncStore::kFolderSetting, shared.path().string());
+  FolderSyncStore store(defaults);
+  CloudSync sync(store, defaults, scheduler);
+  sync.pushSettings(SyncedSettings::empty());
+  EXPECT_EQ(sync.status().kind, Kind::unavailable);
+  EXPECT_FALSE(defaults.contains(CloudSync::kLastSyncedDefault));
+  sync.pushHistory(SyncedHistory{});
+  EXPECT_EQ(sync.status(), (CloudSync::Status{Kind::synced, scheduler.wallNow()}));
+}
+
 TEST_F(CloudSyncTest, StatusTexts) {
   EXPECT_EQ(CloudSync::Status({Kind::synced, std::nullopt}).summary(), "Waiting for the first sync\u2026");
   EXPECT_EQ(CloudSync::Status({Kind::synced, std::nullopt}).detail(), "Waiting for first sync");

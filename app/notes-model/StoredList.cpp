@@ -4,7 +4,7 @@
 
 namespace quillory {
 
-bool stored_list::forEachStoredElement(std::string_view data,
+bool storedlist::forEachStoredElement(std::string_view data,
                                   const std::function<void(const nlohmann::json&)>& decode) {
   auto array = json::parse(data);
   if (!array || !array->is_array()) return false;
@@ -18,7 +18,7 @@ bool stored_list::forEachStoredElement(std::string_view data,
   return true;
 }
 
-void stored_list::saveStoredList(SettingsStore& store, std::string_view key, bool& unreadable, std::string encoded) {
+void storedlist::saveStoredList(SettingsStore& store, std::string_view key, bool& unreadable, std::string encoded) {
   if (unreadable) {
     store.keepAside(key);
     unreadable = false;

@@ -21,12 +21,12 @@ struct StoredList {
   bool unreadable = false;
 };
 
-namespace stored_list {
+namespace storedlist {
 // Hands each element of the JSON array in `data` to `decode`; false when the data is no JSON
 // array or `decode` throws for any element.
 bool forEachStoredElement(std::string_view data, const std::function<void(const nlohmann::json&)>& decode);
 void saveStoredList(SettingsStore& store, std::string_view key, bool& unreadable, std::string encoded);
-}  // namespace stored_list
+}  // namespace storedlist
 
 // No data gives an empty list; data that is no JSON array of readable elements gives an empty
 // list marked unreadable.
@@ -34,7 +34,7 @@ template <typename T>
 StoredList<T> readStoredList(std::optional<std::string_view> data, T (*decode)(const nlohmann::json&)) {
   StoredList<T> list;
   if (!data) return list;
-  if (!stored_list::forEachStoredElement(*data, [&](const nlohmann::json& element) { list.items.push_back(decode(element)); })) {
+  if (!storedlist::forEachStoredElement(*data, [&](const nlohmann::json& element) { list.items.push_back(decode(element)); })) {
     list.items.clear();
     list.unreadable = true;
   }
@@ -54,7 +54,7 @@ StoredList<T> loadStoredList(const SettingsStore& store, std::string_view key, T
 // aside first, once.
 template <typename T>
 void saveStoredList(SettingsStore& store, std::string_view key, StoredList<T>& list, std::string encoded) {
-  stored_list::saveStoredList(store, key, list.unreadable, std::move(encoded));
+  storedlist::saveStoredList(store, key, list.unreadable, std::move(encoded));
 }
 
 }  // namespace quillory

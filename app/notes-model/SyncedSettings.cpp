@@ -3,11 +3,17 @@
 #include <algorithm>
 
 #include "app/notes-model/JsonInteger.h"
-#include "app/notes-model/RawValueCheck.h"
+#include "app/notes-model/SettingsEnums.h"
 #include "app/notes-model/TranscriptionRoute.h"
 
 namespace quillory {
 namespace {
+
+// Whether a stored text names a case of the enumeration exactly (case-sensitive).
+template <typename Enum>
+bool names(std::string_view raw) {
+  return fromRawValue<Enum>(raw).has_value();
+}
 
 using json::Json;
 
@@ -202,7 +208,7 @@ SyncedSettings SyncedSettings::changesAgainst(const SyncedSettings& current,
                                               const LegacyShortcutReader& readLegacy) const {
   SyncedSettings change;
   change.updatedAt = current.updatedAt;
-  changeIfCase(namesTranscriptionModel, change.model, model, current.model);
+  changeIfCase(names<TranscriptionModel>, change.model, model, current.model);
   changeIfDifferent(change.language, language, current.language);
   changeIfDifferent(change.uiLanguage, uiLanguage, current.uiLanguage);
   changeIfDifferent(change.baseURL, baseURL, current.baseURL);
@@ -212,8 +218,8 @@ SyncedSettings SyncedSettings::changesAgainst(const SyncedSettings& current,
     const std::optional<std::string> style = *cleanupStyle == "message" ? std::string("tidy") : *cleanupStyle;
     changeIfDifferent(change.cleanupStyle, style, current.cleanupStyle);
   }
-  changeIfCase(namesAIProvider, change.transcriptionProvider, transcriptionProvider, current.transcriptionProvider);
-  changeIfCase(namesAIProvider, change.cleanupProvider, cleanupProvider, current.cleanupProvider);
+  changeIfCase(names<AIProvider>, change.transcriptionProvider, transcriptionProvider, current.transcriptionProvider);
+  changeIfCase(names<AIProvider>, change.cleanupProvider, cleanupProvider, current.cleanupProvider);
   changeIfDifferent(change.openRouterTranscriptionModel, openRouterTranscriptionModel,
                     current.openRouterTranscriptionModel);
   changeIfDifferent(change.openRouterCleanupModel, openRouterCleanupModel, current.openRouterCleanupModel);
@@ -221,9 +227,9 @@ SyncedSettings SyncedSettings::changesAgainst(const SyncedSettings& current,
   changeIfDifferent(change.customActions, customActions, current.customActions);
   changeIfDifferent(change.appModeRules, appModeRules, current.appModeRules);
   changeIfDifferent(change.snippets, snippets, current.snippets);
-  changeIfCase(namesCleanupStrength, change.cleanupStrength, cleanupStrength, current.cleanupStrength);
+  changeIfCase(names<CleanupStrength>, change.cleanupStrength, cleanupStrength, current.cleanupStrength);
   changeIfCase(namesTranscriptionRoute, change.transcriptionRoute, transcriptionRoute, current.transcriptionRoute);
-  changeIfCase(namesPaletteTiming, change.paletteTiming, paletteTiming, current.paletteTiming);
+  changeIfCase(names<PaletteTiming>, change.paletteTiming, paletteTiming, current.paletteTiming);
   changeIfDifferent(change.autoPaste, autoPaste, current.autoPaste);
   changeIfDifferent(change.restoreClipboard, restoreClipboard, current.restoreClipboard);
 

@@ -1,6 +1,8 @@
 // Delivery into a real application (the test editor) on the desktop harness.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -131,6 +133,11 @@ TEST_F(TextDeliveryDesktopTest, ReplacingTheLastInsertionInPlace) {
 }  // namespace quillory
 
 int main(int argc, char** argv) {
+  // Without the harness there is no display to open: say why instead of aborting in Qt.
+  if (const std::string problem = quillory::testing::desktopProblem(); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
+  }
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

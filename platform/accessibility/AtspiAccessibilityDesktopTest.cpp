@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QGuiApplication>
 
 #include "platform/desktop/X11Frontmost.h"
@@ -74,6 +76,11 @@ TEST_F(AtspiAccessibilityDesktopTest, WritesSelectionAndSelectedText) {
 }  // namespace quillory
 
 int main(int argc, char** argv) {
+  // Without the harness there is no display to open: say why instead of aborting in Qt.
+  if (const std::string problem = quillory::testing::desktopProblem(); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
+  }
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

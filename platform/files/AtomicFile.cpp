@@ -18,10 +18,12 @@ namespace {
   throw std::system_error(errno, std::generic_category(), what);
 }
 
+// The process id keeps a forked child (whose generator state is a copy of its parent's) from
+// choosing the names its parent chooses.
 std::string randomSuffix() {
   static thread_local std::mt19937_64 engine{std::random_device{}()};
   std::ostringstream out;
-  out << std::hex << engine();
+  out << std::hex << ::getpid() << '-' << engine();
   return out.str();
 }
 
@@ -42,9 +44,13 @@ void writeAtomically(const std::filesystem::path& path, std::string_view bytes,
   if (std::filesystem::create_directories(folder, ec); ec) {
     throw std::system_error(ec, "cannot create folder " + folder.string());
   }
-  const auto temporary = folder / ("." + path.filename().string() + ".tmp-" + randomSuffix());
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                  static_cast<mode_t>(mode));
+  std::filesystem::path temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+    temporary = folder / ("." + path.filename().string() + ".tmp-" + randomSuffix());
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) fail("cannot create " + temporary.string());
   const char* data = bytes.data();
   std::size_t left = bytes.size();

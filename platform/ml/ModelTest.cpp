@@ -99,6 +99,18 @@ TEST(OnnxModel, WritesIntoPreBoundOutputsAndRunsBatches) {
   EXPECT_EQ(results[1].featureValue("y")->toFloats(), (std::vector<float>{11, 21, 31, 41}));
 }
 
+TEST(OnnxModel, AcceptsOnlyItsEnumeratedShapes) {
+  auto model = loadFixture("Enumerated.mlmodelc");
+  EXPECT_EQ(model->description().input("x")->enumeratedShapes, (std::vector<Shape>{{1, 8}, {1, 16}}));
+  for (std::int64_t length : {8, 16}) {
+    std::vector<float> ones(static_cast<std::size_t>(length), 1.f);
+    EXPECT_EQ(model->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, length}, ones)}}))
+                  .featureValue("total")->toFloats(),
+              (std::vector<float>{static_cast<float>(length)}));
+  }
+  EXPECT_THROW(model->predict(DictionaryFeatureProvider({{"x", MultiArray({1, 12}, ElementType::float32)}})), ModelError);
+}
+
 TEST(OnnxModel, FollowsAPlannedTokenStream) {
   auto joint = loadFixture("Joint.mlmodelc");
   const std::vector<int> planned = {3, 0, 7, 7, 1};

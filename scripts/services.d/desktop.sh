@@ -39,6 +39,8 @@ desktop_start() {
   stops+=("kill $pid")
   export DISPLAY="$display"
   export DBUS_SESSION_BUS_ADDRESS="$address"
+  # The desktop tests run only against this session, never against the user's own desktop.
+  export QUILLORY_DESKTOP_HARNESS=1
   # In a process group of its own, so that the bus it launches stops with it.
   setsid /usr/libexec/at-spi-bus-launcher --launch-immediately >"$dir/atspi.log" 2>&1 &
   stops+=("kill -- -$!")

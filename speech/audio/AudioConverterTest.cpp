@@ -141,6 +141,11 @@ TEST(AudioConverter, ConvertsFilesBlockByBlock) {
   EXPECT_TRUE(converter.resampleAudioFile(emptyPath).empty());
 
   EXPECT_THROW(converter.resampleAudioFile(dir.path() / "missing.wav"), AudioFileError);
+  // A path is a path: never a protocol address.
+  EXPECT_THROW(converter.resampleAudioFile("http://127.0.0.1:9/x.wav"), AudioFileError);
+  const auto colon = dir.path() / "a:b.wav";
+  std::filesystem::copy_file(monoPath, colon);
+  EXPECT_EQ(converter.resampleAudioFile(colon).size(), 4u);
   const auto garbage = dir.path() / "garbage.wav";
   std::ofstream(garbage) << "not audio at all";
   EXPECT_THROW(converter.resampleAudioFile(garbage), AudioFileError);

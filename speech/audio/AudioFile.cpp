@@ -52,7 +52,14 @@ AudioFile::AudioFile(const std::filesystem::path& path) : decoder_(std::make_uni
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
   auto fail = [&](const std::string& why) { return AudioFileError("Cannot read audio file " + path.string() + ": " + why); };
   Decoder& d = *decoder_;
-  if (int rc = avformat_open_input(&d.format, path.c_str(), nullptr, nullptr); rc < 0) throw fail(avError(rc));
+  // Local files only: a path is never taken for a network or other protocol address, and the
+  // demuxer may open nothing but files.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  const std::string url = "file:" + path.string();
+  const int opened = avformat_open_input(&d.format, url.c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (opened < 0) throw fail(avError(opened));
   if (int rc = avformat_find_stream_info(d.format, nullptr); rc < 0) throw fail(avError(rc));
   const AVCodec* codec = nullptr;
   d.stream = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);

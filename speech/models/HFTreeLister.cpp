@@ -6,6 +6,7 @@
 #include "platform/json/Json.h"
 #include "platform/text/Unicode.h"
 #include "speech/models/ModelHub.h"
+#include "speech/runtime/LogCategories.h"
 #include "speech/models/ModelRegistry.h"
 #include "speech/models/Url.h"
 #include "speech/runtime/AppLogger.h"
@@ -16,7 +17,7 @@ namespace sonwick::HFTreeLister {
 namespace {
 
 const AppLogger& logger() {
-  static const AppLogger value("HFTreeLister");
+  static const AppLogger value{std::string(logCategories::treeLister)};
   return value;
 }
 

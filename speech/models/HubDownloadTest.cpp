@@ -216,7 +216,7 @@ TEST_F(HubDownloadTest, StalledAndCutTransfersResume) {
     DownloadConfig config;
     config.minStallBytes = 1000;
     config.stallWindow = 120;
-    TimeMachine clock(sleeper, 30);
+    TimeMachine clock(sleeper, 2);  // a 120 s window passes in about 1.2 s of real time
     static int run = 0;
     const auto folder = cache.path() / ("run" + std::to_string(++run));
     ModelHub::downloadRemoteFile(file, 0, Repo::vad, folder, "x", 1, "main", config, &session, progress);

@@ -10,6 +10,7 @@
 #include "platform/files/Paths.h"
 #include "platform/text/Unicode.h"
 #include "speech/models/ModelHub.h"
+#include "speech/runtime/LogCategories.h"
 #include "speech/models/ModelRegistry.h"
 #include "speech/models/Url.h"
 #include "speech/runtime/DownloadError.h"
@@ -40,7 +41,7 @@ HttpSession& session() {
 }
 
 const AppLogger& logger() {
-  static const AppLogger value("DownloadUtils");
+  static const AppLogger value{std::string(logCategories::downloadUtils)};
   return value;
 }
 

@@ -7,6 +7,7 @@
 
 #include "speech/models/Url.h"
 #include "speech/runtime/AppLogger.h"
+#include "speech/runtime/LogCategories.h"
 
 namespace sonwick::ModelRegistry {
 namespace {
@@ -24,7 +25,7 @@ State& state() {
 }
 
 const AppLogger& logger() {
-  static const AppLogger value("ModelRegistry");
+  static const AppLogger value{std::string(logCategories::modelRegistry)};
   return value;
 }
 

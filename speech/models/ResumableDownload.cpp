@@ -305,7 +305,8 @@ void downloadRemoteFile(const RemoteFile& file, int index, Repo repo, const fs::
   std::error_code ec;
   int completed = 0;
   if (fs::exists(fs::symlink_status(target, ec))) {
-    completed = progress.completeFile(index, file.size);
+    progress.completeFile(index, file.size);  // already in place: counted, not logged
+    return;
   } else {
     fs::create_directories(target.parent_path());
     if (file.size == 0) {

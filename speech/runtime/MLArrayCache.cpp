@@ -67,20 +67,10 @@ void MLArrayCache::clear() {
 
 namespace MLModelConfigurationUtils {
 
-quillory::ml::ComputeUnits toModelComputeUnits(ComputeUnits units) {
-  switch (units) {
-    case ComputeUnits::cpuOnly: return quillory::ml::ComputeUnits::cpuOnly;
-    case ComputeUnits::cpuAndGPU: return quillory::ml::ComputeUnits::cpuAndGPU;
-    case ComputeUnits::all: return quillory::ml::ComputeUnits::all;
-    case ComputeUnits::cpuAndNeuralEngine: return quillory::ml::ComputeUnits::cpuAndNeuralEngine;
-  }
-  return quillory::ml::ComputeUnits::all;
-}
-
 quillory::ml::ModelConfiguration defaultConfiguration(ComputeUnits computeUnits) {
   quillory::ml::ModelConfiguration config;
   config.allowLowPrecisionAccumulationOnGPU = true;
-  config.computeUnits = toModelComputeUnits(computeUnits);
+  config.computeUnits = computeUnits;
   return config;
 }
 

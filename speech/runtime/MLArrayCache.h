@@ -47,8 +47,6 @@ class MLArrayCache {
 
 namespace MLModelConfigurationUtils {
 
-quillory::ml::ComputeUnits toModelComputeUnits(ComputeUnits units);
-
 // Low-precision accumulation allowed, the given compute units.
 quillory::ml::ModelConfiguration defaultConfiguration(ComputeUnits computeUnits);
 

@@ -17,6 +17,12 @@ std::string desktopProblem() {
     const char* value = std::getenv(name);
     return value == nullptr || value[0] == '\0';
   };
+  if (empty("QUILLORY_DESKTOP_HARNESS")) {
+    // Typing keys and taking the clipboard on the user's own desktop would disturb their work.
+    return "the desktop harness is not running: run the desktop tests through "
+           "scripts/with-test-services (scripts/services.d/desktop.sh starts Xvfb, a session bus and "
+           "the accessibility bus)";
+  }
   if (empty("DISPLAY")) {
     return "DISPLAY is not set: the desktop harness (scripts/services.d/desktop.sh, run by "
            "scripts/with-test-services) did not start an X server";

@@ -13,6 +13,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MenuBarScene.h"
 #include "app/shell/IntentBridge.h"
+#include "app/shell/QuitOnSignal.h"
 #include "app/shell/SystemShortcutService.h"
 #include "app/shell/tray/StatusItem.h"
 #include "platform/accessibility/AtspiAccessibility.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName("quillory");
   // No window is the main window: closing one must not end the program; only Quit does.
   QApplication::setQuitOnLastWindowClosed(false);
+  quillory::quitOnTerminationSignals();
 
   // A program that already runs takes the request; this process then ends.
   if (verb == "start-dictation" ? quillory::requestStartDictation().has_value()

@@ -1,6 +1,8 @@
 // The program itself and its tray window on the desktop harness.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -81,8 +83,20 @@ TEST(TrayDesktopTest, ProgramShowsItsTrayIconAndTakesTheVerbs) {
   const Finished unknown = run({"dance"});
   EXPECT_EQ(unknown.code, 2);
 
+  // The program ends in order and may still talk to this process's tray watcher on the way out,
+  // so keep serving the bus while waiting.
   program->terminate();
-  EXPECT_TRUE(program->waitForFinished(5000));
+  EXPECT_TRUE(testing::waitUntil([&] { return program->state() == QProcess::NotRunning; }, 10));
+  ASSERT_TRUE(testing::waitUntil(
+      [&] { return !bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 10));
+
+  // With no program running, "start-dictation" starts it (the start waits for the controller).
+  std::unique_ptr<QProcess> launched(startProgram({"start-dictation"}));
+  EXPECT_TRUE(testing::waitUntil(
+      [&] { return bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 10));
+  EXPECT_EQ(launched->state(), QProcess::Running);
+  launched->terminate();
+  EXPECT_TRUE(testing::waitUntil([&] { return launched->state() == QProcess::NotRunning; }, 10));
   bus.unregisterService("org.kde.StatusNotifierWatcher");
   bus.unregisterObject("/StatusNotifierWatcher");
 }
@@ -123,6 +137,11 @@ TEST(TrayDesktopTest, PopoverBuildsItsPanelOnlyWhileOnScreen) {
 }  // namespace quillory
 
 int main(int argc, char** argv) {
+  // Without the harness there is no display to open: say why instead of aborting in Qt.
+  if (const std::string problem = quillory::testing::desktopProblem(); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
+  }
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

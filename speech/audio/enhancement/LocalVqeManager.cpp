@@ -41,7 +41,7 @@ LocalVqeManager::LocalVqeManager(LocalVqeConfig config, const std::filesystem::p
     : config_(config) {
   const auto location = modelDirectory / ModelNames::LocalVQE::modelFile(config.variant, config.chunk);
   ml::ModelConfiguration modelConfig;
-  modelConfig.computeUnits = MLModelConfigurationUtils::toModelComputeUnits(config.computeUnits);
+  modelConfig.computeUnits = config.computeUnits;
   try {
     model_ = loader.load(location, modelConfig);
   } catch (const std::exception& e) {
@@ -54,14 +54,10 @@ std::unique_ptr<LocalVqeManager> LocalVqeManager::load(LocalVqeConfig config, co
   std::unique_ptr<LocalVqeManager> manager(new LocalVqeManager(config));
   const auto start = std::chrono::steady_clock::now();
   const std::string file = ModelNames::LocalVQE::modelFile(config.variant, config.chunk);
-  std::map<std::string, std::shared_ptr<ml::Model>> loaded;
-  ModelHub::loadModels(Repo::localVqe, {file}, ModelHub::defaultModelsDirectory(), config.computeUnits,
-                       ModelNames::LocalVQE::variantKey(config.variant, config.chunk), DownloadConfig::defaults(),
-                       progressHandler,
-                       [&](const std::filesystem::path& location, const std::string& name,
-                           const ModelHub::ModelConfiguration& modelConfig) {
-                         loaded[name] = loader.load(location, MLModelConfigurationUtils::defaultConfiguration(modelConfig.computeUnits));
-                       });
+  const ModelHub::LoadedModels loaded =
+      ModelHub::loadModels(Repo::localVqe, {file}, ModelHub::defaultModelsDirectory(), config.computeUnits,
+                           ModelNames::LocalVQE::variantKey(config.variant, config.chunk), DownloadConfig::defaults(),
+                           progressHandler, {}, loader);
   auto it = loaded.find(file);
   if (it == loaded.end()) throw LocalVqeError::modelLoadingFailed(file + " missing after download");
   manager->model_ = it->second;

@@ -80,13 +80,9 @@ std::unique_ptr<VadManager> VadManager::load(VadConfig config, const ProgressHan
   const auto start = std::chrono::steady_clock::now();
   const auto models = modelDirectory.value_or(defaultBaseDirectory()) / "Models";
   const std::string file(ModelNames::VAD::sileroVadFile);
-  std::map<std::string, std::shared_ptr<ml::Model>> loaded;
-  ModelHub::loadModels(Repo::vad, {file}, models, config.computeUnits, std::nullopt, DownloadConfig::defaults(),
-                       progressHandler, [&](const std::filesystem::path& location, const std::string& name,
-                                            const ModelHub::ModelConfiguration& modelConfig) {
-                         auto mlConfig = MLModelConfigurationUtils::defaultConfiguration(modelConfig.computeUnits);
-                         loaded[name] = loader.load(location, mlConfig);
-                       });
+  const ModelHub::LoadedModels loaded =
+      ModelHub::loadModels(Repo::vad, {file}, models, config.computeUnits, std::nullopt, DownloadConfig::defaults(),
+                           progressHandler, {}, loader);
   auto it = loaded.find(file);
   if (it == loaded.end()) {
     manager->logger_.error("Failed to load VAD model from downloaded models");
