@@ -4,6 +4,7 @@
 // clean-up, delivery into the frontmost application, and the takes that wait for a retry.
 // Lives on the main thread; every wait goes through the injected scheduler.
 #include <QString>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -229,6 +230,14 @@ class AppModel final : public ShellModel {
   void undoLastInsertion();
   void sendNoteToLastApp(const Transcript& note);
 
+  // --- command targets and palette rewrites
+  APITarget commandTarget() const;
+  APITarget commandRetryTarget() const;
+  // A pick of the palette: rewrites the note with the action and delivers the rewrite. Picks run
+  // one after another, each on the note and the insertion the one before left.
+  void startPaletteAction(const TextAction& action, const Uuid& noteId,
+                          const std::optional<std::string>& bundleIdentifier);
+
   // --- note edits
   void applyCorrection(const Transcript& note, const std::string& corrected);
   void learnVocabulary(const std::string& oldText, const std::string& corrected);
@@ -343,6 +352,10 @@ class AppModel final : public ShellModel {
   std::optional<std::string> keepTake(const AudioStore::Pending& take, const Uuid& noteId);
   void copyToClipboard(const std::string& text);
   void pasteNoteIfAbandoned(const Uuid& noteId);
+  APITarget commandProviderTarget(const std::string& modelId) const;
+  void applyPaletteAction(const TextAction& action, const Uuid& noteId,
+                          const std::optional<std::string>& bundleIdentifier, std::function<void()> done);
+  void nextPaletteAction();
 
   QString statusTextQ() const { return QString::fromStdString(statusText()); }
   QString menuBarIconNameQ() const { return QString::fromStdString(menuBarIconName()); }
@@ -395,6 +408,9 @@ class AppModel final : public ShellModel {
   std::vector<std::string> recentlyLearned_;
   std::set<Uuid> cleaning_;
   std::map<Uuid, std::unique_ptr<CloudOperation>> rewrites_;
+  std::deque<std::function<void()>> palettePicks_;
+  bool paletteBusy_ = false;
+  std::unique_ptr<CloudOperation> paletteRequest_;
   std::optional<SilenceDetector> silenceDetector_;
   std::optional<Rect> recordingCaret_;
   bool streamingWorks_ = true;

@@ -209,6 +209,10 @@ void AppModel::offerPalette(const Transcript& note, const std::string& text) {
   if (s_.paletteShortcutEnabled) session.moreShortcut = s_.paletteShortcut.display();
   std::weak_ptr<bool> alive = alive_;
   const Uuid id = note.id;
+  const auto bundle = destination_.bundleIdentifier;
+  session.onPick = [this, alive, id, bundle](const TextAction& action) {
+    if (alive.lock()) startPaletteAction(action, id, bundle);
+  };
   session.onDismiss = [this, alive, id] {
     if (alive.lock()) pasteNoteIfAbandoned(id);
   };

@@ -93,6 +93,20 @@ class FakeCloud final : public CloudService {
     calls.push_back({"chat", target, std::nullopt, user, system});
     return reply("chat", std::move(done));
   }
+  std::unique_ptr<CloudOperation> streamChat(const APITarget& target, const std::string& system,
+                                             const std::string& user,
+                                             OpenAIClient::ChatStreamHandlers handlers) override {
+    calls.push_back({"streamChat", target, std::nullopt, user, system});
+    auto answer = next("streamChat");
+    return std::make_unique<FakeOperation>(
+        scheduler_, delay,
+        [answer, handlers] {
+          if (!answer) return handlers.finished(answer.error());
+          handlers.snapshot(answer.value());
+          handlers.finished(Done{});
+        },
+        &cancelled);
+  }
   void recordUsage(const APITarget& target, bool succeeded, bool) override { usage.emplace_back(target.model, succeeded); }
   bool isOpenAIEndpoint(const APITarget& target) const override {
     return target.baseURL.find("api.openai.com") != std::string::npos;
@@ -228,6 +242,22 @@ class FakeDesktop final : public DeliveryDesktop {
     scheduler->schedule(Seconds(0.6), [this, done] { done(readBackResult); });
   }
   void undo(const Insertion&, std::function<void(bool)> done) override { done(true); }
+  // Replaces the earlier insertion at the end of the field when it is still there.
+  std::vector<std::string> rewrites;  // "earlier -> new"
+  void deliverRewrite(ShellModel& model, const Insertion& earlier, const std::string& text,
+                      std::function<void(DeliveryOutcome)> done) override {
+    rewrites.push_back(earlier.text + " -> " + text);
+    if (field && field->size() >= earlier.text.size() &&
+        field->compare(field->size() - earlier.text.size(), earlier.text.size(), earlier.text) == 0) {
+      field->replace(field->size() - earlier.text.size(), earlier.text.size(), text);
+      model.setLastInsertion(Insertion{text, earlier.destination, earlier.insertedAt});
+      return done(DeliveryOutcome::replaced());
+    }
+    board.clear();
+    board.setString(text);
+    model.setLastInsertion(std::nullopt);
+    done(DeliveryOutcome::copied());
+  }
 };
 
 class FakePalette final : public ActionPalette {

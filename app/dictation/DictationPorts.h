@@ -14,6 +14,7 @@
 #include "app/notes-model/SettingsEnums.h"
 #include "app/notes-model/TextAction.h"
 #include "app/shell/SelectionWriter.h"
+#include "app/shell/ShellModel.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/desktop/Frontmost.h"
 #include "platform/pasteboard/Pasteboard.h"
@@ -95,6 +96,10 @@ class CloudService {
                                                               OpenAIClient::TranscriptionHandlers handlers) = 0;
   virtual std::unique_ptr<CloudOperation> chat(const std::string& userText, const std::string& systemPrompt,
                                                const APITarget& target, TextDone done) = 0;
+  // A streamed chat completion; each snapshot is the whole reply so far.
+  virtual std::unique_ptr<CloudOperation> streamChat(const APITarget& target, const std::string& systemPrompt,
+                                                     const std::string& userText,
+                                                     OpenAIClient::ChatStreamHandlers handlers) = 0;
   virtual void recordUsage(const APITarget& target, bool succeeded, bool transcription) = 0;
   virtual bool isOpenAIEndpoint(const APITarget& target) const = 0;
   // Host of OpenAI's API and the base address of OpenRouter's.
@@ -126,6 +131,10 @@ class DeliveryDesktop {
   virtual void postPaste(std::function<void()> done) = 0;
   virtual void readBack(const std::string& text, const std::string& before, std::function<void(FieldChange)> done) = 0;
   virtual void undo(const Insertion& insertion, std::function<void(bool)> done) = 0;
+  // Puts `text` in place of the earlier insertion and sets the model's last insertion to what
+  // it then is (none when the text could only be copied).
+  virtual void deliverRewrite(ShellModel& model, const Insertion& earlier, const std::string& text,
+                              std::function<void(DeliveryOutcome)> done) = 0;
 };
 
 // A point on the screen, y upwards.

@@ -5,6 +5,7 @@
 #include "app/audio/LocalSpeechModel.h"
 #include "app/audio/LocalTranscriber.h"
 #include "app/shell/AccessibilityAccess.h"
+#include "app/shell/RewriteEngine.h"
 #include "app/shell/SelectionWriter.h"
 #include "app/shell/TextInserter.h"
 
@@ -114,6 +115,13 @@ std::unique_ptr<CloudOperation> OpenAIClientService::chat(const std::string& use
   return client_.chat(userText, systemPrompt, target, std::move(done));
 }
 
+std::unique_ptr<CloudOperation> OpenAIClientService::streamChat(const APITarget& target,
+                                                                const std::string& systemPrompt,
+                                                                const std::string& userText,
+                                                                OpenAIClient::ChatStreamHandlers handlers) {
+  return client_.streamChat(target, systemPrompt, userText, std::move(handlers));
+}
+
 void OpenAIClientService::recordUsage(const APITarget& target, bool succeeded, bool transcription) {
   client_.recordUsage(target, succeeded, transcription);
 }
@@ -125,7 +133,10 @@ std::string OpenAIClientService::openRouterBaseURL() const {
 }
 
 ShellDesktop::ShellDesktop(AccessibilityAccess& access, TextInserter& inserter, SelectionWriter& writer)
-    : access_(access), inserter_(inserter), writer_(writer) {}
+    : access_(access), inserter_(inserter), writer_(writer),
+      engine_(std::make_unique<RewriteEngine>(access, inserter, writer)) {}
+
+ShellDesktop::~ShellDesktop() = default;
 
 std::optional<RunningApplication> ShellDesktop::frontmost() { return access_.services().frontmost.frontmost(); }
 
@@ -152,6 +163,11 @@ void ShellDesktop::readBack(const std::string& text, const std::string& before, 
 
 void ShellDesktop::undo(const Insertion& insertion, std::function<void(bool)> done) {
   inserter_.undoInsertion(insertion, std::move(done));
+}
+
+void ShellDesktop::deliverRewrite(ShellModel& model, const Insertion& earlier, const std::string& text,
+                                  std::function<void(DeliveryOutcome)> done) {
+  engine_->deliver(model, earlier, text, std::move(done));
 }
 
 }  // namespace quillory

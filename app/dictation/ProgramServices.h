@@ -11,6 +11,7 @@ class AccessibilityAccess;
 class AudioRecorder;
 class LocalModelStore;
 class LocalTranscriber;
+class RewriteEngine;
 class SelectionWriter;
 class TextInserter;
 struct AudioError;
@@ -64,6 +65,9 @@ class OpenAIClientService final : public CloudService {
                                                       OpenAIClient::TranscriptionHandlers handlers) override;
   std::unique_ptr<CloudOperation> chat(const std::string& userText, const std::string& systemPrompt,
                                        const APITarget& target, TextDone done) override;
+  std::unique_ptr<CloudOperation> streamChat(const APITarget& target, const std::string& systemPrompt,
+                                             const std::string& userText,
+                                             OpenAIClient::ChatStreamHandlers handlers) override;
   void recordUsage(const APITarget& target, bool succeeded, bool transcription) override;
   bool isOpenAIEndpoint(const APITarget& target) const override;
   std::string openAIHost() const override;
@@ -80,6 +84,7 @@ class OpenAIClientService final : public CloudService {
 class ShellDesktop final : public DeliveryDesktop {
  public:
   ShellDesktop(AccessibilityAccess& access, TextInserter& inserter, SelectionWriter& writer);
+  ~ShellDesktop() override;
   std::optional<RunningApplication> frontmost() override;
   std::string ownIdentifier() const override { return "quillory"; }
   bool activate(const std::string& identifier) override;
@@ -91,11 +96,14 @@ class ShellDesktop final : public DeliveryDesktop {
   void postPaste(std::function<void()> done) override;
   void readBack(const std::string& text, const std::string& before, std::function<void(FieldChange)> done) override;
   void undo(const Insertion& insertion, std::function<void(bool)> done) override;
+  void deliverRewrite(ShellModel& model, const Insertion& earlier, const std::string& text,
+                      std::function<void(DeliveryOutcome)> done) override;
 
  private:
   AccessibilityAccess& access_;
   TextInserter& inserter_;
   SelectionWriter& writer_;
+  std::unique_ptr<RewriteEngine> engine_;
 };
 
 }  // namespace quillory
