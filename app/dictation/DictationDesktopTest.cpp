@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QNetworkAccessManager>
 #include <cstdio>
 
 #include "app/audio/LocalTranscriber.h"
 #include "app/audio/MainThread.h"
 #include "app/audio/SpeechFixtures.h"
+#include "app/cloud/NetworkSession.h"
 #include "app/dictation/ControllerDoubles.h"
 #include "app/dictation/ProgramServices.h"
 #include "app/shell/AccessibilityAccess.h"
@@ -26,6 +28,7 @@
 #include "platform/recognizer/PocketSphinxRecognizer.h"
 #include "platform/text/Unicode.h"
 #include "tests/desktop/DesktopSession.h"
+#include "tests/support/mock-servers/MockServers.h"
 
 namespace quillory {
 namespace {
@@ -136,6 +139,69 @@ TEST_F(DictationDesktopTest, TheRecordShortcutDictatesIntoTheEditorOnTheDevice) 
   EXPECT_EQ(editor.text(), note.text);
   EXPECT_TRUE(cloud.calls.empty());
   EXPECT_TRUE(model.pendingQueue().empty());
+}
+
+// The cloud and hybrid routes against the mock servers: the take goes to the mock transcription
+// endpoint (hybrid: after the device failed for a language it has no recogniser for), the
+// text is cleaned up through the mock chat endpoint, pasted and read back. A first failure of
+// the service leaves the take pending, and the retry delivers it.
+TEST_F(DictationDesktopTest, CloudAndHybridRoutesDictateThroughTheMockServices) {
+  testing::MockServers servers;
+  QNetworkAccessManager manager;
+  NetworkSession session(manager, scheduler);
+  ServiceHosts hosts;
+  hosts.openAIHost = servers.hostAndPort().toStdString();
+  hosts.openRouterHost = servers.hostAndPort().toStdString();
+  OpenAIClient client(session, hosts);
+  OpenAIClientService cloud(client);
+
+  for (const std::string route : {"cloud", "hybrid"}) {
+    SCOPED_TRACE(route);
+    editor.setText("");
+    testing::pumpEvents(0.2);
+    MemorySettingsStore defaults;
+    defaults.set("transcriptionRoute", route);
+    defaults.set("language", std::string("de"));  // no recogniser on the device for it
+    defaults.set("baseURL", servers.openAIBase().toStdString());
+    defaults.set("autoCleanup", true);
+    defaults.set("activeModeID", std::string("tidy"));
+    MemorySecretStore keychain;
+    keychain.items["openai-api-key"] = "sk-test";
+    HistoryStore::Options options;
+    options.file = dir.path() / (route + "-notes.json");
+    HistoryStore history(std::move(options));
+    AudioStore audio(dir.path() / (route + "-store"));
+    UsageStatistics usage(defaults, scheduler);
+    RequestLog log(defaults);
+    SpeechFileRecorder recorder(dir.path() / "speech.wav", dir.path());
+    AppModel model(AppModel::Services{defaults, keychain, scheduler, recorder, audio, history, usage, log, cloud,
+                                      onDevice, desktop});
+
+    // The service fails the first take (streamed, then plain): it stays pending.
+    testing::MockReply failure;
+    failure.status = 500;
+    failure.body = R"({"error":{"message":"The mock is down."}})";
+    servers.http.once("POST", "/v1/audio/transcriptions", failure);
+    servers.http.once("POST", "/v1/audio/transcriptions", failure);
+    model.toggleDictation();
+    ASSERT_TRUE(testing::waitUntil([&] { return model.phase().is(Phase::Kind::recording); }));
+    model.toggleDictation();
+    ASSERT_TRUE(testing::waitUntil([&] { return model.phase().is(Phase::Kind::failure); }, 20));
+    EXPECT_EQ(model.pendingQueue().size(), 1u);
+    EXPECT_TRUE(history.items().empty());
+
+    model.retryPending();
+    ASSERT_TRUE(testing::waitUntil([&] { return !history.items().empty(); }, 20)) << model.statusText();
+    ASSERT_TRUE(testing::waitUntil([&] { return model.lastPasteCheck().has_value(); }, 5));
+    const Transcript& note = history.items().front();
+    EXPECT_EQ(note.text, "A tidy reply.");
+    ASSERT_EQ(note.versions.size(), 1u);
+    EXPECT_EQ(note.versions[0].text, "Hello from the mock.");
+    EXPECT_EQ(note.delivery->result, Transcript::Delivery::Result::checked);
+    EXPECT_EQ(editor.text(), "A tidy reply.");
+    EXPECT_TRUE(model.pendingQueue().empty());
+    EXPECT_FALSE(log.entries().empty());
+  }
 }
 
 }  // namespace
