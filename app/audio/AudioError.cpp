@@ -1,30 +1,21 @@
 #include "app/audio/AudioError.h"
 
 #include "app/i18n/Localized.h"
-#include "app/notes-model/AppError.h"
 
 namespace quillory {
 
 std::string AudioError::description() const {
   switch (kind) {
+    case Kind::MicrophoneDenied: return localized("Microphone access is required.");
+    case Kind::EmptyRecording: return localized("No speech was recorded.");
+    case Kind::InvalidResponse: return localized("The model returned an unreadable response.");
+    // The provider's name goes in untranslated; only the sentence around it is looked up.
+    case Kind::NoOpenAIKey: return localizedQ("Add your %1 API key in Settings.").arg("OpenAI").toStdString();
     case Kind::Cancelled: return localized("Cancelled.");
     case Kind::TimedOut: return localized("The request timed out.");
     case Kind::Message: return message;
-    default: return toAppError().errorDescription();
   }
-}
-
-AppError AudioError::toAppError() const {
-  switch (kind) {
-    case Kind::MicrophoneDenied: return AppError::microphoneDenied();
-    case Kind::EmptyRecording: return AppError::emptyRecording();
-    case Kind::InvalidResponse: return AppError::invalidResponse();
-    case Kind::NoOpenAIKey: return AppError::noAPIKey(AIProvider::openAI);
-    case Kind::Cancelled:
-    case Kind::TimedOut: return AppError::server(description());
-    case Kind::Message: return AppError::server(message);
-  }
-  return AppError::server(message);
+  return message;
 }
 
 std::string formatLocalized(const char* english, std::initializer_list<std::string> values) {

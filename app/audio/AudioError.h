@@ -5,8 +5,8 @@
 
 namespace quillory {
 
-class AppError;
-
+// The kinds other than Cancelled, TimedOut and Message match the application's AppError cases of
+// the same names, with the same texts.
 struct AudioError {
   enum class Kind {
     MicrophoneDenied,  // "Microphone access is required."
@@ -30,9 +30,6 @@ struct AudioError {
   static AudioError server(std::string text) { return {Kind::Message, std::move(text)}; }
 
   std::string description() const;
-  // The application's error for the same failure; a cancellation or time-out becomes a server
-  // error with its description (check `kind` first where they must be told apart).
-  AppError toAppError() const;
   bool operator==(const AudioError&) const = default;
 };
 

@@ -6,8 +6,15 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+
+#include "app/audio/LiveSessionSetup.h"
+#include "app/cloud/NetworkSession.h"
+#include "app/cloud/OpenAIClient.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/json/Json.h"
+#include "tests/support/mock-servers/MockServers.h"
 
 namespace quillory {
 namespace {
@@ -21,6 +28,7 @@ class LiveTest : public ::testing::Test {
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     QObject::connect(&server, &QWebSocketServer::newConnection, [this] {
       peer = server.nextPendingConnection();
+      peer->setParent(&server);
       authorization = peer->request().rawHeader("Authorization").toStdString();
       QObject::connect(peer, &QWebSocket::textMessageReceived,
                        [this](const QString& m) { messages.push_back(m.toStdString()); });
@@ -58,10 +66,7 @@ class LiveTest : public ::testing::Test {
                                                  : "text: " + std::get<std::string>(r);
   }
 
-  int argc = 1;
-  char name[8] = "live";
-  char* argv[1] = {name};
-  QCoreApplication app{argc, argv};
+  testing::QtApplicationGuard app;
   QWebSocketServer server{"realtime", QWebSocketServer::NonSecureMode};
   QWebSocket* peer = nullptr;
   std::string authorization;
@@ -205,6 +210,55 @@ TEST_F(LiveTest, StartRefusesWithoutKeyOrWithABadVocabulary) {
   EXPECT_EQ(live.start(options, stream, nullptr, nullptr)->description(), "Vocabulary entries cannot contain < or >.");
   spin([] { return false; });
   EXPECT_EQ(peer, nullptr);
+}
+
+// The production path: options from the cloud client's target, the socket address from its
+// hosts, TLS to the realtime mock.
+TEST(LiveSessionWithTheMock, TranscribesOverTls) {
+  testing::MockServers servers;
+  QNetworkAccessManager manager;
+  VirtualScheduler scheduler;
+  NetworkSession session(manager, scheduler);
+  ServiceHosts hosts;
+  hosts.openAIHost = "127.0.0.1:" + std::to_string(servers.realtime.port());
+  OpenAIClient client(session, hosts);
+  APITarget target;
+  target.apiKey = "sk-live";
+  target.baseURL = servers.openAIBase().toStdString();
+  target.vocabulary = "Brindle, Quillory";
+  target.options.liveModel = "gpt-live-transcribe";
+  target.options.liveDelay = "low";
+
+  auto options = liveSessionOptions(client, target, std::string("en, DE"), "");
+  EXPECT_TRUE(options.targetIsOpenAI);
+  auto stream = std::make_shared<LiveAudioStream>();
+  LiveTranscriber live(target.options.liveModel, scheduler, realtimeEndpoint(hosts));
+  ASSERT_FALSE(live.start(options, stream, nullptr, nullptr));
+  for (int i = 0; i < 10; ++i) stream->push(LiveAudioStream::Chunk(960, 0));
+  stream->finish();
+  std::optional<LiveTranscriber::Finished> result;
+  live.finish([&](LiveTranscriber::Finished r) { result = std::move(r); });
+  ASSERT_TRUE(testing::runUntil([&] { return result.has_value(); }));
+  ASSERT_TRUE(std::holds_alternative<std::string>(*result)) << std::get<AudioError>(*result).description();
+  EXPECT_EQ(std::get<std::string>(*result), servers.realtime.transcript.toStdString());
+
+  auto* peer = servers.realtime.lastSession();
+  ASSERT_NE(peer, nullptr);
+  EXPECT_EQ(peer->authorization, "Bearer sk-live");
+  EXPECT_EQ(peer->pathAndQuery, "/v1/realtime?intent=transcription");
+  EXPECT_EQ(peer->audioBytes, 9600);
+  auto transcription = peer->received[0]["session"].toObject()["audio"].toObject()["input"].toObject()["transcription"].toObject();
+  EXPECT_EQ(transcription["languages"].toArray(), (QJsonArray{"en", "de"}));
+  EXPECT_EQ(transcription["keywords"].toArray(), (QJsonArray{"Brindle", "Quillory"}));
+  EXPECT_EQ(transcription["delay"].toString(), "low");
+  EXPECT_EQ(live.close(), 9600);
+
+  // A vocabulary the service cannot take stops the session before anything is opened.
+  target.vocabulary = "<tag>";
+  LiveTranscriber refused(target.options.liveModel, scheduler, realtimeEndpoint(hosts));
+  auto error = refused.start(liveSessionOptions(client, target, std::nullopt, ""), stream, nullptr, nullptr);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->description(), "Vocabulary entries cannot contain < or >.");
 }
 
 TEST(LiveSessionUpdate, OptionsGoOnlyToTheLiveModel) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/notes-model/SettingsEnums.h"
-#include "app/cloud/APIRequestReport.h"
+#include "app/notes-model/APIRequestReport.h"
 #include "app/cloud/NetworkSession.h"
 #include "app/cloud/Outcome.h"
 #include "app/cloud/ServiceHosts.h"

@@ -104,8 +104,11 @@ TEST_F(OpenAIClientTest, RecordUsagePricesOnlyTranscriptionsOnOpenAIsOwnHost) {
   EXPECT_EQ(reports[0].provider, "OpenAI");
   EXPECT_NEAR(*reports[0].estimatedUSD, 0.009, 1e-12);
   EXPECT_EQ(reports[0].seconds, 90);
-  EXPECT_EQ(reports[1], (APIRequestReport{"OpenAI", "gpt-4o-transcribe", 0, true, false, std::nullopt}));
-  EXPECT_EQ(reports[2], (APIRequestReport{"OpenAI", "gpt-4o-transcribe", 90, false, true, std::nullopt}));
+  auto fields = [](const APIRequestReport& r) {
+    return std::tuple(r.provider, r.model, r.seconds, r.succeeded, r.transcription, r.estimatedUSD);
+  };
+  EXPECT_EQ(fields(reports[1]), fields({"OpenAI", "gpt-4o-transcribe", 0, true, false, std::nullopt}));
+  EXPECT_EQ(fields(reports[2]), fields({"OpenAI", "gpt-4o-transcribe", 90, false, true, std::nullopt}));
   EXPECT_EQ(reports[3].provider, "OpenRouter");
   EXPECT_FALSE(reports[3].estimatedUSD);
 }

@@ -157,14 +157,14 @@ TEST(TranscriptionOptionsModelTest, ControlsWriteTheRecordAtOnce) {
 }
 
 TEST(UsageStatisticsModelTest, CountersTotalsAndPrices) {
-  UsageCounts fresh;
+  UsageSnapshot fresh;
   const auto rows = deviceRows(fresh);
   ASSERT_EQ(rows.size(), 8u);
   EXPECT_EQ(rows[1], (ValueRow{"Recorded minutes", "0.0"}));
   EXPECT_EQ(rows[6], (ValueRow{"Estimated known cost (USD)", "$0.0000"}));
   EXPECT_TRUE(modelRows(fresh).empty());
 
-  UsageCounts counts;
+  UsageSnapshot counts;
   counts.byModel["OpenAI \xC2\xB7 gpt-4o-transcribe \xC2\xB7 transcription"] = {2, 2, 90, 0.009, 0};
   counts.byModel["OpenAI \xC2\xB7 gpt-4o-transcribe \xC2\xB7 cleanup"] = {1, 0, 0, 0, 1};
   const auto models = modelRows(counts);

@@ -6,6 +6,7 @@
 
 #include "app/cloud/SpokenLanguages.h"
 #include "app/i18n/Localized.h"
+#include "platform/defaults/SettingsStore.h"
 #include "platform/json/Json.h"
 #include "platform/text/Unicode.h"
 
@@ -103,6 +104,14 @@ TranscriptionSettings TranscriptionSettings::load(const std::optional<std::strin
         *streamResults ? TranscriptDelivery::afterRecording : TranscriptDelivery::finished;
   }
   return settings;
+}
+
+TranscriptionSettings TranscriptionSettings::load(const SettingsStore& settings) {
+  return load(settings.dataValue(kSettingsKey), settings.boolValue("streamResults"));
+}
+
+void TranscriptionSettings::save(SettingsStore& settings) const {
+  if (auto json = toJson()) settings.set(kSettingsKey, SettingsData{*json});
 }
 
 std::optional<TranscriptionSettings> TranscriptionSettings::fromJson(std::string_view text) {

@@ -13,6 +13,8 @@
 
 namespace quillory {
 
+class SettingsStore;
+
 enum class TranscriptDelivery { finished, afterRecording, live };
 enum class AudioChunking { automatic, singleBlock, custom };
 
@@ -45,6 +47,12 @@ struct TranscriptionSettings {
   // from the older "streamResults" switch when that is a Boolean.
   static TranscriptionSettings load(const std::optional<std::string>& stored,
                                     std::optional<bool> streamResults);
+  // The same from the settings: the data under "transcriptionSettings", else "streamResults".
+  static TranscriptionSettings load(const SettingsStore& settings);
+  // Stores the whole record under "transcriptionSettings"; nothing when it cannot be encoded.
+  void save(SettingsStore& settings) const;
+  static constexpr const char* kSettingsKey = "transcriptionSettings";
+
   // Every key is required; nothing is taken from a value that reads only in part.
   static std::optional<TranscriptionSettings> fromJson(std::string_view json);
   // Nothing when a number cannot be written as JSON (not finite): then nothing is stored.

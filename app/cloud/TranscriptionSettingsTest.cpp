@@ -5,6 +5,7 @@
 
 #include "app/cloud/OpenAIClient.h"
 #include "app/cloud/SpokenLanguages.h"
+#include "platform/defaults/MemorySettingsStore.h"
 #include "platform/json/Json.h"
 #include "platform/text/Unicode.h"
 #include <cmath>
@@ -43,6 +44,20 @@ TEST(TranscriptionSettingsTest, LoadsAWholeValueOrFallsBackToDefaults) {
   TranscriptionSettings nan;
   nan.temperature = std::nan("");
   EXPECT_FALSE(nan.toJson());
+}
+
+TEST(TranscriptionSettingsTest, SavesToAndLoadsFromTheSettings) {
+  MemorySettingsStore store;
+  store.set("streamResults", false);
+  EXPECT_EQ(TranscriptionSettings::load(store).delivery, TranscriptDelivery::finished);
+  TranscriptionSettings custom;
+  custom.temperature = 0.4;
+  custom.save(store);
+  ASSERT_TRUE(store.dataValue("transcriptionSettings"));
+  EXPECT_EQ(TranscriptionSettings::load(store), custom);
+  custom.threshold = std::nan("");
+  custom.save(store);  // cannot be encoded: the stored value stays
+  EXPECT_EQ(TranscriptionSettings::load(store).temperature, 0.4);
 }
 
 TEST(TranscriptionSettingsTest, VocabularyTermsSplitAtCommasAndLineBreaks) {

@@ -28,19 +28,7 @@ QVariantList toList(const std::vector<ValueRow>& rows) {
 
 }  // namespace
 
-UsageGroupTotals UsageCounts::totals() const {
-  UsageGroupTotals sum;
-  for (const auto& [key, group] : byModel) {
-    sum.attempts += group.attempts;
-    sum.successes += group.successes;
-    sum.submittedSeconds += group.submittedSeconds;
-    sum.estimatedUSD += group.estimatedUSD;
-    sum.unpricedRequests += group.unpricedRequests;
-  }
-  return sum;
-}
-
-std::vector<ValueRow> deviceRows(const UsageCounts& counts) {
+std::vector<ValueRow> deviceRows(const UsageSnapshot& counts) {
   const auto total = counts.totals();
   return {
       {localized("Recordings"), std::to_string(counts.recordings)},
@@ -54,7 +42,7 @@ std::vector<ValueRow> deviceRows(const UsageCounts& counts) {
   };
 }
 
-std::vector<ValueRow> modelRows(const UsageCounts& counts) {
+std::vector<ValueRow> modelRows(const UsageSnapshot& counts) {
   std::vector<ValueRow> rows;
   for (const auto& [key, group] : counts.byModel) {
     rows.push_back({key, localizedQ("%1 requests \xC2\xB7 %2 minutes \xC2\xB7 $%3 known estimate")
@@ -76,7 +64,7 @@ std::vector<ValueRow> priceRows() {
   return rows;
 }
 
-std::string deviceFooter(const UsageCounts& counts) {
+std::string deviceFooter(const UsageSnapshot& counts) {
   const auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(counts.since.time_since_epoch()).count();
   const QDate date = QDateTime::fromSecsSinceEpoch(seconds).date();
@@ -87,13 +75,20 @@ std::string deviceFooter(const UsageCounts& counts) {
       .toStdString();
 }
 
-QVariantList UsageStatisticsModel::deviceRowList() const { return toList(deviceRows(counts_())); }
-
-QString UsageStatisticsModel::deviceFooterText() const {
-  return QString::fromStdString(deviceFooter(counts_()));
+UsageStatisticsModel::UsageStatisticsModel(const UsageStatistics& statistics, QObject* parent)
+    : QObject(parent), statistics_(statistics) {
+  connect(&statistics_, &UsageStatistics::snapshotChanged, this, &UsageStatisticsModel::changed);
 }
 
-QVariantList UsageStatisticsModel::modelRowList() const { return toList(modelRows(counts_())); }
+QVariantList UsageStatisticsModel::deviceRowList() const {
+  return toList(deviceRows(statistics_.snapshot()));
+}
+
+QString UsageStatisticsModel::deviceFooterText() const {
+  return QString::fromStdString(deviceFooter(statistics_.snapshot()));
+}
+
+QVariantList UsageStatisticsModel::modelRowList() const { return toList(modelRows(statistics_.snapshot())); }
 
 QVariantList UsageStatisticsModel::priceRowList() const { return toList(priceRows()); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The view model of the usage and pricing page: what this device has counted since counting
 // began, the totals per provider, model and kind of request, and the published prices. It only
-// reads; the counts come from the usage statistics through `UsageCounts`.
+// reads the usage statistics.
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -12,30 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/json/Dates.h"
+#include "app/notes-model/UsageStatistics.h"
 
 namespace quillory {
-
-// The counters of one group of requests, as the usage statistics keep them.
-struct UsageGroupTotals {
-  std::int64_t attempts = 0;
-  std::int64_t successes = 0;
-  double submittedSeconds = 0;
-  double estimatedUSD = 0;
-  std::int64_t unpricedRequests = 0;
-};
-
-// What the page shows of the usage statistics' snapshot.
-struct UsageCounts {
-  Date since;
-  std::int64_t recordings = 0;
-  double recordedSeconds = 0;
-  std::int64_t localTranscriptions = 0;
-  // By group key: provider, " · ", model id, " · ", "transcription" or "cleanup".
-  std::map<std::string, UsageGroupTotals> byModel;
-
-  UsageGroupTotals totals() const;
-};
 
 struct ValueRow {
   std::string label;
@@ -44,12 +23,12 @@ struct ValueRow {
 };
 
 // The eight rows of "On this device".
-std::vector<ValueRow> deviceRows(const UsageCounts& counts);
+std::vector<ValueRow> deviceRows(const UsageSnapshot& counts);
 // "By model": per key in ascending order, the key and its summary line.
-std::vector<ValueRow> modelRows(const UsageCounts& counts);
+std::vector<ValueRow> modelRows(const UsageSnapshot& counts);
 // "Published prices": the six transcription models and the two live models.
 std::vector<ValueRow> priceRows();
-std::string deviceFooter(const UsageCounts& counts);
+std::string deviceFooter(const UsageSnapshot& counts);
 
 class UsageStatisticsModel : public QObject {
   Q_OBJECT
@@ -61,8 +40,7 @@ class UsageStatisticsModel : public QObject {
   Q_PROPERTY(QString openRouterPricingURL READ openRouterPricingURL CONSTANT)
 
  public:
-  explicit UsageStatisticsModel(std::function<UsageCounts()> counts, QObject* parent = nullptr)
-      : QObject(parent), counts_(std::move(counts)) {}
+  explicit UsageStatisticsModel(const UsageStatistics& statistics, QObject* parent = nullptr);
 
   QVariantList deviceRowList() const;
   QString deviceFooterText() const;
@@ -71,15 +49,11 @@ class UsageStatisticsModel : public QObject {
   QString openAIPricingURL() const { return QStringLiteral("https://openai.com/api/pricing/"); }
   QString openRouterPricingURL() const { return QStringLiteral("https://openrouter.ai/models"); }
 
- public slots:
-  // The usage statistics changed: the view redraws.
-  void countsChanged() { emit changed(); }
-
  signals:
   void changed();
 
  private:
-  std::function<UsageCounts()> counts_;
+  const UsageStatistics& statistics_;
 };
 
 }  // namespace quillory

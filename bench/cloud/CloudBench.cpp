@@ -2,6 +2,8 @@
 //
 //   BM_BuildTranscriptionRequest / BM_BuildChatRequest: the client's own work from the call to a
 //     request ready to send (validation, multipart form or JSON body of a 30 s recording).
+//   BM_TranscribeFirstByte / BM_ChatFirstByte: from the call until the mock server receives the
+//     first bytes of the request (request building, connection and TLS set-up, dispatch).
 //   BM_TranscribeRoundTrip / BM_ChatRoundTrip: the call to the answer against the mock server on
 //     loopback over TLS (connection set-up included, as each call of the app makes one).
 //   BM_ParseTranscriptionEvent / BM_ParseChatEvent: line splitting and decoding per streamed event.
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QNetworkAccessManager>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -86,6 +89,38 @@ void BM_BuildChatRequest(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildChatRequest);
+
+template <typename Start>
+void firstByte(benchmark::State& state, Start start) {
+  auto& b = bench();
+  for (auto _ : state) {
+    bool arrived = false;
+    b.servers.http.onFirstBytes = [&] { arrived = true; };
+    const auto begin = std::chrono::steady_clock::now();
+    auto op = start(b);
+    testing::runUntil([&] { return arrived; });
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    if (!arrived) state.SkipWithError("no request arrived");
+    op.reset();
+    b.servers.http.onFirstBytes = nullptr;
+  }
+}
+
+void BM_TranscribeFirstByte(benchmark::State& state) {
+  firstByte(state, [](Bench& b) {
+    return b.client.transcribe(b.recording, b.target("gpt-4o-mini-transcribe"), "en", std::nullopt,
+                               [](Outcome<std::string>) {});
+  });
+}
+BENCHMARK(BM_TranscribeFirstByte)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ChatFirstByte(benchmark::State& state) {
+  firstByte(state, [](Bench& b) {
+    return b.client.chat("Some dictated text.", "Clean it up.", b.target("gpt-x"), [](Outcome<std::string>) {});
+  });
+}
+BENCHMARK(BM_ChatFirstByte)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_TranscribeRoundTrip(benchmark::State& state) {
   auto& b = bench();

@@ -70,6 +70,7 @@ class PulseCaptureStream final : public CaptureStream {
 
   void start() override {
     if (running_) return;
+    stop();  // a stream that ended by itself is released before a new one opens
     pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, static_cast<std::uint32_t>(format_.sampleRate),
                         static_cast<std::uint8_t>(format_.channels)};
     pa_buffer_attr attr{};

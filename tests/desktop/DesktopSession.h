@@ -2,8 +2,11 @@
 // The desktop harness of the tests: checks that the session started by
 // scripts/services.d/desktop.sh is there (X server, session bus, accessibility bus) and drives
 // the test editor, a program of ours with one accessible text field.
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QString>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +15,19 @@ namespace quillory::testing {
 
 // Empty when the desktop session is usable; otherwise what is missing, for the test's failure.
 std::string desktopProblem();
+
+// The main() of a desktop test program: without the harness there is no display to open, so it
+// says why instead of aborting inside Qt; otherwise it makes the Qt application and runs the tests.
+template <typename Application>
+int runDesktopTests(int argc, char** argv) {
+  if (const std::string problem = desktopProblem(); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
+  }
+  Application app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
 
 // Runs the Qt event loop until `condition` holds or `seconds` have passed; answers the condition.
 bool waitUntil(const std::function<bool()>& condition, double seconds = 5.0);

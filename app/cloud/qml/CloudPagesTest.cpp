@@ -12,6 +12,7 @@
 #include "app/cloud/TranscriptionOptionsModel.h"
 #include "app/cloud/UsageStatisticsModel.h"
 #include "platform/clock/VirtualScheduler.h"
+#include "platform/defaults/MemorySettingsStore.h"
 
 namespace quillory {
 namespace {
@@ -91,7 +92,9 @@ TEST_F(CloudPagesTest, CloudSettingsAndUsagePagesLoad) {
   EXPECT_FALSE(visible(*cloudPage, "errorCard"));
   EXPECT_TRUE(visible(*cloudPage, "checkAgain"));
 
-  UsageStatisticsModel usage([] { return UsageCounts{}; });
+  MemorySettingsStore settings;
+  UsageStatistics statistics(settings, scheduler);
+  UsageStatisticsModel usage(statistics);
   auto usagePage = load(CloudPage::usageStatistics, &usage);
   ASSERT_TRUE(usagePage);
 }

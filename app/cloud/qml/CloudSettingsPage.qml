@@ -58,6 +58,7 @@ SettingsPageScaffold {
             objectName: "checkAgain"
             Layout.fillWidth: true
             onClicked: page.model.checkAgain()
+            background: Rectangle { radius: 8; color: parent.down ? Qt.rgba(0, 0, 0, 0.08) : parent.hovered ? Qt.rgba(0, 0, 0, 0.04) : "transparent" }
             contentItem: SettingsRow {
                 title: qsTranslate("Quillory", "Check again")
                 icon: "arrow.triangle.2.circlepath"

@@ -136,15 +136,6 @@ TEST(TrayDesktopTest, PopoverBuildsItsPanelOnlyWhileOnScreen) {
 }  // namespace
 }  // namespace quillory
 
-int main(int argc, char** argv) {
-  // Without the harness there is no display to open: say why instead of aborting in Qt.
-  if (const std::string problem = quillory::testing::desktopProblem(); !problem.empty()) {
-    std::fprintf(stderr, "%s\n", problem.c_str());
-    return 1;
-  }
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return quillory::testing::runDesktopTests<QApplication>(argc, argv); }
 
 #include "TrayDesktopTest.moc"

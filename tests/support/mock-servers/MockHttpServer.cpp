@@ -156,6 +156,7 @@ void MockHttpServer::accept() {
     auto* socket = qobject_cast<QSslSocket*>(server_->nextPendingConnection());
     if (socket == nullptr) continue;
     ++connections_;
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     auto connection = std::make_shared<Connection>();
     connection->socket = socket;
     connect(socket, &QSslSocket::readyRead, this, [this, connection] { readFrom(connection); });
@@ -166,7 +167,9 @@ void MockHttpServer::accept() {
 
 void MockHttpServer::readFrom(const std::shared_ptr<Connection>& connection) {
   if (!connection->socket || connection->answered) return;
+  const bool firstBytes = connection->buffer.isEmpty();
   connection->buffer.append(connection->socket->readAll());
+  if (firstBytes && !connection->buffer.isEmpty() && onFirstBytes) onFirstBytes();
   const int headEnd = connection->buffer.indexOf("\r\n\r\n");
   if (headEnd < 0) return;
   MockRequest request;

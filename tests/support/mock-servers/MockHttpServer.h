@@ -78,6 +78,8 @@ class MockHttpServer : public QObject {
   void clearRequests() { requests_.clear(); }
   // Connections accepted so far (a request that never completed still counts).
   int connectionCount() const { return connections_; }
+  // Called when the first bytes of a request arrive on a connection (for timing clients).
+  std::function<void()> onFirstBytes;
 
  private:
   struct Connection;

@@ -21,7 +21,7 @@ ColumnLayout {
     }
     Rectangle {
         Layout.fillWidth: true
-        implicitHeight: card.implicitHeight
+        Layout.preferredHeight: card.implicitHeight
         radius: 10
         color: palette.base
         border.color: Qt.rgba(0, 0, 0, 0.08)
@@ -29,6 +29,7 @@ ColumnLayout {
             id: card
             anchors.left: parent.left
             anchors.right: parent.right
+            anchors.margins: 1
             spacing: 0
         }
     }

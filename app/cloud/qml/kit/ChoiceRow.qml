@@ -11,6 +11,7 @@ ItemDelegate {
     Layout.fillWidth: true
     Accessible.role: Accessible.RadioButton
     Accessible.checked: selected
+    background: Rectangle { radius: 8; color: choice.hovered ? Qt.rgba(0, 0, 0, 0.04) : "transparent" }
     contentItem: SettingsRow {
         title: choice.title
         icon: choice.symbol
