@@ -29,6 +29,7 @@ AppModel::AppModel(Services services, QObject* parent) : ShellModel(parent), x_(
   if (x_.cloudAccount != nullptr) {
     later([this] { x_.cloudAccount->refresh(); });
   }
+  connectCloudSync();
   // Takes left over from an earlier run wait in the queue, with the notice as the phase.
   pendingQueue_ = x_.audio.loadAllPending();
   if (!pendingQueue_.empty()) {
@@ -52,6 +53,7 @@ AppModel::~AppModel() {
   x_.cloud.reportConfidence = nullptr;
   x_.cloud.reportUsage = nullptr;
   x_.history.onDeleted = nullptr;
+  x_.history.onLocalChange = nullptr;
   if (activeTranscriptionTask_) activeTranscriptionTask_.reset();
 }
 

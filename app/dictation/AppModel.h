@@ -26,6 +26,8 @@
 namespace quillory {
 
 class CloudAccount;
+class CloudSync;
+struct SyncedSettings;
 class HistoryStore;
 class RequestLog;
 class SecretStore;
@@ -94,6 +96,7 @@ class AppModel final : public ShellModel {
     DictationFeedback* feedback = nullptr;
     LoginItem* loginItem = nullptr;
     CloudAccount* cloudAccount = nullptr;
+    CloudSync* cloudSync = nullptr;
     // Runs keychain writes away from the main thread, in order; empty: at once.
     std::function<void(std::function<void()>)> background;
   };
@@ -192,8 +195,9 @@ class AppModel final : public ShellModel {
   void setLaunchAtLogin(bool value);
   void discardStoredAudio();
   void setPasteOnly(const std::set<std::string>& identifiers);
-  // Called by the settings push; set by the settings sync.
-  std::function<void()> pushSettings;
+  // --- settings sync
+  SyncedSettings syncedSettingsSnapshot() const;
+  void applySyncedSettings(const SyncedSettings& received);
 
   // --- toggle, held presses, discard, cancel
   void toggleDictation(std::optional<Transcript> note, std::optional<AudioStore::Pending::Purpose> purpose);
@@ -299,6 +303,7 @@ class AppModel final : public ShellModel {
 
   // model
   void installHooks();
+  void connectCloudSync();
   void scheduleIdleReset();
   void scheduleSettingsPush();
   // Runs the work after the delay on the main thread, unless the model is gone by then.

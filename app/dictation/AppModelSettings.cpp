@@ -5,6 +5,7 @@
 #include "app/cloud/SecretStore.h"
 #include "app/dictation/AppModel.h"
 #include "app/i18n/InterfaceLanguage.h"
+#include "app/notes-model/CloudSync.h"
 #include "app/notes-model/HistoryStore.h"
 #include "platform/defaults/SettingsStore.h"
 #include "platform/text/Unicode.h"
@@ -18,7 +19,7 @@ constexpr double kSettingsPushDelay = 0.5;
 void AppModel::scheduleSettingsPush() {
   if (isApplyingRemote_) return;
   settingsPush_ = ScheduledTask(x_.scheduler, Seconds(kSettingsPushDelay), [this] {
-    if (pushSettings) pushSettings();
+    if (x_.cloudSync != nullptr) x_.cloudSync->pushSettings(syncedSettingsSnapshot());
   });
 }
 

@@ -106,22 +106,62 @@ TEST_F(Settings, APIKeysLiveInTheKeychainAndUnchangedKeysAreNotRewritten) {
   EXPECT_FALSE(defaults.contains("openai-api-key"));
 }
 
-TEST_F(Settings, ABurstOfChangesGivesOneSettingsPush) {
-  int pushes = 0;
-  model().pushSettings = [&] { ++pushes; };
+class SettingsSync : public Settings {
+ protected:
+  SettingsSync() { sync = std::make_unique<CloudSync>(store, defaults, scheduler); }
+  std::optional<SyncedSettings> pushed() const {
+    auto data = remote->data("settings.v1");
+    return data ? SyncedSettings::decode(*data) : std::nullopt;
+  }
+  std::shared_ptr<MemorySyncCloud> remote = std::make_shared<MemorySyncCloud>();
+  MemorySyncStore store{remote};
+};
+
+TEST_F(SettingsSync, ABurstOfChangesGivesOnePushOfTheSnapshot) {
+  model();
+  scheduler.runAll();
+  const auto writes = store.writeCalls();
   model().setLanguage("de");
   scheduler.advance(Seconds(0.3));
-  model().setAutoPaste(false);
+  model().setShortcut({ShortcutChoice::Modifiers::control, 15});
   scheduler.advance(Seconds(0.3));
   model().setVocabulary("Brindle");
   model().setStopAfterSilence(3);  // not synced
   scheduler.advance(Seconds(0.49));
-  EXPECT_EQ(pushes, 0);
+  EXPECT_EQ(store.writeCalls(), writes);
   scheduler.advance(Seconds(0.02));
-  EXPECT_EQ(pushes, 1);
+  EXPECT_EQ(store.writeCalls(), writes + 1);
+  const auto value = pushed();
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->language, "de");
+  EXPECT_EQ(value->vocabulary, "Brindle");
+  EXPECT_EQ(value->shortcutModifier, "control");
+  EXPECT_EQ(value->shortcutKey, "r");
   model().setKeepAudio(true);
   scheduler.runAll();
-  EXPECT_EQ(pushes, 1);
+  EXPECT_EQ(store.writeCalls(), writes + 1);
+}
+
+TEST_F(SettingsSync, AReceivedValueIsAppliedAndNotPushedBack) {
+  model();
+  scheduler.runAll();
+  const auto writes = store.writeCalls();
+  SyncedSettings received;
+  received.language = "fr";
+  received.cleanupStyle = "message";
+  received.transcriptionRoute = "nowhere";  // names no route: left alone
+  received.autoPaste = false;
+  received.shortcutModifier = "command";
+  received.shortcutKey = "d";
+  model().applySyncedSettings(received);
+  scheduler.runAll();
+  EXPECT_EQ(model().settings().language, "fr");
+  EXPECT_EQ(defaults.stringValue("language"), "fr");
+  EXPECT_EQ(model().settings().defaultActionID, "tidy");
+  EXPECT_EQ(model().settings().transcriptionRoute, TranscriptionRoute::cloud);
+  EXPECT_FALSE(model().settings().autoPaste);
+  EXPECT_EQ(model().settings().shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::command, 2}));
+  EXPECT_EQ(store.writeCalls(), writes);
 }
 
 TEST_F(Settings, TurningKeepAudioOffDeletesTheKeptRecordings) {

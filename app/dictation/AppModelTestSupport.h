@@ -7,6 +7,8 @@
 #include "app/dictation/ControllerDoubles.h"
 #include "platform/defaults/MemorySettingsStore.h"
 #include "platform/files/PrivateTempDir.h"
+#include "app/notes-model/CloudSync.h"
+#include "platform/sync/MemorySyncStore.h"
 
 namespace quillory::testing {
 
@@ -29,8 +31,10 @@ class ControllerTest : public ::testing::Test {
       audio = std::make_unique<AudioStore>(dir.path() / "store");
       usage = std::make_unique<UsageStatistics>(defaults, scheduler);
       log = std::make_unique<RequestLog>(defaults);
-      model_ = std::make_unique<AppModel>(AppModel::Services{defaults, keychain, scheduler, recorder, *audio, *history,
-                                                             *usage, *log, cloud, onDevice, desktop, &palette});
+      AppModel::Services services{defaults, keychain, scheduler, recorder, *audio, *history,
+                                  *usage,   *log,     cloud,     onDevice, desktop, &palette};
+      services.cloudSync = sync.get();
+      model_ = std::make_unique<AppModel>(std::move(services));
     }
     return *model_;
   }
@@ -56,6 +60,7 @@ class ControllerTest : public ::testing::Test {
   std::unique_ptr<AudioStore> audio;
   std::unique_ptr<UsageStatistics> usage;
   std::unique_ptr<RequestLog> log;
+  std::unique_ptr<CloudSync> sync;  // set by tests of the settings sync
   std::unique_ptr<AppModel> model_;
 };
 
