@@ -12,6 +12,7 @@
 #include "app/cloud/KeychainSecretStore.h"
 #include "app/cloud/NetworkSession.h"
 #include "app/dictation/ProgramServices.h"
+#include "app/notes-model/CloudSync.h"
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-model/RequestLog.h"
 #include "app/notes-model/UsageStatistics.h"
@@ -27,6 +28,8 @@
 #include "platform/keychain/SecretServiceKeychain.h"
 #include "platform/pasteboard/QtPasteboard.h"
 #include "platform/recognizer/PocketSphinxRecognizer.h"
+#include "platform/sync/FolderSyncStore.h"
+#include "platform/sync/qt/FolderSyncNotifier.h"
 
 namespace quillory {
 namespace {
@@ -63,7 +66,10 @@ struct DictationProgram::Parts {
         inserter(access),
         writer(access, inserter),
         desktop(access, inserter, writer),
-        cues(output) {}
+        cues(output),
+        syncStore(defaults),
+        syncNotifier(syncStore),
+        cloudSync(syncStore, defaults, scheduler) {}
 
   FileSettingsStore defaults;
   SecretServiceKeychain keychain;
@@ -92,6 +98,9 @@ struct DictationProgram::Parts {
   SelectionWriter writer;
   ShellDesktop desktop;
   Cues cues;
+  FolderSyncStore syncStore;
+  FolderSyncNotifier syncNotifier;
+  CloudSync cloudSync;
   // Keychain writes may block on the secret service: one worker, in order.
   audio::SerialQueue keychainQueue{"keychain"};
 };
@@ -103,6 +112,7 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
   AppModel::Services services{p.defaults, p.secrets,  scheduler,   p.recorderService, p.audio,
                               p.history,  p.usage,    p.requestLog, p.cloud,          p.recognizers,
                               p.desktop,  nullptr,    &p.cues,      nullptr,          &p.account};
+  services.cloudSync = &p.cloudSync;
   services.background = [&queue = p.keychainQueue](std::function<void()> work) { queue.async(std::move(work)); };
   model_ = std::make_unique<AppModel>(std::move(services));
 }
