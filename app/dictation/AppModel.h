@@ -97,6 +97,7 @@ class AppModel final : public ShellModel {
     LoginItem* loginItem = nullptr;
     CloudAccount* cloudAccount = nullptr;
     CloudSync* cloudSync = nullptr;
+    OnboardingWindow* onboarding = nullptr;
     // Runs keychain writes away from the main thread, in order; empty: at once.
     std::function<void(std::function<void()>)> background;
   };
@@ -195,6 +196,16 @@ class AppModel final : public ShellModel {
   void setLaunchAtLogin(bool value);
   void discardStoredAudio();
   void setPasteOnly(const std::set<std::string>& identifiers);
+  // --- permissions, login item, first run
+  bool needsAccessibility() const;
+  void refreshAccessibilityTrust();
+  void refreshLaunchAtLogin();
+  void showOnboarding();
+  void finishOnboarding();
+  void setOnboardingStepIndex(int index);
+  bool onboardingDidPromptAccessibility() const { return onboardingDidPromptAccessibility_; }
+  void setOnboardingDidPromptAccessibility(bool value);
+
   // --- settings sync
   SyncedSettings syncedSettingsSnapshot() const;
   void applySyncedSettings(const SyncedSettings& received);
@@ -407,6 +418,7 @@ class AppModel final : public ShellModel {
   bool paletteCopyFallback_ = false;
   bool isOnboardingPresented_ = true;
   int onboardingStepIndex_ = 0;
+  bool onboardingDidPromptAccessibility_ = false;
   std::optional<DictationDestination> lastExternalApp_;
 
   bool didCorrectPlan_ = false;

@@ -200,3 +200,62 @@ TEST_F(Settings, PaletteActionsAreRankedByUseAndDestination) {
 
 }  // namespace
 }  // namespace quillory::testing
+
+namespace quillory::testing {
+namespace {
+
+class FirstRun : public ControllerTest {};
+
+struct FakeLoginItem final : LoginItem {
+  bool enabled = false;
+  bool refuses = false;
+  bool isEnabled() const override { return enabled; }
+  void setEnabled(bool value) override {
+    if (refuses) throw std::runtime_error("The login item could not be written.");
+    enabled = value;
+  }
+};
+
+TEST_F(FirstRun, FinishingTheFirstRunIsRememberedAndTheLoginItemFollowsTheSystem) {
+  model().setOnboardingStepIndex(3);
+  model().finishOnboarding();
+  EXPECT_FALSE(model().isOnboardingPresented());
+  EXPECT_EQ(model().onboardingStepIndex(), 0);
+  EXPECT_EQ(defaults.boolValue("hasCompletedOnboarding"), true);
+  model().showOnboarding();
+  EXPECT_TRUE(model().isOnboardingPresented());
+  EXPECT_EQ(defaults.boolValue("hasCompletedOnboarding"), true);
+
+  model_.reset();
+  EXPECT_FALSE(model().isOnboardingPresented());
+}
+
+TEST_F(FirstRun, ARefusedLoginItemChangeShowsTheMessageAndKeepsTheSystemState) {
+  FakeLoginItem item;
+  loginItem = &item;
+  model().setLaunchAtLogin(true);
+  EXPECT_TRUE(item.enabled);
+  EXPECT_FALSE(model().launchAtLoginError());
+  item.refuses = true;
+  model().setLaunchAtLogin(false);
+  EXPECT_TRUE(model().launchAtLogin());
+  EXPECT_EQ(model().launchAtLoginError(), "The login item could not be written.");
+  item.refuses = false;
+  item.enabled = false;  // changed outside the program
+  model().refreshLaunchAtLogin();
+  EXPECT_FALSE(model().launchAtLogin());
+  EXPECT_FALSE(item.enabled);
+}
+
+TEST_F(FirstRun, AccessibilityIsNeededOnlyForHoldingTheShortcut) {
+  desktop.trusted = false;
+  EXPECT_FALSE(model().needsAccessibility());
+  model().setPushToTalkMode(PushToTalkMode::hybrid);
+  EXPECT_TRUE(model().needsAccessibility());
+  desktop.trusted = true;
+  model().refreshAccessibilityTrust();
+  EXPECT_FALSE(model().needsAccessibility());
+}
+
+}  // namespace
+}  // namespace quillory::testing

@@ -34,6 +34,7 @@ class ControllerTest : public ::testing::Test {
       AppModel::Services services{defaults, keychain, scheduler, recorder, *audio, *history,
                                   *usage,   *log,     cloud,     onDevice, desktop, &palette};
       services.cloudSync = sync.get();
+      services.loginItem = loginItem;
       model_ = std::make_unique<AppModel>(std::move(services));
     }
     return *model_;
@@ -61,6 +62,7 @@ class ControllerTest : public ::testing::Test {
   std::unique_ptr<UsageStatistics> usage;
   std::unique_ptr<RequestLog> log;
   std::unique_ptr<CloudSync> sync;  // set by tests of the settings sync
+  LoginItem* loginItem = nullptr;
   std::unique_ptr<AppModel> model_;
 };
 

@@ -180,6 +180,15 @@ class LoginItem {
   virtual void setEnabled(bool enabled) = 0;
 };
 
+// The first-run window.
+class OnboardingWindow {
+ public:
+  virtual ~OnboardingWindow() = default;
+  // Shows the window, or brings the open one to the front.
+  virtual void show() = 0;
+  virtual void close() = 0;
+};
+
 // Sounds and haptics of a take: "Tink" when it starts, "Purr" when it stops or is discarded.
 class DictationFeedback {
  public:
