@@ -1,6 +1,8 @@
 // Creation of the model, its phase, the idle reset and the hooks it installs on its components.
 #include "app/dictation/AppModel.h"
 
+#include "app/dictation/ProcessingRun.h"
+
 #include "app/cloud/CloudAccount.h"
 #include "app/cloud/SecretStore.h"
 #include "app/i18n/InterfaceLanguage.h"
@@ -54,7 +56,7 @@ AppModel::~AppModel() {
   x_.cloud.reportUsage = nullptr;
   x_.history.onDeleted = nullptr;
   x_.history.onLocalChange = nullptr;
-  if (activeTranscriptionTask_) activeTranscriptionTask_.reset();
+  if (auto run = std::move(activeTranscriptionTask_)) run->detach();
 }
 
 void AppModel::installHooks() {

@@ -274,3 +274,23 @@ TEST_F(Dictation, HandsFreeStopEndsATakeAfterSilenceFollowingSpeech) {
 
 }  // namespace
 }  // namespace quillory::testing
+
+namespace quillory::testing {
+namespace {
+
+class Teardown : public ControllerTest {};
+
+TEST_F(Teardown, AModelGoneWhileATakeIsTranscribedIgnoresTheLateAnswer) {
+  defaults.set("transcriptionRoute", std::string("local"));
+  onDevice.ignoresCancellation = true;
+  model().toggleDictation();
+  scheduler.advance(Seconds(1));
+  model().toggleDictation();
+  scheduler.advance(Seconds(0.5));
+  model_.reset();
+  scheduler.runAll();  // the engine still answers: nothing may touch the model
+  EXPECT_TRUE(history->items().empty());
+}
+
+}  // namespace
+}  // namespace quillory::testing

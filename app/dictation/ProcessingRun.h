@@ -15,6 +15,7 @@ struct AppModel::Run {
   Scheduler& scheduler;
   bool cancelled = false;
   bool ended = false;
+  bool detached = false;  // the model is gone: nothing of the run may touch it any more
   std::unique_ptr<CloudOperation> operation;  // the request being waited for
   OnDeviceEngines::Cancel cancelEngine;       // the on-device work being waited for
   ScheduledTask limit;                        // the on-device time limit
@@ -29,6 +30,17 @@ struct AppModel::Run {
     if (auto stop = std::exchange(cancelEngine, nullptr)) stop();
     operation.reset();
     if (auto end = std::exchange(abort, nullptr)) end();
+  }
+
+  // The model is going away: stops the work and drops every continuation.
+  void detach() {
+    detached = true;
+    abort = nullptr;
+    done = nullptr;
+    limit.reset();
+    ticker.reset();
+    operation.reset();
+    if (auto stop = std::exchange(cancelEngine, nullptr)) stop();
   }
 
   // Lets go of a finished request later: its own handler may be running right now.
@@ -53,7 +65,9 @@ std::function<void(Result<T>)> awaitStep(const std::shared_ptr<AppModel::Run>& r
   return [weak = std::weak_ptr<AppModel::Run>(run), fired, then](Result<T> result) {
     if (*fired) return;
     *fired = true;
-    if (auto run = weak.lock()) {
+    auto held = weak.lock();
+    if (held && held->detached) return;
+    if (auto run = held) {
       run->abort = nullptr;
       run->cancelEngine = nullptr;
       run->limit.reset();
