@@ -13,6 +13,7 @@ struct APIRequestReport {
   bool succeeded = false;
   bool transcription = false;  // false: a clean-up or other chat request
   std::optional<double> estimatedUSD;
+  bool operator==(const APIRequestReport&) const = default;
 };
 
 }  // namespace quillory

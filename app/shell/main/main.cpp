@@ -9,7 +9,9 @@
 #include <string>
 
 #include "app/i18n/InterfaceLanguage.h"
+#include "app/dictation/DictationProgram.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/MenuBarScene.h"
 #include "app/shell/IntentBridge.h"
 #include "app/shell/QuitOnSignal.h"
 #include "app/shell/SystemShortcutService.h"
@@ -117,9 +119,11 @@ int main(int argc, char** argv) {
   }
   if (verb == "start-dictation") bridge.startDictation();
 
-  // The dictation controller hands itself to the menu-bar item once it exists; until then the
-  // item shows the idle state and starts are held by the bridge.
-  quillory::StatusItem item(delegate, nullptr, nullptr);
+  // The dictation controller, handed to the menu-bar item, which configures the delegate with it
+  // when the item first shows.
+  quillory::DictationProgram program(scheduler, accessibility, keys, frontmost);
+  quillory::MenuBarScene scene(program.model(), delegate, bridge);
+  quillory::StatusItem item(delegate, &scene, nullptr);
   if (!QSystemTrayIcon::isSystemTrayAvailable()) {
     log.process("no system tray is available; Quillory runs without its icon");
   }

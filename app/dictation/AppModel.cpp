@@ -1,0 +1,157 @@
+// Creation of the model, its phase, the idle reset and the hooks it installs on its components.
+#include "app/dictation/AppModel.h"
+
+#include "app/dictation/ProcessingRun.h"
+
+#include "app/cloud/CloudAccount.h"
+#include "app/cloud/SecretStore.h"
+#include "app/i18n/InterfaceLanguage.h"
+#include "app/notes-model/HistoryStore.h"
+#include "app/notes-model/RequestLog.h"
+#include "app/notes-model/UsageStatistics.h"
+#include "platform/defaults/SettingsStore.h"
+
+namespace quillory {
+
+AppModel::AppModel(Services services, QObject* parent) : ShellModel(parent), x_(std::move(services)) {
+  canPasteIntoOtherApps_ = x_.desktop.isTrusted();
+  destination_ = DictationDestination::unknown();
+  apiKey_ = x_.keychain.readSecret("openai-api-key");
+  openRouterKey_ = x_.keychain.readSecret("openrouter-api-key");
+
+  s_ = AppSettings::load(x_.defaults);
+  setInterfaceLanguageOverride(s_.uiLanguage);
+  isOnboardingPresented_ = !s_.hasCompletedOnboarding;
+  if (x_.loginItem != nullptr) {
+    launchAtLogin_ = x_.loginItem->isEnabled();
+    launchAtLoginNeedsApproval_ = x_.loginItem->requiresApproval();
+  }
+
+  installHooks();
+  if (x_.cloudAccount != nullptr) {
+    later([this] { x_.cloudAccount->refresh(); });
+  }
+  connectCloudSync();
+  // Takes left over from an earlier run wait in the queue, with the notice as the phase.
+  pendingQueue_ = x_.audio.loadAllPending();
+  if (!pendingQueue_.empty()) {
+    continuing_ = pendingQueue_.front().target;
+    capturePurpose_ = pendingQueue_.front().purpose;
+    setPhase(Phase::failure(pendingNotice(pendingQueue_.front(), pendingQueue_.size())));
+  }
+  x_.recorder.onElapsed = [this](double elapsed) {
+    // Never inside the recorder's own notification.
+    after(0, [this, elapsed] { watchSilence(elapsed); });
+  };
+  x_.recorder.onFailure = [this, alive = std::weak_ptr<bool>(alive_)](const Failure& failure) {
+    if (alive.lock()) recordingFailed(failure);
+  };
+}
+
+AppModel::~AppModel() {
+  x_.recorder.onElapsed = nullptr;
+  x_.recorder.onFailure = nullptr;
+  x_.recorder.onChange = nullptr;
+  x_.cloud.reportConfidence = nullptr;
+  x_.cloud.reportUsage = nullptr;
+  x_.history.onDeleted = nullptr;
+  x_.history.onLocalChange = nullptr;
+  if (auto run = std::move(activeTranscriptionTask_)) run->detach();
+}
+
+void AppModel::installHooks() {
+  std::weak_ptr<bool> alive = alive_;
+  x_.cloud.reportConfidence = [this, alive](std::optional<double> confidence) {
+    if (!alive.lock()) return;
+    lastTranscriptionConfidence_ = confidence;
+  };
+  x_.cloud.reportUsage = [this, alive](const APIRequestReport& report) {
+    if (!alive.lock()) return;
+    x_.usage.record(report);
+    x_.requestLog.record(report, x_.scheduler.wallNow());
+  };
+  x_.history.onDeleted = [this, alive](const std::vector<Transcript>& notes) {
+    if (!alive.lock()) return;
+    bool removed = false;
+    for (const auto& note : notes) {
+      for (const auto& name : note.audioFiles) {
+        if (auto file = x_.audio.keptFile(name)) {
+          std::error_code ignored;
+          removed = std::filesystem::remove(*file, ignored) || removed;
+        }
+      }
+    }
+    if (removed) x_.audio.invalidateSize();
+  };
+  // A change inside any owned store is a change of the model for the views.
+  connect(&x_.history, &HistoryStore::itemsChanged, this, &AppModel::storesChanged);
+  connect(&x_.history, &HistoryStore::revisionChanged, this, &AppModel::storesChanged);
+  connect(&x_.usage, &UsageStatistics::snapshotChanged, this, &AppModel::storesChanged);
+  connect(&x_.requestLog, &RequestLog::entriesChanged, this, &AppModel::storesChanged);
+  if (x_.cloudAccount != nullptr) connect(x_.cloudAccount, &CloudAccount::changed, this, &AppModel::storesChanged);
+  x_.recorder.onChange = [this, alive] {
+    if (!alive.lock()) return;
+    emit storesChanged();
+    emit recordingChanged(x_.recorder.isRecording());
+    emit pendingChanged();
+  };
+}
+
+void AppModel::after(double seconds, std::function<void()> work) {
+  x_.scheduler.schedule(Seconds(seconds), [alive = std::weak_ptr<bool>(alive_), work = std::move(work)] {
+    if (alive.lock()) work();
+  });
+}
+
+void AppModel::setPhase(Phase phase) {
+  phase_ = std::move(phase);
+  if (!phase_.is(Phase::Kind::success)) didCorrectPlan_ = false;
+  emit statusChanged();
+  emit pendingChanged();
+}
+
+void AppModel::setLiveText(std::string text, bool placeholder) {
+  liveText_ = std::move(text);
+  liveTextIsPlaceholder_ = placeholder;
+  emit liveChanged();
+}
+
+void AppModel::scheduleIdleReset() {
+  after(1.2, [this] {
+    if (phase_.is(Phase::Kind::success)) setPhase(Phase::idle());
+  });
+}
+
+void AppModel::setCanPasteIntoOtherApps(bool value) {
+  if (canPasteIntoOtherApps_ == value) return;
+  canPasteIntoOtherApps_ = value;
+  emit canPasteIntoOtherAppsChanged();
+  emit statusChanged();
+}
+
+void AppModel::setLastInsertion(std::optional<Insertion> insertion) {
+  lastInsertion_ = std::move(insertion);
+  emit deliveryChanged();
+}
+
+bool AppModel::isRecording() const { return x_.recorder.isRecording(); }
+
+std::optional<std::string> AppModel::latestNoteText() const {
+  const auto& items = x_.history.items();
+  if (items.empty()) return std::nullopt;
+  return items.front().text;
+}
+
+void AppModel::openCommandBar() {
+  // The command bar is not part of this program yet: the palette shortcut does nothing.
+}
+
+void AppModel::noteFrontmostApp(const RunningApplication& app) {
+  if (app.identifier == x_.desktop.ownIdentifier()) return;
+  DictationDestination destination;
+  if (!app.identifier.empty()) destination.bundleIdentifier = app.identifier;
+  destination.appName = app.name.empty() ? DictationDestination::unknown().appName : app.name;
+  lastExternalApp_ = std::move(destination);
+}
+
+}  // namespace quillory

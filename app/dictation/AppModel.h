@@ -1,0 +1,442 @@
+#pragma once
+// The application's central model: the dictation state machine from the record shortcut to the
+// delivered note, every persisted setting, the routes and providers of transcription and
+// clean-up, delivery into the frontmost application, and the takes that wait for a retry.
+// Lives on the main thread; every wait goes through the injected scheduler.
+#include <QString>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/audio/AudioStore.h"
+#include "app/dictation/AppSettings.h"
+#include "app/dictation/DictationPorts.h"
+#include "app/notes-model/DictationDestination.h"
+#include "app/notes-model/Transcript.h"
+#include "app/shell/QueuedStartPolicy.h"
+#include "app/shell/ShellModel.h"
+#include "app/shell/SilenceDetector.h"
+#include "platform/clock/Clock.h"
+
+namespace quillory {
+
+class CloudAccount;
+class CloudSync;
+struct SyncedSettings;
+class HistoryStore;
+class RequestLog;
+class SecretStore;
+class SettingsStore;
+class UsageStatistics;
+
+// The dictation state; only a failure carries a value.
+struct Phase {
+  enum class Kind { failure, idle, recording, transcribing, success };
+  Kind kind = Kind::idle;
+  std::string message;  // of a failure
+
+  static Phase idle() { return {}; }
+  static Phase recording() { return {Kind::recording, {}}; }
+  static Phase transcribing() { return {Kind::transcribing, {}}; }
+  static Phase success() { return {Kind::success, {}}; }
+  static Phase failure(std::string message) { return {Kind::failure, std::move(message)}; }
+  bool is(Kind k) const { return kind == k; }
+  bool operator==(const Phase& other) const {
+    return kind == other.kind && (kind != Kind::failure || message == other.message);
+  }
+};
+
+class AppModel final : public ShellModel {
+  Q_OBJECT
+  Q_PROPERTY(QString statusText READ statusTextQ NOTIFY statusChanged)
+  Q_PROPERTY(QString menuBarIconName READ menuBarIconNameQ NOTIFY statusChanged)
+  Q_PROPERTY(bool isCapturing READ isCapturing NOTIFY statusChanged)
+  Q_PROPERTY(QString liveText READ liveTextQ NOTIFY liveChanged)
+  Q_PROPERTY(QString liveStatus READ liveStatusQ NOTIFY liveChanged)
+  Q_PROPERTY(int pendingCount READ pendingCount NOTIFY pendingChanged)
+  Q_PROPERTY(bool canRetryPending READ canRetryPending NOTIFY pendingChanged)
+  Q_PROPERTY(QString retryPendingTitle READ retryPendingTitleQ NOTIFY pendingChanged)
+  Q_PROPERTY(bool canPasteIntoOtherApps READ canPasteIntoOtherApps WRITE setCanPasteIntoOtherApps NOTIFY
+                 canPasteIntoOtherAppsChanged)
+  Q_PROPERTY(bool isOnboardingPresented READ isOnboardingPresented NOTIFY onboardingChanged)
+  Q_PROPERTY(bool canUndoLastInsertion READ canUndoLastInsertion NOTIFY deliveryChanged)
+  Q_PROPERTY(bool autoPaste READ autoPaste WRITE setAutoPaste NOTIFY settingsChanged)
+  Q_PROPERTY(bool restoreClipboard READ restoreClipboard WRITE setRestoreClipboard NOTIFY settingsChanged)
+  Q_PROPERTY(bool keepAudio READ keepAudio WRITE setKeepAudio NOTIFY settingsChanged)
+  Q_PROPERTY(bool autoCleanup READ autoCleanup WRITE setAutoCleanup NOTIFY settingsChanged)
+  Q_PROPERTY(bool quietSpeech READ quietSpeech WRITE setQuietSpeech NOTIFY settingsChanged)
+  Q_PROPERTY(bool useCloud READ useCloud WRITE setUseCloud NOTIFY settingsChanged)
+  Q_PROPERTY(bool showsStatusPill READ showsStatusPill WRITE setShowsStatusPill NOTIFY settingsChanged)
+  Q_PROPERTY(double stopAfterSilence READ stopAfterSilence WRITE setStopAfterSilence NOTIFY settingsChanged)
+  Q_PROPERTY(QString language READ languageQ WRITE setLanguageQ NOTIFY settingsChanged)
+  Q_PROPERTY(QString vocabulary READ vocabularyQ WRITE setVocabularyQ NOTIFY settingsChanged)
+  Q_PROPERTY(QString baseURL READ baseURLQ WRITE setBaseURLQ NOTIFY settingsChanged)
+  Q_PROPERTY(QString localModelID READ localModelIDQ WRITE setLocalModelIDQ NOTIFY settingsChanged)
+  Q_PROPERTY(QString transcriptionRoute READ transcriptionRouteQ WRITE setTranscriptionRouteQ NOTIFY settingsChanged)
+
+ public:
+  struct Services {
+    SettingsStore& defaults;
+    SecretStore& keychain;
+    Scheduler& scheduler;
+    DictationRecorder& recorder;
+    AudioStore& audio;
+    HistoryStore& history;
+    UsageStatistics& usage;
+    RequestLog& requestLog;
+    CloudService& cloud;
+    OnDeviceEngines& onDevice;
+    DeliveryDesktop& desktop;
+    ActionPalette* palette = nullptr;
+    DictationFeedback* feedback = nullptr;
+    LoginItem* loginItem = nullptr;
+    CloudAccount* cloudAccount = nullptr;
+    CloudSync* cloudSync = nullptr;
+    OnboardingWindow* onboarding = nullptr;
+    // Runs keychain writes away from the main thread, in order; empty: at once.
+    std::function<void(std::function<void()>)> background;
+  };
+
+  // The processing of one take (ProcessingRun.h).
+  struct Run;
+
+  static constexpr double kOnDeviceLimitSeconds = 150;
+  static constexpr const char* kSystemRecognizerID = "apple";
+
+  explicit AppModel(Services services, QObject* parent = nullptr);
+  ~AppModel() override;
+
+  // --- state
+  const Phase& phase() const { return phase_; }
+  void setPhase(Phase phase);
+  const std::string& liveText() const { return liveText_; }
+  const std::string& liveStatus() const { return liveStatus_; }
+  const std::optional<double>& lastTranscriptionConfidence() const { return lastTranscriptionConfidence_; }
+  const std::vector<AudioStore::Pending>& pendingQueue() const { return pendingQueue_; }
+  int pendingCount() const { return static_cast<int>(pendingQueue_.size()); }
+  const std::optional<Uuid>& continuing() const { return continuing_; }
+  const std::optional<AudioStore::Pending::Purpose>& capturePurpose() const { return capturePurpose_; }
+  bool didExtendNote() const { return didExtendNote_; }
+  bool didCorrectPlan() const { return didCorrectPlan_; }
+  const DictationDestination& destination() const { return destination_; }
+  const std::optional<DictationDestination>& lastExternalApp() const { return lastExternalApp_; }
+  const std::optional<FieldChange>& lastPasteCheck() const { return lastPasteCheck_; }
+  bool pasteDropped() const { return pasteDropped_; }
+  bool paletteCopyFallback() const { return paletteCopyFallback_; }
+  const std::string& usedModel() const { return usedModel_; }
+  bool streamingWorks() const { return streamingWorks_; }
+  int onboardingStepIndex() const { return onboardingStepIndex_; }
+  std::optional<std::string> launchAtLoginError() const { return launchAtLoginError_; }
+  bool launchAtLoginNeedsApproval() const { return launchAtLoginNeedsApproval_; }
+
+  // --- settings
+  const AppSettings& settings() const { return s_; }
+  const std::string& apiKey() const { return apiKey_; }
+  const std::string& openRouterKey() const { return openRouterKey_; }
+  void setApiKey(std::string value);
+  void setOpenRouterKey(std::string value);
+  void trimAPIKeys();
+  void setTranscriptionSettings(TranscriptionSettings value);
+  void setModel(TranscriptionModel value);
+  void setLanguage(std::string value);
+  void setUiLanguage(std::string value);
+  bool autoPaste() const { return s_.autoPaste; }
+  void setAutoPaste(bool value);
+  void setBaseURL(std::string value);
+  void setVocabulary(std::string value);
+  double stopAfterSilence() const { return s_.stopAfterSilence; }
+  void setStopAfterSilence(double value);
+  bool quietSpeech() const { return s_.quietSpeech; }
+  void setQuietSpeech(bool value);
+  bool useCloud() const { return s_.useCloud; }
+  void setUseCloud(bool value);
+  bool keepAudio() const { return s_.keepAudio; }
+  void setKeepAudio(bool value);
+  void setDefaultActionID(std::string value);
+  void setCleanupModel(std::string value);
+  bool autoCleanup() const { return s_.autoCleanup; }
+  void setAutoCleanup(bool value);
+  void setCleanupStrength(CleanupStrength value);
+  void setCommandModel(std::string value);
+  void setCommandRetryModel(std::string value);
+  void setOpenRouterCommandModel(std::string value);
+  void setOpenRouterCommandRetryModel(std::string value);
+  void setRecentCommandRequests(std::vector<std::string> value);
+  void setRecentCommandDates(std::map<std::string, Date> value);
+  void setActiveModeID(std::string value);
+  void setCustomActions(std::vector<TextAction> value);
+  void setHiddenPaletteActionIDs(std::set<std::string> value);
+  void setAppModeRules(std::map<std::string, std::string> value);
+  void setSnippets(std::vector<VoiceSnippet> value);
+  void setActionUsage(std::map<std::string, std::int64_t> value);
+  void setPlanOptions(PlanOptions value);
+  void setTranscriptionRoute(TranscriptionRoute value);
+  void setLocalModelID(std::string value);
+  void setTranscriptionProvider(AIProvider value);
+  void setCleanupProvider(AIProvider value);
+  void setOpenRouterTranscriptionModel(std::string value);
+  void setOpenRouterCleanupModel(std::string value);
+  void setHasCompletedOnboarding(bool value);
+  void setRestoreClipboard(bool value);
+  bool showsStatusPill() const { return s_.showsStatusPill; }
+  void setShowsStatusPill(bool value);
+  void setPaletteTiming(PaletteTiming value);
+  void setPalettePlacement(PalettePlacement value);
+  void setPaletteShortcutEnabled(bool value);
+  void setPaletteShortcut(ShortcutChoice value);
+  void setPaletteOrigin(std::optional<ScreenPoint> value);
+  void setShortcut(ShortcutChoice value);
+  void setPushToTalkMode(PushToTalkMode value);
+  bool launchAtLogin() const { return launchAtLogin_; }
+  void setLaunchAtLogin(bool value);
+  void discardStoredAudio();
+  void setPasteOnly(const std::set<std::string>& identifiers);
+  // --- permissions, login item, first run
+  bool needsAccessibility() const;
+  void refreshAccessibilityTrust();
+  void refreshLaunchAtLogin();
+  void showOnboarding();
+  void finishOnboarding();
+  void setOnboardingStepIndex(int index);
+  bool onboardingDidPromptAccessibility() const { return onboardingDidPromptAccessibility_; }
+  void setOnboardingDidPromptAccessibility(bool value);
+
+  // --- settings sync
+  SyncedSettings syncedSettingsSnapshot() const;
+  void applySyncedSettings(const SyncedSettings& received);
+
+  // --- toggle, held presses, discard, cancel
+  void toggleDictation(std::optional<Transcript> note, std::optional<AudioStore::Pending::Purpose> purpose);
+  void replayHeldPress();
+  void discardTake();
+  void cancelDictation();
+  bool isHandlingToggle() const { return isHandlingToggle_; }
+
+  // --- routing
+  bool isCloudActive() const;
+  std::optional<APITarget> cloudTarget(const std::string& modelId) const;
+  APITarget transcriptionTarget() const;
+  APITarget cleanupTarget() const;
+  std::optional<std::string> transcriptionPrompt(const std::optional<Uuid>& continued) const;
+  std::string providerDisplayName() const;
+  // One piece of an imported file, by the route: (text, model id).
+  void transcribeFile(const std::filesystem::path& file, double duration,
+                      std::function<void(Result<std::pair<std::string, std::string>>)> done);
+
+  // --- pending takes
+  std::string pendingNotice(const AudioStore::Pending& first, std::size_t count) const;
+  bool canRetryPending() const;
+  std::string retryPendingTitle() const;
+  void retryPending(std::function<void()> done = nullptr);
+  void discardOldestPending();
+  void discardPending();
+
+  // --- status
+  std::string statusDetail() const;
+  static std::string durationText(int seconds);
+
+  // --- delivery
+  bool canUndoLastInsertion() const;
+  void undoLastInsertion();
+  void sendNoteToLastApp(const Transcript& note);
+
+  // --- command targets and palette rewrites
+  APITarget commandTarget() const;
+  APITarget commandRetryTarget() const;
+  // A pick of the palette: rewrites the note with the action and delivers the rewrite. Picks run
+  // one after another, each on the note and the insertion the one before left.
+  void startPaletteAction(const TextAction& action, const Uuid& noteId,
+                          const std::optional<std::string>& bundleIdentifier);
+
+  // --- note edits
+  void applyCorrection(const Transcript& note, const std::string& corrected);
+  void learnVocabulary(const std::string& oldText, const std::string& corrected);
+  std::vector<std::string> vocabularyEntries() const;
+  void forgetRecentlyLearned();
+  void setNoteTitle(const Transcript& note, const std::string& title);
+  void applyAction(const TextAction& action, const Transcript& note);
+  void revertToDictation(const Transcript& note);
+  const std::vector<std::string>& recentlyLearned() const { return recentlyLearned_; }
+  const std::set<Uuid>& cleaning() const { return cleaning_; }
+
+  // --- action lists
+  std::vector<TextAction> defaultActionChoices() const;
+  std::vector<TextAction> paletteActions() const;
+  std::vector<TextAction> visiblePaletteActions() const;
+  std::vector<TextAction> rankedPaletteActions(std::size_t limit) const;
+  void setPaletteActionHidden(const std::string& id, bool shown);
+  void addCustomMode(const std::string& title, const std::string& instruction);
+  void removeCustomMode(const std::string& id);
+  void useActiveModeForCurrentApp();
+  void recordActionUse(const std::string& id, const std::optional<std::string>& bundleIdentifier);
+  void addSnippet(const std::string& trigger, const std::string& expansion);
+  void removeSnippet(const Uuid& id);
+
+  // --- ShellModel
+  ShortcutChoice shortcut() const override { return s_.shortcut; }
+  PushToTalkMode pushToTalkMode() const override { return s_.pushToTalkMode; }
+  bool canPasteIntoOtherApps() const override { return canPasteIntoOtherApps_; }
+  void setCanPasteIntoOtherApps(bool value) override;
+  bool paletteShortcutEnabled() const override { return s_.paletteShortcutEnabled; }
+  ShortcutChoice paletteShortcut() const override { return s_.paletteShortcut; }
+  bool isCapturing() const override { return isCapturing_; }
+  bool isRecording() const override;
+  bool isOnboardingPresented() const override { return isOnboardingPresented_; }
+  bool restoreClipboard() const override { return s_.restoreClipboard; }
+  std::optional<Insertion> lastInsertion() const override { return lastInsertion_; }
+  void setLastInsertion(std::optional<Insertion> insertion) override;
+  std::string menuBarIconName() const override;
+  std::string statusText() const override;
+  std::optional<std::string> latestNoteText() const override;
+  void toggleDictation() override { toggleDictation(std::nullopt, std::nullopt); }
+  void cancelRecording() override { discardTake(); }
+  void openCommandBar() override;
+  void noteFrontmostApp(const RunningApplication& app) override;
+  void warmUpRecorder() override {}
+
+ signals:
+  void liveChanged();
+  void pendingChanged();
+  void onboardingChanged();
+  void deliveryChanged();
+  void settingsChanged();
+  // Something inside an owned store changed (notes, usage, request log, recorder, account).
+  void storesChanged();
+
+ private:
+  template <typename T>
+  using Then = std::function<void(Result<T>)>;
+
+  // model
+  void installHooks();
+  void connectCloudSync();
+  void scheduleIdleReset();
+  void scheduleSettingsPush();
+  // Runs the work after the delay on the main thread, unless the model is gone by then.
+  void after(double seconds, std::function<void()> work);
+  void later(std::function<void()> work) { after(0, std::move(work)); }
+  void setLiveText(std::string text, bool placeholder);
+  void writeSecret(const char* account, std::string value);
+
+  // toggle and recording
+  void endOfWork();
+  void startRecording(std::optional<Transcript> note, std::optional<AudioStore::Pending::Purpose> purpose);
+  std::optional<Failure> beginCapture();
+  void captureTarget();
+  void captureSelectedText();
+  void stopRecording();
+  void stopped(const DictationRecorder::Take& take);
+  void watchSilence(double elapsed);
+  void recordingFailed(const Failure& failure);
+
+  // routing
+  void transcribe(const std::shared_ptr<Run>& run, const AudioStore::Pending& take, Then<std::string> done);
+  void transcribeOnDevice(const std::shared_ptr<Run>& run, const std::filesystem::path& file,
+                          const std::optional<std::string>& prompt, double duration, Then<std::string> done);
+  void transcribeInCloud(const std::shared_ptr<Run>& run, const std::filesystem::path& file,
+                         const APITarget& target, const std::optional<std::string>& prompt, bool mayStream,
+                         Then<std::string> done);
+  void plainUpload(const std::shared_ptr<Run>& run, const std::filesystem::path& file, const APITarget& target,
+                   const std::optional<std::string>& prompt, Then<std::string> done);
+  void tickProgress(std::weak_ptr<Run> run);
+
+  // pipeline
+  void runProcessing(const AudioStore::Pending& take, std::function<void()> done);
+  void processDictation(const std::shared_ptr<Run>& run, const AudioStore::Pending& take);
+  void finishRun(const std::shared_ptr<Run>& run, const std::optional<Failure>& failure);
+  void cleanUp(const std::shared_ptr<Run>& run, const std::string& text, Then<std::string> done);
+  std::string expandWholeSnippet(const std::string& text) const;
+  void chat(const std::shared_ptr<Run>& run, const std::string& user, const std::string& system,
+            Then<std::string> done);
+
+  // delivery
+  bool shouldActivateTargetApp(const std::optional<Uuid>& noteId) const;
+  Transcript deliverDictation(const std::string& text, const std::optional<std::string>& raw,
+                              const AudioStore::Pending& take, const std::optional<Transcript::Latency>& latency,
+                              bool targetReached);
+  void offerPalette(const Transcript& note, const std::string& text);
+  void pasteWithRestore(const std::string& text);
+  void activateTargetApp(const std::optional<std::string>& identifier, std::function<void(bool reached)> done);
+  void pollActivation(const std::string& identifier, int sleeps, std::function<void(bool)> done);
+  void startPasteCheck(const std::string& text, const std::optional<std::string>& before,
+                       const std::optional<Uuid>& noteId);
+  std::optional<std::string> keepTake(const AudioStore::Pending& take, const Uuid& noteId);
+  void copyToClipboard(const std::string& text);
+  void pasteNoteIfAbandoned(const Uuid& noteId);
+  APITarget commandProviderTarget(const std::string& modelId) const;
+  void applyPaletteAction(const TextAction& action, const Uuid& noteId,
+                          const std::optional<std::string>& bundleIdentifier, std::function<void()> done);
+  void nextPaletteAction();
+
+  QString statusTextQ() const { return QString::fromStdString(statusText()); }
+  QString menuBarIconNameQ() const { return QString::fromStdString(menuBarIconName()); }
+  QString liveTextQ() const { return QString::fromStdString(liveText_); }
+  QString liveStatusQ() const { return QString::fromStdString(liveStatus_); }
+  QString retryPendingTitleQ() const { return QString::fromStdString(retryPendingTitle()); }
+  QString languageQ() const { return QString::fromStdString(s_.language); }
+  void setLanguageQ(const QString& v) { setLanguage(v.toStdString()); }
+  QString vocabularyQ() const { return QString::fromStdString(s_.vocabulary); }
+  void setVocabularyQ(const QString& v) { setVocabulary(v.toStdString()); }
+  QString baseURLQ() const { return QString::fromStdString(s_.baseURL); }
+  void setBaseURLQ(const QString& v) { setBaseURL(v.toStdString()); }
+  QString localModelIDQ() const { return QString::fromStdString(s_.localModelID); }
+  void setLocalModelIDQ(const QString& v) { setLocalModelID(v.toStdString()); }
+  QString transcriptionRouteQ() const { return QString::fromStdString(std::string(rawValue(s_.transcriptionRoute))); }
+  void setTranscriptionRouteQ(const QString& v);
+
+  Services x_;
+  AppSettings s_;
+  std::string apiKey_;
+  std::string openRouterKey_;
+  bool launchAtLogin_ = false;
+  bool isApplyingLoginItem_ = false;
+  bool isApplyingRemote_ = false;
+  ScheduledTask settingsPush_;
+
+  Phase phase_;
+  std::string liveStatus_;
+  std::string liveText_;
+  bool liveTextIsPlaceholder_ = false;
+  std::optional<double> lastTranscriptionConfidence_;
+  bool launchAtLoginNeedsApproval_ = false;
+  std::optional<std::string> launchAtLoginError_;
+  bool canPasteIntoOtherApps_ = false;
+  bool isCapturing_ = false;
+  std::optional<Uuid> continuing_;
+  std::optional<AudioStore::Pending::Purpose> capturePurpose_;
+  bool didExtendNote_ = false;
+  std::vector<AudioStore::Pending> pendingQueue_;
+  DictationDestination destination_;
+  std::optional<Insertion> lastInsertion_;
+  std::optional<FieldChange> lastPasteCheck_;
+  bool pasteDropped_ = false;
+  bool paletteCopyFallback_ = false;
+  bool isOnboardingPresented_ = true;
+  int onboardingStepIndex_ = 0;
+  bool onboardingDidPromptAccessibility_ = false;
+  std::optional<DictationDestination> lastExternalApp_;
+
+  bool didCorrectPlan_ = false;
+  std::vector<std::string> recentlyLearned_;
+  std::set<Uuid> cleaning_;
+  std::map<Uuid, std::unique_ptr<CloudOperation>> rewrites_;
+  std::deque<std::function<void()>> palettePicks_;
+  bool paletteBusy_ = false;
+  std::unique_ptr<CloudOperation> paletteRequest_;
+  std::optional<SilenceDetector> silenceDetector_;
+  std::optional<Rect> recordingCaret_;
+  bool streamingWorks_ = true;
+  std::string usedModel_;
+  std::optional<SteadyTime> stoppedAt_;
+  bool isHandlingToggle_ = false;
+  QueuedStartPolicy queuedStart_{6.0};
+  std::shared_ptr<Run> activeTranscriptionTask_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace quillory

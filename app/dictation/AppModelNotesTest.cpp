@@ -1,0 +1,104 @@
+// Corrections with the vocabulary they teach, titles, rewrites of a note and the way back.
+#include "app/dictation/AppModelTestSupport.h"
+
+namespace quillory::testing {
+namespace {
+
+class NoteEdits : public ControllerTest {
+ protected:
+  Transcript stored(const std::string& text) {
+    model();
+    Transcript note = Transcript::make(text, scheduler.wallNow(), 2, "whisper-1");
+    history->add(note);
+    return note;
+  }
+  TextAction shorter() { return *TextAction::lookup("shorter", {}); }
+};
+
+TEST_F(NoteEdits, ACorrectionTeachesTheWordsItIntroduced) {
+  defaults.set("vocabulary", std::string("Alpha, Beta\nGamma"));
+  const auto note = stored("teh cat sat");
+  model().applyCorrection(note, "  the cat sat \n");
+  EXPECT_EQ(history->find(note.id)->text, "the cat sat");
+  EXPECT_EQ(model().settings().vocabulary, "Alpha\nBeta\nGamma\nthe");
+  EXPECT_EQ(model().recentlyLearned(), std::vector<std::string>{"the"});
+
+  model().applyCorrection(*history->find(note.id), "The cat sat");  // letter case only
+  EXPECT_EQ(model().recentlyLearned(), std::vector<std::string>{"the"});
+  model().forgetRecentlyLearned();
+  EXPECT_EQ(model().settings().vocabulary, "Alpha\nBeta\nGamma");
+  EXPECT_TRUE(model().recentlyLearned().empty());
+}
+
+TEST_F(NoteEdits, TitlesAreTrimmedAndABlankTitleClearsIt) {
+  auto note = stored("text");
+  model().setNoteTitle(note, "  Groceries ");
+  EXPECT_EQ(history->find(note.id)->customTitle, "Groceries");
+  const auto updated = history->find(note.id)->updatedAt;
+  scheduler.advance(Seconds(5));
+  model().setNoteTitle(*history->find(note.id), "Groceries");
+  EXPECT_EQ(history->find(note.id)->updatedAt, updated);
+  model().setNoteTitle(*history->find(note.id), "   ");
+  EXPECT_FALSE(history->find(note.id)->customTitle);
+}
+
+TEST_F(NoteEdits, ARewriteStartsFromTheDictatedTextAndCanBeReverted) {
+  auto note = stored("the first words");
+  cloud.answers["chat"] = {std::string("Short.")};
+  model().applyAction(shorter(), note);
+  model().applyAction(shorter(), note);  // one request per note at a time
+  EXPECT_EQ(model().cleaning().count(note.id), 1u);
+  scheduler.runAll();
+  EXPECT_EQ(cloud.count("chat"), 1u);
+  EXPECT_TRUE(model().cleaning().empty());
+  auto rewritten = *history->find(note.id);
+  EXPECT_EQ(rewritten.text, "Short.");
+  ASSERT_EQ(rewritten.versions.size(), 1u);
+  EXPECT_EQ(rewritten.versions[0].text, "the first words");
+  EXPECT_EQ(rewritten.versions[0].label, "Make it shorter");
+
+  model().applyAction(shorter(), rewritten);
+  scheduler.runAll();
+  EXPECT_EQ(cloud.calls.back().user, "the first words");
+  model().revertToDictation(rewritten);
+  EXPECT_EQ(history->find(note.id)->text, "the first words");
+  EXPECT_TRUE(history->find(note.id)->versions.empty());
+}
+
+// A correction made while the rewrite runs is not overwritten by the reply.
+TEST_F(NoteEdits, AnEditDuringARewriteIsKept) {
+  auto note = stored("the first words");
+  cloud.answers["chat"] = {std::string("Short.")};
+  model().applyAction(shorter(), note);
+  scheduler.advance(Seconds(0.5));
+  model().applyCorrection(*history->find(note.id), "the first word, corrected");
+  model().setNoteTitle(*history->find(note.id), "Kept title");
+  scheduler.runAll();
+  const auto after = *history->find(note.id);
+  EXPECT_EQ(after.text, "the first word, corrected");
+  EXPECT_TRUE(after.versions.empty());
+  EXPECT_EQ(after.customTitle, "Kept title");
+  EXPECT_EQ(model().phase().kind, Phase::Kind::failure);
+  EXPECT_TRUE(model().cleaning().empty());
+
+  // A title or a star alone is no edit of the text: the rewrite applies and they survive.
+  model().applyAction(shorter(), after);
+  scheduler.advance(Seconds(0.5));
+  model().setNoteTitle(*history->find(note.id), "New title");
+  scheduler.runAll();
+  EXPECT_EQ(history->find(note.id)->text, "Short.");
+  EXPECT_EQ(history->find(note.id)->customTitle, "New title");
+}
+
+TEST_F(NoteEdits, AFailedRewriteShowsTheErrorAndLeavesTheNote) {
+  auto note = stored("words");
+  cloud.answers["chat"] = {ServiceError::noAPIKey(AIProvider::openAI)};
+  model().applyAction(shorter(), note);
+  scheduler.runAll();
+  EXPECT_EQ(model().phase(), Phase::failure("Add your OpenAI API key in Settings."));
+  EXPECT_EQ(*history->find(note.id), note);
+  EXPECT_EQ(cloud.usage.back().second, false);
+}
+
+}  // namespace
+}  // namespace quillory::testing

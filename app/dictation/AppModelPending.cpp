@@ -1,0 +1,66 @@
+// Takes whose text was never delivered: the notice, retrying the oldest, discarding.
+#include <QDateTime>
+#include <QLocale>
+
+#include "app/dictation/AppModel.h"
+#include "app/i18n/InterfaceLanguage.h"
+#include "app/i18n/Localized.h"
+#include "app/notes-model/HistoryStore.h"
+
+namespace quillory {
+
+std::string AppModel::pendingNotice(const AudioStore::Pending& first, std::size_t count) const {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(first.recordedAt.time_since_epoch()).count();
+  const QString time = QLocale::system().toString(QDateTime::fromSecsSinceEpoch(seconds).time(), QLocale::ShortFormat);
+  if (count < 2) return localizedQ("A recording from %1 was never transcribed.").arg(time).toStdString();
+  return localizedQ("%1 recordings were never transcribed, starting with one from %2.")
+      .arg(QString::number(count), time)
+      .toStdString();
+}
+
+bool AppModel::canRetryPending() const {
+  return !pendingQueue_.empty() && !x_.recorder.isRecording() && !phase_.is(Phase::Kind::transcribing);
+}
+
+std::string AppModel::retryPendingTitle() const {
+  if (pendingQueue_.size() < 2) return localized("Transcribe again");
+  return localizedQ("Transcribe again (%1)").arg(QString::number(pendingQueue_.size())).toStdString();
+}
+
+void AppModel::retryPending(std::function<void()> done) {
+  if (pendingQueue_.empty() || phase_.is(Phase::Kind::transcribing)) {
+    if (done) done();
+    return;
+  }
+  const AudioStore::Pending take = pendingQueue_.front();
+  continuing_ = take.target;
+  capturePurpose_ = take.purpose;
+  stoppedAt_ = x_.scheduler.now();
+  runProcessing(take, [this, done = std::move(done)] {
+    replayHeldPress();
+    if (done) done();
+  });
+}
+
+void AppModel::discardOldestPending() {
+  if (pendingQueue_.empty()) return;
+  x_.audio.removePending(pendingQueue_.front());
+  pendingQueue_.erase(pendingQueue_.begin());
+  continuing_ = pendingQueue_.empty() ? std::nullopt : pendingQueue_.front().target;
+  capturePurpose_ = pendingQueue_.empty() ? std::nullopt : pendingQueue_.front().purpose;
+  if (phase_.is(Phase::Kind::failure)) {
+    setPhase(pendingQueue_.empty() ? Phase::idle()
+                                   : Phase::failure(pendingNotice(pendingQueue_.front(), pendingQueue_.size())));
+  }
+  emit pendingChanged();
+}
+
+void AppModel::discardPending() {
+  x_.audio.removeAllPending();
+  pendingQueue_.clear();
+  continuing_.reset();
+  if (phase_.is(Phase::Kind::failure)) setPhase(Phase::idle());
+  emit pendingChanged();
+}
+
+}  // namespace quillory

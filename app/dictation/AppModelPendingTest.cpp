@@ -1,0 +1,129 @@
+// Takes left over from an earlier run, the notice, discarding, and the status texts.
+#include "app/dictation/AppModelTestSupport.h"
+
+namespace quillory::testing {
+namespace {
+
+class Pending : public ControllerTest {
+ protected:
+  AudioStore::Pending leftover(const std::string& name, Date recordedAt) {
+    AudioStore store(dir.path() / "store");
+    std::ofstream(store.pendingFolder() / name) << "audio";
+    AudioStore::Pending record;
+    record.id = Uuid::random();
+    record.file = name;
+    record.duration = 2;
+    record.recordedAt = recordedAt;
+    store.savePending(record);
+    return record;
+  }
+};
+
+TEST_F(Pending, LeftoverTakesAreRestoredOldestFirstWithANotice) {
+  const Date t = scheduler.wallNow();
+  leftover("b.m4a", t + std::chrono::minutes(5));
+  const auto oldest = leftover("a.m4a", t);
+  leftover("c.m4a", t + std::chrono::minutes(9));
+  ASSERT_EQ(model().pendingQueue().size(), 3u);
+  EXPECT_EQ(model().pendingQueue().front().id, oldest.id);
+  EXPECT_EQ(model().phase().kind, Phase::Kind::failure);
+  EXPECT_EQ(model().statusText().rfind("3 recordings were never transcribed, starting with one from ", 0), 0u);
+  EXPECT_EQ(model().menuBarIconName(), "MenuBarIconAlert");
+  EXPECT_EQ(model().retryPendingTitle(), "Transcribe again (3)");
+
+  model().discardOldestPending();
+  model().discardOldestPending();
+  EXPECT_EQ(model().statusText().rfind("A recording from ", 0), 0u);
+  EXPECT_EQ(model().retryPendingTitle(), "Transcribe again");
+  model().discardOldestPending();
+  EXPECT_EQ(model().phase(), Phase::idle());
+  EXPECT_TRUE(audio->loadAllPending().empty());
+}
+
+TEST_F(Pending, RetryIsOfferedOnlyWhileNothingRecordsOrTranscribes) {
+  leftover("a.m4a", scheduler.wallNow());
+  EXPECT_TRUE(model().canRetryPending());
+  model().toggleDictation();
+  scheduler.runDue();
+  EXPECT_FALSE(model().canRetryPending());
+  model().toggleDictation();
+  scheduler.advance(Seconds(0.5));
+  EXPECT_EQ(model().phase().kind, Phase::Kind::transcribing);
+  EXPECT_FALSE(model().canRetryPending());
+  scheduler.runAll();
+  // The new take was delivered; the leftover still waits.
+  EXPECT_EQ(model().pendingQueue().size(), 1u);
+  EXPECT_TRUE(model().canRetryPending());
+  model().discardPending();
+  EXPECT_TRUE(model().pendingQueue().empty());
+  EXPECT_EQ(model().phase().kind, Phase::Kind::idle);
+}
+
+TEST_F(Pending, APressDuringARetryIsReplayedWhenFreshAndDroppedWhenStale) {
+  leftover("a.m4a", scheduler.wallNow());
+  cloud.delay = 3;
+  model().retryPending();
+  scheduler.advance(Seconds(1));
+  model().toggleDictation();  // held: a transcription runs
+  scheduler.runAll();
+  EXPECT_EQ(model().phase().kind, Phase::Kind::recording);
+
+  model().discardTake();
+  scheduler.runAll();
+  leftover("b.m4a", scheduler.wallNow());
+  model_.reset();
+  cloud.delay = 8;
+  model().retryPending();
+  scheduler.advance(Seconds(1));
+  model().toggleDictation();
+  scheduler.runAll();  // 7 s after the press: stale
+  EXPECT_NE(model().phase().kind, Phase::Kind::recording);
+  EXPECT_FALSE(model().isCapturing());
+}
+
+TEST_F(Pending, StatusLineAfterASuccess) {
+  struct Case {
+    bool autoPaste;
+    bool trusted;
+    PaletteTiming timing;
+    bool restore;
+    std::string text;
+  };
+  const Case cases[] = {
+      {true, true, PaletteTiming::insertThenRefine, false, "Pasted into the active app"},
+      {true, true, PaletteTiming::insertThenRefine, true, "Pasted — clipboard kept"},
+      {false, true, PaletteTiming::insertThenRefine, false, "Copied to the clipboard"},
+      {true, false, PaletteTiming::insertThenRefine, false, "Copied — allow Accessibility to paste"},
+      {true, true, PaletteTiming::askFirst, false, "Choose a rewrite"},
+  };
+  desktop.readBackResult = FieldChange::Changed;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    model_.reset();
+    desktop.trusted = c.trusted;
+    defaults.set("autoPaste", c.autoPaste);
+    defaults.set("restoreClipboard", c.restore);
+    defaults.set("paletteTiming", std::string(rawValue(c.timing)));
+    model().toggleDictation();
+    scheduler.advance(Seconds(2));
+    model().toggleDictation();
+    scheduler.advance(Seconds(1.2));
+    EXPECT_EQ(model().phase().kind, Phase::Kind::success);
+    EXPECT_EQ(model().statusText(), c.text);
+    scheduler.runAll();
+  }
+  EXPECT_EQ(AppModel::durationText(0), "0s");
+  EXPECT_EQ(AppModel::durationText(59), "59s");
+  EXPECT_EQ(AppModel::durationText(60), "1:00");
+  EXPECT_EQ(AppModel::durationText(3661), "61:01");
+}
+
+TEST_F(Pending, PhasesCompareByCaseAndFailureMessage) {
+  EXPECT_EQ(Phase::failure("a"), Phase::failure("a"));
+  EXPECT_NE(Phase::failure("a"), Phase::failure("b"));
+  EXPECT_NE(Phase::failure(""), Phase::idle());
+  EXPECT_EQ(Phase::success(), Phase::success());
+}
+
+}  // namespace
+}  // namespace quillory::testing

@@ -1,0 +1,226 @@
+// The record toggle with its held presses, the start and stop of a take, the hands-free stop,
+// discarding a take and cancelling its transcription.
+#include <cstdio>
+
+#include "app/dictation/AppModel.h"
+#include "app/dictation/ProcessingRun.h"
+#include "app/i18n/Localized.h"
+#include "app/notes-model/UsageStatistics.h"
+#include "platform/audio/Leveling.h"
+#include "platform/log/Logger.h"
+
+namespace quillory {
+namespace {
+
+const Logger& hotkeyLog() {
+  static const Logger log("com.brindle", "hotkey");
+  return log;
+}
+
+std::string seconds2(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+}  // namespace
+
+void AppModel::toggleDictation(std::optional<Transcript> note, std::optional<AudioStore::Pending::Purpose> purpose) {
+  const bool transcribing = phase_.is(Phase::Kind::transcribing);
+  if (isHandlingToggle_) {
+    queuedStart_.hold(x_.scheduler.now());
+    hotkeyLog().debug(std::string("press held: a start or stop is still in flight (transcribing ") +
+                      (transcribing ? "1" : "0") + ")");
+    return;
+  }
+  if (isCapturing_) {
+    isCapturing_ = false;
+    isHandlingToggle_ = true;
+    emit statusChanged();
+    later([this] { stopRecording(); });
+    return;
+  }
+  if (!transcribing) {
+    isHandlingToggle_ = true;
+    isCapturing_ = true;
+    emit statusChanged();
+    later([this, note = std::move(note), purpose] { startRecording(note, purpose); });
+    return;
+  }
+  queuedStart_.hold(x_.scheduler.now());
+  hotkeyLog().debug("press held: a transcription is still running");
+}
+
+void AppModel::endOfWork() {
+  isHandlingToggle_ = false;
+  queuedStart_.markReady(x_.scheduler.now());
+  replayHeldPress();
+}
+
+void AppModel::replayHeldPress() {
+  const SteadyTime now = x_.scheduler.now();
+  double age = 0;
+  if (auto from = queuedStart_.readyAt() ? queuedStart_.readyAt() : queuedStart_.pressedAt()) {
+    age = Seconds(now - *from).count();
+  }
+  const auto decision =
+      queuedStart_.resolve(now, isCapturing_, phase_.is(Phase::Kind::transcribing), isHandlingToggle_);
+  if (!decision) return;
+  switch (*decision) {
+    case QueuedStartPolicy::Decision::KeepHolding:
+      hotkeyLog().debug("held press still blocked; keeping it held");
+      break;
+    case QueuedStartPolicy::Decision::DropStale:
+      hotkeyLog().debug("held press dropped: " + seconds2(age) + "s stale");
+      break;
+    case QueuedStartPolicy::Decision::DropRecording:
+      hotkeyLog().debug("held press dropped: a recording is already running");
+      break;
+    case QueuedStartPolicy::Decision::Replay:
+      hotkeyLog().debug("replaying a press held for " + seconds2(age) + "s");
+      toggleDictation(std::nullopt, std::nullopt);
+      break;
+  }
+}
+
+void AppModel::discardTake() {
+  if (!x_.recorder.isRecording()) return;
+  isHandlingToggle_ = true;
+  isCapturing_ = false;
+  continuing_.reset();
+  didExtendNote_ = false;
+  setPhase(Phase::idle());
+  x_.recorder.cancel([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.lock()) return;
+    if (x_.feedback != nullptr) x_.feedback->stopped();
+    endOfWork();
+  });
+}
+
+void AppModel::cancelDictation() {
+  if (!phase_.is(Phase::Kind::transcribing) || !activeTranscriptionTask_) return;
+  auto run = activeTranscriptionTask_;
+  activeTranscriptionTask_.reset();
+  setLiveText({}, false);
+  setPhase(Phase::failure(localized("Cancelled.")));
+  run->cancel();
+}
+
+void AppModel::startRecording(std::optional<Transcript> note, std::optional<AudioStore::Pending::Purpose> purpose) {
+  if (x_.palette != nullptr) x_.palette->dismiss(false);
+  continuing_ = note ? std::optional<Uuid>(note->id) : std::nullopt;
+  capturePurpose_ = note ? purpose : std::nullopt;
+  lastPasteCheck_.reset();
+  pasteDropped_ = false;
+  captureTarget();
+  didExtendNote_ = false;
+  if (auto failure = beginCapture()) {
+    isCapturing_ = false;
+    continuing_.reset();
+    setPhase(Phase::failure(failure->message));
+    endOfWork();
+    return;
+  }
+  captureSelectedText();
+  recordingCaret_ = continuing_ ? std::nullopt : x_.desktop.caretRect();
+  if (x_.feedback != nullptr) x_.feedback->started();
+  setPhase(Phase::recording());
+  endOfWork();
+}
+
+std::optional<Failure> AppModel::beginCapture() {
+  liveTextIsPlaceholder_ = false;
+  lastTranscriptionConfidence_.reset();
+  liveStatus_.clear();
+  setLiveText({}, false);
+  if (s_.transcriptionSettings.delivery == TranscriptDelivery::live && !isCloudActive()) {
+    // Live text needs a realtime session against OpenAI's own API.
+    const APITarget target = transcriptionTarget();
+    if (target.provider != AIProvider::openAI || !x_.cloud.isOpenAIEndpoint(target)) {
+      return Failure{localizedQ("Live transcription requires OpenAI cloud processing at %1.")
+                         .arg(QString::fromStdString(x_.cloud.openAIHost()))
+                         .toStdString()};
+    }
+  }
+  return x_.recorder.start(nullptr);
+}
+
+void AppModel::captureTarget() {
+  const auto app = x_.desktop.frontmost();
+  if (!app) return;
+  if (app->identifier == x_.desktop.ownIdentifier()) {
+    destination_ = DictationDestination::unknown();
+    return;
+  }
+  DictationDestination destination;
+  if (!app->identifier.empty()) destination.bundleIdentifier = app->identifier;
+  destination.appName = app->name.empty() ? DictationDestination::unknown().appName : app->name;
+  destination_ = std::move(destination);
+}
+
+void AppModel::captureSelectedText() {
+  if (destination_.bundleIdentifier) destination_.selectedText = x_.desktop.selectedText();
+}
+
+void AppModel::recordingFailed(const Failure& failure) {
+  isCapturing_ = false;
+  continuing_.reset();
+  setPhase(Phase::failure(failure.message));
+}
+
+void AppModel::watchSilence(double elapsed) {
+  if (s_.stopAfterSilence > 0 && isCapturing_ && x_.recorder.isRecording() && !x_.recorder.isPaused() &&
+      !isHandlingToggle_) {
+    if (!silenceDetector_ || elapsed < 0.1) silenceDetector_.emplace(s_.stopAfterSilence, 1.0);
+    if (silenceDetector_->feed(x_.recorder.level(), elapsed)) {
+      silenceDetector_.reset();
+      char line[96];
+      std::snprintf(line, sizeof line, "hands-free: stopping after %fs of silence", s_.stopAfterSilence);
+      hotkeyLog().debug(line);
+      toggleDictation(std::nullopt, std::nullopt);
+    }
+  } else if (!isCapturing_) {
+    silenceDetector_.reset();
+  }
+}
+
+void AppModel::stopRecording() {
+  stoppedAt_ = x_.scheduler.now();
+  x_.recorder.stop([this, alive = std::weak_ptr<bool>(alive_)](Result<DictationRecorder::Take> result) {
+    if (!alive.lock()) return;
+    if (auto* failure = std::get_if<Failure>(&result)) {
+      stoppedAt_.reset();
+      setPhase(Phase::failure(failure->message));
+      continuing_.reset();
+      endOfWork();
+      return;
+    }
+    stopped(std::get<DictationRecorder::Take>(result));
+  });
+}
+
+void AppModel::stopped(const DictationRecorder::Take& take) {
+  if (x_.feedback != nullptr) x_.feedback->stopped();
+  if (s_.quietSpeech) {
+    // Levels the quiet recording in place; its gain is not needed.
+    try {
+      audio::boostQuietRecording(take.file);
+    } catch (...) {
+    }
+  }
+  AudioStore::Pending record;
+  record.id = Uuid::random();
+  record.duration = take.duration;
+  record.target = continuing_;
+  record.purpose = continuing_ ? capturePurpose_ : std::nullopt;
+  record.recordedAt = x_.scheduler.wallNow();
+  // A take that cannot be moved into the store stays where the recorder left it.
+  record.file = x_.audio.adoptTake(take.file).value_or(take.file.filename().string());
+  x_.audio.savePending(record);
+  x_.usage.recordRecording(take.duration);
+  pendingQueue_.push_back(record);
+  emit pendingChanged();
+  runProcessing(record, [this] { endOfWork(); });
+}
+
+}  // namespace quillory

@@ -1,0 +1,261 @@
+// Settings read with their defaults and older forms, written back, and pushed once after a burst.
+#include "app/dictation/AppModelTestSupport.h"
+
+namespace quillory::testing {
+namespace {
+
+class Settings : public ControllerTest {};
+
+TEST_F(Settings, AFreshInstallationHasTheDefaults) {
+  const AppSettings& s = model().settings();
+  EXPECT_EQ(model().phase(), Phase::idle());
+  EXPECT_EQ(model().statusText(), "Ready");
+  EXPECT_EQ(model().menuBarIconName(), "MenuBarIcon");
+  EXPECT_TRUE(model().apiKey().empty());
+  EXPECT_TRUE(model().isOnboardingPresented());
+  EXPECT_EQ(s.model, TranscriptionModel::fast);
+  EXPECT_EQ(s.baseURL, "https://api.openai.com/v1");
+  EXPECT_EQ(s.shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::option, 49}));
+  EXPECT_EQ(s.paletteShortcut, (ShortcutChoice{ShortcutChoice::Modifiers::option, 1}));
+  EXPECT_EQ(s.transcriptionRoute, TranscriptionRoute::cloud);
+  EXPECT_EQ(s.localModelID, "apple");
+  EXPECT_EQ(s.defaultActionID, "tidy");
+  EXPECT_EQ(s.activeModeID, "smart");
+  EXPECT_FALSE(s.paletteOrigin);
+  EXPECT_TRUE(s.autoPaste);
+  EXPECT_EQ(s.openRouterCommandRetryModel, "openai/gpt-5.6-luna-pro");
+}
+
+TEST_F(Settings, OlderAndDamagedValuesAreReadAsTheirDefaultsOrTakenOver) {
+  defaults.set("model", std::string("whisper-2"));
+  defaults.set("cleanupStyle", std::string("message"));
+  defaults.set("cleanupStrength", std::string("Polished"));
+  defaults.set("autoPaste", std::string("false"));
+  defaults.set("shortcutModifiers", std::int64_t{3});
+  defaults.set("shortcutKeyCode", std::int64_t{70000});
+  defaults.set("paletteShortcutModifier", std::string("command"));
+  defaults.set("paletteShortcutKey", std::string("r"));
+  defaults.set("hasCompletedOnboarding", true);
+  defaults.set("appModeRules", SettingsData{"not json"});
+  defaults.set("paletteOriginX", std::int64_t{40});
+  const AppSettings& s = model().settings();
+  EXPECT_EQ(s.model, TranscriptionModel::fast);
+  EXPECT_EQ(s.defaultActionID, "tidy");
+  EXPECT_EQ(s.cleanupStrength, CleanupStrength::light);
+  EXPECT_TRUE(s.autoPaste);
+  EXPECT_EQ(s.shortcut, (ShortcutChoice{{3}, 65535}));
+  EXPECT_EQ(s.paletteShortcut, (ShortcutChoice{ShortcutChoice::Modifiers::command, 15}));
+  EXPECT_FALSE(model().isOnboardingPresented());
+  EXPECT_TRUE(s.appModeRules.empty());
+  EXPECT_EQ(s.paletteOrigin, (std::pair{40.0, 0.0}));
+
+  defaults.set("shortcutKeyCode", std::int64_t{-4});
+  EXPECT_EQ(AppSettings::load(defaults).shortcut.keyCode, 0);
+  defaults.remove("shortcutKeyCode");
+  defaults.set("shortcutModifier", std::string("command"));
+  defaults.set("shortcutKey", std::string("q"));
+  EXPECT_EQ(AppSettings::load(defaults).shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::option, 49}));
+}
+
+TEST_F(Settings, ShortcutsAreWrittenInBothFormsWhereTheOlderCanSayIt) {
+  model().setShortcut({ShortcutChoice::Modifiers::command | ShortcutChoice::Modifiers::option, 49});
+  EXPECT_EQ(defaults.integerValue("shortcutModifiers"), 3);
+  EXPECT_EQ(defaults.integerValue("shortcutKeyCode"), 49);
+  EXPECT_FALSE(defaults.contains("shortcutModifier"));
+  EXPECT_FALSE(defaults.contains("shortcutKey"));
+  model().setShortcut({ShortcutChoice::Modifiers::control, 9});
+  EXPECT_EQ(defaults.stringValue("shortcutModifier"), "control");
+  EXPECT_EQ(defaults.stringValue("shortcutKey"), "v");
+  EXPECT_EQ(AppSettings::load(defaults).shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::control, 9}));
+}
+
+TEST_F(Settings, SettingsSurviveARestart) {
+  model().setAppModeRules({{"com.slack.Slack", "message"}});
+  model().setHiddenPaletteActionIDs({"translate", "commit"});
+  model().setPaletteOrigin(ScreenPoint{12.5, 80});
+  model().addSnippet("  sig ", "Best, Ana");
+  model().addCustomMode("Pirate", "Talk like a pirate.");
+  model().setTranscriptionRoute(TranscriptionRoute::hybrid);
+  model().setPlanOptions({true, false});
+  model().recordActionUse("tidy", std::nullopt);
+  EXPECT_EQ(defaults.stringListValue("hiddenPaletteActions"), (StringList{"commit", "translate"}));
+  const AppSettings s = AppSettings::load(defaults);
+  EXPECT_EQ(s.appModeRules, model().settings().appModeRules);
+  EXPECT_EQ(s.paletteOrigin, (std::pair{12.5, 80.0}));
+  ASSERT_EQ(s.snippets.size(), 1u);
+  EXPECT_EQ(s.snippets[0].trigger, "sig");
+  ASSERT_EQ(s.customActions.size(), 1u);
+  EXPECT_EQ(s.customActions[0].title, "Pirate");
+  EXPECT_EQ(s.transcriptionRoute, TranscriptionRoute::hybrid);
+  EXPECT_EQ(s.planOptions, (PlanOptions{true, false}));
+  EXPECT_EQ(s.actionUsage.at("*|tidy"), 1);
+}
+
+TEST_F(Settings, APIKeysLiveInTheKeychainAndUnchangedKeysAreNotRewritten) {
+  keychain.items["openai-api-key"] = "sk-stored";
+  EXPECT_EQ(model().apiKey(), "sk-stored");
+  keychain.writes = 0;
+  model().setApiKey("sk-stored");
+  EXPECT_EQ(keychain.writes, 0);
+  model().setApiKey("sk-new\n");
+  model().trimAPIKeys();
+  EXPECT_EQ(keychain.items["openai-api-key"], "sk-new");
+  model().setOpenRouterKey("   ");
+  model().trimAPIKeys();
+  EXPECT_FALSE(keychain.items.count("openrouter-api-key"));
+  EXPECT_FALSE(defaults.contains("openai-api-key"));
+}
+
+class SettingsSync : public Settings {
+ protected:
+  SettingsSync() { sync = std::make_unique<CloudSync>(store, defaults, scheduler); }
+  std::optional<SyncedSettings> pushed() const {
+    auto data = remote->data("settings.v1");
+    return data ? SyncedSettings::decode(*data) : std::nullopt;
+  }
+  std::shared_ptr<MemorySyncCloud> remote = std::make_shared<MemorySyncCloud>();
+  MemorySyncStore store{remote};
+};
+
+TEST_F(SettingsSync, ABurstOfChangesGivesOnePushOfTheSnapshot) {
+  model();
+  scheduler.runAll();
+  const auto writes = store.writeCalls();
+  model().setLanguage("de");
+  scheduler.advance(Seconds(0.3));
+  model().setShortcut({ShortcutChoice::Modifiers::control, 15});
+  scheduler.advance(Seconds(0.3));
+  model().setVocabulary("Brindle");
+  model().setStopAfterSilence(3);  // not synced
+  scheduler.advance(Seconds(0.49));
+  EXPECT_EQ(store.writeCalls(), writes);
+  scheduler.advance(Seconds(0.02));
+  EXPECT_EQ(store.writeCalls(), writes + 1);
+  const auto value = pushed();
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->language, "de");
+  EXPECT_EQ(value->vocabulary, "Brindle");
+  EXPECT_EQ(value->shortcutModifier, "control");
+  EXPECT_EQ(value->shortcutKey, "r");
+  model().setKeepAudio(true);
+  scheduler.runAll();
+  EXPECT_EQ(store.writeCalls(), writes + 1);
+}
+
+TEST_F(SettingsSync, AReceivedValueIsAppliedAndNotPushedBack) {
+  model();
+  scheduler.runAll();
+  const auto writes = store.writeCalls();
+  SyncedSettings received;
+  received.language = "fr";
+  received.cleanupStyle = "message";
+  received.transcriptionRoute = "nowhere";  // names no route: left alone
+  received.autoPaste = false;
+  received.shortcutModifier = "command";
+  received.shortcutKey = "d";
+  model().applySyncedSettings(received);
+  scheduler.runAll();
+  EXPECT_EQ(model().settings().language, "fr");
+  EXPECT_EQ(defaults.stringValue("language"), "fr");
+  EXPECT_EQ(model().settings().defaultActionID, "tidy");
+  EXPECT_EQ(model().settings().transcriptionRoute, TranscriptionRoute::cloud);
+  EXPECT_FALSE(model().settings().autoPaste);
+  EXPECT_EQ(model().settings().shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::command, 2}));
+  EXPECT_EQ(store.writeCalls(), writes);
+}
+
+TEST_F(Settings, TurningKeepAudioOffDeletesTheKeptRecordings) {
+  model().setKeepAudio(true);
+  dictate();
+  ASSERT_EQ(history->items().front().audioFiles.size(), 1u);
+  const auto kept = audio->keptFile(history->items().front().audioFiles[0]);
+  ASSERT_TRUE(kept && std::filesystem::exists(*kept));
+  model().setKeepAudio(false);
+  EXPECT_FALSE(std::filesystem::exists(*kept));
+  EXPECT_TRUE(history->items().front().audioFiles.empty());
+}
+
+TEST_F(Settings, PaletteActionsAreRankedByUseAndDestination) {
+  desktop.front = RunningApplication{1, "com.slack.Slack", "Slack", 7};
+  model().toggleDictation();
+  scheduler.runDue();
+  auto ids = [](const std::vector<TextAction>& actions) {
+    std::vector<std::string> out;
+    for (const auto& a : actions) out.push_back(a.id);
+    return out;
+  };
+  const auto ranked = ids(model().rankedPaletteActions(3));
+  EXPECT_EQ(ranked.front(), "message");
+  // One use weighs ten, more than the best preferred place (nine) and its category (two).
+  model().recordActionUse("translate", std::string("com.slack.Slack"));
+  model().recordActionUse("translate", std::string("com.slack.Slack"));
+  EXPECT_EQ(ids(model().rankedPaletteActions(1)), std::vector<std::string>{"translate"});
+  model().setPaletteActionHidden("translate", false);
+  EXPECT_EQ(ids(model().rankedPaletteActions(1)), std::vector<std::string>{"message"});
+  for (const auto& id : ids(model().paletteActions())) {
+    EXPECT_NE(id, "smart");
+    EXPECT_NE(id, "raw");
+  }
+}
+
+}  // namespace
+}  // namespace quillory::testing
+
+namespace quillory::testing {
+namespace {
+
+class FirstRun : public ControllerTest {};
+
+struct FakeLoginItem final : LoginItem {
+  bool enabled = false;
+  bool refuses = false;
+  bool isEnabled() const override { return enabled; }
+  void setEnabled(bool value) override {
+    if (refuses) throw std::runtime_error("The login item could not be written.");
+    enabled = value;
+  }
+};
+
+TEST_F(FirstRun, FinishingTheFirstRunIsRememberedAndTheLoginItemFollowsTheSystem) {
+  model().setOnboardingStepIndex(3);
+  model().finishOnboarding();
+  EXPECT_FALSE(model().isOnboardingPresented());
+  EXPECT_EQ(model().onboardingStepIndex(), 0);
+  EXPECT_EQ(defaults.boolValue("hasCompletedOnboarding"), true);
+  model().showOnboarding();
+  EXPECT_TRUE(model().isOnboardingPresented());
+  EXPECT_EQ(defaults.boolValue("hasCompletedOnboarding"), true);
+
+  model_.reset();
+  EXPECT_FALSE(model().isOnboardingPresented());
+}
+
+TEST_F(FirstRun, ARefusedLoginItemChangeShowsTheMessageAndKeepsTheSystemState) {
+  FakeLoginItem item;
+  loginItem = &item;
+  model().setLaunchAtLogin(true);
+  EXPECT_TRUE(item.enabled);
+  EXPECT_FALSE(model().launchAtLoginError());
+  item.refuses = true;
+  model().setLaunchAtLogin(false);
+  EXPECT_TRUE(model().launchAtLogin());
+  EXPECT_EQ(model().launchAtLoginError(), "The login item could not be written.");
+  item.refuses = false;
+  item.enabled = false;  // changed outside the program
+  model().refreshLaunchAtLogin();
+  EXPECT_FALSE(model().launchAtLogin());
+  EXPECT_FALSE(item.enabled);
+}
+
+TEST_F(FirstRun, AccessibilityIsNeededOnlyForHoldingTheShortcut) {
+  desktop.trusted = false;
+  EXPECT_FALSE(model().needsAccessibility());
+  model().setPushToTalkMode(PushToTalkMode::hybrid);
+  EXPECT_TRUE(model().needsAccessibility());
+  desktop.trusted = true;
+  model().refreshAccessibilityTrust();
+  EXPECT_FALSE(model().needsAccessibility());
+}
+
+}  // namespace
+}  // namespace quillory::testing

@@ -1,0 +1,57 @@
+// The one line and the icon that describe the dictation in the tray, the panel and the pill.
+#include <cstdio>
+
+#include "app/dictation/AppModel.h"
+#include "app/i18n/Localized.h"
+
+namespace quillory {
+
+std::string AppModel::statusText() const {
+  switch (phase_.kind) {
+    case Phase::Kind::idle: return localized("Ready");
+    case Phase::Kind::recording: return localized("Listening…");
+    case Phase::Kind::transcribing: return localized("Transcribing…");
+    case Phase::Kind::success: return statusDetail();
+    case Phase::Kind::failure: return phase_.message;
+  }
+  return {};
+}
+
+std::string AppModel::statusDetail() const {
+  const QString app = QString::fromStdString(destination_.appName);
+  if (didCorrectPlan_) return localized("Updating your to-dos");
+  if (didExtendNote_) return localized("Added to your note");
+  if (pasteDropped_) return localizedQ("%1 didn't take the paste — copied, press ⌘V").arg(app).toStdString();
+  if (paletteCopyFallback_) return localized("Copied — press ⌘V");
+  if (lastPasteCheck_ == FieldChange::Landed && s_.autoPaste && canPasteIntoOtherApps_) {
+    return localizedQ("Inserted into %1").arg(app).toStdString();
+  }
+  if (!s_.autoPaste) return localized("Copied to the clipboard");
+  if (!canPasteIntoOtherApps_) return localized("Copied — allow Accessibility to paste");
+  if (s_.paletteTiming == PaletteTiming::askFirst && !lastInsertion_) return localized("Choose a rewrite");
+  if (s_.restoreClipboard) return localized("Pasted — clipboard kept");
+  return localized("Pasted into the active app");
+}
+
+std::string AppModel::menuBarIconName() const {
+  switch (phase_.kind) {
+    case Phase::Kind::recording: return "MenuBarIconRecording";
+    case Phase::Kind::transcribing: return "MenuBarIconBusy";
+    case Phase::Kind::failure: return "MenuBarIconAlert";
+    case Phase::Kind::idle:
+    case Phase::Kind::success: return "MenuBarIcon";
+  }
+  return "MenuBarIcon";
+}
+
+std::string AppModel::durationText(int seconds) {
+  char text[32];
+  if (seconds >= -59 && seconds <= 59) {
+    std::snprintf(text, sizeof text, "%ds", seconds);
+  } else {
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+  }
+  return text;
+}
+
+}  // namespace quillory

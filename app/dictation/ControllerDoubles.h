@@ -1,0 +1,275 @@
+#pragma once
+// Doubles for every service of the dictation controller; each answers after a delay on the
+// scheduler, so tests and benchmarks run in virtual time.
+#include <deque>
+#include <fstream>
+#include <map>
+
+#include "app/cloud/SecretStore.h"
+#include "app/dictation/AppModel.h"
+#include "app/notes-model/HistoryStore.h"
+#include "app/notes-model/RequestLog.h"
+#include "app/notes-model/UsageStatistics.h"
+#include "platform/clock/VirtualScheduler.h"
+
+namespace quillory::testing {
+
+// A request that answers after its delay unless it was destroyed first.
+class FakeOperation final : public CloudOperation {
+ public:
+  FakeOperation(Scheduler& scheduler, double delay, std::function<void()> answer, int* destroyed)
+      : destroyed_(destroyed) {
+    scheduler.schedule(Seconds(delay), [alive = alive_, answer = std::move(answer)] {
+      if (*alive) answer();
+    });
+  }
+  ~FakeOperation() override {
+    *alive_ = false;
+    if (destroyed_ != nullptr) ++*destroyed_;
+  }
+
+ private:
+  int* destroyed_;
+};
+
+struct CloudCall {
+  std::string kind;  // "transcribe", "transcribeWithChat", "stream", "chat"
+  APITarget target;
+  std::optional<std::string> prompt;
+  std::string user;
+  std::string system;
+};
+
+class FakeCloud final : public CloudService {
+ public:
+  explicit FakeCloud(Scheduler& scheduler) : scheduler_(scheduler) {}
+
+  // Answers, by kind, in order; the last answer repeats.
+  std::map<std::string, std::deque<Outcome<std::string>>> answers;
+  std::vector<std::string> streamDeltas;  // sent before a stream's answer
+  double delay = 1.0;
+  std::vector<CloudCall> calls;
+  std::vector<std::pair<std::string, bool>> usage;  // (model, succeeded)
+  int cancelled = 0;
+
+  Outcome<std::string> next(const std::string& kind) {
+    auto& queue = answers[kind];
+    if (queue.empty()) return std::string("hello world");
+    auto answer = queue.front();
+    if (queue.size() > 1) queue.pop_front();
+    return answer;
+  }
+  std::unique_ptr<CloudOperation> reply(const std::string& kind, TextDone done) {
+    auto answer = next(kind);
+    return std::make_unique<FakeOperation>(scheduler_, delay, [answer, done] { done(answer); }, &cancelled);
+  }
+  std::unique_ptr<CloudOperation> transcribe(const std::filesystem::path&, const APITarget& target, const std::string&,
+                                             const std::optional<std::string>& prompt, TextDone done) override {
+    calls.push_back({"transcribe", target, prompt, {}, {}});
+    return reply("transcribe", std::move(done));
+  }
+  std::unique_ptr<CloudOperation> transcribeWithChat(const std::filesystem::path&, const APITarget& target,
+                                                     const std::string&, const std::optional<std::string>& prompt,
+                                                     TextDone done) override {
+    calls.push_back({"transcribeWithChat", target, prompt, {}, {}});
+    return reply("transcribeWithChat", std::move(done));
+  }
+  std::unique_ptr<CloudOperation> streamTranscription(const std::filesystem::path&, const APITarget& target,
+                                                      const std::string&, const std::optional<std::string>& prompt,
+                                                      OpenAIClient::TranscriptionHandlers handlers) override {
+    calls.push_back({"stream", target, prompt, {}, {}});
+    auto answer = next("stream");
+    auto deltas = streamDeltas;
+    return std::make_unique<FakeOperation>(
+        scheduler_, delay,
+        [answer, deltas, handlers] {
+          for (const auto& delta : deltas) handlers.delta(delta);
+          handlers.finished(answer);
+        },
+        &cancelled);
+  }
+  std::unique_ptr<CloudOperation> chat(const std::string& user, const std::string& system, const APITarget& target,
+                                       TextDone done) override {
+    calls.push_back({"chat", target, std::nullopt, user, system});
+    return reply("chat", std::move(done));
+  }
+  std::unique_ptr<CloudOperation> streamChat(const APITarget& target, const std::string& system,
+                                             const std::string& user,
+                                             OpenAIClient::ChatStreamHandlers handlers) override {
+    calls.push_back({"streamChat", target, std::nullopt, user, system});
+    auto answer = next("streamChat");
+    return std::make_unique<FakeOperation>(
+        scheduler_, delay,
+        [answer, handlers] {
+          if (!answer) return handlers.finished(answer.error());
+          handlers.snapshot(answer.value());
+          handlers.finished(Done{});
+        },
+        &cancelled);
+  }
+  void recordUsage(const APITarget& target, bool succeeded, bool) override { usage.emplace_back(target.model, succeeded); }
+  bool isOpenAIEndpoint(const APITarget& target) const override {
+    return target.baseURL.find("api.openai.com") != std::string::npos;
+  }
+  std::string openAIHost() const override { return "api.openai.com"; }
+  std::string openRouterBaseURL() const override { return "https://openrouter.ai/api/v1"; }
+
+  std::size_t count(const std::string& kind) const {
+    return std::count_if(calls.begin(), calls.end(), [&](const CloudCall& c) { return c.kind == kind; });
+  }
+
+ private:
+  Scheduler& scheduler_;
+};
+
+class FakeOnDevice final : public OnDeviceEngines {
+ public:
+  explicit FakeOnDevice(Scheduler& scheduler) : scheduler_(scheduler) {}
+  Result<std::string> systemAnswer = std::string("system words");
+  Result<std::string> modelAnswer = std::string("model words");
+  double delay = 2.0;
+  bool ignoresCancellation = false;
+  std::set<std::string> installed;
+  std::vector<std::string> languages;  // every language asked for
+  int systemCalls = 0;
+  int modelCalls = 0;
+  int cancels = 0;
+
+  Cancel answer(Result<std::string> result, Done done) {
+    auto alive = std::make_shared<bool>(true);
+    scheduler_.schedule(Seconds(delay), [alive, result, done] {
+      if (*alive) done(result);
+    });
+    return [this, alive] {
+      ++cancels;
+      if (!ignoresCancellation) *alive = false;
+    };
+  }
+  Cancel transcribeWithSystem(const std::filesystem::path&, const std::string& language, Done done) override {
+    ++systemCalls;
+    languages.push_back(language);
+    return answer(systemAnswer, std::move(done));
+  }
+  bool isInstalled(const std::string& id) const override { return installed.count(id) > 0; }
+  std::optional<std::string> modelTitle(const std::string& id) const override {
+    if (id == "whisper-small") return "Whisper Small";
+    return std::nullopt;
+  }
+  Cancel transcribeWithModel(const std::filesystem::path&, const std::string&, const std::string& language,
+                             const std::optional<std::string>&, double, Done done) override {
+    ++modelCalls;
+    languages.push_back(language);
+    return answer(modelAnswer, std::move(done));
+  }
+
+ private:
+  Scheduler& scheduler_;
+};
+
+class FakeRecorder final : public DictationRecorder {
+ public:
+  FakeRecorder(Scheduler& scheduler, std::filesystem::path folder) : scheduler_(scheduler), folder_(std::move(folder)) {}
+  std::optional<Failure> startFailure;
+  double duration = 3.0;
+  bool recording = false;
+  bool paused = false;
+  float currentLevel = 0;
+  int takes = 0;
+  int cancels = 0;
+
+  std::optional<Failure> start(ChunkHandler) override {
+    if (startFailure) return startFailure;
+    recording = true;
+    return std::nullopt;
+  }
+  void stop(std::function<void(Result<Take>)> done) override {
+    const bool was = recording;
+    recording = false;
+    scheduler_.schedule(Seconds(0.1), [this, was, done] {
+      if (!was || duration <= 0.5) return done(Failure{"No speech was recorded."});
+      const auto file = folder_ / ("take-" + std::to_string(++takes) + ".m4a");
+      std::ofstream(file) << "audio";
+      done(Take{file, duration});
+    });
+  }
+  void cancel(std::function<void()> done) override {
+    recording = false;
+    ++cancels;
+    scheduler_.schedule(Seconds(0.05), done);
+  }
+  bool isRecording() const override { return recording; }
+  bool isPaused() const override { return paused; }
+  float level() const override { return currentLevel; }
+
+ private:
+  Scheduler& scheduler_;
+  std::filesystem::path folder_;
+};
+
+class FakeDesktop final : public DeliveryDesktop {
+ public:
+  std::optional<RunningApplication> front = RunningApplication{1, "org.gnome.TextEditor", "Text Editor", 7};
+  std::set<std::string> running{"org.gnome.TextEditor"};
+  bool comesToFront = true;  // an activated application becomes frontmost
+  bool trusted = true;
+  std::optional<std::string> field = std::string("");
+  std::optional<std::string> selection;
+  FieldChange readBackResult = FieldChange::Landed;
+  MemoryPasteboard board;
+  int pastes = 0;
+  std::vector<std::string> activations;
+  Scheduler* scheduler = nullptr;
+
+  std::optional<RunningApplication> frontmost() override { return front; }
+  std::string ownIdentifier() const override { return "quillory"; }
+  bool activate(const std::string& identifier) override {
+    activations.push_back(identifier);
+    if (!running.count(identifier)) return false;
+    if (comesToFront) front = RunningApplication{2, identifier, identifier, 9};
+    return true;
+  }
+  bool isTrusted() override { return trusted; }
+  std::optional<std::string> fieldText() override { return field; }
+  std::optional<std::string> selectedText() override { return selection; }
+  std::optional<Rect> caretRect() override { return Rect{10, 20, 1, 14}; }
+  Pasteboard& pasteboard() override { return board; }
+  void postPaste(std::function<void()> done) override {
+    ++pastes;
+    if (field && board.string()) *field += *board.string();
+    done();
+  }
+  void readBack(const std::string&, const std::string&, std::function<void(FieldChange)> done) override {
+    scheduler->schedule(Seconds(0.6), [this, done] { done(readBackResult); });
+  }
+  void undo(const Insertion&, std::function<void(bool)> done) override { done(true); }
+  // Replaces the earlier insertion at the end of the field when it is still there.
+  std::vector<std::string> rewrites;  // "earlier -> new"
+  void deliverRewrite(ShellModel& model, const Insertion& earlier, const std::string& text,
+                      std::function<void(DeliveryOutcome)> done) override {
+    rewrites.push_back(earlier.text + " -> " + text);
+    if (field && field->size() >= earlier.text.size() &&
+        field->compare(field->size() - earlier.text.size(), earlier.text.size(), earlier.text) == 0) {
+      field->replace(field->size() - earlier.text.size(), earlier.text.size(), text);
+      model.setLastInsertion(Insertion{text, earlier.destination, earlier.insertedAt});
+      return done(DeliveryOutcome::replaced());
+    }
+    board.clear();
+    board.setString(text);
+    model.setLastInsertion(std::nullopt);
+    done(DeliveryOutcome::copied());
+  }
+};
+
+class FakePalette final : public ActionPalette {
+ public:
+  std::vector<PaletteSession> shown;
+  int dismissals = 0;
+  void show(PaletteSession session) override { shown.push_back(std::move(session)); }
+  void dismiss(bool runHook) override {
+    ++dismissals;
+    if (runHook && !shown.empty() && shown.back().onDismiss) shown.back().onDismiss();
+  }
+  void resignKey() override {}
+};
+
+}  // namespace quillory::testing

@@ -1,0 +1,200 @@
+#pragma once
+// The services the dictation controller works through, each an interface so that the program can
+// hand in the real recorder, recognisers, cloud client and desktop, and tests their doubles.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/cloud/OpenAIClient.h"
+#include "app/notes-model/SettingsEnums.h"
+#include "app/notes-model/TextAction.h"
+#include "app/shell/SelectionWriter.h"
+#include "app/shell/ShellModel.h"
+#include "platform/accessibility/Accessibility.h"
+#include "platform/desktop/Frontmost.h"
+#include "platform/pasteboard/Pasteboard.h"
+
+namespace quillory {
+
+// A failure as the dictation shows it: the message for the user, or a cancellation (shown as
+// nothing by the pipeline; the operation that cancelled sets the phase itself).
+struct Failure {
+  std::string message;
+  bool cancelled = false;
+  static Failure cancellation() { return {{}, true}; }
+  bool operator==(const Failure&) const = default;
+};
+
+template <typename T>
+using Result = std::variant<T, Failure>;
+
+// The microphone recorder.
+class DictationRecorder {
+ public:
+  struct Take {
+    std::filesystem::path file;
+    double duration = 0;
+  };
+  using ChunkHandler = std::function<void(std::vector<std::uint8_t>)>;
+  virtual ~DictationRecorder() = default;
+  // Starts a take (with a handler, a live take whose chunks are handed on); the failure to show
+  // when it cannot start.
+  virtual std::optional<Failure> start(ChunkHandler onAudio) = 0;
+  // Ends the take; "No speech was recorded." when nothing or too little was recorded.
+  virtual void stop(std::function<void(Result<Take>)> done) = 0;
+  // Ends the take and deletes its file.
+  virtual void cancel(std::function<void()> done) = 0;
+  virtual bool isRecording() const = 0;
+  virtual bool isPaused() const = 0;
+  virtual float level() const = 0;
+  // Told each new elapsed time of the take, on the main thread.
+  std::function<void(double elapsed)> onElapsed;
+  // Told when the running take fails.
+  std::function<void(const Failure&)> onFailure;
+  // Told when any published value of the recorder changed.
+  std::function<void()> onChange;
+};
+
+// The recognisers on this computer: the system speech recogniser and the downloaded models.
+// Every operation answers on the main thread and returns a function that cancels it; an engine
+// may still answer after its cancellation, and the controller ignores such late answers.
+class OnDeviceEngines {
+ public:
+  using Done = std::function<void(Result<std::string>)>;
+  using Cancel = std::function<void()>;
+  virtual ~OnDeviceEngines() = default;
+  virtual Cancel transcribeWithSystem(const std::filesystem::path& file, const std::string& language,
+                                      Done done) = 0;
+  virtual bool isInstalled(const std::string& modelId) const = 0;
+  // The catalogue title of a model, none for an id the catalogue does not know.
+  virtual std::optional<std::string> modelTitle(const std::string& modelId) const = 0;
+  virtual Cancel transcribeWithModel(const std::filesystem::path& file, const std::string& modelId,
+                                     const std::string& language, const std::optional<std::string>& prompt,
+                                     double duration, Done done) = 0;
+};
+
+// The OpenAI-compatible cloud client (OpenAIClient in the program).
+class CloudService {
+ public:
+  using TextDone = OpenAIClient::TextDone;
+  virtual ~CloudService() = default;
+  virtual std::unique_ptr<CloudOperation> transcribe(const std::filesystem::path& file, const APITarget& target,
+                                                     const std::string& language,
+                                                     const std::optional<std::string>& prompt, TextDone done) = 0;
+  virtual std::unique_ptr<CloudOperation> transcribeWithChat(const std::filesystem::path& file,
+                                                             const APITarget& target, const std::string& language,
+                                                             const std::optional<std::string>& prompt,
+                                                             TextDone done) = 0;
+  virtual std::unique_ptr<CloudOperation> streamTranscription(const std::filesystem::path& file,
+                                                              const APITarget& target, const std::string& language,
+                                                              const std::optional<std::string>& prompt,
+                                                              OpenAIClient::TranscriptionHandlers handlers) = 0;
+  virtual std::unique_ptr<CloudOperation> chat(const std::string& userText, const std::string& systemPrompt,
+                                               const APITarget& target, TextDone done) = 0;
+  // A streamed chat completion; each snapshot is the whole reply so far.
+  virtual std::unique_ptr<CloudOperation> streamChat(const APITarget& target, const std::string& systemPrompt,
+                                                     const std::string& userText,
+                                                     OpenAIClient::ChatStreamHandlers handlers) = 0;
+  virtual void recordUsage(const APITarget& target, bool succeeded, bool transcription) = 0;
+  virtual bool isOpenAIEndpoint(const APITarget& target) const = 0;
+  // Host of OpenAI's API and the base address of OpenRouter's.
+  virtual std::string openAIHost() const = 0;
+  virtual std::string openRouterBaseURL() const = 0;
+
+  // Installed by the controller.
+  std::function<void(std::optional<double>)> reportConfidence;
+  std::function<void(const APIRequestReport&)> reportUsage;
+};
+
+// The desktop as delivery needs it: the frontmost application, the focused field, the
+// clipboard and synthesized keys.
+class DeliveryDesktop {
+ public:
+  virtual ~DeliveryDesktop() = default;
+  virtual std::optional<RunningApplication> frontmost() = 0;
+  // This program's own application identifier.
+  virtual std::string ownIdentifier() const = 0;
+  // Activates a running application with this identifier; false when none is running.
+  virtual bool activate(const std::string& identifier) = 0;
+  // The process may read and write other applications' fields (accessibility is on).
+  virtual bool isTrusted() = 0;
+  virtual std::optional<std::string> fieldText() = 0;
+  virtual std::optional<std::string> selectedText() = 0;
+  virtual std::optional<Rect> caretRect() = 0;
+  virtual Pasteboard& pasteboard() = 0;
+  // Posts the paste key; `done` runs once it is posted.
+  virtual void postPaste(std::function<void()> done) = 0;
+  virtual void readBack(const std::string& text, const std::string& before, std::function<void(FieldChange)> done) = 0;
+  virtual void undo(const Insertion& insertion, std::function<void(bool)> done) = 0;
+  // Puts `text` in place of the earlier insertion and sets the model's last insertion to what
+  // it then is (none when the text could only be copied).
+  virtual void deliverRewrite(ShellModel& model, const Insertion& earlier, const std::string& text,
+                              std::function<void(DeliveryOutcome)> done) = 0;
+};
+
+// A point on the screen, y upwards.
+struct ScreenPoint {
+  double x = 0;
+  double y = 0;
+  bool operator==(const ScreenPoint&) const = default;
+};
+
+// One showing of the action palette.
+struct PaletteSession {
+  std::string text;
+  std::vector<TextAction> actions;
+  bool allowsEditing = false;
+  PalettePlacement placement = PalettePlacement::caret;
+  std::optional<ScreenPoint> savedOrigin;
+  std::optional<Rect> caretHint;
+  std::optional<std::string> moreShortcut;
+  std::function<void(const TextAction&)> onPick;
+  std::function<void()> onMore;
+  std::function<void()> onDismiss;
+  std::function<void(ScreenPoint)> onMoved;
+};
+
+// The floating action palette.
+class ActionPalette {
+ public:
+  virtual ~ActionPalette() = default;
+  virtual void show(PaletteSession session) = 0;
+  // Closes it; with `runHook` its dismiss callback runs once.
+  virtual void dismiss(bool runHook) = 0;
+  // The palette gives up the keyboard focus when it has it; it stays on screen.
+  virtual void resignKey() = 0;
+};
+
+// The login item: starting the program when the user logs in.
+class LoginItem {
+ public:
+  virtual ~LoginItem() = default;
+  virtual bool isEnabled() const = 0;
+  virtual bool requiresApproval() const { return false; }
+  // Throws std::runtime_error with the system's message when the change fails.
+  virtual void setEnabled(bool enabled) = 0;
+};
+
+// The first-run window.
+class OnboardingWindow {
+ public:
+  virtual ~OnboardingWindow() = default;
+  // Shows the window, or brings the open one to the front.
+  virtual void show() = 0;
+  virtual void close() = 0;
+};
+
+// Sounds and haptics of a take: "Tink" when it starts, "Purr" when it stops or is discarded.
+class DictationFeedback {
+ public:
+  virtual ~DictationFeedback() = default;
+  virtual void started() = 0;
+  virtual void stopped() = 0;
+};
+
+}  // namespace quillory
