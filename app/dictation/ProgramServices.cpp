@@ -141,8 +141,7 @@ ShellDesktop::~ShellDesktop() = default;
 std::optional<RunningApplication> ShellDesktop::frontmost() { return access_.services().frontmost.frontmost(); }
 
 bool ShellDesktop::activate(const std::string& identifier) {
-  const auto front = frontmost();
-  return front && front->identifier == identifier;
+  return access_.services().frontmost.bringToFront(identifier);
 }
 
 bool ShellDesktop::isTrusted() { return access_.services().accessibility.isTrusted(); }

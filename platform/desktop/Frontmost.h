@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillory {
 
@@ -22,6 +23,9 @@ class Frontmost {
   virtual std::optional<RunningApplication> frontmost() = 0;
   // Called on each change of the active window with the new frontmost application.
   virtual void setOnChange(std::function<void(const RunningApplication&)> onChange) = 0;
+  // Brings a window of the application with this identifier to the front and gives it the focus;
+  // true when it is frontmost afterwards.
+  virtual bool bringToFront(const std::string& identifier) = 0;
 };
 
 // Test double.
@@ -35,7 +39,17 @@ class FakeFrontmost final : public Frontmost {
     current = app;
     if (onChange) onChange(app);
   }
+  bool bringToFront(const std::string& identifier) override {
+    for (const auto& app : running) {
+      if (app.identifier == identifier) {
+        activate(app);
+        return true;
+      }
+    }
+    return current && current->identifier == identifier;
+  }
   std::optional<RunningApplication> current;
+  std::vector<RunningApplication> running;  // what bringToFront can find
   std::function<void(const RunningApplication&)> onChange;
 };
 

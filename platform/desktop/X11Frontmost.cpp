@@ -1,7 +1,9 @@
 #include "platform/desktop/X11Frontmost.h"
 
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
+#include <vector>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -44,6 +46,26 @@ std::string stringProperty(Display* d, Window w, const char* name) {
   }
   std::string result(reinterpret_cast<char*>(data), format == 8 ? items : 0);
   XFree(data);
+  return result;
+}
+
+std::vector<Window> windowListProperty(Display* d, Window w, const char* name) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const Atom atom = XInternAtom(d, name, False);
+  std::vector<Window> result;
+  if (XGetWindowProperty(d, w, atom, 0, 4096, False, XA_WINDOW, &actualType, &format, &items, &after, &data) ==
+          Success &&
+      data != nullptr) {
+    if (format == 32) {
+      const auto* windows = reinterpret_cast<unsigned long*>(data);
+      result.assign(windows, windows + items);
+    }
+    XFree(data);
+  }
   return result;
 }
 
@@ -91,28 +113,83 @@ std::optional<RunningApplication> X11Frontmost::frontmost() {
   }
   window = window != 0 ? topLevelWithPid(display_, window) : 0;
   std::optional<RunningApplication> result;
-  if (window != 0) {
-    RunningApplication app;
-    app.window = window;
-    app.pid = static_cast<int>(cardinalProperty(display_, window, "_NET_WM_PID", XA_CARDINAL).value_or(0));
-    XClassHint hint{};
-    std::string wmClass;
-    if (XGetClassHint(display_, window, &hint)) {
-      if (hint.res_class != nullptr) wmClass = hint.res_class;
-      if (hint.res_name != nullptr) XFree(hint.res_name);
-      if (hint.res_class != nullptr) XFree(hint.res_class);
-    }
-    std::string desktopId = stringProperty(display_, window, "_GTK_APPLICATION_ID");
-    if (desktopId.empty()) desktopId = stringProperty(display_, window, "_KDE_NET_WM_DESKTOP_FILE");
-    app.identifier = !desktopId.empty() ? desktopId : wmClass;
-    app.name = !wmClass.empty() ? wmClass : stringProperty(display_, window, "_NET_WM_NAME");
-    result = app;
-  }
+  if (window != 0) result = describe(window);
   XSync(display_, False);
   XSetErrorHandler(previous);
   // The round trips may have read change events into Xlib's queue, where the socket is silent.
   if (XEventsQueued(display_, QueuedAlready) > 0) QTimer::singleShot(0, this, [this] { processEvents(); });
   return result;
+}
+
+RunningApplication X11Frontmost::describe(unsigned long window) {
+  RunningApplication app;
+  app.window = window;
+  app.pid = static_cast<int>(cardinalProperty(display_, window, "_NET_WM_PID", XA_CARDINAL).value_or(0));
+  XClassHint hint{};
+  std::string wmClass;
+  if (XGetClassHint(display_, window, &hint)) {
+    if (hint.res_class != nullptr) wmClass = hint.res_class;
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+  }
+  std::string desktopId = stringProperty(display_, window, "_GTK_APPLICATION_ID");
+  if (desktopId.empty()) desktopId = stringProperty(display_, window, "_KDE_NET_WM_DESKTOP_FILE");
+  app.identifier = !desktopId.empty() ? desktopId : wmClass;
+  app.name = !wmClass.empty() ? wmClass : stringProperty(display_, window, "_NET_WM_NAME");
+  return app;
+}
+
+bool X11Frontmost::bringToFront(const std::string& identifier) {
+  if (display_ == nullptr || identifier.empty()) return false;
+  if (auto front = frontmost(); front && front->identifier == identifier) return true;
+  auto* previous = XSetErrorHandler(ignoreErrors);
+  const Window root = DefaultRootWindow(display_);
+  // The managed windows when a window manager lists them, else the top-level windows, topmost last.
+  std::vector<Window> candidates = windowListProperty(display_, root, "_NET_CLIENT_LIST_STACKING");
+  const bool managed = !candidates.empty();
+  if (!managed) {
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, root, &rootReturn, &parent, &children, &count) && children != nullptr) {
+      candidates.assign(children, children + count);
+      XFree(children);
+    }
+  }
+  Window target = 0;
+  for (auto it = candidates.rbegin(); it != candidates.rend() && target == 0; ++it) {
+    XWindowAttributes attributes{};
+    if (!managed && (!XGetWindowAttributes(display_, *it, &attributes) || attributes.map_state != IsViewable)) {
+      continue;
+    }
+    const Window window = topLevelWithPid(display_, *it);
+    if (window == 0) continue;
+    if (describe(window).identifier == identifier) target = window;
+  }
+  if (target != 0) {
+    if (managed) {
+      XEvent event{};
+      event.xclient.type = ClientMessage;
+      event.xclient.window = target;
+      event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+      event.xclient.format = 32;
+      event.xclient.data.l[0] = 2;  // the request comes from a pager-like tool, not the application
+      event.xclient.data.l[1] = CurrentTime;
+      XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    } else {
+      XRaiseWindow(display_, target);
+      XSetInputFocus(display_, target, RevertToParent, CurrentTime);
+    }
+  }
+  XSync(display_, False);
+  XSetErrorHandler(previous);
+  if (target == 0) return false;
+  for (int step = 0; step < 30; ++step) {
+    if (auto front = frontmost(); front && front->identifier == identifier) return true;
+    QThread::msleep(10);
+  }
+  return false;
 }
 
 void X11Frontmost::setOnChange(std::function<void(const RunningApplication&)> onChange) {

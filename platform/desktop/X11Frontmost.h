@@ -20,9 +20,13 @@ class X11Frontmost final : public QObject, public Frontmost {
 
   std::optional<RunningApplication> frontmost() override;
   void setOnChange(std::function<void(const RunningApplication&)> onChange) override;
+  // Through a _NET_ACTIVE_WINDOW request when a window manager runs, else by raising the window
+  // and setting the input focus; waits up to 0.3 s for the change to show.
+  bool bringToFront(const std::string& identifier) override;
 
  private:
   void processEvents();
+  RunningApplication describe(unsigned long window);
   _XDisplay* display_ = nullptr;
   std::unique_ptr<QSocketNotifier> notifier_;
   std::function<void(const RunningApplication&)> onChange_;

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "platform/desktop/X11Frontmost.h"
+#include "tests/desktop/DesktopSession.h"
+
+namespace quillory {
+namespace {
+
+TEST(X11FrontmostDesktopTest, BringsAnotherApplicationBackToTheFront) {
+  testing::TestEditor editor;
+  std::string problem;
+  ASSERT_TRUE(editor.start(problem)) << problem;
+  X11Frontmost frontmost;
+  editor.focus();
+  ASSERT_TRUE(testing::waitUntil([&] {
+    auto front = frontmost.frontmost();
+    return front && front->pid == editor.pid();
+  }));
+  const std::string editorId = frontmost.frontmost()->identifier;
+  ASSERT_FALSE(editorId.empty());
+
+  // A window of our own takes the focus away from the editor.
+  QWidget own;
+  own.resize(200, 100);
+  own.show();
+  own.activateWindow();
+  ASSERT_TRUE(testing::waitUntil([&] {
+    auto front = frontmost.frontmost();
+    return front && front->pid == QCoreApplication::applicationPid();
+  }));
+
+  EXPECT_TRUE(frontmost.bringToFront(editorId));
+  auto front = frontmost.frontmost();
+  ASSERT_TRUE(front);
+  EXPECT_EQ(front->pid, editor.pid());
+  // An application that has no window cannot come to the front.
+  EXPECT_FALSE(frontmost.bringToFront("no.such.application"));
+}
+
+}  // namespace
+}  // namespace quillory
+
+int main(int argc, char** argv) { return quillory::testing::runDesktopTests<QApplication>(argc, argv); }
