@@ -189,14 +189,7 @@ void AudioRecorder::stop(std::function<void(StopResult)> done) {
     emit changed();
     std::filesystem::path url = recorder_->url();
     stopRecorderAndWait([this, duration, url, done](bool success, std::optional<AudioError> error) {
-      isRecording_ = false;
-      elapsed_ = 0;
-      isPaused_ = false;
-      pauseReason_.reset();
-      pausedTotal_ = 0;
-      pausedAt_.reset();
-      startedAt_.reset();
-      emit changed();
+      resetState();
       if (success && duration > kMinimumTake) return done(Take{url, duration});
       if (!unfinishedTake_ || *unfinishedTake_ != url) removeQuietly(url);
       done(error.value_or(AudioError::emptyRecording()));
@@ -249,16 +242,8 @@ void AudioRecorder::failRecording(const AudioError& error) {
     recorder_.reset();
     removeQuietly(url);
   }
-  isRecording_ = false;
-  level_ = 0;
-  elapsed_ = 0;
-  isPaused_ = false;
-  pauseReason_.reset();
-  pausedTotal_ = 0;
-  pausedAt_.reset();
-  startedAt_.reset();
   stopContinuation_ = nullptr;
-  emit changed();
+  resetState();
   if (onRecordingFailure) onRecordingFailure(error);
 }
 
@@ -271,16 +256,7 @@ void AudioRecorder::cancel(std::function<void()> done) {
     return;
   }
   if (isRecording_ || recorder_) {
-    meterTimer_.reset();
-    level_ = 0;
-    isRecording_ = false;
-    elapsed_ = 0;
-    isPaused_ = false;
-    pauseReason_.reset();
-    pausedTotal_ = 0;
-    pausedAt_.reset();
-    startedAt_.reset();
-    emit changed();
+    resetState();
     if (recorder_) {
       std::filesystem::path url = recorder_->url();
       stopRecorderAndWait([url, done](bool, std::optional<AudioError>) {
