@@ -90,15 +90,7 @@ void HttpCall::armTimer() {
 
 void HttpCall::onTimeout() {
   if (done_) return;
-  finishWith([this, alive = alive_] {
-    if (mode_ == Mode::whole) {
-      auto done = std::move(wholeDone_);
-      done(ServiceError::timedOut());
-    } else {
-      auto handlers = handlers_;
-      handlers->failed(ServiceError::timedOut());
-    }
-  });
+  failWith(ServiceError::timedOut());
 }
 
 void HttpCall::failLater(ServiceError error) {
@@ -106,15 +98,7 @@ void HttpCall::failLater(ServiceError error) {
       this,
       [this, error] {
         if (done_) return;
-        finishWith([this, error] {
-          if (mode_ == Mode::whole) {
-            auto done = std::move(wholeDone_);
-            done(error);
-          } else {
-            auto handlers = handlers_;
-            handlers->failed(error);
-          }
-        });
+        failWith(error);
       },
       Qt::QueuedConnection);
 }
@@ -126,6 +110,18 @@ void HttpCall::stopReply() {
     reply_->deleteLater();
     reply_ = nullptr;
   }
+}
+
+void HttpCall::failWith(const ServiceError& error) {
+  finishWith([this, error] {
+    if (mode_ == Mode::whole) {
+      auto done = std::move(wholeDone_);
+      done(error);
+    } else {
+      auto handlers = handlers_;
+      handlers->failed(error);
+    }
+  });
 }
 
 void HttpCall::finishWith(std::function<void()> callback) {
@@ -156,15 +152,7 @@ void HttpCall::onReadyRead() {
   if (!streamingLines_) {
     if (static_cast<std::size_t>(body_.size()) + data.size() > limits_.maxBodyBytes) {
       const auto error = tooLarge();
-      finishWith([this, error] {
-        if (mode_ == Mode::whole) {
-          auto done = std::move(wholeDone_);
-          done(error);
-        } else {
-          auto handlers = handlers_;
-          handlers->failed(error);
-        }
-      });
+      failWith(error);
       return;
     }
     body_.append(data);
@@ -203,15 +191,7 @@ void HttpCall::onFinished() {
                         error == QNetworkReply::ProxyAuthenticationRequiredError);
   if (!httpLevel) {
     const auto failure = ServiceError::transport(reply_->errorString().toStdString());
-    finishWith([this, failure] {
-      if (mode_ == Mode::whole) {
-        auto done = std::move(wholeDone_);
-        done(failure);
-      } else {
-        auto handlers = handlers_;
-        handlers->failed(failure);
-      }
-    });
+    failWith(failure);
     return;
   }
   HttpResponse response{statusCode(), body_};

@@ -101,6 +101,8 @@ class HttpCall : public QObject {
   void onTimeout();
   void armTimer();
   void finishWith(std::function<void()> callback);
+  // Finishes with a failure, handed to the whole-reply callback or the stream's handlers.
+  void failWith(const ServiceError& error);
   int statusCode() const;
   bool statusKnown() const;
   void stopReply();
