@@ -2,68 +2,14 @@
 // A fixture that builds the controller on its doubles, in virtual time.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
-#include "app/dictation/ControllerDoubles.h"
-#include "platform/defaults/MemorySettingsStore.h"
-#include "platform/files/PrivateTempDir.h"
-#include "app/notes-model/CloudSync.h"
+#include "app/dictation/ControllerRig.h"
 #include "platform/sync/MemorySyncStore.h"
 
 namespace quillory::testing {
 
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public ::testing::Test, public ControllerRig {
  protected:
-  ControllerTest() {
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-    desktop.scheduler = &scheduler;
-  }
-
-  AppModel& model() {
-    if (!model_) {
-      HistoryStore::Options options;
-      options.file = dir.path() / "notes.json";
-      options.clock = &scheduler;
-      history = std::make_unique<HistoryStore>(std::move(options));
-      audio = std::make_unique<AudioStore>(dir.path() / "store");
-      usage = std::make_unique<UsageStatistics>(defaults, scheduler);
-      log = std::make_unique<RequestLog>(defaults);
-      AppModel::Services services{defaults, keychain, scheduler, recorder, *audio, *history,
-                                  *usage,   *log,     cloud,     onDevice, desktop, &palette};
-      services.cloudSync = sync.get();
-      services.loginItem = loginItem;
-      model_ = std::make_unique<AppModel>(std::move(services));
-    }
-    return *model_;
-  }
-
-  // One press to start, one to stop, then everything runs to its end.
-  void dictate(double speak = 3.0) {
-    model().toggleDictation();
-    scheduler.advance(Seconds(speak));
-    model().toggleDictation();
-    scheduler.runAll();
-  }
-
-  files::PrivateTempDir dir{"quillory-controller-test"};
-  VirtualScheduler scheduler;
-  MemorySettingsStore defaults;
-  MemorySecretStore keychain;
-  FakeRecorder recorder{scheduler, dir.path()};
-  FakeCloud cloud{scheduler};
-  FakeOnDevice onDevice{scheduler};
-  FakeDesktop desktop;
-  FakePalette palette;
-  std::unique_ptr<HistoryStore> history;
-  std::unique_ptr<AudioStore> audio;
-  std::unique_ptr<UsageStatistics> usage;
-  std::unique_ptr<RequestLog> log;
-  std::unique_ptr<CloudSync> sync;  // set by tests of the settings sync
-  LoginItem* loginItem = nullptr;
-  std::unique_ptr<AppModel> model_;
+  ControllerTest() : ControllerRig("quillory-controller-test") {}
 };
 
 }  // namespace quillory::testing

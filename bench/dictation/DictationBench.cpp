@@ -3,14 +3,11 @@
 // the process holds after 1,000 dictations.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "app/dictation/ControllerDoubles.h"
-#include "platform/defaults/MemorySettingsStore.h"
-#include "platform/files/PrivateTempDir.h"
+#include "app/dictation/ControllerRig.h"
 
 namespace {
 
@@ -26,52 +23,24 @@ long residentKilobytes() {
   return 0;
 }
 
-struct Bench {
-  Bench() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-    desktop.scheduler = &scheduler;
+struct Bench : ControllerRig {
+  Bench() : ControllerRig("quillory-bench") {
     desktop.readBackResult = FieldChange::Landed;
     cloud.delay = 0;
     onDevice.delay = 0;
     defaults.set("autoCleanup", true);
     defaults.set("activeModeID", std::string("tidy"));
-    HistoryStore::Options options;
-    options.file = dir.path() / "notes.json";
-    options.clock = &scheduler;
-    history = std::make_unique<HistoryStore>(std::move(options));
-    audio = std::make_unique<AudioStore>(dir.path() / "store");
-    usage = std::make_unique<UsageStatistics>(defaults, scheduler);
-    log = std::make_unique<RequestLog>(defaults);
-    model = std::make_unique<AppModel>(AppModel::Services{defaults, keychain, scheduler, recorder, *audio, *history,
-                                                          *usage, *log, cloud, onDevice, desktop, &palette});
+    model();
   }
   // Start, stop, and everything after the stop up to the delivered, checked note.
   void dictate() {
-    model->toggleDictation();
+    model().toggleDictation();
     scheduler.runDue();
-    model->toggleDictation();
+    model().toggleDictation();
     scheduler.runAll();
     desktop.field = std::string();
     palette.shown.clear();
   }
-
-  files::PrivateTempDir dir{"quillory-bench"};
-  VirtualScheduler scheduler;
-  MemorySettingsStore defaults;
-  MemorySecretStore keychain;
-  FakeRecorder recorder{scheduler, dir.path()};
-  FakeCloud cloud{scheduler};
-  FakeOnDevice onDevice{scheduler};
-  FakeDesktop desktop;
-  FakePalette palette;
-  std::unique_ptr<HistoryStore> history;
-  std::unique_ptr<AudioStore> audio;
-  std::unique_ptr<UsageStatistics> usage;
-  std::unique_ptr<RequestLog> log;
-  std::unique_ptr<AppModel> model;
 };
 
 void BM_OneDictation(benchmark::State& state) {
@@ -96,7 +65,7 @@ void BM_MemoryAfterThousandDictations(benchmark::State& state) {
     }
     bench.history->flush();
     state.counters["rss_growth_kB"] = static_cast<double>(residentKilobytes() - before);
-    state.counters["pending"] = static_cast<double>(bench.model->pendingQueue().size());
+    state.counters["pending"] = static_cast<double>(bench.model().pendingQueue().size());
   }
 }
 BENCHMARK(BM_MemoryAfterThousandDictations)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,67 @@
+#pragma once
+// The controller built on its doubles, in virtual time: shared by the tests and the benchmark.
+#include <QCoreApplication>
+#include <memory>
+
+#include "app/dictation/ControllerDoubles.h"
+#include "app/notes-model/CloudSync.h"
+#include "platform/defaults/MemorySettingsStore.h"
+#include "platform/files/PrivateTempDir.h"
+
+namespace quillory::testing {
+
+struct ControllerRig {
+  explicit ControllerRig(const char* folderPrefix) : dir(folderPrefix) {
+    static int argc = 1;
+    static char name[] = "quillory-controller";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+    desktop.scheduler = &scheduler;
+  }
+
+  // Made on first use, so that settings and doubles can be arranged before the model reads them.
+  AppModel& model() {
+    if (!model_) {
+      HistoryStore::Options options;
+      options.file = dir.path() / "notes.json";
+      options.clock = &scheduler;
+      history = std::make_unique<HistoryStore>(std::move(options));
+      audio = std::make_unique<AudioStore>(dir.path() / "store");
+      usage = std::make_unique<UsageStatistics>(defaults, scheduler);
+      log = std::make_unique<RequestLog>(defaults);
+      AppModel::Services services{defaults, keychain, scheduler, recorder, *audio, *history,
+                                  *usage,   *log,     cloud,     onDevice, desktop, &palette};
+      services.cloudSync = sync.get();
+      services.loginItem = loginItem;
+      model_ = std::make_unique<AppModel>(std::move(services));
+    }
+    return *model_;
+  }
+
+  // One press to start, one to stop, then everything runs to its end.
+  void dictate(double speak = 3.0) {
+    model().toggleDictation();
+    scheduler.advance(Seconds(speak));
+    model().toggleDictation();
+    scheduler.runAll();
+  }
+
+  files::PrivateTempDir dir;
+  VirtualScheduler scheduler;
+  MemorySettingsStore defaults;
+  MemorySecretStore keychain;
+  FakeRecorder recorder{scheduler, dir.path()};
+  FakeCloud cloud{scheduler};
+  FakeOnDevice onDevice{scheduler};
+  FakeDesktop desktop;
+  FakePalette palette;
+  std::unique_ptr<HistoryStore> history;
+  std::unique_ptr<AudioStore> audio;
+  std::unique_ptr<UsageStatistics> usage;
+  std::unique_ptr<RequestLog> log;
+  std::unique_ptr<CloudSync> sync;  // set by tests of the settings sync
+  LoginItem* loginItem = nullptr;
+  std::unique_ptr<AppModel> model_;
+};
+
+}  // namespace quillory::testing
