@@ -68,7 +68,11 @@ function(quillory_area target)
         set(name ${target}_${kind}_tests)
       endif()
       quillory_add_test_program(${name} ${kind} "${${kind}}" ${under_test} ${A_TEST_DEPS})
-      if(NOT kind STREQUAL "unit")
+      if(kind STREQUAL "unit")
+        # Unit tests never put windows on the shared test display, where they could take the
+        # focus from a desktop test running at the same time.
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+      else()
         # Desktop and sound tests share one X display, one session bus and one sound server:
         # they run one at a time.
         set_tests_properties(${name} PROPERTIES RESOURCE_LOCK test_desktop)

@@ -32,10 +32,13 @@ TEST(X11FrontmostDesktopTest, BringsAnotherApplicationBackToTheFront) {
     return front && front->pid == QCoreApplication::applicationPid();
   }));
 
-  EXPECT_TRUE(frontmost.bringToFront(editorId));
-  auto front = frontmost.frontmost();
-  ASSERT_TRUE(front);
-  EXPECT_EQ(front->pid, editor.pid());
+  // Other test programs share the display and may take the focus for a moment: ask again until
+  // the editor holds it.
+  EXPECT_TRUE(testing::waitUntil([&] {
+    if (!frontmost.bringToFront(editorId)) return false;
+    auto front = frontmost.frontmost();
+    return front && front->pid == editor.pid();
+  }));
   // An application that has no window cannot come to the front.
   EXPECT_FALSE(frontmost.bringToFront("no.such.application"));
 }
