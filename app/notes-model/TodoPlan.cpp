@@ -1,6 +1,13 @@
 #include "app/notes-model/TodoPlan.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <unordered_map>
+
 #include "platform/json/Json.h"
+#include "platform/text/Unicode.h"
 
 namespace quillory {
 namespace {
@@ -63,7 +70,126 @@ std::vector<TodoGroup> groupsFromJson(const Json& value) {
   return groups;
 }
 
+// The title lower-cased, its runs of white space (any kind) made one space, none at the ends.
+std::string normalisedTitle(const std::string& title) {
+  const std::string lower = text::toLower(title);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(lower.data());
+  const auto length = static_cast<int32_t>(lower.size());
+  std::string out;
+  bool pendingSpace = false;
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) {
+      pendingSpace = !out.empty();
+      continue;
+    }
+    if (pendingSpace) out += ' ';
+    pendingSpace = false;
+    out.append(lower, static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+  }
+  return out;
+}
+
 }  // namespace
+
+bool TodoPlan::isEmpty() const {
+  return std::all_of(groups.begin(), groups.end(), [](const TodoGroup& group) { return group.items.empty(); });
+}
+
+std::vector<std::string> TodoPlan::corrections() const {
+  std::vector<std::string> texts;
+  for (const auto& turn : turns) {
+    if (turn.role == PlanTurn::Role::user) texts.push_back(turn.text);
+  }
+  return texts;
+}
+
+std::vector<TodoItem> TodoPlan::allItems() const {
+  std::vector<TodoItem> items;
+  for (const auto& group : groups) items.insert(items.end(), group.items.begin(), group.items.end());
+  return items;
+}
+
+TodoPlan TodoPlan::toggling(const Uuid& itemId, Date date) const {
+  TodoPlan copy = *this;
+  for (auto& group : copy.groups) {
+    for (auto& item : group.items) {
+      if (item.id == itemId) item.done = !item.done;
+    }
+  }
+  copy.updatedAt = date;
+  return copy;
+}
+
+std::optional<TodoPlan> TodoPlan::undoingLastChange(Date date) const {
+  if (history.empty()) return std::nullopt;
+  TodoPlan copy = *this;
+  copy.groups = std::move(copy.history.back());
+  copy.history.pop_back();
+  copy.updatedAt = date;
+  return copy;
+}
+
+std::vector<TodoGroup> TodoPlan::carryOver(const std::vector<TodoGroup>& oldGroups,
+                                           std::vector<TodoGroup> newGroups) {
+  std::unordered_map<std::string, const TodoItem*> itemsByTitle;
+  for (const auto& group : oldGroups) {
+    for (const auto& item : group.items) itemsByTitle.try_emplace(normalisedTitle(item.title), &item);
+  }
+  for (auto& group : newGroups) {
+    for (auto& item : group.items) {
+      auto match = itemsByTitle.find(normalisedTitle(item.title));
+      if (match == itemsByTitle.end()) continue;
+      item.id = match->second->id;
+      item.done = match->second->done;
+      itemsByTitle.erase(match);
+    }
+  }
+  return newGroups;
+}
+
+std::string TodoPlan::checklist() const {
+  std::string out;
+  for (const auto& group : groups) {
+    if (group.items.empty()) continue;
+    if (!out.empty()) out += "\n\n";
+    out += "## " + group.title + "\n";
+    bool first = true;
+    for (const auto& item : group.items) {
+      if (!first) out += '\n';
+      first = false;
+      out += item.done ? "- [x] " : "- [ ] ";
+      if (item.time) out += *item.time + " — ";
+      out += item.title;
+      if (item.detail) out += " (" + *item.detail + ")";
+      if (item.prompt) {
+        out += "\n  > ";
+        for (char c : *item.prompt) {
+          if (c == '\n') {
+            out += "\n  > ";
+          } else {
+            out += c;
+          }
+        }
+      }
+    }
+  }
+  return out;
+}
+
+std::string TodoPlan::allPrompts() const {
+  std::string out;
+  bool first = true;
+  for (const auto& item : allItems()) {
+    if (!item.prompt) continue;
+    if (!first) out += "\n\n---\n\n";
+    first = false;
+    out += *item.prompt;
+  }
+  return out;
+}
 
 std::optional<TodoPlan> TodoPlan::merge(const std::optional<TodoPlan>& first,
                                         const std::optional<TodoPlan>& second) {
