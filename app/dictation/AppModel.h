@@ -437,6 +437,40 @@ class AppModel final : public ShellModel {
   QueuedStartPolicy queuedStart_{6.0};
   std::shared_ptr<Run> activeTranscriptionTask_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+  // --- to-do plans
+ public:
+  // Notes whose plan request runs; the last failure of a note's request; the text of a spoken
+  // correction that could not be applied. Each change is told by plansChanged.
+  const std::set<Uuid>& planning() const { return planning_; }
+  const std::map<Uuid, std::string>& planErrors() const { return planErrors_; }
+  const std::map<Uuid, std::string>& planDrafts() const { return planDrafts_; }
+  // The to-do section has taken the note's unapplied correction.
+  void removePlanDraft(const Uuid& noteId);
+  // A correction typed or spoken by the user; `done` is told whether the plan was updated.
+  void planTodos(const Transcript& note, const std::string& instruction, std::function<void(bool)> done = nullptr);
+  // A first plan, or the plan remade for a grown note or changed options (kept as the default).
+  void replan(const Transcript& note, PlanOptions options);
+  // One request per note at a time; the reply is applied to the note as stored when it arrives.
+  void requestPlan(const Transcript& note, PlanOptions options, std::optional<std::string> instruction,
+                   std::function<void(bool)> done = nullptr);
+  void togglePlanItem(const Uuid& noteId, const Uuid& itemId);
+  void undoPlanChange(const Uuid& noteId);
+  void removeTodos(const Uuid& noteId);
+
+ signals:
+  void plansChanged();
+
+ private:
+  static constexpr std::size_t kPlanHistoryLimit = 20;
+  // The end of a take spoken to correct a note's plan, in place of clean-up and delivery.
+  void finishPlanCorrection(const std::string& text, const AudioStore::Pending& take);
+  bool applyPlanReply(const Uuid& noteId, const Outcome<std::string>& outcome, const PlanOptions& options,
+                      const std::optional<std::string>& instruction);
+  std::set<Uuid> planning_;
+  std::map<Uuid, std::string> planErrors_;
+  std::map<Uuid, std::string> planDrafts_;
+  std::map<Uuid, std::unique_ptr<CloudOperation>> planRequests_;
 };
 
 }  // namespace quillory

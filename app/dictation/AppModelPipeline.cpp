@@ -66,6 +66,11 @@ void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStor
     saved.transcript = transcript;
     saved.transcriptionModel = usedModel_;
     x_.audio.savePending(saved);
+    if (take.purpose == AudioStore::Pending::Purpose::PlanCorrection) {
+      // A spoken correction of a to-do plan is neither cleaned up nor delivered.
+      finishPlanCorrection(transcript, take);
+      return finishRun(run, std::nullopt);
+    }
 
     cleanUp(run, transcript, [this, run, take, transcript, start, transcribed, hadTranscript](Result<std::string> r) {
       if (auto* failure = std::get_if<Failure>(&r)) return finishRun(run, *failure);

@@ -114,6 +114,18 @@ class FakeCloud final : public CloudService {
   std::string openAIHost() const override { return "api.openai.com"; }
   std::string openRouterBaseURL() const override { return "https://openrouter.ai/api/v1"; }
 
+  // --- to-do plans
+  std::vector<OpenAIClient::Messages> conversations;  // of every chatMessages call
+  std::vector<bool> jsonModes;
+  std::unique_ptr<CloudOperation> chatMessages(const OpenAIClient::Messages& messages, const APITarget& target,
+                                               bool jsonMode, TextDone done) override {
+    calls.push_back({"chatMessages", target, std::nullopt, messages.empty() ? "" : messages.back().second,
+                     messages.empty() ? "" : messages.front().second});
+    conversations.push_back(messages);
+    jsonModes.push_back(jsonMode);
+    return reply("chatMessages", std::move(done));
+  }
+
   std::size_t count(const std::string& kind) const {
     return std::count_if(calls.begin(), calls.end(), [&](const CloudCall& c) { return c.kind == kind; });
   }

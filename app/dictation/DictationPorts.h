@@ -106,6 +106,12 @@ class CloudService {
   virtual std::string openAIHost() const = 0;
   virtual std::string openRouterBaseURL() const = 0;
 
+  // --- to-do plans
+  // A chat completion over the whole conversation; in JSON mode the reply is asked for as one
+  // JSON object (once more without that when the service refuses it).
+  virtual std::unique_ptr<CloudOperation> chatMessages(const OpenAIClient::Messages& messages, const APITarget& target,
+                                                       bool jsonMode, TextDone done) = 0;
+
   // Installed by the controller.
   std::function<void(std::optional<double>)> reportConfidence;
   std::function<void(const APIRequestReport&)> reportUsage;

@@ -132,6 +132,12 @@ std::string OpenAIClientService::openRouterBaseURL() const {
   return "https://" + client_.hosts().openRouterHost + "/api/v1";
 }
 
+std::unique_ptr<CloudOperation> OpenAIClientService::chatMessages(const OpenAIClient::Messages& messages,
+                                                                  const APITarget& target, bool jsonMode,
+                                                                  TextDone done) {
+  return client_.chatMessages(messages, target, jsonMode, std::move(done));
+}
+
 ShellDesktop::ShellDesktop(AccessibilityAccess& access, TextInserter& inserter, SelectionWriter& writer)
     : access_(access), inserter_(inserter), writer_(writer),
       engine_(std::make_unique<RewriteEngine>(access, inserter, writer)) {}

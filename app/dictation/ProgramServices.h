@@ -72,6 +72,9 @@ class OpenAIClientService final : public CloudService {
   bool isOpenAIEndpoint(const APITarget& target) const override;
   std::string openAIHost() const override;
   std::string openRouterBaseURL() const override;
+  // --- to-do plans
+  std::unique_ptr<CloudOperation> chatMessages(const OpenAIClient::Messages& messages, const APITarget& target,
+                                               bool jsonMode, TextDone done) override;
 
  private:
   OpenAIClient& client_;
