@@ -194,6 +194,18 @@ TEST_F(Plans, RemovedTodosKeepTheirOptionsAndTheNextPlanStartsAfresh) {
   EXPECT_EQ(history->items().size(), 1u);
 }
 
+TEST_F(Plans, AModelThatGoesAwayDropsItsRunningRequest) {
+  const auto n = stored("text");
+  cloud.answers["chatMessages"] = {std::string(answer({"Late"}))};
+  bool told = false;
+  model().planTodos(n, "make it", [&](bool) { told = true; });
+  model_.reset();
+  scheduler.runAll();
+  EXPECT_FALSE(told);
+  EXPECT_EQ(cloud.cancelled, 1);
+  EXPECT_FALSE(history->find(n.id)->plan);
+}
+
 class SpokenCorrection : public Plans {
  protected:
   Transcript planned() {
