@@ -105,7 +105,7 @@ class AppModel final : public ShellModel {
     OpenRouterCatalog* catalog = nullptr;
     LocalModelStore* models = nullptr;
     // Runs keychain writes away from the main thread, in order; empty: at once.
-    std::function<void(std::function<void()>)> background;
+    std::function<void(std::function<void()>)> background = nullptr;
   };
 
   // The processing of one take (ProcessingRun.h).
