@@ -114,6 +114,14 @@ std::optional<ChatStreamEvent> ChatStreamEvent::decode(std::string_view payload)
   });
 }
 
+std::optional<std::string> ChatStreamEvent::deltaText(std::string_view payload) {
+  auto event = decode(payload);
+  if (!event || event->choices.empty() || !event->choices.front() || event->choices.front()->empty()) {
+    return std::nullopt;
+  }
+  return std::move(*event->choices.front());
+}
+
 std::optional<APIError> APIError::decode(std::string_view body) {
   return decodeWith(body, [](const Json& o) {
     const Json* error = member(o, "error");
