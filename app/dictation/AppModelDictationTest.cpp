@@ -189,7 +189,11 @@ TEST_F(Dictation, ANoteSentToTheLastApplicationIsPastedAndChecked) {
   Transcript note = Transcript::make("Saved note.", scheduler.wallNow(), 2, "apple");
   history->add(note);
   model().noteFrontmostApp(RunningApplication{4, "org.gnome.TextEditor", "Text Editor", 7});
+  int closes = 0;
+  QObject::connect(&model(), &ShellModel::menuBarWindowCloseRequested, [&] { ++closes; });
   model().sendNoteToLastApp(note);
+  EXPECT_EQ(closes, 1);  // before the application is activated
+  EXPECT_TRUE(desktop.activations.empty());
   scheduler.advance(Seconds(0.2));
   EXPECT_EQ(desktop.field, "Saved note.");
   EXPECT_EQ(model().destination().appName, "Text Editor");
