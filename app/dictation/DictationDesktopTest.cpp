@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
 #include <QNetworkAccessManager>
 #include <cstdio>
+#include <fstream>
 
 #include "app/audio/LocalTranscriber.h"
 #include "app/audio/MainThread.h"
@@ -16,11 +20,13 @@
 #include "app/shell/DesktopDeliveryRig.h"
 #include "app/shell/HotKeyController.h"
 #include "platform/defaults/MemorySettingsStore.h"
+#include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/recognizer/PocketSphinxRecognizer.h"
 #include "platform/text/Unicode.h"
 #include "tests/desktop/DesktopSession.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/mock-servers/MockServers.h"
 
 namespace quillory {
@@ -174,6 +180,42 @@ TEST_F(DictationDesktopTest, CloudAndHybridRoutesDictateThroughTheMockServices) 
     EXPECT_TRUE(model.pendingQueue().empty());
     EXPECT_FALSE(log.entries().empty());
   }
+}
+
+// The program itself: started with on-device transcription, it takes the record shortcut from
+// the keyboard, records speech played into the sound server, and types the text into the editor.
+TEST_F(DictationDesktopTest, TheProgramDictatesIntoTheEditor) {
+  testing::ScopedHome home;
+  std::filesystem::create_directories(paths::appConfigDir());
+  std::ofstream(paths::appConfigDir() / "settings.json")
+      << R"({"transcriptionRoute": "local", "language": "en", "hasCompletedOnboarding": true})";
+  QProcess program;
+  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  program.start(QStringLiteral(QUILLORY_PROGRAM), {});
+  ASSERT_TRUE(program.waitForStarted(5000));
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  ASSERT_TRUE(testing::waitUntil(
+      [&] { return bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 15));
+  editor.focus();
+  testing::pumpEvents(0.5);
+
+  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Option));
+  testing::pumpEvents(1.5);  // the take starts
+  QProcess play;
+  play.start("paplay", {QString::fromStdString((dir.path() / "speech.wav").string())});
+  ASSERT_TRUE(play.waitForFinished(20000)) << "paplay did not finish";
+  testing::pumpEvents(0.5);
+  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Option));
+
+  EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(editor.text()).empty(); }, 40))
+      << "nothing arrived in the editor";
+  QProcess latest;
+  latest.start(QStringLiteral(QUILLORY_PROGRAM), {"latest-note"});
+  ASSERT_TRUE(testing::waitUntil([&] { return latest.state() == QProcess::NotRunning || latest.waitForFinished(10); }, 20));
+  EXPECT_EQ(text::trimmed(latest.readAllStandardOutput().toStdString()), text::trimmed(editor.text()));
+
+  program.terminate();
+  EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
 }
 
 }  // namespace
