@@ -114,6 +114,8 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
                               p.desktop,  nullptr,    &p.cues,      nullptr,          &p.account};
   services.cloudSync = &p.cloudSync;
   services.background = [&queue = p.keychainQueue](std::function<void()> work) { queue.async(std::move(work)); };
+  // No command-bar window yet (services.commandBar stays empty): the palette shortcut and the
+  // palette's "More" open nothing.
   model_ = std::make_unique<AppModel>(std::move(services));
 }
 
