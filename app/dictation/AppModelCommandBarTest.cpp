@@ -268,7 +268,9 @@ TEST_F(CommandBarTest, ShortcutWorksOnTheSelectionOrARecentDictationInTheSameApp
     model().openCommandBar();
     const auto& shown = lastShown();
     EXPECT_EQ(shown.opening.target.kind, c.kind) << c.name;
-    if (c.kind == TargetKind::lastDictation) EXPECT_EQ(shown.opening.target.insertion, pasted) << c.name;
+    if (c.kind == TargetKind::lastDictation) {
+      EXPECT_EQ(shown.opening.target.insertion, pasted) << c.name;
+    }
     EXPECT_EQ(shown.opening.text, c.text) << c.name;
     EXPECT_EQ(shown.opening.bundleIdentifier, c.bundle) << c.name;
     EXPECT_EQ(shown.opening.appName, c.appName) << c.name;
