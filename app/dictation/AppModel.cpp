@@ -146,10 +146,6 @@ std::optional<std::string> AppModel::latestNoteText() const {
   return items.front().text;
 }
 
-void AppModel::openCommandBar() {
-  // The command bar is not part of this program yet: the palette shortcut does nothing.
-}
-
 void AppModel::noteFrontmostApp(const RunningApplication& app) {
   if (app.identifier == x_.desktop.ownIdentifier()) return;
   DictationDestination destination;

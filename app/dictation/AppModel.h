@@ -106,6 +106,8 @@ class AppModel final : public ShellModel {
     LocalModelStore* models = nullptr;
     // Runs keychain writes away from the main thread, in order; empty: at once.
     std::function<void(std::function<void()>)> background = nullptr;
+    // --- command bar
+    CommandBar* commandBar = nullptr;  // none: the palette shortcut and the palette's "More" open nothing
   };
 
   // The processing of one take (ProcessingRun.h).
@@ -445,6 +447,21 @@ class AppModel final : public ShellModel {
   QueuedStartPolicy queuedStart_{6.0};
   std::shared_ptr<Run> activeTranscriptionTask_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+  // --- command bar
+ public:
+  // The menu a new command-bar session opens with, for the current destination.
+  CommandMenu buildCommandMenu() const;
+  // Keeps a typed request at the top of the recent requests (five at most, newest first).
+  void recordCommandRequest(const std::string& request);
+  // A spoken instruction as text, by the transcription route; never streamed, without prompt.
+  void transcribeInstruction(const std::filesystem::path& file, double duration,
+                             std::function<void(Result<std::string>)> done);
+  // Opens the command bar on a dictated note, running the instruction at once when there is one.
+  void openCommandBarForNote(const Uuid& noteId, const std::optional<std::string>& instruction);
+  // The insertion when it went to this application (two absent identifiers are the same).
+  static std::optional<Insertion> insertionForApp(const Insertion& insertion,
+                                                  const std::optional<std::string>& bundleIdentifier);
 };
 
 }  // namespace quillory

@@ -272,4 +272,32 @@ class FakePalette final : public ActionPalette {
   void resignKey() override {}
 };
 
+// --- command bar
+class FakeCommandBar final : public CommandBar {
+ public:
+  struct Showing {
+    CommandBarOpening opening;
+    std::optional<std::uint16_t> holdKeyCode;
+    std::optional<Rect> anchor;
+  };
+  std::vector<Showing> shown;
+  std::vector<std::string> instructions;  // run on the session shown last
+  bool visible = false;
+  int toggles = 0;
+
+  bool isShown() const override { return visible; }
+  void toggleFromShortcut() override { ++toggles; }
+  void show(CommandBarOpening opening, std::optional<std::uint16_t> holdKeyCode,
+            std::optional<Rect> anchor) override {
+    shown.push_back({std::move(opening), holdKeyCode, anchor});
+    visible = true;
+  }
+  void runInstruction(const std::string& instruction) override { instructions.push_back(instruction); }
+  // Closes the bar without delivering a result.
+  void abandon() {
+    visible = false;
+    if (!shown.empty() && shown.back().opening.onAbandon) shown.back().opening.onAbandon();
+  }
+};
+
 }  // namespace quillory::testing

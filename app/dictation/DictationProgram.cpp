@@ -126,6 +126,8 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
   services.catalog = &p.catalog;
   services.models = &p.models;
   services.background = [&queue = p.keychainQueue](std::function<void()> work) { queue.async(std::move(work)); };
+  // No command-bar window yet (services.commandBar stays empty): the palette shortcut and the
+  // palette's "More" open nothing.
   model_ = std::make_unique<AppModel>(std::move(services));
 }
 
