@@ -33,6 +33,7 @@ struct ControllerRig {
                                   *usage,   *log,     cloud,     onDevice, desktop, &palette};
       services.cloudSync = sync.get();
       services.loginItem = loginItem;
+      services.live = &live;
       model_ = std::make_unique<AppModel>(std::move(services));
     }
     return *model_;
@@ -55,6 +56,7 @@ struct ControllerRig {
   FakeOnDevice onDevice{scheduler};
   FakeDesktop desktop;
   FakePalette palette;
+  FakeLiveSessions live{scheduler};
   std::unique_ptr<HistoryStore> history;
   std::unique_ptr<AudioStore> audio;
   std::unique_ptr<UsageStatistics> usage;

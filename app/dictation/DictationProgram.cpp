@@ -62,6 +62,7 @@ struct DictationProgram::Parts {
         models(scheduler, qtMainThread(), unavailableWhisperPackage(), unavailableParakeetPackage()),
         recognizers(system, &models),
         cloud(client),
+        live(client, scheduler),
         access(DeliveryServices{accessibility, pasteboard, keys, frontmost, scheduler, {}}),
         inserter(access),
         writer(access, inserter),
@@ -92,6 +93,7 @@ struct DictationProgram::Parts {
   LocalModelStore models;
   DeviceRecognizers recognizers;
   OpenAIClientService cloud;
+  RealtimeSessions live;
   QtPasteboard pasteboard;
   AccessibilityAccess access;
   TextInserter inserter;
@@ -113,6 +115,7 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
                               p.history,  p.usage,    p.requestLog, p.cloud,          p.recognizers,
                               p.desktop,  nullptr,    &p.cues,      nullptr,          &p.account};
   services.cloudSync = &p.cloudSync;
+  services.live = &p.live;
   services.background = [&queue = p.keychainQueue](std::function<void()> work) { queue.async(std::move(work)); };
   model_ = std::make_unique<AppModel>(std::move(services));
 }

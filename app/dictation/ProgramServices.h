@@ -15,6 +15,7 @@ class RewriteEngine;
 class SelectionWriter;
 class TextInserter;
 struct AudioError;
+class Scheduler;
 
 Failure failureOf(const AudioError& error);
 
@@ -104,6 +105,17 @@ class ShellDesktop final : public DeliveryDesktop {
   TextInserter& inserter_;
   SelectionWriter& writer_;
   std::unique_ptr<RewriteEngine> engine_;
+};
+
+// Live sessions on the realtime websocket of OpenAI's host as the client names it.
+class RealtimeSessions final : public LiveSessions {
+ public:
+  RealtimeSessions(OpenAIClient& client, Scheduler& scheduler) : client_(client), scheduler_(scheduler) {}
+  std::shared_ptr<LiveSession> make(const std::string& model) override;
+
+ private:
+  OpenAIClient& client_;
+  Scheduler& scheduler_;
 };
 
 }  // namespace quillory
