@@ -47,6 +47,7 @@ class FakeCloud final : public CloudService {
   // Answers, by kind, in order; the last answer repeats.
   std::map<std::string, std::deque<Outcome<std::string>>> answers;
   std::vector<std::string> streamDeltas;  // sent before a stream's answer
+  std::string host = "api.openai.com";    // OpenAI's API host
   double delay = 1.0;
   std::vector<CloudCall> calls;
   std::vector<std::pair<std::string, bool>> usage;  // (model, succeeded)
@@ -109,9 +110,10 @@ class FakeCloud final : public CloudService {
   }
   void recordUsage(const APITarget& target, bool succeeded, bool) override { usage.emplace_back(target.model, succeeded); }
   bool isOpenAIEndpoint(const APITarget& target) const override {
-    return target.baseURL.find("api.openai.com") != std::string::npos;
+    return target.baseURL.find("://" + host + "/") != std::string::npos ||
+           target.baseURL.find("://" + host + ":") != std::string::npos;
   }
-  std::string openAIHost() const override { return "api.openai.com"; }
+  std::string openAIHost() const override { return host; }
   std::string openRouterBaseURL() const override { return "https://openrouter.ai/api/v1"; }
 
   std::size_t count(const std::string& kind) const {

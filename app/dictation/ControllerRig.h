@@ -33,7 +33,7 @@ struct ControllerRig {
                                   *usage,   *log,     cloud,     onDevice, desktop, &palette};
       services.cloudSync = sync.get();
       services.loginItem = loginItem;
-      services.live = &live;
+      services.live = liveSessions != nullptr ? liveSessions : &live;
       model_ = std::make_unique<AppModel>(std::move(services));
     }
     return *model_;
@@ -63,6 +63,7 @@ struct ControllerRig {
   std::unique_ptr<RequestLog> log;
   std::unique_ptr<CloudSync> sync;  // set by tests of the settings sync
   LoginItem* loginItem = nullptr;
+  LiveSessions* liveSessions = nullptr;  // in place of the fake `live`
   std::unique_ptr<AppModel> model_;
 };
 

@@ -1,7 +1,6 @@
 #include "app/dictation/ProgramServices.h"
 
 #include <QMetaObject>
-#include <QThread>
 
 #include "app/audio/AudioRecorder.h"
 #include "app/audio/LiveSessionSetup.h"
@@ -183,14 +182,9 @@ class TranscriberSession final : public LiveSession {
   TranscriberSession(OpenAIClient& client, Scheduler& scheduler, const std::string& model)
       : client_(client), model_(model),
         transcriber_(new LiveTranscriber(model, scheduler, realtimeEndpoint(client.hosts()))) {}
-  ~TranscriberSession() override {
-    // The last owner may be the recorder's chunk handler, let go of on another thread.
-    if (QThread::currentThread() == transcriber_->thread()) {
-      delete transcriber_;
-    } else {
-      transcriber_->deleteLater();
-    }
-  }
+  // Later, on the main thread: the last owner may be the recorder's chunk handler on the capture
+  // thread, or the controller inside a callback of the transcriber's own socket.
+  ~TranscriberSession() override { transcriber_->deleteLater(); }
 
   std::optional<Failure> start(const APITarget& target, const std::string& language,
                                const std::optional<std::string>& prompt, std::shared_ptr<LiveAudioStream> audio,
