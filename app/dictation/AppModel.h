@@ -3,6 +3,7 @@
 // delivered note, every persisted setting, the routes and providers of transcription and
 // clean-up, delivery into the frontmost application, and the takes that wait for a retry.
 // Lives on the main thread; every wait goes through the injected scheduler.
+#include <QLocale>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -29,6 +30,8 @@ class CloudAccount;
 class CloudSync;
 struct SyncedSettings;
 class HistoryStore;
+class LocalModelStore;
+class OpenRouterCatalog;
 class RequestLog;
 class SecretStore;
 class SettingsStore;
@@ -98,8 +101,11 @@ class AppModel final : public ShellModel {
     CloudAccount* cloudAccount = nullptr;
     CloudSync* cloudSync = nullptr;
     OnboardingWindow* onboarding = nullptr;
+    // Announced again as changes of the model, for the model pickers.
+    OpenRouterCatalog* catalog = nullptr;
+    LocalModelStore* models = nullptr;
     // Runs keychain writes away from the main thread, in order; empty: at once.
-    std::function<void(std::function<void()>)> background;
+    std::function<void(std::function<void()>)> background = nullptr;
     // Realtime sessions of live takes; without them live text is not offered.
     LiveSessions* live = nullptr;
   };
@@ -147,6 +153,8 @@ class AppModel final : public ShellModel {
   void setModel(TranscriptionModel value);
   void setLanguage(std::string value);
   void setUiLanguage(std::string value);
+  // The locale of the views: the desktop's for "system", else the one the language names.
+  QLocale interfaceLocale() const;
   bool autoPaste() const { return s_.autoPaste; }
   void setAutoPaste(bool value);
   void setBaseURL(std::string value);

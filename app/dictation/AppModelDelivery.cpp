@@ -167,6 +167,7 @@ void AppModel::sendNoteToLastApp(const Transcript& note) {
     return;
   }
   const DictationDestination app = *lastExternalApp_;
+  emit menuBarWindowCloseRequested();
   activateTargetApp(app.bundleIdentifier, [this, app, note](bool reached) {
     after(0.12, [this, app, note, reached] {
       destination_ = app;

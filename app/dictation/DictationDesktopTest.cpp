@@ -13,18 +13,11 @@
 #include "app/cloud/NetworkSession.h"
 #include "app/dictation/ControllerDoubles.h"
 #include "app/dictation/ProgramServices.h"
-#include "app/shell/AccessibilityAccess.h"
+#include "app/shell/DesktopDeliveryRig.h"
 #include "app/shell/HotKeyController.h"
-#include "app/shell/SelectionWriter.h"
-#include "app/shell/TextInserter.h"
-#include "platform/accessibility/AtspiAccessibility.h"
-#include "platform/clock/qt/QtScheduler.h"
 #include "platform/defaults/MemorySettingsStore.h"
-#include "platform/desktop/X11Frontmost.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/input/KeyCodes.h"
-#include "platform/input/X11GlobalKeys.h"
-#include "platform/pasteboard/QtPasteboard.h"
 #include "platform/recognizer/PocketSphinxRecognizer.h"
 #include "platform/text/Unicode.h"
 #include "tests/desktop/DesktopSession.h"
@@ -63,41 +56,20 @@ class SpeechFileRecorder final : public DictationRecorder {
   int takes_ = 0;
 };
 
-class DictationDesktopTest : public ::testing::Test {
+class DictationDesktopTest : public ::testing::Test, public testing::DesktopDeliveryRig {
  protected:
   void SetUp() override {
-    ASSERT_EQ(testing::desktopProblem(), "");
-    ASSERT_TRUE(keys.isOpen());
     ASSERT_TRUE(testing::speak("hello world this is a dictation test", dir.path() / "speech.wav")) << "espeak-ng is needed";
-    std::string problem;
-    ASSERT_TRUE(editor.start(problem)) << problem;
-    ASSERT_TRUE(testing::waitUntil([&] { return access.fieldSnapshot().has_value(); }, 10))
-        << "the editor's field never showed up with the focus";
+    ASSERT_EQ(start(), "");
     editor.setText("");
     testing::pumpEvents(0.2);
   }
 
   files::PrivateTempDir dir{"quillory-dictation-desktop"};
-  QtScheduler scheduler;
-  X11GlobalKeys keys;
-  X11Frontmost frontmost;
-  QtPasteboard pasteboard;
-  AtspiAccessibility accessibility{[this]() -> std::optional<int> {
-    auto app = frontmost.frontmost();
-    if (!app) return std::nullopt;
-    return app->pid;
-  }};
-  DeliveryServices services{accessibility, pasteboard, keys, frontmost, scheduler, [] {
-                              return std::vector<Rect>{Rect{0, 0, 1280, 800}};
-                            }};
-  AccessibilityAccess access{services};
-  TextInserter inserter{access};
-  SelectionWriter writer{access, inserter};
   ShellDesktop desktop{access, inserter, writer};
   recognizer::PocketSphinxRecognizer recognizer;
   LocalTranscriber system{recognizer, qtMainThread()};
   DeviceRecognizers onDevice{system, nullptr};
-  testing::TestEditor editor;
 };
 
 TEST_F(DictationDesktopTest, TheRecordShortcutDictatesIntoTheEditorOnTheDevice) {

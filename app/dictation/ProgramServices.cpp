@@ -10,8 +10,10 @@
 #include "app/audio/LocalTranscriber.h"
 #include "app/shell/AccessibilityAccess.h"
 #include "app/shell/RewriteEngine.h"
+#include "app/shell/Secrets.h"
 #include "app/shell/SelectionWriter.h"
 #include "app/shell/TextInserter.h"
+#include "platform/desktop/Autostart.h"
 
 namespace quillory {
 
@@ -172,6 +174,10 @@ void ShellDesktop::deliverRewrite(ShellModel& model, const Insertion& earlier, c
                                   std::function<void(DeliveryOutcome)> done) {
   engine_->deliver(model, earlier, text, std::move(done));
 }
+
+bool AutostartLoginItem::isEnabled() const { return autostart_.status() == Autostart::Status::Enabled; }
+
+void AutostartLoginItem::setEnabled(bool enabled) { setLaunchAtLogin(autostart_, enabled); }
 
 namespace {
 
