@@ -79,8 +79,10 @@ void AppModel::cancelLiveTranscription() {
 void AppModel::endLiveTake(const AudioStore::Pending& take) {
   if (auto stream = std::exchange(liveAudioContinuation_, nullptr)) stream->finish();
   setPhase(Phase::transcribing());
-  std::weak_ptr<LiveSession> weak = liveTranscriber_;
-  liveTranscriber_->finish([this, alive = std::weak_ptr<bool>(alive_), weak, take](Result<std::string> result) {
+  // Held here too: a session that already failed answers at once, and the answer lets go of it.
+  const auto live = liveTranscriber_;
+  std::weak_ptr<LiveSession> weak = live;
+  live->finish([this, alive = std::weak_ptr<bool>(alive_), weak, take](Result<std::string> result) {
     // The model owns the session: when either is gone there is nothing left to end.
     auto session = weak.lock();
     if (!alive.lock() || !session) return;

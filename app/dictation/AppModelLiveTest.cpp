@@ -220,6 +220,26 @@ TEST_F(Live, ADiscardedTakeCountsAFailedSessionAndIgnoresLateText) {
   EXPECT_EQ(model().liveText(), "new take");
 }
 
+TEST_F(Live, ARecorderFailureEndsTheSessionSoTheNextTakeIsNotGivenItsText) {
+  start();
+  FakeLiveSession& session = live.last();
+  speak(1);
+  ASSERT_TRUE(recorder.onFailure);
+  recorder.recording = false;
+  recorder.onFailure(Failure{"The microphone was disconnected."});
+  EXPECT_EQ(model().phase(), Phase::failure("The microphone was disconnected."));
+  EXPECT_TRUE(session.closed);
+  EXPECT_EQ(liveUsage().attempts, 1);
+
+  TranscriptionSettings options;
+  options.delivery = TranscriptDelivery::afterRecording;
+  model().setTranscriptionSettings(options);
+  dictate();
+  ASSERT_EQ(history->items().size(), 1u);
+  EXPECT_EQ(history->items().front().text, "hello world");
+  EXPECT_EQ(cloud.count("stream"), 1u);
+}
+
 // The program's sessions on the realtime socket of the mock servers, through a whole take.
 class LiveOverTheSocket : public Live {
  protected:

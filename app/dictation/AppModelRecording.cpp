@@ -179,6 +179,8 @@ void AppModel::captureSelectedText() {
 }
 
 void AppModel::recordingFailed(const Failure& failure) {
+  // The take is over: its live session must not be finished by a later take's stop.
+  cancelLiveTranscription();
   isCapturing_ = false;
   continuing_.reset();
   setPhase(Phase::failure(failure.message));
