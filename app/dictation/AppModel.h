@@ -108,6 +108,8 @@ class AppModel final : public ShellModel {
     std::function<void(std::function<void()>)> background = nullptr;
     // --- command bar
     CommandBar* commandBar = nullptr;  // none: the palette shortcut and the palette's "More" open nothing
+    // Realtime sessions of live takes; without them live text is not offered.
+    LiveSessions* live = nullptr;
   };
 
   // The processing of one take (ProcessingRun.h).
@@ -462,6 +464,33 @@ class AppModel final : public ShellModel {
   // The insertion when it went to this application (two absent identifiers are the same).
   static std::optional<Insertion> insertionForApp(const Insertion& insertion,
                                                   const std::optional<std::string>& bundleIdentifier);
+
+  // --- live transcription
+  // The final text of a take's live session, used instead of an upload.
+  struct LiveResult {
+    Uuid capture;  // the id of the take's pending record
+    std::string text;
+    std::string model;
+  };
+  // Live text needs the cloud route against OpenAI's own API.
+  Q_INVOKABLE bool canUseLiveTranscription() const;
+  const std::optional<LiveResult>& liveResult() const { return liveResult_; }
+  // The chunk handler of a live take: runs on the capture thread and touches only the stream
+  // and the session it is given.
+  static void feedLiveAudio(std::vector<std::uint8_t> chunk, LiveAudioStream& stream, LiveSession& session);
+
+ private:
+  std::optional<Failure> openLiveSession();
+  void updateLiveText(const std::string& text, const Uuid& captureID);
+  void liveTextFailed(const Uuid& captureID);
+  void cancelLiveTranscription();
+  void endLiveTake(const AudioStore::Pending& take);
+  void countLiveSession(const std::string& model, std::int64_t sentBytes, bool succeeded, bool withEstimate);
+
+  std::optional<Uuid> liveCaptureID_;
+  std::shared_ptr<LiveSession> liveTranscriber_;
+  std::shared_ptr<LiveAudioStream> liveAudioContinuation_;
+  std::optional<LiveResult> liveResult_;
 };
 
 }  // namespace quillory

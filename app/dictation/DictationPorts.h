@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/audio/LiveAudioStream.h"
 #include "app/cloud/OpenAIClient.h"
 #include "app/command-bar/CommandMenu.h"
 #include "app/notes-model/SettingsEnums.h"
@@ -239,6 +240,38 @@ class CommandBar {
                     std::optional<Rect> anchor) = 0;
   // Runs an instruction at once on the session just shown.
   virtual void runInstruction(const std::string& instruction) = 0;
+};
+
+// --- live transcription
+// One realtime transcription session of a live take (LiveTranscriber in the program). Lives on
+// the main thread, except failFallingBehind, which the capture thread may call.
+class LiveSession {
+ public:
+  virtual ~LiveSession() = default;
+  // Opens the session for the target's key and options and starts sending what arrives in
+  // `audio`. `onText` is told the text so far, `onFailure` that live text failed (the take goes
+  // on); both on the main thread. The failure to show when the session cannot open.
+  virtual std::optional<Failure> start(const APITarget& target, const std::string& language,
+                                       const std::optional<std::string>& prompt,
+                                       std::shared_ptr<LiveAudioStream> audio,
+                                       std::function<void(const std::string&)> onText,
+                                       std::function<void()> onFailure) = 0;
+  // Commits the audio and waits (at most 45 s) for the final text; answers the session's
+  // failure, or a cancellation once it is closed.
+  virtual void finish(std::function<void(Result<std::string>)> done) = 0;
+  // The audio backlog overflowed: the session ends with its own failure. Any thread.
+  virtual void failFallingBehind() = 0;
+  // Ends the session for good (a waiting finish answers a cancellation) and answers the bytes
+  // of audio sent; closing again answers the same count.
+  virtual std::int64_t close() = 0;
+  virtual const std::string& model() const = 0;
+};
+
+class LiveSessions {
+ public:
+  virtual ~LiveSessions() = default;
+  // A new, unopened session for the live model id.
+  virtual std::shared_ptr<LiveSession> make(const std::string& model) = 0;
 };
 
 }  // namespace quillory

@@ -66,6 +66,7 @@ struct DictationProgram::Parts {
         models(scheduler, qtMainThread(), unavailableWhisperPackage(), unavailableParakeetPackage()),
         recognizers(system, &models),
         cloud(client),
+        live(client, scheduler),
         access(DeliveryServices{accessibility, pasteboard, keys, frontmost, scheduler, {}}),
         inserter(access),
         writer(access, inserter),
@@ -99,6 +100,7 @@ struct DictationProgram::Parts {
   LocalModelStore models;
   DeviceRecognizers recognizers;
   OpenAIClientService cloud;
+  RealtimeSessions live;
   QtPasteboard pasteboard;
   AccessibilityAccess access;
   TextInserter inserter;
@@ -125,6 +127,7 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
   services.loginItem = &p.loginItem;
   services.catalog = &p.catalog;
   services.models = &p.models;
+  services.live = &p.live;
   services.background = [&queue = p.keychainQueue](std::function<void()> work) { queue.async(std::move(work)); };
   // No command-bar window yet (services.commandBar stays empty): the palette shortcut and the
   // palette's "More" open nothing.

@@ -16,6 +16,7 @@ class RewriteEngine;
 class SelectionWriter;
 class TextInserter;
 struct AudioError;
+class Scheduler;
 
 Failure failureOf(const AudioError& error);
 
@@ -115,6 +116,17 @@ class AutostartLoginItem final : public LoginItem {
 
  private:
   Autostart& autostart_;
+};
+
+// Live sessions on the realtime websocket of OpenAI's host as the client names it.
+class RealtimeSessions final : public LiveSessions {
+ public:
+  RealtimeSessions(OpenAIClient& client, Scheduler& scheduler) : client_(client), scheduler_(scheduler) {}
+  std::shared_ptr<LiveSession> make(const std::string& model) override;
+
+ private:
+  OpenAIClient& client_;
+  Scheduler& scheduler_;
 };
 
 }  // namespace quillory
