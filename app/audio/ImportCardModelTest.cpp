@@ -6,6 +6,7 @@
 
 #include "app/audio/AudioStore.h"
 #include "app/audio/AudioTestSupport.h"
+#include "app/audio/ImportTestSupport.h"
 #include "platform/files/PrivateTempDir.h"
 
 namespace quillory {
@@ -13,30 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A host whose transcriptions the test answers one by one.
-struct SteppedHost final : ImportHost {
-  explicit SteppedHost(const fs::path& root) : store(root) {}
-  void transcribeFile(const fs::path&, double, std::function<void(Transcribed)> done) override {
-    pending = std::move(done);
-  }
-  bool keepAudio() const override { return false; }
-  AudioStore& audioStore() override { return store; }
-  void addNote(const ImportedNote&) override {}
-  AudioStore store;
-  std::function<void(Transcribed)> pending;
-};
-
 TEST(ImportCardModel, FollowsTheJob) {
   files::PrivateTempDir dir;
-  auto host = std::make_shared<SteppedHost>(dir.path() / "Brindle");
+  auto host = std::make_shared<testing::SteppedHost>(dir.path() / "Brindle");
   testing::PostedWork work;
-  MediaSlicer slicer{[](const fs::path&, const fs::path& sound, std::stop_token) {
-                       std::ofstream(sound) << "s";
-                       return 1020.0;
-                     },
-                     [](const fs::path&, double, double, const fs::path& piece, std::stop_token) {
-                       std::ofstream(piece) << "p";
-                     }};
+  const MediaSlicer slicer = testing::placeholderSlicer(1020.0);
   ImportJob job(dir.path() / "Talk.m4a", host, work.poster(), nullptr, dir.path(), slicer);
   int dismissed = 0;
   ImportCardModel card(&job, [&] { ++dismissed; });
@@ -68,15 +50,9 @@ TEST(ImportCardModel, FollowsTheJob) {
 
 TEST(ImportCardModel, OnePieceAndAppearanceSettings) {
   files::PrivateTempDir dir;
-  auto host = std::make_shared<SteppedHost>(dir.path() / "Brindle");
+  auto host = std::make_shared<testing::SteppedHost>(dir.path() / "Brindle");
   testing::PostedWork work;
-  MediaSlicer slicer{[](const fs::path&, const fs::path& sound, std::stop_token) {
-                       std::ofstream(sound) << "s";
-                       return 30.0;
-                     },
-                     [](const fs::path&, double, double, const fs::path& piece, std::stop_token) {
-                       std::ofstream(piece) << "p";
-                     }};
+  const MediaSlicer slicer = testing::placeholderSlicer(30.0);
   ImportJob job(dir.path() / "Memo.wav", host, work.poster(), nullptr, dir.path(), slicer);
   ImportCardModel card(&job, nullptr);
   job.run();

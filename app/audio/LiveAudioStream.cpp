@@ -7,16 +7,17 @@ void LiveAudioStream::setOnReady(std::function<void()> onReady) {
   onReady_ = std::move(onReady);
 }
 
-bool LiveAudioStream::push(Chunk chunk) {
+LiveAudioStream::Push LiveAudioStream::push(Chunk chunk) {
   std::function<void()> ready;
   {
     std::lock_guard lock(mutex_);
-    if (finished_ || chunks_.size() >= kCapacity) return false;
+    if (finished_) return Push::finished;
+    if (chunks_.size() >= kCapacity) return Push::dropped;
     chunks_.push_back(std::move(chunk));
     ready = onReady_;
   }
   if (ready) ready();
-  return true;
+  return Push::accepted;
 }
 
 void LiveAudioStream::finish() {

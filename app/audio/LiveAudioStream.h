@@ -19,8 +19,10 @@ class LiveAudioStream {
   explicit LiveAudioStream(std::function<void()> onReady = nullptr) : onReady_(std::move(onReady)) {}
   void setOnReady(std::function<void()> onReady);
 
-  // False when the stream is full or already finished; the chunk is then dropped.
-  bool push(Chunk chunk);
+  enum class Push { accepted, dropped, finished };
+  // `dropped` when the stream is full, `finished` once finish() was called; the chunk is then
+  // not kept.
+  Push push(Chunk chunk);
   // No more chunks will come.
   void finish();
   // The next chunk, if one waits.

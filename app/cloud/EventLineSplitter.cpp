@@ -57,4 +57,12 @@ void EventLineSplitter::finish(const LineHandler& line) {
   if (!line(last)) stopped_ = true;
 }
 
+std::optional<std::string_view> eventData(std::string_view line) {
+  if (line.substr(0, 5) != "data:") return std::nullopt;
+  auto payload = line.substr(5);
+  const auto first = payload.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  return payload.substr(first, payload.find_last_not_of(" \t") - first + 1);
+}
+
 }  // namespace quillory

@@ -4,10 +4,15 @@
 // as soon as its break has arrived, and the last line when the stream ends.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace quillory {
+
+// The payload of a "data:" line of an event stream, trimmed; none for any other line and for an
+// empty payload.
+std::optional<std::string_view> eventData(std::string_view line);
 
 class EventLineSplitter {
  public:

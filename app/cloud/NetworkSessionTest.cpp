@@ -27,7 +27,7 @@ class NetworkSessionTest : public testing::CloudTestFixture {
 };
 
 TEST_F(NetworkSessionTest, HeaderValuesWithLineBreaksAreNeverSent) {
-  for (const QByteArray value : {QByteArray("a\r\nX-Evil: 1"), QByteArray("a\nb"), QByteArray("a\rb")}) {
+  for (const QByteArray& value : {QByteArray("a\r\nX-Evil: 1"), QByteArray("a\nb"), QByteArray("a\rb")}) {
     auto r = request("/api/ai/status");
     r.headers.emplace_back("X-Value", value);
     const auto result = fetch(session, r);

@@ -2,7 +2,9 @@
 // prepared message list with an optional JSON mode.
 #include <algorithm>
 
+#include "app/cloud/EventLineSplitter.h"
 #include "app/cloud/OpenAIClient.h"
+#include "app/cloud/WireRecords.h"
 #include "platform/text/Unicode.h"
 
 namespace quillory {
@@ -15,14 +17,6 @@ class ChatOperation final : public CloudOperation {
   using CloudOperation::later;
   std::unique_ptr<CloudOperation> fallback;
 };
-
-std::optional<std::string_view> dataPayload(std::string_view line) {
-  if (line.substr(0, 5) != "data:") return std::nullopt;
-  auto payload = line.substr(5);
-  const auto first = payload.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return std::nullopt;
-  return payload.substr(first, payload.find_last_not_of(" \t") - first + 1);
-}
 
 // The reply text of a whole chat response, untrimmed; invalidResponse when there is none.
 Outcome<std::string> replyContent(const Outcome<HttpResponse>& response, AIProvider provider) {
@@ -144,18 +138,15 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamChat(APITarget target, std::
   stream.failed = fail;
   stream.end = complete;
   stream.line = [=](std::string_view line) -> bool {
-    const auto payload = dataPayload(line);
+    const auto payload = eventData(line);
     if (!payload) return true;
     if (*payload == "[DONE]") {
       complete();
       return false;
     }
-    const auto event = wire::ChatStreamEvent::decode(*payload);
-    if (!event || event->choices.empty() || !event->choices.front() ||
-        event->choices.front()->empty()) {
-      return true;
-    }
-    *accumulated += *event->choices.front();
+    const auto delta = wire::ChatStreamEvent::deltaText(*payload);
+    if (!delta) return true;
+    *accumulated += *delta;
     handlers.snapshot(*accumulated);
     return *alive;
   };

@@ -2,8 +2,10 @@
 // accept audio.
 #include <QFileInfo>
 
+#include "app/cloud/EventLineSplitter.h"
 #include "app/cloud/OpenAIClient.h"
 #include "app/cloud/SpokenLanguages.h"
+#include "app/cloud/WireRecords.h"
 #include "app/i18n/Localized.h"
 #include "platform/json/Uuid.h"
 #include "platform/text/Unicode.h"
@@ -20,16 +22,6 @@ constexpr std::string_view kBaseSystemPrompt =
 
 bool isWav(const std::filesystem::path& recording) {
   return text::toLower(recording.extension().string()) == ".wav";
-}
-
-// The payload of a "data:" line, or nothing for any other line and for an empty payload.
-std::optional<std::string_view> dataPayload(std::string_view line) {
-  if (line.substr(0, 5) != "data:") return std::nullopt;
-  auto payload = line.substr(5);
-  const auto first = payload.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return std::nullopt;
-  payload = payload.substr(first, payload.find_last_not_of(" \t") - first + 1);
-  return payload;
 }
 
 // Applies the response check to a whole reply and hands on its body.
@@ -231,7 +223,7 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamUpload(std::filesystem::path
   stream.end = [handlers] { handlers.finished(ServiceError::invalidResponse()); };
   stream.failed = [handlers](ServiceError error) { handlers.finished(std::move(error)); };
   stream.line = [handlers, alive, client = *this](std::string_view line) -> bool {
-    const auto payload = dataPayload(line);
+    const auto payload = eventData(line);
     if (!payload) return true;
     if (*payload == "[DONE]") {
       handlers.finished(ServiceError::invalidResponse());
@@ -367,19 +359,16 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamChatTranscription(
   stream.end = complete;
   stream.failed = [handlers](ServiceError error) { handlers.finished(std::move(error)); };
   stream.line = [handlers, alive, accumulated, complete](std::string_view line) -> bool {
-    const auto payload = dataPayload(line);
+    const auto payload = eventData(line);
     if (!payload) return true;
     if (*payload == "[DONE]") {
       complete();
       return false;
     }
-    const auto event = wire::ChatStreamEvent::decode(*payload);
-    if (!event || event->choices.empty() || !event->choices.front() ||
-        event->choices.front()->empty()) {
-      return true;
-    }
-    *accumulated += *event->choices.front();
-    handlers.delta(*event->choices.front());
+    const auto delta = wire::ChatStreamEvent::deltaText(*payload);
+    if (!delta) return true;
+    *accumulated += *delta;
+    handlers.delta(*delta);
     return *alive;
   };
   op->call_ = session_->stream(std::move(request.value()), std::move(stream));

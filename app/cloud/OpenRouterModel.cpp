@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <locale.h>
 
+#include "app/cloud/WireReader.h"
 #include "app/i18n/Localized.h"
 #include "platform/text/Unicode.h"
 
@@ -16,43 +17,13 @@ namespace quillory {
 namespace {
 
 using json::Json;
-
-struct Mismatch {
-  std::string reason;
-};
-
-const Json* member(const Json& object, const char* key) {
-  const auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return nullptr;
-  return &*it;
-}
-
-std::optional<std::string> optionalString(const Json& object, const char* key) {
-  const Json* v = member(object, key);
-  if (v == nullptr) return std::nullopt;
-  if (!v->is_string()) throw Mismatch{std::string("\"") + key + "\" is not a string"};
-  return v->get<std::string>();
-}
-
-std::optional<std::int64_t> optionalInteger(const Json& object, const char* key) {
-  const Json* v = member(object, key);
-  if (v == nullptr) return std::nullopt;
-  if (!v->is_number_integer()) throw Mismatch{std::string("\"") + key + "\" is not an integer"};
-  return v->get<std::int64_t>();
-}
-
-std::optional<double> optionalDouble(const Json& object, const char* key) {
-  const Json* v = member(object, key);
-  if (v == nullptr) return std::nullopt;
-  if (!v->is_number()) throw Mismatch{std::string("\"") + key + "\" is not a number"};
-  return v->get<double>();
-}
+using namespace wire_reader;
 
 std::vector<std::string> stringList(const Json& value, const char* key) {
-  if (!value.is_array()) throw Mismatch{std::string("\"") + key + "\" is not a list"};
+  if (!value.is_array()) throw WireMismatch{std::string("\"") + key + "\" is not a list"};
   std::vector<std::string> list;
   for (const auto& entry : value) {
-    if (!entry.is_string()) throw Mismatch{std::string("\"") + key + "\" holds a non-string"};
+    if (!entry.is_string()) throw WireMismatch{std::string("\"") + key + "\" holds a non-string"};
     list.push_back(entry.get<std::string>());
   }
   return list;
@@ -150,7 +121,7 @@ std::optional<OpenRouterModel> OpenRouterModel::fromJson(const Json& value) {
     model.promptPrice = optionalDouble(value, "promptPrice");
     model.completionPrice = optionalDouble(value, "completionPrice");
     return model;
-  } catch (const Mismatch&) {
+  } catch (const WireMismatch&) {
     return std::nullopt;
   }
 }
@@ -165,24 +136,24 @@ std::optional<std::vector<OpenRouterModel>> decodeOpenRouterModels(std::string_v
   std::vector<OpenRouterModel> models;
   try {
     const Json* data = member(*parsed, "data");
-    if (data == nullptr || !data->is_array()) throw Mismatch{"\"data\" is not a list"};
+    if (data == nullptr || !data->is_array()) throw WireMismatch{"\"data\" is not a list"};
     for (const auto& entry : *data) {
-      if (!entry.is_object()) throw Mismatch{"an entry is not an object"};
+      if (!entry.is_object()) throw WireMismatch{"an entry is not an object"};
       OpenRouterModel model;
       const auto id = optionalString(entry, "id");
-      if (!id) throw Mismatch{"an entry has no \"id\""};
+      if (!id) throw WireMismatch{"an entry has no \"id\""};
       model.id = *id;
       model.name = optionalString(entry, "name").value_or(model.id);
       model.contextLength = optionalInteger(entry, "context_length");
       model.inputModalities = {"text"};
       if (const Json* architecture = member(entry, "architecture")) {
-        if (!architecture->is_object()) throw Mismatch{"\"architecture\" is not an object"};
+        if (!architecture->is_object()) throw WireMismatch{"\"architecture\" is not an object"};
         if (const Json* modalities = member(*architecture, "input_modalities")) {
           model.inputModalities = stringList(*modalities, "input_modalities");
         }
       }
       if (const Json* pricing = member(entry, "pricing")) {
-        if (!pricing->is_object()) throw Mismatch{"\"pricing\" is not an object"};
+        if (!pricing->is_object()) throw WireMismatch{"\"pricing\" is not an object"};
         if (auto prompt = optionalString(*pricing, "prompt")) model.promptPrice = readPrice(*prompt);
         if (auto completion = optionalString(*pricing, "completion")) {
           model.completionPrice = readPrice(*completion);
@@ -190,7 +161,7 @@ std::optional<std::vector<OpenRouterModel>> decodeOpenRouterModels(std::string_v
       }
       models.push_back(std::move(model));
     }
-  } catch (const Mismatch& mismatch) {
+  } catch (const WireMismatch& mismatch) {
     if (reason) *reason = mismatch.reason;
     return std::nullopt;
   }

@@ -1,56 +1,39 @@
 #include "app/cloud/WireRecords.h"
 
-#include "platform/json/Json.h"
+#include "app/cloud/WireReader.h"
 
 namespace quillory::wire {
 namespace {
 
 using json::Json;
-
-// Thrown inside the decoders when a member does not fit; caught at the top of each decode.
-struct Mismatch {
-  std::string reason;
-};
-
-const Json* member(const Json& object, const char* key) {
-  const auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return nullptr;
-  return &*it;
-}
+using namespace wire_reader;
 
 const Json& requireObject(const Json& value, const char* what) {
-  if (!value.is_object()) throw Mismatch{std::string(what) + " is not an object"};
+  if (!value.is_object()) throw WireMismatch{std::string(what) + " is not an object"};
   return value;
 }
 
 std::string requireString(const Json& object, const char* key) {
   const Json* v = member(object, key);
-  if (v == nullptr || !v->is_string()) throw Mismatch{std::string("\"") + key + "\" is not a string"};
-  return v->get<std::string>();
-}
-
-std::optional<std::string> optionalString(const Json& object, const char* key) {
-  const Json* v = member(object, key);
-  if (v == nullptr) return std::nullopt;
-  if (!v->is_string()) throw Mismatch{std::string("\"") + key + "\" is not a string"};
+  if (v == nullptr || !v->is_string()) throw WireMismatch{std::string("\"") + key + "\" is not a string"};
   return v->get<std::string>();
 }
 
 const Json& requireArray(const Json& object, const char* key) {
   const Json* v = member(object, key);
-  if (v == nullptr || !v->is_array()) throw Mismatch{std::string("\"") + key + "\" is not a list"};
+  if (v == nullptr || !v->is_array()) throw WireMismatch{std::string("\"") + key + "\" is not a list"};
   return *v;
 }
 
 std::optional<TokenConfidences> optionalLogprobs(const Json& object) {
   const Json* v = member(object, "logprobs");
   if (v == nullptr) return std::nullopt;
-  if (!v->is_array()) throw Mismatch{"\"logprobs\" is not a list"};
+  if (!v->is_array()) throw WireMismatch{"\"logprobs\" is not a list"};
   TokenConfidences values;
   for (const auto& entry : *v) {
     requireObject(entry, "a log-probability");
     const Json* p = member(entry, "logprob");
-    if (p != nullptr && !p->is_number()) throw Mismatch{"\"logprob\" is not a number"};
+    if (p != nullptr && !p->is_number()) throw WireMismatch{"\"logprob\" is not a number"};
     values.push_back(p ? std::optional<double>(p->get<double>()) : std::nullopt);
   }
   return values;
@@ -67,7 +50,7 @@ auto decodeWith(std::string_view text, F&& read, std::string* reason = nullptr)
   try {
     requireObject(*parsed, "the reply");
     return read(*parsed);
-  } catch (const Mismatch& m) {
+  } catch (const WireMismatch& m) {
     if (reason) *reason = m.reason;
   } catch (const Json::exception& e) {
     if (reason) *reason = e.what();
@@ -109,7 +92,7 @@ std::optional<ChatResponse> ChatResponse::decode(std::string_view body) {
     for (const auto& choice : requireArray(o, "choices")) {
       requireObject(choice, "a choice");
       const Json* message = member(choice, "message");
-      if (message == nullptr) throw Mismatch{"a choice has no message"};
+      if (message == nullptr) throw WireMismatch{"a choice has no message"};
       requireObject(*message, "a message");
       response.choices.push_back(optionalString(*message, "content"));
     }
@@ -123,7 +106,7 @@ std::optional<ChatStreamEvent> ChatStreamEvent::decode(std::string_view payload)
     for (const auto& choice : requireArray(o, "choices")) {
       requireObject(choice, "a choice");
       const Json* delta = member(choice, "delta");
-      if (delta == nullptr) throw Mismatch{"a choice has no delta"};
+      if (delta == nullptr) throw WireMismatch{"a choice has no delta"};
       requireObject(*delta, "a delta");
       event.choices.push_back(optionalString(*delta, "content"));
     }
@@ -131,10 +114,18 @@ std::optional<ChatStreamEvent> ChatStreamEvent::decode(std::string_view payload)
   });
 }
 
+std::optional<std::string> ChatStreamEvent::deltaText(std::string_view payload) {
+  auto event = decode(payload);
+  if (!event || event->choices.empty() || !event->choices.front() || event->choices.front()->empty()) {
+    return std::nullopt;
+  }
+  return std::move(*event->choices.front());
+}
+
 std::optional<APIError> APIError::decode(std::string_view body) {
   return decodeWith(body, [](const Json& o) {
     const Json* error = member(o, "error");
-    if (error == nullptr) throw Mismatch{"no error"};
+    if (error == nullptr) throw WireMismatch{"no error"};
     requireObject(*error, "the error");
     return APIError{requireString(*error, "message")};
   });

@@ -50,6 +50,8 @@ struct ChatStreamEvent {
   // One entry per choice: the content of its delta, when it has one.
   std::vector<std::optional<std::string>> choices;
   static std::optional<ChatStreamEvent> decode(std::string_view payload);
+  // The new text of the first choice of an event; none when the event is unreadable or adds none.
+  static std::optional<std::string> deltaText(std::string_view payload);
 };
 
 struct APIError {

@@ -3,7 +3,9 @@
 
 #include "app/dictation/ProcessingRun.h"
 
+#include "app/audio/LocalModelStore.h"
 #include "app/cloud/CloudAccount.h"
+#include "app/cloud/OpenRouterCatalog.h"
 #include "app/cloud/SecretStore.h"
 #include "app/i18n/InterfaceLanguage.h"
 #include "app/notes-model/HistoryStore.h"
@@ -89,6 +91,8 @@ void AppModel::installHooks() {
   connect(&x_.usage, &UsageStatistics::snapshotChanged, this, &AppModel::storesChanged);
   connect(&x_.requestLog, &RequestLog::entriesChanged, this, &AppModel::storesChanged);
   if (x_.cloudAccount != nullptr) connect(x_.cloudAccount, &CloudAccount::changed, this, &AppModel::storesChanged);
+  if (x_.catalog != nullptr) connect(x_.catalog, &OpenRouterCatalog::changed, this, &AppModel::storesChanged);
+  if (x_.models != nullptr) connect(x_.models, &LocalModelStore::changed, this, &AppModel::storesChanged);
   x_.recorder.onChange = [this, alive] {
     if (!alive.lock()) return;
     emit storesChanged();
@@ -140,10 +144,6 @@ std::optional<std::string> AppModel::latestNoteText() const {
   const auto& items = x_.history.items();
   if (items.empty()) return std::nullopt;
   return items.front().text;
-}
-
-void AppModel::openCommandBar() {
-  // The command bar is not part of this program yet: the palette shortcut does nothing.
 }
 
 void AppModel::noteFrontmostApp(const RunningApplication& app) {

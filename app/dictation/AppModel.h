@@ -3,6 +3,7 @@
 // delivered note, every persisted setting, the routes and providers of transcription and
 // clean-up, delivery into the frontmost application, and the takes that wait for a retry.
 // Lives on the main thread; every wait goes through the injected scheduler.
+#include <QLocale>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -29,6 +30,8 @@ class CloudAccount;
 class CloudSync;
 struct SyncedSettings;
 class HistoryStore;
+class LocalModelStore;
+class OpenRouterCatalog;
 class RequestLog;
 class SecretStore;
 class SettingsStore;
@@ -98,8 +101,15 @@ class AppModel final : public ShellModel {
     CloudAccount* cloudAccount = nullptr;
     CloudSync* cloudSync = nullptr;
     OnboardingWindow* onboarding = nullptr;
+    // Announced again as changes of the model, for the model pickers.
+    OpenRouterCatalog* catalog = nullptr;
+    LocalModelStore* models = nullptr;
     // Runs keychain writes away from the main thread, in order; empty: at once.
-    std::function<void(std::function<void()>)> background;
+    std::function<void(std::function<void()>)> background = nullptr;
+    // --- command bar
+    CommandBar* commandBar = nullptr;  // none: the palette shortcut and the palette's "More" open nothing
+    // Realtime sessions of live takes; without them live text is not offered.
+    LiveSessions* live = nullptr;
   };
 
   // The processing of one take (ProcessingRun.h).
@@ -145,6 +155,8 @@ class AppModel final : public ShellModel {
   void setModel(TranscriptionModel value);
   void setLanguage(std::string value);
   void setUiLanguage(std::string value);
+  // The locale of the views: the desktop's for "system", else the one the language names.
+  QLocale interfaceLocale() const;
   bool autoPaste() const { return s_.autoPaste; }
   void setAutoPaste(bool value);
   void setBaseURL(std::string value);
@@ -437,6 +449,48 @@ class AppModel final : public ShellModel {
   QueuedStartPolicy queuedStart_{6.0};
   std::shared_ptr<Run> activeTranscriptionTask_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+  // --- command bar
+ public:
+  // The menu a new command-bar session opens with, for the current destination.
+  CommandMenu buildCommandMenu() const;
+  // Keeps a typed request at the top of the recent requests (five at most, newest first).
+  void recordCommandRequest(const std::string& request);
+  // A spoken instruction as text, by the transcription route; never streamed, without prompt.
+  void transcribeInstruction(const std::filesystem::path& file, double duration,
+                             std::function<void(Result<std::string>)> done);
+  // Opens the command bar on a dictated note, running the instruction at once when there is one.
+  void openCommandBarForNote(const Uuid& noteId, const std::optional<std::string>& instruction);
+  // The insertion when it went to this application (two absent identifiers are the same).
+  static std::optional<Insertion> insertionForApp(const Insertion& insertion,
+                                                  const std::optional<std::string>& bundleIdentifier);
+
+  // --- live transcription
+  // The final text of a take's live session, used instead of an upload.
+  struct LiveResult {
+    Uuid capture;  // the id of the take's pending record
+    std::string text;
+    std::string model;
+  };
+  // Live text needs the cloud route against OpenAI's own API.
+  Q_INVOKABLE bool canUseLiveTranscription() const;
+  const std::optional<LiveResult>& liveResult() const { return liveResult_; }
+  // The chunk handler of a live take: runs on the capture thread and touches only the stream
+  // and the session it is given.
+  static void feedLiveAudio(std::vector<std::uint8_t> chunk, LiveAudioStream& stream, LiveSession& session);
+
+ private:
+  std::optional<Failure> openLiveSession();
+  void updateLiveText(const std::string& text, const Uuid& captureID);
+  void liveTextFailed(const Uuid& captureID);
+  void cancelLiveTranscription();
+  void endLiveTake(const AudioStore::Pending& take);
+  void countLiveSession(const std::string& model, std::int64_t sentBytes, bool succeeded, bool withEstimate);
+
+  std::optional<Uuid> liveCaptureID_;
+  std::shared_ptr<LiveSession> liveTranscriber_;
+  std::shared_ptr<LiveAudioStream> liveAudioContinuation_;
+  std::optional<LiveResult> liveResult_;
 
   // --- to-do plans
  public:

@@ -167,6 +167,7 @@ void AppModel::sendNoteToLastApp(const Transcript& note) {
     return;
   }
   const DictationDestination app = *lastExternalApp_;
+  emit menuBarWindowCloseRequested();
   activateTargetApp(app.bundleIdentifier, [this, app, note](bool reached) {
     after(0.12, [this, app, note, reached] {
       destination_ = app;
@@ -213,6 +214,9 @@ void AppModel::offerPalette(const Transcript& note, const std::string& text) {
   session.onPick = [this, alive, id, bundle](const TextAction& action) {
     if (alive.lock()) startPaletteAction(action, id, bundle);
   };
+  session.onMore = [this, alive, id](const std::optional<std::string>& instruction) {
+    if (alive.lock()) openCommandBarForNote(id, instruction);
+  };
   session.onDismiss = [this, alive, id] {
     if (alive.lock()) pasteNoteIfAbandoned(id);
   };
@@ -232,8 +236,12 @@ void AppModel::pasteNoteIfAbandoned(const Uuid& noteId) {
   const auto identifier = destination_.bundleIdentifier;
   const std::string text = note->text;
   activateTargetApp(identifier, [this, identifier, text](bool reached) {
-    // Not into whatever else has the focus: the text is on the clipboard already.
-    if (!reached) return;
+    // Not into whatever else has the focus: the note goes on the clipboard instead.
+    if (!reached) {
+      copyToClipboard(text);
+      paletteCopyFallback_ = true;
+      return;
+    }
     pasteWithRestore(text);
     setLastInsertion(Insertion{text, identifier, x_.scheduler.wallNow()});
     paletteCopyFallback_ = false;

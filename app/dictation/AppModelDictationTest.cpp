@@ -183,6 +183,55 @@ TEST_F(Dictation, AnApplicationThatNeverComesToTheFrontIsNotPastedInto) {
   EXPECT_EQ(model().statusDetail(), "Copied — press ⌘V");
 }
 
+// A stored note sent to the application the user worked in last.
+TEST_F(Dictation, ANoteSentToTheLastApplicationIsPastedAndChecked) {
+  model();
+  Transcript note = Transcript::make("Saved note.", scheduler.wallNow(), 2, "apple");
+  history->add(note);
+  model().noteFrontmostApp(RunningApplication{4, "org.gnome.TextEditor", "Text Editor", 7});
+  int closes = 0;
+  QObject::connect(&model(), &ShellModel::menuBarWindowCloseRequested, [&] { ++closes; });
+  model().sendNoteToLastApp(note);
+  EXPECT_EQ(closes, 1);  // before the application is activated
+  EXPECT_TRUE(desktop.activations.empty());
+  scheduler.advance(Seconds(0.2));
+  EXPECT_EQ(desktop.field, "Saved note.");
+  EXPECT_EQ(model().destination().appName, "Text Editor");
+  ASSERT_TRUE(model().lastInsertion());
+  EXPECT_EQ(model().lastInsertion()->text, "Saved note.");
+  auto delivery = history->find(note.id)->delivery;
+  ASSERT_TRUE(delivery);
+  EXPECT_EQ(delivery->appName, "Text Editor");
+  EXPECT_EQ(delivery->bundleID, std::optional<std::string>("org.gnome.TextEditor"));
+  EXPECT_EQ(delivery->result, Transcript::Delivery::Result::pasted);
+  scheduler.advance(Seconds(0.6));
+  EXPECT_EQ(history->find(note.id)->delivery->result, Transcript::Delivery::Result::checked);
+}
+
+TEST_F(Dictation, ANoteWithNoWayIntoTheLastApplicationIsOnlyCopied) {
+  model();
+  Transcript note = Transcript::make("Saved note.", scheduler.wallNow(), 2, "apple");
+  history->add(note);
+  // No application was used yet.
+  model().sendNoteToLastApp(note);
+  EXPECT_EQ(desktop.board.string(), "Saved note.");
+  EXPECT_EQ(model().phase().kind, Kind::success);
+  EXPECT_TRUE(model().paletteCopyFallback());
+  scheduler.advance(Seconds(1.3));
+  EXPECT_EQ(model().phase().kind, Kind::idle);
+  EXPECT_EQ(history->find(note.id), note);
+
+  // The last application has quit: its text is not pasted into whatever has the focus now.
+  desktop.board.clear();
+  model().noteFrontmostApp(RunningApplication{5, "org.gone.App", "Gone", 8});
+  model().sendNoteToLastApp(note);
+  scheduler.runAll();
+  EXPECT_EQ(desktop.pastes, 0);
+  EXPECT_EQ(desktop.board.string(), "Saved note.");
+  EXPECT_FALSE(model().lastInsertion());
+  EXPECT_FALSE(history->find(note.id)->delivery);
+}
+
 TEST_F(Dictation, DeliveryByTheSettings) {
   struct Case {
     bool autoPaste;

@@ -87,6 +87,7 @@ void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStor
             transcript != cleaned ? std::optional<std::string>(transcript) : std::nullopt;
         const Transcript note = deliverDictation(cleaned, raw, take, latency, targetReached);
         x_.audio.removePending(take);
+        if (liveResult_ && liveResult_->capture == take.id) liveResult_.reset();
         std::erase_if(pendingQueue_, [&](const AudioStore::Pending& p) { return p.id == take.id; });
         emit pendingChanged();
         setPhase(Phase::success());

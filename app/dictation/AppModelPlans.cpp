@@ -123,7 +123,7 @@ void AppModel::removeTodos(const Uuid& noteId) {
 
 void AppModel::finishPlanCorrection(const std::string& text, const AudioStore::Pending& take) {
   x_.audio.removePending(take);
-  // A kept live result of this take would be dropped here too, as after a delivery.
+  if (liveResult_ && liveResult_->capture == take.id) liveResult_.reset();
   std::erase_if(pendingQueue_, [&](const AudioStore::Pending& p) { return p.id == take.id; });
   emit pendingChanged();
 

@@ -248,6 +248,23 @@ TEST_F(SpokenCorrection, IsAppliedToThePlanInsteadOfBeingDelivered) {
   EXPECT_TRUE(model().planDrafts().empty());
 }
 
+TEST_F(SpokenCorrection, ALiveTakeLeavesNoLiveResultBehind) {
+  TranscriptionSettings options;
+  options.delivery = TranscriptDelivery::live;
+  model().setTranscriptionSettings(options);
+  model().setApiKey("sk-live");
+  const auto n = planned();
+  cloud.answers["chatMessages"] = {std::string(answer({"Buy milk", "Say it live"}))};
+  model().toggleDictation(n, AudioStore::Pending::Purpose::PlanCorrection);
+  scheduler.advance(Seconds(2));
+  ASSERT_EQ(live.made.size(), 1u);
+  model().toggleDictation();
+  scheduler.runAll();
+  EXPECT_FALSE(model().liveResult());
+  EXPECT_EQ(plan(n.id).corrections(), std::vector<std::string>{"live words"});
+  EXPECT_EQ(history->items().size(), 1u);
+}
+
 TEST_F(SpokenCorrection, ThatCannotBeAppliedIsKeptAsADraft) {
   const auto n = planned();
   cloud.answers["chatMessages"] = {std::string(answer({"Other"}))};

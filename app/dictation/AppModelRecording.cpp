@@ -90,6 +90,7 @@ void AppModel::discardTake() {
   continuing_.reset();
   didExtendNote_ = false;
   setPhase(Phase::idle());
+  cancelLiveTranscription();
   x_.recorder.cancel([this, alive = std::weak_ptr<bool>(alive_)] {
     if (!alive.lock()) return;
     if (x_.feedback != nullptr) x_.feedback->stopped();
@@ -98,6 +99,13 @@ void AppModel::discardTake() {
 }
 
 void AppModel::cancelDictation() {
+  if (phase_.is(Phase::Kind::transcribing) && liveTranscriber_) {
+    // The stop waiting for the live session's final text ends the take with the same message.
+    setPhase(Phase::failure(localized("Cancelled.")));
+    const auto session = liveTranscriber_;  // the stop lets go of it while it closes
+    session->close();
+    return;
+  }
   if (!phase_.is(Phase::Kind::transcribing) || !activeTranscriptionTask_) return;
   auto run = activeTranscriptionTask_;
   activeTranscriptionTask_.reset();
@@ -133,16 +141,24 @@ std::optional<Failure> AppModel::beginCapture() {
   lastTranscriptionConfidence_.reset();
   liveStatus_.clear();
   setLiveText({}, false);
-  if (s_.transcriptionSettings.delivery == TranscriptDelivery::live && !isCloudActive()) {
-    // Live text needs a realtime session against OpenAI's own API.
-    const APITarget target = transcriptionTarget();
-    if (target.provider != AIProvider::openAI || !x_.cloud.isOpenAIEndpoint(target)) {
-      return Failure{localizedQ("Live transcription requires OpenAI cloud processing at %1.")
-                         .arg(QString::fromStdString(x_.cloud.openAIHost()))
-                         .toStdString()};
-    }
+  if (s_.transcriptionSettings.delivery != TranscriptDelivery::live || isCloudActive()) {
+    return x_.recorder.start(nullptr);
   }
-  return x_.recorder.start(nullptr);
+  if (!canUseLiveTranscription()) {
+    // Live text needs a realtime session against OpenAI's own API; no plain take instead.
+    return Failure{localizedQ("Live transcription requires OpenAI cloud processing at %1.")
+                       .arg(QString::fromStdString(x_.cloud.openAIHost()))
+                       .toStdString()};
+  }
+  if (auto failure = openLiveSession()) return failure;
+  auto handler = [stream = liveAudioContinuation_, session = liveTranscriber_](std::vector<std::uint8_t> chunk) {
+    feedLiveAudio(std::move(chunk), *stream, *session);
+  };
+  if (auto failure = x_.recorder.start(std::move(handler))) {
+    cancelLiveTranscription();
+    return failure;
+  }
+  return std::nullopt;
 }
 
 void AppModel::captureTarget() {
@@ -163,6 +179,8 @@ void AppModel::captureSelectedText() {
 }
 
 void AppModel::recordingFailed(const Failure& failure) {
+  // The take is over: its live session must not be finished by a later take's stop.
+  cancelLiveTranscription();
   isCapturing_ = false;
   continuing_.reset();
   setPhase(Phase::failure(failure.message));
@@ -190,6 +208,7 @@ void AppModel::stopRecording() {
     if (!alive.lock()) return;
     if (auto* failure = std::get_if<Failure>(&result)) {
       stoppedAt_.reset();
+      cancelLiveTranscription();
       setPhase(Phase::failure(failure->message));
       continuing_.reset();
       endOfWork();
@@ -201,7 +220,7 @@ void AppModel::stopRecording() {
 
 void AppModel::stopped(const DictationRecorder::Take& take) {
   if (x_.feedback != nullptr) x_.feedback->stopped();
-  if (s_.quietSpeech) {
+  if (s_.quietSpeech && !liveTranscriber_) {
     // Levels the quiet recording in place; its gain is not needed.
     try {
       audio::boostQuietRecording(take.file);
@@ -220,6 +239,7 @@ void AppModel::stopped(const DictationRecorder::Take& take) {
   x_.usage.recordRecording(take.duration);
   pendingQueue_.push_back(record);
   emit pendingChanged();
+  if (liveTranscriber_) return endLiveTake(record);
   runProcessing(record, [this] { endOfWork(); });
 }
 

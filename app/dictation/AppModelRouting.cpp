@@ -118,6 +118,10 @@ void AppModel::transcribe(const std::shared_ptr<Run>& run, const AudioStore::Pen
     usedModel_ = saved->second;
     return done(saved->first);
   }
+  if (liveResult_ && liveResult_->capture == take.id) {
+    usedModel_ = liveResult_->model;
+    return done(liveResult_->text);
+  }
   const auto file = x_.audio.pendingFolder() / take.file;
   APITarget target = transcriptionTarget();
   target.audioDuration = take.duration;

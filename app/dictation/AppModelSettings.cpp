@@ -142,6 +142,10 @@ void AppModel::setUiLanguage(std::string value) {
   emit statusChanged();
 }
 
+QLocale AppModel::interfaceLocale() const {
+  return s_.uiLanguage == "system" ? QLocale::system() : QLocale(QString::fromStdString(s_.uiLanguage));
+}
+
 void AppModel::setBaseURL(std::string value) {
   s_.baseURL = std::move(value);
   x_.defaults.set("baseURL", s_.baseURL);

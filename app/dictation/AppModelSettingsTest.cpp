@@ -26,6 +26,14 @@ TEST_F(Settings, AFreshInstallationHasTheDefaults) {
   EXPECT_EQ(s.openRouterCommandRetryModel, "openai/gpt-5.6-luna-pro");
 }
 
+TEST_F(Settings, TheViewsFollowTheInterfaceLanguage) {
+  EXPECT_EQ(model().interfaceLocale(), QLocale::system());
+  model().setUiLanguage("de");
+  EXPECT_EQ(model().interfaceLocale().language(), QLocale::German);
+  model().setUiLanguage("system");
+  EXPECT_EQ(model().interfaceLocale(), QLocale::system());
+}
+
 TEST_F(Settings, OlderAndDamagedValuesAreReadAsTheirDefaultsOrTakenOver) {
   defaults.set("model", std::string("whisper-2"));
   defaults.set("cleanupStyle", std::string("message"));

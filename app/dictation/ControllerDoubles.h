@@ -47,6 +47,7 @@ class FakeCloud final : public CloudService {
   // Answers, by kind, in order; the last answer repeats.
   std::map<std::string, std::deque<Outcome<std::string>>> answers;
   std::vector<std::string> streamDeltas;  // sent before a stream's answer
+  std::string host = "api.openai.com";    // OpenAI's API host
   double delay = 1.0;
   std::vector<CloudCall> calls;
   std::vector<std::pair<std::string, bool>> usage;  // (model, succeeded)
@@ -109,9 +110,10 @@ class FakeCloud final : public CloudService {
   }
   void recordUsage(const APITarget& target, bool succeeded, bool) override { usage.emplace_back(target.model, succeeded); }
   bool isOpenAIEndpoint(const APITarget& target) const override {
-    return target.baseURL.find("api.openai.com") != std::string::npos;
+    return target.baseURL.find("://" + host + "/") != std::string::npos ||
+           target.baseURL.find("://" + host + ":") != std::string::npos;
   }
-  std::string openAIHost() const override { return "api.openai.com"; }
+  std::string openAIHost() const override { return host; }
   std::string openRouterBaseURL() const override { return "https://openrouter.ai/api/v1"; }
 
   // --- to-do plans
@@ -188,15 +190,18 @@ class FakeRecorder final : public DictationRecorder {
   float currentLevel = 0;
   int takes = 0;
   int cancels = 0;
+  ChunkHandler chunks;  // of the running live take
 
-  std::optional<Failure> start(ChunkHandler) override {
+  std::optional<Failure> start(ChunkHandler onAudio) override {
     if (startFailure) return startFailure;
     recording = true;
+    chunks = std::move(onAudio);
     return std::nullopt;
   }
   void stop(std::function<void(Result<Take>)> done) override {
     const bool was = recording;
     recording = false;
+    chunks = nullptr;
     scheduler_.schedule(Seconds(0.1), [this, was, done] {
       if (!was || duration <= 0.5) return done(Failure{"No speech was recorded."});
       const auto file = folder_ / ("take-" + std::to_string(++takes) + ".m4a");
@@ -206,6 +211,7 @@ class FakeRecorder final : public DictationRecorder {
   }
   void cancel(std::function<void()> done) override {
     recording = false;
+    chunks = nullptr;
     ++cancels;
     scheduler_.schedule(Seconds(0.05), done);
   }
@@ -282,6 +288,126 @@ class FakePalette final : public ActionPalette {
     if (runHook && !shown.empty() && shown.back().onDismiss) shown.back().onDismiss();
   }
   void resignKey() override {}
+};
+
+// --- command bar
+class FakeCommandBar final : public CommandBar {
+ public:
+  struct Showing {
+    CommandBarOpening opening;
+    std::optional<std::uint16_t> holdKeyCode;
+    std::optional<Rect> anchor;
+  };
+  std::vector<Showing> shown;
+  std::vector<std::string> instructions;  // run on the session shown last
+  bool visible = false;
+  int toggles = 0;
+
+  bool isShown() const override { return visible; }
+  void toggleFromShortcut() override { ++toggles; }
+  void show(CommandBarOpening opening, std::optional<std::uint16_t> holdKeyCode,
+            std::optional<Rect> anchor) override {
+    shown.push_back({std::move(opening), holdKeyCode, anchor});
+    visible = true;
+  }
+  void runInstruction(const std::string& instruction) override { instructions.push_back(instruction); }
+  // Closes the bar without delivering a result.
+  void abandon() {
+    visible = false;
+    if (!shown.empty() && shown.back().opening.onAbandon) shown.back().opening.onAbandon();
+  }
+};
+
+// --- live transcription
+// A realtime session that sends what waits in its stream when the take ends or is closed, and
+// answers after a delay.
+class FakeLiveSession final : public LiveSession {
+ public:
+  FakeLiveSession(Scheduler& scheduler, std::string model) : scheduler_(scheduler), model_(std::move(model)) {}
+  std::optional<Failure> startFailure;
+  Result<std::string> answer = std::string("live words");
+  double delay = 0.5;
+  // What start was given.
+  APITarget target;
+  std::string language;
+  std::optional<std::string> prompt;
+  std::shared_ptr<LiveAudioStream> audio;
+  std::function<void(const std::string&)> onText;
+  std::function<void()> onFailure;
+  std::optional<Failure> failure;  // stored, as the session keeps its failure
+  std::int64_t sent = 0;
+  int fellBehind = 0;
+  bool closed = false;
+
+  std::optional<Failure> start(const APITarget& t, const std::string& lang, const std::optional<std::string>& p,
+                               std::shared_ptr<LiveAudioStream> stream, std::function<void(const std::string&)> text,
+                               std::function<void()> failed) override {
+    target = t;
+    language = lang;
+    prompt = p;
+    audio = std::move(stream);
+    onText = std::move(text);
+    onFailure = std::move(failed);
+    return startFailure;
+  }
+  // The socket or the service failed during the take.
+  void fail(const std::string& message) {
+    failure = Failure{message};
+    if (onFailure) onFailure();
+  }
+  void finish(std::function<void(Result<std::string>)> done) override {
+    send();
+    waiter_ = std::move(done);
+    answering_ = ScheduledTask(scheduler_, Seconds(delay), [this] {
+      Result<std::string> result = failure ? Result<std::string>(*failure) : answer;
+      if (auto* text = std::get_if<std::string>(&result); text && onText) onText(*text);
+      if (auto waiter = std::exchange(waiter_, nullptr)) waiter(result);
+    });
+  }
+  void failFallingBehind() override {
+    ++fellBehind;
+    failure = Failure{"Live connection could not keep up. The full recording can be retried."};
+  }
+  std::int64_t close() override {
+    send();
+    closed = true;
+    answering_.reset();
+    if (auto waiter = std::exchange(waiter_, nullptr)) waiter(Failure::cancellation());
+    return sent;
+  }
+  const std::string& model() const override { return model_; }
+
+ private:
+  // What waits in the stream goes out, unless the session failed or ended.
+  void send() {
+    if (failure || closed || !audio) return;
+    while (auto chunk = audio->next()) sent += static_cast<std::int64_t>(chunk->size());
+  }
+  Scheduler& scheduler_;
+  std::string model_;
+  std::function<void(Result<std::string>)> waiter_;
+  ScheduledTask answering_;
+};
+
+class FakeLiveSessions final : public LiveSessions {
+ public:
+  explicit FakeLiveSessions(Scheduler& scheduler) : scheduler_(scheduler) {}
+  // Applied to each new session.
+  std::optional<Failure> startFailure;
+  Result<std::string> answer = std::string("live words");
+  std::vector<std::shared_ptr<FakeLiveSession>> made;
+
+  std::shared_ptr<LiveSession> make(const std::string& model) override {
+    auto session = std::make_shared<FakeLiveSession>(scheduler_, model);
+    session->startFailure = startFailure;
+    session->answer = answer;
+    made.push_back(session);
+    return session;
+  }
+  FakeLiveSession& last() { return *made.back(); }
+
+ private:
+  Scheduler& scheduler_;
 };
 
 }  // namespace quillory::testing

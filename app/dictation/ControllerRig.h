@@ -33,6 +33,8 @@ struct ControllerRig {
                                   *usage,   *log,     cloud,     onDevice, desktop, &palette};
       services.cloudSync = sync.get();
       services.loginItem = loginItem;
+      services.commandBar = &commandBar;
+      services.live = liveSessions != nullptr ? liveSessions : &live;
       model_ = std::make_unique<AppModel>(std::move(services));
     }
     return *model_;
@@ -55,12 +57,15 @@ struct ControllerRig {
   FakeOnDevice onDevice{scheduler};
   FakeDesktop desktop;
   FakePalette palette;
+  FakeCommandBar commandBar;
+  FakeLiveSessions live{scheduler};
   std::unique_ptr<HistoryStore> history;
   std::unique_ptr<AudioStore> audio;
   std::unique_ptr<UsageStatistics> usage;
   std::unique_ptr<RequestLog> log;
   std::unique_ptr<CloudSync> sync;  // set by tests of the settings sync
   LoginItem* loginItem = nullptr;
+  LiveSessions* liveSessions = nullptr;  // in place of the fake `live`
   std::unique_ptr<AppModel> model_;
 };
 

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
 #include <QNetworkAccessManager>
 #include <cstdio>
+#include <fstream>
 
 #include "app/audio/LocalTranscriber.h"
 #include "app/audio/MainThread.h"
@@ -13,21 +17,16 @@
 #include "app/cloud/NetworkSession.h"
 #include "app/dictation/ControllerDoubles.h"
 #include "app/dictation/ProgramServices.h"
-#include "app/shell/AccessibilityAccess.h"
+#include "app/shell/DesktopDeliveryRig.h"
 #include "app/shell/HotKeyController.h"
-#include "app/shell/SelectionWriter.h"
-#include "app/shell/TextInserter.h"
-#include "platform/accessibility/AtspiAccessibility.h"
-#include "platform/clock/qt/QtScheduler.h"
 #include "platform/defaults/MemorySettingsStore.h"
-#include "platform/desktop/X11Frontmost.h"
+#include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/input/KeyCodes.h"
-#include "platform/input/X11GlobalKeys.h"
-#include "platform/pasteboard/QtPasteboard.h"
 #include "platform/recognizer/PocketSphinxRecognizer.h"
 #include "platform/text/Unicode.h"
 #include "tests/desktop/DesktopSession.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/mock-servers/MockServers.h"
 
 namespace quillory {
@@ -63,41 +62,20 @@ class SpeechFileRecorder final : public DictationRecorder {
   int takes_ = 0;
 };
 
-class DictationDesktopTest : public ::testing::Test {
+class DictationDesktopTest : public ::testing::Test, public testing::DesktopDeliveryRig {
  protected:
   void SetUp() override {
-    ASSERT_EQ(testing::desktopProblem(), "");
-    ASSERT_TRUE(keys.isOpen());
     ASSERT_TRUE(testing::speak("hello world this is a dictation test", dir.path() / "speech.wav")) << "espeak-ng is needed";
-    std::string problem;
-    ASSERT_TRUE(editor.start(problem)) << problem;
-    ASSERT_TRUE(testing::waitUntil([&] { return access.fieldSnapshot().has_value(); }, 10))
-        << "the editor's field never showed up with the focus";
+    ASSERT_EQ(start(), "");
     editor.setText("");
     testing::pumpEvents(0.2);
   }
 
   files::PrivateTempDir dir{"quillory-dictation-desktop"};
-  QtScheduler scheduler;
-  X11GlobalKeys keys;
-  X11Frontmost frontmost;
-  QtPasteboard pasteboard;
-  AtspiAccessibility accessibility{[this]() -> std::optional<int> {
-    auto app = frontmost.frontmost();
-    if (!app) return std::nullopt;
-    return app->pid;
-  }};
-  DeliveryServices services{accessibility, pasteboard, keys, frontmost, scheduler, [] {
-                              return std::vector<Rect>{Rect{0, 0, 1280, 800}};
-                            }};
-  AccessibilityAccess access{services};
-  TextInserter inserter{access};
-  SelectionWriter writer{access, inserter};
   ShellDesktop desktop{access, inserter, writer};
   recognizer::PocketSphinxRecognizer recognizer;
   LocalTranscriber system{recognizer, qtMainThread()};
   DeviceRecognizers onDevice{system, nullptr};
-  testing::TestEditor editor;
 };
 
 TEST_F(DictationDesktopTest, TheRecordShortcutDictatesIntoTheEditorOnTheDevice) {
@@ -202,6 +180,42 @@ TEST_F(DictationDesktopTest, CloudAndHybridRoutesDictateThroughTheMockServices) 
     EXPECT_TRUE(model.pendingQueue().empty());
     EXPECT_FALSE(log.entries().empty());
   }
+}
+
+// The program itself: started with on-device transcription, it takes the record shortcut from
+// the keyboard, records speech played into the sound server, and types the text into the editor.
+TEST_F(DictationDesktopTest, TheProgramDictatesIntoTheEditor) {
+  testing::ScopedHome home;
+  std::filesystem::create_directories(paths::appConfigDir());
+  std::ofstream(paths::appConfigDir() / "settings.json")
+      << R"({"transcriptionRoute": "local", "language": "en", "hasCompletedOnboarding": true})";
+  QProcess program;
+  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  program.start(QStringLiteral(QUILLORY_PROGRAM), {});
+  ASSERT_TRUE(program.waitForStarted(5000));
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  ASSERT_TRUE(testing::waitUntil(
+      [&] { return bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 15));
+  editor.focus();
+  testing::pumpEvents(0.5);
+
+  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Option));
+  testing::pumpEvents(1.5);  // the take starts
+  QProcess play;
+  play.start("paplay", {QString::fromStdString((dir.path() / "speech.wav").string())});
+  ASSERT_TRUE(play.waitForFinished(20000)) << "paplay did not finish";
+  testing::pumpEvents(0.5);
+  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Option));
+
+  EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(editor.text()).empty(); }, 40))
+      << "nothing arrived in the editor";
+  QProcess latest;
+  latest.start(QStringLiteral(QUILLORY_PROGRAM), {"latest-note"});
+  ASSERT_TRUE(testing::waitUntil([&] { return latest.state() == QProcess::NotRunning || latest.waitForFinished(10); }, 20));
+  EXPECT_EQ(text::trimmed(latest.readAllStandardOutput().toStdString()), text::trimmed(editor.text()));
+
+  program.terminate();
+  EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <variant>
 #include <vector>
 
+#include "app/audio/LiveAudioStream.h"
 #include "app/cloud/OpenAIClient.h"
+#include "app/command-bar/CommandMenu.h"
 #include "app/notes-model/SettingsEnums.h"
 #include "app/notes-model/TextAction.h"
 #include "app/shell/SelectionWriter.h"
@@ -160,7 +162,7 @@ struct PaletteSession {
   std::optional<Rect> caretHint;
   std::optional<std::string> moreShortcut;
   std::function<void(const TextAction&)> onPick;
-  std::function<void()> onMore;
+  std::function<void(const std::optional<std::string>& instruction)> onMore;
   std::function<void()> onDismiss;
   std::function<void(ScreenPoint)> onMoved;
 };
@@ -201,6 +203,81 @@ class DictationFeedback {
   virtual ~DictationFeedback() = default;
   virtual void started() = 0;
   virtual void stopped() = 0;
+};
+
+// --- command bar
+// What the command bar works on: the last dictation pasted into the application (with that
+// paste), the text selected there, or text typed into the bar.
+struct CommandBarTarget {
+  enum class Kind { lastDictation, selection, typed };
+  Kind kind = Kind::typed;
+  std::optional<Insertion> insertion;  // of the last dictation
+
+  static CommandBarTarget lastDictation(Insertion insertion) { return {Kind::lastDictation, std::move(insertion)}; }
+  static CommandBarTarget selection() { return {Kind::selection, std::nullopt}; }
+  static CommandBarTarget typed() { return {Kind::typed, std::nullopt}; }
+  bool operator==(const CommandBarTarget&) const = default;
+};
+
+// One opening of the command bar.
+struct CommandBarOpening {
+  CommandBarTarget target;
+  std::string text;
+  // The application that holds the text; none when it has none or is this program.
+  std::optional<std::string> bundleIdentifier;
+  std::string appName;
+  CommandMenu menu;
+  // Run by the bar when it closes without delivering a result.
+  std::function<void()> onAbandon;
+};
+
+// The one command-bar window of the program.
+class CommandBar {
+ public:
+  virtual ~CommandBar() = default;
+  // A session is open and its window is visible.
+  virtual bool isShown() const = 0;
+  // The shortcut that opens the bar, pressed again while it is shown: starts listening for a
+  // spoken instruction or closes the bar.
+  virtual void toggleFromShortcut() = 0;
+  // Opens the bar for a new session, placed against the anchor (a caret rectangle). With the key
+  // code of the shortcut that opened it, holding that key speaks an instruction.
+  virtual void show(CommandBarOpening opening, std::optional<std::uint16_t> holdKeyCode,
+                    std::optional<Rect> anchor) = 0;
+  // Runs an instruction at once on the session just shown.
+  virtual void runInstruction(const std::string& instruction) = 0;
+};
+
+// --- live transcription
+// One realtime transcription session of a live take (LiveTranscriber in the program). Lives on
+// the main thread, except failFallingBehind, which the capture thread may call.
+class LiveSession {
+ public:
+  virtual ~LiveSession() = default;
+  // Opens the session for the target's key and options and starts sending what arrives in
+  // `audio`. `onText` is told the text so far, `onFailure` that live text failed (the take goes
+  // on); both on the main thread. The failure to show when the session cannot open.
+  virtual std::optional<Failure> start(const APITarget& target, const std::string& language,
+                                       const std::optional<std::string>& prompt,
+                                       std::shared_ptr<LiveAudioStream> audio,
+                                       std::function<void(const std::string&)> onText,
+                                       std::function<void()> onFailure) = 0;
+  // Commits the audio and waits (at most 45 s) for the final text; answers the session's
+  // failure, or a cancellation once it is closed.
+  virtual void finish(std::function<void(Result<std::string>)> done) = 0;
+  // The audio backlog overflowed: the session ends with its own failure. Any thread.
+  virtual void failFallingBehind() = 0;
+  // Ends the session for good (a waiting finish answers a cancellation) and answers the bytes
+  // of audio sent; closing again answers the same count.
+  virtual std::int64_t close() = 0;
+  virtual const std::string& model() const = 0;
+};
+
+class LiveSessions {
+ public:
+  virtual ~LiveSessions() = default;
+  // A new, unopened session for the live model id.
+  virtual std::shared_ptr<LiveSession> make(const std::string& model) = 0;
 };
 
 }  // namespace quillory

@@ -1,5 +1,6 @@
 #include "app/dictation/DictationProgram.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QThreadPool>
 
@@ -11,6 +12,7 @@
 #include "app/cloud/CloudAccount.h"
 #include "app/cloud/KeychainSecretStore.h"
 #include "app/cloud/NetworkSession.h"
+#include "app/cloud/OpenRouterCatalog.h"
 #include "app/dictation/ProgramServices.h"
 #include "app/notes-model/CloudSync.h"
 #include "app/notes-model/HistoryStore.h"
@@ -23,6 +25,7 @@
 #include "platform/audio/PulseAudioOutput.h"
 #include "platform/audio/SerialQueue.h"
 #include "platform/defaults/FileSettingsStore.h"
+#include "platform/desktop/Autostart.h"
 #include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/keychain/SecretServiceKeychain.h"
@@ -53,6 +56,7 @@ struct DictationProgram::Parts {
         session(network, scheduler),
         hosts(ServiceHosts::fromSettings([this](std::string_view key) { return defaults.stringValue(key); })),
         client(session, hosts),
+        catalog(session, hosts),
         account(CloudClient::create(session, hosts.cloudBaseURL), secrets),
         usage(defaults, scheduler),
         requestLog(defaults),
@@ -62,6 +66,7 @@ struct DictationProgram::Parts {
         models(scheduler, qtMainThread(), unavailableWhisperPackage(), unavailableParakeetPackage()),
         recognizers(system, &models),
         cloud(client),
+        live(client, scheduler),
         access(DeliveryServices{accessibility, pasteboard, keys, frontmost, scheduler, {}}),
         inserter(access),
         writer(access, inserter),
@@ -69,7 +74,9 @@ struct DictationProgram::Parts {
         cues(output),
         syncStore(defaults),
         syncNotifier(syncStore),
-        cloudSync(syncStore, defaults, scheduler) {}
+        cloudSync(syncStore, defaults, scheduler),
+        autostart("quillory", "Quillory", QCoreApplication::applicationFilePath().toStdString()),
+        loginItem(autostart) {}
 
   FileSettingsStore defaults;
   SecretServiceKeychain keychain;
@@ -78,6 +85,7 @@ struct DictationProgram::Parts {
   NetworkSession session;
   ServiceHosts hosts;
   OpenAIClient client;
+  OpenRouterCatalog catalog;
   CloudAccount account;
   UsageStatistics usage;
   RequestLog requestLog;
@@ -92,6 +100,7 @@ struct DictationProgram::Parts {
   LocalModelStore models;
   DeviceRecognizers recognizers;
   OpenAIClientService cloud;
+  RealtimeSessions live;
   QtPasteboard pasteboard;
   AccessibilityAccess access;
   TextInserter inserter;
@@ -101,6 +110,8 @@ struct DictationProgram::Parts {
   FolderSyncStore syncStore;
   FolderSyncNotifier syncNotifier;
   CloudSync cloudSync;
+  Autostart autostart;
+  AutostartLoginItem loginItem;
   // Keychain writes may block on the secret service: one worker, in order.
   audio::SerialQueue keychainQueue{"keychain"};
 };
@@ -113,7 +124,13 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
                               p.history,  p.usage,    p.requestLog, p.cloud,          p.recognizers,
                               p.desktop,  nullptr,    &p.cues,      nullptr,          &p.account};
   services.cloudSync = &p.cloudSync;
+  services.loginItem = &p.loginItem;
+  services.catalog = &p.catalog;
+  services.models = &p.models;
+  services.live = &p.live;
   services.background = [&queue = p.keychainQueue](std::function<void()> work) { queue.async(std::move(work)); };
+  // No command-bar window yet (services.commandBar stays empty): the palette shortcut and the
+  // palette's "More" open nothing.
   model_ = std::make_unique<AppModel>(std::move(services));
 }
 

@@ -1,13 +1,19 @@
 #include "app/dictation/ProgramServices.h"
 
+#include <QMetaObject>
+
 #include "app/audio/AudioRecorder.h"
+#include "app/audio/LiveSessionSetup.h"
+#include "app/audio/LiveTranscriber.h"
 #include "app/audio/LocalModelStore.h"
 #include "app/audio/LocalSpeechModel.h"
 #include "app/audio/LocalTranscriber.h"
 #include "app/shell/AccessibilityAccess.h"
 #include "app/shell/RewriteEngine.h"
+#include "app/shell/Secrets.h"
 #include "app/shell/SelectionWriter.h"
 #include "app/shell/TextInserter.h"
+#include "platform/desktop/Autostart.h"
 
 namespace quillory {
 
@@ -173,6 +179,57 @@ void ShellDesktop::undo(const Insertion& insertion, std::function<void(bool)> do
 void ShellDesktop::deliverRewrite(ShellModel& model, const Insertion& earlier, const std::string& text,
                                   std::function<void(DeliveryOutcome)> done) {
   engine_->deliver(model, earlier, text, std::move(done));
+}
+
+bool AutostartLoginItem::isEnabled() const { return autostart_.status() == Autostart::Status::Enabled; }
+
+void AutostartLoginItem::setEnabled(bool enabled) { setLaunchAtLogin(autostart_, enabled); }
+
+namespace {
+
+// A LiveTranscriber behind the controller's port. The transcriber lives on the main thread; the
+// capture thread only posts the overflow to it.
+class TranscriberSession final : public LiveSession {
+ public:
+  TranscriberSession(OpenAIClient& client, Scheduler& scheduler, const std::string& model)
+      : client_(client), model_(model),
+        transcriber_(new LiveTranscriber(model, scheduler, realtimeEndpoint(client.hosts()))) {}
+  // Later, on the main thread: the last owner may be the recorder's chunk handler on the capture
+  // thread, or the controller inside a callback of the transcriber's own socket.
+  ~TranscriberSession() override { transcriber_->deleteLater(); }
+
+  std::optional<Failure> start(const APITarget& target, const std::string& language,
+                               const std::optional<std::string>& prompt, std::shared_ptr<LiveAudioStream> audio,
+                               std::function<void(const std::string&)> onText,
+                               std::function<void()> onFailure) override {
+    const auto options = liveSessionOptions(client_, target, language, prompt.value_or(""));
+    if (auto error = transcriber_->start(options, std::move(audio), std::move(onText), std::move(onFailure))) {
+      return failureOf(*error);
+    }
+    return std::nullopt;
+  }
+  void finish(std::function<void(Result<std::string>)> done) override {
+    transcriber_->finish([done = std::move(done)](LiveTranscriber::Finished finished) {
+      if (auto* error = std::get_if<AudioError>(&finished)) return done(failureOf(*error));
+      done(std::get<std::string>(finished));
+    });
+  }
+  void failFallingBehind() override {
+    QMetaObject::invokeMethod(transcriber_, &LiveTranscriber::failFallingBehind, Qt::QueuedConnection);
+  }
+  std::int64_t close() override { return transcriber_->close(); }
+  const std::string& model() const override { return model_; }
+
+ private:
+  OpenAIClient& client_;
+  std::string model_;
+  LiveTranscriber* transcriber_;
+};
+
+}  // namespace
+
+std::shared_ptr<LiveSession> RealtimeSessions::make(const std::string& model) {
+  return std::make_shared<TranscriberSession>(client_, scheduler_, model);
 }
 
 }  // namespace quillory

@@ -8,6 +8,7 @@
 namespace quillory {
 
 class AccessibilityAccess;
+class Autostart;
 class AudioRecorder;
 class LocalModelStore;
 class LocalTranscriber;
@@ -15,6 +16,7 @@ class RewriteEngine;
 class SelectionWriter;
 class TextInserter;
 struct AudioError;
+class Scheduler;
 
 Failure failureOf(const AudioError& error);
 
@@ -80,10 +82,9 @@ class OpenAIClientService final : public CloudService {
   OpenAIClient& client_;
 };
 
-// The desktop through the shell's delivery code. Bringing another application to the front is
-// not offered by the desktop layer yet: `activate` succeeds only for the application that is
-// already frontmost, so a dictation whose target lost the focus is copied, never pasted
-// elsewhere.
+// The desktop through the shell's delivery code. `activate` asks the window manager to bring the
+// application's window to the front and fails when no window of it shows up; the controller then
+// copies instead of pasting into whatever else has the focus.
 class ShellDesktop final : public DeliveryDesktop {
  public:
   ShellDesktop(AccessibilityAccess& access, TextInserter& inserter, SelectionWriter& writer);
@@ -107,6 +108,28 @@ class ShellDesktop final : public DeliveryDesktop {
   TextInserter& inserter_;
   SelectionWriter& writer_;
   std::unique_ptr<RewriteEngine> engine_;
+};
+
+// Start at login through the desktop's autostart entry.
+class AutostartLoginItem final : public LoginItem {
+ public:
+  explicit AutostartLoginItem(Autostart& autostart) : autostart_(autostart) {}
+  bool isEnabled() const override;
+  void setEnabled(bool enabled) override;
+
+ private:
+  Autostart& autostart_;
+};
+
+// Live sessions on the realtime websocket of OpenAI's host as the client names it.
+class RealtimeSessions final : public LiveSessions {
+ public:
+  RealtimeSessions(OpenAIClient& client, Scheduler& scheduler) : client_(client), scheduler_(scheduler) {}
+  std::shared_ptr<LiveSession> make(const std::string& model) override;
+
+ private:
+  OpenAIClient& client_;
+  Scheduler& scheduler_;
 };
 
 }  // namespace quillory

@@ -129,7 +129,9 @@ TEST(TextInserterTest, UndoWithin30SecondsIntoTheSameApplication) {
     rig.inserter.undoInsertion(rig.insertion("x", c.age, c.destination), [&](bool b) { undone = b; });
     EXPECT_EQ(undone, c.undone) << c.age;
     EXPECT_EQ(rig.keys.posted.size(), c.undone ? 1u : 0u);
-    if (c.undone) EXPECT_EQ(rig.keys.posted[0], kUndo);
+    if (c.undone) {
+      EXPECT_EQ(rig.keys.posted[0], kUndo);
+    }
   }
 }
 

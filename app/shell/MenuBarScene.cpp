@@ -9,6 +9,7 @@ namespace quillory {
 MenuBarScene::MenuBarScene(ShellModel& app, AppDelegate& delegate, IntentBridge& bridge, QObject* parent)
     : QObject(parent), app_(&app), delegate_(delegate), bridge_(bridge) {
   connect(&app, &ShellModel::statusChanged, this, &MenuBarScene::labelChanged);
+  connect(&app, &ShellModel::menuBarWindowCloseRequested, this, &MenuBarScene::windowCloseRequested);
   // The model emits these only for real changes, never for the value it starts with.
   connect(&app, &ShellModel::shortcutChanged, this, [this] {
     if (app_) delegate_.registerRecordShortcut(app_->shortcut());

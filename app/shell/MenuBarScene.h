@@ -28,6 +28,7 @@ class MenuBarScene final : public QObject {
 
  signals:
   void labelChanged();
+  void windowCloseRequested();
 
  private:
   QPointer<ShellModel> app_;

@@ -59,6 +59,8 @@ class ShellModel : public QObject {
   void recordingChanged(bool isRecording);
   // The phase, and with it the icon and the status text, changed.
   void statusChanged();
+  // The menu-bar window is to close before another application is brought to the front.
+  void menuBarWindowCloseRequested();
 };
 
 }  // namespace quillory

@@ -7,52 +7,16 @@
 #include <QClipboard>
 #include <QMimeData>
 
+#include "app/shell/DesktopDeliveryRig.h"
 #include "app/shell/HotKeyController.h"
-#include "app/shell/SelectionWriter.h"
-#include "platform/accessibility/AtspiAccessibility.h"
-#include "platform/clock/qt/QtScheduler.h"
-#include "platform/desktop/X11Frontmost.h"
 #include "platform/input/KeyCodes.h"
-#include "platform/input/X11GlobalKeys.h"
-#include "platform/pasteboard/QtPasteboard.h"
-#include "tests/desktop/DesktopSession.h"
 
 namespace quillory {
 namespace {
 
-class TextDeliveryDesktopTest : public ::testing::Test {
+class TextDeliveryDesktopTest : public ::testing::Test, public testing::DesktopDeliveryRig {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(testing::desktopProblem(), "");
-    ASSERT_TRUE(keys.isOpen());
-    std::string problem;
-    ASSERT_TRUE(editor.start(problem)) << problem;
-    ASSERT_TRUE(testing::waitUntil([&] { return access.fieldSnapshot().has_value(); }, 10))
-        << "the editor's field never showed up with the focus";
-  }
-
-  std::optional<std::string> frontmostId() {
-    auto app = frontmost.frontmost();
-    if (!app) return std::nullopt;
-    return app->identifier;
-  }
-
-  QtScheduler scheduler;
-  X11GlobalKeys keys;
-  X11Frontmost frontmost;
-  QtPasteboard pasteboard;
-  AtspiAccessibility accessibility{[this]() -> std::optional<int> {
-    auto app = frontmost.frontmost();
-    if (!app) return std::nullopt;
-    return app->pid;
-  }};
-  DeliveryServices services{accessibility, pasteboard, keys, frontmost, scheduler, [] {
-                              return std::vector<Rect>{Rect{0, 0, 1280, 800}};
-                            }};
-  AccessibilityAccess access{services};
-  TextInserter inserter{access};
-  SelectionWriter writer{access, inserter};
-  testing::TestEditor editor;
+  void SetUp() override { ASSERT_EQ(start(), ""); }
 };
 
 TEST_F(TextDeliveryDesktopTest, HotKeyPressedOnceFiresOnce) {

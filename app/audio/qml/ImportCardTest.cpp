@@ -12,6 +12,7 @@
 
 #include "app/audio/AudioStore.h"
 #include "app/audio/AudioTestSupport.h"
+#include "app/audio/ImportTestSupport.h"
 #include "app/audio/ImportCardModel.h"
 #include "app/ui-kit/Tokens.h"
 #include "platform/files/PrivateTempDir.h"
@@ -20,19 +21,6 @@ namespace quillory {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A host whose transcriptions the test answers one by one.
-struct SteppedHost final : ImportHost {
-  explicit SteppedHost(const fs::path& root) : store(root) {}
-  void transcribeFile(const fs::path&, double, std::function<void(Transcribed)> done) override {
-    pending = std::move(done);
-  }
-  bool keepAudio() const override { return false; }
-  AudioStore& audioStore() override { return store; }
-  void addNote(const ImportedNote&) override {}
-  AudioStore store;
-  std::function<void(Transcribed)> pending;
-};
 
 class ImportCardTest : public ::testing::Test {
  protected:
@@ -48,13 +36,7 @@ class ImportCardTest : public ::testing::Test {
 
   // An import of a file of `seconds` (pieces of 8 minutes) and its card, shown in a window.
   void start(double seconds) {
-    MediaSlicer slicer{[seconds](const fs::path&, const fs::path& sound, std::stop_token) {
-                         std::ofstream(sound) << "s";
-                         return seconds;
-                       },
-                       [](const fs::path&, double, double, const fs::path& piece, std::stop_token) {
-                         std::ofstream(piece) << "p";
-                       }};
+    const MediaSlicer slicer = testing::placeholderSlicer(seconds);
     job = std::make_unique<ImportJob>(dir.path() / "Interview.m4a", host, work.poster(), nullptr, dir.path(), slicer);
     model = std::make_unique<ImportCardModel>(job.get(), [this] { ++dismissed; });
     QQmlComponent component(&engine, importCardUrl());
@@ -89,7 +71,7 @@ class ImportCardTest : public ::testing::Test {
   }
 
   files::PrivateTempDir dir;
-  std::shared_ptr<SteppedHost> host = std::make_shared<SteppedHost>(dir.path() / "Brindle");
+  std::shared_ptr<testing::SteppedHost> host = std::make_shared<testing::SteppedHost>(dir.path() / "Brindle");
   testing::PostedWork work;
   int dismissed = 0;
   QQmlEngine engine;

@@ -37,7 +37,12 @@ StatusItem::StatusItem(AppDelegate& delegate, MenuBarScene* scene, MenuBarPopove
     const QRect icon = tray_->geometry();
     popover_->popUp(icon.isValid() ? QPoint(icon.center().x(), icon.bottom()) : QCursor::pos());
   });
-  if (scene_) connect(scene_, &MenuBarScene::labelChanged, this, &StatusItem::updateLabel);
+  if (scene_) {
+    connect(scene_, &MenuBarScene::labelChanged, this, &StatusItem::updateLabel);
+    connect(scene_, &MenuBarScene::windowCloseRequested, this, [this] {
+      if (popover_) popover_->hide();
+    });
+  }
   updateLabel();
 }
 

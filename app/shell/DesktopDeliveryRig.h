@@ -1,0 +1,58 @@
+#pragma once
+// The shell's delivery on the real desktop of the test harness (X11 keys, the frontmost window,
+// AT-SPI, the Qt clipboard) with the test editor running and focused: shared by the desktop
+// tests of the shell and of the controller.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/shell/AccessibilityAccess.h"
+#include "app/shell/SelectionWriter.h"
+#include "app/shell/TextInserter.h"
+#include "platform/accessibility/AtspiAccessibility.h"
+#include "platform/clock/qt/QtScheduler.h"
+#include "platform/desktop/X11Frontmost.h"
+#include "platform/input/X11GlobalKeys.h"
+#include "platform/pasteboard/QtPasteboard.h"
+#include "tests/desktop/DesktopSession.h"
+
+namespace quillory::testing {
+
+struct DesktopDeliveryRig {
+  // Starts the editor and waits until its field has the focus; empty, or what went wrong.
+  std::string start() {
+    if (auto problem = desktopProblem(); !problem.empty()) return problem;
+    if (!keys.isOpen()) return "the X display's keyboard could not be opened";
+    std::string problem;
+    if (!editor.start(problem)) return problem;
+    if (!waitUntil([&] { return access.fieldSnapshot().has_value(); }, 10)) {
+      return "the editor's field never showed up with the focus";
+    }
+    return {};
+  }
+
+  std::optional<std::string> frontmostId() {
+    auto app = frontmost.frontmost();
+    if (!app) return std::nullopt;
+    return app->identifier;
+  }
+
+  QtScheduler scheduler;
+  X11GlobalKeys keys;
+  X11Frontmost frontmost;
+  QtPasteboard pasteboard;
+  AtspiAccessibility accessibility{[this]() -> std::optional<int> {
+    auto app = frontmost.frontmost();
+    if (!app) return std::nullopt;
+    return app->pid;
+  }};
+  DeliveryServices services{accessibility, pasteboard, keys, frontmost, scheduler, [] {
+                              return std::vector<Rect>{Rect{0, 0, 1280, 800}};
+                            }};
+  AccessibilityAccess access{services};
+  TextInserter inserter{access};
+  SelectionWriter writer{access, inserter};
+  TestEditor editor;
+};
+
+}  // namespace quillory::testing
