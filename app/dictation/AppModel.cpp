@@ -107,6 +107,20 @@ void AppModel::after(double seconds, std::function<void()> work) {
   });
 }
 
+void AppModel::offMainThread(std::function<void()> work, std::function<void()> then) {
+  if (!x_.background || !x_.toMain) {
+    work();
+    return then();
+  }
+  x_.background([work = std::move(work), then = std::move(then), toMain = x_.toMain,
+                 alive = std::weak_ptr<bool>(alive_)]() mutable {
+    work();
+    toMain([alive, then = std::move(then)] {
+      if (alive.lock()) then();
+    });
+  });
+}
+
 void AppModel::setPhase(Phase phase) {
   phase_ = std::move(phase);
   if (!phase_.is(Phase::Kind::success)) didCorrectPlan_ = false;

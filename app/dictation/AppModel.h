@@ -104,8 +104,10 @@ class AppModel final : public ShellModel {
     // Announced again as changes of the model, for the model pickers.
     OpenRouterCatalog* catalog = nullptr;
     LocalModelStore* models = nullptr;
-    // Runs keychain writes away from the main thread, in order; empty: at once.
+    // Runs work away from the main thread, in order (keychain writes, levelling a recording);
+    // `toMain` hands the follow-up back to the main thread. Both empty: everything at once.
     std::function<void(std::function<void()>)> background = nullptr;
+    std::function<void(std::function<void()>)> toMain = nullptr;
     // --- command bar
     CommandBar* commandBar = nullptr;  // none: the palette shortcut and the palette's "More" open nothing
     // Realtime sessions of live takes; without them live text is not offered.
@@ -332,6 +334,8 @@ class AppModel final : public ShellModel {
   // Runs the work after the delay on the main thread, unless the model is gone by then.
   void after(double seconds, std::function<void()> work);
   void later(std::function<void()> work) { after(0, std::move(work)); }
+  // Runs `work` on the background worker, then `then` on the main thread unless the model is gone.
+  void offMainThread(std::function<void()> work, std::function<void()> then);
   void setLiveText(std::string text, bool placeholder);
   void writeSecret(const char* account, std::string value);
 
@@ -343,6 +347,7 @@ class AppModel final : public ShellModel {
   void captureSelectedText();
   void stopRecording();
   void stopped(const DictationRecorder::Take& take);
+  void keepStoppedTake(const DictationRecorder::Take& take);
   void watchSilence(double elapsed);
   void recordingFailed(const Failure& failure);
 

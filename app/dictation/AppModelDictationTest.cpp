@@ -232,6 +232,39 @@ TEST_F(Dictation, ANoteWithNoWayIntoTheLastApplicationIsOnlyCopied) {
   EXPECT_FALSE(history->find(note.id)->delivery);
 }
 
+// Levelling a quiet recording runs on the worker; the take waits for it, and a model gone
+// meanwhile is left alone.
+TEST_F(Dictation, AQuietRecordingIsLevelledAwayFromTheMainThreadBeforeItIsKept) {
+  std::vector<std::function<void()>> worker, mainThread;
+  background = [&](std::function<void()> work) { worker.push_back(std::move(work)); };
+  toMain = [&](std::function<void()> work) { mainThread.push_back(std::move(work)); };
+  model().setQuietSpeech(true);
+  model().toggleDictation();
+  scheduler.advance(Seconds(2));
+  model().toggleDictation();
+  scheduler.advance(Seconds(0.2));
+  ASSERT_EQ(worker.size(), 1u);
+  EXPECT_TRUE(model().pendingQueue().empty());
+  worker.front()();
+  ASSERT_EQ(mainThread.size(), 1u);
+  EXPECT_TRUE(model().pendingQueue().empty());
+  mainThread.front()();
+  EXPECT_EQ(model().pendingQueue().size(), 1u);
+  scheduler.runAll();
+  EXPECT_EQ(history->items().size(), 1u);
+
+  // The model goes away while the worker levels the next take.
+  model().toggleDictation();
+  scheduler.advance(Seconds(2));
+  model().toggleDictation();
+  scheduler.advance(Seconds(0.2));
+  ASSERT_EQ(worker.size(), 2u);
+  model_.reset();
+  worker.back()();
+  mainThread.back()();
+  EXPECT_EQ(history->items().size(), 1u);
+}
+
 TEST_F(Dictation, DeliveryByTheSettings) {
   struct Case {
     bool autoPaste;

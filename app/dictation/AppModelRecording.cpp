@@ -220,13 +220,19 @@ void AppModel::stopRecording() {
 
 void AppModel::stopped(const DictationRecorder::Take& take) {
   if (x_.feedback != nullptr) x_.feedback->stopped();
-  if (s_.quietSpeech && !liveTranscriber_) {
-    // Levels the quiet recording in place; its gain is not needed.
-    try {
-      audio::boostQuietRecording(take.file);
-    } catch (...) {
-    }
-  }
+  if (!s_.quietSpeech || liveTranscriber_) return keepStoppedTake(take);
+  // Levels the quiet recording in place, away from the main thread; its gain is not needed.
+  offMainThread(
+      [file = take.file] {
+        try {
+          audio::boostQuietRecording(file);
+        } catch (...) {
+        }
+      },
+      [this, take] { keepStoppedTake(take); });
+}
+
+void AppModel::keepStoppedTake(const DictationRecorder::Take& take) {
   AudioStore::Pending record;
   record.id = Uuid::random();
   record.duration = take.duration;

@@ -33,6 +33,8 @@ struct ControllerRig {
                                   *usage,   *log,     cloud,     onDevice, desktop, &palette};
       services.cloudSync = sync.get();
       services.loginItem = loginItem;
+      services.background = background;
+      services.toMain = toMain;
       services.commandBar = &commandBar;
       services.live = liveSessions != nullptr ? liveSessions : &live;
       model_ = std::make_unique<AppModel>(std::move(services));
@@ -65,6 +67,9 @@ struct ControllerRig {
   std::unique_ptr<RequestLog> log;
   std::unique_ptr<CloudSync> sync;  // set by tests of the settings sync
   LoginItem* loginItem = nullptr;
+  // The worker and the way back to the main thread; empty: at once.
+  std::function<void(std::function<void()>)> background;
+  std::function<void(std::function<void()>)> toMain;
   LiveSessions* liveSessions = nullptr;  // in place of the fake `live`
   std::unique_ptr<AppModel> model_;
 };

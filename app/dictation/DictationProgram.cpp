@@ -8,6 +8,7 @@
 #include "app/audio/CueSounds.h"
 #include "app/audio/LocalModelStore.h"
 #include "app/audio/LocalTranscriber.h"
+#include "app/audio/MainThread.h"
 #include "app/audio/SpeechPackages.h"
 #include "app/cloud/CloudAccount.h"
 #include "app/cloud/KeychainSecretStore.h"
@@ -112,8 +113,9 @@ struct DictationProgram::Parts {
   CloudSync cloudSync;
   Autostart autostart;
   AutostartLoginItem loginItem;
-  // Keychain writes may block on the secret service: one worker, in order.
-  audio::SerialQueue keychainQueue{"keychain"};
+  // Keychain writes may block on the secret service, and levelling a long recording takes a
+  // moment: one worker, in order.
+  audio::SerialQueue worker{"controller-worker"};
 };
 
 DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys,
@@ -128,7 +130,8 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
   services.catalog = &p.catalog;
   services.models = &p.models;
   services.live = &p.live;
-  services.background = [&queue = p.keychainQueue](std::function<void()> work) { queue.async(std::move(work)); };
+  services.background = [&queue = p.worker](std::function<void()> work) { queue.async(std::move(work)); };
+  services.toMain = qtMainThread();
   // No command-bar window yet (services.commandBar stays empty): the palette shortcut and the
   // palette's "More" open nothing.
   model_ = std::make_unique<AppModel>(std::move(services));
