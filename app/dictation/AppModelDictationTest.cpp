@@ -185,9 +185,7 @@ TEST_F(Dictation, AnApplicationThatNeverComesToTheFrontIsNotPastedInto) {
 
 // A stored note sent to the application the user worked in last.
 TEST_F(Dictation, ANoteSentToTheLastApplicationIsPastedAndChecked) {
-  model();
-  Transcript note = Transcript::make("Saved note.", scheduler.wallNow(), 2, "apple");
-  history->add(note);
+  const Transcript note = storedNote("Saved note.");
   model().noteFrontmostApp(RunningApplication{4, "org.gnome.TextEditor", "Text Editor", 7});
   int closes = 0;
   QObject::connect(&model(), &ShellModel::menuBarWindowCloseRequested, [&] { ++closes; });
@@ -209,9 +207,7 @@ TEST_F(Dictation, ANoteSentToTheLastApplicationIsPastedAndChecked) {
 }
 
 TEST_F(Dictation, ANoteWithNoWayIntoTheLastApplicationIsOnlyCopied) {
-  model();
-  Transcript note = Transcript::make("Saved note.", scheduler.wallNow(), 2, "apple");
-  history->add(note);
+  const Transcript note = storedNote("Saved note.");
   // No application was used yet.
   model().sendNoteToLastApp(note);
   EXPECT_EQ(desktop.board.string(), "Saved note.");

@@ -6,18 +6,12 @@ namespace {
 
 class NoteEdits : public ControllerTest {
  protected:
-  Transcript stored(const std::string& text) {
-    model();
-    Transcript note = Transcript::make(text, scheduler.wallNow(), 2, "whisper-1");
-    history->add(note);
-    return note;
-  }
   TextAction shorter() { return *TextAction::lookup("shorter", {}); }
 };
 
 TEST_F(NoteEdits, ACorrectionTeachesTheWordsItIntroduced) {
   defaults.set("vocabulary", std::string("Alpha, Beta\nGamma"));
-  const auto note = stored("teh cat sat");
+  const auto note = storedNote("teh cat sat");
   model().applyCorrection(note, "  the cat sat \n");
   EXPECT_EQ(history->find(note.id)->text, "the cat sat");
   EXPECT_EQ(model().settings().vocabulary, "Alpha\nBeta\nGamma\nthe");
@@ -31,7 +25,7 @@ TEST_F(NoteEdits, ACorrectionTeachesTheWordsItIntroduced) {
 }
 
 TEST_F(NoteEdits, TitlesAreTrimmedAndABlankTitleClearsIt) {
-  auto note = stored("text");
+  auto note = storedNote("text");
   model().setNoteTitle(note, "  Groceries ");
   EXPECT_EQ(history->find(note.id)->customTitle, "Groceries");
   const auto updated = history->find(note.id)->updatedAt;
@@ -43,7 +37,7 @@ TEST_F(NoteEdits, TitlesAreTrimmedAndABlankTitleClearsIt) {
 }
 
 TEST_F(NoteEdits, ARewriteStartsFromTheDictatedTextAndCanBeReverted) {
-  auto note = stored("the first words");
+  auto note = storedNote("the first words");
   cloud.answers["chat"] = {std::string("Short.")};
   model().applyAction(shorter(), note);
   model().applyAction(shorter(), note);  // one request per note at a time
@@ -67,7 +61,7 @@ TEST_F(NoteEdits, ARewriteStartsFromTheDictatedTextAndCanBeReverted) {
 
 // A correction made while the rewrite runs is not overwritten by the reply.
 TEST_F(NoteEdits, AnEditDuringARewriteIsKept) {
-  auto note = stored("the first words");
+  auto note = storedNote("the first words");
   cloud.answers["chat"] = {std::string("Short.")};
   model().applyAction(shorter(), note);
   scheduler.advance(Seconds(0.5));
@@ -91,7 +85,7 @@ TEST_F(NoteEdits, AnEditDuringARewriteIsKept) {
 }
 
 TEST_F(NoteEdits, AFailedRewriteShowsTheErrorAndLeavesTheNote) {
-  auto note = stored("words");
+  auto note = storedNote("words");
   cloud.answers["chat"] = {ServiceError::noAPIKey(AIProvider::openAI)};
   model().applyAction(shorter(), note);
   scheduler.runAll();

@@ -19,12 +19,6 @@ std::string answer(const std::vector<std::string>& titles, const std::string& re
 
 class Plans : public ControllerTest {
  protected:
-  Transcript stored(const std::string& text) {
-    model();
-    Transcript note = Transcript::make(text, scheduler.wallNow(), 2, "whisper-1");
-    history->add(note);
-    return note;
-  }
   Transcript note(const Uuid& id) { return *history->find(id); }
   TodoPlan plan(const Uuid& id) { return *history->find(id)->plan; }
   std::vector<std::string> titles(const Uuid& id) {
@@ -42,7 +36,7 @@ class Plans : public ControllerTest {
 };
 
 TEST_F(Plans, AFirstPlanSendsOnlyTheTranscriptYetKeepsTheInstructionAsACorrection) {
-  const auto n = stored("Buy milk and call Ann");
+  const auto n = storedNote("Buy milk and call Ann");
   cloud.answers["chatMessages"] = {std::string(answer({"Buy milk", "Call Ann"}, "Made your list.")),
                                    std::string(answer({"Call Ann"}))};
   std::optional<bool> first;
@@ -84,7 +78,7 @@ TEST_F(Plans, AFirstPlanSendsOnlyTheTranscriptYetKeepsTheInstructionAsACorrectio
 
 // A tick made while the request runs goes into the history and its check mark is carried over.
 TEST_F(Plans, AReplyIsAppliedToTheNoteAsStoredWhenItArrives) {
-  const auto n = stored("text");
+  const auto n = storedNote("text");
   cloud.answers["chatMessages"] = {std::string(answer({"Buy milk", "Call Ann"})),
                                    std::string(answer({"buy   MILK", "Call Ann!"}))};
   model().replan(n, {true, false});
@@ -110,7 +104,7 @@ TEST_F(Plans, AReplyIsAppliedToTheNoteAsStoredWhenItArrives) {
 }
 
 TEST_F(Plans, HistoryKeepsTheNewestTwentyListsForUndo) {
-  const auto n = stored("text");
+  const auto n = storedNote("text");
   for (int i = 0; i <= 25; ++i) cloud.answers["chatMessages"].push_back(std::string(answer({"Task " + std::to_string(i)})));
   for (int i = 0; i <= 25; ++i) {
     model().replan(note(n.id), {});
@@ -129,7 +123,7 @@ TEST_F(Plans, HistoryKeepsTheNewestTwentyListsForUndo) {
 }
 
 TEST_F(Plans, FailedRequestsLeaveThePlanAndRecordTheirError) {
-  const auto n = stored("text");
+  const auto n = storedNote("text");
   cloud.answers["chatMessages"] = {std::string(answer({"Keep me"}))};
   model().replan(n, {});
   scheduler.runAll();
@@ -168,7 +162,7 @@ TEST_F(Plans, FailedRequestsLeaveThePlanAndRecordTheirError) {
 }
 
 TEST_F(Plans, RemovedTodosKeepTheirOptionsAndTheNextPlanStartsAfresh) {
-  const auto n = stored("text");
+  const auto n = storedNote("text");
   cloud.answers["chatMessages"] = {std::string(answer({"One"})), ServiceError::server("Down"),
                                    std::string(answer({"Two"}))};
   model().replan(n, {true, true});
@@ -195,7 +189,7 @@ TEST_F(Plans, RemovedTodosKeepTheirOptionsAndTheNextPlanStartsAfresh) {
 }
 
 TEST_F(Plans, AModelThatGoesAwayDropsItsRunningRequest) {
-  const auto n = stored("text");
+  const auto n = storedNote("text");
   cloud.answers["chatMessages"] = {std::string(answer({"Late"}))};
   bool told = false;
   model().planTodos(n, "make it", [&](bool) { told = true; });
@@ -209,7 +203,7 @@ TEST_F(Plans, AModelThatGoesAwayDropsItsRunningRequest) {
 class SpokenCorrection : public Plans {
  protected:
   Transcript planned() {
-    const auto n = stored("Buy milk");
+    const auto n = storedNote("Buy milk");
     cloud.answers["chatMessages"] = {std::string(answer({"Buy milk"}))};
     model().replan(n, {});
     scheduler.runAll();

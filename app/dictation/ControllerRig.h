@@ -42,6 +42,14 @@ struct ControllerRig {
     return *model_;
   }
 
+  // A note in the store, as if dictated earlier.
+  Transcript storedNote(const std::string& text) {
+    model();
+    Transcript note = Transcript::make(text, scheduler.wallNow(), 2, "whisper-1");
+    history->add(note);
+    return note;
+  }
+
   // One press to start, one to stop, then everything runs to its end.
   void dictate(double speak = 3.0) {
     model().toggleDictation();
