@@ -33,6 +33,7 @@ struct ControllerRig {
                                   *usage,   *log,     cloud,     onDevice, desktop, &palette};
       services.cloudSync = sync.get();
       services.loginItem = loginItem;
+      services.cloudAccount = cloudAccount;
       services.background = background;
       services.toMain = toMain;
       services.commandBar = &commandBar;
@@ -75,6 +76,7 @@ struct ControllerRig {
   std::unique_ptr<RequestLog> log;
   std::unique_ptr<CloudSync> sync;  // set by tests of the settings sync
   LoginItem* loginItem = nullptr;
+  CloudAccount* cloudAccount = nullptr;  // set by tests of the own cloud service
   // The worker and the way back to the main thread; empty: at once.
   std::function<void(std::function<void()>)> background;
   std::function<void(std::function<void()>)> toMain;
