@@ -2,7 +2,7 @@
 // prepared message list with an optional JSON mode.
 #include <algorithm>
 
-#include "app/cloud/EventLineSplitter.h"
+#include "app/cloud/ChatStream.h"
 #include "app/cloud/OpenAIClient.h"
 #include "app/cloud/WireRecords.h"
 #include "platform/text/Unicode.h"
@@ -131,25 +131,11 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamChat(APITarget target, std::
     return op;
   }
   NetworkSession::StreamHandlers stream;
-  stream.failedStatus = [fail, provider = target.provider](HttpResponse r) {
-    fail(r.status == 0 ? ServiceError::invalidResponse()
-                       : ServiceError::server(errorMessage(r.status, r.body, provider)));
-  };
+  stream.failedStatus = [fail, provider = target.provider](HttpResponse r) { fail(failedStatusError(r, provider)); };
   stream.failed = fail;
   stream.end = complete;
-  stream.line = [=](std::string_view line) -> bool {
-    const auto payload = eventData(line);
-    if (!payload) return true;
-    if (*payload == "[DONE]") {
-      complete();
-      return false;
-    }
-    const auto delta = wire::ChatStreamEvent::deltaText(*payload);
-    if (!delta) return true;
-    *accumulated += *delta;
-    handlers.snapshot(*accumulated);
-    return *alive;
-  };
+  stream.line = chatStreamLines(
+      accumulated, [handlers, accumulated](const std::string&) { handlers.snapshot(*accumulated); }, complete, alive);
   op->call_ = session_->stream(std::move(request.value()), std::move(stream));
   return op;
 }

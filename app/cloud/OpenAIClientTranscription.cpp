@@ -2,6 +2,7 @@
 // accept audio.
 #include <QFileInfo>
 
+#include "app/cloud/ChatStream.h"
 #include "app/cloud/EventLineSplitter.h"
 #include "app/cloud/OpenAIClient.h"
 #include "app/cloud/SpokenLanguages.h"
@@ -33,11 +34,6 @@ Outcome<QByteArray> checkedBody(const Outcome<HttpResponse>& response, AIProvide
     return ServiceError::server(OpenAIClient::errorMessage(r.status, r.body, provider));
   }
   return r.body;
-}
-
-ServiceError failedStatusError(const HttpResponse& r, AIProvider provider) {
-  if (r.status == 0) return ServiceError::invalidResponse();
-  return ServiceError::server(OpenAIClient::errorMessage(r.status, r.body, provider));
 }
 
 class BasicOperation final : public CloudOperation {
@@ -358,19 +354,8 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamChatTranscription(
   };
   stream.end = complete;
   stream.failed = [handlers](ServiceError error) { handlers.finished(std::move(error)); };
-  stream.line = [handlers, alive, accumulated, complete](std::string_view line) -> bool {
-    const auto payload = eventData(line);
-    if (!payload) return true;
-    if (*payload == "[DONE]") {
-      complete();
-      return false;
-    }
-    const auto delta = wire::ChatStreamEvent::deltaText(*payload);
-    if (!delta) return true;
-    *accumulated += *delta;
-    handlers.delta(*delta);
-    return *alive;
-  };
+  stream.line = chatStreamLines(
+      accumulated, [handlers](const std::string& delta) { handlers.delta(delta); }, complete, alive);
   op->call_ = session_->stream(std::move(request.value()), std::move(stream));
   return op;
 }

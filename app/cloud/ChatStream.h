@@ -1,0 +1,25 @@
+#pragma once
+// The pieces of a streamed chat completion that every streamed call shares: the error of a reply
+// with a failing status, and the reading of its event lines.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/cloud/NetworkSession.h"
+#include "app/cloud/ServiceError.h"
+#include "app/notes-model/SettingsEnums.h"
+
+namespace quillory {
+
+// A reply without a status is unreadable; any other failing status is the service's message.
+ServiceError failedStatusError(const HttpResponse& response, AIProvider provider);
+
+// The line handler of a streamed chat completion: adds each new piece of text to `text` and
+// tells it, completes at "[DONE]", and stops reading once `alive` is false.
+std::function<bool(std::string_view)> chatStreamLines(std::shared_ptr<std::string> text,
+                                                      std::function<void(const std::string&)> onDelta,
+                                                      std::function<void()> complete,
+                                                      std::shared_ptr<bool> alive);
+
+}  // namespace quillory
