@@ -2,7 +2,7 @@
 // prepared message list with an optional JSON mode.
 #include <algorithm>
 
-#include "app/cloud/ChatStream.h"
+#include "app/cloud/ServiceReply.h"
 #include "app/cloud/OpenAIClient.h"
 #include "app/cloud/WireRecords.h"
 #include "platform/text/Unicode.h"
@@ -20,13 +20,9 @@ class ChatOperation final : public CloudOperation {
 
 // The reply text of a whole chat response, untrimmed; invalidResponse when there is none.
 Outcome<std::string> replyContent(const Outcome<HttpResponse>& response, AIProvider provider) {
-  if (!response) return response.error();
-  const auto& r = response.value();
-  if (r.status == 0) return ServiceError::invalidResponse();
-  if (r.status < 200 || r.status > 299) {
-    return ServiceError::server(OpenAIClient::errorMessage(r.status, r.body, provider));
-  }
-  const auto reply = wire::ChatResponse::decode(std::string_view(r.body.constData(), r.body.size()));
+  const auto body = checkedBody(response, provider);
+  if (!body) return body.error();
+  const auto reply = wire::ChatResponse::decode(std::string_view(body.value().constData(), body.value().size()));
   if (!reply || reply->choices.empty() || !reply->choices.front() ||
       text::trimmed(*reply->choices.front()).empty()) {
     return ServiceError::invalidResponse();

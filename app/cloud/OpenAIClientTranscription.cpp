@@ -2,7 +2,7 @@
 // accept audio.
 #include <QFileInfo>
 
-#include "app/cloud/ChatStream.h"
+#include "app/cloud/ServiceReply.h"
 #include "app/cloud/EventLineSplitter.h"
 #include "app/cloud/OpenAIClient.h"
 #include "app/cloud/SpokenLanguages.h"
@@ -23,17 +23,6 @@ constexpr std::string_view kBaseSystemPrompt =
 
 bool isWav(const std::filesystem::path& recording) {
   return text::toLower(recording.extension().string()) == ".wav";
-}
-
-// Applies the response check to a whole reply and hands on its body.
-Outcome<QByteArray> checkedBody(const Outcome<HttpResponse>& response, AIProvider provider) {
-  if (!response) return response.error();
-  const auto& r = response.value();
-  if (r.status == 0) return ServiceError::invalidResponse();
-  if (r.status < 200 || r.status > 299) {
-    return ServiceError::server(OpenAIClient::errorMessage(r.status, r.body, provider));
-  }
-  return r.body;
 }
 
 class BasicOperation final : public CloudOperation {

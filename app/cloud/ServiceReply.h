@@ -1,12 +1,14 @@
 #pragma once
-// The pieces of a streamed chat completion that every streamed call shares: the error of a reply
-// with a failing status, and the reading of its event lines.
+// What the calls to the OpenAI-compatible services share in reading a reply: the error of a
+// failing status, the check of a whole reply, and the event lines of a streamed chat completion.
+#include <QByteArray>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/cloud/NetworkSession.h"
+#include "app/cloud/Outcome.h"
 #include "app/cloud/ServiceError.h"
 #include "app/notes-model/SettingsEnums.h"
 
@@ -14,6 +16,9 @@ namespace quillory {
 
 // A reply without a status is unreadable; any other failing status is the service's message.
 ServiceError failedStatusError(const HttpResponse& response, AIProvider provider);
+
+// The body of a whole reply with a successful status, else its failure.
+Outcome<QByteArray> checkedBody(const Outcome<HttpResponse>& response, AIProvider provider);
 
 // The line handler of a streamed chat completion: adds each new piece of text to `text` and
 // tells it, completes at "[DONE]", and stops reading once `alive` is false.

@@ -1,4 +1,4 @@
-#include "app/cloud/ChatStream.h"
+#include "app/cloud/ServiceReply.h"
 
 #include "app/cloud/EventLineSplitter.h"
 #include "app/cloud/OpenAIClient.h"
@@ -9,6 +9,13 @@ namespace quillory {
 ServiceError failedStatusError(const HttpResponse& response, AIProvider provider) {
   if (response.status == 0) return ServiceError::invalidResponse();
   return ServiceError::server(OpenAIClient::errorMessage(response.status, response.body, provider));
+}
+
+Outcome<QByteArray> checkedBody(const Outcome<HttpResponse>& response, AIProvider provider) {
+  if (!response) return response.error();
+  const auto& r = response.value();
+  if (r.status < 200 || r.status > 299) return failedStatusError(r, provider);
+  return r.body;
 }
 
 std::function<bool(std::string_view)> chatStreamLines(std::shared_ptr<std::string> text,
