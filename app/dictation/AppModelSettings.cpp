@@ -7,6 +7,7 @@
 #include "app/i18n/InterfaceLanguage.h"
 #include "app/notes-model/CloudSync.h"
 #include "app/notes-model/HistoryStore.h"
+#include "app/notes-model/StoredList.h"
 #include "platform/defaults/SettingsStore.h"
 #include "platform/text/Unicode.h"
 
@@ -202,7 +203,8 @@ void AppModel::setRecentCommandDates(std::map<std::string, Date> value) {
 
 void AppModel::setCustomActions(std::vector<TextAction> value) {
   s_.customActions = std::move(value);
-  x_.defaults.set(kCustomModesKey, SettingsData{encodeCustomModes(s_.customActions)});
+  storedlist::saveStoredList(x_.defaults, kCustomModesKey, s_.customActionsUnreadable,
+                             encodeCustomModes(s_.customActions));
   scheduleSettingsPush();
   emit settingsChanged();
 }
@@ -224,7 +226,8 @@ void AppModel::setAppModeRules(std::map<std::string, std::string> value) {
 
 void AppModel::setSnippets(std::vector<VoiceSnippet> value) {
   s_.snippets = std::move(value);
-  x_.defaults.set(kVoiceSnippetsKey, SettingsData{encodeVoiceSnippets(s_.snippets)});
+  storedlist::saveStoredList(x_.defaults, kVoiceSnippetsKey, s_.snippetsUnreadable,
+                             encodeVoiceSnippets(s_.snippets));
   scheduleSettingsPush();
   emit settingsChanged();
 }

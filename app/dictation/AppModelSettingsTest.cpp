@@ -172,6 +172,24 @@ TEST_F(SettingsSync, AReceivedValueIsAppliedAndNotPushedBack) {
   EXPECT_EQ(store.writeCalls(), writes);
 }
 
+// Modes that cannot be read are neither pushed as an empty list nor overwritten unseen.
+TEST_F(SettingsSync, AnUnreadableListStaysOutOfThePushAndIsKeptAsideWhenReplaced) {
+  defaults.set("customModes", SettingsData{"not a list"});
+  model();
+  scheduler.runAll();
+  model().setLanguage("de");
+  scheduler.runAll();
+  ASSERT_TRUE(pushed());
+  EXPECT_FALSE(pushed()->customActions);
+  EXPECT_TRUE(pushed()->snippets);
+
+  model().addCustomMode("Pirate", "Talk like a pirate.");
+  scheduler.runAll();
+  EXPECT_EQ(defaults.dataValue("customModes.unreadable"), std::optional<std::string>("not a list"));
+  ASSERT_TRUE(pushed()->customActions);
+  EXPECT_EQ(pushed()->customActions->size(), 1u);
+}
+
 TEST_F(Settings, TurningKeepAudioOffDeletesTheKeptRecordings) {
   model().setKeepAudio(true);
   dictate();

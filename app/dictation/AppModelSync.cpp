@@ -41,9 +41,10 @@ SyncedSettings AppModel::syncedSettingsSnapshot() const {
   s.openRouterTranscriptionModel = s_.openRouterTranscriptionModel;
   s.openRouterCleanupModel = s_.openRouterCleanupModel;
   s.activeModeID = s_.activeModeID;
-  s.customActions = s_.customActions;
+  // A list that could not be read is left out rather than pushed as empty over other computers'.
+  if (!s_.customActionsUnreadable) s.customActions = s_.customActions;
   s.appModeRules = s_.appModeRules;
-  s.snippets = s_.snippets;
+  if (!s_.snippetsUnreadable) s.snippets = s_.snippets;
   s.cleanupStrength = std::string(rawValue(s_.cleanupStrength));
   s.transcriptionRoute = std::string(rawValue(s_.transcriptionRoute));
   s.paletteTiming = std::string(rawValue(s_.paletteTiming));

@@ -170,7 +170,9 @@ AppSettings AppSettings::load(const SettingsStore& store) {
     if (ok) s.recentCommandDates = std::move(dates);
   }
   s.activeModeID = text(store, "activeModeID", s.activeModeID);
-  s.customActions = loadCustomModes(store).items;
+  auto modes = loadCustomModes(store);
+  s.customActions = std::move(modes.items);
+  s.customActionsUnreadable = modes.unreadable;
   if (auto list = store.stringListValue("hiddenPaletteActions")) {
     s.hiddenPaletteActionIDs = std::set<std::string>(list->begin(), list->end());
   }
@@ -186,7 +188,9 @@ AppSettings AppSettings::load(const SettingsStore& store) {
     }
     if (ok) s.appModeRules = std::move(rules);
   }
-  s.snippets = loadVoiceSnippets(store).items;
+  auto snippets = loadVoiceSnippets(store);
+  s.snippets = std::move(snippets.items);
+  s.snippetsUnreadable = snippets.unreadable;
   if (auto json = jsonValue(store, "actionUsage"); json && json->is_object()) {
     std::map<std::string, std::int64_t> usage;
     bool ok = true;

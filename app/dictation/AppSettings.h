@@ -46,9 +46,13 @@ struct AppSettings {
   std::map<std::string, Date> recentCommandDates;
   std::string activeModeID = "smart";
   std::vector<TextAction> customActions;
+  // The stored modes or snippets could not be read: they start empty, stay out of the synced
+  // snapshot, and the stored value is kept aside when the list is next saved.
+  bool customActionsUnreadable = false;
   std::set<std::string> hiddenPaletteActionIDs;
   std::map<std::string, std::string> appModeRules;
   std::vector<VoiceSnippet> snippets;
+  bool snippetsUnreadable = false;
   std::map<std::string, std::int64_t> actionUsage;
   PlanOptions planOptions;
   TranscriptionRoute transcriptionRoute = TranscriptionRoute::cloud;
