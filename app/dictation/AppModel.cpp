@@ -8,6 +8,7 @@
 #include "app/cloud/OpenRouterCatalog.h"
 #include "app/cloud/SecretStore.h"
 #include "app/i18n/InterfaceLanguage.h"
+#include "app/notes-model/CloudSync.h"
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-model/RequestLog.h"
 #include "app/notes-model/UsageStatistics.h"
@@ -66,6 +67,7 @@ void AppModel::installHooks() {
   x_.cloud.reportConfidence = [this, alive](std::optional<double> confidence) {
     if (!alive.lock()) return;
     lastTranscriptionConfidence_ = confidence;
+    emit liveChanged();
   };
   x_.cloud.reportUsage = [this, alive](const APIRequestReport& report) {
     if (!alive.lock()) return;
@@ -93,6 +95,15 @@ void AppModel::installHooks() {
   if (x_.cloudAccount != nullptr) connect(x_.cloudAccount, &CloudAccount::changed, this, &AppModel::storesChanged);
   if (x_.catalog != nullptr) connect(x_.catalog, &OpenRouterCatalog::changed, this, &AppModel::storesChanged);
   if (x_.models != nullptr) connect(x_.models, &LocalModelStore::changed, this, &AppModel::storesChanged);
+  if (x_.cloudSync != nullptr) {
+    connect(x_.cloudSync, &CloudSync::enabledChanged, this, &AppModel::storesChanged);
+    connect(x_.cloudSync, &CloudSync::syncingChanged, this, &AppModel::storesChanged);
+    connect(x_.cloudSync, &CloudSync::lastOutcomeChanged, this, &AppModel::storesChanged);
+    connect(x_.cloudSync, &CloudSync::statusChanged, this, &AppModel::storesChanged);
+  }
+  // The status line also tells of the last delivery and of some settings.
+  connect(this, &AppModel::deliveryChanged, this, &ShellModel::statusChanged);
+  connect(this, &AppModel::settingsChanged, this, &ShellModel::statusChanged);
   x_.recorder.onChange = [this, alive] {
     if (!alive.lock()) return;
     emit storesChanged();
@@ -145,11 +156,6 @@ void AppModel::setCanPasteIntoOtherApps(bool value) {
   canPasteIntoOtherApps_ = value;
   emit canPasteIntoOtherAppsChanged();
   emit statusChanged();
-}
-
-void AppModel::setLastInsertion(std::optional<Insertion> insertion) {
-  lastInsertion_ = std::move(insertion);
-  emit deliveryChanged();
 }
 
 bool AppModel::isRecording() const { return x_.recorder.isRecording(); }

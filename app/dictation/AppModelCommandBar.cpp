@@ -189,7 +189,7 @@ void AppModel::openCommandBarForNote(const Uuid& noteId, const std::optional<std
   opening.bundleIdentifier = destination_.bundleIdentifier;
   opening.appName = destination_.bundleIdentifier ? destination_.appName : localized("Another app");
   opening.menu = buildCommandMenu();
-  if (!insertion && s_.paletteTiming == PaletteTiming::askFirst) {
+  if (!insertion && asksFirst()) {
     // Asked first and nothing pasted yet: a bar closed without a result still delivers the note.
     opening.onAbandon = [this, alive = std::weak_ptr<bool>(alive_), noteId] {
       if (alive.lock()) pasteNoteIfAbandoned(noteId);

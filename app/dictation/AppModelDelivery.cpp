@@ -20,8 +20,19 @@ bool isFrontmost(DeliveryDesktop& desktop, const std::string& identifier) {
 
 }  // namespace
 
+bool AppModel::asksFirst() const {
+  // Without a palette window nothing could be chosen: the dictation is delivered at once.
+  return s_.paletteTiming == PaletteTiming::askFirst && x_.palette != nullptr;
+}
+
+void AppModel::setPaletteCopyFallback(bool value) {
+  if (paletteCopyFallback_ == value) return;
+  paletteCopyFallback_ = value;
+  emit deliveryChanged();
+}
+
 bool AppModel::shouldActivateTargetApp(const std::optional<Uuid>& noteId) const {
-  return s_.autoPaste && canPasteIntoOtherApps_ && s_.paletteTiming != PaletteTiming::askFirst &&
+  return s_.autoPaste && canPasteIntoOtherApps_ && !asksFirst() &&
          (!noteId || !x_.history.find(*noteId));
 }
 
@@ -50,7 +61,7 @@ Transcript AppModel::deliverDictation(const std::string& text, const std::option
   Transcript note = Transcript::make(text, now, take.duration, usedModel_, latency, raw);
   if (auto kept = keepTake(take, note.id)) note.audioFiles.push_back(*kept);
   setCanPasteIntoOtherApps(x_.desktop.isTrusted());
-  const bool askFirst = s_.autoPaste && canPasteIntoOtherApps_ && s_.paletteTiming == PaletteTiming::askFirst;
+  const bool askFirst = s_.autoPaste && canPasteIntoOtherApps_ && asksFirst();
   // When the target application could not be brought back, the text is not pasted into whatever
   // else has the focus: it stays on the clipboard.
   const bool paste = s_.autoPaste && canPasteIntoOtherApps_ && !askFirst && targetReached;
@@ -62,26 +73,37 @@ Transcript AppModel::deliverDictation(const std::string& text, const std::option
   }
   x_.history.add(note);
   if (paste) {
-    const auto before = x_.desktop.fieldText();
-    pasteWithRestore(text);
+    pasteAndCheck(text, note.id);
     setLastInsertion(Insertion{text, destination_.bundleIdentifier, now});
-    startPasteCheck(text, before, note.id);
   } else {
     copyToClipboard(text);
-    if (!targetReached && !askFirst) paletteCopyFallback_ = true;
+    if (!targetReached && !askFirst) setPaletteCopyFallback(true);
   }
   return note;
 }
 
-void AppModel::pasteWithRestore(const std::string& text) {
+void AppModel::pasteAndCheck(const std::string& text, const std::optional<Uuid>& noteId) {
+  const auto before = x_.desktop.fieldText();
+  lastPasteCheck_.reset();
+  pasteDropped_ = false;
+  emit deliveryChanged();
+  pasteWithRestore(text, [this, text, before, noteId] {
+    // On the next turn: the caller has noted the insertion by then.
+    later([this, text, before, noteId] { startPasteCheck(text, before, noteId); });
+  });
+}
+
+void AppModel::pasteWithRestore(const std::string& text, std::function<void()> posted) {
   auto& pasteboard = x_.desktop.pasteboard();
   std::optional<PasteboardSnapshot> snapshot;
   if (s_.restoreClipboard) snapshot = pasteboard.snapshot();
   pasteboard.clear();
   pasteboard.setString(text);
   const std::int64_t count = pasteboard.changeCount();
-  x_.desktop.postPaste([this, alive = std::weak_ptr<bool>(alive_), snapshot, count] {
-    if (!alive.lock() || !snapshot) return;
+  x_.desktop.postPaste([this, alive = std::weak_ptr<bool>(alive_), snapshot, count, posted] {
+    if (!alive.lock()) return;
+    if (posted) posted();
+    if (!snapshot) return;
     after(kRestoreDelay, [this, snapshot, count] {
       auto& pasteboard = x_.desktop.pasteboard();
       // Something newer on the clipboard stays.
@@ -112,8 +134,6 @@ void AppModel::pollActivation(const std::string& identifier, int sleeps, std::fu
 
 void AppModel::startPasteCheck(const std::string& text, const std::optional<std::string>& before,
                                const std::optional<Uuid>& noteId) {
-  lastPasteCheck_.reset();
-  pasteDropped_ = false;
   if (!before) return;
   const auto noted = lastInsertion_;
   x_.desktop.readBack(text, *before, [this, alive = std::weak_ptr<bool>(alive_), noted, text, noteId](FieldChange change) {
@@ -145,6 +165,13 @@ std::optional<std::string> AppModel::keepTake(const AudioStore::Pending& take, c
   return x_.audio.keepRecording(take, noteId, Uuid::random().string());
 }
 
+void AppModel::setLastInsertion(std::optional<Insertion> insertion) {
+  lastInsertion_ = std::move(insertion);
+  emit deliveryChanged();
+  // Undo is offered for a while only: say so when that time is up.
+  if (lastInsertion_) after(kUndoWindow, [this] { emit deliveryChanged(); });
+}
+
 bool AppModel::canUndoLastInsertion() const {
   return lastInsertion_ && secondsBetween(lastInsertion_->insertedAt, x_.scheduler.wallNow()) < kUndoWindow;
 }
@@ -161,7 +188,7 @@ void AppModel::undoLastInsertion() {
 void AppModel::sendNoteToLastApp(const Transcript& note) {
   if (!lastExternalApp_ || !canPasteIntoOtherApps_) {
     copyToClipboard(note.text);
-    paletteCopyFallback_ = true;
+    setPaletteCopyFallback(true);
     setPhase(Phase::success());
     scheduleIdleReset();
     return;
@@ -172,17 +199,16 @@ void AppModel::sendNoteToLastApp(const Transcript& note) {
     after(0.12, [this, app, note, reached] {
       destination_ = app;
       didExtendNote_ = false;
-      paletteCopyFallback_ = false;
+      setPaletteCopyFallback(false);
       if (!reached) {
         // The application could not be brought back: nothing is pasted elsewhere.
         copyToClipboard(note.text);
-        paletteCopyFallback_ = true;
+        setPaletteCopyFallback(true);
         setPhase(Phase::success());
         scheduleIdleReset();
         return;
       }
-      const auto before = x_.desktop.fieldText();
-      pasteWithRestore(note.text);
+      pasteAndCheck(note.text, note.id);
       const Date now = x_.scheduler.wallNow();
       setLastInsertion(Insertion{note.text, app.bundleIdentifier, now});
       if (auto stored = x_.history.find(note.id)) {
@@ -190,7 +216,6 @@ void AppModel::sendNoteToLastApp(const Transcript& note) {
         x_.history.replace(*stored);
       }
       setPhase(Phase::success());
-      startPasteCheck(note.text, before, note.id);
       scheduleIdleReset();
     });
   });
@@ -200,7 +225,7 @@ void AppModel::offerPalette(const Transcript& note, const std::string& text) {
   if (s_.paletteTiming == PaletteTiming::off || x_.palette == nullptr) return;
   auto actions = rankedPaletteActions(5);
   if (actions.empty()) return;
-  if (s_.paletteTiming != PaletteTiming::askFirst && !lastInsertion_) return;
+  if (!asksFirst() && !lastInsertion_) return;
   PaletteSession session;
   session.text = text;
   session.actions = std::move(actions);
@@ -228,7 +253,7 @@ void AppModel::offerPalette(const Transcript& note, const std::string& text) {
 
 void AppModel::pasteNoteIfAbandoned(const Uuid& noteId) {
   // The palette asked first and was closed without a pick: the note goes in as it stands.
-  if (s_.paletteTiming != PaletteTiming::askFirst || lastInsertion_ || !s_.autoPaste || !canPasteIntoOtherApps_) {
+  if (!asksFirst() || lastInsertion_ || !s_.autoPaste || !canPasteIntoOtherApps_) {
     return;
   }
   const auto note = x_.history.find(noteId);
@@ -239,12 +264,12 @@ void AppModel::pasteNoteIfAbandoned(const Uuid& noteId) {
     // Not into whatever else has the focus: the note goes on the clipboard instead.
     if (!reached) {
       copyToClipboard(text);
-      paletteCopyFallback_ = true;
+      setPaletteCopyFallback(true);
       return;
     }
     pasteWithRestore(text);
     setLastInsertion(Insertion{text, identifier, x_.scheduler.wallNow()});
-    paletteCopyFallback_ = false;
+    setPaletteCopyFallback(false);
   });
 }
 

@@ -261,6 +261,15 @@ TEST_F(Dictation, AQuietRecordingIsLevelledAwayFromTheMainThreadBeforeItIsKept) 
   EXPECT_EQ(history->items().size(), 1u);
 }
 
+// The paste key may wait for held modifier keys: the field is read back only once it is out.
+TEST_F(Dictation, ThePasteIsCheckedOnlyOnceTheKeyIsOut) {
+  desktop.pasteDelay = 0.4;
+  dictate();
+  EXPECT_EQ(desktop.pastes, 1);
+  EXPECT_EQ(history->items().front().delivery->result, Transcript::Delivery::Result::checked);
+  EXPECT_FALSE(model().pasteDropped());
+}
+
 TEST_F(Dictation, DeliveryByTheSettings) {
   struct Case {
     bool autoPaste;

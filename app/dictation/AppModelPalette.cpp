@@ -70,8 +70,10 @@ void AppModel::nextPaletteAction() {
 
 void AppModel::applyPaletteAction(const TextAction& action, const Uuid& noteId,
                                   const std::optional<std::string>& bundleIdentifier, std::function<void()> done) {
-  auto dismiss = [this] {
-    if (x_.palette != nullptr) x_.palette->dismiss(false);
+  // Closed at every end of a pick. Where no rewrite was delivered its dismiss callback runs, so a
+  // dictation that waited for the palette is still pasted; a delivered rewrite is not pasted over.
+  auto dismiss = [this](bool delivered = false) {
+    if (x_.palette != nullptr) x_.palette->dismiss(!delivered);
   };
   const auto note = x_.history.find(noteId);
   if (!note) {
@@ -104,20 +106,21 @@ void AppModel::applyPaletteAction(const TextAction& action, const Uuid& noteId,
     const auto app = bundleIdentifier ? bundleIdentifier
                                       : (lastInsertion_ ? lastInsertion_->destination : std::nullopt);
     const std::string text = *last;
-    activateTargetApp(app, [this, text, bundleIdentifier, dismiss, done](bool) {
+    activateTargetApp(app, [this, text, bundleIdentifier, dismiss, done](bool reached) {
       auto finish = [this, dismiss, done] {
-        dismiss();
+        dismiss(true);
         setPhase(Phase::success());
         done();
       };
       if (!lastInsertion_) {
-        if (s_.autoPaste && canPasteIntoOtherApps_) {
+        // Not into whatever else has the focus when the application could not be brought back.
+        if (s_.autoPaste && canPasteIntoOtherApps_ && reached) {
           pasteWithRestore(text);
           setLastInsertion(Insertion{text, bundleIdentifier, x_.scheduler.wallNow()});
-          paletteCopyFallback_ = false;
+          setPaletteCopyFallback(false);
         } else {
           copyToClipboard(text);
-          paletteCopyFallback_ = true;
+          setPaletteCopyFallback(true);
         }
         return finish();
       }
@@ -125,7 +128,7 @@ void AppModel::applyPaletteAction(const TextAction& action, const Uuid& noteId,
       x_.desktop.deliverRewrite(*this, *lastInsertion_, text,
                                 [this, alive = std::weak_ptr<bool>(alive_), finish](DeliveryOutcome outcome) {
                                   if (!alive.lock()) return;
-                                  paletteCopyFallback_ = outcome.kind == DeliveryOutcome::Kind::Copied;
+                                  setPaletteCopyFallback(outcome.kind == DeliveryOutcome::Kind::Copied);
                                   finish();
                                 });
     });

@@ -43,5 +43,43 @@ TEST_F(PalettePicks, AFailedPickClosesThePaletteAndShowsTheError) {
   EXPECT_EQ(history->items().front().text, "hello world");
 }
 
+// Asked first, and the pick brought no rewrite: the dictation still goes in as it stands.
+TEST_F(PalettePicks, AskedFirstAFailedPickStillPastesTheDictation) {
+  defaults.set("paletteTiming", std::string("askFirst"));
+  dictate();
+  ASSERT_EQ(palette.shown.size(), 1u);
+  EXPECT_EQ(desktop.pastes, 0);
+  EXPECT_EQ(model().statusDetail(), "Choose a rewrite");
+  cloud.answers["streamChat"] = {ServiceError::server("Overloaded")};
+  palette.shown.front().onPick(palette.shown.front().actions[0]);
+  scheduler.runAll();
+  EXPECT_EQ(desktop.pastes, 1);
+  EXPECT_EQ(desktop.field, "hello world");
+  ASSERT_TRUE(model().lastInsertion());
+}
+
+TEST_F(PalettePicks, AskedFirstARewriteForAnApplicationThatIsGoneIsOnlyCopied) {
+  defaults.set("paletteTiming", std::string("askFirst"));
+  cloud.answers["streamChat"] = {std::string("Hello, world.")};
+  dictate();
+  desktop.front = RunningApplication{3, "org.other.App", "Other", 11};
+  desktop.running.clear();  // the editor has quit
+  palette.shown.front().onPick(palette.shown.front().actions[0]);
+  scheduler.runAll();
+  EXPECT_EQ(desktop.pastes, 0);
+  EXPECT_EQ(desktop.board.string(), "Hello, world.");
+  EXPECT_TRUE(model().paletteCopyFallback());
+}
+
+// Without a palette window there is nothing to ask with: the dictation is pasted at once.
+TEST_F(PalettePicks, WithoutAPaletteAskingFirstPastesAtOnce) {
+  hasPalette = false;
+  defaults.set("paletteTiming", std::string("askFirst"));
+  dictate();
+  EXPECT_EQ(desktop.pastes, 1);
+  EXPECT_EQ(desktop.field, "hello world");
+  EXPECT_NE(model().statusDetail(), "Choose a rewrite");
+}
+
 }  // namespace
 }  // namespace quillory::testing

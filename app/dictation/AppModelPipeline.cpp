@@ -48,7 +48,7 @@ void AppModel::finishRun(const std::shared_ptr<Run>& run, const std::optional<Fa
 void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStore::Pending& take) {
   setPhase(Phase::transcribing());
   setLiveText({}, false);
-  paletteCopyFallback_ = false;
+  setPaletteCopyFallback(false);
   if (x_.palette != nullptr) x_.palette->dismiss(false);
   tickProgress(run);
   const SteadyTime start = stoppedAt_.value_or(x_.scheduler.now());

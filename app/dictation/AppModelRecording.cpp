@@ -30,7 +30,7 @@ void AppModel::toggleDictation(std::optional<Transcript> note, std::optional<Aud
   if (isHandlingToggle_) {
     queuedStart_.hold(x_.scheduler.now());
     hotkeyLog().debug(std::string("press held: a start or stop is still in flight (transcribing ") +
-                      (transcribing ? "1" : "0") + ")");
+                      (transcribing ? "true" : "false") + ")");
     return;
   }
   if (isCapturing_) {

@@ -28,7 +28,7 @@ std::string AppModel::statusDetail() const {
   }
   if (!s_.autoPaste) return localized("Copied to the clipboard");
   if (!canPasteIntoOtherApps_) return localized("Copied — allow Accessibility to paste");
-  if (s_.paletteTiming == PaletteTiming::askFirst && !lastInsertion_) return localized("Choose a rewrite");
+  if (asksFirst() && !lastInsertion_) return localized("Choose a rewrite");
   if (s_.restoreClipboard) return localized("Pasted — clipboard kept");
   return localized("Pasted into the active app");
 }

@@ -235,6 +235,7 @@ class FakeDesktop final : public DeliveryDesktop {
   FieldChange readBackResult = FieldChange::Landed;
   MemoryPasteboard board;
   int pastes = 0;
+  double pasteDelay = 0;  // until the paste key is out (held modifiers are waited for)
   std::vector<std::string> activations;
   Scheduler* scheduler = nullptr;
 
@@ -252,12 +253,21 @@ class FakeDesktop final : public DeliveryDesktop {
   std::optional<Rect> caretRect() override { return Rect{10, 20, 1, 14}; }
   Pasteboard& pasteboard() override { return board; }
   void postPaste(std::function<void()> done) override {
-    ++pastes;
-    if (field && board.string()) *field += *board.string();
-    done();
+    auto post = [this, done] {
+      ++pastes;
+      if (field && board.string()) *field += *board.string();
+      done();
+    };
+    if (pasteDelay > 0) {
+      scheduler->schedule(Seconds(pasteDelay), post);
+    } else {
+      post();
+    }
   }
+  // A read-back that begins before the paste is out sees the field unchanged.
   void readBack(const std::string&, const std::string&, std::function<void(FieldChange)> done) override {
-    scheduler->schedule(Seconds(0.6), [this, done] { done(readBackResult); });
+    const FieldChange result = pastes > 0 ? readBackResult : FieldChange::Unchanged;
+    scheduler->schedule(Seconds(0.6), [done, result] { done(result); });
   }
   void undo(const Insertion&, std::function<void(bool)> done) override { done(true); }
   // Replaces the earlier insertion at the end of the field when it is still there.

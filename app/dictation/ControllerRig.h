@@ -30,7 +30,7 @@ struct ControllerRig {
       usage = std::make_unique<UsageStatistics>(defaults, scheduler);
       log = std::make_unique<RequestLog>(defaults);
       AppModel::Services services{defaults, keychain, scheduler, recorder, *audio, *history,
-                                  *usage,   *log,     cloud,     onDevice, desktop, &palette};
+                                  *usage,   *log,     cloud,     onDevice, desktop, hasPalette ? &palette : nullptr};
       services.cloudSync = sync.get();
       services.loginItem = loginItem;
       services.cloudAccount = cloudAccount;
@@ -68,6 +68,7 @@ struct ControllerRig {
   FakeOnDevice onDevice{scheduler};
   FakeDesktop desktop;
   FakePalette palette;
+  bool hasPalette = true;  // false: the program has no palette window
   FakeCommandBar commandBar;
   FakeLiveSessions live{scheduler};
   std::unique_ptr<HistoryStore> history;
