@@ -167,7 +167,7 @@ std::optional<std::string> AppModel::latestNoteText() const {
 }
 
 void AppModel::noteFrontmostApp(const RunningApplication& app) {
-  if (app.identifier == x_.desktop.ownIdentifier()) return;
+  if (app.identifier == x_.desktop.ownIdentifier() || !app.regular) return;
   DictationDestination destination;
   if (!app.identifier.empty()) destination.bundleIdentifier = app.identifier;
   destination.appName = app.name.empty() ? DictationDestination::unknown().appName : app.name;

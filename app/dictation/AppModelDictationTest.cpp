@@ -206,6 +206,17 @@ TEST_F(Dictation, ANoteSentToTheLastApplicationIsPastedAndChecked) {
   EXPECT_EQ(history->find(note.id)->delivery->result, Transcript::Delivery::Result::checked);
 }
 
+TEST_F(Dictation, TheLastApplicationIsOneTheUserWorksIn) {
+  model().noteFrontmostApp(RunningApplication{4, "org.gnome.TextEditor", "", 7});
+  ASSERT_TRUE(model().lastExternalApp());
+  EXPECT_EQ(model().lastExternalApp()->appName, "Another app");
+  RunningApplication panel{5, "xfce4-panel", "Panel", 8};
+  panel.regular = false;
+  model().noteFrontmostApp(panel);
+  model().noteFrontmostApp(RunningApplication{6, "quillory", "Quillory", 9});
+  EXPECT_EQ(model().lastExternalApp()->bundleIdentifier, std::optional<std::string>("org.gnome.TextEditor"));
+}
+
 TEST_F(Dictation, ANoteWithNoWayIntoTheLastApplicationIsOnlyCopied) {
   const Transcript note = storedNote("Saved note.");
   // No application was used yet.

@@ -14,6 +14,8 @@ struct RunningApplication {
   // A name for people: the WM_CLASS class, else the window's title.
   std::string name;
   unsigned long window = 0;
+  // An application the user works in; false for panels, docks, the desktop and notifications.
+  bool regular = true;
   bool operator==(const RunningApplication&) const = default;
 };
 

@@ -49,20 +49,21 @@ std::string stringProperty(Display* d, Window w, const char* name) {
   return result;
 }
 
-std::vector<Window> windowListProperty(Display* d, Window w, const char* name) {
+// A list property of 32-bit values (windows, atoms).
+std::vector<unsigned long> listProperty(Display* d, Window w, const char* name, Atom type) {
   Atom actualType = 0;
   int format = 0;
   unsigned long items = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
   const Atom atom = XInternAtom(d, name, False);
-  std::vector<Window> result;
-  if (XGetWindowProperty(d, w, atom, 0, 4096, False, XA_WINDOW, &actualType, &format, &items, &after, &data) ==
+  std::vector<unsigned long> result;
+  if (XGetWindowProperty(d, w, atom, 0, 4096, False, type, &actualType, &format, &items, &after, &data) ==
           Success &&
       data != nullptr) {
     if (format == 32) {
-      const auto* windows = reinterpret_cast<unsigned long*>(data);
-      result.assign(windows, windows + items);
+      const auto* values = reinterpret_cast<unsigned long*>(data);
+      result.assign(values, values + items);
     }
     XFree(data);
   }
@@ -136,6 +137,13 @@ RunningApplication X11Frontmost::describe(unsigned long window) {
   if (desktopId.empty()) desktopId = stringProperty(display_, window, "_KDE_NET_WM_DESKTOP_FILE");
   app.identifier = !desktopId.empty() ? desktopId : wmClass;
   app.name = !wmClass.empty() ? wmClass : stringProperty(display_, window, "_NET_WM_NAME");
+  for (const unsigned long type : listProperty(display_, window, "_NET_WM_WINDOW_TYPE", XA_ATOM)) {
+    for (const char* accessory : {"_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK",
+                                  "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_MENU",
+                                  "_NET_WM_WINDOW_TYPE_SPLASH", "_NET_WM_WINDOW_TYPE_NOTIFICATION"}) {
+      if (type == XInternAtom(display_, accessory, False)) app.regular = false;
+    }
+  }
   return app;
 }
 
@@ -145,7 +153,7 @@ bool X11Frontmost::bringToFront(const std::string& identifier) {
   auto* previous = XSetErrorHandler(ignoreErrors);
   const Window root = DefaultRootWindow(display_);
   // The managed windows when a window manager lists them, else the top-level windows, topmost last.
-  std::vector<Window> candidates = windowListProperty(display_, root, "_NET_CLIENT_LIST_STACKING");
+  std::vector<Window> candidates = listProperty(display_, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
   const bool managed = !candidates.empty();
   if (!managed) {
     Window rootReturn = 0;

@@ -6,8 +6,21 @@
 #include "platform/desktop/X11Frontmost.h"
 #include "tests/desktop/DesktopSession.h"
 
+// Last: Xlib's macros would clash with the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace quillory {
 namespace {
+
+void markAsDock(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
+  XCloseDisplay(display);
+}
 
 TEST(X11FrontmostDesktopTest, BringsAnotherApplicationBackToTheFront) {
   testing::TestEditor editor;
@@ -31,6 +44,20 @@ TEST(X11FrontmostDesktopTest, BringsAnotherApplicationBackToTheFront) {
     auto front = frontmost.frontmost();
     return front && front->pid == QCoreApplication::applicationPid();
   }));
+  EXPECT_TRUE(frontmost.frontmost()->regular);
+
+  // A panel is no application the user works in.
+  QWidget panel;
+  panel.resize(200, 30);
+  panel.show();
+  markAsDock(panel.winId());
+  panel.activateWindow();
+  ASSERT_TRUE(testing::waitUntil([&] {
+    auto front = frontmost.frontmost();
+    return front && front->window == panel.winId();
+  }));
+  EXPECT_FALSE(frontmost.frontmost()->regular);
+  panel.hide();
 
   // Other test programs share the display and may take the focus for a moment: ask again until
   // the editor holds it.
