@@ -14,24 +14,6 @@ namespace {
 
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
-std::optional<unsigned long> cardinalProperty(Display* d, Window w, const char* name, Atom type) {
-  Atom actualType = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const Atom atom = XInternAtom(d, name, False);
-  if (XGetWindowProperty(d, w, atom, 0, 1, False, type, &actualType, &format, &items, &after, &data) !=
-          Success ||
-      data == nullptr) {
-    return std::nullopt;
-  }
-  std::optional<unsigned long> result;
-  if (items == 1 && format == 32) result = *reinterpret_cast<unsigned long*>(data);
-  XFree(data);
-  return result;
-}
-
 std::string stringProperty(Display* d, Window w, const char* name) {
   Atom actualType = 0;
   int format = 0;
@@ -68,6 +50,13 @@ std::vector<unsigned long> listProperty(Display* d, Window w, const char* name, 
     XFree(data);
   }
   return result;
+}
+
+// The first value of a 32-bit property (a window, a number, an atom).
+std::optional<unsigned long> cardinalProperty(Display* d, Window w, const char* name, Atom type) {
+  const auto values = listProperty(d, w, name, type);
+  if (values.empty()) return std::nullopt;
+  return values.front();
 }
 
 // Walks up from a window until one carries a process id (the focus may sit on a child window).
