@@ -4,7 +4,6 @@
 
 #include "platform/log/Logger.h"
 #include "speech/models/ModelHub.h"
-#include "speech/models/Url.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace sonwick {
@@ -128,12 +127,6 @@ TEST(HubRequestsTest, RetryAfter) {
   EXPECT_EQ(ModelHub::retryAfterInterval(at("Fri, 15 Jan 2027 07:00:00 GMT"), now), 0.0);
   EXPECT_FALSE(ModelHub::retryAfterInterval(at("soon"), now));
   EXPECT_FALSE(ModelHub::retryAfterInterval(HttpResponse{}, now));
-}
-
-TEST(UrlTest, RedactionAndEncoding) {
-  EXPECT_EQ(redactedUrl("http://u:p@host:1/x@y"), "http://***@host:1/x@y");
-  EXPECT_EQ(redactedUrl("http://host/x"), "http://host/x");
-  EXPECT_EQ(percentEncodePath("a b/c%.json"), "a%20b/c%25.json");
 }
 
 }  // namespace

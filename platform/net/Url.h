@@ -1,10 +1,10 @@
 #pragma once
-// Parsing of addresses through libcurl's URL parser, the one parser of the model layer.
+// Parsing of addresses through libcurl's URL parser, the one URL parser of the libraries.
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace sonwick {
+namespace quillory::net {
 
 struct Url {
   std::string text;    // the address as given
@@ -31,4 +31,4 @@ std::string redactedUrl(std::string_view text);
 // stay, everything else becomes %XX.
 std::string percentEncodePath(std::string_view path);
 
-}  // namespace sonwick
+}  // namespace quillory::net

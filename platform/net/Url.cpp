@@ -1,11 +1,11 @@
-#include "speech/models/Url.h"
+#include "platform/net/Url.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <memory>
 
-namespace sonwick {
+namespace quillory::net {
 namespace {
 
 struct UrlHandle {
@@ -103,4 +103,4 @@ std::string percentEncodePath(std::string_view path) {
   return out;
 }
 
-}  // namespace sonwick
+}  // namespace quillory::net
