@@ -24,7 +24,8 @@ struct Url {
   int effectivePort() const;
 };
 
-// The address with any user name and password replaced by "***", for log lines.
+// The address with any user name and password replaced by "***", for log lines; also for text
+// that is no valid address, however many slashes follow its scheme.
 std::string redactedUrl(std::string_view text);
 
 // `path` percent-encoded for a URL path: unreserved characters, "/" and the sub-delimiters

@@ -75,6 +75,14 @@ TEST(ModelRegistryTest, ProxiesAreReadWithoutLeakingCredentials) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Invalid HTTPS proxy URL: http://***@proxy.example");
   }
+  for (const char* odd : {"http:/user:secret@proxy.example", "http:///user:secret@proxy.example"}) {
+    capture.sink().clear();
+    ScopedEnv https("https_proxy", odd);
+    EXPECT_FALSE(ModelRegistry::proxyDictionary());
+    const auto messages = capture.sink().messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].find("secret"), std::string::npos) << messages[0];
+  }
   {
     ScopedEnv upper("HTTPS_PROXY", "http://proxy.example:3128");
     EXPECT_FALSE(ModelRegistry::proxyDictionary());
