@@ -14,7 +14,7 @@ namespace {
 using Kind = Phase::Kind;
 
 // The program's sessions on the realtime socket of the mock servers, through a whole take.
-class LiveOverTheSocket : public ControllerTest {
+class LiveOverTheSocket : public LiveTakeTest {
  protected:
   static ServiceHosts realtimeHosts(const MockServers& servers) {
     ServiceHosts hosts;
@@ -24,32 +24,9 @@ class LiveOverTheSocket : public ControllerTest {
   void SetUp() override {
     cloud.host = "127.0.0.1";
     liveSessions = &sessions;
-    TranscriptionSettings options;
-    options.delivery = TranscriptDelivery::live;
-    model().setTranscriptionSettings(options);
-    model().setApiKey("sk-live");
-    model().setLanguage("de");
+    LiveTakeTest::SetUp();
     model().setBaseURL(servers.openAIBase().toStdString());
   }
-  void start() {
-    model().toggleDictation();
-    scheduler.runDue();
-  }
-  void stop() {
-    model().toggleDictation();
-    scheduler.advance(Seconds(0.2));  // the recorder has stopped; the final wait runs
-  }
-  // Seconds of 24 kHz 16-bit audio from the capture.
-  void speak(double seconds) {
-    ASSERT_TRUE(recorder.chunks);
-    recorder.chunks(std::vector<std::uint8_t>(static_cast<std::size_t>(seconds * 48000), 0));
-  }
-  UsageTotals liveUsage() {
-    const auto& groups = usage->snapshot().byModel;
-    const auto found = groups.find("OpenAI · gpt-live-transcribe · transcription");
-    return found == groups.end() ? UsageTotals{} : found->second;
-  }
-
   MockServers servers;
   QNetworkAccessManager manager;
   NetworkSession network{manager, scheduler};
