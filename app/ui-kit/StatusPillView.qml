@@ -43,7 +43,6 @@ Item {
                                                          : Tokens.primaryAt(Tokens.strokeOpacity)
             Accessible.role: Accessible.StatusBar
             Accessible.name: title.text + (subtitle.visible ? ", " + subtitle.text : "")
-            Behavior on width { NumberAnimation { duration: Tokens.reduceMotion ? 150 : 200; easing.type: Tokens.reduceMotion ? Easing.InOutQuad : Easing.OutExpo } }
 
             Row {
                 id: content
