@@ -18,11 +18,6 @@ namespace ml = quillory::ml;
 
 namespace {
 
-const AppLogger& logger() {
-  static const AppLogger instance("AsrModels");
-  return instance;
-}
-
 std::optional<std::string> readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -51,6 +46,11 @@ std::optional<int> decimalKey(std::string_view key) {
 }
 
 }  // namespace
+
+const AppLogger& AsrModels::logger() {
+  static const AppLogger instance("AsrModels");
+  return instance;
+}
 
 std::string asrModelFiles::preprocessor() { return std::string(ModelNames::ASR::preprocessorFile); }
 
@@ -143,7 +143,7 @@ std::shared_ptr<ml::Model> AsrModels::loadModelFile(const std::string& name, con
 Vocabulary AsrModels::loadVocabulary(const fs::path& file) {
   std::error_code ec;
   if (!fs::exists(file, ec)) {
-    logger().warning("Vocabulary file not found at " + file.string() +
+    AsrModels::logger().warning("Vocabulary file not found at " + file.string() +
                      ". Please ensure the vocab file is downloaded with the models.");
     throw AsrModelsError::modelNotFound(file.filename().string(), file);
   }
@@ -169,10 +169,10 @@ Vocabulary AsrModels::loadVocabulary(const fs::path& file) {
   } catch (const AsrModelsError&) {
     throw;
   } catch (const std::exception& error) {
-    logger().error("Failed to load or parse vocabulary file at " + file.string() + ": " + error.what());
+    AsrModels::logger().error("Failed to load or parse vocabulary file at " + file.string() + ": " + error.what());
     throw AsrModelsError::loadingFailed("Vocabulary parsing failed");
   }
-  logger().info("Loaded vocabulary with " + std::to_string(vocabulary.size()) + " tokens from " + file.string());
+  AsrModels::logger().info("Loaded vocabulary with " + std::to_string(vocabulary.size()) + " tokens from " + file.string());
   return vocabulary;
 }
 
@@ -201,7 +201,7 @@ fs::path AsrModels::download(const std::optional<fs::path>& target, bool force, 
                              ParakeetEncoderPrecision precision, std::optional<ComputeUnits> encoderComputeUnits,
                              const ProgressHandler& progressHandler, std::stop_token stop, const Loader& loader) {
   const fs::path folder = target.value_or(defaultCacheDirectory(version));
-  logger().info("Downloading ASR models to: " + folder.string());
+  AsrModels::logger().info("Downloading ASR models to: " + folder.string());
   const fs::path modelsRoot = folder.parent_path();
   const Repo repo = asrModelVersion::repo(version);
   const auto variant = asrModelFiles::variant(version, precision);
@@ -213,7 +213,7 @@ fs::path AsrModels::download(const std::optional<fs::path>& target, bool force, 
     std::error_code ec;
     if (fs::exists(folder, ec)) fs::remove_all(folder);
   } else if (current && modelsExist(folder, version, precision)) {
-    logger().info("ASR models already present at: " + folder.string());
+    AsrModels::logger().info("ASR models already present at: " + folder.string());
     return folder;
   }
 
@@ -232,7 +232,7 @@ fs::path AsrModels::download(const std::optional<fs::path>& target, bool force, 
                          loader);
   }
   ensureVocabulary(modelsRoot, version, stop);
-  logger().info("Successfully downloaded ASR models");
+  AsrModels::logger().info("Successfully downloaded ASR models");
   return folder;
 }
 
@@ -242,13 +242,13 @@ void AsrModels::ensureVocabulary(const fs::path& modelsRoot, AsrModelVersion ver
   const fs::path location = modelsRoot / folderName(repo) / name;
   std::error_code ec;
   if (fs::exists(location, ec)) return;
-  logger().info("Vocabulary " + name + " missing after model download; fetching directly");
+  AsrModels::logger().info("Vocabulary " + name + " missing after model download; fetching directly");
   const std::string revision = ModelRegistry::effectiveRevision(remotePath(repo), sonwick::revision(repo));
   const std::string url = ModelRegistry::resolveModel(ModelRegistry::effectiveRepo(remotePath(repo)), name, revision);
   const std::string data = ModelHub::fetchFile(url, name, 4, 1.0, stop);
   fs::create_directories(location.parent_path());
   quillory::files::writeAtomically(location, data);
-  logger().info("Downloaded vocabulary " + name + " (" + std::to_string(data.size() / 1024) + " KB)");
+  AsrModels::logger().info("Downloaded vocabulary " + name + " (" + std::to_string(data.size() / 1024) + " KB)");
 }
 
 AsrModels AsrModels::downloadAndLoad(const std::optional<fs::path>& target,

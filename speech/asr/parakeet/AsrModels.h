@@ -20,6 +20,7 @@
 #include "speech/asr/parakeet/AsrConstants.h"
 #include "speech/asr/parakeet/AsrModelVersion.h"
 #include "speech/models/Repo.h"
+#include "speech/runtime/AppLogger.h"
 #include "speech/runtime/ComputeUnits.h"
 #include "speech/runtime/DownloadConfig.h"
 
@@ -133,6 +134,8 @@ struct AsrModels {
                                                             const std::filesystem::path& folder, ComputeUnits units,
                                                             const quillory::ml::ModelConfiguration& base,
                                                             const Loader& loader = quillory::ml::onnxLoader());
+  // The model set's logger (category "AsrModels").
+  static const AppLogger& logger();
   static void ensureVocabulary(const std::filesystem::path& modelsRoot, AsrModelVersion version,
                                std::stop_token stop = {});
 };

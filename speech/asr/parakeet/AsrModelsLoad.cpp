@@ -15,11 +15,6 @@ namespace ml = quillory::ml;
 
 namespace {
 
-const AppLogger& logger() {
-  static const AppLogger instance("AsrModels");
-  return instance;
-}
-
 std::string unitsLabel(ComputeUnits units) {
   switch (units) {
     case ComputeUnits::cpuOnly: return "cpuOnly";
@@ -94,9 +89,9 @@ std::vector<EncoderLadderFunction> AsrModels::loadEncoderLadder(const fs::path& 
       ladder.push_back({seconds, melFrames(*model).value_or(expected), model});
       char ms[32];
       std::snprintf(ms, sizeof ms, "%.0f", elapsed);
-      logger().info("Loaded encoder function " + name + " in " + ms + " ms");
+      AsrModels::logger().info("Loaded encoder function " + name + " in " + ms + " ms");
     } catch (const std::exception& error) {
-      logger().warning("Encoder function " + name + " failed to load: " + error.what());
+      AsrModels::logger().warning("Encoder function " + name + " failed to load: " + error.what());
     }
   }
   std::stable_sort(ladder.begin(), ladder.end(), [](const auto& a, const auto& b) { return a.seconds < b.seconds; });
@@ -107,7 +102,7 @@ AsrModels AsrModels::load(const fs::path& from, std::optional<ml::ModelConfigura
                           AsrModelVersion version, ParakeetEncoderPrecision precision,
                           std::optional<ComputeUnits> encoderComputeUnits, const ProgressHandler& progressHandler,
                           std::stop_token stop, const Loader& loader) {
-  logger().info("Loading ASR models from: " + from.string());
+  AsrModels::logger().info("Loading ASR models from: " + from.string());
   const ml::ModelConfiguration config = configuration.value_or(defaultConfiguration());
   const fs::path modelsRoot = from.parent_path();
   const Repo repo = asrModelVersion::repo(version);
@@ -133,7 +128,7 @@ AsrModels AsrModels::load(const fs::path& from, std::optional<ml::ModelConfigura
   for (const auto& spec : specs) {
     if (auto model = group(repo, spec.fileName, spec.computeUnits, variant)) {
       loaded[spec.fileName] = model;
-      logger().info("Loaded " + spec.fileName + " with compute units: " + unitsLabel(spec.computeUnits));
+      AsrModels::logger().info("Loaded " + spec.fileName + " with compute units: " + unitsLabel(spec.computeUnits));
     }
   }
   AsrModels models;
@@ -157,7 +152,7 @@ AsrModels AsrModels::load(const fs::path& from, std::optional<ml::ModelConfigura
       if (i) line += ", ";
       line += secondsText(models.encoderLadder[i].seconds) + " s";
     }
-    logger().info(line);
+    AsrModels::logger().info(line);
   }
 
   const std::string decoderFile = asrModelFiles::decoder(version);
@@ -171,7 +166,7 @@ AsrModels AsrModels::load(const fs::path& from, std::optional<ml::ModelConfigura
                                    : "";
     throw AsrModelsError::loadingFailed("Failed to load joint model " + jointFile + suffix);
   }
-  logger().info("Loaded " + jointFile);
+  AsrModels::logger().info("Loaded " + jointFile);
 
   if (asrModelVersion::hasFusedEncoder(version)) {
     const fs::path local = modelsRoot / folderName(repo) / ModelNames::ASR::ctcHeadFile;
@@ -181,23 +176,23 @@ AsrModels AsrModels::load(const fs::path& from, std::optional<ml::ModelConfigura
         ml::ModelConfiguration ctcConfig;
         ctcConfig.computeUnits = config.computeUnits;
         models.ctcHead = loader.load(local, ctcConfig);
-        logger().info("[Beta] Loaded CTC head model from local directory");
+        AsrModels::logger().info("[Beta] Loaded CTC head model from local directory");
       } catch (const std::exception&) {
-        logger().warning("CTC head model found but failed to load: " + local.string());
+        AsrModels::logger().warning("CTC head model found but failed to load: " + local.string());
       }
     }
     if (!models.ctcHead) {
       try {
         models.ctcHead = group(Repo::parakeetCtc110m, std::string(ModelNames::ASR::ctcHeadFile), config.computeUnits,
                                std::nullopt);
-        if (models.ctcHead) logger().info("[Beta] Loaded CTC head model from HF repo");
+        if (models.ctcHead) AsrModels::logger().info("[Beta] Loaded CTC head model from HF repo");
       } catch (const std::exception& error) {
-        logger().warning(std::string("CTC head model not available: ") + error.what());
+        AsrModels::logger().warning(std::string("CTC head model not available: ") + error.what());
       }
     }
   }
   models.vocabulary = loadVocabulary(from, version);
-  logger().info("Successfully loaded all ASR models with optimized compute units");
+  AsrModels::logger().info("Successfully loaded all ASR models with optimized compute units");
   return models;
 }
 

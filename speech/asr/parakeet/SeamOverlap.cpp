@@ -11,19 +11,13 @@
 namespace sonwick::SeamOverlap {
 namespace {
 
+using TokenText::continuesWithLetters;
+using TokenText::isJoiner;
 using TokenText::isPunctuationOnlyPiece;
 using TokenText::normalizedWordText;
 using TokenText::SeamWord;
 using TokenText::startsWord;
 using TokenText::wordEnd;
-
-bool continuesWithLetters(const std::string& piece) {
-  if (TokenText::hasBoundaryPrefix(piece)) return false;
-  const std::string c = TokenText::content(piece);
-  return c.empty() || TokenText::isLetterBearing(c);
-}
-
-bool isJoiner(const std::string& piece) { return piece == "'" || piece == "\xE2\x80\x99" || piece == "-"; }
 
 std::string wordText(std::span<const std::string> pieces, std::size_t from, std::size_t to) {
   return normalizedWordText(pieces.subspan(from, to - from));

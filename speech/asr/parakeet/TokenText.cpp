@@ -51,15 +51,15 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
 }
 
-bool isJoiner(std::string_view text) { return text == "'" || text == "\xE2\x80\x99" || text == "-"; }
+}  // namespace
+
+bool isJoiner(std::string_view piece) { return piece == "'" || piece == "\xE2\x80\x99" || piece == "-"; }
 
 bool continuesWithLetters(std::string_view piece) {
   if (hasBoundaryPrefix(piece)) return false;
   const std::string c = content(piece);
   return c.empty() || isLetterBearing(c);
 }
-
-}  // namespace
 
 std::string convertTokensToText(std::span<const int> ids, const Vocabulary& vocabulary) {
   std::string joined;

@@ -26,6 +26,10 @@ std::optional<std::string> wordCore(std::string_view piece);
 std::string content(std::string_view piece);
 bool isLetterBearing(std::string_view text);
 bool isPunctuationOnlyPiece(std::string_view piece);
+// Exactly "'", U+2019 or "-".
+bool isJoiner(std::string_view piece);
+// A continuation piece whose content is empty or letter-bearing: it carries on the word before it.
+bool continuesWithLetters(std::string_view piece);
 bool startsWord(std::size_t index, std::span<const std::string> pieces);
 std::size_t wordEnd(std::size_t start, std::span<const std::string> pieces);
 std::vector<std::string> firstWordPieces(std::span<const std::string> pieces);
