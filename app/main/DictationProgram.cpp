@@ -148,6 +148,8 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
   });
 }
 
+AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }
+
 DictationProgram::~DictationProgram() {
   model_.reset();
   parts_->history.flush();
