@@ -175,9 +175,6 @@ class OpenAIClient {
   std::shared_ptr<std::set<std::string>> noTemperature_ = std::make_shared<std::set<std::string>>();
 };
 
-// US dollars per minute of audio of the models priced by the minute.
-std::optional<double> pricePerMinute(TranscriptionModel model);
-
 // Reads a whole recording; fails with a file error.
 Outcome<QByteArray> readRecording(const std::filesystem::path& path);
 
