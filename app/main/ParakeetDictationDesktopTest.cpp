@@ -3,19 +3,14 @@
 // played into the sound server while a take runs, and the pasted text is the tones' token text.
 #include <gtest/gtest.h>
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QProcess>
 #include <fstream>
 
-#include "app/shell/DesktopDeliveryRig.h"
+#include "app/main/ProgramDictation.h"
 #include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
-#include "platform/input/KeyCodes.h"
 #include "platform/text/Unicode.h"
 #include "speech/asr/parakeet/ToneModels.h"
 #include "speech/audio/TestAudio.h"
-#include "tests/desktop/DesktopSession.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quillory {
@@ -52,22 +47,8 @@ TEST_F(ParakeetDictationDesktopTest, TheProgramDictatesToneWordsWithParakeet) {
   testing::ScopedEnv registry{"REGISTRY_URL", "http://127.0.0.1:9"};  // nothing to fetch: the set is complete
 
   QProcess program;
-  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  program.start(QStringLiteral(QUILLORY_PROGRAM), {});
-  ASSERT_TRUE(program.waitForStarted(5000));
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  ASSERT_TRUE(testing::waitUntil(
-      [&] { return bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 15));
-  editor.focus();
-  testing::pumpEvents(0.5);
-
-  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Option));
-  testing::pumpEvents(1.5);  // the take starts
-  QProcess play;
-  play.start("paplay", {QString::fromStdString(take.string())});
-  ASSERT_TRUE(play.waitForFinished(20000)) << "paplay did not finish";
-  testing::pumpEvents(0.5);
-  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Option));
+  ASSERT_EQ(testing::startProgram(program), "");
+  ASSERT_EQ(testing::dictateThroughTheSoundServer(*this, take), "");
 
   EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(editor.text()).empty(); }, 40))
       << "nothing arrived in the editor";
