@@ -14,8 +14,10 @@
 namespace quillory {
 
 AppModel::AppModel(Services services, QObject* parent)
-    : ShellModel(parent), x_(std::move(services)), settings_(x_.defaults, x_.keychain, x_.scheduler, x_.background) {
-  canPasteIntoOtherApps_ = x_.desktop.isTrusted();
+    : ShellModel(parent),
+      x_(std::move(services)),
+      settings_(x_.defaults, x_.keychain, x_.scheduler, x_.background),
+      permissions_(x_.desktop, settings_, x_.loginItem, x_.onboarding) {
   destination_ = DictationDestination::unknown();
   settings_.setCloudSync(x_.cloudSync);
   connect(&settings_, &SettingsModel::settingsChanged, this, &AppModel::settingsChanged);
@@ -26,11 +28,11 @@ AppModel::AppModel(Services services, QObject* parent)
   connect(&settings_, &SettingsModel::uiLanguageChanged, this, &ShellModel::statusChanged);
   connect(&settings_, &SettingsModel::transportChanged, this, [this] { streamingWorks_ = true; });
   connect(&settings_, &SettingsModel::keepAudioTurnedOff, this, &AppModel::discardStoredAudio);
-  isOnboardingPresented_ = !s_.hasCompletedOnboarding;
-  if (x_.loginItem != nullptr) {
-    launchAtLogin_ = x_.loginItem->isEnabled();
-    launchAtLoginNeedsApproval_ = x_.loginItem->requiresApproval();
-  }
+  connect(&permissions_, &PermissionsModel::canPasteIntoOtherAppsChanged, this,
+          &ShellModel::canPasteIntoOtherAppsChanged);
+  connect(&permissions_, &PermissionsModel::canPasteIntoOtherAppsChanged, this, &ShellModel::statusChanged);
+  connect(&permissions_, &PermissionsModel::loginItemChanged, this, &AppModel::settingsChanged);
+  connect(&permissions_, &PermissionsModel::onboardingChanged, this, &AppModel::onboardingChanged);
 
   installHooks();
   if (x_.cloudAccount != nullptr) {
@@ -157,13 +159,6 @@ void AppModel::scheduleIdleReset() {
   after(1.2, [this] {
     if (phase_.is(Phase::Kind::success)) setPhase(Phase::idle());
   });
-}
-
-void AppModel::setCanPasteIntoOtherApps(bool value) {
-  if (canPasteIntoOtherApps_ == value) return;
-  canPasteIntoOtherApps_ = value;
-  emit canPasteIntoOtherAppsChanged();
-  emit statusChanged();
 }
 
 bool AppModel::isRecording() const { return x_.recorder.isRecording(); }

@@ -16,6 +16,7 @@
 
 #include "app/audio/AudioStore.h"
 #include "app/dictation/AppSettings.h"
+#include "app/dictation/PermissionsModel.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/dictation/DictationPorts.h"
 #include "app/notes-model/DictationDestination.h"
@@ -144,9 +145,9 @@ class AppModel final : public ShellModel {
   bool paletteCopyFallback() const { return paletteCopyFallback_; }
   const std::string& usedModel() const { return usedModel_; }
   bool streamingWorks() const { return streamingWorks_; }
-  int onboardingStepIndex() const { return onboardingStepIndex_; }
-  std::optional<std::string> launchAtLoginError() const { return launchAtLoginError_; }
-  bool launchAtLoginNeedsApproval() const { return launchAtLoginNeedsApproval_; }
+  int onboardingStepIndex() const { return permissions_.onboardingStepIndex(); }
+  std::optional<std::string> launchAtLoginError() const { return permissions_.launchAtLoginError(); }
+  bool launchAtLoginNeedsApproval() const { return permissions_.launchAtLoginNeedsApproval(); }
 
   // --- settings (SettingsModel)
   SettingsModel& settingsModel() { return settings_; }
@@ -208,19 +209,20 @@ class AppModel final : public ShellModel {
   void setPaletteOrigin(std::optional<ScreenPoint> value);
   void setShortcut(ShortcutChoice value) { settings_.setShortcut(value); }
   void setPushToTalkMode(PushToTalkMode value) { settings_.setPushToTalkMode(value); }
-  bool launchAtLogin() const { return launchAtLogin_; }
-  void setLaunchAtLogin(bool value);
+  bool launchAtLogin() const { return permissions_.launchAtLogin(); }
+  void setLaunchAtLogin(bool value) { permissions_.setLaunchAtLogin(value); }
   void discardStoredAudio();
   void setPasteOnly(const std::set<std::string>& identifiers) { settings_.setPasteOnly(identifiers); }
-  // --- permissions, login item, first run
-  bool needsAccessibility() const;
-  void refreshAccessibilityTrust();
-  void refreshLaunchAtLogin();
-  void showOnboarding();
-  void finishOnboarding();
-  void setOnboardingStepIndex(int index);
-  bool onboardingDidPromptAccessibility() const { return onboardingDidPromptAccessibility_; }
-  void setOnboardingDidPromptAccessibility(bool value);
+  // --- permissions, login item, first run (PermissionsModel)
+  PermissionsModel& permissionsModel() { return permissions_; }
+  bool needsAccessibility() const { return permissions_.needsAccessibility(); }
+  void refreshAccessibilityTrust() { permissions_.refreshAccessibilityTrust(); }
+  void refreshLaunchAtLogin() { permissions_.refreshLaunchAtLogin(); }
+  void showOnboarding() { permissions_.showOnboarding(); }
+  void finishOnboarding() { permissions_.finishOnboarding(); }
+  void setOnboardingStepIndex(int index) { permissions_.setOnboardingStepIndex(index); }
+  bool onboardingDidPromptAccessibility() const { return permissions_.onboardingDidPromptAccessibility(); }
+  void setOnboardingDidPromptAccessibility(bool value) { permissions_.setOnboardingDidPromptAccessibility(value); }
 
   // --- settings sync
   SyncedSettings syncedSettingsSnapshot() const;
@@ -304,13 +306,13 @@ class AppModel final : public ShellModel {
   // --- ShellModel
   ShortcutChoice shortcut() const override { return s_.shortcut; }
   PushToTalkMode pushToTalkMode() const override { return s_.pushToTalkMode; }
-  bool canPasteIntoOtherApps() const override { return canPasteIntoOtherApps_; }
-  void setCanPasteIntoOtherApps(bool value) override;
+  bool canPasteIntoOtherApps() const override { return permissions_.canPasteIntoOtherApps(); }
+  void setCanPasteIntoOtherApps(bool value) override { permissions_.setCanPasteIntoOtherApps(value); }
   bool paletteShortcutEnabled() const override { return s_.paletteShortcutEnabled; }
   ShortcutChoice paletteShortcut() const override { return s_.paletteShortcut; }
   bool isCapturing() const override { return isCapturing_; }
   bool isRecording() const override;
-  bool isOnboardingPresented() const override { return isOnboardingPresented_; }
+  bool isOnboardingPresented() const override { return permissions_.isOnboardingPresented(); }
   bool restoreClipboard() const override { return s_.restoreClipboard; }
   std::optional<Insertion> lastInsertion() const override { return lastInsertion_; }
   void setLastInsertion(std::optional<Insertion> insertion) override;
@@ -427,8 +429,7 @@ class AppModel final : public ShellModel {
   Services x_;
   SettingsModel settings_;
   const AppSettings& s_ = settings_.values();
-  bool launchAtLogin_ = false;
-  bool isApplyingLoginItem_ = false;
+  PermissionsModel permissions_;
 
   Phase phase_;
   std::string liveStatus_;
@@ -436,9 +437,6 @@ class AppModel final : public ShellModel {
   bool liveTextIsPlaceholder_ = false;
   std::optional<double> lastTranscriptionConfidence_;
   std::optional<SteadyTime> serviceWaitEnds_;
-  bool launchAtLoginNeedsApproval_ = false;
-  std::optional<std::string> launchAtLoginError_;
-  bool canPasteIntoOtherApps_ = false;
   bool isCapturing_ = false;
   std::optional<Uuid> continuing_;
   std::optional<AudioStore::Pending::Purpose> capturePurpose_;
@@ -449,9 +447,6 @@ class AppModel final : public ShellModel {
   std::optional<FieldChange> lastPasteCheck_;
   bool pasteDropped_ = false;
   bool paletteCopyFallback_ = false;
-  bool isOnboardingPresented_ = true;
-  int onboardingStepIndex_ = 0;
-  bool onboardingDidPromptAccessibility_ = false;
   std::optional<DictationDestination> lastExternalApp_;
 
   bool didCorrectPlan_ = false;

@@ -1,5 +1,4 @@
-// The settings the model keeps beside SettingsModel: the palette's position, the login item and
-// the kept recordings.
+// The palette's position as the palette reports it, and the kept recordings.
 #include "app/dictation/AppModel.h"
 #include "app/notes-model/HistoryStore.h"
 
@@ -7,25 +6,6 @@ namespace quillory {
 
 void AppModel::setPaletteOrigin(std::optional<ScreenPoint> value) {
   settings_.setPaletteOrigin(value ? std::optional(std::pair{value->x, value->y}) : std::nullopt);
-}
-
-void AppModel::setLaunchAtLogin(bool value) {
-  launchAtLogin_ = value;
-  if (isApplyingLoginItem_ || x_.loginItem == nullptr) {
-    emit settingsChanged();
-    return;
-  }
-  try {
-    x_.loginItem->setEnabled(value);
-    launchAtLoginError_.reset();
-  } catch (const std::exception& error) {
-    launchAtLoginError_ = error.what();
-    isApplyingLoginItem_ = true;
-    setLaunchAtLogin(x_.loginItem->isEnabled());
-    isApplyingLoginItem_ = false;
-  }
-  launchAtLoginNeedsApproval_ = x_.loginItem->requiresApproval();
-  emit settingsChanged();
 }
 
 void AppModel::discardStoredAudio() {
