@@ -17,7 +17,8 @@ AppModel::AppModel(Services services, QObject* parent)
     : ShellModel(parent),
       x_(std::move(services)),
       settings_(x_.defaults, x_.keychain, x_.scheduler, x_.background),
-      permissions_(x_.desktop, settings_, x_.loginItem, x_.onboarding) {
+      permissions_(x_.desktop, settings_, x_.loginItem, x_.onboarding),
+      plans_(x_.history, x_.cloud, x_.scheduler, settings_, [this] { return cleanupTarget(); }) {
   destination_ = DictationDestination::unknown();
   settings_.setCloudSync(x_.cloudSync);
   connect(&settings_, &SettingsModel::settingsChanged, this, &AppModel::settingsChanged);
@@ -33,6 +34,7 @@ AppModel::AppModel(Services services, QObject* parent)
   connect(&permissions_, &PermissionsModel::canPasteIntoOtherAppsChanged, this, &ShellModel::statusChanged);
   connect(&permissions_, &PermissionsModel::loginItemChanged, this, &AppModel::settingsChanged);
   connect(&permissions_, &PermissionsModel::onboardingChanged, this, &AppModel::onboardingChanged);
+  connect(&plans_, &PlansModel::plansChanged, this, &AppModel::plansChanged);
 
   installHooks();
   if (x_.cloudAccount != nullptr) {

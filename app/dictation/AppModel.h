@@ -17,6 +17,7 @@
 #include "app/audio/AudioStore.h"
 #include "app/dictation/AppSettings.h"
 #include "app/dictation/PermissionsModel.h"
+#include "app/dictation/PlansModel.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/dictation/DictationPorts.h"
 #include "app/notes-model/DictationDestination.h"
@@ -508,39 +509,32 @@ class AppModel final : public ShellModel {
   std::shared_ptr<LiveAudioStream> liveAudioContinuation_;
   std::optional<LiveResult> liveResult_;
 
-  // --- to-do plans
+  // --- to-do plans (PlansModel)
  public:
-  // Notes whose plan request runs; the last failure of a note's request; the text of a spoken
-  // correction that could not be applied. Each change is told by plansChanged.
-  const std::set<Uuid>& planning() const { return planning_; }
-  const std::map<Uuid, std::string>& planErrors() const { return planErrors_; }
-  const std::map<Uuid, std::string>& planDrafts() const { return planDrafts_; }
-  // The to-do section has taken the note's unapplied correction.
-  void removePlanDraft(const Uuid& noteId);
-  // A correction typed or spoken by the user; `done` is told whether the plan was updated.
-  void planTodos(const Transcript& note, const std::string& instruction, std::function<void(bool)> done = nullptr);
-  // A first plan, or the plan remade for a grown note or changed options (kept as the default).
-  void replan(const Transcript& note, PlanOptions options);
-  // One request per note at a time; the reply is applied to the note as stored when it arrives.
+  PlansModel& plansModel() { return plans_; }
+  const std::set<Uuid>& planning() const { return plans_.planning(); }
+  const std::map<Uuid, std::string>& planErrors() const { return plans_.planErrors(); }
+  const std::map<Uuid, std::string>& planDrafts() const { return plans_.planDrafts(); }
+  void removePlanDraft(const Uuid& noteId) { plans_.removePlanDraft(noteId); }
+  void planTodos(const Transcript& note, const std::string& instruction, std::function<void(bool)> done = nullptr) {
+    plans_.planTodos(note, instruction, std::move(done));
+  }
+  void replan(const Transcript& note, PlanOptions options) { plans_.replan(note, options); }
   void requestPlan(const Transcript& note, PlanOptions options, std::optional<std::string> instruction,
-                   std::function<void(bool)> done = nullptr);
-  void togglePlanItem(const Uuid& noteId, const Uuid& itemId);
-  void undoPlanChange(const Uuid& noteId);
-  void removeTodos(const Uuid& noteId);
+                   std::function<void(bool)> done = nullptr) {
+    plans_.requestPlan(note, options, std::move(instruction), std::move(done));
+  }
+  void togglePlanItem(const Uuid& noteId, const Uuid& itemId) { plans_.togglePlanItem(noteId, itemId); }
+  void undoPlanChange(const Uuid& noteId) { plans_.undoPlanChange(noteId); }
+  void removeTodos(const Uuid& noteId) { plans_.removeTodos(noteId); }
 
  signals:
   void plansChanged();
 
  private:
-  static constexpr std::size_t kPlanHistoryLimit = 20;
   // The end of a take spoken to correct a note's plan, in place of clean-up and delivery.
   void finishPlanCorrection(const std::string& text, const AudioStore::Pending& take);
-  bool applyPlanReply(const Uuid& noteId, const Outcome<std::string>& outcome, const PlanOptions& options,
-                      const std::optional<std::string>& instruction);
-  std::set<Uuid> planning_;
-  std::map<Uuid, std::string> planErrors_;
-  std::map<Uuid, std::string> planDrafts_;
-  std::map<Uuid, std::unique_ptr<CloudOperation>> planRequests_;
+  PlansModel plans_;
 };
 
 }  // namespace quillory
