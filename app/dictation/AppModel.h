@@ -16,6 +16,7 @@
 
 #include "app/audio/AudioStore.h"
 #include "app/dictation/AppSettings.h"
+#include "app/dictation/NotesModel.h"
 #include "app/dictation/PermissionsModel.h"
 #include "app/dictation/PlansModel.h"
 #include "app/dictation/SettingsModel.h"
@@ -212,7 +213,7 @@ class AppModel final : public ShellModel {
   void setPushToTalkMode(PushToTalkMode value) { settings_.setPushToTalkMode(value); }
   bool launchAtLogin() const { return permissions_.launchAtLogin(); }
   void setLaunchAtLogin(bool value) { permissions_.setLaunchAtLogin(value); }
-  void discardStoredAudio();
+  void discardStoredAudio() { notes_.discardStoredAudio(); }
   void setPasteOnly(const std::set<std::string>& identifiers) { settings_.setPasteOnly(identifiers); }
   // --- permissions, login item, first run (PermissionsModel)
   PermissionsModel& permissionsModel() { return permissions_; }
@@ -276,16 +277,19 @@ class AppModel final : public ShellModel {
   void startPaletteAction(const TextAction& action, const Uuid& noteId,
                           const std::optional<std::string>& bundleIdentifier);
 
-  // --- note edits
-  void applyCorrection(const Transcript& note, const std::string& corrected);
-  void learnVocabulary(const std::string& oldText, const std::string& corrected);
-  std::vector<std::string> vocabularyEntries() const;
-  void forgetRecentlyLearned();
-  void setNoteTitle(const Transcript& note, const std::string& title);
-  void applyAction(const TextAction& action, const Transcript& note);
-  void revertToDictation(const Transcript& note);
-  const std::vector<std::string>& recentlyLearned() const { return recentlyLearned_; }
-  const std::set<Uuid>& cleaning() const { return cleaning_; }
+  // --- note edits (NotesModel)
+  NotesModel& notesModel() { return notes_; }
+  void applyCorrection(const Transcript& note, const std::string& corrected) { notes_.applyCorrection(note, corrected); }
+  void learnVocabulary(const std::string& oldText, const std::string& corrected) {
+    notes_.learnVocabulary(oldText, corrected);
+  }
+  std::vector<std::string> vocabularyEntries() const { return notes_.vocabularyEntries(); }
+  void forgetRecentlyLearned() { notes_.forgetRecentlyLearned(); }
+  void setNoteTitle(const Transcript& note, const std::string& title) { notes_.setNoteTitle(note, title); }
+  void applyAction(const TextAction& action, const Transcript& note) { notes_.applyAction(action, note); }
+  void revertToDictation(const Transcript& note) { notes_.revertToDictation(note); }
+  const std::vector<std::string>& recentlyLearned() const { return notes_.recentlyLearned(); }
+  const std::set<Uuid>& cleaning() const { return notes_.cleaning(); }
 
   // --- action lists
   std::vector<TextAction> defaultActionChoices() const { return settings_.defaultActionChoices(); }
@@ -451,9 +455,6 @@ class AppModel final : public ShellModel {
   std::optional<DictationDestination> lastExternalApp_;
 
   bool didCorrectPlan_ = false;
-  std::vector<std::string> recentlyLearned_;
-  std::set<Uuid> cleaning_;
-  std::map<Uuid, std::unique_ptr<CloudOperation>> rewrites_;
   std::deque<std::function<void()>> palettePicks_;
   bool paletteBusy_ = false;
   std::unique_ptr<CloudOperation> paletteRequest_;
@@ -535,6 +536,7 @@ class AppModel final : public ShellModel {
   // The end of a take spoken to correct a note's plan, in place of clean-up and delivery.
   void finishPlanCorrection(const std::string& text, const AudioStore::Pending& take);
   PlansModel plans_;
+  NotesModel notes_;
 };
 
 }  // namespace quillory
