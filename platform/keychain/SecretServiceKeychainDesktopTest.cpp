@@ -103,5 +103,22 @@ TEST(SecretServiceKeychainDesktop, KeepsBytesThatAreNotUtf8) {
   keychain.remove(kOpenAI);
 }
 
+// The desktop's own keyring tools find what the program stores, and the program finds what they
+// store, by the two attributes alone.
+TEST(SecretServiceKeychainDesktop, SharesItemsWithTheDesktopsKeyringTools) {
+  SecretServiceKeychain keychain;
+  keychain.save(kOpenAI, "sk-from-quillory");
+  EXPECT_EQ(runAndRead("secret-tool lookup service com.brindle.app account openai-api-key"),
+            "sk-from-quillory");
+  keychain.remove(kOpenAI);
+
+  ASSERT_EQ(std::system("printf 'sk-from-the-tool' | secret-tool store --label=key "
+                        "service com.brindle.app account openai-api-key"),
+            0);
+  EXPECT_EQ(keychain.read(kOpenAI), "sk-from-the-tool");
+  keychain.remove(kOpenAI);
+  EXPECT_EQ(runAndRead("secret-tool lookup service com.brindle.app account openai-api-key"), "");
+}
+
 }  // namespace
 }  // namespace quillory
