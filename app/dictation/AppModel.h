@@ -253,6 +253,10 @@ class AppModel final : public ShellModel {
   // --- status
   std::string statusDetail() const;
   static std::string durationText(int seconds);
+  // The caret captured when the recording started (y-up screen coordinates), none when absent.
+  const std::optional<Rect>& recordingCaret() const { return recordingCaret_; }
+  // Back to idle after a failure, continuing no note; nothing in any other phase.
+  void dismissFailure();
 
   // --- delivery
   bool canUndoLastInsertion() const;
@@ -346,8 +350,8 @@ class AppModel final : public ShellModel {
   void captureTarget();
   void captureSelectedText();
   void stopRecording();
-  void stopped(const DictationRecorder::Take& take);
-  void keepStoppedTake(const DictationRecorder::Take& take);
+  void stopped(AudioStore::Pending take);
+  void keepStoppedTake(AudioStore::Pending take);
   void watchSilence(double elapsed);
   void recordingFailed(const Failure& failure);
 
