@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "platform/files/PrivateTempDir.h"
-#include "platform/keychain/SecretServiceKeychain.h"
+#include "platform/keychain/secret-service/SecretServiceKeychain.h"
 #include "tests/desktop/PrivateSessionBus.h"
 
 namespace quillory {
