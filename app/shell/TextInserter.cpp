@@ -13,7 +13,6 @@ namespace {
 constexpr double kRestoreDelay = 0.6;
 constexpr double kModifierWait = 0.4;
 constexpr double kSpinStep = 0.01;
-constexpr double kUndoWindow = 30;
 
 constexpr std::array<std::uint16_t, 6> kWaitedModifiers = {keys::kLeftOption, keys::kRightOption,
                                                            keys::kLeftShift,  keys::kRightShift,
@@ -104,7 +103,7 @@ void TextInserter::postCommandKey(std::uint16_t keyCode, std::function<void()> t
 
 void TextInserter::undoInsertion(const Insertion& insertion, std::function<void(bool)> done) {
   const double age = Seconds(s_.scheduler.wallNow() - insertion.insertedAt).count();
-  if (!(age < kUndoWindow)) {
+  if (!(age < kUndoWindowSeconds)) {
     done(false);
     return;
   }

@@ -17,6 +17,9 @@
 
 namespace quillory {
 
+// How long after an insertion it can still be taken back.
+inline constexpr double kUndoWindowSeconds = 30;
+
 struct Insertion {
   std::string text;
   std::optional<std::string> destination;  // identifier of the application that received it
