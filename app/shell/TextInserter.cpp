@@ -37,7 +37,7 @@ std::optional<std::string> TextInserter::frontmostIdentifier() {
   return app->identifier;
 }
 
-void TextInserter::putOnPasteboard(const std::string& text) {
+void TextInserter::copy(const std::string& text) {
   s_.pasteboard.clear();
   s_.pasteboard.setString(text);
 }
@@ -46,7 +46,7 @@ void TextInserter::paste(const std::string& text, const std::optional<std::strin
                          bool restoreClipboard, std::function<void(Insertion)> done) {
   std::optional<PasteboardSnapshot> snapshot;
   if (restoreClipboard) snapshot = snapshotPasteboard();
-  putOnPasteboard(text);
+  copy(text);
   const std::int64_t changeCount = s_.pasteboard.changeCount();
   postCommandKey(keys::kV, [this, text, destination, snapshot = std::move(snapshot), changeCount,
                             done = std::move(done)]() mutable {
@@ -127,7 +127,7 @@ void TextInserter::replaceInsertion(const Insertion& previous, const std::string
   if (previous.destination) {
     const auto front = frontmostIdentifier();
     if (!front || *front != *previous.destination) {
-      putOnPasteboard(text);
+      copy(text);
       done(std::nullopt);
       return;
     }
@@ -138,7 +138,7 @@ void TextInserter::replaceInsertion(const Insertion& previous, const std::string
   }
   undoInsertion(previous, [this, previous, text, restoreClipboard, done = std::move(done)](bool undone) mutable {
     if (!undone) {
-      putOnPasteboard(text);
+      copy(text);
       done(std::nullopt);
       return;
     }
