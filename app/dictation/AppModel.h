@@ -253,6 +253,10 @@ class AppModel final : public ShellModel {
   // --- status
   std::string statusDetail() const;
   static std::string durationText(int seconds);
+  // The caret captured when the recording started (y-up screen coordinates), none when absent.
+  const std::optional<Rect>& recordingCaret() const { return recordingCaret_; }
+  // Back to idle after a failure, continuing no note; nothing in any other phase.
+  void dismissFailure();
 
   // --- delivery
   bool canUndoLastInsertion() const;

@@ -137,6 +137,8 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
   model_ = std::make_unique<AppModel>(std::move(services));
 }
 
+AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }
+
 DictationProgram::~DictationProgram() {
   model_.reset();
   parts_->history.flush();
