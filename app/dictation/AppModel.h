@@ -365,6 +365,8 @@ class AppModel final : public ShellModel {
   void plainUpload(const std::shared_ptr<Run>& run, const std::filesystem::path& file, const APITarget& target,
                    const std::optional<std::string>& prompt, Then<std::string> done);
   void tickProgress(std::weak_ptr<Run> run);
+  // While a call waits because the service asked for it, the status says so; false otherwise.
+  bool showServiceWait();
 
   // pipeline
   void runProcessing(const AudioStore::Pending& take, std::function<void()> done);
@@ -430,6 +432,7 @@ class AppModel final : public ShellModel {
   std::string liveText_;
   bool liveTextIsPlaceholder_ = false;
   std::optional<double> lastTranscriptionConfidence_;
+  std::optional<SteadyTime> serviceWaitEnds_;
   bool launchAtLoginNeedsApproval_ = false;
   std::optional<std::string> launchAtLoginError_;
   bool canPasteIntoOtherApps_ = false;

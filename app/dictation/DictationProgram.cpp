@@ -64,7 +64,7 @@ struct DictationProgram::Parts {
         recorder(input, scheduler, qtMainThread(), files::PrivateTempDir::shared().path()),
         recorderService(recorder),
         system(recognizer, qtMainThread()),
-        models(scheduler, qtMainThread(), unavailableWhisperPackage(), unavailableParakeetPackage()),
+        models(scheduler, qtMainThread(), unavailableWhisperPackage(), sonwickParakeetPackage()),
         recognizers(system, &models),
         cloud(client),
         live(client, scheduler),
