@@ -5,6 +5,7 @@
 
 #include "app/shell/HotKeyController.h"
 #include "platform/defaults/SettingsStore.h"
+#include "platform/json/Json.h"
 
 namespace quillory {
 namespace {
@@ -76,9 +77,7 @@ E enumeration(const SettingsStore& store, const char* key, E fallback) {
 std::optional<nlohmann::json> jsonValue(const SettingsStore& store, const char* key) {
   const auto data = store.dataValue(key);
   if (!data) return std::nullopt;
-  auto parsed = nlohmann::json::parse(*data, nullptr, false);
-  if (parsed.is_discarded()) return std::nullopt;
-  return parsed;
+  return json::parse(*data);
 }
 
 void writeJson(SettingsStore& store, const char* key, const nlohmann::json& value) {
@@ -161,11 +160,12 @@ AppSettings AppSettings::load(const SettingsStore& store) {
     std::map<std::string, Date> dates;
     bool ok = true;
     for (const auto& [request, value] : json->items()) {
-      if (!value.is_number()) {
+      const auto date = value.is_number() ? fromReferenceSeconds(value.get<double>()) : std::nullopt;
+      if (!date) {
         ok = false;
         break;
       }
-      dates[request] = fromReferenceSeconds(value.get<double>());
+      dates[request] = *date;
     }
     if (ok) s.recentCommandDates = std::move(dates);
   }

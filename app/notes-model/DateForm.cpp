@@ -46,7 +46,7 @@ Date decodeDate(const json::Json& value, DateForm form) {
   const double highest = toReferenceSeconds(time_point_cast<Date::duration>(kFarFuture));
   if (seconds < lowest) return distantPast();
   if (seconds > highest) throw json::DecodeError("a date lies too far in the future");
-  return fromReferenceSeconds(seconds);
+  return *fromReferenceSeconds(seconds);
 }
 
 Date requireDate(const json::Json& object, std::string_view key, DateForm form) {

@@ -16,7 +16,7 @@
 namespace quillory {
 namespace {
 
-Date at(double referenceSeconds) { return fromReferenceSeconds(referenceSeconds); }
+Date at(double referenceSeconds) { return *fromReferenceSeconds(referenceSeconds); }
 
 Transcript note(const std::string& text, double created) { return Transcript::make(text, at(created), 1, "m"); }
 

@@ -20,7 +20,7 @@ namespace {
 
 using json::Json;
 
-Date at(double referenceSeconds) { return fromReferenceSeconds(referenceSeconds); }
+Date at(double referenceSeconds) { return *fromReferenceSeconds(referenceSeconds); }
 
 SyncedHistory historyOf(int notes, double time = 0) {
   SyncedHistory history;

@@ -10,7 +10,7 @@ namespace {
 
 using json::Json;
 
-Date at(double referenceSeconds) { return fromReferenceSeconds(referenceSeconds); }
+Date at(double referenceSeconds) { return *fromReferenceSeconds(referenceSeconds); }
 
 Transcript fullNote() {
   Transcript note = Transcript::make("Hello there.", at(1000), 12.5, "whisper-1", Transcript::Latency{3, 2, 1},

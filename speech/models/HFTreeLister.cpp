@@ -88,8 +88,9 @@ std::vector<RemoteFile> listFolder(std::string_view repo, std::string_view revis
                                                             std::to_string(response.status) + ")");
     }
     rejectHTMLListing(body, folder);
-    const auto json = quillory::json::Json::parse(body);  // a parse failure is thrown as it is
-    if (!json.is_array()) throw DownloadError::invalidResponse();
+    const auto parsed = quillory::json::parse(body);
+    if (!parsed || !parsed->is_array()) throw DownloadError::invalidResponse();
+    const auto& json = *parsed;
     for (const auto& entry : json) {
       if (!entry.is_object()) throw DownloadError::invalidResponse();
     }
