@@ -12,22 +12,9 @@ std::string encode(const SyncedHistory& history) {
   return history.toJson(DateForm::iso8601).dump(-1, ' ', false, json::Json::error_handler_t::replace);
 }
 
-std::optional<SyncedHistory> decode(std::string_view bytes) {
-  auto value = json::parse(bytes);
-  if (!value) return std::nullopt;
-  try {
-    return SyncedHistory::fromJson(*value, DateForm::iso8601);
-  } catch (const json::DecodeError&) {
-  }
-  if (!value->is_array()) return std::nullopt;
-  try {
-    SyncedHistory older;
-    older.items.reserve(value->size());
-    for (const auto& note : *value) older.items.push_back(Transcript::fromJson(note, DateForm::referenceSeconds));
-    return older;
-  } catch (const json::DecodeError&) {
-    return std::nullopt;
-  }
+std::optional<DecodedHistory> decode(std::string_view bytes) {
+  if (auto current = decodeHistory(bytes, DateForm::iso8601)) return current;
+  return decodeNoteArray(bytes, DateForm::referenceSeconds);
 }
 
 }  // namespace quillory::notesfile

@@ -16,7 +16,8 @@ std::filesystem::path defaultPath();
 std::string encode(const SyncedHistory& history);
 
 // The current form, else the older form (notes only: no tombstones, updatedAt the distant past);
-// nullopt when the bytes are neither.
-std::optional<SyncedHistory> decode(std::string_view bytes);
+// nullopt when the bytes are neither. Notes and tombstones that cannot be read are left out and
+// counted.
+std::optional<DecodedHistory> decode(std::string_view bytes);
 
 }  // namespace quillory::notesfile

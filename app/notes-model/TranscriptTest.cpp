@@ -81,6 +81,8 @@ TEST(Transcript, DamagedDeliveryOrLatencyIsDroppedButOtherDamageFailsTheNote) {
       {"delivery", Json{{"appName", "X"}, {"result", "sent"}, {"date", "2026-03-14T09:26:53Z"}}},
       {"delivery", Json{{"result", "checked"}, {"date", "2026-03-14T09:26:53Z"}}},
       {"delivery", "checked"},
+      // given up inside a nested value: the members after it are still read
+      {"delivery", Json{{"appName", Json{{"x", Json::array({1, Json::object()})}}}, {"result", "checked"}}},
       {"latency", Json{{"total", 1}, {"cleanup", 0}}},
   };
   for (const auto& [key, member] : tolerated) {
