@@ -292,14 +292,8 @@ void AppModel::setLaunchAtLogin(bool value) {
 
 void AppModel::discardStoredAudio() {
   x_.audio.removeAllKeptAudio();
-  bool changed = false;
-  for (auto& note : x_.history.mutableItems()) {
-    if (!note.audioFiles.empty()) {
-      note.audioFiles.clear();
-      changed = true;
-    }
-  }
-  if (changed) x_.history.recordChange();
+  x_.history.updateWhere([](const Transcript& note) { return !note.audioFiles.empty(); },
+                         [](Transcript& note) { note.audioFiles.clear(); });
 }
 
 void AppModel::setPasteOnly(const std::set<std::string>& identifiers) {

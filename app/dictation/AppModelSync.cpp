@@ -12,8 +12,8 @@ namespace quillory {
 void AppModel::connectCloudSync() {
   if (x_.cloudSync == nullptr) return;
   std::weak_ptr<bool> alive = alive_;
-  x_.history.onLocalChange = [this, alive](const SyncedHistory& notes) {
-    if (alive.lock()) x_.cloudSync->pushHistory(notes);
+  x_.history.onLocalChange = [this, alive](const HistorySnapshot& notes) {
+    if (alive.lock()) x_.cloudSync->pushHistory(notes.copy(CloudSync::kHistoryItemLimit));
   };
   x_.cloudSync->onHistory = [this, alive](const SyncedHistory& remote) {
     if (alive.lock()) x_.history.merge(remote);

@@ -257,7 +257,8 @@ json::Json Transcript::toJson(DateForm form) const {
 }
 
 Transcript Transcript::fromJson(const json::Json& value, DateForm form) {
-  json::JsonReader reader(value.dump());
+  const std::string text = value.dump();
+  json::JsonReader reader(text);
   return read(reader, reader.next(), form);
 }
 

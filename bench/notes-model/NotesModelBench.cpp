@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/notes-model/CloudSync.h"
 #include "app/notes-model/HistoryMerge.h"
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-model/NotesFile.h"
@@ -127,8 +128,11 @@ void BM_AddMainThread(benchmark::State& state) {
   const auto file = folder.path() / "history.json";
   files::writeAtomically(file, notesfile::encode(fullHistory(2)));
   HistoryStore store(HistoryStore::Options{file, nullptr, {}});
+  // As the application hands each change to sync: the newest notes that sync pushes, as values.
   std::size_t handedToSync = 0;
-  store.onLocalChange = [&](const auto& notes) { handedToSync += notes.items.size() > 0; };
+  store.onLocalChange = [&](const HistorySnapshot& notes) {
+    handedToSync += notes.copy(CloudSync::kHistoryItemLimit).items.size();
+  };
   const auto extra = makeNotes(1, 3);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();

@@ -26,6 +26,7 @@ class JsonReader {
  public:
   enum class Token { beginObject, endObject, beginArray, endArray, key, string, number, boolean, null, end };
 
+  // The text is read in place: it must outlive the reader.
   explicit JsonReader(std::string_view text);
 
   // The next token; `end` once the one top-level value has been read.
