@@ -11,6 +11,7 @@
 //   peak_over_held peak_MiB / held_MiB.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -120,30 +121,47 @@ void BM_LoadNotesFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadNotesFile)->Unit(benchmark::kMillisecond);
 
-// The main thread's cost of an add at 5,000 notes: the change and handing it to the writer and
-// to sync. The write itself runs on the writer's thread and is waited for outside the timing.
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The main thread's cost of an add at 5,000 notes: the change and handing it to the writer
+// (argument 0), and also to sync as the application does when sync is on (argument 1). The write
+// runs on the writer's thread and is waited for outside the timing; what sync then does with the
+// notes (reading, merging and writing the synced value) is not counted.
 void BM_AddMainThread(benchmark::State& state) {
   app();
   files::PrivateTempDir folder;
   const auto file = folder.path() / "history.json";
   files::writeAtomically(file, notesfile::encode(fullHistory(2)));
-  HistoryStore store(HistoryStore::Options{file, nullptr, {}});
+  // The writer encodes every snapshot but keeps nothing: the disk is not what is measured here.
+  HistoryStore store(HistoryStore::Options{file, nullptr, [](const std::filesystem::path&, std::string_view) {}});
   // As the application hands each change to sync: the newest notes that sync pushes, as values.
   std::size_t handedToSync = 0;
-  store.onLocalChange = [&](const HistorySnapshot& notes) {
-    handedToSync += notes.copy(CloudSync::kHistoryItemLimit).items.size();
-  };
+  if (state.range(0) == 1) {
+    store.onLocalChange = [&](const HistorySnapshot& notes) {
+      handedToSync += notes.copy(CloudSync::kHistoryItemLimit).items.size();
+    };
+  }
   const auto extra = makeNotes(1, 3);
+  double wall = 0;
   for (auto _ : state) {
+    const double cpuStart = threadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     store.add(extra[0]);
     const auto stop = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    state.SetIterationTime(threadCpuSeconds() - cpuStart);
+    wall += std::chrono::duration<double>(stop - start).count();
     store.flush();
   }
   benchmark::DoNotOptimize(handedToSync);
+  // The timing above is the main thread's processor time; this is the time that passed meanwhile,
+  // which on a busy machine includes waiting for a processor.
+  state.counters["wall_us"] = benchmark::Counter(wall * 1e6 / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_AddMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddMainThread)->Arg(0)->Arg(1)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // An add and its write, waited for with a flush.
 void BM_AddAndWrite(benchmark::State& state) {
@@ -158,7 +176,7 @@ void BM_AddAndWrite(benchmark::State& state) {
     store.flush();
   }
 }
-BENCHMARK(BM_AddAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddAndWrite)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_MergeTwoFullValues(benchmark::State& state) {
   SyncedHistory local = fullHistory(4);
