@@ -1,0 +1,158 @@
+#include "app/main/DictationProgram.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QThreadPool>
+
+#include "app/audio/AudioRecorder.h"
+#include "app/audio/CueSounds.h"
+#include "app/audio/LocalModelStore.h"
+#include "app/audio/LocalTranscriber.h"
+#include "app/audio/MainThread.h"
+#include "app/audio/SpeechPackages.h"
+#include "app/cloud/CloudAccount.h"
+#include "app/cloud/KeychainSecretStore.h"
+#include "app/cloud/NetworkSession.h"
+#include "app/cloud/OpenRouterCatalog.h"
+#include "app/main/ProgramServices.h"
+#include "app/notes-model/CloudSync.h"
+#include "app/notes-model/HistoryStore.h"
+#include "app/notes-model/RequestLog.h"
+#include "app/notes-model/UsageStatistics.h"
+#include "app/shell/AccessibilityAccess.h"
+#include "app/shell/SelectionWriter.h"
+#include "app/shell/TextInserter.h"
+#include "platform/audio/pulse/PulseAudioInput.h"
+#include "platform/audio/pulse/PulseAudioOutput.h"
+#include "platform/audio/SerialQueue.h"
+#include "platform/defaults/FileSettingsStore.h"
+#include "platform/desktop/Autostart.h"
+#include "platform/files/Paths.h"
+#include "platform/files/PrivateTempDir.h"
+#include "platform/keychain/secret-service/SecretServiceKeychain.h"
+#include "platform/pasteboard/QtPasteboard.h"
+#include "platform/recognizer/pocketsphinx/PocketSphinxRecognizer.h"
+#include "platform/sync/FolderSyncStore.h"
+#include "platform/sync/qt/FolderSyncNotifier.h"
+
+namespace quillory {
+namespace {
+
+class Cues final : public DictationFeedback {
+ public:
+  explicit Cues(audio::AudioOutput& output) : sounds_(output) {}
+  void started() override { sounds_.playStart(); }
+  void stopped() override { sounds_.playStop(); }
+
+ private:
+  CueSounds sounds_;
+};
+
+}  // namespace
+
+struct DictationProgram::Parts {
+  Parts(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys, Frontmost& frontmost)
+      : defaults(paths::appConfigDir() / "settings.json"),
+        secrets(keychain),
+        session(network, scheduler),
+        hosts(ServiceHosts::fromSettings([this](std::string_view key) { return defaults.stringValue(key); })),
+        client(session, hosts),
+        catalog(session, hosts),
+        account(CloudClient::create(session, hosts.cloudBaseURL), secrets),
+        usage(defaults, scheduler),
+        requestLog(defaults),
+        recorder(input, scheduler, qtMainThread(), files::PrivateTempDir::shared().path()),
+        recorderService(recorder),
+        system(recognizer, qtMainThread()),
+        models(scheduler, qtMainThread(), unavailableWhisperPackage(), sonwickParakeetPackage()),
+        recognizers(system, &models),
+        cloud(client),
+        live(client, scheduler),
+        access(DeliveryServices{accessibility, pasteboard, keys, frontmost, scheduler, {}}),
+        inserter(access),
+        writer(access, inserter),
+        desktop(access, inserter, writer),
+        cues(output),
+        syncStore(defaults),
+        syncNotifier(syncStore),
+        cloudSync(syncStore, defaults, scheduler),
+        autostart("quillory", "Quillory", QCoreApplication::applicationFilePath().toStdString()),
+        loginItem(autostart) {}
+
+  FileSettingsStore defaults;
+  SecretServiceKeychain keychain;
+  KeychainSecretStore secrets;
+  QNetworkAccessManager network;
+  NetworkSession session;
+  ServiceHosts hosts;
+  OpenAIClient client;
+  OpenRouterCatalog catalog;
+  CloudAccount account;
+  UsageStatistics usage;
+  RequestLog requestLog;
+  HistoryStore history;
+  AudioStore audio;
+  audio::PulseAudioInput input;
+  audio::PulseAudioOutput output;
+  AudioRecorder recorder;
+  RecorderService recorderService;
+  recognizer::PocketSphinxRecognizer recognizer;
+  LocalTranscriber system;
+  LocalModelStore models;
+  DeviceRecognizers recognizers;
+  OpenAIClientService cloud;
+  RealtimeSessions live;
+  QtPasteboard pasteboard;
+  AccessibilityAccess access;
+  TextInserter inserter;
+  SelectionWriter writer;
+  ShellDesktop desktop;
+  Cues cues;
+  FolderSyncStore syncStore;
+  FolderSyncNotifier syncNotifier;
+  CloudSync cloudSync;
+  Autostart autostart;
+  AutostartLoginItem loginItem;
+  // Keychain writes may block on the secret service, and levelling a long recording takes a
+  // moment: one worker, in order.
+  audio::SerialQueue worker{"controller-worker"};
+};
+
+DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys,
+                                   Frontmost& frontmost)
+    : parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost)) {
+  Parts& p = *parts_;
+  // No palette or command-bar window yet: the palette shortcut and the palette's "More" open
+  // nothing.
+  model_ = std::make_unique<AppModel>(AppModel::Services{
+      .defaults = p.defaults,
+      .keychain = p.secrets,
+      .scheduler = scheduler,
+      .recorder = p.recorderService,
+      .audio = p.audio,
+      .history = p.history,
+      .usage = p.usage,
+      .requestLog = p.requestLog,
+      .cloud = p.cloud,
+      .onDevice = p.recognizers,
+      .desktop = p.desktop,
+      .feedback = &p.cues,
+      .loginItem = &p.loginItem,
+      .cloudAccount = &p.account,
+      .cloudSync = &p.cloudSync,
+      .catalog = &p.catalog,
+      .models = &p.models,
+      .background = [&queue = p.worker](std::function<void()> work) { queue.async(std::move(work)); },
+      .toMain = qtMainThread(),
+      .live = &p.live,
+  });
+}
+
+AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }
+
+DictationProgram::~DictationProgram() {
+  model_.reset();
+  parts_->history.flush();
+}
+
+}  // namespace quillory

@@ -1,0 +1,37 @@
+#pragma once
+// Everything the dictation controller owns in the running program, built in order: the settings
+// file, the keychain, the notes, usage and request stores, the recorder on the default
+// microphone, the system recogniser, the model store, the cloud client, the shell's delivery
+// code, and the model itself.
+#include <memory>
+#include <vector>
+
+#include "app/dictation/AppModel.h"
+
+class QNetworkAccessManager;
+
+namespace quillory {
+
+class Accessibility;
+class AudioRecorder;
+class Frontmost;
+class GlobalKeys;
+class Pasteboard;
+
+class DictationProgram {
+ public:
+  DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys, Frontmost& frontmost);
+  ~DictationProgram();
+  DictationProgram(const DictationProgram&) = delete;
+  DictationProgram& operator=(const DictationProgram&) = delete;
+
+  AppModel& model() { return *model_; }
+  AudioRecorder& recorder();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+  std::unique_ptr<AppModel> model_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,144 @@
+// Quillory's entry: a tray application without a main window, and the command-line verbs that
+// reach the running program ("start-dictation", "latest-note").
+#include <QApplication>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/i18n/InterfaceLanguage.h"
+#include "app/main/DictationProgram.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/MenuBarScene.h"
+#include "app/shell/IntentBridge.h"
+#include "app/shell/QuitOnSignal.h"
+#include "app/shell/SystemShortcutService.h"
+#include "app/shell/tray/AppModelStatus.h"
+#include "app/shell/tray/StatusItem.h"
+#include "app/ui-kit/StatusPillWindow.h"
+#include "platform/accessibility/atspi/AtspiAccessibility.h"
+#include "platform/clock/qt/QtScheduler.h"
+#include "platform/desktop/x11/X11Frontmost.h"
+#include "platform/input/x11/X11GlobalKeys.h"
+#include "platform/log/Logger.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: quillory [COMMAND]\n"
+    "Without a command, starts Quillory (or shows the running one).\n"
+    "Commands:\n"
+    "  start-dictation   Start dictation (or stop it while one runs)\n"
+    "  latest-note       Get latest note: print the text of the newest note\n";
+
+bool haveX11Display() {
+  const char* x11 = std::getenv("DISPLAY");
+  return x11 != nullptr && x11[0] != '\0';
+}
+
+int noDisplay() {
+  std::fprintf(stderr,
+               "Quillory needs a graphical desktop session (X11), and none was found: DISPLAY is "
+               "not set.\nStart it from your desktop session.\n");
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string verb = argc > 1 ? argv[1] : "";
+  if (verb == "--help" || verb == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!verb.empty() && verb != "start-dictation" && verb != "latest-note") {
+    std::fprintf(stderr, "quillory: unknown command \"%s\"\n%s", verb.c_str(), kUsage);
+    return 2;
+  }
+  if (verb == "latest-note") {
+    // Never an error: without a running program or without notes the text is empty.
+    QCoreApplication core(argc, argv);
+    std::printf("%s\n", quillory::requestLatestNote().value_or(std::string()).c_str());
+    return 0;
+  }
+  if (!haveX11Display()) {
+    if (verb == "start-dictation") {
+      QCoreApplication core(argc, argv);
+      if (quillory::requestStartDictation()) return 0;
+    }
+    return noDisplay();
+  }
+  // Global input and paste work through X11, also under a Wayland session (XWayland).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Quillory");
+  QApplication::setOrganizationName("Brindle");
+  QApplication::setDesktopFileName("quillory");
+  // No window is the main window: closing one must not end the program; only Quit does.
+  QApplication::setQuitOnLastWindowClosed(false);
+  quillory::quitOnTerminationSignals();
+
+  // A program that already runs takes the request; this process then ends.
+  if (verb == "start-dictation" ? quillory::requestStartDictation().has_value()
+                                : quillory::requestReopen().has_value()) {
+    return 0;
+  }
+
+  quillory::Logger log("com.brindle", "app");
+  quillory::setInterfaceLanguageOverride("system");
+
+  quillory::QtScheduler scheduler;
+  quillory::X11GlobalKeys keys;
+  quillory::X11Frontmost frontmost;
+  if (!keys.isOpen()) {
+    log.process("the X11 display could not be opened; global shortcuts are unavailable");
+  }
+  quillory::AtspiAccessibility accessibility([&frontmost]() -> std::optional<int> {
+    auto front = frontmost.frontmost();
+    if (!front) return std::nullopt;
+    return front->pid;
+  });
+
+  // The status pill starts once the menu-bar item has appeared, with the dictation's status.
+  std::unique_ptr<quillory::DictationStatus> dictationStatus;
+  quillory::StatusPillController pill(
+      scheduler, [](quillory::DictationStatus& status) { return std::make_unique<quillory::StatusPillWindow>(status); },
+      nullptr);
+  quillory::ShellHooks hooks;
+  hooks.startStatusPill = [&](quillory::ShellModel&) {
+    if (dictationStatus) pill.start(*dictationStatus);
+  };
+  hooks.post = [](std::function<void()> work) { QTimer::singleShot(0, qApp, std::move(work)); };
+  quillory::AppDelegate delegate(keys, scheduler, frontmost, [&accessibility] { return accessibility.isTrusted(); },
+                                 hooks);
+  delegate.recordingEscapeMonitor().localMonitor = [&delegate](bool install) {
+    quillory::installEscapeFilter(install, [&delegate] { delegate.recordingEscapeMonitor().fire(); });
+  };
+
+  quillory::IntentBridge& bridge = quillory::IntentBridge::shared();
+  quillory::SystemShortcutService shortcuts(bridge, [&delegate] {
+    // Opened again while running: no window of ours is on screen (the popover closes itself).
+    delegate.applicationShouldHandleReopen(false);
+  });
+  QString problem;
+  if (!shortcuts.registerOnSessionBus(problem)) {
+    log.process("the system shortcuts are unavailable: " + problem.toStdString());
+  }
+  if (verb == "start-dictation") bridge.startDictation();
+
+  // The dictation controller, handed to the menu-bar item, which configures the delegate with it
+  // when the item first shows.
+  quillory::DictationProgram program(scheduler, accessibility, keys, frontmost);
+  dictationStatus = std::make_unique<quillory::AppModelStatus>(program.model(), program.recorder());
+  quillory::MenuBarScene scene(program.model(), delegate, bridge);
+  quillory::StatusItem item(delegate, &scene, nullptr);
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    log.process("no system tray is available; Quillory runs without its icon");
+  }
+  item.show();
+  log.info("started");
+  return QApplication::exec();
+}

@@ -1,0 +1,300 @@
+#include "platform/accessibility/atspi/AtspiAccessibility.h"
+
+#include <atspi/atspi.h>
+
+#include <string_view>
+
+#include "platform/text/Unicode.h"
+
+namespace quillory {
+namespace {
+
+constexpr int kDefaultTimeoutMs = 800;  // the library's own default for a call
+constexpr int kStartupTimeMs = 15000;
+constexpr int kSearchLimit = 4000;      // elements visited at most while looking for the focus
+
+struct Error {
+  GError* error = nullptr;
+  ~Error() {
+    if (error != nullptr) g_error_free(error);
+  }
+  GError** out() { return &error; }
+  bool failed() const { return error != nullptr; }
+};
+
+template <typename T>
+struct GObjectRef {
+  T* ptr = nullptr;
+  GObjectRef() = default;
+  explicit GObjectRef(T* p) : ptr(p) {}
+  GObjectRef(GObjectRef&& o) noexcept : ptr(o.ptr) { o.ptr = nullptr; }
+  GObjectRef& operator=(GObjectRef&& o) noexcept {
+    std::swap(ptr, o.ptr);
+    return *this;
+  }
+  ~GObjectRef() {
+    if (ptr != nullptr) g_object_unref(ptr);
+  }
+  explicit operator bool() const { return ptr != nullptr; }
+};
+
+bool hasState(AtspiAccessible* element, AtspiStateType state) {
+  GObjectRef<AtspiStateSet> states(atspi_accessible_get_state_set(element));
+  return states && atspi_state_set_contains(states.ptr, state);
+}
+
+// Depth-first search for the focused element below `element`.
+GObjectRef<AtspiAccessible> findFocused(AtspiAccessible* element, int& budget) {
+  if (--budget < 0) return {};
+  if (hasState(element, ATSPI_STATE_FOCUSED)) return GObjectRef<AtspiAccessible>(
+      static_cast<AtspiAccessible*>(g_object_ref(element)));
+  Error error;
+  const int count = atspi_accessible_get_child_count(element, error.out());
+  if (error.failed()) return {};
+  for (int i = 0; i < count && budget > 0; ++i) {
+    Error childError;
+    GObjectRef<AtspiAccessible> child(atspi_accessible_get_child_at_index(element, i, childError.out()));
+    if (!child) continue;
+    // Hidden branches cannot hold the keyboard focus.
+    if (!hasState(child.ptr, ATSPI_STATE_SHOWING) && !hasState(child.ptr, ATSPI_STATE_FOCUSED)) continue;
+    if (auto found = findFocused(child.ptr, budget)) return found;
+  }
+  return {};
+}
+
+// Whether the application's toolkit is Qt, whose bridge counts text offsets differently.
+bool isQt(AtspiAccessible* app) {
+  Error error;
+  gchar* toolkit = atspi_accessible_get_toolkit_name(app, error.out());
+  const bool qt = toolkit != nullptr && std::string_view(toolkit) == "Qt";
+  g_free(toolkit);
+  return qt;
+}
+
+bool hasActiveWindow(AtspiAccessible* app) {
+  Error error;
+  const int count = atspi_accessible_get_child_count(app, error.out());
+  for (int i = 0; i < count; ++i) {
+    Error childError;
+    GObjectRef<AtspiAccessible> window(atspi_accessible_get_child_at_index(app, i, childError.out()));
+    if (window && hasState(window.ptr, ATSPI_STATE_ACTIVE)) return true;
+  }
+  return false;
+}
+
+// Offsets: AT-SPI counts characters (code points); callers count UTF-16 units.
+std::int64_t utf16FromChars(std::string_view text, std::int64_t chars) {
+  std::int64_t units = 0;
+  std::int64_t seen = 0;
+  for (std::size_t i = 0; i < text.size() && seen < chars;) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const std::size_t width = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    units += width == 4 ? 2 : 1;
+    i += width;
+    ++seen;
+  }
+  return units;
+}
+
+std::int64_t charsFromUtf16(std::string_view text, std::int64_t units) {
+  std::int64_t counted = 0;
+  std::int64_t chars = 0;
+  for (std::size_t i = 0; i < text.size() && counted < units;) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const std::size_t width = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    counted += width == 4 ? 2 : 1;
+    i += width;
+    ++chars;
+  }
+  return chars;
+}
+
+class AtspiElement final : public FocusedElement {
+ public:
+  AtspiElement(GObjectRef<AtspiAccessible> element, bool qt) : element_(std::move(element)), qt_(qt) {
+    text_ = GObjectRef<AtspiText>(atspi_accessible_get_text_iface(element_.ptr));
+  }
+
+  std::optional<std::string> value() override {
+    if (!text_) return std::nullopt;
+    Error error;
+    gchar* all = atspi_text_get_text(text_.ptr, 0, -1, error.out());
+    if (error.failed() || all == nullptr) return std::nullopt;
+    std::string result(all);
+    g_free(all);
+    return result;
+  }
+
+  std::optional<TextRange> selectedRange() override {
+    auto chars = charRange();
+    auto all = value();
+    if (!chars || !all) return std::nullopt;
+    const std::int64_t start = toUtf16(*all, chars->first);
+    const std::int64_t end = toUtf16(*all, chars->second);
+    return TextRange{start, end - start};
+  }
+
+  std::optional<std::string> selectedText() override {
+    auto chars = charRange();
+    if (!chars) return std::nullopt;
+    if (chars->first == chars->second) return std::string();
+    Error error;
+    gchar* part = atspi_text_get_text(text_.ptr, static_cast<gint>(chars->first),
+                                      static_cast<gint>(chars->second), error.out());
+    if (error.failed() || part == nullptr) return std::nullopt;
+    std::string result(part);
+    g_free(part);
+    return result;
+  }
+
+  std::optional<Rect> boundsForRange(TextRange range) override {
+    auto all = value();
+    if (!all) return std::nullopt;
+    const auto start = fromUtf16(*all, range.location);
+    const auto end = fromUtf16(*all, range.location + range.length);
+    Error error;
+    AtspiRect* rect = nullptr;
+    if (end > start) {
+      rect = atspi_text_get_range_extents(text_.ptr, static_cast<gint>(start), static_cast<gint>(end),
+                                          ATSPI_COORD_TYPE_SCREEN, error.out());
+    } else {
+      // A bare caret: the left edge of the character after it, with no width.
+      rect = atspi_text_get_character_extents(text_.ptr, static_cast<gint>(start),
+                                              ATSPI_COORD_TYPE_SCREEN, error.out());
+      if (rect != nullptr) rect->width = 0;
+    }
+    if (error.failed() || rect == nullptr) return std::nullopt;
+    Rect result{double(rect->x), double(rect->y), double(rect->width), double(rect->height)};
+    g_free(rect);
+    return result;
+  }
+
+  bool setSelectedRange(TextRange range) override {
+    auto all = value();
+    if (!all) return false;
+    const auto start = static_cast<gint>(fromUtf16(*all, range.location));
+    const auto end = static_cast<gint>(fromUtf16(*all, range.location + range.length));
+    Error error;
+    if (start == end) {
+      // Clearing the selection and moving the caret.
+      Error countError;
+      const gint n = atspi_text_get_n_selections(text_.ptr, countError.out());
+      for (gint i = n - 1; i >= 0; --i) {
+        Error removeError;
+        atspi_text_remove_selection(text_.ptr, i, removeError.out());
+      }
+      return atspi_text_set_caret_offset(text_.ptr, start, error.out()) && !error.failed();
+    }
+    Error countError;
+    const gint n = atspi_text_get_n_selections(text_.ptr, countError.out());
+    const gboolean ok = n > 0 ? atspi_text_set_selection(text_.ptr, 0, start, end, error.out())
+                              : atspi_text_add_selection(text_.ptr, start, end, error.out());
+    return ok && !error.failed();
+  }
+
+  bool setSelectedText(const std::string& text) override {
+    GObjectRef<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(element_.ptr));
+    auto chars = charRange();
+    if (!editable || !chars) return false;
+    Error deleteError;
+    if (chars->second > chars->first &&
+        (!atspi_editable_text_delete_text(editable.ptr, static_cast<gint>(chars->first),
+                                          static_cast<gint>(chars->second), deleteError.out()) ||
+         deleteError.failed())) {
+      return false;
+    }
+    if (text.empty()) return true;
+    // The length of the inserted text is read in the toolkit's own unit: UTF-16 units for Qt,
+    // bytes for the others.
+    const auto length = static_cast<gint>(qt_ ? text::utf16Length(text) : text.size());
+    Error insertError;
+    return atspi_editable_text_insert_text(editable.ptr, static_cast<gint>(chars->first), text.c_str(),
+                                           length, insertError.out()) &&
+           !insertError.failed();
+  }
+
+ private:
+  // The protocol counts offsets in characters (code points); Qt's bridge counts UTF-16 units.
+  std::int64_t toUtf16(std::string_view all, std::int64_t offset) const {
+    return qt_ ? offset : utf16FromChars(all, offset);
+  }
+  std::int64_t fromUtf16(std::string_view all, std::int64_t offset) const {
+    return qt_ ? offset : charsFromUtf16(all, offset);
+  }
+
+  // Start and end of the selection (or the caret) in the element's own offsets.
+  std::optional<std::pair<std::int64_t, std::int64_t>> charRange() {
+    if (!text_) return std::nullopt;
+    Error countError;
+    const gint n = atspi_text_get_n_selections(text_.ptr, countError.out());
+    if (!countError.failed() && n > 0) {
+      Error error;
+      AtspiRange* range = atspi_text_get_selection(text_.ptr, 0, error.out());
+      if (!error.failed() && range != nullptr) {
+        std::pair<std::int64_t, std::int64_t> result{std::min(range->start_offset, range->end_offset),
+                                                     std::max(range->start_offset, range->end_offset)};
+        g_free(range);
+        return result;
+      }
+      if (range != nullptr) g_free(range);
+    }
+    Error caretError;
+    const gint caret = atspi_text_get_caret_offset(text_.ptr, caretError.out());
+    if (caretError.failed() || caret < 0) return std::nullopt;
+    return std::pair<std::int64_t, std::int64_t>{caret, caret};
+  }
+
+  GObjectRef<AtspiAccessible> element_;
+  GObjectRef<AtspiText> text_;
+  bool qt_ = false;
+};
+
+}  // namespace
+
+AtspiAccessibility::AtspiAccessibility(FrontmostPid frontmostPid) : frontmostPid_(std::move(frontmostPid)) {
+  atspi_init();
+}
+
+bool AtspiAccessibility::isTrusted() {
+  atspi_set_timeout(250, kStartupTimeMs);
+  GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
+  bool ok = false;
+  if (desktop) {
+    Error error;
+    atspi_accessible_get_child_count(desktop.ptr, error.out());
+    ok = !error.failed();
+  }
+  atspi_set_timeout(kDefaultTimeoutMs, kStartupTimeMs);
+  return ok;
+}
+
+std::unique_ptr<FocusedElement> AtspiAccessibility::focusedElement(std::optional<double> timeoutSeconds) {
+  const int timeout = timeoutSeconds ? static_cast<int>(*timeoutSeconds * 1000) : kDefaultTimeoutMs;
+  atspi_set_timeout(timeout, kStartupTimeMs);
+  const std::optional<int> pid = frontmostPid_ ? frontmostPid_() : std::nullopt;
+  GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
+  GObjectRef<AtspiAccessible> found;
+  bool qt = false;
+  if (desktop) {
+    Error error;
+    const int apps = atspi_accessible_get_child_count(desktop.ptr, error.out());
+    for (int i = 0; i < apps && !found; ++i) {
+      Error appError;
+      GObjectRef<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.ptr, i, appError.out()));
+      if (!app) continue;
+      Error pidError;
+      const guint appPid = atspi_accessible_get_process_id(app.ptr, pidError.out());
+      if (pid ? static_cast<int>(appPid) != *pid : !hasActiveWindow(app.ptr)) continue;
+      qt = isQt(app.ptr);
+      // States change without the cache being told in time; ask the application afresh.
+      atspi_accessible_clear_cache(app.ptr);
+      int budget = kSearchLimit;
+      found = findFocused(app.ptr, budget);
+    }
+  }
+  // The bound stays in force for the calls made on the element found.
+  if (!found) return nullptr;
+  return std::make_unique<AtspiElement>(std::move(found), qt);
+}
+
+}  // namespace quillory

@@ -1,0 +1,78 @@
+#include "platform/accessibility/atspi/AtspiAccessibility.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <QGuiApplication>
+
+#include "platform/desktop/x11/X11Frontmost.h"
+#include "tests/desktop/DesktopSession.h"
+
+namespace quillory {
+namespace {
+
+class AtspiAccessibilityDesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string problem = testing::desktopProblem();
+    ASSERT_EQ(problem, "");
+    std::string startProblem;
+    ASSERT_TRUE(editor.start(startProblem)) << startProblem;
+    frontmost = std::make_unique<X11Frontmost>();
+    access = std::make_unique<AtspiAccessibility>([this]() -> std::optional<int> {
+      auto app = frontmost->frontmost();
+      if (!app) return std::nullopt;
+      return app->pid;
+    });
+    ASSERT_TRUE(testing::waitUntil([&] { return access->focusedElement(0.25) != nullptr; }, 10))
+        << "the editor's text field never showed up with the focus";
+  }
+
+  testing::TestEditor editor;
+  std::unique_ptr<X11Frontmost> frontmost;
+  std::unique_ptr<AtspiAccessibility> access;
+};
+
+TEST_F(AtspiAccessibilityDesktopTest, FrontmostIsTheEditor) {
+  auto app = frontmost->frontmost();
+  ASSERT_TRUE(app.has_value());
+  EXPECT_EQ(app->pid, editor.pid());
+  EXPECT_FALSE(app->identifier.empty());
+  EXPECT_TRUE(access->isTrusted());
+}
+
+TEST_F(AtspiAccessibilityDesktopTest, ReadsTextSelectionAndBoundsInUtf16Units) {
+  // "é" is one unit, the emoji two: ranges are converted from the desktop's characters.
+  editor.setText("héllo 😀 world");
+  editor.select(9, 14);
+  auto element = access->focusedElement(0.25);
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(element->value(), "héllo 😀 world");
+  EXPECT_EQ(element->selectedRange(), (TextRange{9, 5}));
+  EXPECT_EQ(element->selectedText(), "world");
+  auto bounds = element->boundsForRange(TextRange{9, 5});
+  ASSERT_TRUE(bounds.has_value());
+  EXPECT_GT(bounds->width, 0);
+  EXPECT_GT(bounds->height, 0);
+  auto caret = element->boundsForRange(TextRange{9, 0});
+  ASSERT_TRUE(caret.has_value());
+  EXPECT_EQ(caret->width, 0);
+  EXPECT_GT(caret->height, 0);
+}
+
+TEST_F(AtspiAccessibilityDesktopTest, WritesSelectionAndSelectedText) {
+  editor.setText("one two three");
+  auto element = access->focusedElement(std::nullopt);
+  ASSERT_NE(element, nullptr);
+  ASSERT_TRUE(element->setSelectedRange(TextRange{4, 3}));
+  EXPECT_EQ(element->selectedText(), "two");
+  ASSERT_TRUE(element->setSelectedText("2"));
+  EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "one 2 three"; }));
+  EXPECT_EQ(element->value(), "one 2 three");
+}
+
+}  // namespace
+}  // namespace quillory
+
+int main(int argc, char** argv) { return quillory::testing::runDesktopTests<QGuiApplication>(argc, argv); }
