@@ -23,6 +23,13 @@ constexpr double kMinimumTake = 0.5;
 constexpr double kMeterInterval = 0.05;
 constexpr double kStopWatchdog = 2.0;
 
+AudioStore::Pending recordedTake(const std::filesystem::path& file, double seconds) {
+  AudioStore::Pending take;
+  take.file = file.string();
+  take.duration = seconds;
+  return take;
+}
+
 void removeQuietly(const std::filesystem::path& path) {
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
@@ -178,7 +185,7 @@ void AudioRecorder::stop(std::function<void(StopResult)> done) {
       return done(*error);
     }
     double seconds = std::get<double>(outcome);
-    if (seconds > kMinimumTake) return done(Take{capture->url(), seconds});
+    if (seconds > kMinimumTake) return done(recordedTake(capture->url(), seconds));
     removeQuietly(capture->url());
     return done(AudioError::emptyRecording());
   }
@@ -190,7 +197,7 @@ void AudioRecorder::stop(std::function<void(StopResult)> done) {
     std::filesystem::path url = recorder_->url();
     stopRecorderAndWait([this, duration, url, done](bool success, std::optional<AudioError> error) {
       resetState();
-      if (success && duration > kMinimumTake) return done(Take{url, duration});
+      if (success && duration > kMinimumTake) return done(recordedTake(url, duration));
       if (!unfinishedTake_ || *unfinishedTake_ != url) removeQuietly(url);
       done(error.value_or(AudioError::emptyRecording()));
     });

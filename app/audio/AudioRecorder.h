@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "app/audio/AudioError.h"
+#include "app/audio/AudioStore.h"
 #include "app/audio/LiveAudioCapture.h"
 #include "app/audio/MainThread.h"
 #include "platform/clock/Clock.h"
@@ -31,11 +32,9 @@ class AudioRecorder : public QObject {
 
  public:
   enum class PauseReason { UserInitiated, Interrupted, DeviceRemoved };
-  struct Take {
-    std::filesystem::path url;
-    double duration = 0;
-  };
-  using StopResult = std::variant<Take, AudioError>;
+  // A stopped take is handed over as the record it is kept under while it waits for its text,
+  // with only `file` (the recording as written here) and `duration` filled in.
+  using StopResult = std::variant<AudioStore::Pending, AudioError>;
   // Makes the recorder of a compressed take for a file; throws on a device or file failure. The
   // default records `input` through audio::CompressedRecorder.
   using RecorderFactory = std::function<std::unique_ptr<audio::TakeRecorder>(

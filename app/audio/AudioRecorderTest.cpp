@@ -84,15 +84,15 @@ TEST_F(RecorderTest, CompressedTakeIsAnAacFileWithItsWallClockDuration) {
   EXPECT_NEAR(r.elapsed(), 1.2, 1e-9);
 
   auto result = stopAndWait();
-  ASSERT_TRUE(std::holds_alternative<AudioRecorder::Take>(result));
-  auto take = std::get<AudioRecorder::Take>(result);
+  ASSERT_TRUE(std::holds_alternative<AudioStore::Pending>(result));
+  auto take = std::get<AudioStore::Pending>(result);
   EXPECT_NEAR(take.duration, 1.2, 1e-9);
-  EXPECT_EQ(take.url.parent_path(), dir.path());
-  std::string name = take.url.filename().string();
+  EXPECT_EQ(std::filesystem::path(take.file).parent_path(), dir.path());
+  std::string name = std::filesystem::path(take.file).filename().string();
   EXPECT_EQ(name.rfind("brindle-", 0), 0u);
   EXPECT_EQ(name.size(), 8 + 36 + 4u);
-  EXPECT_EQ(take.url.extension(), ".m4a");
-  auto info = audio::probeAudioFile(take.url);
+  EXPECT_EQ(std::filesystem::path(take.file).extension(), ".m4a");
+  auto info = audio::probeAudioFile(take.file);
   ASSERT_TRUE(info);
   EXPECT_EQ(info->codec, "aac");
   EXPECT_EQ(info->sampleRate, 44100);
@@ -117,8 +117,8 @@ TEST_F(RecorderTest, TakesOfHalfASecondOrLessAreDiscarded) {
       EXPECT_EQ(std::get<AudioError>(*result), AudioError::emptyRecording());
       EXPECT_EQ(filesLeft(), 0u);
     } else {
-      EXPECT_NEAR(std::get<AudioRecorder::Take>(*result).duration, 0.51, 1e-9);
-      std::filesystem::remove(std::get<AudioRecorder::Take>(*result).url);
+      EXPECT_NEAR(std::get<AudioStore::Pending>(*result).duration, 0.51, 1e-9);
+      std::filesystem::remove(std::get<AudioStore::Pending>(*result).file);
     }
   }
 }
@@ -154,7 +154,7 @@ TEST_F(RecorderTest, PausesAreNotCountedAndMeterShowsAFloor) {
   r.stop([&](AudioRecorder::StopResult out) { result = out; });
   script->finish(true, "");
   work.drain();
-  EXPECT_NEAR(std::get<AudioRecorder::Take>(*result).duration, 2.05, 1e-9);
+  EXPECT_NEAR(std::get<AudioStore::Pending>(*result).duration, 2.05, 1e-9);
 }
 
 TEST_F(RecorderTest, ResumeThatTheDeviceRefusesStaysPaused) {
@@ -204,7 +204,7 @@ TEST_F(RecorderTest, SilentRecorderEndsTheStopAfterTwoSecondsOnlyWithACompleteFi
   std::filesystem::rename(dir.path() / "complete.wav", url);
   scheduler.advance(Seconds(2));
   ASSERT_TRUE(result);
-  EXPECT_EQ(std::get<AudioRecorder::Take>(*result).url, url);
+  EXPECT_EQ(std::get<AudioStore::Pending>(*result).file, url.string());
 }
 
 TEST_F(RecorderTest, DeviceFailuresHaveTheirOwnMessage) {
@@ -262,16 +262,16 @@ TEST_F(RecorderTest, LiveTakeHandsOn24kHzChunksAndCountsConvertedAudio) {
     input.push(tone);
 
     auto result = stopAndWait();
-    auto take = std::get<AudioRecorder::Take>(result);
-    EXPECT_EQ(take.url.extension(), ".wav");
+    auto take = std::get<AudioStore::Pending>(result);
+    EXPECT_EQ(std::filesystem::path(take.file).extension(), ".wav");
     EXPECT_NEAR(take.duration, 2.0, 0.01);
     EXPECT_EQ(double(bytes) / 48000, take.duration);
-    auto info = audio::probeAudioFile(take.url);
+    auto info = audio::probeAudioFile(take.file);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->codec, "pcm_s16le");
     EXPECT_EQ(info->sampleRate, 24000);
     EXPECT_NEAR(info->duration, take.duration, 1e-3);
-    std::filesystem::remove(take.url);
+    std::filesystem::remove(take.file);
   }
 }
 

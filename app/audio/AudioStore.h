@@ -19,7 +19,9 @@ class AudioStore {
     enum class Purpose { PlanCorrection };
 
     Uuid id;
-    std::string file;  // a plain file name inside Pending
+    // A plain file name inside Pending; the recorder hands a take over with the path of its
+    // recording here, until the controller moves it into Pending.
+    std::string file;
     double duration = 0;
     std::optional<Uuid> target;
     Date recordedAt;

@@ -66,16 +66,16 @@ TEST_F(Dictation, SpokenTakeIsRecordedTranscribedAndPlayedBack) {
   std::optional<AudioRecorder::StopResult> stopped;
   recorder.stop([&](AudioRecorder::StopResult r) { stopped = r; });
   ASSERT_TRUE(spin([&] { return stopped.has_value(); }));
-  ASSERT_TRUE(std::holds_alternative<AudioRecorder::Take>(*stopped))
+  ASSERT_TRUE(std::holds_alternative<AudioStore::Pending>(*stopped))
       << std::get<AudioError>(*stopped).description();
-  auto take = std::get<AudioRecorder::Take>(*stopped);
-  EXPECT_TRUE(audio::isReadableAudioFile(take.url));
+  auto take = std::get<AudioStore::Pending>(*stopped);
+  EXPECT_TRUE(audio::isReadableAudioFile(take.file));
   EXPECT_GT(take.duration, 1.0);
 
   recognizer::PocketSphinxRecognizer recognizer;
   LocalTranscriber transcriber(recognizer, qtMainThread());
   std::optional<LocalTranscriber::Result> result;
-  transcriber.transcribe(take.url, "en_US", [&](LocalTranscriber::Result r) { result = r; });
+  transcriber.transcribe(take.file, "en_US", [&](LocalTranscriber::Result r) { result = r; });
   ASSERT_TRUE(spin([&] { return result.has_value(); }, 120));
   ASSERT_TRUE(std::holds_alternative<std::string>(*result)) << std::get<AudioError>(*result).description();
   std::cout << "recognised from the sound server: " << std::get<std::string>(*result) << "\n";
@@ -84,7 +84,7 @@ TEST_F(Dictation, SpokenTakeIsRecordedTranscribedAndPlayedBack) {
   // The recording plays back to its end through the same server.
   AudioPlayback playback(output, scheduler, qtMainThread());
   Uuid note = Uuid::random();
-  playback.toggle({take.url}, note);
+  playback.toggle({take.file}, note);
   ASSERT_TRUE(spin([&] { return playback.isPlaying(); }));
   double progressed = 0;
   ASSERT_TRUE(spin([&] {

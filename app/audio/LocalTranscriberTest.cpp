@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/audio/AudioTestSupport.h"
-#include "app/audio/TranscriptionRoute.h"
 #include "platform/recognizer/FakeSpeechRecognizer.h"
 
 namespace quillory {
@@ -116,16 +115,6 @@ TEST(LocalTranscriberMapError, DisabledDictationBecomesTheHelpText) {
       EXPECT_EQ(mapped.description(), c.error.description);
     }
   }
-}
-
-TEST(TranscriptionRoute, RawValuesTitlesAndUnknownValues) {
-  EXPECT_EQ(allTranscriptionRoutes().size(), 3u);
-  EXPECT_EQ(transcriptionRouteFromRaw("local"), TranscriptionRoute::Local);
-  EXPECT_EQ(transcriptionRouteFromRaw("hybrid"), TranscriptionRoute::Hybrid);
-  EXPECT_FALSE(transcriptionRouteFromRaw("Local"));
-  EXPECT_FALSE(transcriptionRouteFromRaw(""));
-  EXPECT_EQ(title(TranscriptionRoute::Local), "On device");
-  EXPECT_EQ(detail(TranscriptionRoute::Hybrid), "On-device first, cloud if unavailable");
 }
 
 }  // namespace

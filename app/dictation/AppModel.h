@@ -346,8 +346,8 @@ class AppModel final : public ShellModel {
   void captureTarget();
   void captureSelectedText();
   void stopRecording();
-  void stopped(const DictationRecorder::Take& take);
-  void keepStoppedTake(const DictationRecorder::Take& take);
+  void stopped(AudioStore::Pending take);
+  void keepStoppedTake(AudioStore::Pending take);
   void watchSilence(double elapsed);
   void recordingFailed(const Failure& failure);
 

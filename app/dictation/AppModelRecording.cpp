@@ -204,7 +204,7 @@ void AppModel::watchSilence(double elapsed) {
 
 void AppModel::stopRecording() {
   stoppedAt_ = x_.scheduler.now();
-  x_.recorder.stop([this, alive = std::weak_ptr<bool>(alive_)](Result<DictationRecorder::Take> result) {
+  x_.recorder.stop([this, alive = std::weak_ptr<bool>(alive_)](Result<AudioStore::Pending> result) {
     if (!alive.lock()) return;
     if (auto* failure = std::get_if<Failure>(&result)) {
       stoppedAt_.reset();
@@ -214,11 +214,11 @@ void AppModel::stopRecording() {
       endOfWork();
       return;
     }
-    stopped(std::get<DictationRecorder::Take>(result));
+    stopped(std::move(std::get<AudioStore::Pending>(result)));
   });
 }
 
-void AppModel::stopped(const DictationRecorder::Take& take) {
+void AppModel::stopped(AudioStore::Pending take) {
   if (x_.feedback != nullptr) x_.feedback->stopped();
   if (!s_.quietSpeech || liveTranscriber_) return keepStoppedTake(take);
   // Levels the quiet recording in place, away from the main thread; its gain is not needed.
@@ -232,21 +232,20 @@ void AppModel::stopped(const DictationRecorder::Take& take) {
       [this, take] { keepStoppedTake(take); });
 }
 
-void AppModel::keepStoppedTake(const DictationRecorder::Take& take) {
-  AudioStore::Pending record;
-  record.id = Uuid::random();
-  record.duration = take.duration;
-  record.target = continuing_;
-  record.purpose = continuing_ ? capturePurpose_ : std::nullopt;
-  record.recordedAt = x_.scheduler.wallNow();
+void AppModel::keepStoppedTake(AudioStore::Pending take) {
+  take.id = Uuid::random();
+  take.target = continuing_;
+  take.purpose = continuing_ ? capturePurpose_ : std::nullopt;
+  take.recordedAt = x_.scheduler.wallNow();
   // A take that cannot be moved into the store stays where the recorder left it.
-  record.file = x_.audio.adoptTake(take.file).value_or(take.file.filename().string());
-  x_.audio.savePending(record);
+  const std::filesystem::path recording = take.file;
+  take.file = x_.audio.adoptTake(recording).value_or(recording.filename().string());
+  x_.audio.savePending(take);
   x_.usage.recordRecording(take.duration);
-  pendingQueue_.push_back(record);
+  pendingQueue_.push_back(take);
   emit pendingChanged();
-  if (liveTranscriber_) return endLiveTake(record);
-  runProcessing(record, [this] { endOfWork(); });
+  if (liveTranscriber_) return endLiveTake(take);
+  runProcessing(take, [this] { endOfWork(); });
 }
 
 }  // namespace quillory

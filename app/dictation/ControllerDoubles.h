@@ -198,7 +198,7 @@ class FakeRecorder final : public DictationRecorder {
     chunks = std::move(onAudio);
     return std::nullopt;
   }
-  void stop(std::function<void(Result<Take>)> done) override {
+  void stop(std::function<void(Result<AudioStore::Pending>)> done) override {
     const bool was = recording;
     recording = false;
     chunks = nullptr;
@@ -206,7 +206,10 @@ class FakeRecorder final : public DictationRecorder {
       if (!was || duration <= 0.5) return done(Failure{"No speech was recorded."});
       const auto file = folder_ / ("take-" + std::to_string(++takes) + ".m4a");
       std::ofstream(file) << "audio";
-      done(Take{file, duration});
+      AudioStore::Pending take;
+      take.file = file.string();
+      take.duration = duration;
+      done(take);
     });
   }
   void cancel(std::function<void()> done) override {

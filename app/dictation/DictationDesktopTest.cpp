@@ -41,11 +41,14 @@ class SpeechFileRecorder final : public DictationRecorder {
     recording_ = true;
     return std::nullopt;
   }
-  void stop(std::function<void(Result<Take>)> done) override {
+  void stop(std::function<void(Result<AudioStore::Pending>)> done) override {
     recording_ = false;
     const auto take = folder_ / ("take-" + std::to_string(++takes_) + ".wav");
     std::filesystem::copy_file(speech_, take, std::filesystem::copy_options::overwrite_existing);
-    done(Take{take, 3.0});
+    AudioStore::Pending recorded;
+    recorded.file = take.string();
+    recorded.duration = 3.0;
+    done(recorded);
   }
   void cancel(std::function<void()> done) override {
     recording_ = false;

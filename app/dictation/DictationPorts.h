@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/audio/AudioStore.h"
 #include "app/audio/LiveAudioStream.h"
 #include "app/cloud/OpenAIClient.h"
 #include "app/command-bar/CommandMenu.h"
@@ -38,17 +39,14 @@ using Result = std::variant<T, Failure>;
 // The microphone recorder.
 class DictationRecorder {
  public:
-  struct Take {
-    std::filesystem::path file;
-    double duration = 0;
-  };
   using ChunkHandler = std::function<void(std::vector<std::uint8_t>)>;
   virtual ~DictationRecorder() = default;
   // Starts a take (with a handler, a live take whose chunks are handed on); the failure to show
   // when it cannot start.
   virtual std::optional<Failure> start(ChunkHandler onAudio) = 0;
-  // Ends the take; "No speech was recorded." when nothing or too little was recorded.
-  virtual void stop(std::function<void(Result<Take>)> done) = 0;
+  // Ends the take and hands it over as its pending record with the recording's path in `file`
+  // and its `duration`; "No speech was recorded." when nothing or too little was recorded.
+  virtual void stop(std::function<void(Result<AudioStore::Pending>)> done) = 0;
   // Ends the take and deletes its file.
   virtual void cancel(std::function<void()> done) = 0;
   virtual bool isRecording() const = 0;

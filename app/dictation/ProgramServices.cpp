@@ -39,11 +39,10 @@ std::optional<Failure> RecorderService::start(ChunkHandler onAudio) {
   return std::nullopt;
 }
 
-void RecorderService::stop(std::function<void(Result<Take>)> done) {
+void RecorderService::stop(std::function<void(Result<AudioStore::Pending>)> done) {
   recorder_.stop([done = std::move(done)](AudioRecorder::StopResult result) {
     if (auto* error = std::get_if<AudioError>(&result)) return done(failureOf(*error));
-    const auto& take = std::get<AudioRecorder::Take>(result);
-    done(Take{take.url, take.duration});
+    done(std::move(std::get<AudioStore::Pending>(result)));
   });
 }
 

@@ -25,7 +25,7 @@ class RecorderService final : public DictationRecorder {
   explicit RecorderService(AudioRecorder& recorder);
   ~RecorderService() override;
   std::optional<Failure> start(ChunkHandler onAudio) override;
-  void stop(std::function<void(Result<Take>)> done) override;
+  void stop(std::function<void(Result<AudioStore::Pending>)> done) override;
   void cancel(std::function<void()> done) override;
   bool isRecording() const override;
   bool isPaused() const override;

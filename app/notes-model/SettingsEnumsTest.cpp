@@ -1,4 +1,5 @@
 #include "app/notes-model/SettingsEnums.h"
+#include "app/notes-model/TranscriptionRoute.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,16 @@ TEST(SettingsEnums, EveryCaseRoundTripsInDeclaredOrder) {
   EXPECT_EQ(allCases<PalettePlacement>().front(), PalettePlacement::caret);
   EXPECT_EQ(allCases<PalettePlacement>().back(), PalettePlacement::lastMoved);
   EXPECT_EQ(allCases<PushToTalkMode>().size(), 3u);
+}
+
+TEST(SettingsEnums, TranscriptionRoutesTheirTextsAndUnknownValues) {
+  EXPECT_EQ(allCases<TranscriptionRoute>().size(), 3u);
+  EXPECT_EQ(fromRawValue<TranscriptionRoute>("local"), TranscriptionRoute::local);
+  EXPECT_EQ(fromRawValue<TranscriptionRoute>("hybrid"), TranscriptionRoute::hybrid);
+  EXPECT_FALSE(fromRawValue<TranscriptionRoute>("Local"));
+  EXPECT_FALSE(fromRawValue<TranscriptionRoute>(""));
+  EXPECT_EQ(title(TranscriptionRoute::local), "On device");
+  EXPECT_EQ(detail(TranscriptionRoute::hybrid), "On-device first, cloud if unavailable");
 }
 
 TEST(SettingsEnums, ModelPricesAndCapabilities) {

@@ -1,7 +1,9 @@
 #pragma once
 // Where a take is turned into text: in the cloud, on this computer, or on this computer first and
-// in the cloud when that fails. Stored by its raw value; only an exact match names a route.
+// in the cloud when that fails. Stored by its raw value; only an exact match names a route. Every
+// case, in the order menus offer them, is `allCases<TranscriptionRoute>()`.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "app/notes-model/RawValueEnum.h"
@@ -24,5 +26,9 @@ constexpr std::string_view rawValue(TranscriptionRoute route) {
   }
   return {};
 }
+
+// The route's name and one-line explanation in the interface language.
+std::string title(TranscriptionRoute route);
+std::string detail(TranscriptionRoute route);
 
 }  // namespace quillory

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/files/PrivateTempDir.h"
-#include "speech/models/HttpSession.h"
+#include "platform/net/HttpSession.h"
 #include "speech/models/ModelHub.h"
 #include "tests/support/mock-hub/MockHub.h"
 
@@ -32,7 +32,7 @@ struct Fixture {
 
 void BM_HubDownload(benchmark::State& state) {
   auto& f = Fixture::get();
-  sonwick::CurlSession session;
+  quillory::net::CurlSession session;
   sonwick::HttpRequest request;
   request.url = f.hub.baseUrl() + "/O/r/resolve/main/weights.bin";
   const auto partial = f.work.path() / "weights.bin.partial";

@@ -4,7 +4,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
-#include "speech/models/Url.h"
+#include "speech/models/Net.h"
 
 namespace sonwick::AssetDownloader {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "speech/models/HttpSession.h"
+#include "speech/models/Net.h"
 #include "speech/runtime/AppLogger.h"
 
 namespace sonwick::AssetDownloader {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "speech/models/HttpSession.h"
+#include "speech/models/Net.h"
 #include "speech/models/RemoteFile.h"
 
 namespace sonwick::HFTreeLister {

@@ -12,7 +12,7 @@
 #include "speech/models/ModelHub.h"
 #include "speech/runtime/LogCategories.h"
 #include "speech/models/ModelRegistry.h"
-#include "speech/models/Url.h"
+#include "speech/models/Net.h"
 #include "speech/runtime/DownloadError.h"
 #include "speech/runtime/Errors.h"
 #include "speech/runtime/RetryPolicy.h"

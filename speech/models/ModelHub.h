@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "speech/models/HttpSession.h"
+#include "speech/models/Net.h"
 #include "speech/models/Repo.h"
 #include "speech/models/RemoteFile.h"
 #include "speech/runtime/AppLogger.h"

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "speech/models/Url.h"
+#include "speech/models/Net.h"
 #include "speech/runtime/AppLogger.h"
 #include "speech/runtime/LogCategories.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "speech/models/HttpSession.h"
+#include "speech/models/Net.h"
 
 namespace sonwick::ModelRegistry {
 

@@ -4,7 +4,6 @@
 
 #include "platform/log/Logger.h"
 #include "speech/models/ModelHub.h"
-#include "speech/models/Url.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace sonwick {
@@ -76,6 +75,14 @@ TEST(ModelRegistryTest, ProxiesAreReadWithoutLeakingCredentials) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Invalid HTTPS proxy URL: http://***@proxy.example");
   }
+  for (const char* odd : {"http:/user:secret@proxy.example", "http:///user:secret@proxy.example"}) {
+    capture.sink().clear();
+    ScopedEnv https("https_proxy", odd);
+    EXPECT_FALSE(ModelRegistry::proxyDictionary());
+    const auto messages = capture.sink().messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].find("secret"), std::string::npos) << messages[0];
+  }
   {
     ScopedEnv upper("HTTPS_PROXY", "http://proxy.example:3128");
     EXPECT_FALSE(ModelRegistry::proxyDictionary());
@@ -128,12 +135,6 @@ TEST(HubRequestsTest, RetryAfter) {
   EXPECT_EQ(ModelHub::retryAfterInterval(at("Fri, 15 Jan 2027 07:00:00 GMT"), now), 0.0);
   EXPECT_FALSE(ModelHub::retryAfterInterval(at("soon"), now));
   EXPECT_FALSE(ModelHub::retryAfterInterval(HttpResponse{}, now));
-}
-
-TEST(UrlTest, RedactionAndEncoding) {
-  EXPECT_EQ(redactedUrl("http://u:p@host:1/x@y"), "http://***@host:1/x@y");
-  EXPECT_EQ(redactedUrl("http://host/x"), "http://host/x");
-  EXPECT_EQ(percentEncodePath("a b/c%.json"), "a%20b/c%25.json");
 }
 
 }  // namespace

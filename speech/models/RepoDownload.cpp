@@ -5,7 +5,7 @@
 #include "speech/models/ModelHub.h"
 #include "speech/models/ModelNames.h"
 #include "speech/models/ModelRegistry.h"
-#include "speech/models/Url.h"
+#include "speech/models/Net.h"
 #include "speech/runtime/DownloadError.h"
 
 namespace sonwick::ModelHub {

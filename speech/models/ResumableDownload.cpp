@@ -12,7 +12,7 @@
 #include "platform/text/Unicode.h"
 #include "speech/models/ModelHub.h"
 #include "speech/models/ModelRegistry.h"
-#include "speech/models/Url.h"
+#include "speech/models/Net.h"
 #include "speech/runtime/DownloadError.h"
 #include "speech/runtime/Errors.h"
 #include "speech/runtime/RetryPolicy.h"

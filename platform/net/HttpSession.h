@@ -1,5 +1,5 @@
 #pragma once
-// HTTP for the model layer: one GET at a time, either whole into memory or streamed through a
+// HTTP for the libraries: one GET at a time, either whole into memory or streamed through a
 // handler, on libcurl.
 //
 // Redirects are followed by the session itself so that the "Authorization" header is dropped
@@ -15,7 +15,9 @@
 #include <utility>
 #include <vector>
 
-namespace sonwick {
+#include "platform/errors/DomainError.h"
+
+namespace quillory::net {
 
 struct HttpRequest {
   std::string url;
@@ -79,4 +81,4 @@ class CurlSession final : public HttpSession {
   std::optional<ProxySettings> proxies_;
 };
 
-}  // namespace sonwick
+}  // namespace quillory::net

@@ -1,11 +1,12 @@
-#include "speech/models/Url.h"
+#include "platform/net/Url.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
-namespace sonwick {
+namespace quillory::net {
 namespace {
 
 struct UrlHandle {
@@ -72,17 +73,26 @@ std::string Url::origin() const {
 }
 
 std::string redactedUrl(std::string_view text) {
-  const auto schemeEnd = text.find("://");
-  const size_t authorityStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
-  const auto authorityEnd = text.find_first_of("/?#", authorityStart);
-  const auto authority = text.substr(authorityStart, authorityEnd == std::string_view::npos
-                                                         ? std::string_view::npos
-                                                         : authorityEnd - authorityStart);
-  const auto at = authority.rfind('@');
+  // The user information starts after "scheme:" and any number of slashes (libcurl accepts
+  // one, two or three); without such a scheme it starts at the beginning.
+  size_t start = 0;
+  const auto colon = text.find(':');
+  if (colon != std::string_view::npos && colon > 0 && colon + 1 < text.size() && text[colon + 1] == '/' &&
+      std::isalpha(static_cast<unsigned char>(text[0])) &&
+      text.substr(0, colon).find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.") ==
+          std::string_view::npos) {
+    start = text.find_first_not_of('/', colon + 1);
+    if (start == std::string_view::npos) return std::string(text);
+  }
+  // In an address the parser accepts, the authority ends at the path, query or fragment, and an
+  // "@" after it belongs to them. Text the parser refuses has no sure end of its authority: a
+  // password may hold a "/", so everything up to its last "@" is hidden.
+  const auto end = Url::parse(text) ? text.find_first_of("/?#", start) : std::string_view::npos;
+  const auto at = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start).rfind('@');
   if (at == std::string_view::npos) return std::string(text);
-  std::string out(text.substr(0, authorityStart));
+  std::string out(text.substr(0, start));
   out += "***@";
-  out += text.substr(authorityStart + at + 1);
+  out += text.substr(start + at + 1);
   return out;
 }
 
@@ -103,4 +113,4 @@ std::string percentEncodePath(std::string_view path) {
   return out;
 }
 
-}  // namespace sonwick
+}  // namespace quillory::net

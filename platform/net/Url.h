@@ -1,10 +1,10 @@
 #pragma once
-// Parsing of addresses through libcurl's URL parser, the one parser of the model layer.
+// Parsing of addresses through libcurl's URL parser, the one URL parser of the libraries.
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace sonwick {
+namespace quillory::net {
 
 struct Url {
   std::string text;    // the address as given
@@ -24,11 +24,12 @@ struct Url {
   int effectivePort() const;
 };
 
-// The address with any user name and password replaced by "***", for log lines.
+// The address with any user name and password replaced by "***", for log lines; also for text
+// that is no valid address, however many slashes follow its scheme.
 std::string redactedUrl(std::string_view text);
 
 // `path` percent-encoded for a URL path: unreserved characters, "/" and the sub-delimiters
 // stay, everything else becomes %XX.
 std::string percentEncodePath(std::string_view path);
 
-}  // namespace sonwick
+}  // namespace quillory::net

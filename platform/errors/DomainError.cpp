@@ -1,6 +1,6 @@
-#include "speech/runtime/Errors.h"
+#include "platform/errors/DomainError.h"
 
-namespace sonwick {
+namespace quillory {
 
 std::string describe(const std::exception_ptr& error) {
   if (!error) return "Unknown error";
@@ -13,4 +13,4 @@ std::string describe(const std::exception_ptr& error) {
   }
 }
 
-}  // namespace sonwick
+}  // namespace quillory

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <mutex>
 
-#include "speech/models/HttpSession.h"
-#include "speech/models/Url.h"
-#include "speech/runtime/Errors.h"
+#include "platform/errors/DomainError.h"
+#include "platform/net/HttpSession.h"
+#include "platform/net/Url.h"
 
-namespace sonwick {
+namespace quillory::net {
 namespace {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -245,8 +245,7 @@ HttpResponse CurlSession::stream(const HttpRequest& original, StreamHandler& han
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, std::min(timeout, 120L));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeout);
-    // Only the proxies the model layer reads from its own settings; never the library's own
-    // environment lookup.
+    // Only the proxies the session was given; never the library's own environment lookup.
     if (const auto proxy = proxyFor(proxies_, url->scheme)) {
       const auto proxyUrl = "http://" + proxy->first + ":" + std::to_string(proxy->second);
       curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());
@@ -281,4 +280,4 @@ HttpResponse CurlSession::stream(const HttpRequest& original, StreamHandler& han
   }
 }
 
-}  // namespace sonwick
+}  // namespace quillory::net
