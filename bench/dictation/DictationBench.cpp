@@ -53,7 +53,7 @@ void BM_OneDictation(benchmark::State& state) {
   state.counters["p99_us"] = at(0.99);
   state.counters["notes"] = static_cast<double>(bench.history->items().size());
 }
-BENCHMARK(BM_OneDictation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneDictation)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_MemoryAfterThousandDictations(benchmark::State& state) {
   for (auto _ : state) {
