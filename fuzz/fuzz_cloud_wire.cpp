@@ -9,10 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quillory::wire;
   const std::string_view body(reinterpret_cast<const char*>(data), size);
   (void)ChatResponse::decode(body);
-  (void)ChatStreamEvent::decode(body);
-  (void)ChatStreamEvent::deltaText(body);
+  if (const auto event = ChatStreamEvent::decode(body)) (void)event->deltaText();
   (void)APIError::decode(body);
-  (void)PlainError::decode(body);
   (void)TranscriptionResponse::decode(body);
   std::string reason;
   (void)StreamEvent::decode(body, &reason);
