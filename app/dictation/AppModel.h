@@ -83,6 +83,7 @@ class AppModel final : public ShellModel {
   Q_PROPERTY(QString transcriptionRoute READ transcriptionRouteQ WRITE setTranscriptionRouteQ NOTIFY settingsChanged)
 
  public:
+  // Filled by name: `AppModel::Services{.defaults = ..., .keychain = ...}`.
   struct Services {
     SettingsStore& defaults;
     SecretStore& keychain;

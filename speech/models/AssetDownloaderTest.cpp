@@ -72,7 +72,7 @@ TEST_F(AssetDownloaderTest, SessionFollowsRedirectsAndKeepsCredentialsOffPlainHt
   EXPECT_EQ(body, "A");
   EXPECT_EQ(response.status, 200);
   const auto requests = hub.requests();
-  ASSERT_EQ(requests.size(), 2u);
+  ASSERT_EQ(requests.size(), 3u);  // moved, resolve, and the relative address the hub sends small files to
   for (const auto& r : requests) EXPECT_FALSE(r["headers"].contains("authorization"));
 
   request.setHeader("X-Test", "a\r\nInjected: yes");

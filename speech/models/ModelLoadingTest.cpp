@@ -163,6 +163,36 @@ TEST_F(ModelLoadingTest, ALoadThatCannotWorkIsNotDownloadedAgainAndAgain) {
   EXPECT_EQ(resolveCount(), 5u);
 }
 
+TEST_F(ModelLoadingTest, ListingFailuresKeepTheCacheAndItsPartialFiles) {
+  FakeRuntime runtime;
+  load(runtime);
+  const auto folder = cache.path() / "parakeet-tdt-0.6b-v2";
+  std::filesystem::remove(folder / "Encoder.mlmodelc/model.onnx");
+  quillory::files::writeAtomically(folder / "Encoder.mlmodelc/model.onnx.partial", "\x08");
+  struct Case {
+    nlohmann::json rule;
+    DownloadError::Kind kind;
+    const char* logged;
+  } cases[] = {
+      {{{"match", "/api/models/"}, {"status", 502}, {"content_type", "text/html"}, {"body", "<html>Bad gateway</html>"}},
+       DownloadError::Kind::downloadFailed, "preserving model cache for resume"},
+      {{{"match", "/api/models/"}, {"status", 401}, {"headers", {{"X-Error-Code", "RepoNotFound"}}}},
+       DownloadError::Kind::hubRefused, "The hub refused the download; preserving model cache."},
+  };
+  for (const auto& c : cases) {
+    hub.control({{"rules", nlohmann::json::array({c.rule})}});
+    try {
+      load(runtime);
+      FAIL();
+    } catch (const DownloadError& e) {
+      EXPECT_EQ(e.kind(), c.kind) << e.what();
+    }
+    EXPECT_EQ(count(c.logged), 1u) << c.logged;
+    EXPECT_TRUE(std::filesystem::exists(folder / "Encoder.mlmodelc/model.onnx.partial")) << c.logged;
+    EXPECT_TRUE(std::filesystem::exists(folder / "Decoder.mlmodelc/model.onnx")) << c.logged;
+  }
+}
+
 TEST_F(ModelLoadingTest, PreservingFailuresKeepTheCache) {
   FakeRuntime runtime;
   load(runtime);

@@ -16,14 +16,14 @@
 #include "app/audio/SpeechFixtures.h"
 #include "app/cloud/NetworkSession.h"
 #include "app/dictation/ControllerDoubles.h"
-#include "app/dictation/ProgramServices.h"
+#include "app/main/ProgramServices.h"
 #include "app/shell/DesktopDeliveryRig.h"
 #include "app/shell/HotKeyController.h"
 #include "platform/defaults/MemorySettingsStore.h"
 #include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/input/KeyCodes.h"
-#include "platform/recognizer/PocketSphinxRecognizer.h"
+#include "platform/recognizer/pocketsphinx/PocketSphinxRecognizer.h"
 #include "platform/text/Unicode.h"
 #include "tests/desktop/DesktopSession.h"
 #include "tests/support/TestEnvironment.h"
@@ -94,8 +94,17 @@ TEST_F(DictationDesktopTest, TheRecordShortcutDictatesIntoTheEditorOnTheDevice) 
   RequestLog log(defaults);
   SpeechFileRecorder recorder(dir.path() / "speech.wav", dir.path());
   testing::FakeCloud cloud(scheduler);
-  AppModel model(AppModel::Services{defaults, keychain, scheduler, recorder, audio, history, usage, log, cloud,
-                                    onDevice, desktop});
+  AppModel model(AppModel::Services{.defaults = defaults,
+                                    .keychain = keychain,
+                                    .scheduler = scheduler,
+                                    .recorder = recorder,
+                                    .audio = audio,
+                                    .history = history,
+                                    .usage = usage,
+                                    .requestLog = log,
+                                    .cloud = cloud,
+                                    .onDevice = onDevice,
+                                    .desktop = desktop});
 
   HotKeyController hotKey(keys, scheduler, 1);
   hotKey.action = [&] { model.toggleDictation(); };
@@ -155,8 +164,17 @@ TEST_F(DictationDesktopTest, CloudAndHybridRoutesDictateThroughTheMockServices) 
     UsageStatistics usage(defaults, scheduler);
     RequestLog log(defaults);
     SpeechFileRecorder recorder(dir.path() / "speech.wav", dir.path());
-    AppModel model(AppModel::Services{defaults, keychain, scheduler, recorder, audio, history, usage, log, cloud,
-                                      onDevice, desktop});
+    AppModel model(AppModel::Services{.defaults = defaults,
+                                      .keychain = keychain,
+                                      .scheduler = scheduler,
+                                      .recorder = recorder,
+                                      .audio = audio,
+                                      .history = history,
+                                      .usage = usage,
+                                      .requestLog = log,
+                                      .cloud = cloud,
+                                      .onDevice = onDevice,
+                                      .desktop = desktop});
 
     // The service fails the first take (streamed, then plain): it stays pending.
     testing::MockReply failure;
