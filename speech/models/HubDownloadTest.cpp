@@ -176,8 +176,9 @@ TEST_F(HubDownloadTest, LinksInThePartialsPlaceAreNeverFollowed) {
     EXPECT_EQ(readAll(result), body);
     EXPECT_EQ(readAll(outsideData), body.substr(0, 500));
     EXPECT_EQ(readAll(outsideEtag), mockEtag(body));
-    ASSERT_EQ(hub.requests().size(), 1u);
-    EXPECT_FALSE(hub.requests()[0]["headers"].contains("range"));
+    const auto requests = served();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0]["headers"].contains("range"));
   }
 }
 
