@@ -16,6 +16,7 @@
 #include "app/audio/SpeechFixtures.h"
 #include "app/cloud/NetworkSession.h"
 #include "app/dictation/ControllerDoubles.h"
+#include "app/main/ProgramDictation.h"
 #include "app/main/ProgramServices.h"
 #include "app/shell/DesktopDeliveryRig.h"
 #include "app/shell/HotKeyController.h"
@@ -211,22 +212,8 @@ TEST_F(DictationDesktopTest, TheProgramDictatesIntoTheEditor) {
   std::ofstream(paths::appConfigDir() / "settings.json")
       << R"({"transcriptionRoute": "local", "language": "en", "hasCompletedOnboarding": true})";
   QProcess program;
-  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  program.start(QStringLiteral(QUILLORY_PROGRAM), {});
-  ASSERT_TRUE(program.waitForStarted(5000));
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  ASSERT_TRUE(testing::waitUntil(
-      [&] { return bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 15));
-  editor.focus();
-  testing::pumpEvents(0.5);
-
-  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Option));
-  testing::pumpEvents(1.5);  // the take starts
-  QProcess play;
-  play.start("paplay", {QString::fromStdString((dir.path() / "speech.wav").string())});
-  ASSERT_TRUE(play.waitForFinished(20000)) << "paplay did not finish";
-  testing::pumpEvents(0.5);
-  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Option));
+  ASSERT_EQ(testing::startProgram(program), "");
+  ASSERT_EQ(testing::dictateThroughTheSoundServer(*this, dir.path() / "speech.wav"), "");
 
   EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(editor.text()).empty(); }, 40))
       << "nothing arrived in the editor";

@@ -56,8 +56,12 @@ class TimeMachine {
 
 class HubDownloadTest : public ::testing::Test {
  protected:
-  void SetUp() override { ModelHub::setSleeper(&sleeper); }
+  void SetUp() override {
+    ModelHub::setSleeper(&sleeper);
+    ModelHub::setSession(&session);
+  }
   void TearDown() override {
+    ModelHub::setSession(nullptr);
     ModelHub::setSleeper(nullptr);
     ModelHub::setOfflineMode(false);
   }
@@ -105,7 +109,7 @@ class HubDownloadTest : public ::testing::Test {
   VirtualSleeper sleeper;
   quillory::files::PrivateTempDir cache{"hub-download-test"};
   quillory::ScopedLogCapture capture;
-  CurlSession session;
+  CurlSession session{std::nullopt, hub.certificateAuthority()};
 };
 
 TEST_F(HubDownloadTest, ResumesWithRangeAndValidator) {
@@ -129,7 +133,8 @@ TEST_F(HubDownloadTest, ResumesWithRangeAndValidator) {
   EXPECT_EQ(requests[0]["server"], "cdn");
   EXPECT_EQ(requests[0]["headers"]["range"], "bytes=500-");
   EXPECT_EQ(requests[0]["headers"]["if-range"], mockEtag(body));
-  EXPECT_FALSE(requests[0]["headers"].contains("authorization"));  // plain http never carries the token
+  EXPECT_FALSE(requests[0]["headers"].contains("authorization"));  // the token never leaves the hub's origin
+  EXPECT_EQ(hub.requests()[0]["headers"]["authorization"], "Bearer secret-token");  // the hub itself gets it
   EXPECT_EQ(progress.back(), 1000);
   EXPECT_TRUE(logged("Resuming big.bin from byte 500 (attempt 1)"));
 

@@ -24,6 +24,7 @@ namespace {
 
 std::atomic<bool> gOffline{false};
 std::atomic<Sleeper*> gSleeper{nullptr};
+std::atomic<HttpSession*> gSession{nullptr};
 
 std::optional<std::string> env(const char* name) {
   const char* value = std::getenv(name);
@@ -38,9 +39,12 @@ bool offlineMode() { return gOffline.load(std::memory_order_relaxed); }
 void setOfflineMode(bool on) { gOffline.store(on, std::memory_order_relaxed); }
 
 HttpSession& session() {
+  if (HttpSession* installed = gSession.load()) return *installed;
   static CurlSession shared(ModelRegistry::proxyDictionary());
   return shared;
 }
+
+void setSession(HttpSession* s) { gSession.store(s); }
 
 const AppLogger& logger() {
   static const AppLogger value{std::string(logCategories::downloadUtils)};

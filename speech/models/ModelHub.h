@@ -41,6 +41,8 @@ void setOfflineMode(bool on);
 
 // The one session of the layer, created on first use with the proxies of the environment.
 HttpSession& session();
+// Replaces that session (tests); nullptr restores it.
+void setSession(HttpSession* session);
 
 // The layer's logger (category "DownloadUtils").
 const AppLogger& logger();

@@ -37,12 +37,14 @@ class ModelLoadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ModelHub::setSleeper(&sleeper);
+    ModelHub::setSession(&session);
     ModelHub::forgetIntactFolders();
     const std::string repo = "Tarnvale/parakeet-tdt-0.6b-v2-coreml";
     for (const auto& name : kModels) hub.addFile(repo, name + "/model.onnx", std::string("\x08\x07", 2));
     hub.addFile(repo, "parakeet_vocab.json", "{}");
   }
   void TearDown() override {
+    ModelHub::setSession(nullptr);
     ModelHub::setSleeper(nullptr);
     ModelHub::setOfflineMode(false);
   }
@@ -67,6 +69,7 @@ class ModelLoadingTest : public ::testing::Test {
   quillory::testing::MockHub hub;
   ScopedEnv registry{"REGISTRY_URL", hub.baseUrl()};
   VirtualSleeper sleeper;
+  CurlSession session{std::nullopt, hub.certificateAuthority()};
   quillory::files::PrivateTempDir cache{"model-loading-test"};
   quillory::ScopedLogCapture capture;
 };

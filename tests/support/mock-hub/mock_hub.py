@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""A stand-in for the public model hub, serving a folder of repositories on 127.0.0.1.
+"""A stand-in for the public model hub, serving a folder of repositories on 127.0.0.1 over https
+(with --cert and --key; plain http without them).
 
 Layout: <root>/<owner>/<repository>/<files>. Endpoints:
   GET /api/models/<owner>/<repo>/tree/<revision>[/<folder>][?cursor=N]  listing pages (Link: rel="next")
@@ -27,6 +28,7 @@ import argparse
 import hashlib
 import json
 import os
+import ssl
 import sys
 import threading
 import time
@@ -36,6 +38,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 STATE = {"page_size": 1000, "rules": [], "requests": [], "lfs_suffixes": [".onnx", ".bin"], "commits": {},
          "revisions": ["main"]}
 CDN = {"port": 0}
+SCHEME = {"name": "http"}
 RATE_HEADERS = {"RateLimit": '"api";r=499;t=300', "RateLimit-Policy": '"fixed window";"api";q=500;w=300'}
 PATH_CHARS = set("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~!$&'()*+,;=:@%/")
 LOCK = threading.Lock()
@@ -212,11 +215,12 @@ class Handler(BaseHTTPRequestHandler):
         page = entries[cursor:cursor + size]
         headers = dict(RATE_HEADERS)
         headers["X-Repo-Commit"] = commit
-        here = "http://%s:%d%s" % (self.server.server_address[0], self.server.server_address[1], parsed.path)
+        here = "%s://%s:%d%s" % (SCHEME["name"], self.server.server_address[0], self.server.server_address[1],
+                                 parsed.path)
         rule = take_rule(parsed.path, ("repeat_link",))
         if rule and rule.get("repeat_link"):
-            headers["Link"] = '<http://%s:%d%s>; rel="next"' % (self.server.server_address[0],
-                                                              self.server.server_address[1], self.path)
+            headers["Link"] = '<%s://%s:%d%s>; rel="next"' % (SCHEME["name"], self.server.server_address[0],
+                                                            self.server.server_address[1], self.path)
         elif cursor + size < len(entries):
             headers["Link"] = '<%s?cursor=%d>; rel="next"' % (here, cursor + size)
         self.send_body(200, json.dumps(page), "application/json", headers)
@@ -235,8 +239,8 @@ class Handler(BaseHTTPRequestHandler):
         headers = dict(RATE_HEADERS)
         headers["X-Repo-Commit"] = commit
         if any(path.endswith(s) for s in STATE["lfs_suffixes"]):
-            headers["Location"] = "http://127.0.0.1:%d/repos/%s/%s/%s?path=%s" % (
-                CDN["port"], owner, repo, sha, urllib.parse.quote(path, safe=""))
+            headers["Location"] = "%s://127.0.0.1:%d/repos/%s/%s/%s?path=%s" % (
+                SCHEME["name"], CDN["port"], owner, repo, sha, urllib.parse.quote(path, safe=""))
             headers["X-Linked-Etag"] = '"%s"' % sha
             headers["X-Linked-Size"] = str(len(data))
             headers["ETag"] = '"%s"' % sha
@@ -306,6 +310,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
     parser.add_argument("--lifetime", type=float, default=900)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
     args = parser.parse_args()
     ROOT = args.root
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
@@ -314,6 +320,12 @@ def main():
     cdn = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     cdn.daemon_threads = True
     cdn.name = "cdn"
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        for each in (server, cdn):
+            each.socket = context.wrap_socket(each.socket, server_side=True)
+        SCHEME["name"] = "https"
     CDN["port"] = cdn.server_address[1]
     threading.Thread(target=cdn.serve_forever, kwargs={"poll_interval": 0.1}, daemon=True).start()
     print("PORT %d" % server.server_address[1], flush=True)
