@@ -42,18 +42,6 @@ void CloudOperation::later(std::function<void()> work) {
       Qt::QueuedConnection);
 }
 
-std::optional<double> pricePerMinute(TranscriptionModel model) {
-  switch (model) {
-    case TranscriptionModel::transcribe: return 0.0045;
-    case TranscriptionModel::fast:
-    case TranscriptionModel::miniSnapshot: return 0.003;
-    case TranscriptionModel::accurate:
-    case TranscriptionModel::whisper: return 0.006;
-    case TranscriptionModel::diarize: return std::nullopt;
-  }
-  return std::nullopt;
-}
-
 Outcome<QByteArray> readRecording(const std::filesystem::path& path) {
   QFile file(QString::fromStdString(path.string()));
   if (!file.open(QIODevice::ReadOnly)) {

@@ -153,9 +153,6 @@ class OpenAIClient {
   ServiceHosts hosts_;
 };
 
-// US dollars per minute of audio of the models priced by the minute.
-std::optional<double> pricePerMinute(TranscriptionModel model);
-
 // Reads a whole recording; fails with a file error.
 Outcome<QByteArray> readRecording(const std::filesystem::path& path);
 

@@ -100,10 +100,7 @@ std::string detail(TranscriptionModel model) {
   return {};
 }
 
-namespace {
-
-// US dollars per minute of audio; the diarising model is priced per token instead.
-double pricePerMinute(TranscriptionModel model) {
+std::optional<double> pricePerMinute(TranscriptionModel model) {
   switch (model) {
     case TranscriptionModel::transcribe: return 0.0045;
     case TranscriptionModel::fast:
@@ -112,16 +109,15 @@ double pricePerMinute(TranscriptionModel model) {
     case TranscriptionModel::whisper: return 0.006;
     case TranscriptionModel::diarize: break;
   }
-  return 0;
+  return std::nullopt;
 }
 
-}  // namespace
-
 std::string priceText(TranscriptionModel model) {
-  if (model == TranscriptionModel::diarize) return localized("$2.50 input / $10 output per 1M tokens");
+  const auto price = pricePerMinute(model);
+  if (!price) return localized("$2.50 input / $10 output per 1M tokens");
   // Always a decimal point and four digits, whatever the locale.
   char digits[32];
-  auto end = std::to_chars(digits, digits + sizeof digits, pricePerMinute(model), std::chars_format::fixed, 4).ptr;
+  auto end = std::to_chars(digits, digits + sizeof digits, *price, std::chars_format::fixed, 4).ptr;
   return localizedQ("About $%1 / minute").arg(QString::fromLatin1(digits, end - digits)).toStdString();
 }
 

@@ -4,6 +4,7 @@
 // up in the interface language at every call.
 #include <array>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,9 @@ std::string transcriptionDetail(AIProvider provider);
 std::string cleanupDetail(AIProvider provider);
 
 std::string detail(TranscriptionModel model);
+// The published price in US dollars per minute of audio; nothing for the diarising model, which
+// is priced per token.
+std::optional<double> pricePerMinute(TranscriptionModel model);
 // "About $0.0045 / minute", or the per-token price of the diarising model.
 std::string priceText(TranscriptionModel model);
 bool supportsTemperature(TranscriptionModel model);

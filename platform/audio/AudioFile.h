@@ -1,6 +1,6 @@
 #pragma once
-// Reading audio and video files through FFmpeg: probing what a file holds and decoding its sound
-// into interleaved 32-bit float samples.
+// Reading audio and video files: probing what a file holds and decoding its sound into
+// interleaved 32-bit float samples, on the shared media reader.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +9,8 @@
 #include <stop_token>
 #include <string>
 #include <vector>
+
+#include "platform/media/AudioReader.h"
 
 namespace quillory::audio {
 
@@ -24,14 +26,7 @@ class AudioCancelled : public std::runtime_error {
   AudioCancelled() : std::runtime_error("cancelled") {}
 };
 
-struct AudioFileInfo {
-  double duration = 0;     // seconds; 0 when the container does not say
-  int sampleRate = 0;      // of the first audio stream
-  int channels = 0;
-  std::string codec;       // FFmpeg codec name, for example "aac" or "pcm_s16le"
-  std::int64_t bitRate = 0;
-  bool hasVideo = false;
-};
+using AudioFileInfo = media::MediaInfo;
 
 // Decoded sound: interleaved float samples, full scale +-1.
 struct DecodedAudio {
@@ -54,7 +49,6 @@ bool isReadableAudioFile(const std::filesystem::path& path);
 DecodedAudio readAudioFile(const std::filesystem::path& path, std::optional<int> sampleRate = {},
                            std::optional<int> channels = {}, std::stop_token stop = {});
 
-// The text of an FFmpeg error code.
-std::string ffmpegErrorText(int code);
+using media::ffmpegErrorText;
 
 }  // namespace quillory::audio

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/audio/FfmpegHandles.h"
+#include "platform/media/FfmpegHandles.h"
 
 namespace quillory::audio {
+
+namespace ff = media::ff;
 
 namespace {
 struct OutputDeleter {

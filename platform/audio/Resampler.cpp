@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "platform/audio/AudioFile.h"
-#include "platform/audio/FfmpegHandles.h"
+#include "platform/media/FfmpegHandles.h"
 
 namespace quillory::audio {
+
+namespace ff = media::ff;
 
 struct Resampler::State {
   ff::Swr swr;

@@ -1,5 +1,5 @@
 #pragma once
-// Owning handles for the FFmpeg objects used by the audio readers and writers.
+// Owning handles for the FFmpeg objects used by the media reader and the audio writers.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -8,7 +8,7 @@ extern "C" {
 }
 #include <memory>
 
-namespace quillory::audio::ff {
+namespace quillory::media::ff {
 
 struct InputDeleter {
   void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
@@ -36,10 +36,11 @@ using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 using Swr = std::unique_ptr<SwrContext, SwrDeleter>;
 using Fifo = std::unique_ptr<AVAudioFifo, FifoDeleter>;
 
-// FFmpeg's own log is quiet except for errors; our callers report failures themselves.
+// FFmpeg's own console log stays quiet: failures reach our callers as exceptions, which report
+// them themselves.
 inline void quietLog() {
-  static const bool once = (av_log_set_level(AV_LOG_ERROR), true);
+  static const bool once = (av_log_set_level(AV_LOG_QUIET), true);
   (void)once;
 }
 
-}  // namespace quillory::audio::ff
+}  // namespace quillory::media::ff
