@@ -159,9 +159,6 @@ TEST(OnDeviceEngines, WhisperReusesItsPipelineAndBuildsOptions) {
 }
 
 TEST(OnDeviceEngines, UnavailablePackagesSaySo) {
-  ParakeetEngine parakeet(unavailableParakeetPackage());
-  EXPECT_EQ(std::get<AudioError>(parakeet.transcribe("t", "/f")).description(),
-            "Could not load the downloaded model: This build has no on-device Parakeet engine.");
   WhisperEngine whisper(unavailableWhisperPackage());
   EXPECT_EQ(std::get<AudioError>(whisper.makePipeline("/f", "/b")).description(),
             "Could not load the downloaded model: This build has no on-device Whisper engine.");

@@ -57,6 +57,7 @@ AppModel::~AppModel() {
   x_.recorder.onChange = nullptr;
   x_.cloud.reportConfidence = nullptr;
   x_.cloud.reportUsage = nullptr;
+  x_.cloud.reportWait = nullptr;
   x_.history.onDeleted = nullptr;
   x_.history.onLocalChange = nullptr;
   if (auto run = std::move(activeTranscriptionTask_)) run->detach();
@@ -73,6 +74,11 @@ void AppModel::installHooks() {
     if (!alive.lock()) return;
     x_.usage.record(report);
     x_.requestLog.record(report, x_.scheduler.wallNow());
+  };
+  x_.cloud.reportWait = [this, alive](double seconds) {
+    if (!alive.lock()) return;
+    serviceWaitEnds_ = x_.scheduler.now() + std::chrono::duration_cast<SteadyTime::duration>(Seconds(seconds));
+    showServiceWait();
   };
   x_.history.onDeleted = [this, alive](const std::vector<Transcript>& notes) {
     if (!alive.lock()) return;

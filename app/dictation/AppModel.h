@@ -253,6 +253,10 @@ class AppModel final : public ShellModel {
   // --- status
   std::string statusDetail() const;
   static std::string durationText(int seconds);
+  // The caret captured when the recording started (y-up screen coordinates), none when absent.
+  const std::optional<Rect>& recordingCaret() const { return recordingCaret_; }
+  // Back to idle after a failure, continuing no note; nothing in any other phase.
+  void dismissFailure();
 
   // --- delivery
   bool canUndoLastInsertion() const;
@@ -361,6 +365,8 @@ class AppModel final : public ShellModel {
   void plainUpload(const std::shared_ptr<Run>& run, const std::filesystem::path& file, const APITarget& target,
                    const std::optional<std::string>& prompt, Then<std::string> done);
   void tickProgress(std::weak_ptr<Run> run);
+  // While a call waits because the service asked for it, the status says so; false otherwise.
+  bool showServiceWait();
 
   // pipeline
   void runProcessing(const AudioStore::Pending& take, std::function<void()> done);
@@ -426,6 +432,7 @@ class AppModel final : public ShellModel {
   std::string liveText_;
   bool liveTextIsPlaceholder_ = false;
   std::optional<double> lastTranscriptionConfidence_;
+  std::optional<SteadyTime> serviceWaitEnds_;
   bool launchAtLoginNeedsApproval_ = false;
   std::optional<std::string> launchAtLoginError_;
   bool canPasteIntoOtherApps_ = false;

@@ -6,6 +6,12 @@
 
 namespace quillory {
 
+void AppModel::dismissFailure() {
+  if (!phase_.is(Phase::Kind::failure)) return;
+  continuing_.reset();
+  setPhase(Phase::idle());
+}
+
 std::string AppModel::statusText() const {
   switch (phase_.kind) {
     case Phase::Kind::idle: return localized("Ready");

@@ -64,7 +64,7 @@ struct DictationProgram::Parts {
         recorder(input, scheduler, qtMainThread(), files::PrivateTempDir::shared().path()),
         recorderService(recorder),
         system(recognizer, qtMainThread()),
-        models(scheduler, qtMainThread(), unavailableWhisperPackage(), unavailableParakeetPackage()),
+        models(scheduler, qtMainThread(), unavailableWhisperPackage(), sonwickParakeetPackage()),
         recognizers(system, &models),
         cloud(client),
         live(client, scheduler),
@@ -136,6 +136,8 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
   // palette's "More" open nothing.
   model_ = std::make_unique<AppModel>(std::move(services));
 }
+
+AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }
 
 DictationProgram::~DictationProgram() {
   model_.reset();

@@ -13,6 +13,7 @@ class QNetworkAccessManager;
 namespace quillory {
 
 class Accessibility;
+class AudioRecorder;
 class Frontmost;
 class GlobalKeys;
 class Pasteboard;
@@ -25,6 +26,7 @@ class DictationProgram {
   DictationProgram& operator=(const DictationProgram&) = delete;
 
   AppModel& model() { return *model_; }
+  AudioRecorder& recorder();
 
  private:
   struct Parts;

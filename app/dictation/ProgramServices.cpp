@@ -90,6 +90,9 @@ OpenAIClientService::OpenAIClientService(OpenAIClient& client) : client_(client)
   client_.reportUsage = [this](const APIRequestReport& report) {
     if (reportUsage) reportUsage(report);
   };
+  client_.reportWait = [this](double seconds) {
+    if (reportWait) reportWait(seconds);
+  };
 }
 
 std::unique_ptr<CloudOperation> OpenAIClientService::transcribe(const std::filesystem::path& file,

@@ -1,12 +1,19 @@
 #include "app/ui-kit/Tokens.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlEngine>
 
+#include "app/ui-kit/AppFonts.h"
 #include "app/ui-kit/ColorTokens.h"
+#include "app/ui-kit/DeleteConfirmation.h"
+#include "app/ui-kit/DesktopAppearance.h"
+#include "app/ui-kit/KitFormat.h"
+#include "app/ui-kit/RollingBars.h"
+#include "app/ui-kit/ToastCenter.h"
 
 static void initUiKitResources() { Q_INIT_RESOURCE(ui_kit); }
 
@@ -25,12 +32,33 @@ kit::IconTileStyle tileStyle(const QString& style, const QColor& color) {
 }  // namespace
 
 Tokens::Tokens(QObject* parent) : QObject(parent) {
-  followPalette();
+  followDesktop();
+  connect(&DesktopAppearance::shared(), &DesktopAppearance::changed, this, &Tokens::followDesktop);
   if (qApp != nullptr) qApp->installEventFilter(this);
 }
 
+void Tokens::followDesktop() {
+  const DesktopPreferences& p = DesktopAppearance::shared().preferences();
+  const bool before[] = {dark_, increaseContrast_, reduceMotion_};
+  const double scaleBefore = textScale_;
+  increaseContrast_ = p.increaseContrast;
+  reduceMotion_ = p.reduceMotion;
+  textScale_ = p.textScale;
+  if (p.appearanceKnown) {
+    dark_ = p.dark;
+  } else {
+    followPalette();
+  }
+  if (before[0] != dark_ || before[1] != increaseContrast_ || before[2] != reduceMotion_ || scaleBefore != textScale_) {
+    emit changed();
+  }
+}
+
 bool Tokens::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) followPalette();
+  if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange &&
+      !DesktopAppearance::shared().preferences().appearanceKnown) {
+    followPalette();
+  }
   return QObject::eventFilter(watched, event);
 }
 
@@ -42,6 +70,18 @@ void Tokens::followPalette() {
   }
   if (dark == dark_) return;
   dark_ = dark;
+  emit changed();
+}
+
+void Tokens::setDark(bool on) {
+  if (on == dark_) return;
+  dark_ = on;
+  emit changed();
+}
+
+void Tokens::setTextScale(double scale) {
+  if (scale == textScale_) return;
+  textScale_ = scale;
   emit changed();
 }
 
@@ -110,19 +150,22 @@ QColor Tokens::iconTileSymbol(const QString& style, const QColor& color) const {
 }
 
 QFont Tokens::appFont(double size, int weight, bool monospaced) const {
-  // No typeface of our own ships with the program: the system's font in the requested design.
-  QFont font = QFontDatabase::systemFont(monospaced ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
-  // Sizes are given in logical pixels; points at the standard 96 dots per inch match them.
-  font.setPointSizeF(size * 72.0 / 96.0);
-  font.setWeight(static_cast<QFont::Weight>(weight));
-  return font;
+  return quillory::appFont(size, weight, monospaced, textScale_, appFontsAvailable());
 }
+
+double Tokens::scaled(double base) const { return std::min(base * textScale_, base * 1.3); }
 
 void registerUiKit() {
   static const bool registered = [] {
     initUiKitResources();
     qmlRegisterSingletonType<Tokens>("Quillory.UiKit", 1, 0, "Tokens",
                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new Tokens; });
+    qmlRegisterSingletonType<KitFormat>("Quillory.UiKit", 1, 0, "KitFormat",
+                                        [](QQmlEngine*, QJSEngine*) -> QObject* { return new KitFormat; });
+    qmlRegisterType<RollingBars>("Quillory.UiKit", 1, 0, "RollingBars");
+    qmlRegisterUncreatableType<ToastCenter>("Quillory.UiKit", 1, 0, "ToastCenter", "made by its window");
+    qmlRegisterUncreatableType<DeleteConfirmation>("Quillory.UiKit", 1, 0, "DeleteConfirmation",
+                                                   "made by its pane");
     return true;
   }();
   (void)registered;

@@ -1,7 +1,7 @@
 #pragma once
 // The kit's tokens for QML, as the singleton "Tokens" of the module Quillory.UiKit: the colours
 // of the current appearance, the contrast-dependent opacities, the accessibility preferences the
-// views follow, and the application font.
+// views follow (from the desktop, DesktopAppearance), the text size and the application font.
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -11,7 +11,8 @@ namespace quillory {
 
 class Tokens : public QObject {
   Q_OBJECT
-  Q_PROPERTY(bool dark READ dark NOTIFY changed)
+  Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
+  Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY changed)
   Q_PROPERTY(bool increaseContrast READ increaseContrast WRITE setIncreaseContrast NOTIFY changed)
   Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
   Q_PROPERTY(QColor ink READ ink NOTIFY changed)
@@ -41,6 +42,9 @@ class Tokens : public QObject {
   explicit Tokens(QObject* parent = nullptr);
 
   bool dark() const { return dark_; }
+  void setDark(bool on);
+  double textScale() const { return textScale_; }
+  void setTextScale(double scale);
   bool increaseContrast() const { return increaseContrast_; }
   void setIncreaseContrast(bool on);
   bool reduceMotion() const { return reduceMotion_; }
@@ -74,9 +78,11 @@ class Tokens : public QObject {
   // Fill and symbol colour of an icon tile of style "soft", "solid" or "neutral".
   Q_INVOKABLE QColor iconTileFill(const QString& style, const QColor& color) const;
   Q_INVOKABLE QColor iconTileSymbol(const QString& style, const QColor& color) const;
-  // The application font: the system font (proportional or monospaced) at `size` points and
-  // `weight` (QFont::Weight, 100..900).
+  // The application font at `size` points and `weight` (QFont::Weight, 100..900): the own Geist
+  // faces following the text size, else the system font at exactly `size`.
   Q_INVOKABLE QFont appFont(double size, int weight = 400, bool monospaced = false) const;
+  // A control metric that follows the text size, at most 1.3 times its base.
+  Q_INVOKABLE double scaled(double base) const;
 
  signals:
   void changed();
@@ -86,8 +92,10 @@ class Tokens : public QObject {
 
  private:
   void followPalette();
+  void followDesktop();
 
   bool dark_ = false;
+  double textScale_ = 1.0;
   bool increaseContrast_ = false;
   bool reduceMotion_ = false;
 };

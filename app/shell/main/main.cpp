@@ -15,7 +15,9 @@
 #include "app/shell/IntentBridge.h"
 #include "app/shell/QuitOnSignal.h"
 #include "app/shell/SystemShortcutService.h"
+#include "app/shell/tray/AppModelStatus.h"
 #include "app/shell/tray/StatusItem.h"
+#include "app/ui-kit/StatusPillWindow.h"
 #include "platform/accessibility/AtspiAccessibility.h"
 #include "platform/clock/qt/QtScheduler.h"
 #include "platform/desktop/X11Frontmost.h"
@@ -100,7 +102,15 @@ int main(int argc, char** argv) {
     return front->pid;
   });
 
+  // The status pill starts once the menu-bar item has appeared, with the dictation's status.
+  std::unique_ptr<quillory::DictationStatus> dictationStatus;
+  quillory::StatusPillController pill(
+      scheduler, [](quillory::DictationStatus& status) { return std::make_unique<quillory::StatusPillWindow>(status); },
+      nullptr);
   quillory::ShellHooks hooks;
+  hooks.startStatusPill = [&](quillory::ShellModel&) {
+    if (dictationStatus) pill.start(*dictationStatus);
+  };
   hooks.post = [](std::function<void()> work) { QTimer::singleShot(0, qApp, std::move(work)); };
   quillory::AppDelegate delegate(keys, scheduler, frontmost, [&accessibility] { return accessibility.isTrusted(); },
                                  hooks);
@@ -122,6 +132,7 @@ int main(int argc, char** argv) {
   // The dictation controller, handed to the menu-bar item, which configures the delegate with it
   // when the item first shows.
   quillory::DictationProgram program(scheduler, accessibility, keys, frontmost);
+  dictationStatus = std::make_unique<quillory::AppModelStatus>(program.model(), program.recorder());
   quillory::MenuBarScene scene(program.model(), delegate, bridge);
   quillory::StatusItem item(delegate, &scene, nullptr);
   if (!QSystemTrayIcon::isSystemTrayAvailable()) {

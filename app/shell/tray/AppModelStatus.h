@@ -1,0 +1,50 @@
+#pragma once
+// The dictation's status for the status pill and the menu bar's status row, read from the
+// program's model and its recorder; the row's controls call the model and the recorder.
+#include <QPointer>
+
+#include "app/audio/AudioRecorder.h"
+#include "app/dictation/AppModel.h"
+#include "app/ui-kit/DictationStatus.h"
+
+namespace quillory {
+
+class AppModelStatus final : public DictationStatus {
+  Q_OBJECT
+ public:
+  AppModelStatus(AppModel& app, AudioRecorder& recorder, QObject* parent = nullptr);
+
+  QString phase() const override;
+  QString failureMessage() const override;
+  QString statusText() const override;
+  bool pasteDropped() const override;
+  QString liveText() const override;
+  bool stopsAfterSilence() const override;
+  QString changeHint() const override;
+  bool canUndoLastInsertion() const override;
+  bool canRetryPending() const override;
+  QString retryPendingTitle() const override;
+  QString shortcutText() const override;
+  QString routeTitle() const override;
+  bool isPaused() const override;
+  double level() const override;
+  double elapsed() const override;
+  bool showsStatusPill() const override;
+  bool continuing() const override;
+  std::optional<Rect> recordingCaret() const override;
+
+  void toggleDictation() override;
+  void pauseOrResume() override;
+  void cancelRecording() override;
+  void cancelTranscription() override;
+  void undoLastInsertion() override;
+  void retryPending() override;
+  void discardOldestPending() override;
+  void dismissFailure() override;
+
+ private:
+  QPointer<AppModel> app_;
+  QPointer<AudioRecorder> recorder_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,21 @@
+// A small key-cap label ("⌘O", "⌥ Space"); decoration, hidden from assistive technologies.
+import QtQuick
+import Quillory.UiKit
+
+Rectangle {
+    id: cap
+    property string text
+    implicitWidth: label.implicitWidth + 10
+    implicitHeight: label.implicitHeight + 4
+    radius: 4
+    color: Tokens.primaryAt(0.06)
+    Accessible.ignored: true
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: cap.text
+        textFormat: Text.PlainText
+        font: Tokens.appFont(10.5, Font.Medium)
+        color: Tokens.inkTertiary
+    }
+}

@@ -1,0 +1,300 @@
+// The kit's pieces without a view: fonts by weight, level meters, waveform peaks, paste-only
+// applications, formatted times, desktop preferences, toasts and delete confirmations.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QFile>
+#include <QFontDatabase>
+
+#include "app/ui-kit/AppFonts.h"
+#include "app/ui-kit/DeleteConfirmation.h"
+#include "app/ui-kit/DesktopAppearance.h"
+#include "app/ui-kit/KitFormat.h"
+#include "app/ui-kit/PasteOnlyApps.h"
+#include "app/ui-kit/RollingBars.h"
+#include "app/ui-kit/ToastCenter.h"
+#include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/WaveformPeaks.h"
+#include "platform/clock/VirtualScheduler.h"
+#include "platform/files/PrivateTempDir.h"
+
+namespace quillory {
+namespace {
+
+TEST(AppFontsTest, FacesByWeight) {
+  struct Case {
+    int weight;
+    const char* face;
+    const char* mono;
+  };
+  const Case cases[] = {{QFont::Thin, "Geist-Regular", "GeistMono-Regular"},
+                        {QFont::ExtraLight, "Geist-Regular", "GeistMono-Regular"},
+                        {QFont::Light, "Geist-Regular", "GeistMono-Regular"},
+                        {QFont::Normal, "Geist-Regular", "GeistMono-Regular"},
+                        {QFont::Medium, "Geist-Medium", "GeistMono-Medium"},
+                        {QFont::DemiBold, "Geist-SemiBold", "GeistMono-Medium"},
+                        {QFont::Bold, "Geist-Bold", "GeistMono-Medium"},
+                        {QFont::ExtraBold, "Geist-Bold", "GeistMono-Medium"},
+                        {QFont::Black, "Geist-Bold", "GeistMono-Medium"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(appFontName(c.weight), c.face) << c.weight;
+    EXPECT_EQ(appMonoFontName(c.weight), c.mono) << c.weight;
+  }
+}
+
+TEST(AppFontsTest, SemiboldAloneDecidesAndTheFallbackKeepsItsSize) {
+  if (QCoreApplication::instance() == nullptr) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kit-test";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+  }
+  registerUiKit();  // the faces are resources of the kit
+  files::PrivateTempDir dir;
+  const QString folder = QString::fromStdString(dir.path().string());
+  // No faces at all: not available.
+  EXPECT_FALSE(registerAppFonts(folder));
+  // The semibold face in the "Fonts" folder, the bold face missing: available.
+  QDir(folder).mkdir("Fonts");
+  ASSERT_TRUE(QFile::copy(":/qt-project.org/imports/Quillory/UiKit/Fonts/Geist-SemiBold.ttf",
+                          folder + "/Fonts/Geist-SemiBold.ttf"));
+  EXPECT_TRUE(registerAppFonts(folder));
+
+  const QFont fallback = appFont(13, QFont::Medium, false, 1.5, false);
+  EXPECT_DOUBLE_EQ(fallback.pointSizeF(), 13 * 0.75);
+  EXPECT_EQ(fallback.weight(), QFont::Medium);
+  const QFont own = appFont(13, QFont::Medium, false, 1.5, true);
+  EXPECT_EQ(own.family(), "Geist");
+  EXPECT_DOUBLE_EQ(own.pointSizeF(), 13 * 0.75 * 1.5);
+  EXPECT_EQ(appFont(11, QFont::DemiBold, true, 1, true).family(), "Geist Mono");
+}
+
+TEST(RollingBarsTest, MenuBarMeterScrollsCurvedLevelsAndEmptiesOnPause) {
+  EXPECT_DOUBLE_EQ(levelBarValue(0.02), 0);
+  EXPECT_DOUBLE_EQ(levelBarValue(0.035), 0);
+  EXPECT_DOUBLE_EQ(levelBarValue(0.335), 1);
+  EXPECT_NEAR(levelBarValue(0.185), 0.66, 0.01);
+
+  RollingBars bars;
+  EXPECT_EQ(bars.samples().size(), 11u);  // before it is on screen
+  bars.setCount(16);
+  bars.appear();
+  ASSERT_EQ(bars.samples().size(), 16u);
+  bars.push(0.5);
+  bars.push(0.02);
+  EXPECT_DOUBLE_EQ(bars.samples()[14], 1);  // newest at the right
+  EXPECT_DOUBLE_EQ(bars.samples()[15], 0);
+  bars.rest();
+  EXPECT_EQ(bars.samples(), std::vector<double>(16, 0.0));
+}
+
+TEST(RollingBarsTest, WaveformIsLinearWithAFloorAndRestsAtATenth) {
+  RollingBars wave;
+  wave.setWave(true);
+  wave.setCount(30);
+  EXPECT_TRUE(wave.samples().empty());
+  wave.appear();
+  EXPECT_EQ(wave.samples(), std::vector<double>(30, 0.1));
+  wave.push(0.02);
+  wave.push(0.5);
+  wave.push(1.4);
+  EXPECT_DOUBLE_EQ(wave.samples()[27], 0.08);
+  EXPECT_DOUBLE_EQ(wave.samples()[28], 0.5);
+  EXPECT_DOUBLE_EQ(wave.samples()[29], 1);
+  wave.rest();
+  EXPECT_EQ(wave.samples(), std::vector<double>(30, 0.1));
+}
+
+TEST(WaveformPeaksTest, BarsFromChunkPeaks) {
+  EXPECT_TRUE(barPeaks({}, 84).empty());
+  EXPECT_TRUE(barPeaks({0.5f}, 0).empty());
+
+  // One loud chunk in silence.
+  std::vector<float> raw(84, 0.0f);
+  raw[10] = 0.9f;
+  std::vector<float> bars = barPeaks(raw, 84);
+  ASSERT_EQ(bars.size(), 84u);
+  EXPECT_FLOAT_EQ(bars[10], 1);
+  EXPECT_FLOAT_EQ(bars[0], 0.08f);
+  // Pure silence: every bar at the floor.
+  EXPECT_EQ(barPeaks(std::vector<float>(20, 0.0f), 84), std::vector<float>(84, 0.08f));
+
+  // Fewer chunks than bars: each chunk fills four or five neighbours.
+  std::vector<float> ramp;
+  for (int i = 0; i < 20; ++i) ramp.push_back(float(i + 1) / 20);
+  bars = barPeaks(ramp, 84);
+  int run = 1;
+  for (std::size_t i = 1; i < bars.size(); ++i) {
+    if (bars[i] == bars[i - 1]) {
+      ++run;
+    } else {
+      EXPECT_TRUE(run == 4 || run == 5) << i;
+      run = 1;
+    }
+  }
+  EXPECT_FLOAT_EQ(bars.back(), 1);
+  EXPECT_FLOAT_EQ(bars.front(), std::sqrt(0.05f));
+
+  EXPECT_DOUBLE_EQ(waveformBarHeight({}, 3), 6.359999924898148);
+  EXPECT_DOUBLE_EQ(waveformBarHeight({1.0f}, 0), 31);
+}
+
+TEST(PasteOnlyAppsTest, BuiltInListAndTheUsersOwn) {
+  EXPECT_TRUE(isPasteOnly("com.google.Chrome", {}));
+  EXPECT_FALSE(isPasteOnly("com.google.chrome", {}));
+  EXPECT_TRUE(isPasteOnly("google-chrome", {}));  // its Linux desktop file
+  EXPECT_TRUE(isPasteOnly("org.example.Editor", {"org.example.Editor"}));
+  EXPECT_FALSE(isPasteOnly("org.gnome.TextEditor", {"org.example.Editor"}));
+  EXPECT_TRUE(builtInPasteOnlyApps().contains("com.anthropic.claudefordesktop"));
+}
+
+TEST(KitFormatTest, RunningTimes) {
+  EXPECT_EQ(elapsedText(0), "0:00");
+  EXPECT_EQ(elapsedText(75.9), "1:15");
+  EXPECT_EQ(elapsedText(599), "9:59");
+  EXPECT_EQ(elapsedText(3600), "60:00");
+  EXPECT_EQ(elapsedText(4500), "75:00");
+  EXPECT_EQ(meterTimeText(0), "00:00");
+  EXPECT_EQ(meterTimeText(65), "01:05");
+  EXPECT_EQ(meterTimeText(600), "10:00");
+  EXPECT_EQ(meterTimeText(3725), "62:05");
+  EXPECT_EQ(spokenTime(65), "1 minute, 5 seconds");
+  EXPECT_EQ(spokenTime(5), "5 seconds");
+  EXPECT_EQ(spokenTime(120), "2 minutes, 0 seconds");
+}
+
+TEST(DesktopAppearanceTest, PreferencesFromTheDesktopsSettings) {
+  using Settings = std::map<std::pair<QString, QString>, QVariant>;
+  struct Case {
+    const char* what;
+    Settings settings;
+    DesktopPreferences expected;
+  };
+  const QString a = "org.freedesktop.appearance";
+  const QString g = "org.gnome.desktop.interface";
+  const Case cases[] = {
+      {"nothing said", {}, {}},
+      {"portal dark", {{{a, "color-scheme"}, 1u}}, {true, false, false, 1.0, true}},
+      {"portal light over a dark theme", {{{a, "color-scheme"}, 2u}, {{g, "gtk-theme"}, "Adwaita-dark"}},
+       {false, false, false, 1.0, true}},
+      {"no preference: GNOME's theme", {{{a, "color-scheme"}, 0u}, {{g, "gtk-theme"}, "Adwaita-dark"}},
+       {true, false, false, 1.0, true}},
+      {"KDE's scheme", {{{"org.kde.kdeglobals.General", "ColorScheme"}, "BreezeDark"}},
+       {true, false, false, 1.0, true}},
+      {"GNOME animations off, high contrast, large text",
+       {{{g, "enable-animations"}, false},
+        {{"org.gnome.desktop.a11y.interface", "high-contrast"}, true},
+        {{g, "text-scaling-factor"}, 1.25}},
+       {false, true, true, 1.25, false}},
+      {"KDE animations at zero", {{{"org.kde.kdeglobals.KDE", "AnimationDurationFactor"}, "0"}},
+       {false, true, false, 1.0, false}},
+      {"portal contrast", {{{a, "contrast"}, 1u}}, {false, false, true, 1.0, false}},
+      {"absurd text scale ignored", {{{g, "text-scaling-factor"}, 40.0}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DesktopPreferences p =
+        resolveDesktopPreferences([&](const QString& ns, const QString& key) -> std::optional<QVariant> {
+          const auto it = c.settings.find({ns, key});
+          if (it == c.settings.end()) return std::nullopt;
+          return it->second;
+        });
+    EXPECT_EQ(p.dark, c.expected.dark);
+    EXPECT_EQ(p.reduceMotion, c.expected.reduceMotion);
+    EXPECT_EQ(p.increaseContrast, c.expected.increaseContrast);
+    EXPECT_DOUBLE_EQ(p.textScale, c.expected.textScale);
+    EXPECT_EQ(p.appearanceKnown, c.expected.appearanceKnown);
+  }
+}
+
+TEST(DesktopAppearanceTest, SettingsFilesOfGtkAndKde) {
+  files::PrivateTempDir dir;
+  const QString folder = QString::fromStdString(dir.path().string());
+  QDir(folder).mkpath("gtk-3.0");
+  QFile gtk(folder + "/gtk-3.0/settings.ini");
+  ASSERT_TRUE(gtk.open(QIODevice::WriteOnly));
+  gtk.write("[Settings]\ngtk-theme-name=Adwaita-dark\ngtk-enable-animations=0\n");
+  gtk.close();
+  QFile kde(folder + "/kdeglobals");
+  ASSERT_TRUE(kde.open(QIODevice::WriteOnly));
+  kde.write("[KDE]\nAnimationDurationFactor=0.5\n");
+  kde.close();
+  const DesktopPreferences p = resolveDesktopPreferences(settingsFileLookup(folder));
+  EXPECT_TRUE(p.dark);
+  EXPECT_TRUE(p.reduceMotion);  // GTK's switch comes before KDE's speed
+  EXPECT_FALSE(p.increaseContrast);
+}
+
+TEST(ToastCenterTest, KeepsFourNewestAndExpiresByKind) {
+  VirtualScheduler clock;
+  ToastCenter toasts(clock);
+  int undone = 0;
+  toasts.show("Copied", "doc.on.doc", Qt::black);
+  toasts.show("Note deleted", "trash", Qt::red, [&] { ++undone; });
+  toasts.show("Copied", "doc.on.doc", Qt::black);  // the same message twice: two toasts
+  toasts.show("Four", "x", Qt::black);
+  toasts.show("Five", "x", Qt::black);
+  ASSERT_EQ(toasts.items().size(), 4u);
+  EXPECT_EQ(toasts.items().front().message, "Five");
+  EXPECT_EQ(toasts.items().back().message, "Note deleted");  // the oldest went
+
+  clock.advance(Seconds(3.01));
+  ASSERT_EQ(toasts.items().size(), 1u);  // the undoable one lives 6 s
+  clock.advance(Seconds(3));
+  EXPECT_TRUE(toasts.items().empty());
+  EXPECT_FALSE(toasts.undoNewest());
+  EXPECT_EQ(undone, 0);
+}
+
+TEST(ToastCenterTest, UndoRunsOnceAndOnlyTheNewest) {
+  VirtualScheduler clock;
+  ToastCenter toasts(clock);
+  std::vector<std::string> undone;
+  toasts.show("A", "x", Qt::black, [&] { undone.push_back("A"); });
+  toasts.show("B", "x", Qt::black, [&] { undone.push_back("B"); });
+  toasts.show("plain", "x", Qt::black);
+  EXPECT_TRUE(toasts.undoNewest());
+  EXPECT_EQ(undone, std::vector<std::string>{"B"});
+  ASSERT_EQ(toasts.items().size(), 2u);
+  const QUuid a = toasts.items().back().id;
+  toasts.undo(a);  // its card's button
+  toasts.undo(a);
+  EXPECT_EQ(undone, (std::vector<std::string>{"B", "A"}));
+  toasts.dismiss(a);  // gone already: nothing
+  clock.advance(Seconds(10));
+  EXPECT_TRUE(toasts.items().empty());
+}
+
+TEST(DeleteConfirmationTest, ConfirmRunsOnceCancelNeverAndReplacingDropsTheOld) {
+  DeleteConfirmation slot;
+  int first = 0;
+  int second = 0;
+  int emptyWhenRun = -1;
+  slot.ask(DeleteRequest{QUuid::createUuid(), "Delete?", "Gone for good.", "Delete", [&] { ++first; }});
+  EXPECT_TRUE(slot.presented());
+  slot.cancel();
+  EXPECT_FALSE(slot.presented());
+  EXPECT_EQ(first, 0);
+
+  slot.ask(DeleteRequest{QUuid::createUuid(), "Delete?", "", "Delete", [&] { ++first; }});
+  slot.ask(DeleteRequest{QUuid::createUuid(), "Delete all?", "", "Delete all", [&] {
+                           ++second;
+                           emptyWhenRun = slot.presented() ? 0 : 1;
+                         }});
+  EXPECT_EQ(slot.title(), "Delete all?");
+  slot.confirm();
+  slot.confirm();
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(emptyWhenRun, 1);
+
+  const DeleteRequest model = modelDeleteRequest("Parakeet", "480 MB", [] {});
+  EXPECT_EQ(model.title, "Delete the Parakeet model?");
+  EXPECT_EQ(model.message, "It frees 480 MB. Using it again means downloading it again.");
+  EXPECT_EQ(model.confirmLabel, "Delete model");
+}
+
+}  // namespace
+}  // namespace quillory

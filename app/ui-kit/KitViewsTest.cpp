@@ -1,0 +1,256 @@
+// The kit's views loaded offscreen in each state, light and dark, normal and increased contrast.
+// Every grab is written as a PNG into "test-output/ui-kit" beside the test, for a person to look
+// at, and checked to be drawn and to differ where the state changes what is shown.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <memory>
+
+#include "app/ui-kit/DeleteConfirmation.h"
+#include "app/ui-kit/FakeDictationStatus.h"
+#include "app/ui-kit/StatusPillViewModel.h"
+#include "app/ui-kit/ToastCenter.h"
+#include "app/ui-kit/Tokens.h"
+#include "platform/clock/VirtualScheduler.h"
+
+namespace quillory {
+namespace {
+
+class KitViewsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (QCoreApplication::instance() == nullptr) {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+      static int argc = 1;
+      static char name[] = "kit-views-test";
+      static char* argv[] = {name, nullptr};
+      new QGuiApplication(argc, argv);
+    }
+    registerUiKit();
+  }
+
+  KitViewsTest() {
+    tokens = engine.singletonInstance<Tokens*>(qmlTypeId("Quillory.UiKit", 1, 0, "Tokens"));
+    tokens->setReduceMotion(true);  // still ornaments: grabs that do not depend on timing
+  }
+
+  // Loads a QML snippet that imports the kit, with the given context objects as properties.
+  QQuickItem* load(const QByteArray& qml, const QVariantMap& properties, QSizeF size) {
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Quillory.UiKit\n" + qml, QUrl("qrc:/kit-views-test.qml"));
+    EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
+    item.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
+    EXPECT_NE(item, nullptr) << component.errorString().toStdString();
+    if (!item) return nullptr;
+    item->setParentItem(window.contentItem());
+    item->setSize(size);
+    window.resize(size.toSize());
+    window.show();
+    return item.get();
+  }
+
+  // Grabs the window on a background of the canvas colour and writes it as a PNG.
+  QImage grab(const QString& name) {
+    window.setColor(tokens->canvas());
+    QImage image = window.grabWindow();
+    const QString folder = QDir::currentPath() + "/test-output/ui-kit";
+    QDir().mkpath(folder);
+    image.save(folder + "/" + name + ".png");
+    return image;
+  }
+
+  // Lets running transitions finish.
+  static void settle(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(5);
+    }
+  }
+
+  // Grabs the item in light/dark x normal/increased contrast; light and dark always differ, and
+  // normal and increased contrast where the view's lines or hints change with it.
+  std::vector<QImage> grabLooks(const QString& name, bool contrastShows = true) {
+    std::vector<QImage> images;
+    for (bool dark : {false, true}) {
+      for (bool contrast : {false, true}) {
+        tokens->setDark(dark);
+        tokens->setIncreaseContrast(contrast);
+        images.push_back(grab(name + (dark ? "-dark" : "-light") + (contrast ? "-contrast" : "")));
+      }
+    }
+    tokens->setDark(false);
+    tokens->setIncreaseContrast(false);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+      EXPECT_FALSE(images[i].isNull());
+      for (std::size_t j = i + 1; j < images.size(); ++j) {
+        const bool sameAppearance = i / 2 == j / 2;
+        if (sameAppearance && !contrastShows) continue;
+        EXPECT_NE(images[i], images[j]) << name.toStdString() << " " << i << " " << j;
+      }
+    }
+    return images;
+  }
+
+  // Whether the image holds anything but its background colour.
+  static bool drawn(const QImage& image) {
+    const QRgb background = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) != background) return true;
+      }
+    }
+    return false;
+  }
+
+  QQmlEngine engine;
+  QQuickWindow window;
+  Tokens* tokens = nullptr;
+  std::unique_ptr<QQuickItem> item;
+};
+
+TEST_F(KitViewsTest, StatusPillInEachPhase) {
+  testing::FakeDictationStatus status;
+  status.setRecorder(0.2, 75.9, false);
+  StatusPillViewModel model(status, false);
+  QQuickItem* pill = load("StatusPillView {}", {{"model", QVariant::fromValue<QObject*>(&model)}}, {568, 84});
+  ASSERT_NE(pill, nullptr);
+  auto title = [&] { return pill->findChild<QQuickItem*>("title")->property("text").toString(); };
+  auto subtitle = [&] { return pill->findChild<QQuickItem*>("subtitle")->property("text").toString(); };
+
+  std::map<QString, QImage> phases;
+  const std::pair<QString, QString> steps[] = {
+      {"recording", ""}, {"transcribing", ""}, {"success", ""}, {"failure", "The microphone is busy."}};
+  for (const auto& [phase, message] : steps) {
+    status.status = phase == "failure" ? message : "Pasted into Text Editor";
+    status.hint = phase == "success" ? "⌥ S to change it" : "";
+    status.setPhase(phase, message);
+    // A failure's red outline stays the same under Increase Contrast.
+    phases[phase] = grabLooks("pill-" + phase, phase != "failure").front();
+    EXPECT_TRUE(drawn(phases[phase]));
+  }
+  for (const auto& a : phases) {
+    for (const auto& b : phases) {
+      if (a.first < b.first) EXPECT_NE(a.second, b.second) << a.first.toStdString() << " " << b.first.toStdString();
+    }
+  }
+
+  status.setPhase("recording");
+  EXPECT_EQ(title(), "1:15");
+  EXPECT_EQ(subtitle(), "esc to cancel");
+  status.silenceStop = true;
+  status.setPhase("transcribing");
+  status.setPhase("recording");
+  EXPECT_EQ(subtitle(), "stops when you pause · esc cancels");
+
+  // A success held after the model went back to idle keeps its badge; the title follows the model.
+  status.status = "Pasted into Text Editor";
+  status.setPhase("success");
+  status.setDropped(true);
+  EXPECT_EQ(model.badgeSymbol(), "doc.on.clipboard");
+  EXPECT_TRUE(model.alert());
+  EXPECT_EQ(subtitle(), "");  // no change hint for a dropped paste
+  grab("pill-success-dropped");
+  status.setDropped(false);
+  status.status = "Ready";
+  status.setPhase("idle");
+  EXPECT_EQ(model.displayPhase(), "success");
+  EXPECT_EQ(model.badgeSymbol(), "checkmark");
+  EXPECT_EQ(title(), "Ready");
+}
+
+TEST_F(KitViewsTest, NewRootViewTakesTheCurrentPhase) {
+  testing::FakeDictationStatus status;
+  status.setPhase("transcribing");
+  StatusPillViewModel model(status, true);
+  EXPECT_EQ(model.displayPhase(), "transcribing");
+  EXPECT_EQ(model.title(), "Transcribing…");
+  testing::FakeDictationStatus idle;
+  StatusPillViewModel fresh(idle, true);
+  EXPECT_EQ(fresh.displayPhase(), "idle");
+  EXPECT_EQ(fresh.title(), "");
+}
+
+TEST_F(KitViewsTest, OrnamentsMetersAndLabels) {
+  QQuickItem* row = load(R"(
+Column {
+    property real level: 0.03
+    property bool paused: false
+    spacing: 8
+    padding: 12
+    Row { spacing: 12
+        AISpinner { size: 16; lineWidth: 2.5 }
+        LiveDot { size: 8; active: !paused }
+        LevelBars { objectName: "levelBars"; level: parent.parent.level; paused: parent.parent.paused; count: 16; barHeight: 18 }
+        ShimmerText { text: "Transcribing…" }
+    }
+    CaptureMeter { objectName: "meter"; level: parent.level; caption: "Listening"; elapsed: 65; active: !parent.paused }
+    DockLabel { objectName: "busyLabel"; icon: "checkmark"; text: "Saving"; busy: true }
+    DockLabel { objectName: "warningLabel"; icon: "exclamationmark.triangle.fill"; text: "Offline"; meaning: "Warning" }
+    FailureDockLabel { objectName: "failure"; message: "Turn it on"; disabledMessage: "Turn it on"; settingsTitle: "Open Settings" }
+    WaveformBar { width: 300; peaks: [0.2, 1, 0.5]; progress: 0.5; count: 10 }
+}
+)",
+                         {}, {380, 320});
+  ASSERT_NE(row, nullptr);
+  tokens->setReduceMotion(false);
+  for (double level : {0.5, 0.02, 0.4}) row->setProperty("level", level);
+  const QVariantList samples = row->findChild<QQuickItem*>("levelBars")->property("samples").toList();
+  ASSERT_EQ(samples.size(), 16);
+  EXPECT_DOUBLE_EQ(samples[13].toDouble(), 1);
+  EXPECT_DOUBLE_EQ(samples[14].toDouble(), 0);
+  const QImage live = grab("ornaments-live");
+  EXPECT_TRUE(drawn(live));
+  row->setProperty("paused", true);
+  EXPECT_EQ(row->findChild<QQuickItem*>("levelBars")->property("samples").toList(), QVariantList(16, 0.0));
+  EXPECT_NE(grab("ornaments-paused"), live);
+  grabLooks("ornaments");
+
+  EXPECT_EQ(row->findChild<QQuickItem*>("busyLabel")->property("Accessible.name"), QVariant());
+  auto* meter = row->findChild<QQuickItem*>("meter");
+  EXPECT_EQ(meter->findChild<QQuickItem*>("time")->property("text").toString(), "01:05");
+  EXPECT_TRUE(row->findChild<QQuickItem*>("settingsButton")->isVisible());
+}
+
+TEST_F(KitViewsTest, ToastStackAndDeleteCard) {
+  VirtualScheduler clock;
+  ToastCenter toasts(clock);
+  DeleteConfirmation slot;
+  QQuickItem* host = load(R"(
+Item {
+    property var toasts
+    property var slot
+    ToastStack { objectName: "stack"; center: parent.toasts; anchors.bottom: parent.bottom; anchors.bottomMargin: 12; anchors.horizontalCenter: parent.horizontalCenter }
+    ConfirmDelete { objectName: "confirm"; slot: parent.slot }
+}
+)",
+                          {{"toasts", QVariant::fromValue<QObject*>(&toasts)}, {"slot", QVariant::fromValue<QObject*>(&slot)}},
+                          {380, 300});
+  ASSERT_NE(host, nullptr);
+  const QImage empty = grab("toasts-none");
+  int undone = 0;
+  toasts.show("Copied to the clipboard", "doc.on.doc", tokens->success());
+  toasts.show("Note deleted", "xmark", tokens->danger(), [&] { ++undone; });
+  const QImage two = grab("toasts-two");
+  EXPECT_NE(two, empty);
+  grabLooks("toasts");
+
+  slot.ask(DeleteRequest{QUuid::createUuid(), "Delete this note?", "It cannot be brought back.", "Delete", [] {}});
+  settle(300);
+  const QImage card = grab("delete-card");
+  EXPECT_NE(card, two);
+  grabLooks("delete-card");
+  slot.cancel();
+}
+
+}  // namespace
+}  // namespace quillory

@@ -1,0 +1,213 @@
+// Model versions, file sets, vocabulary files, and download and load through the mock hub.
+#include "speech/asr/parakeet/AsrModels.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/files/AtomicFile.h"
+#include "platform/files/PrivateTempDir.h"
+#include "platform/log/Logger.h"
+#include "speech/asr/parakeet/AsrManager.h"
+#include "speech/asr/parakeet/ToneModels.h"
+#include "speech/models/ModelHub.h"
+#include "speech/runtime/Sleeper.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/mock-hub/MockHub.h"
+
+namespace sonwick {
+namespace {
+
+namespace fs = std::filesystem;
+using quillory::testing::ScopedEnv;
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream data;
+  data << in.rdbuf();
+  return data.str();
+}
+
+TEST(AsrModelsVersion, PropertiesAndInference) {
+  using V = AsrModelVersion;
+  EXPECT_EQ(asrModelVersion::blankId(V::tdtJa), 3072);
+  EXPECT_EQ(asrModelVersion::blankId(V::v2), 1024);
+  EXPECT_EQ(asrModelVersion::blankId(V::tdtCtc110m), 1024);
+  EXPECT_EQ(asrModelVersion::blankId(V::ziza3Clean), 8192);
+  EXPECT_EQ(asrModelVersion::decoderLayers(V::tdtCtc110m), 1);
+  EXPECT_EQ(asrModelVersion::encoderHiddenSize(V::tdtCtc110m), 512);
+  EXPECT_EQ(asrModelVersion::encoderHiddenSize(V::v3), 1024);
+  struct Case {
+    std::string path;
+    std::optional<V> version;
+  };
+  for (const auto& c : {Case{"/m/PARAKEET-TDT-0.6b-V2", V::v2}, Case{"/m/parakeet-tdt-0.6b-v3-coreml", V::v3},
+                        Case{"/m/ziza-3.0-clean-extra", V::ziza3Clean}, Case{"/m/ziza-3.0", V::ziza3},
+                        Case{"/m/parakeet-0.6b-ja-coreml", std::nullopt}, Case{"/m/parakeet-ja", V::tdtJa},
+                        Case{"/models/other", std::nullopt}}) {
+    EXPECT_EQ(asrModelVersion::inferred(c.path), c.version) << c.path;
+  }
+  EXPECT_EQ(AsrModels::requiredFiles(V::v3, ParakeetEncoderPrecision::int4),
+            (std::set<std::string>{"Preprocessor.mlmodelc", "EncoderInt4.mlmodelc", "Decoder.mlmodelc",
+                                   "JointDecisionv3.mlmodelc"}));
+  EXPECT_EQ(AsrModels::requiredFiles(V::tdtCtc110m, ParakeetEncoderPrecision::int8),
+            (std::set<std::string>{"Preprocessor.mlmodelc", "Decoder.mlmodelc", "JointDecision.mlmodelc"}));
+  EXPECT_EQ(AsrModels::resolveEncoderComputeUnits(V::zevizi25, ComputeUnits::cpuAndNeuralEngine, std::nullopt),
+            ComputeUnits::cpuAndGPU);
+  EXPECT_EQ(AsrModels::resolveEncoderComputeUnits(V::zevizi25, ComputeUnits::cpuOnly, std::nullopt),
+            ComputeUnits::cpuOnly);
+  EXPECT_THROW(AsrModels::resolveEncoderComputeUnits(V::zevizi25, ComputeUnits::cpuOnly, ComputeUnits::cpuAndNeuralEngine),
+               AsrModelsError);
+}
+
+TEST(AsrModelsVocabulary, FileShapes) {
+  quillory::files::PrivateTempDir dir("vocab");
+  const auto file = dir.path() / "parakeet_vocab.json";
+  struct Case {
+    std::string json;
+    std::optional<Vocabulary> vocabulary;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {R"(["a","b"])", Vocabulary{{0, "a"}, {1, "b"}}, ""},
+      {R"({"5":"x","+6":"y","-1":"z","abc":"w","99999999999999999999":"v"})", Vocabulary{{5, "x"}, {6, "y"}, {-1, "z"}}, ""},
+      {"[]", Vocabulary{}, ""},
+      {R"({"5":7})", std::nullopt, "Failed to load ASR models: Vocabulary file has unexpected format"},
+      {R"(["a",1])", std::nullopt, "Failed to load ASR models: Vocabulary file has unexpected format"},
+      {"\"word\"", std::nullopt, "Failed to load ASR models: Vocabulary file has unexpected format"},
+      {"not json", std::nullopt, "Failed to load ASR models: Vocabulary parsing failed"},
+  };
+  for (const auto& c : cases) {
+    quillory::files::writeAtomically(file, c.json);
+    try {
+      EXPECT_EQ(AsrModels::loadVocabulary(file), *c.vocabulary) << c.json;
+    } catch (const AsrModelsError& e) {
+      EXPECT_EQ(e.what(), c.error) << c.json;
+    }
+  }
+  try {
+    AsrModels::loadVocabulary(dir.path() / "missing.json");
+    FAIL();
+  } catch (const AsrModelsError& e) {
+    EXPECT_EQ(e.kind(), AsrModelsError::Kind::modelNotFound);
+    EXPECT_EQ(std::string(e.what()), "ASR model 'missing.json' not found at: " + (dir.path() / "missing.json").string());
+  }
+}
+
+TEST(AsrModelsLocal, IncompleteVocabularyOrMissingModel) {
+  quillory::files::PrivateTempDir dir("local");
+  const auto folder = dir.path() / "parakeet-tdt-0.6b-v3";
+  fs::copy(testing::toneModelFolder(), folder, fs::copy_options::recursive);
+  EXPECT_TRUE(AsrModels::modelsExist(folder));
+  EXPECT_FALSE(AsrModels::modelsExist(folder, AsrModelVersion::v3, ParakeetEncoderPrecision::int4));
+  fs::remove_all(folder / "JointDecisionv3.mlmodelc");
+  EXPECT_FALSE(AsrModels::modelsExist(folder));
+  try {
+    AsrModels::loadLocal(folder, AsrModelVersion::v3, std::nullopt, ParakeetEncoderPrecision::int8);
+    FAIL();
+  } catch (const AsrModelsError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "ASR model 'JointDecisionv3.mlmodelc' not found at: " + (folder / "JointDecisionv3.mlmodelc").string());
+  }
+  quillory::files::writeAtomically(folder / "parakeet_vocab.json", R"(["a","b"])");
+  EXPECT_THROW(
+      {
+        try {
+          AsrModels::loadLocal(folder, AsrModelVersion::v3, std::nullopt, ParakeetEncoderPrecision::int8);
+        } catch (const AsrModelsError& e) {
+          EXPECT_STREQ(e.what(), "Failed to load ASR models: Local vocabulary must contain every token before the blank ID");
+          throw;
+        }
+      },
+      AsrModelsError);
+}
+
+class AsrModelsHubTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ModelHub::setSleeper(&sleeper);
+    ModelHub::forgetIntactFolders();
+    for (const auto& entry : fs::recursive_directory_iterator(testing::toneModelFolder())) {
+      if (!entry.is_regular_file()) continue;
+      hub.addFile(kRepo, fs::relative(entry.path(), testing::toneModelFolder()).string(), read(entry.path()));
+    }
+  }
+  void TearDown() override { ModelHub::setSleeper(nullptr); }
+  std::size_t resolveCount() {
+    std::size_t n = 0;
+    for (const auto& r : hub.requests()) n += r["path"].get<std::string>().find("/resolve/") != std::string::npos;
+    return n;
+  }
+  fs::path folder() const { return cache.path() / "parakeet-tdt-0.6b-v3"; }
+
+  static constexpr std::string_view kRepo = "Tarnvale/parakeet-tdt-0.6b-v3-coreml";
+  ScopedEnv https{"https_proxy", std::nullopt};
+  ScopedEnv http{"http_proxy", std::nullopt};
+  quillory::testing::MockHub hub;
+  ScopedEnv registry{"REGISTRY_URL", hub.baseUrl()};
+  VirtualSleeper sleeper;
+  quillory::files::PrivateTempDir cache{"asr-models-hub"};
+};
+
+TEST_F(AsrModelsHubTest, DownloadThenLoadAndRecognise) {
+  quillory::ScopedLogCapture capture;
+  const fs::path target =
+      AsrModels::download(folder(), false, AsrModelVersion::v3, ParakeetEncoderPrecision::int8);
+  EXPECT_EQ(target, folder());
+  EXPECT_TRUE(AsrModels::modelsExist(folder()));
+  EXPECT_EQ(resolveCount(), 5u);  // four models and the vocabulary
+
+  hub.control({{"clear_requests", true}});
+  EXPECT_EQ(AsrModels::download(folder(), false, AsrModelVersion::v3, ParakeetEncoderPrecision::int8), folder());
+  EXPECT_EQ(resolveCount(), 0u);
+
+  const AsrModels models = AsrModels::load(folder(), std::nullopt, AsrModelVersion::v3, ParakeetEncoderPrecision::int8);
+  EXPECT_EQ(models.vocabulary.size(), 8192u);
+  EXPECT_TRUE(models.encoderLadder.empty());
+  EXPECT_EQ(models.preprocessor->configuration().computeUnits, ComputeUnits::cpuOnly);
+  EXPECT_EQ(models.decoder->configuration().computeUnits, ComputeUnits::cpuAndNeuralEngine);
+  bool loadedLine = false;
+  for (const auto& m : capture.sink().messages()) {
+    loadedLine |= m.find("Loaded Preprocessor.mlmodelc with compute units: cpuOnly") != std::string::npos;
+  }
+  EXPECT_TRUE(loadedLine);
+
+  AsrManager manager(ASRConfig::defaults(), models);
+  TdtDecoderState state = TdtDecoderState::make(2);
+  const auto samples = testing::speak({{testing::hello, 5, 5}, {testing::again, 20, 5}}, 32000);
+  EXPECT_EQ(manager.transcribe(std::span<const float>(samples), state).text, "hello again");
+}
+
+TEST_F(AsrModelsHubTest, ABrokenCacheEntryIsFetchedAgain) {
+  AsrModels::download(folder(), false, AsrModelVersion::v3, ParakeetEncoderPrecision::int8);
+  // A cut encoder file and a vocabulary that went missing.
+  quillory::files::writeAtomically(folder() / "Encoder.mlmodelc/model.onnx", "\x08");
+  fs::remove(folder() / "parakeet_vocab.json");
+  hub.control({{"clear_requests", true}});
+  const AsrModels models = AsrModels::downloadAndLoad(folder(), std::nullopt, AsrModelVersion::v3,
+                                                      ParakeetEncoderPrecision::int8);
+  EXPECT_EQ(resolveCount(), 2u);
+  EXPECT_EQ(read(folder() / "Encoder.mlmodelc/model.onnx"),
+            read(testing::toneModelFolder() / "Encoder.mlmodelc/model.onnx"));
+  EXPECT_EQ(models.vocabulary.size(), 8192u);
+}
+
+TEST_F(AsrModelsHubTest, AMissingJointNamesItsFile) {
+  quillory::testing::MockHub empty;
+  ScopedEnv emptyRegistry{"REGISTRY_URL", empty.baseUrl()};
+  for (const auto& entry : fs::recursive_directory_iterator(testing::toneModelFolder())) {
+    if (!entry.is_regular_file() || entry.path().string().find("JointDecisionv3") != std::string::npos) continue;
+    empty.addFile(kRepo, fs::relative(entry.path(), testing::toneModelFolder()).string(), read(entry.path()));
+  }
+  try {
+    AsrModels::load(folder(), std::nullopt, AsrModelVersion::v3, ParakeetEncoderPrecision::int8);
+    FAIL();
+  } catch (const std::exception& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("JointDecisionv3.mlmodelc"));
+  }
+}
+
+}  // namespace
+}  // namespace sonwick

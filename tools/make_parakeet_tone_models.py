@@ -1,0 +1,252 @@
+#!/usr/bin/python3
+"""Generates a small Parakeet TDT model set that hears tones as words.
+
+Run with Debian's python3-onnx and python3-numpy:
+    /usr/bin/python3 tools/make_parakeet_tone_models.py [models root]
+The root defaults to tests/fixtures/onnx/parakeet-tone; the set is written to its folder
+parakeet-tdt-0.6b-v3 in the compiled-model layout (<Name>.mlmodelc/model.onnx) with the
+vocabulary parakeet_vocab.json (8,192 pieces, the size of the real one).
+
+The models keep the recogniser's contracts (names, shapes, element types) and map audio to a
+known token stream:
+- Preprocessor: real log-mel features. audio_signal [1, 240000] -> mel [1, 80, 1501] (400-sample
+  Hann window, 160-sample hop, centred, 80 HTK mel bands over 0-8 kHz, ln(power + 2^-24)) and
+  mel_length = audio_length / 160 + 1.
+- Encoder: for each tone, the log-mel band nearest its frequency, averaged over the 8 mel frames
+  of one 80 ms encoder frame; a positive average sets that tone's channel to 1. encoder
+  [1, 1024, 188], encoder_length = (mel_length + 7) / 8.
+- Decoder: the projection is the one-hot of the token fed ([1, 640, 1]); the LSTM state passes through.
+- Joint: a tone that is present and was not the last token wins over the blank (logit 0.5); the
+  token, its probability and its duration class come from the table below.
+
+A tone therefore becomes its token once, at the first encoder frame it fills, with a known
+duration and confidence; silence and repeated frames of the same tone are blanks.
+"""
+import json
+import os
+import sys
+
+import numpy as np
+import onnx
+from onnx import TensorProto, helper, numpy_helper
+
+OPSET = [helper.make_opsetid("", 17)]
+F32 = TensorProto.FLOAT
+I32 = TensorProto.INT32
+BLANK = 8192
+WINDOW = 240000
+MEL_FRAMES = WINDOW // 160 + 1
+ENCODER_FRAMES = 188
+N_MELS = 80
+N_FFT = 400
+HOP = 160
+
+# (frequency Hz, token id, piece, duration class, probability)
+TONES = [
+    (440.0, 1001, "\u2581hello", 2, 0.96),
+    (700.0, 1002, "\u2581wor", 3, 0.90),
+    (1100.0, 1003, "ld", 2, 0.85),
+    (1800.0, 7883, ".", 1, 0.99),
+    (2900.0, 1005, "\u2581again", 4, 0.80),
+]
+K = len(TONES)
+
+
+def const(name, array):
+    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
+
+
+def value(name, elem, shape):
+    return helper.make_tensor_value_info(name, elem, shape)
+
+
+def save(graph, path):
+    model = helper.make_model(graph, opset_imports=OPSET, producer_name="quillory-fixtures")
+    model.ir_version = 8
+    onnx.checker.check_model(model)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    onnx.save(model, path)
+
+
+def hz_to_mel(f):
+    return 2595.0 * np.log10(1.0 + f / 700.0)
+
+
+def mel_to_hz(m):
+    return 700.0 * (10.0 ** (m / 2595.0) - 1.0)
+
+
+def mel_filterbank():
+    """HTK triangles over the one-sided FFT bins: [201, 80], and the centre of each band."""
+    bins = N_FFT // 2 + 1
+    freqs = np.arange(bins) * 16000.0 / N_FFT
+    edges = mel_to_hz(np.linspace(hz_to_mel(0.0), hz_to_mel(8000.0), N_MELS + 2))
+    bank = np.zeros((bins, N_MELS), dtype=np.float32)
+    for m in range(N_MELS):
+        lo, centre, hi = edges[m], edges[m + 1], edges[m + 2]
+        rising = (freqs - lo) / (centre - lo)
+        falling = (hi - freqs) / (hi - centre)
+        bank[:, m] = np.maximum(0.0, np.minimum(rising, falling))
+    return bank, edges[1:-1]
+
+
+def preprocessor(folder):
+    bank, _ = mel_filterbank()
+    n = np.arange(N_FFT)
+    window = (0.5 - 0.5 * np.cos(2 * np.pi * n / N_FFT)).astype(np.float32)
+    nodes = [
+        const("pads", np.array([0, N_FFT // 2, 0, N_FFT // 2], dtype=np.int64)),
+        helper.make_node("Pad", ["audio_signal", "pads"], ["padded"]),
+        const("axis2", np.array([2], dtype=np.int64)),
+        helper.make_node("Unsqueeze", ["padded", "axis2"], ["signal"]),
+        const("step", np.array(HOP, dtype=np.int64)),
+        const("window", window),
+        const("length", np.array(N_FFT, dtype=np.int64)),
+        helper.make_node("STFT", ["signal", "step", "window", "length"], ["spectrum"], onesided=1),
+        helper.make_node("Mul", ["spectrum", "spectrum"], ["squares"]),
+        const("last", np.array([3], dtype=np.int64)),
+        helper.make_node("ReduceSum", ["squares", "last"], ["power"], keepdims=0),
+        const("bank", bank),
+        helper.make_node("MatMul", ["power", "bank"], ["energies"]),
+        const("floor", np.array(2.0 ** -24, dtype=np.float32)),
+        helper.make_node("Add", ["energies", "floor"], ["floored"]),
+        helper.make_node("Log", ["floored"], ["logmel"]),
+        helper.make_node("Transpose", ["logmel"], ["mel"], perm=[0, 2, 1]),
+        const("hop", np.array([HOP], dtype=np.int32)),
+        const("one", np.array([1], dtype=np.int32)),
+        helper.make_node("Div", ["audio_length", "hop"], ["hops"]),
+        helper.make_node("Add", ["hops", "one"], ["mel_length"]),
+    ]
+    graph = helper.make_graph(
+        nodes, "preprocessor",
+        [value("audio_signal", F32, [1, WINDOW]), value("audio_length", I32, [1])],
+        [value("mel", F32, [1, N_MELS, MEL_FRAMES]), value("mel_length", I32, [1])])
+    save(graph, os.path.join(folder, "Preprocessor.mlmodelc", "model.onnx"))
+
+
+def encoder(folder):
+    _, centres = mel_filterbank()
+    bands = np.zeros((N_MELS, K), dtype=np.float32)
+    for k, (frequency, *_rest) in enumerate(TONES):
+        bands[int(np.argmin(np.abs(centres - frequency))), k] = 1.0
+    padded_frames = ENCODER_FRAMES * 8
+    nodes = [
+        helper.make_node("Transpose", ["mel"], ["frames"], perm=[0, 2, 1]),
+        const("bands", bands),
+        helper.make_node("MatMul", ["frames", "bands"], ["levels"]),
+        const("time_pads", np.array([0, 0, 0, 0, padded_frames - MEL_FRAMES, 0], dtype=np.int64)),
+        const("silence", np.array(-20.0, dtype=np.float32)),
+        helper.make_node("Pad", ["levels", "time_pads", "silence"], ["padded"]),
+        const("grouped_shape", np.array([1, ENCODER_FRAMES, 8, K], dtype=np.int64)),
+        helper.make_node("Reshape", ["padded", "grouped_shape"], ["grouped"]),
+        helper.make_node("ReduceMean", ["grouped"], ["mean"], axes=[2], keepdims=0),
+        const("zero", np.array(0.0, dtype=np.float32)),
+        helper.make_node("Greater", ["mean", "zero"], ["present"]),
+        helper.make_node("Cast", ["present"], ["flags"], to=F32),
+        helper.make_node("Transpose", ["flags"], ["channels"], perm=[0, 2, 1]),
+        const("channel_pads", np.array([0, 0, 0, 0, 1024 - K, 0], dtype=np.int64)),
+        helper.make_node("Pad", ["channels", "channel_pads"], ["encoder"]),
+        const("seven", np.array([7], dtype=np.int32)),
+        const("eight", np.array([8], dtype=np.int32)),
+        helper.make_node("Add", ["mel_length", "seven"], ["rounded"]),
+        helper.make_node("Div", ["rounded", "eight"], ["encoder_length"]),
+    ]
+    graph = helper.make_graph(
+        nodes, "encoder",
+        [value("mel", F32, [1, N_MELS, MEL_FRAMES]), value("mel_length", I32, [1])],
+        [value("encoder", F32, [1, 1024, ENCODER_FRAMES]), value("encoder_length", I32, [1])])
+    save(graph, os.path.join(folder, "Encoder.mlmodelc", "model.onnx"))
+
+
+def token_ids():
+    return np.array([t[1] for t in TONES] + [BLANK], dtype=np.int32)
+
+
+def decoder(folder):
+    nodes = [
+        const("ids", token_ids()),
+        helper.make_node("Equal", ["targets", "ids"], ["hits"]),
+        helper.make_node("Cast", ["hits"], ["onehot"], to=F32),
+        const("pads", np.array([0, 0, 0, 640 - (K + 1)], dtype=np.int64)),
+        helper.make_node("Pad", ["onehot", "pads"], ["wide"]),
+        const("shape", np.array([1, 640, 1], dtype=np.int64)),
+        helper.make_node("Reshape", ["wide", "shape"], ["decoder"]),
+        helper.make_node("Identity", ["h_in"], ["h_out"]),
+        helper.make_node("Identity", ["c_in"], ["c_out"]),
+    ]
+    state = [2, 1, 640]
+    graph = helper.make_graph(
+        nodes, "decoder",
+        [value("targets", I32, [1, 1]), value("target_length", I32, [1]), value("h_in", F32, state),
+         value("c_in", F32, state)],
+        [value("decoder", F32, [1, 640, 1]), value("h_out", F32, state), value("c_out", F32, state)])
+    save(graph, os.path.join(folder, "Decoder.mlmodelc", "model.onnx"))
+
+
+def joint(folder):
+    nodes = [
+        const("starts", np.array([0], dtype=np.int64)),
+        const("ends", np.array([K], dtype=np.int64)),
+        const("axis1", np.array([1], dtype=np.int64)),
+        const("flat", np.array([K], dtype=np.int64)),
+        helper.make_node("Slice", ["encoder_step", "starts", "ends", "axis1"], ["present3"]),
+        helper.make_node("Reshape", ["present3", "flat"], ["present"]),
+        helper.make_node("Slice", ["decoder_step", "starts", "ends", "axis1"], ["last3"]),
+        helper.make_node("Reshape", ["last3", "flat"], ["last"]),
+        const("two", np.array(2.0, dtype=np.float32)),
+        helper.make_node("Mul", ["last", "two"], ["penalty"]),
+        helper.make_node("Sub", ["present", "penalty"], ["tone_logits"]),
+        const("blank_logit", np.array([0.5], dtype=np.float32)),
+        helper.make_node("Concat", ["tone_logits", "blank_logit"], ["logits"], axis=0),
+        helper.make_node("ArgMax", ["logits"], ["choice"], axis=0, keepdims=1),
+        const("ids", token_ids()),
+        const("probs", np.array([t[4] for t in TONES] + [0.97], dtype=np.float32)),
+        const("bins", np.array([t[3] for t in TONES] + [1], dtype=np.int32)),
+        const("one_shape", np.array([1, 1, 1], dtype=np.int64)),
+        helper.make_node("Gather", ["ids", "choice"], ["token"]),
+        helper.make_node("Reshape", ["token", "one_shape"], ["token_id"]),
+        helper.make_node("Gather", ["probs", "choice"], ["prob"]),
+        helper.make_node("Reshape", ["prob", "one_shape"], ["token_prob"]),
+        helper.make_node("Gather", ["bins", "choice"], ["bin"]),
+        helper.make_node("Reshape", ["bin", "one_shape"], ["duration"]),
+    ]
+    graph = helper.make_graph(
+        nodes, "joint",
+        [value("encoder_step", F32, [1, 1024, 1]), value("decoder_step", F32, [1, 640, 1])],
+        [value("token_id", I32, [1, 1, 1]), value("token_prob", F32, [1, 1, 1]), value("duration", I32, [1, 1, 1])])
+    save(graph, os.path.join(folder, "JointDecisionv3.mlmodelc", "model.onnx"))
+
+
+def vocabulary(folder):
+    """8,192 pieces: "<unk>" at 0, word starts and continuations built from syllables, the
+    sentence-final marks at the standard ids, joiners and commas, and the tone words."""
+    syllables = ["ka", "lo", "mi", "ne", "ru", "sa", "ti", "vo", "ze", "pa", "qu", "do", "fe", "gi", "ho", "ju"]
+    pieces = ["<unk>"]
+    i = 0
+    while len(pieces) < 8192:
+        a, b, c = syllables[i % 16], syllables[(i // 16) % 16], syllables[(i // 256) % 16]
+        word = a + b + (c if i >= 256 else "")
+        pieces.append(("\u2581" + word) if i % 3 != 2 else word)
+        i += 1
+    for index, piece in {7883: ".", 7956: "?", 8020: "!", 1200: "'", 1201: "-", 1202: ",", 1203: "\u2581"}.items():
+        pieces[index] = piece
+    for _frequency, token, piece, _bin, _prob in TONES:
+        pieces[token] = piece
+    with open(os.path.join(folder, "parakeet_vocab.json"), "w", encoding="utf-8") as out:
+        json.dump(pieces, out, ensure_ascii=False, separators=(",", ":"))
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "onnx", "parakeet-tone")
+    folder = os.path.join(root, "parakeet-tdt-0.6b-v3")
+    os.makedirs(folder, exist_ok=True)
+    preprocessor(folder)
+    encoder(folder)
+    decoder(folder)
+    joint(folder)
+    vocabulary(folder)
+
+
+if __name__ == "__main__":
+    main()
