@@ -251,7 +251,7 @@ TEST_F(ModelStoreTest, ParakeetDownloadEstimatesProgressFromTheDisk) {
   ASSERT_TRUE(work.runUntil([&] { return store.downloading().empty(); }));
   EXPECT_TRUE(store.failures().empty());
   EXPECT_TRUE(LocalModelStore::hasCompiledModel(dir.path() / "Models/parakeet/parakeet-tdt-0.6b-v3"));
-  EXPECT_FALSE(store.isInstalled(row.id));  // no catalogue row lists it
+  EXPECT_TRUE(store.isInstalled(row.id));  // without a catalogue row
   EXPECT_EQ(std::get<std::string>(transcribe(row.id)), "parakeet text");
 }
 

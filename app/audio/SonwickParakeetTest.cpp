@@ -5,7 +5,7 @@
 #include "platform/files/PrivateTempDir.h"
 #include "speech/asr/parakeet/ToneModels.h"
 #include "speech/audio/TestAudio.h"
-#include "speech/models/ModelHub.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace quillory {
 namespace {
@@ -26,7 +26,7 @@ TEST(SonwickParakeet, TheEngineRecognisesTakesWithOneLoadedModelSet) {
   const fs::path folder = dir.path() / "parakeet" / "parakeet-tdt-0.6b-v3";
   fs::create_directories(folder.parent_path());
   fs::copy(toneModelFolder(), folder, fs::copy_options::recursive);
-  sonwick::ModelHub::setOfflineMode(true);  // a complete folder loads without the network
+  quillory::testing::ScopedEnv registry{"REGISTRY_URL", "http://127.0.0.1:9"};  // no hub: a complete folder loads as it is
 
   ParakeetEngine engine(sonwickParakeetPackage());
   const fs::path take = writeTake(dir.path(), {{hello, 5, 6}, {wor, 15, 5}, {ld, 20, 5}, {period, 27, 3}});
@@ -42,7 +42,6 @@ TEST(SonwickParakeet, TheEngineRecognisesTakesWithOneLoadedModelSet) {
   const auto missing = engine.transcribe(take, dir.path() / "empty" / "parakeet-tdt-0.6b-v3");
   EXPECT_EQ(std::get<AudioError>(missing).description().rfind("Could not load the downloaded model: ", 0), 0u);
   EXPECT_EQ(engine.loadedFolder(), folder);
-  sonwick::ModelHub::setOfflineMode(false);
 }
 
 }  // namespace

@@ -53,12 +53,12 @@ APITarget AppModel::transcriptionTarget() const {
   APITarget target;
   if (s_.transcriptionProvider == AIProvider::openRouter) {
     target.provider = AIProvider::openRouter;
-    target.apiKey = openRouterKey_;
+    target.apiKey = settings_.openRouterKey();
     target.baseURL = x_.cloud.openRouterBaseURL();
     target.model = s_.openRouterTranscriptionModel;
     return target;
   }
-  target.apiKey = apiKey_;
+  target.apiKey = settings_.apiKey();
   target.baseURL = s_.baseURL;
   target.model = std::string(rawValue(s_.model));
   target.options = s_.transcriptionSettings;
@@ -71,11 +71,11 @@ APITarget AppModel::cleanupTarget() const {
   APITarget target;
   if (s_.cleanupProvider == AIProvider::openRouter) {
     target.provider = AIProvider::openRouter;
-    target.apiKey = openRouterKey_;
+    target.apiKey = settings_.openRouterKey();
     target.baseURL = x_.cloud.openRouterBaseURL();
     target.model = s_.openRouterCleanupModel;
   } else {
-    target.apiKey = apiKey_;
+    target.apiKey = settings_.apiKey();
     target.baseURL = s_.baseURL;
     target.model = s_.cleanupModel;
   }

@@ -1,4 +1,4 @@
-#include "app/dictation/ProgramServices.h"
+#include "app/main/ProgramServices.h"
 
 #include <QMetaObject>
 
