@@ -158,10 +158,9 @@ class OpenAIClient {
                                                           TranscriptionHandlers handlers) const;
 
  private:
-  Outcome<wire::ChatRequest> chatTranscriptionBody(const std::filesystem::path& recording,
-                                                   const APITarget& target,
-                                                   const std::optional<std::string>& language,
-                                                   const std::optional<std::string>& prompt) const;
+  wire::ChatRequest chatTranscriptionBody(const QByteArray& audio, const std::string& format,
+                                          const APITarget& target, const std::optional<std::string>& language,
+                                          const std::optional<std::string>& prompt) const;
   Outcome<HttpRequest> uploadRequest(const std::filesystem::path& recording, const APITarget& target,
                                      const std::optional<std::string>& language,
                                      const std::optional<std::string>& prompt, bool stream) const;

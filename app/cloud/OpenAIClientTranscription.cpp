@@ -9,6 +9,7 @@
 #include "app/cloud/WireRecords.h"
 #include "app/i18n/Localized.h"
 #include "platform/audio/AudioFile.h"
+#include "platform/concurrency/WorkerPool.h"
 #include "platform/audio/AudioFileWriter.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/json/Uuid.h"
@@ -53,6 +54,30 @@ Outcome<ChatAudio> chatAudio(const std::filesystem::path& recording) {
     return ServiceError::file(localizedQ("The recording could not be read: %1").arg(e.what()).toStdString());
   }
 }
+
+// A transcription through a chat model: the audio is read (and converted) on the operation's own
+// worker thread, then the request goes out from the main thread.
+class ChatAudioOperation final : public CloudOperation {
+ public:
+  using CloudOperation::alive_;
+  using CloudOperation::later;
+
+  void prepare(std::filesystem::path recording, std::function<void(Outcome<ChatAudio>)> ready) {
+    worker_.submit([this, recording = std::move(recording), ready = std::move(ready)](std::stop_token stop) {
+      auto audio = chatAudio(recording);
+      if (stop.stop_requested()) return;
+      // Posted to this operation: Qt drops the call when the operation is gone by then.
+      QMetaObject::invokeMethod(
+          this, [alive = alive_, ready, audio = std::move(audio)]() mutable {
+            if (*alive) ready(std::move(audio));
+          },
+          Qt::QueuedConnection);
+    });
+  }
+
+ private:
+  WorkerPool worker_{"chat-audio"};
+};
 
 class BasicOperation final : public CloudOperation {
  public:
@@ -322,11 +347,10 @@ std::string OpenAIClient::transcriptionSystemPrompt(const std::optional<std::str
   return prompt;
 }
 
-Outcome<wire::ChatRequest> OpenAIClient::chatTranscriptionBody(
-    const std::filesystem::path& recording, const APITarget& target,
-    const std::optional<std::string>& language, const std::optional<std::string>& prompt) const {
-  auto audio = chatAudio(recording);
-  if (!audio) return audio.error();
+wire::ChatRequest OpenAIClient::chatTranscriptionBody(const QByteArray& audio, const std::string& format,
+                                                     const APITarget& target,
+                                                     const std::optional<std::string>& language,
+                                                     const std::optional<std::string>& prompt) const {
   std::vector<wire::ChatPart> parts;
   if (prompt && !prompt->empty()) {
     parts.push_back(wire::ChatPart::makeText(
@@ -334,7 +358,7 @@ Outcome<wire::ChatRequest> OpenAIClient::chatTranscriptionBody(
         *prompt));
   }
   parts.push_back(wire::ChatPart::makeText("Transcribe the following audio."));
-  parts.push_back(wire::ChatPart::makeAudio(audio.value().bytes.toBase64().toStdString(), audio.value().format));
+  parts.push_back(wire::ChatPart::makeAudio(audio.toBase64().toStdString(), format));
   wire::ChatRequest body;
   body.model = target.model;
   body.messages.push_back({"system", transcriptionSystemPrompt(language)});
@@ -348,21 +372,21 @@ std::unique_ptr<CloudOperation> OpenAIClient::transcribeWithChat(std::filesystem
                                                                  std::optional<std::string> language,
                                                                  std::optional<std::string> prompt,
                                                                  TextDone done) const {
-  auto op = std::make_unique<BasicOperation>();
-  auto body = chatTranscriptionBody(recording, target, language, prompt);
-  if (!body) {
-    op->later([done, error = body.error()] { done(error); });
-    return op;
-  }
-  sendChat(*op, target, std::move(body.value()), [target, done](Outcome<HttpResponse> response) {
-    auto body = checkedBody(response, target.provider);
-    if (!body) return done(body.error());
-    const auto reply =
-        wire::ChatResponse::decode(std::string_view(body.value().constData(), body.value().size()));
-    if (!reply || reply->choices.empty() || !reply->choices.front()) return done(unusableReply(body.value()));
-    auto text = cleanReply(*reply->choices.front());
-    if (text.empty()) return done(ServiceError::invalidResponse());
-    done(std::move(text));
+  auto op = std::make_unique<ChatAudioOperation>();
+  op->prepare(std::move(recording), [client = *this, raw = op.get(), target, language, prompt,
+                                     done](Outcome<ChatAudio> audio) {
+    if (!audio) return done(audio.error());
+    auto body = client.chatTranscriptionBody(audio.value().bytes, audio.value().format, target, language, prompt);
+    client.sendChat(*raw, target, std::move(body), [target, done](Outcome<HttpResponse> response) {
+      auto body = checkedBody(response, target.provider);
+      if (!body) return done(body.error());
+      const auto reply =
+          wire::ChatResponse::decode(std::string_view(body.value().constData(), body.value().size()));
+      if (!reply || reply->choices.empty() || !reply->choices.front()) return done(unusableReply(body.value()));
+      auto text = cleanReply(*reply->choices.front());
+      if (text.empty()) return done(ServiceError::invalidResponse());
+      done(std::move(text));
+    });
   });
   return op;
 }
@@ -370,30 +394,29 @@ std::unique_ptr<CloudOperation> OpenAIClient::transcribeWithChat(std::filesystem
 std::unique_ptr<CloudOperation> OpenAIClient::streamChatTranscription(
     std::filesystem::path recording, APITarget target, std::optional<std::string> language,
     std::optional<std::string> prompt, TranscriptionHandlers handlers) const {
-  auto op = std::make_unique<BasicOperation>();
-  auto body = chatTranscriptionBody(recording, target, language, prompt);
-  if (!body) {
-    op->later([handlers, error = body.error()] { handlers.finished(error); });
-    return op;
-  }
-  body.value().stream = true;
-  auto alive = op->alive_;
-  auto accumulated = std::make_shared<std::string>();
-  auto complete = [handlers, accumulated] {
-    auto text = cleanReply(*accumulated);
-    if (text.empty()) return handlers.finished(ServiceError::invalidResponse());
-    handlers.finished(std::move(text));
-  };
-  auto fail = [handlers](ServiceError error) { handlers.finished(std::move(error)); };
-  NetworkSession::StreamHandlers stream;
-  stream.failedStatus = [handlers, provider = target.provider](HttpResponse r) {
-    handlers.finished(failedStatusError(r, provider));
-  };
-  stream.end = complete;
-  stream.failed = fail;
-  stream.line = chatStreamLines(
-      accumulated, [handlers](const std::string& delta) { handlers.delta(delta); }, complete, fail, alive);
-  sendChatStream(*op, target, std::move(body.value()), std::move(stream));
+  auto op = std::make_unique<ChatAudioOperation>();
+  op->prepare(std::move(recording), [client = *this, raw = op.get(), target, language, prompt,
+                                     handlers](Outcome<ChatAudio> audio) {
+    if (!audio) return handlers.finished(audio.error());
+    auto body = client.chatTranscriptionBody(audio.value().bytes, audio.value().format, target, language, prompt);
+    body.stream = true;
+    auto accumulated = std::make_shared<std::string>();
+    auto complete = [handlers, accumulated] {
+      auto text = cleanReply(*accumulated);
+      if (text.empty()) return handlers.finished(ServiceError::invalidResponse());
+      handlers.finished(std::move(text));
+    };
+    auto fail = [handlers](ServiceError error) { handlers.finished(std::move(error)); };
+    NetworkSession::StreamHandlers stream;
+    stream.failedStatus = [handlers, provider = target.provider](HttpResponse r) {
+      handlers.finished(failedStatusError(r, provider));
+    };
+    stream.end = complete;
+    stream.failed = fail;
+    stream.line = chatStreamLines(
+        accumulated, [handlers](const std::string& delta) { handlers.delta(delta); }, complete, fail, raw->alive_);
+    client.sendChatStream(*raw, target, std::move(body), std::move(stream));
+  });
   return op;
 }
 

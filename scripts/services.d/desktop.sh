@@ -41,6 +41,10 @@ desktop_start() {
   export DBUS_SESSION_BUS_ADDRESS="$address"
   # The desktop tests run only against this session, never against the user's own desktop.
   export QUILLORY_DESKTOP_HARNESS=1
+  # A runtime folder of its own: the accessibility bus puts its socket there (else in
+  # ~/.cache/at-spi, shared with every other session of this user, which removes it when it stops).
+  mkdir -m 0700 "$dir/run"
+  export XDG_RUNTIME_DIR="$dir/run"
   # In a process group of its own, so that the bus it launches stops with it.
   setsid /usr/libexec/at-spi-bus-launcher --launch-immediately >"$dir/atspi.log" 2>&1 &
   stops+=("kill -- -$!")
