@@ -62,6 +62,9 @@ class LocalModelStore : public QObject {
                                    const std::string& language, const std::optional<std::string>& prompt,
                                    double duration, std::function<void(Transcribed)> done);
 
+  // Loads the installed model's engine on the store's worker, ahead of its first transcription.
+  void prepare(const std::string& id);
+
   WhisperEngine& whisperEngine() { return *whisper_; }
   ParakeetEngine& parakeetEngine() { return *parakeet_; }
 
@@ -92,6 +95,7 @@ class LocalModelStore : public QObject {
   // Last: the work ends before anything it reads.
   WorkerPool downloads_{"brindle-download", LocalSpeechModel::catalog().size() + 1};
   WorkerPool transcriptions_{"brindle-local", 2};
+  WorkerPool preparing_{"model-prepare"};
 };
 
 // The failure after two Whisper attempts that both left seconds blank.
