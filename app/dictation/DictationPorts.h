@@ -36,6 +36,11 @@ struct Failure {
 template <typename T>
 using Result = std::variant<T, Failure>;
 
+inline Failure failureOf(const ServiceError& error) {
+  if (error.isCancellation()) return Failure::cancellation();
+  return Failure{error.description()};
+}
+
 // The microphone recorder.
 class DictationRecorder {
  public:
