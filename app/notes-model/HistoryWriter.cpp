@@ -10,6 +10,7 @@ namespace quillory {
 HistoryWriter::HistoryWriter(std::filesystem::path file, ResultHandler onResult, WriteFunction write)
     : file_(std::move(file)), onResult_(std::move(onResult)), write_(std::move(write)) {
   if (!write_) {
+    files::removeStaleTemporaries(file_.parent_path());
     write_ = [](const std::filesystem::path& path, std::string_view bytes) { files::writeAtomically(path, bytes); };
   }
   thread_ = std::thread([this] { run(); });

@@ -113,6 +113,7 @@ FileSettingsStore& FileSettingsStore::standard() {
 }
 
 void FileSettingsStore::load() {
+  files::removeStaleTemporaries(path_.parent_path());
   std::error_code error;
   auto text = files::readFile(path_, error);
   if (!text) {
