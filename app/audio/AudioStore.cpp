@@ -27,10 +27,6 @@ double secondsSince1970(Date date) {
   return double(micros.count()) / 1e6;
 }
 
-Date dateFromSeconds1970(double seconds) {
-  return Date(std::chrono::microseconds(std::llround(seconds * 1e6)));
-}
-
 // Optional members may also be null.
 std::optional<std::string> optionalText(const json::Json& object, const char* key) {
   auto it = object.find(key);
@@ -71,7 +67,9 @@ std::optional<AudioStore::Pending> AudioStore::Pending::decode(const std::string
     if (!files::isPlainFileName(record.file)) return std::nullopt;
     record.duration = json::requireNumber(*parsed, "duration");
     record.target = optionalUuid(*parsed, "target");
-    record.recordedAt = dateFromSeconds1970(json::requireNumber(*parsed, "recordedAt"));
+    const auto recordedAt = fromUnixSeconds(json::requireNumber(*parsed, "recordedAt"));
+    if (!recordedAt) return std::nullopt;
+    record.recordedAt = *recordedAt;
     record.transcript = optionalText(*parsed, "transcript");
     record.transcriptionModel = optionalText(*parsed, "transcriptionModel");
     if (auto purpose = optionalText(*parsed, "purpose")) {

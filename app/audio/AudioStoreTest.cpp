@@ -58,6 +58,7 @@ TEST_F(AudioStoreTest, RecordEncodingAndDecoding) {
       {R"({"id":")" + id + R"(","file":"a.m4a","duration":1,"recordedAt":5,"target":null,"x":1})", true},
       {R"({"id":")" + id + R"(","file":"a.m4a","duration":1})", false},                       // no recordedAt
       {R"({"id":")" + id + R"(","file":"a.m4a","duration":"1","recordedAt":5})", false},      // wrong type
+      {R"({"id":")" + id + R"(","file":"a.m4a","duration":1,"recordedAt":1e24})", false},     // beyond the clock
       {R"({"id":")" + id + R"(","file":"a.m4a","duration":1,"recordedAt":5,"purpose":"x"})", false},
       {R"({"id":")" + id + R"(","file":"../../notes.json","duration":1,"recordedAt":5})", false},
       {R"({"id":")" + id + R"(","file":"/etc/passwd","duration":1,"recordedAt":5})", false},
