@@ -27,18 +27,18 @@ std::string trimSlashes(std::string s) {
 
 }  // namespace
 
-CloudOperation::~CloudOperation() { *alive_ = false; }
+CloudOperation::~CloudOperation() { guard_.revoke(); }
 
 void CloudOperation::cancel() {
-  *alive_ = false;
+  guard_.revoke();
   wait_.reset();
   call_.reset();
 }
 
 void CloudOperation::later(std::function<void()> work) {
   QMetaObject::invokeMethod(
-      this, [alive = alive_, work = std::move(work)] {
-        if (*alive) work();
+      this, [alive = guard_.token(), work = std::move(work)] {
+        if (alive) work();
       },
       Qt::QueuedConnection);
 }
@@ -96,8 +96,8 @@ bool OpenAIClient::afterRequestedWait(CloudOperation& op, const ServiceError& er
   const auto seconds = error.retryAfterSeconds();
   if (!seconds || error.asksToWaitLongerThan(kMaxRetryWaitSeconds)) return false;
   if (reportWait) reportWait(*seconds);
-  op.wait_ = ScheduledTask(session_->scheduler(), Seconds(*seconds), [alive = op.alive_, next = std::move(next)] {
-    if (*alive) next();
+  op.wait_ = ScheduledTask(session_->scheduler(), Seconds(*seconds), [alive = op.guard_.token(), next = std::move(next)] {
+    if (alive) next();
   });
   return true;
 }

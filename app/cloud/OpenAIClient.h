@@ -47,7 +47,7 @@ class CloudOperation : public QObject {
   CloudOperation() = default;
   // Runs `work` on the next turn of the event loop, unless this operation is gone by then.
   void later(std::function<void()> work);
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  LifetimeGuard guard_;
   std::unique_ptr<HttpCall> call_;
   ScheduledTask wait_;  // a wait the service asked for before the next request
 };

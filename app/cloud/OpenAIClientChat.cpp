@@ -12,7 +12,7 @@ namespace {
 
 class ChatOperation final : public CloudOperation {
  public:
-  using CloudOperation::alive_;
+  using CloudOperation::guard_;
   using CloudOperation::call_;
   using CloudOperation::later;
   std::unique_ptr<CloudOperation> fallback;
@@ -123,7 +123,7 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamChat(APITarget target, std::
                                                          ChatStreamHandlers handlers) const {
   auto op = std::make_unique<ChatOperation>();
   auto* raw = op.get();
-  auto alive = op->alive_;
+  auto alive = op->guard_.token();
   auto accumulated = std::make_shared<std::string>();
   auto client = *this;
 
@@ -139,7 +139,7 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamChat(APITarget target, std::
           }
           client.recordUsage(target, true, false);
           handlers.snapshot(reply.value());
-          if (*alive) handlers.finished(Done{});
+          if (alive) handlers.finished(Done{});
         });
   };
   auto fail = [=](ServiceError error) {

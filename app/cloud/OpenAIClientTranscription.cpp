@@ -59,7 +59,7 @@ Outcome<ChatAudio> chatAudio(const std::filesystem::path& recording) {
 // worker thread, then the request goes out from the main thread.
 class ChatAudioOperation final : public CloudOperation {
  public:
-  using CloudOperation::alive_;
+  using CloudOperation::guard_;
   using CloudOperation::later;
 
   void prepare(std::filesystem::path recording, std::function<void(Outcome<ChatAudio>)> ready) {
@@ -68,8 +68,8 @@ class ChatAudioOperation final : public CloudOperation {
       if (stop.stop_requested()) return;
       // Posted to this operation: Qt drops the call when the operation is gone by then.
       QMetaObject::invokeMethod(
-          this, [alive = alive_, ready, audio = std::move(audio)]() mutable {
-            if (*alive) ready(std::move(audio));
+          this, [alive = guard_.token(), ready, audio = std::move(audio)]() mutable {
+            if (alive) ready(std::move(audio));
           },
           Qt::QueuedConnection);
     });
@@ -81,7 +81,7 @@ class ChatAudioOperation final : public CloudOperation {
 
 class BasicOperation final : public CloudOperation {
  public:
-  using CloudOperation::alive_;
+  using CloudOperation::guard_;
   using CloudOperation::call_;
   using CloudOperation::later;
 };
@@ -105,7 +105,7 @@ class TranscriptionStreamOperation final : public CloudOperation {
   }
 
   std::unique_ptr<CloudOperation> inner_;
-  std::shared_ptr<bool> alive() const { return alive_; }
+  AliveToken alive() const { return guard_.token(); }
 
  private:
   void stopEarly() {
@@ -239,7 +239,7 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamTranscription(
   // A failure before any text is told only after the wait the service asked for, so that a
   // consumer that tries again does not do it at once.
   inner.finished = [client = *this, outer, alive, sawText, handlers](Outcome<std::string> result) {
-    if (!*alive) return;
+    if (!alive) return;
     if (!result && !*sawText &&
         client.afterRequestedWait(*outer, result.error(),
                                   [outer, result, handlers] { outer->finish(result, handlers.finished); })) {
@@ -266,7 +266,7 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamUpload(std::filesystem::path
     op->later([handlers, error = request.error()] { handlers.finished(error); });
     return op;
   }
-  auto alive = op->alive_;
+  auto alive = op->guard_.token();
   // The text of "transcription.chunk" events, which compatible servers send in place of OpenAI's
   // delta and done events; such a stream ends at "[DONE]" or with the reply.
   auto chunked = std::make_shared<std::optional<std::string>>();
@@ -305,12 +305,12 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamUpload(std::filesystem::path
       if (event->choices.empty() || !event->choices.front() || event->choices.front()->empty()) return true;
       **chunked += *event->choices.front();
       handlers.delta(*event->choices.front());
-      return *alive;
+      return alive.alive();
     }
     if (*event->type == "transcript.text.delta") {
       if (event->delta && !event->delta->empty()) {
         handlers.delta(*event->delta);
-        return *alive;
+        return alive.alive();
       }
       return true;
     }
@@ -321,7 +321,7 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamUpload(std::filesystem::path
         return false;
       }
       if (client.reportConfidence) client.reportConfidence(averageLogprob(event->logprobs));
-      if (!*alive) return false;
+      if (!alive) return false;
       handlers.finished(text);
       return false;
     }
@@ -414,7 +414,7 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamChatTranscription(
     stream.end = complete;
     stream.failed = fail;
     stream.line = chatStreamLines(
-        accumulated, [handlers](const std::string& delta) { handlers.delta(delta); }, complete, fail, raw->alive_);
+        accumulated, [handlers](const std::string& delta) { handlers.delta(delta); }, complete, fail, raw->guard_.token());
     client.sendChatStream(*raw, target, std::move(body), std::move(stream));
   });
   return op;

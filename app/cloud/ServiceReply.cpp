@@ -31,7 +31,7 @@ std::function<bool(std::string_view)> chatStreamLines(std::shared_ptr<std::strin
                                                       std::function<void(const std::string&)> onDelta,
                                                       std::function<void()> complete,
                                                       std::function<void(ServiceError)> fail,
-                                                      std::shared_ptr<bool> alive) {
+                                                      AliveToken alive) {
   return [text, onDelta, complete, fail, alive](std::string_view line) -> bool {
     const auto payload = eventData(line);
     if (!payload) return true;
@@ -50,7 +50,7 @@ std::function<bool(std::string_view)> chatStreamLines(std::shared_ptr<std::strin
     if (!delta) return true;
     *text += *delta;
     onDelta(*delta);
-    return *alive;
+    return alive.alive();
   };
 }
 

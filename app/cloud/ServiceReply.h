@@ -31,6 +31,6 @@ std::function<bool(std::string_view)> chatStreamLines(std::shared_ptr<std::strin
                                                       std::function<void(const std::string&)> onDelta,
                                                       std::function<void()> complete,
                                                       std::function<void(ServiceError)> fail,
-                                                      std::shared_ptr<bool> alive);
+                                                      AliveToken alive);
 
 }  // namespace quillory
