@@ -112,6 +112,36 @@ std::string toLower(std::string_view text) { return toUtf8(fromUtf8(text).toLowe
 std::string toUpper(std::string_view text) { return toUtf8(fromUtf8(text).toUpper(icu::Locale::getRoot())); }
 std::string caseFolded(std::string_view text) { return toUtf8(fromUtf8(text).foldCase()); }
 
+std::string foldedForSearch(std::string_view text) {
+  // Plain ASCII, by far the most common text, needs no decomposition.
+  bool ascii = true;
+  for (unsigned char c : text) {
+    if (c >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) {
+    std::string out(text);
+    for (char& c : out) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_FAILURE(status)) return caseFolded(text);
+  const icu::UnicodeString decomposed = nfd->normalize(fromUtf8(text).foldCase(), status);
+  if (U_FAILURE(status)) return caseFolded(text);
+  icu::UnicodeString kept;
+  for (int32_t i = 0; i < decomposed.length();) {
+    const UChar32 c = decomposed.char32At(i);
+    if (u_charType(c) != U_NON_SPACING_MARK) kept.append(c);
+    i += U16_LENGTH(c);
+  }
+  return toUtf8(kept);
+}
+
 std::string nfc(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
