@@ -138,6 +138,7 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
 }
 
 AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }
+HistoryStore& DictationProgram::history() { return parts_->history; }
 
 DictationProgram::~DictationProgram() {
   model_.reset();

@@ -27,6 +27,7 @@ class DictationProgram {
 
   AppModel& model() { return *model_; }
   AudioRecorder& recorder();
+  HistoryStore& history();
 
  private:
   struct Parts;

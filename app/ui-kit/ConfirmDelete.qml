@@ -13,6 +13,10 @@ Item {
     opacity: slot && slot.presented ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: Tokens.reduceMotion ? 120 : 180; easing.type: Tokens.reduceMotion ? Easing.InOutQuad : Easing.OutQuad } }
 
+    Connections {
+        target: host.slot
+        function onRequestChanged() { if (host.slot.presented) card.forceActiveFocus() }
+    }
     Rectangle {
         objectName: "scrim"
         anchors.fill: parent
@@ -31,10 +35,9 @@ Item {
         border.color: Tokens.hairline
         Accessible.role: Accessible.AlertMessage
         Accessible.name: host.slot ? host.slot.title : ""
-        focus: host.slot ? host.slot.presented : false
-        Keys.onEscapePressed: host.slot.cancel()
-        Keys.onReturnPressed: host.slot.confirm()
-        Keys.onEnterPressed: host.slot.confirm()
+        Keys.onEscapePressed: (event) => { host.slot.cancel(); event.accepted = true }
+        Keys.onReturnPressed: (event) => { host.slot.confirm(); event.accepted = true }
+        Keys.onEnterPressed: (event) => { host.slot.confirm(); event.accepted = true }
         MouseArea { anchors.fill: parent }
 
         Column {

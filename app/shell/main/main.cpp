@@ -15,7 +15,10 @@
 #include "app/shell/IntentBridge.h"
 #include "app/shell/QuitOnSignal.h"
 #include "app/shell/SystemShortcutService.h"
+#include "app/shell/tray/AppModelPanelHost.h"
 #include "app/shell/tray/AppModelStatus.h"
+#include "app/shell/tray/MenuBarPanelWidget.h"
+#include "app/shell/tray/MenuBarPopover.h"
 #include "app/shell/tray/StatusItem.h"
 #include "app/ui-kit/StatusPillWindow.h"
 #include "platform/accessibility/AtspiAccessibility.h"
@@ -134,7 +137,13 @@ int main(int argc, char** argv) {
   quillory::DictationProgram program(scheduler, accessibility, keys, frontmost);
   dictationStatus = std::make_unique<quillory::AppModelStatus>(program.model(), program.recorder());
   quillory::MenuBarScene scene(program.model(), delegate, bridge);
-  quillory::StatusItem item(delegate, &scene, nullptr);
+  // The menu-bar panel: its notes window hook comes with the notes window.
+  quillory::AppModelPanelHost panelHost(program.model(), program.history(),
+                                        {nullptr, [&delegate] { delegate.openSettingsFromStatusItem(); }});
+  quillory::MenuBarPopover popover([&](QWidget* parent) -> QWidget* {
+    return new quillory::MenuBarPanelWidget(program.history(), *dictationStatus, panelHost, scheduler, parent);
+  });
+  quillory::StatusItem item(delegate, &scene, &popover);
   if (!QSystemTrayIcon::isSystemTrayAvailable()) {
     log.process("no system tray is available; Quillory runs without its icon");
   }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -46,16 +47,28 @@ bool MenuBarPopover::event(QEvent* event) {
       }
       scheduleReport();
       break;
+    case QEvent::WindowDeactivate:
+      // Another window took the focus: the popover closes, as a menu does.
+      hide();
+      scheduleReport();
+      break;
     case QEvent::Hide:
     case QEvent::Paint:  // the first paint follows the window's exposure
     case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate:
       scheduleReport();
       break;
     default:
       break;
   }
   return QWidget::event(event);
+}
+
+void MenuBarPopover::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 bool MenuBarPopover::eventFilter(QObject* watched, QEvent* event) {
@@ -80,7 +93,10 @@ void MenuBarPopover::report() {
   if (visible) {
     if (makePanel_ && !panel_) {
       panel_ = makePanel_(this);
-      if (panel_) layout()->addWidget(panel_);
+      if (panel_) {
+        layout()->addWidget(panel_);
+        panel_->setFocus();
+      }
     }
   } else if (panel_) {
     // The panel and its own state (search text, highlighted row) go with the window.

@@ -2,7 +2,8 @@
 // The window the menu-bar (tray) icon opens: frameless, 380 wide, without a taskbar entry. Its
 // panel is built only while the window is actually on screen (shown and exposed, not covered),
 // so every opening starts with a fresh panel; the report of each change is made on a later turn
-// of the event loop, never inside the window event that caused it.
+// of the event loop, never inside the window event that caused it. It closes when it loses the
+// focus and on an Escape that the panel leaves alone.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -25,6 +26,7 @@ class MenuBarPopover final : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
