@@ -106,6 +106,15 @@ class KitViewsTest : public ::testing::Test {
     return images;
   }
 
+  // An item by its object name among the visual descendants (delegates of repeaters included).
+  static QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems()) {
+      if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+  }
+
   // Whether the image holds anything but its background colour.
   static bool drawn(const QImage& image) {
     const QRgb background = image.pixel(0, 0);
@@ -325,7 +334,11 @@ TEST_F(KitViewsTest, MenuBarPanelInEachState) {
   EXPECT_FALSE(child("dismissButton")->isVisible());
   grabLooks("panel-failed", true);
 
-  panel.deleteNote(panel.resultsForView().at(0).toMap().value("id").toString());
+  // The row's delete button asks first.
+  QQuickItem* deleteButton = findItem(view, "deleteButton");
+  ASSERT_NE(deleteButton, nullptr);
+  QMetaObject::invokeMethod(deleteButton, "clicked");
+  EXPECT_TRUE(panel.deleteConfirmation().presented());
   settle(300);
   grab("panel-delete");
   EXPECT_TRUE(child("confirmDelete")->isVisible());

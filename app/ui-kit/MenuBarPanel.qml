@@ -23,6 +23,8 @@ Rectangle {
         else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) event.accepted = root.panel.sendHighlighted()
     }
     Keys.onPressed: (event) => handleKey(event)
+    // Typing goes to the search field from the moment the panel has the focus.
+    onActiveFocusChanged: if (activeFocus) query.forceActiveFocus()
 
     Shortcut { sequence: "Ctrl+O"; onActivated: root.panel.openNotes() }
     Shortcut { sequence: "Ctrl+,"; onActivated: root.panel.openSettings() }
@@ -46,7 +48,7 @@ Rectangle {
 
         // Notices: Accessibility first, then the learned words.
         Item {
-            visible: root.panel && root.panel.accessibilityNotice
+            visible: !!(root.panel && root.panel.accessibilityNotice)
             width: parent.width
             height: visible ? accessNotice.implicitHeight + 8 : 0
             Notice {
@@ -68,7 +70,7 @@ Rectangle {
             }
         }
         Item {
-            visible: root.panel && root.panel.learnedText.length > 0
+            visible: !!(root.panel && root.panel.learnedText.length > 0)
             width: parent.width
             height: visible ? learnedNotice.implicitHeight + 8 : 0
             Notice {
@@ -156,7 +158,7 @@ Rectangle {
         Column {
             id: results
             objectName: "results"
-            visible: root.panel && root.panel.results.length > 0
+            visible: !!(root.panel && root.panel.results.length > 0)
             width: parent.width
             bottomPadding: 6
             Text {

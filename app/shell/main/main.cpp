@@ -17,9 +17,9 @@
 #include "app/shell/SystemShortcutService.h"
 #include "app/shell/tray/AppModelPanelHost.h"
 #include "app/shell/tray/AppModelStatus.h"
-#include "app/shell/tray/MenuBarPanelWidget.h"
 #include "app/shell/tray/MenuBarPopover.h"
 #include "app/shell/tray/StatusItem.h"
+#include "app/ui-kit/MenuBarPanelItem.h"
 #include "app/ui-kit/StatusPillWindow.h"
 #include "platform/accessibility/AtspiAccessibility.h"
 #include "platform/clock/qt/QtScheduler.h"
@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
   // The menu-bar panel: its notes window hook comes with the notes window.
   quillory::AppModelPanelHost panelHost(program.model(), program.history(),
                                         {nullptr, [&delegate] { delegate.openSettingsFromStatusItem(); }});
-  quillory::MenuBarPopover popover([&](QWidget* parent) -> QWidget* {
-    return new quillory::MenuBarPanelWidget(program.history(), *dictationStatus, panelHost, scheduler, parent);
+  quillory::MenuBarPopover popover([&](QQmlEngine& engine, QQuickItem* parent) {
+    return quillory::makeMenuBarPanel(engine, parent, program.history(), *dictationStatus, panelHost, scheduler);
   });
   quillory::StatusItem item(delegate, &scene, &popover);
   if (!QSystemTrayIcon::isSystemTrayAvailable()) {
