@@ -1,8 +1,10 @@
 # Build conventions shared by every area.
 #
-# quillory_area(<target> [QT] [EXECUTABLE] DEPS <libs...> TEST_DEPS <libs...> [SOURCES <extra...>])
-#   Builds every *.cpp of the calling folder (except test files) into one static library
-#   (or an executable with EXECUTABLE). Test files beside the code become test programs:
+# quillory_area(<target> [QT] [EXECUTABLE] DEPS <libs...> TEST_DEPS <libs...> [SOURCES <extra...>]
+#               [EXCLUDE <files...>])
+#   Builds every *.cpp of the calling folder (except test files and the EXCLUDE files, such as a
+#   program's entry built on its own) into one static library (or an executable with EXECUTABLE).
+#   Test files beside the code become test programs:
 #     *Test.cpp         -> <target>_tests          label "unit"
 #     *DesktopTest.cpp  -> <target>_desktop_tests  label "desktop" (needs the desktop harness)
 #     *SlowTest.cpp     -> <target>_slow_tests     label "slow"
@@ -31,9 +33,12 @@ function(quillory_add_test_program name label sources)
 endfunction()
 
 function(quillory_area target)
-  cmake_parse_arguments(A "QT;EXECUTABLE;INTERFACE" "" "DEPS;TEST_DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(A "QT;EXECUTABLE;INTERFACE" "" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "Test\\.cpp$")
+  foreach(excluded ${A_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   list(APPEND srcs ${A_SOURCES})
   if(A_EXECUTABLE)
     add_executable(${target} ${srcs})

@@ -12,11 +12,11 @@
 #include "app/audio/LocalTranscriber.h"
 #include "app/audio/SpeechFixtures.h"
 #include "platform/audio/AudioFile.h"
-#include "platform/audio/PulseAudioInput.h"
-#include "platform/audio/PulseAudioOutput.h"
+#include "platform/audio/pulse/PulseAudioInput.h"
+#include "platform/audio/pulse/PulseAudioOutput.h"
 #include "platform/clock/qt/QtScheduler.h"
 #include "platform/files/PrivateTempDir.h"
-#include "platform/recognizer/PocketSphinxRecognizer.h"
+#include "platform/recognizer/pocketsphinx/PocketSphinxRecognizer.h"
 
 namespace quillory {
 namespace {

@@ -3,6 +3,9 @@
 #include <QMetaObject>
 #include <QNetworkRequest>
 #include <QWebSocket>
+#include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "app/i18n/Localized.h"
 #include "platform/json/Json.h"
@@ -42,8 +45,13 @@ QUrl LiveTranscriber::defaultEndpoint() {
 std::variant<std::string, AudioError> LiveTranscriber::sessionUpdate(const std::string& model,
                                                                      const LiveSessionOptions& options) {
   json::Json transcription = {{"model", model}};
-  if (model == "gpt-live-transcribe") {
+  // "delay" is taken only by gpt-realtime-whisper, and only as one of its five values.
+  static constexpr std::array<std::string_view, 5> kDelays{"minimal", "low", "medium", "high", "xhigh"};
+  if (model == "gpt-realtime-whisper" &&
+      std::find(kDelays.begin(), kDelays.end(), options.liveDelay) != kDelays.end()) {
     transcription["delay"] = options.liveDelay;
+  }
+  if (model == "gpt-live-transcribe") {
     if (!options.languages.empty()) transcription["languages"] = options.languages;
     if (!options.prompt.empty()) transcription["prompt"] = options.prompt;
     if (auto* error = std::get_if<AudioError>(&options.keywords)) return *error;

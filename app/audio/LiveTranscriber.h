@@ -26,7 +26,7 @@ namespace quillory {
 struct LiveSessionOptions {
   bool targetIsOpenAI = false;  // the call goes to OpenAI's own API
   std::string apiKey;
-  std::string liveDelay;              // sent as "delay" with "gpt-live-transcribe", also when empty
+  std::string liveDelay;              // sent as "delay" with "gpt-realtime-whisper" when it is one of its values
   std::vector<std::string> languages;  // the codes of the language setting
   std::string prompt;
   // The vocabulary terms, or the failure of reading them.

@@ -250,7 +250,8 @@ TEST(LiveSessionWithTheMock, TranscribesOverTls) {
   auto transcription = peer->received[0]["session"].toObject()["audio"].toObject()["input"].toObject()["transcription"].toObject();
   EXPECT_EQ(transcription["languages"].toArray(), (QJsonArray{"en", "de"}));
   EXPECT_EQ(transcription["keywords"].toArray(), (QJsonArray{"Brindle", "Quillory"}));
-  EXPECT_EQ(transcription["delay"].toString(), "low");
+  // The strict mock refuses "delay" with this model; the session got through without it.
+  EXPECT_FALSE(transcription.contains("delay"));
   EXPECT_EQ(live.close(), 9600);
 
   // A vocabulary the service cannot take stops the session before anything is opened.
@@ -261,7 +262,7 @@ TEST(LiveSessionWithTheMock, TranscribesOverTls) {
   EXPECT_EQ(error->description(), "Vocabulary entries cannot contain < or >.");
 }
 
-TEST(LiveSessionUpdate, OptionsGoOnlyToTheLiveModel) {
+TEST(LiveSessionUpdate, EachModelGetsOnlyTheOptionsItTakes) {
   LiveSessionOptions options;
   options.liveDelay = "";
   auto live = Json::parse(std::get<std::string>(LiveTranscriber::sessionUpdate("gpt-live-transcribe", options)));
@@ -269,18 +270,26 @@ TEST(LiveSessionUpdate, OptionsGoOnlyToTheLiveModel) {
   EXPECT_EQ(live["session"]["type"], "transcription");
   EXPECT_EQ(input["format"], (Json{{"type", "audio/pcm"}, {"rate", 24000}}));
   EXPECT_TRUE(input["turn_detection"].is_null());
-  EXPECT_EQ(input["transcription"], (Json{{"model", "gpt-live-transcribe"}, {"delay", ""}}));
+  EXPECT_EQ(input["transcription"], (Json{{"model", "gpt-live-transcribe"}}));
 
+  options.liveDelay = "low";
   options.languages = {"en", "de"};
   options.prompt = "Names: Quillory";
   options.keywords = std::vector<std::string>{"Brindle"};
-  live = Json::parse(std::get<std::string>(LiveTranscriber::sessionUpdate("gpt-live-transcribe", options)));
-  EXPECT_EQ(live["session"]["audio"]["input"]["transcription"],
-            (Json{{"model", "gpt-live-transcribe"}, {"delay", ""}, {"languages", {"en", "de"}},
+  auto transcription = [&](const char* model) {
+    return Json::parse(std::get<std::string>(LiveTranscriber::sessionUpdate(model, options)))["session"]["audio"]
+                                                                                            ["input"]["transcription"];
+  };
+  // "delay" goes only to gpt-realtime-whisper, languages, prompt and keywords only to gpt-live-transcribe.
+  EXPECT_EQ(transcription("gpt-live-transcribe"),
+            (Json{{"model", "gpt-live-transcribe"}, {"languages", {"en", "de"}},
                   {"prompt", "Names: Quillory"}, {"keywords", {"Brindle"}}}));
-
-  auto other = Json::parse(std::get<std::string>(LiveTranscriber::sessionUpdate("gpt-4o-transcribe", options)));
-  EXPECT_EQ(other["session"]["audio"]["input"]["transcription"], (Json{{"model", "gpt-4o-transcribe"}}));
+  EXPECT_EQ(transcription("gpt-realtime-whisper"), (Json{{"model", "gpt-realtime-whisper"}, {"delay", "low"}}));
+  EXPECT_EQ(transcription("gpt-4o-transcribe"), (Json{{"model", "gpt-4o-transcribe"}}));
+  for (const char* outside : {"", "eventually"}) {
+    options.liveDelay = outside;
+    EXPECT_EQ(transcription("gpt-realtime-whisper"), (Json{{"model", "gpt-realtime-whisper"}})) << outside;
+  }
 }
 
 }  // namespace

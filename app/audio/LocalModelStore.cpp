@@ -95,6 +95,11 @@ void LocalModelStore::refresh() {
     auto folder = modelFolder(row.id);
     if (folder && hasCompiledModel(*folder)) found[row.id] = directorySize(*folder);
   }
+  // The Parakeet model has no catalogue row; its folder counts too, or the on-device route
+  // would never use it.
+  if (auto folder = modelFolder(kParakeetId); folder && hasCompiledModel(*folder)) {
+    found[kParakeetId] = directorySize(*folder);
+  }
   installed_ = std::move(found);
   totalBytes_ = directorySize(downloadBase_);
   emit changed();

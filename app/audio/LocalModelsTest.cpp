@@ -155,9 +155,6 @@ TEST(OnDeviceEngines, WhisperReusesItsPipelineAndBuildsOptions) {
 }
 
 TEST(OnDeviceEngines, UnavailablePackagesSaySo) {
-  ParakeetEngine parakeet(unavailableParakeetPackage());
-  EXPECT_EQ(std::get<AudioError>(parakeet.transcribe("t", "/f")).description(),
-            "Could not load the downloaded model: This build has no on-device Parakeet engine.");
   WhisperEngine whisper(unavailableWhisperPackage());
   EXPECT_EQ(std::get<AudioError>(whisper.makePipeline("/f", "/b")).description(),
             "Could not load the downloaded model: This build has no on-device Whisper engine.");
@@ -240,7 +237,7 @@ TEST_F(ModelStoreTest, ParakeetDownloadEstimatesProgressFromTheDisk) {
   ASSERT_TRUE(work.runUntil([&] { return store.downloading().empty(); }));
   EXPECT_TRUE(store.failures().empty());
   EXPECT_TRUE(LocalModelStore::hasCompiledModel(dir.path() / "Models/parakeet/parakeet-tdt-0.6b-v3"));
-  EXPECT_FALSE(store.isInstalled(row.id));  // no catalogue row lists it
+  EXPECT_TRUE(store.isInstalled(row.id));  // without a catalogue row
   EXPECT_EQ(std::get<std::string>(transcribe(row.id)), "parakeet text");
 }
 

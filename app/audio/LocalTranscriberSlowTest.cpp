@@ -6,7 +6,7 @@
 #include "app/audio/SpeechFixtures.h"
 #include "platform/audio/AudioFileWriter.h"
 #include "platform/files/PrivateTempDir.h"
-#include "platform/recognizer/PocketSphinxRecognizer.h"
+#include "platform/recognizer/pocketsphinx/PocketSphinxRecognizer.h"
 
 namespace quillory {
 namespace {

@@ -8,16 +8,6 @@ namespace quillory {
 
 namespace {
 
-class MissingParakeet final : public ParakeetPackage {
- public:
-  std::shared_ptr<ParakeetRecognizer> load(const std::filesystem::path&) override {
-    throw std::runtime_error(localized("This build has no on-device Parakeet engine."));
-  }
-  void download(const std::filesystem::path&, std::stop_token) override {
-    throw std::runtime_error(localized("This build has no on-device Parakeet engine."));
-  }
-};
-
 class MissingWhisper final : public WhisperPackage {
  public:
   std::shared_ptr<WhisperPipeline> load(const std::filesystem::path&, const std::filesystem::path&) override {
@@ -31,7 +21,6 @@ class MissingWhisper final : public WhisperPackage {
 
 }  // namespace
 
-std::shared_ptr<ParakeetPackage> unavailableParakeetPackage() { return std::make_shared<MissingParakeet>(); }
 std::shared_ptr<WhisperPackage> unavailableWhisperPackage() { return std::make_shared<MissingWhisper>(); }
 
 }  // namespace quillory

@@ -90,9 +90,10 @@ class WhisperPackage {
                         std::stop_token stop) = 0;
 };
 
-// The packages as this build has them: the speech and Whisper packages are not part of it yet,
-// so loading and downloading fail with a description that says so.
-std::shared_ptr<ParakeetPackage> unavailableParakeetPackage();
+// The speech package's Parakeet recogniser.
+std::shared_ptr<ParakeetPackage> sonwickParakeetPackage();
+// The Whisper package is not part of this build yet: loading and downloading fail with a
+// description that says so.
 std::shared_ptr<WhisperPackage> unavailableWhisperPackage();
 
 }  // namespace quillory

@@ -7,9 +7,8 @@ bool EventLineSplitter::feed(std::string_view bytes, const LineHandler& line) {
   buffer_.append(bytes);
   std::size_t start = 0;
   std::size_t i = scanned_;
-  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(buffer_[k]); };
   while (i < buffer_.size()) {
-    const unsigned char c = at(i);
+    const char c = buffer_[i];
     if (skipLineFeed_) {
       skipLineFeed_ = false;
       if (c == '\n') {
@@ -17,26 +16,13 @@ bool EventLineSplitter::feed(std::string_view bytes, const LineHandler& line) {
         continue;
       }
     }
-    std::size_t breakLength = 0;
-    if (c == '\n') {
-      breakLength = 1;
-    } else if (c == '\r') {
-      breakLength = 1;
-      skipLineFeed_ = true;
-    } else if (c == 0xC2) {
-      if (i + 1 >= buffer_.size()) break;  // wait for the rest of the character
-      if (at(i + 1) == 0x85) breakLength = 2;
-    } else if (c == 0xE2) {
-      if (i + 2 >= buffer_.size()) break;
-      if (at(i + 1) == 0x80 && (at(i + 2) == 0xA8 || at(i + 2) == 0xA9)) breakLength = 3;
-    }
-    if (breakLength == 0) {
+    if (c != '\n' && c != '\r') {
       ++i;
       continue;
     }
+    skipLineFeed_ = c == '\r';
     const bool goOn = line(std::string_view(buffer_).substr(start, i - start));
-    i += breakLength;
-    start = i;
+    start = ++i;
     if (!goOn) {
       stopped_ = true;
       buffer_.clear();

@@ -1,7 +1,9 @@
 #pragma once
-// Splits a byte stream into text lines as it arrives: at LF, CR, CR LF and the Unicode next-line,
-// line-separator and paragraph-separator characters. The breaks are dropped; a line is handed on
-// as soon as its break has arrived, and the last line when the stream ends.
+// Splits an event stream into lines as its bytes arrive: at LF, CR or CR LF, the only line ends
+// of the format. Splitting works on bytes; the text of a line is decoded by whoever reads it, so
+// a damaged or unusual character (an invalid lead byte, U+2028 inside a JSON string) never moves
+// a break. The breaks are dropped; a line is handed on as soon as its break has arrived, and the
+// last line when the stream ends.
 #include <cstddef>
 #include <functional>
 #include <optional>

@@ -17,6 +17,22 @@ ServiceError tooLarge() {
 
 }  // namespace
 
+QByteArray HttpResponse::header(const QByteArray& name) const {
+  for (const auto& [key, value] : headers) {
+    if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+  }
+  return {};
+}
+
+std::optional<double> retryAfterSeconds(const HttpResponse& response) {
+  const QByteArray value = response.header("Retry-After").trimmed();
+  if (value.isEmpty() || value.size() > 9) return std::nullopt;
+  for (char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  return value.toDouble();
+}
+
 bool isSafeHeaderValue(std::string_view value) {
   return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
@@ -194,7 +210,8 @@ void HttpCall::onFinished() {
     failWith(failure);
     return;
   }
-  HttpResponse response{statusCode(), body_};
+  HttpResponse response{statusCode(), body_, {}};
+  for (const auto& [name, value] : reply_->rawHeaderPairs()) response.headers.emplace_back(name, value);
   if (mode_ == Mode::whole) {
     finishWith([this, response] {
       auto done = std::move(wholeDone_);

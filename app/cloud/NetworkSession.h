@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -38,7 +39,14 @@ struct HttpRequest {
 struct HttpResponse {
   int status = 0;  // 0 when the reply is not an HTTP response
   QByteArray body;
+  std::vector<std::pair<QByteArray, QByteArray>> headers;
+
+  // The value of the first header of that name (compared without case), empty when none.
+  QByteArray header(const QByteArray& name) const;
 };
+
+// The seconds of a "Retry-After" header in delay-seconds form; none when absent or unreadable.
+std::optional<double> retryAfterSeconds(const HttpResponse& response);
 
 // True when the value can go into a header: no CR, LF or NUL.
 bool isSafeHeaderValue(std::string_view value);

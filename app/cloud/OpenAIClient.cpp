@@ -31,6 +31,7 @@ CloudOperation::~CloudOperation() { *alive_ = false; }
 
 void CloudOperation::cancel() {
   *alive_ = false;
+  wait_.reset();
   call_.reset();
 }
 
@@ -77,11 +78,28 @@ Outcome<HttpRequest> OpenAIClient::makeRequest(std::string_view path,
 std::string OpenAIClient::errorMessage(int status, const QByteArray& body, AIProvider provider) {
   const std::string_view text(body.constData(), body.size());
   if (auto error = wire::APIError::decode(text)) return error->message;
-  if (auto error = wire::PlainError::decode(text)) return error->error;
   return localizedQ("%1 request failed (%2).")
       .arg(QString::fromStdString(title(provider)))
       .arg(status)
       .toStdString();
+}
+
+bool OpenAIClient::refusesTemperature(const HttpResponse& response) {
+  if (response.status != 400) return false;
+  const auto error = wire::APIError::decode(std::string_view(response.body.constData(), response.body.size()));
+  if (!error) return false;
+  return error->param == "temperature" || error->message.find("temperature") != std::string::npos;
+}
+
+bool OpenAIClient::afterRequestedWait(CloudOperation& op, const ServiceError& error,
+                                      std::function<void()> next) const {
+  const auto seconds = error.retryAfterSeconds();
+  if (!seconds || error.asksToWaitLongerThan(kMaxRetryWaitSeconds)) return false;
+  if (reportWait) reportWait(*seconds);
+  op.wait_ = ScheduledTask(session_->scheduler(), Seconds(*seconds), [alive = op.alive_, next = std::move(next)] {
+    if (*alive) next();
+  });
+  return true;
 }
 
 bool OpenAIClient::isOpenAIEndpoint(const APITarget& target) const {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,11 +43,13 @@ class CloudOperation : public QObject {
   virtual void cancel();
 
  protected:
+  friend class OpenAIClient;
   CloudOperation() = default;
   // Runs `work` on the next turn of the event loop, unless this operation is gone by then.
   void later(std::function<void()> work);
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::unique_ptr<HttpCall> call_;
+  ScheduledTask wait_;  // a wait the service asked for before the next request
 };
 
 class OpenAIClient {
@@ -54,6 +57,8 @@ class OpenAIClient {
   using TextDone = std::function<void(Outcome<std::string>)>;
 
   static constexpr std::size_t kUploadLimitBytes = 25'000'000;
+  // The longest wait a "Retry-After" may ask for; a longer one fails the call instead.
+  static constexpr double kMaxRetryWaitSeconds = 30;
 
   OpenAIClient(NetworkSession& session, ServiceHosts hosts)
       : session_(&session), hosts_(std::move(hosts)) {}
@@ -62,6 +67,8 @@ class OpenAIClient {
   std::function<void(std::optional<double>)> reportConfidence;
   // Told of every finished request by recordUsage.
   std::function<void(const APIRequestReport&)> reportUsage;
+  // Told when a call waits the seconds the service asked for before its next request.
+  std::function<void(double)> reportWait;
 
   NetworkSession& session() const { return *session_; }
   const ServiceHosts& hosts() const { return hosts_; }
@@ -69,6 +76,8 @@ class OpenAIClient {
   // --- the request frame
   Outcome<HttpRequest> makeRequest(std::string_view path, const APITarget& target) const;
   static std::string errorMessage(int status, const QByteArray& body, AIProvider provider);
+  // A 400 whose error names "temperature": the model takes none.
+  static bool refusesTemperature(const HttpResponse& response);
   bool isOpenAIEndpoint(const APITarget& target) const;
   void recordUsage(const APITarget& target, bool succeeded, bool transcription) const;
 
@@ -126,6 +135,17 @@ class OpenAIClient {
   std::unique_ptr<CloudOperation> chatMessages(Messages messages, APITarget target, bool jsonMode,
                                                TextDone done) const;
 
+  // Sends a chat completion for `op`. When the service refuses "temperature", the model is
+  // remembered as one that takes none and the request goes once more without it.
+  void sendChat(CloudOperation& op, const APITarget& target, wire::ChatRequest body,
+                std::function<void(Outcome<HttpResponse>)> done, double minimumTimeoutSeconds = 0) const;
+  void sendChatStream(CloudOperation& op, const APITarget& target, wire::ChatRequest body,
+                      NetworkSession::StreamHandlers handlers) const;
+  // Runs `next` on `op` once the wait the service asked for with `error` (its "Retry-After") has
+  // passed, and tells reportWait. False, with nothing scheduled, when no wait was asked for or a
+  // longer one than kMaxRetryWaitSeconds.
+  bool afterRequestedWait(CloudOperation& op, const ServiceError& error, std::function<void()> next) const;
+
   // The base of the streamed-transcription operations (internal).
   std::unique_ptr<CloudOperation> streamUpload(std::filesystem::path recording, APITarget target,
                                                std::optional<std::string> language,
@@ -138,19 +158,20 @@ class OpenAIClient {
                                                           TranscriptionHandlers handlers) const;
 
  private:
-  Outcome<HttpRequest> chatTranscriptionRequest(const std::filesystem::path& recording,
-                                                const APITarget& target,
-                                                const std::optional<std::string>& language,
-                                                const std::optional<std::string>& prompt,
-                                                bool stream) const;
+  wire::ChatRequest chatTranscriptionBody(const QByteArray& audio, const std::string& format,
+                                          const APITarget& target, const std::optional<std::string>& language,
+                                          const std::optional<std::string>& prompt) const;
   Outcome<HttpRequest> uploadRequest(const std::filesystem::path& recording, const APITarget& target,
                                      const std::optional<std::string>& language,
                                      const std::optional<std::string>& prompt, bool stream) const;
-  Outcome<HttpRequest> chatRequest(const APITarget& target, const wire::ChatRequest& body,
-                                   bool stream) const;
+  // Leaves "temperature" out of `body` for a model known to refuse it.
+  Outcome<HttpRequest> chatRequest(const APITarget& target, wire::ChatRequest& body, bool stream) const;
 
   NetworkSession* session_;
   ServiceHosts hosts_;
+  // Models (by base address and name) that refused "temperature", shared by the copies of a
+  // client; used on the main thread only.
+  std::shared_ptr<std::set<std::string>> noTemperature_ = std::make_shared<std::set<std::string>>();
 };
 
 // Reads a whole recording; fails with a file error.

@@ -25,7 +25,7 @@ Outcome<std::string> replyContent(const Outcome<HttpResponse>& response, AIProvi
   const auto reply = wire::ChatResponse::decode(std::string_view(body.value().constData(), body.value().size()));
   if (!reply || reply->choices.empty() || !reply->choices.front() ||
       text::trimmed(*reply->choices.front()).empty()) {
-    return ServiceError::invalidResponse();
+    return unusableReply(body.value());
   }
   return *reply->choices.front();
 }
@@ -40,32 +40,69 @@ wire::ChatRequest twoMessages(const APITarget& target, const std::string& system
   return body;
 }
 
+std::string modelKey(const APITarget& target) {
+  return text::trimmed(target.baseURL) + " " + target.model;
+}
+
 }  // namespace
 
-Outcome<HttpRequest> OpenAIClient::chatRequest(const APITarget& target,
-                                               const wire::ChatRequest& body, bool stream) const {
+Outcome<HttpRequest> OpenAIClient::chatRequest(const APITarget& target, wire::ChatRequest& body,
+                                               bool stream) const {
   auto request = makeRequest("/chat/completions", target);
   if (!request) return request;
+  if (noTemperature_->count(modelKey(target)) > 0) body.temperature.reset();
   request.value().headers.emplace_back("Content-Type", "application/json");
   if (stream) request.value().headers.emplace_back("Accept", "text/event-stream");
   request.value().body = QByteArray::fromStdString(body.encode());
   return request;
 }
 
+void OpenAIClient::sendChat(CloudOperation& op, const APITarget& target, wire::ChatRequest body,
+                            std::function<void(Outcome<HttpResponse>)> done, double minimumTimeoutSeconds) const {
+  auto request = chatRequest(target, body, false);
+  if (!request) {
+    op.later([done, error = request.error()] { done(error); });
+    return;
+  }
+  request.value().timeoutSeconds = std::max(minimumTimeoutSeconds, request.value().timeoutSeconds);
+  const bool withTemperature = body.temperature.has_value();
+  op.call_ = session_->fetch(request.value(), [client = *this, &op, target, body, done, withTemperature,
+                                               minimumTimeoutSeconds](Outcome<HttpResponse> response) mutable {
+    if (withTemperature && response && refusesTemperature(response.value())) {
+      client.noTemperature_->insert(modelKey(target));
+      return client.sendChat(op, target, std::move(body), std::move(done), minimumTimeoutSeconds);
+    }
+    done(std::move(response));
+  });
+}
+
+void OpenAIClient::sendChatStream(CloudOperation& op, const APITarget& target, wire::ChatRequest body,
+                                  NetworkSession::StreamHandlers handlers) const {
+  auto request = chatRequest(target, body, true);
+  if (!request) {
+    op.later([failed = handlers.failed, error = request.error()] { failed(error); });
+    return;
+  }
+  auto stream = handlers;
+  if (body.temperature) {
+    stream.failedStatus = [client = *this, &op, target, body, handlers](HttpResponse response) mutable {
+      if (!refusesTemperature(response)) return handlers.failedStatus(std::move(response));
+      client.noTemperature_->insert(modelKey(target));
+      client.sendChatStream(op, target, std::move(body), std::move(handlers));
+    };
+  }
+  op.call_ = session_->stream(std::move(request.value()), std::move(stream));
+}
+
 std::unique_ptr<CloudOperation> OpenAIClient::chat(std::string userText, std::string systemPrompt,
                                                    APITarget target, TextDone done) const {
   auto op = std::make_unique<ChatOperation>();
-  auto request = chatRequest(target, twoMessages(target, systemPrompt, userText, 0.2), false);
-  if (!request) {
-    op->later([done, error = request.error()] { done(error); });
-    return op;
-  }
-  op->call_ = session_->fetch(request.value(), [done, provider = target.provider](
-                                                   Outcome<HttpResponse> response) {
-    auto content = replyContent(response, provider);
-    if (!content) return done(content.error());
-    done(text::trimmed(content.value()));
-  });
+  sendChat(*op, target, twoMessages(target, systemPrompt, userText, 0.2),
+           [done, provider = target.provider](Outcome<HttpResponse> response) {
+             auto content = replyContent(response, provider);
+             if (!content) return done(content.error());
+             done(text::trimmed(content.value()));
+           });
   return op;
 }
 
@@ -74,15 +111,10 @@ std::unique_ptr<CloudOperation> OpenAIClient::chatWithoutStreaming(std::string s
                                                                    APITarget target,
                                                                    TextDone done) const {
   auto op = std::make_unique<ChatOperation>();
-  auto request = chatRequest(target, twoMessages(target, systemPrompt, userText, 0.3), false);
-  if (!request) {
-    op->later([done, error = request.error()] { done(error); });
-    return op;
-  }
-  op->call_ = session_->fetch(request.value(), [done, provider = target.provider](
-                                                   Outcome<HttpResponse> response) {
-    done(replyContent(response, provider));
-  });
+  sendChat(*op, target, twoMessages(target, systemPrompt, userText, 0.3),
+           [done, provider = target.provider](Outcome<HttpResponse> response) {
+             done(replyContent(response, provider));
+           });
   return op;
 }
 
@@ -95,13 +127,10 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamChat(APITarget target, std::
   auto accumulated = std::make_shared<std::string>();
   auto client = *this;
 
-  // Step 8: a failure before any text falls back to one request without streaming; after text it
-  // ends the stream. Cancellation never gets here: a dropped operation calls nothing.
-  auto fail = [=](ServiceError error) {
-    if (!accumulated->empty()) {
-      client.recordUsage(target, false, false);
-      return handlers.finished(std::move(error));
-    }
+  // Step 8: a failure before any text falls back to one request without streaming, after the
+  // wait the service asked for; after text it ends the stream. Cancellation never gets here: a
+  // dropped operation calls nothing.
+  auto fallBack = [=] {
     raw->fallback = client.chatWithoutStreaming(
         systemPrompt, userText, target, [=](Outcome<std::string> reply) {
           if (!reply) {
@@ -113,6 +142,14 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamChat(APITarget target, std::
           if (*alive) handlers.finished(Done{});
         });
   };
+  auto fail = [=](ServiceError error) {
+    if (accumulated->empty() && !error.asksToWaitLongerThan(kMaxRetryWaitSeconds)) {
+      if (!client.afterRequestedWait(*raw, error, fallBack)) fallBack();
+      return;
+    }
+    client.recordUsage(target, false, false);
+    handlers.finished(std::move(error));
+  };
   auto complete = [=] {
     if (text::trimmed(*accumulated).empty()) return fail(ServiceError::invalidResponse());
     client.recordUsage(target, true, false);
@@ -121,18 +158,14 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamChat(APITarget target, std::
 
   auto body = twoMessages(target, systemPrompt, userText, 0.3);
   body.stream = true;
-  auto request = chatRequest(target, body, true);
-  if (!request) {
-    op->later([fail, error = request.error()] { fail(error); });
-    return op;
-  }
   NetworkSession::StreamHandlers stream;
   stream.failedStatus = [fail, provider = target.provider](HttpResponse r) { fail(failedStatusError(r, provider)); };
   stream.failed = fail;
   stream.end = complete;
   stream.line = chatStreamLines(
-      accumulated, [handlers, accumulated](const std::string&) { handlers.snapshot(*accumulated); }, complete, alive);
-  op->call_ = session_->stream(std::move(request.value()), std::move(stream));
+      accumulated, [handlers, accumulated](const std::string&) { handlers.snapshot(*accumulated); }, complete,
+      fail, alive);
+  sendChatStream(*op, target, std::move(body), std::move(stream));
   return op;
 }
 
@@ -144,23 +177,17 @@ std::unique_ptr<CloudOperation> OpenAIClient::chatMessages(Messages messages, AP
   for (auto& [role, content] : messages) body.messages.push_back({role, content});
   body.temperature = 0.2;
   if (jsonMode) body.responseFormat = "json_object";
-  auto request = chatRequest(target, body, false);
-  if (!request) {
-    op->later([done, error = request.error()] { done(error); });
-    return op;
-  }
-  request.value().timeoutSeconds = std::max(120.0, request.value().timeoutSeconds);
   auto* raw = op.get();
-  op->call_ = session_->fetch(
-      request.value(),
-      [raw, client = *this, messages, target, jsonMode, done](Outcome<HttpResponse> response) {
-        if (jsonMode && response && response.value().status == 400) {
-          // The service does not take JSON mode: ask once more without it.
-          raw->fallback = client.chatMessages(messages, target, false, done);
-          return;
-        }
-        done(replyContent(response, target.provider));
-      });
+  sendChat(*op, target, std::move(body),
+           [raw, client = *this, messages, target, jsonMode, done](Outcome<HttpResponse> response) {
+             if (jsonMode && response && response.value().status == 400) {
+               // The service does not take JSON mode: ask once more without it.
+               raw->fallback = client.chatMessages(messages, target, false, done);
+               return;
+             }
+             done(replyContent(response, target.provider));
+           },
+           120);
   return op;
 }
 

@@ -3,6 +3,8 @@
 
 #include "app/cloud/CloudTestFixture.h"
 #include "app/cloud/OpenAIClient.h"
+#include "platform/audio/AudioFile.h"
+#include "platform/audio/AudioFileWriter.h"
 #include "platform/json/Json.h"
 
 namespace quillory {
@@ -182,10 +184,11 @@ TEST_F(OpenAIClientStreamTest, OpenRouterTranscriptionStreamsFromAChatModel) {
 TEST_F(OpenAIClientStreamTest, StreamChatYieldsGrowingSnapshots) {
   servers.http.once("POST", "/v1/chat/completions",
                     MockReply::events({chunk("A"), R"({"choices":[{"delta":{}}]})", chunk("B"), chunk(" "),
-                                       chunk("C"), "[DONE]", chunk("never")}));
+                                       chunk("C\xE2\x80\xA8" "D"), "[DONE]", chunk("never")}));
   const auto out = streamChat(target(AIProvider::openAI, "gpt-x"));
   ASSERT_TRUE(out.result && *out.result);
-  EXPECT_THAT(out.snapshots, ElementsAre("A", "AB", "AB ", "AB C"));
+  // A line separator inside a delta is text, not a line break.
+  EXPECT_THAT(out.snapshots, ElementsAre("A", "AB", "AB ", "AB C\xE2\x80\xA8" "D"));
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_TRUE(reports[0].succeeded);
   EXPECT_FALSE(reports[0].transcription);
@@ -249,6 +252,141 @@ TEST_F(OpenAIClientStreamTest, StreamChatFailsWithoutFallBackOnceTextArrived) {
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_FALSE(reports[0].succeeded);
   EXPECT_FALSE(reports[1].succeeded);
+}
+
+TEST_F(OpenAIClientStreamTest, AnErrorInsideAStreamFailsItWithTheServicesMessage) {
+  // OpenRouter keeps the status 200 and sends a last chunk with a top-level error; OpenAI sends
+  // an error object alone.
+  const std::vector<std::pair<QByteArray, std::string>> errors{
+      {R"({"id":"g","object":"chat.completion.chunk","error":{"code":502,"message":"Provider down"},)"
+       R"("choices":[{"index":0,"delta":{"content":""},"finish_reason":"error"}]})",
+       "Provider down"},
+      {R"({"error":{"message":"Quota","type":"server_error","param":null,"code":null}})", "Quota"},
+      {R"({"choices":[{"index":0,"delta":{},"finish_reason":"error"}]})", "The model returned an unreadable response."},
+  };
+  for (const auto& [error, message] : errors) {
+    servers.http.clearRequests();
+    servers.http.once("POST", "/v1/chat/completions", MockReply::events({chunk("Half a"), error, "[DONE]"}));
+    const auto chat = streamChat(target(AIProvider::openRouter, "openai/gpt-x"));
+    ASSERT_TRUE(chat.result && !*chat.result) << message;
+    EXPECT_EQ(chat.result->error().description(), message);
+    EXPECT_THAT(chat.snapshots, ElementsAre("Half a"));
+    EXPECT_EQ(servers.http.requests().size(), 1);
+
+    servers.http.once("POST", "/v1/chat/completions", MockReply::events({chunk("Half a"), error, "[DONE]"}));
+    const auto heard = streamTranscription(target(AIProvider::openRouter, "openai/gpt-audio"));
+    ASSERT_TRUE(heard.result && !*heard.result) << message;
+    EXPECT_EQ(heard.result->error().description(), message);
+  }
+}
+
+TEST_F(OpenAIClientStreamTest, TranscriptionChunksOfCompatibleServersAreDeltas) {
+  const QByteArray hel = R"({"type":"transcription.chunk","choices":[{"delta":{"content":"Hel"}}]})";
+  const QByteArray lo = R"({"type":"transcription.chunk","choices":[{"delta":{"content":"lo "},"finish_reason":null}]})";
+  for (bool done : {true, false}) {
+    servers.http.once("POST", "/v1/audio/transcriptions",
+                      MockReply::events(done ? QList<QByteArray>{hel, lo, "[DONE]"} : QList<QByteArray>{hel, lo}));
+    const auto out = streamTranscription(target());
+    ASSERT_TRUE(out.result && *out.result) << out.result->error().description();
+    EXPECT_EQ(out.result->value(), "Hello");
+    EXPECT_THAT(out.deltas, ElementsAre("Hel", "lo "));
+  }
+  servers.http.once("POST", "/v1/audio/transcriptions",
+                    MockReply::events({R"({"type":"transcription.chunk","choices":[{"delta":{}}]})", "[DONE]"}));
+  const auto empty = streamTranscription(target());
+  ASSERT_TRUE(empty.result && !*empty.result);
+  EXPECT_EQ(empty.result->error().kind(), ServiceError::Kind::invalidResponse);
+}
+
+TEST_F(OpenAIClientStreamTest, ModelsThatRefuseTemperatureAreAskedAgainWithoutIt) {
+  servers.modelsWithoutTemperature = {"o3", "o4"};
+  auto temperatures = [&] {
+    std::vector<bool> sent;
+    for (const auto& r : servers.http.requests()) sent.push_back(json::Json::parse(r.body.toStdString()).contains("temperature"));
+    return sent;
+  };
+  std::optional<Outcome<std::string>> first;
+  auto op = client.chat("u", "s", target(AIProvider::openAI, "o3"), [&](Outcome<std::string> r) { first = std::move(r); });
+  ASSERT_TRUE(wait(first));
+  ASSERT_TRUE(*first) << first->error().description();
+  EXPECT_EQ(first->value(), "A tidy reply.");
+  EXPECT_THAT(temperatures(), ElementsAre(true, false));
+
+  // Remembered for the model: the next request leaves it out at once, other models keep it.
+  servers.http.clearRequests();
+  const auto again = streamChat(target(AIProvider::openAI, "o3"));
+  ASSERT_TRUE(again.result && *again.result);
+  EXPECT_TRUE(streamChat(target(AIProvider::openAI, "gpt-x")).result->ok());
+  EXPECT_THAT(temperatures(), ElementsAre(false, true));
+
+  // A stream refused for the same reason is opened once more as a stream.
+  servers.http.clearRequests();
+  const auto streamed = streamChat(target(AIProvider::openAI, "o4"));
+  ASSERT_TRUE(streamed.result && *streamed.result);
+  EXPECT_THAT(streamed.snapshots, ElementsAre("A", "A tidy", "A tidy reply."));
+  EXPECT_THAT(temperatures(), ElementsAre(true, false));
+  EXPECT_EQ(json::Json::parse(servers.http.requests().at(1).body.toStdString())["stream"], true);
+}
+
+TEST_F(OpenAIClientStreamTest, RetryAfterIsWaitedBeforeTheNextRequest) {
+  std::vector<double> waits;
+  client.reportWait = [&](double seconds) { waits.push_back(seconds); };
+  auto busy = [](int status, const char* seconds) {
+    auto reply = MockReply::json(status, R"({"error":{"message":"Slow down"}})");
+    reply.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray(seconds)));
+    return reply;
+  };
+  // The chat's fall-back request waits the seconds the service asked for.
+  servers.http.once("POST", "/v1/chat/completions", busy(429, "7"));
+  Chat chat;
+  OpenAIClient::ChatStreamHandlers handlers;
+  handlers.snapshot = [&](const std::string& s) { chat.snapshots.push_back(s); };
+  handlers.finished = [&](Outcome<Done> r) { chat.result = std::move(r); };
+  auto op = client.streamChat(target(AIProvider::openAI, "gpt-x"), "s", "u", handlers);
+  ASSERT_TRUE(runUntil([&] { return !waits.empty(); }));
+  EXPECT_THAT(waits, ElementsAre(7));
+  scheduler.advance(Seconds(6.9));
+  runUntil([] { return false; }, 50);
+  EXPECT_EQ(servers.http.requests().size(), 1);
+  scheduler.advance(Seconds(0.1));
+  ASSERT_TRUE(runUntil([&] { return chat.result.has_value(); }));
+  ASSERT_TRUE(*chat.result);
+  EXPECT_THAT(chat.snapshots, ElementsAre("A tidy reply."));
+  EXPECT_EQ(servers.http.requests().size(), 2);
+
+  // Dropping the call during the wait sends nothing more.
+  servers.http.clearRequests();
+  servers.http.once("POST", "/v1/chat/completions", busy(503, "5"));
+  auto dropped = client.streamChat(target(AIProvider::openAI, "gpt-x"), "s", "u", handlers);
+  ASSERT_TRUE(runUntil([&] { return waits.size() == 2; }));
+  dropped.reset();
+  scheduler.advance(Seconds(10));
+  runUntil([] { return false; }, 50);
+  EXPECT_EQ(servers.http.requests().size(), 1);
+
+  // A longer wait than a client makes fails with the service's message, without a second request.
+  servers.http.clearRequests();
+  servers.http.once("POST", "/v1/chat/completions", busy(429, "120"));
+  const auto refused = streamChat(target(AIProvider::openAI, "gpt-x"));
+  ASSERT_TRUE(refused.result && !*refused.result);
+  EXPECT_EQ(refused.result->error().description(), "Slow down");
+  EXPECT_EQ(servers.http.requests().size(), 1);
+  EXPECT_EQ(waits.size(), 2u);
+
+  // A failed transcription stream is told only after the wait, so a second upload cannot follow at once.
+  servers.http.once("POST", "/v1/audio/transcriptions", busy(503, "3"));
+  Transcription heard;
+  OpenAIClient::TranscriptionHandlers listen;
+  listen.delta = [&](const std::string& d) { heard.deltas.push_back(d); };
+  listen.finished = [&](Outcome<std::string> r) { heard.result = std::move(r); };
+  auto upload = client.streamTranscription(recording("take.wav"), target(), "en", std::nullopt, listen);
+  ASSERT_TRUE(runUntil([&] { return waits.size() == 3; }));
+  EXPECT_EQ(waits.back(), 3);
+  EXPECT_FALSE(heard.result);
+  scheduler.advance(Seconds(3));
+  ASSERT_TRUE(runUntil([&] { return heard.result.has_value(); }));
+  EXPECT_EQ(heard.result->error().description(), "Slow down");
+  EXPECT_EQ(heard.result->error().retryAfterSeconds(), 3);
 }
 
 TEST_F(OpenAIClientStreamTest, CancellingAChatStreamRecordsNothing) {
@@ -321,8 +459,12 @@ TEST_F(OpenAIClientStreamTest, JsonModeIsDroppedOnceWhenRefused) {
 TEST_F(OpenAIClientStreamTest, TranscribeWithChatSendsTheAudioAndCleansTheReply) {
   servers.http.once("POST", "/v1/chat/completions",
                     MockReply::json(200, R"({"choices":[{"message":{"content":"```text\nThe words\n```"}}]})"));
+  // A compressed take goes out as MP3, one of the two formats the strict mock (like OpenAI) takes.
+  const auto take = folder.path() / "take.m4a";
+  audio::writeAudioFile(take, audio::EncoderSettings::compressedTake(),
+                        audio::DecodedAudio{44100, 1, std::vector<float>(44100, 0.1f)});
   std::optional<Outcome<std::string>> result;
-  auto op = client.transcribeWithChat(recording("take.m4a", "abc"), target(AIProvider::openRouter, "m"),
+  auto op = client.transcribeWithChat(take, target(AIProvider::openRouter, "m"),
                                       "en, de", "Names: Quillory",
                                       [&](Outcome<std::string> r) { result = std::move(r); });
   ASSERT_TRUE(wait(result));
@@ -335,7 +477,26 @@ TEST_F(OpenAIClientStreamTest, TranscribeWithChatSendsTheAudioAndCleansTheReply)
   EXPECT_EQ(parts[0]["text"],
             "Context for spelling only \xE2\x80\x94 do not transcribe this text, do not reply to it:\nNames: Quillory");
   EXPECT_EQ(parts[1], (json::Json{{"type", "text"}, {"text", "Transcribe the following audio."}}));
-  EXPECT_EQ(parts[2]["input_audio"], (json::Json{{"data", "YWJj"}, {"format", "m4a"}}));
+  EXPECT_EQ(parts[2]["input_audio"]["format"], "mp3");
+  const auto mp3 = folder.path() / "sent.mp3";
+  std::ofstream(mp3, std::ios::binary)
+      << QByteArray::fromBase64(QByteArray::fromStdString(parts[2]["input_audio"]["data"].get<std::string>()))
+             .toStdString();
+  const auto info = audio::probeAudioFile(mp3);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->codec, "mp3");
+  EXPECT_NEAR(info->duration, 1.0, 0.1);
+
+  // A take that cannot be decoded fails before anything is sent.
+  servers.http.clearRequests();
+  std::optional<Outcome<std::string>> broken;
+  auto failed = client.transcribeWithChat(recording("broken.m4a", "abc"), target(AIProvider::openRouter, "m"),
+                                          std::nullopt, std::nullopt,
+                                          [&](Outcome<std::string> r) { broken = std::move(r); });
+  ASSERT_TRUE(wait(broken));
+  ASSERT_FALSE(*broken);
+  EXPECT_EQ(broken->error().kind(), ServiceError::Kind::file);
+  EXPECT_TRUE(servers.http.requests().isEmpty());
   EXPECT_THAT(body["messages"][0]["content"].get<std::string>(),
               ::testing::EndsWith(" The speaker switches between English and German, sometimes "
                                   "mid-sentence. Write each part in the language it is spoken in; do "

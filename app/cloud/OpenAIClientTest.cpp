@@ -79,6 +79,27 @@ TEST_F(OpenAIClientTest, ErrorMessagePrefersTheServicesOwnText) {
             "OpenRouter request failed (502).");
   EXPECT_EQ(OpenAIClient::errorMessage(500, R"({"error":{"code":1}})", AIProvider::openAI),
             "OpenAI request failed (500).");
+  EXPECT_EQ(OpenAIClient::errorMessage(400, R"({"object":"error","message":"Model not loaded","code":400})",
+                                       AIProvider::openAI),
+            "Model not loaded");
+}
+
+TEST_F(OpenAIClientTest, ASuccessfulStatusWithAnErrorBodyGivesTheServicesMessage) {
+  servers.http.once("POST", "/v1/chat/completions", MockReply::json(200, R"({"error":{"message":"Rate limited"}})"));
+  std::optional<Outcome<std::string>> chat;
+  auto op = client.chat("u", "s", target("gpt-x"), [&](Outcome<std::string> r) { chat = std::move(r); });
+  ASSERT_TRUE(wait(chat));
+  ASSERT_FALSE(*chat);
+  EXPECT_EQ(chat->error().description(), "Rate limited");
+
+  servers.http.once("POST", "/v1/audio/transcriptions",
+                    MockReply::json(200, R"({"object":"error","message":"Model not loaded"})"));
+  std::optional<Outcome<std::string>> heard;
+  auto upload = client.transcribe(recording("take.wav"), target(), std::nullopt, std::nullopt,
+                                  [&](Outcome<std::string> r) { heard = std::move(r); });
+  ASSERT_TRUE(wait(heard));
+  ASSERT_FALSE(*heard);
+  EXPECT_EQ(heard->error().description(), "Model not loaded");
 }
 
 TEST_F(OpenAIClientTest, RecordUsagePricesOnlyTranscriptionsOnOpenAIsOwnHost) {

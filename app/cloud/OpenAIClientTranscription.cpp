@@ -8,6 +8,10 @@
 #include "app/cloud/SpokenLanguages.h"
 #include "app/cloud/WireRecords.h"
 #include "app/i18n/Localized.h"
+#include "platform/audio/AudioFile.h"
+#include "platform/concurrency/WorkerPool.h"
+#include "platform/audio/AudioFileWriter.h"
+#include "platform/files/PrivateTempDir.h"
 #include "platform/json/Uuid.h"
 #include "platform/text/Unicode.h"
 
@@ -24,6 +28,56 @@ constexpr std::string_view kBaseSystemPrompt =
 bool isWav(const std::filesystem::path& recording) {
   return text::toLower(recording.extension().string()) == ".wav";
 }
+
+struct ChatAudio {
+  QByteArray bytes;
+  std::string format;
+};
+
+// The recording as chat models take it, in one of the two formats every provider accepts: a WAV
+// or MP3 take as it is, any other converted to MP3.
+Outcome<ChatAudio> chatAudio(const std::filesystem::path& recording) {
+  const auto extension = text::toLower(recording.extension().string());
+  if (extension == ".wav" || extension == ".mp3") {
+    auto bytes = readRecording(recording);
+    if (!bytes) return bytes.error();
+    return ChatAudio{std::move(bytes.value()), extension.substr(1)};
+  }
+  try {
+    const files::PrivateTempDir folder("quillory-chat-audio");
+    const auto converted = folder.path() / "recording.mp3";
+    audio::convertAudioFile(recording, converted, audio::EncoderSettings::speechMp3());
+    auto bytes = readRecording(converted);
+    if (!bytes) return bytes.error();
+    return ChatAudio{std::move(bytes.value()), "mp3"};
+  } catch (const std::exception& e) {
+    return ServiceError::file(localizedQ("The recording could not be read: %1").arg(e.what()).toStdString());
+  }
+}
+
+// A transcription through a chat model: the audio is read (and converted) on the operation's own
+// worker thread, then the request goes out from the main thread.
+class ChatAudioOperation final : public CloudOperation {
+ public:
+  using CloudOperation::alive_;
+  using CloudOperation::later;
+
+  void prepare(std::filesystem::path recording, std::function<void(Outcome<ChatAudio>)> ready) {
+    worker_.submit([this, recording = std::move(recording), ready = std::move(ready)](std::stop_token stop) {
+      auto audio = chatAudio(recording);
+      if (stop.stop_requested()) return;
+      // Posted to this operation: Qt drops the call when the operation is gone by then.
+      QMetaObject::invokeMethod(
+          this, [alive = alive_, ready, audio = std::move(audio)]() mutable {
+            if (*alive) ready(std::move(audio));
+          },
+          Qt::QueuedConnection);
+    });
+  }
+
+ private:
+  WorkerPool worker_{"chat-audio"};
+};
 
 class BasicOperation final : public CloudOperation {
  public:
@@ -162,7 +216,8 @@ std::unique_ptr<CloudOperation> OpenAIClient::transcribe(std::filesystem::path r
     if (!body) return done(body.error());
     const auto reply = wire::TranscriptionResponse::decode(
         std::string_view(body.value().constData(), body.value().size()));
-    if (!reply || reply->text.empty()) return done(ServiceError::invalidResponse());
+    if (!reply) return done(unusableReply(body.value()));
+    if (reply->text.empty()) return done(ServiceError::invalidResponse());
     if (client.reportConfidence) client.reportConfidence(averageLogprob(reply->logprobs));
     done(text::trimmed(reply->text));
   });
@@ -175,10 +230,21 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamTranscription(
   auto op = std::make_unique<TranscriptionStreamOperation>(*this, target);
   auto* outer = op.get();
   auto alive = op->alive();
+  auto sawText = std::make_shared<bool>(false);
   TranscriptionHandlers inner;
-  inner.delta = [handlers](const std::string& piece) { handlers.delta(piece); };
-  inner.finished = [outer, alive, handlers](Outcome<std::string> result) {
+  inner.delta = [handlers, sawText](const std::string& piece) {
+    *sawText = true;
+    handlers.delta(piece);
+  };
+  // A failure before any text is told only after the wait the service asked for, so that a
+  // consumer that tries again does not do it at once.
+  inner.finished = [client = *this, outer, alive, sawText, handlers](Outcome<std::string> result) {
     if (!*alive) return;
+    if (!result && !*sawText &&
+        client.afterRequestedWait(*outer, result.error(),
+                                  [outer, result, handlers] { outer->finish(result, handlers.finished); })) {
+      return;
+    }
     outer->finish(std::move(result), handlers.finished);
   };
   op->inner_ = target.provider == AIProvider::openAI
@@ -201,17 +267,25 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamUpload(std::filesystem::path
     return op;
   }
   auto alive = op->alive_;
+  // The text of "transcription.chunk" events, which compatible servers send in place of OpenAI's
+  // delta and done events; such a stream ends at "[DONE]" or with the reply.
+  auto chunked = std::make_shared<std::optional<std::string>>();
+  auto end = [handlers, chunked] {
+    const auto text = *chunked ? text::trimmed(**chunked) : std::string();
+    if (text.empty()) return handlers.finished(ServiceError::invalidResponse());
+    handlers.finished(text);
+  };
   NetworkSession::StreamHandlers stream;
   stream.failedStatus = [handlers, provider = target.provider](HttpResponse r) {
     handlers.finished(failedStatusError(r, provider));
   };
-  stream.end = [handlers] { handlers.finished(ServiceError::invalidResponse()); };
+  stream.end = end;
   stream.failed = [handlers](ServiceError error) { handlers.finished(std::move(error)); };
-  stream.line = [handlers, alive, client = *this](std::string_view line) -> bool {
+  stream.line = [handlers, alive, chunked, end, client = *this](std::string_view line) -> bool {
     const auto payload = eventData(line);
     if (!payload) return true;
     if (*payload == "[DONE]") {
-      handlers.finished(ServiceError::invalidResponse());
+      end();
       return false;
     }
     std::string reason;
@@ -226,6 +300,13 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamUpload(std::filesystem::path
       return false;
     }
     if (!event->type) return true;
+    if (*event->type == "transcription.chunk") {
+      if (!*chunked) *chunked = std::string();
+      if (event->choices.empty() || !event->choices.front() || event->choices.front()->empty()) return true;
+      **chunked += *event->choices.front();
+      handlers.delta(*event->choices.front());
+      return *alive;
+    }
     if (*event->type == "transcript.text.delta") {
       if (event->delta && !event->delta->empty()) {
         handlers.delta(*event->delta);
@@ -266,16 +347,10 @@ std::string OpenAIClient::transcriptionSystemPrompt(const std::optional<std::str
   return prompt;
 }
 
-Outcome<HttpRequest> OpenAIClient::chatTranscriptionRequest(
-    const std::filesystem::path& recording, const APITarget& target,
-    const std::optional<std::string>& language, const std::optional<std::string>& prompt,
-    bool stream) const {
-  auto request = makeRequest("/chat/completions", target);
-  if (!request) return request;
-  request.value().headers.emplace_back("Content-Type", "application/json");
-  if (stream) request.value().headers.emplace_back("Accept", "text/event-stream");
-  auto audio = readRecording(recording);
-  if (!audio) return audio.error();
+wire::ChatRequest OpenAIClient::chatTranscriptionBody(const QByteArray& audio, const std::string& format,
+                                                     const APITarget& target,
+                                                     const std::optional<std::string>& language,
+                                                     const std::optional<std::string>& prompt) const {
   std::vector<wire::ChatPart> parts;
   if (prompt && !prompt->empty()) {
     parts.push_back(wire::ChatPart::makeText(
@@ -283,16 +358,13 @@ Outcome<HttpRequest> OpenAIClient::chatTranscriptionRequest(
         *prompt));
   }
   parts.push_back(wire::ChatPart::makeText("Transcribe the following audio."));
-  parts.push_back(wire::ChatPart::makeAudio(audio.value().toBase64().toStdString(),
-                                            isWav(recording) ? "wav" : "m4a"));
+  parts.push_back(wire::ChatPart::makeAudio(audio.toBase64().toStdString(), format));
   wire::ChatRequest body;
   body.model = target.model;
   body.messages.push_back({"system", transcriptionSystemPrompt(language)});
   body.messages.push_back({"user", std::move(parts)});
   body.temperature = 0;
-  if (stream) body.stream = true;
-  request.value().body = QByteArray::fromStdString(body.encode());
-  return request;
+  return body;
 }
 
 std::unique_ptr<CloudOperation> OpenAIClient::transcribeWithChat(std::filesystem::path recording,
@@ -300,23 +372,21 @@ std::unique_ptr<CloudOperation> OpenAIClient::transcribeWithChat(std::filesystem
                                                                  std::optional<std::string> language,
                                                                  std::optional<std::string> prompt,
                                                                  TextDone done) const {
-  auto op = std::make_unique<BasicOperation>();
-  auto request = chatTranscriptionRequest(recording, target, language, prompt, false);
-  if (!request) {
-    op->later([done, error = request.error()] { done(error); });
-    return op;
-  }
-  op->call_ = session_->fetch(request.value(), [target, done](Outcome<HttpResponse> response) {
-    auto body = checkedBody(response, target.provider);
-    if (!body) return done(body.error());
-    const auto reply =
-        wire::ChatResponse::decode(std::string_view(body.value().constData(), body.value().size()));
-    if (!reply || reply->choices.empty() || !reply->choices.front()) {
-      return done(ServiceError::invalidResponse());
-    }
-    auto text = cleanReply(*reply->choices.front());
-    if (text.empty()) return done(ServiceError::invalidResponse());
-    done(std::move(text));
+  auto op = std::make_unique<ChatAudioOperation>();
+  op->prepare(std::move(recording), [client = *this, raw = op.get(), target, language, prompt,
+                                     done](Outcome<ChatAudio> audio) {
+    if (!audio) return done(audio.error());
+    auto body = client.chatTranscriptionBody(audio.value().bytes, audio.value().format, target, language, prompt);
+    client.sendChat(*raw, target, std::move(body), [target, done](Outcome<HttpResponse> response) {
+      auto body = checkedBody(response, target.provider);
+      if (!body) return done(body.error());
+      const auto reply =
+          wire::ChatResponse::decode(std::string_view(body.value().constData(), body.value().size()));
+      if (!reply || reply->choices.empty() || !reply->choices.front()) return done(unusableReply(body.value()));
+      auto text = cleanReply(*reply->choices.front());
+      if (text.empty()) return done(ServiceError::invalidResponse());
+      done(std::move(text));
+    });
   });
   return op;
 }
@@ -324,28 +394,29 @@ std::unique_ptr<CloudOperation> OpenAIClient::transcribeWithChat(std::filesystem
 std::unique_ptr<CloudOperation> OpenAIClient::streamChatTranscription(
     std::filesystem::path recording, APITarget target, std::optional<std::string> language,
     std::optional<std::string> prompt, TranscriptionHandlers handlers) const {
-  auto op = std::make_unique<BasicOperation>();
-  auto request = chatTranscriptionRequest(recording, target, language, prompt, true);
-  if (!request) {
-    op->later([handlers, error = request.error()] { handlers.finished(error); });
-    return op;
-  }
-  auto alive = op->alive_;
-  auto accumulated = std::make_shared<std::string>();
-  auto complete = [handlers, accumulated] {
-    auto text = cleanReply(*accumulated);
-    if (text.empty()) return handlers.finished(ServiceError::invalidResponse());
-    handlers.finished(std::move(text));
-  };
-  NetworkSession::StreamHandlers stream;
-  stream.failedStatus = [handlers, provider = target.provider](HttpResponse r) {
-    handlers.finished(failedStatusError(r, provider));
-  };
-  stream.end = complete;
-  stream.failed = [handlers](ServiceError error) { handlers.finished(std::move(error)); };
-  stream.line = chatStreamLines(
-      accumulated, [handlers](const std::string& delta) { handlers.delta(delta); }, complete, alive);
-  op->call_ = session_->stream(std::move(request.value()), std::move(stream));
+  auto op = std::make_unique<ChatAudioOperation>();
+  op->prepare(std::move(recording), [client = *this, raw = op.get(), target, language, prompt,
+                                     handlers](Outcome<ChatAudio> audio) {
+    if (!audio) return handlers.finished(audio.error());
+    auto body = client.chatTranscriptionBody(audio.value().bytes, audio.value().format, target, language, prompt);
+    body.stream = true;
+    auto accumulated = std::make_shared<std::string>();
+    auto complete = [handlers, accumulated] {
+      auto text = cleanReply(*accumulated);
+      if (text.empty()) return handlers.finished(ServiceError::invalidResponse());
+      handlers.finished(std::move(text));
+    };
+    auto fail = [handlers](ServiceError error) { handlers.finished(std::move(error)); };
+    NetworkSession::StreamHandlers stream;
+    stream.failedStatus = [handlers, provider = target.provider](HttpResponse r) {
+      handlers.finished(failedStatusError(r, provider));
+    };
+    stream.end = complete;
+    stream.failed = fail;
+    stream.line = chatStreamLines(
+        accumulated, [handlers](const std::string& delta) { handlers.delta(delta); }, complete, fail, raw->alive_);
+    client.sendChatStream(*raw, target, std::move(body), std::move(stream));
+  });
   return op;
 }
 

@@ -2,6 +2,7 @@
 // The error of a cloud call: the application errors the clients raise (their texts are
 // AppError's), the own cloud's failures, and what the network, the file system or a decoder
 // reported.
+#include <optional>
 #include <string>
 
 #include "app/notes-model/SettingsEnums.h"
@@ -49,6 +50,16 @@ class ServiceError {
   const std::string& message() const { return message_; }
   bool isCancellation() const { return kind_ == Kind::cancelled; }
 
+  // The seconds the service asked to wait before another request ("Retry-After"), when it did.
+  std::optional<double> retryAfterSeconds() const { return retryAfter_; }
+  ServiceError withRetryAfter(std::optional<double> seconds) const {
+    auto copy = *this;
+    copy.retryAfter_ = seconds;
+    return copy;
+  }
+  // The service asked for a wait longer than `limit` seconds: another request now fails the same way.
+  bool asksToWaitLongerThan(double limit) const { return retryAfter_ && *retryAfter_ > limit; }
+
   // The text shown to the user, looked up in the interface language each time.
   std::string description() const;
 
@@ -60,6 +71,7 @@ class ServiceError {
   Kind kind_;
   AIProvider provider_ = AIProvider::openAI;
   std::string message_;
+  std::optional<double> retryAfter_;
 };
 
 }  // namespace quillory

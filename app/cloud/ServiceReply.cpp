@@ -8,7 +8,9 @@ namespace quillory {
 
 ServiceError failedStatusError(const HttpResponse& response, AIProvider provider) {
   if (response.status == 0) return ServiceError::invalidResponse();
-  return ServiceError::server(OpenAIClient::errorMessage(response.status, response.body, provider));
+  auto error = ServiceError::server(OpenAIClient::errorMessage(response.status, response.body, provider));
+  if (response.status == 429 || response.status >= 500) return error.withRetryAfter(retryAfterSeconds(response));
+  return error;
 }
 
 Outcome<QByteArray> checkedBody(const Outcome<HttpResponse>& response, AIProvider provider) {
@@ -18,18 +20,33 @@ Outcome<QByteArray> checkedBody(const Outcome<HttpResponse>& response, AIProvide
   return r.body;
 }
 
+ServiceError unusableReply(const QByteArray& body) {
+  if (auto error = wire::APIError::decode(std::string_view(body.constData(), body.size()))) {
+    return ServiceError::server(error->message);
+  }
+  return ServiceError::invalidResponse();
+}
+
 std::function<bool(std::string_view)> chatStreamLines(std::shared_ptr<std::string> text,
                                                       std::function<void(const std::string&)> onDelta,
                                                       std::function<void()> complete,
+                                                      std::function<void(ServiceError)> fail,
                                                       std::shared_ptr<bool> alive) {
-  return [text, onDelta, complete, alive](std::string_view line) -> bool {
+  return [text, onDelta, complete, fail, alive](std::string_view line) -> bool {
     const auto payload = eventData(line);
     if (!payload) return true;
     if (*payload == "[DONE]") {
       complete();
       return false;
     }
-    const auto delta = wire::ChatStreamEvent::deltaText(*payload);
+    const auto event = wire::ChatStreamEvent::decode(*payload);
+    if (!event) return true;
+    if (event->failed) {
+      fail(event->errorMessage && !event->errorMessage->empty() ? ServiceError::server(*event->errorMessage)
+                                                                : ServiceError::invalidResponse());
+      return false;
+    }
+    const auto delta = event->deltaText();
     if (!delta) return true;
     *text += *delta;
     onDelta(*delta);

@@ -20,11 +20,17 @@ ServiceError failedStatusError(const HttpResponse& response, AIProvider provider
 // The body of a whole reply with a successful status, else its failure.
 Outcome<QByteArray> checkedBody(const Outcome<HttpResponse>& response, AIProvider provider);
 
+// Why a successful reply could not be used: the service's message when the body is an error
+// (some services answer 200 with one), else an unreadable response.
+ServiceError unusableReply(const QByteArray& body);
+
 // The line handler of a streamed chat completion: adds each new piece of text to `text` and
-// tells it, completes at "[DONE]", and stops reading once `alive` is false.
+// tells it, completes at "[DONE]", fails at an error event with the service's message, and stops
+// reading once `alive` is false.
 std::function<bool(std::string_view)> chatStreamLines(std::shared_ptr<std::string> text,
                                                       std::function<void(const std::string&)> onDelta,
                                                       std::function<void()> complete,
+                                                      std::function<void(ServiceError)> fail,
                                                       std::shared_ptr<bool> alive);
 
 }  // namespace quillory

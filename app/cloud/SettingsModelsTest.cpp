@@ -141,8 +141,10 @@ TEST(TranscriptionOptionsModelTest, ControlsWriteTheRecordAtOnce) {
   page.setSilenceDurationMS(0);
   EXPECT_EQ(page.prefixPaddingText(), "Audio before speech: 2000 ms");
   EXPECT_EQ(page.silenceDurationText(), "Pause before splitting: 100 ms");
+  EXPECT_FALSE(page.delayEnabled());  // gpt-live-transcribe takes no delay
+  EXPECT_FALSE(page.showLegacyNote());
   page.setLiveModelIndex(1);
-  EXPECT_FALSE(page.delayEnabled());
+  EXPECT_TRUE(page.delayEnabled());
   EXPECT_TRUE(page.showLegacyNote());
   host.settings.liveDelay = "eventually";
   EXPECT_EQ(page.delayIndex(), -1);

@@ -79,8 +79,8 @@ class TranscriptionOptionsModel : public QObject {
   QStringList delayTitles() const;
   int delayIndex() const;  // -1 when the stored delay is none of the five
   void setDelayIndex(int index);
-  bool delayEnabled() const { return settings().liveModel == "gpt-live-transcribe"; }
-  bool showLegacyNote() const { return !delayEnabled(); }
+  bool delayEnabled() const { return settings().liveModel == "gpt-realtime-whisper"; }
+  bool showLegacyNote() const { return settings().liveModel != "gpt-live-transcribe"; }
   bool showLiveRouteNote() const { return !host_.canUseLiveTranscription(); }
   bool showRecordedAudioCard() const { return host_.transcriptionProvider() == AIProvider::openAI; }
   QStringList chunkingTitles() const;

@@ -39,6 +39,26 @@ std::optional<TokenConfidences> optionalLogprobs(const Json& object) {
   return values;
 }
 
+// The delta contents of a "choices" list.
+std::vector<std::optional<std::string>> deltaContents(const Json& choices) {
+  std::vector<std::optional<std::string>> contents;
+  for (const auto& choice : choices) {
+    requireObject(choice, "a choice");
+    const Json* delta = member(choice, "delta");
+    if (delta == nullptr) throw WireMismatch{"a choice has no delta"};
+    requireObject(*delta, "a delta");
+    contents.push_back(optionalString(*delta, "content"));
+  }
+  return contents;
+}
+
+// The message of an "error" member: an object with a message, or the text itself.
+std::optional<std::string> errorText(const Json& error) {
+  if (error.is_string()) return error.get<std::string>();
+  if (error.is_object()) return optionalString(error, "message");
+  return std::nullopt;
+}
+
 template <typename F>
 auto decodeWith(std::string_view text, F&& read, std::string* reason = nullptr)
     -> std::optional<decltype(read(std::declval<const Json&>()))> {
@@ -80,7 +100,8 @@ std::string ChatRequest::encode() const {
     }
     list.push_back(Json{{"role", message.role}, {"content", std::move(content)}});
   }
-  Json body{{"model", model}, {"messages", std::move(list)}, {"temperature", temperature}};
+  Json body{{"model", model}, {"messages", std::move(list)}};
+  if (temperature) body["temperature"] = *temperature;
   if (stream) body["stream"] = *stream;
   if (responseFormat) body["response_format"] = Json{{"type", *responseFormat}};
   return body.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -103,36 +124,37 @@ std::optional<ChatResponse> ChatResponse::decode(std::string_view body) {
 std::optional<ChatStreamEvent> ChatStreamEvent::decode(std::string_view payload) {
   return decodeWith(payload, [](const Json& o) {
     ChatStreamEvent event;
-    for (const auto& choice : requireArray(o, "choices")) {
-      requireObject(choice, "a choice");
-      const Json* delta = member(choice, "delta");
-      if (delta == nullptr) throw WireMismatch{"a choice has no delta"};
-      requireObject(*delta, "a delta");
-      event.choices.push_back(optionalString(*delta, "content"));
+    if (const Json* error = member(o, "error")) {
+      event.failed = true;
+      event.errorMessage = errorText(*error);
+    }
+    const Json* choices = member(o, "choices");
+    if (choices == nullptr && event.failed) return event;
+    event.choices = deltaContents(requireArray(o, "choices"));
+    for (const auto& choice : *choices) {
+      if (optionalString(choice, "finish_reason") == "error") event.failed = true;
     }
     return event;
   });
 }
 
-std::optional<std::string> ChatStreamEvent::deltaText(std::string_view payload) {
-  auto event = decode(payload);
-  if (!event || event->choices.empty() || !event->choices.front() || event->choices.front()->empty()) {
-    return std::nullopt;
-  }
-  return std::move(*event->choices.front());
+std::optional<std::string> ChatStreamEvent::deltaText() const {
+  if (choices.empty() || !choices.front() || choices.front()->empty()) return std::nullopt;
+  return *choices.front();
 }
 
 std::optional<APIError> APIError::decode(std::string_view body) {
   return decodeWith(body, [](const Json& o) {
-    const Json* error = member(o, "error");
-    if (error == nullptr) throw WireMismatch{"no error"};
-    requireObject(*error, "the error");
-    return APIError{requireString(*error, "message")};
+    if (const Json* error = member(o, "error")) {
+      if (error->is_string()) return APIError{error->get<std::string>(), std::nullopt};
+      requireObject(*error, "the error");
+      return APIError{requireString(*error, "message"), optionalString(*error, "param")};
+    }
+    if (optionalString(o, "object") == "error") {
+      return APIError{requireString(o, "message"), optionalString(o, "param")};
+    }
+    throw WireMismatch{"no error"};
   });
-}
-
-std::optional<PlainError> PlainError::decode(std::string_view body) {
-  return decodeWith(body, [](const Json& o) { return PlainError{requireString(o, "error")}; });
 }
 
 std::optional<TranscriptionResponse> TranscriptionResponse::decode(std::string_view body) {
@@ -155,6 +177,10 @@ std::optional<StreamEvent> StreamEvent::decode(std::string_view payload, std::st
         }
         event.message = optionalString(o, "message");
         event.logprobs = optionalLogprobs(o);
+        if (const Json* choices = member(o, "choices")) {
+          if (!choices->is_array()) throw WireMismatch{"\"choices\" is not a list"};
+          event.choices = deltaContents(*choices);
+        }
         return event;
       },
       reason);

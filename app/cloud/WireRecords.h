@@ -18,7 +18,7 @@ struct ChatPart {
   Kind kind = Kind::text;
   std::string text;    // kind text
   std::string data;    // kind audio: the whole file in base64
-  std::string format;  // kind audio: "wav" or "m4a"
+  std::string format;  // kind audio: "wav" or "mp3"
   static ChatPart makeText(std::string text) { return {Kind::text, std::move(text), {}, {}}; }
   static ChatPart makeAudio(std::string data, std::string format) {
     return {Kind::audio, {}, std::move(data), std::move(format)};
@@ -34,7 +34,7 @@ struct ChatMessage {
 struct ChatRequest {
   std::string model;
   std::vector<ChatMessage> messages;
-  double temperature = 0;
+  std::optional<double> temperature;
   std::optional<bool> stream;
   std::optional<std::string> responseFormat;  // the "type" of "response_format"
   std::string encode() const;
@@ -49,19 +49,21 @@ struct ChatResponse {
 struct ChatStreamEvent {
   // One entry per choice: the content of its delta, when it has one.
   std::vector<std::optional<std::string>> choices;
+  // The event ends the stream with an error: a top-level "error" (OpenAI sends it alone, OpenRouter
+  // beside its choices) or a choice that finished with "error". The message, when one came.
+  bool failed = false;
+  std::optional<std::string> errorMessage;
   static std::optional<ChatStreamEvent> decode(std::string_view payload);
-  // The new text of the first choice of an event; none when the event is unreadable or adds none.
-  static std::optional<std::string> deltaText(std::string_view payload);
+  // The new text of the first choice; none when the event adds none.
+  std::optional<std::string> deltaText() const;
 };
 
+// The error bodies of OpenAI-compatible services: {"error":{"message":…,"param":…}},
+// {"error":"…"}, and {"object":"error","message":…} of self-hosted servers.
 struct APIError {
   std::string message;
+  std::optional<std::string> param;
   static std::optional<APIError> decode(std::string_view body);
-};
-
-struct PlainError {
-  std::string error;
-  static std::optional<PlainError> decode(std::string_view body);
 };
 
 // Log-probabilities; an entry without "logprob" carries no value.
@@ -80,6 +82,8 @@ struct StreamEvent {
   std::optional<std::string> errorMessage;  // the "message" of an "error" object
   std::optional<std::string> message;
   std::optional<TokenConfidences> logprobs;
+  // The delta contents of "choices", which some compatible servers send in "transcription.chunk".
+  std::vector<std::optional<std::string>> choices;
   // Fails with a short reason when the payload is not JSON of this shape.
   static std::optional<StreamEvent> decode(std::string_view payload, std::string* reason = nullptr);
 };

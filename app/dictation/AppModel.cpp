@@ -6,24 +6,26 @@
 #include "app/audio/LocalModelStore.h"
 #include "app/cloud/CloudAccount.h"
 #include "app/cloud/OpenRouterCatalog.h"
-#include "app/cloud/SecretStore.h"
-#include "app/i18n/InterfaceLanguage.h"
 #include "app/notes-model/CloudSync.h"
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-model/RequestLog.h"
 #include "app/notes-model/UsageStatistics.h"
-#include "platform/defaults/SettingsStore.h"
 
 namespace quillory {
 
-AppModel::AppModel(Services services, QObject* parent) : ShellModel(parent), x_(std::move(services)) {
+AppModel::AppModel(Services services, QObject* parent)
+    : ShellModel(parent), x_(std::move(services)), settings_(x_.defaults, x_.keychain, x_.scheduler, x_.background) {
   canPasteIntoOtherApps_ = x_.desktop.isTrusted();
   destination_ = DictationDestination::unknown();
-  apiKey_ = x_.keychain.readSecret("openai-api-key");
-  openRouterKey_ = x_.keychain.readSecret("openrouter-api-key");
-
-  s_ = AppSettings::load(x_.defaults);
-  setInterfaceLanguageOverride(s_.uiLanguage);
+  settings_.setCloudSync(x_.cloudSync);
+  connect(&settings_, &SettingsModel::settingsChanged, this, &AppModel::settingsChanged);
+  connect(&settings_, &SettingsModel::shortcutChanged, this, &ShellModel::shortcutChanged);
+  connect(&settings_, &SettingsModel::pushToTalkModeChanged, this, &ShellModel::pushToTalkModeChanged);
+  connect(&settings_, &SettingsModel::paletteShortcutEnabledChanged, this, &ShellModel::paletteShortcutEnabledChanged);
+  connect(&settings_, &SettingsModel::paletteShortcutChanged, this, &ShellModel::paletteShortcutChanged);
+  connect(&settings_, &SettingsModel::uiLanguageChanged, this, &ShellModel::statusChanged);
+  connect(&settings_, &SettingsModel::transportChanged, this, [this] { streamingWorks_ = true; });
+  connect(&settings_, &SettingsModel::keepAudioTurnedOff, this, &AppModel::discardStoredAudio);
   isOnboardingPresented_ = !s_.hasCompletedOnboarding;
   if (x_.loginItem != nullptr) {
     launchAtLogin_ = x_.loginItem->isEnabled();
@@ -57,6 +59,7 @@ AppModel::~AppModel() {
   x_.recorder.onChange = nullptr;
   x_.cloud.reportConfidence = nullptr;
   x_.cloud.reportUsage = nullptr;
+  x_.cloud.reportWait = nullptr;
   x_.history.onDeleted = nullptr;
   x_.history.onLocalChange = nullptr;
   if (auto run = std::move(activeTranscriptionTask_)) run->detach();
@@ -73,6 +76,11 @@ void AppModel::installHooks() {
     if (!alive.lock()) return;
     x_.usage.record(report);
     x_.requestLog.record(report, x_.scheduler.wallNow());
+  };
+  x_.cloud.reportWait = [this, alive](double seconds) {
+    if (!alive.lock()) return;
+    serviceWaitEnds_ = x_.scheduler.now() + std::chrono::duration_cast<SteadyTime::duration>(Seconds(seconds));
+    showServiceWait();
   };
   x_.history.onDeleted = [this, alive](const std::vector<Transcript>& notes) {
     if (!alive.lock()) return;

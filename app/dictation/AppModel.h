@@ -16,6 +16,7 @@
 
 #include "app/audio/AudioStore.h"
 #include "app/dictation/AppSettings.h"
+#include "app/dictation/SettingsModel.h"
 #include "app/dictation/DictationPorts.h"
 #include "app/notes-model/DictationDestination.h"
 #include "app/notes-model/Transcript.h"
@@ -83,6 +84,7 @@ class AppModel final : public ShellModel {
   Q_PROPERTY(QString transcriptionRoute READ transcriptionRouteQ WRITE setTranscriptionRouteQ NOTIFY settingsChanged)
 
  public:
+  // Filled by name: `AppModel::Services{.defaults = ..., .keychain = ...}`.
   struct Services {
     SettingsStore& defaults;
     SecretStore& keychain;
@@ -146,70 +148,70 @@ class AppModel final : public ShellModel {
   std::optional<std::string> launchAtLoginError() const { return launchAtLoginError_; }
   bool launchAtLoginNeedsApproval() const { return launchAtLoginNeedsApproval_; }
 
-  // --- settings
-  const AppSettings& settings() const { return s_; }
-  const std::string& apiKey() const { return apiKey_; }
-  const std::string& openRouterKey() const { return openRouterKey_; }
-  void setApiKey(std::string value);
-  void setOpenRouterKey(std::string value);
-  void trimAPIKeys();
-  void setTranscriptionSettings(TranscriptionSettings value);
-  void setModel(TranscriptionModel value);
-  void setLanguage(std::string value);
-  void setUiLanguage(std::string value);
-  // The locale of the views: the desktop's for "system", else the one the language names.
-  QLocale interfaceLocale() const;
+  // --- settings (SettingsModel)
+  SettingsModel& settingsModel() { return settings_; }
+  const AppSettings& settings() const { return settings_.values(); }
+  const std::string& apiKey() const { return settings_.apiKey(); }
+  const std::string& openRouterKey() const { return settings_.openRouterKey(); }
+  void setApiKey(std::string value) { settings_.setApiKey(std::move(value)); }
+  void setOpenRouterKey(std::string value) { settings_.setOpenRouterKey(std::move(value)); }
+  void trimAPIKeys() { settings_.trimAPIKeys(); }
+  void setTranscriptionSettings(TranscriptionSettings value) { settings_.setTranscriptionSettings(std::move(value)); }
+  void setModel(TranscriptionModel value) { settings_.setModel(value); }
+  void setLanguage(std::string value) { settings_.setLanguage(std::move(value)); }
+  void setUiLanguage(std::string value) { settings_.setUiLanguage(std::move(value)); }
+  QLocale interfaceLocale() const { return settings_.interfaceLocale(); }
   bool autoPaste() const { return s_.autoPaste; }
-  void setAutoPaste(bool value);
-  void setBaseURL(std::string value);
-  void setVocabulary(std::string value);
+  void setAutoPaste(bool value) { settings_.setAutoPaste(value); }
+  void setBaseURL(std::string value) { settings_.setBaseURL(std::move(value)); }
+  void setVocabulary(std::string value) { settings_.setVocabulary(std::move(value)); }
   double stopAfterSilence() const { return s_.stopAfterSilence; }
-  void setStopAfterSilence(double value);
+  void setStopAfterSilence(double value) { settings_.setStopAfterSilence(value); }
   bool quietSpeech() const { return s_.quietSpeech; }
-  void setQuietSpeech(bool value);
+  void setQuietSpeech(bool value) { settings_.setQuietSpeech(value); }
   bool useCloud() const { return s_.useCloud; }
-  void setUseCloud(bool value);
+  void setUseCloud(bool value) { settings_.setUseCloud(value); }
   bool keepAudio() const { return s_.keepAudio; }
-  void setKeepAudio(bool value);
-  void setDefaultActionID(std::string value);
-  void setCleanupModel(std::string value);
+  void setKeepAudio(bool value) { settings_.setKeepAudio(value); }
+  void setDefaultActionID(std::string value) { settings_.setDefaultActionID(std::move(value)); }
+  void setCleanupModel(std::string value) { settings_.setCleanupModel(std::move(value)); }
   bool autoCleanup() const { return s_.autoCleanup; }
-  void setAutoCleanup(bool value);
-  void setCleanupStrength(CleanupStrength value);
-  void setCommandModel(std::string value);
-  void setCommandRetryModel(std::string value);
-  void setOpenRouterCommandModel(std::string value);
-  void setOpenRouterCommandRetryModel(std::string value);
-  void setRecentCommandRequests(std::vector<std::string> value);
-  void setRecentCommandDates(std::map<std::string, Date> value);
-  void setActiveModeID(std::string value);
-  void setCustomActions(std::vector<TextAction> value);
-  void setHiddenPaletteActionIDs(std::set<std::string> value);
-  void setAppModeRules(std::map<std::string, std::string> value);
-  void setSnippets(std::vector<VoiceSnippet> value);
-  void setActionUsage(std::map<std::string, std::int64_t> value);
-  void setPlanOptions(PlanOptions value);
-  void setTranscriptionRoute(TranscriptionRoute value);
-  void setLocalModelID(std::string value);
-  void setTranscriptionProvider(AIProvider value);
-  void setCleanupProvider(AIProvider value);
-  void setOpenRouterTranscriptionModel(std::string value);
-  void setOpenRouterCleanupModel(std::string value);
-  void setHasCompletedOnboarding(bool value);
-  void setRestoreClipboard(bool value);
+  void setAutoCleanup(bool value) { settings_.setAutoCleanup(value); }
+  void setCleanupStrength(CleanupStrength value) { settings_.setCleanupStrength(value); }
+  void setCommandModel(std::string value) { settings_.setCommandModel(std::move(value)); }
+  void setCommandRetryModel(std::string value) { settings_.setCommandRetryModel(std::move(value)); }
+  void setOpenRouterCommandModel(std::string value) { settings_.setOpenRouterCommandModel(std::move(value)); }
+  void setOpenRouterCommandRetryModel(std::string value) { settings_.setOpenRouterCommandRetryModel(std::move(value)); }
+  void setRecentCommandRequests(std::vector<std::string> value) { settings_.setRecentCommandRequests(std::move(value)); }
+  void setRecentCommandDates(std::map<std::string, Date> value) { settings_.setRecentCommandDates(std::move(value)); }
+  void setActiveModeID(std::string value) { settings_.setActiveModeID(std::move(value)); }
+  void setCustomActions(std::vector<TextAction> value) { settings_.setCustomActions(std::move(value)); }
+  void setHiddenPaletteActionIDs(std::set<std::string> value) { settings_.setHiddenPaletteActionIDs(std::move(value)); }
+  void setAppModeRules(std::map<std::string, std::string> value) { settings_.setAppModeRules(std::move(value)); }
+  void setSnippets(std::vector<VoiceSnippet> value) { settings_.setSnippets(std::move(value)); }
+  void setActionUsage(std::map<std::string, std::int64_t> value) { settings_.setActionUsage(std::move(value)); }
+  void setPlanOptions(PlanOptions value) { settings_.setPlanOptions(value); }
+  void setTranscriptionRoute(TranscriptionRoute value) { settings_.setTranscriptionRoute(value); }
+  void setLocalModelID(std::string value) { settings_.setLocalModelID(std::move(value)); }
+  void setTranscriptionProvider(AIProvider value) { settings_.setTranscriptionProvider(value); }
+  void setCleanupProvider(AIProvider value) { settings_.setCleanupProvider(value); }
+  void setOpenRouterTranscriptionModel(std::string value) { settings_.setOpenRouterTranscriptionModel(std::move(value)); }
+  void setOpenRouterCleanupModel(std::string value) { settings_.setOpenRouterCleanupModel(std::move(value)); }
+  void setHasCompletedOnboarding(bool value) { settings_.setHasCompletedOnboarding(value); }
+  void setRestoreClipboard(bool value) { settings_.setRestoreClipboard(value); }
   bool showsStatusPill() const { return s_.showsStatusPill; }
-  void setShowsStatusPill(bool value);
-  void setPaletteTiming(PaletteTiming value);
-  void setPalettePlacement(PalettePlacement value);
-  void setPaletteShortcutEnabled(bool value);
-  void setPaletteShortcut(ShortcutChoice value);
+  void setShowsStatusPill(bool value) { settings_.setShowsStatusPill(value); }
+  void setPaletteTiming(PaletteTiming value) { settings_.setPaletteTiming(value); }
+  void setPalettePlacement(PalettePlacement value) { settings_.setPalettePlacement(value); }
+  void setPaletteShortcutEnabled(bool value) { settings_.setPaletteShortcutEnabled(value); }
+  void setPaletteShortcut(ShortcutChoice value) { settings_.setPaletteShortcut(value); }
   void setPaletteOrigin(std::optional<ScreenPoint> value);
-  void setShortcut(ShortcutChoice value);
-  void setPushToTalkMode(PushToTalkMode value);
+  void setShortcut(ShortcutChoice value) { settings_.setShortcut(value); }
+  void setPushToTalkMode(PushToTalkMode value) { settings_.setPushToTalkMode(value); }
   bool launchAtLogin() const { return launchAtLogin_; }
   void setLaunchAtLogin(bool value);
   void discardStoredAudio();
-  void setPasteOnly(const std::set<std::string>& identifiers);
+  void setPasteOnly(const std::set<std::string>& identifiers) { settings_.setPasteOnly(identifiers); }
   // --- permissions, login item, first run
   bool needsAccessibility() const;
   void refreshAccessibilityTrust();
@@ -222,7 +224,7 @@ class AppModel final : public ShellModel {
 
   // --- settings sync
   SyncedSettings syncedSettingsSnapshot() const;
-  void applySyncedSettings(const SyncedSettings& received);
+  void applySyncedSettings(const SyncedSettings& received) { settings_.applySyncedSettings(received); }
 
   // --- toggle, held presses, discard, cancel
   void toggleDictation(std::optional<Transcript> note, std::optional<AudioStore::Pending::Purpose> purpose);
@@ -285,17 +287,21 @@ class AppModel final : public ShellModel {
   const std::set<Uuid>& cleaning() const { return cleaning_; }
 
   // --- action lists
-  std::vector<TextAction> defaultActionChoices() const;
-  std::vector<TextAction> paletteActions() const;
-  std::vector<TextAction> visiblePaletteActions() const;
+  std::vector<TextAction> defaultActionChoices() const { return settings_.defaultActionChoices(); }
+  std::vector<TextAction> paletteActions() const { return settings_.paletteActions(); }
+  std::vector<TextAction> visiblePaletteActions() const { return settings_.visiblePaletteActions(); }
   std::vector<TextAction> rankedPaletteActions(std::size_t limit) const;
-  void setPaletteActionHidden(const std::string& id, bool shown);
-  void addCustomMode(const std::string& title, const std::string& instruction);
-  void removeCustomMode(const std::string& id);
+  void setPaletteActionHidden(const std::string& id, bool shown) { settings_.setPaletteActionHidden(id, shown); }
+  void addCustomMode(const std::string& title, const std::string& instruction) {
+    settings_.addCustomMode(title, instruction);
+  }
+  void removeCustomMode(const std::string& id) { settings_.removeCustomMode(id); }
   void useActiveModeForCurrentApp();
-  void recordActionUse(const std::string& id, const std::optional<std::string>& bundleIdentifier);
-  void addSnippet(const std::string& trigger, const std::string& expansion);
-  void removeSnippet(const Uuid& id);
+  void recordActionUse(const std::string& id, const std::optional<std::string>& bundleIdentifier) {
+    settings_.recordActionUse(id, bundleIdentifier);
+  }
+  void addSnippet(const std::string& trigger, const std::string& expansion) { settings_.addSnippet(trigger, expansion); }
+  void removeSnippet(const Uuid& id) { settings_.removeSnippet(id); }
 
   // --- ShellModel
   ShortcutChoice shortcut() const override { return s_.shortcut; }
@@ -336,14 +342,12 @@ class AppModel final : public ShellModel {
   void installHooks();
   void connectCloudSync();
   void scheduleIdleReset();
-  void scheduleSettingsPush();
   // Runs the work after the delay on the main thread, unless the model is gone by then.
   void after(double seconds, std::function<void()> work);
   void later(std::function<void()> work) { after(0, std::move(work)); }
   // Runs `work` on the background worker, then `then` on the main thread unless the model is gone.
   void offMainThread(std::function<void()> work, std::function<void()> then);
   void setLiveText(std::string text, bool placeholder);
-  void writeSecret(const char* account, std::string value);
 
   // toggle and recording
   void endOfWork();
@@ -367,6 +371,8 @@ class AppModel final : public ShellModel {
   void plainUpload(const std::shared_ptr<Run>& run, const std::filesystem::path& file, const APITarget& target,
                    const std::optional<std::string>& prompt, Then<std::string> done);
   void tickProgress(std::weak_ptr<Run> run);
+  // While a call waits because the service asked for it, the status says so; false otherwise.
+  bool showServiceWait();
 
   // pipeline
   void runProcessing(const AudioStore::Pending& take, std::function<void()> done);
@@ -416,22 +422,22 @@ class AppModel final : public ShellModel {
   QString localModelIDQ() const { return QString::fromStdString(s_.localModelID); }
   void setLocalModelIDQ(const QString& v) { setLocalModelID(v.toStdString()); }
   QString transcriptionRouteQ() const { return QString::fromStdString(std::string(rawValue(s_.transcriptionRoute))); }
-  void setTranscriptionRouteQ(const QString& v);
+  void setTranscriptionRouteQ(const QString& v) {
+    if (auto route = fromRawValue<TranscriptionRoute>(v.toStdString())) setTranscriptionRoute(*route);
+  }
 
   Services x_;
-  AppSettings s_;
-  std::string apiKey_;
-  std::string openRouterKey_;
+  SettingsModel settings_;
+  const AppSettings& s_ = settings_.values();
   bool launchAtLogin_ = false;
   bool isApplyingLoginItem_ = false;
-  bool isApplyingRemote_ = false;
-  ScheduledTask settingsPush_;
 
   Phase phase_;
   std::string liveStatus_;
   std::string liveText_;
   bool liveTextIsPlaceholder_ = false;
   std::optional<double> lastTranscriptionConfidence_;
+  std::optional<SteadyTime> serviceWaitEnds_;
   bool launchAtLoginNeedsApproval_ = false;
   std::optional<std::string> launchAtLoginError_;
   bool canPasteIntoOtherApps_ = false;

@@ -1,5 +1,4 @@
-// The action lists of the settings and the palette, saved modes, mode rules per application,
-// use counts and voice snippets.
+// The palette's actions ranked for the destination, and the active mode kept for its application.
 #include <algorithm>
 
 #include "app/dictation/AppModel.h"
@@ -21,32 +20,6 @@ std::vector<std::string> preferredIds(DestinationCategory category) {
 }
 
 }  // namespace
-
-std::vector<TextAction> AppModel::defaultActionChoices() const {
-  static const std::set<std::string> kModes{"smart", "raw", "tidy", "message", "email", "bullets"};
-  std::vector<TextAction> choices;
-  for (const auto& action : TextAction::builtIns()) {
-    if (kModes.count(action.id)) choices.push_back(action);
-  }
-  choices.insert(choices.end(), s_.customActions.begin(), s_.customActions.end());
-  return choices;
-}
-
-std::vector<TextAction> AppModel::paletteActions() const {
-  std::vector<TextAction> actions;
-  auto take = [&](const TextAction& action) {
-    if (action.showsInPalette && !action.instruction.empty()) actions.push_back(action);
-  };
-  for (const auto& action : TextAction::builtIns()) take(action);
-  for (const auto& action : s_.customActions) take(action);
-  return actions;
-}
-
-std::vector<TextAction> AppModel::visiblePaletteActions() const {
-  auto actions = paletteActions();
-  std::erase_if(actions, [&](const TextAction& a) { return s_.hiddenPaletteActionIDs.count(a.id) > 0; });
-  return actions;
-}
 
 std::vector<TextAction> AppModel::rankedPaletteActions(std::size_t limit) const {
   const auto category = destinationCategory(destination_.bundleIdentifier, destination_.appName);
@@ -71,65 +44,11 @@ std::vector<TextAction> AppModel::rankedPaletteActions(std::size_t limit) const 
   return ranked;
 }
 
-void AppModel::setPaletteActionHidden(const std::string& id, bool shown) {
-  auto hidden = s_.hiddenPaletteActionIDs;
-  if (shown) {
-    hidden.erase(id);
-  } else {
-    hidden.insert(id);
-  }
-  setHiddenPaletteActionIDs(std::move(hidden));
-}
-
-void AppModel::addCustomMode(const std::string& title, const std::string& instruction) {
-  const std::string t = text::trimmed(title);
-  const std::string i = text::trimmed(instruction);
-  if (t.empty() || i.empty()) return;
-  TextAction mode;
-  mode.id = Uuid::random().string();
-  mode.title = t;
-  mode.instruction = i;
-  auto modes = s_.customActions;
-  modes.push_back(std::move(mode));
-  setCustomActions(std::move(modes));
-}
-
-void AppModel::removeCustomMode(const std::string& id) {
-  auto modes = s_.customActions;
-  std::erase_if(modes, [&](const TextAction& a) { return a.id == id; });
-  setCustomActions(std::move(modes));
-  auto rules = s_.appModeRules;
-  std::erase_if(rules, [&](const auto& rule) { return rule.second == id; });
-  setAppModeRules(std::move(rules));
-  if (s_.activeModeID == id) setActiveModeID("smart");
-  if (s_.defaultActionID == id) setDefaultActionID("tidy");
-}
-
 void AppModel::useActiveModeForCurrentApp() {
   if (!destination_.bundleIdentifier) return;
   auto rules = s_.appModeRules;
   rules[*destination_.bundleIdentifier] = s_.activeModeID;
   setAppModeRules(std::move(rules));
-}
-
-void AppModel::recordActionUse(const std::string& id, const std::optional<std::string>& bundleIdentifier) {
-  auto usage = s_.actionUsage;
-  usage[bundleIdentifier.value_or("*") + "|" + id] += 1;
-  setActionUsage(std::move(usage));
-}
-
-void AppModel::addSnippet(const std::string& trigger, const std::string& expansion) {
-  const std::string t = text::trimmed(trigger);
-  if (t.empty() || expansion.empty()) return;
-  auto snippets = s_.snippets;
-  snippets.push_back(VoiceSnippet{Uuid::random(), t, expansion});
-  setSnippets(std::move(snippets));
-}
-
-void AppModel::removeSnippet(const Uuid& id) {
-  auto snippets = s_.snippets;
-  std::erase_if(snippets, [&](const VoiceSnippet& s) { return s.id == id; });
-  setSnippets(std::move(snippets));
 }
 
 }  // namespace quillory

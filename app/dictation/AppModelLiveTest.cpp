@@ -1,47 +1,13 @@
 // Live text during a take: the session opened with the recorder, its text and failures, the end
 // of the take with and without a final text, cancelling, and what is counted.
-#include <QNetworkAccessManager>
-
-#include "app/cloud/NetworkSession.h"
 #include "app/dictation/AppModelTestSupport.h"
-#include "app/dictation/ProgramServices.h"
-#include "tests/support/mock-servers/MockServers.h"
 
 namespace quillory::testing {
 namespace {
 
 using Kind = Phase::Kind;
 
-const char* const kLiveGroup = "OpenAI · gpt-live-transcribe · transcription";
-
-class Live : public ControllerTest {
- protected:
-  void SetUp() override {
-    TranscriptionSettings options;
-    options.delivery = TranscriptDelivery::live;
-    model().setTranscriptionSettings(options);
-    model().setApiKey("sk-live");
-    model().setLanguage("de");
-  }
-  void start() {
-    model().toggleDictation();
-    scheduler.runDue();
-  }
-  void stop() {
-    model().toggleDictation();
-    scheduler.advance(Seconds(0.2));  // the recorder has stopped; the final wait runs
-  }
-  // Seconds of 24 kHz 16-bit audio from the capture.
-  void speak(double seconds) {
-    ASSERT_TRUE(recorder.chunks);
-    recorder.chunks(std::vector<std::uint8_t>(static_cast<std::size_t>(seconds * 48000), 0));
-  }
-  UsageTotals liveUsage() {
-    const auto& groups = usage->snapshot().byModel;
-    const auto found = groups.find(kLiveGroup);
-    return found == groups.end() ? UsageTotals{} : found->second;
-  }
-};
+using Live = LiveTakeTest;
 
 TEST_F(Live, ATakeThatEndsNormallyUsesTheLiveTextInsteadOfAnUpload) {
   start();
@@ -238,51 +204,6 @@ TEST_F(Live, ARecorderFailureEndsTheSessionSoTheNextTakeIsNotGivenItsText) {
   ASSERT_EQ(history->items().size(), 1u);
   EXPECT_EQ(history->items().front().text, "hello world");
   EXPECT_EQ(cloud.count("stream"), 1u);
-}
-
-// The program's sessions on the realtime socket of the mock servers, through a whole take.
-class LiveOverTheSocket : public Live {
- protected:
-  static ServiceHosts realtimeHosts(const MockServers& servers) {
-    ServiceHosts hosts;
-    hosts.openAIHost = "127.0.0.1:" + std::to_string(servers.realtime.port());
-    return hosts;
-  }
-  void SetUp() override {
-    cloud.host = "127.0.0.1";
-    liveSessions = &sessions;
-    Live::SetUp();
-    model().setBaseURL(servers.openAIBase().toStdString());
-  }
-  MockServers servers;
-  QNetworkAccessManager manager;
-  NetworkSession network{manager, scheduler};
-  OpenAIClient client{network, realtimeHosts(servers)};
-  RealtimeSessions sessions{client, scheduler};
-};
-
-TEST_F(LiveOverTheSocket, ATakeIsTranscribedByTheRealtimeService) {
-  start();
-  ASSERT_EQ(model().phase().kind, Kind::recording);
-  ASSERT_TRUE(runUntil([&] { return servers.realtime.lastSession() != nullptr; }));
-  auto* peer = servers.realtime.lastSession();
-  for (int i = 0; i < 5; ++i) speak(0.1);
-  ASSERT_TRUE(runUntil([&] { return peer->audioBytes == 24000; }));
-  EXPECT_EQ(peer->authorization, "Bearer sk-live");
-  const auto transcription =
-      peer->received[0]["session"].toObject()["audio"].toObject()["input"].toObject()["transcription"].toObject();
-  EXPECT_EQ(transcription["model"].toString(), "gpt-live-transcribe");
-  EXPECT_EQ(transcription["languages"].toArray(), QJsonArray{"de"});
-
-  stop();
-  ASSERT_TRUE(runUntil([&] { return !model().phase().is(Kind::transcribing) || model().liveResult(); }));
-  scheduler.runAll();
-  ASSERT_EQ(history->items().size(), 1u) << model().phase().message;
-  EXPECT_EQ(history->items().front().text, servers.realtime.transcript.toStdString());
-  EXPECT_EQ(history->items().front().model, "gpt-live-transcribe");
-  EXPECT_TRUE(cloud.calls.empty());
-  EXPECT_DOUBLE_EQ(liveUsage().submittedSeconds, 0.5);
-  EXPECT_EQ(liveUsage().successes, 1);
 }
 
 }  // namespace

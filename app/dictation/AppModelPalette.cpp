@@ -27,10 +27,10 @@ APITarget AppModel::commandProviderTarget(const std::string& modelId) const {
   APITarget target;
   if (s_.cleanupProvider == AIProvider::openRouter) {
     target.provider = AIProvider::openRouter;
-    target.apiKey = openRouterKey_;
+    target.apiKey = settings_.openRouterKey();
     target.baseURL = x_.cloud.openRouterBaseURL();
   } else {
-    target.apiKey = apiKey_;
+    target.apiKey = settings_.apiKey();
     target.baseURL = s_.baseURL;
   }
   target.model = modelId;

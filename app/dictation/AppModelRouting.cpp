@@ -9,6 +9,8 @@
 #include "app/notes-model/UsageStatistics.h"
 #include "platform/text/Unicode.h"
 
+#include <cmath>
+
 namespace quillory {
 namespace {
 
@@ -51,12 +53,12 @@ APITarget AppModel::transcriptionTarget() const {
   APITarget target;
   if (s_.transcriptionProvider == AIProvider::openRouter) {
     target.provider = AIProvider::openRouter;
-    target.apiKey = openRouterKey_;
+    target.apiKey = settings_.openRouterKey();
     target.baseURL = x_.cloud.openRouterBaseURL();
     target.model = s_.openRouterTranscriptionModel;
     return target;
   }
-  target.apiKey = apiKey_;
+  target.apiKey = settings_.apiKey();
   target.baseURL = s_.baseURL;
   target.model = std::string(rawValue(s_.model));
   target.options = s_.transcriptionSettings;
@@ -69,11 +71,11 @@ APITarget AppModel::cleanupTarget() const {
   APITarget target;
   if (s_.cleanupProvider == AIProvider::openRouter) {
     target.provider = AIProvider::openRouter;
-    target.apiKey = openRouterKey_;
+    target.apiKey = settings_.openRouterKey();
     target.baseURL = x_.cloud.openRouterBaseURL();
     target.model = s_.openRouterCleanupModel;
   } else {
-    target.apiKey = apiKey_;
+    target.apiKey = settings_.apiKey();
     target.baseURL = s_.baseURL;
     target.model = s_.cleanupModel;
   }
@@ -182,9 +184,12 @@ void AppModel::transcribeInCloud(const std::shared_ptr<Run>& run, const std::fil
     return plainUpload(run, file, target, prompt, std::move(done));
   }
   auto accumulated = std::make_shared<std::string>();
-  auto step = awaitStep<std::string>(run, [this, run, file, target, prompt, accumulated, done](Result<std::string> r) {
+  // The service asked for a longer wait than a client makes: a second upload now fails the same way.
+  auto waitRefused = std::make_shared<bool>(false);
+  auto step = awaitStep<std::string>(run, [this, run, file, target, prompt, accumulated, waitRefused,
+                                           done](Result<std::string> r) {
     if (auto* failure = std::get_if<Failure>(&r); failure && !failure->cancelled && !run->cancelled &&
-                                                   accumulated->empty()) {
+                                                   accumulated->empty() && !*waitRefused) {
       // The stream failed before its first words: upload again without streaming, now and later.
       streamingWorks_ = false;
       return plainUpload(run, file, target, prompt, done);
@@ -196,8 +201,11 @@ void AppModel::transcribeInCloud(const std::shared_ptr<Run>& run, const std::fil
     *accumulated += piece;
     setLiveText(*accumulated, false);
   };
-  handlers.finished = [this, step](Outcome<std::string> outcome) {
-    if (!outcome) return step(failureOf(outcome.error()));
+  handlers.finished = [this, step, waitRefused](Outcome<std::string> outcome) {
+    if (!outcome) {
+      *waitRefused = outcome.error().asksToWaitLongerThan(OpenAIClient::kMaxRetryWaitSeconds);
+      return step(failureOf(outcome.error()));
+    }
     setLiveText(outcome.value(), false);
     step(outcome.value());
   };
@@ -217,6 +225,22 @@ void AppModel::plainUpload(const std::shared_ptr<Run>& run, const std::filesyste
                        : x_.cloud.transcribe(file, target, s_.language, prompt, handler);
 }
 
+bool AppModel::showServiceWait() {
+  if (!serviceWaitEnds_) return false;
+  const double left = Seconds(*serviceWaitEnds_ - x_.scheduler.now()).count();
+  if (left <= 0) {
+    serviceWaitEnds_.reset();
+    return false;
+  }
+  const std::string provider = transcriptionTarget().provider == AIProvider::openRouter ? "OpenRouter" : "OpenAI";
+  setLiveText(localizedQ("%1 asked to wait. Trying again in %2…")
+                  .arg(QString::fromStdString(provider),
+                       QString::fromStdString(durationText(static_cast<int>(std::ceil(left)))))
+                  .toStdString(),
+              true);
+  return true;
+}
+
 void AppModel::tickProgress(std::weak_ptr<Run> weak) {
   auto run = weak.lock();
   if (!run || run->ended || run->cancelled) return;
@@ -224,7 +248,8 @@ void AppModel::tickProgress(std::weak_ptr<Run> weak) {
     auto run = weak.lock();
     if (!run || run->ended || run->cancelled) return;
     const int n = ++run->tickerCount;
-    if (n > 3 && (liveText_.empty() || liveTextIsPlaceholder_)) {
+    const bool waiting = liveTextIsPlaceholder_ && showServiceWait();
+    if (!waiting && n > 3 && (liveText_.empty() || liveTextIsPlaceholder_)) {
       std::string provider;
       if (s_.transcriptionRoute == TranscriptionRoute::local) {
         provider = providerDisplayName();

@@ -88,6 +88,30 @@ TEST_F(Routing, AStreamThatFailsBeforeItsFirstWordsIsUploadedAgainAndStreamingSt
   EXPECT_TRUE(model().streamingWorks());
 }
 
+TEST_F(Routing, AWaitTheServiceAskedForIsShownAndALongerOneIsNotUploadedAgain) {
+  cloud.delay = 20;
+  model().toggleDictation();
+  scheduler.advance(Seconds(1));
+  model().toggleDictation();
+  scheduler.advance(Seconds(1));
+  ASSERT_TRUE(cloud.reportWait);
+  cloud.reportWait(7);
+  EXPECT_EQ(model().liveText(), "OpenAI asked to wait. Trying again in 7s\u2026");
+  scheduler.advance(Seconds(4.5));  // the progress ticks keep the wait in view
+  EXPECT_EQ(model().liveText(), "OpenAI asked to wait. Trying again in 3s\u2026");
+  scheduler.advance(Seconds(3));
+  EXPECT_EQ(model().liveText().rfind("Processing audio with OpenAI", 0), 0u) << model().liveText();
+  scheduler.runAll();
+
+  cloud.calls.clear();
+  cloud.answers["stream"] = {ServiceError::server("Slow down").withRetryAfter(120)};
+  dictate();
+  EXPECT_EQ(cloud.count("stream"), 1u);
+  EXPECT_EQ(cloud.count("transcribe"), 0u);
+  EXPECT_EQ(model().phase(), Phase::failure("Slow down"));
+  EXPECT_EQ(model().pendingQueue().size(), 1u);
+}
+
 TEST_F(Routing, WhisperIsNeverStreamedAndOpenRouterUsesItsOwnTarget) {
   defaults.set("model", std::string("whisper-1"));
   dictate();

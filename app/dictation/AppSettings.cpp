@@ -9,14 +9,6 @@
 namespace quillory {
 namespace {
 
-std::string text(const SettingsStore& store, const char* key, const std::string& fallback) {
-  return store.stringValue(key).value_or(fallback);
-}
-
-bool storedBool(const SettingsStore& store, const char* key, bool fallback) {
-  return store.boolValue(key).value_or(fallback);
-}
-
 // The platform's Boolean reading: a Boolean, a number (non-zero) or a text such as "YES"/"true".
 bool platformBool(const SettingsStore& store, const char* key) {
   const auto value = store.value(key);
@@ -66,13 +58,6 @@ double platformDouble(const SettingsStore& store, const char* key) {
   return 0;
 }
 
-template <typename E>
-E enumeration(const SettingsStore& store, const char* key, E fallback) {
-  const auto raw = store.stringValue(key);
-  if (!raw) return fallback;
-  return fromRawValue<E>(*raw).value_or(fallback);
-}
-
 std::optional<nlohmann::json> jsonValue(const SettingsStore& store, const char* key) {
   const auto data = store.dataValue(key);
   if (!data) return std::nullopt;
@@ -113,119 +98,121 @@ void writeShortcut(SettingsStore& store, const ShortcutKeys& keys, const Shortcu
   }
 }
 
-void writeRecentCommandDates(SettingsStore& store, const std::map<std::string, Date>& dates) {
+namespace settingcodec {
+
+void read(const SettingsStore& store, const char* key, SettingReading reading, bool& value) {
+  if (reading == SettingReading::lenient) {
+    value = platformBool(store, key);
+    return;
+  }
+  value = store.boolValue(key).value_or(value);
+}
+
+void read(const SettingsStore& store, const char* key, SettingReading, double& value) {
+  value = store.doubleValue(key).value_or(value);
+}
+
+void read(const SettingsStore& store, const char* key, SettingReading, std::string& value) {
+  value = store.stringValue(key).value_or(value);
+}
+
+std::optional<std::string> storedText(const SettingsStore& store, const char* key) { return store.stringValue(key); }
+
+void read(const SettingsStore& store, const char* key, SettingReading, std::vector<std::string>& value) {
+  if (auto list = store.stringListValue(key)) value = *list;
+}
+
+void read(const SettingsStore& store, const char* key, SettingReading, std::set<std::string>& value) {
+  if (auto list = store.stringListValue(key)) value = std::set<std::string>(list->begin(), list->end());
+}
+
+void read(const SettingsStore& store, const char* key, SettingReading, std::map<std::string, std::string>& value) {
+  auto json = jsonValue(store, key);
+  if (!json || !json->is_object()) return;
+  std::map<std::string, std::string> map;
+  for (const auto& [name, entry] : json->items()) {
+    if (!entry.is_string()) return;
+    map[name] = entry.get<std::string>();
+  }
+  value = std::move(map);
+}
+
+void read(const SettingsStore& store, const char* key, SettingReading, std::map<std::string, std::int64_t>& value) {
+  auto json = jsonValue(store, key);
+  if (!json || !json->is_object()) return;
+  std::map<std::string, std::int64_t> map;
+  for (const auto& [name, entry] : json->items()) {
+    if (!entry.is_number_integer()) return;
+    map[name] = entry.get<std::int64_t>();
+  }
+  value = std::move(map);
+}
+
+void read(const SettingsStore& store, const char* key, SettingReading, std::map<std::string, Date>& value) {
+  auto json = jsonValue(store, key);
+  if (!json || !json->is_object()) return;
+  std::map<std::string, Date> dates;
+  for (const auto& [name, entry] : json->items()) {
+    if (!entry.is_number()) return;
+    dates[name] = fromReferenceSeconds(entry.get<double>());
+  }
+  value = std::move(dates);
+}
+
+void read(const SettingsStore& store, const char* key, SettingReading, PlanOptions& value) {
+  auto json = jsonValue(store, key);
+  if (json && json->is_object() && json->value("includeTimes", nlohmann::json()).is_boolean() &&
+      json->value("includePrompts", nlohmann::json()).is_boolean()) {
+    value = {(*json)["includeTimes"].get<bool>(), (*json)["includePrompts"].get<bool>()};
+  }
+}
+
+void write(SettingsStore& store, const char* key, bool value) { store.set(key, value); }
+void write(SettingsStore& store, const char* key, double value) { store.set(key, value); }
+void write(SettingsStore& store, const char* key, const std::string& value) { store.set(key, value); }
+void write(SettingsStore& store, const char* key, const std::vector<std::string>& value) {
+  store.set(key, StringList(value));
+}
+void write(SettingsStore& store, const char* key, const std::set<std::string>& value) {
+  // A set iterates in ascending order.
+  store.set(key, StringList(value.begin(), value.end()));
+}
+void write(SettingsStore& store, const char* key, const std::map<std::string, std::string>& value) {
+  writeJson(store, key, nlohmann::json(value));
+}
+void write(SettingsStore& store, const char* key, const std::map<std::string, std::int64_t>& value) {
+  writeJson(store, key, nlohmann::json(value));
+}
+void write(SettingsStore& store, const char* key, const std::map<std::string, Date>& value) {
   nlohmann::json object = nlohmann::json::object();
-  for (const auto& [request, date] : dates) object[request] = toReferenceSeconds(date);
-  writeJson(store, "recentCommandDates", object);
+  for (const auto& [name, date] : value) object[name] = toReferenceSeconds(date);
+  writeJson(store, key, object);
+}
+void write(SettingsStore& store, const char* key, const PlanOptions& value) {
+  writeJson(store, key, {{"includeTimes", value.includeTimes}, {"includePrompts", value.includePrompts}});
 }
 
-void writeStringMap(SettingsStore& store, const char* key, const std::map<std::string, std::string>& map) {
-  writeJson(store, key, nlohmann::json(map));
-}
-
-void writeActionUsage(SettingsStore& store, const std::map<std::string, std::int64_t>& usage) {
-  writeJson(store, "actionUsage", nlohmann::json(usage));
-}
-
-void writePlanOptions(SettingsStore& store, const PlanOptions& options) {
-  writeJson(store, "planOptions", {{"includeTimes", options.includeTimes}, {"includePrompts", options.includePrompts}});
-}
+}  // namespace settingcodec
 
 AppSettings AppSettings::load(const SettingsStore& store) {
+  namespace keys = settingkeys;
   AppSettings s;
-  s.transcriptionSettings =
-      TranscriptionSettings::load(store.dataValue("transcriptionSettings"), store.boolValue("streamResults"));
-  if (auto raw = store.stringValue("model")) {
-    s.model = fromRawValue<TranscriptionModel>(*raw).value_or(TranscriptionModel::fast);
-  }
-  s.language = text(store, "language", s.language);
-  s.uiLanguage = text(store, "uiLanguage", s.uiLanguage);
-  s.autoPaste = storedBool(store, "autoPaste", s.autoPaste);
-  s.baseURL = text(store, "baseURL", s.baseURL);
-  s.vocabulary = text(store, "vocabulary", s.vocabulary);
-  s.stopAfterSilence = store.doubleValue("stopAfterSilence").value_or(0);
-  s.quietSpeech = platformBool(store, "quietSpeech");
-  s.useCloud = platformBool(store, "useCloud");
-  s.keepAudio = storedBool(store, "keepAudio", s.keepAudio);
-  s.defaultActionID = text(store, "cleanupStyle", s.defaultActionID);
+  std::apply([&](const auto&... key) { (settingcodec::read(store, key.name, key.reading, s.*key.field), ...); },
+             keys::all);
   if (s.defaultActionID == "message") s.defaultActionID = "tidy";
-  s.cleanupModel = text(store, "cleanupModel", s.cleanupModel);
-  s.autoCleanup = storedBool(store, "autoCleanup", s.autoCleanup);
-  s.cleanupStrength = enumeration(store, "cleanupStrength", s.cleanupStrength);
-  s.commandModel = text(store, "commandModel", s.commandModel);
-  s.commandRetryModel = text(store, "commandRetryModel", s.commandRetryModel);
-  s.openRouterCommandModel = text(store, "openRouterCommandModel", s.openRouterCommandModel);
-  s.openRouterCommandRetryModel = text(store, "openRouterCommandRetryModel", s.openRouterCommandRetryModel);
-  if (auto list = store.stringListValue("recentCommandRequests")) s.recentCommandRequests = *list;
-  if (auto json = jsonValue(store, "recentCommandDates"); json && json->is_object()) {
-    std::map<std::string, Date> dates;
-    bool ok = true;
-    for (const auto& [request, value] : json->items()) {
-      if (!value.is_number()) {
-        ok = false;
-        break;
-      }
-      dates[request] = fromReferenceSeconds(value.get<double>());
-    }
-    if (ok) s.recentCommandDates = std::move(dates);
-  }
-  s.activeModeID = text(store, "activeModeID", s.activeModeID);
+  s.transcriptionSettings =
+      TranscriptionSettings::load(store.dataValue(keys::transcriptionSettings), store.boolValue(keys::legacyStreamResults));
   auto modes = loadCustomModes(store);
   s.customActions = std::move(modes.items);
   s.customActionsUnreadable = modes.unreadable;
-  if (auto list = store.stringListValue("hiddenPaletteActions")) {
-    s.hiddenPaletteActionIDs = std::set<std::string>(list->begin(), list->end());
-  }
-  if (auto json = jsonValue(store, "appModeRules"); json && json->is_object()) {
-    std::map<std::string, std::string> rules;
-    bool ok = true;
-    for (const auto& [id, value] : json->items()) {
-      if (!value.is_string()) {
-        ok = false;
-        break;
-      }
-      rules[id] = value.get<std::string>();
-    }
-    if (ok) s.appModeRules = std::move(rules);
-  }
   auto snippets = loadVoiceSnippets(store);
   s.snippets = std::move(snippets.items);
   s.snippetsUnreadable = snippets.unreadable;
-  if (auto json = jsonValue(store, "actionUsage"); json && json->is_object()) {
-    std::map<std::string, std::int64_t> usage;
-    bool ok = true;
-    for (const auto& [id, value] : json->items()) {
-      if (!value.is_number_integer()) {
-        ok = false;
-        break;
-      }
-      usage[id] = value.get<std::int64_t>();
-    }
-    if (ok) s.actionUsage = std::move(usage);
+  s.paletteShortcut = readShortcut(store, keys::paletteShortcut, s.paletteShortcut);
+  if (store.contains(keys::paletteOriginX)) {
+    s.paletteOrigin = std::pair{platformDouble(store, keys::paletteOriginX), platformDouble(store, keys::paletteOriginY)};
   }
-  if (auto json = jsonValue(store, "planOptions");
-      json && json->is_object() && json->value("includeTimes", nlohmann::json()).is_boolean() &&
-      json->value("includePrompts", nlohmann::json()).is_boolean()) {
-    s.planOptions = {(*json)["includeTimes"].get<bool>(), (*json)["includePrompts"].get<bool>()};
-  }
-  s.transcriptionRoute = enumeration(store, "transcriptionRoute", s.transcriptionRoute);
-  s.localModelID = text(store, "localModelID", s.localModelID);
-  s.transcriptionProvider = enumeration(store, "transcriptionProvider", s.transcriptionProvider);
-  s.cleanupProvider = enumeration(store, "cleanupProvider", s.cleanupProvider);
-  s.openRouterTranscriptionModel = text(store, "openRouterTranscriptionModel", s.openRouterTranscriptionModel);
-  s.openRouterCleanupModel = text(store, "openRouterCleanupModel", s.openRouterCleanupModel);
-  s.hasCompletedOnboarding = storedBool(store, "hasCompletedOnboarding", s.hasCompletedOnboarding);
-  s.restoreClipboard = storedBool(store, "restoreClipboard", s.restoreClipboard);
-  s.showsStatusPill = storedBool(store, "showsStatusPill", s.showsStatusPill);
-  s.paletteTiming = enumeration(store, "paletteTiming", s.paletteTiming);
-  s.palettePlacement = enumeration(store, "palettePlacement", s.palettePlacement);
-  s.paletteShortcutEnabled = storedBool(store, "paletteShortcutEnabled", s.paletteShortcutEnabled);
-  s.paletteShortcut = readShortcut(store, kPaletteShortcutKeys, s.paletteShortcut);
-  if (store.contains("paletteOriginX")) {
-    s.paletteOrigin = std::pair{platformDouble(store, "paletteOriginX"), platformDouble(store, "paletteOriginY")};
-  }
-  s.shortcut = readShortcut(store, kRecordShortcutKeys, s.shortcut);
-  s.pushToTalkMode = enumeration(store, "pushToTalkMode", s.pushToTalkMode);
+  s.shortcut = readShortcut(store, keys::shortcut, s.shortcut);
   return s;
 }
 

@@ -29,16 +29,27 @@ struct ControllerRig {
       audio = std::make_unique<AudioStore>(dir.path() / "store");
       usage = std::make_unique<UsageStatistics>(defaults, scheduler);
       log = std::make_unique<RequestLog>(defaults);
-      AppModel::Services services{defaults, keychain, scheduler, recorder, *audio, *history,
-                                  *usage,   *log,     cloud,     onDevice, desktop, hasPalette ? &palette : nullptr};
-      services.cloudSync = sync.get();
-      services.loginItem = loginItem;
-      services.cloudAccount = cloudAccount;
-      services.background = background;
-      services.toMain = toMain;
-      services.commandBar = &commandBar;
-      services.live = liveSessions != nullptr ? liveSessions : &live;
-      model_ = std::make_unique<AppModel>(std::move(services));
+      model_ = std::make_unique<AppModel>(AppModel::Services{
+          .defaults = defaults,
+          .keychain = keychain,
+          .scheduler = scheduler,
+          .recorder = recorder,
+          .audio = *audio,
+          .history = *history,
+          .usage = *usage,
+          .requestLog = *log,
+          .cloud = cloud,
+          .onDevice = onDevice,
+          .desktop = desktop,
+          .palette = hasPalette ? &palette : nullptr,
+          .loginItem = loginItem,
+          .cloudAccount = cloudAccount,
+          .cloudSync = sync.get(),
+          .background = background,
+          .toMain = toMain,
+          .commandBar = &commandBar,
+          .live = liveSessions != nullptr ? liveSessions : &live,
+      });
     }
     return *model_;
   }

@@ -115,6 +115,8 @@ class CloudService {
   // Installed by the controller.
   std::function<void(std::optional<double>)> reportConfidence;
   std::function<void(const APIRequestReport&)> reportUsage;
+  // Told the seconds a call waits because the service asked for it.
+  std::function<void(double)> reportWait;
 };
 
 // The desktop as delivery needs it: the frontmost application, the focused field, the

@@ -9,10 +9,10 @@
 #include "app/shell/AccessibilityAccess.h"
 #include "app/shell/SelectionWriter.h"
 #include "app/shell/TextInserter.h"
-#include "platform/accessibility/AtspiAccessibility.h"
+#include "platform/accessibility/atspi/AtspiAccessibility.h"
 #include "platform/clock/qt/QtScheduler.h"
-#include "platform/desktop/X11Frontmost.h"
-#include "platform/input/X11GlobalKeys.h"
+#include "platform/desktop/x11/X11Frontmost.h"
+#include "platform/input/x11/X11GlobalKeys.h"
 #include "platform/pasteboard/QtPasteboard.h"
 #include "tests/desktop/DesktopSession.h"
 

@@ -6,7 +6,7 @@
 #include "app/shell/RecordingEscapeMonitor.h"
 #include "platform/clock/qt/QtScheduler.h"
 #include "platform/input/KeyCodes.h"
-#include "platform/input/X11GlobalKeys.h"
+#include "platform/input/x11/X11GlobalKeys.h"
 #include "tests/desktop/DesktopSession.h"
 
 #include <X11/Xlib.h>

@@ -9,7 +9,7 @@
 #include "app/ui-kit/StatusPillController.h"
 #include "app/ui-kit/StatusPillWindow.h"
 #include "platform/clock/qt/QtScheduler.h"
-#include "platform/desktop/X11Frontmost.h"
+#include "platform/desktop/x11/X11Frontmost.h"
 #include "tests/desktop/DesktopSession.h"
 
 namespace quillory {

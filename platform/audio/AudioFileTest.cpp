@@ -49,6 +49,19 @@ TEST(AudioFile, TakesKeepTheirFormatThroughWriteAndRead) {
   }
 }
 
+TEST(AudioFile, ConversionRewritesATakeInTheTargetFormat) {
+  files::PrivateTempDir dir;
+  writeAudioFile(dir.path() / "take.m4a", EncoderSettings::compressedTake(), tone(44100, 1.0));
+  convertAudioFile(dir.path() / "take.m4a", dir.path() / "take.mp3", EncoderSettings::speechMp3());
+  auto info = probeAudioFile(dir.path() / "take.mp3");
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->codec, "mp3");
+  EXPECT_EQ(info->sampleRate, 24000);
+  EXPECT_NEAR(info->duration, 1.0, 0.1);
+  EXPECT_THROW(convertAudioFile(dir.path() / "missing.m4a", dir.path() / "x.mp3", EncoderSettings::speechMp3()),
+               AudioFileError);
+}
+
 TEST(AudioFile, AnUnfinishedOrForeignFileIsNotReadableAudio) {
   files::PrivateTempDir dir;
   auto path = dir.path() / "cut.m4a";

@@ -32,7 +32,9 @@ struct AudioFileWriter::State {
 
 EncoderSettings EncoderSettings::like(const AudioFileInfo& info) {
   EncoderSettings settings;
-  settings.codec = info.codec.rfind("pcm_", 0) == 0 ? AudioCodec::Pcm16 : AudioCodec::Aac;
+  settings.codec = info.codec.rfind("pcm_", 0) == 0 ? AudioCodec::Pcm16
+                   : info.codec == "mp3"            ? AudioCodec::Mp3
+                                                    : AudioCodec::Aac;
   settings.sampleRate = info.sampleRate > 0 ? info.sampleRate : 44100;
   settings.channels = info.channels > 0 ? info.channels : 1;
   settings.bitRate = info.bitRate > 0 ? info.bitRate : 64000;
@@ -48,15 +50,17 @@ AudioFileWriter::AudioFileWriter(const std::filesystem::path& path, const Encode
   if (rc < 0 || raw == nullptr) throw AudioFileError("no container for " + path.filename().string());
   s.output.reset(raw);
 
-  const AVCodec* codec = avcodec_find_encoder(settings.codec == AudioCodec::Aac ? AV_CODEC_ID_AAC
-                                                                                : AV_CODEC_ID_PCM_S16LE);
+  const AVCodec* codec = avcodec_find_encoder(settings.codec == AudioCodec::Aac   ? AV_CODEC_ID_AAC
+                                              : settings.codec == AudioCodec::Mp3 ? AV_CODEC_ID_MP3
+                                                                                  : AV_CODEC_ID_PCM_S16LE);
   if (codec == nullptr) throw AudioFileError("no encoder for the sound");
   s.encoder.reset(avcodec_alloc_context3(codec));
   AVCodecContext* enc = s.encoder.get();
   enc->sample_rate = settings.sampleRate;
   av_channel_layout_default(&enc->ch_layout, settings.channels);
-  enc->sample_fmt = settings.codec == AudioCodec::Aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
-  if (settings.codec == AudioCodec::Aac) enc->bit_rate = settings.bitRate;
+  const bool compressed = settings.codec != AudioCodec::Pcm16;
+  enc->sample_fmt = compressed ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
+  if (compressed) enc->bit_rate = settings.bitRate;
   enc->time_base = AVRational{1, settings.sampleRate};
   if (s.output->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   rc = avcodec_open2(enc, codec, nullptr);
@@ -171,6 +175,11 @@ void writeAudioFile(const std::filesystem::path& path, const EncoderSettings& se
     writer.write(audio.samples.data() + frame * audio.channels, count);
   }
   writer.close();
+}
+
+void convertAudioFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                      const EncoderSettings& settings) {
+  writeAudioFile(to, settings, readAudioFile(from, settings.sampleRate, settings.channels));
 }
 
 }  // namespace quillory::audio

@@ -1,6 +1,7 @@
 #pragma once
 // Writing sound files through FFmpeg. The container follows the file's extension (".m4a" gives an
-// MPEG-4 audio file, ".wav" a WAV file); the codec and format follow EncoderSettings.
+// MPEG-4 audio file, ".wav" a WAV file, ".mp3" an MP3 file); the codec and format follow
+// EncoderSettings.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,7 +11,7 @@
 
 namespace quillory::audio {
 
-enum class AudioCodec { Aac, Pcm16 };
+enum class AudioCodec { Aac, Pcm16, Mp3 };
 
 struct EncoderSettings {
   AudioCodec codec = AudioCodec::Aac;
@@ -22,6 +23,8 @@ struct EncoderSettings {
   static EncoderSettings compressedTake() { return {AudioCodec::Aac, 44100, 1, 64000}; }
   // A live take: 16-bit linear PCM, 24000 Hz, one channel.
   static EncoderSettings liveTake() { return {AudioCodec::Pcm16, 24000, 1, 0}; }
+  // Speech for services that take only WAV or MP3: MP3, 24000 Hz, one channel, 64000 bit/s.
+  static EncoderSettings speechMp3() { return {AudioCodec::Mp3, 24000, 1, 64000}; }
   // The format of an existing file, so that a rewrite keeps codec, rate, channels and bit rate.
   static EncoderSettings like(const AudioFileInfo& info);
 };
@@ -55,5 +58,10 @@ class AudioFileWriter {
 // Writes a whole decoded sound into a new file.
 void writeAudioFile(const std::filesystem::path& path, const EncoderSettings& settings,
                     const DecodedAudio& audio);
+
+// Decodes a sound file and writes it anew in another format, converted to the settings' rate and
+// channels. Throws AudioFileError.
+void convertAudioFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                      const EncoderSettings& settings);
 
 }  // namespace quillory::audio

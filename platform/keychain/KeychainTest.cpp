@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/files/PrivateTempDir.h"
 #include "platform/keychain/MemoryKeychain.h"
-#include "platform/keychain/SecretServiceKeychain.h"
-#include "tests/support/TestEnvironment.h"
 
 namespace quillory {
 namespace {
@@ -28,27 +25,6 @@ TEST(MemoryKeychain, OneItemPerServiceAndAccount) {
   } catch (const KeychainError& error) {
     EXPECT_EQ(error.kind(), KeychainError::Kind::NoSecretService);
   }
-}
-
-// A session bus that is not there: libsecret cannot reach any secret service.
-TEST(SecretServiceKeychain, WithoutSecretServiceSavingFailsClearly) {
-  files::PrivateTempDir dir;
-  testing::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir.path() / "no-bus").string());
-  testing::ScopedEnv display("DISPLAY", std::nullopt);
-  SecretServiceKeychain keychain;
-  try {
-    keychain.save(kOpenAI, "sk-secret");
-    FAIL() << "saving without a secret service must fail";
-  } catch (const KeychainError& error) {
-    EXPECT_EQ(error.kind(), KeychainError::Kind::NoSecretService);
-    EXPECT_EQ(std::string(error.what()).rfind("No secret service is available", 0), 0u)
-        << error.what();
-    EXPECT_EQ(std::string(error.what()).find("sk-secret"), std::string::npos);
-  }
-  EXPECT_THROW(keychain.read(kOpenAI), KeychainError);
-  EXPECT_THROW(keychain.remove(kOpenAI), KeychainError);
-  // Nothing was written anywhere as a fallback.
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 }  // namespace

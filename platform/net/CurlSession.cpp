@@ -197,7 +197,10 @@ std::pair<std::string, HttpResponse> HttpSession::data(const HttpRequest& reques
   }
 }
 
-CurlSession::CurlSession(std::optional<ProxySettings> proxies) : proxies_(std::move(proxies)) { initialiseCurl(); }
+CurlSession::CurlSession(std::optional<ProxySettings> proxies, std::optional<std::string> certificateAuthorities)
+    : proxies_(std::move(proxies)), certificateAuthorities_(std::move(certificateAuthorities)) {
+  initialiseCurl();
+}
 
 HttpResponse CurlSession::stream(const HttpRequest& original, StreamHandler& handler, std::stop_token stop) {
   if (stop.stop_requested()) throw CancelledError();
@@ -241,6 +244,7 @@ HttpResponse CurlSession::stream(const HttpRequest& original, StreamHandler& han
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "identity");
+    if (certificateAuthorities_) curl_easy_setopt(h, CURLOPT_CAINFO, certificateAuthorities_->c_str());
     const long timeout = std::max(1L, static_cast<long>(request.timeout));
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, std::min(timeout, 120L));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);

@@ -73,12 +73,16 @@ class HttpSession {
 
 class CurlSession final : public HttpSession {
  public:
-  explicit CurlSession(std::optional<ProxySettings> proxies = std::nullopt);
+  // `certificateAuthorities`: a PEM file of the authorities to trust instead of the system's (a
+  // private test authority); none: the system's.
+  explicit CurlSession(std::optional<ProxySettings> proxies = std::nullopt,
+                       std::optional<std::string> certificateAuthorities = std::nullopt);
   HttpResponse stream(const HttpRequest& request, StreamHandler& handler, std::stop_token stop) override;
   const std::optional<ProxySettings>& proxies() const { return proxies_; }
 
  private:
   std::optional<ProxySettings> proxies_;
+  std::optional<std::string> certificateAuthorities_;
 };
 
 }  // namespace quillory::net

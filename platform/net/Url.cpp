@@ -96,13 +96,14 @@ std::string redactedUrl(std::string_view text) {
   return out;
 }
 
-std::string percentEncodePath(std::string_view path) {
+namespace {
+
+std::string percentEncoded(std::string_view text, std::string_view kept) {
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string out;
-  out.reserve(path.size());
-  for (unsigned char c : path) {
-    const bool keep = std::isalnum(c) || std::string_view("-._~/!$&'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
-    if (keep) {
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || kept.find(static_cast<char>(c)) != std::string_view::npos) {
       out += static_cast<char>(c);
     } else {
       out += '%';
@@ -112,5 +113,11 @@ std::string percentEncodePath(std::string_view path) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string percentEncodePath(std::string_view path) { return percentEncoded(path, "-._~/!$&'()*+,;=:@"); }
+
+std::string percentEncodeSegment(std::string_view text) { return percentEncoded(text, "-._~"); }
 
 }  // namespace quillory::net

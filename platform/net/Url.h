@@ -32,4 +32,8 @@ std::string redactedUrl(std::string_view text);
 // stay, everything else becomes %XX.
 std::string percentEncodePath(std::string_view path);
 
+// `text` percent-encoded as one path segment or query value: only unreserved characters
+// (letters, digits, "-", ".", "_", "~") stay; "/" too becomes %2F.
+std::string percentEncodeSegment(std::string_view text);
+
 }  // namespace quillory::net

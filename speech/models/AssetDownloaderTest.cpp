@@ -22,7 +22,7 @@ class AssetDownloaderTest : public ::testing::Test {
  protected:
   quillory::testing::MockHub hub;
   quillory::files::PrivateTempDir folder{"asset-test"};
-  CurlSession session;
+  CurlSession session{std::nullopt, hub.certificateAuthority()};
   AppLogger logger{"KokoroAneResourceDownloader"};
   quillory::ScopedLogCapture capture;
 };
@@ -62,8 +62,9 @@ TEST_F(AssetDownloaderTest, BadStatusLeavesTheDestinationAlone) {
   EXPECT_FALSE(fs::exists(d.destinationURL));
 }
 
-TEST_F(AssetDownloaderTest, SessionFollowsRedirectsAndKeepsCredentialsOffPlainHttp) {
+TEST_F(AssetDownloaderTest, SessionFollowsRedirectsAndKeepsCredentialsOnTheirOrigin) {
   hub.addFile("O/r", "a.txt", "A");
+  hub.addFile("O/r", "w.bin", "W");
   hub.control({{"rules", nlohmann::json::array({{{"match", "/moved"}, {"redirect", "/O/r/resolve/main/a.txt"}}})}});
   HttpRequest request;
   request.url = hub.baseUrl() + "/moved";
@@ -71,9 +72,19 @@ TEST_F(AssetDownloaderTest, SessionFollowsRedirectsAndKeepsCredentialsOffPlainHt
   const auto [body, response] = session.data(request, {});
   EXPECT_EQ(body, "A");
   EXPECT_EQ(response.status, 200);
-  const auto requests = hub.requests();
+  auto requests = hub.requests();
+  ASSERT_EQ(requests.size(), 3u);  // moved, resolve, and the relative address the hub sends small files to
+  for (const auto& r : requests) EXPECT_EQ(r["headers"]["authorization"], "Bearer secret");
+
+  // A large file comes from the CDN, another origin: the credential stays behind.
+  hub.control({{"clear_requests", true}});
+  request.url = hub.baseUrl() + "/O/r/resolve/main/w.bin";
+  EXPECT_EQ(session.data(request, {}).first, "W");
+  requests = hub.requests();
   ASSERT_EQ(requests.size(), 2u);
-  for (const auto& r : requests) EXPECT_FALSE(r["headers"].contains("authorization"));
+  EXPECT_EQ(requests[0]["headers"]["authorization"], "Bearer secret");
+  EXPECT_EQ(requests[1]["server"], "cdn");
+  EXPECT_FALSE(requests[1]["headers"].contains("authorization"));
 
   request.setHeader("X-Test", "a\r\nInjected: yes");
   EXPECT_THROW(session.data(request, {}), DomainError);

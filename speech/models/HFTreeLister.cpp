@@ -56,16 +56,34 @@ bool isValidUtf8(std::string_view s) {
 
 std::string folderLabel(std::string_view folder) { return folder.empty() ? "repo root" : std::string(folder); }
 
+bool isCommitId(std::string_view text) {
+  return text.size() == 40 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 std::vector<RemoteFile> listFolder(std::string_view repo, std::string_view revision, std::string_view folder,
-                                   const Include& include, const Fetch& fetch, int depth) {
+                                   const Include& include, const Fetch& fetch, const Options& options, int depth) {
   if (depth > maxDepth) {
     logger().warning("Listing of " + folderLabel(folder) + " is nested deeper than " + std::to_string(maxDepth) +
                      " folders; giving up.");
     throw DownloadError::invalidResponse();
   }
-  std::string suffix = "tree/" + std::string(revision);
-  if (!folder.empty()) suffix += "/" + std::string(folder);
+  const std::string listed = options.commit && !options.commit->empty() ? *options.commit : std::string(revision);
+  std::string suffix = "tree/" + percentEncodeSegment(listed);
+  if (!folder.empty()) suffix += "/" + ModelRegistry::encodedPath(folder);
   std::optional<std::string> page = ModelRegistry::apiModels(repo, suffix);
+
+  const std::string what = folder.empty() ? "listing files" : "listing files in " + std::string(folder);
+  const auto fetchPage = [&](const std::string& url) {
+    return ModelHub::withDownloadRetry<std::pair<std::string, HttpResponse>>(
+        what, 4, 1.0, logger(),
+        [&](int) {
+          auto answer = fetch(url);
+          const int status = answer.second.status;
+          if (status < 200 || status > 299) throwListingFailure(answer.second, answer.first, repo, listed, folder);
+          return answer;
+        },
+        options.stop, options.onRequestedWait);
+  };
 
   std::vector<RemoteFile> result;
   std::set<std::string> fetched;
@@ -81,11 +99,13 @@ std::vector<RemoteFile> listFolder(std::string_view repo, std::string_view revis
       throw DownloadError::invalidResponse();
     }
     fetched.insert(*page);
-    auto [body, response] = fetch(*page);
-    if (response.status == 429 || response.status == 503) {
-      const std::string what = folder.empty() ? "listing files" : "listing files in " + std::string(folder);
-      throw DownloadError::rateLimited(response.status, "Rate limited while " + what + " (HTTP " +
-                                                            std::to_string(response.status) + ")");
+    auto [body, response] = fetchPage(*page);
+    if (options.commit && options.commit->empty()) {
+      const auto commit = response.header("X-Repo-Commit");
+      if (commit && isCommitId(*commit)) {
+        *options.commit = *commit;
+        logger().info("Listing " + std::string(repo) + " at commit " + *commit + " (" + std::string(revision) + ")");
+      }
     }
     rejectHTMLListing(body, folder);
     const auto json = quillory::json::Json::parse(body);  // a parse failure is thrown as it is
@@ -106,7 +126,7 @@ std::vector<RemoteFile> listFolder(std::string_view repo, std::string_view revis
       }
       if (type == "directory") {
         if (include(path, true)) {
-          auto inner = listFolder(repo, revision, path, include, fetch, depth + 1);
+          auto inner = listFolder(repo, revision, path, include, fetch, options, depth + 1);
           result.insert(result.end(), std::make_move_iterator(inner.begin()), std::make_move_iterator(inner.end()));
         }
         continue;
@@ -129,6 +149,7 @@ std::vector<RemoteFile> listFolder(std::string_view repo, std::string_view revis
       result.push_back(std::move(file));
     }
     page = nextPageURL(response);
+    if (page) page = onConfiguredHub(*page);
   }
   return result;
 }
@@ -136,8 +157,73 @@ std::vector<RemoteFile> listFolder(std::string_view repo, std::string_view revis
 }  // namespace
 
 std::vector<RemoteFile> listTree(std::string_view repo, std::string_view revision, std::string_view path,
-                                 const Include& include, const Fetch& fetch) {
-  return listFolder(repo, revision, path, include, fetch, 0);
+                                 const Include& include, const Fetch& fetch, const Options& options) {
+  return listFolder(repo, revision, path, include, fetch, options, 0);
+}
+
+void throwListingFailure(const HttpResponse& response, std::string_view body, std::string_view repo,
+                         std::string_view revision, std::string_view folder) {
+  const int status = response.status;
+  const std::string what = folder.empty() ? "listing files" : "listing files in " + std::string(folder);
+  if (status == 429 || status == 503) ModelHub::throwRateLimited(response, what);
+  if (status >= 500 && status <= 599) {
+    throw DownloadError::downloadFailed("the listing of " + std::string(repo),
+                                        std::make_exception_ptr(DomainError::httpStatus(status)));
+  }
+  // The hub's own words: "X-Error-Message", else the "error" of a JSON body.
+  std::string reason = response.header("X-Error-Message").value_or("");
+  if (reason.empty()) {
+    try {
+      const auto json = quillory::json::Json::parse(body);
+      if (json.is_object() && json.contains("error") && json["error"].is_string()) reason = json["error"].get<std::string>();
+    } catch (...) {
+    }
+  }
+  reason = quillory::text::graphemePrefix(quillory::text::sanitizedUtf8(reason), 200);
+  const auto code = response.header("X-Error-Code").value_or("");
+  const std::string name(repo);
+  std::string message;
+  if (code == "GatedRepo") {
+    message = name + " is gated: accept its conditions on the hub with your account and set HF_TOKEN to a token of "
+                     "that account.";
+  } else if (code == "RevisionNotFound") {
+    message = "Revision " + std::string(revision) + " of " + name + " was not found on the hub.";
+  } else if (code == "EntryNotFound") {
+    message = "The folder " + folderLabel(folder) + " was not found in " + name + ".";
+  } else if (reason == "Invalid credentials in Authorization header") {
+    message = "The hub refused the access token in HF_TOKEN (invalid credentials).";
+  } else if (code == "RepoNotFound" || status == 401) {
+    message = name + " was not found on the hub, or it is private: set HF_TOKEN to a token with access to it.";
+  } else if (status == 403) {
+    message = "The hub refused access to " + name + " (HTTP 403).";
+  } else if (status == 404) {
+    message = name + " or its folder " + folderLabel(folder) + " was not found on the hub.";
+  } else {
+    message = "The hub answered HTTP " + std::to_string(status) + " while " + what + " of " + name + ".";
+  }
+  if (!reason.empty()) message += " The hub says: " + reason;
+  throw DownloadError::hubRefused(status, message);
+}
+
+std::string onConfiguredHub(const std::string& url) {
+  const auto base = ModelRegistry::baseURL();
+  const auto target = Url::parse(url);
+  const auto hub = Url::parse(base);
+  if (!target || !hub || target->origin() == hub->origin()) return url;
+  // Everything after the authority, on the hub's own root and below its path prefix.
+  const auto afterAuthority = [](const std::string& text) {
+    const auto scheme = text.find("://");
+    return text.find_first_of("/?#", scheme == std::string::npos ? 0 : scheme + 3);
+  };
+  const auto cut = afterAuthority(url);
+  std::string rest = cut == std::string::npos ? "/" : url.substr(cut);
+  const auto baseCut = afterAuthority(base);
+  const std::string root = base.substr(0, baseCut);
+  const std::string prefix = baseCut == std::string::npos ? "" : base.substr(baseCut);
+  if (!prefix.empty() && rest.rfind(prefix + "/", 0) != 0) rest = prefix + rest;
+  logger().warning("A listing page links to " + redactedUrl(target->origin()) + "; following it on the configured hub " +
+                   root + ".");
+  return root + rest;
 }
 
 std::pair<std::string, HttpResponse> fetchTreePage(const std::string& url, HttpSession& session, std::stop_token stop) {

@@ -7,6 +7,7 @@
 #include "platform/log/Logger.h"
 #include "speech/models/ModelHub.h"
 #include "speech/runtime/DownloadError.h"
+#include "speech/runtime/RetryPolicy.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace sonwick {
@@ -16,10 +17,13 @@ using quillory::testing::ScopedEnv;
 
 struct FakeHub {
   struct Page {
-    Page(std::string b = {}, int s = 200, std::string l = {}) : body(std::move(b)), status(s), link(std::move(l)) {}
+    Page(std::string b = {}, int s = 200, std::string l = {},
+         std::vector<std::pair<std::string, std::string>> h = {})
+        : body(std::move(b)), status(s), link(std::move(l)), headers(std::move(h)) {}
     std::string body;
     int status;
     std::string link;
+    std::vector<std::pair<std::string, std::string>> headers;
   };
   std::map<std::string, Page> pages;
   std::vector<std::string> fetched;
@@ -36,6 +40,7 @@ struct FakeHub {
       }
       response.status = it->second.status;
       if (!it->second.link.empty()) response.headers.emplace_back("link", it->second.link);
+      for (const auto& header : it->second.headers) response.headers.push_back(header);
       return std::make_pair(it->second.body, response);
     };
   }
@@ -45,8 +50,11 @@ const auto all = [](std::string_view, bool) { return true; };
 
 class HFTreeListerTest : public ::testing::Test {
  protected:
+  void SetUp() override { ModelHub::setSleeper(&sleeper); }
+  void TearDown() override { ModelHub::setSleeper(nullptr); }
   ScopedEnv registry{"REGISTRY_URL", "http://hub"};
   FakeHub hub;
+  VirtualSleeper sleeper;
 };
 
 TEST_F(HFTreeListerTest, WalksFoldersAndReadsIdentities) {
@@ -127,9 +135,7 @@ TEST_F(HFTreeListerTest, PageFailures) {
     return std::nullopt;
   };
   EXPECT_EQ(fails({"[]", 503}), DownloadError::Kind::rateLimited);
-  EXPECT_EQ(fails({"[]", 500}), std::nullopt);
   EXPECT_EQ(fails({"\n\n<!DOCTYPE html><p>busy</p>"}), DownloadError::Kind::htmlErrorResponse);
-  EXPECT_EQ(fails({R"({"error":"Repository not found"})", 404}), DownloadError::Kind::invalidResponse);
   EXPECT_EQ(fails({R"([1])"}), DownloadError::Kind::invalidResponse);
   hub.pages["http://hub/api/models/O/r/tree/main"] = {"not json"};
   EXPECT_ANY_THROW(HFTreeLister::listTree("O/r", "main", "", all, hub.fetch()));
@@ -142,6 +148,114 @@ TEST_F(HFTreeListerTest, PageFailures) {
   // A multi-byte character cut at byte 512 is no reason to refuse a JSON page.
   std::string page = "[" + std::string(510, ' ') + "\xc3\xa9]";
   EXPECT_NO_THROW(HFTreeLister::rejectHTMLListing(page, ""));
+}
+
+TEST_F(HFTreeListerTest, ServerErrorsAndRateLimitsAreTriedAgain) {
+  const std::string root = "http://hub/api/models/O/r/tree/main";
+  // A passing 502 page, then the listing: the walk goes on after the back-off.
+  int calls = 0;
+  auto flaky = [&](const std::string& url) {
+    HttpResponse response;
+    response.url = url;
+    response.status = ++calls == 1 ? 502 : 200;
+    return std::make_pair(std::string(calls == 1 ? "<html>Bad gateway</html>" : R"([{"type":"file","path":"a","size":1}])"),
+                          response);
+  };
+  EXPECT_EQ(HFTreeLister::listTree("O/r", "main", "", all, flaky).size(), 1u);
+  EXPECT_EQ(sleeper.sleeps(), std::vector<double>{1.0});
+
+  // A rate limit waits for the reset the hub names, and says so before it waits.
+  calls = 0;
+  std::vector<double> told;
+  auto limited = [&](const std::string& url) {
+    HttpResponse response;
+    response.url = url;
+    response.status = ++calls == 1 ? 429 : 200;
+    if (calls == 1) response.headers = {{"RateLimit", "\"api\";r=0;t=55"}};
+    return std::make_pair(std::string(calls == 1 ? "" : "[]"), response);
+  };
+  HFTreeLister::Options options;
+  options.onRequestedWait = [&](double seconds) { told.push_back(seconds); };
+  EXPECT_TRUE(HFTreeLister::listTree("O/r", "main", "", all, limited, options).empty());
+  EXPECT_EQ(told, std::vector<double>{56.0});
+  EXPECT_EQ(sleeper.sleeps().back(), 56.0);
+
+  // Five hundreds that do not pass fail as a transient failure after four attempts.
+  hub.pages[root] = {"", 500};
+  try {
+    HFTreeLister::listTree("O/r", "main", "", all, hub.fetch());
+    FAIL();
+  } catch (const DownloadError& e) {
+    EXPECT_EQ(e.kind(), DownloadError::Kind::downloadFailed);
+    EXPECT_TRUE(RetryPolicy::isTransientNetworkError(std::make_exception_ptr(e)));
+  }
+  EXPECT_EQ(hub.fetched.size(), 4u);
+}
+
+TEST_F(HFTreeListerTest, RefusalsSayWhyFromTheHubsErrorCode) {
+  struct Case {
+    int status;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {403, {{"X-Error-Code", "GatedRepo"}}, "",
+       "O/r is gated: accept its conditions on the hub with your account and set HF_TOKEN to a token of that account."},
+      {401, {{"X-Error-Code", "RepoNotFound"}}, R"({"error":"Repository not found"})",
+       "O/r was not found on the hub, or it is private: set HF_TOKEN to a token with access to it. The hub says: "
+       "Repository not found"},
+      {404, {{"X-Error-Code", "RevisionNotFound"}}, "", "Revision main of O/r was not found on the hub."},
+      {401, {{"X-Error-Message", "Invalid credentials in Authorization header"}}, "",
+       "The hub refused the access token in HF_TOKEN (invalid credentials). The hub says: Invalid credentials in "
+       "Authorization header"},
+      {403, {}, "", "The hub refused access to O/r (HTTP 403)."},
+  };
+  for (const auto& c : cases) {
+    hub.fetched.clear();
+    hub.pages["http://hub/api/models/O/r/tree/main"] = {c.body, c.status, "", c.headers};
+    try {
+      HFTreeLister::listTree("O/r", "main", "", all, hub.fetch());
+      FAIL() << c.message;
+    } catch (const DownloadError& e) {
+      EXPECT_EQ(e.kind(), DownloadError::Kind::hubRefused);
+      EXPECT_EQ(e.errorDescription(), c.message);
+      EXPECT_FALSE(RetryPolicy::isTransientNetworkError(std::make_exception_ptr(e)));
+    }
+    EXPECT_EQ(hub.fetched.size(), 1u) << c.message;  // a refusal is not asked again
+  }
+  EXPECT_TRUE(sleeper.sleeps().empty());
+}
+
+TEST_F(HFTreeListerTest, AddressesAreEscapedAndTheWalkIsPinnedToTheReportedCommit) {
+  const std::string commit = "0123456789abcdef0123456789abcdef01234567";
+  hub.pages["http://hub/api/models/O/r/tree/refs%2Fpr%2F1/My%20Folder"] = {
+      R"([{"type":"directory","path":"My Folder/x#y"},{"type":"file","path":"My Folder/a","size":1}])", 200, "",
+      {{"X-Repo-Commit", commit}}};
+  hub.pages["http://hub/api/models/O/r/tree/" + commit + "/My%20Folder/x%23y"] = {
+      R"([{"type":"directory","path":"My Folder/x#y/p%20q"}])"};
+  hub.pages["http://hub/api/models/O/r/tree/" + commit + "/My%20Folder/x%23y/p%2520q"] = {
+      R"([{"type":"file","path":"My Folder/x#y/p%20q/b","size":2}])"};
+  std::string pinned;
+  HFTreeLister::Options options;
+  options.commit = &pinned;
+  const auto files = HFTreeLister::listTree("O/r", "refs/pr/1", "My Folder", all, hub.fetch(), options);
+  ASSERT_EQ(files.size(), 2u) << ::testing::PrintToString(hub.fetched);
+  EXPECT_EQ(files[0].path, "My Folder/x#y/p%20q/b");
+  EXPECT_EQ(pinned, commit);
+  EXPECT_EQ(hub.fetched.size(), 3u);
+}
+
+TEST_F(HFTreeListerTest, PagesStayOnTheConfiguredHost) {
+  quillory::ScopedLogCapture capture;
+  ScopedEnv mirror{"REGISTRY_URL", "https://mirror.example/hf/"};
+  hub.pages["https://mirror.example/hf/api/models/O/r/tree/main"] = {
+      R"([{"type":"file","path":"1","size":1}])", 200,
+      R"(<https://huggingface.co/api/models/O/r/tree/main?cursor=abc>; rel="next")"};
+  hub.pages["https://mirror.example/hf/api/models/O/r/tree/main?cursor=abc"] = {R"([{"type":"file","path":"2","size":1}])"};
+  EXPECT_EQ(HFTreeLister::listTree("O/r", "main", "", all, hub.fetch()).size(), 2u);
+  EXPECT_EQ(hub.fetched.back(), "https://mirror.example/hf/api/models/O/r/tree/main?cursor=abc");
+  EXPECT_EQ(HFTreeLister::onConfiguredHub("https://mirror.example/hf/api/x"), "https://mirror.example/hf/api/x");
 }
 
 TEST_F(HFTreeListerTest, WalkDepthIsBounded) {

@@ -56,8 +56,12 @@ class TimeMachine {
 
 class HubDownloadTest : public ::testing::Test {
  protected:
-  void SetUp() override { ModelHub::setSleeper(&sleeper); }
+  void SetUp() override {
+    ModelHub::setSleeper(&sleeper);
+    ModelHub::setSession(&session);
+  }
   void TearDown() override {
+    ModelHub::setSession(nullptr);
     ModelHub::setSleeper(nullptr);
     ModelHub::setOfflineMode(false);
   }
@@ -66,6 +70,17 @@ class HubDownloadTest : public ::testing::Test {
     std::vector<std::string> paths;
     for (const auto& r : hub.requests()) paths.push_back(r["path"].get<std::string>());
     return paths;
+  }
+  // The requests that were answered with bytes: on the CDN or the relative resolve-cache address
+  // the hub redirects to.
+  nlohmann::json served() {
+    auto out = nlohmann::json::array();
+    for (const auto& r : hub.requests()) {
+      if (r["server"] == "cdn" || r["path"].get<std::string>().find("/resolve-cache/") != std::string::npos) {
+        out.push_back(r);
+      }
+    }
+    return out;
   }
   size_t resolveCount() {
     size_t n = 0;
@@ -94,7 +109,7 @@ class HubDownloadTest : public ::testing::Test {
   VirtualSleeper sleeper;
   quillory::files::PrivateTempDir cache{"hub-download-test"};
   quillory::ScopedLogCapture capture;
-  CurlSession session;
+  CurlSession session{std::nullopt, hub.certificateAuthority()};
 };
 
 TEST_F(HubDownloadTest, ResumesWithRangeAndValidator) {
@@ -113,11 +128,13 @@ TEST_F(HubDownloadTest, ResumesWithRangeAndValidator) {
                                                    [&](std::int64_t w, std::int64_t) { progress.push_back(w); });
   EXPECT_EQ(readAll(result), body);
   EXPECT_FALSE(fs::exists(validator));
-  const auto requests = hub.requests();
+  const auto requests = served();  // a large file comes from the CDN the hub redirects to
   ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0]["server"], "cdn");
   EXPECT_EQ(requests[0]["headers"]["range"], "bytes=500-");
   EXPECT_EQ(requests[0]["headers"]["if-range"], mockEtag(body));
-  EXPECT_FALSE(requests[0]["headers"].contains("authorization"));  // plain http never carries the token
+  EXPECT_FALSE(requests[0]["headers"].contains("authorization"));  // the token never leaves the hub's origin
+  EXPECT_EQ(hub.requests()[0]["headers"]["authorization"], "Bearer secret-token");  // the hub itself gets it
   EXPECT_EQ(progress.back(), 1000);
   EXPECT_TRUE(logged("Resuming big.bin from byte 500 (attempt 1)"));
 
@@ -151,7 +168,7 @@ TEST_F(HubDownloadTest, RejectedRangeStartsOverOnTheNextAttempt) {
                                             &session, {});
       });
   EXPECT_EQ(readAll(result), body);
-  const auto requests = hub.requests();
+  const auto requests = served();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0]["headers"]["range"], "bytes=1000-");
   EXPECT_FALSE(requests[1]["headers"].contains("range"));
@@ -173,9 +190,18 @@ TEST_F(HubDownloadTest, StatusesRetriesAndBackOff) {
       {"429 honours Retry-After",
        {{"match", "small"}, {"status", 429}, {"times", 1}, {"headers", {{"Retry-After", "10"}}}},
        std::nullopt, 2, {10}},
-      {"Retry-After capped at 30",
+      {"a long Retry-After is waited out",
        {{"match", "small"}, {"status", 503}, {"times", 1}, {"headers", {{"Retry-After", "100"}}}},
-       std::nullopt, 2, {30}},
+       std::nullopt, 2, {100}},
+      {"a wait beyond the bound fails at once",
+       {{"match", "small"}, {"status", 429}, {"headers", {{"Retry-After", "900"}}}},
+       DownloadError::Kind::rateLimited, 1, {}},
+      {"429 honours the reset of an exhausted RateLimit bucket",
+       {{"match", "small"},
+        {"status", 429},
+        {"times", 1},
+        {"headers", {{"RateLimit", "\"api\";r=0;t=55"}, {"RateLimit-Policy", "\"fixed window\";\"api\";q=500;w=300"}}}},
+       std::nullopt, 2, {56}},
       {"HTML page is an invalid artifact",
        {{"match", "small"}, {"status", 200}, {"times", 1}, {"body", "<!DOCTYPE html><p>oops</p>"}, {"content_type", "text/plain"}},
        std::nullopt, 2, {1}},
@@ -193,7 +219,7 @@ TEST_F(HubDownloadTest, StatusesRetriesAndBackOff) {
       error = e.kind();
     }
     EXPECT_EQ(error, c.error) << c.name;
-    EXPECT_EQ(hub.requests().size(), c.requests) << c.name;
+    EXPECT_EQ(resolveCount(), c.requests) << c.name;
     EXPECT_EQ(local.sleeps(), c.sleeps) << c.name;
   }
   ModelHub::setSleeper(&sleeper);
@@ -201,7 +227,7 @@ TEST_F(HubDownloadTest, StatusesRetriesAndBackOff) {
 
   hub.control({{"rules", nlohmann::json::array({{{"match", "small"}, {"status", 500}}})}, {"clear_requests", true}});
   EXPECT_THROW(ModelHub::fetchFile(url, "small.json", 1, 1.0), DownloadError);
-  EXPECT_EQ(hub.requests().size(), 1u);
+  EXPECT_EQ(resolveCount(), 1u);
   const auto [body, response] = ModelHub::fetchWithAuth(url);
   EXPECT_EQ(response.status, 500);
 }
@@ -226,13 +252,13 @@ TEST_F(HubDownloadTest, StalledAndCutTransfersResume) {
   hub.addFile("Tarnvale/silero-vad-coreml", "w.bin", body);
 
   EXPECT_EQ(fetch({{"match", "w.bin"}, {"times", 1}, {"stall_after", 100}, {"stall_seconds", 10}}), body);
-  auto paths = hub.requests();
+  auto paths = served();
   ASSERT_EQ(paths.size(), 2u);
   EXPECT_EQ(paths[1]["headers"]["range"], "bytes=100-");
   EXPECT_TRUE(logged("Download of w.bin stalled (<1000 bytes in 120s); cancelling for retry."));
 
   EXPECT_EQ(fetch({{"match", "w.bin"}, {"times", 1}, {"truncate_after", 300}}), body);
-  paths = hub.requests();
+  paths = served();
   ASSERT_EQ(paths.size(), 2u);
   EXPECT_EQ(paths[1]["headers"]["range"], "bytes=300-");
 }
@@ -295,6 +321,42 @@ TEST_F(HubDownloadTest, RepositoryDownloadFetchesWhatIsMissing) {
   hub.control({{"clear_requests", true}});
   EXPECT_THROW(ModelHub::download(Repo::parakeetV2, cache.path()), DownloadError);
   EXPECT_TRUE(hub.requests().empty());
+}
+
+TEST_F(HubDownloadTest, ADownloadKeepsToTheCommitTheHubReportsAndWaitsOutItsRateLimit) {
+  addParakeetV2(hub);
+  const std::string repo = "Tarnvale/parakeet-tdt-0.6b-v2-coreml";
+  const std::string commit = "1111111111111111111111111111111111111111";
+  hub.control({{"commit", {{repo, commit}}},
+               {"rules", nlohmann::json::array({{{"match", "/api/models/"},
+                                                 {"status", 429},
+                                                 {"times", 1},
+                                                 {"headers", {{"RateLimit", "\"api\";r=0;t=55"}}}}})}});
+  std::vector<DownloadProgress> progress;
+  ModelHub::download(Repo::parakeetV2, cache.path(), std::nullopt, {}, DownloadConfig::defaults(),
+                     [&](const DownloadProgress& p) { progress.push_back(p); });
+  EXPECT_EQ(sleeper.sleeps(), std::vector<double>{56.0});
+  ASSERT_GE(progress.size(), 2u);
+  EXPECT_EQ(progress[1], (DownloadProgress{0, DownloadPhase::waiting(56)}));
+
+  // The first listing is asked at the branch (its next pages are the hub's own links); every
+  // later listing and every file at the commit it named.
+  std::vector<std::string> listings, files;
+  for (const auto& path : requestPaths()) {
+    if (path.find("/api/models/") != std::string::npos && path.find("cursor=") == std::string::npos) {
+      listings.push_back(path);
+    }
+    if (path.find("/resolve/") != std::string::npos) files.push_back(path);
+  }
+  ASSERT_GE(listings.size(), 3u);
+  EXPECT_EQ(listings[0], "/api/models/" + repo + "/tree/main");  // refused with 429, then asked again
+  EXPECT_EQ(listings[1], "/api/models/" + repo + "/tree/main");
+  for (size_t i = 2; i < listings.size(); ++i) {
+    EXPECT_NE(listings[i].find("/tree/" + commit + "/"), std::string::npos) << listings[i];
+  }
+  EXPECT_EQ(files.size(), 7u);
+  for (const auto& f : files) EXPECT_EQ(f.rfind("/" + repo + "/resolve/" + commit + "/", 0), 0u) << f;
+  EXPECT_EQ(readAll(cache.path() / "parakeet-tdt-0.6b-v2/Encoder.mlmodelc/weights/w.bin"), pattern(3000));
 }
 
 TEST_F(HubDownloadTest, PinnedRevisionReconcilesAnUnmarkedFolder) {

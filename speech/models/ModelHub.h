@@ -41,11 +41,14 @@ void setOfflineMode(bool on);
 
 // The one session of the layer, created on first use with the proxies of the environment.
 HttpSession& session();
+// Replaces that session (tests); nullptr restores it.
+void setSession(HttpSession* session);
 
 // The layer's logger (category "DownloadUtils").
 const AppLogger& logger();
 
-// HF_TOKEN, else HUGGING_FACE_HUB_TOKEN, else HUGGINGFACEHUB_API_TOKEN; the first present wins.
+// HF_TOKEN, else HUGGING_FACE_HUB_TOKEN, else HUGGINGFACEHUB_API_TOKEN: the first that holds a
+// token wins. Line breaks are removed and the value trimmed; what is then empty counts as unset.
 std::optional<std::string> hubAccessToken();
 
 // Sets "Authorization: Bearer <token>" when a token exists and the request goes over https to
@@ -53,12 +56,27 @@ std::optional<std::string> hubAccessToken();
 void authorize(HttpRequest& request);
 bool mayCarryHubToken(std::string_view url);
 
-// True when the first 512 bytes begin with an HTML or XML document.
+// True when the first 512 bytes begin with an HTML document (an XML file is no error page).
 bool looksLikeHTML(std::string_view bytes);
 
 // The server's "Retry-After" in seconds (a number, or an HTTP date relative to `now`).
 std::optional<double> retryAfterInterval(const HttpResponse& response,
                                          std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+// The wait the hub asks for: on 429 the reset of an exhausted "RateLimit" bucket
+// ("api";r=0;t=55 asks for t + 1 s), else "Retry-After".
+std::optional<double> hubRequestedWait(const HttpResponse& response,
+                                       std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+// The rate-limit failure of a 429 or 503 answer (`what` says what was being done), carrying the
+// wait the hub asked for as a RetryPolicy::RetryAfterHint when it gave one.
+[[noreturn]] void throwRateLimited(const HttpResponse& response, std::string_view what);
+
+// The longest wait the hub may ask for that is waited out; a longer one fails at once.
+inline constexpr double maxRequestedWaitSeconds = 300;
+
+// Told the seconds of a wait the hub asked for, before it begins.
+using WaitReporter = std::function<void(double seconds)>;
 
 // Every wait of the layer (retry back-off, stall windows) goes through this sleeper.
 Sleeper& sleeper();
@@ -68,16 +86,20 @@ void setSleeper(Sleeper* sleeper);
 // ---- Retry wrapper and validated small fetch ----
 
 void withDownloadRetryCore(std::string_view description, int maxAttempts, double minBackoff, const AppLogger& logger,
-                           const std::function<void(int)>& attempt, std::stop_token stop);
+                           const std::function<void(int)>& attempt, std::stop_token stop,
+                           const WaitReporter& onRequestedWait = {});
 
 // Runs `attempt` (with the 1-based attempt number) until it succeeds, a failure is not
-// transient, or `maxAttempts` attempts failed; waits with exponential back-off raised to the
-// server's Retry-After (at most 30 s) between attempts.
+// transient, or `maxAttempts` attempts failed; waits with exponential back-off between
+// attempts, or as long as the hub asked for (told to `onRequestedWait`). A failure whose
+// requested wait exceeds maxRequestedWaitSeconds is thrown at once.
 template <class T>
 T withDownloadRetry(std::string_view description, int maxAttempts, double minBackoff, const AppLogger& logger,
-                    const std::function<T(int)>& attempt, std::stop_token stop = {}) {
+                    const std::function<T(int)>& attempt, std::stop_token stop = {},
+                    const WaitReporter& onRequestedWait = {}) {
   std::optional<T> result;
-  withDownloadRetryCore(description, maxAttempts, minBackoff, logger, [&](int n) { result = attempt(n); }, stop);
+  withDownloadRetryCore(description, maxAttempts, minBackoff, logger, [&](int n) { result = attempt(n); }, stop,
+                        onRequestedWait);
   return std::move(*result);
 }
 

@@ -96,6 +96,15 @@ Verdict judgeFailure(const std::exception_ptr& error, bool honourPreserving, con
     logger().warning("Load failed with transient network error; preserving model cache for resume. " + description);
     return Verdict::preserve;
   }
+  try {
+    std::rethrow_exception(error);
+  } catch (const DownloadError& e) {
+    if (e.kind() == DownloadError::Kind::hubRefused) {
+      logger().warning("The hub refused the download; preserving model cache. " + description);
+      return Verdict::preserve;
+    }
+  } catch (...) {
+  }
   if (honourPreserving) {
     try {
       std::rethrow_exception(error);

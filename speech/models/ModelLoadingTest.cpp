@@ -37,12 +37,14 @@ class ModelLoadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ModelHub::setSleeper(&sleeper);
+    ModelHub::setSession(&session);
     ModelHub::forgetIntactFolders();
     const std::string repo = "Tarnvale/parakeet-tdt-0.6b-v2-coreml";
     for (const auto& name : kModels) hub.addFile(repo, name + "/model.onnx", std::string("\x08\x07", 2));
     hub.addFile(repo, "parakeet_vocab.json", "{}");
   }
   void TearDown() override {
+    ModelHub::setSession(nullptr);
     ModelHub::setSleeper(nullptr);
     ModelHub::setOfflineMode(false);
   }
@@ -67,6 +69,7 @@ class ModelLoadingTest : public ::testing::Test {
   quillory::testing::MockHub hub;
   ScopedEnv registry{"REGISTRY_URL", hub.baseUrl()};
   VirtualSleeper sleeper;
+  CurlSession session{std::nullopt, hub.certificateAuthority()};
   quillory::files::PrivateTempDir cache{"model-loading-test"};
   quillory::ScopedLogCapture capture;
 };
@@ -161,6 +164,36 @@ TEST_F(ModelLoadingTest, ALoadThatCannotWorkIsNotDownloadedAgainAndAgain) {
   runtime.fail = {};
   load(runtime);
   EXPECT_EQ(resolveCount(), 5u);
+}
+
+TEST_F(ModelLoadingTest, ListingFailuresKeepTheCacheAndItsPartialFiles) {
+  FakeRuntime runtime;
+  load(runtime);
+  const auto folder = cache.path() / "parakeet-tdt-0.6b-v2";
+  std::filesystem::remove(folder / "Encoder.mlmodelc/model.onnx");
+  quillory::files::writeAtomically(folder / "Encoder.mlmodelc/model.onnx.partial", "\x08");
+  struct Case {
+    nlohmann::json rule;
+    DownloadError::Kind kind;
+    const char* logged;
+  } cases[] = {
+      {{{"match", "/api/models/"}, {"status", 502}, {"content_type", "text/html"}, {"body", "<html>Bad gateway</html>"}},
+       DownloadError::Kind::downloadFailed, "preserving model cache for resume"},
+      {{{"match", "/api/models/"}, {"status", 401}, {"headers", {{"X-Error-Code", "RepoNotFound"}}}},
+       DownloadError::Kind::hubRefused, "The hub refused the download; preserving model cache."},
+  };
+  for (const auto& c : cases) {
+    hub.control({{"rules", nlohmann::json::array({c.rule})}});
+    try {
+      load(runtime);
+      FAIL();
+    } catch (const DownloadError& e) {
+      EXPECT_EQ(e.kind(), c.kind) << e.what();
+    }
+    EXPECT_EQ(count(c.logged), 1u) << c.logged;
+    EXPECT_TRUE(std::filesystem::exists(folder / "Encoder.mlmodelc/model.onnx.partial")) << c.logged;
+    EXPECT_TRUE(std::filesystem::exists(folder / "Decoder.mlmodelc/model.onnx")) << c.logged;
+  }
 }
 
 TEST_F(ModelLoadingTest, PreservingFailuresKeepTheCache) {

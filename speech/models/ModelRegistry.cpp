@@ -77,12 +77,16 @@ void parseProxy(const std::string& value, const char* label, std::optional<std::
 }  // namespace
 
 std::string baseURL() {
+  const auto withoutTrailingSlash = [](std::string url) {
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+  };
   {
     std::lock_guard lock(state().mutex);
-    if (state().base) return *state().base;
+    if (state().base) return withoutTrailingSlash(*state().base);
   }
-  if (auto value = env("REGISTRY_URL")) return *value;
-  if (auto value = env("MODEL_REGISTRY_URL")) return *value;
+  if (auto value = env("REGISTRY_URL")) return withoutTrailingSlash(*value);
+  if (auto value = env("MODEL_REGISTRY_URL")) return withoutTrailingSlash(*value);
   return std::string(publicHubEndpoint);
 }
 
@@ -127,8 +131,20 @@ std::string effectiveRevision(std::string_view repoId, std::string_view defaultR
   return std::string(defaultRevision);
 }
 
+std::string encodedPath(std::string_view path) {
+  std::string out;
+  while (true) {
+    const auto slash = path.find('/');
+    out += percentEncodeSegment(path.substr(0, slash));
+    if (slash == std::string_view::npos) return out;
+    out += '/';
+    path.remove_prefix(slash + 1);
+  }
+}
+
 std::string resolveModel(std::string_view repoId, std::string_view path, std::string_view revision) {
-  return checked(baseURL() + "/" + effectiveRepo(repoId) + "/resolve/" + std::string(revision) + "/" + std::string(path));
+  return checked(baseURL() + "/" + effectiveRepo(repoId) + "/resolve/" + percentEncodeSegment(revision) + "/" +
+                 encodedPath(path));
 }
 
 std::string apiModels(std::string_view repoId, std::string_view suffix) {

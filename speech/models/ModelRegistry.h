@@ -23,7 +23,8 @@ class Error : public std::runtime_error {
 
 inline constexpr std::string_view publicHubEndpoint = "https://huggingface.co";
 
-// The stored address, else REGISTRY_URL, else MODEL_REGISTRY_URL, else the public hub.
+// The stored address, else REGISTRY_URL, else MODEL_REGISTRY_URL, else the public hub; without
+// trailing "/".
 std::string baseURL();
 // Once set, the environment is no longer consulted.
 void setBaseURL(std::string url);
@@ -36,7 +37,11 @@ void setRevisionOverrides(std::map<std::string, std::string> overrides);
 std::string effectiveRepo(std::string_view repoId);
 std::string effectiveRevision(std::string_view repoId, std::string_view defaultRevision);
 
-// Address builders; throw Error when the joined text is no URL.
+// A repository path for an address: each segment percent-encoded, the "/" between them kept.
+std::string encodedPath(std::string_view path);
+
+// Address builders; throw Error when the joined text is no URL. The revision and the path of a
+// file are encoded here (a revision such as "refs/pr/1" is one segment); suffixes are used as given.
 std::string resolveModel(std::string_view repoId, std::string_view path, std::string_view revision);
 std::string apiModels(std::string_view repoId, std::string_view suffix);
 std::string apiDatasets(std::string_view datasetId, std::string_view suffix);

@@ -4,6 +4,8 @@
 
 #include "platform/log/Logger.h"
 #include "speech/models/ModelHub.h"
+#include "speech/runtime/DownloadError.h"
+#include "speech/runtime/RetryPolicy.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace sonwick {
@@ -27,9 +29,20 @@ TEST(ModelRegistryTest, BaseAddressFromEnvironment) {
   EXPECT_EQ(ModelRegistry::baseURL(), ModelRegistry::publicHubEndpoint);
   ScopedEnv model("MODEL_REGISTRY_URL", "http://model.example");
   EXPECT_EQ(ModelRegistry::baseURL(), "http://model.example");
-  ScopedEnv registry("REGISTRY_URL", "http://registry.example/");
-  EXPECT_EQ(ModelRegistry::baseURL(), "http://registry.example/");
-  EXPECT_EQ(ModelRegistry::resolveModel("A/b", "f", "main"), "http://registry.example//A/b/resolve/main/f");
+  // A mirror written with a trailing "/" gives the same addresses.
+  ScopedEnv registry("REGISTRY_URL", "http://registry.example//");
+  EXPECT_EQ(ModelRegistry::baseURL(), "http://registry.example");
+  EXPECT_EQ(ModelRegistry::resolveModel("A/b", "f", "main"), "http://registry.example/A/b/resolve/main/f");
+  EXPECT_EQ(ModelRegistry::apiModels("A/b", "tree/main"), "http://registry.example/api/models/A/b/tree/main");
+}
+
+TEST(ModelRegistryTest, RevisionsAndPathSegmentsAreEscaped) {
+  CleanEnvironment clean;
+  ScopedEnv registry("REGISTRY_URL", "https://hub.example");
+  // The revision is one segment; each path segment is escaped on its own.
+  EXPECT_EQ(ModelRegistry::resolveModel("A/b", "My Folder/x#y/p%20q.json", "refs/pr/1"),
+            "https://hub.example/A/b/resolve/refs%2Fpr%2F1/My%20Folder/x%23y/p%2520q.json");
+  EXPECT_EQ(ModelRegistry::encodedPath("a+b/c d"), "a%2Bb/c%20d");
 }
 
 TEST(ModelRegistryTest, OverridesAndBuilders) {
@@ -95,14 +108,19 @@ TEST(HubRequestsTest, TokenLookupAndWhereItMayGo) {
   ScopedEnv second("HUGGING_FACE_HUB_TOKEN", "two");
   ScopedEnv third("HUGGINGFACEHUB_API_TOKEN", "three");
   EXPECT_EQ(ModelHub::hubAccessToken(), "two");
-  ScopedEnv first("HF_TOKEN", "");
-  EXPECT_EQ(ModelHub::hubAccessToken(), "");
+  // An empty or blank value counts as unset; a token is trimmed and loses its line breaks.
+  for (const char* empty : {"", "  \t", "\r\n"}) {
+    ScopedEnv first("HF_TOKEN", empty);
+    EXPECT_EQ(ModelHub::hubAccessToken(), "two") << empty;
+  }
+  ScopedEnv first("HF_TOKEN", "  hf_se\r\ncret \n");
+  EXPECT_EQ(ModelHub::hubAccessToken(), "hf_secret");
 
   ScopedEnv hub("REGISTRY_URL", "https://hub.example");
   HttpRequest request;
   request.url = "https://hub.example/A/b/resolve/main/x";
   ModelHub::authorize(request);
-  EXPECT_EQ(request.header("Authorization"), "Bearer ");
+  EXPECT_EQ(request.header("Authorization"), "Bearer hf_secret");
   EXPECT_TRUE(ModelHub::mayCarryHubToken("https://HUB.example:443/x"));
   EXPECT_FALSE(ModelHub::mayCarryHubToken("https://cdn.example/x"));
   EXPECT_FALSE(ModelHub::mayCarryHubToken("https://hub.example:8443/x"));
@@ -115,7 +133,7 @@ TEST(HubRequestsTest, TokenLookupAndWhereItMayGo) {
 
 TEST(HubRequestsTest, HtmlTest) {
   EXPECT_TRUE(ModelHub::looksLikeHTML("\n\n  <!DOCTYPE HTML><html>"));
-  EXPECT_TRUE(ModelHub::looksLikeHTML("<?xml version=\"1.0\"?>"));
+  EXPECT_FALSE(ModelHub::looksLikeHTML("<?xml version=\"1.0\"?><plist/>"));  // an XML file is a file
   EXPECT_TRUE(ModelHub::looksLikeHTML("<html>\xe2\x82"));
   EXPECT_FALSE(ModelHub::looksLikeHTML("[{\"path\":\"a\"}]"));
   EXPECT_FALSE(ModelHub::looksLikeHTML(std::string(600, ' ') + "<html>"));
@@ -135,6 +153,35 @@ TEST(HubRequestsTest, RetryAfter) {
   EXPECT_EQ(ModelHub::retryAfterInterval(at("Fri, 15 Jan 2027 07:00:00 GMT"), now), 0.0);
   EXPECT_FALSE(ModelHub::retryAfterInterval(at("soon"), now));
   EXPECT_FALSE(ModelHub::retryAfterInterval(HttpResponse{}, now));
+}
+
+TEST(HubRequestsTest, RequestedWaitReadsTheRateLimitOfA429) {
+  const auto answer = [](int status, std::vector<std::pair<std::string, std::string>> headers) {
+    HttpResponse response;
+    response.status = status;
+    response.headers = std::move(headers);
+    return response;
+  };
+  EXPECT_EQ(ModelHub::hubRequestedWait(answer(429, {{"RateLimit", "\"api\";r=0;t=55"}})), 56.0);
+  EXPECT_EQ(ModelHub::hubRequestedWait(answer(429, {{"RateLimit", "\"api\";r=0;t=55"}, {"Retry-After", "5"}})), 56.0);
+  // A bucket that is not used up, or another status, leaves it to Retry-After.
+  EXPECT_EQ(ModelHub::hubRequestedWait(answer(429, {{"RateLimit", "\"api\";r=3;t=55"}, {"Retry-After", "5"}})), 5.0);
+  EXPECT_EQ(ModelHub::hubRequestedWait(answer(503, {{"RateLimit", "\"api\";r=0;t=55"}})), std::nullopt);
+  EXPECT_EQ(ModelHub::hubRequestedWait(answer(429, {{"RateLimit", "\"api\";r=0;t=soon"}})), std::nullopt);
+
+  try {
+    ModelHub::throwRateLimited(answer(429, {{"RateLimit", "\"api\";r=0;t=55"},
+                                            {"RateLimit-Policy", "\"fixed window\";\"api\";q=500;w=300"}}),
+                               "listing files");
+    FAIL();
+  } catch (const RetryPolicy::RetryAfterHint& hint) {
+    EXPECT_EQ(hint.retryAfter(), 56.0);
+    try {
+      std::rethrow_exception(hint.underlying());
+    } catch (const DownloadError& e) {
+      EXPECT_EQ(e.message(), "Rate limited while listing files (HTTP 429); the hub allows 500 requests per 300 s");
+    }
+  }
 }
 
 }  // namespace

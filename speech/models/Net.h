@@ -14,6 +14,7 @@ using quillory::net::ProxySettings;
 using quillory::net::StreamHandler;
 using quillory::net::Url;
 using quillory::net::percentEncodePath;
+using quillory::net::percentEncodeSegment;
 using quillory::net::redactedUrl;
 
 }  // namespace sonwick

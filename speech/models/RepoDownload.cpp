@@ -26,7 +26,7 @@ std::string_view lastComponent(std::string_view path) {
 // lies on disk, reconciliation and the revision marker.
 void reconcileAndMark(const std::string& hubId, const std::string& revision, const std::optional<std::string>& sub,
                       const fs::path& folder, const std::vector<RemoteFile>& listing, bool rootLookup,
-                      const HFTreeLister::Fetch& fetch) {
+                      const HFTreeLister::Fetch& fetch, const HFTreeLister::Options& options) {
   std::vector<RemoteFile> reconciliation = listing;
   if (const auto inventory = localInventory(folder, revision)) {
     auto extra = HFTreeLister::listTree(hubId, revision, sub.value_or(""),
@@ -34,7 +34,7 @@ void reconcileAndMark(const std::string& hubId, const std::string& revision, con
                                           return isRequiredEntry(path, isFolder, sub, inventory->compiledModels,
                                                                  inventory->files);
                                         },
-                                        fetch);
+                                        fetch, options);
     std::set<std::string> known;
     for (const auto& f : listing) known.insert(relativePath(f.path, sub));
     for (const auto& f : extra) known.insert(relativePath(f.path, sub));
@@ -45,7 +45,7 @@ void reconcileAndMark(const std::string& hubId, const std::string& revision, con
     if (rootLookup && sub && !missingTop.empty()) {
       auto root = HFTreeLister::listTree(
           hubId, revision, "", [&](std::string_view path, bool isFolder) { return !isFolder && missingTop.count(std::string(path)); },
-          fetch);
+          fetch, options);
       extra.insert(extra.end(), root.begin(), root.end());
     }
     std::set<std::string> seen;
@@ -78,12 +78,22 @@ void download(Repo repo, const fs::path& to, const std::optional<std::string>& v
 
   if (progressHandler) progressHandler(DownloadProgress{0, DownloadPhase::listing()});
   const auto fetch = HFTreeLister::sharedFetch(stop);
+  std::int64_t total = 0, done = 0;
+  // The whole download lists and fetches at the commit the hub names on its first answer, so a
+  // branch that moves meanwhile cannot mix the files of two commits.
+  std::string commit;
+  HFTreeLister::Options options{&commit, {}, stop};
+  options.onRequestedWait = [&](double seconds) {
+    if (!progressHandler) return;
+    const double fraction = total > 0 ? 0.5 * std::min(1.0, static_cast<double>(done) / total) : 0;
+    progressHandler(DownloadProgress{fraction, DownloadPhase::waiting(seconds)});
+  };
   const bool auxiliary = repo != Repo::kokoro;
   auto listing = HFTreeLister::listTree(hubId, revision, sub.value_or(""),
                                         [&](std::string_view path, bool isFolder) {
                                           return isModelFileEntry(path, isFolder, sub, prefixes, auxiliary);
                                         },
-                                        fetch);
+                                        fetch, options);
   if (sub) {
     std::set<std::string> listedNames;
     for (const auto& f : listing) listedNames.insert(std::string(lastComponent(f.path)));
@@ -94,14 +104,14 @@ void download(Repo repo, const fs::path& to, const std::optional<std::string>& v
           [&](std::string_view path, bool isFolder) {
             return !isFolder && missing.count(std::string(lastComponent(path)));
           },
-          fetch);
+          fetch, options);
       listing.insert(listing.end(), root.begin(), root.end());
     }
   }
   std::set<std::string> selected;
   for (const auto& f : listing) selected.insert(f.path);
 
-  reconcileAndMark(hubId, revision, sub, repoFolder, listing, true, fetch);
+  reconcileAndMark(hubId, revision, sub, repoFolder, listing, true, fetch, options);
 
   std::vector<RemoteFile> files;
   for (const auto& f : listing) {
@@ -109,7 +119,6 @@ void download(Repo repo, const fs::path& to, const std::optional<std::string>& v
   }
   logger().info("Found " + std::to_string(files.size()) + " files to download");
 
-  std::int64_t total = 0, done = 0;
   for (const auto& f : files) total += std::max<std::int64_t>(0, f.size);
   const int n = static_cast<int>(files.size());
   for (int i = 0; i < n; ++i) {
@@ -132,11 +141,8 @@ void download(Repo repo, const fs::path& to, const std::optional<std::string>& v
       std::ofstream(destination, std::ios::binary);
       continue;
     }
-    const auto text = ModelRegistry::baseURL() + "/" + ModelRegistry::effectiveRepo(hubId) + "/resolve/" + revision +
-                      "/" + percentEncodePath(file.path);
-    if (!Url::parse(text)) throw ModelRegistry::Error(text);
     HttpRequest request;
-    request.url = text;
+    request.url = ModelRegistry::resolveModel(hubId, file.path, commit.empty() ? revision : commit);
     request.timeout = config.timeout;
     authorize(request);
     const fs::path partial = destination.string() + ".partial";
@@ -156,7 +162,7 @@ void download(Repo repo, const fs::path& to, const std::optional<std::string>& v
           return downloadWithResume(request, partial, validatorFile, file.size, file.path, attempt, config, nullptr,
                                     onBytes, stop);
         },
-        stop);
+        stop, options.onRequestedWait);
     std::error_code ignored;
     if (fs::exists(fs::symlink_status(destination, ignored))) fs::remove_all(destination, ignored);
     fs::rename(finished, destination);
@@ -186,10 +192,16 @@ void downloadSubdirectory(Repo repo, std::string_view subdirectory, const fs::pa
   const auto hubId = remotePath(repo);
   const auto revision = ModelRegistry::effectiveRevision(hubId, sonwick::revision(repo));
   const auto fetch = HFTreeLister::sharedFetch(stop);
+  std::string commit;
+  HFTreeLister::Options options{&commit, {}, stop};
+  options.onRequestedWait = [&](double seconds) {
+    if (progressHandler) progressHandler(DownloadProgress{0, DownloadPhase::waiting(seconds)});
+  };
   const auto listing = HFTreeLister::listTree(
-      hubId, revision, sub, [&](std::string_view path, bool) { return !shouldSkip || !shouldSkip(path); }, fetch);
+      hubId, revision, sub, [&](std::string_view path, bool) { return !shouldSkip || !shouldSkip(path); }, fetch,
+      options);
   const auto localFolder = pathInside(to, sub);
-  reconcileAndMark(hubId, revision, sub, localFolder, listing, false, fetch);
+  reconcileAndMark(hubId, revision, sub, localFolder, listing, false, fetch, options);
 
   logger().info("Found " + std::to_string(listing.size()) + " files in " + sub);
   std::int64_t total = 0;
@@ -197,7 +209,8 @@ void downloadSubdirectory(Repo repo, std::string_view subdirectory, const fs::pa
   const int n = static_cast<int>(listing.size());
   if (progressHandler) progressHandler(DownloadProgress{n == 0 ? 1.0 : 0.0, DownloadPhase::downloading(0, n)});
   ConcurrentProgress progress(ProgressReporter{progressHandler, 1.0}, total, n);
-  downloadFilesConcurrently(listing, repo, to, sub, revision, config, nullptr, progress, stop);
+  downloadFilesConcurrently(listing, repo, to, sub, commit.empty() ? revision : commit, config, nullptr, progress,
+                            stop);
   logger().info("Downloaded " + sub + " from " + folder);
 }
 

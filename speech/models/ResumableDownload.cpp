@@ -269,14 +269,7 @@ fs::path downloadWithResume(const HttpRequest& original, const fs::path& partial
   const auto response = streamDownload(request, partial, offset, path, config, session ? *session : ModelHub::session(),
                                        onProgress, storeValidator, stop);
   const int status = response.status;
-  if (status == 429 || status == 503) {
-    auto error = DownloadError::rateLimited(status, "Rate limited while downloading " + p + " (HTTP " +
-                                                        std::to_string(status) + ")");
-    if (const auto wait = retryAfterInterval(response)) {
-      throw RetryPolicy::RetryAfterHint(std::make_exception_ptr(error), *wait);
-    }
-    throw error;
-  }
+  if (status == 429 || status == 503) throwRateLimited(response, "downloading " + p);
   if (status == 416) {
     discardPartial(partial);
     throw DownloadError::invalidArtifact(p, "server rejected resume range (416)");
@@ -313,11 +306,8 @@ void downloadRemoteFile(const RemoteFile& file, int index, Repo repo, const fs::
       std::ofstream(target, std::ios::binary);
       completed = progress.completeFile(index, 0);
     } else {
-      const auto text = ModelRegistry::baseURL() + "/" + ModelRegistry::effectiveRepo(remotePath(repo)) + "/resolve/" +
-                        std::string(revision) + "/" + percentEncodePath(file.path);
-      if (!Url::parse(text)) throw ModelRegistry::Error(text);
       HttpRequest request;
-      request.url = text;
+      request.url = ModelRegistry::resolveModel(remotePath(repo), file.path, revision);
       request.timeout = config.timeout;
       authorize(request);
       const fs::path partial = target.string() + ".partial";
@@ -328,7 +318,7 @@ void downloadRemoteFile(const RemoteFile& file, int index, Repo repo, const fs::
             return downloadWithResume(request, partial, validatorFile, file.size, file.path, n, config, session, onBytes,
                                       stop);
           },
-          stop);
+          stop, [&progress](double seconds) { progress.reportWait(seconds); });
       removeQuietly(target);
       fs::rename(finished, target);
       completed = progress.completeFile(index, file.size);

@@ -19,15 +19,17 @@ struct DownloadConfig {
 };
 
 struct DownloadPhase {
-  enum class Kind { downloading, compiling, listing };
+  enum class Kind { downloading, compiling, listing, waiting };
   Kind kind = Kind::listing;
   int completedFiles = 0;  // downloading
   int totalFiles = 0;      // downloading
   std::string modelName;   // compiling
+  double waitSeconds = 0;  // waiting: the wait the hub asked for (rate limit) before going on
 
-  static DownloadPhase downloading(int completed, int total) { return {Kind::downloading, completed, total, {}}; }
-  static DownloadPhase compiling(std::string name) { return {Kind::compiling, 0, 0, std::move(name)}; }
-  static DownloadPhase listing() { return {Kind::listing, 0, 0, {}}; }
+  static DownloadPhase downloading(int completed, int total) { return {Kind::downloading, completed, total, {}, 0}; }
+  static DownloadPhase compiling(std::string name) { return {Kind::compiling, 0, 0, std::move(name), 0}; }
+  static DownloadPhase listing() { return {Kind::listing, 0, 0, {}, 0}; }
+  static DownloadPhase waiting(double seconds) { return {Kind::waiting, 0, 0, {}, seconds}; }
   bool operator==(const DownloadPhase&) const = default;
 };
 

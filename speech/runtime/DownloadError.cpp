@@ -89,4 +89,12 @@ DownloadError DownloadError::invalidResponse() {
   return e;
 }
 
+DownloadError DownloadError::hubRefused(int statusCode, std::string message) {
+  DownloadError e(Kind::hubRefused);
+  e.statusCode_ = statusCode;
+  e.text_ = std::move(message);
+  e.description_ = e.text_;
+  return e;
+}
+
 }  // namespace sonwick

@@ -18,6 +18,7 @@ class DownloadError : public std::exception {
     networkDisabled,
     modelMissing,
     invalidResponse,
+    hubRefused,  // the hub refused the repository, revision or folder (gated, private, not found)
   };
 
   static DownloadError rateLimited(int statusCode, std::string message);
@@ -29,10 +30,11 @@ class DownloadError : public std::exception {
   static DownloadError networkDisabled(std::string operation);
   static DownloadError modelMissing(std::string repo, std::vector<std::string> missing);
   static DownloadError invalidResponse();
+  static DownloadError hubRefused(int statusCode, std::string message);
 
   Kind kind() const { return kind_; }
   int statusCode() const { return statusCode_; }
-  const std::string& message() const { return text_; }    // rateLimited
+  const std::string& message() const { return text_; }    // rateLimited, hubRefused
   const std::string& path() const { return path_; }
   const std::string& snippet() const { return text_; }    // htmlErrorResponse
   const std::string& reason() const { return text_; }     // invalidArtifact

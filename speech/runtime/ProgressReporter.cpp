@@ -51,4 +51,9 @@ void ConcurrentProgress::reportLocked() {
   }
 }
 
+void ConcurrentProgress::reportWait(double seconds) {
+  std::lock_guard lock(mutex_);
+  if (reporter_.handler) reporter_.handler(DownloadProgress{maxFraction_, DownloadPhase::waiting(seconds)});
+}
+
 }  // namespace sonwick

@@ -27,6 +27,8 @@ class ConcurrentProgress {
   void updateInFlight(int fileIndex, std::int64_t bytes);
   // Marks a file finished with its size; returns the number of finished files.
   int completeFile(int fileIndex, std::int64_t bytes);
+  // Says that the download waits `seconds` because the hub asked for it; the fraction stays.
+  void reportWait(double seconds);
 
   std::int64_t totalBytes() const { return totalBytes_; }
   int totalFiles() const { return totalFiles_; }

@@ -97,7 +97,7 @@ SettingsPageScaffold {
             }
             Label {
                 visible: page.model.showLegacyNote
-                text: qsTranslate("Quillory", "Legacy live mode uses automatic language detection and does not send context, keywords, or delay settings.")
+                text: qsTranslate("Quillory", "Legacy live mode uses automatic language detection and does not send context or keywords.")
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }

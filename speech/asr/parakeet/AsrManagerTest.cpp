@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/log/Logger.h"
+#include "platform/ml/Runtime.h"
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/asr/parakeet/FakeTdtModels.h"
 
@@ -227,6 +228,24 @@ TEST(AsrManagerInference, EmptyDecodeOfSpeechIsRecoveredOnlyForTheV3Family) {
   EXPECT_TRUE(lonelyManager.runWindowInferenceWithRecovery(window(speech, 56000), fresh).first.ySequence.empty());
   EXPECT_EQ(lonely.preprocessor->predictionCount(), 6);
   EXPECT_FALSE(fresh.lastToken.has_value());
+}
+
+TEST(AsrManagerLongAudio, AFailingWindowEndsTheRecognitionWithItsError) {
+  quillory::ml::setExpectedParallelModels(4);
+  FakeSet set([](int, int) { return blank(); });
+  AsrManager manager(ASRConfig::defaults(), set.models);
+  set.preprocessor->failNextPrediction("preprocessor down");
+  std::vector<float> samples(600000, 0.0f);
+  TdtDecoderState state = TdtDecoderState::make(2);
+  try {
+    manager.transcribe(std::span<const float>(samples), state);
+    ADD_FAILURE();
+  } catch (const ml::ModelError& e) {
+    EXPECT_STREQ(e.what(), "preprocessor down");
+  }
+  quillory::ml::setExpectedParallelModels(1);
+  // The manager stays usable.
+  EXPECT_EQ(manager.transcribe(std::span<const float>(samples), state).text, "");
 }
 
 TEST(AsrManagerTokens, SpeechEnergyAndHypothesisConfidence) {

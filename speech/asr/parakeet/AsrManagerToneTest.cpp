@@ -8,7 +8,9 @@
 
 #include "platform/files/PrivateTempDir.h"
 #include "speech/asr/parakeet/ASRError.h"
+#include "platform/ml/Runtime.h"
 #include "speech/asr/parakeet/AsrManager.h"
+#include "speech/asr/parakeet/ChunkProcessor.h"
 #include "speech/asr/parakeet/ToneModels.h"
 #include "speech/audio/TestAudio.h"
 
@@ -112,6 +114,26 @@ TEST_F(AsrManagerToneTest, SeveralWindowsKeepEveryWordOnceAcrossTheSeams) {
   while (auto v = stream->next()) progress.push_back(*v);
   // The session opens at 0 and closes at 1 around the three windows.
   EXPECT_THAT(progress, ElementsAre(0.0, 1.0 / 3, 2.0 / 3, 1.0, 1.0));
+}
+
+TEST(AsrManagerToneParallel, WindowsDecodedInParallelGiveTheSameResult) {
+  // Sessions loaded for four models at once leave room for several recognisers.
+  quillory::ml::setExpectedParallelModels(4);
+  const AsrModels models = AsrModels::loadLocal(toneModelFolder(), AsrModelVersion::v3, std::nullopt,
+                                                ParakeetEncoderPrecision::int8);
+  EXPECT_EQ(ChunkProcessor::workerCount(4, 3), 3);
+  AsrManager manager(ASRConfig::defaults(), models);
+  std::set<int> windows;
+  manager.setWindowHandler([&](const AsrManager::WindowProgress& w) { windows.insert(w.index); });
+  TdtDecoderState state = TdtDecoderState::make(2);
+  const auto samples = speak(kLongSpeech, 40 * 16000);
+  const ASRResult r = manager.transcribe(std::span<const float>(samples), state);
+  EXPECT_EQ(r.text, kLongText);
+  ASSERT_TRUE(r.tokenTimings);
+  EXPECT_EQ(r.tokenTimings->size(), kLongTokens.size());
+  EXPECT_EQ(windows, (std::set<int>{0, 1, 2}));
+  quillory::ml::setExpectedParallelModels(1);
+  EXPECT_EQ(ChunkProcessor::workerCount(4, 3), 1);
 }
 
 TEST_F(AsrManagerToneTest, InputJustOverOneWindowTakesTheLongRoad) {

@@ -128,13 +128,17 @@ class AsrModelsHubTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ModelHub::setSleeper(&sleeper);
+    ModelHub::setSession(&session);
     ModelHub::forgetIntactFolders();
     for (const auto& entry : fs::recursive_directory_iterator(testing::toneModelFolder())) {
       if (!entry.is_regular_file()) continue;
       hub.addFile(kRepo, fs::relative(entry.path(), testing::toneModelFolder()).string(), read(entry.path()));
     }
   }
-  void TearDown() override { ModelHub::setSleeper(nullptr); }
+  void TearDown() override {
+    ModelHub::setSession(nullptr);
+    ModelHub::setSleeper(nullptr);
+  }
   std::size_t resolveCount() {
     std::size_t n = 0;
     for (const auto& r : hub.requests()) n += r["path"].get<std::string>().find("/resolve/") != std::string::npos;
@@ -148,6 +152,7 @@ class AsrModelsHubTest : public ::testing::Test {
   quillory::testing::MockHub hub;
   ScopedEnv registry{"REGISTRY_URL", hub.baseUrl()};
   VirtualSleeper sleeper;
+  CurlSession session{std::nullopt, hub.certificateAuthority()};
   quillory::files::PrivateTempDir cache{"asr-models-hub"};
 };
 

@@ -36,10 +36,10 @@ bool fitsInt32(std::int64_t v) {
 
 }  // namespace
 
+// Dense buffers: the runtime reads them as they are, where padded rows would be copied on every step.
 JointInputs::JointInputs(std::int64_t encoderHiddenSize)
-    : encoderStep(ANEMemoryUtils::createAlignedArray({1, encoderHiddenSize, 1}, ml::ElementType::float32, true)),
-      decoderStep(
-          ANEMemoryUtils::createAlignedArray({1, ASRConstants::decoderHiddenSize, 1}, ml::ElementType::float32, true)) {
+    : encoderStep({1, encoderHiddenSize, 1}, ml::ElementType::float32),
+      decoderStep({1, ASRConstants::decoderHiddenSize, 1}, ml::ElementType::float32) {
   provider.set("encoder_step", encoderStep);
   provider.set("decoder_step", decoderStep);
 }

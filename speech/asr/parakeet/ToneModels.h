@@ -8,20 +8,20 @@
 
 namespace sonwick::testing {
 
+// Pieces: "▁hello", "▁wor", "ld", "." and "▁again".
 struct Tone {
   double frequency;
   int token;
-  const char* piece;
   int durationFrames;
   float probability;
 };
 
 inline const std::vector<Tone>& tones() {
-  static const std::vector<Tone> table{{440.0, 1001, "\xE2\x96\x81hello", 2, 0.96f},
-                                       {700.0, 1002, "\xE2\x96\x81wor", 3, 0.90f},
-                                       {1100.0, 1003, "ld", 2, 0.85f},
-                                       {1800.0, 7883, ".", 1, 0.99f},
-                                       {2900.0, 1005, "\xE2\x96\x81again", 4, 0.80f}};
+  static const std::vector<Tone> table{{440.0, 1001, 2, 0.96f},
+                                       {700.0, 1002, 3, 0.90f},
+                                       {1100.0, 1003, 2, 0.85f},
+                                       {1800.0, 7883, 1, 0.99f},
+                                       {2900.0, 1005, 4, 0.80f}};
   return table;
 }
 enum ToneWord { hello = 0, wor = 1, ld = 2, period = 3, again = 4 };

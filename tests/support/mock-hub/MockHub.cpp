@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/files/AtomicFile.h"
+#include "tests/support/TestCertificateFiles.h"
 
 extern char** environ;
 
@@ -28,6 +29,7 @@ std::string httpCall(const std::string& url, const std::string* postBody) {
   std::string body;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  curl_easy_setopt(curl, CURLOPT_CAINFO, TestCertificateFiles::shared().authority.c_str());
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
@@ -50,7 +52,9 @@ MockHub::MockHub() {
   posix_spawn_file_actions_addclose(&actions, toChild[1]);
   posix_spawn_file_actions_addclose(&actions, fromChild[0]);
   const std::string rootArg = root_.path().string();
-  const char* argv[] = {MOCK_HUB_PYTHON, MOCK_HUB_SCRIPT, "--root", rootArg.c_str(), nullptr};
+  const auto& certificates = TestCertificateFiles::shared();
+  const char* argv[] = {MOCK_HUB_PYTHON, MOCK_HUB_SCRIPT, "--root", rootArg.c_str(), "--cert",
+                        certificates.server.c_str(), "--key", certificates.serverKey.c_str(), nullptr};
   const int rc = posix_spawn(&pid_, MOCK_HUB_PYTHON, &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(toChild[0]);
@@ -76,7 +80,9 @@ MockHub::~MockHub() {
   waitpid(pid_, nullptr, 0);
 }
 
-std::string MockHub::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string MockHub::baseUrl() const { return "https://127.0.0.1:" + std::to_string(port_); }
+
+std::string MockHub::certificateAuthority() const { return TestCertificateFiles::shared().authority.string(); }
 
 void MockHub::addFile(std::string_view repo, std::string_view path, std::string_view bytes) const {
   files::writeAtomically(root_.path() / std::string(repo) / std::string(path), bytes);

@@ -1,5 +1,6 @@
 #pragma once
-// Runs the mock model hub on 127.0.0.1 for one test and talks to its control endpoints.
+// Runs the mock model hub on 127.0.0.1 over https for one test and talks to its control
+// endpoints. Clients trust it through certificateAuthority().
 #include <sys/types.h>
 
 #include <filesystem>
@@ -19,7 +20,9 @@ class MockHub {
   MockHub(const MockHub&) = delete;
   MockHub& operator=(const MockHub&) = delete;
 
-  std::string baseUrl() const;  // "http://127.0.0.1:<port>"
+  std::string baseUrl() const;  // "https://127.0.0.1:<port>"
+  // The PEM file of the authority that signed the hub's certificate (and its CDN's).
+  std::string certificateAuthority() const;
   const std::filesystem::path& root() const { return root_.path(); }
 
   // Writes a file of repository `repo` ("Owner/name") at `path`.

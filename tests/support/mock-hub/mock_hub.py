@@ -1,11 +1,21 @@
 #!/usr/bin/env python3
-"""A stand-in for the public model hub, serving a folder of repositories on 127.0.0.1.
+"""A stand-in for the public model hub, serving a folder of repositories on 127.0.0.1 over https
+(with --cert and --key; plain http without them).
 
 Layout: <root>/<owner>/<repository>/<files>. Endpoints:
   GET /api/models/<owner>/<repo>/tree/<revision>[/<folder>][?cursor=N]  listing pages (Link: rel="next")
-  GET /<owner>/<repo>/resolve/<revision>/<path>                          files with ETag and ranges
-  POST /_control  JSON {"page_size": n, "rules": [...], "clear_requests": true, "lfs_suffixes": [...]}
-  GET /_requests  JSON list of the requests seen (path and lower-case headers)
+  GET /<owner>/<repo>/resolve/<revision>/<path>                          files: LFS files (lfs_suffixes)
+      answer 302 to a second server (the CDN, another origin) with X-Linked-Etag and X-Linked-Size,
+      other files 307 to the relative address /api/resolve-cache/models/<owner>/<repo>/<commit>/<path>;
+      both serve the bytes with ETag and ranges
+  POST /_control  JSON {"page_size": n, "rules": [...], "clear_requests": true, "lfs_suffixes": [...],
+                        "commit": {"<owner>/<repo>": "<40 hex>"} (the branch moves), "revisions": [...]}
+  GET /_requests  JSON list of the requests seen (server "hub" or "cdn", path and lower-case headers)
+
+Like the real hub, every path segment is decoded on its own (a revision "refs/pr/1" arrives as
+"refs%2Fpr%2F1") and a path with characters that must be escaped is refused with 400; answers
+carry X-Repo-Commit and RateLimit headers; a missing repository, revision or entry answers 404
+with X-Error-Code RepoNotFound, RevisionNotFound or EntryNotFound.
 
 A rule {"match": substring of the request path, "times": n (-1: always), ...} changes the answer of
 matching requests: "status" (+ "headers", "body", "content_type"), "redirect" (a Location),
@@ -18,13 +28,19 @@ import argparse
 import hashlib
 import json
 import os
+import ssl
 import sys
 import threading
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-STATE = {"page_size": 1000, "rules": [], "requests": [], "lfs_suffixes": [".onnx", ".bin"]}
+STATE = {"page_size": 1000, "rules": [], "requests": [], "lfs_suffixes": [".onnx", ".bin"], "commits": {},
+         "revisions": ["main"]}
+CDN = {"port": 0}
+SCHEME = {"name": "http"}
+RATE_HEADERS = {"RateLimit": '"api";r=499;t=300', "RateLimit-Policy": '"fixed window";"api";q=500;w=300'}
+PATH_CHARS = set("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~!$&'()*+,;=:@%/")
 LOCK = threading.Lock()
 ROOT = ""
 MAX_STALL = 30.0
@@ -56,9 +72,35 @@ def digests(path):
     return (data,) + known
 
 
-def take_rule(path):
+def commits(repo):
+    """The commits of a repository's main branch, oldest first."""
+    with LOCK:
+        return list(STATE["commits"].get(repo) or [hashlib.sha1(repo.encode()).hexdigest()])
+
+
+def is_commit(revision):
+    return len(revision) == 40 and all(c in "0123456789abcdef" for c in revision)
+
+
+def segments(raw_path):
+    """The decoded segments of a raw path, or None when it holds a character that must be escaped."""
+    if any(c not in PATH_CHARS for c in raw_path):
+        return None
+    parts = raw_path.split("/")[1:]
+    for part in parts:
+        i = part.find("%")
+        while i >= 0:
+            if len(part) < i + 3 or any(c not in "0123456789abcdefABCDEF" for c in part[i + 1:i + 3]):
+                return None
+            i = part.find("%", i + 3)
+    return [urllib.parse.unquote(part, errors="strict") for part in parts]
+
+
+def take_rule(path, kinds=("status", "redirect", "repeat_link", "truncate_after", "stall_after")):
     with LOCK:
         for rule in STATE["rules"]:
+            if not any(kind in rule for kind in kinds):
+                continue
             if rule.get("match", "") in path and rule.get("times", -1) != 0:
                 if rule.get("times", -1) > 0:
                     rule["times"] -= 1
@@ -96,6 +138,10 @@ class Handler(BaseHTTPRequestHandler):
                 STATE["rules"] = command["rules"]
             if "lfs_suffixes" in command:
                 STATE["lfs_suffixes"] = command["lfs_suffixes"]
+            for repo, commit in command.get("commit", {}).items():
+                STATE["commits"].setdefault(repo, [hashlib.sha1(repo.encode()).hexdigest()]).append(commit)
+            if "revisions" in command:
+                STATE["revisions"] = ["main"] + command["revisions"]
             if command.get("clear_requests"):
                 STATE["requests"] = []
         self.send_body(200, "{}")
@@ -106,31 +152,50 @@ class Handler(BaseHTTPRequestHandler):
                 body = json.dumps(STATE["requests"])
             return self.send_body(200, body)
         with LOCK:
-            STATE["requests"].append({"path": self.path, "headers": {k.lower(): v for k, v in self.headers.items()}})
+            STATE["requests"].append({"server": self.server.name, "path": self.path,
+                                      "headers": {k.lower(): v for k, v in self.headers.items()}})
         parsed = urllib.parse.urlsplit(self.path)
-        rule = take_rule(parsed.path)
+        parts = segments(parsed.path)
+        if parts is None:
+            return self.send_body(400, '{"error":"Invalid path"}')
+        if self.server.name == "cdn":
+            return self.cdn(parts)
+        rule = take_rule(parsed.path, ("status", "redirect"))
         if rule and "redirect" in rule:
             return self.send_body(302, "", "text/plain", {"Location": rule["redirect"]})
         if rule and "status" in rule:
             return self.send_body(rule["status"], rule.get("body", ""), rule.get("content_type", "application/json"),
                                   rule.get("headers"))
-        if parsed.path.startswith("/api/models/"):
-            return self.listing(parsed, rule)
-        if "/resolve/" in parsed.path:
-            return self.resolve(parsed, rule)
+        if parts[:2] == ["api", "models"]:
+            return self.listing(parsed, parts[2:])
+        if parts[:3] == ["api", "resolve-cache", "models"] and len(parts) >= 7:
+            return self.serve_file(parts[3], parts[4], "/".join(parts[6:]), parsed.path)
+        if len(parts) >= 5 and parts[2] == "resolve":
+            return self.resolve(parts)
         self.send_body(404, '{"error":"not found"}')
 
-    def listing(self, parsed, rule):
-        rest = urllib.parse.unquote(parsed.path[len("/api/models/"):])
-        parts = rest.split("/")
+    def known_revision(self, repo, revision):
+        """A branch or tag the hub knows, or a commit id (any 40 hex digits stand for one)."""
+        with LOCK:
+            named = revision in STATE["revisions"]
+        return named or is_commit(revision)
+
+    def listing(self, parsed, parts):
         if len(parts) < 4 or parts[2] != "tree":
-            return self.send_body(404, '{"error":"Repository not found"}')
+            return self.send_body(404, '{"error":"Repository not found"}', headers={"X-Error-Code": "RepoNotFound"})
         owner, repo, revision = parts[0], parts[1], parts[3]
         folder = "/".join(parts[4:])
         base = inside_root(owner, repo)
+        if base is None or not os.path.isdir(base):
+            return self.send_body(404, '{"error":"Repository not found"}', headers={"X-Error-Code": "RepoNotFound"})
+        if not self.known_revision(owner + "/" + repo, revision):
+            return self.send_body(404, '{"error":"Invalid rev id: %s"}' % revision,
+                                  headers={"X-Error-Code": "RevisionNotFound"})
+        commit = revision if is_commit(revision) else commits(owner + "/" + repo)[-1]
         target = inside_root(owner, repo, folder) if folder else base
-        if base is None or target is None or not os.path.isdir(target):
-            return self.send_body(404, '{"error":"Entry not found"}')
+        if target is None or not os.path.isdir(target):
+            return self.send_body(404, '{"error":"Entry not found"}',
+                                  headers={"X-Error-Code": "EntryNotFound", "X-Repo-Commit": commit})
         entries = []
         for name in sorted(os.listdir(target)):
             full = os.path.join(target, name)
@@ -148,21 +213,54 @@ class Handler(BaseHTTPRequestHandler):
         with LOCK:
             size = STATE["page_size"]
         page = entries[cursor:cursor + size]
-        headers = {}
-        here = "http://%s:%d%s" % (self.server.server_address[0], self.server.server_address[1], parsed.path)
+        headers = dict(RATE_HEADERS)
+        headers["X-Repo-Commit"] = commit
+        here = "%s://%s:%d%s" % (SCHEME["name"], self.server.server_address[0], self.server.server_address[1],
+                                 parsed.path)
+        rule = take_rule(parsed.path, ("repeat_link",))
         if rule and rule.get("repeat_link"):
-            headers["Link"] = '<http://%s:%d%s>; rel="next"' % (self.server.server_address[0],
-                                                              self.server.server_address[1], self.path)
+            headers["Link"] = '<%s://%s:%d%s>; rel="next"' % (SCHEME["name"], self.server.server_address[0],
+                                                            self.server.server_address[1], self.path)
         elif cursor + size < len(entries):
             headers["Link"] = '<%s?cursor=%d>; rel="next"' % (here, cursor + size)
         self.send_body(200, json.dumps(page), "application/json", headers)
 
-    def resolve(self, parsed, rule):
-        rest = urllib.parse.unquote(parsed.path.lstrip("/"))
-        owner, repo, _, revision, path = (rest.split("/", 4) + [""] * 5)[:5]
+    def resolve(self, parts):
+        owner, repo, revision, path = parts[0], parts[1], parts[3], "/".join(parts[4:])
+        name = owner + "/" + repo
+        if not self.known_revision(name, revision):
+            return self.send_body(404, '{"error":"Invalid rev id"}', headers={"X-Error-Code": "RevisionNotFound"})
+        commit = revision if is_commit(revision) else commits(name)[-1]
+        full = inside_root(owner, repo, path) if path else None
+        if full is None or not os.path.isfile(full):
+            return self.send_body(404, '{"error":"Entry not found"}',
+                                  headers={"X-Error-Code": "EntryNotFound", "X-Repo-Commit": commit})
+        data, blob, sha = digests(full)
+        headers = dict(RATE_HEADERS)
+        headers["X-Repo-Commit"] = commit
+        if any(path.endswith(s) for s in STATE["lfs_suffixes"]):
+            headers["Location"] = "%s://127.0.0.1:%d/repos/%s/%s/%s?path=%s" % (
+                SCHEME["name"], CDN["port"], owner, repo, sha, urllib.parse.quote(path, safe=""))
+            headers["X-Linked-Etag"] = '"%s"' % sha
+            headers["X-Linked-Size"] = str(len(data))
+            headers["ETag"] = '"%s"' % sha
+            return self.send_body(302, "", "text/plain", headers)
+        headers["Location"] = "/api/resolve-cache/models/%s/%s/%s/%s" % (owner, repo, commit, urllib.parse.quote(path))
+        headers["ETag"] = '"%s"' % blob
+        self.send_body(307, "", "text/plain", headers)
+
+    def cdn(self, parts):
+        if len(parts) != 4 or parts[0] != "repos":
+            return self.send_body(404, "not found", "text/plain")
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
+        path = query.get("path", [""])[0]
+        return self.serve_file(parts[1], parts[2], path, urllib.parse.urlsplit(self.path).path + "/" + path)
+
+    def serve_file(self, owner, repo, path, rule_path):
         full = inside_root(owner, repo, path) if path else None
         if full is None or not os.path.isfile(full):
             return self.send_body(404, '{"error":"Entry not found"}', headers={"X-Error-Code": "EntryNotFound"})
+        rule = take_rule(rule_path, ("truncate_after", "stall_after"))
         data, blob, sha = digests(full)
         etag = '"%s"' % sha[:32]
         start, status = 0, 200
@@ -212,10 +310,24 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
     parser.add_argument("--lifetime", type=float, default=900)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
     args = parser.parse_args()
     ROOT = args.root
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
+    server.name = "hub"
+    cdn = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    cdn.daemon_threads = True
+    cdn.name = "cdn"
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        for each in (server, cdn):
+            each.socket = context.wrap_socket(each.socket, server_side=True)
+        SCHEME["name"] = "https"
+    CDN["port"] = cdn.server_address[1]
+    threading.Thread(target=cdn.serve_forever, kwargs={"poll_interval": 0.1}, daemon=True).start()
     print("PORT %d" % server.server_address[1], flush=True)
 
     def stop_when_parent_goes():

@@ -1,7 +1,10 @@
 #pragma once
-// The realtime transcription websocket on 127.0.0.1 over TLS. By default it acknowledges the
-// session set-up, counts the appended audio, and answers a commit with the committed event,
-// deltas of the transcript and the completed event. Tests change what it says through `script`.
+// The realtime transcription websocket on 127.0.0.1 over TLS. Like the real service it greets a
+// new connection with "session.created", answers a set-up that holds a field or value the
+// published description does not allow with an "error" event (and a beta-shaped client with
+// close code 4000). By default it acknowledges a valid set-up, counts the appended audio, and
+// answers a commit with the committed event, deltas of the transcript and the completed event.
+// Tests change what it says through `script`.
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -28,6 +31,7 @@ class MockRealtimeServer : public QObject {
     QPointer<QWebSocket> socket;
     QByteArray authorization;  // the Authorization header of the opening request
     QString pathAndQuery;
+    bool betaHeader = false;  // the opening request carried "OpenAI-Beta"
     QList<QJsonObject> received;  // every text or binary message that parsed as JSON
     qint64 audioBytes = 0;        // decoded bytes of all "input_audio_buffer.append" messages
     void send(const QJsonObject& event) const;

@@ -3,6 +3,9 @@
 // OpenAI-compatible API (under /v1), the own cloud (under /api/...) with its AI relay, and
 // OpenRouter's model list (/api/v1/models), plus the realtime transcription websocket. Each
 // endpoint has a sensible default answer; tests replace or queue replies per path.
+//
+// Like the real services, the default handlers refuse requests with fields or values the
+// published descriptions do not allow (400 with an OpenAI error body naming the field).
 #include <QByteArray>
 #include <QJsonArray>
 #include <QSet>
@@ -40,6 +43,7 @@ class MockServers : private QtApplicationGuard {
   QString transcript = QStringLiteral("Hello from the mock.");
   QString chatReply = QStringLiteral("A tidy reply.");
   bool rejectJsonMode = false;  // answer 400 to chat requests that ask for JSON mode
+  QSet<QString> modelsWithoutTemperature;  // chat models that refuse "temperature", as reasoning models do
   QJsonArray openRouterModels;  // the "data" list of the model list
   bool cloudAvailable = true;   // the "cloud" flag of the own cloud's status
   QSet<QByteArray> cloudTokens; // tokens the own cloud accepts; sign-in adds one
@@ -47,7 +51,8 @@ class MockServers : private QtApplicationGuard {
                           R"("rewriteLimit":100,"resetsAt":"2027-01-01T00:00:00Z"}})";
 
  private:
-  MockReply transcription(const MockRequest& request) const;
+  // `relay`: the own cloud's AI relay, which also takes the field "purpose".
+  MockReply transcription(const MockRequest& request, bool relay = false) const;
   MockReply chatCompletion(const MockRequest& request) const;
   bool authorizedForCloud(const MockRequest& request) const;
   int signIns_ = 0;

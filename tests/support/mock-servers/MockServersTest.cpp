@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
@@ -32,20 +33,29 @@ class RealtimeClient {
   QList<QJsonObject> events;
 };
 
+QJsonObject sessionUpdate(const QJsonObject& transcription) {
+  return {{"type", "session.update"},
+          {"session", QJsonObject{{"type", "transcription"},
+                                  {"audio", QJsonObject{{"input", QJsonObject{{"format", QJsonObject{{"type", "audio/pcm"},
+                                                                                                     {"rate", 24000}}},
+                                                                              {"transcription", transcription},
+                                                                              {"turn_detection", QJsonValue()}}}}}}}};
+}
+
 TEST(MockRealtimeServerTest, SpeaksTheTranscriptionSessionOverTls) {
   MockServers servers;
   RealtimeClient client(servers);
   ASSERT_TRUE(runUntil([&] { return client.socket.state() == QAbstractSocket::ConnectedState; }));
-  client.send({{"type", "session.update"}});
-  ASSERT_TRUE(runUntil([&] { return client.events.size() == 1; }));
-  EXPECT_EQ(client.types(), QStringList{"session.updated"});
+  client.send(sessionUpdate({{"model", "gpt-live-transcribe"}, {"languages", QJsonArray{"en"}}}));
+  ASSERT_TRUE(runUntil([&] { return client.events.size() == 2; }));
+  EXPECT_EQ(client.types(), (QStringList{"session.created", "session.updated"}));
   client.send({{"type", "input_audio_buffer.append"}, {"audio", QString::fromLatin1(QByteArray(4800, '\0').toBase64())}});
   client.send({{"type", "input_audio_buffer.commit"}});
   ASSERT_TRUE(runUntil([&] {
     return !client.events.isEmpty() &&
            client.events.last().value("type") == "conversation.item.input_audio_transcription.completed";
   }));
-  EXPECT_EQ(client.types().at(1), "input_audio_buffer.committed");
+  EXPECT_EQ(client.types().at(2), "input_audio_buffer.committed");
   EXPECT_EQ(client.events.last().value("transcript").toString(), servers.realtime.transcript);
   auto* session = servers.realtime.lastSession();
   ASSERT_NE(session, nullptr);
@@ -66,8 +76,34 @@ TEST(MockRealtimeServerTest, ScriptsReplaceTheDefaultAnswers) {
   ASSERT_TRUE(runUntil([&] { return client.socket.state() == QAbstractSocket::ConnectedState; }));
   client.send({{"type", "session.update"}});
   ASSERT_TRUE(runUntil([&] { return client.socket.state() == QAbstractSocket::UnconnectedState; }));
-  ASSERT_EQ(client.events.size(), 1);
-  EXPECT_EQ(client.events[0].value("error").toObject().value("message").toString(), "Quota exceeded");
+  ASSERT_EQ(client.events.size(), 2);
+  EXPECT_EQ(client.events[1].value("error").toObject().value("message").toString(), "Quota exceeded");
+}
+
+TEST(MockRealtimeServerTest, RefusesSetUpsThePublishedDescriptionDoesNotAllow) {
+  MockServers servers;
+  const std::vector<std::pair<QJsonObject, QString>> cases{
+      {sessionUpdate({{"model", "gpt-live-transcribe"}, {"delay", "low"}}),
+       "session.audio.input.transcription.delay"},
+      {sessionUpdate({{"model", "gpt-realtime-whisper"}, {"delay", "soon"}}), "session.audio.input.transcription.delay"},
+      {sessionUpdate({{"model", "gpt-realtime-whisper"}, {"keywords", QJsonArray{"a"}}}),
+       "session.audio.input.transcription.keywords"},
+      {sessionUpdate({{"model", "gpt-live-transcribe"}, {"langauges", QJsonArray{"en"}}}),
+       "session.audio.input.transcription.langauges"},
+  };
+  for (const auto& [update, param] : cases) {
+    RealtimeClient client(servers);
+    ASSERT_TRUE(runUntil([&] { return client.socket.state() == QAbstractSocket::ConnectedState; }));
+    client.send(update);
+    ASSERT_TRUE(runUntil([&] { return client.events.size() == 2; })) << param.toStdString();
+    EXPECT_EQ(client.types().at(1), "error") << param.toStdString();
+    EXPECT_EQ(client.events[1].value("error").toObject().value("param").toString(), param);
+  }
+  RealtimeClient valid(servers);
+  ASSERT_TRUE(runUntil([&] { return valid.socket.state() == QAbstractSocket::ConnectedState; }));
+  valid.send(sessionUpdate({{"model", "gpt-realtime-whisper"}, {"delay", "high"}}));
+  ASSERT_TRUE(runUntil([&] { return valid.events.size() == 2; }));
+  EXPECT_EQ(valid.types().at(1), "session.updated");
 }
 
 }  // namespace

@@ -1,60 +1,29 @@
 #include "tests/support/mock-servers/TestCertificates.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/files/PrivateTempDir.h"
+#include "tests/support/TestCertificateFiles.h"
 
 namespace quillory::testing {
 namespace {
 
-void run(const QString& folder, const QStringList& arguments) {
-  QProcess process;
-  process.setWorkingDirectory(folder);
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(QStringLiteral("openssl"), arguments);
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-      process.exitCode() != 0) {
-    std::fprintf(stderr, "openssl %s failed: %s\n", qPrintable(arguments.join(' ')),
-                 process.readAll().constData());
-    std::abort();
-  }
-}
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
+QByteArray readAll(const std::filesystem::path& path) {
+  QFile file(QString::fromStdString(path.string()));
   if (!file.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
     std::abort();
   }
   return file.readAll();
 }
 
 TestCertificates make() {
-  files::PrivateTempDir folder("quillory-test-ca");
-  const QString dir = QString::fromStdString(folder.path().string());
-  const QStringList ec{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-  run(dir, QStringList{"req", "-x509"} + ec +
-               QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-days", "3650", "-subj",
-                           "/CN=Quillory Test Authority", "-addext",
-                           "basicConstraints=critical,CA:TRUE", "-addext",
-                           "keyUsage=critical,keyCertSign,cRLSign"});
-  run(dir, QStringList{"req"} + ec +
-               QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"});
-  QFile ext(dir + "/server.ext");
-  ext.open(QIODevice::WriteOnly);
-  ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
-            "keyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n");
-  ext.close();
-  run(dir, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
-            "-CAcreateserial", "-out", "server.crt", "-days", "365", "-extfile", "server.ext"});
+  const auto& files = TestCertificateFiles::shared();
   TestCertificates certificates;
-  certificates.authority = QSslCertificate(readAll(dir + "/ca.crt"), QSsl::Pem);
-  certificates.server = QSslCertificate(readAll(dir + "/server.crt"), QSsl::Pem);
-  certificates.serverKey = QSslKey(readAll(dir + "/server.key"), QSsl::Ec, QSsl::Pem);
+  certificates.authority = QSslCertificate(readAll(files.authority), QSsl::Pem);
+  certificates.server = QSslCertificate(readAll(files.server), QSsl::Pem);
+  certificates.serverKey = QSslKey(readAll(files.serverKey), QSsl::Ec, QSsl::Pem);
   if (certificates.authority.isNull() || certificates.server.isNull() ||
       certificates.serverKey.isNull()) {
     std::fprintf(stderr, "the test certificates could not be loaded\n");

@@ -1,7 +1,6 @@
 #pragma once
-// A certificate authority and a server certificate for 127.0.0.1, made once per process with the
-// openssl tool in a private temporary folder, so that clients that insist on https can talk to
-// the mock servers.
+// The test certificate authority and server certificate (TestCertificateFiles) as Qt objects, so
+// that clients that insist on https can talk to the mock servers.
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>

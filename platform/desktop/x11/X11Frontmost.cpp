@@ -1,4 +1,4 @@
-#include "platform/desktop/X11Frontmost.h"
+#include "platform/desktop/x11/X11Frontmost.h"
 
 #include <QSocketNotifier>
 #include <QThread>

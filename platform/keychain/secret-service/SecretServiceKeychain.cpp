@@ -1,4 +1,4 @@
-#include "platform/keychain/SecretServiceKeychain.h"
+#include "platform/keychain/secret-service/SecretServiceKeychain.h"
 
 #include <libsecret/secret.h>
 

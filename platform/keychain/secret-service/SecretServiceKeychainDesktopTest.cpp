@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "platform/files/PrivateTempDir.h"
-#include "platform/keychain/SecretServiceKeychain.h"
+#include "platform/keychain/secret-service/SecretServiceKeychain.h"
 
 namespace quillory {
 namespace {

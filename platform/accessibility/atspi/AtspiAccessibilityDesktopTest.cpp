@@ -1,4 +1,4 @@
-#include "platform/accessibility/AtspiAccessibility.h"
+#include "platform/accessibility/atspi/AtspiAccessibility.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include <QGuiApplication>
 
-#include "platform/desktop/X11Frontmost.h"
+#include "platform/desktop/x11/X11Frontmost.h"
 #include "tests/desktop/DesktopSession.h"
 
 namespace quillory {

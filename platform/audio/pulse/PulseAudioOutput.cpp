@@ -1,4 +1,4 @@
-#include "platform/audio/PulseAudioOutput.h"
+#include "platform/audio/pulse/PulseAudioOutput.h"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>

@@ -1,4 +1,4 @@
-#include "platform/recognizer/PocketSphinxRecognizer.h"
+#include "platform/recognizer/pocketsphinx/PocketSphinxRecognizer.h"
 
 #include <pocketsphinx.h>
 #include <sphinxbase/err.h>

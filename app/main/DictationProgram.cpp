@@ -1,4 +1,4 @@
-#include "app/dictation/DictationProgram.h"
+#include "app/main/DictationProgram.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -14,7 +14,7 @@
 #include "app/cloud/KeychainSecretStore.h"
 #include "app/cloud/NetworkSession.h"
 #include "app/cloud/OpenRouterCatalog.h"
-#include "app/dictation/ProgramServices.h"
+#include "app/main/ProgramServices.h"
 #include "app/notes-model/CloudSync.h"
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-model/RequestLog.h"
@@ -22,16 +22,16 @@
 #include "app/shell/AccessibilityAccess.h"
 #include "app/shell/SelectionWriter.h"
 #include "app/shell/TextInserter.h"
-#include "platform/audio/PulseAudioInput.h"
-#include "platform/audio/PulseAudioOutput.h"
+#include "platform/audio/pulse/PulseAudioInput.h"
+#include "platform/audio/pulse/PulseAudioOutput.h"
 #include "platform/audio/SerialQueue.h"
 #include "platform/defaults/FileSettingsStore.h"
 #include "platform/desktop/Autostart.h"
 #include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
-#include "platform/keychain/SecretServiceKeychain.h"
+#include "platform/keychain/secret-service/SecretServiceKeychain.h"
 #include "platform/pasteboard/QtPasteboard.h"
-#include "platform/recognizer/PocketSphinxRecognizer.h"
+#include "platform/recognizer/pocketsphinx/PocketSphinxRecognizer.h"
 #include "platform/sync/FolderSyncStore.h"
 #include "platform/sync/qt/FolderSyncNotifier.h"
 
@@ -64,7 +64,7 @@ struct DictationProgram::Parts {
         recorder(input, scheduler, qtMainThread(), files::PrivateTempDir::shared().path()),
         recorderService(recorder),
         system(recognizer, qtMainThread()),
-        models(scheduler, qtMainThread(), unavailableWhisperPackage(), unavailableParakeetPackage()),
+        models(scheduler, qtMainThread(), unavailableWhisperPackage(), sonwickParakeetPackage()),
         recognizers(system, &models),
         cloud(client),
         live(client, scheduler),
@@ -122,19 +122,30 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
                                    Frontmost& frontmost)
     : parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost)) {
   Parts& p = *parts_;
-  AppModel::Services services{p.defaults, p.secrets,  scheduler,   p.recorderService, p.audio,
-                              p.history,  p.usage,    p.requestLog, p.cloud,          p.recognizers,
-                              p.desktop,  nullptr,    &p.cues,      nullptr,          &p.account};
-  services.cloudSync = &p.cloudSync;
-  services.loginItem = &p.loginItem;
-  services.catalog = &p.catalog;
-  services.models = &p.models;
-  services.live = &p.live;
-  services.background = [&queue = p.worker](std::function<void()> work) { queue.async(std::move(work)); };
-  services.toMain = qtMainThread();
-  // No command-bar window yet (services.commandBar stays empty): the palette shortcut and the
-  // palette's "More" open nothing.
-  model_ = std::make_unique<AppModel>(std::move(services));
+  // No palette or command-bar window yet: the palette shortcut and the palette's "More" open
+  // nothing.
+  model_ = std::make_unique<AppModel>(AppModel::Services{
+      .defaults = p.defaults,
+      .keychain = p.secrets,
+      .scheduler = scheduler,
+      .recorder = p.recorderService,
+      .audio = p.audio,
+      .history = p.history,
+      .usage = p.usage,
+      .requestLog = p.requestLog,
+      .cloud = p.cloud,
+      .onDevice = p.recognizers,
+      .desktop = p.desktop,
+      .feedback = &p.cues,
+      .loginItem = &p.loginItem,
+      .cloudAccount = &p.account,
+      .cloudSync = &p.cloudSync,
+      .catalog = &p.catalog,
+      .models = &p.models,
+      .background = [&queue = p.worker](std::function<void()> work) { queue.async(std::move(work)); },
+      .toMain = qtMainThread(),
+      .live = &p.live,
+  });
 }
 
 AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }

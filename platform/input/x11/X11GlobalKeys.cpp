@@ -1,4 +1,4 @@
-#include "platform/input/X11GlobalKeys.h"
+#include "platform/input/x11/X11GlobalKeys.h"
 
 #include <QSocketNotifier>
 #include <QTimer>

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/i18n/InterfaceLanguage.h"
-#include "app/dictation/DictationProgram.h"
+#include "app/main/DictationProgram.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MenuBarScene.h"
 #include "app/shell/IntentBridge.h"
@@ -21,10 +21,10 @@
 #include "app/shell/tray/StatusItem.h"
 #include "app/ui-kit/MenuBarPanelItem.h"
 #include "app/ui-kit/StatusPillWindow.h"
-#include "platform/accessibility/AtspiAccessibility.h"
+#include "platform/accessibility/atspi/AtspiAccessibility.h"
 #include "platform/clock/qt/QtScheduler.h"
-#include "platform/desktop/X11Frontmost.h"
-#include "platform/input/X11GlobalKeys.h"
+#include "platform/desktop/x11/X11Frontmost.h"
+#include "platform/input/x11/X11GlobalKeys.h"
 #include "platform/log/Logger.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/accessibility/AtspiAccessibility.h"
+#include "platform/accessibility/atspi/AtspiAccessibility.h"
 
 #include <atspi/atspi.h>
 

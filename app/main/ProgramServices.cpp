@@ -1,4 +1,4 @@
-#include "app/dictation/ProgramServices.h"
+#include "app/main/ProgramServices.h"
 
 #include <QMetaObject>
 
@@ -89,6 +89,9 @@ OpenAIClientService::OpenAIClientService(OpenAIClient& client) : client_(client)
   };
   client_.reportUsage = [this](const APIRequestReport& report) {
     if (reportUsage) reportUsage(report);
+  };
+  client_.reportWait = [this](double seconds) {
+    if (reportWait) reportWait(seconds);
   };
 }
 

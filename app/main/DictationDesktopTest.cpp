@@ -16,14 +16,15 @@
 #include "app/audio/SpeechFixtures.h"
 #include "app/cloud/NetworkSession.h"
 #include "app/dictation/ControllerDoubles.h"
-#include "app/dictation/ProgramServices.h"
+#include "app/main/ProgramDictation.h"
+#include "app/main/ProgramServices.h"
 #include "app/shell/DesktopDeliveryRig.h"
 #include "app/shell/HotKeyController.h"
 #include "platform/defaults/MemorySettingsStore.h"
 #include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/input/KeyCodes.h"
-#include "platform/recognizer/PocketSphinxRecognizer.h"
+#include "platform/recognizer/pocketsphinx/PocketSphinxRecognizer.h"
 #include "platform/text/Unicode.h"
 #include "tests/desktop/DesktopSession.h"
 #include "tests/support/TestEnvironment.h"
@@ -94,8 +95,17 @@ TEST_F(DictationDesktopTest, TheRecordShortcutDictatesIntoTheEditorOnTheDevice) 
   RequestLog log(defaults);
   SpeechFileRecorder recorder(dir.path() / "speech.wav", dir.path());
   testing::FakeCloud cloud(scheduler);
-  AppModel model(AppModel::Services{defaults, keychain, scheduler, recorder, audio, history, usage, log, cloud,
-                                    onDevice, desktop});
+  AppModel model(AppModel::Services{.defaults = defaults,
+                                    .keychain = keychain,
+                                    .scheduler = scheduler,
+                                    .recorder = recorder,
+                                    .audio = audio,
+                                    .history = history,
+                                    .usage = usage,
+                                    .requestLog = log,
+                                    .cloud = cloud,
+                                    .onDevice = onDevice,
+                                    .desktop = desktop});
 
   HotKeyController hotKey(keys, scheduler, 1);
   hotKey.action = [&] { model.toggleDictation(); };
@@ -155,8 +165,17 @@ TEST_F(DictationDesktopTest, CloudAndHybridRoutesDictateThroughTheMockServices) 
     UsageStatistics usage(defaults, scheduler);
     RequestLog log(defaults);
     SpeechFileRecorder recorder(dir.path() / "speech.wav", dir.path());
-    AppModel model(AppModel::Services{defaults, keychain, scheduler, recorder, audio, history, usage, log, cloud,
-                                      onDevice, desktop});
+    AppModel model(AppModel::Services{.defaults = defaults,
+                                      .keychain = keychain,
+                                      .scheduler = scheduler,
+                                      .recorder = recorder,
+                                      .audio = audio,
+                                      .history = history,
+                                      .usage = usage,
+                                      .requestLog = log,
+                                      .cloud = cloud,
+                                      .onDevice = onDevice,
+                                      .desktop = desktop});
 
     // The service fails the first take (streamed, then plain): it stays pending.
     testing::MockReply failure;
@@ -193,22 +212,8 @@ TEST_F(DictationDesktopTest, TheProgramDictatesIntoTheEditor) {
   std::ofstream(paths::appConfigDir() / "settings.json")
       << R"({"transcriptionRoute": "local", "language": "en", "hasCompletedOnboarding": true})";
   QProcess program;
-  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  program.start(QStringLiteral(QUILLORY_PROGRAM), {});
-  ASSERT_TRUE(program.waitForStarted(5000));
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  ASSERT_TRUE(testing::waitUntil(
-      [&] { return bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 15));
-  editor.focus();
-  testing::pumpEvents(0.5);
-
-  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Option));
-  testing::pumpEvents(1.5);  // the take starts
-  QProcess play;
-  play.start("paplay", {QString::fromStdString((dir.path() / "speech.wav").string())});
-  ASSERT_TRUE(play.waitForFinished(20000)) << "paplay did not finish";
-  testing::pumpEvents(0.5);
-  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Option));
+  ASSERT_EQ(testing::startProgram(program), "");
+  ASSERT_EQ(testing::dictateThroughTheSoundServer(*this, dir.path() / "speech.wav"), "");
 
   EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(editor.text()).empty(); }, 40))
       << "nothing arrived in the editor";

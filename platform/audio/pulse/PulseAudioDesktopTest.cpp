@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "platform/audio/AudioFileWriter.h"
-#include "platform/audio/PulseAudioInput.h"
-#include "platform/audio/PulseAudioOutput.h"
+#include "platform/audio/pulse/PulseAudioInput.h"
+#include "platform/audio/pulse/PulseAudioOutput.h"
 #include "platform/files/PrivateTempDir.h"
 
 namespace quillory::audio {

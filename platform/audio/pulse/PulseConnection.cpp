@@ -1,4 +1,4 @@
-#include "platform/audio/PulseConnection.h"
+#include "platform/audio/pulse/PulseConnection.h"
 
 #include "platform/audio/AudioInput.h"
 

@@ -1,4 +1,4 @@
-#include "platform/audio/PulseAudioInput.h"
+#include "platform/audio/pulse/PulseAudioInput.h"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/PulseConnection.h"
+#include "platform/audio/pulse/PulseConnection.h"
 
 namespace quillory::audio {
 

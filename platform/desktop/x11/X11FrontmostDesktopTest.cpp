@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/desktop/X11Frontmost.h"
+#include "platform/desktop/x11/X11Frontmost.h"
 #include "tests/desktop/DesktopSession.h"
 
 // Last: Xlib's macros would clash with the headers above.
