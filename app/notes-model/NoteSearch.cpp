@@ -16,9 +16,9 @@ std::vector<std::string> searchTerms(std::string_view query) {
   return terms;
 }
 
-bool noteMatches(const Transcript& note, const std::vector<std::string>& terms) {
-  if (terms.empty()) return true;
-  const std::string haystack = text::foldedForSearch(note.title() + " " + note.text);
+std::string searchHaystack(const Transcript& note) { return text::foldedForSearch(note.title() + " " + note.text); }
+
+bool haystackMatches(const std::string& haystack, const std::vector<std::string>& terms) {
   for (const std::string& term : terms) {
     if (haystack.find(term) == std::string::npos) return false;
   }

@@ -13,8 +13,13 @@ namespace quillory {
 // empty pieces.
 std::vector<std::string> searchTerms(std::string_view query);
 
-// Whether the note's title, a space and its text, folded alike, contain every term; no terms
-// match every note.
-bool noteMatches(const Transcript& note, const std::vector<std::string>& terms);
+// What a note is searched in: its title, a space and its text, folded like the terms.
+std::string searchHaystack(const Transcript& note);
+
+// Whether the folded haystack contains every term; no terms match every note.
+bool haystackMatches(const std::string& haystack, const std::vector<std::string>& terms);
+inline bool noteMatches(const Transcript& note, const std::vector<std::string>& terms) {
+  return terms.empty() || haystackMatches(searchHaystack(note), terms);
+}
 
 }  // namespace quillory

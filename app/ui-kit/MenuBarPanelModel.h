@@ -1,12 +1,15 @@
 #pragma once
 // The menu-bar panel's state for one showing of its window: the search text, the row chosen
 // with the arrow keys and the row under the pointer, the eight newest notes (or the eight newest
-// that match), the empty-state line, the notices and the footer's route. Nothing is cached: the
-// list is rebuilt from the store whenever the query or the notes change. Main thread only.
+// that match), the empty-state line, the notices and the footer's route. The list is rebuilt from
+// the store's current notes whenever the query or the notes change; only the folded form of each
+// note's text is kept between keystrokes, and only while the note's text and title stay the same.
+// Main thread only.
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <unordered_map>
 #include <vector>
 
 #include "app/notes-model/HistoryStore.h"
@@ -83,7 +86,15 @@ class MenuBarPanelModel final : public QObject {
 
  private:
   const Transcript* find(const QString& id) const;
+  // The folded title and text of the note, made again when either changed.
+  const std::string& haystack(const Transcript& note) const;
 
+  struct Folded {
+    std::string text;
+    std::optional<std::string> customTitle;
+    std::string haystack;
+  };
+  mutable std::unordered_map<Uuid, Folded> folded_;
   HistoryStore& notes_;
   QPointer<DictationStatus> status_;
   QPointer<PanelHost> host_;

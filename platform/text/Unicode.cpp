@@ -21,11 +21,24 @@ std::string toUtf8(const icu::UnicodeString& text) {
   return out;
 }
 
+void appendUtf8(std::string& out, UChar32 c) {
+  uint8_t buffer[U8_MAX_LENGTH];
+  int32_t length = 0;
+  UBool error = false;
+  U8_APPEND(buffer, length, U8_MAX_LENGTH, c, error);
+  if (!error) out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+}
+
 // Calls `visit(byteEnd)` for the end of each grapheme cluster until it returns false.
 template <typename Visit>
 void forEachGraphemeEnd(std::string_view text, Visit visit) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  // Making a break iterator costs far more than using one: each thread keeps its own.
+  thread_local std::unique_ptr<icu::BreakIterator> iterator(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  icu::BreakIterator* it = iterator.get();
+  if (it == nullptr) return;
+  status = U_ZERO_ERROR;
   UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
   if (U_FAILURE(status)) {
     if (ut) utext_close(ut);
@@ -113,33 +126,41 @@ std::string toUpper(std::string_view text) { return toUtf8(fromUtf8(text).toUppe
 std::string caseFolded(std::string_view text) { return toUtf8(fromUtf8(text).foldCase()); }
 
 std::string foldedForSearch(std::string_view text) {
-  // Plain ASCII, by far the most common text, needs no decomposition.
-  bool ascii = true;
-  for (unsigned char c : text) {
-    if (c >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  if (ascii) {
-    std::string out(text);
-    for (char& c : out) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-  }
+  // ASCII is lowered in place; each other character is folded and decomposed on its own, and
+  // its combining marks dropped. Text is mostly ASCII, so ICU is asked only now and then.
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-  if (U_FAILURE(status)) return caseFolded(text);
-  const icu::UnicodeString decomposed = nfd->normalize(fromUtf8(text).foldCase(), status);
-  if (U_FAILURE(status)) return caseFolded(text);
-  icu::UnicodeString kept;
-  for (int32_t i = 0; i < decomposed.length();) {
-    const UChar32 c = decomposed.char32At(i);
-    if (u_charType(c) != U_NON_SPACING_MARK) kept.append(c);
-    i += U16_LENGTH(c);
+  std::string out;
+  out.reserve(text.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  icu::UnicodeString decomposed;
+  for (int32_t i = 0; i < length;) {
+    const uint8_t byte = bytes[i];
+    if (byte < 0x80) {
+      out.push_back(byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : static_cast<char>(byte));
+      ++i;
+      continue;
+    }
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) c = 0xFFFD;
+    const icu::UnicodeString folded = icu::UnicodeString(c).foldCase();
+    for (int32_t j = 0; j < folded.length();) {
+      const UChar32 f = folded.char32At(j);
+      j += U16_LENGTH(f);
+      if (U_SUCCESS(status) && nfd->getDecomposition(f, decomposed)) {
+        for (int32_t k = 0; k < decomposed.length();) {
+          const UChar32 d = decomposed.char32At(k);
+          k += U16_LENGTH(d);
+          if (u_charType(d) != U_NON_SPACING_MARK) appendUtf8(out, d);
+        }
+      } else if (u_charType(f) != U_NON_SPACING_MARK) {
+        appendUtf8(out, f);
+      }
+    }
   }
-  return toUtf8(kept);
+  return out;
 }
 
 std::string nfc(std::string_view text) {

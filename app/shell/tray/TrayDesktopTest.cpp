@@ -197,6 +197,7 @@ std::optional<Node> findUnder(AtspiAccessible* root, const std::function<bool(co
 std::optional<Node> findInApp(qint64 pid, const std::function<bool(const Node&)>& visit) {
   AtspiAccessible* desktop = atspi_get_desktop(0);
   std::optional<Node> found;
+  if (desktop == nullptr) return found;
   const int apps = atspi_accessible_get_child_count(desktop, nullptr);
   for (int i = 0; i < apps && !found; ++i) {
     AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
