@@ -228,6 +228,18 @@ void LocalModelStore::remove(const std::string& id) {
   parakeet_->unload();
 }
 
+void LocalModelStore::prepare(const std::string& id) {
+  const auto folder = modelFolder(id);
+  if (!folder || !isInstalled(id)) return;
+  if (isParakeet(id)) {
+    preparing_.submit([engine = parakeet_, folder = *folder](std::stop_token) { engine->load(folder); });
+  } else {
+    preparing_.submit([engine = whisper_, folder = *folder, base = downloadBase_](std::stop_token) {
+      engine->load(folder, base);
+    });
+  }
+}
+
 std::function<void()> LocalModelStore::transcribe(const fs::path& file, const std::string& id,
                                                   const std::string& language,
                                                   const std::optional<std::string>& prompt, double duration,

@@ -18,6 +18,7 @@
 #include "app/audio/LocalSpeechModel.h"
 #include "app/audio/MainThread.h"
 #include "app/audio/OnDeviceEngines.h"
+#include "platform/concurrency/WorkerPool.h"
 #include "platform/clock/Clock.h"
 
 namespace quillory {
@@ -59,6 +60,9 @@ class LocalModelStore : public QObject {
                                    const std::string& language, const std::optional<std::string>& prompt,
                                    double duration, std::function<void(Transcribed)> done);
 
+  // Loads the installed model's engine on the store's worker, ahead of its first transcription.
+  void prepare(const std::string& id);
+
   WhisperEngine& whisperEngine() { return *whisper_; }
   ParakeetEngine& parakeetEngine() { return *parakeet_; }
 
@@ -86,6 +90,7 @@ class LocalModelStore : public QObject {
   std::int64_t totalBytes_ = 0;
   std::map<std::string, std::shared_ptr<Job>> jobs_;
   std::uint64_t nextGeneration_ = 1;
+  WorkerPool preparing_{"model-prepare"};  // last: its work ends before the engines go
 };
 
 // The failure after two Whisper attempts that both left seconds blank.

@@ -238,7 +238,12 @@ TEST_F(ModelStoreTest, ParakeetDownloadEstimatesProgressFromTheDisk) {
   EXPECT_TRUE(store.failures().empty());
   EXPECT_TRUE(LocalModelStore::hasCompiledModel(dir.path() / "Models/parakeet/parakeet-tdt-0.6b-v3"));
   EXPECT_TRUE(store.isInstalled(row.id));  // without a catalogue row
+  const int verified = parakeet->loads;  // the download's check loaded one set, not kept
+  store.prepare(row.id);
+  ASSERT_TRUE(work.runUntil([&] { return parakeet->loads == verified + 1; }));
   EXPECT_EQ(std::get<std::string>(transcribe(row.id)), "parakeet text");
+  EXPECT_EQ(parakeet->loads, verified + 1);  // the take used the set loaded ahead
+  store.prepare("openai_whisper-tiny");        // not installed: nothing
 }
 
 TEST_F(ModelStoreTest, TranscriptionNeedsTheModelOnDisk) {

@@ -20,6 +20,9 @@ std::variant<std::shared_ptr<ParakeetRecognizer>, AudioError> ParakeetEngine::ma
 }
 
 std::variant<std::shared_ptr<ParakeetRecognizer>, AudioError> ParakeetEngine::load(const std::filesystem::path& folder) {
+  // One load at a time: a transcription that arrives while a load of its folder runs takes the
+  // loaded set instead of building a second one.
+  std::lock_guard loading(loading_);
   {
     std::lock_guard lock(mutex_);
     if (manager_ && loadedFolder_ == folder) return manager_;
@@ -79,6 +82,7 @@ std::variant<std::shared_ptr<WhisperPipeline>, AudioError> WhisperEngine::makePi
 
 std::variant<std::shared_ptr<WhisperPipeline>, AudioError> WhisperEngine::load(
     const std::filesystem::path& folder, const std::filesystem::path& downloadBase) {
+  std::lock_guard loading(loading_);
   {
     std::lock_guard lock(mutex_);
     if (pipeline_ && loadedFolder_ == folder) return pipeline_;

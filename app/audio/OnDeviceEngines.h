@@ -1,7 +1,7 @@
 #pragma once
 // The two engine wrappers: each keeps one loaded model set between dictations and loads another
-// only when a different model folder is asked for. Calls are serialised; they block and run off
-// the main thread.
+// only when a different model folder is asked for; loads run one at a time. Calls block and run
+// off the main thread.
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -35,6 +35,7 @@ class ParakeetEngine {
 
  private:
   std::shared_ptr<ParakeetPackage> package_;
+  std::mutex loading_;
   mutable std::mutex mutex_;
   std::shared_ptr<ParakeetRecognizer> manager_;
   std::optional<std::filesystem::path> loadedFolder_;
@@ -65,6 +66,7 @@ class WhisperEngine {
 
  private:
   std::shared_ptr<WhisperPackage> package_;
+  std::mutex loading_;
   mutable std::mutex mutex_;
   std::shared_ptr<WhisperPipeline> pipeline_;
   std::optional<std::filesystem::path> loadedFolder_;

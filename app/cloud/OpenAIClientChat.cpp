@@ -127,7 +127,7 @@ std::unique_ptr<CloudOperation> OpenAIClient::streamChat(APITarget target, std::
   auto accumulated = std::make_shared<std::string>();
   auto client = *this;
 
-  // Step 8: a failure before any text falls back to one request without streaming, after the
+  // A failure before any text falls back to one request without streaming, after the
   // wait the service asked for; after text it ends the stream. Cancellation never gets here: a
   // dropped operation calls nothing.
   auto fallBack = [=] {

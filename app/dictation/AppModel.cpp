@@ -14,8 +14,13 @@
 namespace quillory {
 
 AppModel::AppModel(Services services, QObject* parent)
-    : ShellModel(parent), x_(std::move(services)), settings_(x_.defaults, x_.keychain, x_.scheduler, x_.background) {
-  canPasteIntoOtherApps_ = x_.desktop.isTrusted();
+    : ShellModel(parent),
+      x_(std::move(services)),
+      settings_(x_.defaults, x_.keychain, x_.scheduler, x_.background),
+      permissions_(x_.desktop, settings_, x_.loginItem, x_.onboarding),
+      plans_(x_.history, x_.cloud, x_.scheduler, settings_, [this] { return cleanupTarget(); }),
+      notes_(x_.history, x_.audio, x_.cloud, x_.scheduler, settings_, [this] { return cleanupTarget(); },
+             [this] { return destination_.bundleIdentifier; }) {
   destination_ = DictationDestination::unknown();
   settings_.setCloudSync(x_.cloudSync);
   connect(&settings_, &SettingsModel::settingsChanged, this, &AppModel::settingsChanged);
@@ -25,12 +30,15 @@ AppModel::AppModel(Services services, QObject* parent)
   connect(&settings_, &SettingsModel::paletteShortcutChanged, this, &ShellModel::paletteShortcutChanged);
   connect(&settings_, &SettingsModel::uiLanguageChanged, this, &ShellModel::statusChanged);
   connect(&settings_, &SettingsModel::transportChanged, this, [this] { streamingWorks_ = true; });
-  connect(&settings_, &SettingsModel::keepAudioTurnedOff, this, &AppModel::discardStoredAudio);
-  isOnboardingPresented_ = !s_.hasCompletedOnboarding;
-  if (x_.loginItem != nullptr) {
-    launchAtLogin_ = x_.loginItem->isEnabled();
-    launchAtLoginNeedsApproval_ = x_.loginItem->requiresApproval();
-  }
+  connect(&settings_, &SettingsModel::keepAudioTurnedOff, &notes_, &NotesModel::discardStoredAudio);
+  connect(&notes_, &NotesModel::cleaningChanged, this, &AppModel::storesChanged);
+  connect(&notes_, &NotesModel::failed, this, [this](const std::string& message) { setPhase(Phase::failure(message)); });
+  connect(&permissions_, &PermissionsModel::canPasteIntoOtherAppsChanged, this,
+          &ShellModel::canPasteIntoOtherAppsChanged);
+  connect(&permissions_, &PermissionsModel::canPasteIntoOtherAppsChanged, this, &ShellModel::statusChanged);
+  connect(&permissions_, &PermissionsModel::loginItemChanged, this, &AppModel::settingsChanged);
+  connect(&permissions_, &PermissionsModel::onboardingChanged, this, &AppModel::onboardingChanged);
+  connect(&plans_, &PlansModel::plansChanged, this, &AppModel::plansChanged);
 
   installHooks();
   if (x_.cloudAccount != nullptr) {
@@ -60,8 +68,6 @@ AppModel::~AppModel() {
   x_.cloud.reportConfidence = nullptr;
   x_.cloud.reportUsage = nullptr;
   x_.cloud.reportWait = nullptr;
-  x_.history.onDeleted = nullptr;
-  x_.history.onLocalChange = nullptr;
   if (auto run = std::move(activeTranscriptionTask_)) run->detach();
 }
 
@@ -81,19 +87,6 @@ void AppModel::installHooks() {
     if (!alive.lock()) return;
     serviceWaitEnds_ = x_.scheduler.now() + std::chrono::duration_cast<SteadyTime::duration>(Seconds(seconds));
     showServiceWait();
-  };
-  x_.history.onDeleted = [this, alive](const std::vector<Transcript>& notes) {
-    if (!alive.lock()) return;
-    bool removed = false;
-    for (const auto& note : notes) {
-      for (const auto& name : note.audioFiles) {
-        if (auto file = x_.audio.keptFile(name)) {
-          std::error_code ignored;
-          removed = std::filesystem::remove(*file, ignored) || removed;
-        }
-      }
-    }
-    if (removed) x_.audio.invalidateSize();
   };
   // A change inside any owned store is a change of the model for the views.
   connect(&x_.history, &HistoryStore::itemsChanged, this, &AppModel::storesChanged);
@@ -159,20 +152,9 @@ void AppModel::scheduleIdleReset() {
   });
 }
 
-void AppModel::setCanPasteIntoOtherApps(bool value) {
-  if (canPasteIntoOtherApps_ == value) return;
-  canPasteIntoOtherApps_ = value;
-  emit canPasteIntoOtherAppsChanged();
-  emit statusChanged();
-}
-
 bool AppModel::isRecording() const { return x_.recorder.isRecording(); }
 
-std::optional<std::string> AppModel::latestNoteText() const {
-  const auto& items = x_.history.items();
-  if (items.empty()) return std::nullopt;
-  return items.front().text;
-}
+std::optional<std::string> AppModel::latestNoteText() const { return notes_.latestNoteText(); }
 
 void AppModel::noteFrontmostApp(const RunningApplication& app) {
   if (app.identifier == x_.desktop.ownIdentifier() || !app.regular) return;

@@ -16,6 +16,9 @@
 
 #include "app/audio/AudioStore.h"
 #include "app/dictation/AppSettings.h"
+#include "app/dictation/NotesModel.h"
+#include "app/dictation/PermissionsModel.h"
+#include "app/dictation/PlansModel.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/dictation/DictationPorts.h"
 #include "app/notes-model/DictationDestination.h"
@@ -144,9 +147,9 @@ class AppModel final : public ShellModel {
   bool paletteCopyFallback() const { return paletteCopyFallback_; }
   const std::string& usedModel() const { return usedModel_; }
   bool streamingWorks() const { return streamingWorks_; }
-  int onboardingStepIndex() const { return onboardingStepIndex_; }
-  std::optional<std::string> launchAtLoginError() const { return launchAtLoginError_; }
-  bool launchAtLoginNeedsApproval() const { return launchAtLoginNeedsApproval_; }
+  int onboardingStepIndex() const { return permissions_.onboardingStepIndex(); }
+  std::optional<std::string> launchAtLoginError() const { return permissions_.launchAtLoginError(); }
+  bool launchAtLoginNeedsApproval() const { return permissions_.launchAtLoginNeedsApproval(); }
 
   // --- settings (SettingsModel)
   SettingsModel& settingsModel() { return settings_; }
@@ -208,19 +211,20 @@ class AppModel final : public ShellModel {
   void setPaletteOrigin(std::optional<ScreenPoint> value);
   void setShortcut(ShortcutChoice value) { settings_.setShortcut(value); }
   void setPushToTalkMode(PushToTalkMode value) { settings_.setPushToTalkMode(value); }
-  bool launchAtLogin() const { return launchAtLogin_; }
-  void setLaunchAtLogin(bool value);
-  void discardStoredAudio();
+  bool launchAtLogin() const { return permissions_.launchAtLogin(); }
+  void setLaunchAtLogin(bool value) { permissions_.setLaunchAtLogin(value); }
+  void discardStoredAudio() { notes_.discardStoredAudio(); }
   void setPasteOnly(const std::set<std::string>& identifiers) { settings_.setPasteOnly(identifiers); }
-  // --- permissions, login item, first run
-  bool needsAccessibility() const;
-  void refreshAccessibilityTrust();
-  void refreshLaunchAtLogin();
-  void showOnboarding();
-  void finishOnboarding();
-  void setOnboardingStepIndex(int index);
-  bool onboardingDidPromptAccessibility() const { return onboardingDidPromptAccessibility_; }
-  void setOnboardingDidPromptAccessibility(bool value);
+  // --- permissions, login item, first run (PermissionsModel)
+  PermissionsModel& permissionsModel() { return permissions_; }
+  bool needsAccessibility() const { return permissions_.needsAccessibility(); }
+  void refreshAccessibilityTrust() { permissions_.refreshAccessibilityTrust(); }
+  void refreshLaunchAtLogin() { permissions_.refreshLaunchAtLogin(); }
+  void showOnboarding() { permissions_.showOnboarding(); }
+  void finishOnboarding() { permissions_.finishOnboarding(); }
+  void setOnboardingStepIndex(int index) { permissions_.setOnboardingStepIndex(index); }
+  bool onboardingDidPromptAccessibility() const { return permissions_.onboardingDidPromptAccessibility(); }
+  void setOnboardingDidPromptAccessibility(bool value) { permissions_.setOnboardingDidPromptAccessibility(value); }
 
   // --- settings sync
   SyncedSettings syncedSettingsSnapshot() const;
@@ -273,18 +277,20 @@ class AppModel final : public ShellModel {
   void startPaletteAction(const TextAction& action, const Uuid& noteId,
                           const std::optional<std::string>& bundleIdentifier);
 
-  // --- note edits
-  void applyCorrection(const Transcript& note, const std::string& corrected);
-  void learnVocabulary(const std::string& oldText, const std::string& corrected);
-  std::vector<std::string> vocabularyEntries() const;
-  void forgetRecentlyLearned();
-  // Keeps the recently learned words in the vocabulary and forgets only that they are new.
-  void clearRecentlyLearned() { recentlyLearned_.clear(); }
-  void setNoteTitle(const Transcript& note, const std::string& title);
-  void applyAction(const TextAction& action, const Transcript& note);
-  void revertToDictation(const Transcript& note);
-  const std::vector<std::string>& recentlyLearned() const { return recentlyLearned_; }
-  const std::set<Uuid>& cleaning() const { return cleaning_; }
+  // --- note edits (NotesModel)
+  NotesModel& notesModel() { return notes_; }
+  void applyCorrection(const Transcript& note, const std::string& corrected) { notes_.applyCorrection(note, corrected); }
+  void learnVocabulary(const std::string& oldText, const std::string& corrected) {
+    notes_.learnVocabulary(oldText, corrected);
+  }
+  std::vector<std::string> vocabularyEntries() const { return notes_.vocabularyEntries(); }
+  void forgetRecentlyLearned() { notes_.forgetRecentlyLearned(); }
+  void clearRecentlyLearned() { notes_.clearRecentlyLearned(); }
+  void setNoteTitle(const Transcript& note, const std::string& title) { notes_.setNoteTitle(note, title); }
+  void applyAction(const TextAction& action, const Transcript& note) { notes_.applyAction(action, note); }
+  void revertToDictation(const Transcript& note) { notes_.revertToDictation(note); }
+  const std::vector<std::string>& recentlyLearned() const { return notes_.recentlyLearned(); }
+  const std::set<Uuid>& cleaning() const { return notes_.cleaning(); }
 
   // --- action lists
   std::vector<TextAction> defaultActionChoices() const { return settings_.defaultActionChoices(); }
@@ -306,13 +312,13 @@ class AppModel final : public ShellModel {
   // --- ShellModel
   ShortcutChoice shortcut() const override { return s_.shortcut; }
   PushToTalkMode pushToTalkMode() const override { return s_.pushToTalkMode; }
-  bool canPasteIntoOtherApps() const override { return canPasteIntoOtherApps_; }
-  void setCanPasteIntoOtherApps(bool value) override;
+  bool canPasteIntoOtherApps() const override { return permissions_.canPasteIntoOtherApps(); }
+  void setCanPasteIntoOtherApps(bool value) override { permissions_.setCanPasteIntoOtherApps(value); }
   bool paletteShortcutEnabled() const override { return s_.paletteShortcutEnabled; }
   ShortcutChoice paletteShortcut() const override { return s_.paletteShortcut; }
   bool isCapturing() const override { return isCapturing_; }
   bool isRecording() const override;
-  bool isOnboardingPresented() const override { return isOnboardingPresented_; }
+  bool isOnboardingPresented() const override { return permissions_.isOnboardingPresented(); }
   bool restoreClipboard() const override { return s_.restoreClipboard; }
   std::optional<Insertion> lastInsertion() const override { return lastInsertion_; }
   void setLastInsertion(std::optional<Insertion> insertion) override;
@@ -429,8 +435,7 @@ class AppModel final : public ShellModel {
   Services x_;
   SettingsModel settings_;
   const AppSettings& s_ = settings_.values();
-  bool launchAtLogin_ = false;
-  bool isApplyingLoginItem_ = false;
+  PermissionsModel permissions_;
 
   Phase phase_;
   std::string liveStatus_;
@@ -438,9 +443,6 @@ class AppModel final : public ShellModel {
   bool liveTextIsPlaceholder_ = false;
   std::optional<double> lastTranscriptionConfidence_;
   std::optional<SteadyTime> serviceWaitEnds_;
-  bool launchAtLoginNeedsApproval_ = false;
-  std::optional<std::string> launchAtLoginError_;
-  bool canPasteIntoOtherApps_ = false;
   bool isCapturing_ = false;
   std::optional<Uuid> continuing_;
   std::optional<AudioStore::Pending::Purpose> capturePurpose_;
@@ -451,15 +453,9 @@ class AppModel final : public ShellModel {
   std::optional<FieldChange> lastPasteCheck_;
   bool pasteDropped_ = false;
   bool paletteCopyFallback_ = false;
-  bool isOnboardingPresented_ = true;
-  int onboardingStepIndex_ = 0;
-  bool onboardingDidPromptAccessibility_ = false;
   std::optional<DictationDestination> lastExternalApp_;
 
   bool didCorrectPlan_ = false;
-  std::vector<std::string> recentlyLearned_;
-  std::set<Uuid> cleaning_;
-  std::map<Uuid, std::unique_ptr<CloudOperation>> rewrites_;
   std::deque<std::function<void()>> palettePicks_;
   bool paletteBusy_ = false;
   std::unique_ptr<CloudOperation> paletteRequest_;
@@ -515,39 +511,33 @@ class AppModel final : public ShellModel {
   std::shared_ptr<LiveAudioStream> liveAudioContinuation_;
   std::optional<LiveResult> liveResult_;
 
-  // --- to-do plans
+  // --- to-do plans (PlansModel)
  public:
-  // Notes whose plan request runs; the last failure of a note's request; the text of a spoken
-  // correction that could not be applied. Each change is told by plansChanged.
-  const std::set<Uuid>& planning() const { return planning_; }
-  const std::map<Uuid, std::string>& planErrors() const { return planErrors_; }
-  const std::map<Uuid, std::string>& planDrafts() const { return planDrafts_; }
-  // The to-do section has taken the note's unapplied correction.
-  void removePlanDraft(const Uuid& noteId);
-  // A correction typed or spoken by the user; `done` is told whether the plan was updated.
-  void planTodos(const Transcript& note, const std::string& instruction, std::function<void(bool)> done = nullptr);
-  // A first plan, or the plan remade for a grown note or changed options (kept as the default).
-  void replan(const Transcript& note, PlanOptions options);
-  // One request per note at a time; the reply is applied to the note as stored when it arrives.
+  PlansModel& plansModel() { return plans_; }
+  const std::set<Uuid>& planning() const { return plans_.planning(); }
+  const std::map<Uuid, std::string>& planErrors() const { return plans_.planErrors(); }
+  const std::map<Uuid, std::string>& planDrafts() const { return plans_.planDrafts(); }
+  void removePlanDraft(const Uuid& noteId) { plans_.removePlanDraft(noteId); }
+  void planTodos(const Transcript& note, const std::string& instruction, std::function<void(bool)> done = nullptr) {
+    plans_.planTodos(note, instruction, std::move(done));
+  }
+  void replan(const Transcript& note, PlanOptions options) { plans_.replan(note, options); }
   void requestPlan(const Transcript& note, PlanOptions options, std::optional<std::string> instruction,
-                   std::function<void(bool)> done = nullptr);
-  void togglePlanItem(const Uuid& noteId, const Uuid& itemId);
-  void undoPlanChange(const Uuid& noteId);
-  void removeTodos(const Uuid& noteId);
+                   std::function<void(bool)> done = nullptr) {
+    plans_.requestPlan(note, options, std::move(instruction), std::move(done));
+  }
+  void togglePlanItem(const Uuid& noteId, const Uuid& itemId) { plans_.togglePlanItem(noteId, itemId); }
+  void undoPlanChange(const Uuid& noteId) { plans_.undoPlanChange(noteId); }
+  void removeTodos(const Uuid& noteId) { plans_.removeTodos(noteId); }
 
  signals:
   void plansChanged();
 
  private:
-  static constexpr std::size_t kPlanHistoryLimit = 20;
   // The end of a take spoken to correct a note's plan, in place of clean-up and delivery.
   void finishPlanCorrection(const std::string& text, const AudioStore::Pending& take);
-  bool applyPlanReply(const Uuid& noteId, const Outcome<std::string>& outcome, const PlanOptions& options,
-                      const std::optional<std::string>& instruction);
-  std::set<Uuid> planning_;
-  std::map<Uuid, std::string> planErrors_;
-  std::map<Uuid, std::string> planDrafts_;
-  std::map<Uuid, std::unique_ptr<CloudOperation>> planRequests_;
+  PlansModel plans_;
+  NotesModel notes_;
 };
 
 }  // namespace quillory

@@ -32,7 +32,7 @@ void AppModel::setPaletteCopyFallback(bool value) {
 }
 
 bool AppModel::shouldActivateTargetApp(const std::optional<Uuid>& noteId) const {
-  return s_.autoPaste && canPasteIntoOtherApps_ && !asksFirst() &&
+  return s_.autoPaste && canPasteIntoOtherApps() && !asksFirst() &&
          (!noteId || !x_.history.find(*noteId));
 }
 
@@ -61,10 +61,10 @@ Transcript AppModel::deliverDictation(const std::string& text, const std::option
   Transcript note = Transcript::make(text, now, take.duration, usedModel_, latency, raw);
   if (auto kept = keepTake(take, note.id)) note.audioFiles.push_back(*kept);
   setCanPasteIntoOtherApps(x_.desktop.isTrusted());
-  const bool askFirst = s_.autoPaste && canPasteIntoOtherApps_ && asksFirst();
+  const bool askFirst = s_.autoPaste && canPasteIntoOtherApps() && asksFirst();
   // When the target application could not be brought back, the text is not pasted into whatever
   // else has the focus: it stays on the clipboard.
-  const bool paste = s_.autoPaste && canPasteIntoOtherApps_ && !askFirst && targetReached;
+  const bool paste = s_.autoPaste && canPasteIntoOtherApps() && !askFirst && targetReached;
   if (destination_.bundleIdentifier) {
     note.delivery = Transcript::Delivery{destination_.appName, destination_.bundleIdentifier,
                                          paste ? Transcript::Delivery::Result::pasted
@@ -186,7 +186,7 @@ void AppModel::undoLastInsertion() {
 }
 
 void AppModel::sendNoteToLastApp(const Transcript& note) {
-  if (!lastExternalApp_ || !canPasteIntoOtherApps_) {
+  if (!lastExternalApp_ || !canPasteIntoOtherApps()) {
     copyToClipboard(note.text);
     setPaletteCopyFallback(true);
     setPhase(Phase::success());
@@ -253,7 +253,7 @@ void AppModel::offerPalette(const Transcript& note, const std::string& text) {
 
 void AppModel::pasteNoteIfAbandoned(const Uuid& noteId) {
   // The palette asked first and was closed without a pick: the note goes in as it stands.
-  if (!asksFirst() || lastInsertion_ || !s_.autoPaste || !canPasteIntoOtherApps_) {
+  if (!asksFirst() || lastInsertion_ || !s_.autoPaste || !canPasteIntoOtherApps()) {
     return;
   }
   const auto note = x_.history.find(noteId);

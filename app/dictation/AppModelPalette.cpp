@@ -114,7 +114,7 @@ void AppModel::applyPaletteAction(const TextAction& action, const Uuid& noteId,
       };
       if (!lastInsertion_) {
         // Not into whatever else has the focus when the application could not be brought back.
-        if (s_.autoPaste && canPasteIntoOtherApps_ && reached) {
+        if (s_.autoPaste && canPasteIntoOtherApps() && reached) {
           pasteWithRestore(text);
           setLastInsertion(Insertion{text, bundleIdentifier, x_.scheduler.wallNow()});
           setPaletteCopyFallback(false);

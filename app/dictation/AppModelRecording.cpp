@@ -130,6 +130,11 @@ void AppModel::startRecording(std::optional<Transcript> note, std::optional<Audi
     return;
   }
   captureSelectedText();
+  // The chosen on-device model loads while the take runs, so that its transcription finds it ready.
+  if (s_.transcriptionRoute != TranscriptionRoute::cloud && s_.localModelID != kSystemRecognizerID &&
+      x_.onDevice.isInstalled(s_.localModelID)) {
+    x_.onDevice.prepareModel(s_.localModelID);
+  }
   recordingCaret_ = continuing_ ? std::nullopt : x_.desktop.caretRect();
   if (x_.feedback != nullptr) x_.feedback->started();
   setPhase(Phase::recording());

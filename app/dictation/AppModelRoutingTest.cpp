@@ -21,8 +21,11 @@ TEST_F(Routing, OnTheDeviceTheSystemRecogniserStandsInForAModelThatIsNotDownload
   EXPECT_EQ(usage->snapshot().localTranscriptions, 1);
   EXPECT_TRUE(cloud.calls.empty());
 
+  EXPECT_TRUE(onDevice.prepared.empty());  // nothing to load ahead
+
   onDevice.installed.insert("whisper-small");
   dictate();
+  EXPECT_EQ(onDevice.prepared, std::vector<std::string>{"whisper-small"});  // loaded while recording
   EXPECT_EQ(onDevice.modelCalls, 1);
   EXPECT_EQ(onDevice.languages.back(), "auto");  // two languages: the model detects
   EXPECT_EQ(history->items().front().model, "whisper-small");
@@ -58,6 +61,7 @@ TEST_F(Routing, HybridFallsBackToTheCloudButNotAfterTheUserCancelled) {
   dictate();
   EXPECT_EQ(history->items().front().text, "from the cloud");
   EXPECT_EQ(history->items().front().model, "gpt-4o-mini-transcribe");
+  EXPECT_TRUE(onDevice.prepared.empty());  // the built-in recogniser needs no loading
 
   // Cancelled while the device works (an engine that reports its cancellation as a failure):
   // the take's audio must not go on to the cloud.

@@ -15,7 +15,7 @@ TEST_F(Settings, AFreshInstallationHasTheDefaults) {
   EXPECT_TRUE(model().isOnboardingPresented());
   EXPECT_EQ(s.model, TranscriptionModel::fast);
   EXPECT_EQ(s.baseURL, "https://api.openai.com/v1");
-  EXPECT_EQ(s.shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::option, 49}));
+  EXPECT_EQ(s.shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::control | ShortcutChoice::Modifiers::option, 49}));
   EXPECT_EQ(s.paletteShortcut, (ShortcutChoice{ShortcutChoice::Modifiers::option, 1}));
   EXPECT_EQ(s.transcriptionRoute, TranscriptionRoute::cloud);
   EXPECT_EQ(s.localModelID, "apple");
@@ -62,7 +62,7 @@ TEST_F(Settings, OlderAndDamagedValuesAreReadAsTheirDefaultsOrTakenOver) {
   defaults.remove("shortcutKeyCode");
   defaults.set("shortcutModifier", std::string("command"));
   defaults.set("shortcutKey", std::string("q"));
-  EXPECT_EQ(AppSettings::load(defaults).shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::option, 49}));
+  EXPECT_EQ(AppSettings::load(defaults).shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::control | ShortcutChoice::Modifiers::option, 49}));
 }
 
 TEST_F(Settings, ShortcutsAreWrittenInBothFormsWhereTheOlderCanSayIt) {

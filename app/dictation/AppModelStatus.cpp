@@ -29,11 +29,11 @@ std::string AppModel::statusDetail() const {
   if (didExtendNote_) return localized("Added to your note");
   if (pasteDropped_) return localizedQ("%1 didn't take the paste — copied, press ⌘V").arg(app).toStdString();
   if (paletteCopyFallback_) return localized("Copied — press ⌘V");
-  if (lastPasteCheck_ == FieldChange::Landed && s_.autoPaste && canPasteIntoOtherApps_) {
+  if (lastPasteCheck_ == FieldChange::Landed && s_.autoPaste && canPasteIntoOtherApps()) {
     return localizedQ("Inserted into %1").arg(app).toStdString();
   }
   if (!s_.autoPaste) return localized("Copied to the clipboard");
-  if (!canPasteIntoOtherApps_) return localized("Copied — allow Accessibility to paste");
+  if (!canPasteIntoOtherApps()) return localized("Copied — allow Accessibility to paste");
   if (asksFirst() && !lastInsertion_) return localized("Choose a rewrite");
   if (s_.restoreClipboard) return localized("Pasted — clipboard kept");
   return localized("Pasted into the active app");

@@ -11,12 +11,7 @@ SyncedSettings AppModel::syncedSettingsSnapshot() const { return settings_.synce
 void AppModel::connectCloudSync() {
   if (x_.cloudSync == nullptr) return;
   std::weak_ptr<bool> alive = alive_;
-  x_.history.onLocalChange = [this, alive](const SyncedHistory& notes) {
-    if (alive.lock()) x_.cloudSync->pushHistory(notes);
-  };
-  x_.cloudSync->onHistory = [this, alive](const SyncedHistory& remote) {
-    if (alive.lock()) x_.history.merge(remote);
-  };
+  notes_.connectSync(*x_.cloudSync);
   x_.cloudSync->onSettings = [this, alive](const SyncedSettings& remote) {
     if (alive.lock()) applySyncedSettings(remote);
   };

@@ -71,7 +71,9 @@ struct AppSettings {
   bool paletteShortcutEnabled = false;
   ShortcutChoice paletteShortcut{ShortcutChoice::Modifiers::option, 1};
   std::optional<std::pair<double, double>> paletteOrigin;
-  ShortcutChoice shortcut{ShortcutChoice::Modifiers::option, 49};
+  // Ctrl+Alt+Space: Alt+Space opens the window menu on GNOME, Xfce and Openbox and KRunner on
+  // KDE Plasma; none of them binds Ctrl+Alt+Space.
+  ShortcutChoice shortcut{ShortcutChoice::Modifiers::control | ShortcutChoice::Modifiers::option, 49};
   PushToTalkMode pushToTalkMode = PushToTalkMode::tapToToggle;
 
   // Reads every setting; an absent, mistyped or undecodable value gives its default.

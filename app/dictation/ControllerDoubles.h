@@ -145,6 +145,7 @@ class FakeOnDevice final : public OnDeviceEngines {
   bool ignoresCancellation = false;
   std::set<std::string> installed;
   std::vector<std::string> languages;  // every language asked for
+  std::vector<std::string> prepared;   // every model loaded ahead
   int systemCalls = 0;
   int modelCalls = 0;
   int cancels = 0;
@@ -165,6 +166,7 @@ class FakeOnDevice final : public OnDeviceEngines {
     return answer(systemAnswer, std::move(done));
   }
   bool isInstalled(const std::string& id) const override { return installed.count(id) > 0; }
+  void prepareModel(const std::string& id) override { prepared.push_back(id); }
   std::optional<std::string> modelTitle(const std::string& id) const override {
     if (id == "whisper-small") return "Whisper Small";
     return std::nullopt;

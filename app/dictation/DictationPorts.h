@@ -36,6 +36,11 @@ struct Failure {
 template <typename T>
 using Result = std::variant<T, Failure>;
 
+inline Failure failureOf(const ServiceError& error) {
+  if (error.isCancellation()) return Failure::cancellation();
+  return Failure{error.description()};
+}
+
 // The microphone recorder.
 class DictationRecorder {
  public:
@@ -76,6 +81,8 @@ class OnDeviceEngines {
   virtual Cancel transcribeWithModel(const std::filesystem::path& file, const std::string& modelId,
                                      const std::string& language, const std::optional<std::string>& prompt,
                                      double duration, Done done) = 0;
+  // Loads an installed model in the background so that the take's transcription finds it ready.
+  virtual void prepareModel(const std::string& modelId) = 0;
 };
 
 // The OpenAI-compatible cloud client (OpenAIClient in the program).

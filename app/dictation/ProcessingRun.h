@@ -77,9 +77,4 @@ std::function<void(Result<T>)> awaitStep(const std::shared_ptr<AppModel::Run>& r
   };
 }
 
-inline Failure failureOf(const ServiceError& error) {
-  if (error.isCancellation()) return Failure::cancellation();
-  return Failure{error.description()};
-}
-
 }  // namespace quillory

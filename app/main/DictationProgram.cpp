@@ -148,6 +148,13 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
   });
 }
 
+std::vector<DictationProgram::KeptAside> DictationProgram::filesKeptAside() const {
+  std::vector<KeptAside> files;
+  if (auto path = parts_->defaults.keptAsidePath()) files.push_back({"settings", *path});
+  if (auto path = parts_->history.keptAsidePath()) files.push_back({"notes", *path});
+  return files;
+}
+
 AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }
 HistoryStore& DictationProgram::history() { return parts_->history; }
 

@@ -3,7 +3,9 @@
 // file, the keychain, the notes, usage and request stores, the recorder on the default
 // microphone, the system recogniser, the model store, the cloud client, the shell's delivery
 // code, and the model itself.
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/dictation/AppModel.h"
@@ -28,6 +30,13 @@ class DictationProgram {
   AppModel& model() { return *model_; }
   AudioRecorder& recorder();
   HistoryStore& history();
+  // The settings and notes files that could not be read at start and were moved aside: what
+  // they were, and where they are now.
+  struct KeptAside {
+    std::string what;
+    std::filesystem::path path;
+  };
+  std::vector<KeptAside> filesKeptAside() const;
 
  private:
   struct Parts;

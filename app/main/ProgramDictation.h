@@ -31,13 +31,13 @@ inline std::string startProgram(QProcess& program) {
 inline std::string dictateThroughTheSoundServer(DesktopDeliveryRig& rig, const std::filesystem::path& take) {
   rig.editor.focus();
   pumpEvents(0.5);
-  if (!rig.keys.postKey(keys::kSpace, keys::Option)) return "the record shortcut could not be pressed";
+  if (!rig.keys.postKey(keys::kSpace, keys::Control | keys::Option)) return "the record shortcut could not be pressed";
   pumpEvents(1.5);  // the take starts
   QProcess play;
   play.start("paplay", {QString::fromStdString(take.string())});
   if (!play.waitForFinished(20000)) return "paplay did not finish";
   pumpEvents(0.5);
-  if (!rig.keys.postKey(keys::kSpace, keys::Option)) return "the record shortcut could not be pressed again";
+  if (!rig.keys.postKey(keys::kSpace, keys::Control | keys::Option)) return "the record shortcut could not be pressed again";
   return {};
 }
 

@@ -68,6 +68,10 @@ std::optional<std::string> DeviceRecognizers::modelTitle(const std::string& mode
   return std::nullopt;
 }
 
+void DeviceRecognizers::prepareModel(const std::string& modelId) {
+  if (models_ != nullptr) models_->prepare(modelId);
+}
+
 OnDeviceEngines::Cancel DeviceRecognizers::transcribeWithModel(const std::filesystem::path& file,
                                                                const std::string& modelId, const std::string& language,
                                                                const std::optional<std::string>& prompt,

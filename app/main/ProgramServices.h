@@ -46,6 +46,7 @@ class DeviceRecognizers final : public OnDeviceEngines {
   Cancel transcribeWithModel(const std::filesystem::path& file, const std::string& modelId,
                              const std::string& language, const std::optional<std::string>& prompt, double duration,
                              Done done) override;
+  void prepareModel(const std::string& modelId) override;
 
  private:
   LocalTranscriber& system_;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/i18n/InterfaceLanguage.h"
+#include "app/i18n/Localized.h"
 #include "app/main/DictationProgram.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MenuBarScene.h"
@@ -17,11 +18,13 @@
 #include "app/shell/SystemShortcutService.h"
 #include "app/shell/tray/AppModelPanelHost.h"
 #include "app/shell/tray/AppModelStatus.h"
+#include "app/shell/ProgramNotices.h"
 #include "app/shell/tray/MenuBarPopover.h"
 #include "app/shell/tray/StatusItem.h"
 #include "app/ui-kit/MenuBarPanelItem.h"
 #include "app/ui-kit/StatusPillWindow.h"
 #include "platform/accessibility/atspi/AtspiAccessibility.h"
+#include "platform/notifications/DesktopNotification.h"
 #include "platform/clock/qt/QtScheduler.h"
 #include "platform/desktop/x11/X11Frontmost.h"
 #include "platform/input/x11/X11GlobalKeys.h"
@@ -115,6 +118,18 @@ int main(int argc, char** argv) {
     if (dictationStatus) pill.start(*dictationStatus);
   };
   hooks.post = [](std::function<void()> work) { QTimer::singleShot(0, qApp, std::move(work)); };
+  quillory::ProgramNotices notices(quillory::showDesktopNotification);
+  hooks.notices = &notices;
+  if (!accessibility.isTrusted()) {
+    notices.post(QStringLiteral("accessibility"),
+                 quillory::localizedQ("The desktop's accessibility bus is not running, so Quillory cannot check that "
+                                      "dictated text arrives: it is pasted unchecked."));
+  } else if (!accessibility.toolkitsEnabled()) {
+    notices.post(QStringLiteral("accessibility"),
+                 quillory::localizedQ("Accessibility is turned off on this desktop, so most applications show Quillory "
+                                      "no text fields and it cannot check that dictated text arrives. Turn on "
+                                      "accessibility (assistive technologies) in your desktop's settings."));
+  }
   quillory::AppDelegate delegate(keys, scheduler, frontmost, [&accessibility] { return accessibility.isTrusted(); },
                                  hooks);
   delegate.recordingEscapeMonitor().localMonitor = [&delegate](bool install) {
@@ -144,6 +159,16 @@ int main(int argc, char** argv) {
     return quillory::makeMenuBarPanel(engine, parent, program.history(), *dictationStatus, panelHost, scheduler);
   });
   quillory::StatusItem item(delegate, &scene, &popover);
+  item.setNotices(&notices);
+  for (const auto& kept : program.filesKeptAside()) {
+    const QString path = QString::fromStdString(kept.path.string());
+    notices.post(QStringLiteral("kept-aside-") + QString::fromStdString(kept.what),
+                 kept.what == "notes"
+                     ? quillory::localizedQ("Quillory could not read its notes file and kept it as %1.").arg(path)
+                     : quillory::localizedQ("Quillory could not read its settings file and kept it as %1; it started "
+                                            "with the default settings.")
+                           .arg(path));
+  }
   if (!QSystemTrayIcon::isSystemTrayAvailable()) {
     log.process("no system tray is available; Quillory runs without its icon");
   }

@@ -15,6 +15,15 @@ std::string ShortcutChoice::Modifiers::symbols() const {
 
 std::string ShortcutChoice::display() const { return modifiers.symbols() + " " + keyName(keyCode); }
 
+std::string ShortcutChoice::keyNames() const {
+  std::string names;
+  if (modifiers.contains(Modifiers::control)) names += "Ctrl+";
+  if (modifiers.contains(Modifiers::option)) names += "Alt+";
+  if (modifiers.contains(Modifiers::shift)) names += "Shift+";
+  if (modifiers.contains(Modifiers::command)) names += "Super+";
+  return names + keyName(keyCode);
+}
+
 const std::unordered_set<ShortcutChoice>& ShortcutChoice::systemReserved() {
   using M = Modifiers;
   static const std::unordered_set<ShortcutChoice> reserved{

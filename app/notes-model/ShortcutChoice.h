@@ -47,6 +47,9 @@ struct ShortcutChoice {
 
   // The glyphs, one space (also with no modifiers), then the key's name: "⌥ Space".
   std::string display() const;
+  // The names a Linux desktop gives the keys, joined by "+": "Ctrl+Alt+Space". The command
+  // modifier is the Super key.
+  std::string keyNames() const;
 
   // Combinations the desktop itself uses; the shortcut recorder refuses them. Membership needs
   // the exact modifier set.

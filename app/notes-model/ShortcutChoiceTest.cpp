@@ -12,6 +12,8 @@ using M = ShortcutChoice::Modifiers;
 
 TEST(ShortcutChoice, DisplayOrdersGlyphsAndKeepsTheSpace) {
   EXPECT_EQ((ShortcutChoice{M::option, 49}.display()), "\u2325 Space");
+  EXPECT_EQ((ShortcutChoice{M::control | M::option, 49}.keyNames()), "Ctrl+Alt+Space");
+  EXPECT_EQ((ShortcutChoice{M::command | M::shift, 1}.keyNames()), "Shift+Super+S");
   // Added in reverse order, shown as ⌃⌥⇧⌘.
   EXPECT_EQ((ShortcutChoice{M::command | M::shift | M::option | M::control, 40}.display()),
             "\u2303\u2325\u21E7\u2318 K");

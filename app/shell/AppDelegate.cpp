@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/i18n/Localized.h"
 #include "app/shell/HotKeyLog.h"
+#include "app/shell/ProgramNotices.h"
 #include "platform/desktop/Frontmost.h"
 
 namespace quillory {
@@ -92,7 +94,7 @@ void AppDelegate::registerRecordShortcut(const ShortcutChoice& shortcut) {
   pushToTalkMonitor_.stop();
   recordHotKey_.action = recordAction();
   recordHotKey_.unregister();
-  recordHotKey_.registerShortcut(shortcut.modifiers.rawValue, shortcut.keyCode);
+  grab(recordHotKey_, shortcut);
   if (wantsTap) startPushToTalkRetry();
   hotKeyLog().info("record shortcut owned by Carbon (mode " + std::string(rawValue(mode)) + ", wanted " +
                    (wanted == RecordEngine::pushToTalk ? "pushToTalk" : "carbon") + ")");
@@ -108,7 +110,27 @@ void AppDelegate::registerPaletteShortcut() {
   paletteHotKey_.action = [weak] {
     if (weak) weak->openCommandBar();
   };
-  paletteHotKey_.registerShortcut(palette.modifiers.rawValue, palette.keyCode);
+  grab(paletteHotKey_, palette);
+}
+
+void AppDelegate::grab(HotKeyController& controller, const ShortcutChoice& shortcut) {
+  const bool record = &controller == &recordHotKey_;
+  const QString key = record ? QStringLiteral("record-shortcut") : QStringLiteral("palette-shortcut");
+  if (controller.registerShortcut(shortcut.modifiers.rawValue, shortcut.keyCode)) {
+    if (hooks_.notices) hooks_.notices->clear(key);
+    return;
+  }
+  if (!hooks_.notices) return;
+  const QString names = QString::fromStdString(shortcut.keyNames());
+  hooks_.notices->post(
+      key, record ? localizedQ("Another program already uses %1, so Quillory's record shortcut does not work. Change "
+                               "\"shortcutModifiers\" and \"shortcutKeyCode\" in ~/.config/Quillory/settings.json, or bind "
+                               "\"quillory start-dictation\" to a key in your desktop's keyboard settings.")
+                        .arg(names)
+                  : localizedQ("Another program already uses %1, so Quillory's palette shortcut does not work. Change "
+                               "\"paletteShortcutModifiers\" and \"paletteShortcutKeyCode\" in "
+                               "~/.config/Quillory/settings.json.")
+                        .arg(names));
 }
 
 void AppDelegate::startPushToTalkRetry() {
@@ -155,7 +177,7 @@ void AppDelegate::retryPushToTalkTap() {
     return;
   }
   recordHotKey_.unregister();
-  recordHotKey_.registerShortcut(shortcut.modifiers.rawValue, shortcut.keyCode);
+  grab(recordHotKey_, shortcut);
 }
 
 void AppDelegate::updateEscapeMonitor(bool isRecording) {

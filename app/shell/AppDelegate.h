@@ -19,6 +19,8 @@ class Frontmost;
 class GlobalKeys;
 
 // What the later windows and the updater provide to the shell; each may be left empty.
+class ProgramNotices;
+
 struct ShellHooks {
   std::function<void(ShellModel&)> startStatusPill;
   std::function<void(ShellModel&)> showSettings;
@@ -27,6 +29,8 @@ struct ShellHooks {
   std::function<void(bool userInitiated)> checkForUpdates;
   // Posts work to a later turn of the main loop.
   std::function<void(std::function<void()>)> post;
+  // Where a shortcut that cannot be taken is reported; may be null.
+  ProgramNotices* notices = nullptr;
 };
 
 class AppDelegate final : public QObject {
@@ -63,6 +67,8 @@ class AppDelegate final : public QObject {
   void retryPushToTalkTap();
   void scheduleRetryTick();
   std::function<void()> recordAction();
+  // Takes the shortcut and tells the user through the notices when another program holds it.
+  void grab(HotKeyController& controller, const ShortcutChoice& shortcut);
 
   Scheduler& scheduler_;
   Frontmost& frontmost_;

@@ -45,8 +45,8 @@ HotKeyController::~HotKeyController() {
   if (it != registry().end() && it->second == this) registry().erase(it);
 }
 
-void HotKeyController::registerShortcut(std::int64_t modifiers, std::uint16_t keyCode) {
-  if (registered_) return;
+bool HotKeyController::registerShortcut(std::int64_t modifiers, std::uint16_t keyCode) {
+  if (registered_) return true;
   const std::uint32_t id = id_;
   const int status = keys_.grab(kGrabIdBase + static_cast<int>(id_), modifiers, keyCode,
                                 [id](const KeyEvent& event) {
@@ -56,10 +56,11 @@ void HotKeyController::registerShortcut(std::int64_t modifiers, std::uint16_t ke
   if (status != 0) {
     hotKeyLog().process("Brindle failed to register hot key " + std::to_string(id_) + ": " +
                         std::to_string(status));
-    return;
+    return false;
   }
   registered_ = true;
   registry()[id_] = this;
+  return true;
 }
 
 void HotKeyController::unregister() {

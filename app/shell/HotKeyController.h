@@ -21,8 +21,9 @@ class HotKeyController {
 
   std::function<void()> action;
 
-  // Does nothing while registered: to change the shortcut, unregister first. Failures are logged.
-  void registerShortcut(std::int64_t modifiers, std::uint16_t keyCode);
+  // Does nothing while registered: to change the shortcut, unregister first. Failures are logged
+  // and answered false (another program holds the combination).
+  bool registerShortcut(std::int64_t modifiers, std::uint16_t keyCode);
   void unregister();
   bool isRegistered() const { return registered_; }
   std::uint32_t id() const { return id_; }

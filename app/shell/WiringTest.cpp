@@ -6,6 +6,7 @@
 #include "app/shell/FakeShellModel.h"
 #include "app/shell/IntentBridge.h"
 #include "app/shell/MenuBarScene.h"
+#include "app/shell/ProgramNotices.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/input/FakeGlobalKeys.h"
 #include "platform/input/KeyCodes.h"
@@ -135,6 +136,34 @@ TEST(WiringTest, PaletteShortcutStaysApartFromTheRecordShortcut) {
   rig.model.paletteEnabled = true;
   rig.delegate.registerPaletteShortcut();
   EXPECT_TRUE(rig.delegate.paletteHotKey().isRegistered());
+}
+
+TEST(WiringTest, AShortcutAnotherProgramHoldsIsToldOnceAndClearedWhenTaken) {
+  std::vector<QString> notified;
+  ProgramNotices notices([&](const QString&, const QString& body) { notified.push_back(body); });
+  VirtualScheduler clock;
+  FakeGlobalKeys keys;
+  FakeFrontmost frontmost;
+  FakeModel model;
+  model.mode = PushToTalkMode::tapToToggle;
+  model.shortcutValue = ShortcutChoice{ShortcutChoice::Modifiers::control | ShortcutChoice::Modifiers::option, 49};
+  ShellHooks hooks;
+  hooks.notices = &notices;
+  AppDelegate delegate{keys, clock, frontmost, [] { return true; }, hooks};
+
+  keys.refuseId[1] = 10;  // the X server refuses the record shortcut's grab
+  delegate.configure(&model);
+  EXPECT_FALSE(delegate.recordHotKey().isRegistered());
+  ASSERT_EQ(notices.texts().size(), 1);
+  EXPECT_TRUE(notices.texts().front().contains("Ctrl+Alt+Space"));
+  EXPECT_TRUE(notices.texts().front().contains("quillory start-dictation"));
+  delegate.registerRecordShortcut(model.shortcutValue);  // still refused: said once
+  EXPECT_EQ(notified.size(), 1u);
+
+  keys.refuseId.clear();
+  delegate.registerRecordShortcut(model.shortcutValue);
+  EXPECT_TRUE(delegate.recordHotKey().isRegistered());
+  EXPECT_TRUE(notices.texts().empty());
 }
 
 TEST(WiringTest, EscapeFollowsTheRecordingAndFrontmostIsTracked) {

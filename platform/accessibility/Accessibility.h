@@ -45,6 +45,9 @@ class Accessibility {
   virtual ~Accessibility() = default;
   // Whether other applications' elements can be reached at all.
   virtual bool isTrusted() = 0;
+  // Whether applications are told to expose their elements. When the desktop says no, most
+  // toolkits (Qt among them) publish no text fields even though the bus answers.
+  virtual bool toolkitsEnabled() = 0;
   // The focused element of the frontmost application; none without one. `timeoutSeconds` bounds
   // each call to an unresponsive application; none keeps the default bound.
   virtual std::unique_ptr<FocusedElement> focusedElement(std::optional<double> timeoutSeconds) = 0;

@@ -21,9 +21,11 @@ struct FakeField {
 class FakeAccessibility final : public Accessibility {
  public:
   bool isTrusted() override { return trusted; }
+  bool toolkitsEnabled() override { return toolkitsOn; }
   std::unique_ptr<FocusedElement> focusedElement(std::optional<double> timeoutSeconds) override;
 
   bool trusted = true;
+  bool toolkitsOn = true;
   bool hasFocus = true;
   FakeField field;
   // Runs after each accessibility write, so that a test can play the application's reaction.

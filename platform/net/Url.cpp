@@ -96,14 +96,12 @@ std::string redactedUrl(std::string_view text) {
   return out;
 }
 
-namespace {
-
-std::string percentEncoded(std::string_view text, std::string_view kept) {
+std::string percentEncodeSegment(std::string_view text) {
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (unsigned char c : text) {
-    if (std::isalnum(c) || kept.find(static_cast<char>(c)) != std::string_view::npos) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
       out += static_cast<char>(c);
     } else {
       out += '%';
@@ -113,11 +111,5 @@ std::string percentEncoded(std::string_view text, std::string_view kept) {
   }
   return out;
 }
-
-}  // namespace
-
-std::string percentEncodePath(std::string_view path) { return percentEncoded(path, "-._~/!$&'()*+,;=:@"); }
-
-std::string percentEncodeSegment(std::string_view text) { return percentEncoded(text, "-._~"); }
 
 }  // namespace quillory::net

@@ -28,10 +28,6 @@ struct Url {
 // that is no valid address, however many slashes follow its scheme.
 std::string redactedUrl(std::string_view text);
 
-// `path` percent-encoded for a URL path: unreserved characters, "/" and the sub-delimiters
-// stay, everything else becomes %XX.
-std::string percentEncodePath(std::string_view path);
-
 // `text` percent-encoded as one path segment or query value: only unreserved characters
 // (letters, digits, "-", ".", "_", "~") stay; "/" too becomes %2F.
 std::string percentEncodeSegment(std::string_view text);

@@ -8,7 +8,6 @@ namespace {
 TEST(UrlTest, RedactionAndEncoding) {
   EXPECT_EQ(redactedUrl("http://u:p@host:1/x@y"), "http://***@host:1/x@y");
   EXPECT_EQ(redactedUrl("http://host/x"), "http://host/x");
-  EXPECT_EQ(percentEncodePath("a b/c%.json"), "a%20b/c%25.json");
   EXPECT_EQ(percentEncodeSegment("refs/pr/1 x#y%+~"), "refs%2Fpr%2F1%20x%23y%25%2B~");
 }
 

@@ -28,6 +28,13 @@ desktop_start() {
   fi
   local display
   display=":$(head -n1 "$dir/display")"
+  # The display and a runtime folder of its own are set before the session bus starts, so that
+  # services the bus starts on demand (a second accessibility bus launcher, when a client asks
+  # before ours has taken its name) inherit them: without them, such a launcher puts its socket in
+  # ~/.cache/at-spi, shared with every other session of this user, which removes it when it stops.
+  export DISPLAY="$display"
+  mkdir -m 0700 "$dir/run"
+  export XDG_RUNTIME_DIR="$dir/run"
   local bus
   bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>"$dir/dbus.log") || {
     echo "desktop harness: the session bus did not start: $(cat "$dir/dbus.log")" >&2
@@ -37,7 +44,6 @@ desktop_start() {
   address=$(printf '%s\n' "$bus" | sed -n 1p)
   pid=$(printf '%s\n' "$bus" | sed -n 2p)
   stops+=("kill $pid")
-  export DISPLAY="$display"
   export DBUS_SESSION_BUS_ADDRESS="$address"
   # The desktop tests run only against this session, never against the user's own desktop.
   export QUILLORY_DESKTOP_HARNESS=1
@@ -47,8 +53,8 @@ desktop_start() {
   stops+=("rm -rf '$dir'")
   # Wait until the accessibility bus answers.
   for ((i = 0; i < 100; i++)); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-      >/dev/null 2>&1 && break
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true' && break
     sleep 0.05
   done
 }

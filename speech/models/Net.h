@@ -13,7 +13,6 @@ using quillory::net::HttpSession;
 using quillory::net::ProxySettings;
 using quillory::net::StreamHandler;
 using quillory::net::Url;
-using quillory::net::percentEncodePath;
 using quillory::net::percentEncodeSegment;
 using quillory::net::redactedUrl;
 

@@ -9,6 +9,7 @@
 #include "app/i18n/Localized.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MenuBarScene.h"
+#include "app/shell/ProgramNotices.h"
 #include "app/shell/tray/MenuBarPopover.h"
 
 namespace quillory {
@@ -51,7 +52,18 @@ StatusItem::~StatusItem() = default;
 void StatusItem::updateLabel() {
   const QString name = scene_ ? scene_->iconName() : QStringLiteral("MenuBarIcon");
   tray_->setIcon(QIcon(QStringLiteral(":/shell/") + name + QStringLiteral(".svg")));
-  tray_->setToolTip(scene_ ? scene_->accessibilityLabel() : localizedQ("Quillory: %1").arg(localizedQ("Ready")));
+  QString tip = scene_ ? scene_->accessibilityLabel() : localizedQ("Quillory: %1").arg(localizedQ("Ready"));
+  if (notices_) {
+    for (const QString& text : notices_->texts()) tip += QStringLiteral("\n\n") + text;
+  }
+  tray_->setToolTip(tip);
+}
+
+void StatusItem::setNotices(ProgramNotices* notices) {
+  if (notices_) disconnect(notices_, nullptr, this, nullptr);
+  notices_ = notices;
+  if (notices_) connect(notices_, &ProgramNotices::changed, this, &StatusItem::updateLabel);
+  updateLabel();
 }
 
 void StatusItem::show() {

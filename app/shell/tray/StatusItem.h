@@ -15,6 +15,7 @@ namespace quillory {
 class AppDelegate;
 class MenuBarPopover;
 class MenuBarScene;
+class ProgramNotices;
 
 class StatusItem final : public QObject {
   Q_OBJECT
@@ -24,6 +25,8 @@ class StatusItem final : public QObject {
   ~StatusItem() override;
 
   void show();
+  // The notices listed under the status in the tooltip; may be null.
+  void setNotices(ProgramNotices* notices);
   QSystemTrayIcon& tray() { return *tray_; }
   QMenu& menu() { return *menu_; }
 
@@ -33,6 +36,7 @@ class StatusItem final : public QObject {
   AppDelegate& delegate_;
   QPointer<MenuBarScene> scene_;
   QPointer<MenuBarPopover> popover_;
+  QPointer<ProgramNotices> notices_;
   std::unique_ptr<QMenu> menu_;
   std::unique_ptr<QSystemTrayIcon> tray_;
   bool appeared_ = false;

@@ -1,6 +1,7 @@
 #include "platform/accessibility/atspi/AtspiAccessibility.h"
 
 #include <atspi/atspi.h>
+#include <gio/gio.h>
 
 #include <string_view>
 
@@ -252,10 +253,33 @@ class AtspiElement final : public FocusedElement {
 }  // namespace
 
 AtspiAccessibility::AtspiAccessibility(FrontmostPid frontmostPid) : frontmostPid_(std::move(frontmostPid)) {
-  atspi_init();
+  // The library connects once per process; 2 means it found no accessibility bus, and every
+  // later call would abort the process.
+  static const int initialised = atspi_init();
+  busAvailable_ = initialised != 2;
+}
+
+bool AtspiAccessibility::toolkitsEnabled() {
+  if (!busAvailable_) return false;
+  Error error;
+  GObjectRef<GDBusConnection> session(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
+  if (!session) return false;
+  GVariant* reply = g_dbus_connection_call_sync(
+      session.ptr, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
+      g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"),
+      G_DBUS_CALL_FLAGS_NO_AUTO_START, kDefaultTimeoutMs, nullptr, nullptr);
+  if (reply == nullptr) return false;
+  GVariant* value = nullptr;
+  g_variant_get(reply, "(v)", &value);
+  const bool enabled = value != nullptr && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) &&
+                       g_variant_get_boolean(value);
+  if (value != nullptr) g_variant_unref(value);
+  g_variant_unref(reply);
+  return enabled;
 }
 
 bool AtspiAccessibility::isTrusted() {
+  if (!busAvailable_) return false;
   atspi_set_timeout(250, kStartupTimeMs);
   GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
   bool ok = false;
@@ -269,6 +293,7 @@ bool AtspiAccessibility::isTrusted() {
 }
 
 std::unique_ptr<FocusedElement> AtspiAccessibility::focusedElement(std::optional<double> timeoutSeconds) {
+  if (!busAvailable_) return nullptr;
   const int timeout = timeoutSeconds ? static_cast<int>(*timeoutSeconds * 1000) : kDefaultTimeoutMs;
   atspi_set_timeout(timeout, kStartupTimeMs);
   const std::optional<int> pid = frontmostPid_ ? frontmostPid_() : std::nullopt;

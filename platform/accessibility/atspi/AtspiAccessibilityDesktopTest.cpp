@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <QGuiApplication>
 
 #include "platform/desktop/x11/X11Frontmost.h"
+#include "platform/files/PrivateTempDir.h"
 #include "tests/desktop/DesktopSession.h"
+#include "tests/desktop/PrivateSessionBus.h"
 
 namespace quillory {
 namespace {
@@ -70,6 +73,42 @@ TEST_F(AtspiAccessibilityDesktopTest, WritesSelectionAndSelectedText) {
   ASSERT_TRUE(element->setSelectedText("2"));
   EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "one 2 three"; }));
   EXPECT_EQ(element->value(), "one 2 three");
+}
+
+TEST(AtspiAccessibilityWithoutBus, AnswersUntrustedInsteadOfEndingTheProcess) {
+  // In a process of its own: the library connects once per process.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        int code = 2;
+        {
+          files::PrivateTempDir folder("quillory-no-a11y");
+          testing::PrivateSessionBus bus(folder.path());
+          ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+          ::unsetenv("AT_SPI_BUS_ADDRESS");
+          ::unsetenv("DISPLAY");  // the X root window may name the harness's bus
+          AtspiAccessibility access({});
+          const bool reachable = access.isTrusted() || access.focusedElement(0.25) != nullptr ||
+                                 access.toolkitsEnabled();
+          if (!bus.address().empty()) code = reachable ? 1 : 0;
+        }  // the bus stops before the exit, or it would hold this test's status pipe open
+        std::exit(code);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AtspiAccessibilityDesktopTest, ReadsWhetherToolkitsAreToldToExposeText) {
+  const auto setEnabled = [](bool on) {
+    const std::string command = std::string("gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus "
+                                            "--method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "
+                                            "'<") + (on ? "true" : "false") + ">' >/dev/null";
+    return std::system(command.c_str()) == 0;
+  };
+  const bool before = access->toolkitsEnabled();
+  ASSERT_TRUE(setEnabled(!before));
+  EXPECT_EQ(access->toolkitsEnabled(), !before);
+  ASSERT_TRUE(setEnabled(before));
+  EXPECT_EQ(access->toolkitsEnabled(), before);
 }
 
 }  // namespace

@@ -18,6 +18,17 @@ Transport transportFromBus(const std::string& bus) {
   return Transport::Unknown;
 }
 
+std::optional<int> microphoneRate(const std::string& defaultName, const std::vector<SourceSummary>& sources) {
+  bool anyInput = false;
+  for (const SourceSummary& source : sources) anyInput = anyInput || !source.monitor;
+  for (const SourceSummary& source : sources) {
+    if (source.name != defaultName || source.rate == 0) continue;
+    if (source.monitor && !anyInput) return std::nullopt;
+    return static_cast<int>(source.rate);
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 struct SourceEntry {
@@ -132,13 +143,11 @@ PulseAudioInput::PulseAudioInput(std::string applicationName)
 std::unique_ptr<CaptureStream> PulseAudioInput::openDefault(SampleHandler onSamples,
                                                             CaptureErrorHandler onError) {
   PulseConnection connection(applicationName_);
-  std::string defaultName = readDefaultSourceName(connection);
-  int rate = 0;
-  for (const SourceEntry& source : readSources(connection)) {
-    if (source.name == defaultName) rate = static_cast<int>(source.rate);
-  }
-  if (rate <= 0) throw AudioDeviceError("no microphone is available");
-  return std::make_unique<PulseCaptureStream>(applicationName_, CaptureFormat{rate, 1},
+  std::vector<SourceSummary> sources;
+  for (const SourceEntry& source : readSources(connection)) sources.push_back({source.name, source.rate, source.monitor});
+  const std::optional<int> rate = microphoneRate(readDefaultSourceName(connection), sources);
+  if (!rate) throw AudioDeviceError("no microphone is available");
+  return std::make_unique<PulseCaptureStream>(applicationName_, CaptureFormat{*rate, 1},
                                               std::move(onSamples), std::move(onError));
 }
 

@@ -7,10 +7,12 @@
 namespace quillory {
 namespace {
 
+// Items are found by their two attributes alone, whatever schema name stored them, so that the
+// desktop's keyring tools (secret-tool, Seahorse, KWallet's bridge) see and manage the same items.
 const SecretSchema* schema() {
   static const SecretSchema value = {
       "com.brindle.GenericPassword",
-      SECRET_SCHEMA_NONE,
+      SECRET_SCHEMA_DONT_MATCH_NAME,
       {
           {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
           {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},

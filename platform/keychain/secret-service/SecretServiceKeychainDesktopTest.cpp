@@ -2,7 +2,6 @@
 // this test starts and stops itself, with a fresh login keyring unlocked by a password on
 // standard input.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,18 +11,12 @@
 
 #include "platform/files/PrivateTempDir.h"
 #include "platform/keychain/secret-service/SecretServiceKeychain.h"
+#include "tests/desktop/PrivateSessionBus.h"
 
 namespace quillory {
 namespace {
 
-std::string runAndRead(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return {};
-  std::string out;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
-  return out;
-}
+using testing::commandOutput;
 
 class PrivateKeyring : public ::testing::Environment {
  public:
@@ -37,25 +30,9 @@ class PrivateKeyring : public ::testing::Environment {
     ::unsetenv("DISPLAY");
 
     // A bus without service activation, so only the keyring started here can answer.
-    const auto config = home / "bus.conf";
-    std::ofstream(config) << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=)" << home.string() << R"(</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-    std::istringstream started(runAndRead("dbus-daemon --fork --print-address=1 --print-pid=1 --config-file=" +
-                                          config.string() + " 2>/dev/null"));
-    std::string address;
-    started >> address >> busPid_;
-    ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    bus_ = std::make_unique<testing::PrivateSessionBus>(home / "bus");
+    ASSERT_FALSE(bus_->address().empty()) << "dbus-daemon did not start";
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().c_str(), 1);
 
     ASSERT_EQ(std::system("printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets "
                           ">/dev/null 2>&1"),
@@ -64,14 +41,11 @@ class PrivateKeyring : public ::testing::Environment {
         << "the keyring did not appear on the bus";
   }
 
-  void TearDown() override {
-    // The keyring daemon leaves when its bus goes away.
-    if (busPid_ > 0) ::kill(busPid_, SIGTERM);
-  }
+  void TearDown() override { bus_.reset(); }
 
  private:
   files::PrivateTempDir folder_{"quillory-keyring"};
-  pid_t busPid_ = 0;
+  std::unique_ptr<testing::PrivateSessionBus> bus_;
 };
 
 const auto* const kKeyring = ::testing::AddGlobalTestEnvironment(new PrivateKeyring);
@@ -101,6 +75,23 @@ TEST(SecretServiceKeychainDesktop, KeepsBytesThatAreNotUtf8) {
   keychain.save(kOpenAI, bytes);
   EXPECT_EQ(keychain.read(kOpenAI), bytes);
   keychain.remove(kOpenAI);
+}
+
+// The desktop's own keyring tools find what the program stores, and the program finds what they
+// store, by the two attributes alone.
+TEST(SecretServiceKeychainDesktop, SharesItemsWithTheDesktopsKeyringTools) {
+  SecretServiceKeychain keychain;
+  keychain.save(kOpenAI, "sk-from-quillory");
+  EXPECT_EQ(commandOutput("secret-tool lookup service com.brindle.app account openai-api-key"),
+            "sk-from-quillory");
+  keychain.remove(kOpenAI);
+
+  ASSERT_EQ(std::system("printf 'sk-from-the-tool' | secret-tool store --label=key "
+                        "service com.brindle.app account openai-api-key"),
+            0);
+  EXPECT_EQ(keychain.read(kOpenAI), "sk-from-the-tool");
+  keychain.remove(kOpenAI);
+  EXPECT_EQ(commandOutput("secret-tool lookup service com.brindle.app account openai-api-key"), "");
 }
 
 }  // namespace

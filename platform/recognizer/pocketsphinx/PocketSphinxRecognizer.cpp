@@ -1,4 +1,5 @@
 #include "platform/recognizer/pocketsphinx/PocketSphinxRecognizer.h"
+#include "platform/recognizer/SystemLocale.h"
 
 #include <pocketsphinx.h>
 #include <sphinxbase/err.h>
@@ -95,15 +96,7 @@ std::unique_ptr<LocaleRecognizer> PocketSphinxRecognizer::forLocale(const std::s
 }
 
 std::string PocketSphinxRecognizer::currentLocale() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] != '\0' && std::string(value) != "C" &&
-        std::string(value) != "POSIX") {
-      std::string locale(value);
-      return locale.substr(0, locale.find('.'));
-    }
-  }
-  return "en_US";
+  return spokenLocaleFromEnvironment([](const char* name) { return std::getenv(name); });
 }
 
 std::string PocketSphinxRecognizer::recognizeSamples(const std::filesystem::path& modelFolder,

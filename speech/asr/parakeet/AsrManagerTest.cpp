@@ -10,6 +10,8 @@
 #include "platform/ml/Runtime.h"
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/asr/parakeet/FakeTdtModels.h"
+#include "speech/runtime/Errors.h"
+#include "speech/runtime/MLArrayCache.h"
 
 namespace sonwick {
 namespace {
@@ -248,6 +250,21 @@ TEST(AsrManagerLongAudio, AFailingWindowEndsTheRecognitionWithItsError) {
   EXPECT_EQ(manager.transcribe(std::span<const float>(samples), state).text, "");
 }
 
+TEST(AsrManagerInference, ACancelledRunStopsBeforeTheNextPredictionAndReturnsItsBuffer) {
+  FakeSet set([](int, int) { return blank(); });
+  AsrManager manager(ASRConfig::defaults(), set.models);
+  std::vector<float> samples(240000, 0.0f);
+  auto request = window(samples);
+  std::stop_source stop;
+  stop.request_stop();
+  request.stop = stop.get_token();
+  TdtDecoderState state = TdtDecoderState::make(2);
+  const std::size_t idle = MLArrayCache::shared().idleCount({1, 240000}, ml::ElementType::float32);
+  EXPECT_THROW(manager.runWindowInference(request, {}, state), CancelledError);
+  EXPECT_EQ(set.preprocessor->predictionCount(), 0);
+  EXPECT_EQ(MLArrayCache::shared().idleCount({1, 240000}, ml::ElementType::float32), idle);
+}
+
 TEST(AsrManagerTokens, SpeechEnergyAndHypothesisConfidence) {
   EXPECT_FALSE(AsrManager::hasMinimumSpeechEnergy(std::vector<float>(31999, 1.0f), 31999));
   EXPECT_TRUE(AsrManager::hasMinimumSpeechEnergy(std::vector<float>(32000, 0.004f), 32000));
@@ -331,15 +348,19 @@ TEST(AsrManagerState, PropertiesFollowTheInstalledSet) {
 // Decodes one window whose joint emits `tokens` at window frames 10, 12, 14... and merges it.
 AsrManager::SlidingWindowResult slide(const std::vector<int>& tokens, const std::vector<int>& previous,
                                       std::optional<std::vector<int>> previousFrames, int windowStart,
-                                      TdtDecoderState& state, Vocabulary vocabulary = {}) {
-  FakeSet set([tokens](int frame, int last) -> ScriptedDecision {
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-      const int at = 10 + 2 * static_cast<int>(i);
-      const int before = i == 0 ? kBlank : tokens[i - 1];
-      if (frame == at && last == before) return {tokens[i], 0.9f, 2};
-    }
-    return blank();
-  });
+                                      TdtDecoderState& state, Vocabulary vocabulary = {},
+                                      AsrModelVersion version = AsrModelVersion::v3) {
+  const int blankId = asrModelVersion::blankId(version);
+  FakeSet set(
+      [tokens, blankId](int frame, int last) -> ScriptedDecision {
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+          const int at = 10 + 2 * static_cast<int>(i);
+          const int before = i == 0 ? blankId : tokens[i - 1];
+          if (frame == at && last == before) return {tokens[i], 0.9f, 2};
+        }
+        return {blankId, 1, 1};
+      },
+      version);
   set.models.vocabulary = std::move(vocabulary);
   AsrManager manager(ASRConfig::defaults(), set.models);
   std::vector<float> samples(120000, 0.0f);
@@ -388,6 +409,20 @@ TEST(AsrManagerSlidingWindow, CutRestartsTheDecoderAndWithholdsEarlierTokens) {
   EXPECT_TRUE(r.tokens.empty());
   // Miscounted frames match any frame: the repeated tail goes.
   EXPECT_TRUE(slide({6, 7}, {5, 6, 7}, std::vector<int>{100, 104}, 90, state).tokens.empty());
+
+  // tdtJa cuts by frames: with previous frames 100, 110, 118, 125 and a window from frame 110 the
+  // cut is at index 3 (the first frame of at least max(110 + 12, 125 - 12)).
+  const auto ja = AsrModelVersion::tdtJa;
+  const std::vector<int> previous{1, 2, 3, 4}, frames{100, 110, 118, 125};
+  // New tokens at frames 120 to 126 reach no more than 5 frames past the old output: the leading
+  // ones up to frame 125 go.
+  auto japanese = slide({7, 8, 9, 10}, previous, frames, 110, state, {}, ja);
+  EXPECT_EQ(japanese.tokens, (std::vector<int>{10}));
+  EXPECT_EQ(japanese.droppedPreviousCount, 0);
+  // Reaching frame 134, the new window replaces the previous tail from the cut.
+  japanese = slide({11, 12, 13, 14, 15, 16, 17, 18}, previous, frames, 110, state, {}, ja);
+  EXPECT_EQ(japanese.tokens.size(), 8u);
+  EXPECT_EQ(japanese.droppedPreviousCount, 1);
 
   // A repeated sentence-final punctuation token at the seam is dropped.
   TdtDecoderState other = TdtDecoderState::make(2);

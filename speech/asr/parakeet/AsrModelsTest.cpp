@@ -10,6 +10,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
+#include "platform/ml/FakeModel.h"
 #include "speech/asr/parakeet/AsrManager.h"
 #include "speech/asr/parakeet/ToneModels.h"
 #include "speech/models/ModelHub.h"
@@ -122,6 +123,42 @@ TEST(AsrModelsLocal, IncompleteVocabularyOrMissingModel) {
         }
       },
       AsrModelsError);
+}
+
+TEST(AsrModelsLadder, EncoderFunctionsBecomeALadderSortedByLength) {
+  namespace ml = quillory::ml;
+  quillory::files::PrivateTempDir dir("ladder");
+  const fs::path encoder = dir.path() / "Encoder.mlmodelc";
+  fs::create_directories(encoder);
+  for (const char* name : {"model", "main", "enc_5000ms", "enc_15000ms", "enc_xms"}) {
+    quillory::files::writeAtomically(encoder / (std::string(name) + ".onnx"), "graph");
+  }
+  const auto withMel = [](std::int64_t frames) {
+    ml::ModelDescription d;
+    d.inputs = {ml::floatFeature("mel", {1, 128, frames})};
+    return std::make_shared<ml::FakeModel>(d, nullptr);
+  };
+  ml::FakeModelLoader loader;
+  loader.add(encoder, [&](const ml::ModelConfiguration& config) -> std::shared_ptr<ml::Model> {
+    if (config.functionName == "enc_5000ms") return withMel(501);
+    throw ml::ModelError("no such function");
+  });
+  const auto base = withMel(1501);
+  quillory::ScopedLogCapture capture;
+  const auto ladder = AsrModels::loadEncoderLadder(encoder, ComputeUnits::cpuAndGPU, base, loader);
+  ASSERT_EQ(ladder.size(), 2u);
+  EXPECT_EQ(ladder[0].seconds, 5.0);
+  EXPECT_EQ(ladder[0].melFrames, 501);
+  EXPECT_EQ(ladder[1].seconds, 15.0);
+  EXPECT_EQ(ladder[1].melFrames, 1501);
+  EXPECT_EQ(ladder[1].model, base);  // the base encoder already holds the 15 s function
+  ASSERT_EQ(loader.loadCount(), 1);
+  EXPECT_EQ(loader.loadedConfigurations()[0].computeUnits, ComputeUnits::cpuAndGPU);
+  EXPECT_EQ(loader.loadedConfigurations()[0].functionName, "enc_5000ms");
+  int loadedLines = 0;
+  for (const auto& m : capture.sink().messages()) loadedLines += m.find("Loaded encoder function enc_5000ms in ") != std::string::npos;
+  EXPECT_EQ(loadedLines, 1);
+  EXPECT_TRUE(AsrModels::loadEncoderLadder(dir.path() / "missing", ComputeUnits::cpuOnly, base, loader).empty());
 }
 
 class AsrModelsHubTest : public ::testing::Test {

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QWebSocket>
 
@@ -40,6 +42,63 @@ QJsonObject sessionUpdate(const QJsonObject& transcription) {
                                                                                                      {"rate", 24000}}},
                                                                               {"transcription", transcription},
                                                                               {"turn_detection", QJsonValue()}}}}}}}};
+}
+
+// Posts to the mock and answers the status and the "param" of an error body.
+std::pair<int, QString> post(const MockServers& servers, const QByteArray& path, const QByteArray& type,
+                             const QByteArray& body) {
+  QNetworkAccessManager manager;
+  QNetworkRequest request(QUrl(QString::fromLatin1(servers.http.origin() + path)));
+  request.setHeader(QNetworkRequest::ContentTypeHeader, type);
+  QNetworkReply* reply = manager.post(request, body);
+  runUntil([&] { return reply->isFinished(); });
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  const auto error = QJsonDocument::fromJson(reply->readAll()).object().value("error").toObject();
+  reply->deleteLater();
+  return {status, error.value("param").toString()};
+}
+
+QByteArray form(const QList<QPair<QByteArray, QByteArray>>& fields, const QByteArray& fileName) {
+  QByteArray body;
+  for (const auto& [name, value] : fields) {
+    body += "--b\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+  }
+  body += "--b\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" + fileName +
+          "\"\r\nContent-Type: audio/wav\r\n\r\nRIFF\r\n--b--\r\n";
+  return body;
+}
+
+TEST(MockServersTest, RefuseFieldsAndFormatsThePublishedDescriptionsDoNotAllow) {
+  MockServers servers;
+  const QByteArray multipart = "multipart/form-data; boundary=b";
+  const QByteArray json = "application/json";
+  const QByteArray chat = R"({"model":"m","messages":[{"role":"user","content":[{"type":"input_audio",)"
+                          R"("input_audio":{"data":"AAA=","format":"%1"}}]}]%2})";
+  const auto chatWith = [&](const char* format, const char* extra) {
+    return QByteArray(chat).replace("%1", format).replace("%2", extra);
+  };
+  struct Case {
+    QByteArray path, type, body;
+    int status;
+    QString param;
+  };
+  const std::vector<Case> cases{
+      {"/v1/audio/transcriptions", multipart, form({{"model", "gpt-transcribe"}, {"language", "en"}}, "a.wav"), 200, ""},
+      {"/v1/audio/transcriptions", multipart, form({{"model", "gpt-transcribe"}, {"langauge", "en"}}, "a.wav"), 400,
+       "langauge"},
+      {"/v1/audio/transcriptions", multipart, form({{"model", "m"}, {"response_format", "xml"}}, "a.wav"), 400,
+       "response_format"},
+      {"/v1/audio/transcriptions", multipart, form({{"model", "m"}}, "a.aiff"), 400, "file"},
+      {"/v1/audio/transcriptions", multipart, form({{"model", "m"}, {"purpose", "import"}}, "a.wav"), 400, "purpose"},
+      {"/v1/chat/completions", json, chatWith("mp3", ""), 200, ""},
+      {"/v1/chat/completions", json, chatWith("m4a", ""), 400, "messages.content.input_audio.format"},
+      {"/v1/chat/completions", json, chatWith("wav", R"(,"temprature":0.2)"), 400, "temprature"},
+  };
+  for (const auto& c : cases) {
+    const auto [status, param] = post(servers, c.path, c.type, c.body);
+    EXPECT_EQ(status, c.status) << c.body.toStdString();
+    EXPECT_EQ(param, c.param) << c.body.toStdString();
+  }
 }
 
 TEST(MockRealtimeServerTest, SpeaksTheTranscriptionSessionOverTls) {

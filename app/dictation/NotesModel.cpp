@@ -1,7 +1,10 @@
-// Changes of a stored note: the user's correction (and the vocabulary it teaches), its title, a
-// rewrite by a chat model with an action, and the return to the dictated text.
-#include "app/dictation/AppModel.h"
-#include "app/dictation/ProcessingRun.h"
+#include "app/dictation/NotesModel.h"
+
+#include "app/audio/AudioStore.h"
+#include "app/dictation/DictationPorts.h"
+#include "app/dictation/SettingsModel.h"
+#include "app/notes-model/CloudSync.h"
+#include "app/notes-model/SyncedHistory.h"
 #include "app/i18n/Localized.h"
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-model/LearnedVocabulary.h"
@@ -27,14 +30,61 @@ std::string trimSpacesAndTabs(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> AppModel::vocabularyEntries() const {
+NotesModel::NotesModel(HistoryStore& history, AudioStore& audio, CloudService& cloud, Scheduler& scheduler,
+                       SettingsModel& settings, std::function<APITarget()> target,
+                       std::function<std::optional<std::string>()> destination, QObject* parent)
+    : QObject(parent), history_(history), audio_(audio), cloud_(cloud), scheduler_(scheduler), settings_(settings),
+      target_(std::move(target)), destination_(std::move(destination)) {
+  history_.onDeleted = guard_.guard([this](const std::vector<Transcript>& notes) {
+    bool removed = false;
+    for (const auto& note : notes) {
+      for (const auto& name : note.audioFiles) {
+        if (auto file = audio_.keptFile(name)) {
+          std::error_code ignored;
+          removed = std::filesystem::remove(*file, ignored) || removed;
+        }
+      }
+    }
+    if (removed) audio_.invalidateSize();
+  });
+}
+
+NotesModel::~NotesModel() {
+  history_.onDeleted = nullptr;
+  history_.onLocalChange = nullptr;
+}
+
+void NotesModel::connectSync(CloudSync& sync) {
+  history_.onLocalChange = guard_.guard([&sync](const SyncedHistory& notes) { sync.pushHistory(notes); });
+  sync.onHistory = guard_.guard([this](const SyncedHistory& remote) { history_.merge(remote); });
+}
+
+std::optional<std::string> NotesModel::latestNoteText() const {
+  const auto& items = history_.items();
+  if (items.empty()) return std::nullopt;
+  return items.front().text;
+}
+
+void NotesModel::discardStoredAudio() {
+  audio_.removeAllKeptAudio();
+  bool changed = false;
+  for (auto& note : history_.mutableItems()) {
+    if (!note.audioFiles.empty()) {
+      note.audioFiles.clear();
+      changed = true;
+    }
+  }
+  if (changed) history_.recordChange();
+}
+
+std::vector<std::string> NotesModel::vocabularyEntries() const {
   std::vector<std::string> entries;
   std::string piece;
   auto flush = [&] {
     if (auto entry = trimSpacesAndTabs(piece); !entry.empty()) entries.push_back(entry);
     piece.clear();
   };
-  for (char c : s_.vocabulary) {
+  for (char c : settings_.values().vocabulary) {
     if (c == ',' || c == '\n') {
       flush();
     } else {
@@ -45,7 +95,7 @@ std::vector<std::string> AppModel::vocabularyEntries() const {
   return entries;
 }
 
-void AppModel::learnVocabulary(const std::string& oldText, const std::string& corrected) {
+void NotesModel::learnVocabulary(const std::string& oldText, const std::string& corrected) {
   const auto words = learnedTerms(oldText, corrected);
   if (words.empty()) return;
   auto entries = vocabularyEntries();
@@ -59,71 +109,71 @@ void AppModel::learnVocabulary(const std::string& oldText, const std::string& co
     added.push_back(word);
   }
   if (added.empty()) return;
-  setVocabulary(joinLines(entries));
+  settings_.setVocabulary(joinLines(entries));
   recentlyLearned_ = std::move(added);
 }
 
-void AppModel::forgetRecentlyLearned() {
+void NotesModel::forgetRecentlyLearned() {
   std::set<std::string> forgotten;
   for (const auto& word : recentlyLearned_) forgotten.insert(text::toLower(word));
   std::vector<std::string> kept;
   for (const auto& entry : vocabularyEntries()) {
     if (!forgotten.count(text::toLower(entry))) kept.push_back(entry);
   }
-  setVocabulary(joinLines(kept));
+  settings_.setVocabulary(joinLines(kept));
   recentlyLearned_.clear();
 }
 
-void AppModel::applyCorrection(const Transcript& note, const std::string& corrected) {
+void NotesModel::applyCorrection(const Transcript& note, const std::string& corrected) {
   const std::string trimmed = text::trimmed(corrected);
   if (trimmed == note.text) return;
   learnVocabulary(note.text, trimmed);
   Transcript changed = note;
   changed.text = trimmed;
-  changed.updatedAt = x_.scheduler.wallNow();
-  x_.history.replace(changed);
+  changed.updatedAt = scheduler_.wallNow();
+  history_.replace(changed);
 }
 
-void AppModel::setNoteTitle(const Transcript& note, const std::string& title) {
+void NotesModel::setNoteTitle(const Transcript& note, const std::string& title) {
   Transcript changed = note;
   const std::string trimmed = text::trimmed(title);
   changed.customTitle = trimmed.empty() ? std::nullopt : std::optional<std::string>(trimmed);
   if (changed == note) return;
-  changed.updatedAt = x_.scheduler.wallNow();
-  x_.history.replace(changed);
+  changed.updatedAt = scheduler_.wallNow();
+  history_.replace(changed);
 }
 
-void AppModel::applyAction(const TextAction& action, const Transcript& note) {
+void NotesModel::applyAction(const TextAction& action, const Transcript& note) {
   if (action.instruction.empty() || cleaning_.count(note.id)) return;
   cleaning_.insert(note.id);
-  emit storesChanged();
+  emit cleaningChanged();
   const std::string source = note.versions.empty() ? note.text : note.versions.front().text;
   // What the note held when the request left: a change of it meanwhile is the user's own edit.
-  const auto started = x_.history.find(note.id).value_or(note);
-  const APITarget target = cleanupTarget();
+  const auto started = history_.find(note.id).value_or(note);
+  const APITarget target = target_();
   const Uuid id = note.id;
-  rewrites_[id] = x_.cloud.chat(source, action.instruction, target, [this, action, target, id, started](
+  rewrites_[id] = cloud_.chat(source, action.instruction, target, [this, action, target, id, started](
                                                                         Outcome<std::string> outcome) {
-    x_.cloud.recordUsage(target, outcome.ok(), false);
+    cloud_.recordUsage(target, outcome.ok(), false);
     if (auto done = rewrites_.find(id); done != rewrites_.end()) {
       // Let go of the finished request once its handler has returned.
       auto finished = std::shared_ptr<CloudOperation>(std::move(done->second));
       rewrites_.erase(done);
-      after(0, [finished] {});
+      scheduler_.schedule(Seconds(0), [finished] {});
     }
     cleaning_.erase(id);
-    emit storesChanged();
+    emit cleaningChanged();
     if (!outcome) {
-      setPhase(Phase::failure(failureOf(outcome.error()).message));
+      emit failed(failureOf(outcome.error()).message);
       return;
     }
-    auto stored = x_.history.find(id);
+    auto stored = history_.find(id);
     if (!stored) return;
     if (stored->text != started.text || stored->versions != started.versions) {
       // Written back over the note, the reply would throw away what the user changed while the
       // request ran: the edit is kept and the rewrite is not applied.
-      setPhase(Phase::failure(localized("The note was edited while it was being rewritten. Your edit was kept; "
-                                        "rewrite it again to apply the action.")));
+      emit failed(localized("The note was edited while it was being rewritten. Your edit was kept; rewrite it "
+                            "again to apply the action."));
       return;
     }
     const bool hasBase = !stored->versions.empty();
@@ -131,19 +181,19 @@ void AppModel::applyAction(const TextAction& action, const Transcript& note) {
                   hasBase ? stored->versions.front().date : stored->createdAt};
     stored->versions = {base};
     stored->text = outcome.value();
-    stored->updatedAt = x_.scheduler.wallNow();
-    x_.history.replace(*stored);
-    recordActionUse(action.id, destination_.bundleIdentifier);
+    stored->updatedAt = scheduler_.wallNow();
+    history_.replace(*stored);
+    settings_.recordActionUse(action.id, destination_());
   });
 }
 
-void AppModel::revertToDictation(const Transcript& note) {
-  auto stored = x_.history.find(note.id);
+void NotesModel::revertToDictation(const Transcript& note) {
+  auto stored = history_.find(note.id);
   if (!stored || stored->versions.empty()) return;
   stored->text = stored->versions.front().text;
   stored->versions.clear();
-  stored->updatedAt = x_.scheduler.wallNow();
-  x_.history.replace(*stored);
+  stored->updatedAt = scheduler_.wallNow();
+  history_.replace(*stored);
 }
 
 }  // namespace quillory

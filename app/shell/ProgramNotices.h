@@ -1,0 +1,38 @@
+#pragma once
+// Problems of the program as a whole that the user must hear about once: a shortcut another
+// program holds, a file kept aside because it could not be read, text delivery that cannot be
+// checked. Each notice has a key; posting it again with the same text changes nothing. The tray
+// icon's tooltip lists the current notices, and each new one is also sent to the desktop's
+// notification area.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace quillory {
+
+class ProgramNotices final : public QObject {
+  Q_OBJECT
+ public:
+  using Notify = std::function<void(const QString& summary, const QString& body)>;
+  explicit ProgramNotices(Notify notify, QObject* parent = nullptr);
+
+  void post(const QString& key, const QString& text);
+  void clear(const QString& key);
+  // The current notices, oldest first.
+  QStringList texts() const;
+
+ signals:
+  void changed();
+
+ private:
+  struct Notice {
+    QString key;
+    QString text;
+  };
+  Notify notify_;
+  std::vector<Notice> notices_;
+};
+
+}  // namespace quillory
