@@ -360,7 +360,7 @@ TEST_F(MenuBarPanelDesktopTest, DictationShowsThePillWhileTheEditorKeepsTheFocus
   };
   ASSERT_TRUE(testing::waitUntil(editorInFront));
 
-  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Option));
+  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Control | keys::Option));
   const auto pill = [&](const Node& n) { return n.role == "status bar"; };
   EXPECT_TRUE(testing::waitUntil([&] { return findInApp(program.processId(), pill).has_value(); }, 10))
       << "no status pill while recording";
@@ -370,7 +370,7 @@ TEST_F(MenuBarPanelDesktopTest, DictationShowsThePillWhileTheEditorKeepsTheFocus
   ASSERT_TRUE(play.waitForFinished(20000));
   testing::pumpEvents(0.5);
   EXPECT_TRUE(editorInFront());
-  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Option));
+  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Control | keys::Option));
 
   EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(editor.text()).empty(); }, 40))
       << "nothing arrived in the editor";
