@@ -59,8 +59,8 @@ std::vector<ValueRow> priceRows() {
   for (auto model : allCases<TranscriptionModel>()) {
     rows.push_back({std::string(rawValue(model)), priceText(model)});
   }
-  rows.push_back({"gpt-live-transcribe", localized("$0.017 / min")});
-  rows.push_back({"gpt-realtime-whisper", localized("$0.017 / min")});
+  rows.push_back({"gpt-live-transcribe", livePriceText()});
+  rows.push_back({"gpt-realtime-whisper", livePriceText()});
   return rows;
 }
 

@@ -3,13 +3,13 @@
 #include "app/dictation/AppModel.h"
 #include "app/i18n/Localized.h"
 #include "app/notes-model/AppError.h"
+#include "app/notes-model/SettingsEnums.h"
 #include "app/notes-model/UsageStatistics.h"
 
 namespace quillory {
 namespace {
 
 constexpr double kBytesPerSecond = 48000;  // 24 kHz, 16-bit, mono
-constexpr double kDollarsPerMinute = 0.017;
 
 }  // namespace
 
@@ -114,7 +114,7 @@ void AppModel::countLiveSession(const std::string& model, std::int64_t sentBytes
   report.seconds = static_cast<double>(sentBytes) / kBytesPerSecond;
   report.succeeded = succeeded;
   report.transcription = true;
-  if (withEstimate) report.estimatedUSD = report.seconds / 60 * kDollarsPerMinute;
+  if (withEstimate) report.estimatedUSD = report.seconds / 60 * livePricePerMinute;
   // Only the usage statistics: a live session has no entry in the request log.
   x_.usage.record(report);
 }

@@ -121,6 +121,12 @@ std::string priceText(TranscriptionModel model) {
   return localizedQ("About $%1 / minute").arg(QString::fromLatin1(digits, end - digits)).toStdString();
 }
 
+std::string livePriceText() {
+  char digits[32];
+  auto end = std::to_chars(digits, digits + sizeof digits, livePricePerMinute).ptr;
+  return localizedQ("$%1 / min").arg(QString::fromLatin1(digits, end - digits)).toStdString();
+}
+
 bool supportsTemperature(TranscriptionModel model) {
   return model != TranscriptionModel::transcribe && model != TranscriptionModel::diarize;
 }

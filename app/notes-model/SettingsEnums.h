@@ -77,6 +77,11 @@ std::string detail(TranscriptionModel model);
 std::optional<double> pricePerMinute(TranscriptionModel model);
 // "About $0.0045 / minute", or the per-token price of the diarising model.
 std::string priceText(TranscriptionModel model);
+// The live transcription models ("gpt-live-transcribe", "gpt-realtime-whisper") are priced by
+// the minute of a session, in US dollars.
+inline constexpr double livePricePerMinute = 0.017;
+// "$0.017 / min".
+std::string livePriceText();
 bool supportsTemperature(TranscriptionModel model);
 bool supportsConfidenceScores(TranscriptionModel model);
 
