@@ -14,6 +14,15 @@ set(QUILLORY_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 # Several algorithms promise exact float results: no contraction into FMA, no fast-math.
 set(QUILLORY_FLOAT_FLAGS -ffp-contract=off -fno-fast-math)
 
+if(QUILLORY_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QUILLORY_FUZZ needs clang (the \"fuzz\" preset sets it)")
+  endif()
+  # Everything is instrumented for coverage; only the harnesses link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 if(QUILLORY_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -1,5 +1,6 @@
 #include "app/audio/AudioError.h"
 
+#include "app/cloud/SecretMask.h"
 #include "app/i18n/Localized.h"
 
 namespace quillory {
@@ -13,9 +14,9 @@ std::string AudioError::description() const {
     case Kind::NoOpenAIKey: return localizedQ("Add your %1 API key in Settings.").arg("OpenAI").toStdString();
     case Kind::Cancelled: return localized("Cancelled.");
     case Kind::TimedOut: return localized("The request timed out.");
-    case Kind::Message: return message;
+    case Kind::Message: return maskSecrets(message);
   }
-  return message;
+  return maskSecrets(message);
 }
 
 std::string formatLocalized(const char* english, std::initializer_list<std::string> values) {

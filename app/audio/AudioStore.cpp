@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Paths.h"
@@ -24,10 +25,6 @@ const Logger& log() {
 double secondsSince1970(Date date) {
   auto micros = std::chrono::duration_cast<std::chrono::microseconds>(date.time_since_epoch());
   return double(micros.count()) / 1e6;
-}
-
-Date dateFromSeconds1970(double seconds) {
-  return Date(std::chrono::microseconds(std::llround(seconds * 1e6)));
 }
 
 // Optional members may also be null.
@@ -70,7 +67,9 @@ std::optional<AudioStore::Pending> AudioStore::Pending::decode(const std::string
     if (!files::isPlainFileName(record.file)) return std::nullopt;
     record.duration = json::requireNumber(*parsed, "duration");
     record.target = optionalUuid(*parsed, "target");
-    record.recordedAt = dateFromSeconds1970(json::requireNumber(*parsed, "recordedAt"));
+    const auto recordedAt = fromUnixSeconds(json::requireNumber(*parsed, "recordedAt"));
+    if (!recordedAt) return std::nullopt;
+    record.recordedAt = *recordedAt;
     record.transcript = optionalText(*parsed, "transcript");
     record.transcriptionModel = optionalText(*parsed, "transcriptionModel");
     if (auto purpose = optionalText(*parsed, "purpose")) {
@@ -83,13 +82,29 @@ std::optional<AudioStore::Pending> AudioStore::Pending::decode(const std::string
   }
 }
 
-AudioStore::AudioStore(std::optional<fs::path> root) {
+AudioStore::AudioStore(std::optional<fs::path> root, WriteFunction write) : write_(std::move(write)) {
   fs::path base = root ? *root : paths::appDataDir();
   pendingFolder_ = base / "Pending";
   audioFolder_ = base / "Audio";
   std::error_code ignored;
   fs::create_directories(pendingFolder_, ignored);
   fs::create_directories(audioFolder_, ignored);
+  files::removeStaleTemporaries(pendingFolder_);
+  if (!write_) {
+    write_ = [](const fs::path& path, std::string_view bytes) { files::writeAtomically(path, bytes); };
+  }
+}
+
+AudioStore::~AudioStore() { flush(); }
+
+fs::path AudioStore::recordFile(const Uuid& id) const { return pendingFolder_ / (id.string() + ".json"); }
+
+void AudioStore::flush() {
+  auto done = std::make_shared<std::promise<void>>();
+  auto written = done->get_future();
+  // A job that does not run (the worker ending) breaks the promise, which ends the wait too.
+  worker_.submit([done](std::stop_token) { done->set_value(); });
+  written.wait();
 }
 
 std::optional<std::string> AudioStore::adoptTake(const fs::path& take) {
@@ -113,14 +128,19 @@ std::optional<std::string> AudioStore::adoptTake(const fs::path& take) {
 }
 
 void AudioStore::savePending(const Pending& record) {
-  try {
-    files::writeAtomically(pendingFolder_ / (record.id.string() + ".json"), record.encode());
-  } catch (const std::exception& error) {
-    log().error(std::string("cannot save a pending take: ") + error.what());
-  }
+  known_[record.id] = record;
+  // The write ignores stop requests: a record, once queued, is written.
+  worker_.submit([write = write_, file = recordFile(record.id), bytes = record.encode()](std::stop_token) {
+    try {
+      write(file, bytes);
+    } catch (const std::exception& error) {
+      log().error(std::string("cannot save a pending take: ") + error.what());
+    }
+  });
 }
 
 std::vector<AudioStore::Pending> AudioStore::loadAllPending() {
+  flush();
   std::vector<Pending> records;
   std::error_code error;
   fs::directory_iterator it(pendingFolder_, error);
@@ -141,14 +161,21 @@ std::vector<AudioStore::Pending> AudioStore::loadAllPending() {
   }
   std::stable_sort(records.begin(), records.end(),
                    [](const Pending& a, const Pending& b) { return a.recordedAt < b.recordedAt; });
+  for (const auto& record : records) known_[record.id] = record;
   return records;
 }
 
 std::optional<std::pair<std::string, std::string>> AudioStore::savedTranscript(const Uuid& id) {
-  std::error_code error;
-  auto text = files::readFile(pendingFolder_ / (id.string() + ".json"), error);
-  if (!text) return std::nullopt;
-  auto record = Pending::decode(*text);
+  std::optional<Pending> record;
+  if (auto it = known_.find(id); it != known_.end()) {
+    record = it->second;
+  } else {
+    // A record of an earlier run that was never loaded: nothing of it is queued.
+    std::error_code error;
+    auto text = files::readFile(recordFile(id), error);
+    if (!text) return std::nullopt;
+    record = Pending::decode(*text);
+  }
   if (!record || !record->transcript || record->transcript->empty() || !record->transcriptionModel) {
     return std::nullopt;
   }
@@ -162,10 +189,18 @@ void AudioStore::removePending(const Pending& record) {
   } else {
     log().error("refused to delete a pending file whose name is not a plain file name");
   }
-  fs::remove(pendingFolder_ / (record.id.string() + ".json"), ignored);
+  known_[record.id] = std::nullopt;
+  // After any write of the same record still queued.
+  worker_.submit([file = recordFile(record.id)](std::stop_token) {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+  });
 }
 
 void AudioStore::removeAllPending() {
+  // Takes may arrive while the worker runs: the folder is emptied here, once its queue is done.
+  flush();
+  for (auto& [id, record] : known_) record.reset();
   std::error_code error;
   fs::directory_iterator it(pendingFolder_, error);
   if (error) return;

@@ -2,12 +2,20 @@
 // The two folders of recordings on disk: "Pending" (takes not yet turned into a delivered note,
 // each with a JSON side record named by the take's id) and "Audio" (recordings kept with their
 // notes). Used on the main thread; no operation reports an error: each has its fallback.
+//
+// Side records are written and removed by the store's own worker thread, in the order the calls
+// came, each write atomic and flushed to disk as before; the main thread never waits for the
+// disk on them. What was saved or removed in this run is answered from memory.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/concurrency/WorkerPool.h"
 #include "platform/json/Dates.h"
 #include "platform/json/Uuid.h"
 
@@ -37,8 +45,16 @@ class AudioStore {
     static std::optional<Pending> decode(const std::string& text);
   };
 
-  // Root: the given folder, else the application's folder; creates "Pending" and "Audio".
-  explicit AudioStore(std::optional<std::filesystem::path> root = std::nullopt);
+  // Writes a side record; throws on failure. The default writes atomically.
+  using WriteFunction = std::function<void(const std::filesystem::path&, std::string_view)>;
+
+  // Root: the given folder, else the application's folder; creates "Pending" and "Audio", and
+  // clears what interrupted writes left in Pending.
+  explicit AudioStore(std::optional<std::filesystem::path> root = std::nullopt, WriteFunction write = {});
+  // Writes and removes what is still queued first.
+  ~AudioStore();
+  AudioStore(const AudioStore&) = delete;
+  AudioStore& operator=(const AudioStore&) = delete;
 
   const std::filesystem::path& pendingFolder() const { return pendingFolder_; }
   const std::filesystem::path& audioFolder() const { return audioFolder_; }
@@ -47,6 +63,7 @@ class AudioStore {
   // and returns that name; nullopt when it could not be stored (the file is then left where it
   // was).
   std::optional<std::string> adoptTake(const std::filesystem::path& take);
+  // Queues the side record's write and returns at once.
   void savePending(const Pending& record);
   std::vector<Pending> loadAllPending();
   std::optional<std::pair<std::string, std::string>> savedTranscript(const Uuid& id);
@@ -75,11 +92,19 @@ class AudioStore {
   // Forget the measured size (after a client deleted files of Audio).
   void invalidateSize() { cachedBytes_.reset(); }
 
+  // Returns once every side record saved or removed before the call is on disk or gone.
+  void flush();
+
  private:
   std::optional<std::string> copyInto(const std::filesystem::path& source, const std::string& name);
+  std::filesystem::path recordFile(const Uuid& id) const;
   std::filesystem::path pendingFolder_;
   std::filesystem::path audioFolder_;
   std::optional<std::int64_t> cachedBytes_;
+  WriteFunction write_;
+  // Side records saved (a value) or removed (nullopt) in this run, or loaded from disk.
+  std::unordered_map<Uuid, std::optional<Pending>> known_;
+  WorkerPool worker_{"audio-store"};
 };
 
 }  // namespace quillory

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
+#include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/json/Json.h"
 
@@ -54,6 +58,7 @@ TEST_F(AudioStoreTest, RecordEncodingAndDecoding) {
       {R"({"id":")" + id + R"(","file":"a.m4a","duration":1,"recordedAt":5,"target":null,"x":1})", true},
       {R"({"id":")" + id + R"(","file":"a.m4a","duration":1})", false},                       // no recordedAt
       {R"({"id":")" + id + R"(","file":"a.m4a","duration":"1","recordedAt":5})", false},      // wrong type
+      {R"({"id":")" + id + R"(","file":"a.m4a","duration":1,"recordedAt":1e24})", false},     // beyond the clock
       {R"({"id":")" + id + R"(","file":"a.m4a","duration":1,"recordedAt":5,"purpose":"x"})", false},
       {R"({"id":")" + id + R"(","file":"../../notes.json","duration":1,"recordedAt":5})", false},
       {R"({"id":")" + id + R"(","file":"/etc/passwd","duration":1,"recordedAt":5})", false},
@@ -91,6 +96,7 @@ TEST_F(AudioStoreTest, EqualTimesKeepListingOrder) {
     saved.push_back(take("t" + std::to_string(i) + ".wav", 10));
     store.savePending(saved.back());
   }
+  store.flush();
   std::vector<Uuid> listed;
   for (const auto& entry : fs::directory_iterator(store.pendingFolder())) {
     if (entry.path().extension() == ".json") listed.push_back(*Uuid::parse(entry.path().stem().string()));
@@ -156,6 +162,7 @@ TEST_F(AudioStoreTest, KeepingMeasuringAndFinishing) {
   auto failed = store.finishPending(record, Uuid::random(), "T");
   EXPECT_FALSE(failed.keptName);
   EXPECT_FALSE(failed.removed);
+  store.flush();
   EXPECT_TRUE(fs::exists(store.pendingFolder() / record.file));
   EXPECT_TRUE(fs::exists(store.pendingFolder() / (record.id.string() + ".json")));
   fs::remove(store.audioFolder());
@@ -164,6 +171,7 @@ TEST_F(AudioStoreTest, KeepingMeasuringAndFinishing) {
   auto finished = store.finishPending(record, Uuid::random(), "T");
   EXPECT_TRUE(finished.keptName);
   EXPECT_TRUE(finished.removed);
+  store.flush();
   EXPECT_FALSE(fs::exists(store.pendingFolder() / record.file));
   EXPECT_FALSE(fs::exists(store.pendingFolder() / (record.id.string() + ".json")));
 
@@ -171,6 +179,51 @@ TEST_F(AudioStoreTest, KeepingMeasuringAndFinishing) {
   EXPECT_EQ(store.keptAudioBytes(), 0);
   fs::remove_all(store.audioFolder());
   EXPECT_EQ(store.keptAudioBytes(), 0);
+}
+
+TEST_F(AudioStoreTest, RecordsAreWrittenAwayFromTheCallerInOrder) {
+  // The disk is held up until the test lets it go: the caller must neither wait for it nor read
+  // a record back from it.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  std::vector<std::pair<std::thread::id, std::string>> writes;
+  AudioStore slow(dir.path() / "Slow", [&](const fs::path& path, std::string_view bytes) {
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, std::chrono::seconds(10), [&] { return open; });
+    writes.emplace_back(std::this_thread::get_id(), std::string(bytes));
+    files::writeAtomically(path, bytes);
+  });
+  auto record = take("a.m4a", 1);
+  std::vector<std::string> sent;
+  for (const char* text : {"one", "two", "three"}) {
+    record.transcript = text;
+    record.transcriptionModel = "whisper";
+    slow.savePending(record);
+    sent.push_back(record.encode());
+  }
+  EXPECT_EQ(slow.savedTranscript(record.id)->first, "three");
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(writes.empty());
+    open = true;
+  }
+  changed.notify_all();
+  slow.removePending(record);
+  EXPECT_FALSE(slow.savedTranscript(record.id));
+  slow.flush();
+  ASSERT_EQ(writes.size(), 3u);
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    EXPECT_NE(writes[i].first, std::this_thread::get_id());
+    EXPECT_EQ(writes[i].second, sent[i]);
+  }
+  // The removal came after the writes, so nothing of the record is left.
+  EXPECT_TRUE(fs::is_empty(slow.pendingFolder()));
+
+  // A record saved just before the store ends is on disk all the same.
+  auto last = take("b.m4a", 2);
+  { AudioStore(dir.path() / "Brindle").savePending(last); }
+  EXPECT_EQ(store.loadAllPending(), std::vector<AudioStore::Pending>{last});
 }
 
 TEST_F(AudioStoreTest, AdoptsATakeIntoPending) {

@@ -61,6 +61,7 @@ TEST_F(CloudAccountTest, RepliesAndFailuresDecode) {
   EXPECT_TRUE(CloudClient::decodeDate("2027-01-01T00:00:00Z"));
   EXPECT_TRUE(CloudClient::decodeDate("2027-01-01T00:00:00.250+02:00"));
   EXPECT_EQ(CloudClient::decodeDate("2027-01-01").error().description(), "Not an ISO 8601 date: 2027-01-01");
+  EXPECT_FALSE(CloudClient::decodeDate("1011-05-01T00:00:00Z"));  // beyond the clock
 
   auto account = CloudClient::decodeAccount(
       R"({"usage":{"audioSeconds":90,"audioLimitSeconds":600,"importSeconds":null,"rewrites":3,"rewriteLimit":100,"resetsAt":"2027-01-01T00:00:00Z","extra":1}})");

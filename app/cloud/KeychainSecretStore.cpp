@@ -11,6 +11,7 @@ const Logger& log() {
 }  // namespace
 
 void KeychainSecretStore::saveSecret(const std::string& value, const std::string& account) {
+  rememberSecret(value);
   try {
     if (value.empty()) {
       keychain_.remove({kService, account});
@@ -24,7 +25,9 @@ void KeychainSecretStore::saveSecret(const std::string& value, const std::string
 
 std::string KeychainSecretStore::readSecret(const std::string& account) {
   try {
-    return keychain_.read({kService, account}).value_or(std::string());
+    auto secret = keychain_.read({kService, account}).value_or(std::string());
+    rememberSecret(secret);
+    return secret;
   } catch (const KeychainError& error) {
     log().warning("Could not read the secret \"" + account + "\" from the keychain: " + error.what());
     return {};

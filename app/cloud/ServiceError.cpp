@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "app/cloud/SecretMask.h"
 #include "app/i18n/Localized.h"
 #include "app/notes-model/AppError.h"
 
@@ -17,14 +18,14 @@ std::string ServiceError::description() const {
     case Kind::cloudServer:
     case Kind::transport:
     case Kind::file:
-    case Kind::decoding: return message_;
+    case Kind::decoding: return maskSecrets(message_);
     case Kind::signedOut:
       return localized(
           "Your Quillory Cloud session ended. Open the Cloud page to start a new one.");
     case Kind::timedOut: return localized("The request timed out.");
     case Kind::cancelled: return localized("Cancelled.");
   }
-  return message_;
+  return maskSecrets(message_);
 }
 
 }  // namespace quillory

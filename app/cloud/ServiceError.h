@@ -14,11 +14,11 @@ class ServiceError {
   enum class Kind {
     noAPIKey,         // provider
     noModel,          // provider
-    server,           // message shown unchanged
+    server,           // message shown unchanged, stored secrets masked
     invalidResponse,  // "The model returned an unreadable response."
     emptyRecording,   // "No speech was recorded."
     signedOut,        // the own cloud refused the session token
-    cloudServer,      // the own cloud refused or failed; message shown unchanged
+    cloudServer,      // the own cloud refused or failed; message shown as server
     transport,        // the network failed; message from the network layer
     timedOut,         // no answer within the request's time-out
     cancelled,        // the caller or the consumer stopped the work

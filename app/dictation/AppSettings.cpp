@@ -5,6 +5,7 @@
 
 #include "app/shell/HotKeyController.h"
 #include "platform/defaults/SettingsStore.h"
+#include "platform/json/Json.h"
 
 namespace quillory {
 namespace {
@@ -61,9 +62,7 @@ double platformDouble(const SettingsStore& store, const char* key) {
 std::optional<nlohmann::json> jsonValue(const SettingsStore& store, const char* key) {
   const auto data = store.dataValue(key);
   if (!data) return std::nullopt;
-  auto parsed = nlohmann::json::parse(*data, nullptr, false);
-  if (parsed.is_discarded()) return std::nullopt;
-  return parsed;
+  return json::parse(*data);
 }
 
 void writeJson(SettingsStore& store, const char* key, const nlohmann::json& value) {
@@ -153,8 +152,9 @@ void read(const SettingsStore& store, const char* key, SettingReading, std::map<
   if (!json || !json->is_object()) return;
   std::map<std::string, Date> dates;
   for (const auto& [name, entry] : json->items()) {
-    if (!entry.is_number()) return;
-    dates[name] = fromReferenceSeconds(entry.get<double>());
+    const auto date = entry.is_number() ? fromReferenceSeconds(entry.get<double>()) : std::nullopt;
+    if (!date) return;
+    dates[name] = *date;
   }
   value = std::move(dates);
 }

@@ -55,7 +55,8 @@ NotesModel::~NotesModel() {
 }
 
 void NotesModel::connectSync(CloudSync& sync) {
-  history_.onLocalChange = guard_.guard([&sync](const SyncedHistory& notes) { sync.pushHistory(notes); });
+  history_.onLocalChange = guard_.guard(
+      [&sync](const HistorySnapshot& notes) { sync.pushHistory(notes.copy(CloudSync::kHistoryItemLimit)); });
   sync.onHistory = guard_.guard([this](const SyncedHistory& remote) { history_.merge(remote); });
 }
 
@@ -67,14 +68,8 @@ std::optional<std::string> NotesModel::latestNoteText() const {
 
 void NotesModel::discardStoredAudio() {
   audio_.removeAllKeptAudio();
-  bool changed = false;
-  for (auto& note : history_.mutableItems()) {
-    if (!note.audioFiles.empty()) {
-      note.audioFiles.clear();
-      changed = true;
-    }
-  }
-  if (changed) history_.recordChange();
+  history_.updateWhere([](const Transcript& note) { return !note.audioFiles.empty(); },
+                       [](Transcript& note) { note.audioFiles.clear(); });
 }
 
 std::vector<std::string> NotesModel::vocabularyEntries() const {

@@ -149,18 +149,16 @@ std::optional<SyncedSettings> CloudSync::readSettings() const {
   return SyncedSettings::decode(*data);
 }
 
-std::optional<SyncedHistory> CloudSync::readHistory() const {
+std::optional<SyncedHistory> CloudSync::readHistory() {
   auto data = store_.data(kHistoryKey);
   if (!data) return std::nullopt;
-  auto parsed = json::parse(*data);
-  if (!parsed) return std::nullopt;
-  try {
-    return SyncedHistory::fromJson(*parsed, DateForm::iso8601);
-  } catch (const json::DecodeError&) {
-    return std::nullopt;
-  } catch (const json::Json::exception&) {
-    return std::nullopt;
+  auto decoded = decodeHistory(*data, DateForm::iso8601);
+  if (!decoded) return std::nullopt;
+  if (decoded->unreadableRecords != unreadableRecords_) {
+    unreadableRecords_ = static_cast<int>(decoded->unreadableRecords);
+    emit unreadableRecordCountChanged();
   }
+  return std::move(decoded->history);
 }
 
 void CloudSync::write(std::string_view key, const std::optional<std::string>& encoded) {

@@ -32,6 +32,7 @@ class CloudSync final : public QObject {
   Q_PROPERTY(QString statusTitle READ statusTitle NOTIFY statusChanged)
   Q_PROPERTY(QString statusSummary READ statusSummary NOTIFY statusChanged)
   Q_PROPERTY(QString statusDetail READ statusDetail NOTIFY statusChanged)
+  Q_PROPERTY(int unreadableRecordCount READ unreadableRecordCount NOTIFY unreadableRecordCountChanged)
 
  public:
   static constexpr std::string_view kSettingsKey = "settings.v1";
@@ -67,6 +68,9 @@ class CloudSync final : public QObject {
   std::optional<Outcome> lastOutcome() const { return lastOutcome_; }
   bool isEnabled() const { return isEnabled_; }
   std::optional<Date> lastSynced() const { return lastSynced_; }
+  // Notes and tombstones of the synced notes value that could not be read at the last read of it
+  // and were left out (the rest was taken in).
+  int unreadableRecordCount() const { return unreadableRecords_; }
   // Persists the switch and starts (a sync pass) or stops syncing; nothing when unchanged.
   void setEnabled(bool enabled);
 
@@ -97,12 +101,14 @@ class CloudSync final : public QObject {
   void syncingChanged();
   void lastOutcomeChanged();
   void statusChanged();
+  void unreadableRecordCountChanged();
 
  private:
   void stop();
   // The stored values; none when a key is empty or does not decode.
   std::optional<SyncedSettings> readSettings() const;
-  std::optional<SyncedHistory> readHistory() const;
+  // Notes and tombstones that cannot be read are left out and counted.
+  std::optional<SyncedHistory> readHistory();
   void write(std::string_view key, const std::optional<std::string>& encoded);
   void markSynced();
   void storeChangedExternally();
@@ -119,6 +125,7 @@ class CloudSync final : public QObject {
   std::optional<Outcome> lastOutcome_;
   bool isEnabled_ = true;
   std::optional<Date> lastSynced_;
+  int unreadableRecords_ = 0;
   Subscription observer_;
   ScheduledTask feedback_;
   ScheduledTask pendingPull_;

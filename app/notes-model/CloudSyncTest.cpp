@@ -63,7 +63,9 @@ class CloudSyncTest : public ::testing::Test {
   std::optional<SyncedHistory> storedHistory() const {
     auto data = cloud->data(CloudSync::kHistoryKey);
     if (!data) return std::nullopt;
-    return SyncedHistory::fromJson(json::Json::parse(*data), DateForm::iso8601);
+    auto decoded = decodeHistory(*data, DateForm::iso8601);
+    if (!decoded) return std::nullopt;
+    return std::move(decoded->history);
   }
 
   std::shared_ptr<MemorySyncCloud> cloud = std::make_shared<MemorySyncCloud>();
@@ -212,6 +214,18 @@ TEST_F(CloudSyncTest, DamagedStoredValuesCountAsAbsentAndAreReplaced) {
   EXPECT_TRUE(storedHistory());
 }
 
+TEST_F(CloudSyncTest, OneUnreadableNoteInTheSyncedValueCostsOnlyItself) {
+  Device mac(cloud, scheduler);
+  json::Json value = SyncedHistory{notes(2), {}, fromIso8601("2026-01-02T00:00:00Z").value()}.toJson(DateForm::iso8601);
+  value["items"][0]["duration"] = "two seconds";
+  cloud->setData(CloudSync::kHistoryKey, value.dump());
+  mac.sync->pullRemote();
+  ASSERT_EQ(mac.pulledHistories.size(), 1u);
+  ASSERT_EQ(mac.pulledHistories[0].items.size(), 1u);
+  EXPECT_EQ(mac.pulledHistories[0].items[0].text, "note 1");
+  EXPECT_EQ(mac.sync->unreadableRecordCount(), 1);
+}
+
 TEST_F(CloudSyncTest, AWriteTheFolderRefusesIsNotReportedAsSynced) {
   files::PrivateTempDir shared;
   std::filesystem::create_directory(shared.path() / "settings.v1");  // in the way of the file
@@ -251,7 +265,7 @@ TEST_F(CloudSyncTest, TwoStoresSharingOneSyncFolderConverge) {
       options.clock = &scheduler;
       notes = std::make_unique<HistoryStore>(std::move(options));
       sync = std::make_unique<CloudSync>(store, settings, scheduler);
-      notes->onLocalChange = [this](const SyncedHistory& snapshot) { sync->pushHistory(snapshot); };
+      notes->onLocalChange = [this](const HistorySnapshot& snapshot) { sync->pushHistory(snapshot.copy()); };
       sync->onHistory = [this](const SyncedHistory& remote) { notes->merge(remote); };
       sync->onSettings = [this](const SyncedSettings& remote) {
         if (remote.language) language = *remote.language;

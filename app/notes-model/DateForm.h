@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/json/Json.h"
+#include "platform/json/JsonReader.h"
 
 namespace quillory {
 
@@ -18,6 +19,10 @@ json::Json encodeDate(Date date, DateForm form);
 // Throws json::DecodeError when the value is not a date in the given
 // form. Times earlier than distantPast() read as distantPast().
 Date decodeDate(const json::Json& value, DateForm form);
+// The same for a value streamed by a reader, whose token was just read.
+Date readDate(json::JsonReader& reader, json::JsonReader::Token token, DateForm form);
+Date decodeIsoDate(std::string_view text);
+Date decodeReferenceDate(double seconds);
 Date requireDate(const json::Json& object, std::string_view key, DateForm form);
 std::optional<Date> optionalDate(const json::Json& object, std::string_view key, DateForm form);
 

@@ -5,7 +5,7 @@
 namespace quillory {
 namespace {
 
-Date at(double referenceSeconds) { return fromReferenceSeconds(referenceSeconds); }
+Date at(double referenceSeconds) { return *fromReferenceSeconds(referenceSeconds); }
 
 Transcript note(const std::string& text, double created, double updated = -1) {
   Transcript n = Transcript::make(text, at(created), 1, "m");

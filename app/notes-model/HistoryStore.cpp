@@ -10,6 +10,13 @@
 #include "platform/files/AtomicFile.h"
 
 namespace quillory {
+namespace {
+
+std::shared_ptr<const Transcript> sharedNote(Transcript note) {
+  return std::make_shared<const Transcript>(std::move(note));
+}
+
+}  // namespace
 
 HistoryStore::HistoryStore(QObject* parent) : HistoryStore(Options{}, parent) {}
 
@@ -45,15 +52,21 @@ void HistoryStore::load() {
   auto bytes = files::readFile(file_, error);
   if (!bytes && error == std::errc::no_such_file_or_directory) return;  // a first start
   if (bytes) {
-    if (auto history = notesfile::decode(*bytes)) {
-      items_ = std::move(history->items);
-      deleted_ = std::move(history->deleted);
-      updatedAt_ = history->updatedAt;
-      return;
+    HistorySnapshot::Notes notes;
+    HistorySink sink;
+    sink.note = [&notes](Transcript&& note) { notes.push_back(sharedNote(std::move(note))); };
+    const bool readable = notesfile::decode(*bytes, sink);
+    bytes.reset();
+    if (readable) {
+      state_.items = std::make_shared<const HistorySnapshot::Notes>(std::move(notes));
+      state_.deleted = std::make_shared<const std::vector<Uuid>>(std::move(sink.deleted));
+      state_.updatedAt = sink.updatedAt;
+      unreadableRecords_ = static_cast<int>(sink.unreadableRecords);
+      if (unreadableRecords_ == 0) return;
     }
   }
-  // A file that exists but cannot be read or decoded is never written over: move it aside
-  // and start empty, and say so.
+  // A file that exists but cannot be read, or holds records that cannot be read, is never written
+  // over: move it aside (starting with what could be read), and say so.
   keptAside_ = files::keepAside(file_);
   if (!keptAside_) {
     writesBlocked_ = true;
@@ -62,69 +75,112 @@ void HistoryStore::load() {
   }
 }
 
-std::optional<Transcript> HistoryStore::find(const Uuid& id) const {
-  for (const auto& note : items_) {
-    if (note.id == id) return note;
+QString HistoryStore::loadNotice() const {
+  if (!keptAside_) return {};
+  const QString path = QString::fromStdString(keptAside_->string());
+  if (unreadableRecords_ == 0) return localizedQ("The notes file could not be read. It was kept at %1.").arg(path);
+  return localizedQ("%1 notes could not be read and were left out. The notes file was kept at %2.")
+      .arg(unreadableRecords_)
+      .arg(path);
+}
+
+std::optional<std::size_t> HistoryStore::indexOf(const Uuid& id) const {
+  const auto& notes = *state_.items;
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    if (notes[i]->id == id) return i;
   }
   return std::nullopt;
 }
 
+std::optional<Transcript> HistoryStore::find(const Uuid& id) const {
+  if (auto index = indexOf(id)) return *(*state_.items)[*index];
+  return std::nullopt;
+}
+
+void HistoryStore::changeItems(HistorySnapshot::Notes notes) {
+  state_.items = std::make_shared<const HistorySnapshot::Notes>(std::move(notes));
+  emit itemsChanged();
+}
+
 void HistoryStore::replace(const Transcript& note) {
-  for (auto& existing : items_) {
-    if (existing.id != note.id) continue;
-    if (existing == note) return;
-    existing = note;
-    emit itemsChanged();
-    recordChange();
-    return;
-  }
+  const auto index = indexOf(note.id);
+  if (!index || *(*state_.items)[*index] == note) return;
+  HistorySnapshot::Notes notes = *state_.items;
+  notes[*index] = sharedNote(note);
+  changeItems(std::move(notes));
+  recordChange();
 }
 
 void HistoryStore::add(Transcript note) {
-  items_.insert(items_.begin(), std::move(note));
-  if (items_.size() > kItemLimit) items_.resize(kItemLimit);
-  emit itemsChanged();
+  const auto& old = *state_.items;
+  HistorySnapshot::Notes notes;
+  notes.reserve(std::min(old.size() + 1, kItemLimit));
+  notes.push_back(sharedNote(std::move(note)));
+  for (std::size_t i = 0; i < old.size() && notes.size() < kItemLimit; ++i) notes.push_back(old[i]);
+  changeItems(std::move(notes));
+  recordChange();
+}
+
+void HistoryStore::updateWhere(const std::function<bool(const Transcript&)>& matches,
+                               const std::function<void(Transcript&)>& change) {
+  HistorySnapshot::Notes notes = *state_.items;
+  bool changed = false;
+  for (auto& note : notes) {
+    if (!matches(*note)) continue;
+    Transcript edited = *note;
+    change(edited);
+    note = sharedNote(std::move(edited));
+    changed = true;
+  }
+  if (!changed) return;
+  changeItems(std::move(notes));
   recordChange();
 }
 
 void HistoryStore::recordChange() {
-  updatedAt_ = now();
+  state_.updatedAt = now();
   ++revision_;
   emit revisionChanged();
   scheduleWrite();
-  if (onLocalChange) onLocalChange(snapshot());
+  if (onLocalChange) onLocalChange(state_);
 }
 
 void HistoryStore::setStarred(const Uuid& id, bool starred) {
-  for (auto& note : items_) {
-    if (note.id != id) continue;
-    if (note.isStarred == starred) return;
-    note.isStarred = starred;
-    note.starredAt = now();
-    emit itemsChanged();
-    recordChange();
-    return;
-  }
+  const auto index = indexOf(id);
+  if (!index || (*state_.items)[*index]->isStarred == starred) return;
+  Transcript note = *(*state_.items)[*index];
+  note.isStarred = starred;
+  note.starredAt = now();
+  HistorySnapshot::Notes notes = *state_.items;
+  notes[*index] = sharedNote(std::move(note));
+  changeItems(std::move(notes));
+  recordChange();
 }
 
 void HistoryStore::remove(const Uuid& id) {
-  for (auto it = items_.begin(); it != items_.end(); ++it) {
-    if (it->id != id) continue;
-    std::vector<Transcript> removed{std::move(*it)};
-    items_.erase(it);
-    deleted_.push_back(id);
-    emit itemsChanged();
-    if (onDeleted) onDeleted(removed);
-    recordChange();
-    return;
-  }
+  const auto index = indexOf(id);
+  if (!index) return;
+  HistorySnapshot::Notes notes = *state_.items;
+  std::vector<Transcript> removed{*notes[*index]};
+  notes.erase(notes.begin() + static_cast<std::ptrdiff_t>(*index));
+  auto deleted = *state_.deleted;
+  deleted.push_back(id);
+  state_.deleted = std::make_shared<const std::vector<Uuid>>(std::move(deleted));
+  changeItems(std::move(notes));
+  if (onDeleted) onDeleted(removed);
+  recordChange();
 }
 
 void HistoryStore::removeAll() {
-  for (const auto& note : items_) deleted_.push_back(note.id);
-  std::vector<Transcript> removed = std::move(items_);
-  items_.clear();
-  emit itemsChanged();
+  auto deleted = *state_.deleted;
+  std::vector<Transcript> removed;
+  removed.reserve(state_.items->size());
+  for (const auto& note : *state_.items) {
+    deleted.push_back(note->id);
+    removed.push_back(*note);
+  }
+  state_.deleted = std::make_shared<const std::vector<Uuid>>(std::move(deleted));
+  changeItems({});
   if (onDeleted) onDeleted(removed);
   recordChange();
 }
@@ -132,16 +188,20 @@ void HistoryStore::removeAll() {
 void HistoryStore::merge(const SyncedHistory& remote) {
   // The local store keeps every tombstone, so that no deleted note returns from another device.
   SyncedHistory merged = mergeHistories(snapshot(), remote, kItemLimit, std::nullopt);
-  if (merged.items == items_ && merged.deleted == deleted_) return;
+  const auto& notes = *state_.items;
+  const bool sameNotes = std::equal(merged.items.begin(), merged.items.end(), notes.begin(), notes.end(),
+                                    [](const Transcript& a, const std::shared_ptr<const Transcript>& b) { return a == *b; });
+  if (sameNotes && merged.deleted == *state_.deleted) return;
   std::unordered_set<Uuid> kept;
   for (const auto& note : merged.items) kept.insert(note.id);
   std::vector<Transcript> removed;
-  for (const auto& note : items_) {
-    if (kept.count(note.id) == 0) removed.push_back(note);
+  for (const auto& note : notes) {
+    if (kept.count(note->id) == 0) removed.push_back(*note);
   }
-  items_ = std::move(merged.items);
-  deleted_ = std::move(merged.deleted);
-  updatedAt_ = merged.updatedAt;
+  HistorySnapshot next = HistorySnapshot::from(std::move(merged));
+  state_.items = std::move(next.items);
+  state_.deleted = std::move(next.deleted);
+  state_.updatedAt = next.updatedAt;
   ++revision_;
   emit itemsChanged();
   emit revisionChanged();
@@ -153,7 +213,7 @@ void HistoryStore::flush() { writer_->flush(); }
 
 void HistoryStore::scheduleWrite() {
   if (writesBlocked_) return;
-  writer_->schedule(snapshot());
+  writer_->schedule(state_);
 }
 
 void HistoryStore::setWriteResult(std::optional<std::string> error) {
@@ -167,6 +227,5 @@ void HistoryStore::setWriteResult(std::optional<std::string> error) {
 QString HistoryStore::keptAsidePathText() const {
   return keptAside_ ? QString::fromStdString(keptAside_->string()) : QString();
 }
-
 
 }  // namespace quillory

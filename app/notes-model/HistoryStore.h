@@ -1,10 +1,15 @@
 #pragma once
 // The one notes store of the process: every note in memory, newest first, kept in the notes file
 // by a background writer, with tombstones of deleted notes for sync. Main thread only.
+//
+// The notes are held as an immutable shared snapshot: a change builds a new list of pointers
+// (sharing every note it does not change), and the writer and sync take the snapshot as it is, so
+// no change copies the whole list of notes.
 #include <QObject>
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,12 +20,64 @@
 
 namespace quillory {
 
+// The notes of a snapshot as a read-only sequence of notes; cheap to copy, and unchanged by later
+// changes of the store.
+class NoteSequence {
+ public:
+  class const_iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Transcript;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Transcript*;
+    using reference = const Transcript&;
+
+    const_iterator() = default;
+    explicit const_iterator(HistorySnapshot::Notes::const_iterator at) : at_(at) {}
+    reference operator*() const { return **at_; }
+    pointer operator->() const { return at_->get(); }
+    reference operator[](difference_type n) const { return *at_[n]; }
+    const_iterator& operator++() { ++at_; return *this; }
+    const_iterator operator++(int) { auto was = *this; ++at_; return was; }
+    const_iterator& operator--() { --at_; return *this; }
+    const_iterator operator--(int) { auto was = *this; --at_; return was; }
+    const_iterator& operator+=(difference_type n) { at_ += n; return *this; }
+    const_iterator& operator-=(difference_type n) { at_ -= n; return *this; }
+    const_iterator operator+(difference_type n) const { return const_iterator(at_ + n); }
+    friend const_iterator operator+(difference_type n, const_iterator it) { return it + n; }
+    const_iterator operator-(difference_type n) const { return const_iterator(at_ - n); }
+    difference_type operator-(const const_iterator& other) const { return at_ - other.at_; }
+    auto operator<=>(const const_iterator&) const = default;
+
+   private:
+    HistorySnapshot::Notes::const_iterator at_;
+  };
+  using iterator = const_iterator;
+  using value_type = Transcript;
+  using size_type = std::size_t;
+
+  explicit NoteSequence(std::shared_ptr<const HistorySnapshot::Notes> notes) : notes_(std::move(notes)) {}
+
+  const_iterator begin() const { return const_iterator(notes_->begin()); }
+  const_iterator end() const { return const_iterator(notes_->end()); }
+  std::size_t size() const { return notes_->size(); }
+  bool empty() const { return notes_->empty(); }
+  const Transcript& operator[](std::size_t i) const { return *(*notes_)[i]; }
+  const Transcript& front() const { return *notes_->front(); }
+  const Transcript& back() const { return *notes_->back(); }
+
+ private:
+  std::shared_ptr<const HistorySnapshot::Notes> notes_;
+};
+
 class HistoryStore final : public QObject {
   Q_OBJECT
   Q_PROPERTY(qint64 revision READ revision NOTIFY revisionChanged)
   Q_PROPERTY(int count READ count NOTIFY itemsChanged)
   Q_PROPERTY(bool unreadableFileKeptAside READ unreadableFileKeptAside NOTIFY storageStateChanged)
   Q_PROPERTY(QString keptAsidePath READ keptAsidePathText NOTIFY storageStateChanged)
+  Q_PROPERTY(int unreadableRecordCount READ unreadableRecordCount NOTIFY storageStateChanged)
+  Q_PROPERTY(QString loadNotice READ loadNotice NOTIFY storageStateChanged)
   Q_PROPERTY(QString storageError READ storageError NOTIFY storageStateChanged)
 
  public:
@@ -36,20 +93,23 @@ class HistoryStore final : public QObject {
   explicit HistoryStore(Options options, QObject* parent = nullptr);
   ~HistoryStore() override;
 
-  const std::vector<Transcript>& items() const { return items_; }
-  // For in-place edits; call recordChange() afterwards.
-  std::vector<Transcript>& mutableItems() { return items_; }
-  const std::vector<Uuid>& deleted() const { return deleted_; }
-  Date updatedAt() const { return updatedAt_; }
+  NoteSequence items() const { return NoteSequence(state_.items); }
+  const std::vector<Uuid>& deleted() const { return *state_.deleted; }
+  Date updatedAt() const { return state_.updatedAt; }
   qint64 revision() const { return revision_; }
-  int count() const { return static_cast<int>(items_.size()); }
+  int count() const { return static_cast<int>(state_.items->size()); }
   const std::filesystem::path& file() const { return file_; }
-  SyncedHistory snapshot() const { return SyncedHistory{items_, deleted_, updatedAt_}; }
+  // The notes as they stand, shared (no copy).
+  const HistorySnapshot& shared() const { return state_; }
+  // The notes as they stand, as values (a copy of every note).
+  SyncedHistory snapshot() const { return state_.copy(); }
 
   std::optional<Transcript> find(const Uuid& id) const;
   void replace(const Transcript& note);
   void add(Transcript note);
-  void recordChange();
+  // Changes every note that `matches` with `change`, then records one change if any matched.
+  void updateWhere(const std::function<bool(const Transcript&)>& matches,
+                   const std::function<void(Transcript&)>& change);
   void setStarred(const Uuid& id, bool starred);
   void remove(const Uuid& id);
   void removeAll();
@@ -58,15 +118,19 @@ class HistoryStore final : public QObject {
   // Blocks until every change so far is on disk (or failed). Called at quit and on SIGTERM.
   void flush();
 
-  // The notes file existed but could not be read; it was moved to keptAsidePath() and the store
-  // started empty.
+  // The notes file existed but could not be read, or held notes or tombstones that could not be
+  // read; it was moved to keptAsidePath(). The store started with the notes that could be read.
   bool unreadableFileKeptAside() const { return keptAside_.has_value(); }
   std::optional<std::filesystem::path> keptAsidePath() const { return keptAside_; }
+  // Notes and tombstones of the file that could not be read and were left out.
+  int unreadableRecordCount() const { return unreadableRecords_; }
+  // What to tell the user once about a file kept aside; empty when all was read.
+  QString loadNotice() const;
   // Why the notes are not being saved (a failed write, or an unreadable file that could not be
   // moved aside); empty while saving works.
   const QString& storageError() const { return storageError_; }
 
-  std::function<void(const SyncedHistory&)> onLocalChange;
+  std::function<void(const HistorySnapshot&)> onLocalChange;
   std::function<void(const std::vector<Transcript>&)> onDeleted;
 
  signals:
@@ -76,18 +140,22 @@ class HistoryStore final : public QObject {
 
  private:
   void load();
+  // Takes the new notes, tells listeners and records the change.
+  void changeItems(HistorySnapshot::Notes notes);
+  void recordChange();
   void scheduleWrite();
   void setWriteResult(std::optional<std::string> error);
   QString keptAsidePathText() const;
   Date now() const;
+  // The index of the first note with the id, or none.
+  std::optional<std::size_t> indexOf(const Uuid& id) const;
 
-  std::vector<Transcript> items_;
-  std::vector<Uuid> deleted_;
-  Date updatedAt_ = distantPast();
+  HistorySnapshot state_;
   qint64 revision_ = 0;
   std::filesystem::path file_;
   const Clock* clock_;
   std::optional<std::filesystem::path> keptAside_;
+  int unreadableRecords_ = 0;
   QString storageError_;
   bool writesBlocked_ = false;  // the unreadable file is still in place: never write over it
   std::unique_ptr<HistoryWriter> writer_;

@@ -16,7 +16,7 @@
 namespace quillory {
 namespace {
 
-Date at(double referenceSeconds) { return fromReferenceSeconds(referenceSeconds); }
+Date at(double referenceSeconds) { return *fromReferenceSeconds(referenceSeconds); }
 
 Transcript note(const std::string& text, double created) { return Transcript::make(text, at(created), 1, "m"); }
 
@@ -35,7 +35,7 @@ class HistoryStoreTest : public ::testing::Test {
     options.clock = &clock;
     options.write = std::move(write);
     auto store = std::make_unique<HistoryStore>(std::move(options));
-    store->onLocalChange = [this](const SyncedHistory& snapshot) { localChanges.push_back(snapshot); };
+    store->onLocalChange = [this](const HistorySnapshot& snapshot) { localChanges.push_back(snapshot.copy()); };
     store->onDeleted = [this](const std::vector<Transcript>& notes) {
       deletedCalls.push_back(notes);
       localChangesAtDelete.push_back(localChanges.size());
@@ -47,7 +47,10 @@ class HistoryStoreTest : public ::testing::Test {
     store.flush();
     std::error_code error;
     auto bytes = files::readFile(file, error);
-    return bytes ? notesfile::decode(*bytes) : std::nullopt;
+    if (!bytes) return std::nullopt;
+    auto decoded = notesfile::decode(*bytes);
+    if (!decoded) return std::nullopt;
+    return std::move(decoded->history);
   }
 
   files::PrivateTempDir folder;
@@ -63,9 +66,16 @@ TEST_F(HistoryStoreTest, AddWritesTheFileNotifiesAndKeepsTheNewest5000) {
     auto store = makeStore();
     EXPECT_TRUE(store->items().empty());
     EXPECT_FALSE(std::filesystem::exists(file));  // a missing file loads nothing and writes nothing
+  }
+  SyncedHistory full;
+  for (int i = 0; i < 5000; ++i) full.items.push_back(note("old " + std::to_string(i), i));
+  files::writeAtomically(file, notesfile::encode(full));
+  {
+    auto store = makeStore();
     QSignalSpy revisions(store.get(), &HistoryStore::revisionChanged);
-    for (int i = 0; i < 5000; ++i) store->mutableItems().push_back(note("old " + std::to_string(i), i));
+    const NoteSequence before = store->items();
     store->add(note("newest", 99999));
+    EXPECT_EQ(before.front().text, "old 0");  // a sequence taken earlier does not change
     EXPECT_EQ(store->items().size(), 5000u);
     EXPECT_EQ(store->items().front().text, "newest");
     EXPECT_EQ(store->items().back().text, "old 4998");
@@ -203,10 +213,39 @@ TEST_F(HistoryStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreSaysSo) {
   std::error_code error;
   EXPECT_EQ(files::readFile(*store->keptAsidePath(), error), damaged);
   EXPECT_EQ(store->property("keptAsidePath").toString().toStdString(), store->keptAsidePath()->string());
+  EXPECT_EQ(store->unreadableRecordCount(), 0);
+  EXPECT_FALSE(store->loadNotice().isEmpty());
 
   store->add(note("fresh", 1));
   EXPECT_EQ(onDisk(*store)->items.size(), 1u);
   EXPECT_EQ(files::readFile(*store->keptAsidePath(), error), damaged);
+}
+
+// One note of the wrong form costs that note only: the others load, the file is kept aside as it
+// was, and the store says how many were left out.
+TEST_F(HistoryStoreTest, ANoteThatCannotBeReadIsLeftOutAndTheFileKeptAside) {
+  std::filesystem::create_directories(file.parent_path());
+  SyncedHistory history{{note("first", 1), note("second", 2), note("third", 3)}, {Uuid::random()}, at(4)};
+  json::Json value = history.toJson(DateForm::iso8601);
+  value["items"][1]["duration"] = "two seconds";
+  value["items"][2]["plan"] = json::Json{{"groups", json::Json::array({json::Json{{"deep", {1, {2, {3}}}}}})}};
+  value["deleted"].push_back(7);
+  const std::string damaged = value.dump();
+  files::writeAtomically(file, damaged);
+  auto store = makeStore();
+  ASSERT_EQ(store->items().size(), 1u);
+  EXPECT_EQ(store->items()[0].text, "first");
+  EXPECT_EQ(store->deleted(), history.deleted);
+  EXPECT_EQ(store->updatedAt(), at(4));
+  EXPECT_EQ(store->unreadableRecordCount(), 3);
+  EXPECT_EQ(store->property("unreadableRecordCount").toInt(), 3);
+  ASSERT_TRUE(store->unreadableFileKeptAside());
+  std::error_code error;
+  EXPECT_EQ(files::readFile(*store->keptAsidePath(), error), damaged);
+  EXPECT_TRUE(store->loadNotice().contains(QString::fromStdString(store->keptAsidePath()->string())));
+  EXPECT_TRUE(store->storageError().isEmpty());
+  store->add(note("fresh", 5));
+  EXPECT_EQ(onDisk(*store)->items.size(), 2u);
 }
 
 TEST_F(HistoryStoreTest, OlderFileIsRewrittenInTheCurrentFormAtTheNextChange) {

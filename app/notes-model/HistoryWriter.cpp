@@ -10,6 +10,7 @@ namespace quillory {
 HistoryWriter::HistoryWriter(std::filesystem::path file, ResultHandler onResult, WriteFunction write)
     : file_(std::move(file)), onResult_(std::move(onResult)), write_(std::move(write)) {
   if (!write_) {
+    files::removeStaleTemporaries(file_.parent_path());
     write_ = [](const std::filesystem::path& path, std::string_view bytes) { files::writeAtomically(path, bytes); };
   }
   thread_ = std::thread([this] { run(); });
@@ -24,7 +25,7 @@ HistoryWriter::~HistoryWriter() {
   thread_.join();
 }
 
-void HistoryWriter::schedule(SyncedHistory snapshot) {
+void HistoryWriter::schedule(HistorySnapshot snapshot) {
   {
     std::lock_guard guard(lock_);
     pending_ = std::move(snapshot);
@@ -44,7 +45,7 @@ void HistoryWriter::run() {
   for (;;) {
     wake_.wait(guard, [&] { return pending_.has_value() || stopping_; });
     if (!pending_) return;  // stopping with nothing left to write
-    SyncedHistory snapshot = std::move(*pending_);
+    HistorySnapshot snapshot = std::move(*pending_);
     pending_.reset();
     const std::uint64_t sequence = scheduled_;
     guard.unlock();

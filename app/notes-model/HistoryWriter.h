@@ -29,8 +29,8 @@ class HistoryWriter {
   HistoryWriter(const HistoryWriter&) = delete;
   HistoryWriter& operator=(const HistoryWriter&) = delete;
 
-  // Returns at once; callable from any thread.
-  void schedule(SyncedHistory snapshot);
+  // Returns at once; callable from any thread. The snapshot is encoded on the writer's thread.
+  void schedule(HistorySnapshot snapshot);
   // Returns when every snapshot scheduled before the call is written or has failed. Must not be
   // called from the result handler.
   void flush();
@@ -47,7 +47,7 @@ class HistoryWriter {
   std::mutex lock_;
   std::condition_variable wake_;
   std::condition_variable finished_;
-  std::optional<SyncedHistory> pending_;
+  std::optional<HistorySnapshot> pending_;
   std::uint64_t scheduled_ = 0;  // sequence number of the newest scheduled snapshot
   std::uint64_t done_ = 0;       // sequence number of the newest snapshot written or failed
   bool stopping_ = false;

@@ -4,30 +4,69 @@
 #include "platform/json/Json.h"
 
 namespace quillory::notesfile {
+namespace {
+
+// The compact form json::Json writes for the whole value (members in key order), written a note
+// at a time. Invalid UTF-8 inside a note becomes U+FFFD rather than failing the whole write.
+template <typename Notes, typename Note>
+std::string encodeNotes(const Notes& notes, const Note& note, const std::vector<Uuid>& deleted, Date updatedAt) {
+  const auto compact = [](const json::Json& value) {
+    return value.dump(-1, ' ', false, json::Json::error_handler_t::replace);
+  };
+  std::string out = "{\"deleted\":[";
+  for (std::size_t i = 0; i < deleted.size(); ++i) {
+    if (i > 0) out += ',';
+    out += '"';
+    out += deleted[i].string();
+    out += '"';
+  }
+  out += "],\"items\":[";
+  bool first = true;
+  for (const auto& each : notes) {
+    if (!first) out += ',';
+    first = false;
+    out += compact(note(each).toJson(DateForm::iso8601));
+  }
+  out += "],\"updatedAt\":";
+  out += compact(encodeDate(updatedAt, DateForm::iso8601));
+  out += '}';
+  return out;
+}
+
+}  // namespace
 
 std::filesystem::path defaultPath() { return paths::appDataDir() / "history.json"; }
 
 std::string encode(const SyncedHistory& history) {
-  // Invalid UTF-8 inside a note becomes U+FFFD rather than failing the whole write.
-  return history.toJson(DateForm::iso8601).dump(-1, ' ', false, json::Json::error_handler_t::replace);
+  return encodeNotes(history.items, [](const Transcript& note) -> const Transcript& { return note; }, history.deleted,
+                     history.updatedAt);
 }
 
-std::optional<SyncedHistory> decode(std::string_view bytes) {
-  auto value = json::parse(bytes);
-  if (!value) return std::nullopt;
-  try {
-    return SyncedHistory::fromJson(*value, DateForm::iso8601);
-  } catch (const json::DecodeError&) {
+std::string encode(const HistorySnapshot& history) {
+  return encodeNotes(*history.items,
+                     [](const std::shared_ptr<const Transcript>& note) -> const Transcript& { return *note; },
+                     *history.deleted, history.updatedAt);
+}
+
+bool decode(std::string_view bytes, HistorySink& sink) {
+  // The current form is an object, the older one an array: the first character tells them apart.
+  std::string_view rest = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? bytes.substr(3) : bytes;
+  const std::size_t first = rest.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && rest[first] == '[') {
+    return decodeNoteArray(bytes, DateForm::referenceSeconds, sink);
   }
-  if (!value->is_array()) return std::nullopt;
-  try {
-    SyncedHistory older;
-    older.items.reserve(value->size());
-    for (const auto& note : *value) older.items.push_back(Transcript::fromJson(note, DateForm::referenceSeconds));
-    return older;
-  } catch (const json::DecodeError&) {
-    return std::nullopt;
-  }
+  return decodeHistory(bytes, DateForm::iso8601, sink);
+}
+
+std::optional<DecodedHistory> decode(std::string_view bytes) {
+  DecodedHistory decoded;
+  HistorySink sink;
+  sink.note = [&](Transcript&& note) { decoded.history.items.push_back(std::move(note)); };
+  if (!decode(bytes, sink)) return std::nullopt;
+  decoded.history.deleted = std::move(sink.deleted);
+  decoded.history.updatedAt = sink.updatedAt;
+  decoded.unreadableRecords = sink.unreadableRecords;
+  return decoded;
 }
 
 }  // namespace quillory::notesfile

@@ -14,9 +14,14 @@ namespace quillory::notesfile {
 std::filesystem::path defaultPath();
 
 std::string encode(const SyncedHistory& history);
+std::string encode(const HistorySnapshot& history);
 
 // The current form, else the older form (notes only: no tombstones, updatedAt the distant past);
-// nullopt when the bytes are neither.
-std::optional<SyncedHistory> decode(std::string_view bytes);
+// nullopt when the bytes are neither. Notes and tombstones that cannot be read are left out and
+// counted.
+std::optional<DecodedHistory> decode(std::string_view bytes);
+// The same into a sink; false when the bytes are neither form (the sink may then hold part of the
+// notes, to be dropped).
+bool decode(std::string_view bytes, HistorySink& sink);
 
 }  // namespace quillory::notesfile

@@ -20,7 +20,7 @@ namespace {
 
 using json::Json;
 
-Date at(double referenceSeconds) { return fromReferenceSeconds(referenceSeconds); }
+Date at(double referenceSeconds) { return *fromReferenceSeconds(referenceSeconds); }
 
 SyncedHistory historyOf(int notes, double time = 0) {
   SyncedHistory history;
@@ -38,13 +38,17 @@ TEST(NotesFile, CurrentFormIsCompactIsoAndRoundTrips) {
   const std::string bytes = notesfile::encode(history);
   EXPECT_EQ(bytes.find('\n'), std::string::npos);
   EXPECT_NE(bytes.find("\"updatedAt\":\"2001-01-01T00:00:02Z\""), std::string::npos);
+  // Written a note at a time, byte for byte the compact form of the whole value.
+  EXPECT_EQ(bytes, history.toJson(DateForm::iso8601).dump());
+  EXPECT_EQ(notesfile::encode(HistorySnapshot::from(history)), bytes);
   auto back = notesfile::decode(bytes);
   ASSERT_TRUE(back);
-  EXPECT_EQ(back->items[0].starredAt, at(5));  // fractions of a second are not kept
+  EXPECT_EQ(back->unreadableRecords, 0u);
+  EXPECT_EQ(back->history.items[0].starredAt, at(5));  // fractions of a second are not kept
   history.items[0].starredAt = at(5);
-  EXPECT_EQ(*back, history);
+  EXPECT_EQ(back->history, history);
 
-  EXPECT_EQ(notesfile::decode(notesfile::encode(SyncedHistory{}))->updatedAt, distantPast());
+  EXPECT_EQ(notesfile::decode(notesfile::encode(SyncedHistory{}))->history.updatedAt, distantPast());
 }
 
 TEST(NotesFile, ReadsTheOlderBareArrayWithReferenceDates) {
@@ -54,33 +58,65 @@ TEST(NotesFile, ReadsTheOlderBareArrayWithReferenceDates) {
                                        {"duration", 3},
                                        {"model", "whisper-1"},
                                        {"rawText", "old"}}});
-  auto history = notesfile::decode(older.dump());
-  ASSERT_TRUE(history);
-  ASSERT_EQ(history->items.size(), 1u);
-  EXPECT_EQ(history->items[0].createdAt, at(1000.5));
-  EXPECT_EQ(history->items[0].versions.size(), 1u);
-  EXPECT_TRUE(history->deleted.empty());
-  EXPECT_EQ(history->updatedAt, distantPast());
+  auto decoded = notesfile::decode(older.dump());
+  ASSERT_TRUE(decoded);
+  const SyncedHistory& history = decoded->history;
+  ASSERT_EQ(history.items.size(), 1u);
+  EXPECT_EQ(history.items[0].createdAt, at(1000.5));
+  EXPECT_EQ(history.items[0].versions.size(), 1u);
+  EXPECT_TRUE(history.deleted.empty());
+  EXPECT_EQ(history.updatedAt, distantPast());
 }
 
 TEST(NotesFile, RejectsIncompleteOrDamagedDocuments) {
   Json noDeleted = historyOf(1).toJson(DateForm::iso8601);
   noDeleted.erase("deleted");
-  Json noteWithoutText = historyOf(1).toJson(DateForm::iso8601);
-  noteWithoutText["items"][0].erase("text");
-  Json isoArray = historyOf(1).toJson(DateForm::iso8601)["items"];
-  for (const std::string& bytes : {noDeleted.dump(), noteWithoutText.dump(), isoArray.dump(), std::string("{\"items\":["),
-                                   std::string("")}) {
+  Json badTime = historyOf(1).toJson(DateForm::iso8601);
+  badTime["updatedAt"] = 5;
+  Json deep = historyOf(1).toJson(DateForm::iso8601);
+  deep["items"][0]["extra"] = Json::parse(std::string(510, '[') + std::string(510, ']'));
+  for (const std::string& bytes : {noDeleted.dump(), badTime.dump(), deep.dump(), std::string("{\"items\":["),
+                                   std::string(""), std::string("\"text\"")}) {
     EXPECT_FALSE(notesfile::decode(bytes)) << bytes;
+  }
+}
+
+// A record that cannot be read costs that record only; its neighbours load.
+TEST(NotesFile, RecordsThatCannotBeReadAreLeftOutAndCounted) {
+  const SyncedHistory three = historyOf(3);
+  Json current = three.toJson(DateForm::iso8601);
+  current["items"][0].erase("text");
+  current["items"][1]["duration"] = "two seconds";
+  current["deleted"].push_back("not a UUID");
+  Json older = Json::array({three.items[0].toJson(DateForm::referenceSeconds), 7,
+                            three.items[2].toJson(DateForm::iso8601)});  // the older form has numeric dates
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> texts;
+    std::size_t deleted;
+    std::size_t unreadable;
+  } cases[] = {
+      {current.dump(), {"Note 2"}, 1, 3},
+      {older.dump(), {"Note 0"}, 0, 2},
+      {historyOf(1).toJson(DateForm::iso8601)["items"].dump(), {}, 0, 1},
+  };
+  for (const auto& c : cases) {
+    auto decoded = notesfile::decode(c.bytes);
+    ASSERT_TRUE(decoded) << c.bytes;
+    std::vector<std::string> texts;
+    for (const auto& note : decoded->history.items) texts.push_back(note.text);
+    EXPECT_EQ(texts, c.texts) << c.bytes;
+    EXPECT_EQ(decoded->history.deleted.size(), c.deleted);
+    EXPECT_EQ(decoded->unreadableRecords, c.unreadable) << c.bytes;
   }
 }
 
 TEST(NotesFile, DistantPastAndYearsBeyondTheClockStayReadable) {
   Json value = historyOf(0).toJson(DateForm::iso8601);
   value["updatedAt"] = "0001-01-01T00:00:00Z";
-  auto history = notesfile::decode(value.dump());
-  ASSERT_TRUE(history);
-  EXPECT_EQ(history->updatedAt, distantPast());
+  auto decoded = notesfile::decode(value.dump());
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->history.updatedAt, distantPast());
   value["updatedAt"] = "9999-01-01T00:00:00Z";
   EXPECT_FALSE(notesfile::decode(value.dump()));
 }
@@ -102,16 +138,16 @@ TEST(HistoryWriter, CoalescesSnapshotsScheduledDuringAWrite) {
       mutex.lock();
     }
   });
-  writer.schedule(historyOf(1, 10));
+  writer.schedule(HistorySnapshot::from(historyOf(1, 10)));
   firstStarted.get_future().wait();
-  writer.schedule(historyOf(2, 20));
-  writer.schedule(historyOf(3, 30));
-  writer.schedule(historyOf(4, 40));
+  writer.schedule(HistorySnapshot::from(historyOf(2, 20)));
+  writer.schedule(HistorySnapshot::from(historyOf(3, 30)));
+  writer.schedule(HistorySnapshot::from(historyOf(4, 40)));
   releaseFirst.set_value();
   writer.flush();
   std::lock_guard guard(mutex);
   ASSERT_EQ(written.size(), 2u);
-  EXPECT_EQ(notesfile::decode(written[1])->items.size(), 4u);
+  EXPECT_EQ(notesfile::decode(written[1])->history.items.size(), 4u);
 }
 
 TEST(HistoryWriter, FlushWritesWhatIsPendingAndReportsFailures) {
@@ -123,16 +159,16 @@ TEST(HistoryWriter, FlushWritesWhatIsPendingAndReportsFailures) {
     writer.flush();  // nothing pending: returns at once
     EXPECT_FALSE(std::filesystem::exists(file));
     const SyncedHistory snapshot = historyOf(2);
-    writer.schedule(snapshot);
+    writer.schedule(HistorySnapshot::from(snapshot));
     writer.flush();
     std::error_code error;
-    EXPECT_EQ(notesfile::decode(*files::readFile(file, error)), snapshot);
+    EXPECT_EQ(notesfile::decode(*files::readFile(file, error))->history, snapshot);
   }
   ASSERT_EQ(results.size(), 1u);
   EXPECT_FALSE(results[0]);
 
   HistoryWriter failing(folder.path() / "sub", [&](std::optional<std::string> error) { results.push_back(std::move(error)); });
-  failing.schedule(historyOf(1));  // the target is a folder: the rename fails
+  failing.schedule(HistorySnapshot::from(historyOf(1)));  // the target is a folder: the rename fails
   failing.flush();
   ASSERT_EQ(results.size(), 2u);
   EXPECT_TRUE(results[1]);
@@ -144,10 +180,10 @@ TEST(HistoryWriter, DestructionWritesThePendingSnapshot) {
   const auto file = folder.path() / "history.json";
   {
     HistoryWriter writer(file);
-    writer.schedule(historyOf(3));
+    writer.schedule(HistorySnapshot::from(historyOf(3)));
   }
   std::error_code error;
-  EXPECT_EQ(notesfile::decode(*files::readFile(file, error))->items.size(), 3u);
+  EXPECT_EQ(notesfile::decode(*files::readFile(file, error))->history.items.size(), 3u);
 }
 
 // A writer killed at any moment leaves a file that still loads: the old snapshot or the new one.

@@ -131,12 +131,9 @@ Reply parse(std::string_view answer) {
   const auto open = answer.find('{');
   const auto close = answer.rfind('}');
   if (open == std::string_view::npos || close == std::string_view::npos || close < open) unreadable();
-  Json wire;
-  try {
-    wire = Json::parse(answer.substr(open, close - open + 1));
-  } catch (const Json::exception&) {
-    unreadable();
-  }
+  auto parsed = json::parse(answer.substr(open, close - open + 1));
+  if (!parsed) unreadable();
+  const Json& wire = *parsed;
   Reply result;
   for (const auto& wireGroup : requiredArray(wire, "groups")) {
     if (!wireGroup.is_object()) unreadable();

@@ -30,7 +30,7 @@ std::optional<std::vector<RequestLog::Entry>> RequestLog::decode(std::string_vie
       if (!object.is_object()) return std::nullopt;
       Entry entry;
       entry.id = json::requireUuid(object, "id");
-      entry.date = fromReferenceSeconds(json::requireNumber(object, "date"));
+      entry.date = json::requireReferenceDate(object, "date");
       entry.provider = json::requireString(object, "provider");
       entry.model = json::requireString(object, "model");
       entry.audioSeconds = json::optionalNumber(object, "audioSeconds");

@@ -9,7 +9,7 @@ namespace {
 
 using json::Json;
 
-Date at(double referenceSeconds) { return fromReferenceSeconds(referenceSeconds); }
+Date at(double referenceSeconds) { return *fromReferenceSeconds(referenceSeconds); }
 
 TodoPlan samplePlan() {
   TodoPlan plan;

@@ -14,13 +14,6 @@ namespace {
 
 using json::Json;
 
-// A member that is present and not null.
-const Json* present(const Json& object, std::string_view key) {
-  auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return nullptr;
-  return &*it;
-}
-
 std::string joinedParagraphs(const std::string& first, const std::string& second) {
   return first.empty() ? second : first + "\n\n" + second;
 }
@@ -34,32 +27,118 @@ Json deliveryToJson(const Transcript::Delivery& delivery, DateForm form) {
   return out;
 }
 
+using Token = json::JsonReader::Token;
+
+[[noreturn]] void wrongType(std::string_view key) {
+  throw json::DecodeError("member \"" + std::string(key) + "\" has the wrong type");
+}
+
+std::string readText(json::JsonReader& reader, Token token, std::string_view key) {
+  if (token != Token::string) wrongType(key);
+  return reader.takeText();
+}
+
+double readNumber(Token token, const json::JsonReader& reader, std::string_view key) {
+  if (token != Token::number) wrongType(key);
+  return reader.number();
+}
+
+// The depth outside a value whose first token was just read: where to skip to when it fails.
+int depthOutside(const json::JsonReader& reader, Token first) {
+  return reader.depth() - (first == Token::beginObject || first == Token::beginArray ? 1 : 0);
+}
+
+// Calls `member` with each key (and the first token of its value) of the object whose first
+// token was `token`; `member` reads the whole value. A value of another kind fails.
+template <typename Member>
+void readObject(json::JsonReader& reader, Token token, const Member& member) {
+  if (token != Token::beginObject) throw json::DecodeError("expected an object");
+  for (Token next = reader.next(); next != Token::endObject; next = reader.next()) {
+    const std::string key(reader.text());
+    member(key, reader.next());
+  }
+}
+
 // Tolerant: a delivery that cannot be read is left out instead of failing the note.
-std::optional<Transcript::Delivery> deliveryFromJson(const Json& value, DateForm form) {
+std::optional<Transcript::Delivery> readDelivery(json::JsonReader& reader, Token token, DateForm form) {
+  const int depth = depthOutside(reader, token);
   try {
     Transcript::Delivery delivery;
-    delivery.appName = json::requireString(value, "appName");
-    if (const Json* bundle = present(value, "bundleID")) {
-      if (!bundle->is_string()) return std::nullopt;
-      delivery.bundleID = bundle->get<std::string>();
-    }
-    auto result = deliveryResultFromName(json::requireString(value, "result"));
-    if (!result) return std::nullopt;
-    delivery.result = *result;
-    delivery.date = requireDate(value, "date", form);
+    std::optional<std::string> appName, result;
+    std::optional<Date> date;
+    bool usable = true;
+    readObject(reader, token, [&](const std::string& key, Token value) {
+      if (key == "appName") {
+        appName = readText(reader, value, key);
+      } else if (key == "bundleID") {
+        delivery.bundleID.reset();
+        usable = true;
+        if (value == Token::string) {
+          delivery.bundleID = reader.takeText();
+        } else if (value != Token::null) {
+          usable = false;
+          reader.skipValue(value);
+        }
+      } else if (key == "result") {
+        result = readText(reader, value, key);
+      } else if (key == "date") {
+        date = readDate(reader, value, form);
+      } else {
+        reader.skipValue(value);
+      }
+    });
+    if (!usable || !appName || !result || !date) return std::nullopt;
+    auto kind = deliveryResultFromName(*result);
+    if (!kind) return std::nullopt;
+    delivery.appName = std::move(*appName);
+    delivery.result = *kind;
+    delivery.date = *date;
     return delivery;
   } catch (const json::DecodeError&) {
+    reader.skipTo(depth);
     return std::nullopt;
   }
 }
 
-std::optional<Transcript::Latency> latencyFromJson(const Json& value) {
+std::optional<Transcript::Latency> readLatency(json::JsonReader& reader, Token token) {
+  const int depth = depthOutside(reader, token);
   try {
-    return Transcript::Latency{json::requireNumber(value, "total"), json::requireNumber(value, "transcription"),
-                               json::requireNumber(value, "cleanup")};
+    std::optional<double> total, transcription, cleanup;
+    readObject(reader, token, [&](const std::string& key, Token value) {
+      if (key == "total") {
+        total = readNumber(value, reader, key);
+      } else if (key == "transcription") {
+        transcription = readNumber(value, reader, key);
+      } else if (key == "cleanup") {
+        cleanup = readNumber(value, reader, key);
+      } else {
+        reader.skipValue(value);
+      }
+    });
+    if (!total || !transcription || !cleanup) return std::nullopt;
+    return Transcript::Latency{*total, *transcription, *cleanup};
   } catch (const json::DecodeError&) {
+    reader.skipTo(depth);
     return std::nullopt;
   }
+}
+
+Revision readRevision(json::JsonReader& reader, Token token, DateForm form) {
+  std::optional<std::string> text, label;
+  std::optional<Date> date;
+  readObject(reader, token, [&](const std::string& key, Token value) {
+    if (key == "text") {
+      text = readText(reader, value, key);
+    } else if (key == "label") {
+      label = readText(reader, value, key);
+    } else if (key == "date") {
+      date = readDate(reader, value, form);
+    } else {
+      reader.skipValue(value);
+    }
+  });
+  if (!text || !label || !date) throw json::DecodeError("a version lacks its text, label or date");
+  return Revision{std::move(*text), std::move(*label), *date};
 }
 
 }  // namespace
@@ -178,45 +257,104 @@ json::Json Transcript::toJson(DateForm form) const {
 }
 
 Transcript Transcript::fromJson(const json::Json& value, DateForm form) {
-  if (!value.is_object()) throw json::DecodeError("a note must be an object");
+  const std::string text = value.dump();
+  json::JsonReader reader(text);
+  return read(reader, reader.next(), form);
+}
+
+Transcript Transcript::read(json::JsonReader& reader, json::JsonReader::Token token, DateForm form) {
+  if (token != Token::beginObject) throw json::DecodeError("a note must be an object");
   Transcript note;
-  note.id = json::requireUuid(value, "id");
-  note.text = json::requireString(value, "text");
-  note.createdAt = requireDate(value, "createdAt", form);
-  const Json* updated = present(value, "updatedAt");
-  note.updatedAt = updated ? decodeDate(*updated, form) : note.createdAt;
-  note.duration = json::requireNumber(value, "duration");
-  note.model = json::requireString(value, "model");
-  if (const Json* title = present(value, "customTitle")) {
-    if (!title->is_string()) throw json::DecodeError("member \"customTitle\" has the wrong type");
-    note.customTitle = title->get<std::string>();
-  }
-  if (const Json* files = present(value, "audioFiles")) {
-    if (!files->is_array()) throw json::DecodeError("member \"audioFiles\" has the wrong type");
-    for (const auto& name : *files) {
-      if (!name.is_string()) throw json::DecodeError("a recording name must be a text");
-      const auto& fileName = name.get_ref<const std::string&>();
-      if (files::isPlainFileName(fileName)) note.audioFiles.push_back(fileName);
+  std::optional<Uuid> id;
+  std::optional<std::string> text, model;
+  std::optional<Date> createdAt, updatedAt;
+  std::optional<double> duration;
+  std::optional<std::vector<Revision>> versions;
+  // The older form kept the raw dictation in a member of its own, read only without "versions".
+  std::optional<std::string> rawText;
+  bool rawTextWrong = false;
+  readObject(reader, token, [&](const std::string& key, Token value) {
+    // A member that is null counts as absent, except where the note cannot do without it.
+    if (key == "id") {
+      id = Uuid::parse(readText(reader, value, key));
+      if (!id) throw json::DecodeError("member \"id\" is not a UUID");
+    } else if (key == "text") {
+      text = readText(reader, value, key);
+    } else if (key == "createdAt") {
+      createdAt = readDate(reader, value, form);
+    } else if (key == "updatedAt") {
+      updatedAt.reset();
+      if (value != Token::null) updatedAt = readDate(reader, value, form);
+    } else if (key == "duration") {
+      duration = readNumber(value, reader, key);
+    } else if (key == "model") {
+      model = readText(reader, value, key);
+    } else if (key == "customTitle") {
+      note.customTitle.reset();
+      if (value != Token::null) note.customTitle = readText(reader, value, key);
+    } else if (key == "audioFiles") {
+      note.audioFiles.clear();
+      if (value == Token::null) return;
+      if (value != Token::beginArray) wrongType(key);
+      for (Token name = reader.next(); name != Token::endArray; name = reader.next()) {
+        if (name != Token::string) throw json::DecodeError("a recording name must be a text");
+        if (files::isPlainFileName(reader.text())) note.audioFiles.push_back(reader.takeText());
+      }
+    } else if (key == "plan") {
+      note.plan.reset();
+      if (value != Token::null) note.plan = TodoPlan::fromJson(json::readValue(reader, value), form);
+    } else if (key == "delivery") {
+      note.delivery.reset();
+      if (value != Token::null) note.delivery = readDelivery(reader, value, form);
+    } else if (key == "latency") {
+      note.latency.reset();
+      if (value != Token::null) note.latency = readLatency(reader, value);
+    } else if (key == "isStarred") {
+      note.isStarred = false;
+      if (value == Token::null) return;
+      if (value != Token::boolean) wrongType(key);
+      note.isStarred = reader.boolean();
+    } else if (key == "starredAt") {
+      note.starredAt.reset();
+      if (value != Token::null) note.starredAt = readDate(reader, value, form);
+    } else if (key == "versions") {
+      versions.reset();
+      if (value == Token::null) return;
+      if (value != Token::beginArray) wrongType(key);
+      versions.emplace();
+      for (Token revision = reader.next(); revision != Token::endArray; revision = reader.next()) {
+        versions->push_back(readRevision(reader, revision, form));
+      }
+    } else if (key == "rawText") {
+      rawText.reset();
+      rawTextWrong = false;
+      if (value == Token::string) {
+        rawText = reader.takeText();
+      } else if (value != Token::null) {
+        rawTextWrong = true;
+        reader.skipValue(value);
+      }
+    } else {
+      reader.skipValue(value);
     }
-  }
-  if (const Json* planValue = present(value, "plan")) note.plan = TodoPlan::fromJson(*planValue, form);
-  if (const Json* deliveryValue = present(value, "delivery")) note.delivery = deliveryFromJson(*deliveryValue, form);
-  if (const Json* latencyValue = present(value, "latency")) note.latency = latencyFromJson(*latencyValue);
-  if (const Json* starred = present(value, "isStarred")) {
-    if (!starred->is_boolean()) throw json::DecodeError("member \"isStarred\" has the wrong type");
-    note.isStarred = starred->get<bool>();
-  }
-  if (const Json* starredAt = present(value, "starredAt")) note.starredAt = decodeDate(*starredAt, form);
-  if (const Json* revisions = present(value, "versions")) {
-    if (!revisions->is_array()) throw json::DecodeError("member \"versions\" has the wrong type");
-    for (const auto& revision : *revisions) {
-      note.versions.push_back(Revision{json::requireString(revision, "text"), json::requireString(revision, "label"),
-                                       requireDate(revision, "date", form)});
-    }
-  } else if (const Json* raw = present(value, "rawText")) {
-    // The older form kept the raw dictation in its own member.
-    if (!raw->is_string()) throw json::DecodeError("member \"rawText\" has the wrong type");
-    note.versions.push_back(Revision{raw->get<std::string>(), std::string(kDictatedLabel), note.createdAt});
+  });
+  if (!id) throw json::DecodeError("missing member \"id\"");
+  if (!text) throw json::DecodeError("missing member \"text\"");
+  if (!createdAt) throw json::DecodeError("missing member \"createdAt\"");
+  if (!duration) throw json::DecodeError("missing member \"duration\"");
+  if (!model) throw json::DecodeError("missing member \"model\"");
+  note.id = *id;
+  note.text = std::move(*text);
+  note.createdAt = *createdAt;
+  note.updatedAt = updatedAt.value_or(*createdAt);
+  note.duration = *duration;
+  note.model = std::move(*model);
+  if (versions) {
+    note.versions = std::move(*versions);
+  } else if (rawTextWrong) {
+    wrongType("rawText");
+  } else if (rawText) {
+    note.versions.push_back(Revision{std::move(*rawText), std::string(kDictatedLabel), note.createdAt});
   }
   return note;
 }

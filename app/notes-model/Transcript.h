@@ -77,7 +77,11 @@ struct Transcript {
   nlohmann::json toJson(DateForm form) const;
   // Throws json::DecodeError when the note cannot be read. Recording names that are not plain
   // file names are refused (left out), so that nothing can later address a file elsewhere.
+  // A delivery or latency that cannot be read is left out; null members count as absent.
   static Transcript fromJson(const nlohmann::json& value, DateForm form);
+  // The same, streamed: the note whose first token was just read. After a DecodeError the reader
+  // stands somewhere inside the note (JsonReader::skipTo goes on to its end).
+  static Transcript read(json::JsonReader& reader, json::JsonReader::Token token, DateForm form);
 };
 
 std::string_view deliveryResultName(Transcript::Delivery::Result result);

@@ -10,7 +10,7 @@ namespace {
 
 using json::Json;
 
-Date at(double referenceSeconds) { return fromReferenceSeconds(referenceSeconds); }
+Date at(double referenceSeconds) { return *fromReferenceSeconds(referenceSeconds); }
 
 Transcript fullNote() {
   Transcript note = Transcript::make("Hello there.", at(1000), 12.5, "whisper-1", Transcript::Latency{3, 2, 1},
@@ -81,6 +81,8 @@ TEST(Transcript, DamagedDeliveryOrLatencyIsDroppedButOtherDamageFailsTheNote) {
       {"delivery", Json{{"appName", "X"}, {"result", "sent"}, {"date", "2026-03-14T09:26:53Z"}}},
       {"delivery", Json{{"result", "checked"}, {"date", "2026-03-14T09:26:53Z"}}},
       {"delivery", "checked"},
+      // given up inside a nested value: the members after it are still read
+      {"delivery", Json{{"appName", Json{{"x", Json::array({1, Json::object()})}}}, {"result", "checked"}}},
       {"latency", Json{{"total", 1}, {"cleanup", 0}}},
   };
   for (const auto& [key, member] : tolerated) {

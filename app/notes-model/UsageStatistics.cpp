@@ -64,7 +64,7 @@ std::optional<UsageSnapshot> UsageSnapshot::decode(std::string_view data) {
   if (!parsed || !parsed->is_object()) return std::nullopt;
   try {
     UsageSnapshot snapshot;
-    snapshot.since = fromReferenceSeconds(json::requireNumber(*parsed, "since"));
+    snapshot.since = json::requireReferenceDate(*parsed, "since");
     snapshot.recordings = requireInteger(*parsed, "recordings");
     snapshot.recordedSeconds = json::requireNumber(*parsed, "recordedSeconds");
     snapshot.localTranscriptions = requireInteger(*parsed, "localTranscriptions");

@@ -77,7 +77,9 @@ TEST(UsageStatistics, UnreadableCountersAreKeptAsideNotOverwritten) {
       R"({"since": 100, "recordings": 3, "recordedSeconds": 9, "localTranscriptions": 1})";
   const std::string fractionalCounter =
       R"({"since": 100, "recordings": 3.5, "recordedSeconds": 9, "localTranscriptions": 1, "byModel": {}})";
-  for (const auto& broken : {withoutGroups, fractionalCounter}) {
+  const std::string sinceBeyondTheClock =
+      R"({"since": 1e24, "recordings": 3, "recordedSeconds": 9, "localTranscriptions": 1, "byModel": {}})";
+  for (const auto& broken : {withoutGroups, fractionalCounter, sinceBeyondTheClock}) {
     MemorySettingsStore defaults;
     defaults.set("usageStatistics", SettingsData{broken});
     VirtualScheduler clock;
@@ -139,6 +141,11 @@ TEST(RequestLog, OneBrokenEntryMakesTheStoredLogUnreadableButKeptAside) {
   MemorySettingsStore defaults;
   defaults.set("requestLog", SettingsData{"[" + good + "]"});
   EXPECT_EQ(RequestLog(defaults).entries().size(), 1u);
+
+  const std::string beyondTheClock =
+      R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","date":1e24,"provider":"OpenAI","model":"m","succeeded":true})";
+  defaults.set("requestLog", SettingsData{"[" + good + "," + beyondTheClock + "]"});
+  EXPECT_TRUE(RequestLog(defaults).entries().empty());
 
   const std::string broken = "[" + good + "," + noSucceeded + "]";
   defaults.set("requestLog", SettingsData{broken});

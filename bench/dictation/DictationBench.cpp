@@ -1,27 +1,21 @@
-// The controller's own cost of one dictation, from the stop press to the delivered text, with a
-// recogniser, a cloud client and a desktop that answer at once (virtual time); and the memory
-// the process holds after 1,000 dictations.
+// The controller's own cost of one dictation on the calling (main) thread, from the start press
+// to the delivered text, with a recogniser, a cloud client and a desktop that answer at once
+// (virtual time), as mean, median and 99th percentile; and the memory 1,000 dictations add.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/dictation/ControllerRig.h"
+#include "bench/support/PeakMemory.h"
 
 namespace {
 
 using namespace quillory;
 using namespace quillory::testing;
-
-long residentKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
 
 struct Bench : ControllerRig {
   Bench() : ControllerRig("quillory-bench") {
@@ -45,18 +39,25 @@ struct Bench : ControllerRig {
 
 void BM_OneDictation(benchmark::State& state) {
   Bench bench;
+  std::vector<double> micros;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     bench.dictate();
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     bench.cloud.calls.clear();
     bench.cloud.usage.clear();
   }
+  std::sort(micros.begin(), micros.end());
+  const auto at = [&](double q) { return micros[static_cast<std::size_t>(q * static_cast<double>(micros.size() - 1))]; };
+  state.counters["p50_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
   state.counters["notes"] = static_cast<double>(bench.history->items().size());
 }
-BENCHMARK(BM_OneDictation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneDictation)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_MemoryAfterThousandDictations(benchmark::State& state) {
   for (auto _ : state) {
-    const long before = residentKilobytes();
+    const bench::PeakMemory memory;
     Bench bench;
     for (int i = 0; i < 1000; ++i) {
       bench.dictate();
@@ -64,7 +65,10 @@ void BM_MemoryAfterThousandDictations(benchmark::State& state) {
       bench.cloud.usage.clear();
     }
     bench.history->flush();
-    state.counters["rss_growth_kB"] = static_cast<double>(residentKilobytes() - before);
+    // Resident memory held after the dictations, and the highest it rose, both above what the
+    // process held before the rig was made.
+    state.counters["retained_MB"] = memory.retainedMegabytes();
+    state.counters["peak_added_MB"] = memory.addedPeakMegabytes();
     state.counters["pending"] = static_cast<double>(bench.model().pendingQueue().size());
   }
 }

@@ -1,12 +1,31 @@
-// The notes store at its full size of 5,000 notes of realistic length: loading the notes file,
-// adding a note and writing it, merging two such values, and the weekly summary. Each benchmark
-// reports the process's peak resident memory as "peak_rss_MiB".
+// The notes store at its full size of 5,000 notes of realistic length: loading the notes file
+// (beside a plain QJsonDocument parse of the same file as the baseline), adding a note (the
+// main thread's share, and with the write), merging two such values, and the weekly summary.
+//
+// Memory figures come from a fresh process of this program per case ("--memory-case"), so that
+// neither the fixture nor an earlier case is counted. They name what they count:
+//   held_MiB       resident memory the loaded result keeps: after loading (and handing freed
+//                  pages back with malloc_trim) minus before,
+//   heap_held_MiB  heap bytes in use by the loaded result (mallinfo2), after minus before,
+//   peak_MiB       the highest resident memory during loading, above the level before it,
+//   peak_over_held peak_MiB / held_MiB.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <random>
+#include <sstream>
+#include <string>
 
+#include "app/notes-model/CloudSync.h"
 #include "app/notes-model/HistoryMerge.h"
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-model/NotesFile.h"
@@ -18,14 +37,6 @@ namespace quillory {
 namespace {
 
 constexpr int kNotes = 5000;
-
-double peakRssMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-void reportMemory(benchmark::State& state) { state.counters["peak_rss_MiB"] = peakRssMiB(); }
 
 // A dictation of 40 to 200 words with a raw version, a delivery and a latency: the size of an
 // ordinary note.
@@ -61,31 +72,98 @@ SyncedHistory fullHistory(unsigned seed) {
   return history;
 }
 
+int argcStore = 1;
+char nameStore[] = "bench";
+char* argvStore[] = {nameStore, nullptr};
+
 QCoreApplication& app() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication instance(argc, argv);
+  static QCoreApplication instance(argcStore, argvStore);
   return instance;
 }
 
+// The notes file of 5,000 notes, written once per process.
+const std::filesystem::path& fixtureFile() {
+  static files::PrivateTempDir folder;
+  static const std::filesystem::path file = [] {
+    auto path = folder.path() / "history.json";
+    files::writeAtomically(path, notesfile::encode(fullHistory(1)));
+    return path;
+  }();
+  return file;
+}
+
+std::string readAll(const std::filesystem::path& file) {
+  std::error_code error;
+  return files::readFile(file, error).value_or(std::string());
+}
+
+void BM_ParseWithQJsonDocument(benchmark::State& state) {
+  app();
+  const auto& file = fixtureFile();
+  for (auto _ : state) {
+    const std::string bytes = readAll(file);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    benchmark::DoNotOptimize(document.isObject());
+  }
+  state.counters["file_MiB"] = static_cast<double>(std::filesystem::file_size(file)) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ParseWithQJsonDocument)->Unit(benchmark::kMillisecond);
+
 void BM_LoadNotesFile(benchmark::State& state) {
   app();
-  files::PrivateTempDir folder;
-  const auto file = folder.path() / "history.json";
-  const std::string bytes = notesfile::encode(fullHistory(1));
-  files::writeAtomically(file, bytes);
+  const auto& file = fixtureFile();
   for (auto _ : state) {
     HistoryStore store(HistoryStore::Options{file, nullptr, {}});
-    benchmark::DoNotOptimize(store.items().data());
+    benchmark::DoNotOptimize(store.count());
   }
-  state.counters["file_MiB"] = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
-  reportMemory(state);
+  state.counters["file_MiB"] = static_cast<double>(std::filesystem::file_size(file)) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LoadNotesFile)->Unit(benchmark::kMillisecond);
 
-// The main thread's cost of an add (a snapshot handed to the writer) and the write itself,
-// waited for with a flush.
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The main thread's cost of an add at 5,000 notes: the change and handing it to the writer
+// (argument 0), and also to sync as the application does when sync is on (argument 1). The write
+// runs on the writer's thread and is waited for outside the timing; what sync then does with the
+// notes (reading, merging and writing the synced value) is not counted.
+void BM_AddMainThread(benchmark::State& state) {
+  app();
+  files::PrivateTempDir folder;
+  const auto file = folder.path() / "history.json";
+  files::writeAtomically(file, notesfile::encode(fullHistory(2)));
+  // The writer encodes every snapshot but keeps nothing: the disk is not what is measured here.
+  HistoryStore store(HistoryStore::Options{file, nullptr, [](const std::filesystem::path&, std::string_view) {}});
+  // As the application hands each change to sync: the newest notes that sync pushes, as values.
+  std::size_t handedToSync = 0;
+  if (state.range(0) == 1) {
+    store.onLocalChange = [&](const HistorySnapshot& notes) {
+      handedToSync += notes.copy(CloudSync::kHistoryItemLimit).items.size();
+    };
+  }
+  const auto extra = makeNotes(1, 3);
+  double wall = 0;
+  for (auto _ : state) {
+    const double cpuStart = threadCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    store.add(extra[0]);
+    const auto stop = std::chrono::steady_clock::now();
+    state.SetIterationTime(threadCpuSeconds() - cpuStart);
+    wall += std::chrono::duration<double>(stop - start).count();
+    store.flush();
+  }
+  benchmark::DoNotOptimize(handedToSync);
+  // The timing above is the main thread's processor time; this is the time that passed meanwhile,
+  // which on a busy machine includes waiting for a processor.
+  state.counters["wall_us"] = benchmark::Counter(wall * 1e6 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_AddMainThread)->Arg(0)->Arg(1)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// An add and its write, waited for with a flush.
 void BM_AddAndWrite(benchmark::State& state) {
   app();
   files::PrivateTempDir folder;
@@ -97,9 +175,8 @@ void BM_AddAndWrite(benchmark::State& state) {
     store.add(extra[0]);
     store.flush();
   }
-  reportMemory(state);
 }
-BENCHMARK(BM_AddAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddAndWrite)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_MergeTwoFullValues(benchmark::State& state) {
   SyncedHistory local = fullHistory(4);
@@ -115,7 +192,6 @@ void BM_MergeTwoFullValues(benchmark::State& state) {
     auto merged = mergeHistories(local, remote, HistoryStore::kItemLimit, std::nullopt);
     benchmark::DoNotOptimize(merged.items.data());
   }
-  reportMemory(state);
 }
 BENCHMARK(BM_MergeTwoFullValues)->Unit(benchmark::kMillisecond);
 
@@ -127,11 +203,88 @@ void BM_WeeklySummary(benchmark::State& state) {
     WeeklySummary summary(notes, now, calendar);
     benchmark::DoNotOptimize(summary.words);
   }
-  reportMemory(state);
 }
 BENCHMARK(BM_WeeklySummary)->Unit(benchmark::kMillisecond);
+
+// ---- Memory, one fresh process per case ----
+
+// A field of /proc/self/status in kibibytes ("VmRSS", "VmHWM").
+double statusKiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::size_t length = std::strlen(field);
+  while (std::getline(status, line)) {
+    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':') {
+      return std::stod(line.substr(length + 1));
+    }
+  }
+  return 0;
+}
+
+double heapKiB() { return static_cast<double>(mallinfo2().uordblks) / 1024.0; }
+
+// Run in the child: loads the file one way, prints "held_KiB heap_held_KiB peak_KiB".
+int memoryCase(const std::string& kind, const std::filesystem::path& file) {
+  app();
+  {
+    // The high-water mark starts again at the current level, so the peak is the load's alone.
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+  }
+  const double before = statusKiB("VmRSS");
+  const double heapBefore = heapKiB();
+  std::optional<HistoryStore> store;
+  QJsonDocument document;
+  if (kind == "store") {
+    store.emplace(HistoryStore::Options{file, nullptr, {}});
+    if (store->count() != kNotes) return 2;
+  } else {
+    const std::string bytes = readAll(file);
+    document = QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!document.isObject()) return 2;
+  }
+  const double peak = statusKiB("VmHWM");
+  const double heapAfter = heapKiB();
+  malloc_trim(0);
+  const double after = statusKiB("VmRSS");
+  std::printf("%f %f %f\n", after - before, heapAfter - heapBefore, peak - before);
+  return 0;
+}
+
+void runMemoryCase(benchmark::State& state, const char* kind) {
+  const auto& file = fixtureFile();
+  char self[4096] = {};
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  double held = 0, heap = 0, peak = 0;
+  for (auto _ : state) {
+    const std::string command = std::string(self, static_cast<std::size_t>(std::max<ssize_t>(length, 0))) +
+                                " --memory-case " + kind + " '" + file.string() + "'";
+    FILE* child = popen(command.c_str(), "r");
+    if (child == nullptr || std::fscanf(child, "%lf %lf %lf", &held, &heap, &peak) != 3) {
+      state.SkipWithError("the memory case did not report");
+    }
+    if (child != nullptr) pclose(child);
+  }
+  state.counters["held_MiB"] = held / 1024.0;
+  state.counters["heap_held_MiB"] = heap / 1024.0;
+  state.counters["peak_MiB"] = peak / 1024.0;
+  state.counters["peak_over_held"] = held > 0 ? peak / held : 0;
+}
+
+void BM_MemoryLoadNotesFile(benchmark::State& state) { runMemoryCase(state, "store"); }
+BENCHMARK(BM_MemoryLoadNotesFile)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_MemoryParseWithQJsonDocument(benchmark::State& state) { runMemoryCase(state, "qjson"); }
+BENCHMARK(BM_MemoryParseWithQJsonDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillory
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--memory-case") == 0) return quillory::memoryCase(argv[2], argv[3]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

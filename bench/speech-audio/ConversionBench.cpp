@@ -1,6 +1,6 @@
 // Conversion of a one-hour compressed file (44.1 kHz stereo FLAC, made with the ffmpeg program
-// in a private temporary folder) to 16 kHz mono float: time, and the process's peak resident
-// memory, whole-array and through the disk-backed source that streams block by block.
+// in a private temporary folder) to 16 kHz mono float: time, and the peak resident memory the
+// conversion adds, whole-array and through the disk-backed source that streams block by block.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include "platform/files/PrivateTempDir.h"
 #include "speech/audio/AudioConverter.h"
 #include "speech/audio/AudioSampleSource.h"
-#include "speech/runtime/SystemInfo.h"
+#include "bench/support/PeakMemory.h"
 
 namespace {
 
@@ -29,22 +29,19 @@ const std::filesystem::path& oneHourFlac() {
   return path;
 }
 
-double peakMegabytes() {
-  return static_cast<double>(sonwick::SystemInfo::peakResidentMemoryBytes().value_or(0)) / (1024.0 * 1024.0);
-}
-
 void BM_StreamToDiskBackedSource(benchmark::State& state) {
   if (oneHourFlac().empty()) {
     state.SkipWithError("ffmpeg could not make the input file");
     return;
   }
   sonwick::AudioSourceFactory factory;
+  const quillory::bench::PeakMemory memory;
   for (auto _ : state) {
     auto made = factory.makeDiskBackedSource(oneHourFlac(), 16000, sonwick::AudioConverter::ResamplerQuality::balanced);
     benchmark::DoNotOptimize(made.source.sampleCount());
     made.source.cleanup();
   }
-  state.counters["peak_rss_MB"] = peakMegabytes();
+  state.counters["peak_added_MB"] = memory.addedPeakMegabytes();
 }
 
 void BM_ConvertWholeFileToArray(benchmark::State& state) {
@@ -53,16 +50,16 @@ void BM_ConvertWholeFileToArray(benchmark::State& state) {
     return;
   }
   sonwick::AudioConverter converter;
+  const quillory::bench::PeakMemory memory;
   for (auto _ : state) {
     auto samples = converter.resampleAudioFile(oneHourFlac());
     benchmark::DoNotOptimize(samples.data());
   }
-  state.counters["peak_rss_MB"] = peakMegabytes();
+  state.counters["peak_added_MB"] = memory.addedPeakMegabytes();
 }
 
 }  // namespace
 
-// The streaming run goes first, so that its peak is not hidden by the whole-array run's.
 BENCHMARK(BM_StreamToDiskBackedSource)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ConvertWholeFileToArray)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_MAIN();

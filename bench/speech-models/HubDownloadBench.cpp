@@ -1,8 +1,19 @@
-// How close a model download from a hub on loopback comes to copying the same bytes on disk:
-// the difference is the cost of HTTP, the partial file and the artifact check.
+// How close a model download on loopback comes to a plain transfer of the same bytes: a small
+// static file server started here sends the file, once to the download (HTTP client, partial
+// file, artifact check) and once to a bare socket that writes what it reads into a file; the
+// download from the mock hub (a slower server, with listings and fault rules) stands beside.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "platform/files/PrivateTempDir.h"
 #include "platform/net/HttpSession.h"
@@ -14,15 +25,76 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::int64_t kSize = 64LL << 20;
 
+// Answers every request with the whole file (200, Content-Length, then the connection closes),
+// one connection at a time, sent with sendfile.
+class StaticFileServer {
+ public:
+  explicit StaticFileServer(fs::path file) : file_(std::move(file)) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 4) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      throw std::runtime_error("cannot listen on loopback");
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::jthread([this](std::stop_token stop) { serve(stop); });
+  }
+  ~StaticFileServer() {
+    thread_.request_stop();
+    thread_.join();
+    ::close(listener_);
+  }
+  int port() const { return port_; }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/weights.bin"; }
+
+ private:
+  void serve(std::stop_token stop) {
+    while (!stop.stop_requested()) {
+      pollfd ready{listener_, POLLIN, 0};
+      if (::poll(&ready, 1, 100) <= 0) continue;
+      const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      std::string request;
+      char buffer[4096];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        const auto got = ::read(client, buffer, sizeof buffer);
+        if (got <= 0) break;
+        request.append(buffer, static_cast<size_t>(got));
+      }
+      const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+      const auto size = static_cast<std::int64_t>(fs::file_size(file_));
+      const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                               std::to_string(size) + "\r\nConnection: close\r\n\r\n";
+      if (fd >= 0 && ::write(client, head.data(), head.size()) == static_cast<ssize_t>(head.size())) {
+        off_t offset = 0;
+        while (offset < size && ::sendfile(client, fd, &offset, static_cast<size_t>(size - offset)) > 0) {
+        }
+      }
+      if (fd >= 0) ::close(fd);
+      ::close(client);
+    }
+  }
+
+  fs::path file_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::jthread thread_;
+};
+
 struct Fixture {
   quillory::testing::MockHub hub;
   quillory::files::PrivateTempDir work{"hub-bench"};
   fs::path source;
-  Fixture() {
+  StaticFileServer server;
+  Fixture() : source(makeSource(hub)), server(source) {}
+  static fs::path makeSource(quillory::testing::MockHub& hub) {
     std::string bytes(static_cast<size_t>(kSize), '\0');
     for (size_t i = 0; i < bytes.size(); i += 4096) bytes[i] = static_cast<char>(i / 4096);
     hub.addFile("O/r", "weights.bin", bytes);
-    source = hub.root() / "O/r/weights.bin";
+    return hub.root() / "O/r/weights.bin";
   }
   static Fixture& get() {
     static Fixture fixture;
@@ -30,11 +102,11 @@ struct Fixture {
   }
 };
 
-void BM_HubDownload(benchmark::State& state) {
+void download(benchmark::State& state, const std::string& url) {
   auto& f = Fixture::get();
   quillory::net::CurlSession session;
   sonwick::HttpRequest request;
-  request.url = f.hub.baseUrl() + "/O/r/resolve/main/weights.bin";
+  request.url = url;
   const auto partial = f.work.path() / "weights.bin.partial";
   const auto validator = f.work.path() / "weights.bin.partial.etag";
   for (auto _ : state) {
@@ -44,20 +116,58 @@ void BM_HubDownload(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kSize);
 }
-BENCHMARK(BM_HubDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PlainCopy(benchmark::State& state) {
+void BM_DownloadFromStaticServer(benchmark::State& state) { download(state, Fixture::get().server.url()); }
+BENCHMARK(BM_DownloadFromStaticServer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same bytes from the same server with no HTTP client: one request written by hand, the
+// reply's head skipped, the body written to a file as it arrives.
+void BM_PlainLoopbackTransfer(benchmark::State& state) {
   auto& f = Fixture::get();
-  const auto target = f.work.path() / "copy.bin";
+  const auto target = f.work.path() / "plain.bin";
+  std::string buffer(256 * 1024, '\0');
   for (auto _ : state) {
-    fs::remove(target);
-    std::ifstream in(f.source, std::ios::binary);
-    std::ofstream out(target, std::ios::binary);
-    out << in.rdbuf();
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(f.server.port()));
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      state.SkipWithError("cannot connect to the static server");
+      ::close(socket);
+      return;
+    }
+    const std::string request = "GET /weights.bin HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    if (::write(socket, request.data(), request.size()) != static_cast<ssize_t>(request.size())) {
+      state.SkipWithError("cannot send the request");
+    }
+    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool inBody = false;
+    std::string head;
+    std::int64_t body = 0;
+    for (ssize_t got; (got = ::read(socket, buffer.data(), buffer.size())) > 0;) {
+      std::string_view chunk(buffer.data(), static_cast<size_t>(got));
+      if (!inBody) {
+        head.append(chunk);
+        const auto end = head.find("\r\n\r\n");
+        if (end == std::string::npos) continue;
+        chunk = std::string_view(head).substr(end + 4);
+        inBody = true;
+      }
+      body += ::write(out, chunk.data(), chunk.size());
+    }
+    ::close(out);
+    ::close(socket);
+    if (body != kSize) state.SkipWithError("the transfer was cut short");
   }
   state.SetBytesProcessed(state.iterations() * kSize);
 }
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainLoopbackTransfer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HubDownload(benchmark::State& state) {
+  download(state, Fixture::get().hub.baseUrl() + "/O/r/resolve/main/weights.bin");
+}
+BENCHMARK(BM_HubDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -26,11 +26,6 @@ double unixSeconds(Date date) {
       .count();
 }
 
-Date fromUnixSeconds(double seconds) {
-  // Microseconds are the precision kept in the file.
-  return Date(std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(seconds)));
-}
-
 std::optional<SettingsValue> decode(const Json& entry) {
   switch (entry.type()) {
     case Json::value_t::boolean:
@@ -63,7 +58,9 @@ std::optional<SettingsValue> decode(const Json& entry) {
           return SettingsData{std::move(*bytes)};
         }
       } else if (tag == "$date" && inner.is_number()) {
-        return fromUnixSeconds(inner.get<double>());
+        // Microseconds are the precision kept in the file. A date beyond the clock is kept as
+        // an entry of unknown form.
+        if (auto date = fromUnixSeconds(inner.get<double>())) return *date;
       } else if (tag == "$dict" && inner.is_object()) {
         StringMap map;
         for (const auto& [name, item] : inner.items()) {
@@ -113,6 +110,7 @@ FileSettingsStore& FileSettingsStore::standard() {
 }
 
 void FileSettingsStore::load() {
+  files::removeStaleTemporaries(path_.parent_path());
   std::error_code error;
   auto text = files::readFile(path_, error);
   if (!text) {

@@ -127,10 +127,12 @@ TEST(FileSettingsStore, EveryTypeSurvivesReopeningInReadableJson) {
 TEST(FileSettingsStore, EntriesOfUnknownFormReadAbsentButAreKept) {
   files::PrivateTempDir dir;
   const auto file = dir.path() / "settings.json";
-  files::writeAtomically(file, R"({"mixed": [1, "a"], "odd": {"$future": 3}, "bad": {"$data": "!!"}})");
+  files::writeAtomically(file, R"({"mixed": [1, "a"], "odd": {"$future": 3}, "bad": {"$data": "!!"},
+                                  "far": {"$date": 1e300}})");
   FileSettingsStore store(file);
   EXPECT_FALSE(store.contains("mixed"));
   EXPECT_FALSE(store.dataValue("bad"));
+  EXPECT_FALSE(store.dateValue("far"));  // beyond the clock
   store.set("new", std::int64_t{1});
   store.set("bad", std::string("replaced"));
 
@@ -139,6 +141,7 @@ TEST(FileSettingsStore, EntriesOfUnknownFormReadAbsentButAreKept) {
   ASSERT_TRUE(document);
   EXPECT_EQ((*document)["mixed"], json::Json::parse(R"([1, "a"])"));
   EXPECT_EQ((*document)["odd"], json::Json::parse(R"({"$future": 3})"));
+  EXPECT_EQ((*document)["far"]["$date"], 1e300);
   EXPECT_EQ((*document)["bad"], "replaced");
   EXPECT_EQ((*document)["new"], 1);
 }
@@ -147,7 +150,9 @@ TEST(FileSettingsStore, UnreadableFileIsMovedAsideNotOverwritten) {
   ScopedLogCapture capture;
   files::PrivateTempDir dir;
   const auto file = dir.path() / "settings.json";
-  for (const char* broken : {"{\"autoPaste\": tru", "[1, 2]"}) {
+  // The last: arrays nested 80,000 deep, which once overflowed the stack at every start.
+  const std::string deep = "{\"autoPaste\": true, \"x\": " + std::string(80'000, '[') + std::string(80'000, ']') + "}";
+  for (const std::string& broken : {std::string("{\"autoPaste\": tru"), std::string("[1, 2]"), deep}) {
     files::writeAtomically(file, broken);
     FileSettingsStore store(file);
     EXPECT_FALSE(store.contains("autoPaste"));

@@ -1,7 +1,9 @@
 #include "platform/files/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +27,27 @@ std::string randomSuffix() {
   std::ostringstream out;
   out << std::hex << ::getpid() << '-' << engine();
   return out.str();
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// The writer's process id in a temporary's name, when the name is one of ours.
+std::optional<pid_t> temporaryWriter(std::string_view name) {
+  if (name.size() < 2 || name.front() != '.') return std::nullopt;
+  const auto mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark < 2) return std::nullopt;
+  const auto rest = name.substr(mark + kTemporaryMark.size());
+  const auto dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash > 8 || dash + 1 == rest.size() || rest.size() - dash - 1 > 16) {
+    return std::nullopt;
+  }
+  const auto isHex = [](std::string_view s) {
+    return s.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  };
+  if (!isHex(rest.substr(0, dash)) || !isHex(rest.substr(dash + 1))) return std::nullopt;
+  const auto pid = std::stoul(std::string(rest.substr(0, dash)), nullptr, 16);
+  if (pid == 0 || pid > 0x7fffffff) return std::nullopt;
+  return static_cast<pid_t>(pid);
 }
 
 void syncFolder(const std::filesystem::path& folder) {
@@ -82,6 +105,27 @@ void writeAtomically(const std::filesystem::path& path, std::string_view bytes,
   syncFolder(folder);
 }
 
+int removeStaleTemporaries(const std::filesystem::path& folder) {
+  using Clock = std::filesystem::file_time_type::clock;
+  const auto now = Clock::now();
+  struct sysinfo system {};
+  const auto bootTime = ::sysinfo(&system) == 0 ? now - std::chrono::seconds(system.uptime) : Clock::time_point::min();
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto name = it->path().filename().string();
+    const auto writer = temporaryWriter(name);
+    if (!writer) continue;
+    std::error_code statError;
+    if (!std::filesystem::is_regular_file(it->symlink_status(statError))) continue;
+    const auto modified = std::filesystem::last_write_time(it->path(), statError);
+    if (statError || now - modified < std::chrono::minutes(1)) continue;
+    const bool writerGone = (::kill(*writer, 0) != 0 && errno == ESRCH) || modified < bootTime;
+    if (writerGone && ::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
 std::optional<std::string> readFile(const std::filesystem::path& path, std::error_code& error) {
   error.clear();
   std::ifstream in(path, std::ios::binary);
@@ -96,6 +140,34 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::erro
     return std::nullopt;
   }
   return std::move(contents).str();
+}
+
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::error_code& error) {
+  error.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = std::error_code(errno, std::generic_category());
+    return std::nullopt;
+  }
+  struct stat info {};
+  std::string contents;
+  if (::fstat(fd, &info) != 0) {
+    error = std::error_code(errno, std::generic_category());
+  } else if (!S_ISREG(info.st_mode)) {
+    error = std::make_error_code(std::errc::invalid_argument);
+  } else {
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) error = std::error_code(errno, std::generic_category());
+      if (got <= 0) break;
+      contents.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(fd);
+  if (error) return std::nullopt;
+  return contents;
 }
 
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path) {

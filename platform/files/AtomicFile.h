@@ -18,9 +18,21 @@ void writeAtomically(const std::filesystem::path& path, std::string_view bytes,
                      std::filesystem::perms mode = std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::owner_write);
 
+// Removes what interrupted atomic writes left in `folder`: files named like the temporaries of
+// writeAtomically (".<name>.tmp-<writer's process id>-<random>") whose writer is gone — no
+// process has that id, or the file predates the last boot — and that nobody touched for a
+// minute. A write in progress, in this process or in another running one, is left alone.
+// Returns how many were removed.
+int removeStaleTemporaries(const std::filesystem::path& folder);
+
 // Reads a whole file. Returns nullopt and sets `error` when it cannot be read
 // (std::errc::no_such_file_or_directory when it does not exist).
 std::optional<std::string> readFile(const std::filesystem::path& path, std::error_code& error);
+
+// Like readFile, for files a folder of our own trusts: only a regular file is read, never
+// through a symbolic link at `path` (std::errc::too_many_symbolic_link_levels) nor anything
+// else (std::errc::invalid_argument).
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::error_code& error);
 
 // Moves a file that could not be understood out of the way, to
 // "<name>.unreadable-<UTC time>[-n]" in the same folder, so that nothing overwrites it.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Paths.h"
@@ -47,6 +52,51 @@ TEST(AtomicFile, MissingFileAndFailedWrite) {
   EXPECT_EQ(readFile(dir.path() / "blocker", ec), "keep");
 }
 
+TEST(AtomicFile, StaleTemporariesOfGoneWritersAreRemoved) {
+  PrivateTempDir dir;
+  // A process id that no process has any more: a child that has ended.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const auto hex = [](pid_t pid) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(pid));
+    return std::string(text);
+  };
+  const auto now = fs::file_time_type::clock::now();
+  struct sysinfo system {};
+  ASSERT_EQ(::sysinfo(&system), 0);
+  struct Case {
+    std::string name;
+    fs::file_time_type modified;
+    bool removed;
+  } cases[] = {
+      {".history.json.tmp-" + hex(child) + "-1f2e3d4c5b6a7988", now - std::chrono::minutes(5), true},
+      {".settings.json.tmp-" + hex(child) + "-0", now - std::chrono::hours(30), true},
+      // Its writer may still be at it (a second instance, or one in another process namespace).
+      {".history.json.tmp-" + hex(child) + "-abc", now, false},
+      // A running writer, unless the file predates the last boot.
+      {".history.json.tmp-" + hex(::getpid()) + "-abc", now - std::chrono::minutes(5), false},
+      {".history.json.tmp-" + hex(::getpid()) + "-def",
+       now - std::chrono::seconds(system.uptime) - std::chrono::hours(1), true},
+      // Not ours.
+      {"history.json", now - std::chrono::hours(30), false},
+      {"history.json.tmp-" + hex(child) + "-abc", now - std::chrono::hours(30), false},
+      {".history.json.tmp-xyz-abc", now - std::chrono::hours(30), false},
+      {".history.json.tmp-" + hex(child) + "-", now - std::chrono::hours(30), false},
+  };
+  for (const auto& c : cases) {
+    writeAtomically(dir.path() / c.name, "x");
+    fs::last_write_time(dir.path() / c.name, c.modified);
+  }
+  // A link is never one of our temporaries.
+  fs::create_symlink(dir.path() / "history.json", dir.path() / (".link.tmp-" + hex(child) + "-1"));
+  EXPECT_EQ(removeStaleTemporaries(dir.path()), 3);
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(dir.path() / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_symlink(dir.path() / (".link.tmp-" + hex(child) + "-1")));
+}
+
 TEST(AtomicFile, KeepAsideNeverOverwrites) {
   PrivateTempDir dir;
   const auto file = dir.path() / "history.json";
@@ -60,6 +110,20 @@ TEST(AtomicFile, KeepAsideNeverOverwrites) {
   std::error_code ec;
   EXPECT_EQ(readFile(*first, ec), "broken 1");
   EXPECT_EQ(readFile(*second, ec), "broken 2");
+}
+
+TEST(AtomicFile, RegularFilesOnlyAreReadAsOwn) {
+  PrivateTempDir dir;
+  writeAtomically(dir.path() / "marker", "abc");
+  fs::create_symlink(dir.path() / "marker", dir.path() / "link");
+  std::error_code ec;
+  EXPECT_EQ(readRegularFile(dir.path() / "marker", ec), "abc");
+  EXPECT_FALSE(readRegularFile(dir.path() / "link", ec));
+  EXPECT_EQ(ec, std::errc::too_many_symbolic_link_levels);
+  EXPECT_FALSE(readRegularFile(dir.path(), ec));
+  EXPECT_EQ(ec, std::errc::invalid_argument);
+  EXPECT_FALSE(readRegularFile(dir.path() / "absent", ec));
+  EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
 }
 
 TEST(SafePath, PlainNamesAndContainedPaths) {

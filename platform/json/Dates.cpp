@@ -9,6 +9,19 @@ namespace {
 using namespace std::chrono;
 
 constexpr sys_seconds kReferenceDate = sys_days{year{2001} / January / 1};
+// The range a Date holds, a little inside the limits of its 64-bit count of nanoseconds.
+constexpr sys_seconds kEarliest = sys_days{year{1678} / January / 1};
+constexpr sys_seconds kLatest = sys_days{year{2262} / January / 1};
+
+bool holds(sys_seconds at) { return at >= kEarliest && at < kLatest; }
+
+// Whether `seconds` after `origin` is a point a Date holds.
+bool holds(sys_seconds origin, double seconds) {
+  if (!std::isfinite(seconds)) return false;
+  const double at = static_cast<double>(origin.time_since_epoch().count()) + seconds;
+  return at >= static_cast<double>(kEarliest.time_since_epoch().count()) &&
+         at < static_cast<double>(kLatest.time_since_epoch().count());
+}
 
 bool digits(std::string_view text, std::size_t at, std::size_t count, int& out) {
   if (at + count > text.size()) return false;
@@ -76,16 +89,23 @@ std::optional<Date> fromIso8601(std::string_view text) {
     return std::nullopt;
   }
   if (at != text.size()) return std::nullopt;
-  const sys_seconds local = sys_days{ymd} + hours{h} + minutes{mi} + seconds{s};
-  return time_point_cast<Date::duration>(local - offset + fraction);
+  const sys_seconds utc = sys_days{ymd} + hours{h} + minutes{mi} + seconds{s} - offset;
+  if (!holds(utc)) return std::nullopt;
+  return time_point_cast<Date::duration>(utc + fraction);
 }
 
 double toReferenceSeconds(Date date) {
   return duration<double>(date - kReferenceDate).count();
 }
 
-Date fromReferenceSeconds(double value) {
+std::optional<Date> fromReferenceSeconds(double value) {
+  if (!holds(kReferenceDate, value)) return std::nullopt;
   return kReferenceDate + duration_cast<Date::duration>(duration<double>(value));
+}
+
+std::optional<Date> fromUnixSeconds(double value) {
+  if (!holds(sys_seconds{}, value)) return std::nullopt;
+  return Date(round<microseconds>(duration<double>(value)));
 }
 
 double secondsBetween(Date a, Date b) { return duration<double>(b - a).count(); }

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quillory {
 namespace {
 
 TEST(Dates, Iso8601RoundTripsInWholeSeconds) {
-  const Date date = fromReferenceSeconds(788'000'000.75);
+  const Date date = *fromReferenceSeconds(788'000'000.75);
   EXPECT_EQ(toIso8601(date), "2025-12-21T08:53:20Z");
   EXPECT_EQ(fromIso8601("2025-12-21T08:53:20Z"), fromReferenceSeconds(788'000'000));
 }
@@ -30,8 +32,25 @@ TEST(Dates, Iso8601RejectsMalformedText) {
 }
 
 TEST(Dates, ReferenceDateIsTheStartOf2001) {
-  EXPECT_EQ(toIso8601(fromReferenceSeconds(0)), "2001-01-01T00:00:00Z");
-  EXPECT_DOUBLE_EQ(toReferenceSeconds(fromReferenceSeconds(-86400.5)), -86400.5);
+  EXPECT_EQ(toIso8601(*fromReferenceSeconds(0)), "2001-01-01T00:00:00Z");
+  EXPECT_DOUBLE_EQ(toReferenceSeconds(*fromReferenceSeconds(-86400.5)), -86400.5);
+  EXPECT_EQ(fromUnixSeconds(978'307'200.000'001), *fromReferenceSeconds(0) + std::chrono::microseconds(1));
+}
+
+// Dates from files and servers beyond what the clock holds read as no date, never as an overflow.
+TEST(Dates, DatesBeyondTheClockReadAsNone) {
+  for (double seconds : {1e300, -1e300, 1e24, -1e24, 9.3e9, -1.2e10, std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_FALSE(fromReferenceSeconds(seconds)) << seconds;
+    EXPECT_FALSE(fromUnixSeconds(seconds)) << seconds;
+  }
+  for (const char* text : {"1011-05-01T00:00:00Z", "0000-01-01T00:00:00Z", "2262-06-01T00:00:00Z",
+                           "9999-12-31T23:59:59Z", "1678-01-01T00:00:00+01:00"}) {
+    EXPECT_FALSE(fromIso8601(text)) << text;
+  }
+  EXPECT_TRUE(fromIso8601("1678-01-01T00:00:00Z"));
+  EXPECT_TRUE(fromIso8601("2261-12-31T23:59:59Z"));
+  EXPECT_TRUE(fromUnixSeconds(-9.0e9));
 }
 
 TEST(Uuid, ParsesEitherCaseAndWritesUpperCase) {

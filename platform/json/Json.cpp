@@ -19,9 +19,37 @@ const Json& required(const Json& object, std::string_view key) {
   throw DecodeError("member \"" + std::string(key) + "\" has the wrong type");
 }
 
+// Whether the text opens more than kDepthLimit arrays and objects at once. Brackets inside
+// strings do not count. For malformed text the answer may be off, but only past the point where
+// the parser stops anyway.
+bool nestsTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kDepthLimit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<Json> parse(std::string_view text) {
+  if (nestsTooDeep(text)) return std::nullopt;
   Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return std::nullopt;
   return value;
@@ -77,6 +105,12 @@ bool requireBool(const Json& object, std::string_view key) {
 Date requireIsoDate(const Json& object, std::string_view key) {
   auto date = fromIso8601(requireString(object, key));
   if (!date) throw DecodeError("member \"" + std::string(key) + "\" is not an ISO-8601 date");
+  return *date;
+}
+
+Date requireReferenceDate(const Json& object, std::string_view key) {
+  auto date = fromReferenceSeconds(requireNumber(object, key));
+  if (!date) throw DecodeError("member \"" + std::string(key) + "\" is not a date");
   return *date;
 }
 

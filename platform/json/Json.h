@@ -21,7 +21,12 @@ class DecodeError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Parses text; returns nullopt on malformed JSON instead of throwing.
+// Arrays and objects nested deeper than this are refused when read: code that walks a value
+// (dump, compare, copy) recurses once per level, and no value we read has more than a few levels.
+inline constexpr int kDepthLimit = 512;
+
+// Parses text; returns nullopt on malformed JSON and on nesting deeper than kDepthLimit instead
+// of throwing. Every JSON text that comes from outside is parsed here (or read by JsonReader).
 std::optional<Json> parse(std::string_view text);
 
 // Optional members: absent when missing; DecodeError when present with the wrong type.
@@ -35,6 +40,8 @@ std::string requireString(const Json& object, std::string_view key);
 double requireNumber(const Json& object, std::string_view key);
 bool requireBool(const Json& object, std::string_view key);
 Date requireIsoDate(const Json& object, std::string_view key);
+// A number of seconds since 2001-01-01; DecodeError also when the date is beyond what Date holds.
+Date requireReferenceDate(const Json& object, std::string_view key);
 Uuid requireUuid(const Json& object, std::string_view key);
 const Json& requireObject(const Json& object, std::string_view key);
 const Json& requireArray(const Json& object, std::string_view key);

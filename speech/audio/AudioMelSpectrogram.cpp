@@ -3,7 +3,10 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -24,6 +27,36 @@ constexpr float kLinearStep = 66.666664f;
 float hzToMel(float f) { return f >= 1000.0f ? kMelBreak + std::log(f / 1000.0f) / kLogStep : f / kLinearStep; }
 
 float melToHz(float m) { return m >= kMelBreak ? 1000.0f * std::exp((m - kMelBreak) * kLogStep) : m * kLinearStep; }
+
+// Natural logarithm of a positive normal float, written so that a loop over many of them runs
+// in vector registers: x = 2^k * m with m in [sqrt(1/2), sqrt(2)), ln m = 2 atanh(s) with
+// s = (m - 1) / (m + 1), |s| < 0.172, by its series to s^9. Within a few units in the last
+// place of std::log.
+inline float lnNormal(float x) {
+  constexpr std::uint32_t kSqrtHalf = 0x3f3504f3u;
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const auto k = static_cast<std::int32_t>(bits - kSqrtHalf) >> 23;
+  const float m = std::bit_cast<float>(bits - static_cast<std::uint32_t>(k * (1 << 23)));
+  const float s = (m - 1.0f) / (m + 1.0f);
+  const float s2 = s * s;
+  const float series = s2 * (1.0f / 3 + s2 * (1.0f / 5 + s2 * (1.0f / 7 + s2 * (1.0f / 9))));
+  constexpr float kLn2High = 0.693145751953125f;  // few bits, so that k * kLn2High is exact
+  constexpr float kLn2Low = 1.428606765330187e-06f;
+  const auto kf = static_cast<float>(k);
+  return kf * kLn2High + (kf * kLn2Low + (2.0f * s + 2.0f * s * series));
+}
+
+// Replaces each of `count` values by its natural logarithm, in one pass when all are positive
+// normal numbers (the floor keeps them so), else value by value.
+void logarithmsInPlace(float* values, int count) {
+  bool normal = true;
+  for (int i = 0; i < count; ++i) normal &= values[i] >= FLT_MIN && values[i] <= FLT_MAX;
+  if (normal) {
+    for (int i = 0; i < count; ++i) values[i] = lnNormal(values[i]);
+  } else {
+    for (int i = 0; i < count; ++i) values[i] = std::log(values[i]);
+  }
+}
 
 }  // namespace
 
@@ -157,8 +190,9 @@ void AudioMelSpectrogram::melValues(const float* power, float* out) const {
       const float product = row[k] * power[k];
       e += product;
     }
-    out[m] = logFloorMode_ == LogFloorMode::additive ? std::log(e + logFloor_) : std::log(std::max(e, logFloor_));
+    out[m] = logFloorMode_ == LogFloorMode::additive ? e + logFloor_ : std::max(e, logFloor_);
   }
+  logarithmsInPlace(out, nMels_);
 }
 
 AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> audio) const {
@@ -195,19 +229,61 @@ AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> 
 }
 
 AudioMelSpectrogram::FlatResult AudioMelSpectrogram::computeFlat(std::span<const float> audio, float lastAudioSample) {
-  return computeFlatImpl(audio, lastAudioSample, PaddingMode::center, std::nullopt, false);
+  FlatResult result;
+  computeFlatImpl(result, audio, lastAudioSample, PaddingMode::center, std::nullopt, false);
+  return result;
 }
 
 AudioMelSpectrogram::FlatResult AudioMelSpectrogram::computeFlatTransposed(std::span<const float> audio,
                                                                            float lastAudioSample,
                                                                            PaddingMode paddingMode,
                                                                            std::optional<int> expectedFrameCount) {
-  return computeFlatImpl(audio, lastAudioSample, paddingMode, expectedFrameCount, true);
+  FlatResult result;
+  computeFlatImpl(result, audio, lastAudioSample, paddingMode, expectedFrameCount, true);
+  return result;
 }
 
-AudioMelSpectrogram::FlatResult AudioMelSpectrogram::computeFlatImpl(std::span<const float> audio,
-                                                                     float lastAudioSample, PaddingMode mode,
-                                                                     std::optional<int> expected, bool transposed) {
+void AudioMelSpectrogram::computeFlatInto(FlatResult& into, std::span<const float> audio, float lastAudioSample) {
+  computeFlatImpl(into, audio, lastAudioSample, PaddingMode::center, std::nullopt, false);
+}
+
+void AudioMelSpectrogram::computeFlatTransposedInto(FlatResult& into, std::span<const float> audio,
+                                                    float lastAudioSample, PaddingMode paddingMode,
+                                                    std::optional<int> expectedFrameCount) {
+  computeFlatImpl(into, audio, lastAudioSample, paddingMode, expectedFrameCount, true);
+}
+
+void AudioMelSpectrogram::fillFrame(std::span<const float> audio, float lastAudioSample, long pad, long t) {
+  const long count = static_cast<long>(audio.size());
+  const long offset = (nFFT_ - winLength_) / 2;
+  // Window position in the padded signal, and how many of its samples the padded signal holds.
+  const long start = t * hopLength_ + offset;
+  const long n = std::max(0L, std::min(count + 2 * pad - start, static_cast<long>(winLength_)));
+  std::fill(frame_, frame_ + offset, 0.0f);
+  std::fill(frame_ + offset + n, frame_ + nFFT_, 0.0f);
+  float* out = frame_ + offset;
+  const float* window = hannWindow_.data();
+  // Window samples j < lead fall on the leading zeros, j >= end on the trailing ones; sample j
+  // in between is audio[start - pad + j], pre-emphasised with the sample before it.
+  const long lead = std::clamp(pad - start, 0L, n);
+  const long end = std::clamp(pad + count - start, lead, n);
+  long j = 0;
+  for (; j < lead; ++j) out[j] = 0.0f * window[j];
+  const float* a = audio.data();
+  const long base = start - pad;
+  if (j < end && base + j == 0) {
+    out[j] = (a[0] - preemph_ * lastAudioSample) * window[j];
+    ++j;
+  }
+  for (; j < end; ++j) {
+    const float scaled = preemph_ * a[base + j - 1];
+    out[j] = (a[base + j] - scaled) * window[j];
+  }
+  for (; j < n; ++j) out[j] = 0.0f * window[j];
+}
+
+void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const float> audio, float lastAudioSample,
+                                          PaddingMode mode, std::optional<int> expected, bool transposed) {
   const long count = static_cast<long>(audio.size());
   const long h = mode == PaddingMode::center ? nFFT_ / 2 : 0;
   long frames;
@@ -219,58 +295,47 @@ AudioMelSpectrogram::FlatResult AudioMelSpectrogram::computeFlatImpl(std::span<c
   }
   if (expected) frames = *expected;
 
-  FlatResult result;
   if (frames < 1 || count == 0) {
     result.mel.assign(static_cast<std::size_t>(nMels_), 0.0f);
     result.melLength = 0;
     result.numFrames = 1;
-    return result;
+    return;
   }
   const long paddedFrames = padTo_ * ((frames + padTo_ - 1) / padTo_);
-  result.mel.assign(static_cast<std::size_t>(nMels_ * paddedFrames), 0.0f);
+  // Every value up to `frames` is written below; only the frames added by padTo are cleared.
+  result.mel.resize(static_cast<std::size_t>(nMels_ * paddedFrames));
   result.melLength = static_cast<int>(frames);
   result.numFrames = static_cast<int>(paddedFrames);
-
-  // The pre-emphasised, padded signal.
-  const long length = count + 2 * h;
-  // Only the padding needs clearing: every other value is written below.
-  std::unique_ptr<float[]> paddedSignal(new float[static_cast<std::size_t>(length)]);
-  float* y = paddedSignal.get();
-  std::fill(y, y + h, 0.0f);
-  std::fill(y + h + count, y + length, 0.0f);
-  y[h] = audio[0] - preemph_ * lastAudioSample;
-  for (long n = 1; n < count; ++n) {
-    const float scaled = preemph_ * audio[static_cast<std::size_t>(n - 1)];
-    y[h + n] = audio[static_cast<std::size_t>(n)] - scaled;
+  if (transposed) {
+    std::fill(result.mel.begin() + frames * nMels_, result.mel.end(), 0.0f);
+  } else {
+    for (int m = 0; m < nMels_; ++m) {
+      float* row = &result.mel[static_cast<std::size_t>(m * paddedFrames)];
+      std::fill(row + frames, row + paddedFrames, 0.0f);
+    }
   }
 
   // Frames are computed in blocks and stored band by band per block, so that the band-major
   // layout is written in runs instead of one scattered value per band and frame.
   constexpr long kBlock = 64;
-  std::vector<float> block(static_cast<std::size_t>(kBlock * nMels_));
-  const long offset = (nFFT_ - winLength_) / 2;
+  block_.resize(static_cast<std::size_t>(kBlock * nMels_));
   for (long first = 0; first < frames; first += kBlock) {
-    const long count = std::min(kBlock, frames - first);
-    for (long b = 0; b < count; ++b) {
+    const long inBlock = std::min(kBlock, frames - first);
+    for (long b = 0; b < inBlock; ++b) {
       const long t = first + b;
-      const long start = t * hopLength_ + offset;
-      const long n = std::max(0L, std::min(length - start, static_cast<long>(winLength_)));
-      // The frame outside the window's samples is zero.
-      std::fill(frame_, frame_ + offset, 0.0f);
-      std::fill(frame_ + offset + n, frame_ + nFFT_, 0.0f);
-      for (long j = 0; j < n; ++j) frame_[offset + j] = y[start + j] * hannWindow_[j];
+      fillFrame(audio, lastAudioSample, h, t);
       powerSpectrum(frame_, spectrum_, powerSpec_.data());
-      float* values = transposed ? &result.mel[static_cast<std::size_t>(t * nMels_)] : &block[static_cast<std::size_t>(b * nMels_)];
+      float* values = transposed ? &result.mel[static_cast<std::size_t>(t * nMels_)]
+                                 : &block_[static_cast<std::size_t>(b * nMels_)];
       melValues(powerSpec_.data(), values);
     }
     if (!transposed) {
       for (int m = 0; m < nMels_; ++m) {
         float* row = &result.mel[static_cast<std::size_t>(m * paddedFrames + first)];
-        for (long b = 0; b < count; ++b) row[b] = block[static_cast<std::size_t>(b * nMels_ + m)];
+        for (long b = 0; b < inBlock; ++b) row[b] = block_[static_cast<std::size_t>(b * nMels_ + m)];
       }
     }
   }
-  return result;
 }
 
 }  // namespace sonwick

@@ -5,11 +5,37 @@
 // are made once. `compute` may run on several threads at once; the flat paths reuse the
 // instance's scratch buffers and must not run concurrently on one instance.
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace sonwick {
+
+// Leaves new elements of a vector uninitialised, so that a buffer about to be written whole is
+// not cleared first.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+  using value_type = T;
+  UninitializedAllocator() = default;
+  template <class U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <class U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// Log-mel values; growing the buffer does not clear it.
+using MelBuffer = std::vector<float, UninitializedAllocator<float>>;
 
 class AudioMelSpectrogram {
  public:
@@ -46,7 +72,7 @@ class AudioMelSpectrogram {
     int melLength = 0;
   };
   struct FlatResult {
-    std::vector<float> mel;
+    MelBuffer mel;
     int melLength = 0;  // frames computed (T)
     int numFrames = 0;  // frames stored (T rounded up to padTo), or 1 without frames
   };
@@ -60,6 +86,12 @@ class AudioMelSpectrogram {
   FlatResult computeFlatTransposed(std::span<const float> audio, float lastAudioSample = 0,
                                    PaddingMode paddingMode = PaddingMode::center,
                                    std::optional<int> expectedFrameCount = std::nullopt);
+  // As computeFlat and computeFlatTransposed, into `into`, whose buffer is reused: a caller that
+  // analyses piece after piece allocates once.
+  void computeFlatInto(FlatResult& into, std::span<const float> audio, float lastAudioSample = 0);
+  void computeFlatTransposedInto(FlatResult& into, std::span<const float> audio, float lastAudioSample = 0,
+                                 PaddingMode paddingMode = PaddingMode::center,
+                                 std::optional<int> expectedFrameCount = std::nullopt);
 
   const std::vector<std::vector<float>>& getFilterbank() const { return melFilterbank_; }
   const std::vector<float>& getHannWindow() const { return hannWindow_; }
@@ -72,11 +104,15 @@ class AudioMelSpectrogram {
 
  private:
   struct Plan;
-  FlatResult computeFlatImpl(std::span<const float> audio, float lastAudioSample, PaddingMode mode,
-                             std::optional<int> expected, bool transposed);
+  void computeFlatImpl(FlatResult& result, std::span<const float> audio, float lastAudioSample, PaddingMode mode,
+                       std::optional<int> expected, bool transposed);
+  // Windows frame `t` of the pre-emphasised signal, padded by `pad` zeros on both sides, into
+  // frame_; the emphasis is applied while copying, so the whole signal is never copied.
+  void fillFrame(std::span<const float> audio, float lastAudioSample, long pad, long t);
   // Power spectrum of `frame` (N values) into `power` (N/2 + 1 values); uses `spectrum` scratch.
   void powerSpectrum(float* frame, void* spectrum, float* power) const;
-  // The M log-mel values of a power spectrum.
+  // The M log-mel values of a power spectrum: the band energies first, then their logarithms
+  // in one pass.
   void melValues(const float* power, float* out) const;
 
   int sampleRate_, nFFT_, hopLength_, winLength_, nMels_, padTo_;
@@ -89,6 +125,7 @@ class AudioMelSpectrogram {
   std::vector<int> bandFirst_, bandLast_;  // non-zero bin range of each band
   std::unique_ptr<Plan> plan_;
   std::vector<float> powerSpec_;
+  std::vector<float> block_;  // band-major staging of a block of frames
   float* frame_ = nullptr;  // FFTW-aligned scratch
   void* spectrum_ = nullptr;
 };

@@ -73,7 +73,7 @@ TEST(AudioMelSpectrogram, CountsFramesAndPadsExactly) {
   }
 
   for (const auto& empty : {mel.computeFlat({}), mel.computeFlatTransposed({})}) {
-    EXPECT_EQ(empty.mel, std::vector<float>(128, 0.0f));
+    EXPECT_EQ(empty.mel, MelBuffer(128, 0.0f));
     EXPECT_EQ(empty.melLength, 0);
     EXPECT_EQ(empty.numFrames, 1);
   }
@@ -84,6 +84,27 @@ TEST(AudioMelSpectrogram, CountsFramesAndPadsExactly) {
                                                 AudioMelSpectrogram::PaddingMode::center, 40);
   EXPECT_EQ(longer.melLength, 40);
   EXPECT_FLOAT_EQ(longer.mel[39 * 128], std::log(5.9604645e-08f));
+}
+
+TEST(AudioMelSpectrogram, AReusedBufferHoldsWhatAFreshOneWould) {
+  std::vector<float> signal(16000);
+  for (std::size_t i = 0; i < signal.size(); ++i) signal[i] = 0.4f * std::sin(0.031f * static_cast<float>(i));
+  AudioMelSpectrogram::Config config;
+  config.padTo = 8;
+  AudioMelSpectrogram mel(config);
+  // A buffer left full of other values, larger and then smaller than needed: the padded frames
+  // must come out zero and every other value as computed afresh.
+  for (std::size_t samples : {16000u, 4000u, 12345u}) {
+    const auto piece = std::span<const float>(signal).first(samples);
+    AudioMelSpectrogram::FlatResult reused;
+    reused.mel.assign(128 * 200, 7.0f);
+    mel.computeFlatInto(reused, piece, 0.25f);
+    EXPECT_EQ(reused.mel, mel.computeFlat(piece, 0.25f).mel) << samples;
+    reused.mel.assign(128 * 200, 7.0f);
+    mel.computeFlatTransposedInto(reused, piece, 0.25f);
+    EXPECT_EQ(reused.mel, mel.computeFlatTransposed(piece, 0.25f).mel) << samples;
+    EXPECT_NE(reused.melLength, reused.numFrames) << samples;
+  }
 }
 
 TEST(AudioMelSpectrogram, FloorsSilenceInBothModes) {

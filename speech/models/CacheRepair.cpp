@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/files/AtomicFile.h"
 #include "platform/text/Unicode.h"
 #include "speech/models/ModelHub.h"
 #include "speech/runtime/Errors.h"
@@ -16,11 +17,8 @@ namespace {
 constexpr std::string_view kModelFile = "model.onnx";
 
 std::optional<std::string> readWhole(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  std::error_code ec;
+  return quillory::files::readRegularFile(file, ec);
 }
 
 bool readVarint(std::string_view bytes, size_t& pos, std::uint64_t& value) {

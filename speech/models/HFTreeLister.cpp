@@ -108,8 +108,9 @@ std::vector<RemoteFile> listFolder(std::string_view repo, std::string_view revis
       }
     }
     rejectHTMLListing(body, folder);
-    const auto json = quillory::json::Json::parse(body);  // a parse failure is thrown as it is
-    if (!json.is_array()) throw DownloadError::invalidResponse();
+    const auto parsed = quillory::json::parse(body);
+    if (!parsed || !parsed->is_array()) throw DownloadError::invalidResponse();
+    const auto& json = *parsed;
     for (const auto& entry : json) {
       if (!entry.is_object()) throw DownloadError::invalidResponse();
     }
@@ -173,10 +174,9 @@ void throwListingFailure(const HttpResponse& response, std::string_view body, st
   // The hub's own words: "X-Error-Message", else the "error" of a JSON body.
   std::string reason = response.header("X-Error-Message").value_or("");
   if (reason.empty()) {
-    try {
-      const auto json = quillory::json::Json::parse(body);
-      if (json.is_object() && json.contains("error") && json["error"].is_string()) reason = json["error"].get<std::string>();
-    } catch (...) {
+    const auto json = quillory::json::parse(body);
+    if (json && json->is_object() && json->contains("error") && (*json)["error"].is_string()) {
+      reason = (*json)["error"].get<std::string>();
     }
   }
   reason = quillory::text::graphemePrefix(quillory::text::sanitizedUtf8(reason), 200);

@@ -152,6 +152,41 @@ TEST_F(HubDownloadTest, ResumesWithRangeAndValidator) {
   EXPECT_TRUE(hub.requests().empty());
 }
 
+TEST_F(HubDownloadTest, LinksInThePartialsPlaceAreNeverFollowed) {
+  const auto body = pattern(1000);
+  hub.addFile("O/r", "big.bin", body);
+  quillory::files::PrivateTempDir elsewhere{"hub-download-outside"};
+  const auto outsideData = elsewhere.path() / "victim";
+  const auto outsideEtag = elsewhere.path() / "etag";
+  quillory::files::writeAtomically(outsideData, body.substr(0, 500));
+  quillory::files::writeAtomically(outsideEtag, mockEtag(body));
+  const auto partial = cache.path() / "big.bin.partial";
+  const auto validator = cache.path() / "big.bin.partial.etag";
+  HttpRequest request;
+  request.url = hub.baseUrl() + "/O/r/resolve/main/big.bin";
+
+  // A partial file that is a link out of the cache, a validator that is one, and both: the
+  // links go, the file outside stays as it was, and the whole file comes again.
+  for (const auto& [linkPartial, linkValidator] : {std::pair{true, false}, {false, true}, {true, true}}) {
+    hub.control({{"clear_requests", true}});
+    fs::remove(partial);
+    fs::remove(validator);
+    if (linkPartial) fs::create_symlink(outsideData, partial);
+    else quillory::files::writeAtomically(partial, body.substr(0, 500));
+    if (linkValidator) fs::create_symlink(outsideEtag, validator);
+    else quillory::files::writeAtomically(validator, mockEtag(body));
+    const auto result = ModelHub::downloadWithResume(request, partial, validator, 1000, "big.bin", 1,
+                                                     DownloadConfig::defaults(), &session, {});
+    EXPECT_FALSE(fs::is_symlink(result)) << linkPartial << linkValidator;
+    EXPECT_EQ(readAll(result), body);
+    EXPECT_EQ(readAll(outsideData), body.substr(0, 500));
+    EXPECT_EQ(readAll(outsideEtag), mockEtag(body));
+    const auto requests = served();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0]["headers"].contains("range"));
+  }
+}
+
 TEST_F(HubDownloadTest, RejectedRangeStartsOverOnTheNextAttempt) {
   const auto body = pattern(1000);
   hub.addFile("O/r", "big.bin", body);

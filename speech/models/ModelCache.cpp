@@ -1,6 +1,8 @@
 // The model cache on disk: confined paths, revision marker, content verification, inventory and
 // reconciliation of folders that predate the marker.
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +20,7 @@ namespace {
 
 std::optional<std::string> readMarker(const fs::path& folder) {
   std::error_code ec;
-  auto bytes = quillory::files::readFile(folder / std::string(revisionMarkerName), ec);
+  auto bytes = quillory::files::readRegularFile(folder / std::string(revisionMarkerName), ec);
   if (!bytes) return std::nullopt;
   return bytes;
 }
@@ -71,11 +73,25 @@ std::string hexString(const unsigned char* digest, size_t length) {
 
 std::optional<std::int64_t> fileSize(const fs::path& file) {
   std::error_code ec;
-  const auto resolved = fs::canonical(file, ec);
-  if (ec) return std::nullopt;
-  const auto size = fs::file_size(resolved, ec);
+  if (!fs::is_regular_file(fs::symlink_status(file, ec))) return std::nullopt;
+  const auto size = fs::file_size(file, ec);
   if (ec) return std::nullopt;
   return static_cast<std::int64_t>(size);
+}
+
+void removeUnlessRegular(const fs::path& path) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(status) || fs::is_regular_file(status)) return;
+  logger().warning("Removing " + path.filename().string() + " from the model cache: not a plain file");
+  fs::remove_all(path, ec);  // a link goes, never what it points at
+  throwIfNotFound(ec);
+}
+
+void createEmptyFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) throw fs::filesystem_error("create", path, std::error_code(errno, std::generic_category()));
+  ::close(fd);
 }
 
 bool isFileNotFound(const std::exception_ptr& error) {
@@ -127,19 +143,20 @@ bool verifyFile(std::int64_t expectedSize, const std::optional<RemoteFile::Conte
     const std::string header = "blob " + std::to_string(size);
     EVP_DigestUpdate(ctx.get(), header.data(), header.size() + 1);  // with its NUL byte
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (!fs::exists(file, ec)) return false;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ELOOP) return false;
     throw fs::filesystem_error("verify", file, std::make_error_code(std::errc::permission_denied));
   }
   std::vector<char> buffer(1 << 20);
-  while (in) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const auto got = in.gcount();
-    if (got <= 0) break;
+  ssize_t got = 0;
+  while ((got = ::read(fd, buffer.data(), buffer.size())) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
     EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<size_t>(got));
   }
-  if (in.bad()) throw fs::filesystem_error("verify", file, std::make_error_code(std::errc::io_error));
+  ::close(fd);
+  if (got < 0) throw fs::filesystem_error("verify", file, std::make_error_code(std::errc::io_error));
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_DigestFinal_ex(ctx.get(), digest, &length);

@@ -98,6 +98,14 @@ TEST_F(ModelCacheTest, RevisionMarker) {
   ModelHub::ensureCacheRevision(folder, "main");  // a marked folder when main is asked for: emptied, no marker
   EXPECT_FALSE(fs::exists(folder / "keep.bin"));
   EXPECT_FALSE(fs::exists(folder / ".sonwick-revision"));
+
+  // A marker that is a link is not believed, even when it names the revision.
+  write(root / "elsewhere", "abc\n");
+  write(folder / "keep.bin", "x");
+  fs::create_symlink(root / "elsewhere", folder / ".sonwick-revision");
+  ModelHub::ensureCacheRevision(folder, "abc");
+  EXPECT_FALSE(fs::exists(folder / "keep.bin"));
+  EXPECT_EQ(quillory::files::readFile(root / "elsewhere", ec), "abc\n");
 }
 
 TEST_F(ModelCacheTest, ReconcileKeepsOnlyWhatTheListingStillPublishes) {

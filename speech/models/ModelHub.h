@@ -138,7 +138,13 @@ std::optional<LocalInventory> localInventory(const fs::path& folder, std::string
 void reconcileCache(const fs::path& folder, std::string_view revision, const std::vector<RemoteFile>& listing,
                     const std::optional<std::string>& subDirectory);
 void ensureCacheRevision(const fs::path& folder, std::string_view revision);
+// The size of a regular file; nullopt for a link (the cache follows none) or anything else.
 std::optional<std::int64_t> fileSize(const fs::path& file);
+// Removes what stands at `path` when it is a link, a folder or anything but a regular file, so
+// that nothing written there lands outside the cache.
+void removeUnlessRegular(const fs::path& path);
+// Creates (or empties) a regular file, refusing a link at `path`.
+void createEmptyFile(const fs::path& path);
 bool isFileNotFound(const std::exception_ptr& error);
 
 // ---- Completeness checks and repair ----

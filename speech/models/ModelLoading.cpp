@@ -54,7 +54,7 @@ bool cacheCheck(Repo repo, const fs::path& directory, const std::set<std::string
   const auto repoFolder = pathInside(directory, folderName(repo));
   const auto expected = expectedRevision(repo);
   std::error_code ec;
-  const auto marker = quillory::files::readFile(repoFolder / std::string(revisionMarkerName), ec);
+  const auto marker = quillory::files::readRegularFile(repoFolder / std::string(revisionMarkerName), ec);
   bool allMissing;
   if (!marker) {
     allMissing = expected != "main";

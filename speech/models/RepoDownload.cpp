@@ -1,6 +1,5 @@
 // Downloads of a whole model repository, or one folder of it, into the model cache.
 #include <algorithm>
-#include <fstream>
 
 #include "speech/models/HFTreeLister.h"
 #include "speech/models/ModelHub.h"
@@ -127,7 +126,10 @@ void download(Repo repo, const fs::path& to, const std::optional<std::string>& v
     std::error_code ec;
     if (fs::exists(fs::symlink_status(destination, ec))) {
       const auto local = fileSize(destination);
-      if (file.size > 0 && local && *local != file.size) {
+      if (!local && fs::is_symlink(fs::symlink_status(destination, ec))) {
+        logger().warning("Re-downloading " + file.path + ": a link stands in its place");
+        fs::remove(destination);
+      } else if (file.size > 0 && local && *local != file.size) {
         logger().warning("Re-downloading " + file.path + ": " + std::to_string(*local) + " bytes on disk, " +
                          std::to_string(file.size) + " published");
         fs::remove_all(destination);
@@ -138,7 +140,7 @@ void download(Repo repo, const fs::path& to, const std::optional<std::string>& v
     }
     ensureDirectory(destination.parent_path(), repoFolder);
     if (file.size == 0) {
-      std::ofstream(destination, std::ios::binary);
+      createEmptyFile(destination);
       continue;
     }
     HttpRequest request;

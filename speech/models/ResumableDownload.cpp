@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -50,7 +49,7 @@ class PartialFileWriter final : public StreamHandler {
   bool onResponse(const HttpResponse& response) override {
     if (onResponse_) onResponse_(response);
     if (response.status < 200 || response.status > 299) return true;  // body dropped, file untouched
-    fd_ = ::open(destination_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open(destination_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) return fail(fileError("open", destination_));
     std::int64_t base = 0;
     if (response.status == 206) {
@@ -186,17 +185,17 @@ void validateArtifact(const fs::path& file, const HttpResponse* response, std::s
       }
     }
   }
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (ec || size == 0) throw DownloadError::invalidArtifact(p, "empty file");
+  const auto known = fileSize(file);
+  const auto size = static_cast<std::uintmax_t>(known.value_or(0));
+  if (size == 0) throw DownloadError::invalidArtifact(p, "empty file");
   {
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-      std::string head(512, '\0');
-      in.read(head.data(), 512);
-      head.resize(static_cast<size_t>(in.gcount()));
-      if (looksLikeHTML(head)) throw DownloadError::invalidArtifact(p, "response body begins with HTML markup");
-    }
+    std::string head(512, '\0');
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const ssize_t got = fd < 0 ? -1 : ::read(fd, head.data(), head.size());
+    if (fd >= 0) ::close(fd);
+    if (got < 0) throw DownloadError::invalidArtifact(p, "unreadable file");
+    head.resize(static_cast<size_t>(got));
+    if (looksLikeHTML(head)) throw DownloadError::invalidArtifact(p, "response body begins with HTML markup");
   }
   if (expectedSize > 0 && static_cast<std::uintmax_t>(expectedSize) != size) {
     throw DownloadError::invalidArtifact(p, "size mismatch (expected " + std::to_string(expectedSize) + " bytes, got " +
@@ -204,11 +203,7 @@ void validateArtifact(const fs::path& file, const HttpResponse* response, std::s
   }
 }
 
-std::int64_t partialFileSize(const fs::path& file) {
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  return ec ? 0 : static_cast<std::int64_t>(size);
-}
+std::int64_t partialFileSize(const fs::path& file) { return fileSize(file).value_or(0); }
 
 void discardPartial(const fs::path& partial) {
   removeQuietly(partial);
@@ -228,9 +223,11 @@ fs::path downloadWithResume(const HttpRequest& original, const fs::path& partial
   HttpRequest request = original;
   request.removeHeader("Range");
   request.removeHeader("If-Range");
+  removeUnlessRegular(partial);
+  removeUnlessRegular(validatorFile);
   const auto size = partialFileSize(partial);
   std::error_code readError;
-  const auto validator = quillory::files::readFile(validatorFile, readError);
+  const auto validator = quillory::files::readRegularFile(validatorFile, readError);
   std::int64_t offset = 0;
   if (!validator) {
     if (size >= 1) discardPartial(partial);
@@ -303,7 +300,7 @@ void downloadRemoteFile(const RemoteFile& file, int index, Repo repo, const fs::
   } else {
     fs::create_directories(target.parent_path());
     if (file.size == 0) {
-      std::ofstream(target, std::ios::binary);
+      createEmptyFile(target);
       completed = progress.completeFile(index, 0);
     } else {
       HttpRequest request;

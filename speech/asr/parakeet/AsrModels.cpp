@@ -151,7 +151,9 @@ Vocabulary AsrModels::loadVocabulary(const fs::path& file) {
   try {
     const auto bytes = readFile(file);
     if (!bytes) throw std::runtime_error("The file could not be read.");
-    const auto json = quillory::json::Json::parse(*bytes);
+    const auto parsed = quillory::json::parse(*bytes);
+    if (!parsed) throw std::runtime_error("The file is no JSON, or nests too deep.");
+    const auto& json = *parsed;
     if (json.is_array()) {
       int id = 0;
       for (const auto& item : json) {

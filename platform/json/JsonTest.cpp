@@ -1,0 +1,80 @@
+#include "platform/json/Json.h"
+#include "platform/json/JsonReader.h"
+
+#include <gtest/gtest.h>
+
+namespace quillory::json {
+namespace {
+
+std::string nested(int depth, std::string_view inner = "1") {
+  return std::string(static_cast<std::size_t>(depth), '[') + std::string(inner) +
+         std::string(static_cast<std::size_t>(depth), ']');
+}
+
+// The whole text through the streaming reader, as a tree; nullopt where the reader refuses it.
+std::optional<Json> readWhole(std::string_view text) {
+  try {
+    JsonReader reader(text);
+    Json value = readValue(reader, reader.next());
+    if (reader.next() != JsonReader::Token::end) return std::nullopt;
+    return value;
+  } catch (const SyntaxError&) {
+    return std::nullopt;
+  }
+}
+
+TEST(Json, NestingBeyondTheLimitIsRefusedByBothReaders) {
+  EXPECT_TRUE(parse(nested(kDepthLimit)));
+  EXPECT_TRUE(readWhole(nested(kDepthLimit)));
+  EXPECT_FALSE(parse(nested(kDepthLimit + 1)));
+  EXPECT_FALSE(readWhole(nested(kDepthLimit + 1)));
+  // A settings file of 80,000 nested arrays: refused, not a crash when the value is later used.
+  EXPECT_FALSE(parse("{\"deep\":" + nested(80'000) + "}"));
+  EXPECT_FALSE(readWhole("{\"deep\":" + nested(80'000) + "}"));
+  // Brackets inside texts are no nesting.
+  const std::string inText = "[\"" + std::string(2000, '[') + "\\\"{{\"]";
+  EXPECT_TRUE(parse(inText));
+  EXPECT_TRUE(readWhole(inText));
+}
+
+// The streaming reader accepts exactly what json::parse accepts, and reads the same values.
+TEST(JsonReader, AgreesWithParseOnValidAndDamagedText) {
+  const char* texts[] = {
+      R"({"a":[1,-2,3.5,-0,1e2,1E-2,18446744073709551615,18446744073709551616,-9223372036854775809]})",
+      R"(["\"\\\/\b\f\n\r\t","\u00e9\u20AC\ud83d\ude00","Grüße 😀"])",
+      "\xEF\xBB\xBF{\"bom\":true}",
+      " \t\r\n{ \"a\" : null , \"b\" : [ ] , \"c\" : { } , \"a\" : false } ",
+      "1e-400",
+      "\"x\"",
+      // damaged
+      "", " ", "{", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{a:1}", "[01]", "[1.]", "[.5]", "[+1]", "[1e]", "[-]",
+      "1e400", "[1] [2]", "[1]x", "tru", "nul", "[\"\\ud800\"]", "[\"\\udc00\"]", "[\"\\ud800\\u0041\"]",
+      "[\"\\x\"]", "[\"\\u12g4\"]", "[\"a\nb\"]", "[\"\xC3\"]", "[\"\xC0\xAF\"]", "[\"\xED\xA0\x80\"]",
+      "[\"\xF4\x90\x80\x80\"]", "[\"open]", "{\"a\":1]", "[1}",
+  };
+  for (const char* text : texts) {
+    const auto expected = parse(text);
+    const auto streamed = readWhole(text);
+    ASSERT_EQ(expected.has_value(), streamed.has_value()) << text;
+    if (!expected) continue;
+    EXPECT_EQ(*streamed, *expected) << text;
+    EXPECT_EQ(streamed->dump(), expected->dump()) << text;  // the same integer and floating kinds
+  }
+}
+
+TEST(JsonReader, SkipsTheRestOfAValueFromAnyDepth) {
+  JsonReader reader(R"([{"a":[1,{"b":2}],"c":3},"next"])");
+  ASSERT_EQ(reader.next(), JsonReader::Token::beginArray);
+  const int depth = reader.depth();
+  ASSERT_EQ(reader.next(), JsonReader::Token::beginObject);
+  ASSERT_EQ(reader.next(), JsonReader::Token::key);
+  ASSERT_EQ(reader.next(), JsonReader::Token::beginArray);  // a decoder gives up here
+  reader.skipTo(depth);
+  ASSERT_EQ(reader.next(), JsonReader::Token::string);
+  EXPECT_EQ(reader.text(), "next");
+  EXPECT_EQ(reader.next(), JsonReader::Token::endArray);
+  EXPECT_EQ(reader.next(), JsonReader::Token::end);
+}
+
+}  // namespace
+}  // namespace quillory::json
