@@ -1,7 +1,6 @@
 #include "app/audio/AudioPlayback.h"
 
 #include <cmath>
-#include <thread>
 
 #include "platform/audio/AudioFile.h"
 
@@ -39,10 +38,11 @@ void AudioPlayback::play(const std::vector<std::filesystem::path>& files, const 
   noteId_ = noteId;
   emit changed();
   // Measure the recordings off the main thread, then start if nothing else was asked meanwhile.
-  std::weak_ptr<bool> alive = alive_;
-  std::thread([this, alive, files, noteId, durationOf = durationOf_, post = post_] {
+  measuring_.submit([this, alive = guard_.token(), files, noteId, durationOf = durationOf_,
+                     post = post_](std::stop_token stop) {
     std::vector<double> durations;
     for (const auto& file : files) {
+      if (stop.stop_requested()) return;
       double seconds = 0;
       try {
         seconds = durationOf(file);
@@ -50,10 +50,10 @@ void AudioPlayback::play(const std::vector<std::filesystem::path>& files, const 
       }
       durations.push_back(std::isfinite(seconds) ? seconds : 0);
     }
-    post([this, alive, files, noteId, durations = std::move(durations)] {
-      if (alive.lock()) startQueue(files, noteId, durations);
-    });
-  }).detach();
+    post(alive.guard([this, files, noteId, durations = std::move(durations)] {
+      startQueue(files, noteId, durations);
+    }));
+  });
 }
 
 void AudioPlayback::startQueue(const std::vector<std::filesystem::path>& files, const Uuid& noteId,
@@ -63,11 +63,10 @@ void AudioPlayback::startQueue(const std::vector<std::filesystem::path>& files, 
   totalDuration_ = 0;
   for (double d : itemDurations_) totalDuration_ += d;
   std::uint64_t serial = ++queueSerial_;
-  std::weak_ptr<bool> alive = alive_;
-  player_ = output_.play(files, [this, alive, serial, post = post_] {
-    post([this, alive, serial] {
-      if (alive.lock() && serial == queueSerial_ && player_) stop();
-    });
+  player_ = output_.play(files, [this, alive = guard_.token(), serial, post = post_] {
+    post(alive.guard([this, serial] {
+      if (serial == queueSerial_ && player_) stop();
+    }));
   });
   isPlaying_ = true;
   progress_ = 0;

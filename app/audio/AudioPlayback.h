@@ -13,6 +13,8 @@
 #include "app/audio/MainThread.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/clock/Clock.h"
+#include "platform/concurrency/LifetimeGuard.h"
+#include "platform/concurrency/WorkerPool.h"
 #include "platform/json/Uuid.h"
 
 namespace quillory {
@@ -53,7 +55,6 @@ class AudioPlayback : public QObject {
   Scheduler& scheduler_;
   PostToMain post_;
   DurationReader durationOf_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   bool isPlaying_ = false;
   double progress_ = 0;
@@ -63,6 +64,8 @@ class AudioPlayback : public QObject {
   std::uint64_t queueSerial_ = 0;
   double totalDuration_ = 0;
   std::vector<double> itemDurations_;
+  LifetimeGuard guard_;
+  WorkerPool measuring_{"brindle-measure"};  // last: stops before the rest goes
 };
 
 }  // namespace quillory

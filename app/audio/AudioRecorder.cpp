@@ -1,7 +1,5 @@
 #include "app/audio/AudioRecorder.h"
 
-#include <thread>
-
 #include "app/i18n/Localized.h"
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/CompressedRecorder.h"
@@ -47,12 +45,6 @@ AudioError recordingFailed(const std::string& detail) {
   return AudioError::server(localized("Recording stopped because the microphone or the encoder failed."));
 }
 
-// A recorder that is still busy is released off the main thread, so that waiting for it never
-// blocks the interface.
-void releaseInBackground(std::unique_ptr<audio::TakeRecorder> recorder) {
-  if (recorder) std::thread([r = std::move(recorder)]() mutable { r.reset(); }).detach();
-}
-
 }  // namespace
 
 AudioRecorder::AudioRecorder(audio::AudioInput& input, Scheduler& scheduler, PostToMain post,
@@ -83,6 +75,13 @@ AudioRecorder::~AudioRecorder() {
   }
 }
 
+void AudioRecorder::releaseInBackground(std::unique_ptr<audio::TakeRecorder> recorder) {
+  if (!recorder) return;
+  releaser_.submit([held = std::shared_ptr<audio::TakeRecorder>(std::move(recorder))](std::stop_token) mutable {
+    held.reset();
+  });
+}
+
 void AudioRecorder::warmUp(audio::AudioInput& input) {
   try {
     input.defaultInputDevice();
@@ -102,11 +101,9 @@ std::optional<AudioError> AudioRecorder::start(LiveAudioCapture::ChunkHandler on
   } else {
     std::filesystem::path url = newTakeUrl("m4a");
     std::uint64_t serial = ++takeSerial_;
-    std::weak_ptr<bool> alive = alive_;
-    auto onFinished = [this, alive, serial, post = post_](bool success, const std::string& failure) {
-      post([this, alive, serial, success, failure] {
-        if (alive.lock()) recorderFinished(serial, success, failure);
-      });
+    auto onFinished = [this, alive = guard_.token(), serial, post = post_](bool success,
+                                                                          const std::string& failure) {
+      post(alive.guard([this, serial, success, failure] { recorderFinished(serial, success, failure); }));
     };
     std::unique_ptr<audio::TakeRecorder> recorder;
     try {

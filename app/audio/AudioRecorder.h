@@ -15,6 +15,8 @@
 #include "app/audio/LiveAudioCapture.h"
 #include "app/audio/MainThread.h"
 #include "platform/clock/Clock.h"
+#include "platform/concurrency/LifetimeGuard.h"
+#include "platform/concurrency/WorkerPool.h"
 
 namespace quillory {
 
@@ -82,6 +84,9 @@ class AudioRecorder : public QObject {
   void resetState();
   void stopRecorderAndWait(std::function<void(bool success, std::optional<AudioError>)> done);
   void recorderFinished(std::uint64_t serial, bool success, const std::string& failure);
+  // Releases a recorder that is still busy off the main thread, so that waiting for it never
+  // blocks the interface.
+  void releaseInBackground(std::unique_ptr<audio::TakeRecorder> recorder);
   void failRecording(const AudioError& error);
   std::filesystem::path newTakeUrl(const char* extension) const;
 
@@ -90,7 +95,6 @@ class AudioRecorder : public QObject {
   PostToMain post_;
   std::filesystem::path tempFolder_;
   RecorderFactory makeRecorder_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   bool isRecording_ = false;
   bool isPaused_ = false;
@@ -109,6 +113,8 @@ class AudioRecorder : public QObject {
   std::optional<SteadyTime> pausedAt_;
   std::function<void(bool, std::optional<AudioError>)> stopContinuation_;
   ScheduledTask stopWatchdog_;
+  LifetimeGuard guard_;
+  WorkerPool releaser_{"brindle-release"};  // last: waits for the recorders it releases
 };
 
 }  // namespace quillory

@@ -1,7 +1,5 @@
 #include "app/audio/ImportJob.h"
 
-#include <thread>
-
 #include "app/audio/AudioStore.h"
 #include "app/i18n/Localized.h"
 #include "platform/audio/AudioFile.h"
@@ -49,19 +47,19 @@ ImportJob::ImportJob(std::filesystem::path source, std::weak_ptr<ImportHost> hos
 
 ImportJob::~ImportJob() {
   stop_.request_stop();
+  worker_.shutdown();  // the file work ends before its folder goes
   std::error_code ignored;
   if (!finished_) std::filesystem::remove_all(folder_, ignored);
 }
 
 template <typename Result>
-void ImportJob::offMain(std::function<Result()> work, std::function<void(Result)> then) {
-  std::weak_ptr<bool> alive = alive_;
-  std::thread([work = std::move(work), then = std::move(then), alive, post = post_]() mutable {
-    Result result = work();
-    post([then = std::move(then), alive, result = std::move(result)]() mutable {
-      if (alive.lock()) then(std::move(result));
-    });
-  }).detach();
+void ImportJob::offMain(std::function<Result(std::stop_token)> work, std::function<void(Result)> then) {
+  worker_.submit(
+      [work = std::move(work), then = std::move(then), alive = guard_.token(), post = post_](std::stop_token stop) {
+        Result result = work(stop);
+        post(alive.guard([then, result = std::move(result)]() mutable { then(std::move(result)); }));
+      },
+      stop_);
 }
 
 void ImportJob::cancel() { stop_.request_stop(); }
@@ -71,9 +69,8 @@ void ImportJob::run() {
   std::filesystem::create_directories(folder_, ignored);
   std::filesystem::path source = source_;
   std::filesystem::path sound = folder_ / "sound.m4a";
-  std::stop_token stop = stop_.get_token();
   offMain<std::variant<double, AudioError>>(
-      [source, sound, stop, extract = slicer_.extractSound]() -> std::variant<double, AudioError> {
+      [source, sound, extract = slicer_.extractSound](std::stop_token stop) -> std::variant<double, AudioError> {
         try {
           return extract(source, sound, stop);
         } catch (const audio::NoSoundError&) {
@@ -104,9 +101,8 @@ void ImportJob::nextPiece() {
   std::filesystem::path sound = folder_ / "sound.m4a";
   std::filesystem::path piece = folder_ / ("piece-" + std::to_string(index_) + ".m4a");
   auto [start, length] = pieces_[index_];
-  std::stop_token stop = stop_.get_token();
   offMain<std::optional<AudioError>>(
-      [sound, piece, start, length, stop, exportRange = slicer_.exportRange]() -> std::optional<AudioError> {
+      [sound, piece, start, length, exportRange = slicer_.exportRange](std::stop_token stop) -> std::optional<AudioError> {
         try {
           exportRange(sound, start, length, piece, stop);
           return std::nullopt;
@@ -126,10 +122,9 @@ void ImportJob::afterPieceExport(std::optional<AudioError> error) {
   std::shared_ptr<ImportHost> host = host_.lock();
   if (!host) return fail(AudioError::cancelled());
   std::filesystem::path piece = folder_ / ("piece-" + std::to_string(index_) + ".m4a");
-  std::weak_ptr<bool> alive = alive_;
-  host->transcribeFile(piece, pieces_[index_].second, [this, alive](ImportHost::Transcribed result) {
-    if (alive.lock()) afterTranscription(std::move(result));
-  });
+  host->transcribeFile(piece, pieces_[index_].second, guard_.guard([this](ImportHost::Transcribed result) {
+    afterTranscription(std::move(result));
+  }));
 }
 
 void ImportJob::afterTranscription(ImportHost::Transcribed result) {

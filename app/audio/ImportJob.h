@@ -2,7 +2,7 @@
 // Media import: the sound of an audio or video file is extracted into an M4A file, cut into
 // pieces of eight minutes (a short remainder joins the last piece), each piece is transcribed by
 // the user's route, and the joined text becomes one new note. Lives on the main thread; the
-// file work runs on worker threads.
+// file work runs on the job's own worker thread.
 #include <QObject>
 #include <QString>
 #include <filesystem>
@@ -18,6 +18,8 @@
 #include "app/audio/AudioError.h"
 #include "app/audio/MainThread.h"
 #include "platform/json/Dates.h"
+#include "platform/concurrency/LifetimeGuard.h"
+#include "platform/concurrency/WorkerPool.h"
 #include "platform/json/Uuid.h"
 
 namespace quillory {
@@ -112,10 +114,10 @@ class ImportJob : public QObject {
   void fail(const AudioError& error);
   void finish();
   std::string joinedTexts() const;
-  // Runs `work` on a worker thread and hands its result to `then` on the main thread, unless
-  // the job is gone.
+  // Runs `work` on the job's worker thread and hands its result to `then` on the main thread,
+  // unless the job is gone.
   template <typename Result>
-  void offMain(std::function<Result()> work, std::function<void(Result)> then);
+  void offMain(std::function<Result(std::stop_token)> work, std::function<void(Result)> then);
 
   Uuid id_ = Uuid::random();
   std::string name_;
@@ -125,7 +127,6 @@ class ImportJob : public QObject {
   std::function<void(ImportJob&)> onFinish_;
   MediaSlicer slicer_;
   std::filesystem::path folder_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::stop_source stop_;
 
   Stage stage_;
@@ -137,6 +138,8 @@ class ImportJob : public QObject {
   std::string model_;
   std::string partialText_;
   bool finished_ = false;
+  LifetimeGuard guard_;
+  WorkerPool worker_{"brindle-import"};
 };
 
 }  // namespace quillory

@@ -49,6 +49,7 @@ class ImportJobTest : public ::testing::Test {
               if (holdExport == int(ranges.size())) {
                 exporting = true;
                 while (!stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                exportEnded = true;
                 throw audio::AudioCancelled();
               }
             }};
@@ -78,6 +79,7 @@ class ImportJobTest : public ::testing::Test {
   double duration = 1020;
   int holdExport = 0;
   std::atomic<bool> exporting{false};
+  std::atomic<bool> exportEnded{false};
   std::vector<std::pair<double, double>> ranges;
   std::vector<ImportJob::Stage> stages;
   std::vector<double> progress;
@@ -173,6 +175,19 @@ TEST_F(ImportJobTest, CancellingDuringTheSecondExportStopsIt) {
   EXPECT_TRUE(host->notes.empty());
   EXPECT_FALSE(fs::exists(job->folder()));
   EXPECT_EQ(host->asked.size(), 1u);
+}
+
+TEST_F(ImportJobTest, DestroyingARunningJobEndsItsFileWorkFirstAndReportsNothing) {
+  holdExport = 1;
+  auto job = makeJob();
+  fs::path folder = job->folder();
+  job->run();
+  ASSERT_TRUE(work.runUntil([&] { return exporting.load(); }));
+  job.reset();
+  EXPECT_TRUE(exportEnded);  // stopped and awaited, not left running
+  EXPECT_FALSE(fs::exists(folder));
+  work.drain();
+  EXPECT_EQ(finishes, 0);
 }
 
 TEST_F(ImportJobTest, AGoneApplicationCancelsAndJobsUseTheirOwnFolders) {

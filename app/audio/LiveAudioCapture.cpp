@@ -49,7 +49,7 @@ std::vector<std::int16_t> LivePCMConverter::convert(const float* samples, std::s
 LiveAudioCapture::LiveAudioCapture(audio::AudioInput& input, std::filesystem::path url,
                                    ChunkHandler onAudio)
     : input_(input), url_(std::move(url)), onAudio_(std::move(onAudio)),
-      queue_(std::make_unique<audio::SerialQueue>("Brindle.live")) {}
+      queue_(std::make_unique<SerialQueue>("Brindle.live")) {}
 
 LiveAudioCapture::~LiveAudioCapture() {
   queue_->sync([this] {

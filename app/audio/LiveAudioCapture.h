@@ -15,7 +15,7 @@
 #include "platform/audio/AudioFileWriter.h"
 #include "platform/audio/AudioInput.h"
 #include "platform/audio/Resampler.h"
-#include "platform/audio/SerialQueue.h"
+#include "platform/concurrency/SerialQueue.h"
 
 namespace quillory {
 
@@ -63,7 +63,7 @@ class LiveAudioCapture {
   audio::AudioInput& input_;
   std::filesystem::path url_;
   ChunkHandler onAudio_;
-  std::unique_ptr<audio::SerialQueue> queue_;
+  std::unique_ptr<SerialQueue> queue_;
   // On the queue:
   std::unique_ptr<audio::CaptureStream> engine_;
   int channels_ = 1;  // set before the device starts

@@ -98,12 +98,7 @@ std::optional<AudioError> LiveTranscriber::start(const LiveSessionOptions& optio
 
   // The capture's queue announces chunks; the sending continues on the main thread. The work is
   // posted without naming the transcriber, which may be deleted while a chunk is announced.
-  std::weak_ptr<bool> alive = alive_;
-  audio_->setOnReady([this, alive, post = qtMainThread()] {
-    post([this, alive] {
-      if (alive.lock()) pumpAudio();
-    });
-  });
+  audio_->setOnReady([pump = guard_.guard([this] { pumpAudio(); }), post = qtMainThread()] { post(pump); });
   ackDeadline_ = ScheduledTask(scheduler_, Seconds(kAcknowledgeSeconds), [this] {
     if (sending_ && !acknowledged_) fail(AudioError::timedOut());
   });

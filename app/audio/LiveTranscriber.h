@@ -17,6 +17,7 @@
 #include "app/audio/LiveAudioStream.h"
 #include "app/audio/MainThread.h"
 #include "platform/clock/Clock.h"
+#include "platform/concurrency/LifetimeGuard.h"
 
 class QWebSocket;
 
@@ -78,7 +79,7 @@ class LiveTranscriber : public QObject {
   std::string model_;
   Scheduler& scheduler_;
   QUrl endpoint_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  LifetimeGuard guard_;
 
   QWebSocket* socket_ = nullptr;
   bool sending_ = false;

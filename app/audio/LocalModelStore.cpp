@@ -2,9 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "app/i18n/Localized.h"
 #include "platform/files/Paths.h"
@@ -47,9 +45,7 @@ LocalModelStore::LocalModelStore(Scheduler& scheduler, PostToMain post, std::sha
   refresh();
 }
 
-LocalModelStore::~LocalModelStore() {
-  for (auto& [id, job] : jobs_) job->stop.request_stop();
-}
+LocalModelStore::~LocalModelStore() = default;
 
 bool LocalModelStore::isParakeet(const std::string& id) const {
   if (id == kParakeetId) return true;
@@ -126,49 +122,48 @@ void LocalModelStore::download(const LocalSpeechModel& model) {
 
   std::string id = model.id;
   std::uint64_t generation = job->generation;
-  std::stop_token stop = job->stop.get_token();
-  std::weak_ptr<bool> alive = alive_;
+  AliveToken alive = guard_.token();
   auto report = [this, alive, id, generation, post = post_](std::optional<AudioError> failure, bool cancelled) {
-    post([this, alive, id, generation, failure = std::move(failure), cancelled] {
-      if (alive.lock()) jobEnded(id, generation, failure, cancelled);
-    });
+    post(alive.guard([this, id, generation, failure = std::move(failure), cancelled] {
+      jobEnded(id, generation, failure, cancelled);
+    }));
   };
   if (isParakeet(id)) {
     watchParakeetProgress(id, generation, model.downloadSize);
-    std::thread([engine = parakeet_, folder = *folder, stop, report] {
-      if (auto error = engine->downloadModels(folder, stop)) return report(error, stop.stop_requested());
-      if (stop.stop_requested()) return report(AudioError::cancelled(), true);
-      auto verified = engine->makeManager(folder);
-      if (auto* error = std::get_if<AudioError>(&verified)) return report(*error, false);
-      report(std::nullopt, false);
-    }).detach();
+    downloads_.submit(
+        [engine = parakeet_, folder = *folder, report](std::stop_token stop) {
+          if (auto error = engine->downloadModels(folder, stop)) return report(error, stop.stop_requested());
+          if (stop.stop_requested()) return report(AudioError::cancelled(), true);
+          auto verified = engine->makeManager(folder);
+          if (auto* error = std::get_if<AudioError>(&verified)) return report(*error, false);
+          report(std::nullopt, false);
+        },
+        job->stop);
     return;
   }
-  std::thread([this, engine = whisper_, base = downloadBase_, folder = *folder, id, generation, stop, report,
-               alive, post = post_] {
-    try {
-      engine->package().download(
-          id, base, kWhisperRepository,
-          [this, alive, id, generation, post](double fraction) {
-            post([this, alive, id, generation, fraction] {
-              if (!alive.lock()) return;
-              auto job = jobs_.find(id);
-              if (job == jobs_.end() || job->second->generation != generation) return;
-              if (downloading_.count(id) > 0) {
-                downloading_[id] = fraction;
-                emit changed();
-              }
-            });
-          },
-          stop);
-    } catch (const std::exception& error) {
-      return report(AudioError::server(error.what()), stop.stop_requested());
-    }
-    if (stop.stop_requested()) return report(AudioError::cancelled(), true);
-    auto verified = engine->makePipeline(folder, base);
-    if (auto* error = std::get_if<AudioError>(&verified)) return report(*error, false);
-    report(std::nullopt, false);
-  }).detach();
+  auto progress = [this, alive, id, generation, post = post_](double fraction) {
+    post(alive.guard([this, id, generation, fraction] {
+      auto job = jobs_.find(id);
+      if (job == jobs_.end() || job->second->generation != generation) return;
+      if (downloading_.count(id) > 0) {
+        downloading_[id] = fraction;
+        emit changed();
+      }
+    }));
+  };
+  downloads_.submit(
+      [engine = whisper_, base = downloadBase_, folder = *folder, id, report, progress](std::stop_token stop) {
+        try {
+          engine->package().download(id, base, kWhisperRepository, progress, stop);
+        } catch (const std::exception& error) {
+          return report(AudioError::server(error.what()), stop.stop_requested());
+        }
+        if (stop.stop_requested()) return report(AudioError::cancelled(), true);
+        auto verified = engine->makePipeline(folder, base);
+        if (auto* error = std::get_if<AudioError>(&verified)) return report(*error, false);
+        report(std::nullopt, false);
+      },
+      job->stop);
 }
 
 void LocalModelStore::watchParakeetProgress(const std::string& id, std::uint64_t generation,
@@ -244,40 +239,41 @@ std::function<void()> LocalModelStore::transcribe(const fs::path& file, const st
                                                   const std::string& language,
                                                   const std::optional<std::string>& prompt, double duration,
                                                   std::function<void(Transcribed)> done) {
-  auto cancelled = std::make_shared<std::atomic<bool>>(false);
-  auto cancel = [cancelled] { *cancelled = true; };
+  std::stop_source stop;
+  auto cancel = [stop]() mutable { stop.request_stop(); };
   auto folder = modelFolder(id);
   if (!folder || !hasCompiledModel(*folder)) {
     done(AudioError::server(localized("That model is not downloaded. Choose one in Settings › On-device models.")));
     return cancel;
   }
-  std::weak_ptr<bool> alive = alive_;
-  auto finish = [alive, done, post = post_](Transcribed result) {
-    post([alive, done, result = std::move(result)] {
-      if (alive.lock()) done(result);
-    });
+  auto finish = [alive = guard_.token(), done, post = post_](Transcribed result) {
+    post(alive.guard([done, result = std::move(result)] { done(result); }));
   };
   if (isParakeet(id)) {
-    std::thread([engine = parakeet_, file, folder = *folder, finish] {
-      auto result = engine->transcribe(file, folder);
-      if (auto* error = std::get_if<AudioError>(&result)) return finish(*error);
-      finish(std::get<std::string>(result));
-    }).detach();
+    transcriptions_.submit(
+        [engine = parakeet_, file, folder = *folder, finish](std::stop_token) {
+          auto result = engine->transcribe(file, folder);
+          if (auto* error = std::get_if<AudioError>(&result)) return finish(*error);
+          finish(std::get<std::string>(result));
+        },
+        stop);
     return cancel;
   }
-  std::thread([engine = whisper_, file, folder = *folder, base = downloadBase_, language, prompt, duration,
-               cancelled, finish] {
-    std::optional<WhisperEngine::Transcription> retained;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      auto result = engine->transcribe(file, folder, base, language, prompt, duration);
-      if (auto* error = std::get_if<AudioError>(&result)) return finish(*error);
-      auto& transcription = std::get<WhisperEngine::Transcription>(result);
-      if (transcription.blankSeconds == 0) return finish(transcription.text);
-      if (!retained || transcription.blankSeconds < retained->blankSeconds) retained = transcription;
-      if (*cancelled) return finish(AudioError::cancelled());
-    }
-    finish(blankSecondsError(retained->blankSeconds));
-  }).detach();
+  transcriptions_.submit(
+      [engine = whisper_, file, folder = *folder, base = downloadBase_, language, prompt, duration,
+       finish](std::stop_token stop) {
+        std::optional<WhisperEngine::Transcription> retained;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+          auto result = engine->transcribe(file, folder, base, language, prompt, duration);
+          if (auto* error = std::get_if<AudioError>(&result)) return finish(*error);
+          auto& transcription = std::get<WhisperEngine::Transcription>(result);
+          if (transcription.blankSeconds == 0) return finish(transcription.text);
+          if (!retained || transcription.blankSeconds < retained->blankSeconds) retained = transcription;
+          if (stop.stop_requested()) return finish(AudioError::cancelled());
+        }
+        finish(blankSecondsError(retained->blankSeconds));
+      },
+      stop);
   return cancel;
 }
 

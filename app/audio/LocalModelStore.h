@@ -3,7 +3,8 @@
 // which are installed and how much space they take, downloads with visible progress, cancelling
 // and deleting, and transcription of a recorded file with an installed model (a Whisper
 // transcription that leaves seconds blank is tried once more). Lives on the main thread;
-// downloads and transcriptions run on worker threads.
+// downloads and transcriptions run on its worker pools, which it stops and waits for when it is
+// destroyed.
 #include <QObject>
 #include <cstdint>
 #include <filesystem>
@@ -18,8 +19,9 @@
 #include "app/audio/LocalSpeechModel.h"
 #include "app/audio/MainThread.h"
 #include "app/audio/OnDeviceEngines.h"
-#include "platform/concurrency/WorkerPool.h"
 #include "platform/clock/Clock.h"
+#include "platform/concurrency/LifetimeGuard.h"
+#include "platform/concurrency/WorkerPool.h"
 
 namespace quillory {
 
@@ -82,7 +84,6 @@ class LocalModelStore : public QObject {
   std::shared_ptr<WhisperEngine> whisper_;
   std::shared_ptr<ParakeetEngine> parakeet_;
   std::filesystem::path downloadBase_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   std::map<std::string, std::int64_t> installed_;
   std::map<std::string, double> downloading_;
@@ -90,7 +91,11 @@ class LocalModelStore : public QObject {
   std::int64_t totalBytes_ = 0;
   std::map<std::string, std::shared_ptr<Job>> jobs_;
   std::uint64_t nextGeneration_ = 1;
-  WorkerPool preparing_{"model-prepare"};  // last: its work ends before the engines go
+  LifetimeGuard guard_;
+  // Last: the work ends before anything it reads.
+  WorkerPool downloads_{"brindle-download", LocalSpeechModel::catalog().size() + 1};
+  WorkerPool transcriptions_{"brindle-local", 2};
+  WorkerPool preparing_{"model-prepare"};
 };
 
 // The failure after two Whisper attempts that both left seconds blank.

@@ -50,7 +50,10 @@ struct FakeWhisper final : WhisperPackage {
     std::ofstream(folder / "AudioEncoder.mlmodelc" / "model.onnx") << std::string(5000, 'x');
     progress(0.5);
     while (holdDownload && !stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (stop.stop_requested()) throw std::runtime_error("cancelled");
+    if (stop.stop_requested()) {
+      stoppedDownloads++;
+      throw std::runtime_error("cancelled");
+    }
     progress(1.0);
   }
   std::mutex mutex;
@@ -58,6 +61,7 @@ struct FakeWhisper final : WhisperPackage {
   std::string loadError;
   bool tokenizer = true;
   std::atomic<bool> holdDownload{false};
+  std::atomic<int> stoppedDownloads{0};
   std::atomic<int> loads{0};
   std::vector<fs::path> loadedFolders;
   std::vector<std::string> encoded;
@@ -221,6 +225,16 @@ TEST_F(ModelStoreTest, CancellingLeavesNothing) {
   work.runUntil([] { return false; }, std::chrono::milliseconds(100));
   EXPECT_FALSE(fs::exists(*store.modelFolder(tiny.id)));
   EXPECT_TRUE(store.failures().empty());
+}
+
+TEST_F(ModelStoreTest, DestroyingTheStoreStopsAndAwaitsItsDownloads) {
+  whisper->holdDownload = true;
+  auto other = std::make_unique<LocalModelStore>(scheduler, work.poster(), whisper, parakeet, dir.path() / "Other");
+  other->download(tiny);
+  ASSERT_TRUE(work.runUntil([&] { return other->downloading().at(tiny.id) == 0.5; }));
+  other.reset();
+  EXPECT_EQ(whisper->stoppedDownloads, 1);
+  work.drain();  // the download's last report finds no store
 }
 
 TEST_F(ModelStoreTest, ParakeetDownloadEstimatesProgressFromTheDisk) {

@@ -11,8 +11,6 @@ CloudAccount::CloudAccount(std::optional<CloudClient> client, SecretStore& secre
   if (!isSafeHeaderValue(token_)) token_.clear();
 }
 
-CloudAccount::~CloudAccount() { *alive_ = false; }
-
 int CloudAccount::keep(std::unique_ptr<CloudOperation> operation) {
   const int key = nextKey_++;
   running_[key] = std::move(operation);

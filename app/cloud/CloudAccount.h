@@ -20,7 +20,6 @@ class CloudAccount : public QObject {
   static constexpr const char* kSessionAccount = "quillory-cloud-session";
 
   CloudAccount(std::optional<CloudClient> client, SecretStore& secrets, QObject* parent = nullptr);
-  ~CloudAccount() override;
 
   const std::optional<CloudClient::Status>& status() const { return status_; }
   const std::optional<CloudClient::Account>& account() const { return account_; }
@@ -56,7 +55,6 @@ class CloudAccount : public QObject {
   std::string token_;
   std::map<int, std::unique_ptr<CloudOperation>> running_;
   int nextKey_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace quillory

@@ -61,7 +61,7 @@ HttpCall::HttpCall(Scheduler& scheduler, Mode mode, double timeoutSeconds,
       splitter_(std::make_shared<EventLineSplitter>(limits.maxLineBytes)) {}
 
 HttpCall::~HttpCall() {
-  *alive_ = false;
+  guard_.revoke();
   timer_.reset();
   stopReply();
 }
@@ -174,15 +174,15 @@ void HttpCall::onReadyRead() {
     body_.append(data);
     return;
   }
-  auto alive = alive_;
+  AliveToken alive = guard_.token();
   auto handlers = handlers_;
   auto splitter = splitter_;
   const bool fits = splitter->feed(std::string_view(data.constData(), data.size()),
                                    [&](std::string_view line) {
-                                     if (!*alive || done_) return false;
+                                     if (!alive || done_) return false;
                                      return handlers->line(line);
                                    });
-  if (!*alive) return;
+  if (!alive) return;
   if (splitter->stopped()) {
     abort();
     return;
@@ -194,9 +194,9 @@ void HttpCall::onReadyRead() {
 
 void HttpCall::onFinished() {
   if (done_ || !reply_) return;
-  auto alive = alive_;
+  AliveToken alive = guard_.token();
   if (reply_->bytesAvailable() > 0 || !headSeen_) onReadyRead();
-  if (!*alive || done_ || !reply_) return;
+  if (!alive || done_ || !reply_) return;
   const auto error = reply_->error();
   // Qt reports error statuses as errors too; those are answers, not transport failures. A body
   // that broke off (connection closed, bad framing) stays a transport failure.
@@ -226,10 +226,10 @@ void HttpCall::onFinished() {
   }
   auto splitter = splitter_;
   splitter->finish([&](std::string_view line) {
-    if (!*alive) return false;
+    if (!alive) return false;
     return handlers->line(line);
   });
-  if (!*alive) return;
+  if (!alive) return;
   if (splitter->stopped()) {
     abort();
     return;

@@ -21,6 +21,7 @@
 #include "app/cloud/EventLineSplitter.h"
 #include "app/cloud/Outcome.h"
 #include "platform/clock/Clock.h"
+#include "platform/concurrency/LifetimeGuard.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -129,7 +130,7 @@ class HttpCall : public QObject {
   bool done_ = false;
   std::function<void(Outcome<HttpResponse>)> wholeDone_;
   std::shared_ptr<NetworkSession::StreamHandlers> handlers_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  LifetimeGuard guard_;
 };
 
 }  // namespace quillory

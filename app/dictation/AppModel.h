@@ -395,17 +395,17 @@ class AppModel final : public ShellModel {
                               const AudioStore::Pending& take, const std::optional<Transcript::Latency>& latency,
                               bool targetReached);
   void offerPalette(const Transcript& note, const std::string& text);
-  // `posted` runs once the paste key is out.
-  void pasteWithRestore(const std::string& text, std::function<void()> posted = nullptr);
-  // Pastes and, once the key is out, reads the field back to judge the paste.
+  void pasteWithRestore(const std::string& text);
+  // Pastes the text of a delivery the caller has just noted and, once the key is out, reads the
+  // field back to judge the paste.
   void pasteAndCheck(const std::string& text, const std::optional<Uuid>& noteId);
+  void pasteChecked(FieldChange change, const std::optional<Insertion>& noted, const std::string& text,
+                    const std::optional<Uuid>& noteId);
   // The palette timing asks first, and there is a palette to ask with.
   bool asksFirst() const;
   void setPaletteCopyFallback(bool value);
   void activateTargetApp(const std::optional<std::string>& identifier, std::function<void(bool reached)> done);
   void pollActivation(const std::string& identifier, int sleeps, std::function<void(bool)> done);
-  void startPasteCheck(const std::string& text, const std::optional<std::string>& before,
-                       const std::optional<Uuid>& noteId);
   std::optional<std::string> keepTake(const AudioStore::Pending& take, const Uuid& noteId);
   void copyToClipboard(const std::string& text);
   void pasteNoteIfAbandoned(const Uuid& noteId);

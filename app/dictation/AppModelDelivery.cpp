@@ -7,11 +7,9 @@
 namespace quillory {
 namespace {
 
-constexpr double kRestoreDelay = 0.6;
 constexpr double kActivationPoll = 0.02;
 constexpr int kActivationSleeps = 30;
 constexpr double kActivationSettle = 0.05;
-constexpr double kUndoWindow = 30;
 
 bool isFrontmost(DeliveryDesktop& desktop, const std::string& identifier) {
   const auto app = desktop.frontmost();
@@ -73,8 +71,8 @@ Transcript AppModel::deliverDictation(const std::string& text, const std::option
   }
   x_.history.add(note);
   if (paste) {
-    pasteAndCheck(text, note.id);
     setLastInsertion(Insertion{text, destination_.bundleIdentifier, now});
+    pasteAndCheck(text, note.id);
   } else {
     copyToClipboard(text);
     if (!targetReached && !askFirst) setPaletteCopyFallback(true);
@@ -87,31 +85,17 @@ void AppModel::pasteAndCheck(const std::string& text, const std::optional<Uuid>&
   lastPasteCheck_.reset();
   pasteDropped_ = false;
   emit deliveryChanged();
-  pasteWithRestore(text, [this, text, before, noteId] {
-    // On the next turn: the caller has noted the insertion by then.
-    later([this, text, before, noteId] { startPasteCheck(text, before, noteId); });
-  });
+  // The caller has noted the insertion: a newer delivery or an undo by the time the field is read
+  // back makes the result stale.
+  const auto noted = lastInsertion_;
+  x_.desktop.paste(text, s_.restoreClipboard, before,
+                   [this, alive = std::weak_ptr<bool>(alive_), noted, text, noteId](std::optional<FieldChange> change) {
+                     if (alive.lock() && change) pasteChecked(*change, noted, text, noteId);
+                   });
 }
 
-void AppModel::pasteWithRestore(const std::string& text, std::function<void()> posted) {
-  auto& pasteboard = x_.desktop.pasteboard();
-  std::optional<PasteboardSnapshot> snapshot;
-  if (s_.restoreClipboard) snapshot = pasteboard.snapshot();
-  pasteboard.clear();
-  pasteboard.setString(text);
-  const std::int64_t count = pasteboard.changeCount();
-  x_.desktop.postPaste([this, alive = std::weak_ptr<bool>(alive_), snapshot, count, posted] {
-    if (!alive.lock()) return;
-    if (posted) posted();
-    if (!snapshot) return;
-    after(kRestoreDelay, [this, snapshot, count] {
-      auto& pasteboard = x_.desktop.pasteboard();
-      // Something newer on the clipboard stays.
-      if (pasteboard.changeCount() != count) return;
-      pasteboard.clear();
-      if (!snapshot->empty()) pasteboard.writeItems(*snapshot);
-    });
-  });
+void AppModel::pasteWithRestore(const std::string& text) {
+  x_.desktop.paste(text, s_.restoreClipboard, std::nullopt, nullptr);
 }
 
 void AppModel::activateTargetApp(const std::optional<std::string>& identifier, std::function<void(bool)> done) {
@@ -132,32 +116,27 @@ void AppModel::pollActivation(const std::string& identifier, int sleeps, std::fu
   });
 }
 
-void AppModel::startPasteCheck(const std::string& text, const std::optional<std::string>& before,
-                               const std::optional<Uuid>& noteId) {
-  if (!before) return;
-  const auto noted = lastInsertion_;
-  x_.desktop.readBack(text, *before, [this, alive = std::weak_ptr<bool>(alive_), noted, text, noteId](FieldChange change) {
-    if (!alive.lock()) return;
-    // A newer delivery or an undo happened meanwhile: this result is stale.
-    if (lastInsertion_ != noted) return;
-    lastPasteCheck_ = change;
-    std::optional<Transcript::Delivery::Result> result;
-    if (change == FieldChange::Landed) result = Transcript::Delivery::Result::checked;
-    if (change == FieldChange::Unchanged) {
-      copyToClipboard(text);
-      pasteDropped_ = true;
-      setLastInsertion(std::nullopt);
-      result = Transcript::Delivery::Result::dropped;
+void AppModel::pasteChecked(FieldChange change, const std::optional<Insertion>& noted, const std::string& text,
+                            const std::optional<Uuid>& noteId) {
+  // A newer delivery or an undo happened meanwhile: this result is stale.
+  if (lastInsertion_ != noted) return;
+  lastPasteCheck_ = change;
+  std::optional<Transcript::Delivery::Result> result;
+  if (change == FieldChange::Landed) result = Transcript::Delivery::Result::checked;
+  if (change == FieldChange::Unchanged) {
+    copyToClipboard(text);
+    pasteDropped_ = true;
+    setLastInsertion(std::nullopt);
+    result = Transcript::Delivery::Result::dropped;
+  }
+  if (result && noteId) {
+    if (auto note = x_.history.find(*noteId); note && note->delivery) {
+      note->delivery->result = *result;
+      x_.history.replace(*note);
     }
-    if (result && noteId) {
-      if (auto note = x_.history.find(*noteId); note && note->delivery) {
-        note->delivery->result = *result;
-        x_.history.replace(*note);
-      }
-    }
-    emit deliveryChanged();
-    emit statusChanged();
-  });
+  }
+  emit deliveryChanged();
+  emit statusChanged();
 }
 
 std::optional<std::string> AppModel::keepTake(const AudioStore::Pending& take, const Uuid& noteId) {
@@ -169,11 +148,11 @@ void AppModel::setLastInsertion(std::optional<Insertion> insertion) {
   lastInsertion_ = std::move(insertion);
   emit deliveryChanged();
   // Undo is offered for a while only: say so when that time is up.
-  if (lastInsertion_) after(kUndoWindow, [this] { emit deliveryChanged(); });
+  if (lastInsertion_) after(kUndoWindowSeconds, [this] { emit deliveryChanged(); });
 }
 
 bool AppModel::canUndoLastInsertion() const {
-  return lastInsertion_ && secondsBetween(lastInsertion_->insertedAt, x_.scheduler.wallNow()) < kUndoWindow;
+  return lastInsertion_ && secondsBetween(lastInsertion_->insertedAt, x_.scheduler.wallNow()) < kUndoWindowSeconds;
 }
 
 void AppModel::undoLastInsertion() {
@@ -208,9 +187,9 @@ void AppModel::sendNoteToLastApp(const Transcript& note) {
         scheduleIdleReset();
         return;
       }
-      pasteAndCheck(note.text, note.id);
       const Date now = x_.scheduler.wallNow();
       setLastInsertion(Insertion{note.text, app.bundleIdentifier, now});
+      pasteAndCheck(note.text, note.id);
       if (auto stored = x_.history.find(note.id)) {
         stored->delivery = Transcript::Delivery{app.appName, app.bundleIdentifier, Transcript::Delivery::Result::pasted, now};
         x_.history.replace(*stored);

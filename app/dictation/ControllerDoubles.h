@@ -10,7 +10,11 @@
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-model/RequestLog.h"
 #include "app/notes-model/UsageStatistics.h"
+#include "platform/accessibility/FakeAccessibility.h"
 #include "platform/clock/VirtualScheduler.h"
+#include "platform/desktop/Frontmost.h"
+#include "platform/input/FakeGlobalKeys.h"
+#include "platform/input/KeyCodes.h"
 
 namespace quillory::testing {
 
@@ -229,8 +233,16 @@ class FakeRecorder final : public DictationRecorder {
   std::filesystem::path folder_;
 };
 
+// The desktop with the shell's own paste and clipboard restore over the platform's doubles.
 class FakeDesktop final : public DeliveryDesktop {
  public:
+  explicit FakeDesktop(Scheduler& scheduler) : scheduler_(scheduler) {
+    keys_.onPost = [this](const FakeGlobalKeys::Posted& posted) {
+      if (posted.keyCode != keys::kV) return;
+      ++pastes;
+      if (field && board.string()) *field += *board.string();
+    };
+  }
   std::optional<RunningApplication> front = RunningApplication{1, "org.gnome.TextEditor", "Text Editor", 7};
   std::set<std::string> running{"org.gnome.TextEditor"};
   bool comesToFront = true;  // an activated application becomes frontmost
@@ -240,9 +252,8 @@ class FakeDesktop final : public DeliveryDesktop {
   FieldChange readBackResult = FieldChange::Landed;
   MemoryPasteboard board;
   int pastes = 0;
-  double pasteDelay = 0;  // until the paste key is out (held modifiers are waited for)
+  double pasteDelay = 0;  // a modifier held this long holds the paste key back
   std::vector<std::string> activations;
-  Scheduler* scheduler = nullptr;
 
   std::optional<RunningApplication> frontmost() override { return front; }
   std::string ownIdentifier() const override { return "quillory"; }
@@ -257,22 +268,18 @@ class FakeDesktop final : public DeliveryDesktop {
   std::optional<std::string> selectedText() override { return selection; }
   std::optional<Rect> caretRect() override { return Rect{10, 20, 1, 14}; }
   Pasteboard& pasteboard() override { return board; }
-  void postPaste(std::function<void()> done) override {
-    auto post = [this, done] {
-      ++pastes;
-      if (field && board.string()) *field += *board.string();
-      done();
-    };
+  // The read-back answers `readBackResult` after 0.6 s.
+  void paste(const std::string& text, bool restoreClipboard, const std::optional<std::string>& before,
+             std::function<void(std::optional<FieldChange>)> done) override {
     if (pasteDelay > 0) {
-      scheduler->schedule(Seconds(pasteDelay), post);
-    } else {
-      post();
+      keys_.held.insert(keys::kLeftShift);
+      scheduler_.schedule(Seconds(pasteDelay), [this] { keys_.held.erase(keys::kLeftShift); });
     }
-  }
-  // A read-back that begins before the paste is out sees the field unchanged.
-  void readBack(const std::string&, const std::string&, std::function<void(FieldChange)> done) override {
-    const FieldChange result = pastes > 0 ? readBackResult : FieldChange::Unchanged;
-    scheduler->schedule(Seconds(0.6), [done, result] { done(result); });
+    inserter_.paste(text, std::nullopt, restoreClipboard, [this, before, done](Insertion) {
+      if (!done) return;
+      if (!before) return done(std::nullopt);
+      scheduler_.schedule(Seconds(0.6), [done, result = readBackResult] { done(result); });
+    });
   }
   void undo(const Insertion&, std::function<void(bool)> done) override { done(true); }
   // Replaces the earlier insertion at the end of the field when it is still there.
@@ -291,6 +298,15 @@ class FakeDesktop final : public DeliveryDesktop {
     model.setLastInsertion(std::nullopt);
     done(DeliveryOutcome::copied());
   }
+
+ private:
+  Scheduler& scheduler_;
+  FakeGlobalKeys keys_;
+  FakeAccessibility accessibility_;
+  FakeFrontmost frontmost_;
+  DeliveryServices services_{accessibility_, board, keys_, frontmost_, scheduler_, {}};
+  AccessibilityAccess access_{services_};
+  TextInserter inserter_{access_};
 };
 
 class FakePalette final : public ActionPalette {

@@ -16,7 +16,6 @@ struct ControllerRig {
     static char name[] = "quillory-controller";
     static char* argv[] = {name, nullptr};
     if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-    desktop.scheduler = &scheduler;
   }
 
   // Made on first use, so that settings and doubles can be arranged before the model reads them.
@@ -77,7 +76,7 @@ struct ControllerRig {
   FakeRecorder recorder{scheduler, dir.path()};
   FakeCloud cloud{scheduler};
   FakeOnDevice onDevice{scheduler};
-  FakeDesktop desktop;
+  FakeDesktop desktop{scheduler};
   FakePalette palette;
   bool hasPalette = true;  // false: the program has no palette window
   FakeCommandBar commandBar;

@@ -142,9 +142,12 @@ class DeliveryDesktop {
   virtual std::optional<std::string> selectedText() = 0;
   virtual std::optional<Rect> caretRect() = 0;
   virtual Pasteboard& pasteboard() = 0;
-  // Posts the paste key; `done` runs once it is posted.
-  virtual void postPaste(std::function<void()> done) = 0;
-  virtual void readBack(const std::string& text, const std::string& before, std::function<void(FieldChange)> done) = 0;
+  // Pastes `text` through the clipboard, giving the user's clipboard back shortly after when
+  // `restoreClipboard` and nothing newer was copied meanwhile. Once the paste key is out, the
+  // field is read back against what it held `before` and `done` is told what became of the text;
+  // without `before`, `done` is told nothing as soon as the key is out.
+  virtual void paste(const std::string& text, bool restoreClipboard, const std::optional<std::string>& before,
+                     std::function<void(std::optional<FieldChange>)> done) = 0;
   virtual void undo(const Insertion& insertion, std::function<void(bool)> done) = 0;
   // Puts `text` in place of the earlier insertion and sets the model's last insertion to what
   // it then is (none when the text could only be copied).

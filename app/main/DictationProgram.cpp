@@ -24,7 +24,7 @@
 #include "app/shell/TextInserter.h"
 #include "platform/audio/pulse/PulseAudioInput.h"
 #include "platform/audio/pulse/PulseAudioOutput.h"
-#include "platform/audio/SerialQueue.h"
+#include "platform/concurrency/SerialQueue.h"
 #include "platform/defaults/FileSettingsStore.h"
 #include "platform/desktop/Autostart.h"
 #include "platform/files/Paths.h"
@@ -115,7 +115,7 @@ struct DictationProgram::Parts {
   AutostartLoginItem loginItem;
   // Keychain writes may block on the secret service, and levelling a long recording takes a
   // moment: one worker, in order.
-  audio::SerialQueue worker{"controller-worker"};
+  SerialQueue worker{"controller-worker"};
 };
 
 DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys,

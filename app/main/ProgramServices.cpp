@@ -172,10 +172,12 @@ std::optional<std::string> ShellDesktop::fieldText() {
 std::optional<std::string> ShellDesktop::selectedText() { return access_.selectedText(); }
 std::optional<Rect> ShellDesktop::caretRect() { return access_.caretRect(); }
 Pasteboard& ShellDesktop::pasteboard() { return access_.services().pasteboard; }
-void ShellDesktop::postPaste(std::function<void()> done) { inserter_.postCommandKey(9, std::move(done)); }
-
-void ShellDesktop::readBack(const std::string& text, const std::string& before, std::function<void(FieldChange)> done) {
-  writer_.readBack(text, before, std::move(done));
+void ShellDesktop::paste(const std::string& text, bool restoreClipboard, const std::optional<std::string>& before,
+                         std::function<void(std::optional<FieldChange>)> done) {
+  inserter_.paste(text, std::nullopt, restoreClipboard, [this, text, before, done = std::move(done)](Insertion) {
+    if (!before) return done(std::nullopt);
+    writer_.readBack(text, *before, done);
+  });
 }
 
 void ShellDesktop::undo(const Insertion& insertion, std::function<void(bool)> done) {

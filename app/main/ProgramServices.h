@@ -98,8 +98,8 @@ class ShellDesktop final : public DeliveryDesktop {
   std::optional<std::string> selectedText() override;
   std::optional<Rect> caretRect() override;
   Pasteboard& pasteboard() override;
-  void postPaste(std::function<void()> done) override;
-  void readBack(const std::string& text, const std::string& before, std::function<void(FieldChange)> done) override;
+  void paste(const std::string& text, bool restoreClipboard, const std::optional<std::string>& before,
+             std::function<void(std::optional<FieldChange>)> done) override;
   void undo(const Insertion& insertion, std::function<void(bool)> done) override;
   void deliverRewrite(ShellModel& model, const Insertion& earlier, const std::string& text,
                       std::function<void(DeliveryOutcome)> done) override;

@@ -58,21 +58,9 @@ void RewriteEngine::deliver(ShellModel& model, const Insertion& insertion, const
       return;
     }
     writer_.readBack(text, *snapshot->value, [this, weak, text, done](FieldChange change) {
-      switch (change) {
-        case FieldChange::Landed:
-          done(DeliveryOutcome::replaced());
-          break;
-        case FieldChange::Unchanged:
-          access_.services().pasteboard.clear();
-          access_.services().pasteboard.setString(text);
-          if (weak) weak->setLastInsertion(std::nullopt);
-          done(DeliveryOutcome::copied());
-          break;
-        case FieldChange::Changed:
-        case FieldChange::Unreadable:
-          done(DeliveryOutcome::pasted(false));
-          break;
-      }
+      const DeliveryOutcome outcome = writer_.settle(change, text, DeliveryOutcome::replaced());
+      if (outcome.kind == DeliveryOutcome::Kind::Copied && weak) weak->setLastInsertion(std::nullopt);
+      done(outcome);
     });
   });
 }

@@ -123,6 +123,19 @@ void SelectionWriter::pollStep(std::shared_ptr<Poll> poll) {
   access_.services().scheduler.schedule(Seconds(kPollInterval), [this, poll] { pollStep(poll); });
 }
 
+DeliveryOutcome SelectionWriter::settle(FieldChange change, const std::string& text, DeliveryOutcome landed) {
+  switch (change) {
+    case FieldChange::Landed: return landed;
+    case FieldChange::Unchanged:
+      // The text never arrived: it stays on the clipboard for the user to paste by hand.
+      inserter_.copy(text);
+      return DeliveryOutcome::copied();
+    case FieldChange::Changed:
+    case FieldChange::Unreadable: break;
+  }
+  return DeliveryOutcome::pasted(false);
+}
+
 void SelectionWriter::paste(const std::string& text, const std::optional<std::string>& before, bool restoreClipboard,
                             std::function<void(DeliveryOutcome)> done) {
   inserter_.paste(text, std::nullopt, restoreClipboard, [this, text, before, done = std::move(done)](Insertion) mutable {
@@ -131,21 +144,7 @@ void SelectionWriter::paste(const std::string& text, const std::optional<std::st
       return;
     }
     readBack(text, *before, [this, text, done = std::move(done)](FieldChange change) {
-      switch (change) {
-        case FieldChange::Landed:
-          done(DeliveryOutcome::pasted(true));
-          break;
-        case FieldChange::Unchanged:
-          // The text never arrived: it stays on the clipboard for the user to paste by hand.
-          access_.services().pasteboard.clear();
-          access_.services().pasteboard.setString(text);
-          done(DeliveryOutcome::copied());
-          break;
-        case FieldChange::Changed:
-        case FieldChange::Unreadable:
-          done(DeliveryOutcome::pasted(false));
-          break;
-      }
+      done(settle(change, text, DeliveryOutcome::pasted(true)));
     });
   });
 }

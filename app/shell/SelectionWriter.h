@@ -32,6 +32,9 @@ class SelectionWriter {
 
   // Polls the field up to 8 times, 75 ms apart.
   void readBack(const std::string& text, const std::string& before, std::function<void(FieldChange)> done);
+  // What a read-back found, as a delivery: `landed` when the text arrived, the text left on the
+  // clipboard when it never did, else a paste that could not be confirmed.
+  DeliveryOutcome settle(FieldChange change, const std::string& text, DeliveryOutcome landed);
   void paste(const std::string& text, const std::optional<std::string>& before, bool restoreClipboard,
              std::function<void(DeliveryOutcome)> done);
   // The second result tells that the field took the write without effect.

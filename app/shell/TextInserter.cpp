@@ -13,7 +13,6 @@ namespace {
 constexpr double kRestoreDelay = 0.6;
 constexpr double kModifierWait = 0.4;
 constexpr double kSpinStep = 0.01;
-constexpr double kUndoWindow = 30;
 
 constexpr std::array<std::uint16_t, 6> kWaitedModifiers = {keys::kLeftOption, keys::kRightOption,
                                                            keys::kLeftShift,  keys::kRightShift,
@@ -38,7 +37,7 @@ std::optional<std::string> TextInserter::frontmostIdentifier() {
   return app->identifier;
 }
 
-void TextInserter::putOnPasteboard(const std::string& text) {
+void TextInserter::copy(const std::string& text) {
   s_.pasteboard.clear();
   s_.pasteboard.setString(text);
 }
@@ -47,7 +46,7 @@ void TextInserter::paste(const std::string& text, const std::optional<std::strin
                          bool restoreClipboard, std::function<void(Insertion)> done) {
   std::optional<PasteboardSnapshot> snapshot;
   if (restoreClipboard) snapshot = snapshotPasteboard();
-  putOnPasteboard(text);
+  copy(text);
   const std::int64_t changeCount = s_.pasteboard.changeCount();
   postCommandKey(keys::kV, [this, text, destination, snapshot = std::move(snapshot), changeCount,
                             done = std::move(done)]() mutable {
@@ -104,7 +103,7 @@ void TextInserter::postCommandKey(std::uint16_t keyCode, std::function<void()> t
 
 void TextInserter::undoInsertion(const Insertion& insertion, std::function<void(bool)> done) {
   const double age = Seconds(s_.scheduler.wallNow() - insertion.insertedAt).count();
-  if (!(age < kUndoWindow)) {
+  if (!(age < kUndoWindowSeconds)) {
     done(false);
     return;
   }
@@ -128,7 +127,7 @@ void TextInserter::replaceInsertion(const Insertion& previous, const std::string
   if (previous.destination) {
     const auto front = frontmostIdentifier();
     if (!front || *front != *previous.destination) {
-      putOnPasteboard(text);
+      copy(text);
       done(std::nullopt);
       return;
     }
@@ -139,7 +138,7 @@ void TextInserter::replaceInsertion(const Insertion& previous, const std::string
   }
   undoInsertion(previous, [this, previous, text, restoreClipboard, done = std::move(done)](bool undone) mutable {
     if (!undone) {
-      putOnPasteboard(text);
+      copy(text);
       done(std::nullopt);
       return;
     }

@@ -17,6 +17,9 @@
 
 namespace quillory {
 
+// How long after an insertion it can still be taken back.
+inline constexpr double kUndoWindowSeconds = 30;
+
 struct Insertion {
   std::string text;
   std::optional<std::string> destination;  // identifier of the application that received it
@@ -43,10 +46,11 @@ class TextInserter {
   void undoInsertion(const Insertion& insertion, std::function<void(bool)> done);
   void replaceInsertion(const Insertion& previous, const std::string& text, bool restoreClipboard,
                         std::function<void(std::optional<Insertion>)> done);
+  // Leaves the text on the clipboard for the user to paste by hand.
+  void copy(const std::string& text);
 
  private:
   std::optional<std::string> frontmostIdentifier();
-  void putOnPasteboard(const std::string& text);
   void waitStep(SteadyTime deadline, std::function<void()> then);
 
   AccessibilityAccess& access_;

@@ -14,7 +14,7 @@
 #include "platform/audio/AudioInput.h"
 #include "platform/audio/Metering.h"
 #include "platform/audio/Resampler.h"
-#include "platform/audio/SerialQueue.h"
+#include "platform/concurrency/SerialQueue.h"
 
 namespace quillory::audio {
 

@@ -13,10 +13,11 @@ WorkerPool::WorkerPool(std::string name, std::size_t maxThreads)
   running_.assign(maxThreads_, std::stop_source(std::nostopstate));
 }
 
-WorkerPool::~WorkerPool() {
+void WorkerPool::shutdown() {
   std::deque<Entry> dropped;
   {
     std::lock_guard lock(mutex_);
+    if (ending_) return;
     ending_ = true;
     dropped.swap(queued_);
     for (std::stop_source& stop : running_) stop.request_stop();
@@ -26,7 +27,7 @@ WorkerPool::~WorkerPool() {
   dropped.clear();
   if (onPool()) {
     // A thread cannot wait for itself: the owner was released by its own job.
-    std::fprintf(stderr, "WorkerPool %s destroyed by one of its own jobs\n", name_.c_str());
+    std::fprintf(stderr, "WorkerPool %s ended by one of its own jobs\n", name_.c_str());
     std::abort();
   }
   for (std::thread& thread : threads_) thread.join();

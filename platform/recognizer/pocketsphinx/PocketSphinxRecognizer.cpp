@@ -5,11 +5,9 @@
 #include <sphinxbase/err.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/Resampler.h"
@@ -35,9 +33,9 @@ std::string languageOf(const std::string& locale) {
 
 class Task final : public RecognitionTask {
  public:
-  Task(std::filesystem::path model, std::filesystem::path file, RecognitionHandler handler) {
-    thread_ = std::jthread([model = std::move(model), file = std::move(file),
-                            handler = std::move(handler)](std::stop_token stop) {
+  Task(WorkerPool& pool, std::filesystem::path model, std::filesystem::path file, RecognitionHandler handler) {
+    stop_ = pool.submit([model = std::move(model), file = std::move(file),
+                         handler = std::move(handler)](std::stop_token stop) {
       try {
         audio::DecodedAudio audio = audio::readAudioFile(file, 16000, 1, stop);
         std::vector<std::int16_t> pcm = audio::toInt16(audio.samples);
@@ -55,20 +53,17 @@ class Task final : public RecognitionTask {
       }
     });
   }
-  ~Task() override {
-    // The recognition finishes on its own; a task dropped early is cancelled and not waited for.
-    thread_.request_stop();
-    thread_.detach();
-  }
-  void cancel() override { thread_.request_stop(); }
+  // A task dropped early is cancelled; the recogniser's threads wind it down.
+  ~Task() override { stop_.request_stop(); }
+  void cancel() override { stop_.request_stop(); }
 
  private:
-  std::jthread thread_;
+  std::stop_source stop_;
 };
 
 class EnglishRecognizer final : public LocaleRecognizer {
  public:
-  explicit EnglishRecognizer(std::filesystem::path model) : model_(std::move(model)) {}
+  EnglishRecognizer(std::filesystem::path model, WorkerPool& pool) : model_(std::move(model)), pool_(pool) {}
   bool isAvailable() const override {
     std::error_code ignored;
     return std::filesystem::exists(model_ / "en-us" / "mdef", ignored) &&
@@ -78,11 +73,12 @@ class EnglishRecognizer final : public LocaleRecognizer {
   bool supportsOnDeviceRecognition() const override { return true; }
   std::unique_ptr<RecognitionTask> recognize(const std::filesystem::path& file,
                                              RecognitionHandler handler) override {
-    return std::make_unique<Task>(model_, file, std::move(handler));
+    return std::make_unique<Task>(pool_, model_, file, std::move(handler));
   }
 
  private:
   std::filesystem::path model_;
+  WorkerPool& pool_;
 };
 
 }  // namespace
@@ -92,7 +88,7 @@ PocketSphinxRecognizer::PocketSphinxRecognizer(std::filesystem::path modelFolder
 
 std::unique_ptr<LocaleRecognizer> PocketSphinxRecognizer::forLocale(const std::string& locale) {
   if (languageOf(locale) != "en") return nullptr;
-  return std::make_unique<EnglishRecognizer>(modelFolder_);
+  return std::make_unique<EnglishRecognizer>(modelFolder_, recognitions_);
 }
 
 std::string PocketSphinxRecognizer::currentLocale() {

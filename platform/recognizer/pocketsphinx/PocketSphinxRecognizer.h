@@ -2,12 +2,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/concurrency/WorkerPool.h"
 #include "platform/recognizer/SpeechRecognizer.h"
 
 namespace quillory::recognizer {
 
 // PocketSphinx with the English model of the package pocketsphinx-en-us. Recognition runs
 // entirely on the device; only English locales have a recogniser. Needs no authorization.
+// Recognitions run on the recogniser's own threads: destroying it stops them and waits for them,
+// so the locale recognisers it makes must not outlive it (their tasks may).
 class PocketSphinxRecognizer final : public SpeechRecognizer {
  public:
   explicit PocketSphinxRecognizer(
@@ -27,6 +30,7 @@ class PocketSphinxRecognizer final : public SpeechRecognizer {
 
  private:
   std::filesystem::path modelFolder_;
+  WorkerPool recognitions_{"brindle-sphinx", 2};
 };
 
 }  // namespace quillory::recognizer

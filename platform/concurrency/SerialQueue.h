@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-namespace quillory::audio {
+namespace quillory {
 
 class SerialQueue {
  public:
@@ -32,4 +32,4 @@ class SerialQueue {
   std::thread thread_;
 };
 
-}  // namespace quillory::audio
+}  // namespace quillory

@@ -1,9 +1,9 @@
-#include "platform/audio/SerialQueue.h"
+#include "platform/concurrency/SerialQueue.h"
 
 #include <future>
 #include <pthread.h>
 
-namespace quillory::audio {
+namespace quillory {
 
 SerialQueue::SerialQueue(std::string name) : name_(std::move(name)) {
   thread_ = std::thread([this] { loop(); });
@@ -54,4 +54,4 @@ void SerialQueue::loop() {
   }
 }
 
-}  // namespace quillory::audio
+}  // namespace quillory
