@@ -56,12 +56,13 @@ AppModel::AppModel(Services services, QObject* parent)
     // Never inside the recorder's own notification.
     after(0, [this, elapsed] { watchSilence(elapsed); });
   };
-  x_.recorder.onFailure = [this, alive = std::weak_ptr<bool>(alive_)](const Failure& failure) {
-    if (alive.lock()) recordingFailed(failure);
+  x_.recorder.onFailure = [this, alive = guard_.token()](const Failure& failure) {
+    if (alive) recordingFailed(failure);
   };
 }
 
 AppModel::~AppModel() {
+  guard_.revoke();
   x_.recorder.onElapsed = nullptr;
   x_.recorder.onFailure = nullptr;
   x_.recorder.onChange = nullptr;
@@ -72,19 +73,19 @@ AppModel::~AppModel() {
 }
 
 void AppModel::installHooks() {
-  std::weak_ptr<bool> alive = alive_;
+  const AliveToken alive = guard_.token();
   x_.cloud.reportConfidence = [this, alive](std::optional<double> confidence) {
-    if (!alive.lock()) return;
+    if (!alive) return;
     lastTranscriptionConfidence_ = confidence;
     emit liveChanged();
   };
   x_.cloud.reportUsage = [this, alive](const APIRequestReport& report) {
-    if (!alive.lock()) return;
+    if (!alive) return;
     x_.usage.record(report);
     x_.requestLog.record(report, x_.scheduler.wallNow());
   };
   x_.cloud.reportWait = [this, alive](double seconds) {
-    if (!alive.lock()) return;
+    if (!alive) return;
     serviceWaitEnds_ = x_.scheduler.now() + std::chrono::duration_cast<SteadyTime::duration>(Seconds(seconds));
     showServiceWait();
   };
@@ -106,7 +107,7 @@ void AppModel::installHooks() {
   connect(this, &AppModel::deliveryChanged, this, &ShellModel::statusChanged);
   connect(this, &AppModel::settingsChanged, this, &ShellModel::statusChanged);
   x_.recorder.onChange = [this, alive] {
-    if (!alive.lock()) return;
+    if (!alive) return;
     emit storesChanged();
     emit recordingChanged(x_.recorder.isRecording());
     emit pendingChanged();
@@ -114,8 +115,8 @@ void AppModel::installHooks() {
 }
 
 void AppModel::after(double seconds, std::function<void()> work) {
-  x_.scheduler.schedule(Seconds(seconds), [alive = std::weak_ptr<bool>(alive_), work = std::move(work)] {
-    if (alive.lock()) work();
+  x_.scheduler.schedule(Seconds(seconds), [alive = guard_.token(), work = std::move(work)] {
+    if (alive) work();
   });
 }
 
@@ -125,10 +126,10 @@ void AppModel::offMainThread(std::function<void()> work, std::function<void()> t
     return then();
   }
   x_.background([work = std::move(work), then = std::move(then), toMain = x_.toMain,
-                 alive = std::weak_ptr<bool>(alive_)]() mutable {
+                 alive = guard_.token()]() mutable {
     work();
     toMain([alive, then = std::move(then)] {
-      if (alive.lock()) then();
+      if (alive) then();
     });
   });
 }

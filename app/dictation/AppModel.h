@@ -27,6 +27,7 @@
 #include "app/shell/ShellModel.h"
 #include "app/shell/SilenceDetector.h"
 #include "platform/clock/Clock.h"
+#include "platform/concurrency/LifetimeGuard.h"
 
 namespace quillory {
 
@@ -467,7 +468,7 @@ class AppModel final : public ShellModel {
   bool isHandlingToggle_ = false;
   QueuedStartPolicy queuedStart_{6.0};
   std::shared_ptr<Run> activeTranscriptionTask_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  LifetimeGuard guard_;
 
   // --- command bar
  public:

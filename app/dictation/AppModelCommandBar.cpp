@@ -191,8 +191,8 @@ void AppModel::openCommandBarForNote(const Uuid& noteId, const std::optional<std
   opening.menu = buildCommandMenu();
   if (!insertion && asksFirst()) {
     // Asked first and nothing pasted yet: a bar closed without a result still delivers the note.
-    opening.onAbandon = [this, alive = std::weak_ptr<bool>(alive_), noteId] {
-      if (alive.lock()) pasteNoteIfAbandoned(noteId);
+    opening.onAbandon = [this, alive = guard_.token(), noteId] {
+      if (alive) pasteNoteIfAbandoned(noteId);
     };
   }
   x_.commandBar->show(std::move(opening), std::nullopt, recordingCaret_);

@@ -89,8 +89,8 @@ void AppModel::pasteAndCheck(const std::string& text, const std::optional<Uuid>&
   // back makes the result stale.
   const auto noted = lastInsertion_;
   x_.desktop.paste(text, s_.restoreClipboard, before,
-                   [this, alive = std::weak_ptr<bool>(alive_), noted, text, noteId](std::optional<FieldChange> change) {
-                     if (alive.lock() && change) pasteChecked(*change, noted, text, noteId);
+                   [this, alive = guard_.token(), noted, text, noteId](std::optional<FieldChange> change) {
+                     if (alive && change) pasteChecked(*change, noted, text, noteId);
                    });
 }
 
@@ -157,8 +157,8 @@ bool AppModel::canUndoLastInsertion() const {
 
 void AppModel::undoLastInsertion() {
   if (!lastInsertion_) return;
-  x_.desktop.undo(*lastInsertion_, [this, alive = std::weak_ptr<bool>(alive_)](bool undone) {
-    if (!alive.lock() || !undone) return;
+  x_.desktop.undo(*lastInsertion_, [this, alive = guard_.token()](bool undone) {
+    if (!alive || !undone) return;
     setLastInsertion(std::nullopt);
     setPhase(Phase::idle());
   });
@@ -212,20 +212,20 @@ void AppModel::offerPalette(const Transcript& note, const std::string& text) {
   if (s_.paletteOrigin) session.savedOrigin = ScreenPoint{s_.paletteOrigin->first, s_.paletteOrigin->second};
   session.caretHint = recordingCaret_;
   if (s_.paletteShortcutEnabled) session.moreShortcut = s_.paletteShortcut.display();
-  std::weak_ptr<bool> alive = alive_;
+  const AliveToken alive = guard_.token();
   const Uuid id = note.id;
   const auto bundle = destination_.bundleIdentifier;
   session.onPick = [this, alive, id, bundle](const TextAction& action) {
-    if (alive.lock()) startPaletteAction(action, id, bundle);
+    if (alive) startPaletteAction(action, id, bundle);
   };
   session.onMore = [this, alive, id](const std::optional<std::string>& instruction) {
-    if (alive.lock()) openCommandBarForNote(id, instruction);
+    if (alive) openCommandBarForNote(id, instruction);
   };
   session.onDismiss = [this, alive, id] {
-    if (alive.lock()) pasteNoteIfAbandoned(id);
+    if (alive) pasteNoteIfAbandoned(id);
   };
   session.onMoved = [this, alive](ScreenPoint point) {
-    if (alive.lock()) setPaletteOrigin(point);
+    if (alive) setPaletteOrigin(point);
   };
   x_.palette->show(std::move(session));
 }

@@ -28,12 +28,12 @@ std::optional<Failure> AppModel::openLiveSession() {
 
   const APITarget target = transcriptionTarget();
   const auto prompt = transcriptionPrompt(continuing_);
-  std::weak_ptr<bool> alive = alive_;
+  const AliveToken alive = guard_.token();
   auto onText = [this, alive, captureID](const std::string& text) {
-    if (alive.lock()) updateLiveText(text, captureID);
+    if (alive) updateLiveText(text, captureID);
   };
   auto onFailure = [this, alive, captureID] {
-    if (alive.lock()) liveTextFailed(captureID);
+    if (alive) liveTextFailed(captureID);
   };
 
   if (!x_.cloud.isOpenAIEndpoint(target) || target.apiKey.empty()) {
@@ -82,10 +82,10 @@ void AppModel::endLiveTake(const AudioStore::Pending& take) {
   // Held here too: a session that already failed answers at once, and the answer lets go of it.
   const auto live = liveTranscriber_;
   std::weak_ptr<LiveSession> weak = live;
-  live->finish([this, alive = std::weak_ptr<bool>(alive_), weak, take](Result<std::string> result) {
+  live->finish([this, alive = guard_.token(), weak, take](Result<std::string> result) {
     // The model owns the session: when either is gone there is nothing left to end.
     auto session = weak.lock();
-    if (!alive.lock() || !session) return;
+    if (!alive || !session) return;
     const std::int64_t sent = session->close();
     const bool succeeded = std::holds_alternative<std::string>(result);
     countLiveSession(session->model(), sent, succeeded, true);

@@ -126,8 +126,8 @@ void AppModel::applyPaletteAction(const TextAction& action, const Uuid& noteId,
       }
       // Over the text the previous delivery left, which the pick before this one may have set.
       x_.desktop.deliverRewrite(*this, *lastInsertion_, text,
-                                [this, alive = std::weak_ptr<bool>(alive_), finish](DeliveryOutcome outcome) {
-                                  if (!alive.lock()) return;
+                                [this, alive = guard_.token(), finish](DeliveryOutcome outcome) {
+                                  if (!alive) return;
                                   setPaletteCopyFallback(outcome.kind == DeliveryOutcome::Kind::Copied);
                                   finish();
                                 });

@@ -91,8 +91,8 @@ void AppModel::discardTake() {
   didExtendNote_ = false;
   setPhase(Phase::idle());
   cancelLiveTranscription();
-  x_.recorder.cancel([this, alive = std::weak_ptr<bool>(alive_)] {
-    if (!alive.lock()) return;
+  x_.recorder.cancel([this, alive = guard_.token()] {
+    if (!alive) return;
     if (x_.feedback != nullptr) x_.feedback->stopped();
     endOfWork();
   });
@@ -209,8 +209,8 @@ void AppModel::watchSilence(double elapsed) {
 
 void AppModel::stopRecording() {
   stoppedAt_ = x_.scheduler.now();
-  x_.recorder.stop([this, alive = std::weak_ptr<bool>(alive_)](Result<AudioStore::Pending> result) {
-    if (!alive.lock()) return;
+  x_.recorder.stop([this, alive = guard_.token()](Result<AudioStore::Pending> result) {
+    if (!alive) return;
     if (auto* failure = std::get_if<Failure>(&result)) {
       stoppedAt_.reset();
       cancelLiveTranscription();

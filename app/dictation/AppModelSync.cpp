@@ -10,13 +10,13 @@ SyncedSettings AppModel::syncedSettingsSnapshot() const { return settings_.synce
 
 void AppModel::connectCloudSync() {
   if (x_.cloudSync == nullptr) return;
-  std::weak_ptr<bool> alive = alive_;
+  const AliveToken alive = guard_.token();
   notes_.connectSync(*x_.cloudSync);
   x_.cloudSync->onSettings = [this, alive](const SyncedSettings& remote) {
-    if (alive.lock()) applySyncedSettings(remote);
+    if (alive) applySyncedSettings(remote);
   };
   x_.cloudSync->localState = [this, alive]() -> CloudSync::LocalState {
-    if (!alive.lock()) return {SyncedSettings::empty(), SyncedHistory{}};
+    if (!alive) return {SyncedSettings::empty(), SyncedHistory{}};
     return {syncedSettingsSnapshot(), x_.history.snapshot()};
   };
   x_.cloudSync->sync();

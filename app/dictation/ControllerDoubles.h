@@ -12,6 +12,7 @@
 #include "app/notes-model/UsageStatistics.h"
 #include "platform/accessibility/FakeAccessibility.h"
 #include "platform/clock/VirtualScheduler.h"
+#include "platform/concurrency/LifetimeGuard.h"
 #include "platform/desktop/Frontmost.h"
 #include "platform/input/FakeGlobalKeys.h"
 #include "platform/input/KeyCodes.h"
@@ -23,17 +24,16 @@ class FakeOperation final : public CloudOperation {
  public:
   FakeOperation(Scheduler& scheduler, double delay, std::function<void()> answer, int* destroyed)
       : destroyed_(destroyed) {
-    scheduler.schedule(Seconds(delay), [alive = alive_, answer = std::move(answer)] {
-      if (*alive) answer();
-    });
+    scheduler.schedule(Seconds(delay), guard_.guard(std::move(answer)));
   }
   ~FakeOperation() override {
-    *alive_ = false;
+    guard_.revoke();
     if (destroyed_ != nullptr) ++*destroyed_;
   }
 
  private:
   int* destroyed_;
+  LifetimeGuard guard_;
 };
 
 struct CloudCall {
@@ -155,13 +155,11 @@ class FakeOnDevice final : public OnDeviceEngines {
   int cancels = 0;
 
   Cancel answer(Result<std::string> result, Done done) {
-    auto alive = std::make_shared<bool>(true);
-    scheduler_.schedule(Seconds(delay), [alive, result, done] {
-      if (*alive) done(result);
-    });
-    return [this, alive] {
+    auto work = std::make_shared<LifetimeGuard>();
+    scheduler_.schedule(Seconds(delay), work->guard([result, done] { done(result); }));
+    return [this, work] {
       ++cancels;
-      if (!ignoresCancellation) *alive = false;
+      if (!ignoresCancellation) work->revoke();
     };
   }
   Cancel transcribeWithSystem(const std::filesystem::path&, const std::string& language, Done done) override {

@@ -19,7 +19,9 @@
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-model/RequestLog.h"
 #include "app/notes-model/UsageStatistics.h"
+#include "app/i18n/Localized.h"
 #include "app/shell/AccessibilityAccess.h"
+#include "app/shell/ProgramNotices.h"
 #include "app/shell/SelectionWriter.h"
 #include "app/shell/TextInserter.h"
 #include "platform/audio/pulse/PulseAudioInput.h"
@@ -148,11 +150,23 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
   });
 }
 
-std::vector<DictationProgram::KeptAside> DictationProgram::filesKeptAside() const {
-  std::vector<KeptAside> files;
-  if (auto path = parts_->defaults.keptAsidePath()) files.push_back({"settings", *path});
-  if (auto path = parts_->history.keptAsidePath()) files.push_back({"notes", *path});
-  return files;
+void DictationProgram::reportStorageTo(ProgramNotices& notices) {
+  Parts& p = *parts_;
+  if (auto path = p.defaults.keptAsidePath()) {
+    notices.post(QStringLiteral("kept-aside-settings"),
+                 localizedQ("Quillory could not read its settings file and kept it as %1; it started with the "
+                            "default settings.")
+                     .arg(QString::fromStdString(path->string())));
+  }
+  if (const QString notice = p.history.loadNotice(); !notice.isEmpty()) {
+    notices.post(QStringLiteral("kept-aside-notes"), notice);
+  }
+  QObject::connect(&p.cloudSync, &CloudSync::unreadableRecordCountChanged, &notices, [&p, &notices] {
+    if (p.cloudSync.unreadableRecordCount() == 0) return;
+    notices.post(QStringLiteral("sync-unreadable"),
+                 localizedQ("%1 notes from another computer could not be read and were left out.")
+                     .arg(p.cloudSync.unreadableRecordCount()));
+  });
 }
 
 AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }

@@ -3,9 +3,7 @@
 // file, the keychain, the notes, usage and request stores, the recorder on the default
 // microphone, the system recogniser, the model store, the cloud client, the shell's delivery
 // code, and the model itself.
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "app/dictation/AppModel.h"
@@ -19,6 +17,7 @@ class AudioRecorder;
 class Frontmost;
 class GlobalKeys;
 class Pasteboard;
+class ProgramNotices;
 
 class DictationProgram {
  public:
@@ -30,13 +29,9 @@ class DictationProgram {
   AppModel& model() { return *model_; }
   AudioRecorder& recorder();
   HistoryStore& history();
-  // The settings and notes files that could not be read at start and were moved aside: what
-  // they were, and where they are now.
-  struct KeptAside {
-    std::string what;
-    std::filesystem::path path;
-  };
-  std::vector<KeptAside> filesKeptAside() const;
+  // Tells the notices of the settings and notes files that could not be read at start (kept
+  // aside, or notes left out), and of synced notes that could not be read, whenever that happens.
+  void reportStorageTo(ProgramNotices& notices);
 
  private:
   struct Parts;

@@ -160,18 +160,7 @@ int main(int argc, char** argv) {
   });
   quillory::StatusItem item(delegate, &scene, &popover);
   item.setNotices(&notices);
-  for (const auto& kept : program.filesKeptAside()) {
-    const QString path = QString::fromStdString(kept.path.string());
-    notices.post(QStringLiteral("kept-aside-") + QString::fromStdString(kept.what),
-                 kept.what == "notes"
-                     ? quillory::localizedQ("Quillory could not read its notes file and kept it as %1.").arg(path)
-                     : quillory::localizedQ("Quillory could not read its settings file and kept it as %1; it started "
-                                            "with the default settings.")
-                           .arg(path));
-  }
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-    log.process("no system tray is available; Quillory runs without its icon");
-  }
+  program.reportStorageTo(notices);
   item.show();
   log.info("started");
   return QApplication::exec();
