@@ -286,6 +286,7 @@ class AppModel final : public ShellModel {
   }
   std::vector<std::string> vocabularyEntries() const { return notes_.vocabularyEntries(); }
   void forgetRecentlyLearned() { notes_.forgetRecentlyLearned(); }
+  void clearRecentlyLearned() { notes_.clearRecentlyLearned(); }
   void setNoteTitle(const Transcript& note, const std::string& title) { notes_.setNoteTitle(note, title); }
   void applyAction(const TextAction& action, const Transcript& note) { notes_.applyAction(action, note); }
   void revertToDictation(const Transcript& note) { notes_.revertToDictation(note); }

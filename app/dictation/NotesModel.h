@@ -46,6 +46,8 @@ class NotesModel final : public QObject {
   void learnVocabulary(const std::string& oldText, const std::string& corrected);
   std::vector<std::string> vocabularyEntries() const;
   void forgetRecentlyLearned();
+  // Keeps the recently learned words in the vocabulary and forgets only that they are new.
+  void clearRecentlyLearned() { recentlyLearned_.clear(); }
   void setNoteTitle(const Transcript& note, const std::string& title);
   void applyAction(const TextAction& action, const Transcript& note);
   void revertToDictation(const Transcript& note);

@@ -170,6 +170,7 @@ void DictationProgram::reportStorageTo(ProgramNotices& notices) {
 }
 
 AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }
+HistoryStore& DictationProgram::history() { return parts_->history; }
 
 DictationProgram::~DictationProgram() {
   model_.reset();

@@ -28,6 +28,7 @@ class DictationProgram {
 
   AppModel& model() { return *model_; }
   AudioRecorder& recorder();
+  HistoryStore& history();
   // Tells the notices of the settings and notes files that could not be read at start (kept
   // aside, or notes left out), and of synced notes that could not be read, whenever that happens.
   void reportStorageTo(ProgramNotices& notices);

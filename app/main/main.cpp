@@ -16,9 +16,12 @@
 #include "app/shell/IntentBridge.h"
 #include "app/shell/QuitOnSignal.h"
 #include "app/shell/SystemShortcutService.h"
+#include "app/shell/tray/AppModelPanelHost.h"
 #include "app/shell/tray/AppModelStatus.h"
 #include "app/shell/ProgramNotices.h"
+#include "app/shell/tray/MenuBarPopover.h"
 #include "app/shell/tray/StatusItem.h"
+#include "app/ui-kit/MenuBarPanelItem.h"
 #include "app/ui-kit/StatusPillWindow.h"
 #include "platform/accessibility/atspi/AtspiAccessibility.h"
 #include "platform/notifications/DesktopNotification.h"
@@ -149,7 +152,13 @@ int main(int argc, char** argv) {
   quillory::DictationProgram program(scheduler, accessibility, keys, frontmost);
   dictationStatus = std::make_unique<quillory::AppModelStatus>(program.model(), program.recorder());
   quillory::MenuBarScene scene(program.model(), delegate, bridge);
-  quillory::StatusItem item(delegate, &scene, nullptr);
+  // The menu-bar panel: its notes window hook comes with the notes window.
+  quillory::AppModelPanelHost panelHost(program.model(), program.history(),
+                                        {nullptr, [&delegate] { delegate.openSettingsFromStatusItem(); }});
+  quillory::MenuBarPopover popover([&](QQmlEngine& engine, QQuickItem* parent) {
+    return quillory::makeMenuBarPanel(engine, parent, program.history(), *dictationStatus, panelHost, scheduler);
+  });
+  quillory::StatusItem item(delegate, &scene, &popover);
   item.setNotices(&notices);
   program.reportStorageTo(notices);
   item.show();

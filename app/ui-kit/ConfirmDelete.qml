@@ -3,6 +3,7 @@
 // (Return). Nothing is shown while the slot is empty.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Quillory.UiKit
 
 Item {
@@ -13,6 +14,21 @@ Item {
     opacity: slot && slot.presented ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: Tokens.reduceMotion ? 120 : 180; easing.type: Tokens.reduceMotion ? Easing.InOutQuad : Easing.OutQuad } }
 
+    // The card takes the keyboard while it asks and gives it back when it goes.
+    property Item returnFocusTo: null
+    Connections {
+        target: host.slot
+        function onRequestChanged() {
+            if (host.slot.presented) {
+                if (!card.activeFocus) host.returnFocusTo = host.Window.activeFocusItem
+                card.forceActiveFocus()
+            } else if (card.activeFocus) {
+                if (host.returnFocusTo) host.returnFocusTo.forceActiveFocus()
+                else card.focus = false
+                host.returnFocusTo = null
+            }
+        }
+    }
     Rectangle {
         objectName: "scrim"
         anchors.fill: parent
@@ -31,10 +47,9 @@ Item {
         border.color: Tokens.hairline
         Accessible.role: Accessible.AlertMessage
         Accessible.name: host.slot ? host.slot.title : ""
-        focus: host.slot ? host.slot.presented : false
-        Keys.onEscapePressed: host.slot.cancel()
-        Keys.onReturnPressed: host.slot.confirm()
-        Keys.onEnterPressed: host.slot.confirm()
+        Keys.onEscapePressed: (event) => { event.accepted = host.slot.presented; host.slot.cancel() }
+        Keys.onReturnPressed: (event) => { event.accepted = host.slot.presented; host.slot.confirm() }
+        Keys.onEnterPressed: (event) => { event.accepted = host.slot.presented; host.slot.confirm() }
         MouseArea { anchors.fill: parent }
 
         Column {

@@ -15,6 +15,8 @@ AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
     Accessible.name: help
+    Accessible.role: Accessible.Button
+    Accessible.onPressAction: button.clicked()
     ToolTip.visible: hovered && help.length > 0
     ToolTip.text: help
     ToolTip.delay: 600

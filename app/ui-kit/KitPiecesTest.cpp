@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <cmath>
+#include <fstream>
+#include <functional>
 
 #include "app/ui-kit/AppFonts.h"
 #include "app/ui-kit/DeleteConfirmation.h"
@@ -139,6 +142,54 @@ TEST(WaveformPeaksTest, BarsFromChunkPeaks) {
 
   EXPECT_DOUBLE_EQ(waveformBarHeight({}, 3), 6.359999924898148);
   EXPECT_DOUBLE_EQ(waveformBarHeight({1.0f}, 0), 31);
+}
+
+// Writes 16-bit PCM: `frames` frames of `channels`, each sample given by `value(frame, channel)`.
+void writeWav(const std::filesystem::path& path, int channels, int frames,
+              const std::function<double(int, int)>& value) {
+  const int rate = 16000;
+  const std::uint32_t bytes = std::uint32_t(frames * channels * 2);
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(std::uint16_t(channels));
+  u32(rate);
+  u32(std::uint32_t(rate * channels * 2));
+  u16(std::uint16_t(channels * 2));
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  for (int f = 0; f < frames; ++f) {
+    for (int c = 0; c < channels; ++c) u16(std::uint16_t(std::int16_t(std::lround(value(f, c) * 32767))));
+  }
+}
+
+TEST(WaveformPeaksTest, LoadsFilesInOrderOnTheirFirstChannel) {
+  files::PrivateTempDir dir;
+  const auto quiet = dir.path() / "quiet.wav";
+  const auto stereo = dir.path() / "stereo.wav";
+  const auto broken = dir.path() / "broken.wav";
+  // Ten chunks of near silence.
+  writeWav(quiet, 1, 4096 * 10, [](int, int) { return 0.01; });
+  // Ten chunks whose right channel is loud throughout and whose left is loud in chunk 5 only.
+  writeWav(stereo, 2, 4096 * 10, [](int f, int c) { return c == 1 ? 0.9 : (f / 4096 == 5 ? 0.64 : 0.0); });
+  std::ofstream(broken) << "not audio";
+
+  EXPECT_TRUE(loadPeaks({}, 84).empty());
+  EXPECT_TRUE(loadPeaks({broken, dir.path() / "missing.wav"}, 84).empty());
+  EXPECT_TRUE(loadPeaks({stereo}, 0).empty());
+
+  const std::vector<float> bars = loadPeaks({quiet, broken, stereo}, 20);
+  ASSERT_EQ(bars.size(), 20u);
+  // The first file's ten chunks come first, quiet against the second file's loud chunk.
+  EXPECT_NEAR(bars[0], std::sqrt(0.01f / 0.64f), 0.01);
+  EXPECT_FLOAT_EQ(bars[15], 1);
+  EXPECT_FLOAT_EQ(bars[16], 0.08f);  // the loud right channel is not measured
 }
 
 TEST(PasteOnlyAppsTest, BuiltInListAndTheUsersOwn) {

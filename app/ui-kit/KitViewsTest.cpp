@@ -15,7 +15,12 @@
 #include <memory>
 
 #include "app/ui-kit/DeleteConfirmation.h"
+#include "app/notes-model/HistoryStore.h"
 #include "app/ui-kit/FakeDictationStatus.h"
+#include "app/ui-kit/FakePanelHost.h"
+#include "app/ui-kit/MenuBarPanelModel.h"
+#include "app/ui-kit/MenuBarStatusModel.h"
+#include "platform/files/PrivateTempDir.h"
 #include "app/ui-kit/StatusPillViewModel.h"
 #include "app/ui-kit/ToastCenter.h"
 #include "app/ui-kit/Tokens.h"
@@ -99,6 +104,15 @@ class KitViewsTest : public ::testing::Test {
       }
     }
     return images;
+  }
+
+  // An item by its object name among the visual descendants (delegates of repeaters included).
+  static QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems()) {
+      if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
   }
 
   // Whether the image holds anything but its background colour.
@@ -250,6 +264,85 @@ Item {
   EXPECT_NE(card, two);
   grabLooks("delete-card");
   slot.cancel();
+}
+
+TEST_F(KitViewsTest, MenuBarPanelInEachState) {
+  files::PrivateTempDir dir;
+  VirtualScheduler clock;
+  HistoryStore store{HistoryStore::Options{dir.path() / "notes.json", &clock,
+                                           [](const std::filesystem::path&, std::string_view) {}}};
+  testing::FakeDictationStatus status;
+  testing::FakePanelHost host;
+  MenuBarPanelModel panel(store, status, host, clock);
+  MenuBarStatusModel row(status);
+  QQuickItem* view = load("MenuBarPanel {}",
+                          {{"panel", QVariant::fromValue<QObject*>(&panel)},
+                           {"statusRow", QVariant::fromValue<QObject*>(&row)}},
+                          {380, 480});
+  ASSERT_NE(view, nullptr);
+  auto child = [&](const char* name) { return view->findChild<QQuickItem*>(name); };
+
+  const QImage empty = grab("panel-empty");
+  EXPECT_TRUE(child("emptyState")->isVisible());
+  EXPECT_EQ(child("emptyState")->property("text").toString(),
+            "Your notes show up here. Press ⌥ Space anywhere to dictate the first one.");
+  EXPECT_EQ(child("searchField")->property("placeholderText").toString(), "Search 0 notes");
+  grabLooks("panel-empty");
+
+  for (const char* text : {"Groceries: oat milk, lemons", "Standup: the release moves to Friday",
+                           "Call the café about the booking"}) {
+    store.add(Transcript::make(text, clock.wallNow(), 3, "m"));
+  }
+  const QImage listed = grab("panel-notes");
+  EXPECT_NE(listed, empty);
+  EXPECT_TRUE(child("results")->isVisible());
+  panel.moveHighlight(1);
+  const QImage highlighted = grab("panel-highlighted");
+  EXPECT_NE(highlighted, listed);
+  grabLooks("panel-notes");
+
+  panel.setQuery("CAFE");
+  EXPECT_NE(grab("panel-search"), listed);
+  panel.setQuery("zebra");
+  EXPECT_EQ(child("emptyState")->property("text").toString(), "No notes match “zebra”");
+  grab("panel-no-match");
+  panel.setQuery("");
+
+  host.trusted = false;
+  host.learned = {"Quillory", "Sonwick"};
+  emit host.changed();
+  EXPECT_TRUE(child("accessibilityNotice")->isVisible());
+  EXPECT_TRUE(child("learnedNotice")->isVisible());
+  grabLooks("panel-notices");
+
+  status.setPhase("recording");
+  status.setRecorder(0.3, 75, false);
+  EXPECT_EQ(child("elapsed")->property("text").toString(), "1:15");
+  grab("panel-listening");
+  status.live = "and then we move the launch to Friday";
+  status.setPhase("transcribing");
+  grab("panel-transcribing");
+  status.status = "Pasted into Text Editor";
+  status.canUndo = true;
+  status.setPhase("success");
+  EXPECT_TRUE(child("undoButton")->isVisible());
+  grab("panel-done");
+  status.canRetry = true;
+  status.retryTitle = "Transcribe again (2)";
+  status.setPhase("failure", "The service did not answer.");
+  EXPECT_TRUE(child("retryButton")->isVisible());
+  EXPECT_FALSE(child("dismissButton")->isVisible());
+  grabLooks("panel-failed", true);
+
+  // The row's delete button asks first.
+  QQuickItem* deleteButton = findItem(view, "deleteButton");
+  ASSERT_NE(deleteButton, nullptr);
+  QMetaObject::invokeMethod(deleteButton, "clicked");
+  EXPECT_TRUE(panel.deleteConfirmation().presented());
+  settle(300);
+  grab("panel-delete");
+  EXPECT_TRUE(child("confirmDelete")->isVisible());
+  panel.deleteConfirmation().cancel();
 }
 
 }  // namespace

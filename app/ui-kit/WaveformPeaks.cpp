@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+
+#include "platform/media/AudioReader.h"
 
 namespace quillory {
 
@@ -21,6 +24,56 @@ std::vector<float> barPeaks(const std::vector<float>& raw, int count) {
     if (v <= 0.08f) v = 0.08f;
   }
   return bars;
+}
+
+namespace {
+
+constexpr std::size_t kChunkFrames = 4096;
+
+// Appends the peak of every chunk of the file to `raw`.
+void readChunkPeaks(const std::filesystem::path& file, std::vector<float>& raw) {
+  std::unique_ptr<media::AudioReader> reader;
+  std::unique_ptr<media::SampleConverter> converter;
+  try {
+    reader = std::make_unique<media::AudioReader>(file);
+    converter = std::make_unique<media::SampleConverter>(*reader, reader->sampleRate(), reader->channels());
+  } catch (const media::MediaError&) {
+    return;  // not readable as audio: skipped
+  }
+  const std::size_t channels = std::size_t(std::max(reader->channels(), 1));
+  std::vector<float> samples;
+  float peak = 0;
+  std::size_t framesInChunk = 0;
+  auto take = [&] {
+    for (std::size_t i = 0; i < samples.size(); i += channels) {
+      peak = std::max(peak, std::fabs(samples[i]));
+      if (++framesInChunk == kChunkFrames) {
+        raw.push_back(peak);
+        peak = 0;
+        framesInChunk = 0;
+      }
+    }
+    samples.clear();
+  };
+  try {
+    while (const AVFrame* frame = reader->nextFrame()) {
+      converter->convert(frame, samples);
+      take();
+    }
+    converter->convert(nullptr, samples);
+    take();
+  } catch (const media::MediaError&) {
+    return;  // a failed read ends this file; the chunk it was in is not counted
+  }
+  if (framesInChunk > 0) raw.push_back(peak);
+}
+
+}  // namespace
+
+std::vector<float> loadPeaks(const std::vector<std::filesystem::path>& files, int count) {
+  std::vector<float> raw;
+  for (const auto& file : files) readChunkPeaks(file, raw);
+  return barPeaks(raw, count);
 }
 
 double waveformBarHeight(const std::vector<float>& peaks, int index) {

@@ -21,11 +21,24 @@ std::string toUtf8(const icu::UnicodeString& text) {
   return out;
 }
 
+void appendUtf8(std::string& out, UChar32 c) {
+  uint8_t buffer[U8_MAX_LENGTH];
+  int32_t length = 0;
+  UBool error = false;
+  U8_APPEND(buffer, length, U8_MAX_LENGTH, c, error);
+  if (!error) out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+}
+
 // Calls `visit(byteEnd)` for the end of each grapheme cluster until it returns false.
 template <typename Visit>
 void forEachGraphemeEnd(std::string_view text, Visit visit) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  // Making a break iterator costs far more than using one: each thread keeps its own.
+  thread_local std::unique_ptr<icu::BreakIterator> iterator(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  icu::BreakIterator* it = iterator.get();
+  if (it == nullptr) return;
+  status = U_ZERO_ERROR;
   UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
   if (U_FAILURE(status)) {
     if (ut) utext_close(ut);
@@ -111,6 +124,44 @@ std::size_t utf16OffsetForByte(std::string_view text, std::size_t byteOffset) {
 std::string toLower(std::string_view text) { return toUtf8(fromUtf8(text).toLower(icu::Locale::getRoot())); }
 std::string toUpper(std::string_view text) { return toUtf8(fromUtf8(text).toUpper(icu::Locale::getRoot())); }
 std::string caseFolded(std::string_view text) { return toUtf8(fromUtf8(text).foldCase()); }
+
+std::string foldedForSearch(std::string_view text) {
+  // ASCII is lowered in place; each other character is folded and decomposed on its own, and
+  // its combining marks dropped. Text is mostly ASCII, so ICU is asked only now and then.
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  std::string out;
+  out.reserve(text.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  icu::UnicodeString decomposed;
+  for (int32_t i = 0; i < length;) {
+    const uint8_t byte = bytes[i];
+    if (byte < 0x80) {
+      out.push_back(byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : static_cast<char>(byte));
+      ++i;
+      continue;
+    }
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) c = 0xFFFD;
+    const icu::UnicodeString folded = icu::UnicodeString(c).foldCase();
+    for (int32_t j = 0; j < folded.length();) {
+      const UChar32 f = folded.char32At(j);
+      j += U16_LENGTH(f);
+      if (U_SUCCESS(status) && nfd->getDecomposition(f, decomposed)) {
+        for (int32_t k = 0; k < decomposed.length();) {
+          const UChar32 d = decomposed.char32At(k);
+          k += U16_LENGTH(d);
+          if (u_charType(d) != U_NON_SPACING_MARK) appendUtf8(out, d);
+        }
+      } else if (u_charType(f) != U_NON_SPACING_MARK) {
+        appendUtf8(out, f);
+      }
+    }
+  }
+  return out;
+}
 
 std::string nfc(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;

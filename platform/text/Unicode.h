@@ -23,6 +23,8 @@ std::size_t utf16OffsetForByte(std::string_view text, std::size_t byteOffset);
 std::string toLower(std::string_view text);  // locale-independent full lower-casing
 std::string toUpper(std::string_view text);
 std::string caseFolded(std::string_view text);  // for case-insensitive comparison
+// Case-folded with the diacritics removed (no locale): "Café" and "CAFE" fold alike. For search.
+std::string foldedForSearch(std::string_view text);
 std::string nfc(std::string_view text);
 
 // Replaces invalid UTF-8 sequences with U+FFFD.

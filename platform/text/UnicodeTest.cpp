@@ -31,5 +31,14 @@ TEST(Unicode, Utf16OffsetsAndCase) {
   EXPECT_EQ(nfc("e\u0301"), "\u00E9");
 }
 
+TEST(UnicodeTest, SearchFoldingIgnoresCaseAndDiacritics) {
+  EXPECT_EQ(foldedForSearch("CAFE Creme"), "cafe creme");
+  EXPECT_EQ(foldedForSearch("Café Crème"), "cafe creme");
+  EXPECT_EQ(foldedForSearch("cafe\u0301"), "cafe");  // decomposed accent
+  EXPECT_EQ(foldedForSearch("Ångström"), "angstrom");
+  EXPECT_EQ(foldedForSearch("STRASSE"), foldedForSearch("Straße"));
+  EXPECT_EQ(foldedForSearch("日本語"), "日本語");
+}
+
 }  // namespace
 }  // namespace quillory::text

@@ -2,65 +2,73 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQmlComponent>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 namespace quillory {
 
-MenuBarPopover::MenuBarPopover(PanelFactory makePanel, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      makePanel_(std::move(makePanel)) {
-  setFixedWidth(380);
-  // The height follows the panel; before the panel exists the window still needs an area to be
-  // shown at all.
-  setMinimumHeight(120);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+MenuBarPopover::MenuBarPopover(PanelFactory makePanel) : makePanel_(std::move(makePanel)) {
+  setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  setTitle(QStringLiteral("Quillory"));
+  // Qt Quick looks the accessibility properties of its items up through a function that it
+  // resolves once per process: the module must be loaded before the desktop first asks this
+  // window about its items, which it may do before the panel is built.
+  QQmlComponent preload(engine());
+  preload.setData("import QtQuick\nQtObject {}", QUrl());
+  // Before the panel exists the window still needs an area to be shown at all.
+  resize(380, 120);
 }
 
+MenuBarPopover::~MenuBarPopover() { delete panel_.data(); }
+
 void MenuBarPopover::popUp(const QPoint& near) {
-  adjustSize();
-  QPoint at = near - QPoint(width() / 2, 0);
-  if (QScreen* screen = QGuiApplication::screenAt(near)) {
+  near_ = near;
+  place();
+  show();
+  raise();
+  requestActivate();
+}
+
+void MenuBarPopover::place() {
+  QPoint at = near_ - QPoint(width() / 2, 0);
+  if (QScreen* screen = QGuiApplication::screenAt(near_)) {
     const QRect area = screen->availableGeometry();
     // Below the point when there is room (a panel at the top), else above it.
-    if (at.y() + height() > area.bottom()) at.setY(near.y() - height());
+    if (at.y() + height() > area.bottom()) at.setY(near_.y() - height());
     at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
     at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
   }
-  move(at);
-  show();
-  raise();
-  activateWindow();
+  setPosition(at);
 }
 
 bool MenuBarPopover::event(QEvent* event) {
   switch (event->type()) {
-    case QEvent::Show:
-      // Exposure (being covered or uncovered) is reported on the native window.
-      if (windowHandle() != nullptr) {
-        windowHandle()->removeEventFilter(this);
-        windowHandle()->installEventFilter(this);
-      }
+    case QEvent::FocusOut:
+      // Another window took the focus: the popover closes, as a menu does.
+      if (isVisible()) hide();
       scheduleReport();
       break;
+    case QEvent::Expose:
+    case QEvent::Show:
     case QEvent::Hide:
-    case QEvent::Paint:  // the first paint follows the window's exposure
-    case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate:
       scheduleReport();
       break;
     default:
       break;
   }
-  return QWidget::event(event);
+  return QQuickView::event(event);
 }
 
-bool MenuBarPopover::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Expose) scheduleReport();
-  return QWidget::eventFilter(watched, event);
+void MenuBarPopover::keyPressEvent(QKeyEvent* event) {
+  QQuickView::keyPressEvent(event);
+  if (!event->isAccepted() && event->key() == Qt::Key_Escape) {
+    event->accept();
+    hide();
+  }
 }
 
 void MenuBarPopover::scheduleReport() {
@@ -74,17 +82,28 @@ void MenuBarPopover::scheduleReport() {
 
 void MenuBarPopover::report() {
   reportPending_ = false;
-  const bool visible = isVisible() && windowHandle() != nullptr && windowHandle()->isExposed();
+  const bool visible = isVisible() && isExposed();
   if (visible == presented_) return;
   presented_ = visible;
   if (visible) {
     if (makePanel_ && !panel_) {
-      panel_ = makePanel_(this);
-      if (panel_) layout()->addWidget(panel_);
+      panel_ = makePanel_(*engine(), contentItem());
+      if (panel_) {
+        auto follow = [this] {
+          if (!panel_) return;
+          resize(380, std::max(1, int(std::ceil(panel_->height()))));
+          place();
+        };
+        connect(panel_, &QQuickItem::heightChanged, this, follow);
+        follow();
+        panel_->forceActiveFocus();
+      }
     }
   } else if (panel_) {
     // The panel and its own state (search text, highlighted row) go with the window.
-    delete panel_.data();
+    panel_->setParentItem(nullptr);
+    panel_->deleteLater();
+    panel_.clear();
   }
   emit presentedChanged(visible);
 }

@@ -1,22 +1,27 @@
 #pragma once
-// The window the menu-bar (tray) icon opens: frameless, 380 wide, without a taskbar entry. Its
-// panel is built only while the window is actually on screen (shown and exposed, not covered),
-// so every opening starts with a fresh panel; the report of each change is made on a later turn
-// of the event loop, never inside the window event that caused it.
+// The window the menu-bar (tray) icon opens: frameless, 380 wide, without a taskbar entry,
+// under the icon (above it when the icon sits at the bottom of its screen). Its panel is built
+// only while the window is actually on screen (shown and exposed), so every opening starts with
+// a fresh panel; the report of each change is made on a later turn of the event loop, never
+// inside the window event that caused it. It closes when it loses the focus and on an Escape
+// that the panel leaves alone. The window's height follows the panel.
 #include <QPointer>
-#include <QWidget>
+#include <QQuickItem>
+#include <QQuickView>
 #include <functional>
 
 namespace quillory {
 
-class MenuBarPopover final : public QWidget {
+class MenuBarPopover final : public QQuickView {
   Q_OBJECT
  public:
-  using PanelFactory = std::function<QWidget*(QWidget* parent)>;
-  explicit MenuBarPopover(PanelFactory makePanel, QWidget* parent = nullptr);
+  // Makes the panel, with the window's engine, as a child of the window's content item.
+  using PanelFactory = std::function<QQuickItem*(QQmlEngine& engine, QQuickItem* parent)>;
+  explicit MenuBarPopover(PanelFactory makePanel);
+  ~MenuBarPopover() override;
 
   bool isPresented() const { return presented_; }
-  QWidget* panel() const { return panel_.data(); }
+  QQuickItem* panel() const { return panel_.data(); }
   // Shows the window near a point of the screen (the icon, or the pointer).
   void popUp(const QPoint& near);
 
@@ -25,14 +30,16 @@ class MenuBarPopover final : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void place();
   void scheduleReport();
   void report();
 
   PanelFactory makePanel_;
-  QPointer<QWidget> panel_;
+  QPointer<QQuickItem> panel_;
+  QPoint near_;
   bool presented_ = false;
   bool reportPending_ = false;
 };

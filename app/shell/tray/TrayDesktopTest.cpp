@@ -1,16 +1,32 @@
-// The program itself and its tray window on the desktop harness.
+// The program itself and its tray window on the desktop harness: its tray icon and verbs; a click
+// on the icon opens the menu-bar panel, whose controls read back through AT-SPI with their roles
+// and names, typing searches the stored notes, deleting asks first and Escape closes; a dictation
+// shows the status pill while the editor keeps the focus and the text still lands.
+#include <atspi/atspi.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QLabel>
+#include <QDBusMessage>
 #include <QProcess>
 
+#include "app/audio/SpeechFixtures.h"
+#include "app/notes-model/HistoryStore.h"
+#include "app/notes-model/NotesFile.h"
 #include "app/shell/tray/MenuBarPopover.h"
+#include "platform/desktop/x11/X11Frontmost.h"
+#include "platform/files/Paths.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/input/x11/X11GlobalKeys.h"
+#include "platform/text/Unicode.h"
 #include "tests/desktop/DesktopSession.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace quillory {
 namespace {
@@ -113,14 +129,17 @@ TEST(TrayDesktopTest, WithoutADisplayTheProgramSaysSoAndEnds) {
 TEST(TrayDesktopTest, PopoverBuildsItsPanelOnlyWhileOnScreen) {
   ASSERT_EQ(testing::desktopProblem(), "");
   int built = 0;
-  MenuBarPopover popover([&](QWidget* parent) {
+  MenuBarPopover popover([&](QQmlEngine&, QQuickItem* parent) {
     ++built;
-    return new QLabel(QStringLiteral("panel"), parent);
+    auto* panel = new QQuickItem(parent);
+    panel->setSize(QSizeF(380, 200));
+    return panel;
   });
   EXPECT_EQ(popover.panel(), nullptr);
   popover.popUp(QPoint(200, 20));
   ASSERT_TRUE(testing::waitUntil([&] { return popover.isPresented(); }));
   EXPECT_EQ(popover.width(), 380);
+  EXPECT_EQ(popover.height(), 200);  // the window follows the panel
   ASSERT_NE(popover.panel(), nullptr);
   EXPECT_EQ(built, 1);
 
@@ -134,6 +153,230 @@ TEST(TrayDesktopTest, PopoverBuildsItsPanelOnlyWhileOnScreen) {
   // while it is mapped again, which builds the panel anew.
   EXPECT_GE(built, 2);
   EXPECT_NE(popover.panel(), nullptr);
+}
+
+// One element of an application's accessibility tree.
+struct Node {
+  std::string role;
+  std::string name;
+  AtspiAccessible* object = nullptr;
+};
+
+std::string text(gchar* value) {
+  std::string out = value != nullptr ? value : "";
+  g_free(value);
+  return out;
+}
+
+// Visits the tree under `root`, depth first; stops when `visit` answers true and returns that
+// node (held until the test ends).
+std::optional<Node> findUnder(AtspiAccessible* root, const std::function<bool(const Node&)>& visit) {
+  std::optional<Node> found;
+  std::function<void(AtspiAccessible*, int)> walk = [&](AtspiAccessible* node, int depth) {
+    if (found || depth > 40) return;
+    atspi_accessible_clear_cache(node);
+    Node n{text(atspi_accessible_get_role_name(node, nullptr)), text(atspi_accessible_get_name(node, nullptr)), node};
+    if (visit(n)) {
+      g_object_ref(node);
+      found = n;
+      return;
+    }
+    const int count = atspi_accessible_get_child_count(node, nullptr);
+    for (int i = 0; i < count && !found; ++i) {
+      AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr);
+      if (child == nullptr) continue;
+      walk(child, depth + 1);
+      g_object_unref(child);
+    }
+  };
+  walk(root, 0);
+  return found;
+}
+
+// The same search in the tree of the application with the process id.
+std::optional<Node> findInApp(qint64 pid, const std::function<bool(const Node&)>& visit) {
+  AtspiAccessible* desktop = atspi_get_desktop(0);
+  std::optional<Node> found;
+  if (desktop == nullptr) return found;
+  const int apps = atspi_accessible_get_child_count(desktop, nullptr);
+  for (int i = 0; i < apps && !found; ++i) {
+    AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+    if (app == nullptr) continue;
+    if (qint64(atspi_accessible_get_process_id(app, nullptr)) == pid) {
+      // Names change after the elements are first seen: ask the application each time.
+      atspi_accessible_set_cache_mask(app, ATSPI_CACHE_NONE);
+      atspi_accessible_clear_cache(app);
+      found = findUnder(app, visit);
+    }
+    g_object_unref(app);
+  }
+  g_object_unref(desktop);
+  return found;
+}
+
+std::optional<Node> find(qint64 pid, const std::string& role, const std::string& name) {
+  return findInApp(pid, [&](const Node& n) { return n.role == role && n.name == name; });
+}
+
+bool press(const Node& node) {
+  AtspiAction* action = atspi_accessible_get_action_iface(node.object);
+  if (action == nullptr) return false;
+  const bool done = atspi_action_do_action(action, 0, nullptr);
+  g_object_unref(action);
+  return done;
+}
+
+class MenuBarPanelDesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(testing::desktopProblem(), "");
+    atspi_init();
+    std::filesystem::create_directories(paths::appConfigDir());
+    std::ofstream(paths::appConfigDir() / "settings.json")
+        << R"({"transcriptionRoute": "local", "language": "en", "hasCompletedOnboarding": true})";
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.registerObject("/StatusNotifierWatcher", &watcher,
+                                   QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+    ASSERT_TRUE(bus.registerService("org.kde.StatusNotifierWatcher"));
+  }
+  void TearDown() override {
+    if (program.state() != QProcess::NotRunning) {
+      program.terminate();
+      testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10);
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterService("org.kde.StatusNotifierWatcher");
+    bus.unregisterObject("/StatusNotifierWatcher");
+  }
+
+  void storeNotes() {
+    HistoryStore notes(HistoryStore::Options{notesfile::defaultPath(), nullptr, {}});
+    notes.add(Transcript::make("Buy lemons and oat milk", std::chrono::system_clock::now(), 2, "m"));
+    notes.add(Transcript::make("Standup moves to Friday", std::chrono::system_clock::now(), 2, "m"));
+    notes.flush();
+  }
+
+  void startProgram() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(QUILLORY_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(testing::waitUntil([&] { return !watcher.registered.isEmpty(); }, 15)) << "no tray icon";
+  }
+
+  // A left click on the tray icon, as the desktop's tray host reports it.
+  void clickTrayIcon() {
+    QDBusMessage activate = QDBusMessage::createMethodCall(watcher.registered.constFirst(), "/StatusNotifierItem",
+                                                           "org.kde.StatusNotifierItem", "Activate");
+    activate << 200 << 0;
+    QDBusConnection::sessionBus().call(activate, QDBus::NoBlock);
+  }
+
+  std::optional<Node> waitFor(const std::string& role, const std::string& name, double seconds = 10) {
+    std::optional<Node> node;
+    testing::waitUntil([&] { return (node = find(program.processId(), role, name)).has_value(); }, seconds);
+    return node;
+  }
+  bool waitGone(const std::string& role, const std::string& name, double seconds = 5) {
+    return testing::waitUntil([&] { return !find(program.processId(), role, name); }, seconds);
+  }
+
+  testing::ScopedHome home;
+  TrayWatcher watcher;
+  QProcess program;
+  X11GlobalKeys keys;
+};
+
+TEST_F(MenuBarPanelDesktopTest, TrayClickOpensThePanelAndEscapeClosesIt) {
+  storeNotes();
+  startProgram();
+  clickTrayIcon();
+
+  // The panel's controls, read back with their roles and names.
+  ASSERT_TRUE(waitFor("text", "Search 2 notes")) << "the panel did not open";
+  EXPECT_TRUE(find(program.processId(), "push button", "Dictate"));
+  EXPECT_TRUE(find(program.processId(), "push button", "Open Quillory"));
+  EXPECT_TRUE(find(program.processId(), "push button", "Settings (Ctrl+,)"));
+  EXPECT_TRUE(findInApp(program.processId(), [](const Node& n) {
+    return n.role == "push button" && n.name.rfind("Standup moves to Friday", 0) == 0;
+  }));
+
+  ASSERT_TRUE(keys.postKey(keys::kEscape, 0));
+  EXPECT_TRUE(waitGone("text", "Search 2 notes")) << "Escape did not close the panel";
+  clickTrayIcon();
+  EXPECT_TRUE(waitFor("text", "Search 2 notes")) << "the panel did not open again";
+}
+
+TEST_F(MenuBarPanelDesktopTest, TypingFindsAStoredNoteAndDeletingAsksFirst) {
+  storeNotes();
+  startProgram();
+  clickTrayIcon();
+  ASSERT_TRUE(waitFor("text", "Search 2 notes")) << "the panel did not open";
+
+  for (std::uint16_t key : {std::uint16_t(37), std::uint16_t(14), std::uint16_t(46)}) {  // "lem"
+    ASSERT_TRUE(keys.postKey(key, 0));
+  }
+  const auto match = [&](const Node& n) { return n.role == "push button" && n.name.rfind("Buy lemons", 0) == 0; };
+  const auto other = [&](const Node& n) { return n.name.rfind("Standup", 0) == 0; };
+  ASSERT_TRUE(testing::waitUntil([&] { return !findInApp(program.processId(), other); }, 10))
+      << "the search did not narrow the list";
+  const auto row = findInApp(program.processId(), match);
+  ASSERT_TRUE(row) << "the stored note was not found";
+
+  // Deleting asks first; cancelling keeps the note.
+  ASSERT_TRUE(keys.postKey(125, 0));  // Down: the row shows its actions
+  const auto remove =
+      findUnder(row->object, [](const Node& n) { return n.role == "push button" && n.name == "Delete"; });
+  ASSERT_TRUE(remove) << "the row has no delete button";
+  ASSERT_TRUE(press(*remove));
+  const auto question = waitFor("alert", "Delete this note?");
+  ASSERT_TRUE(question) << "deleting did not ask first";
+  const auto cancel =
+      findUnder(question->object, [](const Node& n) { return n.role == "push button" && n.name == "Cancel"; });
+  ASSERT_TRUE(cancel) << "the question offers no Cancel";
+  ASSERT_TRUE(press(*cancel));
+  EXPECT_TRUE(waitGone("alert", "Delete this note?"));
+  EXPECT_TRUE(findInApp(program.processId(), match));
+}
+
+TEST_F(MenuBarPanelDesktopTest, DictationShowsThePillWhileTheEditorKeepsTheFocus) {
+  files::PrivateTempDir dir;
+  ASSERT_TRUE(testing::speak("hello world this is a dictation test", dir.path() / "speech.wav"));
+  testing::TestEditor editor;
+  std::string problem;
+  ASSERT_TRUE(editor.start(problem)) << problem;
+  startProgram();
+  ASSERT_TRUE(testing::waitUntil(
+      [&] { return QDBusConnection::sessionBus().interface()->isServiceRegistered("com.brindle.Quillory").value(); },
+      15));
+  editor.focus();
+  testing::pumpEvents(0.5);
+  X11Frontmost frontmost;
+  auto editorInFront = [&] {
+    const auto front = frontmost.frontmost();
+    return front && front->pid == editor.pid();
+  };
+  ASSERT_TRUE(testing::waitUntil(editorInFront));
+
+  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Control | keys::Option));
+  const auto pill = [&](const Node& n) { return n.role == "status bar"; };
+  EXPECT_TRUE(testing::waitUntil([&] { return findInApp(program.processId(), pill).has_value(); }, 10))
+      << "no status pill while recording";
+  EXPECT_TRUE(editorInFront());
+  QProcess play;
+  play.start("paplay", {QString::fromStdString((dir.path() / "speech.wav").string())});
+  ASSERT_TRUE(play.waitForFinished(20000));
+  testing::pumpEvents(0.5);
+  EXPECT_TRUE(editorInFront());
+  ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Control | keys::Option));
+
+  EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(editor.text()).empty(); }, 40))
+      << "nothing arrived in the editor";
+  EXPECT_TRUE(editorInFront());
+  // The result is held for a moment, then the pill goes.
+  EXPECT_TRUE(testing::waitUntil([&] { return !findInApp(program.processId(), pill).has_value(); }, 12));
 }
 
 }  // namespace

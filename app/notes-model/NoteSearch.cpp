@@ -1,0 +1,28 @@
+#include "app/notes-model/NoteSearch.h"
+
+#include "platform/text/Unicode.h"
+
+namespace quillory {
+
+std::vector<std::string> searchTerms(std::string_view query) {
+  const std::string folded = text::foldedForSearch(query);
+  std::vector<std::string> terms;
+  std::size_t start = 0;
+  while (start <= folded.size()) {
+    const std::size_t end = std::min(folded.find(' ', start), folded.size());
+    if (end > start) terms.push_back(folded.substr(start, end - start));
+    start = end + 1;
+  }
+  return terms;
+}
+
+std::string searchHaystack(const Transcript& note) { return text::foldedForSearch(note.title() + " " + note.text); }
+
+bool haystackMatches(const std::string& haystack, const std::vector<std::string>& terms) {
+  for (const std::string& term : terms) {
+    if (haystack.find(term) == std::string::npos) return false;
+  }
+  return true;
+}
+
+}  // namespace quillory
