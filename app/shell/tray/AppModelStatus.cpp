@@ -51,16 +51,11 @@ QString AppModelStatus::retryPendingTitle() const {
   return app_ ? QString::fromStdString(app_->retryPendingTitle()) : QString();
 }
 QString AppModelStatus::shortcutText() const {
-  return app_ ? QString::fromStdString(app_->shortcut().display()) : QString();
+  return app_ ? QString::fromStdString(app_->shortcut().keyNames()) : QString();
 }
 QString AppModelStatus::routeTitle() const {
   if (!app_) return {};
-  switch (app_->settings().transcriptionRoute) {
-    case TranscriptionRoute::cloud: return localizedQ("Cloud");
-    case TranscriptionRoute::local: return localizedQ("On device");
-    case TranscriptionRoute::hybrid: return localizedQ("Hybrid");
-  }
-  return {};
+  return QString::fromStdString(title(app_->settings().transcriptionRoute));
 }
 bool AppModelStatus::isPaused() const { return recorder_ && recorder_->isPaused(); }
 double AppModelStatus::level() const { return recorder_ ? recorder_->level() : 0; }
