@@ -66,6 +66,43 @@ class SpeechFileRecorder final : public DictationRecorder {
   int takes_ = 0;
 };
 
+// A controller over stores of its own (notes and recordings named after `name` in `folder`) that
+// records the spoken fixture and delivers into the test editor.
+struct DesktopController {
+  DesktopController(const std::filesystem::path& folder, const std::string& name, SettingsStore& defaults,
+                    SecretStore& keychain, Scheduler& scheduler, CloudService& cloud, OnDeviceEngines& onDevice,
+                    DeliveryDesktop& desktop)
+      : history(historyOptions(folder / (name + "notes.json"))),
+        audio(folder / (name + "store")),
+        usage(defaults, scheduler),
+        log(defaults),
+        recorder(folder / "speech.wav", folder),
+        model(AppModel::Services{.defaults = defaults,
+                                 .keychain = keychain,
+                                 .scheduler = scheduler,
+                                 .recorder = recorder,
+                                 .audio = audio,
+                                 .history = history,
+                                 .usage = usage,
+                                 .requestLog = log,
+                                 .cloud = cloud,
+                                 .onDevice = onDevice,
+                                 .desktop = desktop}) {}
+
+  static HistoryStore::Options historyOptions(std::filesystem::path file) {
+    HistoryStore::Options options;
+    options.file = std::move(file);
+    return options;
+  }
+
+  HistoryStore history;
+  AudioStore audio;
+  UsageStatistics usage;
+  RequestLog log;
+  SpeechFileRecorder recorder;
+  AppModel model;
+};
+
 class DictationDesktopTest : public ::testing::Test, public testing::DesktopDeliveryRig {
  protected:
   void SetUp() override {
@@ -87,25 +124,10 @@ TEST_F(DictationDesktopTest, TheRecordShortcutDictatesIntoTheEditorOnTheDevice) 
   defaults.set("transcriptionRoute", std::string("local"));
   defaults.set("language", std::string("en"));
   MemorySecretStore keychain;
-  HistoryStore::Options options;
-  options.file = dir.path() / "notes.json";
-  HistoryStore history(std::move(options));
-  AudioStore audio(dir.path() / "store");
-  UsageStatistics usage(defaults, scheduler);
-  RequestLog log(defaults);
-  SpeechFileRecorder recorder(dir.path() / "speech.wav", dir.path());
   testing::FakeCloud cloud(scheduler);
-  AppModel model(AppModel::Services{.defaults = defaults,
-                                    .keychain = keychain,
-                                    .scheduler = scheduler,
-                                    .recorder = recorder,
-                                    .audio = audio,
-                                    .history = history,
-                                    .usage = usage,
-                                    .requestLog = log,
-                                    .cloud = cloud,
-                                    .onDevice = onDevice,
-                                    .desktop = desktop});
+  DesktopController controller(dir.path(), "", defaults, keychain, scheduler, cloud, onDevice, desktop);
+  AppModel& model = controller.model;
+  HistoryStore& history = controller.history;
 
   HotKeyController hotKey(keys, scheduler, 1);
   hotKey.action = [&] { model.toggleDictation(); };
@@ -158,24 +180,9 @@ TEST_F(DictationDesktopTest, CloudAndHybridRoutesDictateThroughTheMockServices) 
     defaults.set("activeModeID", std::string("tidy"));
     MemorySecretStore keychain;
     keychain.items["openai-api-key"] = "sk-test";
-    HistoryStore::Options options;
-    options.file = dir.path() / (route + "-notes.json");
-    HistoryStore history(std::move(options));
-    AudioStore audio(dir.path() / (route + "-store"));
-    UsageStatistics usage(defaults, scheduler);
-    RequestLog log(defaults);
-    SpeechFileRecorder recorder(dir.path() / "speech.wav", dir.path());
-    AppModel model(AppModel::Services{.defaults = defaults,
-                                      .keychain = keychain,
-                                      .scheduler = scheduler,
-                                      .recorder = recorder,
-                                      .audio = audio,
-                                      .history = history,
-                                      .usage = usage,
-                                      .requestLog = log,
-                                      .cloud = cloud,
-                                      .onDevice = onDevice,
-                                      .desktop = desktop});
+    DesktopController controller(dir.path(), route + "-", defaults, keychain, scheduler, cloud, onDevice, desktop);
+    AppModel& model = controller.model;
+    HistoryStore& history = controller.history;
 
     // The service fails the first take (streamed, then plain): it stays pending.
     testing::MockReply failure;
@@ -200,7 +207,7 @@ TEST_F(DictationDesktopTest, CloudAndHybridRoutesDictateThroughTheMockServices) 
     EXPECT_EQ(note.delivery->result, Transcript::Delivery::Result::checked);
     EXPECT_EQ(editor.text(), "A tidy reply.");
     EXPECT_TRUE(model.pendingQueue().empty());
-    EXPECT_FALSE(log.entries().empty());
+    EXPECT_FALSE(controller.log.entries().empty());
   }
 }
 
