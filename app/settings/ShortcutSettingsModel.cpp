@@ -36,6 +36,8 @@ ShortcutSettingsModel::ShortcutSettingsModel(SettingsModel& settings, Permission
 
 QObject* ShortcutSettingsModel::capture() const { return capture_; }
 
+QObject* ShortcutSettingsModel::settingsObject() const { return &settings_; }
+
 QString ShortcutSettingsModel::recordFooter() const {
   return localizedQ("Tap %1 to start, tap again to stop. Default: %2.")
       .arg(QString::fromStdString(settings_.values().shortcut.keyNames()),

@@ -18,6 +18,8 @@ class ShortcutKeyboard;
 class ShortcutSettingsModel final : public QObject {
   Q_OBJECT
   Q_PROPERTY(QObject* capture READ capture CONSTANT)
+  // The settings themselves, for the hands-free and quiet-speech cards.
+  Q_PROPERTY(QObject* settings READ settingsObject CONSTANT)
   Q_PROPERTY(QString recordFooter READ recordFooter NOTIFY changed)
   Q_PROPERTY(QVariantList modeRows READ modeRows NOTIFY changed)
   Q_PROPERTY(bool needsAccessibility READ needsAccessibility NOTIFY changed)
@@ -30,6 +32,7 @@ class ShortcutSettingsModel final : public QObject {
                         std::function<void()> openAccessibilitySettings, QObject* parent = nullptr);
 
   QObject* capture() const;
+  QObject* settingsObject() const;
   ShortcutCaptureButtonModel& captureButton() const { return *capture_; }
   // "Tap Ctrl+Alt+Space to start, tap again to stop. Default: Ctrl+Alt+Space."
   QString recordFooter() const;
