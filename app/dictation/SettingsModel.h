@@ -119,6 +119,8 @@ class SettingsModel final : public QObject {
   void setShortcut(ShortcutChoice value);
   void setPushToTalkMode(PushToTalkMode value);
   void setPasteOnly(const std::set<std::string>& identifiers);
+  // The stored paste-only list; empty when absent or not a list of strings.
+  std::set<std::string> pasteOnly() const;
 
   // --- modes, palette actions, snippets
   std::vector<TextAction> defaultActionChoices() const;

@@ -3,18 +3,16 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "app/dictation/AppSettings.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/i18n/Localized.h"
 #include "app/notes-model/HistoryStore.h"
 #include "platform/clock/Clock.h"
-#include "platform/defaults/SettingsStore.h"
 
 namespace quillory {
 
-DeliverySettingsModel::DeliverySettingsModel(HistoryStore& history, SettingsStore& defaults, SettingsModel& settings,
-                                             const Clock& clock, QObject* parent)
-    : QObject(parent), history_(history), defaults_(defaults), settings_(settings), clock_(clock) {
+DeliverySettingsModel::DeliverySettingsModel(HistoryStore& history, SettingsModel& settings, const Clock& clock,
+                                             QObject* parent)
+    : QObject(parent), history_(history), settings_(settings), clock_(clock) {
   connect(&history_, &HistoryStore::itemsChanged, this, &DeliverySettingsModel::changed);
   reloadPasteOnly();
 }
@@ -67,9 +65,7 @@ QString DeliverySettingsModel::pasteOnlyText() const {
 }
 
 void DeliverySettingsModel::reloadPasteOnly() {
-  // A missing value, or one of another type, is an empty list.
-  const auto stored = defaults_.stringListValue(settingkeys::pasteOnlyApps);
-  pasteOnly_ = stored ? std::set<std::string>(stored->begin(), stored->end()) : std::set<std::string>();
+  pasteOnly_ = settings_.pasteOnly();
   emit changed();
 }
 

@@ -17,7 +17,6 @@ namespace quillory {
 class Clock;
 class HistoryStore;
 class SettingsModel;
-class SettingsStore;
 
 class DeliverySettingsModel final : public QObject {
   Q_OBJECT
@@ -28,8 +27,7 @@ class DeliverySettingsModel final : public QObject {
  public:
   static constexpr double kWindowSeconds = 2'592'000;  // 30 days
 
-  DeliverySettingsModel(HistoryStore& history, SettingsStore& defaults, SettingsModel& settings, const Clock& clock,
-                        QObject* parent = nullptr);
+  DeliverySettingsModel(HistoryStore& history, SettingsModel& settings, const Clock& clock, QObject* parent = nullptr);
 
   // The statistics of the last 30 days, counted from now.
   std::vector<AppDeliveryStats> stats() const;
@@ -52,7 +50,6 @@ class DeliverySettingsModel final : public QObject {
 
  private:
   HistoryStore& history_;
-  SettingsStore& defaults_;
   SettingsModel& settings_;
   const Clock& clock_;
   std::set<std::string> pasteOnly_;

@@ -30,7 +30,7 @@ class DeliverySettingsTest : public ::testing::Test, public testing::ControllerR
 };
 
 TEST_F(DeliverySettingsTest, RowsCountTheLastThirtyDaysPerApplication) {
-  DeliverySettingsModel page(*history, defaults, model().settingsModel(), scheduler);
+  DeliverySettingsModel page(*history, model().settingsModel(), scheduler);
   EXPECT_TRUE(page.appRows().isEmpty());  // "Nothing yet"
 
   QSignalSpy changed(&page, &DeliverySettingsModel::changed);
@@ -75,7 +75,7 @@ TEST_F(DeliverySettingsTest, RowsCountTheLastThirtyDaysPerApplication) {
 
 TEST_F(DeliverySettingsTest, PasteOnlyListIsReadWhenShownAndForgotten) {
   defaults.set("pasteOnlyApps", StringList{"com.b.app", "com.a.app"});
-  DeliverySettingsModel page(*history, defaults, model().settingsModel(), scheduler);
+  DeliverySettingsModel page(*history, model().settingsModel(), scheduler);
   EXPECT_TRUE(page.showPasteOnly());
   EXPECT_EQ(page.pasteOnlyText(), "com.a.app\ncom.b.app");
 
