@@ -81,21 +81,19 @@ Transcript AppModel::deliverDictation(const std::string& text, const std::option
 }
 
 void AppModel::pasteAndCheck(const std::string& text, const std::optional<Uuid>& noteId) {
-  const auto before = x_.desktop.fieldText();
   lastPasteCheck_.reset();
   pasteDropped_ = false;
   emit deliveryChanged();
   // The caller has noted the insertion: a newer delivery or an undo by the time the field is read
   // back makes the result stale.
   const auto noted = lastInsertion_;
-  x_.desktop.paste(text, s_.restoreClipboard, before,
-                   [this, alive = guard_.token(), noted, text, noteId](std::optional<FieldChange> change) {
-                     if (alive && change) pasteChecked(*change, noted, text, noteId);
-                   });
+  x_.desktop.paste(text, s_.restoreClipboard, [this, alive = guard_.token(), noted, text, noteId](FieldChange change) {
+    if (alive) pasteChecked(change, noted, text, noteId);
+  });
 }
 
 void AppModel::pasteWithRestore(const std::string& text) {
-  x_.desktop.paste(text, s_.restoreClipboard, std::nullopt, nullptr);
+  x_.desktop.paste(text, s_.restoreClipboard, nullptr);
 }
 
 void AppModel::activateTargetApp(const std::optional<std::string>& identifier, std::function<void(bool)> done) {
