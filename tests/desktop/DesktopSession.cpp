@@ -59,6 +59,12 @@ QString uniqueTempPath(const QString& prefix) {
   return QDir::temp().filePath(prefix + QUuid::createUuid().toString(QUuid::Id128));
 }
 
+std::string contents(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll().toStdString();
+}
+
 void stop(QProcess& process) {
   if (process.state() == QProcess::NotRunning) return;
   process.closeWriteChannel();
@@ -99,11 +105,7 @@ bool TestEditor::start(std::string& problem) {
   return true;
 }
 
-std::string TestEditor::text() const {
-  QFile file(stateFile_);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll().toStdString();
-}
+std::string TestEditor::text() const { return contents(stateFile_); }
 
 void TestEditor::command(const QByteArray& line) {
   process_.write(line + "\n");
@@ -152,10 +154,6 @@ bool TestTerminal::start(std::string& problem) {
   return true;
 }
 
-std::string TestTerminal::received() const {
-  QFile file(stateFile_);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll().toStdString();
-}
+std::string TestTerminal::received() const { return contents(stateFile_); }
 
 }  // namespace quillory::testing
