@@ -494,6 +494,8 @@ class AppModel final : public ShellModel {
   };
   // Live text needs the cloud route against OpenAI's own API.
   Q_INVOKABLE bool canUseLiveTranscription() const;
+  // Whether transcription now goes to OpenAI's own API (not another address or OpenRouter).
+  bool transcriptionTargetIsOpenAI() const;
   const std::optional<LiveResult>& liveResult() const { return liveResult_; }
   // The chunk handler of a live take: runs on the capture thread and touches only the stream
   // and the session it is given.

@@ -18,6 +18,8 @@ bool AppModel::canUseLiveTranscription() const {
          x_.cloud.isOpenAIEndpoint(transcriptionTarget());
 }
 
+bool AppModel::transcriptionTargetIsOpenAI() const { return x_.cloud.isOpenAIEndpoint(transcriptionTarget()); }
+
 std::optional<Failure> AppModel::openLiveSession() {
   const Uuid captureID = Uuid::random();
   liveCaptureID_ = captureID;
