@@ -1,21 +1,19 @@
-// The trailing part of a navigation row: an optional value, then a chevron.
+// The trailing view of a row that leads to another page: an optional value, then a chevron.
 import QtQuick
 import Quillory.UiKit
 
 Row {
-    id: chevron
     property string value
     spacing: 6
-
     Text {
         objectName: "value"
-        visible: chevron.value.length > 0
+        visible: parent.value.length > 0
         anchors.verticalCenter: parent.verticalCenter
-        text: chevron.value
+        text: parent.value
         textFormat: Text.PlainText
-        font: Tokens.appFont(12.5, Font.Normal)
-        color: Tokens.inkSecondary
         maximumLineCount: 1
+        font: Tokens.textScale, Tokens.appFont(12.5, Font.Normal)
+        color: Tokens.inkSecondary
     }
     Symbol {
         anchors.verticalCenter: parent.verticalCenter
