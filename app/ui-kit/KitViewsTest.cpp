@@ -381,7 +381,7 @@ Item {
 )",
                           {}, {320, 64});
   ASSERT_NE(host, nullptr);
-  window.requestActivate();
+  views.window().requestActivate();
   settle(50);
   QQuickItem* search = host->findChild<QQuickItem*>("search");
   QQuickItem* field = search->findChild<QQuickItem*>("searchField");
@@ -391,9 +391,9 @@ Item {
                              ? QString(QChar('a' + (key - Qt::Key_A)))
                              : QString();
     QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(&window, &down);
+    QCoreApplication::sendEvent(&views.window(), &down);
     QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(&window, &up);
+    QCoreApplication::sendEvent(&views.window(), &up);
   };
   EXPECT_FALSE(clear->isVisible());
   const QImage empty = grab("search-empty");
