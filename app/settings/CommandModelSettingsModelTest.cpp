@@ -12,14 +12,16 @@
 #include "app/dictation/SettingsModel.h"
 #include "app/settings/CommandModelSettingsModel.h"
 #include "platform/defaults/MemorySettingsStore.h"
+#include "tests/support/offscreen-views/OffscreenViews.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace quillory {
 namespace {
 
-class CommandModelSettingsTest : public testing::CloudTestFixture {
+class CommandModelSettingsTest : protected testing::OffscreenViews, public testing::CloudTestFixture {
  protected:
+  CommandModelSettingsTest() : OffscreenViews("settings") {}
   MemorySettingsStore defaults;
   MemorySecretStore keychain;
   SettingsModel settings{defaults, keychain, scheduler, nullptr};

@@ -6,6 +6,7 @@
 
 #include "app/dictation/ControllerRig.h"
 #include "app/settings/DeliverySettingsModel.h"
+#include "tests/support/offscreen-views/OffscreenViews.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -14,9 +15,9 @@ namespace {
 
 using Result = Transcript::Delivery::Result;
 
-class DeliverySettingsTest : public ::testing::Test, public testing::ControllerRig {
+class DeliverySettingsTest : public ::testing::Test, protected testing::OffscreenViews, public testing::ControllerRig {
  protected:
-  DeliverySettingsTest() : ControllerRig("quillory-delivery-settings") { model(); }
+  DeliverySettingsTest() : OffscreenViews("settings"), ControllerRig("quillory-delivery-settings") { model(); }
 
   // A note delivered `age` seconds ago.
   void delivered(const std::string& app, std::optional<std::string> bundle, Result result, double age = 60) {

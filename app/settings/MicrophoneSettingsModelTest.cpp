@@ -8,6 +8,7 @@
 
 #include "app/settings/MicrophoneSettingsModel.h"
 #include "platform/audio/FakeAudioInput.h"
+#include "tests/support/offscreen-views/OffscreenViews.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -17,15 +18,9 @@ namespace {
 using audio::InputDevice;
 using audio::Transport;
 
-class MicrophoneSettingsTest : public ::testing::Test {
+class MicrophoneSettingsTest : public ::testing::Test, protected testing::OffscreenViews {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "microphone-settings-test";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-  }
-  MicrophoneSettingsTest() {
+  MicrophoneSettingsTest() : OffscreenViews("settings") {
     input.devices = {{7, "Headset", Transport::Bluetooth}, {3, "Built-in Audio Analog Stereo", Transport::BuiltIn},
                      {9, "USB Microphone", Transport::Usb}};
     input.defaultDevice = 7;

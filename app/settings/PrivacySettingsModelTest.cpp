@@ -11,15 +11,16 @@
 #include "app/notes-model/DateForm.h"
 #include "app/settings/PrivacySettingsModel.h"
 #include "tests/support/mock-servers/MockServers.h"
+#include "tests/support/offscreen-views/OffscreenViews.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace quillory {
 namespace {
 
-class PrivacySettingsTest : public ::testing::Test, public testing::ControllerRig {
+class PrivacySettingsTest : public ::testing::Test, protected testing::OffscreenViews, public testing::ControllerRig {
  protected:
-  PrivacySettingsTest() : ControllerRig("quillory-privacy-settings") {}
+  PrivacySettingsTest() : OffscreenViews("settings"), ControllerRig("quillory-privacy-settings") {}
   PrivacySettingsModel& page() {
     if (!page_) {
       AppModel& app = model();  // makes the request log

@@ -22,6 +22,7 @@ class PermissionsModel;
 class RequestLog;
 class Scheduler;
 class SettingsModel;
+class ShortcutKeyboard;
 class UsageStatistics;
 
 struct SettingsContext {
@@ -41,6 +42,8 @@ struct SettingsContext {
   OpenRouterCatalog* catalog = nullptr;
   LocalModelStore* models = nullptr;
   audio::AudioInput* audioInput = nullptr;
+  // Recording a shortcut: key names and trial grabs (the shell's delegate).
+  ShortcutKeyboard* shortcutKeyboard = nullptr;
   // Closes the settings window (set by the window's controller).
   std::function<void()> closeWindow = nullptr;
 };

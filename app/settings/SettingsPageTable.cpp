@@ -7,7 +7,11 @@
 #include "app/cloud/UsageStatisticsModel.h"
 #include "app/cloud/qml/CloudPages.h"
 #include "app/dictation/SettingsModel.h"
+#include "app/settings/DeliverySettingsModel.h"
+#include "app/settings/MicrophoneSettingsModel.h"
+#include "app/settings/PrivacySettingsModel.h"
 #include "app/settings/SettingsWindowModel.h"
+#include "app/settings/ShortcutSettingsModel.h"
 #include "app/settings/TranscriptionOptionsPageModel.h"
 #include "app/ui-kit/Tokens.h"
 
@@ -67,6 +71,26 @@ std::unique_ptr<QObject> makeUsage(SettingsContext& c, SettingsWindowModel&, con
   return std::make_unique<UsageStatisticsModel>(c.usage);
 }
 
+bool hasShortcutKeyboard(const SettingsContext& c) { return c.shortcutKeyboard != nullptr; }
+bool hasAudioInput(const SettingsContext& c) { return c.audioInput != nullptr; }
+
+std::unique_ptr<QObject> makeShortcut(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  // The desktop offers no accessibility settings the program could open: the card only checks.
+  return std::make_unique<ShortcutSettingsModel>(c.settings, c.permissions, *c.shortcutKeyboard, nullptr);
+}
+
+std::unique_ptr<QObject> makeDelivery(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<DeliverySettingsModel>(c.history, c.settings, c.scheduler);
+}
+
+std::unique_ptr<QObject> makePrivacy(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<PrivacySettingsModel>(c.app, c.requestLog);
+}
+
+std::unique_ptr<QObject> makeMicrophone(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<MicrophoneSettingsModel>(*c.audioInput);
+}
+
 // Rows of the pushed pages. A page is added here when it exists.
 const PageRow kPages[] = {
     {SettingsPage::Kind::transcriptionOptions, [] { return cloudPageUrl(CloudPage::transcriptionOptions); },
@@ -74,6 +98,12 @@ const PageRow kPages[] = {
     {SettingsPage::Kind::usage, [] { return cloudPageUrl(CloudPage::usageStatistics); }, makeUsage},
     {SettingsPage::Kind::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
+    {SettingsPage::Kind::shortcut, [] { return settingsQml("ShortcutSettings.qml"); }, makeShortcut,
+     hasShortcutKeyboard},
+    {SettingsPage::Kind::delivery, [] { return settingsQml("DeliverySettings.qml"); }, makeDelivery},
+    {SettingsPage::Kind::privacy, [] { return settingsQml("PrivacySettings.qml"); }, makePrivacy},
+    {SettingsPage::Kind::microphone, [] { return settingsQml("MicrophoneSettings.qml"); }, makeMicrophone,
+     hasAudioInput},
 };
 
 // Rows of the sections' root pages.

@@ -34,6 +34,7 @@ struct SettingsRig {
           .catalog = extras.catalog,
           .models = extras.models,
           .audioInput = extras.audioInput,
+          .shortcutKeyboard = extras.shortcutKeyboard,
           .closeWindow = [this] { ++windowCloses; },
       });
     }
@@ -54,6 +55,7 @@ struct SettingsRig {
     OpenRouterCatalog* catalog = nullptr;
     LocalModelStore* models = nullptr;
     audio::AudioInput* audioInput = nullptr;
+    ShortcutKeyboard* shortcutKeyboard = nullptr;
   } extras;
   int windowCloses = 0;
 

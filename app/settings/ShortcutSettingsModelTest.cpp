@@ -13,6 +13,7 @@
 #include "app/shell/MenuBarScene.h"
 #include "platform/input/FakeGlobalKeys.h"
 #include "platform/input/KeyCodes.h"
+#include "tests/support/offscreen-views/OffscreenViews.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -22,9 +23,10 @@ namespace {
 using M = ShortcutChoice::Modifiers;
 constexpr std::uint16_t kR = 15, k3 = 20, kBackspace = 51, kForwardDelete = 117;
 
-class ShortcutSettingsTest : public ::testing::Test, public testing::ControllerRig {
+// The offscreen views come first: they make the GUI application the test program's pages need.
+class ShortcutSettingsTest : public ::testing::Test, protected testing::OffscreenViews, public testing::ControllerRig {
  protected:
-  ShortcutSettingsTest() : ControllerRig("quillory-shortcut-settings") {
+  ShortcutSettingsTest() : OffscreenViews("settings"), ControllerRig("quillory-shortcut-settings") {
     scene.labelDidAppear();  // the shell takes the record and palette shortcuts
   }
   SettingsModel& settings() { return model().settingsModel(); }

@@ -1,0 +1,116 @@
+// The shortcut and microphone pages offscreen, built by the page table, in each state and in
+// light and dark (grabs under "test-output/settings"): what shows, and that their controls reach
+// the settings and the sound server.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
+#include "app/settings/SettingsRig.h"
+#include "app/settings/ShortcutCaptureButtonModel.h"
+#include "app/settings/ShortcutSettingsModel.h"
+#include "app/shell/AppDelegate.h"
+#include "platform/audio/FakeAudioInput.h"
+#include "platform/input/FakeGlobalKeys.h"
+
+namespace quillory {
+namespace {
+
+using Kind = SettingsPage::Kind;
+
+class PagesTest : public ::testing::Test, public testing::SettingsRig {
+ protected:
+  PagesTest() {
+    extras.shortcutKeyboard = &delegate;
+    extras.audioInput = &input;
+  }
+  ~PagesTest() override { views.unload(); }  // the page goes before its view model
+  // Builds the page through the table and shows it.
+  QQuickItem* show(Kind kind) {
+    view = table().build(SettingsPage::of(kind), window());
+    if (!view) return nullptr;
+    return views.load(view->url, {{"model", QVariant::fromValue(view->model)}, {"isRoot", false}}, {700, 1150});
+  }
+  QQuickItem* find(const char* name) { return testing::OffscreenViews::findItem(views.item(), name); }
+  bool shown(const char* name) {
+    QQuickItem* item = find(name);
+    return item != nullptr && item->isVisible();
+  }
+  QString text(const char* name) { return find(name)->property("text").toString(); }
+  static void click(QQuickItem* item) { QMetaObject::invokeMethod(item, "clicked"); }
+
+  FakeGlobalKeys keys;
+  FakeFrontmost frontmost;
+  AppDelegate delegate{keys, controller.scheduler, frontmost, [] { return true; }, ShellHooks{}};
+  audio::FakeAudioInput input;
+  std::optional<SettingsPageView> view;
+};
+
+TEST_F(PagesTest, ShortcutPageInEachState) {
+  controller.desktop.trusted = false;
+  ASSERT_NE(show(Kind::shortcut), nullptr);
+  auto& page = *qobject_cast<ShortcutSettingsModel*>(view->model);
+  EXPECT_EQ(text("captureLabel"), "Ctrl+Alt+Space");
+  EXPECT_FALSE(shown("captureError"));
+  EXPECT_FALSE(shown("accessibilityCard"));
+  EXPECT_EQ(find("silenceChoice0")->findChild<QQuickItem*>("selectionMark")->opacity(), 1.0);
+  views.grabLightDark("shortcut-idle");
+
+  // Keys go to the listening button, and a refusal shows below it.
+  page.captureButton().toggleListening();
+  ASSERT_TRUE(find("captureButton")->hasActiveFocus());
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, FakeGlobalKeys::scanCodeOf(15), 0, 0);
+  QCoreApplication::sendEvent(&views.window(), &press);
+  EXPECT_EQ(text("captureLabel"), "Press keys… (Esc cancels)");
+  EXPECT_TRUE(shown("captureError"));
+  EXPECT_EQ(text("captureError"), "Add a modifier key, like Alt or Ctrl.");
+  views.grabLightDark("shortcut-listening");
+  QKeyEvent combination(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier,
+                        FakeGlobalKeys::scanCodeOf(15), 0, 0);
+  QCoreApplication::sendEvent(&views.window(), &combination);
+  EXPECT_EQ(text("captureLabel"), "Ctrl+Alt+R");
+  EXPECT_EQ(controller.model().settings().shortcut, (ShortcutChoice{ShortcutChoice::Modifiers::control |
+                                                                        ShortcutChoice::Modifiers::option, 15}));
+
+  // A hold mode without the accessibility bus brings the card.
+  click(find("mode2"));
+  EXPECT_EQ(controller.model().settings().pushToTalkMode, PushToTalkMode::pressAndHold);
+  EXPECT_TRUE(shown("accessibilityCard"));
+  EXPECT_FALSE(shown("openAccessibilitySettings"));  // the desktop offers no settings to open
+  click(find("silenceChoice2"));
+  EXPECT_EQ(controller.defaults.doubleValue("stopAfterSilence"), 3.0);
+  QQuickItem* quiet = find("quietSpeechSwitch");
+  QMetaObject::invokeMethod(quiet, "toggle");
+  QMetaObject::invokeMethod(quiet, "toggled");
+  EXPECT_EQ(controller.defaults.boolValue("quietSpeech"), true);
+  views.settle(450);  // the marks and the switch move over
+  views.grabLightDark("shortcut-hold");
+  click(find("mode0"));
+  EXPECT_FALSE(shown("accessibilityCard"));
+}
+
+TEST_F(PagesTest, MicrophonePageMarksTheDefaultAndWarnsOfBluetooth) {
+  input.devices = {{7, "Headset", audio::Transport::Bluetooth},
+                   {3, "Built-in Audio Analog Stereo", audio::Transport::BuiltIn},
+                   {9, "USB Microphone", audio::Transport::Usb}};
+  input.defaultDevice = 7;
+  ASSERT_NE(show(Kind::microphone), nullptr);
+  EXPECT_TRUE(shown("bluetoothWarning"));
+  EXPECT_EQ(find("device0")->findChild<QQuickItem*>("selectionMark")->opacity(), 1.0);
+  views.grabLightDark("microphone-bluetooth");
+
+  click(find("device1"));
+  EXPECT_EQ(input.defaultDevice, 3u);
+  EXPECT_FALSE(shown("bluetoothWarning"));
+  views.settle(300);  // the marks fade over
+  EXPECT_EQ(find("device1")->findChild<QQuickItem*>("selectionMark")->opacity(), 1.0);
+  views.grabLightDark("microphone-built-in");
+
+  input.devices.clear();  // the server lost every input
+  input.devicesChanged();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(find("device0"), nullptr);
+  views.grabLightDark("microphone-none");
+}
+
+}  // namespace
+}  // namespace quillory
