@@ -26,6 +26,7 @@ class PagesTest : public ::testing::Test, public testing::SettingsRig {
   ~PagesTest() override { views.unload(); }  // the page goes before its view model
   // Builds the page through the table and shows it.
   QQuickItem* show(Kind kind) {
+    views.unload();  // a page shown before goes with its view model
     view = table().build(SettingsPage::of(kind), window());
     if (!view) return nullptr;
     return views.load(view->url, {{"model", QVariant::fromValue(view->model)}, {"isRoot", false}}, {700, 1150});
