@@ -3,7 +3,8 @@
 // written at once under its key, and a synced one schedules one settings push half a second
 // after the last change), the two API keys in the keychain, the saved modes, palette actions and
 // voice snippets, and the settings that follow the user to other computers. The settings window
-// binds here. Lives on the main thread.
+// binds here. Settings another program changes in the store are read again and told like the
+// model's own changes (kept recordings are only ever deleted from here). Lives on the main thread.
 #include <QLocale>
 #include <QObject>
 #include <QString>
@@ -16,6 +17,7 @@
 
 #include "app/dictation/AppSettings.h"
 #include "platform/clock/Clock.h"
+#include "platform/defaults/ObserverList.h"
 
 namespace quillory {
 
@@ -146,6 +148,8 @@ class SettingsModel final : public QObject {
   template <typename T>
   void set(const SettingKey<T>& key, T value);
   void scheduleSettingsPush();
+  // Takes over what another program changed in the settings store.
+  void reloadFromStore();
   void writeSecret(const char* account, std::string value);
 
   QString languageQ() const { return QString::fromStdString(s_.language); }
@@ -169,6 +173,7 @@ class SettingsModel final : public QObject {
   std::string openRouterKey_;
   bool isApplyingRemote_ = false;
   ScheduledTask settingsPush_;
+  Subscription externalChanges_;
 };
 
 }  // namespace quillory
