@@ -3,13 +3,13 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <limits>
 #include <system_error>
 
 #include "platform/defaults/Base64.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/InotifyEvents.h"
 #include "platform/files/Paths.h"
 #include "platform/json/Json.h"
 #include "platform/log/Logger.h"
@@ -141,25 +141,17 @@ void FileSettingsStore::processNotifications() {
   if (inotify_ < 0) return;
   const std::string name = path_.filename().string();
   bool touched = false;
-  alignas(inotify_event) char buffer[8192];
-  while (true) {
-    const ssize_t length = ::read(inotify_, buffer, sizeof buffer);
-    if (length < 0 && errno == EINTR) continue;
-    if (length <= 0) break;
-    for (ssize_t offset = 0; offset < length;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-      offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      if (event->mask & IN_Q_OVERFLOW) touched = true;
-      if (event->wd != watch_) continue;
-      if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
-        // The folder went away; the next write makes it again and watches it anew.
-        ::inotify_rm_watch(inotify_, watch_);
-        watch_ = -1;
-      } else if (event->len > 0 && name == event->name) {
-        touched = true;
-      }
+  files::readInotifyEvents(inotify_, [&](const inotify_event& event) {
+    if (event.mask & IN_Q_OVERFLOW) touched = true;
+    if (event.wd != watch_) return;
+    if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+      // The folder went away; the next write makes it again and watches it anew.
+      ::inotify_rm_watch(inotify_, watch_);
+      watch_ = -1;
+    } else if (event.len > 0 && name == event.name) {
+      touched = true;
     }
-  }
+  });
   if (!touched) return;
   std::vector<std::string> changed;
   {
