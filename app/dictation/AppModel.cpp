@@ -16,7 +16,7 @@ namespace quillory {
 AppModel::AppModel(Services services, QObject* parent)
     : ShellModel(parent),
       x_(std::move(services)),
-      settings_(x_.defaults, x_.keychain, x_.scheduler, x_.background),
+      settings_(x_.defaults, x_.keychain, x_.scheduler),
       permissions_(x_.desktop, settings_, x_.loginItem, x_.onboarding),
       plans_(x_.history, x_.cloud, x_.scheduler, settings_, [this] { return cleanupTarget(); }),
       notes_(x_.history, x_.audio, x_.cloud, x_.scheduler, settings_, [this] { return cleanupTarget(); },

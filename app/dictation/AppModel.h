@@ -114,7 +114,7 @@ class AppModel final : public ShellModel {
     // Announced again as changes of the model, for the model pickers.
     OpenRouterCatalog* catalog = nullptr;
     LocalModelStore* models = nullptr;
-    // Runs work away from the main thread, in order (keychain writes, levelling a recording);
+    // Runs work away from the main thread, in order (levelling a recording);
     // `toMain` hands the follow-up back to the main thread. Both empty: everything at once.
     std::function<void(std::function<void()>)> background = nullptr;
     std::function<void(std::function<void()>)> toMain = nullptr;
