@@ -154,6 +154,36 @@ TEST_F(DictationDesktopTest, TheRecordShortcutDictatesIntoTheEditorOnTheDevice) 
   EXPECT_TRUE(model.pendingQueue().empty());
 }
 
+// xterm exposes nothing to accessibility: the dictation goes in with its paste key (Shift+Insert,
+// from the primary selection), and the user and the note are told it could not be checked.
+TEST_F(DictationDesktopTest, ADictationIntoXtermArrivesAndIsToldUnchecked) {
+  testing::TestTerminal terminal;
+  std::string problem;
+  ASSERT_TRUE(terminal.start(problem)) << problem;
+  ASSERT_TRUE(frontmost.bringToFront("XTerm"));
+  MemorySettingsStore defaults;
+  defaults.set("transcriptionRoute", std::string("local"));
+  defaults.set("language", std::string("en"));
+  MemorySecretStore keychain;
+  testing::FakeCloud cloud(scheduler);
+  DesktopController controller(dir.path(), "", defaults, keychain, scheduler, cloud, onDevice, desktop);
+  AppModel& model = controller.model;
+
+  model.toggleDictation();
+  ASSERT_TRUE(testing::waitUntil([&] { return model.phase().is(Phase::Kind::recording); }));
+  testing::pumpEvents(0.3);
+  model.toggleDictation();
+  ASSERT_TRUE(testing::waitUntil([&] { return model.lastPasteCheck().has_value(); }, 30)) << model.statusText();
+
+  const Transcript& note = controller.history.items().front();
+  ASSERT_FALSE(text::trimmed(note.text).empty());
+  EXPECT_TRUE(testing::waitUntil([&] { return terminal.received() == note.text; })) << terminal.received();
+  EXPECT_EQ(model.statusDetail(), "Pasted into XTerm — couldn't check it arrived");
+  ASSERT_TRUE(note.delivery);
+  EXPECT_EQ(note.delivery->bundleID, "XTerm");
+  EXPECT_EQ(note.delivery->result, Transcript::Delivery::Result::pasted);
+}
+
 // The cloud and hybrid routes against the mock servers: the take goes to the mock transcription
 // endpoint (hybrid: after the device failed for a language it has no recogniser for), the
 // text is cleaned up through the mock chat endpoint, pasted and read back. A first failure of
