@@ -117,17 +117,30 @@ class DictationDesktopTest : public ::testing::Test, public testing::DesktopDeli
   recognizer::PocketSphinxRecognizer recognizer;
   LocalTranscriber system{recognizer, qtMainThread()};
   DeviceRecognizers onDevice{system, nullptr};
+
+  // A controller that dictates on the device in English, with no cloud.
+  struct LocalDictation {
+    explicit LocalDictation(DictationDesktopTest& test)
+        : cloud(test.scheduler),
+          controller(test.dir.path(), "", defaults, keychain, test.scheduler, cloud, test.onDevice, test.desktop) {}
+    MemorySettingsStore defaults;
+    // Set before the controller below reads them.
+    bool routed = [this] {
+      defaults.set("transcriptionRoute", std::string("local"));
+      defaults.set("language", std::string("en"));
+      return true;
+    }();
+    MemorySecretStore keychain;
+    testing::FakeCloud cloud;
+    DesktopController controller;
+  };
 };
 
 TEST_F(DictationDesktopTest, TheRecordShortcutDictatesIntoTheEditorOnTheDevice) {
-  MemorySettingsStore defaults;
-  defaults.set("transcriptionRoute", std::string("local"));
-  defaults.set("language", std::string("en"));
-  MemorySecretStore keychain;
-  testing::FakeCloud cloud(scheduler);
-  DesktopController controller(dir.path(), "", defaults, keychain, scheduler, cloud, onDevice, desktop);
-  AppModel& model = controller.model;
-  HistoryStore& history = controller.history;
+  LocalDictation local(*this);
+  AppModel& model = local.controller.model;
+  HistoryStore& history = local.controller.history;
+  testing::FakeCloud& cloud = local.cloud;
 
   HotKeyController hotKey(keys, scheduler, 1);
   hotKey.action = [&] { model.toggleDictation(); };
@@ -161,13 +174,8 @@ TEST_F(DictationDesktopTest, ADictationIntoXtermArrivesAndIsToldUnchecked) {
   std::string problem;
   ASSERT_TRUE(terminal.start(problem)) << problem;
   ASSERT_TRUE(frontmost.bringToFront("XTerm"));
-  MemorySettingsStore defaults;
-  defaults.set("transcriptionRoute", std::string("local"));
-  defaults.set("language", std::string("en"));
-  MemorySecretStore keychain;
-  testing::FakeCloud cloud(scheduler);
-  DesktopController controller(dir.path(), "", defaults, keychain, scheduler, cloud, onDevice, desktop);
-  AppModel& model = controller.model;
+  LocalDictation local(*this);
+  AppModel& model = local.controller.model;
 
   model.toggleDictation();
   ASSERT_TRUE(testing::waitUntil([&] { return model.phase().is(Phase::Kind::recording); }));
@@ -175,7 +183,7 @@ TEST_F(DictationDesktopTest, ADictationIntoXtermArrivesAndIsToldUnchecked) {
   model.toggleDictation();
   ASSERT_TRUE(testing::waitUntil([&] { return model.lastPasteCheck().has_value(); }, 30)) << model.statusText();
 
-  const Transcript& note = controller.history.items().front();
+  const Transcript& note = local.controller.history.items().front();
   ASSERT_FALSE(text::trimmed(note.text).empty());
   EXPECT_TRUE(testing::waitUntil([&] { return terminal.received() == note.text; })) << terminal.received();
   EXPECT_EQ(model.statusDetail(), "Pasted into XTerm — couldn't check it arrived");
