@@ -26,6 +26,31 @@ TEST_F(Settings, AFreshInstallationHasTheDefaults) {
   EXPECT_EQ(s.openRouterCommandRetryModel, "openai/gpt-5.6-luna-pro");
 }
 
+// Views bind the settings as properties of either the settings model or the controller; a value
+// written through one is stored and seen through the other, and a route no one knows changes nothing.
+TEST_F(Settings, ViewsReadAndWriteTheSettingPropertiesOfBothModels) {
+  QObject& app = model();
+  QObject& settings = model().settingsModel();
+  for (QObject* writer : {&app, &settings}) {
+    QObject& reader = writer == &app ? settings : app;
+    const bool paste = !model().autoPaste();
+    ASSERT_TRUE(writer->setProperty("autoPaste", paste));
+    ASSERT_TRUE(writer->setProperty("stopAfterSilence", 2.5));
+    ASSERT_TRUE(writer->setProperty("vocabulary", QStringLiteral("Quillory")));
+    ASSERT_TRUE(writer->setProperty("transcriptionRoute", QStringLiteral("local")));
+    EXPECT_EQ(reader.property("autoPaste").toBool(), paste);
+    EXPECT_EQ(reader.property("stopAfterSilence").toDouble(), 2.5);
+    EXPECT_EQ(reader.property("vocabulary").toString(), "Quillory");
+    EXPECT_EQ(reader.property("transcriptionRoute").toString(), "local");
+    EXPECT_EQ(*defaults.value("autoPaste"), SettingsValue(paste));
+    EXPECT_EQ(model().settings().transcriptionRoute, TranscriptionRoute::local);
+
+    writer->setProperty("transcriptionRoute", QStringLiteral("carrier pigeon"));
+    EXPECT_EQ(model().settings().transcriptionRoute, TranscriptionRoute::local);
+    model().setTranscriptionRoute(TranscriptionRoute::cloud);
+  }
+}
+
 TEST_F(Settings, TheViewsFollowTheInterfaceLanguage) {
   EXPECT_EQ(model().interfaceLocale(), QLocale::system());
   model().setUiLanguage("de");
@@ -97,6 +122,29 @@ TEST_F(Settings, SettingsSurviveARestart) {
   EXPECT_EQ(s.transcriptionRoute, TranscriptionRoute::hybrid);
   EXPECT_EQ(s.planOptions, (PlanOptions{true, false}));
   EXPECT_EQ(s.actionUsage.at("*|tidy"), 1);
+}
+
+TEST_F(Settings, AnotherProgramsEditIsTakenOverAndToldAndKeptRecordingsStay) {
+  model().setKeepAudio(true);
+  int shortcutChanges = 0, languageChanges = 0, keepAudioOff = 0;
+  SettingsModel& settings = model().settingsModel();
+  QObject::connect(&settings, &SettingsModel::shortcutChanged, [&] { ++shortcutChanges; });
+  QObject::connect(&settings, &SettingsModel::uiLanguageChanged, [&] { ++languageChanges; });
+  QObject::connect(&settings, &SettingsModel::keepAudioTurnedOff, [&] { ++keepAudioOff; });
+
+  defaults.changeElsewhere("autoPaste", false);
+  defaults.changeElsewhere("shortcutKeyCode", std::int64_t{15});
+  defaults.changeElsewhere("keepAudio", false);
+  EXPECT_FALSE(model().settings().autoPaste);
+  EXPECT_EQ(model().settings().shortcut.keyCode, 15);
+  EXPECT_FALSE(model().settings().keepAudio);
+  EXPECT_EQ(shortcutChanges, 1);
+  EXPECT_EQ(languageChanges, 0);
+  EXPECT_EQ(keepAudioOff, 0);  // a file edit never deletes recordings
+
+  model().setVocabulary("Brindle");
+  EXPECT_EQ(defaults.boolValue("autoPaste"), false);
+  EXPECT_EQ(AppSettings::load(defaults), model().settings());
 }
 
 TEST_F(Settings, APIKeysLiveInTheKeychainAndUnchangedKeysAreNotRewritten) {
