@@ -44,6 +44,8 @@ struct SettingsContext {
   audio::AudioInput* audioInput = nullptr;
   // Recording a shortcut: key names and trial grabs (the shell's delegate).
   ShortcutKeyboard* shortcutKeyboard = nullptr;
+  // Opens the desktop's accessibility settings; empty when the desktop offers none.
+  std::function<void()> openAccessibilitySettings = nullptr;
   // Closes the settings window (set by the window's controller).
   std::function<void()> closeWindow = nullptr;
 };

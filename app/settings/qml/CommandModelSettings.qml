@@ -78,26 +78,25 @@ CardSection {
         visible: card.model.usesOpenRouter
         Layout.fillWidth: true
         spacing: 0
-        SettingsActionRow {
+        SettingsLinkRow {
             objectName: "commandModelRow"
+            navigation: card.navigation
+            destination: "openRouterModels"
+            job: "command"
             title: qsTranslate("Quillory", "Model")
             subtitle: card.model.openRouterModelSubtitle
             icon: "sparkles"
-            tileStyle: "solid"
             tileColor: Tokens.violet
-            onClicked: if (card.navigation) card.navigation.push("openRouterModels", "command")
-            RowChevron {}
         }
-        RowDivider {}
-        SettingsActionRow {
+        SettingsLinkRow {
             objectName: "commandRetryModelRow"
+            navigation: card.navigation
+            destination: "openRouterModels"
+            job: "commandRetry"
             title: qsTranslate("Quillory", "Stronger model for retries")
             subtitle: card.model.openRouterRetrySubtitle
             icon: "arrow.clockwise"
-            tileStyle: "solid"
             tileColor: Tokens.violet
-            onClicked: if (card.navigation) card.navigation.push("openRouterModels", "commandRetry")
-            RowChevron {}
         }
     }
 }

@@ -66,26 +66,25 @@ SettingsPageScaffold {
     CardSection {
         objectName: "accessibilityCard"
         visible: page.model.needsAccessibility
-        SettingsActionRow {
+        SettingsLinkRow {
             objectName: "allowAccessibility"
+            leavesWindow: true
             title: qsTranslate("Quillory", "Allow Accessibility")
             subtitle: qsTranslate("Quillory", "Needed so holding the shortcut can be told apart from tapping it")
             icon: "exclamationmark.triangle.fill"
-            tileStyle: "solid"
             tileColor: Tokens.accentAmber
             onClicked: page.model.refreshTrust()
-            Symbol { name: "arrow.up.forward.app"; size: 11; color: Tokens.inkSecondary }
         }
-        RowDivider { visible: page.model.canOpenAccessibilitySettings }
-        SettingsActionRow {
+        SettingsLinkRow {
             objectName: "openAccessibilitySettings"
             visible: page.model.canOpenAccessibilitySettings
-            title: qsTranslate("Quillory", "Open accessibility settings")
-            subtitle: qsTranslate("Quillory", "Turn on assistive technologies there")
+            leavesWindow: true
+            title: qsTranslate("Quillory", "Open Accessibility Settings")
+            subtitle: qsTranslate("Quillory", "Turn on assistive technologies for this desktop")
             icon: "gearshape.fill"
+            tileStyle: "soft"
             tileColor: Tokens.accentAmber
             onClicked: page.model.openAccessibilitySettings()
-            Symbol { name: "arrow.up.forward.app"; size: 11; color: Tokens.inkSecondary }
         }
     }
 }
