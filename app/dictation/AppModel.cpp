@@ -1,8 +1,6 @@
 // Creation of the model, its phase, the idle reset and the hooks it installs on its components.
 #include "app/dictation/AppModel.h"
 
-#include "app/dictation/ProcessingRun.h"
-
 #include "app/audio/LocalModelStore.h"
 #include "app/cloud/CloudAccount.h"
 #include "app/cloud/OpenRouterCatalog.h"
@@ -16,7 +14,7 @@ namespace quillory {
 AppModel::AppModel(Services services, QObject* parent)
     : ShellModel(parent),
       x_(std::move(services)),
-      settings_(x_.defaults, x_.keychain, x_.scheduler, x_.background),
+      settings_(x_.defaults, x_.keychain, x_.scheduler),
       permissions_(x_.desktop, settings_, x_.loginItem, x_.onboarding),
       plans_(x_.history, x_.cloud, x_.scheduler, settings_, [this] { return cleanupTarget(); }),
       notes_(x_.history, x_.audio, x_.cloud, x_.scheduler, settings_, [this] { return cleanupTarget(); },
@@ -93,7 +91,6 @@ AppModel::~AppModel() {
   x_.cloud.reportConfidence = nullptr;
   x_.cloud.reportUsage = nullptr;
   x_.cloud.reportWait = nullptr;
-  if (auto run = std::move(activeTranscriptionTask_)) run->detach();
 }
 
 void AppModel::installHooks() {
