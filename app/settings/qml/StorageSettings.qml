@@ -6,10 +6,8 @@ import Quillory.UiKit
 
 SettingsPageScaffold {
     id: page
-    property QtObject model
-    property QtObject navigation
+    required property QtObject model
     title: qsTranslate("Quillory", "Storage")
-    onBack: if (navigation) navigation.back()
 
     readonly property var tileColors: ({ "violet": Tokens.violet, "accent": Tokens.accent, "recording": Tokens.recording })
 
@@ -58,8 +56,8 @@ SettingsPageScaffold {
                     Accessible.name: entry.modelData.title
                     Accessible.onPressAction: activate()
                     function activate() {
-                        if (entry.modelData.id === "models") page.navigation.push("localModels")
-                        else if (entry.modelData.id === "notes") page.navigation.push("notes")
+                        if (entry.modelData.id === "models") { if (page.navigation) page.navigation.push("localModels") }
+                        else if (entry.modelData.id === "notes") { if (page.navigation) page.navigation.push("notes") }
                         else page.model.askFreeUp(entry.modelData.id)
                     }
                     RowChevron {
