@@ -17,6 +17,7 @@
 #include "app/settings/SettingsWindowModel.h"
 #include "app/settings/StorageSettingsModel.h"
 #include "app/settings/TranscriptionRootModel.h"
+#include "app/settings/WeeklySummaryModel.h"
 #include "app/settings/TranscriptionOptionsPageModel.h"
 #include "app/ui-kit/Tokens.h"
 
@@ -92,6 +93,10 @@ std::unique_ptr<QObject> makeTranscriptionOptions(SettingsContext& c, SettingsWi
   return std::make_unique<TranscriptionOptionsPageModel>(c.app, c.settings);
 }
 
+std::unique_ptr<QObject> makeWeek(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<WeeklySummaryModel>(c.history, c.scheduler, Calendar::system());
+}
+
 std::unique_ptr<QObject> makeUsage(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<UsageStatisticsModel>(c.usage);
 }
@@ -120,6 +125,7 @@ std::unique_ptr<QObject> makeStorage(SettingsContext& c, SettingsWindowModel&, c
 const PageRow kPages[] = {
     {SettingsPage::Kind::transcriptionOptions, [] { return cloudPageUrl(CloudPage::transcriptionOptions); },
      makeTranscriptionOptions},
+    {SettingsPage::Kind::week, [] { return settingsQml("WeeklySummaryView.qml"); }, makeWeek},
     {SettingsPage::Kind::usage, [] { return cloudPageUrl(CloudPage::usageStatistics); }, makeUsage},
     {SettingsPage::Kind::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
