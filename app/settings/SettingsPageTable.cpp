@@ -6,12 +6,16 @@
 #include "app/cloud/CloudSettingsModel.h"
 #include "app/cloud/UsageStatisticsModel.h"
 #include "app/cloud/qml/CloudPages.h"
+#include "app/audio/LocalModelStore.h"
+#include "app/audio/MainThread.h"
+#include "app/dictation/AppModel.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/settings/AdvancedRootModel.h"
 #include "app/settings/DictationRootModel.h"
 #include "app/settings/GeneralRootModel.h"
 #include "app/settings/PrivacyDataRootModel.h"
 #include "app/settings/SettingsWindowModel.h"
+#include "app/settings/StorageSettingsModel.h"
 #include "app/settings/TranscriptionRootModel.h"
 #include "app/settings/WeeklySummaryModel.h"
 #include "app/settings/TranscriptionOptionsPageModel.h"
@@ -97,6 +101,26 @@ std::unique_ptr<QObject> makeUsage(SettingsContext& c, SettingsWindowModel&, con
   return std::make_unique<UsageStatisticsModel>(c.usage);
 }
 
+std::unique_ptr<QObject> makeStorage(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  AppModel& app = c.app;
+  NotesModel& notes = c.notes;
+  LocalModelStore* models = c.models;
+  StorageSettingsModel::Program program{
+      [&app] { return app.pendingCount(); },
+      [models] { return models ? int(models->installed().size()) : 0; },
+      [&app] { app.discardPending(); },
+      [&notes] { notes.discardStoredAudio(); },
+  };
+  // The folder the stores keep their files in.
+  auto model = std::make_unique<StorageSettingsModel>(c.history, c.audio, c.audio.audioFolder().parent_path(),
+                                                      std::move(program), c.scheduler, Calendar::system(),
+                                                      qtMainThread());
+  StorageSettingsModel* page = model.get();
+  QObject::connect(&app, &AppModel::pendingChanged, page, [page] { page->inputsChanged(); });
+  if (models) QObject::connect(models, &LocalModelStore::changed, page, [page] { page->inputsChanged(); });
+  return model;
+}
+
 // Rows of the pushed pages. A page is added here when it exists.
 const PageRow kPages[] = {
     {SettingsPage::Kind::transcriptionOptions, [] { return cloudPageUrl(CloudPage::transcriptionOptions); },
@@ -105,6 +129,7 @@ const PageRow kPages[] = {
     {SettingsPage::Kind::usage, [] { return cloudPageUrl(CloudPage::usageStatistics); }, makeUsage},
     {SettingsPage::Kind::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
+    {SettingsPage::Kind::storage, [] { return settingsQml("StorageSettings.qml"); }, makeStorage},
 };
 
 // Rows of the sections' root pages.
@@ -113,6 +138,7 @@ const RootRow kRoots[] = {
     {SettingsSection::dictate, [] { return settingsQml("DictationRoot.qml"); }, makeDictation},
     {SettingsSection::transcription, [] { return settingsQml("TranscriptionRoot.qml"); }, makeTranscription},
     {SettingsSection::privacy, [] { return settingsQml("PrivacyDataRoot.qml"); }, makePrivacyData},
+    {SettingsSection::storage, [] { return settingsQml("StorageSettings.qml"); }, makeStorage},
     {SettingsSection::advanced, [] { return settingsQml("AdvancedRoot.qml"); }, makeAdvanced},
     {SettingsSection::about, [] { return settingsQml("AboutRoot.qml"); }, kSettingsModel},
     {SettingsSection::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,

@@ -1,60 +1,76 @@
-// The settings window's cost to open: from `show` to the first frame drawn with the General
-// page in it, the window built anew each time (as after a close). Run with a display (or
-// QT_QPA_PLATFORM=offscreen).
+// The storage page's measurement of a folder tree of 10,000 files: the measurement itself (on
+// its worker), and the longest stall of the main thread while the page measures, read as the
+// largest gap between the ticks of a 1 ms timer on the main thread.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QQuickItem>
-#include <QQuickView>
+#include <QTimer>
+#include <fstream>
 
-#include "app/dictation/AppModel.h"
-#include "app/dictation/ControllerRig.h"
-#include "app/settings/SettingsWindowController.h"
+#include "app/audio/AudioStore.h"
+#include "app/audio/MainThread.h"
+#include "app/notes-model/HistoryStore.h"
+#include "app/settings/StorageSettingsModel.h"
+#include "platform/clock/VirtualScheduler.h"
+#include "platform/files/PrivateTempDir.h"
 
 namespace quillory {
 namespace {
 
-void BM_ShowToFirstFrame(benchmark::State& state) {
-  testing::ControllerRig rig("quillory-settings-bench");
-  AppModel& app = rig.model();
-  SettingsWindowController controller(
-      SettingsContext{.app = app,
-                      .settings = app.settingsModel(),
-                      .permissions = app.permissionsModel(),
-                      .notes = app.notesModel(),
-                      .history = *rig.history,
-                      .audio = *rig.audio,
-                      .usage = *rig.usage,
-                      .requestLog = *rig.log,
-                      .scheduler = rig.scheduler},
-      {});
-  auto openOnce = [&] {
-    QElapsedTimer timer;
-    timer.start();
-    controller.show();
-    bool drawn = false;
-    QQuickView* window = controller.window();
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { drawn = true; });
-    while (!drawn && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    QObject::disconnect(connection);
-    controller.close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return seconds;
-  };
-  openOnce();  // the engine's types and the kit load once per process
-  for (auto _ : state) state.SetIterationTime(openOnce());
+constexpr int kFiles = 10'000;
+
+// An application folder of 10,000 files: recordings, waiting takes and model files.
+struct Tree {
+  files::PrivateTempDir dir;
+  std::filesystem::path app = dir.path() / "Brindle";
+  Tree() {
+    for (const char* folder : {"Audio", "Pending", "Models/parakeet/a", "Models/parakeet/b"}) {
+      std::filesystem::create_directories(app / folder);
+    }
+    const char* folders[] = {"Audio", "Pending", "Models/parakeet/a", "Models/parakeet/b"};
+    for (int i = 0; i < kFiles; ++i) {
+      std::ofstream(app / folders[i % 4] / ("f" + std::to_string(i))) << std::string(100 + i % 5000, 'x');
+    }
+    std::ofstream(app / "history.json") << "{}";
+  }
+};
+
+Tree& tree() {
+  static Tree t;
+  return t;
 }
-BENCHMARK(BM_ShowToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_MeasureTenThousandFiles(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(StorageReport::measure(tree().app));
+}
+BENCHMARK(BM_MeasureTenThousandFiles)->Unit(benchmark::kMillisecond);
+
+void BM_MainThreadWhilePageMeasures(benchmark::State& state) {
+  static int argc = 1;
+  static char name[] = "bench-settings";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+  VirtualScheduler clock;
+  HistoryStore history{HistoryStore::Options{tree().app / "history.json", &clock,
+                                             [](const std::filesystem::path&, std::string_view) {}}};
+  AudioStore audio{tree().app};
+  double longest = 0;
+  for (auto _ : state) {
+    StorageSettingsModel model(history, audio, tree().app, {}, clock, Calendar("UTC", "en_US"), qtMainThread());
+    QElapsedTimer gap;
+    gap.start();
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, double(gap.restart())); });
+    tick.start();
+    while (!model.hasReport()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+  state.counters["longest_main_thread_stall_ms"] = longest;
+}
+BENCHMARK(BM_MainThreadWhilePageMeasures)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace quillory
 
-int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();
