@@ -20,9 +20,6 @@ class APISettingsModel final : public QObject {
   Q_PROPERTY(QString keyringMessage READ keyringMessage NOTIFY changed)
 
  public:
-  static constexpr const char* kOpenAIKeyPrefix = "sk-";
-  static constexpr const char* kOpenRouterKeyPrefix = "sk-or-v1-";
-
   explicit APISettingsModel(SettingsModel& settings, QObject* parent = nullptr);
 
   QString apiKey() const;

@@ -1,0 +1,66 @@
+// The "Model" card of an OpenRouter job: the chosen model (or "Choose a model", "Required"),
+// which opens the picker, and while no OpenRouter key is there a row that opens the API keys
+// page. A stale catalogue is loaded again when the card shows.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory.UiKit
+
+CardSection {
+    id: card
+    property QtObject model
+    signal openPage(string name)
+    title: qsTranslate("Quillory", "Model")
+    footer: model ? model.explanation : ""
+    onVisibleChanged: if (visible && model) model.appear()
+    Component.onCompleted: if (visible && model) model.appear()
+
+    component LinkRow: AbstractButton {
+        id: link
+        property string title
+        property string subtitle
+        property string icon
+        property color tileColor
+        property string value
+        Layout.fillWidth: true
+        implicitHeight: linkRow.implicitHeight
+        hoverEnabled: true
+        Accessible.role: Accessible.Link
+        Accessible.name: subtitle.length > 0 ? title + ", " + subtitle : title
+        Accessible.onPressAction: link.clicked()
+        contentItem: PressableStyle {
+            pressed: link.down
+            implicitHeight: linkRow.implicitHeight
+            SettingsRow {
+                id: linkRow
+                width: link.width
+                title: link.title
+                subtitle: link.subtitle
+                icon: link.icon
+                tileStyle: "solid"
+                tileColor: link.tileColor
+                RowChevron { value: link.value }
+            }
+        }
+    }
+
+    LinkRow {
+        objectName: "modelLink"
+        title: card.model ? card.model.title : ""
+        subtitle: card.model ? card.model.subtitle : ""
+        icon: "square.stack.3d.up.fill"
+        tileColor: Tokens.violet
+        value: card.model ? card.model.chevronValue : ""
+        onClicked: card.openPage("openRouterModels")
+    }
+    RowDivider { visible: card.model && card.model.needsKey }
+    LinkRow {
+        objectName: "keyLink"
+        visible: card.model && card.model.needsKey
+        title: qsTranslate("Quillory", "Add your OpenRouter key")
+        subtitle: qsTranslate("Quillory", "Needed before this model can run")
+        icon: "exclamationmark.triangle.fill"
+        tileColor: Tokens.warning
+        onClicked: card.openPage("api")
+    }
+}
