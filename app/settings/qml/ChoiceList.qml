@@ -22,7 +22,7 @@ ColumnLayout {
             ChoiceRow {
                 title: modelData.title
                 subtitle: modelData.subtitle || ""
-                icon: modelData.icon
+                symbol: modelData.icon
                 tint: list.tintOf(modelData)
                 isSelected: modelData.selected
                 onClicked: list.chosen(index)

@@ -9,7 +9,7 @@ AbstractButton {
     id: choice
     property string title
     property string subtitle
-    property string icon
+    property string symbol
     property color tint: Tokens.accent
     property bool isSelected: false
     Layout.fillWidth: true
@@ -27,7 +27,7 @@ AbstractButton {
             width: choice.width
             title: choice.title
             subtitle: choice.subtitle
-            icon: choice.icon
+            icon: choice.symbol
             tileStyle: "soft"
             tileColor: choice.tint
             tint: Tokens.primary

@@ -19,7 +19,7 @@ SettingsPageScaffold {
             objectName: "builtIn"
             title: qsTranslate("Quillory", "Built-in")
             subtitle: qsTranslate("Quillory", "PocketSphinx · included with Quillory, English only")
-            icon: "waveform.badge.mic"
+            symbol: "waveform.badge.mic"
             tint: Tokens.success
             isSelected: page.model.builtInSelected
             onClicked: page.model.chooseBuiltIn()

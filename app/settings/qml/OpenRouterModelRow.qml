@@ -19,7 +19,7 @@ CardSection {
         id: link
         property string title
         property string subtitle
-        property string icon
+        property string symbol
         property color tileColor
         property string value
         Layout.fillWidth: true
@@ -36,7 +36,7 @@ CardSection {
                 width: link.width
                 title: link.title
                 subtitle: link.subtitle
-                icon: link.icon
+                icon: link.symbol
                 tileStyle: "solid"
                 tileColor: link.tileColor
                 RowChevron { value: link.value }
@@ -48,7 +48,7 @@ CardSection {
         objectName: "modelLink"
         title: card.model ? card.model.title : ""
         subtitle: card.model ? card.model.subtitle : ""
-        icon: "square.stack.3d.up.fill"
+        symbol: "square.stack.3d.up.fill"
         tileColor: Tokens.violet
         value: card.model ? card.model.chevronValue : ""
         onClicked: card.openPage("openRouterModels")
@@ -59,7 +59,7 @@ CardSection {
         visible: card.model && card.model.needsKey
         title: qsTranslate("Quillory", "Add your OpenRouter key")
         subtitle: qsTranslate("Quillory", "Needed before this model can run")
-        icon: "exclamationmark.triangle.fill"
+        symbol: "exclamationmark.triangle.fill"
         tileColor: Tokens.warning
         onClicked: card.openPage("api")
     }
