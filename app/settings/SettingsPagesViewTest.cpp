@@ -39,16 +39,23 @@ static void initSettingsQml() { Q_INIT_RESOURCE(settings_qml); }
 namespace quillory {
 namespace {
 
+// The pages need a graphical application, made before any test of the program makes another.
+class OffscreenApplication : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (QCoreApplication::instance() != nullptr) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "settings-pages-test";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+  }
+};
+const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new OffscreenApplication);
+
 class SettingsPagesViewTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (QCoreApplication::instance() == nullptr) {
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-      static int argc = 1;
-      static char name[] = "settings-pages-test";
-      static char* argv[] = {name, nullptr};
-      new QGuiApplication(argc, argv);
-    }
     registerUiKit();
     initSettingsQml();
   }
@@ -73,7 +80,7 @@ class SettingsPagesViewTest : public ::testing::Test {
   void grab(const QString& name) {
     for (bool dark : {false, true}) {
       tokens->setDark(dark);
-      QCoreApplication::processEvents();
+      testing::runUntil([] { return false; }, 300);  // settings animations end
       QImage image = window.grabWindow();
       EXPECT_FALSE(image.isNull());
       const QString folder = QDir::currentPath() + "/test-output/settings";
