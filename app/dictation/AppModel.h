@@ -469,6 +469,8 @@ class AppModel final : public ShellModel {
   using LiveResult = LiveTakeModel::LiveResult;
   LiveTakeModel& liveTakeModel() { return live_; }
   Q_INVOKABLE bool canUseLiveTranscription() const { return live_.canUseLiveTranscription(); }
+  // Whether transcription now goes to OpenAI's own API (not another address or OpenRouter).
+  bool transcriptionTargetIsOpenAI() const;
   const std::optional<LiveResult>& liveResult() const { return live_.liveResult(); }
   static void feedLiveAudio(std::vector<std::uint8_t> chunk, LiveAudioStream& stream, LiveSession& session) {
     LiveTakeModel::feedLiveAudio(std::move(chunk), stream, session);

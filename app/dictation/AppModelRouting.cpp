@@ -43,6 +43,8 @@ std::optional<APITarget> AppModel::cloudTarget(const std::string& modelId) const
   return target;
 }
 
+bool AppModel::transcriptionTargetIsOpenAI() const { return x_.cloud.isOpenAIEndpoint(transcriptionTarget()); }
+
 APITarget AppModel::transcriptionTarget() const {
   if (auto target = cloudTarget(CloudClient::transcriptionModelID(s_.model))) {
     target->options = s_.transcriptionSettings;

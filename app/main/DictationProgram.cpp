@@ -121,7 +121,7 @@ struct DictationProgram::Parts {
 
 DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys,
                                    Frontmost& frontmost)
-    : parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost)) {
+    : scheduler_(scheduler), parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost)) {
   Parts& p = *parts_;
   // No palette or command-bar window yet: the palette shortcut and the palette's "More" open
   // nothing.
@@ -170,6 +170,27 @@ void DictationProgram::reportStorageTo(ProgramNotices& notices) {
 
 AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }
 HistoryStore& DictationProgram::history() { return parts_->history; }
+
+SettingsContext DictationProgram::settingsContext() {
+  AppModel& app = *model_;
+  Parts& p = *parts_;
+  return SettingsContext{
+      .app = app,
+      .settings = app.settingsModel(),
+      .permissions = app.permissionsModel(),
+      .notes = app.notesModel(),
+      .history = p.history,
+      .audio = p.audio,
+      .usage = p.usage,
+      .requestLog = p.requestLog,
+      .scheduler = scheduler_,
+      .cloudAccount = &p.account,
+      .cloudSync = &p.cloudSync,
+      .catalog = &p.catalog,
+      .models = &p.models,
+      .audioInput = &p.input,
+  };
+}
 
 DictationProgram::~DictationProgram() {
   model_.reset();

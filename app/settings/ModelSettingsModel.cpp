@@ -1,14 +1,20 @@
 #include "app/settings/ModelSettingsModel.h"
 
 #include "app/dictation/SettingsModel.h"
+#include "app/settings/OpenRouterModelRowModel.h"
 #include "app/settings/ProviderPicker.h"
 
 namespace quillory {
 
-ModelSettingsModel::ModelSettingsModel(SettingsModel& settings, QObject* parent)
+ModelSettingsModel::ModelSettingsModel(SettingsModel& settings, OpenRouterCatalog* catalog, QObject* parent)
     : QObject(parent), settings_(settings) {
+  if (catalog != nullptr) {
+    openRouterRow_ = new OpenRouterModelRowModel(settings_, *catalog, OpenRouterModelJob::transcription, this);
+  }
   connect(&settings_, &SettingsModel::settingsChanged, this, &ModelSettingsModel::changed);
 }
+
+QObject* ModelSettingsModel::openRouterRow() const { return openRouterRow_; }
 
 QVariantList ModelSettingsModel::providerRows() const {
   return providerPickerRows(settings_.values().transcriptionProvider, true);

@@ -1,13 +1,15 @@
 #pragma once
 // The view model of the cloud transcription model page: the provider of transcription, and with
 // OpenAI one of its six transcription models. Choosing either writes the setting at once; the
-// OpenRouter model has a row of its own (OpenRouterModelRowModel).
+// OpenRouter model has a row of its own (`openRouterRow`, none without the catalogue).
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
 namespace quillory {
 
+class OpenRouterCatalog;
+class OpenRouterModelRowModel;
 class SettingsModel;
 
 class ModelSettingsModel final : public QObject {
@@ -17,13 +19,15 @@ class ModelSettingsModel final : public QObject {
   Q_PROPERTY(bool usesOpenRouter READ usesOpenRouter NOTIFY changed)
   // Each row: "id", "title", "subtitle", "icon", "tint", "selected".
   Q_PROPERTY(QVariantList modelRows READ modelRows NOTIFY changed)
+  Q_PROPERTY(QObject* openRouterRow READ openRouterRow CONSTANT)
 
  public:
-  explicit ModelSettingsModel(SettingsModel& settings, QObject* parent = nullptr);
+  ModelSettingsModel(SettingsModel& settings, OpenRouterCatalog* catalog, QObject* parent = nullptr);
 
   QVariantList providerRows() const;
   bool usesOpenRouter() const;
   QVariantList modelRows() const;
+  QObject* openRouterRow() const;
 
   // A provider by its raw value ("openAI", "openRouter").
   Q_INVOKABLE void chooseProvider(const QString& provider);
@@ -35,6 +39,7 @@ class ModelSettingsModel final : public QObject {
 
  private:
   SettingsModel& settings_;
+  OpenRouterModelRowModel* openRouterRow_ = nullptr;
 };
 
 }  // namespace quillory

@@ -9,7 +9,7 @@
 #include <QVariantList>
 #include <string>
 
-#include "app/settings/OpenRouterModelJob.h"
+#include "app/settings/SettingsNavigation.h"
 
 namespace quillory {
 

@@ -12,12 +12,25 @@
 #include "app/settings/ModelSettingsModel.h"
 #include "app/settings/OpenRouterModelRowModel.h"
 #include "platform/defaults/MemorySettingsStore.h"
+#include "tests/support/offscreen-views/OffscreenViews.h"
 
 namespace quillory {
 namespace {
 
 using testing::MockReply;
 using testing::runUntil;
+
+// The mock servers would make a plain Qt application; the page views of this program need a
+// graphical one, made first.
+class GraphicalApplication : public ::testing::Environment {
+ public:
+  void SetUp() override { views_ = std::make_unique<testing::OffscreenViews>("settings"); }
+  void TearDown() override { views_.reset(); }
+
+ private:
+  std::unique_ptr<testing::OffscreenViews> views_;
+};
+const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new GraphicalApplication);
 
 QJsonObject listed(const char* id, const char* name, QJsonArray modalities, const char* prompt = "0.000002",
                    int context = 128000) {
@@ -135,7 +148,7 @@ TEST_F(OpenRouterPagesTest, TheModelRowNamesTheChoiceOrAsksForOne) {
 }
 
 TEST_F(OpenRouterPagesTest, TheModelPageOffersSixOpenAIModelsAndTheProvider) {
-  ModelSettingsModel page(settings);
+  ModelSettingsModel page(settings, &catalog);
   const QVariantList rows = page.modelRows();
   ASSERT_EQ(rows.size(), 6);
   EXPECT_EQ(column(rows, "selected").count("true"), 1);

@@ -34,6 +34,11 @@ bool OpenRouterModelRowModel::needsKey() const { return settings_.openRouterKey(
 
 QString OpenRouterModelRowModel::explanation() const { return QString::fromStdString(openRouterJobExplanation(job_)); }
 
+QString OpenRouterModelRowModel::jobName() const {
+  const auto name = rawName(job_);
+  return QString::fromUtf8(name.data(), static_cast<int>(name.size()));
+}
+
 void OpenRouterModelRowModel::appear() { catalog_.refresh(false); }
 
 }  // namespace quillory

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/settings/OpenRouterModelJob.h"
+#include "app/settings/SettingsNavigation.h"
 
 namespace quillory {
 
@@ -20,7 +20,8 @@ class OpenRouterModelRowModel final : public QObject {
   Q_PROPERTY(QString chevronValue READ chevronValue NOTIFY changed)
   Q_PROPERTY(bool needsKey READ needsKey NOTIFY changed)
   Q_PROPERTY(QString explanation READ explanation CONSTANT)
-  Q_PROPERTY(int job READ job CONSTANT)
+  // The raw name of the job, for pushing its picker.
+  Q_PROPERTY(QString jobName READ jobName CONSTANT)
 
  public:
   OpenRouterModelRowModel(SettingsModel& settings, OpenRouterCatalog& catalog, OpenRouterModelJob job,
@@ -31,7 +32,7 @@ class OpenRouterModelRowModel final : public QObject {
   QString chevronValue() const;
   bool needsKey() const;
   QString explanation() const;
-  int job() const { return static_cast<int>(job_); }
+  QString jobName() const;
 
   Q_INVOKABLE void appear();
 

@@ -1,6 +1,5 @@
-// The cloud transcription model page: the provider, then with OpenAI one of its transcription
-// models and with OpenRouter the model row that opens the picker. `openRouterRow` is the row's
-// view model; `openPage(page)` pushes "openRouterModels" or "api".
+// The cloud transcription model page over ModelSettingsModel: the provider, then with OpenAI one
+// of its transcription models and with OpenRouter the model row that opens the picker.
 import QtQuick
 import QtQuick.Layouts
 import Quillory.UiKit
@@ -8,8 +7,6 @@ import Quillory.UiKit
 SettingsPageScaffold {
     id: page
     required property QtObject model
-    required property QtObject openRouterRow
-    signal openPage(string name)
     title: qsTranslate("Quillory", "Model")
 
     ProviderPicker {
@@ -18,9 +15,9 @@ SettingsPageScaffold {
     }
     OpenRouterModelRow {
         objectName: "openRouterCard"
-        visible: page.model.usesOpenRouter
-        model: page.openRouterRow
-        onOpenPage: (name) => page.openPage(name)
+        visible: page.model.usesOpenRouter && page.model.openRouterRow !== null
+        model: page.model.openRouterRow
+        navigation: page.navigation
     }
     CardSection {
         objectName: "openAIModels"

@@ -9,7 +9,10 @@ import Quillory.UiKit
 Rectangle {
     id: page
     required property QtObject model
+    property bool isRoot: false
+    property QtObject navigation: null
     signal back()
+    onBack: if (page.navigation) page.navigation.back()
     color: Tokens.surfaceRaised
     Component.onCompleted: page.model.appear()
 

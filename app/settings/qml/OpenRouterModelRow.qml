@@ -1,6 +1,7 @@
 // The "Model" card of an OpenRouter job: the chosen model (or "Choose a model", "Required"),
 // which opens the picker, and while no OpenRouter key is there a row that opens the API keys
-// page. A stale catalogue is loaded again when the card shows.
+// page. A stale catalogue is loaded again when the card shows. The links push their pages
+// through the window's `navigation`.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,7 +10,7 @@ import Quillory.UiKit
 CardSection {
     id: card
     property QtObject model
-    signal openPage(string name)
+    property QtObject navigation: null
     title: qsTranslate("Quillory", "Model")
     footer: model ? model.explanation : ""
     onVisibleChanged: if (visible && model) model.appear()
@@ -51,7 +52,7 @@ CardSection {
         symbol: "square.stack.3d.up.fill"
         tileColor: Tokens.violet
         value: card.model ? card.model.chevronValue : ""
-        onClicked: card.openPage("openRouterModels")
+        onClicked: if (card.navigation) card.navigation.push("openRouterModels", card.model.jobName)
     }
     RowDivider { visible: card.model && card.model.needsKey }
     LinkRow {
@@ -61,6 +62,6 @@ CardSection {
         subtitle: qsTranslate("Quillory", "Needed before this model can run")
         symbol: "exclamationmark.triangle.fill"
         tileColor: Tokens.warning
-        onClicked: card.openPage("api")
+        onClicked: if (card.navigation) card.navigation.push("api")
     }
 }
