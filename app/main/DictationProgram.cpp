@@ -28,6 +28,7 @@
 #include "platform/audio/pulse/PulseAudioOutput.h"
 #include "platform/concurrency/SerialQueue.h"
 #include "platform/defaults/FileSettingsStore.h"
+#include "platform/defaults/qt/SettingsFileNotifier.h"
 #include "platform/desktop/Autostart.h"
 #include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
@@ -55,6 +56,7 @@ class Cues final : public DictationFeedback {
 struct DictationProgram::Parts {
   Parts(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys, Frontmost& frontmost)
       : defaults(paths::appConfigDir() / "settings.json"),
+        defaultsNotifier(defaults),
         secrets(keychain, qtMainThread()),
         session(network, scheduler),
         hosts(ServiceHosts::fromSettings([this](std::string_view key) { return defaults.stringValue(key); })),
@@ -82,6 +84,7 @@ struct DictationProgram::Parts {
         loginItem(autostart) {}
 
   FileSettingsStore defaults;
+  SettingsFileNotifier defaultsNotifier;
   SecretServiceKeychain keychain;
   KeychainSecretStore secrets;
   QNetworkAccessManager network;
