@@ -12,7 +12,12 @@
 #include "app/settings/LocalModelSettingsModel.h"
 #include "app/settings/ModelSettingsModel.h"
 #include "app/settings/OpenRouterModelPickerModel.h"
+#include "app/settings/AdvancedRootModel.h"
+#include "app/settings/DictationRootModel.h"
+#include "app/settings/GeneralRootModel.h"
+#include "app/settings/PrivacyDataRootModel.h"
 #include "app/settings/SettingsWindowModel.h"
+#include "app/settings/TranscriptionRootModel.h"
 #include "app/settings/TranscriptionOptionsPageModel.h"
 #include "app/ui-kit/Tokens.h"
 
@@ -66,6 +71,26 @@ std::unique_ptr<QObject> makeCloudSettings(SettingsContext& c, SettingsWindowMod
   return model;
 }
 
+std::unique_ptr<QObject> makeGeneral(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<GeneralRootModel>(c.permissions, c.closeWindow);
+}
+
+std::unique_ptr<QObject> makeDictation(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<DictationRootModel>(c.settings, c.permissions, c.audioInput, c.openAccessibilitySettings);
+}
+
+std::unique_ptr<QObject> makeTranscription(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<TranscriptionRootModel>(c.app, c.settings, c.models, c.catalog, c.cloudAccount);
+}
+
+std::unique_ptr<QObject> makePrivacyData(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<PrivacyDataRootModel>(c.settings, c.history, c.audio, c.cloudSync);
+}
+
+std::unique_ptr<QObject> makeAdvanced(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<AdvancedRootModel>(c.settings);
+}
+
 std::unique_ptr<QObject> makeTranscriptionOptions(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<TranscriptionOptionsPageModel>(c.app, c.settings);
 }
@@ -112,6 +137,12 @@ const PageRow kPages[] = {
 
 // Rows of the sections' root pages.
 const RootRow kRoots[] = {
+    {SettingsSection::general, [] { return settingsQml("GeneralRoot.qml"); }, makeGeneral},
+    {SettingsSection::dictate, [] { return settingsQml("DictationRoot.qml"); }, makeDictation},
+    {SettingsSection::transcription, [] { return settingsQml("TranscriptionRoot.qml"); }, makeTranscription},
+    {SettingsSection::privacy, [] { return settingsQml("PrivacyDataRoot.qml"); }, makePrivacyData},
+    {SettingsSection::advanced, [] { return settingsQml("AdvancedRoot.qml"); }, makeAdvanced},
+    {SettingsSection::about, [] { return settingsQml("AboutRoot.qml"); }, kSettingsModel},
     {SettingsSection::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
 };
