@@ -6,6 +6,9 @@
 #include "app/cloud/CloudSettingsModel.h"
 #include "app/cloud/UsageStatisticsModel.h"
 #include "app/cloud/qml/CloudPages.h"
+#include "app/audio/LocalModelStore.h"
+#include "app/audio/MainThread.h"
+#include "app/dictation/AppModel.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/settings/APISettingsModel.h"
 #include "app/settings/LanguageSettingsModel.h"
@@ -17,7 +20,9 @@
 #include "app/settings/GeneralRootModel.h"
 #include "app/settings/PrivacyDataRootModel.h"
 #include "app/settings/SettingsWindowModel.h"
+#include "app/settings/StorageSettingsModel.h"
 #include "app/settings/TranscriptionRootModel.h"
+#include "app/settings/WeeklySummaryModel.h"
 #include "app/settings/TranscriptionOptionsPageModel.h"
 #include "app/ui-kit/Tokens.h"
 
@@ -95,6 +100,10 @@ std::unique_ptr<QObject> makeTranscriptionOptions(SettingsContext& c, SettingsWi
   return std::make_unique<TranscriptionOptionsPageModel>(c.app, c.settings);
 }
 
+std::unique_ptr<QObject> makeWeek(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<WeeklySummaryModel>(c.history, c.scheduler, Calendar::system());
+}
+
 std::unique_ptr<QObject> makeUsage(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<UsageStatisticsModel>(c.usage);
 }
@@ -119,10 +128,31 @@ std::unique_ptr<QObject> makeOpenRouterPicker(SettingsContext& c, SettingsWindow
   return std::make_unique<OpenRouterModelPickerModel>(c.settings, *c.catalog, page.job);
 }
 
+std::unique_ptr<QObject> makeStorage(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  AppModel& app = c.app;
+  NotesModel& notes = c.notes;
+  LocalModelStore* models = c.models;
+  StorageSettingsModel::Program program{
+      [&app] { return app.pendingCount(); },
+      [models] { return models ? int(models->installed().size()) : 0; },
+      [&app] { app.discardPending(); },
+      [&notes] { notes.discardStoredAudio(); },
+  };
+  // The folder the stores keep their files in.
+  auto model = std::make_unique<StorageSettingsModel>(c.history, c.audio, c.audio.audioFolder().parent_path(),
+                                                      std::move(program), c.scheduler, Calendar::system(),
+                                                      qtMainThread());
+  StorageSettingsModel* page = model.get();
+  QObject::connect(&app, &AppModel::pendingChanged, page, [page] { page->inputsChanged(); });
+  if (models) QObject::connect(models, &LocalModelStore::changed, page, [page] { page->inputsChanged(); });
+  return model;
+}
+
 // Rows of the pushed pages. A page is added here when it exists.
 const PageRow kPages[] = {
     {SettingsPage::Kind::transcriptionOptions, [] { return cloudPageUrl(CloudPage::transcriptionOptions); },
      makeTranscriptionOptions},
+    {SettingsPage::Kind::week, [] { return settingsQml("WeeklySummaryView.qml"); }, makeWeek},
     {SettingsPage::Kind::usage, [] { return cloudPageUrl(CloudPage::usageStatistics); }, makeUsage},
     {SettingsPage::Kind::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
@@ -133,6 +163,7 @@ const PageRow kPages[] = {
      hasModelStore},
     {SettingsPage::Kind::openRouterModels, [] { return settingsQml("OpenRouterModelPicker.qml"); },
      makeOpenRouterPicker, hasCatalog},
+    {SettingsPage::Kind::storage, [] { return settingsQml("StorageSettings.qml"); }, makeStorage},
 };
 
 // Rows of the sections' root pages.
@@ -141,6 +172,7 @@ const RootRow kRoots[] = {
     {SettingsSection::dictate, [] { return settingsQml("DictationRoot.qml"); }, makeDictation},
     {SettingsSection::transcription, [] { return settingsQml("TranscriptionRoot.qml"); }, makeTranscription},
     {SettingsSection::privacy, [] { return settingsQml("PrivacyDataRoot.qml"); }, makePrivacyData},
+    {SettingsSection::storage, [] { return settingsQml("StorageSettings.qml"); }, makeStorage},
     {SettingsSection::advanced, [] { return settingsQml("AdvancedRoot.qml"); }, makeAdvanced},
     {SettingsSection::about, [] { return settingsQml("AboutRoot.qml"); }, kSettingsModel},
     {SettingsSection::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
