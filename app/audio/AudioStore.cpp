@@ -46,6 +46,13 @@ std::optional<Uuid> optionalUuid(const json::Json& object, const char* key) {
   return id;
 }
 
+// A real folder, not a link to one elsewhere: emptying it never reaches outside the
+// application's folder. Links inside it are removed as links.
+bool isOwnFolder(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_directory(fs::symlink_status(folder, error));
+}
+
 }  // namespace
 
 std::string AudioStore::Pending::encode() const {
@@ -203,6 +210,7 @@ void AudioStore::removePending(const Pending& record) {
 
 std::vector<AudioStore::Pending> AudioStore::recoverInterruptedTakes() {
   flush();
+  if (!isOwnFolder(pendingFolder_)) return {};
   std::set<std::string> named;
   std::vector<fs::path> journals, takes, partials;
   std::error_code error;
@@ -221,8 +229,8 @@ std::vector<AudioStore::Pending> AudioStore::recoverInterruptedTakes() {
       if (parsed && parsed->is_object() && parsed->contains("file") && (*parsed)["file"].is_string()) {
         named.insert((*parsed)["file"].get<std::string>());
       }
-    } else if (!entry.is_regular_file(error) || files::FileLock::isLocked(path)) {
-      continue;  // a take still being recorded
+    } else if (!fs::is_regular_file(entry.symlink_status(error)) || files::FileLock::isLocked(path)) {
+      continue;  // a link, or a take still being recorded
     } else if (extension == ".aac") {
       journals.push_back(path);
     } else if (extension == ".m4a" || extension == ".wav") {
@@ -295,6 +303,7 @@ void AudioStore::removeAllPending() {
   flush();
   for (auto& [id, record] : known_) record.reset();
   std::error_code error;
+  if (!isOwnFolder(pendingFolder_)) return;
   fs::directory_iterator it(pendingFolder_, error);
   if (error) return;
   for (const fs::directory_entry& entry : it) {
@@ -349,8 +358,17 @@ std::optional<fs::path> AudioStore::keptFile(const std::string& name) const {
   return audioFolder_ / name;
 }
 
+void AudioStore::removeKeptRecording(const std::string& name) {
+  if (files::isPlainFileName(name) && isOwnFolder(audioFolder_)) {
+    std::error_code ignored;
+    fs::remove_all(audioFolder_ / name, ignored);
+  }
+  cachedBytes_.reset();
+}
+
 void AudioStore::removeAllKeptAudio() {
   std::error_code error;
+  if (!isOwnFolder(audioFolder_)) return;
   fs::directory_iterator it(audioFolder_, error);
   if (error) return;
   for (const fs::directory_entry& entry : it) {
