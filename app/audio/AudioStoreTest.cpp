@@ -281,6 +281,7 @@ TEST_F(AudioStoreTest, InterruptedTakesBecomePendingTakesAgain) {
   EXPECT_NEAR(durations["brindle-finished.m4a"], 1.0, 0.05);
   EXPECT_NEAR(audio::readAudioFile(pending / "brindle-live.wav").duration(), 1.5, 0.05);
 
+  store.flush();
   std::set<std::string> left;
   for (const auto& entry : fs::directory_iterator(pending)) {
     if (entry.path().extension() != ".json") left.insert(entry.path().filename().string());
