@@ -112,7 +112,7 @@ TEST_F(SettingsRootPagesTest, DictationRowsFollowPastingAndTrust) {
   settings().setAutoPaste(true);
   EXPECT_TRUE(shown("allowAccessibility"));
   EXPECT_TRUE(shown("openAccessibilitySettings"));
-  testing::OffscreenViews::settle(20);  // the card lays its rows out again
+  child("autoPasteRow")->parentItem()->ensurePolished();  // the card lays its rows out again
   EXPECT_LT(child("autoPasteRow")->y(), child("allowAccessibility")->y());
   EXPECT_LT(child("allowAccessibility")->y(), child("openAccessibilitySettings")->y());
   EXPECT_LT(child("openAccessibilitySettings")->y(), child("restoreClipboardRow")->y());
@@ -155,6 +155,13 @@ TEST_F(SettingsRootPagesTest, GeneralShowsALoginItemFailureAndTheTourClosesTheWi
 
   ASSERT_NE(show(SettingsSection::general), nullptr);
   grab("general-login-failed");
+  // The switch springs back when the change is refused.
+  QQuickItem* toggle = child("switch-launchAtLogin");
+  ASSERT_TRUE(toggle->property("checked").toBool());
+  QMetaObject::invokeMethod(toggle, "toggle");
+  QMetaObject::invokeMethod(toggle, "toggled");
+  EXPECT_TRUE(toggle->property("checked").toBool());
+  EXPECT_TRUE(item.enabled);
   item.refuses = false;
   model.setLaunchAtLogin(false);
   EXPECT_EQ(model.footer(), "");

@@ -16,9 +16,7 @@ SettingsPageScaffold {
         footer: qsTranslate("Quillory", "Measured on this device. Notes also live in your sync folder when sync is on; recordings and models never leave this device.")
         StorageBreakdown {
             objectName: "breakdown"
-            totalText: page.model.totalText
-            hasReport: page.model.hasReport
-            parts: page.model.parts
+            model: page.model
         }
         Text {
             objectName: "progress"
@@ -43,29 +41,38 @@ SettingsPageScaffold {
                 required property int index
                 Layout.fillWidth: true
                 spacing: 0
+                // The rows that lead to another page do so while the window has that page;
+                // until then they only show their size.
+                readonly property string destination: entry.modelData.page
+                readonly property bool leads: entry.destination.length > 0 && page.navigation !== null
+                                              && page.navigation.hasPage(entry.destination)
                 SettingsRow {
                     id: row
                     objectName: "row-" + entry.modelData.id
+                    // Press feedback of the page's own buttons.
+                    scale: tap.pressed ? 0.99 : 1
+                    opacity: tap.pressed ? 0.82 : 1
+                    Behavior on scale { NumberAnimation { duration: Tokens.reduceMotion ? 120 : 180; easing.type: Tokens.reduceMotion ? Easing.InOutQuad : Easing.OutQuad } }
+                    Behavior on opacity { NumberAnimation { duration: Tokens.reduceMotion ? 120 : 180; easing.type: Tokens.reduceMotion ? Easing.InOutQuad : Easing.OutQuad } }
                     title: entry.modelData.title
                     subtitle: entry.modelData.subtitle
                     icon: entry.modelData.icon
                     tileStyle: "soft"
                     tileColor: page.tileColors[entry.modelData.tileColor]
                     tint: entry.modelData.danger ? Tokens.danger : Tokens.primary
-                    Accessible.role: Accessible.Button
+                    Accessible.role: entry.destination.length > 0 && !entry.leads ? Accessible.StaticText : Accessible.Button
                     Accessible.name: entry.modelData.title
                     Accessible.onPressAction: activate()
                     function activate() {
-                        if (entry.modelData.id === "models") { if (page.navigation) page.navigation.push("localModels") }
-                        else if (entry.modelData.id === "notes") { if (page.navigation) page.navigation.push("notes") }
-                        else page.model.askFreeUp(entry.modelData.id)
+                        if (entry.leads) page.navigation.push(entry.destination)
+                        else if (entry.destination.length === 0) page.model.askFreeUp(entry.modelData.id)
                     }
                     RowChevron {
-                        visible: entry.modelData.opensPage
+                        visible: entry.leads
                         value: entry.modelData.value
                     }
                     Text {
-                        visible: !entry.modelData.opensPage
+                        visible: !entry.leads
                         text: entry.modelData.value
                         textFormat: Text.PlainText
                         font: Tokens.textScale, Tokens.appFont(12.5, Font.Normal)
@@ -73,7 +80,7 @@ SettingsPageScaffold {
                     }
                 }
                 RowDivider { visible: entry.modelData.id !== "notes" }
-                TapHandler { onTapped: row.activate() }
+                TapHandler { id: tap; onTapped: row.activate() }
             }
         }
     }
