@@ -7,53 +7,45 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillory.UiKit
 
-// The root is an item, not the button: a button's own "icon" property cannot be redeclared.
-Item {
+AbstractButton {
     id: choice
     property string title
     property string subtitle
-    property string icon
+    property string symbol
     property color tint: Tokens.accent
     property bool isSelected: false
-    signal clicked()
 
     Layout.fillWidth: true
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
+    padding: 0
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: subtitle.length > 0 ? title + ", " + subtitle : title
+    Accessible.selected: isSelected
 
-    AbstractButton {
-        id: button
-        anchors.fill: parent
-        padding: 0
-        hoverEnabled: true
-        Accessible.role: Accessible.Button
-        Accessible.name: choice.subtitle.length > 0 ? choice.title + ", " + choice.subtitle : choice.title
-        Accessible.selected: choice.isSelected
-        onClicked: choice.clicked()
-
-        contentItem: PressableStyle {
-            pressed: button.down
-            SettingsRow {
-                id: row
-                width: button.width
-                height: button.height
-                title: choice.title
-                subtitle: choice.subtitle
-                icon: choice.icon
-                tileStyle: "soft"
-                tileColor: choice.tint
-                Symbol {
-                    objectName: "selectionMark"
-                    name: "checkmark"
-                    size: 11.25
-                    color: Tokens.primary
-                    opacity: choice.isSelected ? 1 : 0
-                    scale: choice.isSelected ? 1 : 0.6
-                    Behavior on opacity { SettingsAnimation {} }
-                    Behavior on scale { SettingsAnimation {} }
-                }
+    contentItem: PressableStyle {
+        pressed: choice.down
+        SettingsRow {
+            id: row
+            width: choice.width
+            height: choice.height
+            title: choice.title
+            subtitle: choice.subtitle
+            icon: choice.symbol
+            tileStyle: "soft"
+            tileColor: choice.tint
+            Symbol {
+                objectName: "selectionMark"
+                name: "checkmark"
+                size: 11.25
+                color: Tokens.primary
+                opacity: choice.isSelected ? 1 : 0
+                scale: choice.isSelected ? 1 : 0.6
+                Behavior on opacity { SettingsAnimation {} }
+                Behavior on scale { SettingsAnimation {} }
             }
         }
-        background: Item {}
     }
+    background: Item {}
 }

@@ -39,7 +39,7 @@ SettingsPageScaffold {
                     objectName: "device" + index
                     title: modelData.title
                     subtitle: modelData.subtitle
-                    icon: modelData.icon
+                    symbol: modelData.icon
                     tint: modelData.tint === "amber" ? Tokens.accentAmber : Tokens.accent
                     isSelected: modelData.selected
                     onClicked: page.model.select(modelData.id)

@@ -50,7 +50,7 @@ SettingsPageScaffold {
                     objectName: "mode" + index
                     title: modelData.title
                     subtitle: modelData.subtitle
-                    icon: modelData.icon
+                    symbol: modelData.icon
                     tint: Tokens.accent
                     isSelected: modelData.selected
                     onClicked: page.model.selectMode(index)

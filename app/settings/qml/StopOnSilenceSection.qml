@@ -24,7 +24,7 @@ CardSection {
                 objectName: "silenceChoice" + index
                 title: modelData === 0 ? qsTranslate("Quillory", "Off — stop it yourself")
                                        : qsTranslate("Quillory", "Stop after %1 s of silence").arg(Math.round(modelData))
-                icon: modelData === 0 ? "hand.tap" : "waveform.badge.checkmark"
+                symbol: modelData === 0 ? "hand.tap" : "waveform.badge.checkmark"
                 tint: Tokens.accent
                 isSelected: card.settings.stopAfterSilence === modelData
                 onClicked: card.settings.stopAfterSilence = modelData
