@@ -1,0 +1,225 @@
+// The rewrite page, root of the AI & Styles section: automatic clean-up, its strength and default
+// rewrite, the rewrites the palette may suggest, when and where the palette shows, the command
+// bar's shortcut and the clean-up model. Every list comes from CleanupSettingsModel.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory.UiKit
+
+SettingsPageScaffold {
+    id: page
+    required property QtObject model
+    signal openPage(string page)
+    title: qsTranslate("Quillory", "Rewrite")
+
+    // A single-choice list: one row per entry, a divider between rows.
+    component ChoiceList: Repeater {
+        id: list
+        property color tint
+        signal chosen(string id)
+        ColumnLayout {
+            required property var modelData
+            required property int index
+            Layout.fillWidth: true
+            spacing: 0
+            RowDivider { visible: index > 0 }
+            ChoiceRow {
+                title: modelData.title
+                subtitle: modelData.subtitle
+                icon: modelData.icon
+                tint: list.tint
+                isSelected: modelData.selected
+                onClicked: list.chosen(modelData.id)
+            }
+        }
+    }
+
+    CardSection {
+        title: qsTranslate("Quillory", "Personalization")
+        AbstractButton {
+            id: personalization
+            objectName: "personalizationRow"
+            Layout.fillWidth: true
+            implicitHeight: personalizationRow.implicitHeight
+            Accessible.role: Accessible.Link
+            Accessible.name: qsTranslate("Quillory", "Modes, apps & snippets")
+            onClicked: page.openPage("personalization")
+            contentItem: PressableStyle {
+                pressed: personalization.down
+                SettingsRow {
+                    id: personalizationRow
+                    width: personalization.width
+                    title: qsTranslate("Quillory", "Modes, apps & snippets")
+                    subtitle: qsTranslate("Quillory", "Choose how dictation is written")
+                    icon: "slider.horizontal.3"
+                    tileStyle: "solid"
+                    tileColor: Tokens.accent
+                    Text {
+                        objectName: "activeModeValue"
+                        visible: text.length > 0
+                        text: page.model.activeModeTitle
+                        textFormat: Text.PlainText
+                        font: Tokens.appFont(12, Font.Normal)
+                        color: Tokens.inkTertiary
+                    }
+                    Symbol { name: "chevron.right"; size: 11; color: Tokens.inkTertiary }
+                }
+            }
+        }
+    }
+
+    CardSection {
+        footer: qsTranslate("Quillory", "A cleanup pass sends the transcript to a chat model and puts back what it returns. The dictation is kept, so any note can be reverted to what you actually said.")
+        SettingsRow {
+            title: qsTranslate("Quillory", "Clean up every note")
+            subtitle: qsTranslate("Quillory", "Runs as soon as a note is transcribed")
+            icon: "wand.and.sparkles"
+            tileStyle: "solid"
+            tileColor: Tokens.violet
+            trailingIsControl: true
+            SettingsSwitchStyle {
+                objectName: "autoCleanupSwitch"
+                text: qsTranslate("Quillory", "Clean up every note")
+                checked: page.model.autoCleanup
+                onToggled: {
+                    page.model.autoCleanup = checked
+                    checked = Qt.binding(() => page.model.autoCleanup)
+                }
+            }
+        }
+    }
+
+    CardSection {
+        title: qsTranslate("Quillory", "Cleanup strength")
+        footer: qsTranslate("Quillory", "Applies to Fix it up, Casual message and Smart. For your exact words with no AI at all, choose the Raw dictation mode.")
+        ChoiceList { model: page.model.strengthRows; tint: Tokens.violet; onChosen: id => page.model.selectStrength(id) }
+    }
+
+    CardSection {
+        title: qsTranslate("Quillory", "Default rewrite")
+        ChoiceList { model: page.model.defaultActionRows; tint: Tokens.violet; onChosen: id => page.model.selectDefaultAction(id) }
+    }
+
+    CardSection {
+        title: qsTranslate("Quillory", "Suggested rewrites")
+        footer: qsTranslate("Quillory", "The rewrites the palette and the style chips may suggest. The five that suit the app you are in, and the ones you use most there, are shown. Switched-off ones stay in the More menu and the Command bar.")
+        Repeater {
+            model: page.model.paletteActionRows
+            ColumnLayout {
+                required property var modelData
+                required property int index
+                Layout.fillWidth: true
+                spacing: 0
+                RowDivider { visible: index > 0 }
+                SettingsRow {
+                    title: modelData.title
+                    subtitle: modelData.subtitle
+                    icon: modelData.icon
+                    tileStyle: "soft"
+                    tileColor: Tokens.violet
+                    trailingIsControl: true
+                    SettingsSwitchStyle {
+                        text: modelData.title
+                        checked: modelData.on
+                        onToggled: page.model.setPaletteActionShown(modelData.id, checked)
+                    }
+                }
+            }
+        }
+    }
+
+    CardSection {
+        title: qsTranslate("Quillory", "Action palette")
+        footer: qsTranslate("Quillory", "After dictation, a floating menu offers ranked rewrites without stealing focus. Drag it anywhere \u2014 choose \u201cLast place I put it\u201d to keep that spot.")
+        ChoiceList { model: page.model.timingRows; tint: Tokens.accent; onChosen: id => page.model.selectTiming(id) }
+    }
+
+    CardSection {
+        title: qsTranslate("Quillory", "Palette position")
+        ChoiceList { model: page.model.placementRows; tint: Tokens.accentGreen; onChosen: id => page.model.selectPlacement(id) }
+    }
+
+    CardSection {
+        objectName: "commandBarCard"
+        title: qsTranslate("Quillory", "Command bar")
+        footer: qsTranslate("Quillory", "Changes the selected text in any app: type what you want, or hold the shortcut and say it. You see the change before it is applied. With nothing selected it edits your last dictation, or text you paste in.")
+        SettingsRow {
+            title: qsTranslate("Quillory", "Summon with a shortcut")
+            subtitle: page.model.summonSubtitle
+            icon: "wand.and.stars"
+            tileStyle: "solid"
+            tileColor: Tokens.accent
+            trailingIsControl: true
+            SettingsSwitchStyle {
+                objectName: "paletteShortcutSwitch"
+                text: qsTranslate("Quillory", "Summon with a shortcut")
+                checked: page.model.paletteShortcutEnabled
+                onToggled: {
+                    page.model.paletteShortcutEnabled = checked
+                    checked = Qt.binding(() => page.model.paletteShortcutEnabled)
+                }
+            }
+        }
+        RowDivider { visible: page.model.paletteShortcutEnabled }
+        RowLayout {
+            objectName: "paletteShortcutRow"
+            visible: page.model.paletteShortcutEnabled
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            Layout.topMargin: 12
+            Layout.bottomMargin: 12
+            spacing: 12
+            IconTile { systemName: "keyboard"; tileStyle: "soft"; tint: Tokens.accent; size: 32 }
+            Text {
+                text: qsTranslate("Quillory", "Palette shortcut")
+                font: Tokens.appFont(13, Font.Medium)
+                color: Tokens.ink
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+        }
+        Text {
+            objectName: "clashNote"
+            visible: page.model.paletteShortcutEnabled && page.model.shortcutClash
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            Layout.bottomMargin: 12
+            text: qsTranslate("Quillory", "Pick a different chord than the dictation shortcut.")
+            font: Tokens.appFont(11, Font.Normal)
+            color: Tokens.danger
+            wrapMode: Text.Wrap
+        }
+    }
+
+    CardSection {
+        objectName: "modelCard"
+        visible: !page.model.usesOpenRouter
+        title: qsTranslate("Quillory", "Model")
+        footer: qsTranslate("Quillory", "Any chat model on the base URL in API keys. Cleanup is an editing job, so a small model is usually enough.")
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.margins: 16
+            spacing: 8
+            TextField {
+                id: modelField
+                objectName: "cleanupModelField"
+                Layout.fillWidth: true
+                padding: 12
+                placeholderText: "gpt-4o-mini"
+                font: Tokens.appFont(12.5, Font.Normal, true)
+                color: Tokens.ink
+                background: Rectangle { radius: 10; color: Tokens.primaryAt(0.06) }
+                text: page.model.cleanupModel
+                Accessible.name: qsTranslate("Quillory", "Model")
+                onTextEdited: page.model.cleanupModel = text
+            }
+            BarButton {
+                objectName: "resetModelButton"
+                visible: page.model.canResetModel
+                text: page.model.resetModelLabel
+                onClicked: page.model.resetModel()
+            }
+        }
+    }
+}
