@@ -11,6 +11,8 @@
 #include <functional>
 
 #include "app/ui-kit/AppFonts.h"
+#include "app/ui-kit/CapsuleMask.h"
+#include "app/ui-kit/DockMetrics.h"
 #include "app/ui-kit/DeleteConfirmation.h"
 #include "app/ui-kit/DesktopAppearance.h"
 #include "app/ui-kit/KitFormat.h"
@@ -190,6 +192,46 @@ TEST(WaveformPeaksTest, LoadsFilesInOrderOnTheirFirstChannel) {
   EXPECT_NEAR(bars[0], std::sqrt(0.01f / 0.64f), 0.01);
   EXPECT_FLOAT_EQ(bars[15], 1);
   EXPECT_FLOAT_EQ(bars[16], 0.08f);  // the loud right channel is not measured
+}
+
+TEST(DockMetricsTest, FollowTheTextSizeUpToTheirCaps) {
+  using kit::DockSize;
+  struct Case {
+    DockSize size;
+    double textScale, height, icon, label;
+  };
+  // Default size; past every cap (the secondary label is the uncapped subheadline); below the
+  // default, with no lower bound.
+  const Case cases[] = {{DockSize::primary, 1, 52, 15, 16},       {DockSize::secondary, 1, 48, 14, 11},
+                        {DockSize::primary, 2, 67.6, 19.5, 20.8}, {DockSize::secondary, 2, 62.4, 18.2, 22},
+                        {DockSize::primary, 0.5, 26, 7.5, 8},     {DockSize::secondary, 0.5, 24, 7, 5.5}};
+  for (const Case& c : cases) {
+    const kit::ScaledDockSize scaled(c.size, c.textScale);
+    EXPECT_DOUBLE_EQ(scaled.height(), c.height) << c.textScale;
+    EXPECT_DOUBLE_EQ(scaled.iconSize(), c.icon) << c.textScale;
+    EXPECT_DOUBLE_EQ(scaled.labelFontSize(), c.label) << c.textScale;
+  }
+  EXPECT_DOUBLE_EQ(kit::ScaledControlSize(34, 1).value(), 34);
+  EXPECT_DOUBLE_EQ(kit::ScaledControlSize(34, 3).value(), 34 * 1.3);
+  EXPECT_DOUBLE_EQ(kit::ScaledControlSize(34, 0.8).value(), 34 * 0.8);
+}
+
+TEST(CapsuleMaskTest, TheRoundedEndsBelongToTheControlAndTheCornersDoNot) {
+  struct Case {
+    double w, h, x, y;
+    bool hit;
+  };
+  const Case cases[] = {
+      {200, 52, 100, 26, true},   // the middle
+      {200, 52, 30, 5, true},     // beside a short label, inside the capsule
+      {200, 52, 2, 2, false},     // the corner outside the rounded end
+      {200, 52, 198, 50, false},  // the other corner
+      {200, 52, 1, 26, true},     // the tip of the rounded end
+      {200, 52, 201, 26, false},  // outside the frame
+      {34, 34, 3, 3, false},      // a square frame is a circle
+      {34, 34, 17, 1, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(capsuleContains(c.w, c.h, c.x, c.y), c.hit) << c.x << "," << c.y;
 }
 
 TEST(PasteOnlyAppsTest, BuiltInListAndTheUsersOwn) {

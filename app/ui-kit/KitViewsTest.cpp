@@ -345,5 +345,235 @@ TEST_F(KitViewsTest, MenuBarPanelInEachState) {
   panel.deleteConfirmation().cancel();
 }
 
+TEST_F(KitViewsTest, DockAndCircleButtonsFollowTheTextSizeAndPressOnlyTheirLabel) {
+  QQuickItem* column = load(R"(
+Column {
+    spacing: 8
+    padding: 12
+    width: 320
+    DockButton { objectName: "primary"; width: 296; text: "Continue"; systemName: "checkmark" }
+    Row {
+        spacing: 8
+        DockButton { objectName: "square"; dockSize: "secondary"; dockWidth: "square"; kind: "neutral"; systemName: "xmark" }
+        DockButton { dockSize: "secondary"; kind: "success"; text: "Done" }
+        DockButton { dockSize: "secondary"; kind: "destructive"; text: "Delete" }
+        CircleButton { objectName: "circle"; systemName: "chevron.left"; accessibilityLabel: "Back" }
+        CircleButton { objectName: "prominent"; systemName: "checkmark"; accessibilityLabel: "Save"; prominent: true }
+        CircleButtonSpacer { objectName: "spacer" }
+    }
+    RecordButton { objectName: "record"; width: 296; text: "Start dictating" }
+}
+)",
+                            {}, {320, 200});
+  ASSERT_NE(column, nullptr);
+  auto child = [&](const char* name) { return column->findChild<QQuickItem*>(name); };
+  EXPECT_DOUBLE_EQ(child("primary")->height(), 52);
+  EXPECT_DOUBLE_EQ(child("square")->width(), 48);
+  EXPECT_DOUBLE_EQ(child("square")->height(), 48);
+  EXPECT_DOUBLE_EQ(child("circle")->width(), 34);
+  EXPECT_DOUBLE_EQ(child("spacer")->width(), 34);
+  EXPECT_EQ(child("circle")->property("Accessible.name"), QVariant());  // set through the attached object
+  EXPECT_DOUBLE_EQ(child("circle")->findChild<QQuickItem*>("symbol")->width(), 13.6);
+  // The capsule takes the room beside the label but not the corners outside its rounded ends.
+  EXPECT_TRUE(child("primary")->contains({20, 10}));
+  EXPECT_FALSE(child("primary")->contains({1, 1}));
+  EXPECT_FALSE(child("circle")->contains({2, 2}));
+
+  std::vector<QImage> looks = grabLooks("dock-buttons");
+  EXPECT_TRUE(drawn(looks.front()));
+
+  // A press shrinks and dims the label; the chrome stays.
+  QQuickItem* circle = child("circle");
+  circle->setProperty("down", true);
+  settle(200);
+  EXPECT_DOUBLE_EQ(circle->property("contentItem").value<QQuickItem*>()->scale(), 0.9);
+  EXPECT_DOUBLE_EQ(circle->property("contentItem").value<QQuickItem*>()->opacity(), 0.82);
+  EXPECT_DOUBLE_EQ(circle->property("background").value<QQuickItem*>()->scale(), 1);
+  EXPECT_NE(grab("dock-buttons-pressed"), looks.front());
+  circle->setProperty("down", false);
+
+  // Recording colours; under Reduce Motion a pulsing symbol stays still.
+  QQuickItem* record = child("record");
+  record->setProperty("recording", true);
+  record->setProperty("pulsing", true);
+  settle(100);
+  EXPECT_DOUBLE_EQ(record->findChild<QQuickItem*>("symbol")->opacity(), 1);
+  EXPECT_NE(grab("dock-buttons-recording"), looks.front());
+
+  // Past the caps: 67.6 high, circles and their spacers 44.2 across.
+  tokens->setTextScale(2);
+  EXPECT_DOUBLE_EQ(child("primary")->height(), 67.6);
+  EXPECT_DOUBLE_EQ(child("square")->width(), 62.4);
+  EXPECT_DOUBLE_EQ(child("circle")->width(), 44.2);
+  EXPECT_DOUBLE_EQ(child("spacer")->width(), child("circle")->width());
+  EXPECT_DOUBLE_EQ(record->height(), 67.6);
+  grab("dock-buttons-large-text");
+  tokens->setTextScale(1);
+}
+
+TEST_F(KitViewsTest, ScreenHeaderShellAndChips) {
+  QQuickItem* shell = load(R"(
+AppShell {
+    property alias header: header
+    property alias chip: chip
+    ScreenHeader {
+        id: header
+        objectName: "header"
+        width: parent.width
+        title: "Chat models for the command bar and the notes"
+        leading: CircleButton { systemName: "chevron.left"; accessibilityLabel: "Back" }
+        trailing: CircleButtonSpacer {}
+    }
+    Flow {
+        y: header.height + 8
+        x: 16
+        width: 160
+        spacing: 6
+        Chip { id: chip; objectName: "chip"; width: Math.min(implicitWidth, 160); text: "Delivered to Text Editor by paste"; systemImage: "checkmark"; tint: Tokens.success; prominent: true }
+        Chip { text: "Draft"; tint: Tokens.violet }
+    }
+    dock: Row { padding: 12; DockButton { width: 296; text: "Continue" } }
+}
+)",
+                           {}, {320, 260});
+  ASSERT_NE(shell, nullptr);
+  QQuickItem* header = shell->findChild<QQuickItem*>("header");
+  QQuickItem* title = header->findChild<QQuickItem*>("title");
+  // The title spans the header between its paddings, centred on the whole width.
+  EXPECT_DOUBLE_EQ(title->x() + title->width() / 2, header->width() / 2);
+  EXPECT_EQ(title->property("lineCount").toInt(), 1);
+  EXPECT_TRUE(title->property("truncated").toBool());
+  EXPECT_EQ(shell->findChild<QQuickItem*>("chip")->findChild<QQuickItem*>("label")->property("lineCount").toInt(), 1);
+  const std::vector<QImage> looks = grabLooks("shell");
+  EXPECT_TRUE(drawn(looks.front()));
+
+  // At an accessibility text size the buttons come first and the title wraps below them; a chip
+  // takes a second line and no more.
+  tokens->setTextScale(1.6);
+  EXPECT_GT(title->y(), 12 + 34);
+  EXPECT_GT(title->property("lineCount").toInt(), 1);
+  EXPECT_EQ(shell->findChild<QQuickItem*>("chip")->findChild<QQuickItem*>("label")->property("lineCount").toInt(), 2);
+  grab("shell-accessibility-size");
+  tokens->setTextScale(1);
+
+  shell->setProperty("hasDock", false);
+  EXPECT_FALSE(shell->findChild<QQuickItem*>("dockHairline")->isVisible());
+  EXPECT_FALSE(shell->findChild<QQuickItem*>("dock")->isVisible());
+  EXPECT_NE(grab("shell-no-dock"), looks.front());
+}
+
+TEST_F(KitViewsTest, SearchFieldClearsThenGivesUpTheFocus) {
+  QQuickItem* host = load(R"(
+Item {
+    property alias search: search
+    SearchField { id: search; objectName: "search"; x: 12; y: 12; width: 296; prompt: "Search models" }
+}
+)",
+                          {}, {320, 64});
+  ASSERT_NE(host, nullptr);
+  window.requestActivate();
+  settle(50);
+  QQuickItem* search = host->findChild<QQuickItem*>("search");
+  QQuickItem* field = search->findChild<QQuickItem*>("searchField");
+  QQuickItem* clear = search->findChild<QQuickItem*>("clearButton");
+  auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QString text = key >= Qt::Key_A && key <= Qt::Key_Z && modifiers == Qt::NoModifier
+                             ? QString(QChar('a' + (key - Qt::Key_A)))
+                             : QString();
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(&window, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(&window, &up);
+  };
+  EXPECT_FALSE(clear->isVisible());
+  const QImage empty = grab("search-empty");
+
+  // Ctrl+F focuses the empty field; Escape on it gives the focus up.
+  press(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(field->hasActiveFocus());
+  EXPECT_TRUE(search->property("focused").toBool());
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(field->hasActiveFocus());
+  EXPECT_FALSE(search->property("focused").toBool());
+
+  // The caller focuses it by its state; typing shows the clear button; Return changes nothing;
+  // the first Escape clears and keeps the focus, the second takes it away.
+  search->setProperty("focused", true);
+  EXPECT_TRUE(field->hasActiveFocus());
+  press(Qt::Key_A);
+  press(Qt::Key_B);
+  EXPECT_EQ(search->property("text").toString(), "ab");
+  settle(200);
+  EXPECT_TRUE(clear->isVisible());
+  EXPECT_NE(grab("search-text"), empty);
+  grabLooks("search-text", false);
+  press(Qt::Key_Return);
+  EXPECT_EQ(search->property("text").toString(), "ab");
+  EXPECT_TRUE(field->hasActiveFocus());
+  press(Qt::Key_Escape);
+  EXPECT_EQ(search->property("text").toString(), "");
+  EXPECT_TRUE(field->hasActiveFocus());
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(search->property("focused").toBool());
+  settle(200);
+  EXPECT_FALSE(clear->isVisible());
+
+  // The clear button empties the text and leaves the focus where it was.
+  search->setProperty("focused", true);
+  search->setProperty("text", "cloud");
+  QMetaObject::invokeMethod(clear, "clicked");
+  EXPECT_EQ(search->property("text").toString(), "");
+  EXPECT_TRUE(field->hasActiveFocus());
+}
+
+TEST_F(KitViewsTest, DeleteAlertOutsideThePanelOffersTwoActions) {
+  DeleteConfirmation slot;
+  QQuickItem* host = load(R"(
+Item {
+    property var slot
+    ConfirmDelete { objectName: "confirm"; slot: parent.slot }
+}
+)",
+                          {{"slot", QVariant::fromValue<QObject*>(&slot)}}, {420, 260});
+  ASSERT_NE(host, nullptr);
+  QObject* alert = host->findChild<QQuickItem*>("confirm")->findChild<QObject*>("alert");
+  ASSERT_NE(alert, nullptr);
+  EXPECT_FALSE(alert->property("visible").toBool());
+  EXPECT_FALSE(host->findChild<QQuickItem*>("card")->isVisible());
+  const QImage nothing = grab("delete-alert-none");
+
+  int performed = 0;
+  auto ask = [&] {
+    slot.ask(DeleteRequest{QUuid::createUuid(), "Delete all recordings?",
+                           "This frees 12 MB. The notes stay; only the audio kept with them is removed.", "Delete all",
+                           [&] { ++performed; }});
+    settle(300);
+  };
+  ask();
+  EXPECT_TRUE(alert->property("visible").toBool());
+  EXPECT_FALSE(host->findChild<QQuickItem*>("card")->isVisible());  // no card outside the panel
+  EXPECT_EQ(alert->property("title").toString(), "Delete all recordings?");
+  EXPECT_NE(grab("delete-alert"), nothing);
+  grabLooks("delete-alert");
+
+  // Cancel, Escape and confirm each empty the slot; only confirming runs the action, once.
+  QQuickItem* cancel = findItem(alert->property("footer").value<QQuickItem*>(), "alertCancelButton");
+  QQuickItem* confirm = findItem(alert->property("footer").value<QQuickItem*>(), "alertConfirmButton");
+  ASSERT_NE(cancel, nullptr);
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->property("text").toString(), "Delete all");
+  QMetaObject::invokeMethod(cancel, "clicked");
+  EXPECT_FALSE(slot.presented());
+  ask();
+  QMetaObject::invokeMethod(alert, "close");
+  EXPECT_FALSE(slot.presented());
+  ask();
+  QMetaObject::invokeMethod(confirm, "clicked");
+  settle(300);
+  EXPECT_FALSE(slot.presented());
+  EXPECT_FALSE(alert->property("visible").toBool());
+  EXPECT_EQ(performed, 1);
+}
+
 }  // namespace
 }  // namespace quillory

@@ -327,6 +327,7 @@ Rectangle {
 
     ConfirmDelete {
         objectName: "confirmDelete"
+        isMenuBarPopover: true
         slot: root.panel ? root.panel.confirmation : null
     }
 }

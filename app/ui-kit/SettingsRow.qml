@@ -69,7 +69,7 @@ Item {
                 font: Tokens.appFont(12, Font.Normal)
                 color: Tokens.inkTertiary
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
+                maximumLineCount: Tokens.accessibilityTextSize ? 4 : 2
                 elide: Text.ElideRight
             }
         }

@@ -8,6 +8,8 @@
 #include <QQmlEngine>
 
 #include "app/ui-kit/AppFonts.h"
+#include "app/ui-kit/CapsuleMask.h"
+#include "app/ui-kit/DockMetrics.h"
 #include "app/ui-kit/ColorTokens.h"
 #include "app/ui-kit/DeleteConfirmation.h"
 #include "app/ui-kit/DesktopAppearance.h"
@@ -22,6 +24,26 @@ namespace {
 
 QColor toQColor(const kit::Rgba& c) { return QColor::fromRgbF(float(c.r), float(c.g), float(c.b), float(c.a)); }
 kit::Rgba fromQColor(const QColor& c) { return {c.redF(), c.greenF(), c.blueF(), c.alphaF()}; }
+
+kit::DockSize dockSize(const QString& size) {
+  return size == QLatin1String("secondary") ? kit::DockSize::secondary : kit::DockSize::primary;
+}
+
+kit::TextStyle textStyleNamed(const QString& style) {
+  if (style == QLatin1String("headline")) return kit::TextStyle::headline;
+  if (style == QLatin1String("subheadline")) return kit::TextStyle::subheadline;
+  if (style == QLatin1String("caption")) return kit::TextStyle::caption;
+  if (style == QLatin1String("caption2")) return kit::TextStyle::caption2;
+  return kit::TextStyle::body;
+}
+
+// The system face at `size` kit points.
+QFont systemFace(double size, int weight) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPointSizeF(size * 0.75);
+  font.setWeight(static_cast<QFont::Weight>(weight));
+  return font;
+}
 
 kit::IconTileStyle tileStyle(const QString& style, const QColor& color) {
   using Kind = kit::IconTileStyle::Kind;
@@ -153,7 +175,25 @@ QFont Tokens::appFont(double size, int weight, bool monospaced) const {
   return quillory::appFont(size, weight, monospaced, textScale_, appFontsAvailable());
 }
 
-double Tokens::scaled(double base) const { return std::min(base * textScale_, base * 1.3); }
+double Tokens::scaled(double base) const { return kit::ScaledControlSize(base, textScale_).value(); }
+
+bool Tokens::accessibilityTextSize() const { return kit::isAccessibilityTextSize(textScale_); }
+
+QFont Tokens::textStyle(const QString& style, int weight) const { return systemFace(textStyleSize(style), weight); }
+
+double Tokens::textStyleSize(const QString& style) const {
+  return kit::textStyleSize(textStyleNamed(style)) * textScale_;
+}
+
+double Tokens::dockHeight(const QString& size) const { return kit::ScaledDockSize(dockSize(size), textScale_).height(); }
+
+double Tokens::dockIconSize(const QString& size) const {
+  return kit::ScaledDockSize(dockSize(size), textScale_).iconSize();
+}
+
+QFont Tokens::dockLabelFont(const QString& size) const {
+  return systemFace(kit::ScaledDockSize(dockSize(size), textScale_).labelFontSize(), QFont::DemiBold);
+}
 
 void registerUiKit() {
   static const bool registered = [] {
@@ -163,6 +203,7 @@ void registerUiKit() {
     qmlRegisterSingletonType<KitFormat>("Quillory.UiKit", 1, 0, "KitFormat",
                                         [](QQmlEngine*, QJSEngine*) -> QObject* { return new KitFormat; });
     qmlRegisterType<RollingBars>("Quillory.UiKit", 1, 0, "RollingBars");
+    qmlRegisterType<CapsuleMask>("Quillory.UiKit", 1, 0, "CapsuleMask");
     qmlRegisterUncreatableType<ToastCenter>("Quillory.UiKit", 1, 0, "ToastCenter", "made by its window");
     qmlRegisterUncreatableType<DeleteConfirmation>("Quillory.UiKit", 1, 0, "DeleteConfirmation",
                                                    "made by its pane");

@@ -37,6 +37,8 @@ class Tokens : public QObject {
   Q_PROPERTY(QColor accentGreen READ success CONSTANT)
   Q_PROPERTY(QColor accentAmber READ warning CONSTANT)
   Q_PROPERTY(QVariantList accentGradient READ accentGradient CONSTANT)
+  // Whether the text size is one of the accessibility sizes.
+  Q_PROPERTY(bool accessibilityTextSize READ accessibilityTextSize NOTIFY changed)
 
  public:
   explicit Tokens(QObject* parent = nullptr);
@@ -70,6 +72,7 @@ class Tokens : public QObject {
   QColor warning() const;
   QColor danger() const;
   QVariantList accentGradient() const;
+  bool accessibilityTextSize() const;
 
   // The primary colour at an opacity.
   Q_INVOKABLE QColor primaryAt(double opacity) const;
@@ -81,8 +84,18 @@ class Tokens : public QObject {
   // The application font at `size` points and `weight` (QFont::Weight, 100..900): the own Geist
   // faces following the text size, else the system font at exactly `size`.
   Q_INVOKABLE QFont appFont(double size, int weight = 400, bool monospaced = false) const;
+  // The calls below depend on the text size; a binding that should follow its changes names the
+  // property first: `Tokens.textScale, Tokens.scaled(34)`.
   // A control metric that follows the text size, at most 1.3 times its base.
   Q_INVOKABLE double scaled(double base) const;
+  // The system font in a text style ("body", "headline", "subheadline", "caption", "caption2")
+  // at the current text size, and that size in points.
+  Q_INVOKABLE QFont textStyle(const QString& style, int weight = 400) const;
+  Q_INVOKABLE double textStyleSize(const QString& style) const;
+  // A dock control's height, symbol size and label font, for size "primary" or "secondary".
+  Q_INVOKABLE double dockHeight(const QString& size) const;
+  Q_INVOKABLE double dockIconSize(const QString& size) const;
+  Q_INVOKABLE QFont dockLabelFont(const QString& size) const;
 
  signals:
   void changed();
