@@ -20,15 +20,11 @@ SettingsPageScaffold {
             tileStyle: "solid"
             tileColor: Tokens.accentGreen
             trailingIsControl: true
-            SettingsSwitchStyle {
+            SettingsSwitch {
                 objectName: "keepAudioSwitch"
                 text: qsTranslate("Quillory", "Keep the audio")
-                checked: page.model.keepAudio
-                // Turning it off may only ask: the switch shows the setting again at once.
-                onToggled: {
-                    page.model.keepAudio = checked
-                    checked = Qt.binding(() => page.model.keepAudio)
-                }
+                target: page.model
+                key: "keepAudio"
             }
         }
         RowDivider {}
@@ -89,7 +85,7 @@ SettingsPageScaffold {
                     icon: "text.append"
                     tileStyle: "solid"
                     tileColor: Tokens.accent
-                    Symbol { name: "chevron.right"; size: 11; color: Tokens.inkTertiary }
+                    RowChevron {}
                 }
             }
         }

@@ -54,15 +54,7 @@ SettingsPageScaffold {
                     icon: "slider.horizontal.3"
                     tileStyle: "solid"
                     tileColor: Tokens.accent
-                    Text {
-                        objectName: "activeModeValue"
-                        visible: text.length > 0
-                        text: page.model.activeModeTitle
-                        textFormat: Text.PlainText
-                        font: Tokens.appFont(12, Font.Normal)
-                        color: Tokens.inkTertiary
-                    }
-                    Symbol { name: "chevron.right"; size: 11; color: Tokens.inkTertiary }
+                    RowChevron { objectName: "activeModeChevron"; value: page.model.activeModeTitle }
                 }
             }
         }
@@ -77,14 +69,11 @@ SettingsPageScaffold {
             tileStyle: "solid"
             tileColor: Tokens.violet
             trailingIsControl: true
-            SettingsSwitchStyle {
+            SettingsSwitch {
                 objectName: "autoCleanupSwitch"
                 text: qsTranslate("Quillory", "Clean up every note")
-                checked: page.model.autoCleanup
-                onToggled: {
-                    page.model.autoCleanup = checked
-                    checked = Qt.binding(() => page.model.autoCleanup)
-                }
+                target: page.model
+                key: "autoCleanup"
             }
         }
     }
@@ -150,14 +139,11 @@ SettingsPageScaffold {
             tileStyle: "solid"
             tileColor: Tokens.accent
             trailingIsControl: true
-            SettingsSwitchStyle {
+            SettingsSwitch {
                 objectName: "paletteShortcutSwitch"
                 text: qsTranslate("Quillory", "Summon with a shortcut")
-                checked: page.model.paletteShortcutEnabled
-                onToggled: {
-                    page.model.paletteShortcutEnabled = checked
-                    checked = Qt.binding(() => page.model.paletteShortcutEnabled)
-                }
+                target: page.model
+                key: "paletteShortcutEnabled"
             }
         }
         RowDivider { visible: page.model.paletteShortcutEnabled }

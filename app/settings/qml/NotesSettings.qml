@@ -53,7 +53,7 @@ SettingsPageScaffold {
                     icon: "square.and.arrow.up.fill"
                     tileStyle: "solid"
                     tileColor: Tokens.accent
-                    Symbol { name: "chevron.right"; size: 11; color: Tokens.inkTertiary }
+                    RowChevron {}
                 }
             }
         }

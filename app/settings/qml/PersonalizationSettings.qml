@@ -110,11 +110,11 @@ SettingsPageScaffold {
                 text: page.model.modeInstruction
                 onTextChanged: if (text !== page.model.modeInstruction) page.model.modeInstruction = text
             }
-            BarButton {
+            DockButton {
                 objectName: "addModeButton"
-                Layout.fillWidth: true
-                barHeight: 32
-                kind: "primary"
+                dockSize: "secondary"
+                kind: "accent"
+                systemName: "plus"
                 text: qsTranslate("Quillory", "Add mode")
                 enabled: page.model.canAddMode
                 opacity: enabled ? 1 : 0.5
@@ -177,11 +177,11 @@ SettingsPageScaffold {
                 text: page.model.snippetExpansion
                 onTextChanged: if (text !== page.model.snippetExpansion) page.model.snippetExpansion = text
             }
-            BarButton {
+            DockButton {
                 objectName: "addSnippetButton"
-                Layout.fillWidth: true
-                barHeight: 32
-                kind: "primary"
+                dockSize: "secondary"
+                kind: "accent"
+                systemName: "plus"
                 text: qsTranslate("Quillory", "Add snippet")
                 enabled: page.model.canAddSnippet
                 opacity: enabled ? 1 : 0.5

@@ -23,14 +23,11 @@ SettingsPageScaffold {
             tileStyle: "solid"
             tileColor: Tokens.accent
             trailingIsControl: true
-            SettingsSwitchStyle {
+            SettingsSwitch {
                 objectName: "syncSwitch"
                 text: qsTranslate("Quillory", "Sync between computers")
-                checked: page.model.enabled
-                onToggled: {
-                    page.model.enabled = checked
-                    checked = Qt.binding(() => page.model.enabled)
-                }
+                target: page.model
+                key: "enabled"
             }
         }
         RowDivider {}
