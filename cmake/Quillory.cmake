@@ -1,13 +1,15 @@
 # Build conventions shared by every area.
 #
-# quillory_area(<target> [QT] [EXECUTABLE] DEPS <libs...> TEST_DEPS <libs...> [SOURCES <extra...>]
-#               [EXCLUDE <files...>])
+# quillory_area(<target> [QT] [EXECUTABLE] DEPS <libs...> TEST_DEPS <libs...> [DESKTOP_TEST_DEPS <libs...>]
+#               [SOURCES <extra...>] [EXCLUDE <files...>])
 #   Builds every *.cpp of the calling folder (except test files and the EXCLUDE files, such as a
 #   program's entry built on its own) into one static library (or an executable with EXECUTABLE).
 #   Test files beside the code become test programs:
 #     *Test.cpp         -> <target>_tests          label "unit"
 #     *DesktopTest.cpp  -> <target>_desktop_tests  label "desktop" (needs the desktop harness)
 #     *SlowTest.cpp     -> <target>_slow_tests     label "slow"
+#   TEST_DEPS are linked by every test program; DESKTOP_TEST_DEPS only by the desktop and slow
+#   ones (the Linux backends and the desktop harness: unit tests link no backend).
 #   QT turns on moc/rcc for the target.
 
 set(QUILLORY_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
@@ -42,7 +44,7 @@ function(quillory_add_test_program name label sources)
 endfunction()
 
 function(quillory_area target)
-  cmake_parse_arguments(A "QT;EXECUTABLE;INTERFACE" "" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "QT;EXECUTABLE;INTERFACE" "" "DEPS;TEST_DEPS;DESKTOP_TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "Test\\.cpp$")
   foreach(excluded ${A_EXCLUDE})
@@ -81,7 +83,11 @@ function(quillory_area target)
       else()
         set(name ${target}_${kind}_tests)
       endif()
-      quillory_add_test_program(${name} ${kind} "${${kind}}" ${under_test} ${A_TEST_DEPS})
+      set(deps ${A_TEST_DEPS})
+      if(NOT kind STREQUAL "unit")
+        list(APPEND deps ${A_DESKTOP_TEST_DEPS})
+      endif()
+      quillory_add_test_program(${name} ${kind} "${${kind}}" ${under_test} ${deps})
       if(kind STREQUAL "unit")
         # Unit tests never put windows on the shared test display, where they could take the
         # focus from a desktop test running at the same time.

@@ -6,9 +6,18 @@ namespace quillory {
 
 CloudAccount::CloudAccount(std::optional<CloudClient> client, SecretStore& secrets, QObject* parent)
     : QObject(parent), client_(std::move(client)), secrets_(secrets) {
-  token_ = secrets_.readSecret(kSessionAccount);
+  secrets_.readSecret(kSessionAccount, guard_.guard([this](const std::string& stored) { tokenArrived(stored); }));
+}
+
+void CloudAccount::tokenArrived(const std::string& stored) {
+  tokenLoaded_ = true;
   // A stored value that could never go into a header is no usable session.
-  if (!isSafeHeaderValue(token_)) token_.clear();
+  const bool adopt = !stored.empty() && isSafeHeaderValue(stored);
+  if (adopt) token_ = stored;
+  auto waiting = std::move(afterLoad_);
+  afterLoad_.clear();
+  if (adopt) emit changed();
+  for (auto& work : waiting) work();
 }
 
 int CloudAccount::keep(std::unique_ptr<CloudOperation> operation) {
@@ -33,6 +42,10 @@ void CloudAccount::endSession() {
 void CloudAccount::refresh(std::function<void()> done) {
   if (!client_) {
     if (done) done();
+    return;
+  }
+  if (!tokenLoaded_) {
+    afterLoad_.push_back([this, done] { refresh(done); });
     return;
   }
   auto finish = [this, done](int key) {
@@ -86,6 +99,10 @@ void CloudAccount::ensureSession(std::function<void(Outcome<std::string>)> done)
         Qt::QueuedConnection);
     return;
   }
+  if (!tokenLoaded_) {
+    afterLoad_.push_back([this, done] { ensureSession(done); });
+    return;
+  }
   if (!token_.empty()) {
     QMetaObject::invokeMethod(this, [done, token = token_] { done(token); }, Qt::QueuedConnection);
     return;
@@ -123,6 +140,10 @@ void CloudAccount::ensureSession(std::function<void(Outcome<std::string>)> done)
 }
 
 void CloudAccount::adoptToken(const std::string& token) {
+  if (!tokenLoaded_) {
+    afterLoad_.push_back([this, token] { adoptToken(token); });
+    return;
+  }
   if (!token_.empty() || token.empty() || !isSafeHeaderValue(token)) return;
   token_ = token;
   secrets_.saveSecret(token, kSessionAccount);

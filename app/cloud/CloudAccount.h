@@ -1,23 +1,25 @@
 #pragma once
-// The application's side of a Quillory Cloud session: the session token (kept in the keychain),
-// the latest service status, the account's usage counters and the last failure, published to
-// the views. Main thread only.
+// The application's side of a Quillory Cloud session: the session token (kept in the keychain,
+// held as soon as the keyring answers), the latest service status, the account's usage counters
+// and the last failure, published to the views. Main thread only.
 #include <QObject>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/cloud/CloudClient.h"
 #include "app/cloud/SecretStore.h"
+#include "platform/concurrency/LifetimeGuard.h"
 
 namespace quillory {
 
 class CloudAccount : public QObject {
   Q_OBJECT
  public:
-  static constexpr const char* kSessionAccount = "quillory-cloud-session";
+  static constexpr const char* kSessionAccount = kCloudSessionAccount;
 
   CloudAccount(std::optional<CloudClient> client, SecretStore& secrets, QObject* parent = nullptr);
 
@@ -25,14 +27,18 @@ class CloudAccount : public QObject {
   const std::optional<CloudClient::Account>& account() const { return account_; }
   const std::optional<std::string>& lastError() const { return lastError_; }
   const std::string& token() const { return token_; }
+  // Whether the keyring has answered for the stored session.
+  bool tokenLoaded() const { return tokenLoaded_; }
   const std::optional<CloudClient>& client() const { return client_; }
 
   // Called after the account has signed in by itself and stored the new token.
   std::function<void()> onTokenChange;
 
-  // Updates status, account and last error; `done` runs when the refresh has ended.
+  // Updates status, account and last error; `done` runs when the refresh has ended. Waits for
+  // the keyring's answer first, so that the account of a stored session is fetched.
   void refresh(std::function<void()> done = {});
-  // The session token, signing in anonymously when none is held.
+  // The session token, signing in anonymously when none is held; waits for the keyring's answer
+  // first, so that a stored session is not replaced by a new one.
   void ensureSession(std::function<void(Outcome<std::string>)> done);
   // Takes a token that arrived through the settings sync, unless one is held already.
   void adoptToken(const std::string& token);
@@ -46,6 +52,7 @@ class CloudAccount : public QObject {
   void release(int key);
   // The service ended the session: the dead token is dropped so that a new sign-in can start.
   void endSession();
+  void tokenArrived(const std::string& stored);
 
   std::optional<CloudClient> client_;
   SecretStore& secrets_;
@@ -53,8 +60,12 @@ class CloudAccount : public QObject {
   std::optional<CloudClient::Account> account_;
   std::optional<std::string> lastError_;
   std::string token_;
+  bool tokenLoaded_ = false;
+  // Asked for before the keyring answered: run once it has.
+  std::vector<std::function<void()>> afterLoad_;
   std::map<int, std::unique_ptr<CloudOperation>> running_;
   int nextKey_ = 0;
+  LifetimeGuard guard_;
 };
 
 }  // namespace quillory

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
 #include "app/cloud/CloudTestFixture.h"
 #include "app/cloud/KeychainSecretStore.h"
 #include "platform/defaults/MemorySettingsStore.h"
@@ -96,7 +100,7 @@ TEST_F(CloudAccountTest, SignInStoresTheTokenAndFetchesTheAccount) {
   const auto token = ensureSession(account);
   ASSERT_TRUE(token);
   EXPECT_EQ(token.value(), "session-1");
-  EXPECT_EQ(secrets.readSecret(CloudAccount::kSessionAccount), "session-1");
+  EXPECT_EQ(secrets.stored(CloudAccount::kSessionAccount), "session-1");
   EXPECT_EQ(tokenChanges, 1);
   ASSERT_TRUE(account.account());
   EXPECT_EQ(account.account()->usage.audioSeconds, 90);
@@ -123,9 +127,32 @@ TEST_F(CloudAccountTest, AnEndedSessionClearsTheDeadToken) {
   EXPECT_EQ(account.token(), "");
   EXPECT_FALSE(account.account());
   EXPECT_FALSE(account.lastError());
-  EXPECT_EQ(secrets.readSecret(CloudAccount::kSessionAccount), "");
+  EXPECT_EQ(secrets.stored(CloudAccount::kSessionAccount), "");
   // The user can sign in again.
   EXPECT_EQ(ensureSession(account).value(), "session-1");
+}
+
+// A locked keyring answers late: the session asked for meanwhile is the stored one, not a new
+// sign-in, and the refresh fetches its account once the token is known.
+TEST_F(CloudAccountTest, RequestsBeforeTheKeyringAnswersWaitForTheStoredSession) {
+  secrets.items[CloudAccount::kSessionAccount] = "session-1";
+  servers.cloudTokens.insert("session-1");
+  secrets.holding = true;
+  CloudAccount account(client(), secrets);
+  EXPECT_FALSE(account.tokenLoaded());
+  std::optional<Outcome<std::string>> session;
+  account.ensureSession([&](Outcome<std::string> r) { session = std::move(r); });
+  bool refreshed = false;
+  account.refresh([&] { refreshed = true; });
+  runUntil([&] { return false; }, 200);
+  EXPECT_FALSE(session.has_value());
+  EXPECT_TRUE(servers.http.requests().empty());
+
+  secrets.answer();
+  ASSERT_TRUE(runUntil([&] { return session.has_value() && refreshed; }));
+  EXPECT_EQ(session->value(), "session-1");
+  EXPECT_TRUE(account.account().has_value());
+  EXPECT_TRUE(servers.http.requestsTo("/api/auth/sign-in/anonymous").empty());
 }
 
 TEST_F(CloudAccountTest, FailuresAreShownUntilARefreshCompletes) {
@@ -167,7 +194,7 @@ TEST_F(CloudAccountTest, AdoptedTokensNeverReplaceAHeldOne) {
   servers.cloudTokens.insert("synced");
   account.adoptToken("synced");
   EXPECT_EQ(account.token(), "synced");
-  EXPECT_EQ(secrets.readSecret(CloudAccount::kSessionAccount), "synced");
+  EXPECT_EQ(secrets.stored(CloudAccount::kSessionAccount), "synced");
   ASSERT_TRUE(runUntil([&] { return account.account().has_value(); }));  // one refresh ran
   const int writes = secrets.writes;
   account.adoptToken("other");
@@ -198,19 +225,79 @@ TEST_F(CloudAccountTest, RelayCarriesRequestsWithTheSessionToken) {
 namespace quillory {
 namespace {
 
-TEST(KeychainSecretStoreTest, KeepsTheTokenUnderTheAppsServiceAndNeverFails) {
+// The answers of the keychain's own thread, run when the test takes them, as the main thread would.
+class AnswersToMain {
+ public:
+  std::function<void(std::function<void()>)> poster() {
+    return [this](std::function<void()> work) {
+      std::lock_guard lock(mutex_);
+      waiting_.push_back(std::move(work));
+      arrived_.notify_all();
+    };
+  }
+  // Runs the next answer; false when none arrives.
+  bool runNext() {
+    std::unique_lock lock(mutex_);
+    if (!arrived_.wait_for(lock, std::chrono::seconds(10), [this] { return !waiting_.empty(); })) return false;
+    auto work = std::move(waiting_.front());
+    waiting_.pop_front();
+    lock.unlock();
+    work();
+    return true;
+  }
+  bool empty() {
+    std::lock_guard lock(mutex_);
+    return waiting_.empty();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<std::function<void()>> waiting_;
+};
+
+TEST(KeychainSecretStoreTest, AnswersInOrderAndReportsWhatCouldNotBeKept) {
   MemoryKeychain keychain;
-  KeychainSecretStore store(keychain);
-  store.saveSecret("tok", CloudAccount::kSessionAccount);
-  EXPECT_EQ(keychain.read({"com.brindle.app", "quillory-cloud-session"}), "tok");
-  EXPECT_EQ(store.readSecret(CloudAccount::kSessionAccount), "tok");
+  AnswersToMain main;
+  KeychainSecretStore store(keychain, main.poster());
+  std::vector<std::string> events;
+  store.saveSecret("tok", CloudAccount::kSessionAccount,
+                   [&](const std::optional<std::string>& problem) { events.push_back(problem.value_or("saved")); });
+  store.readSecret(CloudAccount::kSessionAccount, [&](const std::string& value) { events.push_back(value); });
   store.saveSecret("", CloudAccount::kSessionAccount);
-  EXPECT_EQ(keychain.itemCount(), 0u);
+  store.readSecret(CloudAccount::kSessionAccount, [&](const std::string& value) { events.push_back("[" + value + "]"); });
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(main.runNext());
+  EXPECT_EQ(events, (std::vector<std::string>{"saved", "tok", "[]"}));
+  EXPECT_EQ(keychain.read({"com.brindle.app", "quillory-cloud-session"}), std::nullopt);
+
   keychain.setAvailable(false);
   ScopedLogCapture capture;
-  store.saveSecret("secret-value", CloudAccount::kSessionAccount);
-  EXPECT_EQ(store.readSecret(CloudAccount::kSessionAccount), "");
+  std::optional<std::string> problem;
+  store.saveSecret("secret-value", CloudAccount::kSessionAccount,
+                   [&](const std::optional<std::string>& p) { problem = p; });
+  store.readSecret(CloudAccount::kSessionAccount, [&](const std::string& value) { events.push_back("[" + value + "]"); });
+  ASSERT_TRUE(main.runNext());
+  ASSERT_TRUE(main.runNext());
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_NE(problem->find("No secret service is available"), std::string::npos);
+  EXPECT_EQ(events.back(), "[]");
   for (const auto& line : capture.sink().messages()) EXPECT_EQ(line.find("secret-value"), std::string::npos);
+}
+
+// A keyring that never answers holds up neither the caller nor the end of the store; answers
+// that arrive after the store has gone are dropped.
+TEST(KeychainSecretStoreTest, AKeyringThatNeverAnswersHoldsUpNothing) {
+  MemoryKeychain keychain;
+  keychain.setAnswering(false);
+  AnswersToMain main;
+  bool answered = false;
+  {
+    KeychainSecretStore store(keychain, main.poster());
+    store.readSecret(kOpenAIKeyAccount, [&](const std::string&) { answered = true; });
+    store.saveSecret("sk-typed", kOpenAIKeyAccount, [&](const std::optional<std::string>&) { answered = true; });
+  }
+  while (!main.empty()) main.runNext();
+  EXPECT_FALSE(answered);
 }
 
 TEST(ServiceHostsTest, SettingsReplaceTheDefaults) {

@@ -1,37 +1,69 @@
 #include "app/cloud/KeychainSecretStore.h"
 
+#include <chrono>
+#include <future>
+#include <memory>
+
 #include "platform/log/Logger.h"
 
 namespace quillory {
 namespace {
+
 const Logger& log() {
   static const Logger logger("com.brindle", "cloud");
   return logger;
 }
+
+// How long the end of the program waits for saves still queued.
+constexpr std::chrono::seconds kLastSavesWait{2};
+
 }  // namespace
 
-void KeychainSecretStore::saveSecret(const std::string& value, const std::string& account) {
-  rememberSecret(value);
-  try {
-    if (value.empty()) {
-      keychain_.remove({kService, account});
-    } else {
-      keychain_.save({kService, account}, value);
-    }
-  } catch (const KeychainError& error) {
-    log().warning("Could not keep the secret \"" + account + "\" in the keychain: " + error.what());
+KeychainSecretStore::KeychainSecretStore(Keychain& keychain, std::function<void(std::function<void()>)> toMain)
+    : keychain_(keychain), toMain_(std::move(toMain)) {}
+
+KeychainSecretStore::~KeychainSecretStore() {
+  guard_.revoke();
+  auto drained = std::make_shared<std::promise<void>>();
+  auto done = drained->get_future();
+  queue_.async([drained] { drained->set_value(); });
+  if (done.wait_for(kLastSavesWait) != std::future_status::ready) {
+    log().warning("The keyring did not answer; Quillory ends without waiting for it.");
+    keychain_.interrupt();
   }
 }
 
-std::string KeychainSecretStore::readSecret(const std::string& account) {
-  try {
-    auto secret = keychain_.read({kService, account}).value_or(std::string());
+void KeychainSecretStore::readSecret(const std::string& account, Read done) {
+  queue_.async([this, account, done = std::move(done), alive = guard_.token()] {
+    std::string secret;
+    try {
+      secret = keychain_.read({kSecretService, account}).value_or(std::string());
+    } catch (const KeychainError& error) {
+      log().warning("Could not read the secret \"" + account + "\" from the keychain: " + error.what());
+    }
     rememberSecret(secret);
-    return secret;
-  } catch (const KeychainError& error) {
-    log().warning("Could not read the secret \"" + account + "\" from the keychain: " + error.what());
-    return {};
-  }
+    if (!done) return;
+    toMain_(alive.guard([done, secret = std::move(secret)] { done(secret); }));
+  });
+}
+
+void KeychainSecretStore::saveSecret(const std::string& value, const std::string& account, Saved done) {
+  rememberSecret(value);
+  queue_.async([this, value, account, done = std::move(done), alive = guard_.token()] {
+    std::optional<std::string> problem;
+    try {
+      if (value.empty()) {
+        keychain_.remove({kSecretService, account});
+      } else {
+        keychain_.save({kSecretService, account}, value);
+      }
+    } catch (const KeychainError& error) {
+      log().warning("Could not keep the secret \"" + account + "\" in the keychain: " + error.what());
+      problem = error.what();
+    }
+    if (!done) return;
+    toMain_(alive.guard([done, problem = std::move(problem)] { done(problem); }));
+  });
 }
 
 }  // namespace quillory

@@ -1,21 +1,36 @@
 #pragma once
-// The account's secrets in the desktop keychain, under the service "com.brindle.app". Saving
-// reports no failure (a failed write is logged without the secret); a missing or unreadable item
-// reads as the empty string.
+// The application's secrets in the desktop keychain, under the service "com.brindle.app". Every
+// call to the keychain runs on a thread of the store's own, in the order asked, and its answer is
+// handed back to the main thread: a keyring that waits for its unlock prompt, or never answers,
+// never holds up the program. A failed save is logged without the secret and reported to the
+// caller; a missing or unreadable item reads as the empty string.
+#include <functional>
+
 #include "app/cloud/SecretStore.h"
+#include "platform/concurrency/LifetimeGuard.h"
+#include "platform/concurrency/SerialQueue.h"
 #include "platform/keychain/Keychain.h"
 
 namespace quillory {
 
 class KeychainSecretStore final : public SecretStore {
  public:
-  static constexpr const char* kService = "com.brindle.app";
-  explicit KeychainSecretStore(Keychain& keychain) : keychain_(keychain) {}
-  void saveSecret(const std::string& value, const std::string& account) override;
-  std::string readSecret(const std::string& account) override;
+  // `toMain` hands the answers back to the main thread.
+  KeychainSecretStore(Keychain& keychain, std::function<void(std::function<void()>)> toMain);
+  // Saves still queued go to the keyring when it answers within a moment; a keyring that does not
+  // answer is interrupted rather than waited for.
+  ~KeychainSecretStore() override;
+  KeychainSecretStore(const KeychainSecretStore&) = delete;
+  KeychainSecretStore& operator=(const KeychainSecretStore&) = delete;
+
+  void readSecret(const std::string& account, Read done) override;
+  void saveSecret(const std::string& value, const std::string& account, Saved done = {}) override;
 
  private:
   Keychain& keychain_;
+  std::function<void(std::function<void()>)> toMain_;
+  LifetimeGuard guard_;
+  SerialQueue queue_{"keyring"};
 };
 
 }  // namespace quillory

@@ -16,11 +16,29 @@ namespace quillory {
 AppModel::AppModel(Services services, QObject* parent)
     : ShellModel(parent),
       x_(std::move(services)),
-      settings_(x_.defaults, x_.keychain, x_.scheduler, x_.background),
+      settings_(x_.defaults, x_.keychain, x_.scheduler),
       permissions_(x_.desktop, settings_, x_.loginItem, x_.onboarding),
       plans_(x_.history, x_.cloud, x_.scheduler, settings_, [this] { return cleanupTarget(); }),
       notes_(x_.history, x_.audio, x_.cloud, x_.scheduler, settings_, [this] { return cleanupTarget(); },
-             [this] { return destination_.bundleIdentifier; }) {
+             [this] { return destination_.bundleIdentifier; }),
+      live_(x_.live, x_.cloud, x_.usage, settings_, [this] { return transcriptionTarget(); }),
+      delivery_(x_.desktop, x_.scheduler, x_.history, settings_, x_.palette),
+      commandBar_(CommandBarModel::Parts{
+          .settings = settings_,
+          .delivery = delivery_,
+          .shell = *this,
+          .history = x_.history,
+          .cloud = x_.cloud,
+          .desktop = x_.desktop,
+          .scheduler = x_.scheduler,
+          .destination = destination_,
+          .recordingCaret = recordingCaret_,
+          .palette = x_.palette,
+          .commandBar = x_.commandBar,
+          .cloudTarget = [this](const std::string& modelId) { return cloudTarget(modelId); },
+          .busy = [this] { return phase_.is(Phase::Kind::transcribing) || x_.recorder.isRecording(); },
+          .captureTarget = [this] { captureTarget(); },
+      }) {
   destination_ = DictationDestination::unknown();
   settings_.setCloudSync(x_.cloudSync);
   connect(&settings_, &SettingsModel::settingsChanged, this, &AppModel::settingsChanged);
@@ -39,6 +57,12 @@ AppModel::AppModel(Services services, QObject* parent)
   connect(&permissions_, &PermissionsModel::loginItemChanged, this, &AppModel::settingsChanged);
   connect(&permissions_, &PermissionsModel::onboardingChanged, this, &AppModel::onboardingChanged);
   connect(&plans_, &PlansModel::plansChanged, this, &AppModel::plansChanged);
+  connect(&live_, &LiveTakeModel::liveChanged, this, &AppModel::liveChanged);
+  connect(&delivery_, &DeliveryModel::deliveryChanged, this, &AppModel::deliveryChanged);
+  connect(&delivery_, &DeliveryModel::undone, this, [this] { setPhase(Phase::idle()); });
+  connect(&commandBar_, &CommandBarModel::rewriteDelivered, this, [this] { setPhase(Phase::success()); });
+  connect(&commandBar_, &CommandBarModel::failed, this,
+          [this](const std::string& message) { setPhase(Phase::failure(message)); });
 
   installHooks();
   if (x_.cloudAccount != nullptr) {
@@ -75,9 +99,7 @@ AppModel::~AppModel() {
 void AppModel::installHooks() {
   const AliveToken alive = guard_.token();
   x_.cloud.reportConfidence = [this, alive](std::optional<double> confidence) {
-    if (!alive) return;
-    lastTranscriptionConfidence_ = confidence;
-    emit liveChanged();
+    if (alive) live_.setLastTranscriptionConfidence(confidence);
   };
   x_.cloud.reportUsage = [this, alive](const APIRequestReport& report) {
     if (!alive) return;
@@ -141,12 +163,6 @@ void AppModel::setPhase(Phase phase) {
   emit pendingChanged();
 }
 
-void AppModel::setLiveText(std::string text, bool placeholder) {
-  liveText_ = std::move(text);
-  liveTextIsPlaceholder_ = placeholder;
-  emit liveChanged();
-}
-
 void AppModel::scheduleIdleReset() {
   after(1.2, [this] {
     if (phase_.is(Phase::Kind::success)) setPhase(Phase::idle());
@@ -156,13 +172,5 @@ void AppModel::scheduleIdleReset() {
 bool AppModel::isRecording() const { return x_.recorder.isRecording(); }
 
 std::optional<std::string> AppModel::latestNoteText() const { return notes_.latestNoteText(); }
-
-void AppModel::noteFrontmostApp(const RunningApplication& app) {
-  if (app.identifier == x_.desktop.ownIdentifier() || !app.regular) return;
-  DictationDestination destination;
-  if (!app.identifier.empty()) destination.bundleIdentifier = app.identifier;
-  destination.appName = app.name.empty() ? DictationDestination::unknown().appName : app.name;
-  lastExternalApp_ = std::move(destination);
-}
 
 }  // namespace quillory

@@ -1,11 +1,12 @@
 #pragma once
 // The application's central model: the dictation state machine from the record shortcut to the
-// delivered note, every persisted setting, the routes and providers of transcription and
-// clean-up, delivery into the frontmost application, and the takes that wait for a retry.
-// Lives on the main thread; every wait goes through the injected scheduler.
+// delivered note, the routes and providers of transcription and clean-up, and the takes that
+// wait for a retry. Every other concern is a view model of its own that it composes and forwards
+// to: settings, permissions and first run, notes, to-do plans, the live take, delivery, and the
+// command bar with the action palette. Lives on the main thread; every wait goes through the
+// injected scheduler.
 #include <QLocale>
 #include <QString>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,9 @@
 
 #include "app/audio/AudioStore.h"
 #include "app/dictation/AppSettings.h"
+#include "app/dictation/CommandBarModel.h"
+#include "app/dictation/DeliveryModel.h"
+#include "app/dictation/LiveTakeModel.h"
 #include "app/dictation/NotesModel.h"
 #include "app/dictation/PermissionsModel.h"
 #include "app/dictation/PlansModel.h"
@@ -110,7 +114,7 @@ class AppModel final : public ShellModel {
     // Announced again as changes of the model, for the model pickers.
     OpenRouterCatalog* catalog = nullptr;
     LocalModelStore* models = nullptr;
-    // Runs work away from the main thread, in order (keychain writes, levelling a recording);
+    // Runs work away from the main thread, in order (levelling a recording);
     // `toMain` hands the follow-up back to the main thread. Both empty: everything at once.
     std::function<void(std::function<void()>)> background = nullptr;
     std::function<void(std::function<void()>)> toMain = nullptr;
@@ -132,9 +136,9 @@ class AppModel final : public ShellModel {
   // --- state
   const Phase& phase() const { return phase_; }
   void setPhase(Phase phase);
-  const std::string& liveText() const { return liveText_; }
-  const std::string& liveStatus() const { return liveStatus_; }
-  const std::optional<double>& lastTranscriptionConfidence() const { return lastTranscriptionConfidence_; }
+  const std::string& liveText() const { return live_.liveText(); }
+  const std::string& liveStatus() const { return live_.liveStatus(); }
+  const std::optional<double>& lastTranscriptionConfidence() const { return live_.lastTranscriptionConfidence(); }
   const std::vector<AudioStore::Pending>& pendingQueue() const { return pendingQueue_; }
   int pendingCount() const { return static_cast<int>(pendingQueue_.size()); }
   const std::optional<Uuid>& continuing() const { return continuing_; }
@@ -142,10 +146,10 @@ class AppModel final : public ShellModel {
   bool didExtendNote() const { return didExtendNote_; }
   bool didCorrectPlan() const { return didCorrectPlan_; }
   const DictationDestination& destination() const { return destination_; }
-  const std::optional<DictationDestination>& lastExternalApp() const { return lastExternalApp_; }
-  const std::optional<FieldChange>& lastPasteCheck() const { return lastPasteCheck_; }
-  bool pasteDropped() const { return pasteDropped_; }
-  bool paletteCopyFallback() const { return paletteCopyFallback_; }
+  const std::optional<DictationDestination>& lastExternalApp() const { return delivery_.lastExternalApp(); }
+  const std::optional<FieldChange>& lastPasteCheck() const { return delivery_.lastPasteCheck(); }
+  bool pasteDropped() const { return delivery_.pasteDropped(); }
+  bool paletteCopyFallback() const { return delivery_.paletteCopyFallback(); }
   const std::string& usedModel() const { return usedModel_; }
   bool streamingWorks() const { return streamingWorks_; }
   int onboardingStepIndex() const { return permissions_.onboardingStepIndex(); }
@@ -265,18 +269,20 @@ class AppModel final : public ShellModel {
   // Back to idle after a failure, continuing no note; nothing in any other phase.
   void dismissFailure();
 
-  // --- delivery
-  bool canUndoLastInsertion() const;
-  void undoLastInsertion();
+  // --- delivery (DeliveryModel)
+  DeliveryModel& deliveryModel() { return delivery_; }
+  bool canUndoLastInsertion() const { return delivery_.canUndoLastInsertion(); }
+  void undoLastInsertion() { delivery_.undoLastInsertion(); }
   void sendNoteToLastApp(const Transcript& note);
 
-  // --- command targets and palette rewrites
-  APITarget commandTarget() const;
-  APITarget commandRetryTarget() const;
-  // A pick of the palette: rewrites the note with the action and delivers the rewrite. Picks run
-  // one after another, each on the note and the insertion the one before left.
+  // --- command targets and palette rewrites (CommandBarModel)
+  CommandBarModel& commandBarModel() { return commandBar_; }
+  APITarget commandTarget() const { return commandBar_.commandTarget(); }
+  APITarget commandRetryTarget() const { return commandBar_.commandRetryTarget(); }
   void startPaletteAction(const TextAction& action, const Uuid& noteId,
-                          const std::optional<std::string>& bundleIdentifier);
+                          const std::optional<std::string>& bundleIdentifier) {
+    commandBar_.startPaletteAction(action, noteId, bundleIdentifier);
+  }
 
   // --- note edits (NotesModel)
   NotesModel& notesModel() { return notes_; }
@@ -297,7 +303,9 @@ class AppModel final : public ShellModel {
   std::vector<TextAction> defaultActionChoices() const { return settings_.defaultActionChoices(); }
   std::vector<TextAction> paletteActions() const { return settings_.paletteActions(); }
   std::vector<TextAction> visiblePaletteActions() const { return settings_.visiblePaletteActions(); }
-  std::vector<TextAction> rankedPaletteActions(std::size_t limit) const;
+  std::vector<TextAction> rankedPaletteActions(std::size_t limit) const {
+    return commandBar_.rankedPaletteActions(limit);
+  }
   void setPaletteActionHidden(const std::string& id, bool shown) { settings_.setPaletteActionHidden(id, shown); }
   void addCustomMode(const std::string& title, const std::string& instruction) {
     settings_.addCustomMode(title, instruction);
@@ -321,15 +329,15 @@ class AppModel final : public ShellModel {
   bool isRecording() const override;
   bool isOnboardingPresented() const override { return permissions_.isOnboardingPresented(); }
   bool restoreClipboard() const override { return s_.restoreClipboard; }
-  std::optional<Insertion> lastInsertion() const override { return lastInsertion_; }
-  void setLastInsertion(std::optional<Insertion> insertion) override;
+  std::optional<Insertion> lastInsertion() const override { return delivery_.lastInsertion(); }
+  void setLastInsertion(std::optional<Insertion> insertion) override { delivery_.setLastInsertion(std::move(insertion)); }
   std::string menuBarIconName() const override;
   std::string statusText() const override;
   std::optional<std::string> latestNoteText() const override;
   void toggleDictation() override { toggleDictation(std::nullopt, std::nullopt); }
   void cancelRecording() override { discardTake(); }
-  void openCommandBar() override;
-  void noteFrontmostApp(const RunningApplication& app) override;
+  void openCommandBar() override { commandBar_.openCommandBar(); }
+  void noteFrontmostApp(const RunningApplication& app) override { delivery_.noteFrontmostApp(app); }
   void warmUpRecorder() override {}
 
  signals:
@@ -354,7 +362,6 @@ class AppModel final : public ShellModel {
   void later(std::function<void()> work) { after(0, std::move(work)); }
   // Runs `work` on the background worker, then `then` on the main thread unless the model is gone.
   void offMainThread(std::function<void()> work, std::function<void()> then);
-  void setLiveText(std::string text, bool placeholder);
 
   // toggle and recording
   void endOfWork();
@@ -367,6 +374,8 @@ class AppModel final : public ShellModel {
   void keepStoppedTake(AudioStore::Pending take);
   void watchSilence(double elapsed);
   void recordingFailed(const Failure& failure);
+  // Waits for the final text of a live take's session, which replaces the upload.
+  void endLiveTake(const AudioStore::Pending& take);
 
   // routing
   void transcribe(const std::shared_ptr<Run>& run, const AudioStore::Pending& take, Then<std::string> done);
@@ -395,30 +404,12 @@ class AppModel final : public ShellModel {
   Transcript deliverDictation(const std::string& text, const std::optional<std::string>& raw,
                               const AudioStore::Pending& take, const std::optional<Transcript::Latency>& latency,
                               bool targetReached);
-  void offerPalette(const Transcript& note, const std::string& text);
-  void pasteWithRestore(const std::string& text);
-  // Pastes the text of a delivery the caller has just noted and, once the key is out, reads the
-  // field back to judge the paste.
-  void pasteAndCheck(const std::string& text, const std::optional<Uuid>& noteId);
-  void pasteChecked(FieldChange change, const std::optional<Insertion>& noted, const std::string& text,
-                    const std::optional<Uuid>& noteId);
-  // The palette timing asks first, and there is a palette to ask with.
-  bool asksFirst() const;
-  void setPaletteCopyFallback(bool value);
-  void activateTargetApp(const std::optional<std::string>& identifier, std::function<void(bool reached)> done);
-  void pollActivation(const std::string& identifier, int sleeps, std::function<void(bool)> done);
   std::optional<std::string> keepTake(const AudioStore::Pending& take, const Uuid& noteId);
-  void copyToClipboard(const std::string& text);
-  void pasteNoteIfAbandoned(const Uuid& noteId);
-  APITarget commandProviderTarget(const std::string& modelId) const;
-  void applyPaletteAction(const TextAction& action, const Uuid& noteId,
-                          const std::optional<std::string>& bundleIdentifier, std::function<void()> done);
-  void nextPaletteAction();
 
   QString statusTextQ() const { return QString::fromStdString(statusText()); }
   QString menuBarIconNameQ() const { return QString::fromStdString(menuBarIconName()); }
-  QString liveTextQ() const { return QString::fromStdString(liveText_); }
-  QString liveStatusQ() const { return QString::fromStdString(liveStatus_); }
+  QString liveTextQ() const { return QString::fromStdString(live_.liveText()); }
+  QString liveStatusQ() const { return QString::fromStdString(live_.liveStatus()); }
   QString retryPendingTitleQ() const { return QString::fromStdString(retryPendingTitle()); }
   QString languageQ() const { return QString::fromStdString(s_.language); }
   void setLanguageQ(const QString& v) { setLanguage(v.toStdString()); }
@@ -439,10 +430,6 @@ class AppModel final : public ShellModel {
   PermissionsModel permissions_;
 
   Phase phase_;
-  std::string liveStatus_;
-  std::string liveText_;
-  bool liveTextIsPlaceholder_ = false;
-  std::optional<double> lastTranscriptionConfidence_;
   std::optional<SteadyTime> serviceWaitEnds_;
   bool isCapturing_ = false;
   std::optional<Uuid> continuing_;
@@ -450,18 +437,10 @@ class AppModel final : public ShellModel {
   bool didExtendNote_ = false;
   std::vector<AudioStore::Pending> pendingQueue_;
   DictationDestination destination_;
-  std::optional<Insertion> lastInsertion_;
-  std::optional<FieldChange> lastPasteCheck_;
-  bool pasteDropped_ = false;
-  bool paletteCopyFallback_ = false;
-  std::optional<DictationDestination> lastExternalApp_;
+  std::optional<Rect> recordingCaret_;
 
   bool didCorrectPlan_ = false;
-  std::deque<std::function<void()>> palettePicks_;
-  bool paletteBusy_ = false;
-  std::unique_ptr<CloudOperation> paletteRequest_;
   std::optional<SilenceDetector> silenceDetector_;
-  std::optional<Rect> recordingCaret_;
   bool streamingWorks_ = true;
   std::string usedModel_;
   std::optional<SteadyTime> stoppedAt_;
@@ -470,47 +449,29 @@ class AppModel final : public ShellModel {
   std::shared_ptr<Run> activeTranscriptionTask_;
   LifetimeGuard guard_;
 
-  // --- command bar
+  // --- command bar (CommandBarModel)
  public:
-  // The menu a new command-bar session opens with, for the current destination.
-  CommandMenu buildCommandMenu() const;
-  // Keeps a typed request at the top of the recent requests (five at most, newest first).
-  void recordCommandRequest(const std::string& request);
+  CommandMenu buildCommandMenu() const { return commandBar_.buildCommandMenu(); }
+  void recordCommandRequest(const std::string& request) { commandBar_.recordCommandRequest(request); }
   // A spoken instruction as text, by the transcription route; never streamed, without prompt.
   void transcribeInstruction(const std::filesystem::path& file, double duration,
                              std::function<void(Result<std::string>)> done);
-  // Opens the command bar on a dictated note, running the instruction at once when there is one.
-  void openCommandBarForNote(const Uuid& noteId, const std::optional<std::string>& instruction);
-  // The insertion when it went to this application (two absent identifiers are the same).
+  void openCommandBarForNote(const Uuid& noteId, const std::optional<std::string>& instruction) {
+    commandBar_.openCommandBarForNote(noteId, instruction);
+  }
   static std::optional<Insertion> insertionForApp(const Insertion& insertion,
-                                                  const std::optional<std::string>& bundleIdentifier);
+                                                  const std::optional<std::string>& bundleIdentifier) {
+    return CommandBarModel::insertionForApp(insertion, bundleIdentifier);
+  }
 
-  // --- live transcription
-  // The final text of a take's live session, used instead of an upload.
-  struct LiveResult {
-    Uuid capture;  // the id of the take's pending record
-    std::string text;
-    std::string model;
-  };
-  // Live text needs the cloud route against OpenAI's own API.
-  Q_INVOKABLE bool canUseLiveTranscription() const;
-  const std::optional<LiveResult>& liveResult() const { return liveResult_; }
-  // The chunk handler of a live take: runs on the capture thread and touches only the stream
-  // and the session it is given.
-  static void feedLiveAudio(std::vector<std::uint8_t> chunk, LiveAudioStream& stream, LiveSession& session);
-
- private:
-  std::optional<Failure> openLiveSession();
-  void updateLiveText(const std::string& text, const Uuid& captureID);
-  void liveTextFailed(const Uuid& captureID);
-  void cancelLiveTranscription();
-  void endLiveTake(const AudioStore::Pending& take);
-  void countLiveSession(const std::string& model, std::int64_t sentBytes, bool succeeded, bool withEstimate);
-
-  std::optional<Uuid> liveCaptureID_;
-  std::shared_ptr<LiveSession> liveTranscriber_;
-  std::shared_ptr<LiveAudioStream> liveAudioContinuation_;
-  std::optional<LiveResult> liveResult_;
+  // --- live transcription (LiveTakeModel)
+  using LiveResult = LiveTakeModel::LiveResult;
+  LiveTakeModel& liveTakeModel() { return live_; }
+  Q_INVOKABLE bool canUseLiveTranscription() const { return live_.canUseLiveTranscription(); }
+  const std::optional<LiveResult>& liveResult() const { return live_.liveResult(); }
+  static void feedLiveAudio(std::vector<std::uint8_t> chunk, LiveAudioStream& stream, LiveSession& session) {
+    LiveTakeModel::feedLiveAudio(std::move(chunk), stream, session);
+  }
 
   // --- to-do plans (PlansModel)
  public:
@@ -539,6 +500,9 @@ class AppModel final : public ShellModel {
   void finishPlanCorrection(const std::string& text, const AudioStore::Pending& take);
   PlansModel plans_;
   NotesModel notes_;
+  LiveTakeModel live_;
+  DeliveryModel delivery_;
+  CommandBarModel commandBar_;
 };
 
 }  // namespace quillory

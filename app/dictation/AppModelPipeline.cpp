@@ -40,16 +40,16 @@ void AppModel::finishRun(const std::shared_ptr<Run>& run, const std::optional<Fa
   run->limit.reset();
   // A cancelled run leaves the phase to whoever cancelled it.
   if (failure && !failure->cancelled && !run->cancelled) setPhase(Phase::failure(failure->message));
-  setLiveText({}, false);
+  live_.setLiveText({});
   if (activeTranscriptionTask_ == run) activeTranscriptionTask_.reset();
   if (auto done = std::exchange(run->done, nullptr)) done();
 }
 
 void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStore::Pending& take) {
   setPhase(Phase::transcribing());
-  setLiveText({}, false);
-  setPaletteCopyFallback(false);
-  if (x_.palette != nullptr) x_.palette->dismiss(false);
+  live_.setLiveText({});
+  delivery_.setPaletteCopyFallback(false);
+  commandBar_.closePalette();
   tickProgress(run);
   const SteadyTime start = stoppedAt_.value_or(x_.scheduler.now());
   stoppedAt_.reset();
@@ -87,17 +87,17 @@ void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStor
             transcript != cleaned ? std::optional<std::string>(transcript) : std::nullopt;
         const Transcript note = deliverDictation(cleaned, raw, take, latency, targetReached);
         x_.audio.removePending(take);
-        if (liveResult_ && liveResult_->capture == take.id) liveResult_.reset();
+        live_.dropResult(take.id);
         std::erase_if(pendingQueue_, [&](const AudioStore::Pending& p) { return p.id == take.id; });
         emit pendingChanged();
         setPhase(Phase::success());
-        if (!didExtendNote_) offerPalette(note, cleaned);
+        if (!didExtendNote_) commandBar_.offerPalette(note, cleaned);
         continuing_.reset();
         scheduleIdleReset();
         finishRun(run, std::nullopt);
       };
       if (shouldActivateTargetApp(continuing_)) {
-        activateTargetApp(destination_.bundleIdentifier, deliver);
+        delivery_.activateTargetApp(destination_.bundleIdentifier, deliver);
       } else {
         deliver(true);
       }

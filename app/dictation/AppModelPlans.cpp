@@ -5,7 +5,7 @@ namespace quillory {
 
 void AppModel::finishPlanCorrection(const std::string& text, const AudioStore::Pending& take) {
   x_.audio.removePending(take);
-  if (liveResult_ && liveResult_->capture == take.id) liveResult_.reset();
+  live_.dropResult(take.id);
   std::erase_if(pendingQueue_, [&](const AudioStore::Pending& p) { return p.id == take.id; });
   emit pendingChanged();
 

@@ -90,7 +90,7 @@ void AppModel::discardTake() {
   continuing_.reset();
   didExtendNote_ = false;
   setPhase(Phase::idle());
-  cancelLiveTranscription();
+  live_.cancel();
   x_.recorder.cancel([this, alive = guard_.token()] {
     if (!alive) return;
     if (x_.feedback != nullptr) x_.feedback->stopped();
@@ -99,27 +99,25 @@ void AppModel::discardTake() {
 }
 
 void AppModel::cancelDictation() {
-  if (phase_.is(Phase::Kind::transcribing) && liveTranscriber_) {
+  if (phase_.is(Phase::Kind::transcribing) && live_.isOpen()) {
     // The stop waiting for the live session's final text ends the take with the same message.
     setPhase(Phase::failure(localized("Cancelled.")));
-    const auto session = liveTranscriber_;  // the stop lets go of it while it closes
-    session->close();
+    live_.closeWhileFinishing();
     return;
   }
   if (!phase_.is(Phase::Kind::transcribing) || !activeTranscriptionTask_) return;
   auto run = activeTranscriptionTask_;
   activeTranscriptionTask_.reset();
-  setLiveText({}, false);
+  live_.setLiveText({});
   setPhase(Phase::failure(localized("Cancelled.")));
   run->cancel();
 }
 
 void AppModel::startRecording(std::optional<Transcript> note, std::optional<AudioStore::Pending::Purpose> purpose) {
-  if (x_.palette != nullptr) x_.palette->dismiss(false);
+  commandBar_.closePalette();
   continuing_ = note ? std::optional<Uuid>(note->id) : std::nullopt;
   capturePurpose_ = note ? purpose : std::nullopt;
-  lastPasteCheck_.reset();
-  pasteDropped_ = false;
+  delivery_.forgetPasteCheck();
   captureTarget();
   didExtendNote_ = false;
   if (auto failure = beginCapture()) {
@@ -142,25 +140,19 @@ void AppModel::startRecording(std::optional<Transcript> note, std::optional<Audi
 }
 
 std::optional<Failure> AppModel::beginCapture() {
-  liveTextIsPlaceholder_ = false;
-  lastTranscriptionConfidence_.reset();
-  liveStatus_.clear();
-  setLiveText({}, false);
+  live_.reset();
   if (s_.transcriptionSettings.delivery != TranscriptDelivery::live || isCloudActive()) {
     return x_.recorder.start(nullptr);
   }
-  if (!canUseLiveTranscription()) {
+  if (!live_.canUseLiveTranscription()) {
     // Live text needs a realtime session against OpenAI's own API; no plain take instead.
     return Failure{localizedQ("Live transcription requires OpenAI cloud processing at %1.")
                        .arg(QString::fromStdString(x_.cloud.openAIHost()))
                        .toStdString()};
   }
-  if (auto failure = openLiveSession()) return failure;
-  auto handler = [stream = liveAudioContinuation_, session = liveTranscriber_](std::vector<std::uint8_t> chunk) {
-    feedLiveAudio(std::move(chunk), *stream, *session);
-  };
-  if (auto failure = x_.recorder.start(std::move(handler))) {
-    cancelLiveTranscription();
+  if (auto failure = live_.open(transcriptionPrompt(continuing_))) return failure;
+  if (auto failure = x_.recorder.start(live_.audioHandler())) {
+    live_.cancel();
     return failure;
   }
   return std::nullopt;
@@ -185,7 +177,7 @@ void AppModel::captureSelectedText() {
 
 void AppModel::recordingFailed(const Failure& failure) {
   // The take is over: its live session must not be finished by a later take's stop.
-  cancelLiveTranscription();
+  live_.cancel();
   isCapturing_ = false;
   continuing_.reset();
   setPhase(Phase::failure(failure.message));
@@ -213,7 +205,7 @@ void AppModel::stopRecording() {
     if (!alive) return;
     if (auto* failure = std::get_if<Failure>(&result)) {
       stoppedAt_.reset();
-      cancelLiveTranscription();
+      live_.cancel();
       setPhase(Phase::failure(failure->message));
       continuing_.reset();
       endOfWork();
@@ -225,7 +217,7 @@ void AppModel::stopRecording() {
 
 void AppModel::stopped(AudioStore::Pending take) {
   if (x_.feedback != nullptr) x_.feedback->stopped();
-  if (!s_.quietSpeech || liveTranscriber_) return keepStoppedTake(take);
+  if (!s_.quietSpeech || live_.isOpen()) return keepStoppedTake(take);
   // Levels the quiet recording in place, away from the main thread; its gain is not needed.
   offMainThread(
       [file = take.file] {
@@ -249,8 +241,19 @@ void AppModel::keepStoppedTake(AudioStore::Pending take) {
   x_.usage.recordRecording(take.duration);
   pendingQueue_.push_back(take);
   emit pendingChanged();
-  if (liveTranscriber_) return endLiveTake(take);
+  if (live_.isOpen()) return endLiveTake(take);
   runProcessing(take, [this] { endOfWork(); });
+}
+
+void AppModel::endLiveTake(const AudioStore::Pending& take) {
+  setPhase(Phase::transcribing());
+  live_.finish(take, [this, take](Result<LiveResult> result) {
+    if (std::holds_alternative<LiveResult>(result)) return runProcessing(take, [this] { endOfWork(); });
+    // The take stays pending; a retry transcribes its recording.
+    const Failure& failure = std::get<Failure>(result);
+    setPhase(Phase::failure(failure.cancelled ? localized("Cancelled.") : failure.message));
+    endOfWork();
+  });
 }
 
 }  // namespace quillory

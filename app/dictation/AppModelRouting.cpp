@@ -120,9 +120,9 @@ void AppModel::transcribe(const std::shared_ptr<Run>& run, const AudioStore::Pen
     usedModel_ = saved->second;
     return done(saved->first);
   }
-  if (liveResult_ && liveResult_->capture == take.id) {
-    usedModel_ = liveResult_->model;
-    return done(liveResult_->text);
+  if (const auto& live = live_.liveResult(); live && live->capture == take.id) {
+    usedModel_ = live->model;
+    return done(live->text);
   }
   const auto file = x_.audio.pendingFolder() / take.file;
   APITarget target = transcriptionTarget();
@@ -199,14 +199,14 @@ void AppModel::transcribeInCloud(const std::shared_ptr<Run>& run, const std::fil
   OpenAIClient::TranscriptionHandlers handlers;
   handlers.delta = [this, accumulated](const std::string& piece) {
     *accumulated += piece;
-    setLiveText(*accumulated, false);
+    live_.setLiveText(*accumulated);
   };
   handlers.finished = [this, step, waitRefused](Outcome<std::string> outcome) {
     if (!outcome) {
       *waitRefused = outcome.error().asksToWaitLongerThan(OpenAIClient::kMaxRetryWaitSeconds);
       return step(failureOf(outcome.error()));
     }
-    setLiveText(outcome.value(), false);
+    live_.setLiveText(outcome.value());
     step(outcome.value());
   };
   run->operation = x_.cloud.streamTranscription(file, target, s_.language, prompt, std::move(handlers));
@@ -233,7 +233,7 @@ bool AppModel::showServiceWait() {
     return false;
   }
   const std::string provider = transcriptionTarget().provider == AIProvider::openRouter ? "OpenRouter" : "OpenAI";
-  setLiveText(localizedQ("%1 asked to wait. Trying again in %2…")
+  live_.setLiveText(localizedQ("%1 asked to wait. Trying again in %2…")
                   .arg(QString::fromStdString(provider),
                        QString::fromStdString(durationText(static_cast<int>(std::ceil(left)))))
                   .toStdString(),
@@ -248,20 +248,39 @@ void AppModel::tickProgress(std::weak_ptr<Run> weak) {
     auto run = weak.lock();
     if (!run || run->ended || run->cancelled) return;
     const int n = ++run->tickerCount;
-    const bool waiting = liveTextIsPlaceholder_ && showServiceWait();
-    if (!waiting && n > 3 && (liveText_.empty() || liveTextIsPlaceholder_)) {
+    const bool waiting = live_.isPlaceholder() && showServiceWait();
+    if (!waiting && n > 3 && (live_.liveText().empty() || live_.isPlaceholder())) {
       std::string provider;
       if (s_.transcriptionRoute == TranscriptionRoute::local) {
         provider = providerDisplayName();
       } else {
         provider = transcriptionTarget().provider == AIProvider::openRouter ? "OpenRouter" : "OpenAI";
       }
-      setLiveText(localizedQ("Processing audio with %1… %2")
+      live_.setLiveText(localizedQ("Processing audio with %1… %2")
                       .arg(QString::fromStdString(provider), QString::fromStdString(durationText(n)))
                       .toStdString(),
                   true);
     }
     tickProgress(weak);
+  });
+}
+
+void AppModel::transcribeInstruction(const std::filesystem::path& file, double duration,
+                                     std::function<void(Result<std::string>)> done) {
+  auto run = std::make_shared<Run>(x_.scheduler);
+  // The continuations hold the run: it lives until the answer arrives.
+  auto finish = [run, done](Result<std::string> result) { done(std::move(result)); };
+  auto cloud = [this, run, file, duration, finish] {
+    APITarget target = transcriptionTarget();
+    target.audioDuration = duration;
+    plainUpload(run, file, target, std::nullopt, finish);
+  };
+  if (s_.transcriptionRoute == TranscriptionRoute::cloud) return cloud();
+  const bool hybrid = s_.transcriptionRoute == TranscriptionRoute::hybrid;
+  transcribeOnDevice(run, file, std::nullopt, duration, [hybrid, cloud, finish](Result<std::string> result) {
+    // Hybrid drops the device's error and asks the cloud.
+    if (std::holds_alternative<std::string>(result) || !hybrid) return finish(std::move(result));
+    cloud();
   });
 }
 

@@ -114,6 +114,31 @@ TEST_F(Settings, APIKeysLiveInTheKeychainAndUnchangedKeysAreNotRewritten) {
   EXPECT_FALSE(defaults.contains("openai-api-key"));
 }
 
+// A locked keyring answers late: the keys are empty until then, a key typed meanwhile wins over
+// the stored one, and a key the keyring cannot keep is reported until one is kept.
+TEST_F(Settings, KeysArriveWhenTheKeyringAnswersAndSaveProblemsAreReported) {
+  keychain.items["openai-api-key"] = "sk-stored";
+  keychain.items["openrouter-api-key"] = "sk-or-stored";
+  keychain.holding = true;
+  SettingsModel& settings = model().settingsModel();
+  EXPECT_EQ(settings.apiKey(), "");
+  EXPECT_FALSE(settings.keysLoaded());
+  settings.setOpenRouterKey("sk-or-typed");
+  keychain.answer();
+  EXPECT_TRUE(settings.keysLoaded());
+  EXPECT_EQ(settings.apiKey(), "sk-stored");
+  EXPECT_EQ(settings.openRouterKey(), "sk-or-typed");
+  EXPECT_EQ(keychain.items["openrouter-api-key"], "sk-or-typed");
+
+  keychain.unavailable = "No secret service is available, so the secret was not stored.";
+  settings.setApiKey("sk-new");
+  EXPECT_EQ(settings.keychainProblem(), *keychain.unavailable);
+  EXPECT_EQ(settings.apiKey(), "sk-new");  // still used for this session
+  keychain.unavailable.reset();
+  settings.setApiKey("sk-newer");
+  EXPECT_EQ(settings.keychainProblem(), "");
+}
+
 class SettingsSync : public Settings {
  protected:
   SettingsSync() { sync = std::make_unique<CloudSync>(store, defaults, scheduler); }

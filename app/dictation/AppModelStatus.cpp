@@ -27,14 +27,14 @@ std::string AppModel::statusDetail() const {
   const QString app = QString::fromStdString(destination_.appName);
   if (didCorrectPlan_) return localized("Updating your to-dos");
   if (didExtendNote_) return localized("Added to your note");
-  if (pasteDropped_) return localizedQ("%1 didn't take the paste — copied, press ⌘V").arg(app).toStdString();
-  if (paletteCopyFallback_) return localized("Copied — press ⌘V");
-  if (lastPasteCheck_ == FieldChange::Landed && s_.autoPaste && canPasteIntoOtherApps()) {
+  if (delivery_.pasteDropped()) return localizedQ("%1 didn't take the paste — copied, press ⌘V").arg(app).toStdString();
+  if (delivery_.paletteCopyFallback()) return localized("Copied — press ⌘V");
+  if (delivery_.lastPasteCheck() == FieldChange::Landed && s_.autoPaste && canPasteIntoOtherApps()) {
     return localizedQ("Inserted into %1").arg(app).toStdString();
   }
   if (!s_.autoPaste) return localized("Copied to the clipboard");
   if (!canPasteIntoOtherApps()) return localized("Copied — allow Accessibility to paste");
-  if (asksFirst() && !lastInsertion_) return localized("Choose a rewrite");
+  if (delivery_.asksFirst() && !delivery_.lastInsertion()) return localized("Choose a rewrite");
   if (s_.restoreClipboard) return localized("Pasted — clipboard kept");
   return localized("Pasted into the active app");
 }

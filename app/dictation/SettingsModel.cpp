@@ -15,19 +15,26 @@ namespace quillory {
 namespace {
 
 constexpr double kSettingsPushDelay = 0.5;
-constexpr const char* kOpenAIKeyAccount = "openai-api-key";
-constexpr const char* kOpenRouterKeyAccount = "openrouter-api-key";
 
 }  // namespace
 
-SettingsModel::SettingsModel(SettingsStore& defaults, SecretStore& keychain, Scheduler& scheduler,
-                             std::function<void(std::function<void()>)> background, QObject* parent)
-    : QObject(parent), defaults_(defaults), keychain_(keychain), scheduler_(scheduler),
-      background_(std::move(background)) {
-  apiKey_ = keychain_.readSecret(kOpenAIKeyAccount);
-  openRouterKey_ = keychain_.readSecret(kOpenRouterKeyAccount);
+SettingsModel::SettingsModel(SettingsStore& defaults, SecretStore& keychain, Scheduler& scheduler, QObject* parent)
+    : QObject(parent), defaults_(defaults), keychain_(keychain), scheduler_(scheduler) {
   s_ = AppSettings::load(defaults_);
   setInterfaceLanguageOverride(s_.uiLanguage);
+  keychain_.readSecret(kOpenAIKeyAccount, guard_.guard([this](std::string stored) {
+    keyArrived(apiKey_, apiKeyEdited_, std::move(stored));
+  }));
+  keychain_.readSecret(kOpenRouterKeyAccount, guard_.guard([this](std::string stored) {
+    keyArrived(openRouterKey_, openRouterKeyEdited_, std::move(stored));
+  }));
+}
+
+void SettingsModel::keyArrived(std::string& key, bool edited, std::string stored) {
+  ++keysAnswered_;
+  // A key typed meanwhile is saved after this read, so it is the one the keyring keeps.
+  if (!edited) key = std::move(stored);
+  emit settingsChanged();
 }
 
 template <typename T>
@@ -46,18 +53,17 @@ void SettingsModel::scheduleSettingsPush() {
 }
 
 void SettingsModel::writeSecret(const char* account, std::string value) {
-  auto write = [&keychain = keychain_, account = std::string(account), value = std::move(value)] {
-    keychain.saveSecret(value, account);
-  };
-  if (background_) {
-    background_(std::move(write));
-  } else {
-    write();
-  }
+  keychain_.saveSecret(value, account, guard_.guard([this](const std::optional<std::string>& problem) {
+    const std::string now = problem.value_or(std::string());
+    if (now == keychainProblem_) return;
+    keychainProblem_ = now;
+    emit settingsChanged();
+  }));
 }
 
 void SettingsModel::setApiKey(std::string value) {
   if (value == apiKey_) return;
+  apiKeyEdited_ = true;
   apiKey_ = std::move(value);
   writeSecret(kOpenAIKeyAccount, apiKey_);
   emit settingsChanged();
@@ -65,6 +71,7 @@ void SettingsModel::setApiKey(std::string value) {
 
 void SettingsModel::setOpenRouterKey(std::string value) {
   if (value == openRouterKey_) return;
+  openRouterKeyEdited_ = true;
   openRouterKey_ = std::move(value);
   writeSecret(kOpenRouterKeyAccount, openRouterKey_);
   emit settingsChanged();

@@ -4,6 +4,9 @@
 // after the last change), the two API keys in the keychain, the saved modes, palette actions and
 // voice snippets, and the settings that follow the user to other computers. The settings window
 // binds here. Lives on the main thread.
+//
+// The keys are read and written away from the main thread: they are empty until the keyring
+// answers, and a key typed before that wins over the stored one.
 #include <QLocale>
 #include <QObject>
 #include <QString>
@@ -16,6 +19,7 @@
 
 #include "app/dictation/AppSettings.h"
 #include "platform/clock/Clock.h"
+#include "platform/concurrency/LifetimeGuard.h"
 
 namespace quillory {
 
@@ -41,9 +45,7 @@ class SettingsModel final : public QObject {
   Q_PROPERTY(QString transcriptionRoute READ transcriptionRouteQ WRITE setTranscriptionRouteQ NOTIFY settingsChanged)
 
  public:
-  // `background` runs the keychain writes away from the main thread (empty: at once).
-  SettingsModel(SettingsStore& defaults, SecretStore& keychain, Scheduler& scheduler,
-                std::function<void(std::function<void()>)> background, QObject* parent = nullptr);
+  SettingsModel(SettingsStore& defaults, SecretStore& keychain, Scheduler& scheduler, QObject* parent = nullptr);
 
   const AppSettings& values() const { return s_; }
   // Where settings pushes go; none: no push.
@@ -55,6 +57,10 @@ class SettingsModel final : public QObject {
   void setApiKey(std::string value);
   void setOpenRouterKey(std::string value);
   void trimAPIKeys();
+  // Whether the keyring has answered for both keys.
+  bool keysLoaded() const { return keysAnswered_ == 2; }
+  // Why the last key could not be kept in the keyring; empty once a key was kept.
+  const std::string& keychainProblem() const { return keychainProblem_; }
 
   // --- one setter per setting
   void setTranscriptionSettings(TranscriptionSettings value);
@@ -147,6 +153,7 @@ class SettingsModel final : public QObject {
   void set(const SettingKey<T>& key, T value);
   void scheduleSettingsPush();
   void writeSecret(const char* account, std::string value);
+  void keyArrived(std::string& key, bool edited, std::string stored);
 
   QString languageQ() const { return QString::fromStdString(s_.language); }
   void setLanguageQ(const QString& v) { setLanguage(v.toStdString()); }
@@ -162,13 +169,17 @@ class SettingsModel final : public QObject {
   SettingsStore& defaults_;
   SecretStore& keychain_;
   Scheduler& scheduler_;
-  std::function<void(std::function<void()>)> background_;
   CloudSync* cloudSync_ = nullptr;
   AppSettings s_;
   std::string apiKey_;
   std::string openRouterKey_;
+  bool apiKeyEdited_ = false;
+  bool openRouterKeyEdited_ = false;
+  int keysAnswered_ = 0;
+  std::string keychainProblem_;
   bool isApplyingRemote_ = false;
   ScheduledTask settingsPush_;
+  LifetimeGuard guard_;
 };
 
 }  // namespace quillory

@@ -55,7 +55,7 @@ class Cues final : public DictationFeedback {
 struct DictationProgram::Parts {
   Parts(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys, Frontmost& frontmost)
       : defaults(paths::appConfigDir() / "settings.json"),
-        secrets(keychain),
+        secrets(keychain, qtMainThread()),
         session(network, scheduler),
         hosts(ServiceHosts::fromSettings([this](std::string_view key) { return defaults.stringValue(key); })),
         client(session, hosts),
@@ -115,8 +115,7 @@ struct DictationProgram::Parts {
   CloudSync cloudSync;
   Autostart autostart;
   AutostartLoginItem loginItem;
-  // Keychain writes may block on the secret service, and levelling a long recording takes a
-  // moment: one worker, in order.
+  // Levelling a long recording takes a moment: one worker, in order.
   SerialQueue worker{"controller-worker"};
 };
 

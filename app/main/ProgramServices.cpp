@@ -10,7 +10,7 @@
 #include "app/audio/LocalTranscriber.h"
 #include "app/shell/AccessibilityAccess.h"
 #include "app/shell/RewriteEngine.h"
-#include "app/shell/Secrets.h"
+#include "app/shell/LaunchAtLogin.h"
 #include "app/shell/SelectionWriter.h"
 #include "app/shell/TextInserter.h"
 #include "platform/desktop/Autostart.h"

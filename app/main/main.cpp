@@ -44,6 +44,16 @@ bool haveX11Display() {
   return x11 != nullptr && x11[0] != '\0';
 }
 
+// A verb that the running program did not answer: the reason, and a failed status.
+int noAnswer(const quillory::ShortcutReply& reply) {
+  if (reply.kind == quillory::ShortcutReply::Kind::notRunning) {
+    std::fprintf(stderr, "quillory: Quillory is not running.\n");
+  } else {
+    std::fprintf(stderr, "quillory: Quillory is running but did not answer: %s\n", reply.text.c_str());
+  }
+  return 1;
+}
+
 int noDisplay() {
   std::fprintf(stderr,
                "Quillory needs a graphical desktop session (X11), and none was found: DISPLAY is "
@@ -64,15 +74,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (verb == "latest-note") {
-    // Never an error: without a running program or without notes the text is empty.
+    // The running program's answer, empty when it has no notes yet.
     QCoreApplication core(argc, argv);
-    std::printf("%s\n", quillory::requestLatestNote().value_or(std::string()).c_str());
+    const quillory::ShortcutReply reply = quillory::requestLatestNote();
+    if (!reply.answered()) return noAnswer(reply);
+    std::printf("%s\n", reply.text.c_str());
     return 0;
   }
   if (!haveX11Display()) {
     if (verb == "start-dictation") {
       QCoreApplication core(argc, argv);
-      if (quillory::requestStartDictation()) return 0;
+      const quillory::ShortcutReply reply = quillory::requestStartDictation();
+      if (reply.answered()) return 0;
+      if (reply.kind == quillory::ShortcutReply::Kind::noAnswer) return noAnswer(reply);
     }
     return noDisplay();
   }
@@ -87,11 +101,12 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   quillory::quitOnTerminationSignals();
 
-  // A program that already runs takes the request; this process then ends.
-  if (verb == "start-dictation" ? quillory::requestStartDictation().has_value()
-                                : quillory::requestReopen().has_value()) {
-    return 0;
-  }
+  // A program that already runs takes the request; this process then ends. One that runs but
+  // does not answer is not joined by a second one.
+  const quillory::ShortcutReply running =
+      verb == "start-dictation" ? quillory::requestStartDictation() : quillory::requestReopen();
+  if (running.answered()) return 0;
+  if (running.kind == quillory::ShortcutReply::Kind::noAnswer) return noAnswer(running);
 
   quillory::Logger log("com.brindle", "app");
   quillory::setInterfaceLanguageOverride("system");

@@ -2,7 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <unistd.h>
 
@@ -54,34 +54,27 @@ void SystemShortcutService::Reopen() {
 
 namespace {
 
-std::optional<QDBusMessage> call(const char* method) {
+ShortcutReply call(const char* method) {
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) return std::nullopt;
+  if (!bus.isConnected()) return {};
   const QDBusReply<bool> registered = bus.interface()->isServiceRegistered(kShortcutServiceName);
-  if (!registered.isValid() || !registered.value()) return std::nullopt;
-  QDBusInterface remote(kShortcutServiceName, kShortcutObjectPath, kShortcutInterface, bus);
-  QDBusMessage reply = remote.call(method);
-  if (reply.type() == QDBusMessage::ErrorMessage) return std::nullopt;
-  return reply;
+  if (!registered.isValid() || !registered.value()) return {};
+  // A plain call: an interface object would first ask the program to describe itself, and wait
+  // for that too.
+  const QDBusMessage reply =
+      bus.call(QDBusMessage::createMethodCall(kShortcutServiceName, kShortcutObjectPath, kShortcutInterface, method),
+               QDBus::Block, kShortcutReplyTimeoutMs);
+  if (reply.type() == QDBusMessage::ErrorMessage) {
+    return {ShortcutReply::Kind::noAnswer, reply.errorMessage().toStdString()};
+  }
+  const QList<QVariant> args = reply.arguments();
+  return {ShortcutReply::Kind::answered, args.isEmpty() ? std::string() : args.first().toString().toStdString()};
 }
 
 }  // namespace
 
-std::optional<bool> requestStartDictation() {
-  if (!call("StartDictation")) return std::nullopt;
-  return true;
-}
-
-std::optional<std::string> requestLatestNote() {
-  auto reply = call("GetLatestNote");
-  if (!reply) return std::nullopt;
-  const QList<QVariant> args = reply->arguments();
-  return args.isEmpty() ? std::string() : args.first().toString().toStdString();
-}
-
-std::optional<bool> requestReopen() {
-  if (!call("Reopen")) return std::nullopt;
-  return true;
-}
+ShortcutReply requestStartDictation() { return call("StartDictation"); }
+ShortcutReply requestLatestNote() { return call("GetLatestNote"); }
+ShortcutReply requestReopen() { return call("Reopen"); }
 
 }  // namespace quillory

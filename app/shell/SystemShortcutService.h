@@ -37,9 +37,23 @@ class SystemShortcutService final : public QObject, protected QDBusContext {
   std::function<void()> onReopen_;
 };
 
-// The command-line side: reaches the running program. Each answers none when no program answers.
-std::optional<bool> requestStartDictation();
-std::optional<std::string> requestLatestNote();
-std::optional<bool> requestReopen();
+// The command-line side: what the running program answered.
+struct ShortcutReply {
+  enum class Kind {
+    answered,    // `text` holds the answer (the latest note; empty for the other requests)
+    notRunning,  // no program owns the service name
+    noAnswer,    // a program runs but did not answer in time, or refused; `text` says why
+  };
+  Kind kind = Kind::notRunning;
+  std::string text;
+  bool answered() const { return kind == Kind::answered; }
+};
+
+// How long a verb waits for the running program.
+inline constexpr int kShortcutReplyTimeoutMs = 10000;
+
+ShortcutReply requestStartDictation();
+ShortcutReply requestLatestNote();
+ShortcutReply requestReopen();
 
 }  // namespace quillory

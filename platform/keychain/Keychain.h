@@ -48,6 +48,10 @@ class Keychain {
   virtual void save(const SecretKey& key, std::string_view secret) = 0;
   // Removes the item; removing an item that does not exist is no error. Throws KeychainError.
   virtual void remove(const SecretKey& key) = 0;
+  // Ends the calls that wait for the secret service (a locked keyring whose unlock prompt nobody
+  // answers, a service that never replies): they, and every later call, throw KeychainError.
+  // For the end of the program; safe from any thread.
+  virtual void interrupt() = 0;
 };
 
 }  // namespace quillory

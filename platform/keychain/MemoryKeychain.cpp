@@ -2,27 +2,41 @@
 
 namespace quillory {
 
-void MemoryKeychain::checkAvailable() const {
+void MemoryKeychain::checkAvailable(std::unique_lock<std::mutex>& lock) {
+  answered_.wait(lock, [this] { return answering_ || interrupted_; });
+  if (interrupted_) throw KeychainError(KeychainError::Kind::Failed, "The keyring was not waited for any longer.");
   if (!available_) throw KeychainError::noSecretService("no secret service in this test");
 }
 
 std::optional<std::string> MemoryKeychain::read(const SecretKey& key) {
-  std::lock_guard lock(mutex_);
-  checkAvailable();
+  std::unique_lock lock(mutex_);
+  checkAvailable(lock);
   if (auto found = items_.find(key); found != items_.end()) return found->second;
   return std::nullopt;
 }
 
 void MemoryKeychain::save(const SecretKey& key, std::string_view secret) {
-  std::lock_guard lock(mutex_);
-  checkAvailable();
+  std::unique_lock lock(mutex_);
+  checkAvailable(lock);
   items_[key] = std::string(secret);
 }
 
 void MemoryKeychain::remove(const SecretKey& key) {
-  std::lock_guard lock(mutex_);
-  checkAvailable();
+  std::unique_lock lock(mutex_);
+  checkAvailable(lock);
   items_.erase(key);
+}
+
+void MemoryKeychain::interrupt() {
+  std::lock_guard lock(mutex_);
+  interrupted_ = true;
+  answered_.notify_all();
+}
+
+void MemoryKeychain::setAnswering(bool answering) {
+  std::lock_guard lock(mutex_);
+  answering_ = answering;
+  answered_.notify_all();
 }
 
 void MemoryKeychain::setAvailable(bool available) {

@@ -41,9 +41,15 @@ using ErrorPtr = std::unique_ptr<GError, ErrorDeleter>;
 
 }  // namespace
 
+SecretServiceKeychain::SecretServiceKeychain() : cancellable_(g_cancellable_new()) {}
+
+SecretServiceKeychain::~SecretServiceKeychain() { g_object_unref(cancellable_); }
+
+void SecretServiceKeychain::interrupt() { g_cancellable_cancel(cancellable_); }
+
 std::optional<std::string> SecretServiceKeychain::read(const SecretKey& key) {
   GError* raw = nullptr;
-  SecretValue* value = secret_password_lookup_binary_sync(schema(), nullptr, &raw, "service",
+  SecretValue* value = secret_password_lookup_binary_sync(schema(), cancellable_, &raw, "service",
                                                           key.service.c_str(), "account",
                                                           key.account.c_str(), nullptr);
   ErrorPtr error(raw);
@@ -62,7 +68,7 @@ void SecretServiceKeychain::save(const SecretKey& key, std::string_view secret) 
   const std::string label = "Quillory: " + key.account;
   GError* raw = nullptr;
   const gboolean stored = secret_password_store_binary_sync(
-      schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr, &raw, "service",
+      schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, cancellable_, &raw, "service",
       key.service.c_str(), "account", key.account.c_str(), nullptr);
   secret_value_unref(value);
   ErrorPtr error(raw);
@@ -71,7 +77,7 @@ void SecretServiceKeychain::save(const SecretKey& key, std::string_view secret) 
 
 void SecretServiceKeychain::remove(const SecretKey& key) {
   GError* raw = nullptr;
-  secret_password_clear_sync(schema(), nullptr, &raw, "service", key.service.c_str(), "account",
+  secret_password_clear_sync(schema(), cancellable_, &raw, "service", key.service.c_str(), "account",
                              key.account.c_str(), nullptr);
   ErrorPtr error(raw);
   if (error) fail(error.get(), "remove");

@@ -4,13 +4,25 @@
 // "Quillory: <account>", with the attributes "service" and "account".
 #include "platform/keychain/Keychain.h"
 
+typedef struct _GCancellable GCancellable;
+
 namespace quillory {
 
 class SecretServiceKeychain final : public Keychain {
  public:
+  SecretServiceKeychain();
+  ~SecretServiceKeychain() override;
+  SecretServiceKeychain(const SecretServiceKeychain&) = delete;
+  SecretServiceKeychain& operator=(const SecretServiceKeychain&) = delete;
+
   std::optional<std::string> read(const SecretKey& key) override;
   void save(const SecretKey& key, std::string_view secret) override;
   void remove(const SecretKey& key) override;
+  void interrupt() override;
+
+ private:
+  // Every call waits on it: cancelling it ends the waiting calls and fails the later ones.
+  GCancellable* cancellable_;
 };
 
 }  // namespace quillory

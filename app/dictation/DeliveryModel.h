@@ -1,0 +1,94 @@
+#pragma once
+// Where delivered text went, as a view model: the last insertion (and whether it can still be
+// undone), the read-back of the last paste, whether the text was only copied, and the application
+// the user worked in last. It drives the desktop for delivery: the paste (with its clipboard
+// restore and read-back, done by the shell's inserter through `DeliveryDesktop`), the copy, and
+// bringing an application to the front. The status row's undo binds here. Lives on the main
+// thread; every wait goes through the scheduler.
+#include <QObject>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/dictation/DictationPorts.h"
+#include "app/notes-model/DictationDestination.h"
+#include "platform/clock/Clock.h"
+#include "platform/concurrency/LifetimeGuard.h"
+
+namespace quillory {
+
+class HistoryStore;
+class SettingsModel;
+
+class DeliveryModel final : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool canUndoLastInsertion READ canUndoLastInsertion NOTIFY deliveryChanged)
+  Q_PROPERTY(bool pasteDropped READ pasteDropped NOTIFY deliveryChanged)
+  Q_PROPERTY(bool paletteCopyFallback READ paletteCopyFallback NOTIFY deliveryChanged)
+
+ public:
+  // `palette` none: nothing is asked first.
+  DeliveryModel(DeliveryDesktop& desktop, Scheduler& scheduler, HistoryStore& history, SettingsModel& settings,
+                ActionPalette* palette, QObject* parent = nullptr);
+
+  // --- the last insertion
+  const std::optional<Insertion>& lastInsertion() const { return lastInsertion_; }
+  void setLastInsertion(std::optional<Insertion> insertion);
+  // Undo is offered for a while after an insertion.
+  bool canUndoLastInsertion() const;
+  // Takes the last insertion back; `undone` is told when it was.
+  void undoLastInsertion();
+
+  // --- how the last delivery went
+  // The read-back of the last checked paste.
+  const std::optional<FieldChange>& lastPasteCheck() const { return lastPasteCheck_; }
+  // The field did not take the last paste: the text was copied instead.
+  bool pasteDropped() const { return pasteDropped_; }
+  // The text was left on the clipboard for the user to paste.
+  bool paletteCopyFallback() const { return paletteCopyFallback_; }
+  void setPaletteCopyFallback(bool value);
+  // A new take forgets how the last paste went.
+  void forgetPasteCheck();
+
+  // --- the application the user worked in last (not this program, not a panel)
+  const std::optional<DictationDestination>& lastExternalApp() const { return lastExternalApp_; }
+  void noteFrontmostApp(const RunningApplication& app);
+
+  // --- delivery
+  // The palette timing asks first, and there is a palette to ask with.
+  bool asksFirst() const;
+  // Puts the text on the clipboard in place of what was there.
+  void copyToClipboard(const std::string& text);
+  // Pastes with the clipboard restore of the settings, unchecked.
+  void pasteWithRestore(const std::string& text);
+  // Notes the insertion of `text` into `destination` and pastes it; once the key is out the field
+  // is read back to judge the paste, and the stored note `noteId` is told the result.
+  void pasteAndCheck(const std::string& text, const std::optional<std::string>& destination,
+                     const std::optional<Uuid>& noteId);
+  // Brings the application to the front (none: whatever is there) and tells whether it came.
+  void activateTargetApp(const std::optional<std::string>& identifier, std::function<void(bool reached)> done);
+
+ signals:
+  void deliveryChanged();
+  void undone();
+
+ private:
+  void pasteChecked(FieldChange change, const std::optional<Insertion>& noted, const std::string& text,
+                    const std::optional<Uuid>& noteId);
+  void pollActivation(const std::string& identifier, int sleeps, std::function<void(bool)> done);
+  void after(double seconds, std::function<void()> work);
+
+  DeliveryDesktop& desktop_;
+  Scheduler& scheduler_;
+  HistoryStore& history_;
+  SettingsModel& settings_;
+  ActionPalette* palette_;
+  std::optional<Insertion> lastInsertion_;
+  std::optional<FieldChange> lastPasteCheck_;
+  bool pasteDropped_ = false;
+  bool paletteCopyFallback_ = false;
+  std::optional<DictationDestination> lastExternalApp_;
+  LifetimeGuard guard_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,204 @@
+// Where a dictation's text goes: pasted into the target and read back, or left on the clipboard
+// when the target cannot be reached or the settings say so; the user's clipboard given back; a
+// stored note sent to the last application; and undo of the last insertion.
+#include "app/dictation/AppModelTestSupport.h"
+
+namespace quillory::testing {
+namespace {
+
+using Kind = Phase::Kind;
+
+class Delivery : public ControllerTest {
+ protected:
+  DeliveryModel& delivery() { return model().deliveryModel(); }
+};
+
+// The target application could not be brought back: the text is not pasted into whatever else
+// has the focus; it stays on the clipboard and the note says copied.
+TEST_F(Delivery, ATargetThatCannotBeActivatedGetsTheTextOnTheClipboard) {
+  model().toggleDictation();
+  scheduler.advance(Seconds(2));
+  model().toggleDictation();
+  desktop.front = RunningApplication{3, "org.other.App", "Other", 11};
+  desktop.running.clear();  // the editor has quit
+  scheduler.runAll();
+  EXPECT_EQ(desktop.pastes, 0);
+  EXPECT_EQ(desktop.board.string(), "hello world");
+  EXPECT_EQ(history->items().front().delivery->result, Transcript::Delivery::Result::copied);
+  EXPECT_FALSE(model().lastInsertion());
+}
+
+TEST_F(Delivery, AnApplicationThatNeverComesToTheFrontIsNotPastedInto) {
+  model().toggleDictation();
+  scheduler.advance(Seconds(2));
+  model().toggleDictation();
+  desktop.front = RunningApplication{3, "org.other.App", "Other", 11};
+  desktop.comesToFront = false;
+  scheduler.runAll();
+  EXPECT_EQ(desktop.activations.size(), 1u);
+  EXPECT_EQ(desktop.pastes, 0);
+  EXPECT_EQ(history->items().front().delivery->result, Transcript::Delivery::Result::copied);
+  EXPECT_EQ(model().statusDetail(), "Copied — press ⌘V");
+}
+
+// A stored note sent to the application the user worked in last.
+TEST_F(Delivery, ANoteSentToTheLastApplicationIsPastedAndChecked) {
+  const Transcript note = storedNote("Saved note.");
+  model().noteFrontmostApp(RunningApplication{4, "org.gnome.TextEditor", "Text Editor", 7});
+  int closes = 0;
+  QObject::connect(&model(), &ShellModel::menuBarWindowCloseRequested, [&] { ++closes; });
+  model().sendNoteToLastApp(note);
+  EXPECT_EQ(closes, 1);  // before the application is activated
+  EXPECT_TRUE(desktop.activations.empty());
+  scheduler.advance(Seconds(0.2));
+  EXPECT_EQ(desktop.field, "Saved note.");
+  EXPECT_EQ(model().destination().appName, "Text Editor");
+  ASSERT_TRUE(model().lastInsertion());
+  EXPECT_EQ(model().lastInsertion()->text, "Saved note.");
+  auto delivery = history->find(note.id)->delivery;
+  ASSERT_TRUE(delivery);
+  EXPECT_EQ(delivery->appName, "Text Editor");
+  EXPECT_EQ(delivery->bundleID, std::optional<std::string>("org.gnome.TextEditor"));
+  EXPECT_EQ(delivery->result, Transcript::Delivery::Result::pasted);
+  scheduler.advance(Seconds(0.6));
+  EXPECT_EQ(history->find(note.id)->delivery->result, Transcript::Delivery::Result::checked);
+}
+
+TEST_F(Delivery, TheLastApplicationIsOneTheUserWorksIn) {
+  model().noteFrontmostApp(RunningApplication{4, "org.gnome.TextEditor", "", 7});
+  ASSERT_TRUE(model().lastExternalApp());
+  EXPECT_EQ(model().lastExternalApp()->appName, "Another app");
+  RunningApplication panel{5, "xfce4-panel", "Panel", 8};
+  panel.regular = false;
+  model().noteFrontmostApp(panel);
+  model().noteFrontmostApp(RunningApplication{6, "quillory", "Quillory", 9});
+  EXPECT_EQ(model().lastExternalApp()->bundleIdentifier, std::optional<std::string>("org.gnome.TextEditor"));
+}
+
+TEST_F(Delivery, ANoteWithNoWayIntoTheLastApplicationIsOnlyCopied) {
+  const Transcript note = storedNote("Saved note.");
+  // No application was used yet.
+  model().sendNoteToLastApp(note);
+  EXPECT_EQ(desktop.board.string(), "Saved note.");
+  EXPECT_EQ(model().phase().kind, Kind::success);
+  EXPECT_TRUE(model().paletteCopyFallback());
+  scheduler.advance(Seconds(1.3));
+  EXPECT_EQ(model().phase().kind, Kind::idle);
+  EXPECT_EQ(history->find(note.id), note);
+
+  // The last application has quit: its text is not pasted into whatever has the focus now.
+  desktop.board.clear();
+  model().noteFrontmostApp(RunningApplication{5, "org.gone.App", "Gone", 8});
+  model().sendNoteToLastApp(note);
+  scheduler.runAll();
+  EXPECT_EQ(desktop.pastes, 0);
+  EXPECT_EQ(desktop.board.string(), "Saved note.");
+  EXPECT_FALSE(model().lastInsertion());
+  EXPECT_FALSE(history->find(note.id)->delivery);
+}
+
+// The paste key may wait for held modifier keys: the field is read back only once it is out.
+TEST_F(Delivery, ThePasteIsCheckedOnlyOnceTheKeyIsOut) {
+  desktop.pasteDelay = 0.4;
+  dictate();
+  EXPECT_EQ(desktop.pastes, 1);
+  EXPECT_EQ(history->items().front().delivery->result, Transcript::Delivery::Result::checked);
+  EXPECT_FALSE(model().pasteDropped());
+}
+
+TEST_F(Delivery, DeliveryByTheSettings) {
+  struct Case {
+    bool autoPaste;
+    bool trusted;
+    PaletteTiming timing;
+    int pastes;
+    Transcript::Delivery::Result result;
+    std::size_t palettes;
+  };
+  const Case cases[] = {
+      {true, true, PaletteTiming::insertThenRefine, 1, Transcript::Delivery::Result::pasted, 1},
+      {true, true, PaletteTiming::askFirst, 0, Transcript::Delivery::Result::copied, 1},
+      {true, false, PaletteTiming::insertThenRefine, 0, Transcript::Delivery::Result::copied, 0},
+      {false, true, PaletteTiming::off, 0, Transcript::Delivery::Result::copied, 0},
+  };
+  for (const auto& c : cases) {
+    model_.reset();
+    history.reset();
+    palette.shown.clear();
+    desktop.pastes = 0;
+    desktop.trusted = c.trusted;
+    desktop.readBackResult = FieldChange::Changed;
+    defaults.set("autoPaste", c.autoPaste);
+    defaults.set("paletteTiming", std::string(rawValue(c.timing)));
+    std::filesystem::remove(dir.path() / "notes.json");
+    dictate();
+    SCOPED_TRACE(rawValue(c.timing));
+    EXPECT_EQ(desktop.pastes, c.pastes);
+    EXPECT_EQ(desktop.board.string(), "hello world");
+    ASSERT_FALSE(history->items().empty());
+    EXPECT_EQ(history->items().front().delivery->result, c.result);
+    EXPECT_EQ(palette.shown.size(), c.palettes);
+  }
+}
+
+TEST_F(Delivery, APasteTheFieldDidNotTakeIsPutBackOnTheClipboard) {
+  desktop.readBackResult = FieldChange::Unchanged;
+  defaults.set("restoreClipboard", true);
+  desktop.board.setString("earlier clipboard");
+  model().toggleDictation();
+  scheduler.advance(Seconds(2));
+  model().toggleDictation();
+  scheduler.advance(Seconds(1.2));  // stopped and transcribed: pasted
+  EXPECT_EQ(desktop.board.string(), "hello world");
+  scheduler.advance(Seconds(0.65));  // restore after 0.6 s, then the read-back finds nothing
+  EXPECT_EQ(desktop.board.string(), "hello world");
+  EXPECT_TRUE(model().pasteDropped());
+  EXPECT_FALSE(model().lastInsertion());
+  EXPECT_EQ(history->items().front().delivery->result, Transcript::Delivery::Result::dropped);
+  EXPECT_EQ(model().statusText(), "Text Editor didn't take the paste — copied, press ⌘V");
+}
+
+TEST_F(Delivery, TheEarlierClipboardComesBackUnlessSomethingNewerWasCopied) {
+  defaults.set("restoreClipboard", true);
+  desktop.readBackResult = FieldChange::Changed;
+  desktop.board.setString("earlier clipboard");
+  dictate();
+  EXPECT_EQ(desktop.board.string(), "earlier clipboard");
+
+  desktop.board.setString("earlier clipboard");
+  model().toggleDictation();
+  scheduler.advance(Seconds(2));
+  model().toggleDictation();
+  scheduler.advance(Seconds(1.2));
+  desktop.board.setString("copied meanwhile");
+  scheduler.runAll();
+  EXPECT_EQ(desktop.board.string(), "copied meanwhile");
+}
+
+// Undo is offered for 30 s after an insertion; the view is told when the offer ends.
+TEST_F(Delivery, TheLastInsertionCanBeUndoneForThirtySeconds) {
+  int changes = 0;
+  QObject::connect(&delivery(), &DeliveryModel::deliveryChanged, [&] { ++changes; });
+  delivery().setLastInsertion(Insertion{"earlier", std::string("org.gnome.TextEditor"), scheduler.wallNow()});
+  scheduler.advance(Seconds(29.9));
+  EXPECT_TRUE(model().canUndoLastInsertion());
+  const int before = changes;
+  scheduler.advance(Seconds(0.2));
+  EXPECT_FALSE(delivery().canUndoLastInsertion());
+  EXPECT_EQ(changes, before + 1);
+
+  // Within the window the desktop takes the paste back and the dictation is idle again.
+  model().toggleDictation();
+  scheduler.advance(Seconds(2));
+  model().toggleDictation();
+  scheduler.advance(Seconds(1.2));
+  ASSERT_EQ(model().phase().kind, Kind::success);
+  ASSERT_TRUE(delivery().canUndoLastInsertion());
+  model().undoLastInsertion();
+  EXPECT_EQ(model().phase().kind, Kind::idle);
+  EXPECT_FALSE(delivery().lastInsertion());
+  EXPECT_FALSE(model().canUndoLastInsertion());
+}
+
+}  // namespace
+}  // namespace quillory::testing

@@ -1,0 +1,129 @@
+// The program on a desktop whose keyring never answers (locked, its unlock prompt left alone):
+// it still starts and answers its verbs, and it still ends when asked. The verbs themselves fail
+// with a message and a failed status when no program answers them.
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QProcess>
+#include <fstream>
+#include <memory>
+
+#include "platform/files/Paths.h"
+#include "platform/files/PrivateTempDir.h"
+#include "tests/desktop/DesktopSession.h"
+#include "tests/desktop/PrivateSessionBus.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace quillory {
+namespace {
+
+// Takes every call made to it and never replies, as a service whose answer waits for the user.
+class SilentService final : public QDBusVirtualObject {
+ public:
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+    if (message.type() == QDBusMessage::MethodCallMessage) ++calls;
+    return true;
+  }
+  int calls = 0;
+};
+
+struct Finished {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+class KeyringDesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(testing::desktopProblem(), "");
+    bus_ = std::make_unique<testing::PrivateSessionBus>(folder_.path() / "bus");
+    ASSERT_FALSE(bus_->address().empty()) << "dbus-daemon did not start";
+    connection_ = std::make_unique<QDBusConnection>(
+        QDBusConnection::connectToBus(QString::fromStdString(bus_->address()), QStringLiteral("keyring-test")));
+    ASSERT_TRUE(connection_->isConnected());
+    environment_ = QProcessEnvironment::systemEnvironment();
+    environment_.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus_->address()));
+    std::filesystem::create_directories(paths::appConfigDir());
+    std::ofstream(paths::appConfigDir() / "settings.json") << R"({"hasCompletedOnboarding": true})";
+  }
+
+  void TearDown() override {
+    if (connection_) {
+      connection_->unregisterService("org.freedesktop.secrets");
+      connection_->unregisterService("com.brindle.Quillory");
+      connection_->unregisterObject("/");
+    }
+    connection_.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("keyring-test"));
+  }
+
+  // Serves `name` on the private bus with a service that never replies.
+  void serveSilently(const char* name) {
+    ASSERT_TRUE(connection_->registerVirtualObject("/", &silent_, QDBusConnection::SubPath));
+    ASSERT_TRUE(connection_->registerService(name));
+  }
+
+  bool registered(const char* name) { return connection_->interface()->isServiceRegistered(name).value(); }
+
+  Finished run(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessEnvironment(environment_);
+    process.start(QStringLiteral(QUILLORY_PROGRAM), arguments);
+    // Keeps serving the bus meanwhile, for the silent service.
+    testing::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 40);
+    return Finished{process.exitCode(), process.readAllStandardOutput().toStdString(),
+                    process.readAllStandardError().toStdString()};
+  }
+
+  testing::ScopedHome home_;
+  files::PrivateTempDir folder_{"quillory-keyring-bus"};
+  std::unique_ptr<testing::PrivateSessionBus> bus_;
+  std::unique_ptr<QDBusConnection> connection_;
+  QProcessEnvironment environment_;
+  SilentService silent_;
+};
+
+TEST_F(KeyringDesktopTest, TheProgramRunsWhileTheKeyringDoesNotAnswer) {
+  serveSilently("org.freedesktop.secrets");
+  QProcess program;
+  program.setProcessEnvironment(environment_);
+  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  program.start(QStringLiteral(QUILLORY_PROGRAM), {});
+  ASSERT_TRUE(program.waitForStarted(5000));
+  ASSERT_TRUE(testing::waitUntil([&] { return registered("com.brindle.Quillory"); }, 15));
+  ASSERT_TRUE(testing::waitUntil([&] { return silent_.calls > 0; }, 15)) << "the program never asked the keyring";
+
+  const Finished latest = run({"latest-note"});
+  EXPECT_EQ(latest.code, 0) << latest.err;
+  EXPECT_EQ(latest.out, "\n");
+  EXPECT_EQ(program.state(), QProcess::Running);
+
+  // Ends when asked, without waiting for the keyring any longer.
+  program.terminate();
+  EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 15));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+}
+
+TEST_F(KeyringDesktopTest, VerbsThatNoProgramAnswersFailWithAMessage) {
+  const Finished notRunning = run({"latest-note"});
+  EXPECT_EQ(notRunning.code, 1);
+  EXPECT_EQ(notRunning.out, "");
+  EXPECT_NE(notRunning.err.find("Quillory is not running"), std::string::npos) << notRunning.err;
+
+  // A program holds the name but never answers: the verbs give up, and no second program starts.
+  serveSilently("com.brindle.Quillory");
+  for (const QStringList& verb : {QStringList{"latest-note"}, QStringList{"start-dictation"}}) {
+    const Finished silent = run(verb);
+    EXPECT_EQ(silent.code, 1) << verb.join(' ').toStdString();
+    EXPECT_EQ(silent.out, "");
+    EXPECT_NE(silent.err.find("did not answer"), std::string::npos) << silent.err;
+  }
+}
+
+}  // namespace
+}  // namespace quillory
