@@ -1,8 +1,6 @@
 // Creation of the model, its phase, the idle reset and the hooks it installs on its components.
 #include "app/dictation/AppModel.h"
 
-#include "app/dictation/ProcessingRun.h"
-
 #include "app/audio/LocalModelStore.h"
 #include "app/cloud/CloudAccount.h"
 #include "app/cloud/OpenRouterCatalog.h"
@@ -93,7 +91,6 @@ AppModel::~AppModel() {
   x_.cloud.reportConfidence = nullptr;
   x_.cloud.reportUsage = nullptr;
   x_.cloud.reportWait = nullptr;
-  if (auto run = std::move(activeTranscriptionTask_)) run->detach();
 }
 
 void AppModel::installHooks() {

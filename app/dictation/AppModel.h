@@ -23,6 +23,7 @@
 #include "app/dictation/NotesModel.h"
 #include "app/dictation/PermissionsModel.h"
 #include "app/dictation/PlansModel.h"
+#include "app/dictation/ProcessingRun.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/dictation/DictationPorts.h"
 #include "app/notes-model/DictationDestination.h"
@@ -125,7 +126,7 @@ class AppModel final : public ShellModel {
   };
 
   // The processing of one take (ProcessingRun.h).
-  struct Run;
+  using Run = ProcessingRun;
 
   static constexpr double kOnDeviceLimitSeconds = 150;
   static constexpr const char* kSystemRecognizerID = "apple";
@@ -468,6 +469,8 @@ class AppModel final : public ShellModel {
   using LiveResult = LiveTakeModel::LiveResult;
   LiveTakeModel& liveTakeModel() { return live_; }
   Q_INVOKABLE bool canUseLiveTranscription() const { return live_.canUseLiveTranscription(); }
+  // Whether transcription now goes to OpenAI's own API (not another address or OpenRouter).
+  bool transcriptionTargetIsOpenAI() const;
   const std::optional<LiveResult>& liveResult() const { return live_.liveResult(); }
   static void feedLiveAudio(std::vector<std::uint8_t> chunk, LiveAudioStream& stream, LiveSession& session) {
     LiveTakeModel::feedLiveAudio(std::move(chunk), stream, session);
@@ -503,6 +506,8 @@ class AppModel final : public ShellModel {
   LiveTakeModel live_;
   DeliveryModel delivery_;
   CommandBarModel commandBar_;
+  // Last: its runs stop before anything they use goes.
+  ProcessingRuns runs_{x_.scheduler};
 };
 
 }  // namespace quillory

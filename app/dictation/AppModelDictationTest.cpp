@@ -106,6 +106,34 @@ TEST_F(Dictation, CancelWhileTranscribingKeepsTheTakePendingAndFreesTheShortcut)
   EXPECT_FALSE(model().isHandlingToggle());
 }
 
+// A cancel in the middle of a run, while its clean-up request waits: the request is dropped at
+// once, nothing is delivered, and the stored transcript spares the retry a second upload.
+TEST_F(Dictation, ACancelDuringTheCleanUpDropsItsRequestAndKeepsTheTranscript) {
+  defaults.set("autoCleanup", true);
+  defaults.set("activeModeID", std::string("tidy"));
+  cloud.answers["stream"] = {std::string("um hello there")};
+  cloud.answers["chat"] = {std::string("Hello there.")};
+  model().toggleDictation();
+  scheduler.advance(Seconds(2));
+  model().toggleDictation();
+  scheduler.advance(Seconds(1.2));  // stopped and transcribed: the clean-up waits
+  ASSERT_EQ(cloud.count("chat"), 1u);
+  const int dropped = cloud.cancelled;
+  model().cancelDictation();
+  EXPECT_EQ(cloud.cancelled, dropped + 1);
+  scheduler.runAll();
+  EXPECT_EQ(model().phase(), Phase::failure("Cancelled."));
+  EXPECT_TRUE(history->items().empty());
+  EXPECT_EQ(desktop.pastes, 0);
+  EXPECT_FALSE(model().isHandlingToggle());
+
+  model().retryPending();
+  scheduler.runAll();
+  EXPECT_EQ(cloud.count("stream"), 1u);
+  ASSERT_EQ(history->items().size(), 1u);
+  EXPECT_EQ(history->items().front().text, "Hello there.");
+}
+
 TEST_F(Dictation, AFailedTranscriptionStaysPendingAndARetrySucceeds) {
   cloud.answers["stream"] = {ServiceError::server("Upstream is down"), std::string("Second try.")};
   cloud.streamDeltas = {"Sec"};  // text arrived, so no plain upload follows the failure
@@ -225,6 +253,26 @@ TEST_F(Teardown, AModelGoneWhileATakeIsTranscribedIgnoresTheLateAnswer) {
   scheduler.advance(Seconds(0.5));
   model_.reset();
   scheduler.runAll();  // the engine still answers: nothing may touch the model
+  EXPECT_TRUE(history->items().empty());
+}
+
+// Every run stops with the model, not only the take's: an imported piece and a spoken
+// instruction waiting for the device are stopped too, and their late answers reach nobody.
+TEST_F(Teardown, EveryRunStillWaitingWhenTheModelGoesIsStopped) {
+  defaults.set("transcriptionRoute", std::string("local"));
+  onDevice.ignoresCancellation = true;
+  int answers = 0;
+  model().transcribeFile(dir.path() / "piece.m4a", 30, [&](auto) { ++answers; });
+  model().transcribeInstruction(dir.path() / "instruction.m4a", 3, [&](auto) { ++answers; });
+  model().toggleDictation();
+  scheduler.advance(Seconds(1));
+  model().toggleDictation();
+  scheduler.advance(Seconds(0.5));
+  ASSERT_EQ(onDevice.systemCalls, 3);
+  model_.reset();
+  EXPECT_EQ(onDevice.cancels, 3);
+  scheduler.runAll();
+  EXPECT_EQ(answers, 0);
   EXPECT_TRUE(history->items().empty());
 }
 

@@ -1,7 +1,6 @@
 // The chain from a finished take to a delivered note: transcription, spoken commands, snippets,
 // the clean-up by a chat model in the writing mode, delivery and the end of the pending take.
 #include "app/dictation/AppModel.h"
-#include "app/dictation/ProcessingRun.h"
 #include "app/notes-model/AppError.h"
 #include "app/notes-model/DestinationCategory.h"
 #include "app/notes-model/SpokenCommands.h"
@@ -27,7 +26,7 @@ std::string selectionPrompt(const std::string& instruction) {
 }  // namespace
 
 void AppModel::runProcessing(const AudioStore::Pending& take, std::function<void()> done) {
-  auto run = std::make_shared<Run>(x_.scheduler);
+  auto run = runs_.start();
   run->done = std::move(done);
   activeTranscriptionTask_ = run;
   processDictation(run, take);
@@ -39,7 +38,7 @@ void AppModel::finishRun(const std::shared_ptr<Run>& run, const std::optional<Fa
   run->ticker.reset();
   run->limit.reset();
   // A cancelled run leaves the phase to whoever cancelled it.
-  if (failure && !failure->cancelled && !run->cancelled) setPhase(Phase::failure(failure->message));
+  if (failure && !failure->cancelled && !run->cancelled()) setPhase(Phase::failure(failure->message));
   live_.setLiveText({});
   if (activeTranscriptionTask_ == run) activeTranscriptionTask_.reset();
   if (auto done = std::exchange(run->done, nullptr)) done();
@@ -82,7 +81,7 @@ void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStor
                                       Seconds(now - transcribed).count()};
       }
       auto deliver = [this, run, take, transcript, cleaned, latency](bool targetReached) {
-        if (run->cancelled) return finishRun(run, Failure::cancellation());
+        if (run->cancelled()) return finishRun(run, Failure::cancellation());
         const std::optional<std::string> raw =
             transcript != cleaned ? std::optional<std::string>(transcript) : std::nullopt;
         const Transcript note = deliverDictation(cleaned, raw, take, latency, targetReached);

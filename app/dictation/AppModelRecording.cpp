@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/dictation/AppModel.h"
-#include "app/dictation/ProcessingRun.h"
 #include "app/i18n/Localized.h"
 #include "app/notes-model/UsageStatistics.h"
 #include "platform/audio/Leveling.h"

@@ -3,7 +3,6 @@
 #include "app/cloud/CloudAccount.h"
 #include "app/cloud/SpokenLanguages.h"
 #include "app/dictation/AppModel.h"
-#include "app/dictation/ProcessingRun.h"
 #include "app/i18n/Localized.h"
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-model/UsageStatistics.h"
@@ -43,6 +42,8 @@ std::optional<APITarget> AppModel::cloudTarget(const std::string& modelId) const
   target.model = modelId;
   return target;
 }
+
+bool AppModel::transcriptionTargetIsOpenAI() const { return x_.cloud.isOpenAIEndpoint(transcriptionTarget()); }
 
 APITarget AppModel::transcriptionTarget() const {
   if (auto target = cloudTarget(CloudClient::transcriptionModelID(s_.model))) {
@@ -141,7 +142,7 @@ void AppModel::transcribe(const std::shared_ptr<Run>& run, const AudioStore::Pen
                          return done(std::move(result));
                        }
                        // A cancelled take goes no further: its audio is not uploaded.
-                       if (!hybrid || run->cancelled || std::get<Failure>(result).cancelled) {
+                       if (!hybrid || run->cancelled() || std::get<Failure>(result).cancelled) {
                          return done(std::move(result));
                        }
                        usedModel_ = target.model;
@@ -188,7 +189,7 @@ void AppModel::transcribeInCloud(const std::shared_ptr<Run>& run, const std::fil
   auto waitRefused = std::make_shared<bool>(false);
   auto step = awaitStep<std::string>(run, [this, run, file, target, prompt, accumulated, waitRefused,
                                            done](Result<std::string> r) {
-    if (auto* failure = std::get_if<Failure>(&r); failure && !failure->cancelled && !run->cancelled &&
+    if (auto* failure = std::get_if<Failure>(&r); failure && !failure->cancelled && !run->cancelled() &&
                                                    accumulated->empty() && !*waitRefused) {
       // The stream failed before its first words: upload again without streaming, now and later.
       streamingWorks_ = false;
@@ -243,10 +244,10 @@ bool AppModel::showServiceWait() {
 
 void AppModel::tickProgress(std::weak_ptr<Run> weak) {
   auto run = weak.lock();
-  if (!run || run->ended || run->cancelled) return;
+  if (!run || run->ended || run->cancelled()) return;
   run->ticker = ScheduledTask(x_.scheduler, Seconds(1), [this, weak] {
     auto run = weak.lock();
-    if (!run || run->ended || run->cancelled) return;
+    if (!run || run->ended || run->cancelled()) return;
     const int n = ++run->tickerCount;
     const bool waiting = live_.isPlaceholder() && showServiceWait();
     if (!waiting && n > 3 && (live_.liveText().empty() || live_.isPlaceholder())) {
@@ -267,7 +268,7 @@ void AppModel::tickProgress(std::weak_ptr<Run> weak) {
 
 void AppModel::transcribeInstruction(const std::filesystem::path& file, double duration,
                                      std::function<void(Result<std::string>)> done) {
-  auto run = std::make_shared<Run>(x_.scheduler);
+  auto run = runs_.start();
   // The continuations hold the run: it lives until the answer arrives.
   auto finish = [run, done](Result<std::string> result) { done(std::move(result)); };
   auto cloud = [this, run, file, duration, finish] {
@@ -286,7 +287,7 @@ void AppModel::transcribeInstruction(const std::filesystem::path& file, double d
 
 void AppModel::transcribeFile(const std::filesystem::path& file, double duration,
                               std::function<void(Result<std::pair<std::string, std::string>>)> done) {
-  auto run = std::make_shared<Run>(x_.scheduler);
+  auto run = runs_.start();
   APITarget target = transcriptionTarget();
   target.audioDuration = duration;
   if (isCloudActive()) target.purpose = "import";

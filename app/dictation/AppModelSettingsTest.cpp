@@ -99,6 +99,29 @@ TEST_F(Settings, SettingsSurviveARestart) {
   EXPECT_EQ(s.actionUsage.at("*|tidy"), 1);
 }
 
+TEST_F(Settings, AnotherProgramsEditIsTakenOverAndToldAndKeptRecordingsStay) {
+  model().setKeepAudio(true);
+  int shortcutChanges = 0, languageChanges = 0, keepAudioOff = 0;
+  SettingsModel& settings = model().settingsModel();
+  QObject::connect(&settings, &SettingsModel::shortcutChanged, [&] { ++shortcutChanges; });
+  QObject::connect(&settings, &SettingsModel::uiLanguageChanged, [&] { ++languageChanges; });
+  QObject::connect(&settings, &SettingsModel::keepAudioTurnedOff, [&] { ++keepAudioOff; });
+
+  defaults.changeElsewhere("autoPaste", false);
+  defaults.changeElsewhere("shortcutKeyCode", std::int64_t{15});
+  defaults.changeElsewhere("keepAudio", false);
+  EXPECT_FALSE(model().settings().autoPaste);
+  EXPECT_EQ(model().settings().shortcut.keyCode, 15);
+  EXPECT_FALSE(model().settings().keepAudio);
+  EXPECT_EQ(shortcutChanges, 1);
+  EXPECT_EQ(languageChanges, 0);
+  EXPECT_EQ(keepAudioOff, 0);  // a file edit never deletes recordings
+
+  model().setVocabulary("Brindle");
+  EXPECT_EQ(defaults.boolValue("autoPaste"), false);
+  EXPECT_EQ(AppSettings::load(defaults), model().settings());
+}
+
 TEST_F(Settings, APIKeysLiveInTheKeychainAndUnchangedKeysAreNotRewritten) {
   keychain.items["openai-api-key"] = "sk-stored";
   EXPECT_EQ(model().apiKey(), "sk-stored");

@@ -3,6 +3,7 @@
 
 #include "app/dictation/AppModel.h"
 #include "app/i18n/Localized.h"
+#include "app/shell/ApplicationKeys.h"
 
 namespace quillory {
 
@@ -27,13 +28,21 @@ std::string AppModel::statusDetail() const {
   const QString app = QString::fromStdString(destination_.appName);
   if (didCorrectPlan_) return localized("Updating your to-dos");
   if (didExtendNote_) return localized("Added to your note");
-  if (delivery_.pasteDropped()) return localizedQ("%1 didn't take the paste — copied, press ⌘V").arg(app).toStdString();
-  if (delivery_.paletteCopyFallback()) return localized("Copied — press ⌘V");
+  if (delivery_.pasteDropped()) {
+    // The key that pastes the clipboard in that application (Ctrl+Shift+V in a terminal).
+    const std::string key = ApplicationKeys::of(destination_.bundleIdentifier).paste.name();
+    return localizedQ("%1 didn't take the paste — copied, press %2").arg(app, QString::fromStdString(key)).toStdString();
+  }
+  if (delivery_.paletteCopyFallback()) return localized("Copied — press Ctrl+V");
   if (delivery_.lastPasteCheck() == FieldChange::Landed && s_.autoPaste && canPasteIntoOtherApps()) {
     return localizedQ("Inserted into %1").arg(app).toStdString();
   }
   if (!s_.autoPaste) return localized("Copied to the clipboard");
   if (!canPasteIntoOtherApps()) return localized("Copied — allow Accessibility to paste");
+  // Sent, but neither the field nor the application told whether the text arrived.
+  if (delivery_.lastPasteCheck() == FieldChange::Changed || delivery_.lastPasteCheck() == FieldChange::Unreadable) {
+    return localizedQ("Pasted into %1 — couldn't check it arrived").arg(app).toStdString();
+  }
   if (delivery_.asksFirst() && !delivery_.lastInsertion()) return localized("Choose a rewrite");
   if (s_.restoreClipboard) return localized("Pasted — clipboard kept");
   return localized("Pasted into the active app");

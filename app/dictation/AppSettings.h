@@ -78,6 +78,7 @@ struct AppSettings {
 
   // Reads every setting; an absent, mistyped or undecodable value gives its default.
   static AppSettings load(const SettingsStore& store);
+  bool operator==(const AppSettings&) const = default;
 };
 
 // How a stored value is read: as stored, or with the platform's loose Boolean reading (a

@@ -262,21 +262,20 @@ class FakeDesktop final : public DeliveryDesktop {
     return true;
   }
   bool isTrusted() override { return trusted; }
-  std::optional<std::string> fieldText() override { return field; }
   std::optional<std::string> selectedText() override { return selection; }
   std::optional<Rect> caretRect() override { return Rect{10, 20, 1, 14}; }
   Pasteboard& pasteboard() override { return board; }
-  // The read-back answers `readBackResult` after 0.6 s.
-  void paste(const std::string& text, bool restoreClipboard, const std::optional<std::string>& before,
-             std::function<void(std::optional<FieldChange>)> done) override {
+  // The read-back answers `readBackResult` after 0.6 s; without a readable field, unreadable at once.
+  void paste(const std::string& text, bool restoreClipboard, std::function<void(FieldChange)> checked) override {
     if (pasteDelay > 0) {
       keys_.held.insert(keys::kLeftShift);
       scheduler_.schedule(Seconds(pasteDelay), [this] { keys_.held.erase(keys::kLeftShift); });
     }
-    inserter_.paste(text, std::nullopt, restoreClipboard, [this, before, done](Insertion) {
-      if (!done) return;
-      if (!before) return done(std::nullopt);
-      scheduler_.schedule(Seconds(0.6), [done, result = readBackResult] { done(result); });
+    const bool readable = field.has_value();
+    inserter_.paste(text, std::nullopt, restoreClipboard, [this, readable, checked](Insertion) {
+      if (!checked) return;
+      if (!readable) return checked(FieldChange::Unreadable);
+      scheduler_.schedule(Seconds(0.6), [checked, result = readBackResult] { checked(result); });
     });
   }
   void undo(const Insertion&, std::function<void(bool)> done) override { done(true); }

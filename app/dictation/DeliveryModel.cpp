@@ -81,21 +81,20 @@ void DeliveryModel::copyToClipboard(const std::string& text) {
 }
 
 void DeliveryModel::pasteWithRestore(const std::string& text) {
-  desktop_.paste(text, settings_.values().restoreClipboard, std::nullopt, nullptr);
+  desktop_.paste(text, settings_.values().restoreClipboard, nullptr);
 }
 
 void DeliveryModel::pasteAndCheck(const std::string& text, const std::optional<std::string>& destination,
                                   const std::optional<Uuid>& noteId) {
   setLastInsertion(Insertion{text, destination, scheduler_.wallNow()});
-  const auto before = desktop_.fieldText();
   lastPasteCheck_.reset();
   pasteDropped_ = false;
   emit deliveryChanged();
   // A newer delivery or an undo by the time the field is read back makes the result stale.
   const auto noted = lastInsertion_;
-  desktop_.paste(text, settings_.values().restoreClipboard, before,
-                 [this, alive = guard_.token(), noted, text, noteId](std::optional<FieldChange> change) {
-                   if (alive && change) pasteChecked(*change, noted, text, noteId);
+  desktop_.paste(text, settings_.values().restoreClipboard,
+                 [this, alive = guard_.token(), noted, text, noteId](FieldChange change) {
+                   if (alive) pasteChecked(change, noted, text, noteId);
                  });
 }
 

@@ -38,7 +38,7 @@ TEST_F(Delivery, AnApplicationThatNeverComesToTheFrontIsNotPastedInto) {
   EXPECT_EQ(desktop.activations.size(), 1u);
   EXPECT_EQ(desktop.pastes, 0);
   EXPECT_EQ(history->items().front().delivery->result, Transcript::Delivery::Result::copied);
-  EXPECT_EQ(model().statusDetail(), "Copied — press ⌘V");
+  EXPECT_EQ(model().statusDetail(), "Copied — press Ctrl+V");
 }
 
 // A stored note sent to the application the user worked in last.
@@ -155,7 +155,47 @@ TEST_F(Delivery, APasteTheFieldDidNotTakeIsPutBackOnTheClipboard) {
   EXPECT_TRUE(model().pasteDropped());
   EXPECT_FALSE(model().lastInsertion());
   EXPECT_EQ(history->items().front().delivery->result, Transcript::Delivery::Result::dropped);
-  EXPECT_EQ(model().statusText(), "Text Editor didn't take the paste — copied, press ⌘V");
+  EXPECT_EQ(model().statusText(), "Text Editor didn't take the paste — copied, press Ctrl+V");
+}
+
+// Three verdicts, where the user looks and in the note: arrived, sent but not verifiable, not
+// delivered (with the paste key of that application).
+TEST_F(Delivery, TheVerdictOfThePasteIsToldAndRecorded) {
+  using Result = Transcript::Delivery::Result;
+  struct Case {
+    FieldChange check;
+    bool fieldReadable;
+    std::string application;  // identifier and name
+    std::string status;
+    Result result;
+  };
+  const std::vector<Case> cases = {
+      {FieldChange::Landed, true, "org.gnome.TextEditor", "Inserted into Text Editor", Result::checked},
+      {FieldChange::Changed, true, "org.gnome.TextEditor", "Pasted into Text Editor — couldn't check it arrived",
+       Result::pasted},
+      {FieldChange::Landed, false, "org.gnome.TextEditor", "Pasted into Text Editor — couldn't check it arrived",
+       Result::pasted},
+      {FieldChange::Unchanged, true, "org.gnome.TextEditor",
+       "Text Editor didn't take the paste — copied, press Ctrl+V", Result::dropped},
+      {FieldChange::Unchanged, true, "org.gnome.Terminal",
+       "org.gnome.Terminal didn't take the paste — copied, press Ctrl+Shift+V", Result::dropped},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    model_.reset();
+    desktop.readBackResult = c.check;
+    desktop.field = c.fieldReadable ? std::optional<std::string>("") : std::nullopt;
+    desktop.front->identifier = c.application;
+    if (c.application != "org.gnome.TextEditor") desktop.front->name = c.application;
+    desktop.running = {c.application};
+    model().toggleDictation();
+    scheduler.advance(Seconds(2));
+    model().toggleDictation();
+    scheduler.advance(Seconds(1.85));  // transcribed, pasted and read back
+    EXPECT_EQ(model().statusDetail(), c.status);
+    EXPECT_EQ(history->items().front().delivery->result, c.result);
+    scheduler.runAll();
+  }
 }
 
 TEST_F(Delivery, TheEarlierClipboardComesBackUnlessSomethingNewerWasCopied) {

@@ -138,16 +138,14 @@ class DeliveryDesktop {
   virtual bool activate(const std::string& identifier) = 0;
   // The process may read and write other applications' fields (accessibility is on).
   virtual bool isTrusted() = 0;
-  virtual std::optional<std::string> fieldText() = 0;
   virtual std::optional<std::string> selectedText() = 0;
   virtual std::optional<Rect> caretRect() = 0;
   virtual Pasteboard& pasteboard() = 0;
-  // Pastes `text` through the clipboard, giving the user's clipboard back shortly after when
-  // `restoreClipboard` and nothing newer was copied meanwhile. Once the paste key is out, the
-  // field is read back against what it held `before` and `done` is told what became of the text;
-  // without `before`, `done` is told nothing as soon as the key is out.
-  virtual void paste(const std::string& text, bool restoreClipboard, const std::optional<std::string>& before,
-                     std::function<void(std::optional<FieldChange>)> done) = 0;
+  // Pastes `text` through the clipboard with the frontmost application's paste key, giving the
+  // user's clipboard back shortly after when `restoreClipboard` and nothing newer was copied
+  // meanwhile, and tells `checked` (when given) what became of the text: landed, unchanged (it
+  // never arrived), or changed/unreadable (sent, but whether it arrived cannot be told).
+  virtual void paste(const std::string& text, bool restoreClipboard, std::function<void(FieldChange)> checked) = 0;
   virtual void undo(const Insertion& insertion, std::function<void(bool)> done) = 0;
   // Puts `text` in place of the earlier insertion and sets the model's last insertion to what
   // it then is (none when the text could only be copied).

@@ -1,6 +1,7 @@
 #include "app/dictation/SettingsModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/cloud/SecretStore.h"
 #include "app/i18n/InterfaceLanguage.h"
@@ -22,6 +23,10 @@ SettingsModel::SettingsModel(SettingsStore& defaults, SecretStore& keychain, Sch
     : QObject(parent), defaults_(defaults), keychain_(keychain), scheduler_(scheduler) {
   s_ = AppSettings::load(defaults_);
   setInterfaceLanguageOverride(s_.uiLanguage);
+  // The store may tell from the thread that wrote; the settings are read on the model's own.
+  externalChanges_ = defaults_.observeExternalChanges([this](const std::vector<std::string>&) {
+    QMetaObject::invokeMethod(this, [this] { reloadFromStore(); }, Qt::AutoConnection);
+  });
   keychain_.readSecret(kOpenAIKeyAccount, guard_.guard([this](std::string stored) {
     keyArrived(apiKey_, apiKeyEdited_, std::move(stored));
   }));
@@ -35,6 +40,28 @@ void SettingsModel::keyArrived(std::string& key, bool edited, std::string stored
   // A key typed meanwhile is saved after this read, so it is the one the keyring keeps.
   if (!edited) key = std::move(stored);
   emit settingsChanged();
+}
+
+void SettingsModel::reloadFromStore() {
+  AppSettings loaded = AppSettings::load(defaults_);
+  if (loaded == s_) return;
+  const SyncedSettings syncedBefore = syncedSettingsSnapshot();
+  const AppSettings before = std::exchange(s_, std::move(loaded));
+  if (syncedSettingsSnapshot() != syncedBefore) scheduleSettingsPush();
+  if (s_.model != before.model || s_.baseURL != before.baseURL ||
+      s_.transcriptionProvider != before.transcriptionProvider ||
+      s_.transcriptionSettings != before.transcriptionSettings) {
+    emit transportChanged();
+  }
+  emit settingsChanged();
+  if (s_.shortcut != before.shortcut) emit shortcutChanged();
+  if (s_.pushToTalkMode != before.pushToTalkMode) emit pushToTalkModeChanged();
+  if (s_.paletteShortcutEnabled != before.paletteShortcutEnabled) emit paletteShortcutEnabledChanged();
+  if (s_.paletteShortcut != before.paletteShortcut) emit paletteShortcutChanged();
+  if (s_.uiLanguage != before.uiLanguage) {
+    setInterfaceLanguageOverride(s_.uiLanguage);
+    emit uiLanguageChanged();
+  }
 }
 
 template <typename T>

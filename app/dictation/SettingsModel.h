@@ -6,7 +6,9 @@
 // binds here. Lives on the main thread.
 //
 // The keys are read and written away from the main thread: they are empty until the keyring
-// answers, and a key typed before that wins over the stored one.
+// answers, and a key typed before that wins over the stored one. Settings another program changes
+// in the store are read again and told like the model's own changes (kept recordings are only
+// ever deleted from here).
 #include <QLocale>
 #include <QObject>
 #include <QString>
@@ -19,6 +21,7 @@
 
 #include "app/dictation/AppSettings.h"
 #include "platform/clock/Clock.h"
+#include "platform/defaults/ObserverList.h"
 #include "platform/concurrency/LifetimeGuard.h"
 
 namespace quillory {
@@ -152,6 +155,8 @@ class SettingsModel final : public QObject {
   template <typename T>
   void set(const SettingKey<T>& key, T value);
   void scheduleSettingsPush();
+  // Takes over what another program changed in the settings store.
+  void reloadFromStore();
   void writeSecret(const char* account, std::string value);
   void keyArrived(std::string& key, bool edited, std::string stored);
 
@@ -179,6 +184,7 @@ class SettingsModel final : public QObject {
   std::string keychainProblem_;
   bool isApplyingRemote_ = false;
   ScheduledTask settingsPush_;
+  Subscription externalChanges_;
   LifetimeGuard guard_;
 };
 

@@ -117,17 +117,30 @@ class DictationDesktopTest : public ::testing::Test, public testing::DesktopDeli
   recognizer::PocketSphinxRecognizer recognizer;
   LocalTranscriber system{recognizer, qtMainThread()};
   DeviceRecognizers onDevice{system, nullptr};
+
+  // A controller that dictates on the device in English, with no cloud.
+  struct LocalDictation {
+    explicit LocalDictation(DictationDesktopTest& test)
+        : cloud(test.scheduler),
+          controller(test.dir.path(), "", defaults, keychain, test.scheduler, cloud, test.onDevice, test.desktop) {}
+    MemorySettingsStore defaults;
+    // Set before the controller below reads them.
+    bool routed = [this] {
+      defaults.set("transcriptionRoute", std::string("local"));
+      defaults.set("language", std::string("en"));
+      return true;
+    }();
+    MemorySecretStore keychain;
+    testing::FakeCloud cloud;
+    DesktopController controller;
+  };
 };
 
 TEST_F(DictationDesktopTest, TheRecordShortcutDictatesIntoTheEditorOnTheDevice) {
-  MemorySettingsStore defaults;
-  defaults.set("transcriptionRoute", std::string("local"));
-  defaults.set("language", std::string("en"));
-  MemorySecretStore keychain;
-  testing::FakeCloud cloud(scheduler);
-  DesktopController controller(dir.path(), "", defaults, keychain, scheduler, cloud, onDevice, desktop);
-  AppModel& model = controller.model;
-  HistoryStore& history = controller.history;
+  LocalDictation local(*this);
+  AppModel& model = local.controller.model;
+  HistoryStore& history = local.controller.history;
+  testing::FakeCloud& cloud = local.cloud;
 
   HotKeyController hotKey(keys, scheduler, 1);
   hotKey.action = [&] { model.toggleDictation(); };
@@ -152,6 +165,31 @@ TEST_F(DictationDesktopTest, TheRecordShortcutDictatesIntoTheEditorOnTheDevice) 
   EXPECT_EQ(editor.text(), note.text);
   EXPECT_TRUE(cloud.calls.empty());
   EXPECT_TRUE(model.pendingQueue().empty());
+}
+
+// xterm exposes nothing to accessibility: the dictation goes in with its paste key (Shift+Insert,
+// from the primary selection), and the user and the note are told it could not be checked.
+TEST_F(DictationDesktopTest, ADictationIntoXtermArrivesAndIsToldUnchecked) {
+  testing::TestTerminal terminal;
+  std::string problem;
+  ASSERT_TRUE(terminal.start(problem)) << problem;
+  ASSERT_TRUE(frontmost.bringToFront("XTerm"));
+  LocalDictation local(*this);
+  AppModel& model = local.controller.model;
+
+  model.toggleDictation();
+  ASSERT_TRUE(testing::waitUntil([&] { return model.phase().is(Phase::Kind::recording); }));
+  testing::pumpEvents(0.3);
+  model.toggleDictation();
+  ASSERT_TRUE(testing::waitUntil([&] { return model.lastPasteCheck().has_value(); }, 30)) << model.statusText();
+
+  const Transcript& note = local.controller.history.items().front();
+  ASSERT_FALSE(text::trimmed(note.text).empty());
+  EXPECT_TRUE(testing::waitUntil([&] { return terminal.received() == note.text; })) << terminal.received();
+  EXPECT_EQ(model.statusDetail(), "Pasted into XTerm — couldn't check it arrived");
+  ASSERT_TRUE(note.delivery);
+  EXPECT_EQ(note.delivery->bundleID, "XTerm");
+  EXPECT_EQ(note.delivery->result, Transcript::Delivery::Result::pasted);
 }
 
 // The cloud and hybrid routes against the mock servers: the take goes to the mock transcription

@@ -28,6 +28,7 @@
 #include "platform/audio/pulse/PulseAudioOutput.h"
 #include "platform/concurrency/SerialQueue.h"
 #include "platform/defaults/FileSettingsStore.h"
+#include "platform/defaults/qt/SettingsFileNotifier.h"
 #include "platform/desktop/Autostart.h"
 #include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
@@ -55,6 +56,7 @@ class Cues final : public DictationFeedback {
 struct DictationProgram::Parts {
   Parts(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys, Frontmost& frontmost)
       : defaults(paths::appConfigDir() / "settings.json"),
+        defaultsNotifier(defaults),
         secrets(keychain, qtMainThread()),
         session(network, scheduler),
         hosts(ServiceHosts::fromSettings([this](std::string_view key) { return defaults.stringValue(key); })),
@@ -82,6 +84,7 @@ struct DictationProgram::Parts {
         loginItem(autostart) {}
 
   FileSettingsStore defaults;
+  SettingsFileNotifier defaultsNotifier;
   SecretServiceKeychain keychain;
   KeychainSecretStore secrets;
   QNetworkAccessManager network;
@@ -121,7 +124,7 @@ struct DictationProgram::Parts {
 
 DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys,
                                    Frontmost& frontmost)
-    : parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost)) {
+    : scheduler_(scheduler), parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost)) {
   Parts& p = *parts_;
   // No palette or command-bar window yet: the palette shortcut and the palette's "More" open
   // nothing.
@@ -170,6 +173,27 @@ void DictationProgram::reportStorageTo(ProgramNotices& notices) {
 
 AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }
 HistoryStore& DictationProgram::history() { return parts_->history; }
+
+SettingsContext DictationProgram::settingsContext() {
+  AppModel& app = *model_;
+  Parts& p = *parts_;
+  return SettingsContext{
+      .app = app,
+      .settings = app.settingsModel(),
+      .permissions = app.permissionsModel(),
+      .notes = app.notesModel(),
+      .history = p.history,
+      .audio = p.audio,
+      .usage = p.usage,
+      .requestLog = p.requestLog,
+      .scheduler = scheduler_,
+      .cloudAccount = &p.account,
+      .cloudSync = &p.cloudSync,
+      .catalog = &p.catalog,
+      .models = &p.models,
+      .audioInput = &p.input,
+  };
+}
 
 DictationProgram::~DictationProgram() {
   model_.reset();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/dictation/AppModel.h"
+#include "app/settings/SettingsContext.h"
 
 class QNetworkAccessManager;
 
@@ -29,12 +30,15 @@ class DictationProgram {
   AppModel& model() { return *model_; }
   AudioRecorder& recorder();
   HistoryStore& history();
+  // What the settings window's pages read and write.
+  SettingsContext settingsContext();
   // Tells the notices of the settings and notes files that could not be read at start (kept
   // aside, or notes left out), and of synced notes that could not be read, whenever that happens.
   void reportStorageTo(ProgramNotices& notices);
 
  private:
   struct Parts;
+  Scheduler& scheduler_;
   std::unique_ptr<Parts> parts_;
   std::unique_ptr<AppModel> model_;
 };

@@ -164,19 +164,12 @@ bool ShellDesktop::activate(const std::string& identifier) {
 
 bool ShellDesktop::isTrusted() { return access_.services().accessibility.isTrusted(); }
 
-std::optional<std::string> ShellDesktop::fieldText() {
-  if (auto snapshot = access_.fieldSnapshot()) return snapshot->value;
-  return std::nullopt;
-}
-
 std::optional<std::string> ShellDesktop::selectedText() { return access_.selectedText(); }
 std::optional<Rect> ShellDesktop::caretRect() { return access_.caretRect(); }
 Pasteboard& ShellDesktop::pasteboard() { return access_.services().pasteboard; }
-void ShellDesktop::paste(const std::string& text, bool restoreClipboard, const std::optional<std::string>& before,
-                         std::function<void(std::optional<FieldChange>)> done) {
-  inserter_.paste(text, std::nullopt, restoreClipboard, [this, text, before, done = std::move(done)](Insertion) {
-    if (!before) return done(std::nullopt);
-    writer_.readBack(text, *before, done);
+void ShellDesktop::paste(const std::string& text, bool restoreClipboard, std::function<void(FieldChange)> checked) {
+  writer_.pasteAndCheck(text, access_.fieldSnapshot(), restoreClipboard, [checked = std::move(checked)](FieldChange change) {
+    if (checked) checked(change);
   });
 }
 

@@ -94,12 +94,10 @@ class ShellDesktop final : public DeliveryDesktop {
   std::string ownIdentifier() const override { return "quillory"; }
   bool activate(const std::string& identifier) override;
   bool isTrusted() override;
-  std::optional<std::string> fieldText() override;
   std::optional<std::string> selectedText() override;
   std::optional<Rect> caretRect() override;
   Pasteboard& pasteboard() override;
-  void paste(const std::string& text, bool restoreClipboard, const std::optional<std::string>& before,
-             std::function<void(std::optional<FieldChange>)> done) override;
+  void paste(const std::string& text, bool restoreClipboard, std::function<void(FieldChange)> checked) override;
   void undo(const Insertion& insertion, std::function<void(bool)> done) override;
   void deliverRewrite(ShellModel& model, const Insertion& earlier, const std::string& text,
                       std::function<void(DeliveryOutcome)> done) override;

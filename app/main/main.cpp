@@ -11,6 +11,7 @@
 #include "app/i18n/InterfaceLanguage.h"
 #include "app/i18n/Localized.h"
 #include "app/main/DictationProgram.h"
+#include "app/settings/SettingsWindowController.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MenuBarScene.h"
 #include "app/shell/IntentBridge.h"
@@ -133,6 +134,12 @@ int main(int argc, char** argv) {
     if (dictationStatus) pill.start(*dictationStatus);
   };
   hooks.post = [](std::function<void()> work) { QTimer::singleShot(0, qApp, std::move(work)); };
+  // The settings window, made once the controller exists: from the tray menu's "Settings…", the
+  // panel's gear button and a start of the program while it runs.
+  std::unique_ptr<quillory::SettingsWindowController> settingsWindow;
+  hooks.showSettings = [&settingsWindow](quillory::ShellModel&) {
+    if (settingsWindow) settingsWindow->show();
+  };
   quillory::ProgramNotices notices(quillory::showDesktopNotification);
   hooks.notices = &notices;
   if (!accessibility.isTrusted()) {
@@ -173,10 +180,18 @@ int main(int argc, char** argv) {
   quillory::MenuBarPopover popover([&](QQmlEngine& engine, QQuickItem* parent) {
     return quillory::makeMenuBarPanel(engine, parent, program.history(), *dictationStatus, panelHost, scheduler);
   });
+  settingsWindow = std::make_unique<quillory::SettingsWindowController>(
+      program.settingsContext(), quillory::SettingsWindowController::Hooks{
+                                     .closeMenuBarPanel = [&popover] {
+                                       if (popover.isVisible()) popover.close();
+                                     },
+                                     .post = hooks.post});
   quillory::StatusItem item(delegate, &scene, &popover);
   item.setNotices(&notices);
   program.reportStorageTo(notices);
   item.show();
   log.info("started");
-  return QApplication::exec();
+  const int code = QApplication::exec();
+  settingsWindow.reset();  // before the controller its pages read
+  return code;
 }

@@ -15,7 +15,7 @@ struct KeyName {
   bool translated;  // only the named keys go through the interface-language lookup
 };
 
-constexpr std::array<KeyName, 73> kKeyNames{{
+constexpr std::array<KeyName, 74> kKeyNames{{
     // letters
     {0, "A", false}, {11, "B", false}, {8, "C", false}, {2, "D", false}, {14, "E", false}, {3, "F", false},
     {5, "G", false}, {4, "H", false}, {34, "I", false}, {38, "J", false}, {40, "K", false}, {37, "L", false},
@@ -28,7 +28,7 @@ constexpr std::array<KeyName, 73> kKeyNames{{
     // named keys
     {49, "Space", true}, {36, "Return", true}, {48, "Tab", true}, {51, "Delete", true},
     {117, "Forward Delete", true}, {53, "Escape", true}, {115, "Home", true}, {119, "End", true},
-    {116, "Page Up", true}, {121, "Page Down", true},
+    {116, "Page Up", true}, {121, "Page Down", true}, {114, "Insert", true},
     // arrows
     {123, "\u2190", false}, {124, "\u2192", false}, {125, "\u2193", false}, {126, "\u2191", false},
     // punctuation

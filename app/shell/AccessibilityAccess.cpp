@@ -64,7 +64,12 @@ std::optional<Rect> AccessibilityAccess::caretRect() {
 std::optional<FieldSnapshot> AccessibilityAccess::fieldSnapshot() {
   auto element = focusedElement(kReadTimeout);
   if (!element) return std::nullopt;
-  return FieldSnapshot{element->value(), element->selectedRange()};
+  return FieldSnapshot{element->value(), element->selectedRange(), element->refusesText()};
+}
+
+std::unique_ptr<InsertionWatch> AccessibilityAccess::watchInsertions(std::function<void(const std::string&)> inserted) {
+  if (!services_.accessibility.isTrusted()) return nullptr;
+  return services_.accessibility.watchInsertions(std::move(inserted));
 }
 
 bool AccessibilityAccess::setSelectedRange(std::int64_t location, std::int64_t length) {

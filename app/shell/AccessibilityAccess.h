@@ -14,6 +14,7 @@ namespace quillory {
 struct FieldSnapshot {
   std::optional<std::string> value;
   std::optional<TextRange> selectedRange;  // UTF-16 units; length 0 is a bare caret
+  bool refusesText = false;                // the focus is on a control that takes no text
   bool operator==(const FieldSnapshot&) const = default;
 };
 
@@ -34,6 +35,9 @@ class AccessibilityAccess {
   // The selection's or the caret's rectangle, in y-up screen coordinates.
   std::optional<Rect> caretRect();
   std::optional<FieldSnapshot> fieldSnapshot();
+  // Follows the text the frontmost application reports inserted; none without trust or when the
+  // application cannot be followed.
+  std::unique_ptr<InsertionWatch> watchInsertions(std::function<void(const std::string&)> inserted);
   bool setSelectedRange(std::int64_t location, std::int64_t length);
   // Replaces `previous`, just inserted at the end of the field, with `text`. Only when the field
   // still ends with `previous` and the caret sits right after it; otherwise false, and the

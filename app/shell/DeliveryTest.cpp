@@ -102,15 +102,64 @@ TEST(TextInserterTest, WaitsForModifiersAtMost400ms) {
   EXPECT_EQ(rig.keys.posted.back(), kPaste);  // Control alone, whatever is held
 }
 
-TEST(TextInserterTest, TerminalsGetTheirPasteKeyAndNoUndo) {
-  Rig rig;
-  rig.frontmost.current->identifier = "org.gnome.Terminal";
-  rig.inserter.paste("ls", std::nullopt, false, nullptr);
-  EXPECT_EQ(rig.keys.posted.back(), (Posted{keys::kV, keys::Control | keys::Shift}));
-  bool undone = true;
-  rig.inserter.undoInsertion(rig.insertion("ls", 1, std::string("org.gnome.Terminal")), [&](bool b) { undone = b; });
-  EXPECT_FALSE(undone);
-  EXPECT_EQ(rig.keys.posted.size(), 1u);
+TEST(ApplicationKeysTest, PasteAndUndoKeysByApplication) {
+  const EditKey controlV{keys::kV, keys::Control};
+  const EditKey controlShiftV{keys::kV, keys::Control | keys::Shift};
+  const EditKey shiftInsert{keys::kInsert, keys::Shift};
+  const EditKey controlZ{keys::kZ, keys::Control};
+  struct Case {
+    std::optional<std::string> identifier;
+    ApplicationKeys expected;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, {controlV, false, controlZ}},
+      {"org.gnome.TextEditor", {controlV, false, controlZ}},
+      {"XTerm", {shiftInsert, true, std::nullopt}},
+      {"URxvt", {shiftInsert, true, std::nullopt}},
+      {"org.gnome.Terminal", {controlShiftV, false, std::nullopt}},
+      {"Xfce4-terminal", {controlShiftV, false, std::nullopt}},
+      {"kitty", {controlShiftV, false, std::nullopt}},
+      {"lxterminal", {controlShiftV, false, std::nullopt}},  // named as a terminal
+      {"Emacs", {shiftInsert, false, EditKey{keys::kSlash, keys::Control}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ApplicationKeys::of(c.identifier), c.expected) << c.identifier.value_or("none");
+  }
+  EXPECT_EQ(controlV.name(), "Ctrl+V");
+  EXPECT_EQ(controlShiftV.name(), "Ctrl+Shift+V");
+  EXPECT_EQ(shiftInsert.name(), "Shift+Insert");
+}
+
+TEST(TextInserterTest, PastesAndUndoesWithTheFrontmostApplicationsKeys) {
+  struct Case {
+    std::string identifier;
+    Posted paste;
+    std::optional<std::string> primary;  // what the primary selection holds afterwards
+    std::optional<Posted> undo;
+  };
+  const std::vector<Case> cases = {
+      {"org.example.Editor", kPaste, std::nullopt, kUndo},
+      {"org.gnome.Terminal", {keys::kV, keys::Control | keys::Shift}, std::nullopt, std::nullopt},
+      {"XTerm", {keys::kInsert, keys::Shift}, "ls", std::nullopt},
+      {"Emacs", {keys::kInsert, keys::Shift}, std::nullopt, Posted{keys::kSlash, keys::Control}},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.frontmost.current->identifier = c.identifier;
+    rig.inserter.paste("ls", std::nullopt, false, nullptr);
+    ASSERT_EQ(rig.keys.posted.size(), 1u) << c.identifier;
+    EXPECT_EQ(rig.keys.posted[0], c.paste) << c.identifier;
+    EXPECT_EQ(rig.pasteboard.string(), "ls");
+    EXPECT_EQ(rig.pasteboard.primary, c.primary) << c.identifier;
+    std::optional<bool> undone;
+    rig.inserter.undoInsertion(rig.insertion("ls", 1, c.identifier), [&](bool b) { undone = b; });
+    EXPECT_EQ(undone, c.undo.has_value()) << c.identifier;
+    if (c.undo) {
+      EXPECT_EQ(rig.keys.posted.back(), *c.undo) << c.identifier;
+    } else {
+      EXPECT_EQ(rig.keys.posted.size(), 1u) << c.identifier;
+    }
+  }
 }
 
 TEST(TextInserterTest, UndoWithin30SecondsIntoTheSameApplication) {
@@ -245,7 +294,7 @@ TEST(SelectionWriterTest, ReadBackClassifiesTheField) {
     c.setup(rig);
     std::optional<FieldChange> result;
     double at = -1;
-    rig.writer.readBack("\"hello\" world", "before", [&](FieldChange f) {
+    rig.writer.readBack("\"hello\" world", FieldSnapshot{std::string("before")}, [&](FieldChange f) {
       result = f;
       at = Seconds(rig.clock.now() - rig.start).count();
     });
@@ -260,10 +309,93 @@ TEST(SelectionWriterTest, PasteThatNeverArrivesIsLeftOnTheClipboard) {
   rig.accessibility.field.value = "same";
   rig.pasteboard.writeItems(richItem());
   std::optional<DeliveryOutcome> outcome;
-  rig.writer.paste("text", std::string("same"), true, [&](DeliveryOutcome o) { outcome = o; });
+  rig.writer.paste("text", FieldSnapshot{std::string("same")}, true, [&](DeliveryOutcome o) { outcome = o; });
   rig.clock.advance(Seconds(2));
   EXPECT_EQ(outcome, DeliveryOutcome::copied());
   EXPECT_EQ(rig.pasteboard.string(), "text");  // the restore found a newer clipboard
+}
+
+TEST(SelectionWriterTest, PasteCheckFollowsWhatTheApplicationReportsInserted) {
+  struct Case {
+    const char* what;
+    std::function<void(Rig&)> setup;
+    std::function<void(Rig&)> onPaste;  // the application's reaction to the paste key
+    FieldChange expected;
+    double seconds;  // when the verdict comes, from the paste
+  };
+  const std::vector<Case> cases = {
+      {"the text lands in an element other than the focused document",
+       [](Rig& r) { r.accessibility.field.value = "Page title"; },
+       [](Rig& r) { r.accessibility.reportInsertion("dictated words"); }, FieldChange::Landed, 0.075},
+      {"the application reports it in pieces", [](Rig& r) { r.accessibility.field.value = std::nullopt; },
+       [](Rig& r) {
+         r.accessibility.reportInsertion("dictated ");
+         r.accessibility.reportInsertion("words");
+       },
+       FieldChange::Landed, 0.075},
+      {"something else is inserted", [](Rig& r) { r.accessibility.field.value = std::nullopt; },
+       [](Rig& r) { r.accessibility.reportInsertion("Dictated Words!"); }, FieldChange::Changed, 0.6},
+      {"the focus is on a button", [](Rig& r) {
+         r.accessibility.field.value = std::nullopt;
+         r.accessibility.field.refusesText = true;
+       },
+       [](Rig&) {}, FieldChange::Unchanged, 0.6},
+      {"nothing to read, but the application is followed", [](Rig& r) { r.accessibility.field.value = std::nullopt; },
+       [](Rig&) {}, FieldChange::Unreadable, 0.6},
+      {"nothing to read and nothing to follow", [](Rig& r) {
+         r.accessibility.field.value = std::nullopt;
+         r.accessibility.followsInsertions = false;
+       },
+       [](Rig&) {}, FieldChange::Unreadable, 0},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    c.setup(rig);
+    rig.keys.onPost = [&](const Posted&) { c.onPaste(rig); };
+    std::optional<FieldChange> result;
+    double at = -1;
+    rig.writer.pasteAndCheck("dictated words", rig.access.fieldSnapshot(), false, [&](FieldChange f) {
+      result = f;
+      at = Seconds(rig.clock.now() - rig.start).count();
+    });
+    rig.clock.advance(Seconds(2));
+    EXPECT_EQ(result, c.expected) << c.what;
+    EXPECT_NEAR(at, c.seconds, 1e-6) << c.what;
+  }
+}
+
+TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
+  struct Case {
+    std::string field;
+    TextRange selection;
+    std::string text;
+    std::string pasted;
+  };
+  const std::vector<Case> cases = {
+      {"", {0, 0}, "omega", "omega"},                       // start of the field
+      {"lazy dog", {8, 0}, "omega", " omega"},              // after a letter
+      {"year 2024", {9, 0}, "was", " was"},                 // after a digit
+      {"Done.", {5, 0}, "Next", " Next"},                   // after a full stop
+      {"(aside)", {7, 0}, "then", " then"},                 // after a closing bracket
+      {"“quoted”", {8, 0}, "then", " then"},                // after a closing quote
+      {"café", {4, 0}, "au lait", " au lait"},              // a letter outside ASCII
+      {"lazy dog ", {9, 0}, "omega", "omega"},              // after a space
+      {"line\n", {5, 0}, "omega", "omega"},                 // at the start of a line
+      {"say (", {5, 0}, "omega", "omega"},                  // after an opening bracket
+      {"😀", {2, 0}, "omega", "omega"},                      // after a symbol
+      {"lazydog", {4, 0}, "omega", " omega"},               // the caret inside the text
+      {"lazy dog", {5, 3}, "cat", "cat"},                   // a selection is replaced as it is
+      {"lazy dog", {8, 0}, ", then", ", then"},             // the dictation starts with punctuation
+      {"lazy dog", {8, 0}, "\n\nmore", "\n\nmore"},         // or with white space
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.accessibility.field.value = c.field;
+    rig.accessibility.field.selection = c.selection;
+    rig.writer.pasteAndCheck(c.text, rig.access.fieldSnapshot(), false, [](FieldChange) {});
+    EXPECT_EQ(rig.pasteboard.string(), c.pasted) << c.field;
+  }
+  EXPECT_EQ(SelectionWriter::spacedForCaret("omega", std::nullopt), "omega");  // nothing read
 }
 
 TEST(SelectionWriterTest, ReplaceSelection) {

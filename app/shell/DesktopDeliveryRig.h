@@ -1,7 +1,7 @@
 #pragma once
 // The shell's delivery on the real desktop of the test harness (X11 keys, the frontmost window,
-// AT-SPI, the Qt clipboard) with the test editor running and focused: shared by the desktop
-// tests of the shell and of the controller.
+// AT-SPI, the Qt clipboard) with a test editor (ours in Qt by default, or the GTK 4 one) running
+// and focused: shared by the desktop tests of the shell and of the controller.
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +19,8 @@
 namespace quillory::testing {
 
 struct DesktopDeliveryRig {
+  explicit DesktopDeliveryRig(EditorProgram program = EditorProgram::qt()) : editor(std::move(program)) {}
+
   // Starts the editor and waits until its field has the focus; empty, or what went wrong.
   std::string start() {
     if (auto problem = desktopProblem(); !problem.empty()) return problem;

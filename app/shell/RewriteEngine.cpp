@@ -57,7 +57,7 @@ void RewriteEngine::deliver(ShellModel& model, const Insertion& insertion, const
       done(DeliveryOutcome::pasted(false));
       return;
     }
-    writer_.readBack(text, *snapshot->value, [this, weak, text, done](FieldChange change) {
+    writer_.readBack(text, snapshot, [this, weak, text, done](FieldChange change) {
       const DeliveryOutcome outcome = writer_.settle(change, text, DeliveryOutcome::replaced());
       if (outcome.kind == DeliveryOutcome::Kind::Copied && weak) weak->setLastInsertion(std::nullopt);
       done(outcome);

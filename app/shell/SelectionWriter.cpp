@@ -18,14 +18,29 @@ bool isLineBreak(UChar32 c) {
   return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
+// Characters after which a dictation needs a space: they end a word or a sentence.
+bool endsWord(UChar32 c) {
+  if (u_isalnum(c)) return true;
+  switch (u_charType(c)) {
+    case U_END_PUNCTUATION:    // ) ] }
+    case U_FINAL_PUNCTUATION:  // ’ ” »
+      return true;
+    default: break;
+  }
+  return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == 0x2026;
+}
+
 }  // namespace
 
 struct SelectionWriter::Poll {
   std::string probe;
-  std::string before;
+  std::optional<FieldSnapshot> before;
   int attempt = 0;
   bool sawChange = false;
   bool sawReadable = false;
+  std::string inserted;  // what the application reported inserted, in order
+  bool sawInsertion = false;
+  std::unique_ptr<InsertionWatch> watch;
   std::function<void(FieldChange)> done;
 };
 
@@ -78,49 +93,81 @@ std::string SelectionWriter::probe(const std::string& text) {
   return text::graphemePrefix(normalizeWhitespace(line), 40);
 }
 
-void SelectionWriter::readBack(const std::string& text, const std::string& before,
-                               std::function<void(FieldChange)> done) {
+std::string SelectionWriter::spacedForCaret(const std::string& text, const std::optional<FieldSnapshot>& before) {
+  if (!before || !before->value || !before->selectedRange || before->selectedRange->length != 0) return text;
+  const std::string& value = *before->value;
+  const auto caret = text::byteOffsetForUtf16(value, static_cast<std::size_t>(before->selectedRange->location));
+  if (caret == 0 || caret > value.size() || text.empty()) return text;
+  const auto* v = reinterpret_cast<const uint8_t*>(value.data());
+  auto at = static_cast<int32_t>(caret);
+  UChar32 previous = 0;
+  U8_PREV(v, 0, at, previous);
+  const auto* t = reinterpret_cast<const uint8_t*>(text.data());
+  int32_t i = 0;
+  UChar32 first = 0;
+  U8_NEXT(t, i, static_cast<int32_t>(text.size()), first);
+  if (previous < 0 || first < 0 || !endsWord(previous)) return text;
+  if (u_isUWhiteSpace(first) || (endsWord(first) && !u_isalnum(first))) return text;
+  return " " + text;
+}
+
+std::shared_ptr<SelectionWriter::Poll> SelectionWriter::startPoll(const std::string& text,
+                                                                 const std::optional<FieldSnapshot>& before,
+                                                                 std::function<void(FieldChange)> done) {
   auto poll = std::make_shared<Poll>();
   poll->probe = probe(text);
   poll->before = before;
   poll->done = std::move(done);
+  // The watch lives in the poll, so the pointer is good for as long as it is called.
+  poll->watch = access_.watchInsertions([raw = poll.get()](const std::string& inserted) {
+    raw->inserted += inserted;
+    raw->sawInsertion = true;
+  });
+  return poll;
+}
+
+void SelectionWriter::schedulePoll(std::shared_ptr<Poll> poll) {
   access_.services().scheduler.schedule(Seconds(kPollInterval), [this, poll] { pollStep(poll); });
 }
 
+void SelectionWriter::readBack(const std::string& text, const std::optional<FieldSnapshot>& before,
+                               std::function<void(FieldChange)> done) {
+  auto poll = startPoll(text, before, std::move(done));
+  poll->watch.reset();  // what was written happened before: only the field tells
+  schedulePoll(std::move(poll));
+}
+
+void SelectionWriter::pasteAndCheck(const std::string& text, const std::optional<FieldSnapshot>& before,
+                                    bool restoreClipboard, std::function<void(FieldChange)> done) {
+  auto poll = startPoll(text, before, std::move(done));
+  const bool knowable = poll->watch || (before && (before->value || before->refusesText));
+  inserter_.paste(spacedForCaret(text, before), std::nullopt, restoreClipboard, [this, poll, knowable](Insertion) {
+    if (!knowable) return poll->done(FieldChange::Unreadable);
+    schedulePoll(poll);
+  });
+}
+
 void SelectionWriter::pollStep(std::shared_ptr<Poll> poll) {
-  const bool last = poll->attempt == kPolls - 1;
-  auto snapshot = access_.fieldSnapshot();
-  if (snapshot && snapshot->value) {
-    if (*snapshot->value == poll->before) {
+  auto contains = [&](const std::string& text) {
+    return poll->probe.empty() || normalizeWhitespace(text).find(poll->probe) != std::string::npos;
+  };
+  if (poll->sawInsertion && contains(poll->inserted)) return poll->done(FieldChange::Landed);
+  const std::optional<std::string> before = poll->before ? poll->before->value : std::nullopt;
+  if (before) {
+    auto snapshot = access_.fieldSnapshot();
+    if (snapshot && snapshot->value) {
       poll->sawReadable = true;
-      if (last) {
-        poll->done(poll->sawChange ? FieldChange::Changed : FieldChange::Unchanged);
-        return;
-      }
-    } else {
-      if (poll->probe.empty() || normalizeWhitespace(*snapshot->value).find(poll->probe) != std::string::npos) {
-        poll->done(FieldChange::Landed);
-        return;
-      }
-      poll->sawChange = true;
-      poll->sawReadable = true;
-      if (last) {
-        poll->done(FieldChange::Changed);
-        return;
+      if (*snapshot->value != *before) {
+        if (contains(*snapshot->value)) return poll->done(FieldChange::Landed);
+        poll->sawChange = true;
       }
     }
-  } else if (last) {
-    if (poll->sawReadable && !poll->sawChange) {
-      poll->done(FieldChange::Unchanged);
-    } else if (poll->sawChange) {
-      poll->done(FieldChange::Changed);
-    } else {
-      poll->done(FieldChange::Unreadable);
-    }
-    return;
   }
-  ++poll->attempt;
-  access_.services().scheduler.schedule(Seconds(kPollInterval), [this, poll] { pollStep(poll); });
+  if (++poll->attempt < kPolls) return schedulePoll(std::move(poll));
+  if (poll->sawChange || poll->sawInsertion) return poll->done(FieldChange::Changed);
+  // A control such as a button never takes the text.
+  if (poll->sawReadable || (poll->before && poll->before->refusesText)) return poll->done(FieldChange::Unchanged);
+  poll->done(FieldChange::Unreadable);
 }
 
 DeliveryOutcome SelectionWriter::settle(FieldChange change, const std::string& text, DeliveryOutcome landed) {
@@ -136,29 +183,23 @@ DeliveryOutcome SelectionWriter::settle(FieldChange change, const std::string& t
   return DeliveryOutcome::pasted(false);
 }
 
-void SelectionWriter::paste(const std::string& text, const std::optional<std::string>& before, bool restoreClipboard,
+void SelectionWriter::paste(const std::string& text, const std::optional<FieldSnapshot>& before, bool restoreClipboard,
                             std::function<void(DeliveryOutcome)> done) {
-  inserter_.paste(text, std::nullopt, restoreClipboard, [this, text, before, done = std::move(done)](Insertion) mutable {
-    if (!before) {
-      done(DeliveryOutcome::pasted(false));
-      return;
-    }
-    readBack(text, *before, [this, text, done = std::move(done)](FieldChange change) {
-      done(settle(change, text, DeliveryOutcome::pasted(true)));
-    });
+  pasteAndCheck(text, before, restoreClipboard, [this, text, done = std::move(done)](FieldChange change) {
+    done(settle(change, text, DeliveryOutcome::pasted(true)));
   });
 }
 
 void SelectionWriter::replaceSelection(const std::string& text, bool pasteOnly, bool restoreClipboard,
                                        std::function<void(DeliveryOutcome, bool)> done) {
   const auto snapshot = access_.fieldSnapshot();
-  const std::optional<std::string> before = snapshot ? snapshot->value : std::nullopt;
-  auto pasteInstead = [this, text, before, restoreClipboard](bool ignored, std::function<void(DeliveryOutcome, bool)> done) {
-    paste(text, before, restoreClipboard, [ignored, done = std::move(done)](DeliveryOutcome outcome) {
+  auto pasteInstead = [this, text, snapshot, restoreClipboard](bool ignored,
+                                                              std::function<void(DeliveryOutcome, bool)> done) {
+    paste(text, snapshot, restoreClipboard, [ignored, done = std::move(done)](DeliveryOutcome outcome) {
       done(outcome, ignored);
     });
   };
-  if (pasteOnly || !before) {
+  if (pasteOnly || !snapshot || !snapshot->value) {
     pasteInstead(false, std::move(done));
     return;
   }
@@ -167,7 +208,7 @@ void SelectionWriter::replaceSelection(const std::string& text, bool pasteOnly, 
     pasteInstead(false, std::move(done));
     return;
   }
-  readBack(text, *before, [this, snapshot, pasteInstead, done = std::move(done)](FieldChange change) mutable {
+  readBack(text, snapshot, [this, snapshot, pasteInstead, done = std::move(done)](FieldChange change) mutable {
     if (change == FieldChange::Landed || change == FieldChange::Changed) {
       done(DeliveryOutcome::replaced(), false);
       return;
@@ -182,9 +223,8 @@ void SelectionWriter::replaceSelection(const std::string& text, bool pasteOnly, 
 
 void SelectionWriter::write(const std::string& text, bool restoreClipboard, std::function<void(DeliveryOutcome)> done) {
   const auto snapshot = access_.fieldSnapshot();
-  const std::optional<std::string> before = snapshot ? snapshot->value : std::nullopt;
-  auto pasteBelow = [this, text, before, restoreClipboard, done = std::move(done)]() mutable {
-    paste("\n\n" + text, before, restoreClipboard, std::move(done));
+  auto pasteBelow = [this, text, snapshot, restoreClipboard, done = std::move(done)]() mutable {
+    paste("\n\n" + text, snapshot, restoreClipboard, std::move(done));
   };
   if (snapshot && snapshot->selectedRange && snapshot->selectedRange->length >= 1) {
     const auto& range = *snapshot->selectedRange;

@@ -1,7 +1,9 @@
 #pragma once
-// Delivers a rewritten text into the field the user was working in and reads the field back to
-// learn whether it arrived: replacing the selection through accessibility, inserting below the
-// selection, or pasting.
+// Delivers a text into the field the user was working in and learns whether it arrived: pasting
+// it (a dictation gets a space in front when it would otherwise be glued to the word before the
+// caret), replacing the selection through accessibility, or inserting below the selection. What
+// arrived is learnt from the field read back and from the insertions the application reports,
+// which also catch text that lands in another element than the one with the focus.
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,12 +32,21 @@ class SelectionWriter {
   SelectionWriter(AccessibilityAccess& access, TextInserter& inserter)
       : access_(access), inserter_(inserter) {}
 
-  // Polls the field up to 8 times, 75 ms apart.
-  void readBack(const std::string& text, const std::string& before, std::function<void(FieldChange)> done);
+  // Polls the field up to 8 times, 75 ms apart, against what it held `before`.
+  void readBack(const std::string& text, const std::optional<FieldSnapshot>& before,
+                std::function<void(FieldChange)> done);
+  // Pastes the text (spaced, see below) and tells what became of it: the insertions the
+  // application reports are followed from before the paste key, then the field is read back.
+  // Landed when either shows the text; Unchanged when the field read the same throughout and
+  // nothing was inserted, or the focus was on a control that takes no text; Changed when
+  // something else changed; Unreadable when nothing could be learnt (at once when the field
+  // could not be read and the application cannot be followed).
+  void pasteAndCheck(const std::string& text, const std::optional<FieldSnapshot>& before, bool restoreClipboard,
+                     std::function<void(FieldChange)> done);
   // What a read-back found, as a delivery: `landed` when the text arrived, the text left on the
   // clipboard when it never did, else a paste that could not be confirmed.
   DeliveryOutcome settle(FieldChange change, const std::string& text, DeliveryOutcome landed);
-  void paste(const std::string& text, const std::optional<std::string>& before, bool restoreClipboard,
+  void paste(const std::string& text, const std::optional<FieldSnapshot>& before, bool restoreClipboard,
              std::function<void(DeliveryOutcome)> done);
   // The second result tells that the field took the write without effect.
   void replaceSelection(const std::string& text, bool pasteOnly, bool restoreClipboard,
@@ -47,9 +58,17 @@ class SelectionWriter {
   // What the read-back looks for: the first non-empty line, white space collapsed, at most 40
   // characters.
   static std::string probe(const std::string& text);
+  // The text with one space in front when the caret (no selection) follows a letter, a digit or
+  // closing punctuation and the text itself starts with none of white space and such
+  // punctuation; unchanged at the start of a field, after white space, or when the character
+  // before the caret cannot be read.
+  static std::string spacedForCaret(const std::string& text, const std::optional<FieldSnapshot>& before);
 
  private:
   struct Poll;
+  std::shared_ptr<Poll> startPoll(const std::string& text, const std::optional<FieldSnapshot>& before,
+                                  std::function<void(FieldChange)> done);
+  void schedulePoll(std::shared_ptr<Poll> poll);
   void pollStep(std::shared_ptr<Poll> poll);
 
   AccessibilityAccess& access_;

@@ -45,7 +45,7 @@ TEST_F(TextDeliveryDesktopTest, PasteLandsIsVerifiedAndTheClipboardComesBack) {
   const auto before = access.fieldSnapshot();
   ASSERT_TRUE(before && before->value);
   std::optional<DeliveryOutcome> outcome;
-  writer.paste("dictated words", before->value, true, [&](DeliveryOutcome o) { outcome = o; });
+  writer.paste("dictated words", before, true, [&](DeliveryOutcome o) { outcome = o; });
   ASSERT_TRUE(testing::waitUntil([&] { return outcome.has_value(); }));
   EXPECT_EQ(outcome, DeliveryOutcome::pasted(true));
   EXPECT_EQ(editor.text(), "Hello dictated words");

@@ -20,22 +20,13 @@ constexpr std::array<std::uint16_t, 6> kWaitedModifiers = {keys::kLeftOption, ke
 
 }  // namespace
 
-bool isTerminal(const std::string& identifier) {
-  const std::string id = text::toLower(identifier);
-  static const std::array<const char*, 14> kNames = {
-      "xterm", "uxterm", "urxvt", "rxvt", "kitty", "alacritty", "konsole", "wezterm", "foot",
-      "tilix", "terminator", "st-256color", "org.gnome.console", "org.wezfurlong.wezterm"};
-  for (const char* name : kNames) {
-    if (id == name) return true;
-  }
-  return id.find("terminal") != std::string::npos;
-}
-
 std::optional<std::string> TextInserter::frontmostIdentifier() {
   auto app = s_.frontmost.frontmost();
   if (!app || app->identifier.empty()) return std::nullopt;
   return app->identifier;
 }
+
+ApplicationKeys TextInserter::frontmostKeys() { return ApplicationKeys::of(frontmostIdentifier()); }
 
 void TextInserter::copy(const std::string& text) {
   s_.pasteboard.clear();
@@ -48,7 +39,9 @@ void TextInserter::paste(const std::string& text, const std::optional<std::strin
   if (restoreClipboard) snapshot = snapshotPasteboard();
   copy(text);
   const std::int64_t changeCount = s_.pasteboard.changeCount();
-  postCommandKey(keys::kV, [this, text, destination, snapshot = std::move(snapshot), changeCount,
+  const ApplicationKeys appKeys = frontmostKeys();
+  if (appKeys.pastesPrimary) s_.pasteboard.setPrimarySelection(text);
+  postEditKey(appKeys.paste, [this, text, destination, snapshot = std::move(snapshot), changeCount,
                             done = std::move(done)]() mutable {
     if (snapshot) restoreClipboardLater(changeCount, std::move(*snapshot));
     if (done) done(Insertion{text, destination, s_.scheduler.wallNow()});
@@ -91,12 +84,9 @@ void TextInserter::waitForModifierRelease(std::function<void()> then) {
   waitStep(deadline, std::move(then));
 }
 
-void TextInserter::postCommandKey(std::uint16_t keyCode, std::function<void()> then) {
-  waitForModifierRelease([this, keyCode, then = std::move(then)] {
-    std::int64_t modifiers = keys::Control;
-    const auto front = frontmostIdentifier();
-    if (keyCode == keys::kV && front && isTerminal(*front)) modifiers |= keys::Shift;
-    s_.keys.postKey(keyCode, modifiers);
+void TextInserter::postEditKey(EditKey key, std::function<void()> then) {
+  waitForModifierRelease([this, key, then = std::move(then)] {
+    s_.keys.postKey(key.keyCode, key.modifiers);
     if (then) then();
   });
 }
@@ -114,12 +104,13 @@ void TextInserter::undoInsertion(const Insertion& insertion, std::function<void(
       return;
     }
   }
-  // In a terminal the undo key suspends the running program: there is no undo to post.
-  if (front && isTerminal(*front)) {
+  // A terminal has no undo key (Control+Z suspends the running program).
+  const auto undo = ApplicationKeys::of(front).undo;
+  if (!undo) {
     done(false);
     return;
   }
-  postCommandKey(keys::kZ, [done = std::move(done)] { done(true); });
+  postEditKey(*undo, [done = std::move(done)] { done(true); });
 }
 
 void TextInserter::replaceInsertion(const Insertion& previous, const std::string& text, bool restoreClipboard,

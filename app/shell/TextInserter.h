@@ -1,8 +1,9 @@
 #pragma once
-// Puts text into the focused application by placing it on the clipboard and synthesizing the
-// paste key (Control+V; Control+Shift+V in a terminal), optionally giving the user's clipboard
-// back 0.6 s later when nothing else wrote to it meanwhile; takes the last insertion back
-// (Control+Z within 30 s) or replaces it.
+// Puts text into the focused application by placing it on the clipboard (and on the primary
+// selection for applications that paste that) and synthesizing the application's paste key
+// (ApplicationKeys), optionally giving the user's clipboard back 0.6 s later when nothing else
+// wrote to it meanwhile; takes the last insertion back (the application's undo key within 30 s)
+// or replaces it.
 //
 // Every operation runs on the main thread and reports through its callback: a synthesized key
 // first waits up to 0.4 s for Option, Shift and Control to be released.
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/shell/AccessibilityAccess.h"
+#include "app/shell/ApplicationKeys.h"
 #include "platform/clock/Clock.h"
 #include "platform/pasteboard/Pasteboard.h"
 
@@ -27,10 +29,6 @@ struct Insertion {
   bool operator==(const Insertion&) const = default;
 };
 
-// Whether an application identifier names a terminal emulator, where Control+V does not paste and
-// Control+Z suspends the running program.
-bool isTerminal(const std::string& identifier);
-
 class TextInserter {
  public:
   explicit TextInserter(AccessibilityAccess& access) : access_(access), s_(access.services()) {}
@@ -41,8 +39,10 @@ class TextInserter {
   void restorePasteboard(const PasteboardSnapshot& snapshot);
   void restoreClipboardLater(std::int64_t changeCount, PasteboardSnapshot snapshot);
   void waitForModifierRelease(std::function<void()> then);
-  // Posts the edit command of this key (paste 9, undo 6) in its Linux form.
-  void postCommandKey(std::uint16_t keyCode, std::function<void()> then);
+  // Posts this key once the modifiers are released.
+  void postEditKey(EditKey key, std::function<void()> then);
+  // The keys of the frontmost application.
+  ApplicationKeys frontmostKeys();
   void undoInsertion(const Insertion& insertion, std::function<void(bool)> done);
   void replaceInsertion(const Insertion& previous, const std::string& text, bool restoreClipboard,
                         std::function<void(std::optional<Insertion>)> done);

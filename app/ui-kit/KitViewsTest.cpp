@@ -3,16 +3,9 @@
 // at, and checked to be drawn and to differ where the state changes what is shown.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
-#include <QGuiApplication>
 #include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <memory>
+#include <map>
 
 #include "app/ui-kit/DeleteConfirmation.h"
 #include "app/notes-model/HistoryStore.h"
@@ -25,111 +18,28 @@
 #include "app/ui-kit/ToastCenter.h"
 #include "app/ui-kit/Tokens.h"
 #include "platform/clock/VirtualScheduler.h"
+#include "tests/support/offscreen-views/OffscreenViews.h"
 
 namespace quillory {
 namespace {
 
 class KitViewsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QCoreApplication::instance() == nullptr) {
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-      static int argc = 1;
-      static char name[] = "kit-views-test";
-      static char* argv[] = {name, nullptr};
-      new QGuiApplication(argc, argv);
-    }
-    registerUiKit();
-  }
-
-  KitViewsTest() {
-    tokens = engine.singletonInstance<Tokens*>(qmlTypeId("Quillory.UiKit", 1, 0, "Tokens"));
-    tokens->setReduceMotion(true);  // still ornaments: grabs that do not depend on timing
-  }
-
-  // Loads a QML snippet that imports the kit, with the given context objects as properties.
   QQuickItem* load(const QByteArray& qml, const QVariantMap& properties, QSizeF size) {
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quillory.UiKit\n" + qml, QUrl("qrc:/kit-views-test.qml"));
-    EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
-    item.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
-    EXPECT_NE(item, nullptr) << component.errorString().toStdString();
-    if (!item) return nullptr;
-    item->setParentItem(window.contentItem());
-    item->setSize(size);
-    window.resize(size.toSize());
-    window.show();
-    return item.get();
+    return views.loadSnippet(qml, properties, size);
   }
-
-  // Grabs the window on a background of the canvas colour and writes it as a PNG.
-  QImage grab(const QString& name) {
-    window.setColor(tokens->canvas());
-    QImage image = window.grabWindow();
-    const QString folder = QDir::currentPath() + "/test-output/ui-kit";
-    QDir().mkpath(folder);
-    image.save(folder + "/" + name + ".png");
-    return image;
-  }
-
-  // Lets running transitions finish.
-  static void settle(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      QThread::msleep(5);
-    }
-  }
-
-  // Grabs the item in light/dark x normal/increased contrast; light and dark always differ, and
-  // normal and increased contrast where the view's lines or hints change with it.
+  QImage grab(const QString& name) { return views.grab(name); }
   std::vector<QImage> grabLooks(const QString& name, bool contrastShows = true) {
-    std::vector<QImage> images;
-    for (bool dark : {false, true}) {
-      for (bool contrast : {false, true}) {
-        tokens->setDark(dark);
-        tokens->setIncreaseContrast(contrast);
-        images.push_back(grab(name + (dark ? "-dark" : "-light") + (contrast ? "-contrast" : "")));
-      }
-    }
-    tokens->setDark(false);
-    tokens->setIncreaseContrast(false);
-    for (std::size_t i = 0; i < images.size(); ++i) {
-      EXPECT_FALSE(images[i].isNull());
-      for (std::size_t j = i + 1; j < images.size(); ++j) {
-        const bool sameAppearance = i / 2 == j / 2;
-        if (sameAppearance && !contrastShows) continue;
-        EXPECT_NE(images[i], images[j]) << name.toStdString() << " " << i << " " << j;
-      }
-    }
-    return images;
+    return views.grabLooks(name, contrastShows);
   }
-
-  // An item by its object name among the visual descendants (delegates of repeaters included).
+  static void settle(int milliseconds) { testing::OffscreenViews::settle(milliseconds); }
   static QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-      if (QQuickItem* found = findItem(child, name)) return found;
-    }
-    return nullptr;
+    return testing::OffscreenViews::findItem(root, name);
   }
+  static bool drawn(const QImage& image) { return testing::OffscreenViews::drawn(image); }
 
-  // Whether the image holds anything but its background colour.
-  static bool drawn(const QImage& image) {
-    const QRgb background = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        if (image.pixel(x, y) != background) return true;
-      }
-    }
-    return false;
-  }
-
-  QQmlEngine engine;
-  QQuickWindow window;
-  Tokens* tokens = nullptr;
-  std::unique_ptr<QQuickItem> item;
+  testing::OffscreenViews views{"ui-kit"};
+  Tokens* tokens = &views.tokens();
 };
 
 TEST_F(KitViewsTest, StatusPillInEachPhase) {
@@ -471,7 +381,7 @@ Item {
 )",
                           {}, {320, 64});
   ASSERT_NE(host, nullptr);
-  window.requestActivate();
+  views.window().requestActivate();
   settle(50);
   QQuickItem* search = host->findChild<QQuickItem*>("search");
   QQuickItem* field = search->findChild<QQuickItem*>("searchField");
@@ -481,9 +391,9 @@ Item {
                              ? QString(QChar('a' + (key - Qt::Key_A)))
                              : QString();
     QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(&window, &down);
+    QCoreApplication::sendEvent(&views.window(), &down);
     QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(&window, &up);
+    QCoreApplication::sendEvent(&views.window(), &up);
   };
   EXPECT_FALSE(clear->isVisible());
   const QImage empty = grab("search-empty");

@@ -1,5 +1,7 @@
 // A settings page: a back button (also Ctrl+[) unless the page is a section's first, a large
-// title, and the page's cards in a scrolling column at most 640 wide, centred.
+// title, and the page's cards in a scrolling column at most 640 wide, centred. Inside the settings
+// window `navigation` is the window's navigation: the back action pops this page, and link rows
+// push theirs through it.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,8 +11,11 @@ Rectangle {
     id: page
     property string title
     property bool isRoot: false
+    property QtObject navigation: null
     default property alias content: stack.data
     signal back()
+
+    onBack: if (page.navigation) page.navigation.back()
 
     color: Tokens.surfaceRaised
 

@@ -1,11 +1,13 @@
 #pragma once
 // The accessibility interface of other applications, as far as text delivery needs it: the
 // element that has the keyboard focus in the frontmost application, its text, its selection and
-// the place of a range on the screen, and writing its selection.
+// the place of a range on the screen, writing its selection, and the text the frontmost
+// application reports inserted.
 //
 // Ranges are counted in UTF-16 code units, whatever the desktop counts in. Rectangles are in
 // screen pixels with the origin at the top left, y growing downwards.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +40,15 @@ class FocusedElement {
   virtual bool setSelectedRange(TextRange range) = 0;
   // Replaces the selection (or inserts at the caret) with the text.
   virtual bool setSelectedText(const std::string& text) = 0;
+  // A control that never takes typed or pasted text (a button, a check box, a menu item, a tab,
+  // a slider). False for text fields and for anything whose kind is not known.
+  virtual bool refusesText() = 0;
+};
+
+// Following insertions lasts as long as this lives.
+class InsertionWatch {
+ public:
+  virtual ~InsertionWatch() = default;
 };
 
 class Accessibility {
@@ -51,6 +62,10 @@ class Accessibility {
   // The focused element of the frontmost application; none without one. `timeoutSeconds` bounds
   // each call to an unresponsive application; none keeps the default bound.
   virtual std::unique_ptr<FocusedElement> focusedElement(std::optional<double> timeoutSeconds) = 0;
+  // Calls `inserted` with each text that the frontmost application (as it is now) reports
+  // inserted into any of its elements, whether it has the focus or not, while the watch lives.
+  // None when that application cannot be followed.
+  virtual std::unique_ptr<InsertionWatch> watchInsertions(std::function<void(const std::string&)> inserted) = 0;
 };
 
 }  // namespace quillory

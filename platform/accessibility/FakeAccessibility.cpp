@@ -1,5 +1,7 @@
 #include "platform/accessibility/FakeAccessibility.h"
 
+#include <algorithm>
+
 #include "platform/text/Unicode.h"
 
 namespace quillory {
@@ -22,6 +24,7 @@ class FakeElement final : public FocusedElement {
     return v.substr(start, end - start);
   }
   std::optional<Rect> boundsForRange(TextRange) override { return field().bounds; }
+  bool refusesText() override { return field().refusesText; }
   bool setSelectedRange(TextRange range) override {
     if (!field().acceptsRangeWrites) return false;
     field().selection = range;
@@ -52,6 +55,31 @@ class FakeElement final : public FocusedElement {
 };
 
 }  // namespace
+
+class FakeInsertionWatch final : public InsertionWatch {
+ public:
+  FakeInsertionWatch(FakeAccessibility& owner, std::function<void(const std::string&)> inserted)
+      : owner_(owner), inserted_(std::move(inserted)) {
+    owner_.watches_.push_back(&inserted_);
+  }
+  ~FakeInsertionWatch() override { std::erase(owner_.watches_, &inserted_); }
+
+ private:
+  FakeAccessibility& owner_;
+  std::function<void(const std::string&)> inserted_;
+};
+
+std::unique_ptr<InsertionWatch> FakeAccessibility::watchInsertions(std::function<void(const std::string&)> inserted) {
+  if (!trusted || !followsInsertions) return nullptr;
+  return std::make_unique<FakeInsertionWatch>(*this, std::move(inserted));
+}
+
+void FakeAccessibility::reportInsertion(const std::string& text) {
+  // A watch may end inside another's call: only those still live are told.
+  for (auto* watch : std::vector(watches_)) {
+    if (std::find(watches_.begin(), watches_.end(), watch) != watches_.end()) (*watch)(text);
+  }
+}
 
 std::unique_ptr<FocusedElement> FakeAccessibility::focusedElement(std::optional<double> timeoutSeconds) {
   field.timeouts.push_back(timeoutSeconds);

@@ -15,6 +15,7 @@ struct FakeField {
   bool acceptsWrites = true;                          // setSelectedText reports success
   bool ignoresWrites = false;                         // reports success but keeps its text
   bool acceptsRangeWrites = true;
+  bool refusesText = false;                           // a control such as a button
   std::vector<std::optional<double>> timeouts;        // timeout of each lookup
 };
 
@@ -23,13 +24,21 @@ class FakeAccessibility final : public Accessibility {
   bool isTrusted() override { return trusted; }
   bool toolkitsEnabled() override { return toolkitsOn; }
   std::unique_ptr<FocusedElement> focusedElement(std::optional<double> timeoutSeconds) override;
+  std::unique_ptr<InsertionWatch> watchInsertions(std::function<void(const std::string&)> inserted) override;
+  // Plays the application reporting an insertion to every live watch.
+  void reportInsertion(const std::string& text);
 
   bool trusted = true;
   bool toolkitsOn = true;
   bool hasFocus = true;
+  bool followsInsertions = true;  // watchInsertions answers a watch
   FakeField field;
   // Runs after each accessibility write, so that a test can play the application's reaction.
   std::function<void()> afterWrite;
+
+ private:
+  friend class FakeInsertionWatch;
+  std::vector<std::function<void(const std::string&)>*> watches_;
 };
 
 }  // namespace quillory

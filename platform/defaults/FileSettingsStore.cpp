@@ -1,11 +1,15 @@
 #include "platform/defaults/FileSettingsStore.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <limits>
 #include <system_error>
 
 #include "platform/defaults/Base64.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/InotifyEvents.h"
 #include "platform/files/Paths.h"
 #include "platform/json/Json.h"
 #include "platform/log/Logger.h"
@@ -94,10 +98,94 @@ Json encode(const SettingsValue& value) {
       value);
 }
 
+struct Contents {
+  std::map<std::string, SettingsValue, std::less<>> values;
+  std::map<std::string, std::string, std::less<>> foreign;
+};
+
+std::optional<Contents> parseContents(const std::string& text) {
+  std::optional<Json> parsed = json::parse(text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  Contents contents;
+  for (const auto& [key, entry] : parsed->items()) {
+    if (auto value = decode(entry)) {
+      contents.values.emplace(key, std::move(*value));
+    } else {
+      contents.foreign.emplace(key, entry.dump());
+    }
+  }
+  return contents;
+}
+
+constexpr std::uint32_t kWatchedEvents =
+    IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE_SELF | IN_MOVE_SELF;
+
 }  // namespace
 
-FileSettingsStore::FileSettingsStore(std::filesystem::path file) : path_(std::move(file)) {
+FileSettingsStore::FileSettingsStore(std::filesystem::path file)
+    : path_(std::move(file)), inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
   load();
+  watchFolder();
+}
+
+FileSettingsStore::~FileSettingsStore() {
+  if (inotify_ >= 0) ::close(inotify_);
+}
+
+void FileSettingsStore::watchFolder() {
+  if (inotify_ < 0 || watch_ >= 0) return;
+  watch_ = ::inotify_add_watch(inotify_, path_.parent_path().c_str(), kWatchedEvents);
+}
+
+void FileSettingsStore::processNotifications() {
+  if (inotify_ < 0) return;
+  const std::string name = path_.filename().string();
+  bool touched = false;
+  files::readInotifyEvents(inotify_, [&](const inotify_event& event) {
+    if (event.mask & IN_Q_OVERFLOW) touched = true;
+    if (event.wd != watch_) return;
+    if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+      // The folder went away; the next write makes it again and watches it anew.
+      ::inotify_rm_watch(inotify_, watch_);
+      watch_ = -1;
+    } else if (event.len > 0 && name == event.name) {
+      touched = true;
+    }
+  });
+  if (!touched) return;
+  std::vector<std::string> changed;
+  {
+    std::lock_guard lock(mutex_);
+    refreshLocked(changed);
+  }
+  notifyExternalChanges(changed);
+}
+
+void FileSettingsStore::refreshLocked(std::vector<std::string>& changed) {
+  if (!writable_) return;
+  std::error_code error;
+  auto text = files::readFile(path_, error);
+  // Gone or unreadable for now: what the store holds stays, and the next write puts it back.
+  if (!text || text == diskText_) return;
+  auto contents = parseContents(*text);
+  if (!contents) {
+    if (!diskUnreadable_) {
+      log().warning("the settings file was changed into something unreadable; it is kept aside at the next change");
+    }
+    diskUnreadable_ = true;
+    return;
+  }
+  diskUnreadable_ = false;
+  diskText_ = std::move(text);
+  for (const auto& [key, value] : values_) {
+    auto found = contents->values.find(key);
+    if (found == contents->values.end() || !(found->second == value)) changed.push_back(key);
+  }
+  for (const auto& [key, value] : contents->values) {
+    if (!values_.contains(key)) changed.push_back(key);
+  }
+  values_ = std::move(contents->values);
+  foreign_ = std::move(contents->foreign);
 }
 
 std::filesystem::path FileSettingsStore::defaultPath() {
@@ -118,17 +206,13 @@ void FileSettingsStore::load() {
     if (!std::filesystem::exists(std::filesystem::symlink_status(path_, statError))) return;
   }
 
-  std::optional<Json> parsed;
-  if (text) parsed = json::parse(*text);
-  if (parsed && parsed->is_object()) {
-    for (const auto& [key, entry] : parsed->items()) {
-      if (auto value = decode(entry)) {
-        values_.emplace(key, std::move(*value));
-      } else {
-        foreign_.emplace(key, entry.dump());
-      }
+  if (text) {
+    if (auto contents = parseContents(*text)) {
+      values_ = std::move(contents->values);
+      foreign_ = std::move(contents->foreign);
+      diskText_ = std::move(text);
+      return;
     }
-    return;
   }
 
   keptAside_ = files::keepAside(path_);
@@ -159,36 +243,58 @@ std::optional<SettingsValue> FileSettingsStore::value(std::string_view key) cons
 }
 
 bool FileSettingsStore::store(std::string_view key, std::optional<SettingsValue> value) {
-  std::lock_guard lock(mutex_);
-  auto found = values_.find(key);
-  bool hadForeign = false;
-  if (auto foreign = foreign_.find(key); foreign != foreign_.end()) {
-    foreign_.erase(foreign);
-    hadForeign = true;
+  std::vector<std::string> external;
+  bool changed = true;
+  {
+    std::lock_guard lock(mutex_);
+    refreshLocked(external);
+    auto found = values_.find(key);
+    bool hadForeign = false;
+    if (auto foreign = foreign_.find(key); foreign != foreign_.end()) {
+      foreign_.erase(foreign);
+      hadForeign = true;
+    }
+    if (!value) {
+      if (found == values_.end() && !hadForeign) changed = false;
+      if (found != values_.end()) values_.erase(found);
+    } else if (found != values_.end()) {
+      if (found->second == *value) changed = false;
+      found->second = std::move(*value);
+    } else {
+      values_.emplace(std::string(key), std::move(*value));
+    }
+    if (changed) persistLocked();
   }
-  if (!value) {
-    if (found == values_.end() && !hadForeign) return false;
-    if (found != values_.end()) values_.erase(found);
-  } else if (found != values_.end()) {
-    if (found->second == *value) return false;
-    found->second = std::move(*value);
-  } else {
-    values_.emplace(std::string(key), std::move(*value));
-  }
-  persistLocked();
-  return true;
+  // The key itself is told by set() or remove() when this change is what it holds now.
+  if (changed) std::erase(external, std::string(key));
+  notifyExternalChanges(external);
+  return changed;
 }
 
 void FileSettingsStore::persistLocked() {
   if (!writable_) return;
+  if (diskUnreadable_) {
+    if (auto aside = files::keepAside(path_)) {
+      log().warning("the settings file another program left unreadable was moved to " + aside->string());
+    } else {
+      writeError_ = "The settings file " + path_.string() +
+                    " was changed into something unreadable and could not be moved aside; changes are not saved.";
+      log().error(*writeError_);
+      return;
+    }
+    diskUnreadable_ = false;
+  }
   Json document = Json::object();
   for (const auto& [key, value] : values_) document[key] = encode(value);
   for (const auto& [key, text] : foreign_) {
     document[key] = json::parse(text).value_or(Json());
   }
   try {
-    files::writeAtomically(path_, document.dump(2) + "\n");
+    std::string text = document.dump(2) + "\n";
+    files::writeAtomically(path_, text);
+    diskText_ = std::move(text);
     writeError_.reset();
+    watchFolder();
   } catch (const std::system_error& failure) {
     writeError_ = std::string("The settings could not be saved: ") + failure.what();
     log().error(*writeError_);

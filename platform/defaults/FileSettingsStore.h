@@ -9,11 +9,20 @@
 // Every change rewrites the file atomically. A file that cannot be read or parsed is moved aside
 // ("settings.json.unreadable-<time>") and the store starts empty; should even that move fail,
 // the store keeps changes in memory only and never writes over the file.
+//
+// Other processes (an editor, a settings tool) may change the file while the store is open. Each
+// change first reads the file again and takes over what others wrote, so that no stale value is
+// written over theirs. Their changes are also seen through inotify: wait for
+// notificationHandle() to become readable (a SettingsFileNotifier does that on the Qt event loop)
+// and call processNotifications(), which tells observers the keys that changed. A file that
+// another process left unparseable is kept aside before the next write; a removed file is
+// written anew with the values held.
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/defaults/SettingsStore.h"
 
@@ -22,6 +31,9 @@ namespace quillory {
 class FileSettingsStore final : public SettingsStore {
  public:
   explicit FileSettingsStore(std::filesystem::path file);
+  ~FileSettingsStore() override;
+  FileSettingsStore(const FileSettingsStore&) = delete;
+  FileSettingsStore& operator=(const FileSettingsStore&) = delete;
 
   // <settings folder>/settings.json.
   static std::filesystem::path defaultPath();
@@ -36,11 +48,22 @@ class FileSettingsStore final : public SettingsStore {
 
   std::optional<SettingsValue> value(std::string_view key) const override;
 
+  // A descriptor that becomes readable when the settings folder changed; the same for the
+  // store's life. -1 when change notification is not possible.
+  int notificationHandle() const { return inotify_; }
+  // Reads the pending change events without waiting and, when the file changed, reads it and
+  // tells observers the keys whose values others changed.
+  void processNotifications();
+
  protected:
   bool store(std::string_view key, std::optional<SettingsValue> value) override;
 
  private:
   void load();
+  void watchFolder();
+  // Takes over what another process wrote to the file since this store last read or wrote it,
+  // adding the keys whose values changed to `changed`.
+  void refreshLocked(std::vector<std::string>& changed);
   void persistLocked();
 
   std::filesystem::path path_;
@@ -48,6 +71,12 @@ class FileSettingsStore final : public SettingsStore {
   std::map<std::string, SettingsValue, std::less<>> values_;
   // Entries of a form this version does not know, as JSON text, kept to be written back.
   std::map<std::string, std::string, std::less<>> foreign_;
+  // The file's text as this store last read or wrote it.
+  std::optional<std::string> diskText_;
+  // Another process left the file unparseable: it is kept aside before the next write.
+  bool diskUnreadable_ = false;
+  int inotify_ = -1;
+  int watch_ = -1;
   std::optional<std::filesystem::path> keptAside_;
   std::optional<std::string> writeError_;
   bool writable_ = true;

@@ -25,4 +25,8 @@ bool MemorySettingsStore::store(std::string_view key, std::optional<SettingsValu
   return true;
 }
 
+void MemorySettingsStore::changeElsewhere(std::string_view key, std::optional<SettingsValue> value) {
+  if (store(key, std::move(value))) notifyExternalChanges({std::string(key)});
+}
+
 }  // namespace quillory

@@ -11,6 +11,9 @@ class MemorySettingsStore final : public SettingsStore {
  public:
   MemorySettingsStore() = default;
   std::optional<SettingsValue> value(std::string_view key) const override;
+  // Changes a value as another program sharing the store would (nullopt removes it), and tells
+  // observers so.
+  void changeElsewhere(std::string_view key, std::optional<SettingsValue> value);
 
  protected:
   bool store(std::string_view key, std::optional<SettingsValue> value) override;

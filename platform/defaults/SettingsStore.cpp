@@ -20,6 +20,12 @@ void SettingsStore::remove(std::string_view key) {
   if (store(key, std::nullopt)) observers_.notify(std::string(key));
 }
 
+void SettingsStore::notifyExternalChanges(const std::vector<std::string>& keys) {
+  if (keys.empty()) return;
+  for (const auto& key : keys) observers_.notify(key);
+  externalObservers_.notify(keys);
+}
+
 std::optional<std::string> SettingsStore::keepAside(std::string_view key) {
   auto stored = value(key);
   if (!stored) return std::nullopt;

@@ -6,7 +6,8 @@
 // entry falls back to the caller's default instead of being misread. The one exception is a
 // double read of an integer, which gives the integer's value.
 //
-// Every change is written back at once. Observers hear about every key whose value changed.
+// Every change is written back at once. Observers hear about every key whose value changed, also
+// when another process changed it (FileSettingsStore); external observers hear only of those.
 // Implementations: FileSettingsStore (the settings file) and MemorySettingsStore (tests).
 // Both are safe to use from several threads; observers run on the thread that made the change.
 #include <cstdint>
@@ -65,14 +66,24 @@ class SettingsStore {
   [[nodiscard]] Subscription observe(std::function<void(const std::string& key)> observer) {
     return observers_.add(std::move(observer));
   }
+  // Called once per batch of values that someone other than this store changed (another process
+  // wrote the settings file), with their keys, after the key observers.
+  [[nodiscard]] Subscription observeExternalChanges(
+      std::function<void(const std::vector<std::string>& keys)> observer) {
+    return externalObservers_.add(std::move(observer));
+  }
 
  protected:
   // Replaces (or with nullopt removes) the value and persists it. Returns whether the stored
   // value changed.
   virtual bool store(std::string_view key, std::optional<SettingsValue> value) = 0;
+  // Tells both kinds of observers about values changed from outside; never call it holding a lock
+  // the observers may need.
+  void notifyExternalChanges(const std::vector<std::string>& keys);
 
  private:
   ObserverList<const std::string&> observers_;
+  ObserverList<const std::vector<std::string>&> externalObservers_;
 };
 
 }  // namespace quillory

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/defaults/Base64.h"
@@ -176,6 +177,102 @@ TEST(FileSettingsStore, FailedWriteKeepsTheValueAndSaysWhy) {
   EXPECT_NE(store.lastWriteError()->find("could not be saved"), std::string::npos);
   ASSERT_FALSE(capture.sink().records().empty());
   EXPECT_EQ(capture.sink().records().back().level, LogLevel::Error);
+}
+
+// What another program writes while the store is open: read when told, and never overwritten.
+class SettingsFileEditedElsewhere : public ::testing::Test {
+ protected:
+  files::PrivateTempDir dir;
+  fs::path file = dir.path() / "settings.json";
+  std::unique_ptr<FileSettingsStore> store;
+  std::vector<std::string> keysHeard, externalHeard;
+  Subscription keys, external;
+
+  void SetUp() override {
+    files::writeAtomically(file, R"({"autoPaste": true, "language": "en", "words": ["a"]})");
+    store = std::make_unique<FileSettingsStore>(file);
+    keys = store->observe([this](const std::string& key) { keysHeard.push_back(key); });
+    external = store->observeExternalChanges([this](const auto& changed) {
+      externalHeard.insert(externalHeard.end(), changed.begin(), changed.end());
+    });
+  }
+  json::Json onDisk() const {
+    std::error_code ec;
+    return json::parse(*files::readFile(file, ec)).value_or(json::Json());
+  }
+  static std::vector<std::string> sorted(std::vector<std::string> keys) {
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
+};
+
+TEST_F(SettingsFileEditedElsewhere, ChangesAreReadAndToldOnceOwnWritesAreNot) {
+  ASSERT_GE(store->notificationHandle(), 0);
+  store->set("vocabulary", std::string("Quillory"));
+  store->processNotifications();
+  EXPECT_TRUE(externalHeard.empty());  // the store's own write comes back as an event
+
+  keysHeard.clear();
+  // Changed, removed, added, unchanged, and a form this version does not know.
+  files::writeAtomically(file, R"({"autoPaste": false, "vocabulary": "Quillory", "words": ["a"],
+                                   "stopAfterSilence": 2.5, "odd": {"$future": 1}})");
+  store->processNotifications();
+  EXPECT_EQ(store->boolValue("autoPaste"), false);
+  EXPECT_FALSE(store->contains("language"));
+  EXPECT_EQ(store->doubleValue("stopAfterSilence"), 2.5);
+  const std::vector<std::string> expected{"autoPaste", "language", "stopAfterSilence"};
+  EXPECT_EQ(sorted(externalHeard), expected);
+  EXPECT_EQ(sorted(keysHeard), expected);
+
+  externalHeard.clear();
+  store->processNotifications();  // nothing new
+  EXPECT_TRUE(externalHeard.empty());
+  store->set("autoPaste", true);
+  EXPECT_EQ(onDisk()["odd"], json::Json::parse(R"({"$future": 1})"));
+}
+
+TEST_F(SettingsFileEditedElsewhere, AWriteBeforeTheNotificationKeepsTheOtherProgramsValues) {
+  files::writeAtomically(file, R"({"autoPaste": false, "language": "de", "words": ["a"]})");
+  store->set("vocabulary", std::string("Quillory"));  // not yet told of the edit
+  const json::Json disk = onDisk();
+  EXPECT_EQ(disk["autoPaste"], false);
+  EXPECT_EQ(disk["language"], "de");
+  EXPECT_EQ(disk["vocabulary"], "Quillory");
+  EXPECT_EQ(store->stringValue("language"), "de");
+  EXPECT_EQ(sorted(externalHeard), (std::vector<std::string>{"autoPaste", "language"}));
+
+  // The same key changed there and here: this change is the newer one and is told once.
+  externalHeard.clear();
+  keysHeard.clear();
+  files::writeAtomically(file, R"({"autoPaste": false, "language": "fr", "words": ["a"], "vocabulary": "Quillory"})");
+  store->set("language", std::string("it"));
+  EXPECT_EQ(onDisk()["language"], "it");
+  EXPECT_TRUE(externalHeard.empty());
+  EXPECT_EQ(keysHeard, std::vector<std::string>{"language"});
+}
+
+TEST_F(SettingsFileEditedElsewhere, AnUnparseableEditIsKeptAsideNotOverwrittenAndARemovedFileWrittenAnew) {
+  ScopedLogCapture capture;
+  files::writeAtomically(file, R"({"autoPaste": fals)");
+  store->processNotifications();
+  EXPECT_EQ(store->boolValue("autoPaste"), true);  // what it held stays
+  EXPECT_TRUE(externalHeard.empty());
+  store->set("language", std::string("de"));
+  std::vector<fs::path> aside;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().starts_with("settings.json.unreadable")) aside.push_back(entry.path());
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  std::error_code ec;
+  EXPECT_EQ(files::readFile(aside[0], ec), R"({"autoPaste": fals)");
+  EXPECT_EQ(onDisk()["autoPaste"], true);
+  EXPECT_EQ(onDisk()["language"], "de");
+
+  fs::remove(file);
+  store->processNotifications();
+  EXPECT_EQ(store->boolValue("autoPaste"), true);
+  store->set("vocabulary", std::string("x"));
+  EXPECT_EQ(onDisk()["autoPaste"], true);
 }
 
 TEST(Base64, RoundTripsAndRefusesMalformedText) {

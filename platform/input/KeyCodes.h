@@ -10,8 +10,8 @@ namespace quillory::keys {
 enum Modifier : std::int64_t { Command = 1, Option = 2, Control = 4, Shift = 8 };
 
 // Virtual key codes used by the program itself.
-inline constexpr std::uint16_t kA = 0, kC = 8, kV = 9, kZ = 6, kReturn = 36, kSpace = 49,
-                               kEscape = 53, kRightArrow = 124;
+inline constexpr std::uint16_t kA = 0, kC = 8, kV = 9, kZ = 6, kSlash = 44, kReturn = 36, kSpace = 49,
+                               kEscape = 53, kInsert = 114, kRightArrow = 124;
 inline constexpr std::uint16_t kLeftShift = 56, kLeftOption = 58, kLeftControl = 59,
                                kRightShift = 60, kRightOption = 61, kRightControl = 62;
 

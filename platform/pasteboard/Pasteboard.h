@@ -27,6 +27,9 @@ class Pasteboard {
   virtual void writeItems(const PasteboardSnapshot& items) = 0;
   // The text of the primary selection (the text selected last in any application), if any.
   virtual std::optional<std::string> primarySelection() const = 0;
+  // Makes this text the primary selection (what Shift+Insert and the middle button paste in
+  // terminals of the xterm family); the clipboard is not touched.
+  virtual void setPrimarySelection(const std::string& text) = 0;
 };
 
 // Test double: an in-memory clipboard.
@@ -39,6 +42,7 @@ class MemoryPasteboard final : public Pasteboard {
   std::optional<std::string> string() const override;
   void writeItems(const PasteboardSnapshot& items) override;
   std::optional<std::string> primarySelection() const override { return primary; }
+  void setPrimarySelection(const std::string& text) override { primary = text; }
 
   std::optional<std::string> primary;
 

@@ -66,4 +66,9 @@ std::optional<std::string> QtPasteboard::primarySelection() const {
   return text.toStdString();
 }
 
+void QtPasteboard::setPrimarySelection(const std::string& text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard->supportsSelection()) clipboard->setText(QString::fromStdString(text), QClipboard::Selection);
+}
+
 }  // namespace quillory

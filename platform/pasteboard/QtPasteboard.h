@@ -18,6 +18,7 @@ class QtPasteboard final : public QObject, public Pasteboard {
   std::optional<std::string> string() const override;
   void writeItems(const PasteboardSnapshot& items) override;
   std::optional<std::string> primarySelection() const override;
+  void setPrimarySelection(const std::string& text) override;
 
  private:
   std::int64_t count_ = 0;

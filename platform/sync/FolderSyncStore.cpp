@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/InotifyEvents.h"
 
 namespace quillory {
 namespace {
@@ -131,37 +132,29 @@ void FolderSyncStore::processNotifications() {
   std::vector<std::string> changed;
   bool everything = false;
   bool folderGone = false;
-  alignas(inotify_event) char buffer[16384];
-  while (true) {
-    const ssize_t length = ::read(inotify_, buffer, sizeof buffer);
-    if (length < 0 && errno == EINTR) continue;
-    if (length <= 0) break;
-    for (ssize_t offset = 0; offset < length;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-      offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      if (event->mask & IN_Q_OVERFLOW) {
-        everything = true;
-        continue;
-      }
-      if (event->wd != watch_) continue;  // left over from a folder no longer watched
-      if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
-        folderGone = true;
-        continue;
-      }
-      if (event->len == 0) continue;
-      const std::string name(event->name);
-      if (!isValidSyncKey(name)) continue;
-      if (event->mask & IN_MOVED_TO) {
-        if (auto own = ownPending_.find(name); own != ownPending_.end() && own->second > 0) {
-          if (--own->second == 0) ownPending_.erase(own);
-          continue;
-        }
-      }
-      if (std::find(changed.begin(), changed.end(), name) == changed.end()) {
-        changed.push_back(name);
+  files::readInotifyEvents(inotify_, [&](const inotify_event& event) {
+    if (event.mask & IN_Q_OVERFLOW) {
+      everything = true;
+      return;
+    }
+    if (event.wd != watch_) return;  // left over from a folder no longer watched
+    if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+      folderGone = true;
+      return;
+    }
+    if (event.len == 0) return;
+    const std::string name(event.name);
+    if (!isValidSyncKey(name)) return;
+    if (event.mask & IN_MOVED_TO) {
+      if (auto own = ownPending_.find(name); own != ownPending_.end() && own->second > 0) {
+        if (--own->second == 0) ownPending_.erase(own);
+        return;
       }
     }
-  }
+    if (std::find(changed.begin(), changed.end(), name) == changed.end()) {
+      changed.push_back(name);
+    }
+  });
   if (everything && !watched_.empty()) {
     changed = keysIn(watched_);
     ownPending_.clear();

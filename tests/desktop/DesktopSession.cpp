@@ -53,24 +53,46 @@ bool waitUntil(const std::function<bool()>& condition, double seconds) {
   return condition();
 }
 
-TestEditor::TestEditor() {
-  stateFile_ = QDir::temp().filePath("quillory-editor-" + QUuid::createUuid().toString(QUuid::Id128));
+namespace {
+
+QString uniqueTempPath(const QString& prefix) {
+  return QDir::temp().filePath(prefix + QUuid::createUuid().toString(QUuid::Id128));
 }
 
-TestEditor::~TestEditor() {
-  if (process_.state() != QProcess::NotRunning) {
-    process_.closeWriteChannel();
-    if (!process_.waitForFinished(2000)) {
-      process_.kill();
-      process_.waitForFinished(2000);
-    }
+std::string contents(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll().toStdString();
+}
+
+void stop(QProcess& process) {
+  if (process.state() == QProcess::NotRunning) return;
+  process.closeWriteChannel();
+  if (!process.waitForFinished(2000)) {
+    process.kill();
+    process.waitForFinished(2000);
   }
+}
+
+}  // namespace
+
+EditorProgram EditorProgram::qt() { return {QStringLiteral(QUILLORY_TEST_EDITOR), {}}; }
+
+EditorProgram EditorProgram::gtk4() {
+  return {QStringLiteral("/usr/bin/python3"), {QStringLiteral(QUILLORY_GTK_TEST_EDITOR)}};
+}
+
+TestEditor::TestEditor(EditorProgram program)
+    : program_(std::move(program)), stateFile_(uniqueTempPath("quillory-editor-")) {}
+
+TestEditor::~TestEditor() {
+  stop(process_);
   QFile::remove(stateFile_);
 }
 
 bool TestEditor::start(std::string& problem) {
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process_.start(QStringLiteral(QUILLORY_TEST_EDITOR), {stateFile_});
+  process_.start(program_.program, program_.arguments + QStringList{stateFile_});
   if (!process_.waitForStarted(5000)) {
     problem = "the test editor did not start: " + process_.errorString().toStdString();
     return false;
@@ -83,11 +105,7 @@ bool TestEditor::start(std::string& problem) {
   return true;
 }
 
-std::string TestEditor::text() const {
-  QFile file(stateFile_);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll().toStdString();
-}
+std::string TestEditor::text() const { return contents(stateFile_); }
 
 void TestEditor::command(const QByteArray& line) {
   process_.write(line + "\n");
@@ -106,5 +124,36 @@ void TestEditor::select(int start, int end) {
 }
 
 void TestEditor::focus() { command("focus"); }
+
+TestTerminal::TestTerminal() : stateFile_(uniqueTempPath("quillory-terminal-")) {}
+
+TestTerminal::~TestTerminal() {
+  if (process_.state() != QProcess::NotRunning) {
+    process_.terminate();
+    if (!process_.waitForFinished(2000)) {
+      process_.kill();
+      process_.waitForFinished(2000);
+    }
+  }
+  QFile::remove(stateFile_);
+}
+
+bool TestTerminal::start(std::string& problem) {
+  process_.setProcessChannelMode(QProcess::ForwardedChannels);
+  process_.start(QStringLiteral("xterm"), {QStringLiteral("-e"), QStringLiteral("/usr/bin/python3"),
+                                           QStringLiteral(QUILLORY_TERMINAL_READER), stateFile_});
+  if (!process_.waitForStarted(5000)) {
+    problem = "xterm did not start (scripts/setup installs it): " + process_.errorString().toStdString();
+    return false;
+  }
+  // The program inside creates the file once the terminal is in raw mode.
+  if (!waitUntil([&] { return QFile::exists(stateFile_); }, 10)) {
+    problem = "the program inside xterm did not start";
+    return false;
+  }
+  return true;
+}
+
+std::string TestTerminal::received() const { return contents(stateFile_); }
 
 }  // namespace quillory::testing

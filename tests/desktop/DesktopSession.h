@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -34,9 +35,20 @@ bool waitUntil(const std::function<bool()>& condition, double seconds = 5.0);
 // Runs the Qt event loop for this long.
 void pumpEvents(double seconds);
 
+// An editor program that speaks the test editor's protocol (see tests/desktop/editor/main.cpp).
+struct EditorProgram {
+  QString program;
+  QStringList arguments;
+  // The small Qt editor of our own.
+  static EditorProgram qt();
+  // The same editor built with GTK 4 (tests/desktop/gtk-editor), its text view nested in a box
+  // and a scrolled window, with a button below; "button" gives the button the focus.
+  static EditorProgram gtk4();
+};
+
 class TestEditor {
  public:
-  TestEditor();
+  explicit TestEditor(EditorProgram program = EditorProgram::qt());
   ~TestEditor();
   // Starts the editor and waits until its window is shown; answers false with a message on failure.
   bool start(std::string& problem);
@@ -45,10 +57,28 @@ class TestEditor {
   void setText(const std::string& text);
   void select(int start, int end);
   void focus();
+  // Sends a command of the protocol and waits for its answer.
+  void command(const QByteArray& line);
   qint64 pid() const { return process_.processId(); }
 
  private:
-  void command(const QByteArray& line);
+  EditorProgram program_;
+  QProcess process_;
+  QString stateFile_;
+};
+
+// xterm running a program that puts the terminal in raw mode and records every byte it reads
+// (tests/desktop/terminal), as a shell in the terminal would receive them.
+class TestTerminal {
+ public:
+  TestTerminal();
+  ~TestTerminal();
+  // Starts the terminal and waits until the program inside runs; false with a message on failure.
+  bool start(std::string& problem);
+  // The bytes the program inside has read so far.
+  std::string received() const;
+
+ private:
   QProcess process_;
   QString stateFile_;
 };

@@ -3,7 +3,10 @@
 #include <atspi/atspi.h>
 #include <gio/gio.h>
 
+#include <algorithm>
+#include <map>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/Unicode.h"
 
@@ -44,11 +47,22 @@ bool hasState(AtspiAccessible* element, AtspiStateType state) {
   return states && atspi_state_set_contains(states.ptr, state);
 }
 
-// Depth-first search for the focused element below `element`.
-GObjectRef<AtspiAccessible> findFocused(AtspiAccessible* element, int& budget) {
+GObjectRef<AtspiAccessible> ref(AtspiAccessible* element) {
+  return GObjectRef<AtspiAccessible>(static_cast<AtspiAccessible*>(g_object_ref(element)));
+}
+
+// The unique bus name of the application an element belongs to; empty when not known.
+std::string busName(AtspiAccessible* element) {
+  const AtspiApplication* app = element != nullptr ? element->parent.app : nullptr;
+  return app != nullptr && app->bus_name != nullptr ? std::string(app->bus_name) : std::string();
+}
+
+// Depth-first search for the focused element below `element`; with `showingOnly`, branches not
+// marked as showing are skipped (they cannot hold the keyboard focus where the toolkit marks
+// what is shown).
+GObjectRef<AtspiAccessible> findFocused(AtspiAccessible* element, bool showingOnly, int& budget) {
   if (--budget < 0) return {};
-  if (hasState(element, ATSPI_STATE_FOCUSED)) return GObjectRef<AtspiAccessible>(
-      static_cast<AtspiAccessible*>(g_object_ref(element)));
+  if (hasState(element, ATSPI_STATE_FOCUSED)) return ref(element);
   Error error;
   const int count = atspi_accessible_get_child_count(element, error.out());
   if (error.failed()) return {};
@@ -56,9 +70,10 @@ GObjectRef<AtspiAccessible> findFocused(AtspiAccessible* element, int& budget) {
     Error childError;
     GObjectRef<AtspiAccessible> child(atspi_accessible_get_child_at_index(element, i, childError.out()));
     if (!child) continue;
-    // Hidden branches cannot hold the keyboard focus.
-    if (!hasState(child.ptr, ATSPI_STATE_SHOWING) && !hasState(child.ptr, ATSPI_STATE_FOCUSED)) continue;
-    if (auto found = findFocused(child.ptr, budget)) return found;
+    if (showingOnly && !hasState(child.ptr, ATSPI_STATE_SHOWING) && !hasState(child.ptr, ATSPI_STATE_FOCUSED)) {
+      continue;
+    }
+    if (auto found = findFocused(child.ptr, showingOnly, budget)) return found;
   }
   return {};
 }
@@ -109,6 +124,12 @@ std::int64_t charsFromUtf16(std::string_view text, std::int64_t units) {
   }
   return chars;
 }
+
+// Controls that never take typed or pasted text.
+constexpr AtspiRole kControls[] = {ATSPI_ROLE_PUSH_BUTTON,     ATSPI_ROLE_TOGGLE_BUTTON,    ATSPI_ROLE_CHECK_BOX,
+                                   ATSPI_ROLE_RADIO_BUTTON,    ATSPI_ROLE_MENU_ITEM,        ATSPI_ROLE_CHECK_MENU_ITEM,
+                                   ATSPI_ROLE_RADIO_MENU_ITEM, ATSPI_ROLE_PAGE_TAB,         ATSPI_ROLE_SLIDER,
+                                   ATSPI_ROLE_SCROLL_BAR};
 
 class AtspiElement final : public FocusedElement {
  public:
@@ -193,6 +214,13 @@ class AtspiElement final : public FocusedElement {
     return ok && !error.failed();
   }
 
+  bool refusesText() override {
+    Error error;
+    const AtspiRole role = atspi_accessible_get_role(element_.ptr, error.out());
+    if (error.failed() || hasState(element_.ptr, ATSPI_STATE_EDITABLE)) return false;
+    return std::find(std::begin(kControls), std::end(kControls), role) != std::end(kControls);
+  }
+
   bool setSelectedText(const std::string& text) override {
     GObjectRef<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(element_.ptr));
     auto chars = charRange();
@@ -250,6 +278,103 @@ class AtspiElement final : public FocusedElement {
   bool qt_ = false;
 };
 
+// The application of the desktop with this process id, or with an active window when there is
+// no id.
+GObjectRef<AtspiAccessible> findApplication(std::optional<int> pid) {
+  GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
+  if (!desktop) return {};
+  Error error;
+  const int apps = atspi_accessible_get_child_count(desktop.ptr, error.out());
+  for (int i = 0; i < apps; ++i) {
+    Error appError;
+    GObjectRef<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.ptr, i, appError.out()));
+    if (!app) continue;
+    Error pidError;
+    const guint appPid = atspi_accessible_get_process_id(app.ptr, pidError.out());
+    if (pid ? static_cast<int>(appPid) == *pid : hasActiveWindow(app.ptr)) return app;
+  }
+  return {};
+}
+
+}  // namespace
+
+struct AtspiAccessibility::Listeners {
+  struct Watch {
+    std::string busName;
+    std::function<void(const std::string&)> inserted;
+  };
+
+  static void onFocus(AtspiEvent* event, void* data) {
+    auto* self = static_cast<Listeners*>(data);
+    if (event->source != nullptr && event->detail1 == 1) {
+      if (std::string bus = busName(event->source); !bus.empty()) self->focused[bus] = ref(event->source);
+    }
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+  }
+
+  static void onInsert(AtspiEvent* event, void* data) {
+    auto* self = static_cast<Listeners*>(data);
+    if (!self->watches.empty() && event->source != nullptr && G_VALUE_HOLDS_STRING(&event->any_data)) {
+      const gchar* text = g_value_get_string(&event->any_data);
+      const std::string bus = busName(event->source);
+      // A watch may end inside another's call: only those still live are told.
+      for (Watch* watch : std::vector(self->watches)) {
+        if (std::find(self->watches.begin(), self->watches.end(), watch) == self->watches.end()) continue;
+        if (text != nullptr && watch->busName == bus) watch->inserted(text);
+      }
+    }
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+  }
+
+  Listeners() {
+    focusListener = atspi_event_listener_new(&Listeners::onFocus, this, nullptr);
+    insertListener = atspi_event_listener_new(&Listeners::onInsert, this, nullptr);
+    Error focusError;
+    atspi_event_listener_register(focusListener, "object:state-changed:focused", focusError.out());
+    Error insertError;
+    atspi_event_listener_register(insertListener, "object:text-changed:insert", insertError.out());
+  }
+
+  ~Listeners() {
+    Error focusError;
+    atspi_event_listener_deregister(focusListener, "object:state-changed:focused", focusError.out());
+    Error insertError;
+    atspi_event_listener_deregister(insertListener, "object:text-changed:insert", insertError.out());
+    g_object_unref(focusListener);
+    g_object_unref(insertListener);
+  }
+
+  // The element that last took the focus in this application, while it still has it.
+  GObjectRef<AtspiAccessible> focusOf(AtspiAccessible* app) {
+    auto it = focused.find(busName(app));
+    if (it == focused.end()) return {};
+    atspi_accessible_clear_cache(it->second.ptr);
+    if (!hasState(it->second.ptr, ATSPI_STATE_FOCUSED)) return {};
+    return ref(it->second.ptr);
+  }
+
+  AtspiEventListener* focusListener = nullptr;
+  AtspiEventListener* insertListener = nullptr;
+  std::map<std::string, GObjectRef<AtspiAccessible>> focused;  // by the application's bus name
+  std::vector<Watch*> watches;
+};
+
+namespace {
+
+class AtspiInsertionWatch final : public InsertionWatch {
+ public:
+  AtspiInsertionWatch(AtspiAccessibility::Listeners& listeners, std::string busName,
+                      std::function<void(const std::string&)> inserted)
+      : listeners_(listeners), watch_{std::move(busName), std::move(inserted)} {
+    listeners_.watches.push_back(&watch_);
+  }
+  ~AtspiInsertionWatch() override { std::erase(listeners_.watches, &watch_); }
+
+ private:
+  AtspiAccessibility::Listeners& listeners_;
+  AtspiAccessibility::Listeners::Watch watch_;
+};
+
 }  // namespace
 
 AtspiAccessibility::AtspiAccessibility(FrontmostPid frontmostPid) : frontmostPid_(std::move(frontmostPid)) {
@@ -257,6 +382,20 @@ AtspiAccessibility::AtspiAccessibility(FrontmostPid frontmostPid) : frontmostPid
   // later call would abort the process.
   static const int initialised = atspi_init();
   busAvailable_ = initialised != 2;
+  if (busAvailable_) listeners_ = std::make_unique<Listeners>();
+}
+
+AtspiAccessibility::~AtspiAccessibility() = default;
+
+std::unique_ptr<InsertionWatch> AtspiAccessibility::watchInsertions(std::function<void(const std::string&)> inserted) {
+  if (!busAvailable_) return nullptr;
+  atspi_set_timeout(kDefaultTimeoutMs, kStartupTimeMs);
+  const std::optional<int> pid = frontmostPid_ ? frontmostPid_() : std::nullopt;
+  GObjectRef<AtspiAccessible> app = findApplication(pid);
+  if (!app) return nullptr;
+  std::string bus = busName(app.ptr);
+  if (bus.empty()) return nullptr;
+  return std::make_unique<AtspiInsertionWatch>(*listeners_, std::move(bus), std::move(inserted));
 }
 
 bool AtspiAccessibility::toolkitsEnabled() {
@@ -297,25 +436,18 @@ std::unique_ptr<FocusedElement> AtspiAccessibility::focusedElement(std::optional
   const int timeout = timeoutSeconds ? static_cast<int>(*timeoutSeconds * 1000) : kDefaultTimeoutMs;
   atspi_set_timeout(timeout, kStartupTimeMs);
   const std::optional<int> pid = frontmostPid_ ? frontmostPid_() : std::nullopt;
-  GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
-  GObjectRef<AtspiAccessible> found;
-  bool qt = false;
-  if (desktop) {
-    Error error;
-    const int apps = atspi_accessible_get_child_count(desktop.ptr, error.out());
-    for (int i = 0; i < apps && !found; ++i) {
-      Error appError;
-      GObjectRef<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.ptr, i, appError.out()));
-      if (!app) continue;
-      Error pidError;
-      const guint appPid = atspi_accessible_get_process_id(app.ptr, pidError.out());
-      if (pid ? static_cast<int>(appPid) != *pid : !hasActiveWindow(app.ptr)) continue;
-      qt = isQt(app.ptr);
-      // States change without the cache being told in time; ask the application afresh.
-      atspi_accessible_clear_cache(app.ptr);
-      int budget = kSearchLimit;
-      found = findFocused(app.ptr, budget);
-    }
+  GObjectRef<AtspiAccessible> app = findApplication(pid);
+  if (!app) return nullptr;
+  const bool qt = isQt(app.ptr);
+  // States change without the cache being told in time; ask the application afresh.
+  atspi_accessible_clear_cache(app.ptr);
+  GObjectRef<AtspiAccessible> found = listeners_->focusOf(app.ptr);
+  // Without a focus event since the start (the field had the focus before), search: the showing
+  // branches first, then everything, for toolkits that mark only their windows as showing.
+  for (const bool showingOnly : {true, false}) {
+    if (found) break;
+    int budget = kSearchLimit;
+    found = findFocused(app.ptr, showingOnly, budget);
   }
   // The bound stays in force for the calls made on the element found.
   if (!found) return nullptr;

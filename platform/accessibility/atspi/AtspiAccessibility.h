@@ -6,7 +6,13 @@
 // Without an accessibility bus (a session bus that has no org.a11y.Bus), nothing is reachable:
 // the library's first call would end the process, so no call is made at all and delivery goes
 // on unchecked. A bus that appears later is seen only by the next start.
+//
+// With a bus, the object keeps listening for focus changes and text insertions of every
+// application on the main loop: the element that last took the focus in an application is found
+// directly (GTK 4 marks only its windows as showing, so a search of the showing branches misses
+// its fields), and insertions are passed to the watches of the application they come from.
 #include <functional>
+#include <memory>
 
 #include "platform/accessibility/Accessibility.h"
 
@@ -16,16 +22,21 @@ class AtspiAccessibility final : public Accessibility {
  public:
   using FrontmostPid = std::function<std::optional<int>()>;
   explicit AtspiAccessibility(FrontmostPid frontmostPid);
+  ~AtspiAccessibility() override;
 
   // True when the accessibility bus answers.
   bool isTrusted() override;
   // The desktop's org.a11y.Status IsEnabled; false without a bus.
   bool toolkitsEnabled() override;
   std::unique_ptr<FocusedElement> focusedElement(std::optional<double> timeoutSeconds) override;
+  std::unique_ptr<InsertionWatch> watchInsertions(std::function<void(const std::string&)> inserted) override;
+
+  struct Listeners;
 
  private:
   FrontmostPid frontmostPid_;
   bool busAvailable_ = false;
+  std::unique_ptr<Listeners> listeners_;
 };
 
 }  // namespace quillory

@@ -20,14 +20,16 @@ class AtspiAccessibilityDesktopTest : public ::testing::Test {
   void SetUp() override {
     const std::string problem = testing::desktopProblem();
     ASSERT_EQ(problem, "");
-    std::string startProblem;
-    ASSERT_TRUE(editor.start(startProblem)) << startProblem;
+    // Made first, as the program is: an application that starts later learns at once which events
+    // are listened for.
     frontmost = std::make_unique<X11Frontmost>();
     access = std::make_unique<AtspiAccessibility>([this]() -> std::optional<int> {
       auto app = frontmost->frontmost();
       if (!app) return std::nullopt;
       return app->pid;
     });
+    std::string startProblem;
+    ASSERT_TRUE(editor.start(startProblem)) << startProblem;
     ASSERT_TRUE(testing::waitUntil([&] { return access->focusedElement(0.25) != nullptr; }, 10))
         << "the editor's text field never showed up with the focus";
   }
@@ -73,6 +75,22 @@ TEST_F(AtspiAccessibilityDesktopTest, WritesSelectionAndSelectedText) {
   ASSERT_TRUE(element->setSelectedText("2"));
   EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "one 2 three"; }));
   EXPECT_EQ(element->value(), "one 2 three");
+}
+
+TEST_F(AtspiAccessibilityDesktopTest, FollowsWhatTheFrontmostApplicationInserts) {
+  editor.setText("start ");
+  std::string inserted;
+  auto watch = access->watchInsertions([&](const std::string& text) { inserted += text; });
+  ASSERT_NE(watch, nullptr);
+  auto element = access->focusedElement(std::nullopt);
+  ASSERT_NE(element, nullptr);
+  ASSERT_TRUE(element->setSelectedText("more words"));
+  EXPECT_TRUE(testing::waitUntil([&] { return inserted == "more words"; })) << inserted;
+  watch.reset();
+  ASSERT_TRUE(element->setSelectedText(" and after"));
+  EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "start more words and after"; }));
+  testing::pumpEvents(0.2);
+  EXPECT_EQ(inserted, "more words");  // nothing once the watch has ended
 }
 
 TEST(AtspiAccessibilityWithoutBus, AnswersUntrustedInsteadOfEndingTheProcess) {

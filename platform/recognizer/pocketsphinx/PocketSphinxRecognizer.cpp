@@ -33,14 +33,14 @@ std::string languageOf(const std::string& locale) {
 
 class Task final : public RecognitionTask {
  public:
-  Task(WorkerPool& pool, std::filesystem::path model, std::filesystem::path file, RecognitionHandler handler) {
-    stop_ = pool.submit([model = std::move(model), file = std::move(file),
-                         handler = std::move(handler)](std::stop_token stop) {
+  Task(WorkerPool& pool, PocketSphinxRecognizer& recognizer, std::filesystem::path file,
+       RecognitionHandler handler) {
+    stop_ = pool.submit([&recognizer, file = std::move(file), handler = std::move(handler)](std::stop_token stop) {
       try {
         audio::DecodedAudio audio = audio::readAudioFile(file, 16000, 1, stop);
         std::vector<std::int16_t> pcm = audio::toInt16(audio.samples);
         std::vector<short> samples(pcm.begin(), pcm.end());
-        std::string text = PocketSphinxRecognizer::recognizeSamples(model, samples, stop);
+        std::string text = recognizer.recognizeSamples(samples, stop);
         if (stop.stop_requested()) {
           handler(std::nullopt, RecognitionError{"quillory.recognizer", 1, "Recognition was cancelled."});
           return;
@@ -63,7 +63,8 @@ class Task final : public RecognitionTask {
 
 class EnglishRecognizer final : public LocaleRecognizer {
  public:
-  EnglishRecognizer(std::filesystem::path model, WorkerPool& pool) : model_(std::move(model)), pool_(pool) {}
+  EnglishRecognizer(std::filesystem::path model, PocketSphinxRecognizer& recognizer, WorkerPool& pool)
+      : model_(std::move(model)), recognizer_(recognizer), pool_(pool) {}
   bool isAvailable() const override {
     std::error_code ignored;
     return std::filesystem::exists(model_ / "en-us" / "mdef", ignored) &&
@@ -73,45 +74,73 @@ class EnglishRecognizer final : public LocaleRecognizer {
   bool supportsOnDeviceRecognition() const override { return true; }
   std::unique_ptr<RecognitionTask> recognize(const std::filesystem::path& file,
                                              RecognitionHandler handler) override {
-    return std::make_unique<Task>(pool_, model_, file, std::move(handler));
+    return std::make_unique<Task>(pool_, recognizer_, file, std::move(handler));
   }
 
  private:
   std::filesystem::path model_;
+  PocketSphinxRecognizer& recognizer_;
   WorkerPool& pool_;
 };
 
 }  // namespace
 
+struct PocketSphinxRecognizer::Decoder {
+  cmd_ln_t* config = nullptr;
+  ps_decoder_t* decoder = nullptr;
+  ~Decoder() {
+    if (decoder != nullptr) ps_free(decoder);
+    if (config != nullptr) cmd_ln_free_r(config);
+  }
+};
+
 PocketSphinxRecognizer::PocketSphinxRecognizer(std::filesystem::path modelFolder)
     : modelFolder_(std::move(modelFolder)) {}
 
+PocketSphinxRecognizer::~PocketSphinxRecognizer() = default;
+
+std::unique_ptr<PocketSphinxRecognizer::Decoder> PocketSphinxRecognizer::takeDecoder() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!idle_.empty()) {
+      auto decoder = std::move(idle_.back());
+      idle_.pop_back();
+      return decoder;
+    }
+  }
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { err_set_logfp(nullptr); });
+  std::string hmm = (modelFolder_ / "en-us").string();
+  std::string lm = (modelFolder_ / "en-us.lm.bin").string();
+  std::string dict = (modelFolder_ / "cmudict-en-us.dict").string();
+  auto made = std::make_unique<Decoder>();
+  made->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict",
+                             dict.c_str(), nullptr);
+  if (made->config == nullptr) throw std::runtime_error("the English speech model cannot be configured");
+  made->decoder = ps_init(made->config);
+  if (made->decoder == nullptr) throw std::runtime_error("the English speech model cannot be loaded");
+  log().debug("loaded the English speech model");
+  return made;
+}
+
+void PocketSphinxRecognizer::returnDecoder(std::unique_ptr<Decoder> decoder) {
+  std::lock_guard lock(mutex_);
+  idle_.push_back(std::move(decoder));
+}
+
 std::unique_ptr<LocaleRecognizer> PocketSphinxRecognizer::forLocale(const std::string& locale) {
   if (languageOf(locale) != "en") return nullptr;
-  return std::make_unique<EnglishRecognizer>(modelFolder_, recognitions_);
+  return std::make_unique<EnglishRecognizer>(modelFolder_, *this, recognitions_);
 }
 
 std::string PocketSphinxRecognizer::currentLocale() {
   return spokenLocaleFromEnvironment([](const char* name) { return std::getenv(name); });
 }
 
-std::string PocketSphinxRecognizer::recognizeSamples(const std::filesystem::path& modelFolder,
-                                                     const std::vector<short>& samples,
-                                                     std::stop_token stop) {
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { err_set_logfp(nullptr); });
-  std::string hmm = (modelFolder / "en-us").string();
-  std::string lm = (modelFolder / "en-us.lm.bin").string();
-  std::string dict = (modelFolder / "cmudict-en-us.dict").string();
-  cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(),
-                                 "-dict", dict.c_str(), nullptr);
-  if (config == nullptr) throw std::runtime_error("the English speech model cannot be configured");
-  ps_decoder_t* decoder = ps_init(config);
-  if (decoder == nullptr) {
-    cmd_ln_free_r(config);
-    throw std::runtime_error("the English speech model cannot be loaded");
-  }
-  ps_start_utt(decoder);
+std::string PocketSphinxRecognizer::recognizeSamples(const std::vector<short>& samples, std::stop_token stop) {
+  std::unique_ptr<Decoder> held = takeDecoder();
+  ps_decoder_t* decoder = held->decoder;
+  if (ps_start_utt(decoder) < 0) throw std::runtime_error("the English speech model cannot start");
   const std::size_t block = 4096;
   for (std::size_t at = 0; at < samples.size() && !stop.stop_requested(); at += block) {
     std::size_t count = std::min(block, samples.size() - at);
@@ -121,8 +150,7 @@ std::string PocketSphinxRecognizer::recognizeSamples(const std::filesystem::path
   int32 score = 0;
   const char* hypothesis = ps_get_hyp(decoder, &score);
   std::string text = hypothesis != nullptr ? hypothesis : "";
-  ps_free(decoder);
-  cmd_ln_free_r(config);
+  returnDecoder(std::move(held));
   log().debug("recognised " + std::to_string(samples.size()) + " samples");
   return text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/concurrency/WorkerPool.h"
@@ -10,7 +12,10 @@ namespace quillory::recognizer {
 // PocketSphinx with the English model of the package pocketsphinx-en-us. Recognition runs
 // entirely on the device; only English locales have a recogniser. Needs no authorization.
 // Recognitions run on the recogniser's own threads: destroying it stops them and waits for them,
-// so the locale recognisers it makes must not outlive it (their tasks may).
+// so the locale recognisers it makes must not outlive it (their tasks may). The decoder loaded
+// for the first take is kept and reset for each further one (a second is loaded only while two
+// takes are recognised at once): loading takes a second and a fresh decoder per take made the
+// process grow with every take.
 class PocketSphinxRecognizer final : public SpeechRecognizer {
  public:
   explicit PocketSphinxRecognizer(
@@ -23,14 +28,21 @@ class PocketSphinxRecognizer final : public SpeechRecognizer {
   std::unique_ptr<LocaleRecognizer> forLocale(const std::string& locale) override;
   std::string currentLocale() override;
 
+  ~PocketSphinxRecognizer() override;
+
   // Recognises 16 kHz mono 16-bit samples; throws std::runtime_error when the model cannot be
-  // loaded. Stops early, with what it has, when `stop` is requested.
-  static std::string recognizeSamples(const std::filesystem::path& modelFolder,
-                                      const std::vector<short>& samples, std::stop_token stop = {});
+  // loaded. Stops early, with what it has, when `stop` is requested. Safe from any thread.
+  std::string recognizeSamples(const std::vector<short>& samples, std::stop_token stop = {});
 
  private:
+  struct Decoder;
+  std::unique_ptr<Decoder> takeDecoder();
+  void returnDecoder(std::unique_ptr<Decoder> decoder);
+
   std::filesystem::path modelFolder_;
-  WorkerPool recognitions_{"brindle-sphinx", 2};
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Decoder>> idle_;  // loaded decoders between recognitions
+  WorkerPool recognitions_{"brindle-sphinx", 2};  // last: its jobs use the decoders
 };
 
 }  // namespace quillory::recognizer

@@ -1,0 +1,48 @@
+#pragma once
+// What the settings pages read and write, handed to the page table when it builds a page's view
+// model. The program fills it from the objects the dictation controller was built with; the
+// optional parts are null where the program has none.
+#include <functional>
+
+namespace quillory {
+
+namespace audio {
+class AudioInput;
+}  // namespace audio
+
+class AppModel;
+class AudioStore;
+class CloudAccount;
+class CloudSync;
+class HistoryStore;
+class LocalModelStore;
+class NotesModel;
+class OpenRouterCatalog;
+class PermissionsModel;
+class RequestLog;
+class Scheduler;
+class SettingsModel;
+class UsageStatistics;
+
+struct SettingsContext {
+  // For the few answers only the controller gives (whether the own cloud service is active, the
+  // name of the on-device model); pages bind to the concern models below, never to it.
+  AppModel& app;
+  SettingsModel& settings;
+  PermissionsModel& permissions;
+  NotesModel& notes;
+  HistoryStore& history;
+  AudioStore& audio;
+  UsageStatistics& usage;
+  RequestLog& requestLog;
+  Scheduler& scheduler;
+  CloudAccount* cloudAccount = nullptr;
+  CloudSync* cloudSync = nullptr;
+  OpenRouterCatalog* catalog = nullptr;
+  LocalModelStore* models = nullptr;
+  audio::AudioInput* audioInput = nullptr;
+  // Closes the settings window (set by the window's controller).
+  std::function<void()> closeWindow = nullptr;
+};
+
+}  // namespace quillory

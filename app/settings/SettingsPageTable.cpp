@@ -1,0 +1,144 @@
+#include "app/settings/SettingsPageTable.h"
+
+#include <QQmlEngine>
+#include <QtGlobal>
+
+#include "app/cloud/CloudSettingsModel.h"
+#include "app/cloud/UsageStatisticsModel.h"
+#include "app/cloud/qml/CloudPages.h"
+#include "app/dictation/SettingsModel.h"
+#include "app/settings/SettingsWindowModel.h"
+#include "app/settings/TranscriptionOptionsPageModel.h"
+#include "app/ui-kit/Tokens.h"
+
+static void initSettingsQmlResources() { Q_INIT_RESOURCE(settings_qml); }
+
+namespace quillory {
+
+namespace {
+
+// Makes a page's own view model.
+using MakeModel = std::unique_ptr<QObject> (*)(SettingsContext&, SettingsWindowModel&, const SettingsPage&);
+// The page's QML file.
+using PageUrl = QUrl (*)();
+
+// A page whose view model is the settings model itself.
+constexpr MakeModel kSettingsModel = nullptr;
+
+QUrl settingsQml(const char* file) { return QUrl(QStringLiteral("qrc:/settings/") + QString::fromUtf8(file)); }
+
+// Whether the program has what a page needs; null: it always has.
+using Available = bool (*)(const SettingsContext&);
+
+struct PageRow {
+  SettingsPage::Kind kind;
+  PageUrl url;
+  MakeModel make;
+  Available available = nullptr;
+};
+
+struct RootRow {
+  SettingsSection section;
+  PageUrl url;
+  MakeModel make;
+  Available available = nullptr;
+};
+
+bool hasCloudAccount(const SettingsContext& c) { return c.cloudAccount != nullptr; }
+
+template <typename Row>
+bool offered(const Row& row, const SettingsContext& context) {
+  return row.available == nullptr || row.available(context);
+}
+
+std::unique_ptr<QObject> makeCloudSettings(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  SettingsModel& settings = c.settings;
+  auto model = std::make_unique<CloudSettingsModel>(
+      *c.cloudAccount, [&settings] { return settings.useCloud(); }, [&settings](bool on) { settings.setUseCloud(on); });
+  QObject::connect(&settings, &SettingsModel::settingsChanged, model.get(), &CloudSettingsModel::changed);
+  return model;
+}
+
+std::unique_ptr<QObject> makeTranscriptionOptions(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<TranscriptionOptionsPageModel>(c.app, c.settings);
+}
+
+std::unique_ptr<QObject> makeUsage(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<UsageStatisticsModel>(c.usage);
+}
+
+// Rows of the pushed pages. A page is added here when it exists.
+const PageRow kPages[] = {
+    {SettingsPage::Kind::transcriptionOptions, [] { return cloudPageUrl(CloudPage::transcriptionOptions); },
+     makeTranscriptionOptions},
+    {SettingsPage::Kind::usage, [] { return cloudPageUrl(CloudPage::usageStatistics); }, makeUsage},
+    {SettingsPage::Kind::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
+     hasCloudAccount},
+};
+
+// Rows of the sections' root pages.
+const RootRow kRoots[] = {
+    {SettingsSection::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
+     hasCloudAccount},
+};
+
+SettingsPageView buildView(PageUrl url, MakeModel make, SettingsContext& context,
+                                          SettingsWindowModel& window, const SettingsPage& page) {
+  SettingsPageView view;
+  view.url = url();
+  if (make == kSettingsModel) {
+    view.model = &context.settings;
+    return view;
+  }
+  view.owned = make(context, window, page);
+  view.model = view.owned.get();
+  // The window holds it; QML, handed it by a method, must not collect it.
+  QQmlEngine::setObjectOwnership(view.model, QQmlEngine::CppOwnership);
+  return view;
+}
+
+}  // namespace
+
+SettingsPageTable::SettingsPageTable(SettingsContext& context) : context_(context) {
+  static const bool initialised = [] {
+    initSettingsQmlResources();
+    registerUiKit();
+    return true;
+  }();
+  (void)initialised;
+}
+
+bool SettingsPageTable::has(const SettingsPage& page) const {
+  for (const PageRow& row : kPages) {
+    if (row.kind == page.kind) return offered(row, context_);
+  }
+  return false;
+}
+
+bool SettingsPageTable::hasRoot(SettingsSection section) const {
+  for (const RootRow& row : kRoots) {
+    if (row.section == section) return offered(row, context_);
+  }
+  return false;
+}
+
+std::optional<SettingsPageView> SettingsPageTable::build(const SettingsPage& page, SettingsWindowModel& window) const {
+  for (const PageRow& row : kPages) {
+    if (row.kind != page.kind) continue;
+    if (!offered(row, context_)) return std::nullopt;
+    return buildView(row.url, row.make, context_, window, page);
+  }
+  return std::nullopt;
+}
+
+std::optional<SettingsPageView> SettingsPageTable::buildRoot(SettingsSection section,
+                                                             SettingsWindowModel& window) const {
+  for (const RootRow& row : kRoots) {
+    if (row.section != section) continue;
+    if (!offered(row, context_)) return std::nullopt;
+    return buildView(row.url, row.make, context_, window, SettingsPage{});
+  }
+  return std::nullopt;
+}
+
+}  // namespace quillory

@@ -1,0 +1,89 @@
+#include "app/settings/SettingsWindowController.h"
+
+#include <QQmlEngine>
+#include <QQuickView>
+
+#include "app/dictation/PermissionsModel.h"
+#include "app/dictation/SettingsModel.h"
+#include "app/i18n/Localized.h"
+#include "app/settings/SettingsWindowModel.h"
+#include "app/ui-kit/FitWindowOnScreen.h"
+#include "app/ui-kit/Tokens.h"
+#include "platform/log/Logger.h"
+
+namespace quillory {
+
+namespace {
+constexpr int kWidth = 940;
+constexpr int kHeight = 680;
+}  // namespace
+
+SettingsWindowController::SettingsWindowController(SettingsContext context, Hooks hooks, QObject* parent)
+    : QObject(parent), context_(std::move(context)), hooks_(std::move(hooks)), table_(context_) {
+  context_.closeWindow = [this] { close(); };
+}
+
+SettingsWindowController::~SettingsWindowController() {
+  delete window_.data();
+  delete navigation_.data();
+}
+
+void SettingsWindowController::show() {
+  if (!window_) build();
+  // The login item and the trust may have changed in the desktop's settings meanwhile.
+  context_.permissions.refreshLaunchAtLogin();
+  context_.permissions.refreshAccessibilityTrust();
+  fitWindowOnScreen(*window_);
+  window_->show();
+  window_->raise();
+  window_->requestActivate();
+  if (hooks_.closeMenuBarPanel) {
+    if (hooks_.post) {
+      hooks_.post(hooks_.closeMenuBarPanel);
+    } else {
+      hooks_.closeMenuBarPanel();
+    }
+  }
+}
+
+void SettingsWindowController::close() {
+  if (window_) window_->close();
+}
+
+void SettingsWindowController::build() {
+  navigation_ = new SettingsWindowModel(table_);
+  auto* window = new QQuickView();
+  window_ = window;
+  window->setTitle(localizedQ("Quillory Settings"));
+  window->setResizeMode(QQuickView::SizeRootObjectToView);
+  window->setMinimumSize({kWidth, kHeight});
+  window->setMaximumSize({kWidth, kHeight});
+  window->resize(kWidth, kHeight);
+  window->setInitialProperties({{"navigation", QVariant::fromValue<QObject*>(navigation_.data())}});
+  window->setSource(QUrl(QStringLiteral("qrc:/settings/SettingsView.qml")));
+  if (window->status() == QQuickView::Error) {
+    for (const QQmlError& error : window->errors()) {
+      Logger("com.brindle", "settings").error("settings window: " + error.toString().toStdString());
+    }
+  }
+  if (auto* tokens = window->engine()->singletonInstance<Tokens*>(qmlTypeId("Quillory.UiKit", 1, 0, "Tokens"))) {
+    window->setColor(tokens->canvas());
+  }
+  connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+    if (!visible && window == window_.data()) closed();
+  });
+}
+
+void SettingsWindowController::closed() {
+  // Keys typed with blanks around them are stored without them once the window is gone.
+  context_.settings.trimAPIKeys();
+  // The next show builds a new window at General; the view goes before the models it shows.
+  QQuickView* window = window_.data();
+  SettingsWindowModel* navigation = navigation_.data();
+  window_.clear();
+  navigation_.clear();
+  window->deleteLater();
+  navigation->deleteLater();
+}
+
+}  // namespace quillory

@@ -1,0 +1,144 @@
+#include "tests/support/offscreen-views/OffscreenViews.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QThread>
+
+#include "app/ui-kit/Tokens.h"
+
+namespace quillory::testing {
+
+OffscreenViews::Application::Application() {
+  if (QCoreApplication::instance() != nullptr) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "offscreen-views";
+  static char* argv[] = {name, nullptr};
+  new QGuiApplication(argc, argv);
+}
+
+OffscreenViews::OffscreenViews(QString area) : area_(std::move(area)) {
+  registerUiKit();
+  tokens_ = engine_.singletonInstance<Tokens*>(qmlTypeId("Quillory.UiKit", 1, 0, "Tokens"));
+  tokens_->setReduceMotion(true);
+}
+
+OffscreenViews::~OffscreenViews() {
+  item_.reset();
+  tokens_->setDark(false);
+  tokens_->setIncreaseContrast(false);
+}
+
+QQuickItem* OffscreenViews::load(const QUrl& url, const QVariantMap& properties, QSizeF size) {
+  QQmlComponent component(&engine_, url);
+  return place(component, properties, size);
+}
+
+QQuickItem* OffscreenViews::loadSnippet(const QByteArray& qml, const QVariantMap& properties, QSizeF size) {
+  QQmlComponent component(&engine_);
+  component.setData("import QtQuick\nimport Quillory.UiKit\n" + qml, QUrl("qrc:/offscreen-views-snippet.qml"));
+  return place(component, properties, size);
+}
+
+QQuickItem* OffscreenViews::place(QQmlComponent& component, const QVariantMap& properties, QSizeF size) {
+  item_.reset();
+  if (!component.isReady()) {
+    ADD_FAILURE() << component.errorString().toStdString();
+    return nullptr;
+  }
+  std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
+  EXPECT_TRUE(component.errors().isEmpty()) << component.errorString().toStdString();
+  auto* quickItem = qobject_cast<QQuickItem*>(object.get());
+  if (quickItem == nullptr) {
+    ADD_FAILURE() << "the component made no item: " << component.errorString().toStdString();
+    return nullptr;
+  }
+  object.release();
+  item_.reset(quickItem);
+  item_->setParentItem(window_.contentItem());
+  item_->setSize(size);
+  window_.resize(size.toSize());
+  window_.show();
+  return item_.get();
+}
+
+QImage OffscreenViews::grab(const QString& name) {
+  window_.setColor(tokens_->canvas());
+  QImage image = window_.grabWindow();
+  const QString folder = QDir::currentPath() + "/test-output/" + area_;
+  QDir().mkpath(folder);
+  image.save(folder + "/" + name + ".png");
+  return image;
+}
+
+std::vector<QImage> OffscreenViews::grabLooks(const QString& name, bool contrastShows) {
+  std::vector<QImage> images;
+  for (bool dark : {false, true}) {
+    for (bool contrast : {false, true}) {
+      tokens_->setDark(dark);
+      tokens_->setIncreaseContrast(contrast);
+      images.push_back(grab(name + (dark ? "-dark" : "-light") + (contrast ? "-contrast" : "")));
+    }
+  }
+  tokens_->setDark(false);
+  tokens_->setIncreaseContrast(false);
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    EXPECT_FALSE(images[i].isNull()) << name.toStdString();
+    EXPECT_TRUE(drawn(images[i])) << name.toStdString() << " " << i;
+    for (std::size_t j = i + 1; j < images.size(); ++j) {
+      const bool sameAppearance = i / 2 == j / 2;
+      if (sameAppearance && !contrastShows) continue;
+      EXPECT_NE(images[i], images[j]) << name.toStdString() << " " << i << " " << j;
+    }
+  }
+  return images;
+}
+
+std::vector<QImage> OffscreenViews::grabLightDark(const QString& name) {
+  std::vector<QImage> images;
+  for (bool dark : {false, true}) {
+    tokens_->setDark(dark);
+    images.push_back(grab(name + (dark ? "-dark" : "-light")));
+  }
+  tokens_->setDark(false);
+  for (const QImage& image : images) {
+    EXPECT_FALSE(image.isNull()) << name.toStdString();
+    EXPECT_TRUE(drawn(image)) << name.toStdString();
+  }
+  EXPECT_NE(images[0], images[1]) << name.toStdString();
+  return images;
+}
+
+QQuickItem* OffscreenViews::findItem(QQuickItem* root, const QString& name) {
+  if (root->objectName() == name) return root;
+  for (QQuickItem* child : root->childItems()) {
+    if (QQuickItem* found = findItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
+bool OffscreenViews::drawn(const QImage& image) {
+  if (image.isNull()) return false;
+  const QRgb background = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) != background) return true;
+    }
+  }
+  return false;
+}
+
+void OffscreenViews::settle(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < milliseconds) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+  }
+}
+
+}  // namespace quillory::testing

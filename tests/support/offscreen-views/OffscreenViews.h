@@ -1,0 +1,76 @@
+#pragma once
+// Test support: views loaded offscreen. A test makes one `OffscreenViews` for its area, loads a
+// QML page (by address) or a snippet that imports the kit with its initial properties, and grabs
+// the window as PNG files under "test-output/<area>" in the working folder, for a person to look
+// at. Grabs are checked to be drawn and, across the looks, to differ where they should.
+#include <QByteArray>
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <memory>
+#include <vector>
+
+namespace quillory {
+
+class Tokens;
+
+namespace testing {
+
+class OffscreenViews {
+ public:
+  // Starts an offscreen QGuiApplication when none runs, and loads the kit. Motion is reduced, so
+  // grabs do not depend on timing.
+  explicit OffscreenViews(QString area);
+  ~OffscreenViews();
+
+  // Loads a page by its address with initial properties at the given size; null (and a test
+  // failure) on a QML error. The item lives until the next load or the end of the helper.
+  QQuickItem* load(const QUrl& url, const QVariantMap& properties, QSizeF size);
+  // Loads a snippet of QML that is prefixed with "import QtQuick" and "import Quillory.UiKit".
+  QQuickItem* loadSnippet(const QByteArray& qml, const QVariantMap& properties, QSizeF size);
+
+  // Destroys the loaded item (before the view models it shows go).
+  void unload() { item_.reset(); }
+
+  // Grabs the window on the canvas colour and writes "<name>.png".
+  QImage grab(const QString& name);
+  // Grabs in light/dark x normal/increased contrast (names "-light", "-dark-contrast"...); every
+  // grab must be drawn, light and dark must differ, and so must normal and increased contrast
+  // when `contrastShows`. The looks are set back to light and normal afterwards.
+  std::vector<QImage> grabLooks(const QString& name, bool contrastShows = true);
+  // Grabs light and dark only ("-light", "-dark"); both drawn and different.
+  std::vector<QImage> grabLightDark(const QString& name);
+
+  // An item by its object name among the visual descendants (delegates of repeaters included).
+  static QQuickItem* findItem(QQuickItem* root, const QString& name);
+  // Whether the image holds anything but the colour of its top-left pixel.
+  static bool drawn(const QImage& image);
+  // Runs the event loop for a while, so that running transitions end.
+  static void settle(int milliseconds);
+
+  QQmlEngine& engine() { return engine_; }
+  QQuickWindow& window() { return window_; }
+  Tokens& tokens() { return *tokens_; }
+  QQuickItem* item() { return item_.get(); }
+
+ private:
+  QQuickItem* place(QQmlComponent& component, const QVariantMap& properties, QSizeF size);
+
+  // Made before the engine: the offscreen GUI application, when none runs.
+  struct Application {
+    Application();
+  } application_;
+  QString area_;
+  QQmlEngine engine_;
+  QQuickWindow window_;
+  Tokens* tokens_ = nullptr;
+  std::unique_ptr<QQuickItem> item_;
+};
+
+}  // namespace testing
+}  // namespace quillory
