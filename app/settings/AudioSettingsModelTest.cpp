@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "app/dictation/ControllerRig.h"
+#include "app/settings/SettingsRig.h"
 #include "app/dictation/SettingsModel.h"
 
 namespace quillory {
@@ -32,7 +32,8 @@ class AudioSettingsModelTest : public ::testing::Test {
     return false;
   }
 
-  testing::ControllerRig rig{"audio-settings"};
+  testing::SettingsRig settingsRig;
+  testing::ControllerRig& rig = settingsRig.controller;
   AppModel& app = rig.model();
   AudioSettingsModel model{app.settingsModel(), *rig.audio, app.notesModel(), *rig.history};
 };

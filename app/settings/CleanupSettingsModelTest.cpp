@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dictation/ControllerRig.h"
+#include "app/settings/SettingsRig.h"
 #include "app/dictation/SettingsModel.h"
 
 namespace quillory {
@@ -25,7 +25,8 @@ QStringList marked(const QVariantList& rows, const char* key = "selected") {
 
 class CleanupSettingsModelTest : public ::testing::Test {
  protected:
-  testing::ControllerRig rig{"cleanup-settings"};
+  testing::SettingsRig settingsRig;
+  testing::ControllerRig& rig = settingsRig.controller;
   SettingsModel& settings = rig.model().settingsModel();
   CleanupSettingsModel model{settings};
 };

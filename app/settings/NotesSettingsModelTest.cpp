@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dictation/ControllerRig.h"
+#include "app/settings/SettingsRig.h"
 #include "platform/files/AtomicFile.h"
 
 namespace quillory {
@@ -12,7 +12,8 @@ class NotesSettingsModelTest : public ::testing::Test {
  protected:
   QUrl url(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
 
-  testing::ControllerRig rig{"notes-settings"};
+  testing::SettingsRig settingsRig;
+  testing::ControllerRig& rig = settingsRig.controller;
   AppModel& app = rig.model();
   std::vector<std::filesystem::path> revealed;
   NotesSettingsModel model{*rig.history, rig.scheduler, [this](const std::filesystem::path& p) { revealed.push_back(p); }};

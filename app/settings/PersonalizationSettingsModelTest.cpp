@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dictation/ControllerRig.h"
+#include "app/settings/SettingsRig.h"
 #include "app/dictation/SettingsModel.h"
 
 namespace quillory {
@@ -16,7 +16,8 @@ class PersonalizationSettingsModelTest : public ::testing::Test {
     return values;
   }
 
-  testing::ControllerRig rig{"personalization-settings"};
+  testing::SettingsRig settingsRig;
+  testing::ControllerRig& rig = settingsRig.controller;
   AppModel& app = rig.model();
   SettingsModel& settings = app.settingsModel();
   PersonalizationSettingsModel model{settings, [this] { return app.destination(); }};

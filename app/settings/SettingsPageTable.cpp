@@ -6,8 +6,16 @@
 #include "app/cloud/CloudSettingsModel.h"
 #include "app/cloud/UsageStatisticsModel.h"
 #include "app/cloud/qml/CloudPages.h"
+#include "app/dictation/AppModel.h"
 #include "app/dictation/SettingsModel.h"
+#include "app/settings/AudioSettingsModel.h"
+#include "app/settings/CleanupSettingsModel.h"
+#include "app/settings/FileManagerReveal.h"
+#include "app/settings/NotesSettingsModel.h"
+#include "app/settings/PersonalizationSettingsModel.h"
 #include "app/settings/SettingsWindowModel.h"
+#include "app/settings/SyncSettingsModel.h"
+#include "app/settings/VocabularySettingsModel.h"
 #include "app/settings/TranscriptionOptionsPageModel.h"
 #include "app/ui-kit/Tokens.h"
 
@@ -45,6 +53,7 @@ struct RootRow {
 };
 
 bool hasCloudAccount(const SettingsContext& c) { return c.cloudAccount != nullptr; }
+bool hasCloudSync(const SettingsContext& c) { return c.cloudSync != nullptr && c.defaults != nullptr; }
 
 template <typename Row>
 bool offered(const Row& row, const SettingsContext& context) {
@@ -67,6 +76,34 @@ std::unique_ptr<QObject> makeUsage(SettingsContext& c, SettingsWindowModel&, con
   return std::make_unique<UsageStatisticsModel>(c.usage);
 }
 
+std::unique_ptr<QObject> makeSync(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<SyncSettingsModel>(*c.cloudSync, *c.defaults);
+}
+
+std::unique_ptr<QObject> makeVocabulary(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<VocabularySettingsModel>(c.settings);
+}
+
+std::unique_ptr<QObject> makeCleanup(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<CleanupSettingsModel>(c.settings);
+}
+
+std::unique_ptr<QObject> makePersonalization(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  AppModel& app = c.app;
+  auto model = std::make_unique<PersonalizationSettingsModel>(c.settings, [&app] { return app.destination(); });
+  // A dictation that starts captures its destination.
+  QObject::connect(&app, &AppModel::statusChanged, model.get(), &PersonalizationSettingsModel::destinationChanged);
+  return model;
+}
+
+std::unique_ptr<QObject> makeAudio(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<AudioSettingsModel>(c.settings, c.audio, c.notes, c.history);
+}
+
+std::unique_ptr<QObject> makeNotes(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<NotesSettingsModel>(c.history, c.scheduler, revealInFileManager);
+}
+
 // Rows of the pushed pages. A page is added here when it exists.
 const PageRow kPages[] = {
     {SettingsPage::Kind::transcriptionOptions, [] { return cloudPageUrl(CloudPage::transcriptionOptions); },
@@ -74,10 +111,18 @@ const PageRow kPages[] = {
     {SettingsPage::Kind::usage, [] { return cloudPageUrl(CloudPage::usageStatistics); }, makeUsage},
     {SettingsPage::Kind::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
+    {SettingsPage::Kind::sync, [] { return settingsQml("SyncSettings.qml"); }, makeSync, hasCloudSync},
+    {SettingsPage::Kind::notes, [] { return settingsQml("NotesSettings.qml"); }, makeNotes},
+    {SettingsPage::Kind::vocabulary, [] { return settingsQml("VocabularySettings.qml"); }, makeVocabulary},
+    {SettingsPage::Kind::cleanup, [] { return settingsQml("CleanupSettings.qml"); }, makeCleanup},
+    {SettingsPage::Kind::personalization, [] { return settingsQml("PersonalizationSettings.qml"); },
+     makePersonalization},
+    {SettingsPage::Kind::audio, [] { return settingsQml("AudioSettings.qml"); }, makeAudio},
 };
 
 // Rows of the sections' root pages.
 const RootRow kRoots[] = {
+    {SettingsSection::rewrite, [] { return settingsQml("CleanupSettings.qml"); }, makeCleanup},
     {SettingsSection::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
 };

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dictation/ControllerRig.h"
+#include "app/settings/SettingsRig.h"
 #include "app/dictation/SettingsModel.h"
 
 namespace quillory {
 namespace {
 
 TEST(VocabularySettingsModelTest, EditsAreStoredAsTypedAndClearingAsksFirst) {
-  testing::ControllerRig rig("vocabulary-settings");
+  testing::SettingsRig settingsRig;
+  testing::ControllerRig& rig = settingsRig.controller;
   SettingsModel& settings = rig.model().settingsModel();
   VocabularySettingsModel model(settings);
   EXPECT_FALSE(model.canClear());

@@ -8,7 +8,6 @@ import Quillory.UiKit
 SettingsPageScaffold {
     id: page
     required property QtObject model
-    signal openPage(string page)
     title: qsTranslate("Quillory", "Recordings")
 
     CardSection {
@@ -74,7 +73,7 @@ SettingsPageScaffold {
             implicitHeight: optionsRow.implicitHeight
             Accessible.role: Accessible.Link
             Accessible.name: qsTranslate("Quillory", "Transcription options")
-            onClicked: page.openPage("transcriptionOptions")
+            onClicked: page.navigation.push("transcriptionOptions")
             contentItem: PressableStyle {
                 pressed: options.down
                 SettingsRow {

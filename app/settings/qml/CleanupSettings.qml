@@ -9,7 +9,6 @@ import Quillory.UiKit
 SettingsPageScaffold {
     id: page
     required property QtObject model
-    signal openPage(string page)
     title: qsTranslate("Quillory", "Rewrite")
 
     // A single-choice list: one row per entry, a divider between rows.
@@ -17,19 +16,21 @@ SettingsPageScaffold {
         id: list
         property color tint
         signal chosen(string id)
-        ColumnLayout {
-            required property var modelData
-            required property int index
-            Layout.fillWidth: true
-            spacing: 0
-            RowDivider { visible: index > 0 }
-            ChoiceRow {
-                title: modelData.title
-                subtitle: modelData.subtitle
-                icon: modelData.icon
-                tint: list.tint
-                isSelected: modelData.selected
-                onClicked: list.chosen(modelData.id)
+        delegate: Component {
+            ColumnLayout {
+                required property var modelData
+                required property int index
+                Layout.fillWidth: true
+                spacing: 0
+                RowDivider { visible: index > 0 }
+                ChoiceRow {
+                    title: modelData.title
+                    subtitle: modelData.subtitle
+                    icon: modelData.icon
+                    tint: list.tint
+                    isSelected: modelData.selected
+                    onClicked: list.chosen(modelData.id)
+                }
             }
         }
     }
@@ -43,7 +44,7 @@ SettingsPageScaffold {
             implicitHeight: personalizationRow.implicitHeight
             Accessible.role: Accessible.Link
             Accessible.name: qsTranslate("Quillory", "Modes, apps & snippets")
-            onClicked: page.openPage("personalization")
+            onClicked: page.navigation.push("personalization")
             contentItem: PressableStyle {
                 pressed: personalization.down
                 SettingsRow {
