@@ -78,19 +78,7 @@ class AppModel final : public ShellModel {
                  canPasteIntoOtherAppsChanged)
   Q_PROPERTY(bool isOnboardingPresented READ isOnboardingPresented NOTIFY onboardingChanged)
   Q_PROPERTY(bool canUndoLastInsertion READ canUndoLastInsertion NOTIFY deliveryChanged)
-  Q_PROPERTY(bool autoPaste READ autoPaste WRITE setAutoPaste NOTIFY settingsChanged)
-  Q_PROPERTY(bool restoreClipboard READ restoreClipboard WRITE setRestoreClipboard NOTIFY settingsChanged)
-  Q_PROPERTY(bool keepAudio READ keepAudio WRITE setKeepAudio NOTIFY settingsChanged)
-  Q_PROPERTY(bool autoCleanup READ autoCleanup WRITE setAutoCleanup NOTIFY settingsChanged)
-  Q_PROPERTY(bool quietSpeech READ quietSpeech WRITE setQuietSpeech NOTIFY settingsChanged)
-  Q_PROPERTY(bool useCloud READ useCloud WRITE setUseCloud NOTIFY settingsChanged)
-  Q_PROPERTY(bool showsStatusPill READ showsStatusPill WRITE setShowsStatusPill NOTIFY settingsChanged)
-  Q_PROPERTY(double stopAfterSilence READ stopAfterSilence WRITE setStopAfterSilence NOTIFY settingsChanged)
-  Q_PROPERTY(QString language READ languageQ WRITE setLanguageQ NOTIFY settingsChanged)
-  Q_PROPERTY(QString vocabulary READ vocabularyQ WRITE setVocabularyQ NOTIFY settingsChanged)
-  Q_PROPERTY(QString baseURL READ baseURLQ WRITE setBaseURLQ NOTIFY settingsChanged)
-  Q_PROPERTY(QString localModelID READ localModelIDQ WRITE setLocalModelIDQ NOTIFY settingsChanged)
-  Q_PROPERTY(QString transcriptionRoute READ transcriptionRouteQ WRITE setTranscriptionRouteQ NOTIFY settingsChanged)
+  QUILLORY_SETTING_PROPERTIES(QUILLORY_SETTING_Q_PROPERTY)
 
  public:
   // Filled by name: `AppModel::Services{.defaults = ..., .keychain = ...}`.
@@ -165,58 +153,19 @@ class AppModel final : public ShellModel {
   void setApiKey(std::string value) { settings_.setApiKey(std::move(value)); }
   void setOpenRouterKey(std::string value) { settings_.setOpenRouterKey(std::move(value)); }
   void trimAPIKeys() { settings_.trimAPIKeys(); }
-  void setTranscriptionSettings(TranscriptionSettings value) { settings_.setTranscriptionSettings(std::move(value)); }
-  void setModel(TranscriptionModel value) { settings_.setModel(value); }
-  void setLanguage(std::string value) { settings_.setLanguage(std::move(value)); }
-  void setUiLanguage(std::string value) { settings_.setUiLanguage(std::move(value)); }
   QLocale interfaceLocale() const { return settings_.interfaceLocale(); }
-  bool autoPaste() const { return s_.autoPaste; }
-  void setAutoPaste(bool value) { settings_.setAutoPaste(value); }
-  void setBaseURL(std::string value) { settings_.setBaseURL(std::move(value)); }
-  void setVocabulary(std::string value) { settings_.setVocabulary(std::move(value)); }
-  double stopAfterSilence() const { return s_.stopAfterSilence; }
-  void setStopAfterSilence(double value) { settings_.setStopAfterSilence(value); }
-  bool quietSpeech() const { return s_.quietSpeech; }
-  void setQuietSpeech(bool value) { settings_.setQuietSpeech(value); }
-  bool useCloud() const { return s_.useCloud; }
-  void setUseCloud(bool value) { settings_.setUseCloud(value); }
-  bool keepAudio() const { return s_.keepAudio; }
-  void setKeepAudio(bool value) { settings_.setKeepAudio(value); }
-  void setDefaultActionID(std::string value) { settings_.setDefaultActionID(std::move(value)); }
-  void setCleanupModel(std::string value) { settings_.setCleanupModel(std::move(value)); }
-  bool autoCleanup() const { return s_.autoCleanup; }
-  void setAutoCleanup(bool value) { settings_.setAutoCleanup(value); }
-  void setCleanupStrength(CleanupStrength value) { settings_.setCleanupStrength(value); }
-  void setCommandModel(std::string value) { settings_.setCommandModel(std::move(value)); }
-  void setCommandRetryModel(std::string value) { settings_.setCommandRetryModel(std::move(value)); }
-  void setOpenRouterCommandModel(std::string value) { settings_.setOpenRouterCommandModel(std::move(value)); }
-  void setOpenRouterCommandRetryModel(std::string value) { settings_.setOpenRouterCommandRetryModel(std::move(value)); }
-  void setRecentCommandRequests(std::vector<std::string> value) { settings_.setRecentCommandRequests(std::move(value)); }
-  void setRecentCommandDates(std::map<std::string, Date> value) { settings_.setRecentCommandDates(std::move(value)); }
-  void setActiveModeID(std::string value) { settings_.setActiveModeID(std::move(value)); }
-  void setCustomActions(std::vector<TextAction> value) { settings_.setCustomActions(std::move(value)); }
-  void setHiddenPaletteActionIDs(std::set<std::string> value) { settings_.setHiddenPaletteActionIDs(std::move(value)); }
-  void setAppModeRules(std::map<std::string, std::string> value) { settings_.setAppModeRules(std::move(value)); }
-  void setSnippets(std::vector<VoiceSnippet> value) { settings_.setSnippets(std::move(value)); }
-  void setActionUsage(std::map<std::string, std::int64_t> value) { settings_.setActionUsage(std::move(value)); }
-  void setPlanOptions(PlanOptions value) { settings_.setPlanOptions(value); }
-  void setTranscriptionRoute(TranscriptionRoute value) { settings_.setTranscriptionRoute(value); }
-  void setLocalModelID(std::string value) { settings_.setLocalModelID(std::move(value)); }
-  void setTranscriptionProvider(AIProvider value) { settings_.setTranscriptionProvider(value); }
-  void setCleanupProvider(AIProvider value) { settings_.setCleanupProvider(value); }
-  void setOpenRouterTranscriptionModel(std::string value) { settings_.setOpenRouterTranscriptionModel(std::move(value)); }
-  void setOpenRouterCleanupModel(std::string value) { settings_.setOpenRouterCleanupModel(std::move(value)); }
-  void setHasCompletedOnboarding(bool value) { settings_.setHasCompletedOnboarding(value); }
-  void setRestoreClipboard(bool value) { settings_.setRestoreClipboard(value); }
-  bool showsStatusPill() const { return s_.showsStatusPill; }
-  void setShowsStatusPill(bool value) { settings_.setShowsStatusPill(value); }
-  void setPaletteTiming(PaletteTiming value) { settings_.setPaletteTiming(value); }
-  void setPalettePlacement(PalettePlacement value) { settings_.setPalettePlacement(value); }
-  void setPaletteShortcutEnabled(bool value) { settings_.setPaletteShortcutEnabled(value); }
-  void setPaletteShortcut(ShortcutChoice value) { settings_.setPaletteShortcut(value); }
+  // Every setting's setter, and the getters of the settings shown as properties, forward to
+  // SettingsModel; the lists are in SettingProperties.h.
+#define QUILLORY_FORWARD_PROPERTY(type, qml, name, setter, facade) \
+  type name() const facade { return settings_.name(); }            \
+  void setter(type value) { settings_.setter(std::move(value)); }
+  QUILLORY_SETTING_PROPERTIES(QUILLORY_FORWARD_PROPERTY)
+#undef QUILLORY_FORWARD_PROPERTY
+#define QUILLORY_FORWARD_SETTER(setter, ...) \
+  void setter(__VA_ARGS__ value) { settings_.setter(std::move(value)); }
+  QUILLORY_SETTING_SETTERS(QUILLORY_FORWARD_SETTER)
+#undef QUILLORY_FORWARD_SETTER
   void setPaletteOrigin(std::optional<ScreenPoint> value);
-  void setShortcut(ShortcutChoice value) { settings_.setShortcut(value); }
-  void setPushToTalkMode(PushToTalkMode value) { settings_.setPushToTalkMode(value); }
   bool launchAtLogin() const { return permissions_.launchAtLogin(); }
   void setLaunchAtLogin(bool value) { permissions_.setLaunchAtLogin(value); }
   void discardStoredAudio() { notes_.discardStoredAudio(); }
@@ -329,7 +278,6 @@ class AppModel final : public ShellModel {
   bool isCapturing() const override { return isCapturing_; }
   bool isRecording() const override;
   bool isOnboardingPresented() const override { return permissions_.isOnboardingPresented(); }
-  bool restoreClipboard() const override { return s_.restoreClipboard; }
   std::optional<Insertion> lastInsertion() const override { return delivery_.lastInsertion(); }
   void setLastInsertion(std::optional<Insertion> insertion) override { delivery_.setLastInsertion(std::move(insertion)); }
   std::string menuBarIconName() const override;
@@ -412,18 +360,7 @@ class AppModel final : public ShellModel {
   QString liveTextQ() const { return QString::fromStdString(live_.liveText()); }
   QString liveStatusQ() const { return QString::fromStdString(live_.liveStatus()); }
   QString retryPendingTitleQ() const { return QString::fromStdString(retryPendingTitle()); }
-  QString languageQ() const { return QString::fromStdString(s_.language); }
-  void setLanguageQ(const QString& v) { setLanguage(v.toStdString()); }
-  QString vocabularyQ() const { return QString::fromStdString(s_.vocabulary); }
-  void setVocabularyQ(const QString& v) { setVocabulary(v.toStdString()); }
-  QString baseURLQ() const { return QString::fromStdString(s_.baseURL); }
-  void setBaseURLQ(const QString& v) { setBaseURL(v.toStdString()); }
-  QString localModelIDQ() const { return QString::fromStdString(s_.localModelID); }
-  void setLocalModelIDQ(const QString& v) { setLocalModelID(v.toStdString()); }
-  QString transcriptionRouteQ() const { return QString::fromStdString(std::string(rawValue(s_.transcriptionRoute))); }
-  void setTranscriptionRouteQ(const QString& v) {
-    if (auto route = fromRawValue<TranscriptionRoute>(v.toStdString())) setTranscriptionRoute(*route);
-  }
+  QUILLORY_SETTING_PROPERTIES(QUILLORY_SETTING_QML_ACCESSORS)
 
   Services x_;
   SettingsModel settings_;

@@ -26,6 +26,31 @@ TEST_F(Settings, AFreshInstallationHasTheDefaults) {
   EXPECT_EQ(s.openRouterCommandRetryModel, "openai/gpt-5.6-luna-pro");
 }
 
+// Views bind the settings as properties of either the settings model or the controller; a value
+// written through one is stored and seen through the other, and a route no one knows changes nothing.
+TEST_F(Settings, ViewsReadAndWriteTheSettingPropertiesOfBothModels) {
+  QObject& app = model();
+  QObject& settings = model().settingsModel();
+  for (QObject* writer : {&app, &settings}) {
+    QObject& reader = writer == &app ? settings : app;
+    const bool paste = !model().autoPaste();
+    ASSERT_TRUE(writer->setProperty("autoPaste", paste));
+    ASSERT_TRUE(writer->setProperty("stopAfterSilence", 2.5));
+    ASSERT_TRUE(writer->setProperty("vocabulary", QStringLiteral("Quillory")));
+    ASSERT_TRUE(writer->setProperty("transcriptionRoute", QStringLiteral("local")));
+    EXPECT_EQ(reader.property("autoPaste").toBool(), paste);
+    EXPECT_EQ(reader.property("stopAfterSilence").toDouble(), 2.5);
+    EXPECT_EQ(reader.property("vocabulary").toString(), "Quillory");
+    EXPECT_EQ(reader.property("transcriptionRoute").toString(), "local");
+    EXPECT_EQ(*defaults.value("autoPaste"), SettingsValue(paste));
+    EXPECT_EQ(model().settings().transcriptionRoute, TranscriptionRoute::local);
+
+    writer->setProperty("transcriptionRoute", QStringLiteral("carrier pigeon"));
+    EXPECT_EQ(model().settings().transcriptionRoute, TranscriptionRoute::local);
+    model().setTranscriptionRoute(TranscriptionRoute::cloud);
+  }
+}
+
 TEST_F(Settings, TheViewsFollowTheInterfaceLanguage) {
   EXPECT_EQ(model().interfaceLocale(), QLocale::system());
   model().setUiLanguage("de");

@@ -222,10 +222,6 @@ QLocale SettingsModel::interfaceLocale() const {
   return s_.uiLanguage == "system" ? QLocale::system() : QLocale(QString::fromStdString(s_.uiLanguage));
 }
 
-void SettingsModel::setTranscriptionRouteQ(const QString& v) {
-  if (auto route = fromRawValue<TranscriptionRoute>(v.toStdString())) setTranscriptionRoute(*route);
-}
-
 void SettingsModel::setCustomActions(std::vector<TextAction> value) {
   s_.customActions = std::move(value);
   storedlist::saveStoredList(defaults_, kCustomModesKey, s_.customActionsUnreadable,

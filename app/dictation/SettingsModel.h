@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/dictation/AppSettings.h"
+#include "app/dictation/SettingProperties.h"
 #include "platform/clock/Clock.h"
 #include "platform/defaults/ObserverList.h"
 #include "platform/concurrency/LifetimeGuard.h"
@@ -33,19 +34,7 @@ struct SyncedSettings;
 
 class SettingsModel final : public QObject {
   Q_OBJECT
-  Q_PROPERTY(bool autoPaste READ autoPaste WRITE setAutoPaste NOTIFY settingsChanged)
-  Q_PROPERTY(bool restoreClipboard READ restoreClipboard WRITE setRestoreClipboard NOTIFY settingsChanged)
-  Q_PROPERTY(bool keepAudio READ keepAudio WRITE setKeepAudio NOTIFY settingsChanged)
-  Q_PROPERTY(bool autoCleanup READ autoCleanup WRITE setAutoCleanup NOTIFY settingsChanged)
-  Q_PROPERTY(bool quietSpeech READ quietSpeech WRITE setQuietSpeech NOTIFY settingsChanged)
-  Q_PROPERTY(bool useCloud READ useCloud WRITE setUseCloud NOTIFY settingsChanged)
-  Q_PROPERTY(bool showsStatusPill READ showsStatusPill WRITE setShowsStatusPill NOTIFY settingsChanged)
-  Q_PROPERTY(double stopAfterSilence READ stopAfterSilence WRITE setStopAfterSilence NOTIFY settingsChanged)
-  Q_PROPERTY(QString language READ languageQ WRITE setLanguageQ NOTIFY settingsChanged)
-  Q_PROPERTY(QString vocabulary READ vocabularyQ WRITE setVocabularyQ NOTIFY settingsChanged)
-  Q_PROPERTY(QString baseURL READ baseURLQ WRITE setBaseURLQ NOTIFY settingsChanged)
-  Q_PROPERTY(QString localModelID READ localModelIDQ WRITE setLocalModelIDQ NOTIFY settingsChanged)
-  Q_PROPERTY(QString transcriptionRoute READ transcriptionRouteQ WRITE setTranscriptionRouteQ NOTIFY settingsChanged)
+  QUILLORY_SETTING_PROPERTIES(QUILLORY_SETTING_Q_PROPERTY)
 
  public:
   SettingsModel(SettingsStore& defaults, SecretStore& keychain, Scheduler& scheduler, QObject* parent = nullptr);
@@ -65,62 +54,19 @@ class SettingsModel final : public QObject {
   // Why the last key could not be kept in the keyring; empty once a key was kept.
   const std::string& keychainProblem() const { return keychainProblem_; }
 
-  // --- one setter per setting
-  void setTranscriptionSettings(TranscriptionSettings value);
-  void setModel(TranscriptionModel value);
-  void setLanguage(std::string value);
-  void setUiLanguage(std::string value);
+  // --- one setter per setting (the lists are in SettingProperties.h)
+#define QUILLORY_DECLARE_PROPERTY(type, qml, name, setter, facade) \
+  type name() const { return s_.name; }                           \
+  void setter(type value);
+  QUILLORY_SETTING_PROPERTIES(QUILLORY_DECLARE_PROPERTY)
+#undef QUILLORY_DECLARE_PROPERTY
+#define QUILLORY_DECLARE_SETTER(setter, ...) void setter(__VA_ARGS__ value);
+  QUILLORY_SETTING_SETTERS(QUILLORY_DECLARE_SETTER)
+#undef QUILLORY_DECLARE_SETTER
   // The locale of the views: the desktop's for "system", else the one the language names.
   QLocale interfaceLocale() const;
-  bool autoPaste() const { return s_.autoPaste; }
-  void setAutoPaste(bool value);
-  void setBaseURL(std::string value);
-  void setVocabulary(std::string value);
-  double stopAfterSilence() const { return s_.stopAfterSilence; }
-  void setStopAfterSilence(double value);
-  bool quietSpeech() const { return s_.quietSpeech; }
-  void setQuietSpeech(bool value);
-  bool useCloud() const { return s_.useCloud; }
-  void setUseCloud(bool value);
-  bool keepAudio() const { return s_.keepAudio; }
-  void setKeepAudio(bool value);
-  void setDefaultActionID(std::string value);
-  void setCleanupModel(std::string value);
-  bool autoCleanup() const { return s_.autoCleanup; }
-  void setAutoCleanup(bool value);
-  void setCleanupStrength(CleanupStrength value);
-  void setCommandModel(std::string value);
-  void setCommandRetryModel(std::string value);
-  void setOpenRouterCommandModel(std::string value);
-  void setOpenRouterCommandRetryModel(std::string value);
-  void setRecentCommandRequests(std::vector<std::string> value);
-  void setRecentCommandDates(std::map<std::string, Date> value);
-  void setActiveModeID(std::string value);
-  void setCustomActions(std::vector<TextAction> value);
-  void setHiddenPaletteActionIDs(std::set<std::string> value);
-  void setAppModeRules(std::map<std::string, std::string> value);
-  void setSnippets(std::vector<VoiceSnippet> value);
-  void setActionUsage(std::map<std::string, std::int64_t> value);
-  void setPlanOptions(PlanOptions value);
-  void setTranscriptionRoute(TranscriptionRoute value);
-  void setLocalModelID(std::string value);
-  void setTranscriptionProvider(AIProvider value);
-  void setCleanupProvider(AIProvider value);
-  void setOpenRouterTranscriptionModel(std::string value);
-  void setOpenRouterCleanupModel(std::string value);
-  void setHasCompletedOnboarding(bool value);
-  bool restoreClipboard() const { return s_.restoreClipboard; }
-  void setRestoreClipboard(bool value);
-  bool showsStatusPill() const { return s_.showsStatusPill; }
-  void setShowsStatusPill(bool value);
-  void setPaletteTiming(PaletteTiming value);
-  void setPalettePlacement(PalettePlacement value);
-  void setPaletteShortcutEnabled(bool value);
-  void setPaletteShortcut(ShortcutChoice value);
   // Where the user last moved the palette (y upwards); none forgets it.
   void setPaletteOrigin(std::optional<std::pair<double, double>> value);
-  void setShortcut(ShortcutChoice value);
-  void setPushToTalkMode(PushToTalkMode value);
   void setPasteOnly(const std::set<std::string>& identifiers);
 
   // --- modes, palette actions, snippets
@@ -160,16 +106,7 @@ class SettingsModel final : public QObject {
   void writeSecret(const char* account, std::string value);
   void keyArrived(std::string& key, bool edited, std::string stored);
 
-  QString languageQ() const { return QString::fromStdString(s_.language); }
-  void setLanguageQ(const QString& v) { setLanguage(v.toStdString()); }
-  QString vocabularyQ() const { return QString::fromStdString(s_.vocabulary); }
-  void setVocabularyQ(const QString& v) { setVocabulary(v.toStdString()); }
-  QString baseURLQ() const { return QString::fromStdString(s_.baseURL); }
-  void setBaseURLQ(const QString& v) { setBaseURL(v.toStdString()); }
-  QString localModelIDQ() const { return QString::fromStdString(s_.localModelID); }
-  void setLocalModelIDQ(const QString& v) { setLocalModelID(v.toStdString()); }
-  QString transcriptionRouteQ() const { return QString::fromStdString(std::string(rawValue(s_.transcriptionRoute))); }
-  void setTranscriptionRouteQ(const QString& v);
+  QUILLORY_SETTING_PROPERTIES(QUILLORY_SETTING_QML_ACCESSORS)
 
   SettingsStore& defaults_;
   SecretStore& keychain_;

@@ -8,15 +8,20 @@
 #include "app/cloud/qml/CloudPages.h"
 #include "app/dictation/AppModel.h"
 #include "app/dictation/SettingsModel.h"
+#include "app/settings/AdvancedRootModel.h"
 #include "app/settings/AudioSettingsModel.h"
 #include "app/settings/CleanupSettingsModel.h"
+#include "app/settings/DictationRootModel.h"
 #include "app/settings/FileManagerReveal.h"
+#include "app/settings/GeneralRootModel.h"
 #include "app/settings/NotesSettingsModel.h"
 #include "app/settings/PersonalizationSettingsModel.h"
+#include "app/settings/PrivacyDataRootModel.h"
 #include "app/settings/SettingsWindowModel.h"
 #include "app/settings/SyncSettingsModel.h"
-#include "app/settings/VocabularySettingsModel.h"
+#include "app/settings/TranscriptionRootModel.h"
 #include "app/settings/TranscriptionOptionsPageModel.h"
+#include "app/settings/VocabularySettingsModel.h"
 #include "app/ui-kit/Tokens.h"
 
 static void initSettingsQmlResources() { Q_INIT_RESOURCE(settings_qml); }
@@ -66,6 +71,26 @@ std::unique_ptr<QObject> makeCloudSettings(SettingsContext& c, SettingsWindowMod
       *c.cloudAccount, [&settings] { return settings.useCloud(); }, [&settings](bool on) { settings.setUseCloud(on); });
   QObject::connect(&settings, &SettingsModel::settingsChanged, model.get(), &CloudSettingsModel::changed);
   return model;
+}
+
+std::unique_ptr<QObject> makeGeneral(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<GeneralRootModel>(c.permissions, c.closeWindow);
+}
+
+std::unique_ptr<QObject> makeDictation(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<DictationRootModel>(c.settings, c.permissions, c.audioInput, c.openAccessibilitySettings);
+}
+
+std::unique_ptr<QObject> makeTranscription(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<TranscriptionRootModel>(c.app, c.settings, c.models, c.catalog, c.cloudAccount);
+}
+
+std::unique_ptr<QObject> makePrivacyData(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<PrivacyDataRootModel>(c.settings, c.history, c.audio, c.cloudSync);
+}
+
+std::unique_ptr<QObject> makeAdvanced(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<AdvancedRootModel>(c.settings);
 }
 
 std::unique_ptr<QObject> makeTranscriptionOptions(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
@@ -122,7 +147,13 @@ const PageRow kPages[] = {
 
 // Rows of the sections' root pages.
 const RootRow kRoots[] = {
+    {SettingsSection::general, [] { return settingsQml("GeneralRoot.qml"); }, makeGeneral},
+    {SettingsSection::dictate, [] { return settingsQml("DictationRoot.qml"); }, makeDictation},
+    {SettingsSection::transcription, [] { return settingsQml("TranscriptionRoot.qml"); }, makeTranscription},
     {SettingsSection::rewrite, [] { return settingsQml("CleanupSettings.qml"); }, makeCleanup},
+    {SettingsSection::privacy, [] { return settingsQml("PrivacyDataRoot.qml"); }, makePrivacyData},
+    {SettingsSection::advanced, [] { return settingsQml("AdvancedRoot.qml"); }, makeAdvanced},
+    {SettingsSection::about, [] { return settingsQml("AboutRoot.qml"); }, kSettingsModel},
     {SettingsSection::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
 };

@@ -12,19 +12,15 @@ SettingsPageScaffold {
 
     CardSection {
         footer: qsTranslate("Quillory", "Recordings stay on this computer \u2014 they never go to the sync folder, and they are deleted with their note. Roughly half a megabyte per minute.")
-        SettingsRow {
+        // Turning it off while recordings are kept only asks: the switch shows the setting again.
+        SettingsSwitchRow {
+            objectName: "keepAudioRow"
+            target: page.model
+            key: "keepAudio"
             title: qsTranslate("Quillory", "Keep the audio")
             subtitle: qsTranslate("Quillory", "Play back what you actually said")
             icon: "waveform.circle.fill"
-            tileStyle: "solid"
             tileColor: Tokens.accentGreen
-            trailingIsControl: true
-            SettingsSwitch {
-                objectName: "keepAudioSwitch"
-                text: qsTranslate("Quillory", "Keep the audio")
-                target: page.model
-                key: "keepAudio"
-            }
         }
         RowDivider {}
         SettingsRow {
@@ -40,53 +36,25 @@ SettingsPageScaffold {
             }
         }
         RowDivider {}
-        AbstractButton {
-            id: deleteAll
+        SettingsButtonRow {
             objectName: "deleteAllButton"
-            Layout.fillWidth: true
-            implicitHeight: deleteRow.implicitHeight
+            title: qsTranslate("Quillory", "Delete all recordings")
+            symbol: "trash.fill"
+            tileColor: Tokens.danger
+            tint: Tokens.danger
             enabled: page.model.canDeleteAll
-            opacity: enabled ? 1 : 0.5
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTranslate("Quillory", "Delete all recordings")
             onClicked: page.model.requestDeleteAll()
-            contentItem: PressableStyle {
-                pressed: deleteAll.down
-                SettingsRow {
-                    id: deleteRow
-                    width: deleteAll.width
-                    title: qsTranslate("Quillory", "Delete all recordings")
-                    icon: "trash.fill"
-                    tileStyle: "solid"
-                    tileColor: Tokens.danger
-                    tint: Tokens.danger
-                }
-            }
         }
     }
 
     CardSection {
-        AbstractButton {
-            id: options
+        SettingsLinkRow {
             objectName: "transcriptionOptionsRow"
-            Layout.fillWidth: true
-            implicitHeight: optionsRow.implicitHeight
-            Accessible.role: Accessible.Link
-            Accessible.name: qsTranslate("Quillory", "Transcription options")
-            onClicked: page.navigation.push("transcriptionOptions")
-            contentItem: PressableStyle {
-                pressed: options.down
-                SettingsRow {
-                    id: optionsRow
-                    width: options.width
-                    title: qsTranslate("Quillory", "Transcription options")
-                    subtitle: page.model.deliveryTitle
-                    icon: "text.append"
-                    tileStyle: "solid"
-                    tileColor: Tokens.accent
-                    RowChevron {}
-                }
-            }
+            navigation: page.navigation
+            destination: "transcriptionOptions"
+            title: qsTranslate("Quillory", "Transcription options")
+            subtitle: page.model.deliveryTitle
+            icon: "text.append"
         }
     }
 

@@ -37,45 +37,26 @@ SettingsPageScaffold {
 
     CardSection {
         title: qsTranslate("Quillory", "Personalization")
-        AbstractButton {
-            id: personalization
+        SettingsLinkRow {
             objectName: "personalizationRow"
-            Layout.fillWidth: true
-            implicitHeight: personalizationRow.implicitHeight
-            Accessible.role: Accessible.Link
-            Accessible.name: qsTranslate("Quillory", "Modes, apps & snippets")
-            onClicked: page.navigation.push("personalization")
-            contentItem: PressableStyle {
-                pressed: personalization.down
-                SettingsRow {
-                    id: personalizationRow
-                    width: personalization.width
-                    title: qsTranslate("Quillory", "Modes, apps & snippets")
-                    subtitle: qsTranslate("Quillory", "Choose how dictation is written")
-                    icon: "slider.horizontal.3"
-                    tileStyle: "solid"
-                    tileColor: Tokens.accent
-                    RowChevron { objectName: "activeModeChevron"; value: page.model.activeModeTitle }
-                }
-            }
+            navigation: page.navigation
+            destination: "personalization"
+            title: qsTranslate("Quillory", "Modes, apps & snippets")
+            subtitle: qsTranslate("Quillory", "Choose how dictation is written")
+            icon: "slider.horizontal.3"
+            value: page.model.activeModeTitle
         }
     }
 
     CardSection {
         footer: qsTranslate("Quillory", "A cleanup pass sends the transcript to a chat model and puts back what it returns. The dictation is kept, so any note can be reverted to what you actually said.")
-        SettingsRow {
+        SettingsSwitchRow {
+            target: page.model
+            key: "autoCleanup"
             title: qsTranslate("Quillory", "Clean up every note")
             subtitle: qsTranslate("Quillory", "Runs as soon as a note is transcribed")
             icon: "wand.and.sparkles"
-            tileStyle: "solid"
             tileColor: Tokens.violet
-            trailingIsControl: true
-            SettingsSwitch {
-                objectName: "autoCleanupSwitch"
-                text: qsTranslate("Quillory", "Clean up every note")
-                target: page.model
-                key: "autoCleanup"
-            }
         }
     }
 
@@ -133,19 +114,12 @@ SettingsPageScaffold {
         objectName: "commandBarCard"
         title: qsTranslate("Quillory", "Command bar")
         footer: qsTranslate("Quillory", "Changes the selected text in any app: type what you want, or hold the shortcut and say it. You see the change before it is applied. With nothing selected it edits your last dictation, or text you paste in.")
-        SettingsRow {
+        SettingsSwitchRow {
+            target: page.model
+            key: "paletteShortcutEnabled"
             title: qsTranslate("Quillory", "Summon with a shortcut")
             subtitle: page.model.summonSubtitle
             icon: "wand.and.stars"
-            tileStyle: "solid"
-            tileColor: Tokens.accent
-            trailingIsControl: true
-            SettingsSwitch {
-                objectName: "paletteShortcutSwitch"
-                text: qsTranslate("Quillory", "Summon with a shortcut")
-                target: page.model
-                key: "paletteShortcutEnabled"
-            }
         }
         RowDivider { visible: page.model.paletteShortcutEnabled }
         RowLayout {

@@ -29,57 +29,28 @@ SettingsPageScaffold {
             }
         }
         RowDivider {}
-        AbstractButton {
-            id: exportButton
+        SettingsButtonRow {
             objectName: "exportButton"
-            Layout.fillWidth: true
-            implicitHeight: exportRow.implicitHeight
+            title: qsTranslate("Quillory", "Export as Markdown\u2026")
+            subtitle: qsTranslate("Quillory", "Every note in one file")
+            symbol: "square.and.arrow.up.fill"
             enabled: page.model.hasNotes
-            opacity: enabled ? 1 : 0.5
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTranslate("Quillory", "Export as Markdown\u2026")
             onClicked: {
                 page.model.beginExport()
                 exportDialog.selectedFile = exportDialog.currentFolder + "/" + page.model.suggestedFileName
                 exportDialog.open()
             }
-            contentItem: PressableStyle {
-                pressed: exportButton.down
-                SettingsRow {
-                    id: exportRow
-                    width: exportButton.width
-                    title: qsTranslate("Quillory", "Export as Markdown\u2026")
-                    subtitle: qsTranslate("Quillory", "Every note in one file")
-                    icon: "square.and.arrow.up.fill"
-                    tileStyle: "solid"
-                    tileColor: Tokens.accent
-                    RowChevron {}
-                }
-            }
+            RowChevron {}
         }
         RowDivider {}
-        AbstractButton {
-            id: deleteAll
+        SettingsButtonRow {
             objectName: "deleteAllButton"
-            Layout.fillWidth: true
-            implicitHeight: deleteRow.implicitHeight
+            title: qsTranslate("Quillory", "Delete all notes")
+            symbol: "trash.fill"
+            tileColor: Tokens.danger
+            tint: Tokens.danger
             enabled: page.model.hasNotes
-            opacity: enabled ? 1 : 0.5
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTranslate("Quillory", "Delete all notes")
             onClicked: page.model.requestDeleteAll()
-            contentItem: PressableStyle {
-                pressed: deleteAll.down
-                SettingsRow {
-                    id: deleteRow
-                    width: deleteAll.width
-                    title: qsTranslate("Quillory", "Delete all notes")
-                    icon: "trash.fill"
-                    tileStyle: "solid"
-                    tileColor: Tokens.danger
-                    tint: Tokens.danger
-                }
-            }
         }
     }
 

@@ -64,24 +64,12 @@ SettingsPageScaffold {
         objectName: "useForAppCard"
         visible: page.model.showsUseForApp
         footer: qsTranslate("Quillory", "The current mode will be selected automatically whenever dictation starts in this app.")
-        AbstractButton {
-            id: useForApp
-            Layout.fillWidth: true
-            implicitHeight: useForAppRow.implicitHeight
-            Accessible.role: Accessible.Button
-            Accessible.name: page.model.useForAppTitle
+        SettingsButtonRow {
+            objectName: "useForAppButton"
+            title: page.model.useForAppTitle
+            symbol: "app.badge.checkmark"
+            tileColor: Tokens.accentGreen
             onClicked: page.model.useActiveModeForApp()
-            contentItem: PressableStyle {
-                pressed: useForApp.down
-                SettingsRow {
-                    id: useForAppRow
-                    width: useForApp.width
-                    title: page.model.useForAppTitle
-                    icon: "app.badge.checkmark"
-                    tileStyle: "solid"
-                    tileColor: Tokens.accentGreen
-                }
-            }
         }
     }
 

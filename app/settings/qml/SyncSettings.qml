@@ -15,65 +15,44 @@ SettingsPageScaffold {
         objectName: "statusCard"
         footer: page.model.footer
 
-        SettingsRow {
+        SettingsSwitchRow {
             objectName: "syncRow"
+            target: page.model
+            key: "enabled"
             title: qsTranslate("Quillory", "Sync between computers")
             subtitle: qsTranslate("Quillory", "Notes and preferences on all your computers")
             icon: page.model.statusIcon
-            tileStyle: "solid"
-            tileColor: Tokens.accent
-            trailingIsControl: true
-            SettingsSwitch {
-                objectName: "syncSwitch"
-                text: qsTranslate("Quillory", "Sync between computers")
-                target: page.model
-                key: "enabled"
-            }
         }
         RowDivider {}
-        AbstractButton {
-            id: syncNow
+        SettingsButtonRow {
             objectName: "syncNowButton"
-            Layout.fillWidth: true
-            implicitHeight: syncNowRow.implicitHeight
+            title: qsTranslate("Quillory", "Sync now")
+            subtitle: page.model.syncNowSubtitle
+            symbol: "arrow.triangle.2.circlepath"
+            tileColor: Tokens.accentGreen
             enabled: page.model.canSyncNow
             opacity: page.model.enabled ? 1 : 0.5
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTranslate("Quillory", "Sync now")
             onClicked: page.model.syncNow()
-            contentItem: PressableStyle {
-                pressed: syncNow.down
-                SettingsRow {
-                    id: syncNowRow
-                    objectName: "syncNowRow"
-                    width: syncNow.width
-                    title: qsTranslate("Quillory", "Sync now")
-                    subtitle: page.model.syncNowSubtitle
-                    icon: "arrow.triangle.2.circlepath"
-                    tileStyle: "solid"
-                    tileColor: Tokens.accentGreen
-                    Item {
-                        implicitWidth: 16
-                        implicitHeight: 16
-                        BusyIndicator {
-                            anchors.fill: parent
-                            running: page.model.syncing
-                            opacity: page.model.syncing ? 1 : 0
-                            Behavior on opacity { NumberAnimation { duration: Tokens.reduceMotion ? 120 : 180 } }
-                        }
-                        Symbol {
-                            objectName: "outcomeSymbol"
-                            anchors.centerIn: parent
-                            size: 12
-                            name: page.model.outcome === "unavailable" ? "exclamationmark.triangle.fill"
-                                : page.model.outcome === "upToDate" ? "checkmark" : ""
-                            color: page.model.outcome === "unavailable" ? Tokens.accentAmber : Tokens.accentGreen
-                            opacity: page.model.outcome.length > 0 ? 1 : 0
-                            scale: page.model.outcome.length > 0 || Tokens.reduceMotion ? 1 : 0.6
-                            Behavior on opacity { NumberAnimation { duration: Tokens.reduceMotion ? 200 : 340 } }
-                            Behavior on scale { NumberAnimation { duration: 340; easing.type: Easing.OutBack } }
-                        }
-                    }
+            Item {
+                implicitWidth: 16
+                implicitHeight: 16
+                BusyIndicator {
+                    anchors.fill: parent
+                    running: page.model.syncing
+                    opacity: page.model.syncing ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: Tokens.reduceMotion ? 120 : 180 } }
+                }
+                Symbol {
+                    objectName: "outcomeSymbol"
+                    anchors.centerIn: parent
+                    size: 12
+                    name: page.model.outcome === "unavailable" ? "exclamationmark.triangle.fill"
+                        : page.model.outcome === "upToDate" ? "checkmark" : ""
+                    color: page.model.outcome === "unavailable" ? Tokens.accentAmber : Tokens.accentGreen
+                    opacity: page.model.outcome.length > 0 ? 1 : 0
+                    scale: page.model.outcome.length > 0 || Tokens.reduceMotion ? 1 : 0.6
+                    Behavior on opacity { SettingsAnimation {} }
+                    Behavior on scale { SettingsAnimation {} }
                 }
             }
         }
