@@ -3,6 +3,8 @@
 #include <QQmlEngine>
 #include <QtGlobal>
 
+#include "app/audio/LocalModelStore.h"
+#include "app/audio/MainThread.h"
 #include "app/cloud/CloudSettingsModel.h"
 #include "app/cloud/UsageStatisticsModel.h"
 #include "app/cloud/qml/CloudPages.h"
@@ -18,10 +20,12 @@
 #include "app/settings/PersonalizationSettingsModel.h"
 #include "app/settings/PrivacyDataRootModel.h"
 #include "app/settings/SettingsWindowModel.h"
+#include "app/settings/StorageSettingsModel.h"
 #include "app/settings/SyncSettingsModel.h"
-#include "app/settings/TranscriptionRootModel.h"
 #include "app/settings/TranscriptionOptionsPageModel.h"
+#include "app/settings/TranscriptionRootModel.h"
 #include "app/settings/VocabularySettingsModel.h"
+#include "app/settings/WeeklySummaryModel.h"
 #include "app/ui-kit/Tokens.h"
 
 static void initSettingsQmlResources() { Q_INIT_RESOURCE(settings_qml); }
@@ -97,6 +101,10 @@ std::unique_ptr<QObject> makeTranscriptionOptions(SettingsContext& c, SettingsWi
   return std::make_unique<TranscriptionOptionsPageModel>(c.app, c.settings);
 }
 
+std::unique_ptr<QObject> makeWeek(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<WeeklySummaryModel>(c.history, c.scheduler, Calendar::system());
+}
+
 std::unique_ptr<QObject> makeUsage(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<UsageStatisticsModel>(c.usage);
 }
@@ -107,11 +115,9 @@ std::unique_ptr<QObject> makeSync(SettingsContext& c, SettingsWindowModel&, cons
 
 std::unique_ptr<QObject> makeVocabulary(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<VocabularySettingsModel>(c.settings);
-}
 
 std::unique_ptr<QObject> makeCleanup(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<CleanupSettingsModel>(c.settings);
-}
 
 std::unique_ptr<QObject> makePersonalization(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   AppModel& app = c.app;
@@ -119,20 +125,35 @@ std::unique_ptr<QObject> makePersonalization(SettingsContext& c, SettingsWindowM
   // A dictation that starts captures its destination.
   QObject::connect(&app, &AppModel::statusChanged, model.get(), &PersonalizationSettingsModel::destinationChanged);
   return model;
-}
 
 std::unique_ptr<QObject> makeAudio(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<AudioSettingsModel>(c.settings, c.audio, c.notes, c.history);
-}
 
 std::unique_ptr<QObject> makeNotes(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<NotesSettingsModel>(c.history, c.scheduler, revealInFileManager);
-}
+
+std::unique_ptr<QObject> makeStorage(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  NotesModel& notes = c.notes;
+  LocalModelStore* models = c.models;
+  StorageSettingsModel::Program program{
+      [&app] { return app.pendingCount(); },
+      [models] { return models ? int(models->installed().size()) : 0; },
+      [&app] { app.discardPending(); },
+      [&notes] { notes.discardStoredAudio(); },
+  };
+  // The folder the stores keep their files in.
+  auto model = std::make_unique<StorageSettingsModel>(c.history, c.audio, c.audio.audioFolder().parent_path(),
+                                                      std::move(program), c.scheduler, Calendar::system(),
+                                                      qtMainThread());
+  StorageSettingsModel* page = model.get();
+  QObject::connect(&app, &AppModel::pendingChanged, page, [page] { page->inputsChanged(); });
+  if (models) QObject::connect(models, &LocalModelStore::changed, page, [page] { page->inputsChanged(); });
 
 // Rows of the pushed pages. A page is added here when it exists.
 const PageRow kPages[] = {
     {SettingsPage::Kind::transcriptionOptions, [] { return cloudPageUrl(CloudPage::transcriptionOptions); },
      makeTranscriptionOptions},
+    {SettingsPage::Kind::week, [] { return settingsQml("WeeklySummaryView.qml"); }, makeWeek},
     {SettingsPage::Kind::usage, [] { return cloudPageUrl(CloudPage::usageStatistics); }, makeUsage},
     {SettingsPage::Kind::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
@@ -143,6 +164,7 @@ const PageRow kPages[] = {
     {SettingsPage::Kind::personalization, [] { return settingsQml("PersonalizationSettings.qml"); },
      makePersonalization},
     {SettingsPage::Kind::audio, [] { return settingsQml("AudioSettings.qml"); }, makeAudio},
+    {SettingsPage::Kind::storage, [] { return settingsQml("StorageSettings.qml"); }, makeStorage},
 };
 
 // Rows of the sections' root pages.
@@ -152,6 +174,7 @@ const RootRow kRoots[] = {
     {SettingsSection::transcription, [] { return settingsQml("TranscriptionRoot.qml"); }, makeTranscription},
     {SettingsSection::rewrite, [] { return settingsQml("CleanupSettings.qml"); }, makeCleanup},
     {SettingsSection::privacy, [] { return settingsQml("PrivacyDataRoot.qml"); }, makePrivacyData},
+    {SettingsSection::storage, [] { return settingsQml("StorageSettings.qml"); }, makeStorage},
     {SettingsSection::advanced, [] { return settingsQml("AdvancedRoot.qml"); }, makeAdvanced},
     {SettingsSection::about, [] { return settingsQml("AboutRoot.qml"); }, kSettingsModel},
     {SettingsSection::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
