@@ -3,11 +3,11 @@
 #include <QQmlEngine>
 #include <QtGlobal>
 
-#include "app/audio/LocalModelStore.h"
-#include "app/audio/MainThread.h"
 #include "app/cloud/CloudSettingsModel.h"
 #include "app/cloud/UsageStatisticsModel.h"
 #include "app/cloud/qml/CloudPages.h"
+#include "app/audio/LocalModelStore.h"
+#include "app/audio/MainThread.h"
 #include "app/dictation/AppModel.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/settings/AdvancedRootModel.h"
@@ -22,10 +22,10 @@
 #include "app/settings/SettingsWindowModel.h"
 #include "app/settings/StorageSettingsModel.h"
 #include "app/settings/SyncSettingsModel.h"
-#include "app/settings/TranscriptionOptionsPageModel.h"
 #include "app/settings/TranscriptionRootModel.h"
 #include "app/settings/VocabularySettingsModel.h"
 #include "app/settings/WeeklySummaryModel.h"
+#include "app/settings/TranscriptionOptionsPageModel.h"
 #include "app/ui-kit/Tokens.h"
 
 static void initSettingsQmlResources() { Q_INIT_RESOURCE(settings_qml); }
@@ -115,9 +115,11 @@ std::unique_ptr<QObject> makeSync(SettingsContext& c, SettingsWindowModel&, cons
 
 std::unique_ptr<QObject> makeVocabulary(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<VocabularySettingsModel>(c.settings);
+}
 
 std::unique_ptr<QObject> makeCleanup(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<CleanupSettingsModel>(c.settings);
+}
 
 std::unique_ptr<QObject> makePersonalization(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   AppModel& app = c.app;
@@ -125,14 +127,18 @@ std::unique_ptr<QObject> makePersonalization(SettingsContext& c, SettingsWindowM
   // A dictation that starts captures its destination.
   QObject::connect(&app, &AppModel::statusChanged, model.get(), &PersonalizationSettingsModel::destinationChanged);
   return model;
+}
 
 std::unique_ptr<QObject> makeAudio(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<AudioSettingsModel>(c.settings, c.audio, c.notes, c.history);
+}
 
 std::unique_ptr<QObject> makeNotes(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<NotesSettingsModel>(c.history, c.scheduler, revealInFileManager);
+}
 
 std::unique_ptr<QObject> makeStorage(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  AppModel& app = c.app;
   NotesModel& notes = c.notes;
   LocalModelStore* models = c.models;
   StorageSettingsModel::Program program{
@@ -148,6 +154,8 @@ std::unique_ptr<QObject> makeStorage(SettingsContext& c, SettingsWindowModel&, c
   StorageSettingsModel* page = model.get();
   QObject::connect(&app, &AppModel::pendingChanged, page, [page] { page->inputsChanged(); });
   if (models) QObject::connect(models, &LocalModelStore::changed, page, [page] { page->inputsChanged(); });
+  return model;
+}
 
 // Rows of the pushed pages. A page is added here when it exists.
 const PageRow kPages[] = {
