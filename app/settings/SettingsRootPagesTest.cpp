@@ -155,6 +155,13 @@ TEST_F(SettingsRootPagesTest, GeneralShowsALoginItemFailureAndTheTourClosesTheWi
 
   ASSERT_NE(show(SettingsSection::general), nullptr);
   grab("general-login-failed");
+  // The switch springs back when the change is refused.
+  QQuickItem* toggle = child("switch-launchAtLogin");
+  ASSERT_TRUE(toggle->property("checked").toBool());
+  QMetaObject::invokeMethod(toggle, "toggle");
+  QMetaObject::invokeMethod(toggle, "toggled");
+  EXPECT_TRUE(toggle->property("checked").toBool());
+  EXPECT_TRUE(item.enabled);
   item.refuses = false;
   model.setLaunchAtLogin(false);
   EXPECT_EQ(model.footer(), "");

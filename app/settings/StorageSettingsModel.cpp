@@ -134,7 +134,7 @@ QVariantList StorageSettingsModel::freeUpRows() const {
   QVariantList rows;
   if (!report_) return rows;
   auto row = [&](const char* id, const QString& title, const QString& subtitle, const char* icon,
-                 const char* tileColor, bool danger, const QString& value, bool opensPage) {
+                 const char* tileColor, bool danger, const QString& value, const char* page) {
     rows.append(QVariantMap{{"id", id},
                             {"title", title},
                             {"subtitle", subtitle},
@@ -142,27 +142,27 @@ QVariantList StorageSettingsModel::freeUpRows() const {
                             {"tileColor", tileColor},
                             {"danger", danger},
                             {"value", value},
-                            {"opensPage", opensPage}});
+                            {"page", page}});
   };
   if (report_->models > 0) {
     row("models", localizedQ("Speech models"), localizedQ("Delete the ones you no longer use"), "cpu", "violet",
-        false, sizeText(report_->models), true);
+        false, sizeText(report_->models), "localModels");
   }
   if (const OldRecordings old = oldRecordings(); !old.notes.empty()) {
     row("old", localizedQ("Recordings older than %1 days").arg(kOldRecordingDays),
         localizedQ("%1 notes keep their text").arg(old.notes.size()), "clock.arrow.circlepath", "accent", false,
-        sizeText(old.bytes), false);
+        sizeText(old.bytes), "");
   }
   if (report_->pendingCount > 0) {
     row("pending", localizedQ("Discard takes not yet transcribed"), localizedQ("Their audio is all there is of them"),
-        "waveform.slash", "accent", false, sizeText(report_->pending), false);
+        "waveform.slash", "accent", false, sizeText(report_->pending), "");
   }
   if (report_->recordingBytes() > 0) {
     row("all", localizedQ("Delete all recordings"), localizedQ("The notes stay"), "trash", "recording", true,
-        sizeText(report_->recordingBytes()), false);
+        sizeText(report_->recordingBytes()), "");
   }
   row("notes", localizedQ("Stored notes"), localizedQ("Export or delete your notes"), "tray.full", "violet", false,
-      sizeText(report_->notes), true);
+      sizeText(report_->notes), "notes");
   return rows;
 }
 

@@ -37,7 +37,8 @@ class StorageSettingsModel final : public QObject {
   Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
   // The usage bar's parts, largest first: {id, title, detail, sizeText, fraction}.
   Q_PROPERTY(QVariantList parts READ parts NOTIFY changed)
-  // The rows of "Free up space": {id, title, subtitle, icon, tileColor, danger, value, opensPage}.
+  // The rows of "Free up space": {id, title, subtitle, icon, tileColor, danger, value, page}, where
+  // `page` names the settings page a row leads to (empty for the rows that free space).
   Q_PROPERTY(QVariantList freeUpRows READ freeUpRows NOTIFY changed)
   // At most six notes whose recordings take the most room: {id, title, subtitle, sizeText}.
   Q_PROPERTY(QVariantList largestRecordings READ largestRecordings NOTIFY changed)

@@ -26,7 +26,7 @@ SettingsPageScaffold {
                 ChoiceRow {
                     title: modelData.title
                     subtitle: modelData.subtitle
-                    icon: modelData.icon
+                    symbol: modelData.icon
                     tint: list.tint
                     isSelected: modelData.selected
                     onClicked: list.chosen(modelData.id)

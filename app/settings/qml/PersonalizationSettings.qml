@@ -39,7 +39,7 @@ SettingsPageScaffold {
                     objectName: "mode-" + modelData.id
                     title: modelData.title
                     subtitle: modelData.subtitle
-                    icon: modelData.icon
+                    symbol: modelData.icon
                     tint: Tokens.accent
                     isSelected: modelData.selected
                     onClicked: page.model.selectMode(modelData.id)

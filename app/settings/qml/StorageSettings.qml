@@ -43,6 +43,11 @@ SettingsPageScaffold {
                 required property int index
                 Layout.fillWidth: true
                 spacing: 0
+                // The rows that lead to another page do so while the window has that page;
+                // until then they only show their size.
+                readonly property string destination: entry.modelData.page
+                readonly property bool leads: entry.destination.length > 0 && page.navigation !== null
+                                              && page.navigation.hasPage(entry.destination)
                 SettingsRow {
                     id: row
                     objectName: "row-" + entry.modelData.id
@@ -52,20 +57,19 @@ SettingsPageScaffold {
                     tileStyle: "soft"
                     tileColor: page.tileColors[entry.modelData.tileColor]
                     tint: entry.modelData.danger ? Tokens.danger : Tokens.primary
-                    Accessible.role: Accessible.Button
+                    Accessible.role: entry.destination.length > 0 && !entry.leads ? Accessible.StaticText : Accessible.Button
                     Accessible.name: entry.modelData.title
                     Accessible.onPressAction: activate()
                     function activate() {
-                        if (entry.modelData.id === "models") { if (page.navigation) page.navigation.push("localModels") }
-                        else if (entry.modelData.id === "notes") { if (page.navigation) page.navigation.push("notes") }
-                        else page.model.askFreeUp(entry.modelData.id)
+                        if (entry.leads) page.navigation.push(entry.destination)
+                        else if (entry.destination.length === 0) page.model.askFreeUp(entry.modelData.id)
                     }
                     RowChevron {
-                        visible: entry.modelData.opensPage
+                        visible: entry.leads
                         value: entry.modelData.value
                     }
                     Text {
-                        visible: !entry.modelData.opensPage
+                        visible: !entry.leads
                         text: entry.modelData.value
                         textFormat: Text.PlainText
                         font: Tokens.textScale, Tokens.appFont(12.5, Font.Normal)
