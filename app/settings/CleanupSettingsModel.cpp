@@ -4,6 +4,8 @@
 #include "app/i18n/Localized.h"
 #include "app/notes-model/TextAction.h"
 #include "app/settings/ChoiceRows.h"
+#include "app/settings/OpenRouterModelRowModel.h"
+#include "app/settings/ProviderPicker.h"
 
 namespace quillory {
 namespace {
@@ -47,8 +49,11 @@ QVariantList enumRows(E current) {
 
 }  // namespace
 
-CleanupSettingsModel::CleanupSettingsModel(SettingsModel& settings, QObject* parent)
+CleanupSettingsModel::CleanupSettingsModel(SettingsModel& settings, OpenRouterCatalog* catalog, QObject* parent)
     : QObject(parent), settings_(settings) {
+  if (catalog != nullptr) {
+    openRouterRow_ = new OpenRouterModelRowModel(settings_, *catalog, OpenRouterModelJob::cleanup, this);
+  }
   connect(&settings_, &SettingsModel::settingsChanged, this, &CleanupSettingsModel::changed);
 }
 
@@ -103,6 +108,12 @@ bool CleanupSettingsModel::shortcutClash() const {
   return settings_.values().paletteShortcut == settings_.values().shortcut;
 }
 
+QVariantList CleanupSettingsModel::providerRows() const {
+  return providerPickerRows(settings_.values().cleanupProvider, false);
+}
+
+QObject* CleanupSettingsModel::openRouterRow() const { return openRouterRow_; }
+
 bool CleanupSettingsModel::usesOpenRouter() const {
   return settings_.values().cleanupProvider == AIProvider::openRouter;
 }
@@ -137,6 +148,10 @@ void CleanupSettingsModel::selectTiming(const QString& id) {
 
 void CleanupSettingsModel::selectPlacement(const QString& id) {
   if (auto placement = fromRawValue<PalettePlacement>(id.toStdString())) settings_.setPalettePlacement(*placement);
+}
+
+void CleanupSettingsModel::chooseProvider(const QString& provider) {
+  if (auto value = fromRawValue<AIProvider>(provider.toStdString())) settings_.setCleanupProvider(*value);
 }
 
 void CleanupSettingsModel::resetModel() { settings_.setCleanupModel(kDefaultCleanupModel); }

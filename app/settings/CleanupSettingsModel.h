@@ -3,13 +3,16 @@
 // its strength, the default rewrite, the rewrites the palette may suggest, when and where the
 // palette appears, the command bar's shortcut and the clean-up model. Every list is built from
 // the settings at each read, so the page follows them live; every choice writes one setting.
-// Main thread only.
+// With OpenRouter as the clean-up provider, the model is chosen in the OpenRouter model row (none
+// without the catalogue). Main thread only.
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
 namespace quillory {
 
+class OpenRouterCatalog;
+class OpenRouterModelRowModel;
 class SettingsModel;
 
 class CleanupSettingsModel final : public QObject {
@@ -24,7 +27,10 @@ class CleanupSettingsModel final : public QObject {
   Q_PROPERTY(bool paletteShortcutEnabled READ paletteShortcutEnabled WRITE setPaletteShortcutEnabled NOTIFY changed)
   Q_PROPERTY(QString summonSubtitle READ summonSubtitle NOTIFY changed)
   Q_PROPERTY(bool shortcutClash READ shortcutClash NOTIFY changed)
+  // The rows of the provider card (providerPickerRows).
+  Q_PROPERTY(QVariantList providerRows READ providerRows NOTIFY changed)
   Q_PROPERTY(bool usesOpenRouter READ usesOpenRouter NOTIFY changed)
+  Q_PROPERTY(QObject* openRouterRow READ openRouterRow CONSTANT)
   Q_PROPERTY(QString cleanupModel READ cleanupModel WRITE setCleanupModel NOTIFY changed)
   Q_PROPERTY(bool canResetModel READ canResetModel NOTIFY changed)
   Q_PROPERTY(QString resetModelLabel READ resetModelLabel CONSTANT)
@@ -32,7 +38,7 @@ class CleanupSettingsModel final : public QObject {
  public:
   static constexpr const char* kDefaultCleanupModel = "gpt-4o-mini";
 
-  explicit CleanupSettingsModel(SettingsModel& settings, QObject* parent = nullptr);
+  CleanupSettingsModel(SettingsModel& settings, OpenRouterCatalog* catalog, QObject* parent = nullptr);
 
   // The title of the active writing mode; empty when its id names no mode.
   QString activeModeTitle() const;
@@ -51,7 +57,9 @@ class CleanupSettingsModel final : public QObject {
   QString summonSubtitle() const;
   // The palette shortcut is the dictation shortcut: a warning only, nothing is refused.
   bool shortcutClash() const;
+  QVariantList providerRows() const;
   bool usesOpenRouter() const;
+  QObject* openRouterRow() const;
   QString cleanupModel() const;
   // Stored as typed: no trimming, an empty text too.
   void setCleanupModel(const QString& model);
@@ -64,6 +72,8 @@ class CleanupSettingsModel final : public QObject {
   Q_INVOKABLE void setPaletteActionShown(const QString& id, bool shown);
   Q_INVOKABLE void selectTiming(const QString& id);
   Q_INVOKABLE void selectPlacement(const QString& id);
+  // A provider by its raw value ("openAI", "openRouter").
+  Q_INVOKABLE void chooseProvider(const QString& provider);
   Q_INVOKABLE void resetModel();
 
  signals:
@@ -71,6 +81,7 @@ class CleanupSettingsModel final : public QObject {
 
  private:
   SettingsModel& settings_;
+  OpenRouterModelRowModel* openRouterRow_ = nullptr;
 };
 
 }  // namespace quillory

@@ -28,7 +28,7 @@ class CleanupSettingsModelTest : public ::testing::Test {
   testing::SettingsRig settingsRig;
   testing::ControllerRig& rig = settingsRig.controller;
   SettingsModel& settings = rig.model().settingsModel();
-  CleanupSettingsModel model{settings};
+  CleanupSettingsModel model{settings, nullptr};
 };
 
 TEST_F(CleanupSettingsModelTest, DefaultsAsAFreshInstallShowsThem) {
@@ -100,7 +100,7 @@ TEST_F(CleanupSettingsModelTest, SavedModesJoinTheSuggestionsButNotTheDefaultRew
   model.setPaletteActionShown("formal", false);
   model.setPaletteActionShown(id, false);
   EXPECT_EQ(rig.defaults.stringListValue("hiddenPaletteActions"), (StringList{id.toStdString(), "formal"}));
-  CleanupSettingsModel reopened(settings);
+  CleanupSettingsModel reopened(settings, nullptr);
   EXPECT_EQ(reopened.paletteActionRows().size(), 12);
   EXPECT_FALSE(marked(reopened.paletteActionRows(), "on").contains("formal"));
   model.setPaletteActionShown("formal", true);
@@ -132,9 +132,12 @@ TEST_F(CleanupSettingsModelTest, TheModelIsStoredAsTypedAndResetsToTheDefault) {
 
   // The OpenRouter choice hides the field; back on OpenAI the earlier text is there again.
   model.setCleanupModel("gpt-4.1-nano");
-  settings.setCleanupProvider(AIProvider::openRouter);
+  model.chooseProvider("openRouter");
+  EXPECT_EQ(rig.defaults.stringValue("cleanupProvider"), "openRouter");
   EXPECT_TRUE(model.usesOpenRouter());
-  settings.setCleanupProvider(AIProvider::openAI);
+  EXPECT_EQ(column(model.providerRows(), "subtitle"),
+            QStringList({"Chat models on your base URL", "Hundreds of models, one key"}));
+  model.chooseProvider("openAI");
   EXPECT_EQ(model.cleanupModel(), "gpt-4.1-nano");
 }
 

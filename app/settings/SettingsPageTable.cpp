@@ -125,7 +125,7 @@ std::unique_ptr<QObject> makeVocabulary(SettingsContext& c, SettingsWindowModel&
 }
 
 std::unique_ptr<QObject> makeCleanup(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
-  return std::make_unique<CleanupSettingsModel>(c.settings);
+  return std::make_unique<CleanupSettingsModel>(c.settings, c.catalog);
 }
 
 std::unique_ptr<QObject> makePersonalization(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
@@ -142,6 +142,8 @@ std::unique_ptr<QObject> makeAudio(SettingsContext& c, SettingsWindowModel&, con
 
 std::unique_ptr<QObject> makeNotes(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<NotesSettingsModel>(c.history, c.scheduler, revealInFileManager);
+}
+
 std::unique_ptr<QObject> makeAPISettings(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<APISettingsModel>(c.settings);
 }

@@ -11,30 +11,6 @@ SettingsPageScaffold {
     required property QtObject model
     title: qsTranslate("Quillory", "Rewrite")
 
-    // A single-choice list: one row per entry, a divider between rows.
-    component ChoiceList: Repeater {
-        id: list
-        property color tint
-        signal chosen(string id)
-        delegate: Component {
-            ColumnLayout {
-                required property var modelData
-                required property int index
-                Layout.fillWidth: true
-                spacing: 0
-                RowDivider { visible: index > 0 }
-                ChoiceRow {
-                    title: modelData.title
-                    subtitle: modelData.subtitle
-                    symbol: modelData.icon
-                    tint: list.tint
-                    isSelected: modelData.selected
-                    onClicked: list.chosen(modelData.id)
-                }
-            }
-        }
-    }
-
     CardSection {
         title: qsTranslate("Quillory", "Personalization")
         SettingsLinkRow {
@@ -63,12 +39,20 @@ SettingsPageScaffold {
     CardSection {
         title: qsTranslate("Quillory", "Cleanup strength")
         footer: qsTranslate("Quillory", "Applies to Fix it up, Casual message and Smart. For your exact words with no AI at all, choose the Raw dictation mode.")
-        ChoiceList { model: page.model.strengthRows; tint: Tokens.violet; onChosen: id => page.model.selectStrength(id) }
+        ChoiceList {
+            rows: page.model.strengthRows
+            tintOf: row => Tokens.violet
+            onChosen: index => page.model.selectStrength(page.model.strengthRows[index].id)
+        }
     }
 
     CardSection {
         title: qsTranslate("Quillory", "Default rewrite")
-        ChoiceList { model: page.model.defaultActionRows; tint: Tokens.violet; onChosen: id => page.model.selectDefaultAction(id) }
+        ChoiceList {
+            rows: page.model.defaultActionRows
+            tintOf: row => Tokens.violet
+            onChosen: index => page.model.selectDefaultAction(page.model.defaultActionRows[index].id)
+        }
     }
 
     CardSection {
@@ -102,12 +86,20 @@ SettingsPageScaffold {
     CardSection {
         title: qsTranslate("Quillory", "Action palette")
         footer: qsTranslate("Quillory", "After dictation, a floating menu offers ranked rewrites without stealing focus. Drag it anywhere \u2014 choose \u201cLast place I put it\u201d to keep that spot.")
-        ChoiceList { model: page.model.timingRows; tint: Tokens.accent; onChosen: id => page.model.selectTiming(id) }
+        ChoiceList {
+            rows: page.model.timingRows
+            tintOf: row => Tokens.accent
+            onChosen: index => page.model.selectTiming(page.model.timingRows[index].id)
+        }
     }
 
     CardSection {
         title: qsTranslate("Quillory", "Palette position")
-        ChoiceList { model: page.model.placementRows; tint: Tokens.accentGreen; onChosen: id => page.model.selectPlacement(id) }
+        ChoiceList {
+            rows: page.model.placementRows
+            tintOf: row => Tokens.accentGreen
+            onChosen: index => page.model.selectPlacement(page.model.placementRows[index].id)
+        }
     }
 
     CardSection {
@@ -151,6 +143,18 @@ SettingsPageScaffold {
             color: Tokens.danger
             wrapMode: Text.Wrap
         }
+    }
+
+    ProviderPicker {
+        rows: page.model.providerRows
+        onChosen: (provider) => page.model.chooseProvider(provider)
+    }
+
+    OpenRouterModelRow {
+        objectName: "openRouterCard"
+        visible: page.model.usesOpenRouter && page.model.openRouterRow !== null
+        model: page.model.openRouterRow
+        navigation: page.navigation
     }
 
     CardSection {
