@@ -54,7 +54,7 @@ ColumnLayout {
             }
             IconButton {
                 objectName: "revealButton"
-                size: 22
+                size: 30
                 systemName: field.reveal ? "eye.slash" : "eye"
                 help: field.reveal ? qsTranslate("Quillory", "Hide %1").arg(field.label)
                                    : qsTranslate("Quillory", "Show %1").arg(field.label)

@@ -85,21 +85,21 @@ SettingsPageScaffold {
                         }
                         IconButton {
                             visible: entry.modelData.downloading
-                            size: 20
+                            size: 36
                             systemName: "xmark.circle.fill"
                             help: qsTranslate("Quillory", "Cancel download of %1").arg(entry.modelData.title)
                             onClicked: page.model.cancelDownload(entry.modelData.id)
                         }
                         IconButton {
                             visible: !entry.modelData.downloading && entry.modelData.installed
-                            size: 18
+                            size: 32
                             systemName: "trash"
                             help: qsTranslate("Quillory", "Delete %1").arg(entry.modelData.title)
                             onClicked: page.model.requestDelete(entry.modelData.id)
                         }
                         IconButton {
                             visible: !entry.modelData.downloading && !entry.modelData.installed
-                            size: 20
+                            size: 36
                             systemName: entry.modelData.failed ? "arrow.clockwise.circle" : "arrow.down.circle"
                             tint: Tokens.accent
                             help: qsTranslate("Quillory", "Download %1").arg(entry.modelData.title)
