@@ -9,10 +9,11 @@
 
 namespace quillory {
 
-void revealInFileManager(const std::filesystem::path& file) {
+void revealInFileManager(const std::filesystem::path& file) { revealInFileManager(file, QDBusConnection::sessionBus()); }
+
+void revealInFileManager(const std::filesystem::path& file, QDBusConnection bus) {
   const QUrl item = QUrl::fromLocalFile(QString::fromStdString(file.string()));
   const QUrl folder = QUrl::fromLocalFile(QString::fromStdString(file.parent_path().string()));
-  QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
     QDesktopServices::openUrl(folder);
     return;

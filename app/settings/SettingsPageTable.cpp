@@ -141,7 +141,8 @@ std::unique_ptr<QObject> makeAudio(SettingsContext& c, SettingsWindowModel&, con
 }
 
 std::unique_ptr<QObject> makeNotes(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
-  return std::make_unique<NotesSettingsModel>(c.history, c.scheduler, revealInFileManager);
+  return std::make_unique<NotesSettingsModel>(c.history, c.scheduler,
+                                              [](const std::filesystem::path& file) { revealInFileManager(file); });
 }
 
 std::unique_ptr<QObject> makeAPISettings(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
