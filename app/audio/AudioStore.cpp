@@ -42,6 +42,13 @@ std::optional<Uuid> optionalUuid(const json::Json& object, const char* key) {
   return id;
 }
 
+// A real folder, not a link to one elsewhere: emptying it never reaches outside the
+// application's folder. Links inside it are removed as links.
+bool isOwnFolder(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_directory(fs::symlink_status(folder, error));
+}
+
 }  // namespace
 
 std::string AudioStore::Pending::encode() const {
@@ -202,6 +209,7 @@ void AudioStore::removeAllPending() {
   flush();
   for (auto& [id, record] : known_) record.reset();
   std::error_code error;
+  if (!isOwnFolder(pendingFolder_)) return;
   fs::directory_iterator it(pendingFolder_, error);
   if (error) return;
   for (const fs::directory_entry& entry : it) {
@@ -256,8 +264,17 @@ std::optional<fs::path> AudioStore::keptFile(const std::string& name) const {
   return audioFolder_ / name;
 }
 
+void AudioStore::removeKeptRecording(const std::string& name) {
+  if (files::isPlainFileName(name) && isOwnFolder(audioFolder_)) {
+    std::error_code ignored;
+    fs::remove_all(audioFolder_ / name, ignored);
+  }
+  cachedBytes_.reset();
+}
+
 void AudioStore::removeAllKeptAudio() {
   std::error_code error;
+  if (!isOwnFolder(audioFolder_)) return;
   fs::directory_iterator it(audioFolder_, error);
   if (error) return;
   for (const fs::directory_entry& entry : it) {

@@ -87,6 +87,8 @@ class AudioStore {
 
   // The file of a kept recording by its name; nullopt for a name that is not a plain file name.
   std::optional<std::filesystem::path> keptFile(const std::string& name) const;
+  // Removes one kept recording by its plain name (a link is removed, never what it points to).
+  void removeKeptRecording(const std::string& name);
   void removeAllKeptAudio();
   std::int64_t keptAudioBytes();
   // Forget the measured size (after a client deleted files of Audio).

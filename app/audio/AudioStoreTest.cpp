@@ -235,5 +235,29 @@ TEST_F(AudioStoreTest, AdoptsATakeIntoPending) {
   EXPECT_FALSE(store.adoptTake(dir.path() / "missing.wav"));
 }
 
+TEST_F(AudioStoreTest, RemovingNeverFollowsALinkOutOfItsFolders) {
+  const fs::path outside = dir.path() / "elsewhere";
+  fs::create_directories(outside);
+  write(outside / "keep.m4a", "someone else's");
+  // Links inside the folders go as links.
+  fs::create_symlink(outside / "keep.m4a", store.audioFolder() / "linked.m4a");
+  fs::create_directory_symlink(outside, store.pendingFolder() / "linked-folder");
+  store.removeKeptRecording("linked.m4a");
+  store.removeKeptRecording("../elsewhere/keep.m4a");  // not a plain name: refused
+  store.removeAllPending();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(store.audioFolder() / "linked.m4a")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(store.pendingFolder() / "linked-folder")));
+  EXPECT_TRUE(fs::exists(outside / "keep.m4a"));
+  // A folder that is itself a link to another place is not emptied.
+  for (const fs::path& folder : {store.audioFolder(), store.pendingFolder()}) {
+    fs::remove_all(folder);
+    fs::create_directory_symlink(outside, folder);
+  }
+  store.removeKeptRecording("keep.m4a");
+  store.removeAllKeptAudio();
+  store.removeAllPending();
+  EXPECT_TRUE(fs::exists(outside / "keep.m4a"));
+}
+
 }  // namespace
 }  // namespace quillory

@@ -20,6 +20,7 @@
 #include "app/notes-model/RequestLog.h"
 #include "app/notes-model/UsageStatistics.h"
 #include "app/i18n/Localized.h"
+#include "app/settings/DesktopSettings.h"
 #include "app/shell/AccessibilityAccess.h"
 #include "app/shell/ProgramNotices.h"
 #include "app/shell/SelectionWriter.h"
@@ -192,6 +193,7 @@ SettingsContext DictationProgram::settingsContext() {
       .catalog = &p.catalog,
       .models = &p.models,
       .audioInput = &p.input,
+      .openAccessibilitySettings = desktopAccessibilitySettings(),
   };
 }
 

@@ -41,6 +41,8 @@ struct SettingsContext {
   OpenRouterCatalog* catalog = nullptr;
   LocalModelStore* models = nullptr;
   audio::AudioInput* audioInput = nullptr;
+  // Opens the desktop's accessibility settings; empty when the desktop offers none.
+  std::function<void()> openAccessibilitySettings = nullptr;
   // Closes the settings window (set by the window's controller).
   std::function<void()> closeWindow = nullptr;
 };

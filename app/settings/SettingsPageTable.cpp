@@ -6,8 +6,18 @@
 #include "app/cloud/CloudSettingsModel.h"
 #include "app/cloud/UsageStatisticsModel.h"
 #include "app/cloud/qml/CloudPages.h"
+#include "app/audio/LocalModelStore.h"
+#include "app/audio/MainThread.h"
+#include "app/dictation/AppModel.h"
 #include "app/dictation/SettingsModel.h"
+#include "app/settings/AdvancedRootModel.h"
+#include "app/settings/DictationRootModel.h"
+#include "app/settings/GeneralRootModel.h"
+#include "app/settings/PrivacyDataRootModel.h"
 #include "app/settings/SettingsWindowModel.h"
+#include "app/settings/StorageSettingsModel.h"
+#include "app/settings/TranscriptionRootModel.h"
+#include "app/settings/WeeklySummaryModel.h"
 #include "app/settings/TranscriptionOptionsPageModel.h"
 #include "app/ui-kit/Tokens.h"
 
@@ -59,25 +69,78 @@ std::unique_ptr<QObject> makeCloudSettings(SettingsContext& c, SettingsWindowMod
   return model;
 }
 
+std::unique_ptr<QObject> makeGeneral(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<GeneralRootModel>(c.permissions, c.closeWindow);
+}
+
+std::unique_ptr<QObject> makeDictation(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<DictationRootModel>(c.settings, c.permissions, c.audioInput, c.openAccessibilitySettings);
+}
+
+std::unique_ptr<QObject> makeTranscription(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<TranscriptionRootModel>(c.app, c.settings, c.models, c.catalog, c.cloudAccount);
+}
+
+std::unique_ptr<QObject> makePrivacyData(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<PrivacyDataRootModel>(c.settings, c.history, c.audio, c.cloudSync);
+}
+
+std::unique_ptr<QObject> makeAdvanced(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<AdvancedRootModel>(c.settings);
+}
+
 std::unique_ptr<QObject> makeTranscriptionOptions(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<TranscriptionOptionsPageModel>(c.app, c.settings);
+}
+
+std::unique_ptr<QObject> makeWeek(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<WeeklySummaryModel>(c.history, c.scheduler, Calendar::system());
 }
 
 std::unique_ptr<QObject> makeUsage(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<UsageStatisticsModel>(c.usage);
 }
 
+std::unique_ptr<QObject> makeStorage(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  AppModel& app = c.app;
+  NotesModel& notes = c.notes;
+  LocalModelStore* models = c.models;
+  StorageSettingsModel::Program program{
+      [&app] { return app.pendingCount(); },
+      [models] { return models ? int(models->installed().size()) : 0; },
+      [&app] { app.discardPending(); },
+      [&notes] { notes.discardStoredAudio(); },
+  };
+  // The folder the stores keep their files in.
+  auto model = std::make_unique<StorageSettingsModel>(c.history, c.audio, c.audio.audioFolder().parent_path(),
+                                                      std::move(program), c.scheduler, Calendar::system(),
+                                                      qtMainThread());
+  StorageSettingsModel* page = model.get();
+  QObject::connect(&app, &AppModel::pendingChanged, page, [page] { page->inputsChanged(); });
+  if (models) QObject::connect(models, &LocalModelStore::changed, page, [page] { page->inputsChanged(); });
+  return model;
+}
+
 // Rows of the pushed pages. A page is added here when it exists.
 const PageRow kPages[] = {
     {SettingsPage::Kind::transcriptionOptions, [] { return cloudPageUrl(CloudPage::transcriptionOptions); },
      makeTranscriptionOptions},
+    {SettingsPage::Kind::week, [] { return settingsQml("WeeklySummaryView.qml"); }, makeWeek},
     {SettingsPage::Kind::usage, [] { return cloudPageUrl(CloudPage::usageStatistics); }, makeUsage},
     {SettingsPage::Kind::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
+    {SettingsPage::Kind::storage, [] { return settingsQml("StorageSettings.qml"); }, makeStorage},
 };
 
 // Rows of the sections' root pages.
 const RootRow kRoots[] = {
+    {SettingsSection::general, [] { return settingsQml("GeneralRoot.qml"); }, makeGeneral},
+    {SettingsSection::dictate, [] { return settingsQml("DictationRoot.qml"); }, makeDictation},
+    {SettingsSection::transcription, [] { return settingsQml("TranscriptionRoot.qml"); }, makeTranscription},
+    {SettingsSection::privacy, [] { return settingsQml("PrivacyDataRoot.qml"); }, makePrivacyData},
+    {SettingsSection::storage, [] { return settingsQml("StorageSettings.qml"); }, makeStorage},
+    {SettingsSection::advanced, [] { return settingsQml("AdvancedRoot.qml"); }, makeAdvanced},
+    {SettingsSection::about, [] { return settingsQml("AboutRoot.qml"); }, kSettingsModel},
     {SettingsSection::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
 };

@@ -69,6 +69,11 @@ void SettingsWindowController::build() {
   if (auto* tokens = window->engine()->singletonInstance<Tokens*>(qmlTypeId("Quillory.UiKit", 1, 0, "Tokens"))) {
     window->setColor(tokens->canvas());
   }
+  // A new interface language shows at once, sidebar titles included.
+  connect(&context_.settings, &SettingsModel::uiLanguageChanged, window, [window, navigation = navigation_.data()] {
+    window->engine()->retranslate();
+    emit navigation->sectionsChanged();
+  });
   connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
     if (!visible && window == window_.data()) closed();
   });

@@ -106,6 +106,44 @@ TEST_F(SettingsWindowControllerTest, SidebarListsTheSectionsAndSelectsOnClick) {
   }
   EXPECT_EQ(testing::OffscreenViews::findItem(root, "versionFooter")->property("text").toString(),
             navigation->versionLine());
+
+  // A pointer that leaves a row after entering the next keeps the newer row highlighted.
+  QQuickItem* sidebar = testing::OffscreenViews::findItem(root, "sidebar");
+  QMetaObject::invokeMethod(sidebar, "setHovered", Q_ARG(QVariant, "general"), Q_ARG(QVariant, true));
+  QMetaObject::invokeMethod(sidebar, "setHovered", Q_ARG(QVariant, "dictate"), Q_ARG(QVariant, true));
+  QMetaObject::invokeMethod(sidebar, "setHovered", Q_ARG(QVariant, "general"), Q_ARG(QVariant, false));
+  EXPECT_EQ(sidebar->property("hovered").toString(), "dictate");
+  QMetaObject::invokeMethod(sidebar, "setHovered", Q_ARG(QVariant, "dictate"), Q_ARG(QVariant, false));
+  EXPECT_EQ(sidebar->property("hovered").toString(), "");
+}
+
+TEST_F(SettingsWindowControllerTest, PushedPagesHaveABackControlThatPopsOnePage) {
+  controller->show();
+  SettingsWindowModel* navigation = controller->navigation();
+  navigation->select(SettingsSection::advanced);
+  auto top = [&] { return stack()->property("currentItem").value<QQuickItem*>(); };
+  auto backButton = [&] { return testing::OffscreenViews::findItem(top(), "backButton"); };
+  ASSERT_NE(top(), nullptr);
+  EXPECT_TRUE(top()->property("isRoot").toBool());
+  EXPECT_FALSE(backButton()->isVisible());
+
+  // The Advanced page's row pushes the usage page, which offers the back control.
+  QQuickItem* usageRow = testing::OffscreenViews::findItem(top(), "usageRow");
+  ASSERT_NE(usageRow, nullptr);
+  QMetaObject::invokeMethod(usageRow->findChild<QQuickItem*>("linkButton"), "clicked");
+  ASSERT_EQ(navigation->path(), std::vector<SettingsPage>{SettingsPage::of(SettingsPage::Kind::usage)});
+  EXPECT_EQ(stack()->property("depth").toInt(), 2);
+  EXPECT_FALSE(top()->property("isRoot").toBool());
+  ASSERT_TRUE(backButton()->isVisible());
+  QMetaObject::invokeMethod(backButton(), "clicked");
+  EXPECT_TRUE(navigation->path().empty());
+  EXPECT_EQ(stack()->property("depth").toInt(), 1);
+
+  // A section change replaces the stack with the new section's root.
+  navigation->push(SettingsPage::of(SettingsPage::Kind::usage));
+  navigation->select(SettingsSection::about);
+  EXPECT_EQ(stack()->property("depth").toInt(), 1);
+  EXPECT_EQ(top()->property("title").toString(), "About");
 }
 
 }  // namespace

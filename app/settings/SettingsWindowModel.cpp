@@ -105,6 +105,9 @@ QVariantList SettingsWindowModel::sectionsQ() const {
   return list;
 }
 
+QString SettingsWindowModel::appVersion() const { return appVersionString(); }
+QString SettingsWindowModel::appBuild() const { return appBuildString(); }
+
 QString SettingsWindowModel::versionLine() const {
   return QStringLiteral("Quillory ") + appVersionString() + QStringLiteral(" (") + appBuildString() + QStringLiteral(")");
 }

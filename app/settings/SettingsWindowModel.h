@@ -23,6 +23,8 @@ class SettingsWindowModel final : public QObject {
   Q_PROPERTY(QObject* rootModel READ rootModel NOTIFY sectionChanged)
   Q_PROPERTY(int depth READ depth NOTIFY pathChanged)
   Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
+  Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
+  Q_PROPERTY(QString appBuild READ appBuild CONSTANT)
 
  public:
   explicit SettingsWindowModel(const SettingsPageTable& table, QObject* parent = nullptr);
@@ -56,6 +58,8 @@ class SettingsWindowModel final : public QObject {
   int depth() const { return static_cast<int>(path_.size()); }
   // "Quillory " with the version and the build, shown without localisation.
   QString versionLine() const;
+  QString appVersion() const;
+  QString appBuild() const;
 
  signals:
   void sectionChanged();

@@ -19,12 +19,9 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
         }
-        Rectangle {
+        Hairline {
             objectName: "dockHairline"
             visible: shell.hasDock
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: Tokens.hairline
         }
         Item {
             id: dockArea

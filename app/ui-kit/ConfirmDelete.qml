@@ -129,6 +129,7 @@ Item {
             padding: 16
             topPadding: 8
             closePolicy: Popup.CloseOnEscape
+            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
             title: host.slot ? host.slot.title : ""
             onClosed: if (host.slot) host.slot.cancel()
             background: Rectangle {

@@ -1,40 +1,43 @@
 #include "app/shell/tray/AppModelPanelHost.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 namespace quillory {
 
 AppModelPanelHost::AppModelPanelHost(AppModel& app, HistoryStore& notes, Windows windows, QObject* parent)
-    : PanelHost(parent), app_(&app), notes_(notes), windows_(std::move(windows)) {
-  connect(&app, &ShellModel::canPasteIntoOtherAppsChanged, this, &PanelHost::changed);
+    : PanelHost(parent),
+      app_(&app),
+      permissions_(&app.permissionsModel()),
+      notesModel_(&app.notesModel()),
+      delivery_(&app.deliveryModel()),
+      notes_(notes),
+      windows_(std::move(windows)) {
+  connect(permissions_, &PermissionsModel::canPasteIntoOtherAppsChanged, this, &PanelHost::changed);
   // The learned words are set after the vocabulary's own change is announced: read them later.
-  connect(&app, &AppModel::settingsChanged, this, &PanelHost::changed, Qt::QueuedConnection);
+  connect(&app.settingsModel(), &SettingsModel::settingsChanged, this, &PanelHost::changed, Qt::QueuedConnection);
 }
 
-bool AppModelPanelHost::canPasteIntoOtherApps() const { return app_ && app_->canPasteIntoOtherApps(); }
+bool AppModelPanelHost::canPasteIntoOtherApps() const { return permissions_ && permissions_->canPasteIntoOtherApps(); }
 
 QStringList AppModelPanelHost::recentlyLearned() const {
   QStringList words;
-  if (app_) {
-    for (const std::string& word : app_->recentlyLearned()) words.append(QString::fromStdString(word));
+  if (notesModel_) {
+    for (const std::string& word : notesModel_->recentlyLearned()) words.append(QString::fromStdString(word));
   }
   return words;
 }
 
 void AppModelPanelHost::refreshAccessibilityTrust() {
-  if (app_) app_->refreshAccessibilityTrust();
+  if (permissions_) permissions_->refreshAccessibilityTrust();
 }
 
 void AppModelPanelHost::forgetRecentlyLearned() {
-  if (!app_) return;
-  app_->forgetRecentlyLearned();
+  if (!notesModel_) return;
+  notesModel_->forgetRecentlyLearned();
   emit changed();
 }
 
 void AppModelPanelHost::clearRecentlyLearned() {
-  if (!app_) return;
-  app_->clearRecentlyLearned();
+  if (!notesModel_) return;
+  notesModel_->clearRecentlyLearned();
   emit changed();
 }
 
@@ -42,7 +45,9 @@ void AppModelPanelHost::sendNoteToLastApp(const Transcript& note) {
   if (app_) app_->sendNoteToLastApp(note);
 }
 
-void AppModelPanelHost::copyText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+void AppModelPanelHost::copyText(const QString& text) {
+  if (delivery_) delivery_->copyToClipboard(text.toStdString());
+}
 
 void AppModelPanelHost::deleteNote(const Uuid& id) { notes_.remove(id); }
 

@@ -1,11 +1,16 @@
 #pragma once
-// The menu-bar panel's side of the program: the notices from the model, sending a note into the
-// last application, copying and deleting notes, and opening the notes and settings windows
-// (through the hooks the windows provide; an empty hook opens nothing).
+// The menu-bar panel's side of the program, each part from the view model of its concern: the
+// accessibility notice from the permissions, the learned words from the notes model, copying
+// through delivery, deleting from the notes store; sending a note into the last application
+// through the controller, which closes the panel first; and opening the notes and settings
+// windows (through the hooks the windows provide; an empty hook opens nothing).
 #include <QPointer>
 #include <functional>
 
 #include "app/dictation/AppModel.h"
+#include "app/dictation/DeliveryModel.h"
+#include "app/dictation/NotesModel.h"
+#include "app/dictation/PermissionsModel.h"
 #include "app/notes-model/HistoryStore.h"
 #include "app/ui-kit/PanelHost.h"
 
@@ -34,6 +39,9 @@ class AppModelPanelHost final : public PanelHost {
 
  private:
   QPointer<AppModel> app_;
+  QPointer<PermissionsModel> permissions_;
+  QPointer<NotesModel> notesModel_;
+  QPointer<DeliveryModel> delivery_;
   HistoryStore& notes_;
   Windows windows_;
 };

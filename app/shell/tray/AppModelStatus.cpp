@@ -5,18 +5,23 @@
 namespace quillory {
 
 AppModelStatus::AppModelStatus(AppModel& app, AudioRecorder& recorder, QObject* parent)
-    : DictationStatus(parent), app_(&app), recorder_(&recorder) {
+    : DictationStatus(parent),
+      app_(&app),
+      live_(&app.liveTakeModel()),
+      delivery_(&app.deliveryModel()),
+      settings_(&app.settingsModel()),
+      recorder_(&recorder) {
   connect(&app, &ShellModel::statusChanged, this, [this] {
     emit phaseChanged();
     emit changed();
   });
-  connect(&app, &AppModel::deliveryChanged, this, [this] {
+  connect(&app, &AppModel::pendingChanged, this, &DictationStatus::changed);
+  connect(live_, &LiveTakeModel::liveChanged, this, &DictationStatus::changed);
+  connect(delivery_, &DeliveryModel::deliveryChanged, this, [this] {
     emit pasteDroppedChanged();
     emit changed();
   });
-  for (auto signal : {&AppModel::liveChanged, &AppModel::pendingChanged, &AppModel::settingsChanged}) {
-    connect(&app, signal, this, &DictationStatus::changed);
-  }
+  connect(settings_, &SettingsModel::settingsChanged, this, &DictationStatus::changed);
   connect(&recorder, &AudioRecorder::changed, this, &DictationStatus::recorderChanged);
 }
 
@@ -36,31 +41,33 @@ QString AppModelStatus::failureMessage() const {
   return app_ && app_->phase().is(Phase::Kind::failure) ? QString::fromStdString(app_->phase().message) : QString();
 }
 QString AppModelStatus::statusText() const { return app_ ? QString::fromStdString(app_->statusText()) : QString(); }
-bool AppModelStatus::pasteDropped() const { return app_ && app_->pasteDropped(); }
-QString AppModelStatus::liveText() const { return app_ ? QString::fromStdString(app_->liveText()) : QString(); }
-bool AppModelStatus::stopsAfterSilence() const { return app_ && app_->stopAfterSilence() > 0; }
+bool AppModelStatus::pasteDropped() const { return delivery_ && delivery_->pasteDropped(); }
+QString AppModelStatus::liveText() const { return live_ ? QString::fromStdString(live_->liveText()) : QString(); }
+bool AppModelStatus::stopsAfterSilence() const { return settings_ && settings_->values().stopAfterSilence > 0; }
 
 QString AppModelStatus::changeHint() const {
-  if (!app_ || app_->pasteDropped() || !app_->lastInsertion() || !app_->paletteShortcutEnabled()) return {};
-  return localizedQ("%1 to change it").arg(QString::fromStdString(app_->paletteShortcut().display()));
+  if (!delivery_ || !settings_ || delivery_->pasteDropped() || !delivery_->lastInsertion() ||
+      !settings_->values().paletteShortcutEnabled) {
+    return {};
+  }
+  return localizedQ("%1 to change it").arg(QString::fromStdString(settings_->values().paletteShortcut.display()));
 }
 
-bool AppModelStatus::canUndoLastInsertion() const { return app_ && app_->canUndoLastInsertion(); }
+bool AppModelStatus::canUndoLastInsertion() const { return delivery_ && delivery_->canUndoLastInsertion(); }
 bool AppModelStatus::canRetryPending() const { return app_ && app_->canRetryPending(); }
 QString AppModelStatus::retryPendingTitle() const {
   return app_ ? QString::fromStdString(app_->retryPendingTitle()) : QString();
 }
 QString AppModelStatus::shortcutText() const {
-  return app_ ? QString::fromStdString(app_->shortcut().keyNames()) : QString();
+  return settings_ ? QString::fromStdString(settings_->values().shortcut.keyNames()) : QString();
 }
 QString AppModelStatus::routeTitle() const {
-  if (!app_) return {};
-  return QString::fromStdString(title(app_->settings().transcriptionRoute));
+  return settings_ ? QString::fromStdString(title(settings_->values().transcriptionRoute)) : QString();
 }
 bool AppModelStatus::isPaused() const { return recorder_ && recorder_->isPaused(); }
 double AppModelStatus::level() const { return recorder_ ? recorder_->level() : 0; }
 double AppModelStatus::elapsed() const { return recorder_ ? recorder_->elapsed() : 0; }
-bool AppModelStatus::showsStatusPill() const { return app_ && app_->showsStatusPill(); }
+bool AppModelStatus::showsStatusPill() const { return settings_ && settings_->values().showsStatusPill; }
 bool AppModelStatus::continuing() const { return app_ && app_->continuing().has_value(); }
 std::optional<Rect> AppModelStatus::recordingCaret() const {
   return app_ ? app_->recordingCaret() : std::nullopt;
@@ -84,7 +91,7 @@ void AppModelStatus::cancelTranscription() {
   if (app_) app_->cancelDictation();
 }
 void AppModelStatus::undoLastInsertion() {
-  if (app_) app_->undoLastInsertion();
+  if (delivery_) delivery_->undoLastInsertion();
 }
 void AppModelStatus::retryPending() {
   if (app_) app_->retryPending();

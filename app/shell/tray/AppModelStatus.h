@@ -1,10 +1,16 @@
 #pragma once
-// The dictation's status for the status pill and the menu bar's status row, read from the
-// program's model and its recorder; the row's controls call the model and the recorder.
+// The dictation's status for the status pill and the menu bar's status row. Each part comes from
+// the view model of its concern: the live text from the live take, the paste's outcome and the
+// undo from delivery, the shortcuts, route and pill setting from the settings, the level and
+// time from the recorder; the phase, the waiting takes and the controls that start, stop or
+// retry a take from the controller.
 #include <QPointer>
 
 #include "app/audio/AudioRecorder.h"
 #include "app/dictation/AppModel.h"
+#include "app/dictation/DeliveryModel.h"
+#include "app/dictation/LiveTakeModel.h"
+#include "app/dictation/SettingsModel.h"
 #include "app/ui-kit/DictationStatus.h"
 
 namespace quillory {
@@ -44,6 +50,9 @@ class AppModelStatus final : public DictationStatus {
 
  private:
   QPointer<AppModel> app_;
+  QPointer<LiveTakeModel> live_;
+  QPointer<DeliveryModel> delivery_;
+  QPointer<SettingsModel> settings_;
   QPointer<AudioRecorder> recorder_;
 };
 

@@ -379,6 +379,29 @@ TEST_F(MenuBarPanelDesktopTest, DictationShowsThePillWhileTheEditorKeepsTheFocus
   EXPECT_TRUE(testing::waitUntil([&] { return !findInApp(program.processId(), pill).has_value(); }, 12));
 }
 
+// The settings window opens in the running program: from a second start (which ends at once),
+// and from the panel's gear button, which then closes the panel.
+TEST_F(MenuBarPanelDesktopTest, ASecondStartAndTheGearButtonOpenTheSettingsWindow) {
+  startProgram();
+  ASSERT_TRUE(testing::waitUntil(
+      [&] { return QDBusConnection::sessionBus().interface()->isServiceRegistered("com.brindle.Quillory").value(); },
+      10));
+  EXPECT_FALSE(find(program.processId(), "frame", "Quillory Settings"));
+  const Finished again = run({});
+  EXPECT_EQ(again.code, 0) << again.err.toStdString();
+  ASSERT_TRUE(waitFor("frame", "Quillory Settings")) << "the second start did not open the settings window";
+  EXPECT_TRUE(find(program.processId(), "push button", "Dictation"));  // the sidebar
+  EXPECT_EQ(program.state(), QProcess::Running);
+
+  // The panel's gear button shows the window again and closes the panel.
+  clickTrayIcon();
+  const auto gear = waitFor("push button", "Settings (Ctrl+,)");
+  ASSERT_TRUE(gear) << "the panel did not open";
+  ASSERT_TRUE(press(*gear));
+  EXPECT_TRUE(find(program.processId(), "frame", "Quillory Settings"));
+  EXPECT_TRUE(waitGone("push button", "Settings (Ctrl+,)")) << "the panel stayed open";
+}
+
 }  // namespace
 }  // namespace quillory
 

@@ -1,0 +1,48 @@
+#include "app/settings/PrivacyDataRootModel.h"
+
+#include <cmath>
+
+#include "app/audio/AudioStore.h"
+#include "app/dictation/SettingsModel.h"
+#include "app/i18n/Localized.h"
+#include "app/notes-model/CloudSync.h"
+#include "app/notes-model/HistoryStore.h"
+
+namespace quillory {
+
+QString recordingsSizeText(std::int64_t bytes) {
+  if (bytes <= 0) return localizedQ("Zero KB");
+  if (bytes < 999'500) return QStringLiteral("%1 KB").arg(std::max<std::int64_t>(1, std::llround(bytes / 1e3)));
+  return QStringLiteral("%1 MB").arg(bytes / 1e6, 0, 'f', 1);
+}
+
+PrivacyDataRootModel::PrivacyDataRootModel(SettingsModel& settings, HistoryStore& history, AudioStore& audio,
+                                           CloudSync* sync, QObject* parent)
+    : QObject(parent), settings_(settings), history_(history), audio_(audio), sync_(sync) {
+  connect(&settings_, &SettingsModel::settingsChanged, this, &PrivacyDataRootModel::changed);
+  connect(&history_, &HistoryStore::itemsChanged, this, &PrivacyDataRootModel::changed);
+  if (sync_ != nullptr) connect(sync_, &CloudSync::statusChanged, this, &PrivacyDataRootModel::changed);
+}
+
+QString PrivacyDataRootModel::syncTitle() const { return sync_ != nullptr ? sync_->status().title() : QString(); }
+
+QString PrivacyDataRootModel::syncDetail() const { return sync_ != nullptr ? sync_->status().detail() : QString(); }
+
+QString PrivacyDataRootModel::syncSymbol() const {
+  if (sync_ == nullptr) return {};
+  switch (sync_->status().kind) {
+    case CloudSync::Status::Kind::synced: return QStringLiteral("checkmark.icloud");
+    case CloudSync::Status::Kind::off: return QStringLiteral("icloud.slash");
+    case CloudSync::Status::Kind::unavailable: return QStringLiteral("exclamationmark.icloud");
+  }
+  return {};
+}
+
+QString PrivacyDataRootModel::storedNotesCount() const { return QString::number(history_.items().size()); }
+
+QString PrivacyDataRootModel::recordingsSummary() const {
+  if (!settings_.keepAudio()) return localizedQ("Off");
+  return recordingsSizeText(audio_.keptAudioBytes());
+}
+
+}  // namespace quillory

@@ -1,0 +1,322 @@
+// The root pages of the General, Dictation, Transcription, Privacy & Data, Advanced and About
+// sections: what their rows show and do, and each page drawn offscreen in light and dark.
+#include <gtest/gtest.h>
+
+#include <QNetworkAccessManager>
+#include <QQuickItem>
+
+#include "app/cloud/CloudAccount.h"
+#include "app/cloud/NetworkSession.h"
+#include "app/dictation/AppModel.h"
+#include "app/dictation/DictationPorts.h"
+#include "app/dictation/PermissionsModel.h"
+#include "app/dictation/SettingsModel.h"
+#include "app/settings/AdvancedRootModel.h"
+#include "app/settings/DictationRootModel.h"
+#include "app/settings/GeneralRootModel.h"
+#include "app/settings/PrivacyDataRootModel.h"
+#include "app/settings/SettingsRig.h"
+#include "app/settings/TranscriptionRootModel.h"
+#include "platform/audio/FakeAudioInput.h"
+#include "tests/support/mock-servers/MockServers.h"
+
+namespace quillory {
+namespace {
+
+struct FakeLoginItem final : LoginItem {
+  bool enabled = false;
+  bool refuses = false;
+  bool isEnabled() const override { return enabled; }
+  void setEnabled(bool value) override {
+    if (refuses) throw std::runtime_error("The autostart folder is read-only.");
+    enabled = value;
+  }
+};
+
+class SettingsRootPagesTest : public ::testing::Test {
+ protected:
+  AppModel& app() { return rig.controller.model(); }
+  SettingsModel& settings() { return app().settingsModel(); }
+
+  // Shows a section's root page in the window model and loads it offscreen.
+  QQuickItem* show(SettingsSection section) {
+    rig.window().select(section);
+    return rig.views.load(rig.window().rootUrl(),
+                          {{"model", QVariant::fromValue(rig.window().rootModel())},
+                           {"isRoot", true},
+                           {"navigation", QVariant::fromValue<QObject*>(&rig.window())}},
+                          {720, 660});
+  }
+  // Light and dark grabs, once switches and rows have settled.
+  void grab(const QString& name) {
+    testing::OffscreenViews::settle(250);
+    rig.views.grabLightDark(name);
+  }
+  QQuickItem* child(const char* name) { return testing::OffscreenViews::findItem(rig.views.item(), name); }
+  bool shown(const char* name) {
+    QQuickItem* item = child(name);
+    return item != nullptr && item->isVisible();
+  }
+
+  testing::SettingsRig rig;
+};
+
+TEST(VocabularySummaryTest, CountsTermsBetweenCommasAndLineFeeds) {
+  const std::pair<std::string, QString> cases[] = {
+      {"", "None"},      {"Quillory, Sonwick\nMurmel", "3"}, {"a,,b", "2"},      {" , ,\n\t", "0"},
+      {"one", "1"},      {"a,\n,b,", "2"},                   {"x\r,y", "2"},
+  };
+  for (const auto& [vocabulary, summary] : cases) {
+    EXPECT_EQ(vocabularySummary(vocabulary), summary) << vocabulary;
+  }
+}
+
+TEST_F(SettingsRootPagesTest, DictationRowsFollowPastingAndTrust) {
+  audio::FakeAudioInput input;
+  input.devices = {{4, "Studio Headset", audio::Transport::Bluetooth}, {7, "Built-in Microphone", audio::Transport::BuiltIn}};
+  rig.extras.audioInput = &input;
+  int opened = 0;
+  rig.context().openAccessibilitySettings = [&] { ++opened; };
+  rig.controller.desktop.trusted = false;
+  app().refreshAccessibilityTrust();
+  DictationRootModel model(settings(), app().permissionsModel(), &input, rig.context().openAccessibilitySettings);
+
+  EXPECT_EQ(model.microphoneName(), "System default");  // none chosen
+  input.defaultDevice = 4;
+  EXPECT_EQ(model.microphoneName(), "Studio Headset");
+  EXPECT_EQ(model.microphoneBadge(), "Bluetooth");
+  input.defaultDevice = 7;
+  EXPECT_EQ(model.microphoneBadge(), "");
+  DictationRootModel withoutSoundServer(settings(), app().permissionsModel(), nullptr, {});
+  EXPECT_EQ(withoutSoundServer.microphoneName(), "System default");
+  EXPECT_FALSE(withoutSoundServer.canOpenAccessibilitySettings());
+
+  settings().setStopAfterSilence(0);
+  EXPECT_EQ(model.shortcutSubtitle(), "Start and stop from any app");
+  settings().setStopAfterSilence(1.5);
+  EXPECT_EQ(model.shortcutSubtitle(), "Start from any app \u00B7 stops when you pause");
+
+  // Pasting off: the clipboard switch keeps its value but is dimmed and says why; no trust rows.
+  settings().setRestoreClipboard(true);
+  settings().setAutoPaste(false);
+  ASSERT_NE(show(SettingsSection::dictate), nullptr);
+  EXPECT_FALSE(model.showAccessibilityRows());
+  EXPECT_FALSE(shown("allowAccessibility"));
+  EXPECT_EQ(model.restoreClipboardSubtitle(), "Only applies while pasting automatically");
+  EXPECT_DOUBLE_EQ(child("restoreClipboardRow")->opacity(), 0.5);
+  EXPECT_FALSE(child("switch-restoreClipboard")->isEnabled());
+  EXPECT_TRUE(child("switch-restoreClipboard")->property("checked").toBool());
+  grab("dictation-paste-off");
+
+  // Pasting on without trust: the two accessibility rows follow the switch, before the clipboard.
+  settings().setAutoPaste(true);
+  EXPECT_TRUE(shown("allowAccessibility"));
+  EXPECT_TRUE(shown("openAccessibilitySettings"));
+  testing::OffscreenViews::settle(20);  // the card lays its rows out again
+  EXPECT_LT(child("autoPasteRow")->y(), child("allowAccessibility")->y());
+  EXPECT_LT(child("allowAccessibility")->y(), child("openAccessibilitySettings")->y());
+  EXPECT_LT(child("openAccessibilitySettings")->y(), child("restoreClipboardRow")->y());
+  EXPECT_TRUE(child("switch-restoreClipboard")->isEnabled());
+  grab("dictation-no-trust");
+  QMetaObject::invokeMethod(child("openAccessibilitySettings")->findChild<QQuickItem*>("linkButton"), "clicked");
+  EXPECT_EQ(opened, 1);
+  // Trust arrives: the rows go.
+  rig.controller.desktop.trusted = true;
+  QMetaObject::invokeMethod(child("allowAccessibility")->findChild<QQuickItem*>("linkButton"), "clicked");
+  EXPECT_FALSE(shown("allowAccessibility"));
+  EXPECT_FALSE(shown("openAccessibilitySettings"));
+
+  // A switch writes its setting at once.
+  QQuickItem* statusPill = child("switch-showsStatusPill");
+  const bool before = settings().showsStatusPill();
+  QMetaObject::invokeMethod(statusPill, "toggle");
+  QMetaObject::invokeMethod(statusPill, "toggled");
+  EXPECT_EQ(settings().showsStatusPill(), !before);
+}
+
+TEST_F(SettingsRootPagesTest, GeneralShowsALoginItemFailureAndTheTourClosesTheWindowFirst) {
+  FakeLoginItem item;
+  rig.controller.loginItem = &item;
+  std::vector<std::string> order;
+  rig.context().closeWindow = [&] {
+    order.push_back(app().isOnboardingPresented() && !order.empty() ? "late" : "close");
+  };
+  GeneralRootModel model(app().permissionsModel(), rig.context().closeWindow);
+  model.setLaunchAtLogin(true);
+  EXPECT_TRUE(item.enabled);
+  EXPECT_EQ(model.footer(), "");
+  item.refuses = true;
+  model.setLaunchAtLogin(false);
+  EXPECT_TRUE(model.launchAtLogin());  // back to the real state
+  EXPECT_EQ(model.footer(), "Could not update the login item: The autostart folder is read-only.");
+  // The Dictation page shows the same footer.
+  DictationRootModel dictation(settings(), app().permissionsModel(), nullptr, {});
+  EXPECT_EQ(dictation.loginItemFooter(), model.footer());
+
+  ASSERT_NE(show(SettingsSection::general), nullptr);
+  grab("general-login-failed");
+  // The switch springs back when the change is refused.
+  QQuickItem* toggle = child("switch-launchAtLogin");
+  ASSERT_TRUE(toggle->property("checked").toBool());
+  QMetaObject::invokeMethod(toggle, "toggle");
+  QMetaObject::invokeMethod(toggle, "toggled");
+  EXPECT_TRUE(toggle->property("checked").toBool());
+  EXPECT_TRUE(item.enabled);
+  item.refuses = false;
+  model.setLaunchAtLogin(false);
+  EXPECT_EQ(model.footer(), "");
+
+  app().finishOnboarding();
+  model.startWelcomeTour();
+  EXPECT_EQ(order, std::vector<std::string>{"close"});
+  EXPECT_TRUE(app().isOnboardingPresented());
+  EXPECT_EQ(app().onboardingStepIndex(), 0);
+}
+
+TEST_F(SettingsRootPagesTest, TranscriptionRowsFollowTheRoute) {
+  rig.controller.onDevice.installed = {};
+  TranscriptionRootModel model(app(), settings(), nullptr, nullptr, nullptr);
+  struct Case {
+    TranscriptionRoute route;
+    bool privateRow, onDeviceRow;
+    const char* symbol;
+  };
+  for (const Case& c : {Case{TranscriptionRoute::cloud, false, false, "cloud.fill"},
+                        Case{TranscriptionRoute::hybrid, false, true, "arrow.triangle.branch"},
+                        Case{TranscriptionRoute::local, true, true, "lock.shield.fill"}}) {
+    settings().setTranscriptionRoute(c.route);
+    EXPECT_EQ(model.showPrivateProcessing(), c.privateRow);
+    EXPECT_EQ(model.showOnDeviceModel(), c.onDeviceRow);
+    EXPECT_EQ(model.routeSymbol(), c.symbol);
+    // Exactly the chosen route carries the check mark in the menu.
+    int marked = 0;
+    for (const QVariant& item : model.routeMenuItems()) {
+      const QVariantMap entry = item.toMap();
+      if (entry["symbol"] == "checkmark") {
+        ++marked;
+        EXPECT_EQ(entry["route"], model.route());
+      }
+    }
+    EXPECT_EQ(marked, 1);
+  }
+  EXPECT_EQ(model.routeMenuItems().size(), 3);
+
+  // The summary by provider; local always says the audio stays.
+  const std::tuple<TranscriptionRoute, AIProvider, const char*> summaries[] = {
+      {TranscriptionRoute::cloud, AIProvider::openAI, "Online, with your own OpenAI key"},
+      {TranscriptionRoute::cloud, AIProvider::openRouter, "Online, with your own OpenRouter key"},
+      {TranscriptionRoute::hybrid, AIProvider::openAI, "On-device first, then your own OpenAI key"},
+      {TranscriptionRoute::hybrid, AIProvider::openRouter, "On-device first, then your own OpenRouter key"},
+      {TranscriptionRoute::local, AIProvider::openRouter, "Audio never leaves this device"},
+  };
+  for (const auto& [route, provider, text] : summaries) {
+    settings().setTranscriptionRoute(route);
+    settings().setTranscriptionProvider(provider);
+    EXPECT_EQ(model.routeSummary(), text);
+  }
+
+  // On-device model: nothing downloaded, the built-in recogniser; a chosen model not downloaded.
+  settings().setLocalModelID(AppModel::kSystemRecognizerID);
+  EXPECT_EQ(model.onDeviceModelSubtitle(), "Download a Whisper model for better accuracy");
+  EXPECT_EQ(model.onDeviceModelValue(), "Built-in");
+  settings().setLocalModelID("whisper-small");
+  EXPECT_EQ(model.onDeviceModelValue(), "Whisper Small (not downloaded)");
+
+  // OpenRouter without a model says "Choose"; OpenAI shows the model's id at once.
+  settings().setTranscriptionProvider(AIProvider::openRouter);
+  settings().setOpenRouterTranscriptionModel("");
+  EXPECT_EQ(model.transcriptionModelName(), "Choose");
+  EXPECT_EQ(model.modelSubtitle(), "Any model that listens to audio");
+  settings().setTranscriptionProvider(AIProvider::openAI);
+  settings().setModel(TranscriptionModel::accurate);
+  EXPECT_EQ(model.transcriptionModelName(), "gpt-4o-transcribe");
+
+  // Choosing a route writes it, also when it is the current one.
+  int writes = 0;
+  QObject::connect(&settings(), &SettingsModel::settingsChanged, [&] { ++writes; });
+  model.chooseRoute("hybrid");
+  model.chooseRoute("hybrid");
+  model.chooseRoute("everywhere");
+  EXPECT_EQ(settings().values().transcriptionRoute, TranscriptionRoute::hybrid);
+  EXPECT_EQ(writes, 2);
+
+  ASSERT_NE(show(SettingsSection::transcription), nullptr);
+  EXPECT_FALSE(shown("privateProcessingRow"));
+  grab("transcription-hybrid");
+  settings().setTranscriptionRoute(TranscriptionRoute::local);
+  EXPECT_TRUE(shown("privateProcessingRow"));
+  grab("transcription-local");
+}
+
+TEST_F(SettingsRootPagesTest, SummaryNamesTheOwnCloudWhenItIsActive) {
+  testing::MockServers servers;
+  QNetworkAccessManager manager;
+  NetworkSession session{manager, rig.controller.scheduler};
+  MemorySecretStore secrets;
+  CloudAccount account(*CloudClient::create(session, servers.http.origin().toStdString()), secrets);
+  rig.controller.cloudAccount = &account;
+  bool done = false;
+  account.refresh([&] { done = true; });
+  ASSERT_TRUE(testing::runUntil([&] { return done; }));
+  std::optional<bool> signedIn;
+  account.ensureSession([&](Outcome<std::string> token) { signedIn = static_cast<bool>(token); });
+  ASSERT_TRUE(testing::runUntil([&] { return signedIn.has_value(); }));
+  settings().setUseCloud(true);
+  ASSERT_TRUE(app().isCloudActive());
+
+  TranscriptionRootModel model(app(), settings(), nullptr, nullptr, &account);
+  settings().setTranscriptionProvider(AIProvider::openRouter);
+  settings().setTranscriptionRoute(TranscriptionRoute::cloud);
+  EXPECT_EQ(model.routeSummary(), "Online, through Quillory Cloud");
+  settings().setTranscriptionRoute(TranscriptionRoute::hybrid);
+  EXPECT_EQ(model.routeSummary(), "On-device first, then Quillory Cloud");
+  settings().setTranscriptionRoute(TranscriptionRoute::local);
+  EXPECT_EQ(model.routeSummary(), "Audio never leaves this device");
+}
+
+TEST_F(SettingsRootPagesTest, AdvancedKeyStatusAndPrivacyDataValues) {
+  AdvancedRootModel advanced(settings());
+  const std::tuple<const char*, const char*, const char*, const char*> keys[] = {
+      {"sk-a", "", "OpenAI key stored in the keyring", ""},
+      {"sk-a", "or-b", "Both keys stored in the keyring", ""},
+      {"", "or-b", "OpenRouter key stored in the keyring", ""},
+      {"", "", "No API key yet", "Required"},
+      {"  ", "", "OpenAI key stored in the keyring", ""},  // blanks count until the window trims them
+  };
+  for (const auto& [openAI, openRouter, status, badge] : keys) {
+    settings().setApiKey(openAI);
+    settings().setOpenRouterKey(openRouter);
+    EXPECT_EQ(advanced.apiKeyStatus(), status);
+    EXPECT_EQ(advanced.apiKeyBadge(), badge);
+  }
+  ASSERT_NE(show(SettingsSection::advanced), nullptr);
+  grab("advanced");
+
+  for (const auto& [bytes, text] : std::initializer_list<std::pair<std::int64_t, QString>>{
+           {0, "Zero KB"}, {400, "1 KB"}, {12'300, "12 KB"}, {3'450'000, "3.5 MB"}, {2'048'000'000, "2048.0 MB"}}) {
+    EXPECT_EQ(recordingsSizeText(bytes), text) << bytes;
+  }
+  PrivacyDataRootModel privacy(settings(), *rig.controller.history, *rig.controller.audio, nullptr);
+  EXPECT_FALSE(privacy.hasSync());
+  rig.controller.storedNote("first");
+  rig.controller.storedNote("second");
+  EXPECT_EQ(privacy.storedNotesCount(), "2");
+  settings().setKeepAudio(true);
+  EXPECT_EQ(privacy.recordingsSummary(), "Zero KB");
+  settings().setKeepAudio(false);
+  EXPECT_EQ(privacy.recordingsSummary(), "Off");
+  ASSERT_NE(show(SettingsSection::privacy), nullptr);
+  EXPECT_FALSE(shown("syncRow"));
+  grab("privacy-data");
+}
+
+TEST_F(SettingsRootPagesTest, AboutShowsTheVersionLine) {
+  ASSERT_NE(show(SettingsSection::about), nullptr);
+  EXPECT_EQ(child("versionLine")->property("text").toString(),
+            "Quillory V." + rig.window().appVersion() + " (" + rig.window().appBuild() + ")");
+  EXPECT_TRUE(shown("crossPlatformCard"));
+  grab("about");
+}
+
+}  // namespace
+}  // namespace quillory

@@ -1,0 +1,90 @@
+// The storage page as the settings window builds it: before and after its first measurement, with
+// recordings to free, and asking before it deletes.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <fstream>
+
+#include "app/settings/SettingsRig.h"
+#include "app/settings/StorageSettingsModel.h"
+
+namespace quillory {
+namespace {
+
+void write(const std::filesystem::path& file, std::size_t bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << std::string(bytes, 'x');
+}
+
+// Runs the event loop until the page's measurement is in.
+bool measured(StorageSettingsModel& model) {
+  QElapsedTimer timer;
+  timer.start();
+  while ((!model.hasReport() || model.measuring()) && timer.elapsed() < 10'000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return model.hasReport() && !model.measuring();
+}
+
+TEST(StorageSettingsPageTest, MeasuresThenOffersWhatCanBeFreed) {
+  testing::SettingsRig rig;
+  rig.context();  // makes the controller and its stores
+  AudioStore& audio = *rig.controller.audio;
+  Transcript old = Transcript::make("Quarterly planning notes", rig.controller.scheduler.wallNow() -
+                                                                     std::chrono::hours(24 * 40), 60, "whisper-1");
+  old.audioFiles = {"old.m4a"};
+  write(audio.audioFolder() / "old.m4a", 400'000);
+  rig.controller.history->add(old);
+  Transcript recent = Transcript::make("Call the garage", rig.controller.scheduler.wallNow(), 8, "whisper-1");
+  recent.audioFiles = {"recent.m4a"};
+  write(audio.audioFolder() / "recent.m4a", 90'000);
+  rig.controller.history->add(recent);
+  write(audio.pendingFolder() / "take.wav", 30'000);
+
+  std::optional<SettingsPageView> page = rig.table().buildRoot(SettingsSection::storage, rig.window());
+  ASSERT_TRUE(page);
+  auto* model = qobject_cast<StorageSettingsModel*>(page->model);
+  ASSERT_NE(model, nullptr);
+  QQuickItem* view = rig.views.load(page->url, {{"model", QVariant::fromValue<QObject*>(model)}, {"isRoot", true}},
+                                    {700, 900});
+  ASSERT_NE(view, nullptr);
+  auto find = [&](const char* name) { return testing::OffscreenViews::findItem(view, name); };
+
+  // Before the first report: the usage card alone, its total a placeholder.
+  if (!model->hasReport()) {
+    EXPECT_EQ(find("total")->property("text").toString(), "–");
+    EXPECT_FALSE(find("freeUpCard")->isVisible());
+    rig.views.grab("storage-before-report");
+  }
+  ASSERT_TRUE(measured(*model));
+  EXPECT_NE(find("total")->property("text").toString(), "–");
+  EXPECT_TRUE(find("freeUpCard")->isVisible());
+  EXPECT_TRUE(find("largestCard")->isVisible());
+  EXPECT_EQ(find("row-models"), nullptr);  // nothing downloaded
+  EXPECT_NE(find("row-old"), nullptr);
+  EXPECT_NE(find("row-pending"), nullptr);
+  rig.views.grabLooks("storage");
+
+  // Removing one recording asks first; the note and its text stay.
+  QMetaObject::invokeMethod(find(("remove-" + old.id.string()).c_str()), "clicked");
+  ASSERT_TRUE(model->confirmation()->presented());
+  testing::OffscreenViews::settle(250);
+  rig.views.grabLightDark("storage-confirm");
+  model->confirmation()->confirm();
+  EXPECT_EQ(rig.controller.history->find(old.id)->text, "Quarterly planning notes");
+  EXPECT_TRUE(rig.controller.history->find(old.id)->audioFiles.empty());
+  ASSERT_TRUE(measured(*model));
+  EXPECT_EQ(find("row-old"), nullptr);
+
+  // Discarding the waiting takes empties "Pending" through the controller.
+  model->askFreeUp("pending");
+  model->confirmation()->confirm();
+  ASSERT_TRUE(measured(*model));
+  EXPECT_TRUE(std::filesystem::is_empty(audio.pendingFolder()));
+  EXPECT_EQ(find("row-pending"), nullptr);
+  rig.views.grab("storage-freed");
+  rig.views.unload();  // before the page's view model goes
+}
+
+}  // namespace
+}  // namespace quillory
