@@ -341,7 +341,7 @@ std::string OpenAIClient::transcriptionSystemPrompt(const std::optional<std::str
   if (auto hint = codeSwitchingHint(language)) return prompt + " " + *hint;
   const auto codes = languageCodes(language);
   if (codes.size() == 1) {
-    const auto name = spokenLanguageName(codes.front()).value_or(languageDisplayName(codes.front()));
+    const auto name = spokenLanguageName(codes.front()).value_or(text::toUpper(codes.front()));
     return prompt + " The audio is spoken in " + name + ".";
   }
   return prompt;

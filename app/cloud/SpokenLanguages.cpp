@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "app/i18n/Localized.h"
 #include "platform/text/Unicode.h"
 
 namespace quillory {
@@ -101,8 +102,38 @@ std::optional<std::string> codeSwitchingHint(const std::optional<std::string>& s
          "translate.";
 }
 
-std::string languageDisplayName(std::string_view code) {
-  return spokenLanguageName(text::toLower(code)).value_or(text::toUpper(code));
+std::vector<LanguageOption> LanguageOption::all() {
+  std::vector<LanguageOption> options{{"auto", localized("Detect automatically")}};
+  for (const auto& [code, name] : kNames) options.push_back({std::string(code), localized(std::string(name).c_str())});
+  return options;
+}
+
+std::vector<LanguageOption> LanguageOption::englishPairs() {
+  std::vector<LanguageOption> pairs;
+  for (const auto& option : all()) {
+    if (option.code == "auto" || option.code == "en") continue;
+    const std::string code = option.code + ",en";
+    pairs.push_back({code, languageDisplayName(code)});
+  }
+  return pairs;
+}
+
+std::string languageDisplayName(std::string_view setting) {
+  const auto options = LanguageOption::all();
+  auto nameOf = [&](std::string_view code) -> std::optional<std::string> {
+    for (const auto& option : options) {
+      if (option.code == code) return option.name;
+    }
+    return std::nullopt;
+  };
+  const auto codes = languageCodes(std::string(setting));
+  if (codes.size() < 2) return nameOf(setting).value_or(text::toUpper(setting));
+  std::string joined;
+  for (const auto& code : codes) {
+    if (!joined.empty()) joined += " + ";
+    joined += nameOf(code).value_or(text::toUpper(code));
+  }
+  return joined;
 }
 
 }  // namespace quillory

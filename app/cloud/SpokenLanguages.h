@@ -16,8 +16,21 @@ std::vector<std::string> languageCodes(const std::optional<std::string>& setting
 // Nothing when the setting names fewer than two languages.
 std::optional<std::string> codeSwitchingHint(const std::optional<std::string>& setting);
 
-// The name of a single code in the application's list of spoken languages, else the code in
-// capitals.
-std::string languageDisplayName(std::string_view code);
+// One choice of spoken language: its code and its name in the interface language.
+struct LanguageOption {
+  std::string code;
+  std::string name;
+  bool operator==(const LanguageOption&) const = default;
+
+  // "Detect automatically" ("auto"), then the languages the application knows by name; built
+  // anew on each use, so that the names follow the interface language in force.
+  static std::vector<LanguageOption> all();
+  // Each language of all() but "auto" and English paired with English ("de,en").
+  static std::vector<LanguageOption> englishPairs();
+};
+
+// The text shown for a spoken-language setting: the name of one option ("German", "Detect
+// automatically"), the names of several codes joined with " + ", a code the list lacks in capitals.
+std::string languageDisplayName(std::string_view setting);
 
 }  // namespace quillory

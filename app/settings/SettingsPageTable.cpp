@@ -10,6 +10,11 @@
 #include "app/audio/MainThread.h"
 #include "app/dictation/AppModel.h"
 #include "app/dictation/SettingsModel.h"
+#include "app/settings/APISettingsModel.h"
+#include "app/settings/LanguageSettingsModel.h"
+#include "app/settings/LocalModelSettingsModel.h"
+#include "app/settings/ModelSettingsModel.h"
+#include "app/settings/OpenRouterModelPickerModel.h"
 #include "app/settings/AdvancedRootModel.h"
 #include "app/settings/DictationRootModel.h"
 #include "app/settings/GeneralRootModel.h"
@@ -55,6 +60,8 @@ struct RootRow {
 };
 
 bool hasCloudAccount(const SettingsContext& c) { return c.cloudAccount != nullptr; }
+bool hasCatalog(const SettingsContext& c) { return c.catalog != nullptr; }
+bool hasModelStore(const SettingsContext& c) { return c.models != nullptr; }
 
 template <typename Row>
 bool offered(const Row& row, const SettingsContext& context) {
@@ -101,6 +108,26 @@ std::unique_ptr<QObject> makeUsage(SettingsContext& c, SettingsWindowModel&, con
   return std::make_unique<UsageStatisticsModel>(c.usage);
 }
 
+std::unique_ptr<QObject> makeAPISettings(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<APISettingsModel>(c.settings);
+}
+
+std::unique_ptr<QObject> makeModelSettings(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<ModelSettingsModel>(c.settings, c.catalog);
+}
+
+std::unique_ptr<QObject> makeLanguageSettings(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<LanguageSettingsModel>(c.settings);
+}
+
+std::unique_ptr<QObject> makeLocalModelSettings(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<LocalModelSettingsModel>(c.settings, *c.models);
+}
+
+std::unique_ptr<QObject> makeOpenRouterPicker(SettingsContext& c, SettingsWindowModel&, const SettingsPage& page) {
+  return std::make_unique<OpenRouterModelPickerModel>(c.settings, *c.catalog, page.job);
+}
+
 std::unique_ptr<QObject> makeStorage(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   AppModel& app = c.app;
   NotesModel& notes = c.notes;
@@ -129,6 +156,13 @@ const PageRow kPages[] = {
     {SettingsPage::Kind::usage, [] { return cloudPageUrl(CloudPage::usageStatistics); }, makeUsage},
     {SettingsPage::Kind::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
+    {SettingsPage::Kind::api, [] { return settingsQml("APISettings.qml"); }, makeAPISettings},
+    {SettingsPage::Kind::model, [] { return settingsQml("ModelSettings.qml"); }, makeModelSettings},
+    {SettingsPage::Kind::language, [] { return settingsQml("LanguageSettings.qml"); }, makeLanguageSettings},
+    {SettingsPage::Kind::localModels, [] { return settingsQml("LocalModelSettings.qml"); }, makeLocalModelSettings,
+     hasModelStore},
+    {SettingsPage::Kind::openRouterModels, [] { return settingsQml("OpenRouterModelPicker.qml"); },
+     makeOpenRouterPicker, hasCatalog},
     {SettingsPage::Kind::storage, [] { return settingsQml("StorageSettings.qml"); }, makeStorage},
 };
 

@@ -112,7 +112,7 @@ TEST_F(SettingsRootPagesTest, DictationRowsFollowPastingAndTrust) {
   settings().setAutoPaste(true);
   EXPECT_TRUE(shown("allowAccessibility"));
   EXPECT_TRUE(shown("openAccessibilitySettings"));
-  testing::OffscreenViews::settle(20);  // the card lays its rows out again
+  child("autoPasteRow")->parentItem()->ensurePolished();  // the card lays its rows out again
   EXPECT_LT(child("autoPasteRow")->y(), child("allowAccessibility")->y());
   EXPECT_LT(child("allowAccessibility")->y(), child("openAccessibilitySettings")->y());
   EXPECT_LT(child("openAccessibilitySettings")->y(), child("restoreClipboardRow")->y());

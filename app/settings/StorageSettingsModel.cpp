@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 #include <algorithm>
+#include <cmath>
 
 #include "app/audio/AudioStore.h"
 #include "app/audio/LocalSpeechModel.h"
@@ -11,7 +12,7 @@
 namespace quillory {
 namespace {
 
-QString sizeText(std::int64_t bytes) { return QString::fromStdString(byteCountText(bytes, false)); }
+QString bytesText(std::int64_t bytes) { return QString::fromStdString(byteCountText(bytes, false)); }
 
 bool hasRecordings(const Transcript& note) { return !note.audioFiles.empty(); }
 
@@ -80,8 +81,10 @@ void StorageSettingsModel::measure() {
 }
 
 QString StorageSettingsModel::totalText() const {
-  return report_ ? sizeText(report_->total) : QStringLiteral("–");
+  return report_ ? bytesText(report_->total) : QStringLiteral("–");
 }
+
+QString StorageSettingsModel::sizeText(double bytes) const { return bytesText(std::int64_t(std::llround(bytes))); }
 
 std::vector<StorageSettingsModel::Part> StorageSettingsModel::buildParts() const {
   std::vector<Part> parts;
@@ -112,7 +115,7 @@ QVariantList StorageSettingsModel::parts() const {
     list.append(QVariantMap{{"id", part.id},
                             {"title", part.title},
                             {"detail", part.detail},
-                            {"sizeText", sizeText(part.bytes)},
+                            {"sizeText", bytesText(part.bytes)},
                             {"fraction", std::min(1.0, double(part.bytes) / divisor)}});
   }
   return list;
@@ -146,23 +149,23 @@ QVariantList StorageSettingsModel::freeUpRows() const {
   };
   if (report_->models > 0) {
     row("models", localizedQ("Speech models"), localizedQ("Delete the ones you no longer use"), "cpu", "violet",
-        false, sizeText(report_->models), "localModels");
+        false, bytesText(report_->models), "localModels");
   }
   if (const OldRecordings old = oldRecordings(); !old.notes.empty()) {
     row("old", localizedQ("Recordings older than %1 days").arg(kOldRecordingDays),
         localizedQ("%1 notes keep their text").arg(old.notes.size()), "clock.arrow.circlepath", "accent", false,
-        sizeText(old.bytes), "");
+        bytesText(old.bytes), "");
   }
   if (report_->pendingCount > 0) {
     row("pending", localizedQ("Discard takes not yet transcribed"), localizedQ("Their audio is all there is of them"),
-        "waveform.slash", "accent", false, sizeText(report_->pending), "");
+        "waveform.slash", "accent", false, bytesText(report_->pending), "");
   }
   if (report_->recordingBytes() > 0) {
     row("all", localizedQ("Delete all recordings"), localizedQ("The notes stay"), "trash", "recording", true,
-        sizeText(report_->recordingBytes()), "");
+        bytesText(report_->recordingBytes()), "");
   }
   row("notes", localizedQ("Stored notes"), localizedQ("Export or delete your notes"), "tray.full", "violet", false,
-      sizeText(report_->notes), "notes");
+      bytesText(report_->notes), "notes");
   return rows;
 }
 
@@ -181,7 +184,7 @@ QVariantList StorageSettingsModel::largestRecordings() const {
     rows.append(QVariantMap{{"id", QString::fromStdString(note->id.string())},
                             {"title", QString::fromStdString(note->title())},
                             {"subtitle", QString::fromStdString(calendar_.dateAndTime(note->createdAt))},
-                            {"sizeText", sizeText(bytes)}});
+                            {"sizeText", bytesText(bytes)}});
   }
   return rows;
 }
@@ -193,7 +196,7 @@ void StorageSettingsModel::askFreeUp(const QString& row) {
     OldRecordings old = oldRecordings();
     if (old.notes.empty()) return;
     confirmation_.ask({QUuid::createUuid(), localizedQ("Delete recordings older than %1 days?").arg(kOldRecordingDays),
-                       localizedQ("This frees %1. The notes stay; only their audio goes.").arg(sizeText(old.bytes)),
+                       localizedQ("This frees %1. The notes stay; only their audio goes.").arg(bytesText(old.bytes)),
                        localizedQ("Delete recordings"), [this, ids = std::move(old.notes)] { removeRecordings(ids); }});
   } else if (row == QLatin1String("pending")) {
     confirmation_.ask({QUuid::createUuid(), localizedQ("Discard every take waiting to be transcribed?"),
@@ -207,7 +210,7 @@ void StorageSettingsModel::askFreeUp(const QString& row) {
     confirmation_.ask(
         {QUuid::createUuid(), localizedQ("Delete all recordings?"),
          localizedQ("This frees %1. The notes stay; only the audio kept with them is removed.")
-             .arg(sizeText(report_->recordingBytes())),
+             .arg(bytesText(report_->recordingBytes())),
          localizedQ("Delete all"), [this] {
            if (program_.discardStoredAudio) program_.discardStoredAudio();
            ++measuringGeneration_;
@@ -223,7 +226,7 @@ void StorageSettingsModel::askRemoveRecording(const QString& noteId) {
   if (!note) return;
   confirmation_.ask({QUuid::createUuid(), localizedQ("Remove this recording?"),
                      localizedQ("This frees %1. The note and its text stay.")
-                         .arg(sizeText(report_->bytesOf(note->audioFiles))),
+                         .arg(bytesText(report_->bytesOf(note->audioFiles))),
                      localizedQ("Remove recording"), [this, id = *id] { removeRecordings({id}); }});
 }
 

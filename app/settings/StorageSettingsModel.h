@@ -33,8 +33,9 @@ class StorageSettingsModel final : public QObject {
   // A measurement runs; `itemsMeasured` counts what it has looked at so far.
   Q_PROPERTY(bool measuring READ measuring NOTIFY progressChanged)
   Q_PROPERTY(qint64 itemsMeasured READ itemsMeasured NOTIFY progressChanged)
-  // The folder's size ("–" before the first report).
+  // The folder's size ("–" before the first report), and in bytes (0 before it).
   Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
+  Q_PROPERTY(double totalBytes READ totalBytes NOTIFY changed)
   // The usage bar's parts, largest first: {id, title, detail, sizeText, fraction}.
   Q_PROPERTY(QVariantList parts READ parts NOTIFY changed)
   // The rows of "Free up space": {id, title, subtitle, icon, tileColor, danger, value, page}, where
@@ -64,6 +65,9 @@ class StorageSettingsModel final : public QObject {
   qint64 itemsMeasured() const { return itemsMeasured_; }
   const std::optional<StorageReport>& report() const { return report_; }
   QString totalText() const;
+  double totalBytes() const { return report_ ? double(report_->total) : 0; }
+  // A byte count as the page writes sizes (for figures that count to their new value).
+  Q_INVOKABLE QString sizeText(double bytes) const;
   QVariantList parts() const;
   QVariantList freeUpRows() const;
   QVariantList largestRecordings() const;

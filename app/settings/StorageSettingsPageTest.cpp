@@ -57,7 +57,9 @@ TEST(StorageSettingsPageTest, MeasuresThenOffersWhatCanBeFreed) {
     rig.views.grab("storage-before-report");
   }
   ASSERT_TRUE(measured(*model));
-  EXPECT_NE(find("total")->property("text").toString(), "–");
+  testing::OffscreenViews::settle(300);  // the total counts to the new figure
+  EXPECT_EQ(find("total")->property("text").toString(), model->totalText());
+  EXPECT_NE(model->totalText(), "–");
   EXPECT_TRUE(find("freeUpCard")->isVisible());
   EXPECT_TRUE(find("largestCard")->isVisible());
   EXPECT_EQ(find("row-models"), nullptr);  // nothing downloaded

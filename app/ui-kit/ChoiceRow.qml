@@ -11,7 +11,7 @@ AbstractButton {
     id: choice
     property string title
     property string subtitle
-    property string icon
+    property string symbol
     property color tint: Tokens.accent
     property bool isSelected: false
 
@@ -32,7 +32,7 @@ AbstractButton {
             height: choice.height
             title: choice.title
             subtitle: choice.subtitle
-            icon: choice.icon
+            icon: choice.symbol
             tileStyle: "soft"
             tileColor: choice.tint
             Symbol {

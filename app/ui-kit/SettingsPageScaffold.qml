@@ -21,7 +21,8 @@ Rectangle {
 
     Shortcut {
         sequence: "Ctrl+["
-        enabled: !page.isRoot
+        // Only the page on top of the stack is visible; the pages under it keep still.
+        enabled: !page.isRoot && page.visible
         onActivated: page.back()
     }
 

@@ -16,12 +16,15 @@ AbstractButton {
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked
-    onCanceled: {
-        if (enabled) {
-            toggle()
-            toggled()
-        }
+    // Assistive technologies flip it as a click would.
+    Accessible.onPressAction: control.flip()
+    Accessible.onToggleAction: control.flip()
+    function flip() {
+        if (!enabled) return
+        toggle()
+        toggled()
     }
+    onCanceled: control.flip()
 
     contentItem: Item {}
     background: Rectangle {

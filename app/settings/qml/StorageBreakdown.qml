@@ -6,9 +6,15 @@ import Quillory.UiKit
 
 ColumnLayout {
     id: breakdown
-    property string totalText: "–"
-    property bool hasReport: false
-    property var parts: []
+    property QtObject model
+    readonly property bool hasReport: model.hasReport
+    // The total counts to each new measurement's figure.
+    property real shownTotal: model.totalBytes
+    Behavior on shownTotal {
+        enabled: breakdown.hasReport
+        NumberAnimation { duration: Tokens.reduceMotion ? 150 : 320; easing.type: Tokens.reduceMotion ? Easing.InOutQuad : Easing.OutCubic }
+    }
+    readonly property var parts: model.parts
     Layout.fillWidth: true
     Layout.margins: 20
     spacing: 18
@@ -26,7 +32,7 @@ ColumnLayout {
         Text {
             id: total
             objectName: "total"
-            text: breakdown.totalText
+            text: breakdown.hasReport ? breakdown.model.sizeText(breakdown.shownTotal) : breakdown.model.totalText
             textFormat: Text.PlainText
             font.family: totalFont.family
             font.pointSize: totalFont.pointSize

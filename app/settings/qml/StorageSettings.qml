@@ -16,9 +16,7 @@ SettingsPageScaffold {
         footer: qsTranslate("Quillory", "Measured on this device. Notes also live in your sync folder when sync is on; recordings and models never leave this device.")
         StorageBreakdown {
             objectName: "breakdown"
-            totalText: page.model.totalText
-            hasReport: page.model.hasReport
-            parts: page.model.parts
+            model: page.model
         }
         Text {
             objectName: "progress"
@@ -51,6 +49,11 @@ SettingsPageScaffold {
                 SettingsRow {
                     id: row
                     objectName: "row-" + entry.modelData.id
+                    // Press feedback of the page's own buttons.
+                    scale: tap.pressed ? 0.99 : 1
+                    opacity: tap.pressed ? 0.82 : 1
+                    Behavior on scale { NumberAnimation { duration: Tokens.reduceMotion ? 120 : 180; easing.type: Tokens.reduceMotion ? Easing.InOutQuad : Easing.OutQuad } }
+                    Behavior on opacity { NumberAnimation { duration: Tokens.reduceMotion ? 120 : 180; easing.type: Tokens.reduceMotion ? Easing.InOutQuad : Easing.OutQuad } }
                     title: entry.modelData.title
                     subtitle: entry.modelData.subtitle
                     icon: entry.modelData.icon
@@ -77,7 +80,7 @@ SettingsPageScaffold {
                     }
                 }
                 RowDivider { visible: entry.modelData.id !== "notes" }
-                TapHandler { onTapped: row.activate() }
+                TapHandler { id: tap; onTapped: row.activate() }
             }
         }
     }

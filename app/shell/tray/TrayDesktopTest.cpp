@@ -380,7 +380,8 @@ TEST_F(MenuBarPanelDesktopTest, DictationShowsThePillWhileTheEditorKeepsTheFocus
 }
 
 // The settings window opens in the running program: from a second start (which ends at once),
-// and from the panel's gear button, which then closes the panel.
+// and from the panel's gear button, which then closes the panel. Its switches write the
+// settings file.
 TEST_F(MenuBarPanelDesktopTest, ASecondStartAndTheGearButtonOpenTheSettingsWindow) {
   startProgram();
   ASSERT_TRUE(testing::waitUntil(
@@ -390,8 +391,22 @@ TEST_F(MenuBarPanelDesktopTest, ASecondStartAndTheGearButtonOpenTheSettingsWindo
   const Finished again = run({});
   EXPECT_EQ(again.code, 0) << again.err.toStdString();
   ASSERT_TRUE(waitFor("frame", "Quillory Settings")) << "the second start did not open the settings window";
-  EXPECT_TRUE(find(program.processId(), "push button", "Dictation"));  // the sidebar
   EXPECT_EQ(program.state(), QProcess::Running);
+
+  // A switch flipped through the accessibility bus is stored in the settings file at once.
+  const auto dictation = find(program.processId(), "push button", "Dictation");  // the sidebar
+  ASSERT_TRUE(dictation);
+  ASSERT_TRUE(press(*dictation));
+  const auto statusSwitch = waitFor("check box", "Status by the cursor");
+  ASSERT_TRUE(statusSwitch) << "the Dictation page did not open";
+  ASSERT_TRUE(press(*statusSwitch));
+  const auto stored = [] {
+    std::ifstream file(paths::appConfigDir() / "settings.json");
+    const std::string json((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return json.find("\"showsStatusPill\": false") != std::string::npos ||
+           json.find("\"showsStatusPill\":false") != std::string::npos;
+  };
+  EXPECT_TRUE(testing::waitUntil(stored, 5)) << "the switch did not reach the settings file";
 
   // The panel's gear button shows the window again and closes the panel.
   clickTrayIcon();

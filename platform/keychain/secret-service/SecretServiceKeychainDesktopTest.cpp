@@ -1,6 +1,5 @@
 // Runs the libsecret backend against a real GNOME Keyring on a private D-Bus session bus that
-// this test starts and stops itself, with a fresh login keyring unlocked by a password on
-// standard input.
+// this test starts and stops itself, with a fresh login keyring unlocked by a password.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,44 +10,27 @@
 
 #include "platform/files/PrivateTempDir.h"
 #include "platform/keychain/secret-service/SecretServiceKeychain.h"
-#include "tests/desktop/PrivateSessionBus.h"
+#include "tests/desktop/PrivateKeyring.h"
 
 namespace quillory {
 namespace {
 
 using testing::commandOutput;
 
-class PrivateKeyring : public ::testing::Environment {
+class KeyringEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    const auto& home = folder_.path();
-    std::filesystem::create_directories(home / "run");
-    std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
-    ::unsetenv("DISPLAY");
-
-    // A bus without service activation, so only the keyring started here can answer.
-    bus_ = std::make_unique<testing::PrivateSessionBus>(home / "bus");
-    ASSERT_FALSE(bus_->address().empty()) << "dbus-daemon did not start";
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().c_str(), 1);
-
-    ASSERT_EQ(std::system("printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets "
-                          ">/dev/null 2>&1"),
-              0);
-    ASSERT_EQ(std::system("gdbus wait --session --timeout 20 org.freedesktop.secrets"), 0)
-        << "the keyring did not appear on the bus";
+    keyring_ = std::make_unique<testing::PrivateKeyring>(folder_.path());
+    ASSERT_EQ(keyring_->problem(), "");
   }
-
-  void TearDown() override { bus_.reset(); }
+  void TearDown() override { keyring_.reset(); }
 
  private:
   files::PrivateTempDir folder_{"quillory-keyring"};
-  std::unique_ptr<testing::PrivateSessionBus> bus_;
+  std::unique_ptr<testing::PrivateKeyring> keyring_;
 };
 
-const auto* const kKeyring = ::testing::AddGlobalTestEnvironment(new PrivateKeyring);
+const auto* const kKeyring = ::testing::AddGlobalTestEnvironment(new KeyringEnvironment);
 
 const SecretKey kOpenAI{"com.brindle.app", "openai-api-key"};
 const SecretKey kSession{"com.brindle.app", "quillory-cloud-session"};

@@ -1,0 +1,198 @@
+// The pages of keys, models and languages as the settings window shows them (offscreen), in each
+// of their states, light and dark: grabs under "test-output/settings". The model page's OpenRouter
+// row leads to the picker of its job, and picking a model comes back.
+#include <gtest/gtest.h>
+
+#include <QNetworkAccessManager>
+#include <memory>
+
+#include "app/audio/AudioTestSupport.h"
+#include "app/audio/LocalModelStore.h"
+#include "app/audio/SpeechPackages.h"
+#include "app/cloud/NetworkSession.h"
+#include "app/cloud/OpenRouterCatalog.h"
+#include "app/dictation/AppModel.h"
+#include "app/settings/LocalModelSettingsModel.h"
+#include "app/settings/OpenRouterModelPickerModel.h"
+#include "app/settings/SettingsRig.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/PrivateTempDir.h"
+#include "platform/json/Dates.h"
+#include "tests/support/mock-servers/MockServers.h"
+
+namespace quillory {
+namespace {
+
+using testing::OffscreenViews;
+
+// A catalogue read from its cache file, on a host that refuses every connection: a refresh fails.
+class CachedCatalog {
+ public:
+  CachedCatalog(Scheduler& scheduler, const std::filesystem::path& folder, int count) {
+    json::Json list = json::Json::array();
+    for (int i = 0; i < count; ++i) {
+      OpenRouterModel m;
+      m.id = "vendor/model-" + std::to_string(i);
+      m.name = "Model " + std::to_string(i);
+      m.inputModalities = i % 2 == 0 ? std::vector<std::string>{"text", "audio"} : std::vector<std::string>{"text"};
+      m.promptPrice = 0.000001 * (i + 1);
+      m.completionPrice = 0.000004;
+      m.contextLength = 32000 * (i + 1);
+      list.push_back(m.toJson());
+    }
+    // An hour old: fresh, so showing a page loads nothing.
+    files::writeAtomically(folder / OpenRouterCatalog::kCacheFileName,
+                           json::Json{{"models", list}, {"updatedAt", toIso8601(addSeconds(scheduler.wallNow(), -3600))}}
+                               .dump());
+    ServiceHosts hosts;
+    hosts.openRouterHost = "127.0.0.1:1";
+    catalog = std::make_unique<OpenRouterCatalog>(session, hosts, folder);
+  }
+  QNetworkAccessManager manager;
+  VirtualScheduler clock;
+  NetworkSession session{manager, clock};
+  std::unique_ptr<OpenRouterCatalog> catalog;
+};
+
+class SettingsPagesViewTest : public ::testing::Test {
+ protected:
+  SettingsPagesViewTest() {
+    rig.extras.catalog = cached.catalog.get();
+    rig.extras.models = &store;
+  }
+  ~SettingsPagesViewTest() override { rig.views.unload(); }
+
+  // Pushes the page and shows it as the window does.
+  QQuickItem* show(const char* page, const QString& job = {}) {
+    SettingsWindowModel& window = rig.window();
+    while (window.depth() > 0) window.pop();
+    EXPECT_TRUE(window.push(QString::fromUtf8(page), job)) << page;
+    return showTop();
+  }
+  QQuickItem* showTop() {
+    SettingsWindowModel& window = rig.window();
+    const int top = window.depth() - 1;
+    QQuickItem* item = rig.views.load(window.pageUrl(top), {{"model", QVariant::fromValue(window.pageModel(top))},
+                                                            {"isRoot", false},
+                                                            {"navigation", QVariant::fromValue<QObject*>(&window)}},
+                                      {712, 900});
+    OffscreenViews::settle(300);
+    return item;
+  }
+  bool shown(const char* name) {
+    QQuickItem* item = OffscreenViews::findItem(rig.views.item(), name);
+    return item != nullptr && item->isVisible();
+  }
+  void click(const char* name) {
+    QQuickItem* item = OffscreenViews::findItem(rig.views.item(), name);
+    ASSERT_NE(item, nullptr) << name;
+    QMetaObject::invokeMethod(item, "clicked");
+  }
+  void grab(const char* name) {
+    OffscreenViews::settle(300);
+    rig.views.grabLightDark(name);
+  }
+  SettingsModel& settings() { return rig.controller.model().settingsModel(); }
+
+  testing::SettingsRig rig;
+  files::PrivateTempDir dir{"settings-pages"};
+  CachedCatalog cached{rig.controller.scheduler, dir.path(), 5};
+  testing::PostedWork work;
+  LocalModelStore store{rig.controller.scheduler, work.poster(), unavailableWhisperPackage(), sonwickParakeetPackage(),
+                        dir.path() / "Models"};
+};
+
+TEST_F(SettingsPagesViewTest, APIKeys) {
+  ASSERT_NE(show("api"), nullptr);
+  EXPECT_FALSE(shown("keyringMessage"));
+  EXPECT_FALSE(shown("resetButton"));
+  grab("api-keys-empty");
+  settings().setApiKey("sk-secret-key-value");
+  settings().setBaseURL("https://llm.example.com/v1");
+  EXPECT_TRUE(shown("resetButton"));
+  grab("api-keys-filled");
+  rig.controller.keychain.unavailable = "No secret service is available, so the secret was not stored.";
+  settings().setOpenRouterKey("sk-or-v1-x");
+  EXPECT_TRUE(shown("keyringMessage"));
+  grab("api-keys-no-keyring");
+}
+
+TEST_F(SettingsPagesViewTest, ModelPageLeadsToThePickerOfItsJob) {
+  ASSERT_NE(show("model"), nullptr);
+  EXPECT_TRUE(shown("openAIModels"));
+  EXPECT_FALSE(shown("openRouterCard"));
+  grab("model-openai");
+  settings().setTranscriptionProvider(AIProvider::openRouter);
+  EXPECT_FALSE(shown("openAIModels"));
+  EXPECT_TRUE(shown("openRouterCard"));
+  EXPECT_TRUE(shown("keyLink"));
+  grab("model-openrouter-none-chosen");
+
+  click("modelLink");
+  SettingsWindowModel& window = rig.window();
+  ASSERT_EQ(window.depth(), 2);
+  EXPECT_EQ(window.path().back(), SettingsPage::openRouter(OpenRouterModelJob::transcription));
+  auto* picker = qobject_cast<OpenRouterModelPickerModel*>(window.pageModel(1));
+  ASSERT_NE(picker, nullptr);
+  ASSERT_NE(showTop(), nullptr);
+  grab("picker-audio");
+  picker->pick("vendor/model-2");  // picking closes the picker
+  EXPECT_EQ(window.depth(), 1);
+  EXPECT_EQ(settings().values().openRouterTranscriptionModel, "vendor/model-2");
+
+  ASSERT_NE(showTop(), nullptr);
+  settings().setOpenRouterKey("sk-or-v1-x");
+  EXPECT_FALSE(shown("keyLink"));
+  grab("model-openrouter-chosen");
+}
+
+TEST_F(SettingsPagesViewTest, OpenRouterPicker) {
+  ASSERT_NE(show("openRouterModels", "cleanup"), nullptr);
+  auto* model = qobject_cast<OpenRouterModelPickerModel*>(rig.window().pageModel(0));
+  ASSERT_NE(model, nullptr);
+  EXPECT_TRUE(shown("modelList"));
+  EXPECT_FALSE(shown("errorCard"));
+  grab("picker-chat");
+  model->setQuery("nothing like it");
+  EXPECT_TRUE(shown("emptyState"));
+  grab("picker-no-matches");
+  model->setQuery("");
+  model->refresh();  // the refused host: an error above the cached list
+  ASSERT_TRUE(testing::runUntil([&] { return !model->error().isEmpty(); }));
+  EXPECT_TRUE(shown("errorCard"));
+  EXPECT_TRUE(shown("modelList"));
+  grab("picker-error");
+}
+
+TEST_F(SettingsPagesViewTest, LocalModels) {
+  ASSERT_NE(show("localModels"), nullptr);
+  auto* model = qobject_cast<LocalModelSettingsModel*>(rig.window().pageModel(0));
+  ASSERT_NE(model, nullptr);
+  EXPECT_FALSE(shown("storageCard"));
+  grab("local-models-none");
+
+  model->download("openai_whisper-tiny");  // no Whisper engine in this build: the row says so
+  ASSERT_TRUE(work.runUntil([&] { return !store.failures().empty(); }));
+  grab("local-models-failed");
+
+  const auto folder = *store.modelFolder("openai_whisper-base") / "TextDecoder.mlmodelc";
+  std::filesystem::create_directories(folder);
+  files::writeAtomically(folder / "model.onnx", std::string(2048, 'x'));
+  model->appear();
+  model->pressRow("openai_whisper-base");
+  EXPECT_TRUE(shown("storageCard"));
+  grab("local-models-installed");
+  model->requestDelete("openai_whisper-base");
+  grab("local-models-confirm-delete");
+  model->confirmation()->cancel();
+}
+
+TEST_F(SettingsPagesViewTest, Language) {
+  ASSERT_NE(show("language"), nullptr);
+  grab("language-auto");
+  settings().setLanguage("fr,en");
+  grab("language-pair");
+}
+
+}  // namespace
+}  // namespace quillory

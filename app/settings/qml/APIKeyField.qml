@@ -1,0 +1,66 @@
+// A labelled key entry, masked until its eye button shows the key in clear.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory.UiKit
+
+ColumnLayout {
+    id: field
+    property string label
+    property string placeholder
+    property string key
+    property bool reveal: false
+    signal edited(string key)
+    Layout.fillWidth: true
+    Layout.margins: 16
+    spacing: 8
+
+    RowLayout {
+        spacing: 6
+        Symbol { name: "key.fill"; size: 12; color: Tokens.primary }
+        Text {
+            text: field.label
+            textFormat: Text.PlainText
+            font: Tokens.textScale, Tokens.appFont(Tokens.textStyleSize("subheadline"), Font.DemiBold)
+            color: Tokens.primary
+        }
+    }
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: entryRow.implicitHeight + 24
+        radius: 10
+        color: Tokens.primaryAt(0.06)
+        RowLayout {
+            id: entryRow
+            anchors.fill: parent
+            anchors.margins: 12
+            spacing: 8
+            TextField {
+                id: entry
+                objectName: "keyEntry"
+                Layout.fillWidth: true
+                text: field.key
+                echoMode: field.reveal ? TextInput.Normal : TextInput.Password
+                placeholderText: field.placeholder
+                placeholderTextColor: Tokens.inkTertiary
+                color: Tokens.ink
+                font.family: "monospace"
+                font.pointSize: Tokens.textStyleSize("callout")
+                background: null
+                padding: 0
+                selectByMouse: true
+                Accessible.name: field.label
+                onTextEdited: field.edited(text)
+            }
+            IconButton {
+                objectName: "revealButton"
+                size: 30
+                systemName: field.reveal ? "eye.slash" : "eye"
+                help: field.reveal ? qsTranslate("Quillory", "Hide %1").arg(field.label)
+                                   : qsTranslate("Quillory", "Show %1").arg(field.label)
+                focusPolicy: Qt.NoFocus
+                onClicked: field.reveal = !field.reveal
+            }
+        }
+    }
+}
