@@ -139,16 +139,4 @@ void CloudAccount::ensureSession(std::function<void(Outcome<std::string>)> done)
   }));
 }
 
-void CloudAccount::adoptToken(const std::string& token) {
-  if (!tokenLoaded_) {
-    afterLoad_.push_back([this, token] { adoptToken(token); });
-    return;
-  }
-  if (!token_.empty() || token.empty() || !isSafeHeaderValue(token)) return;
-  token_ = token;
-  secrets_.saveSecret(token, kSessionAccount);
-  emit changed();
-  QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-}
-
 }  // namespace quillory

@@ -40,8 +40,6 @@ class CloudAccount : public QObject {
   // The session token, signing in anonymously when none is held; waits for the keyring's answer
   // first, so that a stored session is not replaced by a new one.
   void ensureSession(std::function<void(Outcome<std::string>)> done);
-  // Takes a token that arrived through the settings sync, unless one is held already.
-  void adoptToken(const std::string& token);
 
  signals:
   void changed();

@@ -184,25 +184,6 @@ TEST_F(CloudAccountTest, TimesOutAfterTwentySeconds) {
   EXPECT_EQ(account.lastError(), "The request timed out.");
 }
 
-TEST_F(CloudAccountTest, AdoptedTokensNeverReplaceAHeldOne) {
-  CloudAccount account(client(), secrets);
-  int tokenChanges = 0;
-  account.onTokenChange = [&] { ++tokenChanges; };
-  account.adoptToken("");
-  account.adoptToken("bad\r\ntoken");
-  EXPECT_EQ(account.token(), "");
-  servers.cloudTokens.insert("synced");
-  account.adoptToken("synced");
-  EXPECT_EQ(account.token(), "synced");
-  EXPECT_EQ(secrets.stored(CloudAccount::kSessionAccount), "synced");
-  ASSERT_TRUE(runUntil([&] { return account.account().has_value(); }));  // one refresh ran
-  const int writes = secrets.writes;
-  account.adoptToken("other");
-  EXPECT_EQ(account.token(), "synced");
-  EXPECT_EQ(secrets.writes, writes);
-  EXPECT_EQ(tokenChanges, 0);
-}
-
 TEST_F(CloudAccountTest, RelayCarriesRequestsWithTheSessionToken) {
   CloudAccount account(client(), secrets);
   const auto token = ensureSession(account);
