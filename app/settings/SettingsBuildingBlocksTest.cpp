@@ -1,0 +1,71 @@
+// The pieces every settings page is built from: a choice list's rows and their marks, and the
+// switch bound to a setting.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include "app/dictation/SettingsModel.h"
+#include "app/settings/SettingsRig.h"
+
+namespace quillory {
+namespace {
+
+TEST(SettingsBuildingBlocksTest, AChoiceListMarksTheChosenRowAndWritesOnEveryClick) {
+  testing::SettingsRig rig;
+  SettingsModel& settings = rig.controller.model().settingsModel();
+  int writes = 0;
+  QObject::connect(&settings, &SettingsModel::settingsChanged, [&] { ++writes; });
+  QQuickItem* list = rig.views.loadSnippet(R"(
+import QtQuick.Layouts
+CardSection {
+    property var settings
+    width: 600
+    Repeater {
+        model: ["cloud", "local", "hybrid"]
+        ChoiceRow {
+            required property string modelData
+            objectName: "choice-" + modelData
+            title: modelData
+            subtitle: modelData === "local" ? "" : "A line below"
+            symbol: "checkmark"
+            isSelected: parent.parent.parent.settings.transcriptionRoute === modelData
+            onClicked: parent.parent.parent.settings.transcriptionRoute = modelData
+        }
+    }
+}
+)",
+                                           {{"settings", QVariant::fromValue<QObject*>(&settings)}}, {600, 300});
+  ASSERT_NE(list, nullptr);
+  auto row = [&](const char* route) { return testing::OffscreenViews::findItem(list, QString("choice-") + route); };
+  auto mark = [&](const char* route) { return testing::OffscreenViews::findItem(row(route), "selectionMark"); };
+  settings.setTranscriptionRoute(TranscriptionRoute::cloud);
+  testing::OffscreenViews::settle(300);
+  EXPECT_DOUBLE_EQ(mark("cloud")->opacity(), 1);
+  for (const char* other : {"local", "hybrid"}) {
+    EXPECT_DOUBLE_EQ(mark(other)->opacity(), 0);
+    EXPECT_DOUBLE_EQ(mark(other)->scale(), 0.6);  // laid out all the same, so nothing shifts
+  }
+  auto centre = [&](const char* route) {
+    QQuickItem* item = mark(route);
+    return item->mapToScene({item->width() / 2, item->height() / 2}).x();
+  };
+  const qreal markX = centre("hybrid");
+  rig.views.grabLightDark("choice-list");
+
+  // A click writes the option, and writes it again when it is already chosen.
+  writes = 0;
+  QMetaObject::invokeMethod(row("hybrid"), "clicked");
+  QMetaObject::invokeMethod(row("hybrid"), "clicked");
+  EXPECT_EQ(settings.values().transcriptionRoute, TranscriptionRoute::hybrid);
+  EXPECT_EQ(writes, 2);
+  testing::OffscreenViews::settle(300);
+  EXPECT_DOUBLE_EQ(mark("hybrid")->opacity(), 1);
+  EXPECT_DOUBLE_EQ(mark("cloud")->opacity(), 0);
+  EXPECT_DOUBLE_EQ(centre("hybrid"), markX);
+  // A row without subtitle is a one-line row.
+  EXPECT_LT(row("local")->height(), row("cloud")->height());
+  rig.views.unload();
+}
+
+}  // namespace
+}  // namespace quillory
