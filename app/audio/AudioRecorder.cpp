@@ -17,7 +17,7 @@ const Logger& log() {
   return logger;
 }
 
-constexpr double kMinimumTake = 0.5;
+constexpr double kMinimumTake = AudioStore::kMinimumTake;
 constexpr double kMeterInterval = 0.05;
 constexpr double kStopWatchdog = 2.0;
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "app/audio/AudioTestSupport.h"
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/CompressedRecorder.h"
+#include "platform/audio/AudioFileWriter.h"
 #include "platform/audio/FakeAudioInput.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/PrivateTempDir.h"
@@ -83,7 +85,27 @@ TEST_F(RecorderTest, CompressedTakeIsAnAacFileWithItsWallClockDuration) {
   scheduler.advance(Seconds(1.15));
   EXPECT_NEAR(r.elapsed(), 1.2, 1e-9);
 
+  // Until the stop, the take is a locked journal beside its file, readable as far as it was
+  // written: what a killed program leaves for the next start.
+  std::filesystem::path journal;
+  for (auto& entry : std::filesystem::directory_iterator(dir.path())) journal = entry.path();
+  EXPECT_EQ(journal.extension(), ".aac");
+  EXPECT_TRUE(files::FileLock::isLocked(journal));
+  files::PrivateTempDir elsewhere;
+  double readable = 0;
+  for (int attempt = 0; attempt < 100 && readable < 1.1; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::filesystem::copy_file(journal, elsewhere.path() / "left.aac", std::filesystem::copy_options::overwrite_existing);
+    try {
+      audio::remuxAudioFile(elsewhere.path() / "left.aac", elsewhere.path() / "left.m4a");
+      readable = audio::readAudioFile(elsewhere.path() / "left.m4a").duration();
+    } catch (const audio::AudioFileError&) {
+    }
+  }
+  EXPECT_GT(readable, 1.1);
+
   auto result = stopAndWait();
+  EXPECT_EQ(filesLeft(), 1u);  // the journal is gone
   ASSERT_TRUE(std::holds_alternative<AudioStore::Pending>(result));
   auto take = std::get<AudioStore::Pending>(result);
   EXPECT_NEAR(take.duration, 1.2, 1e-9);

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <set>
 
+#include "platform/audio/AudioFile.h"
+#include "platform/audio/AudioFileWriter.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileLock.h"
 #include "platform/files/Paths.h"
 #include "platform/files/SafePath.h"
 #include "platform/json/Json.h"
@@ -202,6 +206,96 @@ void AudioStore::removePending(const Pending& record) {
     std::error_code ignored;
     fs::remove(file, ignored);
   });
+}
+
+std::vector<AudioStore::Pending> AudioStore::recoverInterruptedTakes() {
+  flush();
+  if (!isOwnFolder(pendingFolder_)) return {};
+  std::set<std::string> named;
+  std::vector<fs::path> journals, takes, partials;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(pendingFolder_, error)) {
+    const fs::path& path = entry.path();
+    const std::string name = path.filename().string();
+    const std::string extension = path.extension().string();
+    if (name.starts_with(".")) {
+      if (name.find(".partial") != std::string::npos) partials.push_back(path);
+      continue;
+    }
+    if (extension == ".json") {
+      // Also a record this version cannot read keeps its file.
+      std::error_code readError;
+      auto parsed = json::parse(files::readFile(path, readError).value_or(""));
+      if (parsed && parsed->is_object() && parsed->contains("file") && (*parsed)["file"].is_string()) {
+        named.insert((*parsed)["file"].get<std::string>());
+      }
+    } else if (!fs::is_regular_file(entry.symlink_status(error)) || files::FileLock::isLocked(path)) {
+      continue;  // a link, or a take still being recorded
+    } else if (extension == ".aac") {
+      journals.push_back(path);
+    } else if (extension == ".m4a" || extension == ".wav") {
+      takes.push_back(path);
+    }
+  }
+  for (const fs::path& partial : partials) fs::remove(partial, error);
+
+  // A stream is rewritten beside and moved into place, so that a second interruption here loses
+  // nothing.
+  auto complete = [this](const fs::path& from, const fs::path& to) {
+    // Named for its container, which follows the extension.
+    const fs::path partial = pendingFolder_ / ("." + to.stem().string() + ".partial" + to.extension().string());
+    std::error_code ignored;
+    try {
+      if (audio::remuxAudioFile(from, partial) > 0) {
+        fs::rename(partial, to);
+        return true;
+      }
+    } catch (const std::exception& failure) {
+      log().error(std::string("cannot complete an interrupted take: ") + failure.what());
+    }
+    fs::remove(partial, ignored);
+    return false;
+  };
+  for (const fs::path& journal : journals) {
+    const fs::path take = fs::path(journal).replace_extension(".m4a");
+    if (named.count(take.filename().string()) == 0 && complete(journal, take) &&
+        std::find(takes.begin(), takes.end(), take) == takes.end()) {
+      takes.push_back(take);
+    }
+    fs::remove(journal, error);  // completed, or holding nothing readable
+  }
+
+  std::vector<Pending> recovered;
+  for (const fs::path& take : takes) {
+    const std::string name = take.filename().string();
+    if (named.count(name) > 0) continue;
+    if (take.extension() == ".wav") complete(take, take);
+    const auto info = audio::probeAudioFile(take);
+    if (!info) {
+      log().error("an interrupted take cannot be read; it is left in Pending: " + name);
+      continue;
+    }
+    if (info->duration <= kMinimumTake) {
+      fs::remove(take, error);
+      continue;
+    }
+    Pending record;
+    record.id = Uuid::random();
+    record.file = name;
+    record.duration = info->duration;
+    const auto written = fs::last_write_time(take, error);
+    record.recordedAt = error ? Date::clock::now()
+                              : std::chrono::time_point_cast<Date::duration>(
+                                    std::chrono::file_clock::to_sys(written) -
+                                    std::chrono::duration_cast<std::chrono::file_clock::duration>(
+                                        std::chrono::duration<double>(info->duration)));
+    savePending(record);
+    recovered.push_back(std::move(record));
+  }
+  if (!recovered.empty()) {
+    log().info("recovered " + std::to_string(recovered.size()) + " interrupted takes into Pending");
+  }
+  return recovered;
 }
 
 void AudioStore::removeAllPending() {

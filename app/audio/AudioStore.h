@@ -56,7 +56,18 @@ class AudioStore {
   AudioStore(const AudioStore&) = delete;
   AudioStore& operator=(const AudioStore&) = delete;
 
+  // A take of this length or shorter holds nothing worth transcribing.
+  static constexpr double kMinimumTake = 0.5;
+
   const std::filesystem::path& pendingFolder() const { return pendingFolder_; }
+
+  // Takes are recorded into Pending, so that a program killed mid-take leaves them where the next
+  // start looks. Call once at start, before takes are recorded and before loadAllPending(): what
+  // no side record names and no running take holds (a compressed take's ".aac" journal, completed
+  // into its ".m4a"; a live take's ".wav", its header completed; a finished take whose record was
+  // never written) becomes a pending take again, dated by when it was last written. Files too
+  // short to be a take are removed, unreadable ones left alone. Returns the recovered takes.
+  std::vector<Pending> recoverInterruptedTakes();
   const std::filesystem::path& audioFolder() const { return audioFolder_; }
 
   // Moves a finished take into Pending under its own name (copying when a move is not possible)

@@ -4,10 +4,16 @@
 
 #include <condition_variable>
 #include <fstream>
+#include <map>
+#include <set>
 #include <mutex>
 #include <thread>
 
+#include "app/audio/AudioTestSupport.h"
+#include "platform/audio/AudioFile.h"
+#include "platform/audio/AudioFileWriter.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileLock.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/json/Json.h"
 
@@ -233,6 +239,57 @@ TEST_F(AudioStoreTest, AdoptsATakeIntoPending) {
   EXPECT_FALSE(fs::exists(take));
   EXPECT_TRUE(fs::exists(store.pendingFolder() / "brindle-C.wav"));
   EXPECT_FALSE(store.adoptTake(dir.path() / "missing.wav"));
+}
+
+// What a killed program leaves in Pending, one file of each kind, and what the next start makes
+// of it.
+TEST_F(AudioStoreTest, InterruptedTakesBecomePendingTakesAgain) {
+  const fs::path pending = store.pendingFolder();
+  // A writer killed after the last flush: the file as it stood, its last frame cut short.
+  auto leftByAKill = [&](const std::string& name, audio::EncoderSettings settings, double seconds) {
+    const auto samples = testing::sine(settings.sampleRate, seconds);
+    const fs::path writing = dir.path() / name;
+    audio::AudioFileWriter writer(writing, settings);
+    writer.write(samples.data(), samples.size());
+    writer.flush();
+    fs::copy_file(writing, pending / name);
+    fs::resize_file(pending / name, fs::file_size(pending / name) - 3);
+  };
+  leftByAKill("brindle-journal.aac", audio::EncoderSettings::compressedTake(), 2.0);
+  leftByAKill("brindle-live.wav", audio::EncoderSettings::liveTake(), 1.5);
+  leftByAKill("brindle-short.aac", audio::EncoderSettings::compressedTake(), 0.3);
+  leftByAKill("brindle-recording.aac", audio::EncoderSettings::compressedTake(), 1.0);
+  files::FileLock recording(pending / "brindle-recording.aac");  // a take still being recorded
+  audio::writeAudioFile(pending / "brindle-finished.m4a", audio::EncoderSettings::compressedTake(),
+                        {44100, 1, testing::sine(44100, 1.0)});
+  write(pending / "brindle-broken.m4a", "not audio");
+  write(pending / ".brindle-journal.partial.m4a", "an interrupted completion");
+  const auto known = take("brindle-known.m4a", 1'700'000'000);
+  store.savePending(known);
+
+  const auto before = std::chrono::system_clock::now();
+  const auto recovered = store.recoverInterruptedTakes();
+  std::map<std::string, double> durations;
+  for (const auto& record : recovered) {
+    durations[record.file] = record.duration;
+    EXPECT_LT(record.recordedAt, before);
+    EXPECT_GT(record.recordedAt, before - std::chrono::minutes(1));
+  }
+  ASSERT_EQ(durations.size(), 3u);
+  EXPECT_NEAR(durations["brindle-journal.m4a"], 2.0, 0.12);
+  EXPECT_NEAR(durations["brindle-live.wav"], 1.5, 0.05);
+  EXPECT_NEAR(durations["brindle-finished.m4a"], 1.0, 0.05);
+  EXPECT_NEAR(audio::readAudioFile(pending / "brindle-live.wav").duration(), 1.5, 0.05);
+
+  store.flush();
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(pending)) {
+    if (entry.path().extension() != ".json") left.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, (std::set<std::string>{"brindle-journal.m4a", "brindle-live.wav", "brindle-finished.m4a",
+                                         "brindle-broken.m4a", "brindle-recording.aac", "brindle-known.m4a"}));
+  EXPECT_EQ(store.loadAllPending().size(), 4u);
+  EXPECT_TRUE(store.recoverInterruptedTakes().empty());  // nothing twice
 }
 
 TEST_F(AudioStoreTest, RemovingNeverFollowsALinkOutOfItsFolders) {

@@ -66,6 +66,7 @@ std::optional<AudioError> LiveAudioCapture::start() {
       if (engine_) engine_->stop();
       engine_.reset();
       file_.reset();
+      fileLock_.reset();
       std::error_code ignored;
       std::filesystem::remove(url_, ignored);
       failure = std::move(error);
@@ -93,6 +94,7 @@ std::optional<AudioError> LiveAudioCapture::start() {
     if (auto* error = std::get_if<AudioError>(&converter)) return fail(*error);
     converter_ = std::move(std::get<0>(converter));
     try {
+      fileLock_ = std::make_unique<files::FileLock>(url_);
       file_ = std::make_unique<audio::AudioFileWriter>(url_, audio::EncoderSettings::liveTake());
     } catch (const audio::AudioFileError& error) {
       return fail(fileError(error.what()));
@@ -120,6 +122,7 @@ void LiveAudioCapture::process(std::vector<float> samples, std::size_t frames) {
     std::vector<float> exact(chunk.size());
     for (std::size_t i = 0; i < chunk.size(); ++i) exact[i] = chunk[i] / 32768.0f;
     file_->write(exact.data(), exact.size());
+    file_->flush();  // a killed program leaves the take readable up to here
   } catch (const audio::AudioFileError& error) {
     storedError_ = fileError(error.what());
     return;
@@ -177,6 +180,7 @@ std::variant<double, AudioError> LiveAudioCapture::stop() {
         if (!storedError_) storedError_ = fileError(error.what());
       }
       file_.reset();
+      fileLock_.reset();
     }
     if (storedError_) {
       result = *storedError_;

@@ -1,7 +1,9 @@
 #pragma once
 // Captures a take that is streamed while the user speaks: every captured buffer is converted to
 // 16-bit signed little-endian mono PCM at 24000 Hz, written to the take's ".wav" file and handed,
-// chunk by chunk, to a handler. All state lives on one serial queue.
+// chunk by chunk, to a handler. All state lives on one serial queue. The file is handed each
+// chunk as it comes and locked (files::FileLock) until the stop, so that a killed program leaves
+// a take the next start can read and complete.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "platform/audio/AudioInput.h"
 #include "platform/audio/Resampler.h"
 #include "platform/concurrency/SerialQueue.h"
+#include "platform/files/FileLock.h"
 
 namespace quillory {
 
@@ -67,6 +70,7 @@ class LiveAudioCapture {
   // On the queue:
   std::unique_ptr<audio::CaptureStream> engine_;
   int channels_ = 1;  // set before the device starts
+  std::unique_ptr<files::FileLock> fileLock_;
   std::unique_ptr<audio::AudioFileWriter> file_;
   std::unique_ptr<LivePCMConverter> converter_;
   bool paused_ = false;

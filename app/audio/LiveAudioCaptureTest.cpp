@@ -14,7 +14,7 @@ namespace {
 TEST(LiveAudioCapture, AWriteFailureStopsTheChunksAndFailsTheStop) {
   files::PrivateTempDir dir;
   auto url = dir.path() / "take.wav";
-  // Every write to this file fails for want of space once the writer's buffer is flushed.
+  // Every write to this file fails for want of space; each chunk is handed to the file at once.
   std::filesystem::create_symlink("/dev/full", url);
   audio::FakeAudioInput input;
   std::mutex mutex;
@@ -30,8 +30,7 @@ TEST(LiveAudioCapture, AWriteFailureStopsTheChunksAndFailsTheStop) {
   ASSERT_TRUE(std::holds_alternative<AudioError>(outcome));
   EXPECT_EQ(std::get<AudioError>(outcome).description(), "The recording could not be written.");
   std::lock_guard lock(mutex);
-  EXPECT_GT(bytes, 0u);
-  EXPECT_LT(bytes, 60u * 4096);  // nothing after the failure reached the handler
+  EXPECT_EQ(bytes, 0u);  // nothing after the failure reached the handler
   EXPECT_DOUBLE_EQ(capture.snapshot().seconds, double(bytes) / 48000);
 }
 

@@ -32,7 +32,6 @@
 #include "platform/defaults/qt/SettingsFileNotifier.h"
 #include "platform/desktop/Autostart.h"
 #include "platform/files/Paths.h"
-#include "platform/files/PrivateTempDir.h"
 #include "platform/keychain/secret-service/SecretServiceKeychain.h"
 #include "platform/pasteboard/QtPasteboard.h"
 #include "platform/recognizer/pocketsphinx/PocketSphinxRecognizer.h"
@@ -66,7 +65,8 @@ struct DictationProgram::Parts {
         account(CloudClient::create(session, hosts.cloudBaseURL), secrets),
         usage(defaults, scheduler),
         requestLog(defaults),
-        recorder(input, scheduler, qtMainThread(), files::PrivateTempDir::shared().path()),
+        // Takes are recorded where the next start finds what a killed program left.
+        recorder(input, scheduler, qtMainThread(), audio.pendingFolder()),
         recorderService(recorder),
         system(recognizer, qtMainThread()),
         models(scheduler, qtMainThread(), unavailableWhisperPackage(), sonwickParakeetPackage()),
@@ -127,6 +127,7 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
                                    Frontmost& frontmost)
     : scheduler_(scheduler), parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost)) {
   Parts& p = *parts_;
+  p.audio.recoverInterruptedTakes();
   // No palette or command-bar window yet: the palette shortcut and the palette's "More" open
   // nothing.
   model_ = std::make_unique<AppModel>(AppModel::Services{

@@ -78,6 +78,41 @@ TEST(AudioFile, AnUnfinishedOrForeignFileIsNotReadableAudio) {
   EXPECT_FALSE(isReadableAudioFile(dir.path() / "missing.wav"));
 }
 
+// What a killed recorder leaves: the file as it stands after the last flush, the last ADTS frame
+// cut short. It reads up to there and is completed without re-encoding (an ADTS stream as ".m4a").
+TEST(AudioFile, AStreamLeftByAKilledWriterReadsUpToItsLastFlush) {
+  files::PrivateTempDir dir;
+  struct Case {
+    const char* name;
+    EncoderSettings settings;
+    const char* complete;  // the form it is completed in
+  } cases[] = {{"take.aac", EncoderSettings::compressedTake(), ".m4a"},
+               {"take.wav", EncoderSettings::liveTake(), ".wav"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = dir.path() / c.name;
+    const auto left = dir.path() / (std::string("left-") + c.name);
+    const DecodedAudio second = tone(c.settings.sampleRate, 1.0);
+    {
+      AudioFileWriter writer(path, c.settings);
+      for (int n = 0; n < 2; ++n) writer.write(second.samples.data(), second.frames());
+      writer.flush();
+      std::filesystem::copy_file(path, left);
+      std::filesystem::resize_file(left, std::filesystem::file_size(left) - 5);
+      writer.write(second.samples.data(), second.frames());
+    }
+    const auto done = dir.path() / (std::string("done-") + c.name + c.complete);
+    const auto recovered = dir.path() / (std::string("recovered-") + c.name + c.complete);
+    EXPECT_GT(remuxAudioFile(path, done), 0);
+    EXPECT_GT(remuxAudioFile(left, recovered), 0);
+    EXPECT_NEAR(readAudioFile(done, 16000, 1).duration(), 3.0, 0.06);
+    const DecodedAudio back = readAudioFile(recovered, 16000, 1);
+    EXPECT_NEAR(back.duration(), 2.0, 0.12);
+    EXPECT_NEAR(probeAudioFile(recovered)->duration, back.duration(), 0.05);
+  }
+  EXPECT_THROW(remuxAudioFile(dir.path() / "missing.aac", dir.path() / "x.m4a"), AudioFileError);
+}
+
 TEST(Resampler, ChunkedConversionMatchesTheWholeSignal) {
   DecodedAudio source = tone(44100, 1.0, 1000);
   Resampler whole(44100, 1, 24000, 1);

@@ -155,6 +155,13 @@ void AudioFileWriter::encodeAvailable(bool flush) {
   }
 }
 
+void AudioFileWriter::flush() {
+  if (closed_) return;
+  AVIOContext* io = state_->output->pb;
+  avio_flush(io);
+  if (io->error < 0) throw AudioFileError("cannot write the sound: " + ffmpegErrorText(io->error));
+}
+
 void AudioFileWriter::close() {
   if (closed_) return;
   closed_ = true;
@@ -164,6 +171,71 @@ void AudioFileWriter::close() {
   int closeRc = avio_closep(&s.output->pb);
   if (rc < 0) throw AudioFileError("cannot complete the file: " + ffmpegErrorText(rc));
   if (closeRc < 0) throw AudioFileError("cannot complete the file: " + ffmpegErrorText(closeRc));
+}
+
+namespace {
+
+// An ADTS frame states its own length; a shorter one was cut off.
+bool isCutShortAdtsFrame(const AVPacket& packet) {
+  if (packet.size < 7 || packet.data[0] != 0xFF || (packet.data[1] & 0xF0) != 0xF0) return false;
+  const int length = ((packet.data[3] & 0x03) << 11) | (packet.data[4] << 3) | (packet.data[5] >> 5);
+  return packet.size < length;
+}
+
+}  // namespace
+
+std::int64_t remuxAudioFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  ff::quietLog();
+  AVFormatContext* rawInput = nullptr;
+  int rc = avformat_open_input(&rawInput, from.c_str(), nullptr, nullptr);
+  if (rc < 0) throw AudioFileError("cannot open " + from.filename().string() + ": " + ffmpegErrorText(rc));
+  ff::Input input(rawInput);
+  rc = avformat_find_stream_info(input.get(), nullptr);
+  if (rc < 0) throw AudioFileError("cannot read " + from.filename().string() + ": " + ffmpegErrorText(rc));
+  const int source = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (source < 0) throw AudioFileError(from.filename().string() + " holds no sound");
+  AVStream* in = input->streams[source];
+
+  AVFormatContext* rawOutput = nullptr;
+  rc = avformat_alloc_output_context2(&rawOutput, nullptr, nullptr, to.c_str());
+  if (rc < 0 || rawOutput == nullptr) throw AudioFileError("no container for " + to.filename().string());
+  std::unique_ptr<AVFormatContext, OutputDeleter> output(rawOutput);
+  AVStream* out = avformat_new_stream(output.get(), nullptr);
+  if (out == nullptr) throw AudioFileError("out of memory");
+  rc = avcodec_parameters_copy(out->codecpar, in->codecpar);
+  if (rc < 0) throw AudioFileError("cannot copy the sound: " + ffmpegErrorText(rc));
+  out->codecpar->codec_tag = 0;
+  out->time_base = in->time_base;
+  rc = avio_open(&output->pb, to.c_str(), AVIO_FLAG_WRITE);
+  if (rc < 0) throw AudioFileError("cannot create " + to.filename().string() + ": " + ffmpegErrorText(rc));
+  rc = avformat_write_header(output.get(), nullptr);
+  if (rc < 0) throw AudioFileError("cannot write " + to.filename().string() + ": " + ffmpegErrorText(rc));
+
+  ff::Packet packet(av_packet_alloc());
+  if (!packet) throw AudioFileError("out of memory");
+  std::int64_t copied = 0;
+  const int blockAlign = in->codecpar->block_align;
+  const bool linear = avcodec_get_type(in->codecpar->codec_id) == AVMEDIA_TYPE_AUDIO &&
+                      av_get_exact_bits_per_sample(in->codecpar->codec_id) > 0;
+  while (av_read_frame(input.get(), packet.get()) >= 0) {
+    // Linear samples: only whole sample frames.
+    if (linear && blockAlign > 0) packet->size -= packet->size % blockAlign;
+    const bool keep = packet->stream_index == source && packet->size > 0 && !isCutShortAdtsFrame(*packet);
+    if (keep) {
+      av_packet_rescale_ts(packet.get(), in->time_base, out->time_base);
+      packet->stream_index = out->index;
+      packet->pos = -1;
+      rc = av_interleaved_write_frame(output.get(), packet.get());
+      if (rc < 0) throw AudioFileError("cannot write the sound: " + ffmpegErrorText(rc));
+      ++copied;
+    }
+    av_packet_unref(packet.get());
+  }
+  rc = av_write_trailer(output.get());
+  if (rc < 0) throw AudioFileError("cannot complete the file: " + ffmpegErrorText(rc));
+  rc = avio_closep(&output->pb);
+  if (rc < 0) throw AudioFileError("cannot complete the file: " + ffmpegErrorText(rc));
+  return copied;
 }
 
 void writeAudioFile(const std::filesystem::path& path, const EncoderSettings& settings,

@@ -1,7 +1,7 @@
 #pragma once
 // Writing sound files through FFmpeg. The container follows the file's extension (".m4a" gives an
-// MPEG-4 audio file, ".wav" a WAV file, ".mp3" an MP3 file); the codec and format follow
-// EncoderSettings.
+// MPEG-4 audio file, ".wav" a WAV file, ".mp3" an MP3 file, ".aac" an ADTS stream of AAC frames);
+// the codec and format follow EncoderSettings.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +40,10 @@ class AudioFileWriter {
 
   // Appends interleaved float samples at the writer's own rate and channel count.
   void write(const float* samples, std::size_t frames);
+  // Hands what was encoded so far to the file, so that it survives the process being killed.
+  // An ADTS stream is then readable up to the last frame written; an MPEG-4 file is not readable
+  // before close(). Throws AudioFileError.
+  void flush();
   // Flushes the encoder and completes the container. Throws AudioFileError.
   void close();
 
@@ -54,6 +58,11 @@ class AudioFileWriter {
   std::int64_t framesWritten_ = 0;
   bool closed_ = false;
 };
+
+// Copies the encoded sound of `from` into a new file `to` in the container its extension names,
+// without decoding it (an ADTS stream into ".m4a"). A last frame cut short, as a killed writer
+// leaves it, is left out. Returns the number of frames copied; throws AudioFileError.
+std::int64_t remuxAudioFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Writes a whole decoded sound into a new file.
 void writeAudioFile(const std::filesystem::path& path, const EncoderSettings& settings,

@@ -16,7 +16,31 @@ CompressedRecorder::CompressedRecorder(AudioInput& input, std::filesystem::path 
   CaptureFormat format = stream_->format();
   resampler_ = std::make_unique<Resampler>(format.sampleRate, format.channels, settings.sampleRate,
                                            settings.channels);
-  writer_ = std::make_unique<AudioFileWriter>(file_, settings);
+  if (settings.codec == AudioCodec::Aac && file_.extension() == ".m4a") {
+    journal_ = journalOf(file_);
+    journalLock_ = std::make_unique<files::FileLock>(journal_);
+  }
+  writer_ = std::make_unique<AudioFileWriter>(journal_.empty() ? file_ : journal_, settings);
+}
+
+std::filesystem::path CompressedRecorder::journalOf(const std::filesystem::path& file) {
+  return std::filesystem::path(file).replace_extension(".aac");
+}
+
+void CompressedRecorder::completeFile() {
+  if (journal_.empty()) return writer_->close();
+  // The journal goes whatever the outcome: a take that fails here is reported and dropped, as
+  // one whose file cannot be completed.
+  struct DropJournal {
+    CompressedRecorder& recorder;
+    ~DropJournal() {
+      std::error_code ignored;
+      std::filesystem::remove(recorder.journal_, ignored);
+      recorder.journalLock_.reset();
+    }
+  } drop{*this};
+  writer_->close();
+  remuxAudioFile(journal_, file_);
 }
 
 CompressedRecorder::~CompressedRecorder() {
@@ -49,6 +73,7 @@ void CompressedRecorder::receive(const float* samples, std::size_t frames) {
     try {
       std::vector<float> converted = resampler_->process(copy.data(), frames);
       writer_->write(converted.data(), converted.size() / writer_->settings().channels);
+      writer_->flush();
     } catch (const AudioFileError& error) {
       finish(false, std::string("the recording could not be encoded: ") + error.what());
     }
@@ -63,7 +88,7 @@ void CompressedRecorder::stop() {
     try {
       std::vector<float> tail = resampler_->flush();
       writer_->write(tail.data(), tail.size() / writer_->settings().channels);
-      writer_->close();
+      completeFile();
       finish(true, {});
     } catch (const AudioFileError& error) {
       finish(false, std::string("the recording could not be completed: ") + error.what());
@@ -77,7 +102,7 @@ void CompressedRecorder::finish(bool success, const std::string& failure) {
   paused_ = true;
   if (!success && writer_) {
     try {
-      writer_->close();  // keep what was recorded readable where possible
+      completeFile();  // keep what was recorded readable where possible
     } catch (const AudioFileError&) {
     }
   }
@@ -90,8 +115,12 @@ float CompressedRecorder::averagePowerDb() {
 }
 
 void CompressedRecorder::deleteRecording() {
-  std::error_code ignored;
-  std::filesystem::remove(file_, ignored);
+  // After a stop queued before it has written the file.
+  queue_->async([this] {
+    std::error_code ignored;
+    std::filesystem::remove(file_, ignored);
+    if (!journal_.empty()) std::filesystem::remove(journal_, ignored);
+  });
 }
 
 }  // namespace quillory::audio

@@ -2,6 +2,12 @@
 // Records the default microphone into a compressed file (AAC in ".m4a" by default): capture at
 // the device rate, conversion to the file's rate and encoding on a serial queue, metering of the
 // average power between two readings.
+//
+// An ".m4a" file is readable only once complete, so an AAC take is written first as an ADTS
+// stream beside it ("<name>.aac", the take's journal), handed to the file after every captured
+// buffer and locked (files::FileLock) while the take runs: a process killed mid-take leaves a
+// journal readable up to its last buffer, which the next start can complete
+// (journalOf() names it). Stopping completes the ".m4a" from the journal and removes it.
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -15,6 +21,7 @@
 #include "platform/audio/Metering.h"
 #include "platform/audio/Resampler.h"
 #include "platform/concurrency/SerialQueue.h"
+#include "platform/files/FileLock.h"
 
 namespace quillory::audio {
 
@@ -35,7 +42,7 @@ class TakeRecorder {
   virtual void stop() = 0;
   // Average power since the previous call, in dB (-160 when nothing arrived).
   virtual float averagePowerDb() = 0;
-  // Deletes the file; errors ignored.
+  // Deletes the file (after what stop() still completes); errors ignored.
   virtual void deleteRecording() = 0;
   virtual const std::filesystem::path& url() const = 0;
 };
@@ -54,11 +61,18 @@ class CompressedRecorder final : public TakeRecorder {
   void deleteRecording() override;
   const std::filesystem::path& url() const override { return file_; }
 
+  // The journal of a take recorded into `file` (its name with ".aac").
+  static std::filesystem::path journalOf(const std::filesystem::path& file);
+
  private:
   void receive(const float* samples, std::size_t frames);
   void finish(bool success, const std::string& failure);
+  // Closes the writer and, from a journal, writes the file. On the queue.
+  void completeFile();
 
   std::filesystem::path file_;
+  std::filesystem::path journal_;  // empty: written directly
+  std::unique_ptr<files::FileLock> journalLock_;
   FinishHandler onFinished_;
   std::unique_ptr<SerialQueue> queue_;
   std::unique_ptr<CaptureStream> stream_;

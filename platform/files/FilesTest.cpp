@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileLock.h"
 #include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/files/SafePath.h"
@@ -124,6 +126,40 @@ TEST(AtomicFile, RegularFilesOnlyAreReadAsOwn) {
   EXPECT_EQ(ec, std::errc::invalid_argument);
   EXPECT_FALSE(readRegularFile(dir.path() / "absent", ec));
   EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+}
+
+TEST(FileLock, HeldUntilTheHolderEndsEvenWhenKilled) {
+  PrivateTempDir dir;
+  const auto path = dir.path() / "take.aac";
+  EXPECT_FALSE(FileLock::isLocked(path));  // no file
+  {
+    FileLock lock(path);
+    ASSERT_TRUE(lock.held());
+    EXPECT_TRUE(FileLock::isLocked(path));
+    EXPECT_FALSE(FileLock(path).held());
+  }
+  EXPECT_FALSE(FileLock::isLocked(path));
+
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FileLock lock(path);
+    const char held = lock.held() ? 'y' : 'n';
+    (void)!::write(ready[1], &held, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  EXPECT_EQ(held, 'y');
+  EXPECT_TRUE(FileLock::isLocked(path));
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_FALSE(FileLock::isLocked(path));
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 TEST(SafePath, PlainNamesAndContainedPaths) {
