@@ -75,20 +75,7 @@ class OtherProgram {
   unsigned int modifiers_ = 0;
 };
 
-// The application on the X display, made before the controller, which would make a plain one.
-struct DisplayApplication {
-  DisplayApplication() {
-    static int argc = 1;
-    static char name[] = "shortcut-capture-desktop-test";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr && testing::desktopProblem().empty()) {
-      app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-  }
-  std::unique_ptr<QGuiApplication> app;
-};
-
-class ShortcutCaptureDesktopTest : public ::testing::Test, public DisplayApplication, public testing::ControllerRig {
+class ShortcutCaptureDesktopTest : public ::testing::Test, public testing::ControllerRig {
  protected:
   ShortcutCaptureDesktopTest() : ControllerRig("quillory-shortcut-desktop") {
     initSettingsQml();
@@ -181,3 +168,6 @@ TEST_F(ShortcutCaptureDesktopTest, ACombinationAnotherProgramHoldsIsRefusedAndTh
 
 }  // namespace
 }  // namespace quillory
+
+// The display's application for every test of the program, made before any test makes a plain one.
+int main(int argc, char** argv) { return quillory::testing::runDesktopTests<QGuiApplication>(argc, argv); }
