@@ -117,6 +117,18 @@ TEST_F(SettingsWindowControllerTest, SidebarListsTheSectionsAndSelectsOnClick) {
   EXPECT_EQ(sidebar->property("hovered").toString(), "");
 }
 
+TEST_F(SettingsWindowControllerTest, TheWholeViewDrawsInLightAndDark) {
+  ASSERT_NE(rig.views.load(QUrl("qrc:/settings/SettingsView.qml"),
+                           {{"navigation", QVariant::fromValue<QObject*>(&rig.window())}}, {940, 680}),
+            nullptr);
+  testing::OffscreenViews::settle(300);
+  rig.views.grabLooks("window-general");
+  rig.window().select(SettingsSection::transcription);
+  testing::OffscreenViews::settle(300);
+  rig.views.grabLightDark("window-transcription");
+  rig.views.unload();
+}
+
 TEST_F(SettingsWindowControllerTest, PushedPagesHaveABackControlThatPopsOnePage) {
   controller->show();
   SettingsWindowModel* navigation = controller->navigation();

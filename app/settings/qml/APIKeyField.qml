@@ -7,6 +7,8 @@ import Quillory.UiKit
 ColumnLayout {
     id: field
     property string label
+    // Whose key it is, so that the field has a name of its own for the accessibility bus.
+    property string service
     property string placeholder
     property string key
     property bool reveal: false
@@ -49,7 +51,7 @@ ColumnLayout {
                 background: null
                 padding: 0
                 selectByMouse: true
-                Accessible.name: field.label
+                Accessible.name: field.service + " " + field.label
                 onTextEdited: field.edited(text)
             }
             IconButton {

@@ -24,6 +24,7 @@ SettingsPageScaffold {
         footer: qsTranslate("Quillory", "Keys are kept in your desktop's keyring on this computer. Sync carries your notes and settings, never your keys, so enter them once on each computer.")
         APIKeyField {
             label: qsTranslate("Quillory", "API key")
+            service: "OpenAI"
             placeholder: "sk-\u2026"
             key: page.model.apiKey
             onEdited: (key) => page.model.apiKey = key
@@ -36,6 +37,7 @@ SettingsPageScaffold {
                 + qsTranslate("Quillory", " — the model list itself is public and loads without a key.")
         APIKeyField {
             label: qsTranslate("Quillory", "API key")
+            service: "OpenRouter"
             placeholder: "sk-or-v1-\u2026"
             key: page.model.openRouterKey
             onEdited: (key) => page.model.openRouterKey = key
