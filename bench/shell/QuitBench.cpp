@@ -17,26 +17,9 @@
 #include <memory>
 
 #include "platform/files/PrivateTempDir.h"
+#include "tests/desktop/TrayHost.h"
 
 namespace {
-
-// The desktop's tray host as far as a tray icon sees it.
-class TrayHost final : public QObject {
-  Q_OBJECT
-  Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-  Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
-  Q_PROPERTY(int ProtocolVersion READ protocolVersion)
-  Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
- public:
-  bool hostRegistered() const { return true; }
-  int protocolVersion() const { return 0; }
-  QStringList items() const { return registered; }
-  QStringList registered;
-
- public slots:
-  void RegisterStatusNotifierItem(const QString& service) { registered.append(service); }
-  void RegisterStatusNotifierHost(const QString&) {}
-};
 
 bool waitUntil(const std::function<bool()>& condition, double seconds) {
   QElapsedTimer waited;
@@ -74,7 +57,7 @@ void BM_QuitAfterSigterm(benchmark::State& state) {
   }
   const bool desktop = state.range(0) == 1;
   ScratchHome home;
-  TrayHost host;
+  quillory::testing::TrayHost host;
   QDBusConnection bus = QDBusConnection::sessionBus();
   pid_t keyring = 0;
   if (desktop) {
@@ -139,4 +122,3 @@ int main(int argc, char** argv) {
   return 0;
 }
 
-#include "QuitBench.moc"
