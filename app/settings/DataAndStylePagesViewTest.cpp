@@ -26,6 +26,7 @@ namespace {
 struct FreeKeyboard final : ShortcutKeyboard {
   std::optional<std::uint16_t> keyCodeForScanCode(std::uint32_t) override { return std::nullopt; }
   bool canTakeShortcut(const ShortcutChoice&) override { return true; }
+  void setShortcutsSuspended(bool) override {}
 };
 
 class DataAndStylePagesViewTest : public ::testing::Test {
