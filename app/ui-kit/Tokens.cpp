@@ -14,6 +14,7 @@
 #include "app/ui-kit/DeleteConfirmation.h"
 #include "app/ui-kit/DesktopAppearance.h"
 #include "app/ui-kit/KitFormat.h"
+#include "app/ui-kit/PortalFileChooser.h"
 #include "app/ui-kit/RollingBars.h"
 #include "app/ui-kit/ToastCenter.h"
 
@@ -204,6 +205,7 @@ void registerUiKit() {
                                         [](QQmlEngine*, QJSEngine*) -> QObject* { return new KitFormat; });
     qmlRegisterType<RollingBars>("Quillory.UiKit", 1, 0, "RollingBars");
     qmlRegisterType<CapsuleMask>("Quillory.UiKit", 1, 0, "CapsuleMask");
+    qmlRegisterType<PortalFileChooser>("Quillory.UiKit", 1, 0, "PortalFileChooser");
     qmlRegisterUncreatableType<ToastCenter>("Quillory.UiKit", 1, 0, "ToastCenter", "made by its window");
     qmlRegisterUncreatableType<DeleteConfirmation>("Quillory.UiKit", 1, 0, "DeleteConfirmation",
                                                    "made by its pane");
