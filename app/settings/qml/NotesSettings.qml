@@ -1,5 +1,5 @@
-// The stored-notes page: how many notes there are, the Markdown export (the desktop's save
-// dialog, then the file shown in the file manager) and deleting all notes. Everything comes from
+// The stored-notes page: how many notes there are, the Markdown export (the desktop portal's save
+// dialog, Qt's when there is no portal; then the file shown in the file manager) and deleting all notes. Everything comes from
 // NotesSettingsModel.
 import QtQuick
 import QtQuick.Controls
@@ -37,8 +37,7 @@ SettingsPageScaffold {
             enabled: page.model.hasNotes
             onClicked: {
                 page.model.beginExport()
-                exportDialog.selectedFile = exportDialog.currentFolder + "/" + page.model.suggestedFileName
-                exportDialog.open()
+                exportChooser.saveFile(exportDialog.title, page.model.suggestedFileName)
             }
             RowChevron {}
         }
@@ -51,6 +50,17 @@ SettingsPageScaffold {
             tint: Tokens.danger
             enabled: page.model.hasNotes
             onClicked: page.model.requestDeleteAll()
+        }
+    }
+
+    PortalFileChooser {
+        id: exportChooser
+        onChosen: (url) => page.model.exportTo(url)
+        onUnavailable: openQtDialog()
+        onFailed: openQtDialog()
+        function openQtDialog() {
+            exportDialog.selectedFile = exportDialog.currentFolder + "/" + page.model.suggestedFileName
+            exportDialog.open()
         }
     }
 

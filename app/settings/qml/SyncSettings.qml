@@ -69,7 +69,7 @@ SettingsPageScaffold {
                 objectName: "chooseFolderButton"
                 kind: "outlined"
                 text: qsTranslate("Quillory", "Choose\u2026")
-                onClicked: folderDialog.open()
+                onClicked: folderChooser.chooseFolder(folderDialog.title, page.model.folderUrl)
             }
         }
     }
@@ -99,6 +99,14 @@ SettingsPageScaffold {
                 }
             }
         }
+    }
+
+    // The desktop portal's folder dialog, Qt's when there is no portal.
+    PortalFileChooser {
+        id: folderChooser
+        onChosen: (url) => page.model.chooseFolder(url)
+        onUnavailable: folderDialog.open()
+        onFailed: folderDialog.open()
     }
 
     FolderDialog {
