@@ -67,3 +67,79 @@ TEST_F(OwnCloud, AnImportedPieceIsMarkedAsAnImport) {
 
 }  // namespace
 }  // namespace quillory::testing
+
+namespace quillory::testing {
+namespace {
+
+// The stored session is still in the keyring when the take ends.
+class OwnCloudBeforeTheKeyring : public ControllerTest {
+ protected:
+  void SetUp() override {
+    servers.cloudTokens.insert("session-1");
+    keychain.items[CloudAccount::kSessionAccount] = "session-1";
+    keychain.holding = true;
+    account = std::make_unique<CloudAccount>(CloudClient::create(session, servers.http.origin().toStdString()),
+                                             keychain);
+    cloudAccount = account.get();
+    defaults.set("useCloud", true);
+  }
+  void endTake() {
+    model().toggleDictation();
+    scheduler.advance(Seconds(3));
+    model().toggleDictation();
+  }
+
+  MockServers servers;
+  QNetworkAccessManager manager;
+  NetworkSession session{manager, scheduler};
+  std::unique_ptr<CloudAccount> account;
+};
+
+TEST_F(OwnCloudBeforeTheKeyring, TheTakeWaitsForTheSessionAndThenGoesToTheService) {
+  endTake();
+  scheduler.advance(Seconds(5));
+  EXPECT_TRUE(cloud.calls.empty());
+  keychain.answer();
+  ASSERT_TRUE(runUntil([&] { return !cloud.calls.empty(); }));
+  EXPECT_EQ(cloud.calls.front().target.apiKey, "session-1");
+  EXPECT_EQ(cloud.calls.front().target.baseURL, servers.http.origin().toStdString() + "/api/ai/v1");
+}
+
+TEST_F(OwnCloudBeforeTheKeyring, ASilentOrFailingKeyringFailsTheTakeAndKeepsIt) {
+  struct Case {
+    const char* name;
+    std::function<void(OwnCloudBeforeTheKeyring&)> keyring;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"never answers", [](auto& t) { t.scheduler.advance(Seconds(AppModel::kKeyringWaitSeconds)); },
+       "The keyring did not answer, so Quillory Cloud could not be used. Unlock the keyring, then transcribe the "
+       "recording again."},
+      {"fails", [](auto& t) {
+         t.keychain.unreadable = "The keyring is locked.";
+         t.keychain.answer();
+       },
+       "The keyring could not give the Quillory Cloud session (The keyring is locked.). Unlock the keyring, then "
+       "transcribe the recording again."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model_.reset();
+    keychain.holding = true;
+    keychain.unreadable.reset();
+    account = std::make_unique<CloudAccount>(CloudClient::create(session, servers.http.origin().toStdString()),
+                                             keychain);
+    cloudAccount = account.get();
+    endTake();
+    scheduler.advance(Seconds(1));
+    c.keyring(*this);
+    scheduler.advance(Seconds(1));
+    EXPECT_EQ(model().phase(), Phase::failure(c.message));
+    EXPECT_TRUE(cloud.calls.empty());
+    EXPECT_EQ(audio->loadAllPending().size(), 1u);
+    for (const auto& take : audio->loadAllPending()) audio->removePending(take);
+  }
+}
+
+}  // namespace
+}  // namespace quillory::testing
