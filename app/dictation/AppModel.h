@@ -24,6 +24,7 @@
 #include "app/dictation/PermissionsModel.h"
 #include "app/dictation/PlansModel.h"
 #include "app/dictation/ProcessingRun.h"
+#include "app/dictation/SettingProperties.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/dictation/DictationPorts.h"
 #include "app/notes-model/DictationDestination.h"

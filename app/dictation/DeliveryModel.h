@@ -37,7 +37,7 @@ class DeliveryModel final : public QObject {
   // Undo is offered for a while after an insertion.
   bool canUndoLastInsertion() const;
   // Takes the last insertion back; `undone` is told when it was.
-  void undoLastInsertion();
+  Q_INVOKABLE void undoLastInsertion();
 
   // --- how the last delivery went
   // The read-back of the last checked paste.

@@ -191,6 +191,7 @@ SettingsContext DictationProgram::settingsContext() {
       .scheduler = scheduler_,
       .cloudAccount = &p.account,
       .cloudSync = &p.cloudSync,
+      .defaults = &p.defaults,
       .catalog = &p.catalog,
       .models = &p.models,
       .audioInput = &p.input,

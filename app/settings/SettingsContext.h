@@ -22,6 +22,7 @@ class PermissionsModel;
 class RequestLog;
 class Scheduler;
 class SettingsModel;
+class SettingsStore;
 class UsageStatistics;
 
 struct SettingsContext {
@@ -38,6 +39,8 @@ struct SettingsContext {
   Scheduler& scheduler;
   CloudAccount* cloudAccount = nullptr;
   CloudSync* cloudSync = nullptr;
+  // The settings file, for the sync folder, which is the sync store's setting.
+  SettingsStore* defaults = nullptr;
   OpenRouterCatalog* catalog = nullptr;
   LocalModelStore* models = nullptr;
   audio::AudioInput* audioInput = nullptr;

@@ -16,12 +16,19 @@
 #include "app/settings/ModelSettingsModel.h"
 #include "app/settings/OpenRouterModelPickerModel.h"
 #include "app/settings/AdvancedRootModel.h"
+#include "app/settings/AudioSettingsModel.h"
+#include "app/settings/CleanupSettingsModel.h"
 #include "app/settings/DictationRootModel.h"
+#include "app/settings/FileManagerReveal.h"
 #include "app/settings/GeneralRootModel.h"
+#include "app/settings/NotesSettingsModel.h"
+#include "app/settings/PersonalizationSettingsModel.h"
 #include "app/settings/PrivacyDataRootModel.h"
 #include "app/settings/SettingsWindowModel.h"
 #include "app/settings/StorageSettingsModel.h"
+#include "app/settings/SyncSettingsModel.h"
 #include "app/settings/TranscriptionRootModel.h"
+#include "app/settings/VocabularySettingsModel.h"
 #include "app/settings/WeeklySummaryModel.h"
 #include "app/settings/TranscriptionOptionsPageModel.h"
 #include "app/ui-kit/Tokens.h"
@@ -60,6 +67,7 @@ struct RootRow {
 };
 
 bool hasCloudAccount(const SettingsContext& c) { return c.cloudAccount != nullptr; }
+bool hasCloudSync(const SettingsContext& c) { return c.cloudSync != nullptr && c.defaults != nullptr; }
 bool hasCatalog(const SettingsContext& c) { return c.catalog != nullptr; }
 bool hasModelStore(const SettingsContext& c) { return c.models != nullptr; }
 
@@ -106,6 +114,35 @@ std::unique_ptr<QObject> makeWeek(SettingsContext& c, SettingsWindowModel&, cons
 
 std::unique_ptr<QObject> makeUsage(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<UsageStatisticsModel>(c.usage);
+}
+
+std::unique_ptr<QObject> makeSync(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<SyncSettingsModel>(*c.cloudSync, *c.defaults);
+}
+
+std::unique_ptr<QObject> makeVocabulary(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<VocabularySettingsModel>(c.settings);
+}
+
+std::unique_ptr<QObject> makeCleanup(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<CleanupSettingsModel>(c.settings, c.catalog);
+}
+
+std::unique_ptr<QObject> makePersonalization(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  AppModel& app = c.app;
+  auto model = std::make_unique<PersonalizationSettingsModel>(c.settings, [&app] { return app.destination(); });
+  // A dictation that starts captures its destination.
+  QObject::connect(&app, &AppModel::statusChanged, model.get(), &PersonalizationSettingsModel::destinationChanged);
+  return model;
+}
+
+std::unique_ptr<QObject> makeAudio(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<AudioSettingsModel>(c.settings, c.audio, c.notes, c.history);
+}
+
+std::unique_ptr<QObject> makeNotes(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<NotesSettingsModel>(c.history, c.scheduler,
+                                              [](const std::filesystem::path& file) { revealInFileManager(file); });
 }
 
 std::unique_ptr<QObject> makeAPISettings(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
@@ -156,6 +193,13 @@ const PageRow kPages[] = {
     {SettingsPage::Kind::usage, [] { return cloudPageUrl(CloudPage::usageStatistics); }, makeUsage},
     {SettingsPage::Kind::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
+    {SettingsPage::Kind::sync, [] { return settingsQml("SyncSettings.qml"); }, makeSync, hasCloudSync},
+    {SettingsPage::Kind::notes, [] { return settingsQml("NotesSettings.qml"); }, makeNotes},
+    {SettingsPage::Kind::vocabulary, [] { return settingsQml("VocabularySettings.qml"); }, makeVocabulary},
+    {SettingsPage::Kind::cleanup, [] { return settingsQml("CleanupSettings.qml"); }, makeCleanup},
+    {SettingsPage::Kind::personalization, [] { return settingsQml("PersonalizationSettings.qml"); },
+     makePersonalization},
+    {SettingsPage::Kind::audio, [] { return settingsQml("AudioSettings.qml"); }, makeAudio},
     {SettingsPage::Kind::api, [] { return settingsQml("APISettings.qml"); }, makeAPISettings},
     {SettingsPage::Kind::model, [] { return settingsQml("ModelSettings.qml"); }, makeModelSettings},
     {SettingsPage::Kind::language, [] { return settingsQml("LanguageSettings.qml"); }, makeLanguageSettings},
@@ -171,6 +215,7 @@ const RootRow kRoots[] = {
     {SettingsSection::general, [] { return settingsQml("GeneralRoot.qml"); }, makeGeneral},
     {SettingsSection::dictate, [] { return settingsQml("DictationRoot.qml"); }, makeDictation},
     {SettingsSection::transcription, [] { return settingsQml("TranscriptionRoot.qml"); }, makeTranscription},
+    {SettingsSection::rewrite, [] { return settingsQml("CleanupSettings.qml"); }, makeCleanup},
     {SettingsSection::privacy, [] { return settingsQml("PrivacyDataRoot.qml"); }, makePrivacyData},
     {SettingsSection::storage, [] { return settingsQml("StorageSettings.qml"); }, makeStorage},
     {SettingsSection::advanced, [] { return settingsQml("AdvancedRoot.qml"); }, makeAdvanced},

@@ -31,6 +31,7 @@ struct SettingsRig {
           .scheduler = controller.scheduler,
           .cloudAccount = controller.cloudAccount,
           .cloudSync = controller.sync.get(),
+          .defaults = &controller.defaults,
           .catalog = extras.catalog,
           .models = extras.models,
           .audioInput = extras.audioInput,

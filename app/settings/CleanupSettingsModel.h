@@ -1,0 +1,87 @@
+#pragma once
+// The rewrite page (the root of the AI & Styles section) as a view model: automatic clean-up and
+// its strength, the default rewrite, the rewrites the palette may suggest, when and where the
+// palette appears, the command bar's shortcut and the clean-up model. Every list is built from
+// the settings at each read, so the page follows them live; every choice writes one setting.
+// With OpenRouter as the clean-up provider, the model is chosen in the OpenRouter model row (none
+// without the catalogue). Main thread only.
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+namespace quillory {
+
+class OpenRouterCatalog;
+class OpenRouterModelRowModel;
+class SettingsModel;
+
+class CleanupSettingsModel final : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString activeModeTitle READ activeModeTitle NOTIFY changed)
+  Q_PROPERTY(bool autoCleanup READ autoCleanup WRITE setAutoCleanup NOTIFY changed)
+  Q_PROPERTY(QVariantList strengthRows READ strengthRows NOTIFY changed)
+  Q_PROPERTY(QVariantList defaultActionRows READ defaultActionRows NOTIFY changed)
+  Q_PROPERTY(QVariantList paletteActionRows READ paletteActionRows NOTIFY changed)
+  Q_PROPERTY(QVariantList timingRows READ timingRows NOTIFY changed)
+  Q_PROPERTY(QVariantList placementRows READ placementRows NOTIFY changed)
+  Q_PROPERTY(bool paletteShortcutEnabled READ paletteShortcutEnabled WRITE setPaletteShortcutEnabled NOTIFY changed)
+  Q_PROPERTY(QString summonSubtitle READ summonSubtitle NOTIFY changed)
+  Q_PROPERTY(bool shortcutClash READ shortcutClash NOTIFY changed)
+  // The rows of the provider card (providerPickerRows).
+  Q_PROPERTY(QVariantList providerRows READ providerRows NOTIFY changed)
+  Q_PROPERTY(bool usesOpenRouter READ usesOpenRouter NOTIFY changed)
+  Q_PROPERTY(QObject* openRouterRow READ openRouterRow CONSTANT)
+  Q_PROPERTY(QString cleanupModel READ cleanupModel WRITE setCleanupModel NOTIFY changed)
+  Q_PROPERTY(bool canResetModel READ canResetModel NOTIFY changed)
+  Q_PROPERTY(QString resetModelLabel READ resetModelLabel CONSTANT)
+
+ public:
+  static constexpr const char* kDefaultCleanupModel = "gpt-4o-mini";
+
+  CleanupSettingsModel(SettingsModel& settings, OpenRouterCatalog* catalog, QObject* parent = nullptr);
+
+  // The title of the active writing mode; empty when its id names no mode.
+  QString activeModeTitle() const;
+  bool autoCleanup() const;
+  void setAutoCleanup(bool on);
+  QVariantList strengthRows() const;
+  // The four default rewrites; a default that is none of them selects no row.
+  QVariantList defaultActionRows() const;
+  // Every built-in rewrite with an instruction, then the saved modes; "on" unless hidden.
+  QVariantList paletteActionRows() const;
+  QVariantList timingRows() const;
+  QVariantList placementRows() const;
+  bool paletteShortcutEnabled() const;
+  void setPaletteShortcutEnabled(bool on);
+  // The palette shortcut's key names while it is on, else "Off".
+  QString summonSubtitle() const;
+  // The palette shortcut is the dictation shortcut: a warning only, nothing is refused.
+  bool shortcutClash() const;
+  QVariantList providerRows() const;
+  bool usesOpenRouter() const;
+  QObject* openRouterRow() const;
+  QString cleanupModel() const;
+  // Stored as typed: no trimming, an empty text too.
+  void setCleanupModel(const QString& model);
+  // The model is anything but exactly "gpt-4o-mini".
+  bool canResetModel() const;
+  QString resetModelLabel() const;
+
+  Q_INVOKABLE void selectStrength(const QString& id);
+  Q_INVOKABLE void selectDefaultAction(const QString& id);
+  Q_INVOKABLE void setPaletteActionShown(const QString& id, bool shown);
+  Q_INVOKABLE void selectTiming(const QString& id);
+  Q_INVOKABLE void selectPlacement(const QString& id);
+  // A provider by its raw value ("openAI", "openRouter").
+  Q_INVOKABLE void chooseProvider(const QString& provider);
+  Q_INVOKABLE void resetModel();
+
+ signals:
+  void changed();
+
+ private:
+  SettingsModel& settings_;
+  OpenRouterModelRowModel* openRouterRow_ = nullptr;
+};
+
+}  // namespace quillory

@@ -1,0 +1,171 @@
+// The sync, vocabulary, rewrite, personalisation, recordings and stored-notes pages as the window
+// pushes them, drawn offscreen in each of their states in light and dark (PNG files under
+// "test-output/settings"), with the rows that come and go in each state.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <fstream>
+
+#include "app/dictation/AppModel.h"
+#include "app/dictation/SettingsModel.h"
+#include "app/notes-model/CloudSync.h"
+#include "app/settings/SettingsRig.h"
+#include "platform/files/PrivateTempDir.h"
+#include "platform/sync/FolderSyncStore.h"
+
+namespace quillory {
+namespace {
+
+class DataAndStylePagesViewTest : public ::testing::Test {
+ protected:
+  AppModel& app() { return rig.controller.model(); }
+  SettingsModel& settings() { return app().settingsModel(); }
+
+  // Pushes a page (or shows a section's root page) and loads it offscreen.
+  QQuickItem* push(const char* page, double height = 900) {
+    SettingsWindowModel& window = rig.window();
+    EXPECT_TRUE(window.push(QString::fromLatin1(page))) << page;
+    const int top = window.depth() - 1;
+    return rig.views.load(window.pageUrl(top), {{"model", QVariant::fromValue(window.pageModel(top))},
+                                               {"isRoot", false},
+                                               {"navigation", QVariant::fromValue<QObject*>(&window)}},
+                          {700, height});
+  }
+  QQuickItem* showRoot(SettingsSection section, double height) {
+    rig.window().select(section);
+    return rig.views.load(rig.window().rootUrl(), {{"model", QVariant::fromValue(rig.window().rootModel())},
+                                                   {"isRoot", true},
+                                                   {"navigation", QVariant::fromValue<QObject*>(&rig.window())}},
+                          {700, height});
+  }
+  QObject* pageModel() { return rig.views.item()->property("model").value<QObject*>(); }
+  void grab(const QString& name) {
+    testing::OffscreenViews::settle(250);
+    rig.views.grabLightDark(name);
+  }
+  bool shown(const char* name) {
+    QQuickItem* item = testing::OffscreenViews::findItem(rig.views.item(), name);
+    return item != nullptr && item->isVisible();
+  }
+  bool enabled(const char* name) {
+    QQuickItem* item = testing::OffscreenViews::findItem(rig.views.item(), name);
+    return item != nullptr && item->isEnabled();
+  }
+
+  std::unique_ptr<FolderSyncStore> syncStore;  // outlives the controller's sync
+  testing::SettingsRig rig;
+};
+
+TEST_F(DataAndStylePagesViewTest, SyncPageInEachState) {
+  files::PrivateTempDir shared("sync-page");
+  syncStore = std::make_unique<FolderSyncStore>(rig.controller.defaults);
+  rig.controller.sync = std::make_unique<CloudSync>(*syncStore, rig.controller.defaults, rig.controller.scheduler);
+  app();
+  ASSERT_NE(push("sync"), nullptr);
+  QObject* model = pageModel();
+  grab("sync-no-folder");
+
+  QMetaObject::invokeMethod(model, "chooseFolder",
+                            Q_ARG(QUrl, QUrl::fromLocalFile(QString::fromStdString(shared.path().string()))));
+  EXPECT_TRUE(enabled("syncNowButton"));
+  grab("sync-on");
+  QMetaObject::invokeMethod(model, "syncNow");
+  EXPECT_FALSE(enabled("syncNowButton"));
+  grab("sync-syncing");
+  rig.controller.scheduler.advance(Seconds(0.65));
+  EXPECT_TRUE(shown("outcomeSymbol"));
+  grab("sync-up-to-date");
+
+  model->setProperty("enabled", false);
+  EXPECT_FALSE(enabled("syncNowButton"));
+  grab("sync-off");
+}
+
+TEST_F(DataAndStylePagesViewTest, VocabularyPageInEachState) {
+  ASSERT_NE(push("vocabulary"), nullptr);
+  EXPECT_FALSE(shown("clearButton"));
+  grab("vocabulary-empty");
+  settings().setVocabulary("Quillory, Sonwick\nMurmel");
+  EXPECT_TRUE(shown("clearButton"));
+  grab("vocabulary-words");
+  QMetaObject::invokeMethod(pageModel(), "requestClear");
+  grab("vocabulary-clear-question");
+}
+
+TEST_F(DataAndStylePagesViewTest, RewritePageInEachState) {
+  ASSERT_NE(showRoot(SettingsSection::rewrite, 2600), nullptr);
+  EXPECT_FALSE(rig.views.item()->findChild<QQuickItem*>("backButton")->isVisible());
+  EXPECT_TRUE(shown("personalizationRow"));
+  EXPECT_FALSE(shown("paletteShortcutRow"));
+  EXPECT_TRUE(shown("modelCard"));
+  EXPECT_FALSE(shown("resetModelButton"));
+  grab("rewrite-defaults");
+
+  settings().setPaletteShortcutEnabled(true);
+  settings().setPaletteShortcut(settings().values().shortcut);
+  settings().setCleanupModel("GPT-4O-MINI");
+  EXPECT_TRUE(shown("paletteShortcutRow"));
+  EXPECT_TRUE(shown("clashNote"));
+  EXPECT_TRUE(shown("resetModelButton"));
+  grab("rewrite-shortcut-clash");
+
+  settings().setCleanupProvider(AIProvider::openRouter);
+  EXPECT_FALSE(shown("modelCard"));
+  grab("rewrite-openrouter");
+}
+
+TEST_F(DataAndStylePagesViewTest, PersonalizationPageInEachState) {
+  ASSERT_NE(push("personalization", 1500), nullptr);
+  EXPECT_FALSE(shown("useForAppCard"));
+  EXPECT_FALSE(enabled("addModeButton"));
+  grab("personalization-fresh");
+
+  rig.controller.dictate();  // into the text editor
+  settings().addCustomMode("Pirate", "Talk like a pirate.");
+  settings().addSnippet("sig", "Best,\nAda");
+  pageModel()->setProperty("modeTitle", "Haiku");
+  EXPECT_TRUE(shown("useForAppCard"));
+  EXPECT_TRUE(shown("mode-" + QByteArray::fromStdString(settings().values().customActions[0].id)));
+  grab("personalization-saved");
+}
+
+TEST_F(DataAndStylePagesViewTest, RecordingsPageInEachState) {
+  app().setKeepAudio(true);
+  ASSERT_NE(push("audio"), nullptr);
+  EXPECT_FALSE(enabled("deleteAllButton"));
+  grab("recordings-none-kept");
+
+  Transcript note = rig.controller.storedNote("kept");
+  std::filesystem::create_directories(rig.controller.audio->audioFolder());
+  std::ofstream(rig.controller.audio->audioFolder() / (note.id.string() + "-take.m4a")) << std::string(3000, 'a');
+  note.audioFiles = {note.id.string() + "-take.m4a"};
+  rig.controller.audio->invalidateSize();
+  rig.controller.history->replace(note);
+  EXPECT_TRUE(enabled("deleteAllButton"));
+  grab("recordings-kept");
+  pageModel()->setProperty("keepAudio", false);
+  grab("recordings-stop-question");
+}
+
+TEST_F(DataAndStylePagesViewTest, StoredNotesPageInEachState) {
+  ASSERT_NE(push("notes"), nullptr);
+  EXPECT_FALSE(enabled("exportButton"));
+  EXPECT_FALSE(enabled("deleteAllButton"));
+  grab("notes-none");
+
+  rig.controller.storedNote("first");
+  rig.controller.storedNote("second");
+  EXPECT_TRUE(enabled("exportButton"));
+  grab("notes-two");
+  const auto taken = rig.controller.dir.path() / "taken.md";
+  std::filesystem::create_directories(taken);
+  QMetaObject::invokeMethod(pageModel(), "exportTo",
+                            Q_ARG(QUrl, QUrl::fromLocalFile(QString::fromStdString(taken.string()))));
+  EXPECT_TRUE(pageModel()->property("footer").toString().startsWith("Could not write the export: "));
+  grab("notes-export-failed");
+  QMetaObject::invokeMethod(pageModel(), "requestDeleteAll");
+  grab("notes-delete-question");
+}
+
+}  // namespace
+}  // namespace quillory

@@ -1,0 +1,90 @@
+#include "app/settings/SyncSettingsModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/i18n/Localized.h"
+#include "app/notes-model/CloudSync.h"
+#include "platform/defaults/SettingsStore.h"
+#include "platform/sync/FolderSyncStore.h"
+
+namespace quillory {
+
+SyncSettingsModel::SyncSettingsModel(CloudSync& sync, SettingsStore& defaults, QObject* parent)
+    : QObject(parent), sync_(sync), defaults_(defaults) {
+  connect(&sync_, &CloudSync::enabledChanged, this, &SyncSettingsModel::changed);
+  connect(&sync_, &CloudSync::syncingChanged, this, &SyncSettingsModel::changed);
+  connect(&sync_, &CloudSync::lastOutcomeChanged, this, &SyncSettingsModel::changed);
+  connect(&sync_, &CloudSync::statusChanged, this, &SyncSettingsModel::changed);
+  // The folder may also change in the settings file while the page is open.
+  folderObservation_ = defaults_.observe([this](const std::string& key) {
+    if (key == FolderSyncStore::kFolderSetting) emit changed();
+  });
+}
+
+SyncSettingsModel::~SyncSettingsModel() = default;
+
+bool SyncSettingsModel::enabled() const { return sync_.isEnabled(); }
+
+void SyncSettingsModel::setEnabled(bool on) { sync_.setEnabled(on); }
+
+bool SyncSettingsModel::syncing() const { return sync_.isSyncing(); }
+
+bool SyncSettingsModel::canSyncNow() const { return sync_.isEnabled() && !sync_.isSyncing(); }
+
+QString SyncSettingsModel::statusIcon() const {
+  switch (sync_.status().kind) {
+    case CloudSync::Status::Kind::synced: return QStringLiteral("checkmark.icloud");
+    case CloudSync::Status::Kind::off: return QStringLiteral("icloud.slash");
+    case CloudSync::Status::Kind::unavailable: return QStringLiteral("exclamationmark.icloud");
+  }
+  return {};
+}
+
+QString SyncSettingsModel::footer() const {
+  if (sync_.status().kind != CloudSync::Status::Kind::unavailable) return sync_.status().summary();
+  const QString folder = folderSetting();
+  if (folder.isEmpty()) return localizedQ("Choose a sync folder to sync notes and settings.");
+  return localizedQ("The sync folder %1 cannot be reached. Check that it exists and that you may write to it.")
+      .arg(QDir::toNativeSeparators(folder));
+}
+
+QString SyncSettingsModel::syncNowSubtitle() const {
+  if (sync_.isSyncing()) return localizedQ("Reading and writing the sync folder\u2026");
+  if (const auto outcome = sync_.lastOutcome()) {
+    return *outcome == CloudSync::Outcome::unavailable ? localizedQ("The sync folder could not be reached")
+                                                       : localizedQ("Everything is up to date");
+  }
+  return localizedQ("Push and pull the latest changes");
+}
+
+QString SyncSettingsModel::outcome() const { return sync_.lastOutcomeText(); }
+
+QString SyncSettingsModel::folderText() const {
+  const QString folder = folderSetting();
+  return folder.isEmpty() ? localizedQ("None chosen") : QDir::toNativeSeparators(folder);
+}
+
+QUrl SyncSettingsModel::folderUrl() const {
+  const QString folder = folderSetting();
+  return folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(folder);
+}
+
+void SyncSettingsModel::syncNow() {
+  if (canSyncNow()) sync_.syncNow();
+}
+
+void SyncSettingsModel::chooseFolder(const QUrl& folder) {
+  if (!folder.isLocalFile()) return;
+  const QString path = QDir::cleanPath(folder.toLocalFile());
+  if (!QDir::isAbsolutePath(path) || !QFileInfo(path).isDir()) return;
+  defaults_.set(FolderSyncStore::kFolderSetting, path.toStdString());
+  // A pass at once shows whether the folder works, and takes in what it already holds.
+  if (sync_.isEnabled()) sync_.sync();
+}
+
+QString SyncSettingsModel::folderSetting() const {
+  return QString::fromStdString(defaults_.stringValue(FolderSyncStore::kFolderSetting).value_or(std::string()));
+}
+
+}  // namespace quillory

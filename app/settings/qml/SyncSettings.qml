@@ -1,0 +1,110 @@
+// The sync page: the sync switch, "Sync now" with its feedback, the shared folder the notes and
+// settings travel through, and what travels. Everything is read from SyncSettingsModel.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Quillory.UiKit
+
+SettingsPageScaffold {
+    id: page
+    required property QtObject model
+    title: qsTranslate("Quillory", "Sync")
+
+    CardSection {
+        objectName: "statusCard"
+        footer: page.model.footer
+
+        SettingsSwitchRow {
+            objectName: "syncRow"
+            target: page.model
+            key: "enabled"
+            title: qsTranslate("Quillory", "Sync between computers")
+            subtitle: qsTranslate("Quillory", "Notes and preferences on all your computers")
+            icon: page.model.statusIcon
+        }
+        RowDivider {}
+        SettingsButtonRow {
+            objectName: "syncNowButton"
+            title: qsTranslate("Quillory", "Sync now")
+            subtitle: page.model.syncNowSubtitle
+            symbol: "arrow.triangle.2.circlepath"
+            tileColor: Tokens.accentGreen
+            enabled: page.model.canSyncNow
+            opacity: page.model.enabled ? 1 : 0.5
+            onClicked: page.model.syncNow()
+            Item {
+                implicitWidth: 16
+                implicitHeight: 16
+                BusyIndicator {
+                    anchors.fill: parent
+                    running: page.model.syncing
+                    opacity: page.model.syncing ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: Tokens.reduceMotion ? 120 : 180 } }
+                }
+                Symbol {
+                    objectName: "outcomeSymbol"
+                    anchors.centerIn: parent
+                    size: 12
+                    name: page.model.outcome === "unavailable" ? "exclamationmark.triangle.fill"
+                        : page.model.outcome === "upToDate" ? "checkmark" : ""
+                    color: page.model.outcome === "unavailable" ? Tokens.accentAmber : Tokens.accentGreen
+                    opacity: page.model.outcome.length > 0 ? 1 : 0
+                    scale: page.model.outcome.length > 0 || Tokens.reduceMotion ? 1 : 0.6
+                    Behavior on opacity { SettingsAnimation {} }
+                    Behavior on scale { SettingsAnimation {} }
+                }
+            }
+        }
+        RowDivider {}
+        SettingsRow {
+            objectName: "folderRow"
+            title: qsTranslate("Quillory", "Sync folder")
+            subtitle: page.model.folderText
+            icon: "folder"
+            tileStyle: "solid"
+            tileColor: Tokens.violet
+            trailingIsControl: true
+            BarButton {
+                objectName: "chooseFolderButton"
+                kind: "outlined"
+                text: qsTranslate("Quillory", "Choose\u2026")
+                onClicked: folderDialog.open()
+            }
+        }
+    }
+
+    CardSection {
+        title: qsTranslate("Quillory", "What syncs")
+        footer: qsTranslate("Quillory", "Everything travels as files in the sync folder; a file-sync tool such as Syncthing or Nextcloud carries them to your other computers. Turn sync off to keep it all local.")
+
+        Repeater {
+            model: [
+                { title: qsTranslate("Quillory", "Notes"), subtitle: qsTranslate("Quillory", "Transcripts and deletions"), icon: "text.alignleft", tint: Tokens.accent },
+                { title: qsTranslate("Quillory", "Preferences"), subtitle: qsTranslate("Quillory", "Model, language, behavior, shortcut"), icon: "slider.horizontal.3", tint: Tokens.violet },
+                { title: qsTranslate("Quillory", "API keys"), subtitle: qsTranslate("Quillory", "Stay in this computer's keyring; they never sync"), icon: "key.fill", tint: Tokens.accentGreen }
+            ]
+            ColumnLayout {
+                required property var modelData
+                required property int index
+                Layout.fillWidth: true
+                spacing: 0
+                RowDivider { visible: index > 0 }
+                SettingsRow {
+                    title: modelData.title
+                    subtitle: modelData.subtitle
+                    icon: modelData.icon
+                    tileStyle: "soft"
+                    tileColor: modelData.tint
+                }
+            }
+        }
+    }
+
+    FolderDialog {
+        id: folderDialog
+        title: qsTranslate("Quillory", "Choose the sync folder")
+        currentFolder: page.model.folderUrl
+        onAccepted: page.model.chooseFolder(selectedFolder)
+    }
+}
