@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QTest>
 #include <fstream>
 
 #include "app/dictation/AppModel.h"
@@ -127,6 +128,48 @@ TEST_F(DataAndStylePagesViewTest, PersonalizationPageInEachState) {
   EXPECT_TRUE(shown("useForAppCard"));
   EXPECT_TRUE(shown("mode-" + QByteArray::fromStdString(settings().values().customActions[0].id)));
   grab("personalization-saved");
+}
+
+// A right click on a saved mode or a snippet offers to delete it; a built-in mode has no menu.
+TEST_F(DataAndStylePagesViewTest, SavedModesAndSnippetsAreDeletedFromTheirMenus) {
+  settings().addCustomMode("Pirate", "Talk like a pirate.");
+  settings().addSnippet("sig", "Best,\nAda");
+  ASSERT_NE(push("personalization", 1500), nullptr);
+  const QByteArray pirate = "mode-" + QByteArray::fromStdString(settings().values().customActions[0].id);
+  const QByteArray snippet = "snippet-" + QByteArray::fromStdString(settings().values().snippets[0].id.string());
+
+  // The opened menu's first item, if a menu opened.
+  auto rightClick = [&](const QByteArray& name) -> QObject* {
+    QQuickItem* row = testing::OffscreenViews::findItem(rig.views.item(), name);
+    if (row == nullptr) return nullptr;
+    const QPointF centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+    QTest::mouseClick(&rig.views.window(), Qt::RightButton, {}, centre.toPoint());
+    testing::OffscreenViews::settle(50);
+    // The menu belongs to the row or to the column around it.
+    for (QObject* menu : row->parentItem()->findChildren<QObject*>()) {
+      if (menu->inherits("QQuickMenu") && menu->property("opened").toBool()) {
+        QObject* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, reinterpret_cast<QQuickItem*&>(item)),
+                                  Q_ARG(int, 0));
+        return item;
+      }
+    }
+    return nullptr;
+  };
+  EXPECT_EQ(rightClick("mode-smart"), nullptr);
+  QObject* deleteMode = rightClick(pirate);
+  ASSERT_NE(deleteMode, nullptr);
+  EXPECT_EQ(deleteMode->property("text").toString(), "Delete mode");
+  grab("personalization-mode-menu");
+  QMetaObject::invokeMethod(deleteMode, "triggered");
+  EXPECT_TRUE(settings().values().customActions.empty());
+
+  testing::OffscreenViews::settle(300);  // the menu closes
+  QObject* deleteSnippet = rightClick(snippet);
+  ASSERT_NE(deleteSnippet, nullptr);
+  EXPECT_EQ(deleteSnippet->property("text").toString(), "Delete");
+  QMetaObject::invokeMethod(deleteSnippet, "triggered");
+  EXPECT_TRUE(settings().values().snippets.empty());
 }
 
 TEST_F(DataAndStylePagesViewTest, RecordingsPageInEachState) {

@@ -2,6 +2,7 @@
 // switch bound to a setting.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQuickItem>
 
 #include "app/dictation/SettingsModel.h"
@@ -62,6 +63,13 @@ CardSection {
   EXPECT_DOUBLE_EQ(mark("hybrid")->opacity(), 1);
   EXPECT_DOUBLE_EQ(mark("cloud")->opacity(), 0);
   EXPECT_DOUBLE_EQ(centre("hybrid"), markX);
+  // Assistive technologies choose a row as a click does.
+  QAccessible::setActive(true);
+  QAccessibleInterface* local = QAccessible::queryAccessibleInterface(row("local"));
+  ASSERT_NE(local, nullptr);
+  ASSERT_NE(local->actionInterface(), nullptr);
+  local->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(settings.values().transcriptionRoute, TranscriptionRoute::local);
   // A row without subtitle is a one-line row.
   EXPECT_LT(row("local")->height(), row("cloud")->height());
   rig.views.unload();

@@ -23,6 +23,7 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: subtitle.length > 0 ? title + ", " + subtitle : title
     Accessible.selected: isSelected
+    Accessible.onPressAction: choice.clicked()
 
     contentItem: PressableStyle {
         pressed: choice.down

@@ -171,6 +171,7 @@ SettingsPageScaffold {
                 Layout.fillWidth: true
                 padding: 12
                 placeholderText: "gpt-4o-mini"
+                placeholderTextColor: Tokens.inkTertiary
                 font: Tokens.appFont(12.5, Font.Normal, true)
                 color: Tokens.ink
                 background: Rectangle { radius: 10; color: Tokens.primaryAt(0.06) }
@@ -178,7 +179,7 @@ SettingsPageScaffold {
                 Accessible.name: qsTranslate("Quillory", "Model")
                 onTextEdited: page.model.cleanupModel = text
             }
-            BarButton {
+            SettingsTextButton {
                 objectName: "resetModelButton"
                 visible: page.model.canResetModel
                 text: page.model.resetModelLabel

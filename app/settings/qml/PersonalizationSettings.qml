@@ -11,6 +11,39 @@ SettingsPageScaffold {
     required property QtObject model
     title: qsTranslate("Quillory", "Personalization")
 
+    // The context menu of a saved mode or snippet: one destructive item.
+    component DeleteMenu: Menu {
+        id: menu
+        property string label
+        signal chosen()
+        padding: 4
+        background: Rectangle {
+            implicitWidth: 180
+            radius: 8
+            color: Tokens.controlFill
+            border.width: 1
+            border.color: Tokens.hairline
+        }
+        MenuItem {
+            id: deleteItem
+            text: menu.label
+            onTriggered: menu.chosen()
+            contentItem: Row {
+                spacing: 8
+                Symbol { name: "trash"; size: 12; color: Tokens.danger; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    text: deleteItem.text
+                    font: Tokens.appFont(12.5, Font.Normal)
+                    color: Tokens.danger
+                }
+            }
+            background: Rectangle {
+                radius: 5
+                color: deleteItem.highlighted ? Tokens.primaryAt(Tokens.neutralFillOpacity) : "transparent"
+            }
+        }
+    }
+
     // A text field of a form on the control fill.
     component FormField: TextArea {
         Layout.fillWidth: true
@@ -19,6 +52,7 @@ SettingsPageScaffold {
         textFormat: TextEdit.PlainText
         font: Tokens.appFont(12.5, Font.Normal)
         color: Tokens.ink
+        placeholderTextColor: Tokens.inkTertiary
         background: Rectangle { radius: 8; color: Tokens.primaryAt(0.06) }
         Accessible.name: placeholderText
     }
@@ -44,16 +78,15 @@ SettingsPageScaffold {
                     isSelected: modelData.selected
                     onClicked: page.model.selectMode(modelData.id)
                     TapHandler {
+                        id: modeTap
                         enabled: modeRow.modelData.deletable
                         acceptedButtons: Qt.RightButton
-                        onTapped: modeMenu.popup()
+                        onTapped: modeMenu.popup(modeTap.point.position)
                     }
-                    Menu {
+                    DeleteMenu {
                         id: modeMenu
-                        MenuItem {
-                            text: qsTranslate("Quillory", "Delete mode")
-                            onTriggered: page.model.deleteMode(modeRow.modelData.id)
-                        }
+                        label: qsTranslate("Quillory", "Delete mode")
+                        onChosen: page.model.deleteMode(modeRow.modelData.id)
                     }
                 }
             }
@@ -87,6 +120,7 @@ SettingsPageScaffold {
                 placeholderText: qsTranslate("Quillory", "Mode name")
                 font: Tokens.appFont(12.5, Font.Normal)
                 color: Tokens.ink
+                placeholderTextColor: Tokens.inkTertiary
                 background: Rectangle { radius: 8; color: Tokens.primaryAt(0.06) }
                 Accessible.name: placeholderText
                 text: page.model.modeTitle
@@ -123,22 +157,23 @@ SettingsPageScaffold {
                 Layout.fillWidth: true
                 spacing: 0
                 SettingsRow {
-                    title: modelData.trigger
-                    subtitle: modelData.expansion
+                    objectName: "snippet-" + snippetRow.modelData.id
+                    title: snippetRow.modelData.trigger
+                    subtitle: snippetRow.modelData.expansion
                     icon: "text.quote"
                     tileStyle: "soft"
                     tileColor: Tokens.violet
-                    TapHandler {
-                        acceptedButtons: Qt.RightButton
-                        onTapped: snippetMenu.popup()
-                    }
-                    Menu {
-                        id: snippetMenu
-                        MenuItem {
-                            text: qsTranslate("Quillory", "Delete")
-                            onTriggered: page.model.removeSnippet(snippetRow.modelData.id)
-                        }
-                    }
+                }
+                // The whole row asks for its menu.
+                TapHandler {
+                    id: snippetTap
+                    acceptedButtons: Qt.RightButton
+                    onTapped: snippetMenu.popup(snippetTap.point.position)
+                }
+                DeleteMenu {
+                    id: snippetMenu
+                    label: qsTranslate("Quillory", "Delete")
+                    onChosen: page.model.removeSnippet(snippetRow.modelData.id)
                 }
                 RowDivider {}
             }
@@ -154,6 +189,7 @@ SettingsPageScaffold {
                 placeholderText: qsTranslate("Quillory", "Spoken trigger")
                 font: Tokens.appFont(12.5, Font.Normal)
                 color: Tokens.ink
+                placeholderTextColor: Tokens.inkTertiary
                 background: Rectangle { radius: 8; color: Tokens.primaryAt(0.06) }
                 Accessible.name: placeholderText
                 text: page.model.snippetTrigger

@@ -43,10 +43,9 @@ SettingsPageScaffold {
                     onTextChanged: page.model.text = text
                 }
             }
-            BarButton {
+            SettingsTextButton {
                 objectName: "clearButton"
                 visible: page.model.canClear
-                kind: "plain"
                 text: qsTranslate("Quillory", "Clear")
                 onClicked: page.model.requestClear()
             }
