@@ -1,5 +1,6 @@
 // With the own cloud service in use, every request goes to it: transcriptions (also of imported
-// pieces, marked as such), the command models by their service names, and no live session.
+// pieces, marked as such), the command models by their service names, and no live session. A take
+// waits for the keyring's answer for the session, but not for ever.
 #include <QNetworkAccessManager>
 
 #include "app/cloud/CloudAccount.h"
@@ -11,25 +12,33 @@
 namespace quillory::testing {
 namespace {
 
-class OwnCloud : public ControllerTest {
+// The service's session "session-1" is stored in the keyring; the own cloud service is on.
+class OwnCloudRig : public ControllerTest {
  protected:
-  void SetUp() override {
+  void makeAccount() {
     servers.cloudTokens.insert("session-1");
     keychain.items[CloudAccount::kSessionAccount] = "session-1";
     account = std::make_unique<CloudAccount>(CloudClient::create(session, servers.http.origin().toStdString()),
                                              keychain);
-    bool refreshed = false;
-    account->refresh([&] { refreshed = true; });
-    ASSERT_TRUE(runUntil([&] { return refreshed; }));
     cloudAccount = account.get();
     defaults.set("useCloud", true);
-    ASSERT_TRUE(model().isCloudActive());
   }
 
   MockServers servers;
   QNetworkAccessManager manager;
   NetworkSession session{manager, scheduler};
   std::unique_ptr<CloudAccount> account;
+};
+
+class OwnCloud : public OwnCloudRig {
+ protected:
+  void SetUp() override {
+    makeAccount();
+    bool refreshed = false;
+    account->refresh([&] { refreshed = true; });
+    ASSERT_TRUE(runUntil([&] { return refreshed; }));
+    ASSERT_TRUE(model().isCloudActive());
+  }
 };
 
 TEST_F(OwnCloud, RequestsGoToTheServiceWhateverTheProviderSettings) {
@@ -65,34 +74,18 @@ TEST_F(OwnCloud, AnImportedPieceIsMarkedAsAnImport) {
   EXPECT_EQ(cloud.calls[0].target.audioDuration, 480);
 }
 
-}  // namespace
-}  // namespace quillory::testing
-
-namespace quillory::testing {
-namespace {
-
 // The stored session is still in the keyring when the take ends.
-class OwnCloudBeforeTheKeyring : public ControllerTest {
+class OwnCloudBeforeTheKeyring : public OwnCloudRig {
  protected:
   void SetUp() override {
-    servers.cloudTokens.insert("session-1");
-    keychain.items[CloudAccount::kSessionAccount] = "session-1";
     keychain.holding = true;
-    account = std::make_unique<CloudAccount>(CloudClient::create(session, servers.http.origin().toStdString()),
-                                             keychain);
-    cloudAccount = account.get();
-    defaults.set("useCloud", true);
+    makeAccount();
   }
   void endTake() {
     model().toggleDictation();
     scheduler.advance(Seconds(3));
     model().toggleDictation();
   }
-
-  MockServers servers;
-  QNetworkAccessManager manager;
-  NetworkSession session{manager, scheduler};
-  std::unique_ptr<CloudAccount> account;
 };
 
 TEST_F(OwnCloudBeforeTheKeyring, TheTakeWaitsForTheSessionAndThenGoesToTheService) {
@@ -127,9 +120,7 @@ TEST_F(OwnCloudBeforeTheKeyring, ASilentOrFailingKeyringFailsTheTakeAndKeepsIt) 
     model_.reset();
     keychain.holding = true;
     keychain.unreadable.reset();
-    account = std::make_unique<CloudAccount>(CloudClient::create(session, servers.http.origin().toStdString()),
-                                             keychain);
-    cloudAccount = account.get();
+    makeAccount();
     endTake();
     scheduler.advance(Seconds(1));
     c.keyring(*this);
