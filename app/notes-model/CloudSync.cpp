@@ -48,7 +48,16 @@ QString CloudSync::Status::summary() const {
                   : localizedQ("Waiting for the first sync\u2026");
     case Kind::off: return localizedQ("Notes and settings stay on this device.");
     case Kind::unavailable:
-      return localizedQ("Sign in to iCloud and enable the iCloud capability for this build.");
+      return localizedQ("Choose a sync folder that exists and that you may write to.");
+  }
+  return {};
+}
+
+QString CloudSync::Status::symbol() const {
+  switch (kind) {
+    case Kind::synced: return QStringLiteral("checkmark.icloud");
+    case Kind::off: return QStringLiteral("icloud.slash");
+    case Kind::unavailable: return QStringLiteral("exclamationmark.icloud");
   }
   return {};
 }
@@ -58,7 +67,7 @@ QString CloudSync::Status::detail() const {
     case Kind::synced:
       return time ? localizedQ("Synced %1").arg(timeOfDay(*time)) : localizedQ("Waiting for first sync");
     case Kind::off: return localizedQ("Notes stay on this device");
-    case Kind::unavailable: return localizedQ("iCloud capability not enabled");
+    case Kind::unavailable: return localizedQ("No usable sync folder");
   }
   return {};
 }

@@ -50,6 +50,8 @@ class CloudSync final : public QObject {
     QString title() const;
     QString summary() const;
     QString detail() const;
+    // The symbol of the status: a cloud with a check mark, struck through, or with a warning.
+    QString symbol() const;
   };
   enum class Outcome { upToDate, unavailable };
 

@@ -140,7 +140,7 @@ TEST_F(CloudSyncTest, UnavailableStoreAndSyncNowFeedback) {
   mac.sync->sync();
   EXPECT_EQ(mac.sync->status().kind, Kind::unavailable);
   EXPECT_EQ(mac.sync->statusTitle(), "Unavailable");
-  EXPECT_EQ(mac.sync->statusDetail(), "iCloud capability not enabled");
+  EXPECT_EQ(mac.sync->statusDetail(), "No usable sync folder");
   EXPECT_EQ(mac.store.writeCalls(), 0u);
 
   mac.sync->syncNow();

@@ -28,15 +28,7 @@ QString PrivacyDataRootModel::syncTitle() const { return sync_ != nullptr ? sync
 
 QString PrivacyDataRootModel::syncDetail() const { return sync_ != nullptr ? sync_->status().detail() : QString(); }
 
-QString PrivacyDataRootModel::syncSymbol() const {
-  if (sync_ == nullptr) return {};
-  switch (sync_->status().kind) {
-    case CloudSync::Status::Kind::synced: return QStringLiteral("checkmark.icloud");
-    case CloudSync::Status::Kind::off: return QStringLiteral("icloud.slash");
-    case CloudSync::Status::Kind::unavailable: return QStringLiteral("exclamationmark.icloud");
-  }
-  return {};
-}
+QString PrivacyDataRootModel::syncSymbol() const { return sync_ != nullptr ? sync_->status().symbol() : QString(); }
 
 QString PrivacyDataRootModel::storedNotesCount() const { return QString::number(history_.items().size()); }
 

@@ -32,14 +32,7 @@ bool SyncSettingsModel::syncing() const { return sync_.isSyncing(); }
 
 bool SyncSettingsModel::canSyncNow() const { return sync_.isEnabled() && !sync_.isSyncing(); }
 
-QString SyncSettingsModel::statusIcon() const {
-  switch (sync_.status().kind) {
-    case CloudSync::Status::Kind::synced: return QStringLiteral("checkmark.icloud");
-    case CloudSync::Status::Kind::off: return QStringLiteral("icloud.slash");
-    case CloudSync::Status::Kind::unavailable: return QStringLiteral("exclamationmark.icloud");
-  }
-  return {};
-}
+QString SyncSettingsModel::statusIcon() const { return sync_.status().symbol(); }
 
 QString SyncSettingsModel::footer() const {
   if (sync_.status().kind != CloudSync::Status::Kind::unavailable) return sync_.status().summary();

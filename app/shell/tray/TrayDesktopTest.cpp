@@ -26,28 +26,13 @@
 #include "platform/input/x11/X11GlobalKeys.h"
 #include "platform/text/Unicode.h"
 #include "tests/desktop/DesktopSession.h"
+#include "tests/desktop/TrayHost.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quillory {
 namespace {
 
-// A stand-in for the desktop's tray host: the StatusNotifierWatcher that tray icons register with.
-class TrayWatcher final : public QObject {
-  Q_OBJECT
-  Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-  Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
-  Q_PROPERTY(int ProtocolVersion READ protocolVersion)
-  Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
- public:
-  bool hostRegistered() const { return true; }
-  int protocolVersion() const { return 0; }
-  QStringList items() const { return registered; }
-  QStringList registered;
-
- public slots:
-  void RegisterStatusNotifierItem(const QString& service) { registered.append(service); }
-  void RegisterStatusNotifierHost(const QString&) {}
-};
+using TrayWatcher = testing::TrayHost;
 
 QProcess* startProgram(const QStringList& arguments) {
   auto* process = new QProcess;
@@ -422,4 +407,3 @@ TEST_F(MenuBarPanelDesktopTest, ASecondStartAndTheGearButtonOpenTheSettingsWindo
 
 int main(int argc, char** argv) { return quillory::testing::runDesktopTests<QApplication>(argc, argv); }
 
-#include "TrayDesktopTest.moc"

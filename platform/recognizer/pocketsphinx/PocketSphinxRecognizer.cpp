@@ -139,13 +139,21 @@ std::string PocketSphinxRecognizer::currentLocale() {
 
 std::string PocketSphinxRecognizer::recognizeSamples(const std::vector<short>& samples, std::stop_token stop) {
   std::unique_ptr<Decoder> held = takeDecoder();
+  if (stop.stop_requested()) {
+    returnDecoder(std::move(held));
+    return {};
+  }
   ps_decoder_t* decoder = held->decoder;
   if (ps_start_utt(decoder) < 0) throw std::runtime_error("the English speech model cannot start");
-  const std::size_t block = 4096;
+  // About an eighth of a second of audio at a time, so that a stop is seen soon.
+  const std::size_t block = 2048;
   for (std::size_t at = 0; at < samples.size() && !stop.stop_requested(); at += block) {
     std::size_t count = std::min(block, samples.size() - at);
     ps_process_raw(decoder, samples.data() + at, count, FALSE, FALSE);
   }
+  // Ending the utterance runs the final search passes, a good part of a second: a stopped
+  // recognition skips them and drops its decoder, which is in the middle of an utterance.
+  if (stop.stop_requested()) return {};
   ps_end_utt(decoder);
   int32 score = 0;
   const char* hypothesis = ps_get_hyp(decoder, &score);

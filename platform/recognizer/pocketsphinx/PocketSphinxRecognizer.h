@@ -31,7 +31,7 @@ class PocketSphinxRecognizer final : public SpeechRecognizer {
   ~PocketSphinxRecognizer() override;
 
   // Recognises 16 kHz mono 16-bit samples; throws std::runtime_error when the model cannot be
-  // loaded. Stops early, with what it has, when `stop` is requested. Safe from any thread.
+  // loaded. Stops early with no text when `stop` is requested. Safe from any thread.
   std::string recognizeSamples(const std::vector<short>& samples, std::stop_token stop = {});
 
  private:
