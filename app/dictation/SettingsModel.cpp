@@ -263,6 +263,11 @@ void SettingsModel::setPaletteOrigin(std::optional<std::pair<double, double>> va
   }
 }
 
+std::set<std::string> SettingsModel::pasteOnly() const {
+  const auto stored = defaults_.stringListValue(keys::pasteOnlyApps);
+  return stored ? std::set<std::string>(stored->begin(), stored->end()) : std::set<std::string>();
+}
+
 void SettingsModel::setPasteOnly(const std::set<std::string>& identifiers) {
   defaults_.set(keys::pasteOnlyApps, StringList(identifiers.begin(), identifiers.end()));
 }

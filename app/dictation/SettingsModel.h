@@ -68,6 +68,8 @@ class SettingsModel final : public QObject {
   // Where the user last moved the palette (y upwards); none forgets it.
   void setPaletteOrigin(std::optional<std::pair<double, double>> value);
   void setPasteOnly(const std::set<std::string>& identifiers);
+  // The stored paste-only list; empty when absent or not a list of strings.
+  std::set<std::string> pasteOnly() const;
 
   // --- modes, palette actions, snippets
   std::vector<TextAction> defaultActionChoices() const;

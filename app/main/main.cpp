@@ -180,8 +180,10 @@ int main(int argc, char** argv) {
   quillory::MenuBarPopover popover([&](QQmlEngine& engine, QQuickItem* parent) {
     return quillory::makeMenuBarPanel(engine, parent, program.history(), *dictationStatus, panelHost, scheduler);
   });
+  quillory::SettingsContext settingsContext = program.settingsContext();
+  settingsContext.shortcutKeyboard = &delegate;
   settingsWindow = std::make_unique<quillory::SettingsWindowController>(
-      program.settingsContext(), quillory::SettingsWindowController::Hooks{
+      settingsContext, quillory::SettingsWindowController::Hooks{
                                      .closeMenuBarPanel = [&popover] {
                                        if (popover.isVisible()) popover.close();
                                      },

@@ -27,7 +27,9 @@ TEST(APISettingsModelDesktop, KeysGoToTheKeyringOnlyAndAMissingKeyringIsNamed) {
   static int argc = 1;
   static char name[] = "api-keys-desktop-test";
   static char* argv[] = {name, nullptr};
-  QCoreApplication app(argc, argv);
+  // The test program may already run one (the other desktop tests need a display's).
+  std::unique_ptr<QCoreApplication> app;
+  if (QCoreApplication::instance() == nullptr) app = std::make_unique<QCoreApplication>(argc, argv);
   files::PrivateTempDir home{"quillory-api-keys"};
   testing::PrivateKeyring keyring(home.path());
   ASSERT_EQ(keyring.problem(), "");

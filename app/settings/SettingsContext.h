@@ -23,6 +23,7 @@ class RequestLog;
 class Scheduler;
 class SettingsModel;
 class SettingsStore;
+class ShortcutKeyboard;
 class UsageStatistics;
 
 struct SettingsContext {
@@ -44,6 +45,8 @@ struct SettingsContext {
   OpenRouterCatalog* catalog = nullptr;
   LocalModelStore* models = nullptr;
   audio::AudioInput* audioInput = nullptr;
+  // Recording a shortcut: key names and trial grabs (the shell's delegate).
+  ShortcutKeyboard* shortcutKeyboard = nullptr;
   // Opens the desktop's accessibility settings; empty when the desktop offers none.
   std::function<void()> openAccessibilitySettings = nullptr;
   // Closes the settings window (set by the window's controller).

@@ -18,13 +18,17 @@
 #include "app/settings/AdvancedRootModel.h"
 #include "app/settings/AudioSettingsModel.h"
 #include "app/settings/CleanupSettingsModel.h"
+#include "app/settings/DeliverySettingsModel.h"
 #include "app/settings/DictationRootModel.h"
 #include "app/settings/FileManagerReveal.h"
 #include "app/settings/GeneralRootModel.h"
+#include "app/settings/MicrophoneSettingsModel.h"
 #include "app/settings/NotesSettingsModel.h"
 #include "app/settings/PersonalizationSettingsModel.h"
 #include "app/settings/PrivacyDataRootModel.h"
+#include "app/settings/PrivacySettingsModel.h"
 #include "app/settings/SettingsWindowModel.h"
+#include "app/settings/ShortcutSettingsModel.h"
 #include "app/settings/StorageSettingsModel.h"
 #include "app/settings/SyncSettingsModel.h"
 #include "app/settings/TranscriptionRootModel.h"
@@ -116,6 +120,26 @@ std::unique_ptr<QObject> makeUsage(SettingsContext& c, SettingsWindowModel&, con
   return std::make_unique<UsageStatisticsModel>(c.usage);
 }
 
+bool hasShortcutKeyboard(const SettingsContext& c) { return c.shortcutKeyboard != nullptr; }
+bool hasAudioInput(const SettingsContext& c) { return c.audioInput != nullptr; }
+
+std::unique_ptr<QObject> makeShortcut(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<ShortcutSettingsModel>(c.settings, c.permissions, *c.shortcutKeyboard,
+                                                 c.openAccessibilitySettings);
+}
+
+std::unique_ptr<QObject> makeDelivery(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<DeliverySettingsModel>(c.history, c.settings, c.scheduler);
+}
+
+std::unique_ptr<QObject> makePrivacy(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<PrivacySettingsModel>(c.app, c.requestLog);
+}
+
+std::unique_ptr<QObject> makeMicrophone(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<MicrophoneSettingsModel>(*c.audioInput);
+}
+
 std::unique_ptr<QObject> makeSync(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<SyncSettingsModel>(*c.cloudSync, *c.defaults);
 }
@@ -193,6 +217,12 @@ const PageRow kPages[] = {
     {SettingsPage::Kind::usage, [] { return cloudPageUrl(CloudPage::usageStatistics); }, makeUsage},
     {SettingsPage::Kind::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
+    {SettingsPage::Kind::shortcut, [] { return settingsQml("ShortcutSettings.qml"); }, makeShortcut,
+     hasShortcutKeyboard},
+    {SettingsPage::Kind::delivery, [] { return settingsQml("DeliverySettings.qml"); }, makeDelivery},
+    {SettingsPage::Kind::privacy, [] { return settingsQml("PrivacySettings.qml"); }, makePrivacy},
+    {SettingsPage::Kind::microphone, [] { return settingsQml("MicrophoneSettings.qml"); }, makeMicrophone,
+     hasAudioInput},
     {SettingsPage::Kind::sync, [] { return settingsQml("SyncSettings.qml"); }, makeSync, hasCloudSync},
     {SettingsPage::Kind::notes, [] { return settingsQml("NotesSettings.qml"); }, makeNotes},
     {SettingsPage::Kind::vocabulary, [] { return settingsQml("VocabularySettings.qml"); }, makeVocabulary},

@@ -35,6 +35,7 @@ struct SettingsRig {
           .catalog = extras.catalog,
           .models = extras.models,
           .audioInput = extras.audioInput,
+          .shortcutKeyboard = extras.shortcutKeyboard,
           .closeWindow = [this] { ++windowCloses; },
       });
     }
@@ -55,6 +56,7 @@ struct SettingsRig {
     OpenRouterCatalog* catalog = nullptr;
     LocalModelStore* models = nullptr;
     audio::AudioInput* audioInput = nullptr;
+    ShortcutKeyboard* shortcutKeyboard = nullptr;
   } extras;
   int windowCloses = 0;
 

@@ -6,18 +6,22 @@
 #include "app/shell/HotKeyLog.h"
 #include "app/shell/ProgramNotices.h"
 #include "platform/desktop/Frontmost.h"
+#include "platform/input/GlobalKeys.h"
 
 namespace quillory {
 namespace {
 
 constexpr double kRetryInterval = 1.5;
 constexpr std::int64_t kRetryAttempts = 8;
+// The grab id of a trial grab (GlobalKeys ids: hot keys 1 and 2, push-to-talk 10, Escape 20/21).
+constexpr int kTrialGrabId = 30;
 
 }  // namespace
 
 AppDelegate::AppDelegate(GlobalKeys& keys, Scheduler& scheduler, Frontmost& frontmost,
                          std::function<bool()> isTrusted, ShellHooks hooks, QObject* parent)
     : QObject(parent),
+      keys_(keys),
       scheduler_(scheduler),
       frontmost_(frontmost),
       isTrusted_(std::move(isTrusted)),
@@ -131,6 +135,27 @@ void AppDelegate::grab(HotKeyController& controller, const ShortcutChoice& short
                                "\"paletteShortcutModifiers\" and \"paletteShortcutKeyCode\" in "
                                "~/.config/Quillory/settings.json.")
                         .arg(names));
+}
+
+std::optional<std::uint16_t> AppDelegate::keyCodeForScanCode(std::uint32_t scanCode) {
+  return keys_.keyCodeForScanCode(scanCode);
+}
+
+bool AppDelegate::canTakeShortcut(const ShortcutChoice& shortcut) {
+  // A second grab of a combination this connection holds would replace it, and releasing the
+  // trial would then release the shortcut in force.
+  if (app_) {
+    const bool recordHeld = recordHotKey_.isRegistered() || pushToTalkMonitor_.isRunning();
+    if (recordHeld && shortcut == app_->shortcut()) return true;
+    if (paletteHotKey_.isRegistered() && shortcut == app_->paletteShortcut()) return true;
+  }
+  const int status = keys_.grab(kTrialGrabId, shortcut.modifiers.rawValue, shortcut.keyCode, [](const KeyEvent&) {});
+  if (status != 0) {
+    hotKeyLog().info("shortcut " + shortcut.keyNames() + " is held by another program (" + std::to_string(status) + ")");
+    return false;
+  }
+  keys_.ungrab(kTrialGrabId);
+  return true;
 }
 
 void AppDelegate::startPushToTalkRetry() {

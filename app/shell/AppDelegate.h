@@ -12,6 +12,7 @@
 #include "app/shell/PushToTalk.h"
 #include "app/shell/RecordingEscapeMonitor.h"
 #include "app/shell/ShellModel.h"
+#include "app/shell/ShortcutKeyboard.h"
 
 namespace quillory {
 
@@ -33,7 +34,7 @@ struct ShellHooks {
   ProgramNotices* notices = nullptr;
 };
 
-class AppDelegate final : public QObject {
+class AppDelegate final : public QObject, public ShortcutKeyboard {
   Q_OBJECT
  public:
   enum class RecordEngine { pushToTalk, carbon };
@@ -62,6 +63,11 @@ class AppDelegate final : public QObject {
   std::int64_t pushToTalkRetryAttemptsLeft() const { return pushToTalkRetryAttemptsLeft_; }
   ShellModel* app() const { return app_.data(); }
 
+  // ShortcutKeyboard: a combination is tried with a grab that is released at once; the record
+  // and palette shortcuts in force count as held by the program.
+  std::optional<std::uint16_t> keyCodeForScanCode(std::uint32_t scanCode) override;
+  bool canTakeShortcut(const ShortcutChoice& shortcut) override;
+
  private:
   void startPushToTalkRetry();
   void retryPushToTalkTap();
@@ -70,6 +76,7 @@ class AppDelegate final : public QObject {
   // Takes the shortcut and tells the user through the notices when another program holds it.
   void grab(HotKeyController& controller, const ShortcutChoice& shortcut);
 
+  GlobalKeys& keys_;
   Scheduler& scheduler_;
   Frontmost& frontmost_;
   std::function<bool()> isTrusted_;

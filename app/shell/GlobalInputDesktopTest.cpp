@@ -61,6 +61,21 @@ TEST(GlobalInputDesktopTest, HoldToTalkSeesPressAndReleaseEvenWhenTheModifierGoe
   monitor.stop();
 }
 
+TEST(GlobalInputDesktopTest, AKeyOfAWindowIsNamedByItsPositionWhateverTheModifiers) {
+  ASSERT_EQ(testing::desktopProblem(), "");
+  X11GlobalKeys keys;
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  // Shift+3 reaches a window as "#"; its key is still 3. Letters, Escape and Backspace alike.
+  const std::pair<KeySym, std::uint16_t> cases[] = {
+      {XK_3, 20}, {XK_r, 15}, {XK_space, keys::kSpace}, {XK_Escape, keys::kEscape}, {XK_BackSpace, 51}};
+  for (const auto& [keysym, keyCode] : cases) {
+    EXPECT_EQ(keys.keyCodeForScanCode(XKeysymToKeycode(display, keysym)), keyCode) << keysym;
+  }
+  EXPECT_EQ(keys.keyCodeForScanCode(0), std::nullopt);
+  XCloseDisplay(display);
+}
+
 TEST(GlobalInputDesktopTest, EscapeCancelsOnceThoughTwoPathsSeeIt) {
   ASSERT_EQ(testing::desktopProblem(), "");
   QtScheduler scheduler;

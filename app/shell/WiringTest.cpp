@@ -166,6 +166,24 @@ TEST(WiringTest, AShortcutAnotherProgramHoldsIsToldOnceAndClearedWhenTaken) {
   EXPECT_TRUE(notices.texts().empty());
 }
 
+TEST(WiringTest, ACombinationIsTriedWithoutDisturbingTheShortcutsInForce) {
+  WiringRig rig(PushToTalkMode::tapToToggle);
+  rig.configure();
+  const auto attempts = rig.keys.grabAttempts;
+  rig.keys.refuse[15] = 10;  // another program holds R
+  EXPECT_FALSE(rig.delegate.canTakeShortcut({ShortcutChoice::Modifiers::control, 15}));
+  EXPECT_TRUE(rig.delegate.canTakeShortcut({ShortcutChoice::Modifiers::control, 2}));
+  EXPECT_EQ(rig.keys.grabs.size(), 2u);  // the trial grabs are gone
+  // The program's own shortcuts are not grabbed a second time: that would release them.
+  EXPECT_TRUE(rig.delegate.canTakeShortcut(rig.model.shortcutValue));
+  EXPECT_TRUE(rig.delegate.canTakeShortcut(rig.model.palette));
+  EXPECT_EQ(rig.keys.grabAttempts[1], attempts.at(1));
+  EXPECT_EQ(rig.keys.grabAttempts[2], attempts.at(2));
+  EXPECT_TRUE(rig.keys.press(49, keys::Option));
+  EXPECT_EQ(rig.model.toggles, 1);
+  EXPECT_EQ(rig.delegate.keyCodeForScanCode(FakeGlobalKeys::scanCodeOf(20)), 20);
+}
+
 TEST(WiringTest, EscapeFollowsTheRecordingAndFrontmostIsTracked) {
   WiringRig rig(PushToTalkMode::tapToToggle, /*trusted=*/false);
   rig.configure();

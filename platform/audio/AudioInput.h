@@ -52,6 +52,12 @@ class CaptureStream {
   virtual bool isRunning() const = 0;
 };
 
+// Watches the input devices; destroying it ends the watch, and no call is made after that.
+class DeviceWatch {
+ public:
+  virtual ~DeviceWatch() = default;
+};
+
 class AudioInput {
  public:
   virtual ~AudioInput() = default;
@@ -65,6 +71,10 @@ class AudioInput {
   virtual std::optional<std::uint32_t> defaultInputDevice() = 0;
   // Makes the device the system's default input. Throws AudioDeviceError.
   virtual void setDefaultInputDevice(std::uint32_t id) = 0;
+  // Calls `onChange` whenever an input device comes or goes or another one becomes the default,
+  // on the backend's own thread. Never throws: a watch that cannot reach the sound system tells
+  // nothing.
+  virtual std::unique_ptr<DeviceWatch> watchDevices(std::function<void()> onChange) = 0;
 };
 
 }  // namespace quillory::audio

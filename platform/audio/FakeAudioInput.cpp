@@ -27,6 +27,40 @@ class FakeCaptureStream final : public CaptureStream {
   CaptureErrorHandler onError_;
 };
 
+class FakeDeviceWatch final : public DeviceWatch {
+ public:
+  FakeDeviceWatch(FakeAudioInput& owner, std::function<void()> onChange)
+      : owner_(owner), onChange_(std::move(onChange)) {
+    std::lock_guard lock(owner_.mutex_);
+    owner_.watches_.push_back(this);
+  }
+  ~FakeDeviceWatch() override {
+    std::lock_guard lock(owner_.mutex_);
+    std::erase(owner_.watches_, this);
+  }
+  FakeAudioInput& owner_;
+  std::function<void()> onChange_;
+};
+
+void FakeAudioInput::setDefaultInputDevice(std::uint32_t id) {
+  if (!selectFailure.empty()) throw AudioDeviceError(selectFailure);
+  defaultDevice = id;
+}
+
+std::unique_ptr<DeviceWatch> FakeAudioInput::watchDevices(std::function<void()> onChange) {
+  return std::make_unique<FakeDeviceWatch>(*this, std::move(onChange));
+}
+
+void FakeAudioInput::devicesChanged() {
+  std::lock_guard lock(mutex_);
+  for (FakeDeviceWatch* watch : watches_) watch->onChange_();
+}
+
+std::size_t FakeAudioInput::watchCount() const {
+  std::lock_guard lock(mutex_);
+  return watches_.size();
+}
+
 std::unique_ptr<CaptureStream> FakeAudioInput::openDefault(SampleHandler onSamples,
                                                            CaptureErrorHandler onError) {
   if (!openFailure.empty()) throw AudioDeviceError(openFailure);

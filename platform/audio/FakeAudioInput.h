@@ -21,7 +21,14 @@ class FakeAudioInput final : public AudioInput {
   std::vector<InputDevice> listInputDevices() override { return devices; }
   std::optional<InputDevice> device(std::uint32_t id) override;
   std::optional<std::uint32_t> defaultInputDevice() override { return defaultDevice; }
-  void setDefaultInputDevice(std::uint32_t id) override { defaultDevice = id; }
+  void setDefaultInputDevice(std::uint32_t id) override;
+  std::unique_ptr<DeviceWatch> watchDevices(std::function<void()> onChange) override;
+  // When set, setDefaultInputDevice() throws AudioDeviceError with this text.
+  std::string selectFailure;
+  // Tells every watch that the devices changed (after the test changed `devices` or
+  // `defaultDevice`), on the calling thread.
+  void devicesChanged();
+  std::size_t watchCount() const;
 
   // Delivers interleaved samples to the running stream; returns false when none runs.
   bool push(const std::vector<float>& samples);
@@ -32,6 +39,8 @@ class FakeAudioInput final : public AudioInput {
 
  private:
   friend class FakeCaptureStream;
+  friend class FakeDeviceWatch;
+  std::vector<class FakeDeviceWatch*> watches_;
   mutable std::recursive_mutex mutex_;
   class FakeCaptureStream* current_ = nullptr;
   int opened_ = 0;

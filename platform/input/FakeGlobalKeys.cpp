@@ -23,6 +23,11 @@ bool FakeGlobalKeys::postKey(std::uint16_t keyCode, std::int64_t modifiers) {
   return true;
 }
 
+std::optional<std::uint16_t> FakeGlobalKeys::keyCodeForScanCode(std::uint32_t scanCode) {
+  if (scanCode < 8 || scanCode > 0xffff + 8u) return std::nullopt;
+  return static_cast<std::uint16_t>(scanCode - 8);
+}
+
 bool FakeGlobalKeys::press(std::uint16_t keyCode, std::int64_t modifiers, bool isRepeat) {
   std::vector<Handler> watchers;
   for (auto& [id, entry] : observers) {

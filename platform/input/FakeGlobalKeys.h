@@ -30,6 +30,9 @@ class FakeGlobalKeys final : public GlobalKeys {
   void unobserve(int id) override { observers.erase(id); }
   bool isKeyDown(std::uint16_t keyCode) override { return held.count(keyCode) > 0; }
   bool postKey(std::uint16_t keyCode, std::int64_t modifiers) override;
+  // The fake numbers hardware keys as an X server with an evdev keyboard does: key code + 8.
+  std::optional<std::uint16_t> keyCodeForScanCode(std::uint32_t scanCode) override;
+  static constexpr std::uint32_t scanCodeOf(std::uint16_t keyCode) { return keyCode + 8u; }
 
   // Delivers a key event to the grab of that key and modifiers; answers whether one took it.
   bool press(std::uint16_t keyCode, std::int64_t modifiers, bool isRepeat = false);

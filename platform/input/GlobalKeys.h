@@ -3,6 +3,7 @@
 // without taking them, the state of the keys, and synthesized key presses.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace quillory {
 
@@ -41,6 +42,11 @@ class GlobalKeys {
   // Presses and releases the key with these modifiers held, as if typed (modifier keys pressed
   // first and released last). Answers false when the key could not be synthesized.
   virtual bool postKey(std::uint16_t keyCode, std::int64_t modifiers) = 0;
+
+  // The virtual key code of a key that a window of the program received, by the key's hardware
+  // code (the window system's own key number), read without modifiers so that Shift+3 is still
+  // the key 3. None for a key without a virtual key code.
+  virtual std::optional<std::uint16_t> keyCodeForScanCode(std::uint32_t scanCode) = 0;
 };
 
 }  // namespace quillory

@@ -9,6 +9,11 @@
 namespace quillory::testing {
 
 PrivateKeyring::PrivateKeyring(const std::filesystem::path& home) {
+  for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "DISPLAY",
+                           "DBUS_SESSION_BUS_ADDRESS"}) {
+    const char* value = std::getenv(name);
+    saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+  }
   std::filesystem::create_directories(home / "run");
   std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
   ::setenv("HOME", home.c_str(), 1);
@@ -28,6 +33,17 @@ PrivateKeyring::PrivateKeyring(const std::filesystem::path& home) {
     problem_ = "gnome-keyring-daemon did not start";
   } else if (std::system("gdbus wait --session --timeout 20 org.freedesktop.secrets") != 0) {
     problem_ = "the keyring did not appear on the bus";
+  }
+}
+
+PrivateKeyring::~PrivateKeyring() {
+  bus_.reset();
+  for (const auto& [name, value] : saved_) {
+    if (value) {
+      ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
   }
 }
 

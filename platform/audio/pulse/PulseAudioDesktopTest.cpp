@@ -12,6 +12,7 @@
 #include "platform/audio/AudioFileWriter.h"
 #include "platform/audio/pulse/PulseAudioInput.h"
 #include "platform/audio/pulse/PulseAudioOutput.h"
+#include "platform/audio/pulse/PulseConnection.h"
 #include "platform/files/PrivateTempDir.h"
 
 namespace quillory::audio {
@@ -41,6 +42,87 @@ TEST_F(PulseAudio, ListsInputsWithoutMonitorsAndTellsBluetooth) {
   }
   EXPECT_TRUE(headset);
   EXPECT_FALSE(input.device(987654));
+}
+
+// Counts the watch's calls and waits for the next one.
+struct WatchCalls {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int count = 0;
+  void note() {
+    std::lock_guard lock(mutex);
+    ++count;
+    changed.notify_all();
+  }
+  // Waits for a call after the `seen`th; the time limit only ends a failing test.
+  bool after(int seen) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(10), [&] { return count > seen; });
+  }
+  int seen() {
+    std::lock_guard lock(mutex);
+    return count;
+  }
+};
+
+std::uint32_t loadModule(const std::string& name, const std::string& arguments) {
+  PulseConnection connection("quillory-test");
+  std::uint32_t index = PA_INVALID_INDEX;
+  connection.wait(pa_context_load_module(
+      connection.context(), name.c_str(), arguments.c_str(),
+      [](pa_context*, std::uint32_t loaded, void* user) { *static_cast<std::uint32_t*>(user) = loaded; }, &index));
+  return index;
+}
+
+void unloadModule(std::uint32_t index) {
+  PulseConnection connection("quillory-test");
+  connection.wait(pa_context_unload_module(connection.context(), index, nullptr, nullptr));
+}
+
+TEST_F(PulseAudio, WatchSeesAMicrophoneComeBecomeTheDefaultAndGo) {
+  PulseAudioInput input;
+  const auto before = input.defaultInputDevice();
+  WatchCalls calls;
+  auto watch = input.watchDevices([&] { calls.note(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // lets the watch subscribe
+
+  int seen = calls.seen();
+  files::PrivateTempDir dir;
+  const std::uint32_t module =
+      loadModule("module-pipe-source", "source_name=quillory_test_mic file=" + (dir.path() / "mic.fifo").string() +
+                                           " source_properties=device.description=Desk");
+  ASSERT_NE(module, PA_INVALID_INDEX);
+  ASSERT_TRUE(calls.after(seen)) << "no notice of the new source";
+  std::optional<InputDevice> desk;
+  for (const InputDevice& device : input.listInputDevices()) {
+    if (device.name == "Desk") desk = device;
+  }
+  ASSERT_TRUE(desk);
+
+  seen = calls.seen();
+  input.setDefaultInputDevice(desk->id);
+  ASSERT_TRUE(calls.after(seen)) << "no notice of the new default";
+  EXPECT_EQ(input.defaultInputDevice(), desk->id);
+
+  seen = calls.seen();
+  unloadModule(module);
+  ASSERT_TRUE(calls.after(seen)) << "no notice of the source leaving";
+  for (const InputDevice& device : input.listInputDevices()) EXPECT_NE(device.name, "Desk");
+  // Put the server back as the other tests expect it: the null sink's monitor records.
+  PulseConnection connection("quillory-test");
+  connection.wait(pa_context_set_default_source(connection.context(), "quillory_null.monitor", nullptr, nullptr));
+  EXPECT_EQ(input.defaultInputDevice(), before);
+
+  // A monitor is no microphone: it cannot be chosen.
+  ASSERT_TRUE(before);
+  EXPECT_THROW(input.setDefaultInputDevice(*before), AudioDeviceError);
+
+  watch.reset();
+  const int last = calls.seen();
+  input.setDefaultInputDevice(input.listInputDevices().front().id);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(calls.seen(), last) << "a call after the watch ended";
+  connection.wait(pa_context_set_default_source(connection.context(), "quillory_null.monitor", nullptr, nullptr));
 }
 
 TEST_F(PulseAudio, RecordsWhatIsPlayed) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/pulse/PulseConnection.h"
+#include "platform/audio/pulse/PulseDeviceWatch.h"
 
 namespace quillory::audio {
 
@@ -193,6 +194,10 @@ void PulseAudioInput::setDefaultInputDevice(std::uint32_t id) {
     }
   }
   throw AudioDeviceError("no such input device");
+}
+
+std::unique_ptr<DeviceWatch> PulseAudioInput::watchDevices(std::function<void()> onChange) {
+  return std::make_unique<PulseDeviceWatch>(applicationName_, std::move(onChange));
 }
 
 }  // namespace quillory::audio

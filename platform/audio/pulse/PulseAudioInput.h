@@ -33,6 +33,7 @@ class PulseAudioInput final : public AudioInput {
   std::optional<InputDevice> device(std::uint32_t id) override;
   std::optional<std::uint32_t> defaultInputDevice() override;
   void setDefaultInputDevice(std::uint32_t id) override;
+  std::unique_ptr<DeviceWatch> watchDevices(std::function<void()> onChange) override;
 
  private:
   std::string applicationName_;

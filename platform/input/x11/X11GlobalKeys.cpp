@@ -105,6 +105,14 @@ int X11GlobalKeys::grab(int id, std::int64_t modifiers, std::uint16_t keyCode, H
   return 0;
 }
 
+std::optional<std::uint16_t> X11GlobalKeys::keyCodeForScanCode(std::uint32_t scanCode) {
+  if (display_ == nullptr || scanCode < 8 || scanCode > 255) return std::nullopt;
+  // Group 0, level 0: the key's own symbol, whatever modifiers were held.
+  const KeySym keysym = XkbKeycodeToKeysym(display_, static_cast<KeyCode>(scanCode), 0, 0);
+  if (keysym == NoSymbol) return std::nullopt;
+  return keys::keyCodeForKeysym(keysym);
+}
+
 void X11GlobalKeys::release(const Grab& g) {
   const Window root = DefaultRootWindow(display_);
   auto* previous = XSetErrorHandler(collectError);

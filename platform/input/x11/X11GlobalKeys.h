@@ -30,6 +30,7 @@ class X11GlobalKeys final : public QObject, public GlobalKeys {
   void unobserve(int id) override;
   bool isKeyDown(std::uint16_t keyCode) override;
   bool postKey(std::uint16_t keyCode, std::int64_t modifiers) override;
+  std::optional<std::uint16_t> keyCodeForScanCode(std::uint32_t scanCode) override;
 
   // Reads and dispatches the events that are waiting (also run by the socket notifier).
   void processEvents();

@@ -1,0 +1,71 @@
+#include "app/settings/ShortcutSettingsModel.h"
+
+#include <QVariantMap>
+#include <array>
+
+#include "app/dictation/PermissionsModel.h"
+#include "app/dictation/SettingsModel.h"
+#include "app/i18n/Localized.h"
+#include "app/settings/ShortcutCaptureButtonModel.h"
+
+namespace quillory {
+namespace {
+
+struct ModeRow {
+  PushToTalkMode mode;
+  const char* icon;
+};
+constexpr std::array<ModeRow, 3> kModes{{{PushToTalkMode::tapToToggle, "hand.tap"},
+                                         {PushToTalkMode::hybrid, "hand.raised.fill"},
+                                         {PushToTalkMode::pressAndHold, "hand.raised.fill"}}};
+
+}  // namespace
+
+ShortcutSettingsModel::ShortcutSettingsModel(SettingsModel& settings, PermissionsModel& permissions,
+                                             ShortcutKeyboard& keyboard, std::function<void()> openAccessibilitySettings,
+                                             QObject* parent)
+    : QObject(parent),
+      settings_(settings),
+      permissions_(permissions),
+      openAccessibilitySettings_(std::move(openAccessibilitySettings)),
+      capture_(ShortcutCaptureButtonModel::forRecordShortcut(settings, keyboard, this)) {
+  connect(&settings_, &SettingsModel::shortcutChanged, this, &ShortcutSettingsModel::changed);
+  connect(&settings_, &SettingsModel::pushToTalkModeChanged, this, &ShortcutSettingsModel::changed);
+  connect(&permissions_, &PermissionsModel::canPasteIntoOtherAppsChanged, this, &ShortcutSettingsModel::changed);
+}
+
+QObject* ShortcutSettingsModel::capture() const { return capture_; }
+
+QObject* ShortcutSettingsModel::settingsObject() const { return &settings_; }
+
+QString ShortcutSettingsModel::recordFooter() const {
+  return localizedQ("Tap %1 to start, tap again to stop. Default: %2.")
+      .arg(QString::fromStdString(settings_.values().shortcut.keyNames()),
+           QString::fromStdString(AppSettings().shortcut.keyNames()));
+}
+
+QVariantList ShortcutSettingsModel::modeRows() const {
+  QVariantList rows;
+  for (const ModeRow& row : kModes) {
+    rows.push_back(QVariantMap{{"title", QString::fromStdString(title(row.mode))},
+                               {"subtitle", QString::fromStdString(detail(row.mode))},
+                               {"icon", QString::fromLatin1(row.icon)},
+                               {"selected", settings_.values().pushToTalkMode == row.mode}});
+  }
+  return rows;
+}
+
+bool ShortcutSettingsModel::needsAccessibility() const { return permissions_.needsAccessibility(); }
+
+void ShortcutSettingsModel::selectMode(int index) {
+  if (index < 0 || index >= static_cast<int>(kModes.size())) return;
+  settings_.setPushToTalkMode(kModes[static_cast<std::size_t>(index)].mode);
+}
+
+void ShortcutSettingsModel::refreshTrust() { permissions_.refreshAccessibilityTrust(); }
+
+void ShortcutSettingsModel::openAccessibilitySettings() {
+  if (openAccessibilitySettings_) openAccessibilitySettings_();
+}
+
+}  // namespace quillory

@@ -1,0 +1,59 @@
+#pragma once
+// The view model of the shortcut page: the record shortcut's capture button and its footer, the
+// push-to-talk mode, and the accessibility card that the two hold modes need while the desktop's
+// accessibility bus cannot be reached. The hands-free and quiet-speech cards on the same page bind
+// to the settings themselves.
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+namespace quillory {
+
+class PermissionsModel;
+class SettingsModel;
+class ShortcutCaptureButtonModel;
+class ShortcutKeyboard;
+
+class ShortcutSettingsModel final : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QObject* capture READ capture CONSTANT)
+  // The settings themselves, for the hands-free and quiet-speech cards.
+  Q_PROPERTY(QObject* settings READ settingsObject CONSTANT)
+  Q_PROPERTY(QString recordFooter READ recordFooter NOTIFY changed)
+  Q_PROPERTY(QVariantList modeRows READ modeRows NOTIFY changed)
+  Q_PROPERTY(bool needsAccessibility READ needsAccessibility NOTIFY changed)
+  Q_PROPERTY(bool canOpenAccessibilitySettings READ canOpenAccessibilitySettings CONSTANT)
+
+ public:
+  // `openAccessibilitySettings` opens the desktop's accessibility settings; empty when the
+  // desktop has none to open, and the card then offers only the check.
+  ShortcutSettingsModel(SettingsModel& settings, PermissionsModel& permissions, ShortcutKeyboard& keyboard,
+                        std::function<void()> openAccessibilitySettings, QObject* parent = nullptr);
+
+  QObject* capture() const;
+  QObject* settingsObject() const;
+  ShortcutCaptureButtonModel& captureButton() const { return *capture_; }
+  // "Tap Ctrl+Alt+Space to start, tap again to stop. Default: Ctrl+Alt+Space."
+  QString recordFooter() const;
+  // Per push-to-talk mode, in order: title, subtitle, icon, selected.
+  QVariantList modeRows() const;
+  bool needsAccessibility() const;
+  bool canOpenAccessibilitySettings() const { return static_cast<bool>(openAccessibilitySettings_); }
+
+  Q_INVOKABLE void selectMode(int index);
+  // Each time the page is shown: reads the accessibility state again.
+  Q_INVOKABLE void refreshTrust();
+  Q_INVOKABLE void openAccessibilitySettings();
+
+ signals:
+  void changed();
+
+ private:
+  SettingsModel& settings_;
+  PermissionsModel& permissions_;
+  std::function<void()> openAccessibilitySettings_;
+  ShortcutCaptureButtonModel* capture_;
+};
+
+}  // namespace quillory

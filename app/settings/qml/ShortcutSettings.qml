@@ -1,0 +1,90 @@
+// The shortcut page (over ShortcutSettingsModel): the record shortcut and its capture button, the
+// push-to-talk mode, the hands-free and quiet-speech cards, and, while a hold mode cannot work, a
+// card that leads to the desktop's accessibility.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory.UiKit
+
+SettingsPageScaffold {
+    id: page
+    required property QtObject model
+    title: qsTranslate("Quillory", "Shortcut")
+
+    Component.onCompleted: page.model.refreshTrust()
+
+    CardSection {
+        objectName: "recordCard"
+        footer: page.model.recordFooter
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            Layout.topMargin: 12
+            Layout.bottomMargin: 12
+            spacing: 12
+            IconTile { systemName: "keyboard.fill"; tileStyle: "solid"; tint: Tokens.inkTertiary; size: 32 }
+            Text {
+                text: qsTranslate("Quillory", "Record / stop")
+                textFormat: Text.PlainText
+                font: Tokens.appFont(13, Font.Medium)
+                color: Tokens.primary
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+            ShortcutCaptureButton { model: page.model.capture }
+        }
+    }
+
+    CardSection {
+        objectName: "modeCard"
+        title: qsTranslate("Quillory", "Push to talk")
+        footer: qsTranslate("Quillory", "Tapping to start and stop is the default and needs no extra permission. The two hold modes do — until the desktop's accessibility is on, the shortcut just toggles.")
+        Repeater {
+            model: page.model.modeRows
+            ColumnLayout {
+                required property var modelData
+                required property int index
+                Layout.fillWidth: true
+                spacing: 0
+                ChoiceRow {
+                    objectName: "mode" + index
+                    title: modelData.title
+                    subtitle: modelData.subtitle
+                    symbol: modelData.icon
+                    tint: Tokens.accent
+                    isSelected: modelData.selected
+                    onClicked: page.model.selectMode(index)
+                }
+                RowDivider { visible: index < 2 }
+            }
+        }
+    }
+
+    StopOnSilenceSection { settings: page.model.settings; choices: [0, 2, 3, 5] }
+    QuietSpeechSection { settings: page.model.settings }
+
+    CardSection {
+        objectName: "accessibilityCard"
+        visible: page.model.needsAccessibility
+        SettingsLinkRow {
+            objectName: "allowAccessibility"
+            leavesWindow: true
+            title: qsTranslate("Quillory", "Allow Accessibility")
+            subtitle: qsTranslate("Quillory", "Needed so holding the shortcut can be told apart from tapping it")
+            icon: "exclamationmark.triangle.fill"
+            tileColor: Tokens.accentAmber
+            onClicked: page.model.refreshTrust()
+        }
+        SettingsLinkRow {
+            objectName: "openAccessibilitySettings"
+            visible: page.model.canOpenAccessibilitySettings
+            leavesWindow: true
+            title: qsTranslate("Quillory", "Open Accessibility Settings")
+            subtitle: qsTranslate("Quillory", "Turn on assistive technologies for this desktop")
+            icon: "gearshape.fill"
+            tileStyle: "soft"
+            tileColor: Tokens.accentAmber
+            onClicked: page.model.openAccessibilitySettings()
+        }
+    }
+}
