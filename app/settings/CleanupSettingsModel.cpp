@@ -4,8 +4,10 @@
 #include "app/i18n/Localized.h"
 #include "app/notes-model/TextAction.h"
 #include "app/settings/ChoiceRows.h"
+#include "app/settings/CommandModelSettingsModel.h"
 #include "app/settings/OpenRouterModelRowModel.h"
 #include "app/settings/ProviderPicker.h"
+#include "app/settings/ShortcutCaptureButtonModel.h"
 
 namespace quillory {
 namespace {
@@ -49,11 +51,14 @@ QVariantList enumRows(E current) {
 
 }  // namespace
 
-CleanupSettingsModel::CleanupSettingsModel(SettingsModel& settings, OpenRouterCatalog* catalog, QObject* parent)
+CleanupSettingsModel::CleanupSettingsModel(SettingsModel& settings, OpenRouterCatalog* catalog,
+                                           ShortcutKeyboard* keyboard, QObject* parent)
     : QObject(parent), settings_(settings) {
   if (catalog != nullptr) {
     openRouterRow_ = new OpenRouterModelRowModel(settings_, *catalog, OpenRouterModelJob::cleanup, this);
+    commandModels_ = new CommandModelSettingsModel(settings_, *catalog, this);
   }
+  if (keyboard != nullptr) paletteCapture_ = ShortcutCaptureButtonModel::forPaletteShortcut(settings_, *keyboard, this);
   connect(&settings_, &SettingsModel::settingsChanged, this, &CleanupSettingsModel::changed);
 }
 
@@ -113,6 +118,10 @@ QVariantList CleanupSettingsModel::providerRows() const {
 }
 
 QObject* CleanupSettingsModel::openRouterRow() const { return openRouterRow_; }
+
+QObject* CleanupSettingsModel::commandModels() const { return commandModels_; }
+
+QObject* CleanupSettingsModel::paletteCapture() const { return paletteCapture_; }
 
 bool CleanupSettingsModel::usesOpenRouter() const {
   return settings_.values().cleanupProvider == AIProvider::openRouter;

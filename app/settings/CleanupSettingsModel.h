@@ -3,17 +3,21 @@
 // its strength, the default rewrite, the rewrites the palette may suggest, when and where the
 // palette appears, the command bar's shortcut and the clean-up model. Every list is built from
 // the settings at each read, so the page follows them live; every choice writes one setting.
-// With OpenRouter as the clean-up provider, the model is chosen in the OpenRouter model row (none
-// without the catalogue). Main thread only.
+// With OpenRouter as the clean-up provider, the model is chosen in the OpenRouter model row. The
+// command bar's models (a card of their own) and the OpenRouter row need the catalogue, the
+// palette shortcut's recorder the keyboard; each is absent without it. Main thread only.
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
 namespace quillory {
 
+class CommandModelSettingsModel;
 class OpenRouterCatalog;
 class OpenRouterModelRowModel;
 class SettingsModel;
+class ShortcutCaptureButtonModel;
+class ShortcutKeyboard;
 
 class CleanupSettingsModel final : public QObject {
   Q_OBJECT
@@ -31,6 +35,8 @@ class CleanupSettingsModel final : public QObject {
   Q_PROPERTY(QVariantList providerRows READ providerRows NOTIFY changed)
   Q_PROPERTY(bool usesOpenRouter READ usesOpenRouter NOTIFY changed)
   Q_PROPERTY(QObject* openRouterRow READ openRouterRow CONSTANT)
+  Q_PROPERTY(QObject* commandModels READ commandModels CONSTANT)
+  Q_PROPERTY(QObject* paletteCapture READ paletteCapture CONSTANT)
   Q_PROPERTY(QString cleanupModel READ cleanupModel WRITE setCleanupModel NOTIFY changed)
   Q_PROPERTY(bool canResetModel READ canResetModel NOTIFY changed)
   Q_PROPERTY(QString resetModelLabel READ resetModelLabel CONSTANT)
@@ -38,7 +44,8 @@ class CleanupSettingsModel final : public QObject {
  public:
   static constexpr const char* kDefaultCleanupModel = "gpt-4o-mini";
 
-  CleanupSettingsModel(SettingsModel& settings, OpenRouterCatalog* catalog, QObject* parent = nullptr);
+  CleanupSettingsModel(SettingsModel& settings, OpenRouterCatalog* catalog, ShortcutKeyboard* keyboard,
+                       QObject* parent = nullptr);
 
   // The title of the active writing mode; empty when its id names no mode.
   QString activeModeTitle() const;
@@ -60,6 +67,8 @@ class CleanupSettingsModel final : public QObject {
   QVariantList providerRows() const;
   bool usesOpenRouter() const;
   QObject* openRouterRow() const;
+  QObject* commandModels() const;
+  QObject* paletteCapture() const;
   QString cleanupModel() const;
   // Stored as typed: no trimming, an empty text too.
   void setCleanupModel(const QString& model);
@@ -82,6 +91,8 @@ class CleanupSettingsModel final : public QObject {
  private:
   SettingsModel& settings_;
   OpenRouterModelRowModel* openRouterRow_ = nullptr;
+  CommandModelSettingsModel* commandModels_ = nullptr;
+  ShortcutCaptureButtonModel* paletteCapture_ = nullptr;
 };
 
 }  // namespace quillory

@@ -28,7 +28,7 @@ class CleanupSettingsModelTest : public ::testing::Test {
   testing::SettingsRig settingsRig;
   testing::ControllerRig& rig = settingsRig.controller;
   SettingsModel& settings = rig.model().settingsModel();
-  CleanupSettingsModel model{settings, nullptr};
+  CleanupSettingsModel model{settings, nullptr, nullptr};
 };
 
 TEST_F(CleanupSettingsModelTest, DefaultsAsAFreshInstallShowsThem) {
@@ -100,7 +100,7 @@ TEST_F(CleanupSettingsModelTest, SavedModesJoinTheSuggestionsButNotTheDefaultRew
   model.setPaletteActionShown("formal", false);
   model.setPaletteActionShown(id, false);
   EXPECT_EQ(rig.defaults.stringListValue("hiddenPaletteActions"), (StringList{id.toStdString(), "formal"}));
-  CleanupSettingsModel reopened(settings, nullptr);
+  CleanupSettingsModel reopened(settings, nullptr, nullptr);
   EXPECT_EQ(reopened.paletteActionRows().size(), 12);
   EXPECT_FALSE(marked(reopened.paletteActionRows(), "on").contains("formal"));
   model.setPaletteActionShown("formal", true);

@@ -3,19 +3,31 @@
 // "test-output/settings"), with the rows that come and go in each state.
 #include <gtest/gtest.h>
 
+#include <QNetworkAccessManager>
 #include <QQuickItem>
 #include <QTest>
 #include <fstream>
 
+#include "app/cloud/NetworkSession.h"
+#include "app/cloud/OpenRouterCatalog.h"
+#include "app/cloud/ServiceHosts.h"
 #include "app/dictation/AppModel.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/notes-model/CloudSync.h"
 #include "app/settings/SettingsRig.h"
 #include "platform/files/PrivateTempDir.h"
+#include "app/shell/ShortcutKeyboard.h"
 #include "platform/sync/FolderSyncStore.h"
 
 namespace quillory {
 namespace {
+
+// A keyboard on which every key has a code and no other program holds a combination.
+struct FreeKeyboard final : ShortcutKeyboard {
+  std::optional<std::uint16_t> keyCodeForScanCode(std::uint32_t) override { return std::nullopt; }
+  bool canTakeShortcut(const ShortcutChoice&) override { return true; }
+  void setShortcutsSuspended(bool) override {}
+};
 
 class DataAndStylePagesViewTest : public ::testing::Test {
  protected:
@@ -94,7 +106,16 @@ TEST_F(DataAndStylePagesViewTest, VocabularyPageInEachState) {
 }
 
 TEST_F(DataAndStylePagesViewTest, RewritePageInEachState) {
-  ASSERT_NE(showRoot(SettingsSection::rewrite, 2600), nullptr);
+  // The catalogue's host refuses every connection: no request leaves the test.
+  QNetworkAccessManager manager;
+  NetworkSession session{manager, rig.controller.scheduler};
+  ServiceHosts hosts;
+  hosts.openRouterHost = "127.0.0.1:1";
+  OpenRouterCatalog catalog(session, hosts, rig.controller.dir.path());
+  FreeKeyboard keyboard;
+  rig.extras.catalog = &catalog;
+  rig.extras.shortcutKeyboard = &keyboard;
+  ASSERT_NE(showRoot(SettingsSection::rewrite, 3000), nullptr);
   EXPECT_FALSE(rig.views.item()->findChild<QQuickItem*>("backButton")->isVisible());
   EXPECT_TRUE(shown("personalizationRow"));
   EXPECT_FALSE(shown("paletteShortcutRow"));
@@ -106,13 +127,18 @@ TEST_F(DataAndStylePagesViewTest, RewritePageInEachState) {
   settings().setPaletteShortcut(settings().values().shortcut);
   settings().setCleanupModel("GPT-4O-MINI");
   EXPECT_TRUE(shown("paletteShortcutRow"));
+  EXPECT_TRUE(shown("captureButton"));
+  EXPECT_TRUE(shown("commandModelsCard"));
   EXPECT_TRUE(shown("clashNote"));
   EXPECT_TRUE(shown("resetModelButton"));
   grab("rewrite-shortcut-clash");
 
   settings().setCleanupProvider(AIProvider::openRouter);
   EXPECT_FALSE(shown("modelCard"));
+  EXPECT_TRUE(shown("openRouterCard"));
   grab("rewrite-openrouter");
+  rig.views.unload();  // before the catalogue and the keyboard go
+  rig.window().select(SettingsSection::general);
 }
 
 TEST_F(DataAndStylePagesViewTest, PersonalizationPageInEachState) {

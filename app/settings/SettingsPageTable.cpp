@@ -149,7 +149,7 @@ std::unique_ptr<QObject> makeVocabulary(SettingsContext& c, SettingsWindowModel&
 }
 
 std::unique_ptr<QObject> makeCleanup(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
-  return std::make_unique<CleanupSettingsModel>(c.settings, c.catalog);
+  return std::make_unique<CleanupSettingsModel>(c.settings, c.catalog, c.shortcutKeyboard);
 }
 
 std::unique_ptr<QObject> makePersonalization(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {

@@ -37,6 +37,8 @@ ShortcutCaptureButtonModel::ShortcutCaptureButtonModel(Read read, Write write, S
       label_(std::move(label)),
       keyboard_(keyboard) {}
 
+ShortcutCaptureButtonModel::~ShortcutCaptureButtonModel() { stopListening(); }
+
 ShortcutCaptureButtonModel* ShortcutCaptureButtonModel::forRecordShortcut(SettingsModel& settings,
                                                                           ShortcutKeyboard& keyboard, QObject* parent) {
   auto* model = new ShortcutCaptureButtonModel(
@@ -77,12 +79,14 @@ void ShortcutCaptureButtonModel::toggleListening() {
   }
   errorMessage_.clear();
   isListening_ = true;
+  keyboard_.setShortcutsSuspended(true);
   emit changed();
 }
 
 void ShortcutCaptureButtonModel::stopListening() {
   if (!isListening_) return;
   isListening_ = false;
+  keyboard_.setShortcutsSuspended(false);
   emit changed();
 }
 

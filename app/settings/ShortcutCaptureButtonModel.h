@@ -4,7 +4,8 @@
 // Escape cancels, Backspace or Delete restores the default, a key without a modifier, a
 // combination the desktop keeps for itself and one another program holds are refused with a
 // message while listening goes on. While listening the window hands every key press here, so
-// none reaches another control. Shortcuts are shown by their Linux key names ("Ctrl+Alt+Space").
+// none reaches another control, and the program's own global shortcuts are let go, so pressing
+// one records it instead of starting a dictation. Shortcuts are shown by their Linux key names ("Ctrl+Alt+Space").
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -32,6 +33,8 @@ class ShortcutCaptureButtonModel final : public QObject {
   // `label` names the shortcut in the spoken texts ("Dictation", "Palette").
   ShortcutCaptureButtonModel(Read read, Write write, ShortcutChoice defaultShortcut, QString label,
                              ShortcutKeyboard& keyboard, QObject* parent = nullptr);
+  // Ends listening, so the program's shortcuts are taken again.
+  ~ShortcutCaptureButtonModel() override;
 
   // The record shortcut ("Dictation") and the palette shortcut ("Palette") of the settings, each
   // with the settings' default; the label follows changes made elsewhere.

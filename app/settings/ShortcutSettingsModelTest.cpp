@@ -93,11 +93,10 @@ TEST_F(ShortcutSettingsTest, RefusalsKeepListeningAndStoreNothing) {
   EXPECT_TRUE(capture().handleKeyPress(Qt::Key_unknown, 0, 3));  // no key code at all
   EXPECT_EQ(capture().errorMessage(), "Quillory can't use that key in a shortcut.");
   EXPECT_EQ(settings().values().shortcut, before);
-  // The old shortcut stays in force.
-  EXPECT_TRUE(keys.press(keys::kSpace, keys::Control | keys::Option));
 
   // Escape (also with a modifier) cancels and leaves the message; listening again clears it.
   EXPECT_TRUE(press(keys::kEscape, Qt::AltModifier));
+  EXPECT_TRUE(keys.press(keys::kSpace, keys::Control | keys::Option));  // the old shortcut is in force
   EXPECT_FALSE(capture().isListening());
   EXPECT_EQ(capture().errorMessage(), "Quillory can't use that key in a shortcut.");
   capture().toggleListening();
@@ -124,6 +123,24 @@ TEST_F(ShortcutSettingsTest, DeleteRestoresTheDefaultWhateverTheModifiers) {
   press(kBackspace);
   EXPECT_EQ(capture().errorMessage(), "Another program already uses Ctrl+Alt+Space.");
   EXPECT_EQ(settings().values().shortcut, (ShortcutChoice{M::control, kR}));
+}
+
+TEST_F(ShortcutSettingsTest, TheProgramsShortcutsAreLetGoWhileListening) {
+  capture().toggleListening();
+  EXPECT_FALSE(delegate.recordHotKey().isRegistered());
+  // The shortcut in force reaches the window and is recorded (again) instead of starting a take.
+  EXPECT_FALSE(keys.press(keys::kSpace, keys::Control | keys::Option));
+  press(keys::kSpace, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_FALSE(capture().isListening());
+  EXPECT_EQ(capture().errorMessage(), "");
+  EXPECT_TRUE(delegate.recordHotKey().isRegistered());
+  // Leaving the page while listening takes them again as well.
+  {
+    ShortcutSettingsModel other(settings(), model().permissionsModel(), delegate, nullptr);
+    other.captureButton().toggleListening();
+    EXPECT_FALSE(delegate.recordHotKey().isRegistered());
+  }
+  EXPECT_TRUE(delegate.recordHotKey().isRegistered());
 }
 
 TEST_F(ShortcutSettingsTest, TheOtherShortcutOfTheProgramIsAccepted) {

@@ -80,7 +80,7 @@ void AppDelegate::handleAppActivation(const RunningApplication& front) {
 }
 
 void AppDelegate::registerRecordShortcut(const ShortcutChoice& shortcut) {
-  if (!app_) return;
+  if (!app_ || suspended_) return;
   const PushToTalkMode mode = app_->pushToTalkMode();
   const bool wantsTap = mode != PushToTalkMode::tapToToggle && isTrusted_ && isTrusted_();
   RecordEngine wanted = RecordEngine::carbon;
@@ -106,6 +106,7 @@ void AppDelegate::registerRecordShortcut(const ShortcutChoice& shortcut) {
 }
 
 void AppDelegate::registerPaletteShortcut() {
+  if (suspended_) return;
   paletteHotKey_.unregister();
   if (!app_ || !app_->paletteShortcutEnabled()) return;
   const ShortcutChoice palette = app_->paletteShortcut();
@@ -158,6 +159,20 @@ bool AppDelegate::canTakeShortcut(const ShortcutChoice& shortcut) {
   return true;
 }
 
+void AppDelegate::setShortcutsSuspended(bool suspended) {
+  if (suspended_ == suspended) return;
+  suspended_ = suspended;
+  if (suspended) {
+    pushToTalkRetry_.reset();
+    pushToTalkMonitor_.stop();
+    recordHotKey_.unregister();
+    paletteHotKey_.unregister();
+    hotKeyLog().info("shortcuts let go while one is recorded");
+    return;
+  }
+  if (app_) registerRecordShortcut(app_->shortcut());
+}
+
 void AppDelegate::startPushToTalkRetry() {
   if (pushToTalkRetry_.active()) return;
   pushToTalkRetryAttemptsLeft_ = kRetryAttempts;
@@ -175,7 +190,7 @@ void AppDelegate::scheduleRetryTick() {
 }
 
 void AppDelegate::retryPushToTalkTap() {
-  if (!app_) {
+  if (!app_ || suspended_) {
     pushToTalkRetry_.reset();
     return;
   }

@@ -67,6 +67,9 @@ class AppDelegate final : public QObject, public ShortcutKeyboard {
   // and palette shortcuts in force count as held by the program.
   std::optional<std::uint16_t> keyCodeForScanCode(std::uint32_t scanCode) override;
   bool canTakeShortcut(const ShortcutChoice& shortcut) override;
+  // While suspended the registrations do nothing; resuming registers the shortcuts in force.
+  void setShortcutsSuspended(bool suspended) override;
+  bool shortcutsSuspended() const { return suspended_; }
 
  private:
   void startPushToTalkRetry();
@@ -89,6 +92,7 @@ class AppDelegate final : public QObject, public ShortcutKeyboard {
   RecordingEscapeMonitor recordingEscapeMonitor_;
   QMetaObject::Connection recordingEscapeObservation_;
   bool activationObserved_ = false;
+  bool suspended_ = false;
   QPointer<ShellModel> app_;
 };
 

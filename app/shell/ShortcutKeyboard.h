@@ -1,6 +1,7 @@
 #pragma once
 // What recording a global shortcut inside a window needs of the desktop: the virtual key code of
-// a key the window received, and whether the program can take a combination before it is stored.
+// a key the window received, whether the program can take a combination before it is stored, and
+// its own shortcuts out of the way meanwhile.
 #include <cstdint>
 #include <optional>
 
@@ -17,6 +18,9 @@ class ShortcutKeyboard {
   // True when the program already holds the combination or no other program does; false when
   // the window system refuses it (another program has grabbed it).
   virtual bool canTakeShortcut(const ShortcutChoice& shortcut) = 0;
+  // While a shortcut is being recorded the program's own global shortcuts are let go, so that
+  // pressing one records it instead of running it; they are taken again when recording ends.
+  virtual void setShortcutsSuspended(bool suspended) = 0;
 };
 
 }  // namespace quillory

@@ -184,6 +184,23 @@ TEST(WiringTest, ACombinationIsTriedWithoutDisturbingTheShortcutsInForce) {
   EXPECT_EQ(rig.delegate.keyCodeForScanCode(FakeGlobalKeys::scanCodeOf(20)), 20);
 }
 
+TEST(WiringTest, ShortcutsAreLetGoWhileOneIsRecorded) {
+  WiringRig rig(PushToTalkMode::hybrid);
+  rig.configure();
+  ASSERT_TRUE(rig.delegate.pushToTalkMonitor().isRunning());
+  rig.delegate.setShortcutsSuspended(true);
+  EXPECT_TRUE(rig.keys.grabs.empty());
+  EXPECT_FALSE(rig.keys.press(49, keys::Option));
+  // A change while suspended takes nothing yet; resuming takes the shortcuts now in force.
+  rig.model.setShortcut(ShortcutChoice{ShortcutChoice::Modifiers::control, 15});
+  rig.delegate.registerRecordShortcut(rig.model.shortcutValue);
+  EXPECT_TRUE(rig.keys.grabs.empty());
+  rig.delegate.setShortcutsSuspended(false);
+  EXPECT_TRUE(rig.delegate.pushToTalkMonitor().isRunning());
+  EXPECT_TRUE(rig.delegate.paletteHotKey().isRegistered());
+  EXPECT_TRUE(rig.keys.press(15, keys::Control));
+}
+
 TEST(WiringTest, EscapeFollowsTheRecordingAndFrontmostIsTracked) {
   WiringRig rig(PushToTalkMode::tapToToggle, /*trusted=*/false);
   rig.configure();

@@ -129,6 +129,10 @@ SettingsPageScaffold {
                 color: Tokens.ink
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+            Loader {
+                active: page.model.paletteCapture !== null
+                sourceComponent: ShortcutCaptureButton { model: page.model.paletteCapture }
+            }
         }
         Text {
             objectName: "clashNote"
@@ -141,6 +145,17 @@ SettingsPageScaffold {
             font: Tokens.appFont(11, Font.Normal)
             color: Tokens.danger
             wrapMode: Text.Wrap
+        }
+    }
+
+    Loader {
+        objectName: "commandModelsCard"
+        Layout.fillWidth: true
+        active: page.model.commandModels !== null
+        visible: active
+        sourceComponent: CommandModelSettings {
+            model: page.model.commandModels
+            navigation: page.navigation
         }
     }
 
