@@ -6,11 +6,15 @@ namespace quillory {
 
 CloudAccount::CloudAccount(std::optional<CloudClient> client, SecretStore& secrets, QObject* parent)
     : QObject(parent), client_(std::move(client)), secrets_(secrets) {
-  secrets_.readSecret(kSessionAccount, guard_.guard([this](const std::string& stored) { tokenArrived(stored); }));
+  secrets_.readSecret(kSessionAccount, guard_.guard([this](const std::string& stored,
+                                                          std::optional<std::string> problem) {
+    tokenArrived(stored, std::move(problem));
+  }));
 }
 
-void CloudAccount::tokenArrived(const std::string& stored) {
+void CloudAccount::tokenArrived(const std::string& stored, std::optional<std::string> problem) {
   tokenLoaded_ = true;
+  keyringProblem_ = std::move(problem);
   // A stored value that could never go into a header is no usable session.
   const bool adopt = !stored.empty() && isSafeHeaderValue(stored);
   if (adopt) token_ = stored;
@@ -18,6 +22,11 @@ void CloudAccount::tokenArrived(const std::string& stored) {
   afterLoad_.clear();
   if (adopt) emit changed();
   for (auto& work : waiting) work();
+}
+
+void CloudAccount::whenLoaded(std::function<void()> work) {
+  if (tokenLoaded_) return work();
+  afterLoad_.push_back(std::move(work));
 }
 
 int CloudAccount::keep(std::unique_ptr<CloudOperation> operation) {

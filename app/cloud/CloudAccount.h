@@ -29,6 +29,8 @@ class CloudAccount : public QObject {
   const std::string& token() const { return token_; }
   // Whether the keyring has answered for the stored session.
   bool tokenLoaded() const { return tokenLoaded_; }
+  // Why the keyring could not give the stored session, when it answered with a failure.
+  const std::optional<std::string>& keyringProblem() const { return keyringProblem_; }
   const std::optional<CloudClient>& client() const { return client_; }
 
   // Called after the account has signed in by itself and stored the new token.
@@ -40,6 +42,8 @@ class CloudAccount : public QObject {
   // The session token, signing in anonymously when none is held; waits for the keyring's answer
   // first, so that a stored session is not replaced by a new one.
   void ensureSession(std::function<void(Outcome<std::string>)> done);
+  // Runs `work` once the keyring has answered for the stored session (at once when it has).
+  void whenLoaded(std::function<void()> work);
 
  signals:
   void changed();
@@ -50,7 +54,7 @@ class CloudAccount : public QObject {
   void release(int key);
   // The service ended the session: the dead token is dropped so that a new sign-in can start.
   void endSession();
-  void tokenArrived(const std::string& stored);
+  void tokenArrived(const std::string& stored, std::optional<std::string> problem);
 
   std::optional<CloudClient> client_;
   SecretStore& secrets_;
@@ -59,6 +63,7 @@ class CloudAccount : public QObject {
   std::optional<std::string> lastError_;
   std::string token_;
   bool tokenLoaded_ = false;
+  std::optional<std::string> keyringProblem_;
   // Asked for before the keyring answered: run once it has.
   std::vector<std::function<void()>> afterLoad_;
   std::map<int, std::unique_ptr<CloudOperation>> running_;

@@ -244,9 +244,9 @@ TEST(KeychainSecretStoreTest, AnswersInOrderAndReportsWhatCouldNotBeKept) {
   std::vector<std::string> events;
   store.saveSecret("tok", CloudAccount::kSessionAccount,
                    [&](const std::optional<std::string>& problem) { events.push_back(problem.value_or("saved")); });
-  store.readSecret(CloudAccount::kSessionAccount, [&](const std::string& value) { events.push_back(value); });
+  store.readSecret(CloudAccount::kSessionAccount, [&](const std::string& value, const std::optional<std::string>&) { events.push_back(value); });
   store.saveSecret("", CloudAccount::kSessionAccount);
-  store.readSecret(CloudAccount::kSessionAccount, [&](const std::string& value) { events.push_back("[" + value + "]"); });
+  store.readSecret(CloudAccount::kSessionAccount, [&](const std::string& value, const std::optional<std::string>&) { events.push_back("[" + value + "]"); });
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(main.runNext());
   EXPECT_EQ(events, (std::vector<std::string>{"saved", "tok", "[]"}));
   EXPECT_EQ(keychain.read({"com.brindle.app", "quillory-cloud-session"}), std::nullopt);
@@ -256,12 +256,18 @@ TEST(KeychainSecretStoreTest, AnswersInOrderAndReportsWhatCouldNotBeKept) {
   std::optional<std::string> problem;
   store.saveSecret("secret-value", CloudAccount::kSessionAccount,
                    [&](const std::optional<std::string>& p) { problem = p; });
-  store.readSecret(CloudAccount::kSessionAccount, [&](const std::string& value) { events.push_back("[" + value + "]"); });
+  std::optional<std::string> readProblem;
+  store.readSecret(CloudAccount::kSessionAccount, [&](const std::string& value, std::optional<std::string> p) {
+    events.push_back("[" + value + "]");
+    readProblem = std::move(p);
+  });
   ASSERT_TRUE(main.runNext());
   ASSERT_TRUE(main.runNext());
   ASSERT_TRUE(problem.has_value());
   EXPECT_NE(problem->find("No secret service is available"), std::string::npos);
   EXPECT_EQ(events.back(), "[]");
+  ASSERT_TRUE(readProblem.has_value());
+  EXPECT_NE(readProblem->find("No secret service is available"), std::string::npos);
   for (const auto& line : capture.sink().messages()) EXPECT_EQ(line.find("secret-value"), std::string::npos);
 }
 
@@ -274,7 +280,7 @@ TEST(KeychainSecretStoreTest, AKeyringThatNeverAnswersHoldsUpNothing) {
   bool answered = false;
   {
     KeychainSecretStore store(keychain, main.poster());
-    store.readSecret(kOpenAIKeyAccount, [&](const std::string&) { answered = true; });
+    store.readSecret(kOpenAIKeyAccount, [&](const std::string&, const std::optional<std::string>&) { answered = true; });
     store.saveSecret("sk-typed", kOpenAIKeyAccount, [&](const std::optional<std::string>&) { answered = true; });
   }
   while (!main.empty()) main.runNext();

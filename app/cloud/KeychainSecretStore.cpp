@@ -36,14 +36,16 @@ KeychainSecretStore::~KeychainSecretStore() {
 void KeychainSecretStore::readSecret(const std::string& account, Read done) {
   queue_.async([this, account, done = std::move(done), alive = guard_.token()] {
     std::string secret;
+    std::optional<std::string> problem;
     try {
       secret = keychain_.read({kSecretService, account}).value_or(std::string());
     } catch (const KeychainError& error) {
       log().warning("Could not read the secret \"" + account + "\" from the keychain: " + error.what());
+      problem = error.what();
     }
     rememberSecret(secret);
     if (!done) return;
-    toMain_(alive.guard([done, secret = std::move(secret)] { done(secret); }));
+    toMain_(alive.guard([done, secret = std::move(secret), problem = std::move(problem)] { done(secret, problem); }));
   });
 }
 

@@ -24,8 +24,9 @@ inline constexpr const char* kCloudSessionAccount = "quillory-cloud-session";
 
 class SecretStore {
  public:
-  // The secret, empty when there is none or it cannot be read.
-  using Read = std::function<void(std::string)>;
+  // The secret, empty when there is none or it cannot be read; when the keyring failed to answer
+  // the read, also why.
+  using Read = std::function<void(std::string secret, std::optional<std::string> problem)>;
   // Why the secret could not be kept; nothing when it was.
   using Saved = std::function<void(std::optional<std::string>)>;
 
@@ -35,15 +36,16 @@ class SecretStore {
 };
 
 // Answers at once, unless `holding`: then the answers wait for answer(), like a keyring that is
-// still locked. `unavailable` fails every save with that message, like a desktop without one.
+// still locked. `unavailable` fails every save with that message, like a desktop without one;
+// `unreadable` fails every read with its message.
 class MemorySecretStore final : public SecretStore {
  public:
   void readSecret(const std::string& account, Read done) override {
     queue([this, account, done = std::move(done)] {
       const auto it = items.find(account);
-      const std::string value = it == items.end() ? std::string() : it->second;
+      const std::string value = it == items.end() || unreadable ? std::string() : it->second;
       rememberSecret(value);
-      if (done) done(value);
+      if (done) done(value, unreadable);
     });
   }
   void saveSecret(const std::string& value, const std::string& account, Saved done = {}) override {
@@ -80,6 +82,7 @@ class MemorySecretStore final : public SecretStore {
   int writes = 0;
   bool holding = false;
   std::optional<std::string> unavailable;
+  std::optional<std::string> unreadable;
 
  private:
   void queue(std::function<void()> work) {

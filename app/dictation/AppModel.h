@@ -118,6 +118,8 @@ class AppModel final : public ShellModel {
   using Run = ProcessingRun;
 
   static constexpr double kOnDeviceLimitSeconds = 150;
+  // How long a take waits for the keyring to give the own cloud service's session.
+  static constexpr double kKeyringWaitSeconds = 30;
   static constexpr const char* kSystemRecognizerID = "apple";
 
   explicit AppModel(Services services, QObject* parent = nullptr);

@@ -1,5 +1,6 @@
 // With the own cloud service in use, every request goes to it: transcriptions (also of imported
-// pieces, marked as such), the command models by their service names, and no live session.
+// pieces, marked as such), the command models by their service names, and no live session. A take
+// waits for the keyring's answer for the session, but not for ever.
 #include <QNetworkAccessManager>
 
 #include "app/cloud/CloudAccount.h"
@@ -11,25 +12,33 @@
 namespace quillory::testing {
 namespace {
 
-class OwnCloud : public ControllerTest {
+// The service's session "session-1" is stored in the keyring; the own cloud service is on.
+class OwnCloudRig : public ControllerTest {
  protected:
-  void SetUp() override {
+  void makeAccount() {
     servers.cloudTokens.insert("session-1");
     keychain.items[CloudAccount::kSessionAccount] = "session-1";
     account = std::make_unique<CloudAccount>(CloudClient::create(session, servers.http.origin().toStdString()),
                                              keychain);
-    bool refreshed = false;
-    account->refresh([&] { refreshed = true; });
-    ASSERT_TRUE(runUntil([&] { return refreshed; }));
     cloudAccount = account.get();
     defaults.set("useCloud", true);
-    ASSERT_TRUE(model().isCloudActive());
   }
 
   MockServers servers;
   QNetworkAccessManager manager;
   NetworkSession session{manager, scheduler};
   std::unique_ptr<CloudAccount> account;
+};
+
+class OwnCloud : public OwnCloudRig {
+ protected:
+  void SetUp() override {
+    makeAccount();
+    bool refreshed = false;
+    account->refresh([&] { refreshed = true; });
+    ASSERT_TRUE(runUntil([&] { return refreshed; }));
+    ASSERT_TRUE(model().isCloudActive());
+  }
 };
 
 TEST_F(OwnCloud, RequestsGoToTheServiceWhateverTheProviderSettings) {
@@ -63,6 +72,64 @@ TEST_F(OwnCloud, AnImportedPieceIsMarkedAsAnImport) {
   ASSERT_EQ(cloud.calls.size(), 1u);
   EXPECT_EQ(cloud.calls[0].target.purpose, std::optional<std::string>("import"));
   EXPECT_EQ(cloud.calls[0].target.audioDuration, 480);
+}
+
+// The stored session is still in the keyring when the take ends.
+class OwnCloudBeforeTheKeyring : public OwnCloudRig {
+ protected:
+  void SetUp() override {
+    keychain.holding = true;
+    makeAccount();
+  }
+  void endTake() {
+    model().toggleDictation();
+    scheduler.advance(Seconds(3));
+    model().toggleDictation();
+  }
+};
+
+TEST_F(OwnCloudBeforeTheKeyring, TheTakeWaitsForTheSessionAndThenGoesToTheService) {
+  endTake();
+  scheduler.advance(Seconds(5));
+  EXPECT_TRUE(cloud.calls.empty());
+  keychain.answer();
+  ASSERT_TRUE(runUntil([&] { return !cloud.calls.empty(); }));
+  EXPECT_EQ(cloud.calls.front().target.apiKey, "session-1");
+  EXPECT_EQ(cloud.calls.front().target.baseURL, servers.http.origin().toStdString() + "/api/ai/v1");
+}
+
+TEST_F(OwnCloudBeforeTheKeyring, ASilentOrFailingKeyringFailsTheTakeAndKeepsIt) {
+  struct Case {
+    const char* name;
+    std::function<void(OwnCloudBeforeTheKeyring&)> keyring;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"never answers", [](auto& t) { t.scheduler.advance(Seconds(AppModel::kKeyringWaitSeconds)); },
+       "The keyring did not answer, so Quillory Cloud could not be used. Unlock the keyring, then transcribe the "
+       "recording again."},
+      {"fails", [](auto& t) {
+         t.keychain.unreadable = "The keyring is locked.";
+         t.keychain.answer();
+       },
+       "The keyring could not give the Quillory Cloud session (The keyring is locked.). Unlock the keyring, then "
+       "transcribe the recording again."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model_.reset();
+    keychain.holding = true;
+    keychain.unreadable.reset();
+    makeAccount();
+    endTake();
+    scheduler.advance(Seconds(1));
+    c.keyring(*this);
+    scheduler.advance(Seconds(1));
+    EXPECT_EQ(model().phase(), Phase::failure(c.message));
+    EXPECT_TRUE(cloud.calls.empty());
+    EXPECT_EQ(audio->loadAllPending().size(), 1u);
+    for (const auto& take : audio->loadAllPending()) audio->removePending(take);
+  }
 }
 
 }  // namespace

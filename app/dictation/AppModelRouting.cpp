@@ -125,6 +125,33 @@ void AppModel::transcribe(const std::shared_ptr<Run>& run, const AudioStore::Pen
     usedModel_ = live->model;
     return done(live->text);
   }
+  // With the own cloud service on, its session comes from the keyring: a take waits for that
+  // answer (and the service's status after it) rather than going elsewhere without it, but not
+  // for ever, and not past a keyring that failed.
+  if (CloudAccount* account = x_.cloudAccount; s_.useCloud && account != nullptr && account->client() &&
+                                               s_.transcriptionRoute != TranscriptionRoute::local) {
+    if (!account->tokenLoaded()) {
+      auto step = awaitStep<std::string>(run, [this, run, take, done](Result<std::string> answered) {
+        if (std::holds_alternative<Failure>(answered)) return done(std::move(answered));
+        transcribe(run, take, done);
+      });
+      run->limit = ScheduledTask(x_.scheduler, Seconds(kKeyringWaitSeconds), [step] {
+        step(Failure{localized("The keyring did not answer, so Quillory Cloud could not be used. Unlock the "
+                               "keyring, then transcribe the recording again.")});
+      });
+      account->whenLoaded([account, step] {
+        if (account->keyringProblem()) return step(std::string());
+        account->refresh([step] { step(std::string()); });
+      });
+      return;
+    }
+    if (const auto& problem = account->keyringProblem()) {
+      return done(Failure{localizedQ("The keyring could not give the Quillory Cloud session (%1). Unlock the "
+                                     "keyring, then transcribe the recording again.")
+                              .arg(QString::fromStdString(*problem))
+                              .toStdString()});
+    }
+  }
   const auto file = x_.audio.pendingFolder() / take.file;
   APITarget target = transcriptionTarget();
   target.audioDuration = take.duration;

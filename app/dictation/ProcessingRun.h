@@ -50,7 +50,7 @@ class ProcessingRun {
   bool detached = false;                      // nothing of the run may touch the controller any more
   std::unique_ptr<CloudOperation> operation;  // the request being waited for
   OnDeviceEngines::Cancel cancelEngine;       // the on-device work being waited for
-  ScheduledTask limit;                        // the on-device time limit
+  ScheduledTask limit;                        // the time limit of the waiting step
   ScheduledTask ticker;                       // the progress text
   int tickerCount = 0;
   std::function<void()> abort;  // ends the waiting step with a cancellation

@@ -27,10 +27,10 @@ SettingsModel::SettingsModel(SettingsStore& defaults, SecretStore& keychain, Sch
   externalChanges_ = defaults_.observeExternalChanges([this](const std::vector<std::string>&) {
     QMetaObject::invokeMethod(this, [this] { reloadFromStore(); }, Qt::AutoConnection);
   });
-  keychain_.readSecret(kOpenAIKeyAccount, guard_.guard([this](std::string stored) {
+  keychain_.readSecret(kOpenAIKeyAccount, guard_.guard([this](std::string stored, const std::optional<std::string>&) {
     keyArrived(apiKey_, apiKeyEdited_, std::move(stored));
   }));
-  keychain_.readSecret(kOpenRouterKeyAccount, guard_.guard([this](std::string stored) {
+  keychain_.readSecret(kOpenRouterKeyAccount, guard_.guard([this](std::string stored, const std::optional<std::string>&) {
     keyArrived(openRouterKey_, openRouterKeyEdited_, std::move(stored));
   }));
 }

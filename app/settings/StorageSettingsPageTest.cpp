@@ -5,6 +5,9 @@
 #include <QElapsedTimer>
 #include <fstream>
 
+#include "app/audio/AudioTestSupport.h"
+#include "app/audio/LocalModelStore.h"
+#include "app/audio/SpeechPackages.h"
 #include "app/settings/SettingsRig.h"
 #include "app/settings/StorageSettingsModel.h"
 
@@ -86,6 +89,40 @@ TEST(StorageSettingsPageTest, MeasuresThenOffersWhatCanBeFreed) {
   EXPECT_EQ(find("row-pending"), nullptr);
   rig.views.grab("storage-freed");
   rig.views.unload();  // before the page's view model goes
+}
+
+// The speech models and stored notes rows lead to their pages through the window.
+TEST(StorageSettingsPageTest, ModelsAndNotesRowsLeadToTheirPages) {
+  testing::SettingsRig rig;
+  files::PrivateTempDir dir{"storage-links"};
+  testing::PostedWork work;
+  LocalModelStore store{rig.controller.scheduler, work.poster(), unavailableWhisperPackage(), sonwickParakeetPackage(),
+                        dir.path() / "Models"};
+  rig.extras.models = &store;
+  rig.context();
+  write(rig.controller.audio->audioFolder().parent_path() / "Models" / "model.bin", 50'000);
+
+  SettingsWindowModel& window = rig.window();
+  window.select(SettingsSection::storage);
+  auto* model = qobject_cast<StorageSettingsModel*>(window.rootModel());
+  ASSERT_NE(model, nullptr);
+  QQuickItem* view = rig.views.load(window.rootUrl(),
+                                    {{"model", QVariant::fromValue<QObject*>(model)},
+                                     {"isRoot", true},
+                                     {"navigation", QVariant::fromValue<QObject*>(&window)}},
+                                    {700, 900});
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(measured(*model));
+  for (const auto& [row, page] : {std::pair{"row-models", SettingsPage::Kind::localModels},
+                                  std::pair{"row-notes", SettingsPage::Kind::notes}}) {
+    QQuickItem* item = testing::OffscreenViews::findItem(view, row);
+    ASSERT_NE(item, nullptr) << row;
+    QMetaObject::invokeMethod(item, "activate");
+    ASSERT_EQ(window.depth(), 1) << row;
+    EXPECT_EQ(window.path().back().kind, page) << row;
+    window.pop();
+  }
+  rig.views.unload();
 }
 
 }  // namespace

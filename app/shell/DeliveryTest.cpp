@@ -80,6 +80,33 @@ TEST(TextInserterTest, ClipboardIsRestoredUnlessSomethingNewerArrived) {
   }
 }
 
+TEST(TextInserterTest, ThePrimarySelectionIsRestoredLikeTheClipboard) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;
+    std::optional<std::string> selectedMeanwhile;
+    std::optional<std::string> after;
+  };
+  const std::vector<Case> cases = {
+      {"given back", "picked", std::nullopt, "picked"},
+      {"none before: none after", std::nullopt, std::nullopt, std::nullopt},
+      {"a newer selection is kept", "picked", "newer", "newer"},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.frontmost.current->identifier = "XTerm";
+    rig.pasteboard.writeItems(richItem());
+    rig.pasteboard.primary = c.before;
+    rig.inserter.paste("hello", std::nullopt, true, nullptr);
+    rig.clock.advance(Seconds(0.3));
+    EXPECT_EQ(rig.pasteboard.primary, "hello") << c.name;
+    if (c.selectedMeanwhile) rig.pasteboard.setPrimarySelection(*c.selectedMeanwhile);
+    rig.clock.advance(Seconds(0.3));
+    EXPECT_EQ(rig.pasteboard.primary, c.after) << c.name;
+    EXPECT_EQ(rig.pasteboard.snapshot(), richItem()) << c.name;
+  }
+}
+
 TEST(TextInserterTest, WaitsForModifiersAtMost400ms) {
   Rig rig;
   rig.keys.held.insert(keys::kLeftOption);

@@ -35,15 +35,21 @@ void TextInserter::copy(const std::string& text) {
 
 void TextInserter::paste(const std::string& text, const std::optional<std::string>& destination,
                          bool restoreClipboard, std::function<void(Insertion)> done) {
-  std::optional<PasteboardSnapshot> snapshot;
-  if (restoreClipboard) snapshot = snapshotPasteboard();
+  std::optional<SavedSelections> saved;
+  if (restoreClipboard) saved = SavedSelections{.clipboard = snapshotPasteboard()};
   copy(text);
-  const std::int64_t changeCount = s_.pasteboard.changeCount();
+  if (saved) saved->clipboardCount = s_.pasteboard.changeCount();
   const ApplicationKeys appKeys = frontmostKeys();
-  if (appKeys.pastesPrimary) s_.pasteboard.setPrimarySelection(text);
-  postEditKey(appKeys.paste, [this, text, destination, snapshot = std::move(snapshot), changeCount,
-                            done = std::move(done)]() mutable {
-    if (snapshot) restoreClipboardLater(changeCount, std::move(*snapshot));
+  if (appKeys.pastesPrimary) {
+    if (saved) {
+      saved->primaryWritten = true;
+      saved->primary = s_.pasteboard.primarySelection();
+    }
+    s_.pasteboard.setPrimarySelection(text);
+    if (saved) saved->primaryCount = s_.pasteboard.primaryChangeCount();
+  }
+  postEditKey(appKeys.paste, [this, text, destination, saved = std::move(saved), done = std::move(done)]() mutable {
+    if (saved) restoreSelectionsLater(std::move(*saved));
     if (done) done(Insertion{text, destination, s_.scheduler.wallNow()});
   });
 }
@@ -59,10 +65,17 @@ void TextInserter::restorePasteboard(const PasteboardSnapshot& snapshot) {
   if (!items.empty()) s_.pasteboard.writeItems(items);
 }
 
-void TextInserter::restoreClipboardLater(std::int64_t changeCount, PasteboardSnapshot snapshot) {
-  s_.scheduler.schedule(Seconds(kRestoreDelay), [this, changeCount, snapshot = std::move(snapshot)] {
-    // Anything written since (the user copied, or the text was put back) wins over the snapshot.
-    if (s_.pasteboard.changeCount() == changeCount) restorePasteboard(snapshot);
+void TextInserter::restoreSelectionsLater(SavedSelections saved) {
+  s_.scheduler.schedule(Seconds(kRestoreDelay), [this, saved = std::move(saved)] {
+    // Anything written since (the user copied or selected, or the text was put back) wins over
+    // what was saved.
+    if (s_.pasteboard.changeCount() == saved.clipboardCount) restorePasteboard(saved.clipboard);
+    if (!saved.primaryWritten || s_.pasteboard.primaryChangeCount() != saved.primaryCount) return;
+    if (saved.primary) {
+      s_.pasteboard.setPrimarySelection(*saved.primary);
+    } else {
+      s_.pasteboard.clearPrimarySelection();
+    }
   });
 }
 

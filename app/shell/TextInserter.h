@@ -1,8 +1,8 @@
 #pragma once
 // Puts text into the focused application by placing it on the clipboard (and on the primary
 // selection for applications that paste that) and synthesizing the application's paste key
-// (ApplicationKeys), optionally giving the user's clipboard back 0.6 s later when nothing else
-// wrote to it meanwhile; takes the last insertion back (the application's undo key within 30 s)
+// (ApplicationKeys), optionally giving the user's clipboard (and primary selection, when it was
+// written too) back 0.6 s later when nothing else wrote to it meanwhile; takes the last insertion back (the application's undo key within 30 s)
 // or replaces it.
 //
 // Every operation runs on the main thread and reports through its callback: a synthesized key
@@ -35,9 +35,20 @@ class TextInserter {
 
   void paste(const std::string& text, const std::optional<std::string>& destination, bool restoreClipboard,
              std::function<void(Insertion)> done);
+  // What a paste gives back afterwards: the user's clipboard, and the primary selection when the
+  // paste wrote that too, each with its change count right after the paste's own write.
+  struct SavedSelections {
+    PasteboardSnapshot clipboard;
+    std::int64_t clipboardCount = 0;
+    bool primaryWritten = false;
+    std::optional<std::string> primary;
+    std::int64_t primaryCount = 0;
+  };
+
   PasteboardSnapshot snapshotPasteboard();
   void restorePasteboard(const PasteboardSnapshot& snapshot);
-  void restoreClipboardLater(std::int64_t changeCount, PasteboardSnapshot snapshot);
+  // Each selection comes back unless something else was written to it since.
+  void restoreSelectionsLater(SavedSelections saved);
   void waitForModifierRelease(std::function<void()> then);
   // Posts this key once the modifiers are released.
   void postEditKey(EditKey key, std::function<void()> then);

@@ -3,6 +3,7 @@
 // at, and checked to be drawn and to differ where the state changes what is shown.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QImage>
 #include <QQuickItem>
 #include <map>
@@ -434,6 +435,34 @@ Item {
   QMetaObject::invokeMethod(clear, "clicked");
   EXPECT_EQ(search->property("text").toString(), "");
   EXPECT_TRUE(field->hasActiveFocus());
+}
+
+TEST_F(KitViewsTest, ASettingsRowNamesItsTrailingControlByItsTitle) {
+  QQuickItem* card = load(R"(
+Column {
+    width: 360
+    property alias controlRow: controlRow
+    SettingsRow {
+        id: controlRow
+        width: 360; title: "Sound effects"; subtitle: "A tone at start and stop"; trailingIsControl: true
+        SettingsSwitchStyle { objectName: "switch" }
+    }
+    SettingsRow {
+        width: 360; title: "Used"; trailingIsControl: false
+        BarButton { objectName: "valueButton"; text: "12 MB" }
+    }
+}
+)",
+                          {}, {360, 120});
+  ASSERT_NE(card, nullptr);
+  auto name = [&](const char* objectName) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(card->findChild<QQuickItem*>(objectName));
+    return face == nullptr ? QString("(none)") : face->text(QAccessible::Name);
+  };
+  EXPECT_EQ(name("switch"), "Sound effects");
+  EXPECT_EQ(name("valueButton"), "12 MB");  // a row that only shows a value leaves its view's name
+  card->property("controlRow").value<QQuickItem*>()->setProperty("title", "Sounds");
+  EXPECT_EQ(name("switch"), "Sounds");
 }
 
 TEST_F(KitViewsTest, DeleteAlertOutsideThePanelOffersTwoActions) {

@@ -1,5 +1,6 @@
 // One settings row: a symbol, a title with an optional subtitle, and a trailing view. A row whose
-// trailing view only shows a value highlights while the pointer is over it.
+// trailing view only shows a value highlights while the pointer is over it; a trailing control
+// (a switch, a picker, a button) is named by the row's title for assistive technologies.
 import QtQuick
 import QtQuick.Layouts
 import Quillory.UiKit
@@ -21,6 +22,16 @@ Item {
     Layout.fillWidth: true
     implicitWidth: content.implicitWidth + 40
     implicitHeight: Math.max(52, content.implicitHeight + 24)
+
+    function nameTrailingControls() {
+        if (!row.trailingIsControl) return
+        for (let i = 0; i < trailingArea.children.length; ++i)
+            trailingArea.children[i].Accessible.name = row.title
+    }
+    // Also once the whole row is built, after the controls' own bindings have been set.
+    Component.onCompleted: nameTrailingControls()
+    onTitleChanged: nameTrailingControls()
+    onTrailingIsControlChanged: nameTrailingControls()
 
     HoverHandler { id: hover }
     Rectangle {
@@ -74,6 +85,10 @@ Item {
             }
         }
         Item { Layout.minimumWidth: 12; implicitWidth: 12 }
-        RowLayout { id: trailingArea; spacing: 8 }
+        RowLayout {
+            id: trailingArea
+            spacing: 8
+            onChildrenChanged: row.nameTrailingControls()
+        }
     }
 }

@@ -30,6 +30,10 @@ class Pasteboard {
   // Makes this text the primary selection (what Shift+Insert and the middle button paste in
   // terminals of the xterm family); the clipboard is not touched.
   virtual void setPrimarySelection(const std::string& text) = 0;
+  // Leaves the primary selection empty.
+  virtual void clearPrimarySelection() = 0;
+  // Moves with every write to the primary selection, ours and other programs' (a new selection).
+  virtual std::int64_t primaryChangeCount() const = 0;
 };
 
 // Test double: an in-memory clipboard.
@@ -42,12 +46,21 @@ class MemoryPasteboard final : public Pasteboard {
   std::optional<std::string> string() const override;
   void writeItems(const PasteboardSnapshot& items) override;
   std::optional<std::string> primarySelection() const override { return primary; }
-  void setPrimarySelection(const std::string& text) override { primary = text; }
+  void setPrimarySelection(const std::string& text) override {
+    primary = text;
+    ++primaryCount_;
+  }
+  void clearPrimarySelection() override {
+    primary.reset();
+    ++primaryCount_;
+  }
+  std::int64_t primaryChangeCount() const override { return primaryCount_; }
 
   std::optional<std::string> primary;
 
  private:
   std::int64_t count_ = 0;
+  std::int64_t primaryCount_ = 0;
   PasteboardSnapshot items_;
 };
 

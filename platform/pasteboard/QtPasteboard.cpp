@@ -10,7 +10,9 @@ QtPasteboard::QtPasteboard(QObject* parent) : QObject(parent) {
   // Our own writes are counted where they happen; a change while we own the clipboard is the echo
   // of such a write. A change while another program owns it is that program's write.
   connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-    if (mode == QClipboard::Clipboard && !QGuiApplication::clipboard()->ownsClipboard()) ++count_;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) ++count_;
+    if (mode == QClipboard::Selection && !clipboard->ownsSelection()) ++primaryCount_;
   });
 }
 
@@ -68,7 +70,16 @@ std::optional<std::string> QtPasteboard::primarySelection() const {
 
 void QtPasteboard::setPrimarySelection(const std::string& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (clipboard->supportsSelection()) clipboard->setText(QString::fromStdString(text), QClipboard::Selection);
+  if (!clipboard->supportsSelection()) return;
+  clipboard->setText(QString::fromStdString(text), QClipboard::Selection);
+  ++primaryCount_;
+}
+
+void QtPasteboard::clearPrimarySelection() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->supportsSelection()) return;
+  clipboard->clear(QClipboard::Selection);
+  ++primaryCount_;
 }
 
 }  // namespace quillory

@@ -19,9 +19,12 @@ class QtPasteboard final : public QObject, public Pasteboard {
   void writeItems(const PasteboardSnapshot& items) override;
   std::optional<std::string> primarySelection() const override;
   void setPrimarySelection(const std::string& text) override;
+  void clearPrimarySelection() override;
+  std::int64_t primaryChangeCount() const override { return primaryCount_; }
 
  private:
   std::int64_t count_ = 0;
+  std::int64_t primaryCount_ = 0;
 };
 
 }  // namespace quillory

@@ -23,7 +23,6 @@ SettingsPageScaffold {
                 objectName: "useCloudSwitch"
                 checked: page.model.useCloud
                 onToggled: page.model.useCloud = checked
-                Accessible.name: qsTranslate("Quillory", "Use Quillory Cloud")
             }
         }
     }

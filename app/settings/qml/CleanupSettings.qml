@@ -74,7 +74,6 @@ SettingsPageScaffold {
                     tileColor: Tokens.violet
                     trailingIsControl: true
                     SettingsSwitchStyle {
-                        text: modelData.title
                         checked: modelData.on
                         onToggled: page.model.setPaletteActionShown(modelData.id, checked)
                     }

@@ -43,7 +43,6 @@ ColumnLayout {
             objectName: "switch-" + switchRow.key
             target: switchRow.target
             key: switchRow.key
-            text: switchRow.title
         }
     }
 }
