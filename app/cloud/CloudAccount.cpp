@@ -126,7 +126,9 @@ void CloudAccount::ensureSession(std::function<void(Outcome<std::string>)> done)
           localized("Quillory Cloud sent a session that cannot be used. Try again in a moment.")));
     }
     token_ = token;
-    secrets_.saveSecret(token, kSessionAccount);
+    // When the keyring could not be read, a session may still be stored there: this one serves
+    // until the program ends and is not written over it.
+    if (!keyringProblem_) secrets_.saveSecret(token, kSessionAccount);
     emit changed();
     if (onTokenChange) onTokenChange();
     auto accountKey = std::make_shared<int>(-1);

@@ -155,6 +155,18 @@ TEST_F(CloudAccountTest, RequestsBeforeTheKeyringAnswersWaitForTheStoredSession)
   EXPECT_TRUE(servers.http.requestsTo("/api/auth/sign-in/anonymous").empty());
 }
 
+// When the keyring cannot be read, a new session serves this run but the one the keyring may
+// still hold is not written over.
+TEST_F(CloudAccountTest, ASessionSignedInOverAnUnreadableKeyringIsNotStored) {
+  secrets.items[CloudAccount::kSessionAccount] = "session-stored";
+  secrets.unreadable = "The keyring is locked.";
+  CloudAccount account(client(), secrets);
+  ASSERT_TRUE(runUntil([&] { return account.tokenLoaded(); }));
+  EXPECT_EQ(ensureSession(account).value(), "session-1");
+  secrets.unreadable.reset();
+  EXPECT_EQ(secrets.stored(CloudAccount::kSessionAccount), "session-stored");
+}
+
 TEST_F(CloudAccountTest, FailuresAreShownUntilARefreshCompletes) {
   CloudAccount account(client(), secrets);
   ASSERT_TRUE(ensureSession(account));

@@ -187,6 +187,20 @@ TEST_F(Settings, KeysArriveWhenTheKeyringAnswersAndSaveProblemsAreReported) {
   EXPECT_EQ(settings.keychainProblem(), "");
 }
 
+// A read the keyring refuses is told where the keys are entered, and nothing is written over the
+// keys it may still hold.
+TEST_F(Settings, AKeyringThatCannotBeReadIsToldAndItsKeysAreKept) {
+  keychain.items["openai-api-key"] = "sk-stored";
+  keychain.unreadable = "The keyring is locked.";
+  keychain.holding = true;
+  SettingsModel& settings = model().settingsModel();
+  keychain.answer();
+  EXPECT_EQ(settings.apiKey(), "");
+  EXPECT_EQ(settings.keychainProblem(), "The keyring is locked.");
+  settings.trimAPIKeys();
+  EXPECT_EQ(keychain.items["openai-api-key"], "sk-stored");
+}
+
 class SettingsSync : public Settings {
  protected:
   SettingsSync() { sync = std::make_unique<CloudSync>(store, defaults, scheduler); }

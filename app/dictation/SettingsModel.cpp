@@ -27,18 +27,23 @@ SettingsModel::SettingsModel(SettingsStore& defaults, SecretStore& keychain, Sch
   externalChanges_ = defaults_.observeExternalChanges([this](const std::vector<std::string>&) {
     QMetaObject::invokeMethod(this, [this] { reloadFromStore(); }, Qt::AutoConnection);
   });
-  keychain_.readSecret(kOpenAIKeyAccount, guard_.guard([this](std::string stored, const std::optional<std::string>&) {
-    keyArrived(apiKey_, apiKeyEdited_, std::move(stored));
-  }));
-  keychain_.readSecret(kOpenRouterKeyAccount, guard_.guard([this](std::string stored, const std::optional<std::string>&) {
-    keyArrived(openRouterKey_, openRouterKeyEdited_, std::move(stored));
-  }));
+  keychain_.readSecret(kOpenAIKeyAccount,
+                       guard_.guard([this](std::string stored, const std::optional<std::string>& problem) {
+                         keyArrived(apiKey_, apiKeyEdited_, std::move(stored), problem);
+                       }));
+  keychain_.readSecret(kOpenRouterKeyAccount,
+                       guard_.guard([this](std::string stored, const std::optional<std::string>& problem) {
+                         keyArrived(openRouterKey_, openRouterKeyEdited_, std::move(stored), problem);
+                       }));
 }
 
-void SettingsModel::keyArrived(std::string& key, bool edited, std::string stored) {
+void SettingsModel::keyArrived(std::string& key, bool edited, std::string stored,
+                               const std::optional<std::string>& problem) {
   ++keysAnswered_;
   // A key typed meanwhile is saved after this read, so it is the one the keyring keeps.
   if (!edited) key = std::move(stored);
+  // A read that failed is told like a save that failed; a later kept save clears it.
+  if (problem) keychainProblem_ = *problem;
   emit settingsChanged();
 }
 

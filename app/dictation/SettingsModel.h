@@ -106,7 +106,7 @@ class SettingsModel final : public QObject {
   // Takes over what another program changed in the settings store.
   void reloadFromStore();
   void writeSecret(const char* account, std::string value);
-  void keyArrived(std::string& key, bool edited, std::string stored);
+  void keyArrived(std::string& key, bool edited, std::string stored, const std::optional<std::string>& problem);
 
   QUILLORY_SETTING_PROPERTIES(QUILLORY_SETTING_QML_ACCESSORS)
 
