@@ -1,7 +1,8 @@
 // A dock action at the bottom of a screen: a capsule in one of four kinds ("accent", "success",
 // "neutral", "destructive"), "primary" (52 high) or "secondary" (48 high) at the default text size,
 // stretched over the width offered ("fill") or as wide as high ("square"). The label is `text`
-// after the symbol `systemName` when one is given.
+// after the symbol `systemName` when one is given. `role` is the button's part in its screen:
+// "cancel" answers Escape while the button is shown and enabled; "destructive" is announced as such.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,6 +14,7 @@ AbstractButton {
     property string kind: "accent"
     property string dockWidth: "fill"
     property string systemName
+    property string role
 
     readonly property color foreground: kind === "accent" ? Tokens.surface
                                       : kind === "success" ? Qt.rgba(0, 0, 0, 0.85)
@@ -33,7 +35,14 @@ AbstractButton {
     containmentMask: CapsuleMask { width: button.width; height: button.height }
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.description: role === "destructive" ? Tokens.localized("Destructive") : ""
     Accessible.onPressAction: button.clicked()
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: button.role === "cancel" && button.visible && button.enabled
+        onActivated: button.clicked()
+    }
 
     background: Rectangle {
         objectName: "chrome"

@@ -437,6 +437,36 @@ Item {
   EXPECT_TRUE(field->hasActiveFocus());
 }
 
+// A dock button in the cancel role answers Escape while it is shown and enabled; other buttons do not.
+TEST_F(KitViewsTest, ACancelRoleDockButtonAnswersEscape) {
+  QQuickItem* host = load(R"(
+Item {
+    property int cancelled: 0
+    property int confirmed: 0
+    Row {
+        DockButton { objectName: "cancel"; role: "cancel"; width: 140; text: "Cancel"; onClicked: cancelled++ }
+        DockButton { role: "destructive"; kind: "destructive"; width: 140; text: "Delete"; onClicked: confirmed++ }
+    }
+}
+)",
+                          {}, {320, 64});
+  ASSERT_NE(host, nullptr);
+  views.window().requestActivate();
+  settle(50);
+  auto escape = [&] {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&views.window(), &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&views.window(), &up);
+  };
+  escape();
+  EXPECT_EQ(host->property("cancelled").toInt(), 1);
+  EXPECT_EQ(host->property("confirmed").toInt(), 0);
+  host->findChild<QQuickItem*>("cancel")->setProperty("enabled", false);
+  escape();
+  EXPECT_EQ(host->property("cancelled").toInt(), 1);
+}
+
 TEST_F(KitViewsTest, ASettingsRowNamesItsTrailingControlByItsTitle) {
   QQuickItem* card = load(R"(
 Column {

@@ -13,7 +13,10 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QProcess>
 
 #include "app/audio/SpeechFixtures.h"
@@ -259,6 +262,43 @@ class MenuBarPanelDesktopTest : public ::testing::Test {
     QDBusConnection::sessionBus().call(activate, QDBus::NoBlock);
   }
 
+  // Chooses an item of the tray icon's menu as the tray host does: the menu is read over the
+  // menu protocol the icon names and the item with the label gets a click event.
+  bool chooseTrayMenuItem(const QString& label) {
+    const QString service = watcher.registered.constFirst();
+    QDBusMessage get = QDBusMessage::createMethodCall(service, "/StatusNotifierItem",
+                                                      "org.freedesktop.DBus.Properties", "Get");
+    get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("Menu");
+    const QDBusMessage menu = QDBusConnection::sessionBus().call(get);
+    if (menu.type() != QDBusMessage::ReplyMessage) return false;
+    const QString path = qvariant_cast<QDBusVariant>(menu.arguments().at(0)).variant().value<QDBusObjectPath>().path();
+    QDBusMessage layout = QDBusMessage::createMethodCall(service, path, "com.canonical.dbusmenu", "GetLayout");
+    layout << 0 << -1 << QStringList{QStringLiteral("label")};
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(layout);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2) return false;
+    std::optional<int> id;
+    std::function<void(const QDBusArgument&)> walk = [&](const QDBusArgument& node) {
+      int itemId = 0;
+      QVariantMap properties;
+      node.beginStructure();
+      node >> itemId >> properties;
+      if (properties.value("label").toString().remove('_') == label) id = itemId;
+      node.beginArray();
+      while (!node.atEnd()) {
+        QDBusVariant child;
+        node >> child;
+        walk(child.variant().value<QDBusArgument>());
+      }
+      node.endArray();
+      node.endStructure();
+    };
+    walk(reply.arguments().at(1).value<QDBusArgument>());
+    if (!id) return false;
+    QDBusMessage event = QDBusMessage::createMethodCall(service, path, "com.canonical.dbusmenu", "Event");
+    event << *id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
+    return QDBusConnection::sessionBus().call(event).type() == QDBusMessage::ReplyMessage;
+  }
+
   std::optional<Node> waitFor(const std::string& role, const std::string& name, double seconds = 10) {
     std::optional<Node> node;
     testing::waitUntil([&] { return (node = find(program.processId(), role, name)).has_value(); }, seconds);
@@ -400,6 +440,13 @@ TEST_F(MenuBarPanelDesktopTest, ASecondStartAndTheGearButtonOpenTheSettingsWindo
   ASSERT_TRUE(press(*gear));
   EXPECT_TRUE(find(program.processId(), "frame", "Quillory Settings"));
   EXPECT_TRUE(waitGone("push button", "Settings (Ctrl+,)")) << "the panel stayed open";
+}
+
+TEST_F(MenuBarPanelDesktopTest, TheTrayMenuOpensTheSettingsWindow) {
+  startProgram();
+  EXPECT_FALSE(find(program.processId(), "frame", "Quillory Settings"));
+  ASSERT_TRUE(chooseTrayMenuItem(QStringLiteral("Settings…"))) << "the tray menu has no Settings… item";
+  EXPECT_TRUE(waitFor("frame", "Quillory Settings")) << "the tray menu did not open the settings window";
 }
 
 }  // namespace
