@@ -35,7 +35,7 @@ AbstractButton {
     containmentMask: CapsuleMask { width: button.width; height: button.height }
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.description: role === "destructive" ? Tokens.localized("Destructive") : ""
+    Accessible.description: role === "destructive" ? qsTranslate("Quillory", "Destructive") : ""
     Accessible.onPressAction: button.clicked()
 
     Shortcut {
