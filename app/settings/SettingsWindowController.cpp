@@ -24,7 +24,13 @@ SettingsWindowController::SettingsWindowController(SettingsContext context, Hook
 }
 
 SettingsWindowController::~SettingsWindowController() {
-  delete window_.data();
+  // The window's last change of visibility, while it is being destroyed, must not come back into
+  // the close path.
+  if (QQuickView* window = window_.data()) {
+    disconnect(window, nullptr, this, nullptr);
+    window_.clear();
+    delete window;
+  }
   delete navigation_.data();
 }
 

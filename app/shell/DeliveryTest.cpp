@@ -22,12 +22,13 @@ struct Rig {
     frontmost.current = RunningApplication{42, "org.example.Editor", "Editor", 7};
     keys.onPost = [this](const Posted& p) { postedAt.push_back(Seconds(clock.now() - start).count()); (void)p; };
   }
-  VirtualScheduler clock;
-  SteadyTime start = clock.now();
   FakeAccessibility accessibility;
   MemoryPasteboard pasteboard;
   FakeGlobalKeys keys;
   FakeFrontmost frontmost;
+  // After the doubles, so that checks still scheduled at the end go before what they watch.
+  VirtualScheduler clock;
+  SteadyTime start = clock.now();
   std::vector<Rect> screenList{Rect{0, 0, 1440, 900}};
   DeliveryServices services{accessibility, pasteboard, keys, frontmost, clock, [this] { return screenList; }};
   AccessibilityAccess access{services};
