@@ -98,31 +98,32 @@ bool hasActiveWindow(AtspiAccessible* app) {
   return false;
 }
 
-// Offsets: AT-SPI counts characters (code points); callers count UTF-16 units.
-std::int64_t utf16FromChars(std::string_view text, std::int64_t chars) {
+// Offsets: AT-SPI counts characters (code points); callers count UTF-16 units. Both conversions
+// walk the UTF-8 text one code point at a time until `done` holds for the counts so far.
+struct OffsetCounts {
+  std::int64_t chars = 0;
   std::int64_t units = 0;
-  std::int64_t seen = 0;
-  for (std::size_t i = 0; i < text.size() && seen < chars;) {
+};
+
+template <typename Done>
+OffsetCounts walkCodePoints(std::string_view text, Done done) {
+  OffsetCounts counts;
+  for (std::size_t i = 0; i < text.size() && !done(counts);) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     const std::size_t width = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    units += width == 4 ? 2 : 1;
+    counts.units += width == 4 ? 2 : 1;
     i += width;
-    ++seen;
+    ++counts.chars;
   }
-  return units;
+  return counts;
+}
+
+std::int64_t utf16FromChars(std::string_view text, std::int64_t chars) {
+  return walkCodePoints(text, [chars](const OffsetCounts& c) { return c.chars >= chars; }).units;
 }
 
 std::int64_t charsFromUtf16(std::string_view text, std::int64_t units) {
-  std::int64_t counted = 0;
-  std::int64_t chars = 0;
-  for (std::size_t i = 0; i < text.size() && counted < units;) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const std::size_t width = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    counted += width == 4 ? 2 : 1;
-    i += width;
-    ++chars;
-  }
-  return chars;
+  return walkCodePoints(text, [units](const OffsetCounts& c) { return c.units >= units; }).chars;
 }
 
 // Controls that never take typed or pasted text.
