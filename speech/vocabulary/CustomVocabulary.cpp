@@ -6,6 +6,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/text/Unicode.h"
 #include "speech/runtime/AppLogger.h"
+#include "speech/vocabulary/BpeTokenizer.h"
 #include "speech/vocabulary/ContextBiasingConstants.h"
 
 namespace sonwick {
@@ -257,6 +258,26 @@ CustomVocabularyContext CustomVocabularyContext::loadVocabularyFile(const std::f
   const auto first = content.find_first_not_of(" \t\n\r");
   if (first != std::string::npos && content[first] == '{') return load(file);
   return loadFromSimpleFormat(file);
+}
+
+CustomVocabularyContext::Tokenised CustomVocabularyContext::withCtcTokenIds(const CtcTokenizer& tokenizer) const {
+  Tokenised result{*this, 0, {}};
+  result.vocabulary.terms.clear();
+  for (const auto& term : terms) {
+    if (term.ctcTokenIds && !term.ctcTokenIds->empty()) {
+      result.vocabulary.terms.push_back(term);
+      continue;
+    }
+    auto ids = tokenizer.encode(term.text);
+    if (ids.empty()) {
+      result.dropped.push_back(term.text);
+      continue;
+    }
+    result.vocabulary.terms.emplace_back(term.text, term.weight, term.aliases, term.tokenIds, std::move(ids),
+                                         term.minSimilarity);
+    ++result.newlyTokenised;
+  }
+  return result;
 }
 
 }  // namespace sonwick

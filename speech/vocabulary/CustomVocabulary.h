@@ -16,6 +16,8 @@
 
 namespace sonwick {
 
+class CtcTokenizer;
+
 struct CustomVocabularyTerm {
   std::string text;
   std::optional<float> weight;
@@ -69,8 +71,19 @@ struct CustomVocabularyContext {
   // Either format, told apart by the first byte that is not a space, tab or line break ("{").
   static CustomVocabularyContext loadVocabularyFile(const std::filesystem::path& file);
 
+  struct Tokenised;
+  // The vocabulary with CTC token ids for every term that lacks them; terms whose encoding is
+  // empty are dropped and their texts listed.
+  Tokenised withCtcTokenIds(const CtcTokenizer& tokenizer) const;
+
   // The text of a term or alias cleaned of control characters, and the warnings about it.
   static std::pair<std::string, std::vector<std::string>> sanitizeTerm(std::string_view text);
+};
+
+struct CustomVocabularyContext::Tokenised {
+  CustomVocabularyContext vocabulary;
+  std::size_t newlyTokenised = 0;
+  std::vector<std::string> dropped;
 };
 
 // Thrown for a vocabulary file that cannot be read (or, for plain text, is not UTF-8).
