@@ -1,0 +1,183 @@
+#pragma once
+// Rescores one recognised transcript against a user vocabulary: the vocabulary, the CTC keyword
+// spotter and tokenizer, the normalised written forms of every term (its text and aliases) and
+// the tuning record. Built once per vocabulary by `create`, read-only afterwards, so it may be
+// read from any thread.
+//
+// This header holds the record, its configuration and the candidate, result and evidence types;
+// the text normalisation and similarity every comparison goes through are its static members.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "speech/runtime/AppLogger.h"
+#include "speech/runtime/VocabularyRescoringResult.h"
+#include "speech/vocabulary/BKTree.h"
+#include "speech/vocabulary/BpeTokenizer.h"
+#include "speech/vocabulary/CtcKeywordSpotter.h"
+#include "speech/vocabulary/CustomVocabulary.h"
+
+namespace sonwick {
+
+// A half-open range of indices or offsets.
+struct IndexRange {
+  int lower = 0;
+  int upper = 0;
+  bool empty() const { return upper <= lower; }
+  int count() const { return upper - lower; }
+  bool operator==(const IndexRange&) const = default;
+};
+
+class VocabularyRescorer {
+ public:
+  struct Config {
+    bool useAdaptiveThresholds = true;
+    std::int64_t referenceTokenCount = 3;
+    std::int64_t shortTermCbwTaperPivot = 1;
+    float shortTermCbwTaperExponent = 2.0f;
+    float spotterRescueMinSimilarity = 0.3f;
+    float spotterRescueMultiWordMinSimilarity = 0.5f;
+    bool spotterRescueEnabled = true;
+    bool confidentWordBiasGate = true;
+
+    // Read once per process, with the environment overrides of the tuning constants.
+    static const Config& defaults();
+    // The boost weight for a term of `tokenCount` CTC tokens: tapered below the pivot, grown by
+    // 0.3 per doubling above the reference count.
+    float adaptiveCbw(float base, std::int64_t tokenCount) const;
+  };
+
+  struct NormalizedForm {
+    std::string normalized;
+    int wordCount = 0;
+    std::optional<std::string> matchedAlias;
+    bool operator==(const NormalizedForm&) const = default;
+    auto operator<=>(const NormalizedForm&) const = default;
+  };
+
+  struct TermFormKey {
+    std::string text;
+    std::vector<std::string> aliases;
+    auto operator<=>(const TermFormKey&) const = default;
+  };
+
+  using RescoringResult = VocabularyRescoringResult;
+
+  struct RescoreOutput {
+    std::string text;
+    std::vector<RescoringResult> replacements;
+    bool wasModified = false;
+    std::vector<std::string> detectedTerms;
+  };
+
+  enum class CandidateOrigin { wordCentric, termCentricSingleWord, termCentricMultiWord, spotterRescue };
+  enum class LegacyApplicationOutcome { applied, rejectedByComparison, unavailableEvidence, supersededByOverlap };
+  static std::string rawValue(CandidateOrigin origin);
+  static std::optional<CandidateOrigin> candidateOrigin(std::string_view raw);
+  static std::string rawValue(LegacyApplicationOutcome outcome);
+  static std::optional<LegacyApplicationOutcome> legacyApplicationOutcome(std::string_view raw);
+
+  struct CandidateEvidence {
+    int candidateID = 0;
+    CandidateOrigin origin = CandidateOrigin::wordCentric;
+    std::string basePhrase;
+    std::string canonicalTerm;
+    std::optional<std::string> matchedAlias;
+    float similarity = 0;
+    std::optional<float> rawVocabularyCTCScore;
+    std::optional<float> rawOriginalCTCScore;
+    std::optional<float> effectiveBoost;
+    IndexRange wordRange;
+    std::optional<IndexRange> tokenRange;
+    std::optional<IndexRange> baseTextUTF8Range;
+    std::optional<double> startTime;
+    std::optional<double> endTime;
+    bool comparisonPassed = false;
+    LegacyApplicationOutcome legacyOutcome = LegacyApplicationOutcome::applied;
+    std::string reason;
+    // Floats compare numerically (NaN equals nothing).
+    bool operator==(const CandidateEvidence&) const = default;
+  };
+
+  struct CandidateEvidenceOutput {
+    std::string baseText;
+    std::vector<std::string> baseWords;
+    std::vector<CandidateEvidence> candidates;
+    bool operator==(const CandidateEvidenceOutput&) const = default;
+  };
+
+  struct CTCMatchCandidate {
+    CandidateOrigin origin = CandidateOrigin::wordCentric;
+    std::string originalPhrase;
+    std::string vocabTerm;
+    std::optional<std::string> matchedAlias;
+    std::vector<int> vocabTokens;
+    float similarity = 0;
+    int spanLength = 0;
+    std::vector<int> spanIndices;
+    std::optional<IndexRange> tokenRange;
+    double spanStartTime = 0;
+    double spanEndTime = 0;
+  };
+
+  struct WordTiming {
+    std::string word;
+    double startTime = 0;
+    double endTime = 0;
+    std::optional<IndexRange> tokenRange;
+    std::optional<float> minConfidence;
+  };
+
+  // Loads the CTC tokenizer from the model folder (the default one when none is given); its
+  // errors are thrown as they are.
+  static VocabularyRescorer create(CtcKeywordSpotter spotter, CustomVocabularyContext vocabulary, Config config,
+                                   const std::optional<std::filesystem::path>& ctcModelDirectory = std::nullopt);
+
+  // The forms of a term, from the table when the term is in it.
+  std::vector<NormalizedForm> normalizedForms(const CustomVocabularyTerm& term) const;
+  static std::vector<NormalizedForm> buildNormalizedForms(std::string_view text, const std::vector<std::string>& aliases);
+  static std::map<TermFormKey, std::vector<NormalizedForm>> buildNormalizedTermForms(
+      const std::vector<CustomVocabularyTerm>& terms);
+
+  // Lower-cased; alphanumerics, "'" and "-" kept; tabs, line feeds and spaces collapsed to one
+  // space; everything else dropped (U+2019 too: callers turn it into "'" first).
+  static std::string normalizeText(std::string_view text);
+  // 1 - edit distance / longer length, over lower-cased user-perceived characters.
+  static float stringSimilarity(std::string_view a, std::string_view b);
+  static bool containsAlphanumeric(std::string_view text);
+
+  const CtcKeywordSpotter& spotter() const { return spotter_; }
+  const CustomVocabularyContext& vocabulary() const { return vocabulary_; }
+  const CtcTokenizer& ctcTokenizer() const { return *ctcTokenizer_; }
+  const Config& config() const { return config_; }
+  const std::map<TermFormKey, std::vector<NormalizedForm>>& normalizedTermForms() const { return normalizedTermForms_; }
+  const std::set<std::string>& vocabularyNormalizedSet() const { return vocabularyNormalizedSet_; }
+  bool useBKTree() const { return useBKTree_; }
+  int bkTreeMaxDistance() const { return bkTreeMaxDistance_; }
+  const AppLogger& logger() const { return logger_; }
+  bool debugMode = false;
+
+ private:
+  VocabularyRescorer(CtcKeywordSpotter spotter, CustomVocabularyContext vocabulary, Config config,
+                     std::shared_ptr<const CtcTokenizer> tokenizer);
+
+  AppLogger logger_{"VocabularyRescorer"};
+  CtcKeywordSpotter spotter_;
+  CustomVocabularyContext vocabulary_;
+  std::shared_ptr<const CtcTokenizer> ctcTokenizer_;
+  std::map<TermFormKey, std::vector<NormalizedForm>> normalizedTermForms_;
+  std::set<std::string> vocabularyNormalizedSet_;
+  bool useBKTree_;
+  std::optional<BKTree> bkTree_;
+  int bkTreeMaxDistance_;
+  Config config_;
+};
+
+}  // namespace sonwick
