@@ -173,6 +173,15 @@ std::string nfc(std::string_view text) {
 
 std::string sanitizedUtf8(std::string_view text) { return toUtf8(fromUtf8(text)); }
 
+std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
+  std::vector<std::size_t> boundaries{0};
+  forEachGraphemeEnd(text, [&](std::size_t end) {
+    boundaries.push_back(end);
+    return true;
+  });
+  return boundaries;
+}
+
 std::string nfkc(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
@@ -224,5 +233,9 @@ bool isControl(char32_t c) { return categoryMask(c) & (U_GC_CC_MASK | U_GC_CF_MA
 bool isSpaceSeparator(char32_t c) { return categoryMask(c) & U_GC_ZS_MASK; }
 bool isWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
 bool isAlphanumeric(char32_t c) { return categoryMask(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK); }
+bool isMathSymbol(char32_t c) { return categoryMask(c) & U_GC_SM_MASK; }
+bool isCurrencySymbol(char32_t c) { return categoryMask(c) & U_GC_SC_MASK; }
+bool isUppercase(char32_t c) { return u_isUUppercase(static_cast<UChar32>(c)); }
+bool isLowercase(char32_t c) { return u_isULowercase(static_cast<UChar32>(c)); }
 
 }  // namespace quillory::text

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "speech/asr/parakeet/ASRResult.h"
 #include "speech/runtime/AppLogger.h"
 #include "speech/runtime/VocabularyRescoringResult.h"
 #include "speech/vocabulary/BKTree.h"
@@ -152,6 +153,21 @@ class VocabularyRescorer {
   // 1 - edit distance / longer length, over lower-cased user-perceived characters.
   static float stringSimilarity(std::string_view a, std::string_view b);
   static bool containsAlphanumeric(std::string_view text);
+
+  // Words of a transcript from its token timings: a word starts at a boundary token, continuing
+  // tokens (punctuation included) are appended; empty, "<blank>" and "<pad>" tokens are skipped.
+  static std::vector<WordTiming> makeWordTimings(const std::vector<TokenTiming>& timings);
+  // The UTF-8 range of each word in the text when exactly one literal, in-order alignment exists
+  // (only characters that are not letters or digits between words and after the last one);
+  // otherwise none for every word.
+  static std::vector<std::optional<IndexRange>> alignWordsToText(const std::vector<std::string>& words,
+                                                                 std::string_view text);
+  // A matched word's range without opening quotes, closing quotes and clause punctuation;
+  // none unless it then starts and ends with word characters. Offsets are bytes.
+  static std::optional<IndexRange> contentUTF8Range(std::string_view text, std::size_t from, std::size_t to);
+  static bool isWordCharacter(std::string_view character);
+  static std::optional<std::string> substring(std::string_view text, IndexRange utf8Range);
+  static std::string preserveLeadingCapital(std::string_view original, std::string_view replacement);
 
   const CtcKeywordSpotter& spotter() const { return spotter_; }
   const CustomVocabularyContext& vocabulary() const { return vocabulary_; }
