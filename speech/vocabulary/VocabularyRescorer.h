@@ -169,6 +169,45 @@ class VocabularyRescorer {
   static std::optional<std::string> substring(std::string_view text, IndexRange utf8Range);
   static std::string preserveLeadingCapital(std::string_view original, std::string_view replacement);
 
+  // ---- Candidate matching and gates ----
+
+  struct CandidateMatch {
+    CustomVocabularyTerm term;
+    float similarity = 0;
+    int spanLength = 1;
+  };
+  struct ExactTermSpans {
+    std::vector<IndexRange> spans;  // sorted, no duplicates
+    std::map<std::string, std::vector<IndexRange>> spansByForm;
+  };
+
+  static const std::set<std::string>& wordStopwords();
+  static const std::set<std::string>& spanStopwords();
+  static bool isLeadingPunctuation(std::string_view character);
+  static bool isTrailingPunctuation(std::string_view character);
+
+  static std::string stripPossessiveSuffix(std::string_view text);
+  static std::string stripEdgePunctuation(std::string_view text);
+  // Terms resembling the span that starts at `word` (and may take up to three next words), best
+  // first; at equal similarity the longer span first.
+  std::vector<CandidateMatch> findCandidateMatches(std::string_view word, const std::vector<std::string>& nextWords,
+                                                   std::optional<float> searchMinSimilarity, float minSimilarity) const;
+  ExactTermSpans findExactTermSpans(const std::vector<WordTiming>& words) const;
+  static bool respectsExactTermSpans(const CTCMatchCandidate& candidate, const std::vector<IndexRange>& exactSpans,
+                                     const std::vector<WordTiming>& words);
+  static std::string applyPossessive(std::string_view replacement, std::string_view original);
+  static std::string preservePunctuation(const std::vector<std::string>& originalWords, std::string_view replacement);
+  static bool isPossessiveForm(std::string_view a, std::string_view b);
+  static std::string joinedPhrase(const std::vector<int>& indices, const std::vector<std::string>& words);
+  static std::vector<std::string> spanWords(const std::vector<int>& indices, const std::vector<WordTiming>& words);
+  static std::vector<std::string> splitOnSpaceOrHyphen(std::string_view text);
+  static bool isSimilarToAny(const std::vector<std::string>& candidates, std::string_view a, std::string_view b);
+  static std::string stopwordSpanMessage(const std::vector<std::string>& span, float threshold);
+  float lengthAdjustedThreshold(std::string_view original, std::string_view term, float similarity,
+                                float threshold) const;
+  // Letters and digits of the normalised text (U+2019 read as an apostrophe).
+  static std::string lettersAndDigits(std::string_view text);
+
   const CtcKeywordSpotter& spotter() const { return spotter_; }
   const CustomVocabularyContext& vocabulary() const { return vocabulary_; }
   const CtcTokenizer& ctcTokenizer() const { return *ctcTokenizer_; }
