@@ -184,8 +184,9 @@ def audio_encoder(folder, rank4):
 
 
 def pieces():
+    """1,024 pieces: "<unk>", the letters a-z, the bare marker, syllable pieces, and the tone words."""
     syllables = ["ka", "lo", "mi", "ne", "ru", "sa", "ti", "vo", "ze", "pa", "qi", "do", "fe", "gi", "ho", "ju"]
-    out = ["<unk>"]
+    out = ["<unk>"] + [chr(ord("a") + i) for i in range(26)] + ["\u2581"]
     i = 0
     while len(out) < VOCAB:
         word = syllables[i % 16] + syllables[(i // 16) % 16]
@@ -203,12 +204,6 @@ def vocabulary(folder):
 
 def tokenizer(folder):
     vocab = {p: i for i, p in enumerate(pieces())}
-    letters = sorted(set("".join(p.replace("\u2581", "") for p in vocab)))
-    next_id = VOCAB
-    for symbol in ["\u2581"] + letters:
-        if symbol not in vocab:
-            vocab[symbol] = next_id
-            next_id += 1
     merges = ["\u2581 q", "\u2581q u", "i l", "il l", "o r", "\u2581 n", "\u2581n e"]
     data = {"version": "1.0", "added_tokens": [{"id": 0, "content": "<unk>", "special": True}],
             "model": {"type": "BPE", "vocab": vocab, "merges": merges}}

@@ -208,6 +208,41 @@ class VocabularyRescorer {
   // Letters and digits of the normalised text (U+2019 read as an apostrophe).
   static std::string lettersAndDigits(std::string_view text);
 
+  // ---- Acoustic comparison of a candidate ----
+
+  struct CTCMatchResult {
+    bool shouldReplace = false;
+    bool comparisonWasPerformed = false;
+    float originalScore = 0;
+    float boostedVocabScore = 0;
+    std::optional<float> rawVocabularyCTCScore;
+    std::optional<float> rawOriginalCTCScore;
+    std::optional<float> effectiveBoost;
+    std::optional<std::string> replacement;
+    std::string reason;
+    std::optional<IndexRange> acousticFrameRange;
+    std::optional<IndexRange> sourceFrameRange;
+  };
+  struct AcousticWindow {
+    int startFrame = 0;
+    int endFrame = 0;
+    bool exactSpanAdjacent = false;
+  };
+
+  // Scores the term and the words it would replace on the same frames; the term wins when its
+  // boosted score is strictly greater.
+  CTCMatchResult compareWithCTC(const CTCMatchCandidate& candidate, const std::vector<WordTiming>& words,
+                                const std::map<std::string, std::vector<IndexRange>>& exactSpansByForm,
+                                const CtcFrames& logProbs, double frameDuration, float cbw, double marginSeconds) const;
+  static AcousticWindow acousticWindow(const CTCMatchCandidate& candidate, const std::vector<WordTiming>& words,
+                                       const std::map<std::string, std::vector<IndexRange>>& exactSpansByForm,
+                                       int totalFrames, double frameDuration, double marginSeconds);
+  static bool isNearExactMatch(const CTCMatchCandidate& candidate);
+  static bool isTextuallyClose(const CTCMatchCandidate& candidate);
+  static bool spanWordsConfident(const CTCMatchCandidate& candidate, const std::vector<WordTiming>& words);
+  static std::string ctcScoreLine(const CTCMatchCandidate& candidate, float score);
+  static std::string diagnosticReason(const std::string& reason, bool comparisonPerformed, bool passed);
+
   const CtcKeywordSpotter& spotter() const { return spotter_; }
   const CustomVocabularyContext& vocabulary() const { return vocabulary_; }
   const CtcTokenizer& ctcTokenizer() const { return *ctcTokenizer_; }
