@@ -243,6 +243,56 @@ class VocabularyRescorer {
   static std::string ctcScoreLine(const CTCMatchCandidate& candidate, float score);
   static std::string diagnosticReason(const std::string& reason, bool comparisonPerformed, bool passed);
 
+  // ---- Rescoring passes, replacement resolution and evidence ----
+
+  struct PendingReplacement {
+    std::optional<int> candidateID;
+    CTCMatchCandidate candidate;
+    CTCMatchResult result;
+    float similarity = 0;
+  };
+  struct CandidateEvidenceCollector {
+    std::string baseText;
+    std::vector<std::string> baseWords;
+    std::vector<std::optional<IndexRange>> wordUTF8Ranges;
+    std::vector<CandidateEvidence> candidates;
+  };
+  struct WorkingWord {
+    std::string text;
+    double startTime = 0;
+    double endTime = 0;
+  };
+
+  // The transcript rescored against the vocabulary on the given CTC frames. No words or no
+  // frames: the transcript comes back unchanged.
+  RescoreOutput ctcTokenRescore(const std::string& transcript, const std::vector<TokenTiming>& tokenTimings,
+                                const CtcFrames& logProbs, double frameDuration, float cbw, double marginSeconds,
+                                float minSimilarity) const;
+  // The same run, returning the evidence of every compared candidate instead.
+  CandidateEvidenceOutput ctcTokenEvaluateCandidates(const std::string& transcript,
+                                                     const std::vector<TokenTiming>& tokenTimings,
+                                                     const CtcFrames& logProbs, double frameDuration, float cbw,
+                                                     double marginSeconds, float minSimilarity) const;
+  // Whether rescoring could change anything, without running the CTC model.
+  bool hasCTCRescoringCandidates(const std::string& transcript, const std::vector<TokenTiming>& tokenTimings,
+                                 float minSimilarity) const;
+
+  static std::vector<int> wordIndicesForDetection(const std::vector<WordTiming>& words, double start, double end,
+                                                  double maxGap, const AppLogger* debugLogger = nullptr);
+  static std::optional<std::pair<int, double>> nearestWordIndex(const std::vector<WordTiming>& words, double time);
+  static std::optional<IndexRange> spanTokenRange(const std::vector<int>& indices, const std::vector<WordTiming>& words);
+
+  static bool pendingReplacementPrecedes(const PendingReplacement& a, const PendingReplacement& b);
+  static std::pair<std::vector<PendingReplacement>, std::set<int>> resolveOverlaps(
+      std::vector<PendingReplacement> pending, const std::set<int>& claimedWordIndices);
+  static std::optional<int> recordCandidateEvidence(const CTCMatchCandidate& candidate, const CTCMatchResult& result,
+                                                    CandidateEvidenceCollector* collector);
+  RescoreOutput applyPendingReplacements(const std::vector<PendingReplacement>& pending,
+                                         std::vector<WorkingWord>& words, std::set<int>& claimedWordIndices,
+                                         std::vector<RescoringResult>& replacements,
+                                         CandidateEvidenceCollector* collector) const;
+  static void markAppliedEvidence(std::vector<CandidateEvidence>& candidates, const std::set<int>& appliedIDs);
+
   const CtcKeywordSpotter& spotter() const { return spotter_; }
   const CustomVocabularyContext& vocabulary() const { return vocabulary_; }
   const CtcTokenizer& ctcTokenizer() const { return *ctcTokenizer_; }
@@ -255,6 +305,12 @@ class VocabularyRescorer {
   bool debugMode = false;
 
  private:
+  struct Pass;
+  RescoreOutput rescoreWordCentric(Pass& pass) const;
+  RescoreOutput rescoreTermCentric(Pass& pass) const;
+  void runSpotterRescue(Pass& pass) const;
+  RescoreOutput runPass(Pass& pass) const;
+
   VocabularyRescorer(CtcKeywordSpotter spotter, CustomVocabularyContext vocabulary, Config config,
                      std::shared_ptr<const CtcTokenizer> tokenizer);
 
