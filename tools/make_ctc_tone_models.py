@@ -14,8 +14,8 @@ tokenizer.json whose merges spell the tone words:
 MelSpectrogram: real log-mel features, "melspectrogram_features" [1, 80, 1501] and
 "mel_length" = audio_length / 160 + 1. AudioEncoder: for each tone, the mel band nearest its
 frequency averaged over the 8 mel frames of one 80 ms encoder frame; where that average is
-positive the tone's token gets logit 4, else -30; the blank always gets 0 and every other token
--30. So each encoder frame a tone fills reads as its token, and silence as the blank.
+positive the tone's token gets logit 4, else -60 (a tone word that is not heard is clearly absent,
+not merely unlikely); the blank always gets 0 and every other token -30. So each encoder frame a tone fills reads as its token, and silence as the blank.
 """
 import json
 import os
@@ -137,7 +137,8 @@ def audio_encoder(folder, rank4):
     spread = np.zeros((K, CLASSES), dtype=np.float32)
     base = np.full((CLASSES,), -30.0, dtype=np.float32)
     for k, (_f, token, _p) in enumerate(TONES):
-        spread[k, token] = 34.0
+        spread[k, token] = 64.0
+        base[token] = -60.0
     base[VOCAB] = 0.0
     padded_frames = FRAMES * 8
     nodes = [
