@@ -1,4 +1,5 @@
 #include "speech/vocabulary/CtcModels.h"
+#include "speech/vocabulary/CustomVocabulary.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -107,6 +108,23 @@ TEST(CtcModelsTest, LoadFetchesIntoTheRepositoryFolderAndReportsTwoStages) {
   }
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(events.back().fractionCompleted, 1.0);
+}
+
+TEST(CtcModelsTest, AVocabularyFileGetsItsTokensFromTheDefaultModelFolder) {
+  quillory::files::PrivateTempDir data("ctc-data-home");
+  ScopedEnv home{"XDG_DATA_HOME", data.path().string()};
+  const fs::path cached = CtcModels::defaultCacheDirectory(CtcModelVariant::ctc110m);
+  fs::create_directories(cached.parent_path());
+  fs::copy(fs::path(QUILLORY_FIXTURES) / "onnx" / "ctc-tone" / "parakeet-ctc-110m-coreml", cached, fs::copy_options::recursive);
+  quillory::files::writeAtomically(data.path() / "terms.txt", "Quillory: quill aura\nnew\n");
+  ModelHub::setOfflineMode(true);
+  const auto loaded = CustomVocabularyContext::loadWithCtcTokens(data.path() / "terms.txt", CtcModelVariant::ctc110m);
+  ModelHub::setOfflineMode(false);
+  ASSERT_EQ(loaded.vocab.terms.size(), 2u);
+  EXPECT_EQ(loaded.vocab.terms[0].ctcTokenIds, (std::vector<int>{101, 102, 103, 104}));
+  EXPECT_EQ(loaded.vocab.terms[0].aliases, std::vector<std::string>{"quill aura"});
+  EXPECT_EQ(loaded.vocab.terms[1].ctcTokenIds, (std::vector<int>{105, 106}));
+  EXPECT_EQ(loaded.models.vocabulary.size(), 1024u);
 }
 
 }  // namespace

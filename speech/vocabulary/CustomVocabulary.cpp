@@ -280,4 +280,20 @@ CustomVocabularyContext::Tokenised CustomVocabularyContext::withCtcTokenIds(cons
   return result;
 }
 
+CustomVocabularyContext::WithModels CustomVocabularyContext::loadWithCtcTokens(const std::filesystem::path& file,
+                                                                              CtcModelVariant variant) {
+  const auto folder = CtcModels::defaultCacheDirectory(variant);
+  CtcModels models = CtcModels::load(folder, variant);
+  CustomVocabularyContext vocabulary = loadVocabularyFile(file);
+  const auto tokenizer = CtcTokenizer::load(folder);
+  std::vector<CustomVocabularyTerm> kept;
+  for (const auto& term : vocabulary.terms) {
+    auto ids = tokenizer->encode(term.text);
+    if (ids.empty()) continue;
+    kept.emplace_back(term.text, term.weight, term.aliases, std::nullopt, std::move(ids), term.minSimilarity);
+  }
+  vocabulary.terms = std::move(kept);
+  return {std::move(vocabulary), std::move(models)};
+}
+
 }  // namespace sonwick

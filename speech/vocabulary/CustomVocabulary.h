@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/json/Json.h"
+#include "speech/vocabulary/CtcModels.h"
 
 namespace sonwick {
 
@@ -72,6 +73,10 @@ struct CustomVocabularyContext {
   static CustomVocabularyContext loadVocabularyFile(const std::filesystem::path& file);
 
   struct Tokenised;
+  struct WithModels;
+  // The CTC model set of the variant (from its default folder, fetched when missing), the
+  // vocabulary file, and every term's CTC token ids; terms that encode to nothing are dropped.
+  static WithModels loadWithCtcTokens(const std::filesystem::path& file, CtcModelVariant variant);
   // The vocabulary with CTC token ids for every term that lacks them; terms whose encoding is
   // empty are dropped and their texts listed.
   Tokenised withCtcTokenIds(const CtcTokenizer& tokenizer) const;
@@ -84,6 +89,11 @@ struct CustomVocabularyContext::Tokenised {
   CustomVocabularyContext vocabulary;
   std::size_t newlyTokenised = 0;
   std::vector<std::string> dropped;
+};
+
+struct CustomVocabularyContext::WithModels {
+  CustomVocabularyContext vocab;
+  CtcModels models;
 };
 
 // Thrown for a vocabulary file that cannot be read (or, for plain text, is not UTF-8).
