@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 namespace sonwick {
@@ -17,14 +18,6 @@ std::string joinPieces(const std::vector<std::string>& pieces) {
   return word;
 }
 
-// Hash of a token prefix, for the table that merges hypotheses with the same prefix.
-struct PrefixHash {
-  std::size_t operator()(const std::vector<int>& prefix) const {
-    std::size_t h = 1469598103934665603ull;
-    for (int id : prefix) h = (h ^ static_cast<std::size_t>(static_cast<unsigned>(id))) * 1099511628211ull;
-    return h;
-  }
-};
 
 }  // namespace
 
@@ -101,6 +94,54 @@ std::string ctcGreedyDecode(const quillory::ml::MultiArray& logProbs, const CtcV
   return ctcGreedyDecode(ctcRows(logProbs), vocabulary, blankId);
 }
 
+namespace {
+
+// A prefix of token ids as a node of a trie: equal prefixes are one node whichever way they were
+// reached, so hypotheses merge by pointer and extending one copies nothing. Nodes live while a
+// hypothesis holds them.
+struct PrefixNode {
+  std::shared_ptr<PrefixNode> parent;
+  int token = -1;
+  std::unordered_map<int, std::weak_ptr<PrefixNode>> children;
+
+  // Releases a long chain of parents one by one instead of recursively.
+  ~PrefixNode() {
+    auto node = std::move(parent);
+    while (node && node.use_count() == 1) node = std::move(node->parent);
+  }
+};
+
+std::shared_ptr<PrefixNode> extend(const std::shared_ptr<PrefixNode>& node, int token) {
+  auto& slot = node->children[token];
+  if (auto child = slot.lock()) return child;
+  auto child = std::make_shared<PrefixNode>();
+  child->parent = node;
+  child->token = token;
+  slot = child;
+  return child;
+}
+
+std::vector<int> idsOf(const PrefixNode* node) {
+  std::vector<int> ids;
+  for (; node && node->parent; node = node->parent.get()) ids.push_back(node->token);
+  std::reverse(ids.begin(), ids.end());
+  return ids;
+}
+
+struct Hypothesis {
+  std::shared_ptr<PrefixNode> prefix;
+  float pBlank = 0;
+  float pNonBlank = 0;
+  float lmScore = 0;
+  std::vector<std::string> wordPieces;
+  std::optional<std::string> prevWord;
+
+  float totalAcoustic() const { return logAddExp(pBlank, pNonBlank); }
+  float total() const { return totalAcoustic() + lmScore; }
+};
+
+}  // namespace
+
 std::string ctcBeamSearch(const CtcLogProbs& logProbs, const CtcVocabulary& vocabulary, const ARPALanguageModel* lm,
                           int beamWidth, float lmWeight, float wordBonus, int blankId, int tokenCandidates) {
   if (logProbs.empty() || logProbs.front().empty()) return {};
@@ -110,40 +151,42 @@ std::string ctcBeamSearch(const CtcLogProbs& logProbs, const CtcVocabulary& voca
   }
   if (beamWidth < 0 || tokenCandidates < 0) throw CtcDecodingError("beam width and candidate count must not be negative");
 
-  using Table = std::unordered_map<std::vector<int>, CtcBeam, PrefixHash>;
-  std::vector<CtcBeam> beams{CtcBeam{{}, 0, negInf, 0, {}, std::nullopt}};
+  const auto root = std::make_shared<PrefixNode>();
+  std::vector<Hypothesis> beams{Hypothesis{root, 0, negInf, 0, {}, std::nullopt}};
   std::vector<int> ids;
   ids.reserve(width);
   for (std::size_t v = 0; v < width; ++v) {
     if (static_cast<int>(v) != blankId) ids.push_back(static_cast<int>(v));
   }
-  std::vector<int> candidates(ids.size());
+  std::vector<int> candidates;
   const auto scoreWord = [&](const std::string& word, const std::optional<std::string>& prev) {
     return lm->score(word, prev ? std::optional<std::string_view>(*prev) : std::nullopt) * lmWeight + wordBonus;
   };
 
+  std::unordered_map<const PrefixNode*, Hypothesis> next;
   for (const auto& row : logProbs) {
     const float blank = blankId >= 0 && static_cast<std::size_t>(blankId) < row.size() ? row[blankId] : negInf;
+    const std::size_t keep = std::min(ids.size(), static_cast<std::size_t>(tokenCandidates));
     candidates = ids;
-    std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) { return row[a] > row[b]; });
-    candidates.resize(std::min(candidates.size(), static_cast<std::size_t>(tokenCandidates)));
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep), candidates.end(),
+                      [&](int a, int b) { return row[a] > row[b] || (row[a] == row[b] && a < b); });
+    candidates.resize(keep);
 
-    Table next;
-    next.reserve(beams.size() * (candidates.size() + 1));
-    const auto add = [&](std::vector<int> prefix, bool toBlank, float p, const CtcBeam& state) {
-      auto [it, inserted] = next.try_emplace(std::move(prefix));
-      CtcBeam& beam = it->second;
+    next.clear();
+    const auto add = [&](const std::shared_ptr<PrefixNode>& prefix, bool toBlank, float p, const Hypothesis& state) {
+      auto [it, inserted] = next.try_emplace(prefix.get());
+      Hypothesis& h = it->second;
       if (inserted) {
-        beam.prefix = it->first;
-        beam.pBlank = toBlank ? p : negInf;
-        beam.pNonBlank = toBlank ? negInf : p;
-        beam.lmScore = state.lmScore;
-        beam.wordPieces = state.wordPieces;
-        beam.prevWord = state.prevWord;
+        h.prefix = prefix;
+        h.pBlank = toBlank ? p : negInf;
+        h.pNonBlank = toBlank ? negInf : p;
+        h.lmScore = state.lmScore;
+        h.wordPieces = state.wordPieces;
+        h.prevWord = state.prevWord;
       } else if (toBlank) {
-        beam.pBlank = logAddExp(beam.pBlank, p);
+        h.pBlank = logAddExp(h.pBlank, p);
       } else {
-        beam.pNonBlank = logAddExp(beam.pNonBlank, p);
+        h.pNonBlank = logAddExp(h.pNonBlank, p);
       }
     };
 
@@ -154,7 +197,7 @@ std::string ctcBeamSearch(const CtcLogProbs& logProbs, const CtcVocabulary& voca
         const float lp = row[c];
         const auto piece = vocabulary.find(c);
         const std::string_view text = piece != vocabulary.end() ? std::string_view(piece->second) : std::string_view();
-        CtcBeam extended{{}, 0, 0, beam.lmScore, beam.wordPieces, beam.prevWord};
+        Hypothesis extended{nullptr, 0, 0, beam.lmScore, {}, beam.prevWord};
         if (lm) {
           if (text.starts_with(wordMarker)) {
             const std::string finished = joinPieces(beam.wordPieces);
@@ -162,27 +205,27 @@ std::string ctcBeamSearch(const CtcLogProbs& logProbs, const CtcVocabulary& voca
               extended.lmScore += scoreWord(finished, beam.prevWord);
               extended.prevWord = finished;
             }
-            extended.wordPieces.clear();
             if (text.size() > wordMarker.size()) extended.wordPieces.emplace_back(text.substr(wordMarker.size()));
           } else {
+            extended.wordPieces = beam.wordPieces;
             extended.wordPieces.emplace_back(text);
           }
         }
-        std::vector<int> longer = beam.prefix;
-        longer.push_back(c);
-        if (beam.lastToken() == c) {
+        const auto longer = extend(beam.prefix, c);
+        if (beam.prefix->parent && beam.prefix->token == c) {
           add(beam.prefix, false, beam.pNonBlank + lp, beam);
-          add(std::move(longer), false, beam.pBlank + lp, extended);
+          add(longer, false, beam.pBlank + lp, extended);
         } else {
-          add(std::move(longer), false, total + lp, extended);
+          add(longer, false, total + lp, extended);
         }
       }
     }
 
     beams.clear();
     beams.reserve(next.size());
-    for (auto& [prefix, beam] : next) beams.push_back(std::move(beam));
-    std::stable_sort(beams.begin(), beams.end(), [](const CtcBeam& a, const CtcBeam& b) { return a.total() > b.total(); });
+    for (auto& [node, h] : next) beams.push_back(std::move(h));
+    std::stable_sort(beams.begin(), beams.end(),
+                     [](const Hypothesis& a, const Hypothesis& b) { return a.total() > b.total(); });
     if (beams.size() > static_cast<std::size_t>(beamWidth)) beams.resize(static_cast<std::size_t>(beamWidth));
   }
 
@@ -192,11 +235,14 @@ std::string ctcBeamSearch(const CtcLogProbs& logProbs, const CtcVocabulary& voca
       if (!word.empty()) beam.lmScore += scoreWord(word, beam.prevWord);
     }
   }
-  const CtcBeam* best = nullptr;
+  const Hypothesis* best = nullptr;
   for (const auto& beam : beams) {
     if (!best || beam.total() > best->total()) best = &beam;
   }
-  return best ? decodeCtcTokenIds(best->prefix, vocabulary) : std::string();
+  if (!best) return {};
+  const CtcBeam result{idsOf(best->prefix.get()), best->pBlank, best->pNonBlank, best->lmScore, best->wordPieces,
+                       best->prevWord};
+  return decodeCtcTokenIds(result.prefix, vocabulary);
 }
 
 std::string ctcBeamSearch(const quillory::ml::MultiArray& logProbs, const CtcVocabulary& vocabulary,
