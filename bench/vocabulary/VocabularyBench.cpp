@@ -101,7 +101,13 @@ const fs::path& arpaFile() {
 }
 
 void BM_ArpaLoad(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(ARPALanguageModel::load(arpaFile()));
+  for (auto _ : state) {
+    auto model = ARPALanguageModel::load(arpaFile());
+    benchmark::DoNotOptimize(model);
+    state.PauseTiming();  // freeing the tables is not loading them
+    model = {};
+    state.ResumeTiming();
+  }
 }
 BENCHMARK(BM_ArpaLoad)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -167,6 +168,7 @@ ARPALanguageModel ARPALanguageModel::load(const std::filesystem::path& file) {
 
   ARPALanguageModel model;
   std::string section;
+  std::size_t bigramHint = 0;
   std::vector<std::string_view> fields;
   std::string_view line;
   for (;;) {
@@ -182,7 +184,15 @@ ARPALanguageModel ARPALanguageModel::load(const std::filesystem::path& file) {
       section = line;
       continue;
     }
-    if (line.starts_with("ngram ")) continue;
+    if (line.starts_with("ngram ")) {
+      // The counts size the tables; entries are still read from the sections themselves.
+      std::size_t order = 0, count = 0;
+      if (std::sscanf(std::string(line).c_str(), "ngram %zu=%zu", &order, &count) == 2 && count < 50'000'000) {
+        if (order == 1) model.unigrams.reserve(count);
+        if (order == 2) bigramHint = count;
+      }
+      continue;
+    }
     splitFields(line, fields);
     const auto logProb = parseFloat(fields.front());
     if (!logProb) {
@@ -199,7 +209,11 @@ ARPALanguageModel ARPALanguageModel::load(const std::filesystem::path& file) {
       model.unigrams.insert_or_assign(std::string(fields[1]), Entry{entry.logProb, backoffAt(2)});
     } else if (section == "\\2-grams:" && fields.size() >= 3) {
       auto it = model.bigrams.find(fields[1]);
-      if (it == model.bigrams.end()) it = model.bigrams.emplace(std::string(fields[1]), WordMap<Entry>{}).first;
+      if (it == model.bigrams.end()) {
+        if (model.bigrams.empty() && bigramHint > 0) model.bigrams.reserve(std::min(bigramHint, model.unigrams.size() + 1));
+        it = model.bigrams.emplace(std::string(fields[1]), WordMap<Entry>{}).first;
+        it->second.reserve(8);
+      }
       it->second.insert_or_assign(std::string(fields[2]), Entry{entry.logProb, backoffAt(3)});
     }
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unordered_set>
 #include <string_view>
 
 namespace sonwick {
@@ -114,7 +115,8 @@ struct PrefixNode {
 std::shared_ptr<PrefixNode> extend(const std::shared_ptr<PrefixNode>& node, int token) {
   auto& slot = node->children[token];
   if (auto child = slot.lock()) return child;
-  auto child = std::make_shared<PrefixNode>();
+  // Not make_shared: a node no hypothesis holds is freed at once, whatever weak links remain.
+  std::shared_ptr<PrefixNode> child(new PrefixNode);
   child->parent = node;
   child->token = token;
   slot = child;
@@ -164,6 +166,10 @@ std::string ctcBeamSearch(const CtcLogProbs& logProbs, const CtcVocabulary& voca
   };
 
   std::unordered_map<const PrefixNode*, Hypothesis> next;
+  // Only a hypothesis's own node is ever extended: once no hypothesis stands on a node, its
+  // links to children are dropped, so an hour of frames keeps no more than its live prefixes.
+  std::vector<std::shared_ptr<PrefixNode>> frontier{root};
+  std::unordered_set<const PrefixNode*> standing;
   for (const auto& row : logProbs) {
     const float blank = blankId >= 0 && static_cast<std::size_t>(blankId) < row.size() ? row[blankId] : negInf;
     const std::size_t keep = std::min(ids.size(), static_cast<std::size_t>(tokenCandidates));
@@ -227,6 +233,13 @@ std::string ctcBeamSearch(const CtcLogProbs& logProbs, const CtcVocabulary& voca
     std::stable_sort(beams.begin(), beams.end(),
                      [](const Hypothesis& a, const Hypothesis& b) { return a.total() > b.total(); });
     if (beams.size() > static_cast<std::size_t>(beamWidth)) beams.resize(static_cast<std::size_t>(beamWidth));
+    standing.clear();
+    for (const auto& beam : beams) standing.insert(beam.prefix.get());
+    for (const auto& node : frontier) {
+      if (!standing.contains(node.get())) node->children.clear();
+    }
+    frontier.clear();
+    for (const auto& beam : beams) frontier.push_back(beam.prefix);
   }
 
   if (lm) {
