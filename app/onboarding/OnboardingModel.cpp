@@ -104,50 +104,30 @@ QString OnboardingModel::transcriptionHint() const {
              : localizedQ("Paste your OpenAI API key above to continue — or pick On device.");
 }
 
-QString OnboardingModel::primaryTitle() const {
+OnboardingModel::PrimaryAction OnboardingModel::primaryAction() const {
+  const QString forward = QStringLiteral("arrow.right");
   switch (currentStep()) {
-    case OnboardingStep::welcome: return localizedQ("Get started");
-    case OnboardingStep::transcription: return localizedQ("Continue");
-    case OnboardingStep::tryIt: return localizedQ("Done");
+    case OnboardingStep::welcome: return {localizedQ("Get started"), forward};
+    case OnboardingStep::transcription: return {localizedQ("Continue"), forward};
+    case OnboardingStep::tryIt: return {localizedQ("Done"), QStringLiteral("checkmark")};
     case OnboardingStep::microphone:
-      if (services_.microphone.isRequesting()) return localizedQ("Listening…");
+      if (services_.microphone.isRequesting()) return {localizedQ("Listening…"), QStringLiteral("mic.fill")};
       switch (services_.microphone.status()) {
-        case MicrophoneCheck::Status::granted: return localizedQ("Continue");
+        case MicrophoneCheck::Status::granted: return {localizedQ("Continue"), forward};
         case MicrophoneCheck::Status::denied:
-          return services_.openSoundSettings ? localizedQ("Open Sound Settings") : localizedQ("Test Again");
+          if (services_.openSoundSettings) return {localizedQ("Open Sound Settings"), QStringLiteral("gearshape.fill")};
+          return {localizedQ("Test Again"), QStringLiteral("mic.fill")};
         case MicrophoneCheck::Status::undetermined: break;
       }
-      return localizedQ("Test Microphone");
+      return {localizedQ("Test Microphone"), QStringLiteral("mic.fill")};
     case OnboardingStep::accessibility:
-      if (accessibilityOn_) return localizedQ("Continue");
+      if (accessibilityOn_) return {localizedQ("Continue"), forward};
       if (services_.permissions.onboardingDidPromptAccessibility() && services_.openAccessibilitySettings) {
-        return localizedQ("Open Accessibility Settings");
+        return {localizedQ("Open Accessibility Settings"), QStringLiteral("gearshape.fill")};
       }
-      return localizedQ("Turn On Accessibility");
+      return {localizedQ("Turn On Accessibility"), QStringLiteral("hand.raised.fill")};
   }
   return {};
-}
-
-QString OnboardingModel::primarySymbol() const {
-  switch (currentStep()) {
-    case OnboardingStep::tryIt: return QStringLiteral("checkmark");
-    case OnboardingStep::microphone:
-      if (services_.microphone.isRequesting()) return QStringLiteral("mic.fill");
-      switch (services_.microphone.status()) {
-        case MicrophoneCheck::Status::granted: return QStringLiteral("arrow.right");
-        case MicrophoneCheck::Status::denied:
-          return services_.openSoundSettings ? QStringLiteral("gearshape.fill") : QStringLiteral("mic.fill");
-        case MicrophoneCheck::Status::undetermined: break;
-      }
-      return QStringLiteral("mic.fill");
-    case OnboardingStep::accessibility:
-      if (accessibilityOn_) return QStringLiteral("arrow.right");
-      if (services_.permissions.onboardingDidPromptAccessibility() && services_.openAccessibilitySettings) {
-        return QStringLiteral("gearshape.fill");
-      }
-      return QStringLiteral("hand.raised.fill");
-    default: return QStringLiteral("arrow.right");
-  }
 }
 
 bool OnboardingModel::primaryEnabled() const {

@@ -93,8 +93,8 @@ class OnboardingModel final : public QObject {
   bool isPermissionStep() const;
   bool isStepSatisfied() const;
   bool showsSkipThisStep() const { return isPermissionStep() && !isStepSatisfied(); }
-  QString primaryTitle() const;
-  QString primarySymbol() const;
+  QString primaryTitle() const { return primaryAction().title; }
+  QString primarySymbol() const { return primaryAction().symbol; }
   bool primaryEnabled() const;
   bool canContinueTranscription() const;
   // Empty while the route step may be left.
@@ -143,6 +143,11 @@ class OnboardingModel final : public QObject {
   void micLevelChanged();
 
  private:
+  struct PrimaryAction {
+    QString title;
+    QString symbol;
+  };
+  PrimaryAction primaryAction() const;
   void goTo(int index);
   void stepMaybeChanged();
 
