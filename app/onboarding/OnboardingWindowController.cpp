@@ -5,9 +5,7 @@
 #include "app/dictation/PermissionsModel.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/i18n/Localized.h"
-#include "app/ui-kit/FitWindowOnScreen.h"
-#include "app/ui-kit/Tokens.h"
-#include "platform/log/Logger.h"
+#include "app/ui-kit/FixedWindow.h"
 
 namespace quillory {
 
@@ -36,17 +34,7 @@ void OnboardingWindowController::setServices(OnboardingModel::Services services)
 void OnboardingWindowController::show() {
   if (!services_) return;
   if (!window_) build();
-  fitWindowOnScreen(*window_);
-  window_->show();
-  window_->raise();
-  window_->requestActivate();
-  if (hooks_.closeMenuBarPanel) {
-    if (hooks_.post) {
-      hooks_.post(hooks_.closeMenuBarPanel);
-    } else {
-      hooks_.closeMenuBarPanel();
-    }
-  }
+  presentWindow(*window_, hooks_.closeMenuBarPanel, hooks_.post);
 }
 
 void OnboardingWindowController::close() {
@@ -59,24 +47,12 @@ void OnboardingWindowController::close() {
 
 void OnboardingWindowController::build() {
   model_ = new OnboardingModel(*services_);
-  auto* window = new QQuickView();
+  QQuickView* window = makeFixedWindow(localizedQ("Welcome to Quillory"), {kWidth, kHeight},
+                                       QUrl(QStringLiteral("qrc:/onboarding/OnboardingView.qml")),
+                                       {{"model", QVariant::fromValue<QObject*>(model_.data())}}, "onboarding");
   window_ = window;
-  window->setTitle(localizedQ("Welcome to Quillory"));
+  // Titled and closable only: no minimise button.
   window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  window->setResizeMode(QQuickView::SizeRootObjectToView);
-  window->setMinimumSize({kWidth, kHeight});
-  window->setMaximumSize({kWidth, kHeight});
-  window->resize(kWidth, kHeight);
-  window->setInitialProperties({{"model", QVariant::fromValue<QObject*>(model_.data())}});
-  window->setSource(QUrl(QStringLiteral("qrc:/onboarding/OnboardingView.qml")));
-  if (window->status() == QQuickView::Error) {
-    for (const QQmlError& error : window->errors()) {
-      Logger("com.brindle", "onboarding").error("onboarding window: " + error.toString().toStdString());
-    }
-  }
-  if (auto* tokens = window->engine()->singletonInstance<Tokens*>(qmlTypeId("Quillory.UiKit", 1, 0, "Tokens"))) {
-    window->setColor(tokens->canvas());
-  }
   connect(&services_->settings, &SettingsModel::uiLanguageChanged, window, [window] {
     window->setTitle(localizedQ("Welcome to Quillory"));
     window->engine()->retranslate();

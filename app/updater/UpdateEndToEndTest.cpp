@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <functional>
 #include <optional>
@@ -18,7 +17,6 @@
 #include "platform/files/PrivateTempDir.h"
 #include "tests/support/mock-servers/MockHttpServer.h"
 #include "tests/support/mock-servers/MockServers.h"
-#include "tests/support/mock-servers/TestCertificates.h"
 
 namespace quillory {
 namespace {
@@ -28,13 +26,7 @@ using testing::MockReply;
 
 class UpdateEndToEndTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "updater-tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-    testing::trustTestAuthority();
-  }
+  static void SetUpTestSuite() { testing::startNetworkTests(); }
   void SetUp() override {
     installed = dir.path() / "apps" / "Quillory";
     testing::writeCopy(installed, Updater::kIdentifier, 100, program("old"));

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 
+#include "app/updater/UpdateTestArchives.h"
 #include "tests/support/mock-servers/MockHttpServer.h"
 #include "tests/support/mock-servers/MockServers.h"
-#include "tests/support/mock-servers/TestCertificates.h"
 
 namespace quillory {
 namespace {
@@ -17,13 +16,7 @@ using testing::runUntil;
 
 class UpdateFeedTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "updater-tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-    testing::trustTestAuthority();
-  }
+  static void SetUpTestSuite() { testing::startNetworkTests(); }
   UpdateFeed& feed() {
     if (!feed_) {
       feed_ = std::make_unique<UpdateFeed>(

@@ -206,13 +206,12 @@ TEST_F(SwapTest, WithoutRelaunchNothingStarts) {
 }
 
 TEST_F(SwapTest, AFolderThatCannotBeWrittenIsNamedAndNothingStarts) {
-  fs::permissions(installed.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const std::string message =
-      failure([&] { staging().install(staged, *InstalledCopy::read(installed), ::getpid(), true); });
-  fs::permissions(installed.parent_path(), fs::perms::owner_all);
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-  EXPECT_EQ(message, "Quillory can't write to " + installed.parent_path().string() +
-                         ". Move the Quillory folder to a folder you own, or install it again.");
+  // A folder that is gone cannot be written by anyone, root included.
+  InstalledCopy gone = *InstalledCopy::read(installed);
+  gone.folder = dir.path() / "removed" / "Quillory";
+  EXPECT_EQ(failure([&] { staging().install(staged, gone, ::getpid(), true); }),
+            "Quillory can't write to " + gone.folder.parent_path().string() +
+                ". Move the Quillory folder to a folder you own, or install it again.");
   EXPECT_TRUE(fs::exists(staged.folder));
 }
 

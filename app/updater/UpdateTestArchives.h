@@ -1,8 +1,11 @@
 #pragma once
-// Test support: zip archives made in memory, a signing key pair, and installed copies on disk.
+// Test support: zip archives made in memory, a signing key pair, installed copies on disk, and
+// the application that talks to the mock HTTPS server.
 #include <archive.h>
 #include <archive_entry.h>
 #include <sodium.h>
+
+#include <QCoreApplication>
 
 #include <array>
 #include <cstring>
@@ -12,8 +15,18 @@
 #include <vector>
 
 #include "app/updater/Release.h"
+#include "tests/support/mock-servers/TestCertificates.h"
 
 namespace quillory::testing {
+
+// A core application, made once, whose network clients trust the mock servers.
+inline void startNetworkTests() {
+  static int argc = 1;
+  static char name[] = "updater-tests";
+  static char* argv[] = {name, nullptr};
+  if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+  trustTestAuthority();
+}
 
 struct ZipEntry {
   std::string path;
