@@ -29,10 +29,12 @@ std::system_error fileError(const char* what, const fs::path& path) {
 std::string wholeSeconds(double seconds) { return std::to_string(static_cast<long long>(seconds)); }
 
 // Streams one transfer into the partial file, hashing what it writes, and watches its progress.
-// Chunks are gathered into large writes: a transfer hands over many small pieces.
+// Small chunks are gathered into large writes; a large one goes to the file as it is, without a
+// copy.
 class PartialFileWriter final : public StreamHandler {
  public:
   static constexpr std::size_t kWriteSize = 1 << 20;
+  static constexpr std::size_t kDirectWrite = 64 << 10;
 
   PartialFileWriter(fs::path destination, std::int64_t resumeOffset, std::string path, const DownloadConfig& config,
                     const ByteProgress& onProgress, std::function<void(const HttpResponse&)> onResponse,
@@ -98,8 +100,8 @@ class PartialFileWriter final : public StreamHandler {
   bool onData(std::string_view chunk) override {
     if (fd_ < 0) return true;  // a body of a refused status
     if (hashed_) digest_->update(chunk);
-    if (buffer_.size() + chunk.size() > kWriteSize && !flush()) return false;
-    if (chunk.size() >= kWriteSize) {
+    if ((chunk.size() >= kDirectWrite || buffer_.size() + chunk.size() > kWriteSize) && !flush()) return false;
+    if (chunk.size() >= kDirectWrite) {
       if (!writeAll(chunk)) return false;
     } else {
       buffer_.append(chunk);
