@@ -14,6 +14,7 @@
 #include "app/notes-model/HistoryStore.h"
 #include "app/ui-kit/FakeDictationStatus.h"
 #include "app/ui-kit/FakePanelHost.h"
+#include "app/ui-kit/MenuBarPanelItem.h"
 #include "app/ui-kit/MenuBarPanelModel.h"
 #include "app/ui-kit/MenuBarStatusModel.h"
 #include "platform/files/PrivateTempDir.h"
@@ -351,6 +352,38 @@ TEST_F(KitViewsTest, MenuBarPanelInEachState) {
   grab("panel-delete");
   EXPECT_TRUE(child("confirmDelete")->isVisible());
   panel.deleteConfirmation().cancel();
+}
+
+// Every opening of the panel makes the panel anew: nothing of the last opening's search,
+// keyboard highlight or hovered row is left.
+TEST_F(KitViewsTest, EveryPanelOpeningStartsAfresh) {
+  files::PrivateTempDir dir;
+  VirtualScheduler clock;
+  HistoryStore store{HistoryStore::Options{dir.path() / "notes.json", &clock,
+                                           [](const std::filesystem::path&, std::string_view) {}}};
+  store.add(Transcript::make("first note", clock.wallNow(), 3, "m"));
+  store.add(Transcript::make("second note", clock.wallNow(), 3, "m"));
+  testing::FakeDictationStatus status;
+  testing::FakePanelHost host;
+  const auto open = [&] {
+    QQuickItem* item = makeMenuBarPanel(views.engine(), views.window().contentItem(), store, status, host, clock);
+    EXPECT_NE(item, nullptr);
+    return std::pair{item, item == nullptr ? nullptr : qobject_cast<MenuBarPanelModel*>(item->property("panel").value<QObject*>())};
+  };
+  auto [first, used] = open();
+  ASSERT_NE(used, nullptr);
+  used->setQuery("note");
+  used->moveHighlight(1);
+  used->hoverEntered(QString::fromStdString(store.items()[1].id.string()));
+  ASSERT_FALSE(used->hovered().isEmpty());
+  delete first;  // the popover closes
+
+  auto [second, fresh] = open();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->query(), "");
+  EXPECT_EQ(fresh->highlighted(), -1);
+  EXPECT_EQ(fresh->hovered(), "");
+  delete second;
 }
 
 TEST_F(KitViewsTest, DockAndCircleButtonsFollowTheTextSizeAndPressOnlyTheirLabel) {
