@@ -172,6 +172,17 @@ void DictationProgram::reportStorageTo(ProgramNotices& notices) {
                  localizedQ("%1 notes from another computer could not be read and were left out.")
                      .arg(p.cloudSync.unreadableRecordCount()));
   });
+  QObject::connect(&p.cloudSync, &CloudSync::keptValuesChanged, &notices, [&p, &notices] {
+    const QStringList kept = p.cloudSync.keptValues();
+    if (kept.isEmpty()) {
+      notices.clear(QStringLiteral("sync-kept"));
+      return;
+    }
+    notices.post(QStringLiteral("sync-kept"),
+                 localizedQ("Quillory could not read %1 in the sync folder and leaves it as it is; syncing resumes "
+                            "once it can be read.")
+                     .arg(kept.join(QStringLiteral(", "))));
+  });
 }
 
 AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }
