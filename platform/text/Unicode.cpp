@@ -79,12 +79,12 @@ std::string trimmed(std::string_view text) {
 
 bool isBlank(std::string_view text) { return trimmed(text).empty(); }
 
-std::size_t graphemeCount(std::string_view text) {
+std::size_t graphemeCount(std::string_view text) { return graphemeCount(text, text.size()); }
+
+std::size_t graphemeCount(std::string_view text, std::size_t limit) {
   std::size_t count = 0;
-  forEachGraphemeEnd(text, [&](std::size_t) {
-    ++count;
-    return true;
-  });
+  if (limit == 0) return 0;
+  forEachGraphemeEnd(text, [&](std::size_t) { return ++count < limit; });
   return count;
 }
 

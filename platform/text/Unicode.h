@@ -12,6 +12,8 @@ std::string trimmed(std::string_view text);
 bool isBlank(std::string_view text);
 
 std::size_t graphemeCount(std::string_view text);
+// The same, counted no further than `limit`: a text with more characters gives `limit`.
+std::size_t graphemeCount(std::string_view text, std::size_t limit);
 // The first `count` characters (all of them when there are fewer).
 std::string graphemePrefix(std::string_view text, std::size_t count);
 

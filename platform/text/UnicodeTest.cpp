@@ -19,6 +19,11 @@ TEST(Unicode, CountsAndCutsGraphemeClusters) {
   EXPECT_EQ(graphemePrefix(text, 2), "e\u0301" + family);
   EXPECT_EQ(graphemePrefix("abc", 10), "abc");
   EXPECT_EQ(graphemeCount(""), 0u);
+  // A bounded count stops at its limit and counts clusters, not bytes, below it.
+  EXPECT_EQ(graphemeCount(text, 2), 2u);
+  EXPECT_EQ(graphemeCount(text, 3), 3u);
+  EXPECT_EQ(graphemeCount(text, 50), 3u);
+  EXPECT_EQ(graphemeCount(text, 0), 0u);
 }
 
 TEST(Unicode, Utf16OffsetsAndCase) {
