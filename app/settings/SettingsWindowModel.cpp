@@ -44,9 +44,8 @@ void SettingsWindowModel::select(SettingsSection section) {
   section_ = section;
   path_.clear();
   views_.clear();
-  // The view shows the new root before it brings its stack in line with the emptied path.
-  emit sectionChanged();
   emit pathChanged();
+  emit sectionChanged();
   release(oldRoot);
   for (SettingsPageView& view : oldViews) release(view);
 }

@@ -44,7 +44,9 @@ const std::filesystem::path& input(const std::string& kind) {
 std::vector<float> ffmpegDecode(const std::filesystem::path& path) {
   quillory::media::AudioReader reader(path);
   quillory::media::SampleConverter converter(reader, 16000, 1);
+  // Room for the whole result from the start, so that growing the array adds nothing to the peak.
   std::vector<float> out;
+  out.reserve(static_cast<std::size_t>(reader.frameCount() * 16000 / reader.sampleRate()) + 16384);
   while (const AVFrame* frame = reader.nextFrame()) converter.convert(frame, out);
   converter.convert(nullptr, out);
   return out;
