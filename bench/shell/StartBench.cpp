@@ -19,39 +19,15 @@
 #include <string>
 
 #include "bench/support/PairedRuns.h"
-#include "platform/files/PrivateTempDir.h"
+#include "bench/shell/ProgramHarness.h"
 #include "tests/desktop/TrayHost.h"
 
 namespace {
 
 constexpr const char* kBareName = "com.brindle.QuilloryBenchBare";
 
-bool waitUntil(const std::function<bool()>& condition, double seconds) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!condition()) {
-    if (waited.elapsed() > seconds * 1000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-  }
-  return true;
-}
-
-bool serving(const char* name) {
-  return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
-}
-
-// A home of its own, so that the program writes only there, past its first run.
-struct ScratchHome {
-  quillory::files::PrivateTempDir folder{"quillory-start-bench"};
-  ScratchHome() {
-    ::setenv("HOME", folder.path().c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (folder.path() / "cache").c_str(), 1);
-    std::filesystem::create_directories(folder.path() / "config" / "Quillory");
-    std::ofstream(folder.path() / "config" / "Quillory" / "settings.json") << R"({"hasCompletedOnboarding": true})";
-  }
-};
+using quillory::bench::serving;
+using quillory::bench::waitUntil;
 
 struct Resting {
   double rssMiB = 0;
@@ -95,6 +71,10 @@ class Harness {
   double start(bool bare, Resting* resting = nullptr) {
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Both on the harness's X display, as on a desktop (an offscreen platform has no tray).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
     const int icons = static_cast<int>(host_.registered.size());
     QElapsedTimer timer;
     timer.start();
@@ -104,8 +84,8 @@ class Harness {
       program.start(QStringLiteral(QUILLORY_PROGRAM), {});
     }
     const bool ready = program.waitForStarted(5000) &&
-                       (bare ? waitUntil([] { return serving(kBareName); }, 15)
-                             : waitUntil([&] { return host_.registered.size() > icons; }, 15));
+                       (bare ? waitUntil([] { return serving(kBareName); }, 15, 1)
+                             : waitUntil([&] { return host_.registered.size() > icons; }, 15, 1));
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     if (ready && resting != nullptr) {
       waitUntil([] { return false; }, 1.0);
@@ -131,7 +111,7 @@ bool haveDesktop(benchmark::State& state) {
 
 void BM_ColdStartToReady(benchmark::State& state) {
   if (!haveDesktop(state)) return;
-  ScratchHome home;
+  quillory::bench::ScratchHome home("quillory-start-bench");
   Harness harness;
   harness.start(false);  // the first start of all writes the program's files and warms the disk cache
   for (auto _ : state) {
@@ -151,7 +131,7 @@ BENCHMARK(BM_ColdStartToReady)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 void BM_IdleMemory(benchmark::State& state) {
   if (!haveDesktop(state)) return;
-  ScratchHome home;
+  quillory::bench::ScratchHome home("quillory-start-bench");
   Harness harness;
   Resting program, bare;
   for (auto _ : state) {

@@ -64,8 +64,17 @@ void BM_SearchKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
-// The first keystroke of a fresh panel, which folds every note once.
+// The first keystroke of a fresh panel. The store keeps the notes' folded forms, so only the first
+// panel of the process folds every note; that one is reported on its own.
 void BM_SearchFirstKeystroke(benchmark::State& state) {
+  {
+    QElapsedTimer timer;
+    timer.start();
+    MenuBarPanelModel panel(store().notes, store().status, store().host, store().clock);
+    panel.setQuery(QStringLiteral("z"));
+    benchmark::DoNotOptimize(panel.resultsForView());
+    state.counters["first_of_process_ms"] = double(timer.nsecsElapsed()) / 1e6;
+  }
   for (auto _ : state) {
     MenuBarPanelModel panel(store().notes, store().status, store().host, store().clock);
     panel.setQuery(QStringLiteral("z"));
