@@ -51,21 +51,9 @@ Store& store() {
   return s;
 }
 
-// One keystroke: the query grows by a character and the view reads the new list.
-void BM_SearchKeystroke(benchmark::State& state) {
-  MenuBarPanelModel panel(store().notes, store().status, store().host, store().clock);
-  const QString query = QStringLiteral("zurich budget");
-  int length = 0;
-  for (auto _ : state) {
-    length = length % query.size() + 1;
-    panel.setQuery(query.left(length));
-    benchmark::DoNotOptimize(panel.resultsForView());
-  }
-}
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
-
-// The first keystroke of a fresh panel. The store keeps the notes' folded forms, so only the first
-// panel of the process folds every note; that one is reported on its own.
+// The first keystroke of a fresh panel (the first case of the program). The store keeps the notes'
+// folded forms, so only the first panel of the process folds every note; that one is reported on
+// its own.
 void BM_SearchFirstKeystroke(benchmark::State& state) {
   {
     QElapsedTimer timer;
@@ -82,6 +70,19 @@ void BM_SearchFirstKeystroke(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SearchFirstKeystroke)->Unit(benchmark::kMillisecond);
+
+// One keystroke: the query grows by a character and the view reads the new list.
+void BM_SearchKeystroke(benchmark::State& state) {
+  MenuBarPanelModel panel(store().notes, store().status, store().host, store().clock);
+  const QString query = QStringLiteral("zurich budget");
+  int length = 0;
+  for (auto _ : state) {
+    length = length % query.size() + 1;
+    panel.setQuery(query.left(length));
+    benchmark::DoNotOptimize(panel.resultsForView());
+  }
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
 // The first keystroke in a freshly opened panel, from the key to the frame that shows its
 // results (goal: within one frame, 16.7 ms); the panel is opened anew for every round.
