@@ -350,9 +350,20 @@ Item {
             visible: !bar.delivered
             Layout.fillWidth: true
             implicitHeight: footerRow.implicitHeight + 12
-            color: Tokens.primaryAt(0.036)
-            bottomLeftRadius: 16
-            bottomRightRadius: 16
+            color: "transparent"
+            // The bar's rounded bottom corners, squared at the top.
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: 1
+                radius: 15
+                color: Tokens.primaryAt(0.036)
+            }
+            Rectangle {
+                x: 1
+                width: parent.width - 2
+                height: parent.height / 2
+                color: Tokens.primaryAt(0.036)
+            }
             RowLayout {
                 id: footerRow
                 anchors.fill: parent
@@ -620,6 +631,7 @@ Item {
     component MenuRow: AbstractButton {
         id: row
         required property var entry
+        implicitWidth: 120
         readonly property bool isHighlighted: entry.id === bar.session.highlightedID
         readonly property bool neutralTint: entry.group === "combine" || entry.group === "recent" || entry.group === "instruction"
         implicitHeight: rowLayout.implicitHeight + 10
@@ -730,6 +742,7 @@ Item {
                     required property var modelData
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
+                    Layout.minimumWidth: 0
                     Layout.alignment: Qt.AlignTop
                     spacing: 0
                     Repeater {
@@ -836,7 +849,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 10
                 Text {
-                    Layout.preferredWidth: 70
+                    Layout.preferredWidth: 70 * Tokens.textScale
                     text: comboRow.modelData.title.toUpperCase()
                     font: Tokens.appFont(10, Font.Bold)
                     color: comboRow.keyboardRow ? Tokens.ink : Qt.rgba(Tokens.inkSecondary.r, Tokens.inkSecondary.g, Tokens.inkSecondary.b, 0.7)
@@ -867,6 +880,7 @@ Item {
                                 contentItem: Text {
                                     id: segmentText
                                     horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
                                     text: parent.modelData
                                     font: Tokens.appFont(12, Font.DemiBold)
                                     color: parent.selected ? Tokens.ink : Tokens.inkSecondary
@@ -899,6 +913,7 @@ Item {
     }
 
     component ResultPanel: ColumnLayout {
+        id: resultPanel
         objectName: "resultPanel"
         spacing: 8
         readonly property bool generating: bar.phase === "generating"
@@ -918,14 +933,14 @@ Item {
                 color: Tokens.inkSecondary
             }
             BusyIndicator {
-                visible: parent.parent.generating
+                visible: resultPanel.generating
                 running: visible
                 implicitWidth: 14
                 implicitHeight: 14
             }
             Row {
                 objectName: "changesSwitch"
-                visible: !parent.parent.generating
+                visible: !resultPanel.generating
                 spacing: 0
                 Repeater {
                     model: [{ label: qsTr("Changes"), value: true }, { label: qsTr("Result"), value: false }]
@@ -961,8 +976,8 @@ Item {
                 wrapMode: TextEdit.Wrap
                 font: Tokens.textStyle("body")
                 color: Tokens.ink
-                textFormat: parent.parent.parent.marked ? TextEdit.RichText : TextEdit.PlainText
-                text: parent.parent.parent.marked
+                textFormat: resultPanel.marked ? TextEdit.RichText : TextEdit.PlainText
+                text: resultPanel.marked
                       ? bar.session.changesMarkup(Qt.rgba(0.75, 0.16, 0.12, 1), Qt.rgba(Tokens.recording.r, Tokens.recording.g, Tokens.recording.b, 0.12),
                                                   Qt.rgba(0.04, 0.45, 0.30, 1), Qt.rgba(Tokens.accentGreen.r, Tokens.accentGreen.g, Tokens.accentGreen.b, 0.18))
                       : (bar.session.result.length > 0 ? bar.session.result : " ")
