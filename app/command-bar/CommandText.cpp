@@ -1,6 +1,7 @@
 #include "app/command-bar/CommandText.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/text/Unicode.h"
 
@@ -180,24 +181,36 @@ std::vector<Segment> wordDiff(std::string_view oldText, std::string_view newText
   const auto m = static_cast<std::int64_t>(b.size());
   std::vector<Segment> segments;
   if (n == 0 && m == 0) return segments;
+  limit = std::min<std::int64_t>(limit, 65535);  // the table's cells hold 16 bits
   if (limit * limit < n * m) {
     if (!oldText.empty()) segments.push_back(Segment{Segment::Kind::removed, std::string(oldText)});
     if (!newText.empty()) segments.push_back(Segment{Segment::Kind::added, std::string(newText)});
     return segments;
   }
-  std::vector<std::string> ka(a.size());
-  std::vector<std::string> kb(b.size());
-  std::transform(a.begin(), a.end(), ka.begin(), tokenKey);
-  std::transform(b.begin(), b.end(), kb.begin(), tokenKey);
-  // One flat table of (n + 1) × (m + 1) lengths of common subsequences from (i, j) onward.
+  // Tokens as numbers (canonically equivalent tokens share one), compared in the table.
+  std::unordered_map<std::string, std::uint32_t> ids;
+  auto idsOf = [&](const std::vector<std::string>& tokens) {
+    std::vector<std::uint32_t> out(tokens.size());
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+      out[k] = ids.emplace(tokenKey(tokens[k]), static_cast<std::uint32_t>(ids.size())).first->second;
+    }
+    return out;
+  };
+  const auto ka = idsOf(a);
+  const auto kb = idsOf(b);
+  // One flat table of (n + 1) × (m + 1) lengths of common subsequences from (i, j) onward. With
+  // n × m within limit², the shorter side, and so every length, stays within 16 bits.
   const auto width = static_cast<std::size_t>(m + 1);
-  std::vector<std::uint32_t> table(static_cast<std::size_t>(n + 1) * width, 0);
-  auto at = [&](std::int64_t i, std::int64_t j) -> std::uint32_t& {
+  std::vector<std::uint16_t> table(static_cast<std::size_t>(n + 1) * width, 0);
+  auto at = [&](std::int64_t i, std::int64_t j) -> std::uint16_t& {
     return table[static_cast<std::size_t>(i) * width + static_cast<std::size_t>(j)];
   };
   for (std::int64_t i = n - 1; i >= 0; --i) {
+    std::uint16_t* row = &at(i, 0);
+    const std::uint16_t* below = &at(i + 1, 0);
+    const std::uint32_t token = ka[i];
     for (std::int64_t j = m - 1; j >= 0; --j) {
-      at(i, j) = ka[i] == kb[j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+      row[j] = token == kb[j] ? static_cast<std::uint16_t>(below[j + 1] + 1) : std::max(below[j], row[j + 1]);
     }
   }
   std::int64_t i = 0;

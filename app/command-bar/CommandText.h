@@ -28,7 +28,8 @@ std::string comparisonKey(std::string_view text);
 // Maximal runs of white space and of other characters; joined they give the text back.
 std::vector<std::string> tokenize(std::string_view text);
 // A diff of the words and white space of two texts. When n × m tokens exceed limit², no table is
-// built: the whole old text removed, then the whole new text added.
+// built: the whole old text removed, then the whole new text added. Limits above 65535 count as
+// 65535.
 std::vector<Segment> wordDiff(std::string_view oldText, std::string_view newText, std::int64_t limit);
 // The number of runs of non-white-space characters.
 int wordCount(std::string_view text);
