@@ -1,7 +1,8 @@
 // The command bar on the desktop harness: text selected in the test editor, the palette shortcut,
 // an instruction typed through XTest into the bar, the rewrite streamed in, Return to deliver,
 // and the editor read back with the selection replaced; with the application of the text gone
-// meanwhile, the result is left on the clipboard and the bar reports it.
+// meanwhile, the result is left on the clipboard and the bar reports it; after a dictation, an
+// action picked in the palette rewrites the dictated text in the editor.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include "app/notes-model/RequestLog.h"
 #include "app/notes-model/UsageStatistics.h"
 #include "app/shell/DesktopDeliveryRig.h"
+#include "app/windows/ActionPaletteWindow.h"
 #include "app/windows/CommandBarWindow.h"
 #include "app/windows/ProgramCommandBarHost.h"
 #include "platform/defaults/MemorySettingsStore.h"
@@ -43,6 +45,7 @@ class CommandBarDesktopTest : public ::testing::Test, public testing::DesktopDel
                                                           .cloud = cloud,
                                                           .onDevice = onDevice,
                                                           .desktop = desktop,
+                                                          .palette = &palette,
                                                           .commandBar = &bar});
     host.attach(*model);
   }
@@ -82,6 +85,10 @@ class CommandBarDesktopTest : public ::testing::Test, public testing::DesktopDel
                         .caretRect = [this] { return access.caretRect(); },
                         .makeRecorder = nullptr,
                         .post = [](std::function<void()> work) { QTimer::singleShot(0, qApp, std::move(work)); }}};
+  ActionPaletteWindow palette{{.scheduler = scheduler,
+                                .keys = &keys,
+                                .caretRect = [this] { return access.caretRect(); },
+                                .clipboardText = [this] { return pasteboard.string(); }}};
   std::unique_ptr<AppModel> model;
 };
 
@@ -136,6 +143,27 @@ TEST_F(CommandBarDesktopTest, WithTheEditorGoneTheResultIsLeftOnTheClipboard) {
   EXPECT_EQ(editor.text(), "");
   EXPECT_EQ(session->deliveredNoticeQ().value("title").toString().toStdString(), "Copied — press Ctrl+V to paste");
   EXPECT_TRUE(bar.view()->isVisible());  // the report shows until the bar closes by itself
+}
+
+TEST_F(CommandBarDesktopTest, PalettePickRewritesTheDictationInTheEditor) {
+  // A dictation just pasted into the editor, and its note.
+  editor.setText("good morning team");
+  testing::pumpEvents(0.3);
+  Transcript note;
+  note.id = Uuid::random();
+  note.text = "good morning team";
+  history.add(note);
+  model->setLastInsertion(Insertion{note.text, frontmostId(), scheduler.wallNow()});
+  cloud.answers["streamChat"].push_back(std::string("Good morning, team."));
+
+  model->commandBarModel().offerPalette(note, note.text);
+  ASSERT_TRUE(palette.isShown());
+  ASSERT_NE(palette.model(), nullptr);
+  ASSERT_FALSE(palette.model()->actionRows().isEmpty());
+  palette.model()->pick(0);
+  EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "Good morning, team."; }, 10)) << editor.text();
+  EXPECT_TRUE(testing::waitUntil([&] { return !palette.isShown(); }, 5));
+  EXPECT_EQ(history.items()[0].text, "Good morning, team.");
 }
 
 }  // namespace

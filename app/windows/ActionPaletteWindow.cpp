@@ -8,36 +8,12 @@
 
 #include "app/command-bar/qml/CommandBarViews.h"
 #include "app/shell/AccessibilityAccess.h"
+#include "app/windows/DesktopScreens.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/text/Unicode.h"
 
 namespace quillory {
 namespace {
-
-double topEdge() {
-  double top = 0;
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    top = std::max(top, static_cast<double>(screen->geometry().y() + screen->geometry().height()));
-  }
-  return top;
-}
-
-Rect upward(const QRect& r, double top) {
-  return Rect{static_cast<double>(r.x()), top - r.y() - r.height(), static_cast<double>(r.width()),
-              static_cast<double>(r.height())};
-}
-
-std::vector<placement::Screen> desktopScreens() {
-  const double top = topEdge();
-  QList<QScreen*> list = QGuiApplication::screens();
-  if (QScreen* primary = QGuiApplication::primaryScreen()) {
-    list.removeAll(primary);
-    list.prepend(primary);
-  }
-  std::vector<placement::Screen> out;
-  for (const QScreen* screen : list) out.push_back({upward(screen->geometry(), top), upward(screen->availableGeometry(), top)});
-  return out;
-}
 
 placement::PaletteMode modeOf(PalettePlacement placement) {
   switch (placement) {
@@ -102,7 +78,7 @@ void ActionPaletteWindow::show(PaletteSession session) {
   if (session_.savedOrigin) saved = placement::Point{session_.savedOrigin->x, session_.savedOrigin->y};
   const auto origin = placement::paletteOrigin(modeOf(session_.placement), w, h, saved, anchor, screens);
   placing_ = true;
-  view_->setGeometry(static_cast<int>(origin.x), static_cast<int>(topEdge() - origin.y - h), static_cast<int>(w),
+  view_->setGeometry(static_cast<int>(origin.x), static_cast<int>(desktopTopEdge() - origin.y - h), static_cast<int>(w),
                      static_cast<int>(h));
   placing_ = false;
   connect(view_.get(), &QWindow::xChanged, this, [this] { moved(); });
@@ -135,7 +111,7 @@ void ActionPaletteWindow::setFlag(bool& flag, bool value) {
 
 void ActionPaletteWindow::moved() {
   if (!view_ || placing_ || !active_) return;
-  const double top = topEdge();
+  const double top = desktopTopEdge();
   if (session_.onMoved) session_.onMoved(ScreenPoint{static_cast<double>(view_->x()), top - view_->y() - view_->height()});
   scheduleDismiss();
 }

@@ -12,6 +12,7 @@
 #include "app/command-bar/CommandBarKeys.h"
 #include "app/command-bar/qml/CommandBarViews.h"
 #include "app/shell/AccessibilityAccess.h"
+#include "app/windows/DesktopScreens.h"
 
 namespace quillory {
 namespace {
@@ -32,11 +33,6 @@ std::optional<std::uint16_t> virtualKeyOf(int qtKey) {
   return found->second;
 }
 
-Rect upward(const QRect& r, double top) {
-  return Rect{static_cast<double>(r.x()), top - r.y() - r.height(), static_cast<double>(r.width()),
-              static_cast<double>(r.height())};
-}
-
 }  // namespace
 
 CommandBarWindow::CommandBarWindow(Parts parts, QObject* parent) : QObject(parent), x_(std::move(parts)) {}
@@ -44,27 +40,6 @@ CommandBarWindow::CommandBarWindow(Parts parts, QObject* parent) : QObject(paren
 CommandBarWindow::~CommandBarWindow() { close(); }
 
 bool CommandBarWindow::isShown() const { return session_ && view_ && view_->isVisible(); }
-
-double CommandBarWindow::topEdge() const {
-  double top = 0;
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    top = std::max(top, static_cast<double>(screen->geometry().y() + screen->geometry().height()));
-  }
-  return top;
-}
-
-std::vector<placement::Screen> CommandBarWindow::screens() const {
-  const double top = topEdge();
-  std::vector<placement::Screen> out;
-  QList<QScreen*> list = QGuiApplication::screens();
-  // The primary screen first: it is the main screen of the placements.
-  if (QScreen* primary = QGuiApplication::primaryScreen()) {
-    list.removeAll(primary);
-    list.prepend(primary);
-  }
-  for (const QScreen* screen : list) out.push_back({upward(screen->geometry(), top), upward(screen->availableGeometry(), top)});
-  return out;
-}
 
 void CommandBarWindow::show(CommandBarOpening opening, std::optional<std::uint16_t> holdKeyCode,
                             std::optional<Rect> anchor) {
@@ -112,7 +87,7 @@ void CommandBarWindow::show(CommandBarOpening opening, std::optional<std::uint16
 
   const auto live = x_.caretRect ? x_.caretRect() : std::nullopt;
   std::vector<Rect> frames;
-  for (const auto& screen : screens()) frames.push_back(screen.frame);
+  for (const auto& screen : desktopScreens()) frames.push_back(screen.frame);
   place(AccessibilityAccess::anchorRect(live, anchor, frames));
   view_->show();
   view_->raise();
@@ -126,8 +101,8 @@ void CommandBarWindow::show(CommandBarOpening opening, std::optional<std::uint16
 
 void CommandBarWindow::place(const std::optional<Rect>& anchor) {
   const QPoint cursor = QCursor::pos();
-  const double top = topEdge();
-  anchor_ = placement::barAnchor(anchor, {static_cast<double>(cursor.x()), top - cursor.y()}, screens());
+  const double top = desktopTopEdge();
+  anchor_ = placement::barAnchor(anchor, {static_cast<double>(cursor.x()), top - cursor.y()}, desktopScreens());
   fit(true);
 }
 
@@ -137,7 +112,7 @@ void CommandBarWindow::fit(bool force) {
   if (height <= 1) return;
   if (!force && std::abs(height - view_->height()) <= 0.5) return;
   const auto origin = placement::barOrigin(anchor_, force ? anchor_.x : view_->x(), height);
-  const double top = topEdge();
+  const double top = desktopTopEdge();
   if (!force) {
     // The horizontal position stays where it is, also after the user moved the bar.
     view_->setGeometry(view_->x(), static_cast<int>(top - origin.y - height), static_cast<int>(placement::kBarWidth),

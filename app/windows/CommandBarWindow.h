@@ -52,8 +52,6 @@ class CommandBarWindow final : public QObject, public CommandBar {
   void showDelivered();
   void holdTick(bool first);
   void lostFocus();
-  std::vector<placement::Screen> screens() const;
-  double topEdge() const;
 
   Parts x_;
   std::shared_ptr<CommandBarSession> session_;

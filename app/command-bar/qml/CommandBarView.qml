@@ -659,9 +659,11 @@ Item {
                 color: row.entry.group === "recent" ? bar.quietFill : Qt.rgba(tint.r, tint.g, tint.b, 0.13)
                 Symbol { anchors.centerIn: parent; name: row.entry.symbol; size: 11; color: parent.tint }
             }
+            // Shrinks (and elides) where the row is narrow; never grows past its text.
             Text {
-                Layout.fillWidth: !badge.visible
+                Layout.fillWidth: true
                 Layout.minimumWidth: 0
+                Layout.maximumWidth: implicitWidth
                 text: row.entry.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -684,7 +686,7 @@ Item {
                     color: Tokens.ink
                 }
             }
-            Item { Layout.fillWidth: badge.visible; Layout.minimumWidth: 4 }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
             Row {
                 visible: row.entry.group === "language"
                 spacing: 3
