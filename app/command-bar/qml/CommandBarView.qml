@@ -507,11 +507,12 @@ Item {
         property bool highlighted: false
         implicitHeight: choiceRow.implicitHeight + 10
         background: Rectangle { radius: 9; color: choice.highlighted ? bar.highlightFill : "transparent" }
+        leftPadding: 8
+        rightPadding: 8
+        topPadding: 5
+        bottomPadding: 5
         contentItem: RowLayout {
             id: choiceRow
-            anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 8
             spacing: 12
             Rectangle {
                 implicitWidth: 26
@@ -645,11 +646,12 @@ Item {
         Accessible.description: entry.detail
         Accessible.selected: isHighlighted
         background: Rectangle { radius: 8; color: row.isHighlighted ? bar.highlightFill : "transparent" }
+        leftPadding: 8
+        rightPadding: 8
+        topPadding: 5
+        bottomPadding: 5
         contentItem: RowLayout {
             id: rowLayout
-            anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 8
             spacing: 9
             Rectangle {
                 implicitWidth: 22
@@ -732,18 +734,22 @@ Item {
         spacing: 0
         // The sections while nothing is typed, else the matches.
         RowLayout {
+            id: columnsRow
             visible: !bar.session.showsMatches
             Layout.fillWidth: true
+            Layout.maximumWidth: bar.width - 16
             Layout.leftMargin: 8
             Layout.rightMargin: 8
             Layout.topMargin: 4
             spacing: 12
+            // Two columns that share the width evenly, whatever their rows would like.
+            readonly property real columnWidth: (bar.width - 16 - spacing) / 2
             Repeater {
                 model: bar.session.menuColumns.slice(0, 2)
                 ColumnLayout {
                     required property var modelData
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
+                    Layout.preferredWidth: columnsRow.columnWidth
+                    Layout.maximumWidth: columnsRow.columnWidth
                     Layout.minimumWidth: 0
                     Layout.alignment: Qt.AlignTop
                     spacing: 0
