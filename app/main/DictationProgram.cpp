@@ -124,7 +124,7 @@ struct DictationProgram::Parts {
 };
 
 DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys,
-                                   Frontmost& frontmost)
+                                   Frontmost& frontmost, OnboardingWindow* onboarding)
     : scheduler_(scheduler), parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost)) {
   Parts& p = *parts_;
   p.audio.recoverInterruptedTakes();
@@ -146,6 +146,7 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
       .loginItem = &p.loginItem,
       .cloudAccount = &p.account,
       .cloudSync = &p.cloudSync,
+      .onboarding = onboarding,
       .catalog = &p.catalog,
       .models = &p.models,
       .background = [&queue = p.worker](std::function<void()> work) { queue.async(std::move(work)); },
