@@ -1,4 +1,5 @@
 #include "speech/audio/AudioSampleSource.h"
+#include "speech/runtime/StringUtils.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -169,8 +170,8 @@ AudioSourceFactory::Made AudioSourceFactory::makeDiskBackedSource(const fs::path
     } guard{fd, temporary};
 
     const AudioFormat& reading = audio.processingFormat();
-    logger_.debug("Streaming conversion " + formatDouble(reading.sampleRate) + "Hz×" +
-                  std::to_string(reading.channelCount) + "ch → " + formatDouble(output.sampleRate) + "Hz×" +
+    logger_.debug("Streaming conversion " + StringUtils::shortestDecimal(reading.sampleRate) + "Hz×" +
+                  std::to_string(reading.channelCount) + "ch → " + StringUtils::shortestDecimal(output.sampleRate) + "Hz×" +
                   std::to_string(output.channelCount) + "ch");
     AudioConverter converter(output, quality, false);
     std::int64_t total = 0;
