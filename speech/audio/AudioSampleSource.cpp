@@ -1,5 +1,4 @@
 #include "speech/audio/AudioSampleSource.h"
-#include "speech/runtime/StringUtils.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -14,6 +13,7 @@
 
 #include "platform/files/PrivateTempDir.h"
 #include "platform/json/Uuid.h"
+#include "speech/runtime/StringUtils.h"
 
 namespace sonwick {
 namespace fs = std::filesystem;
@@ -86,18 +86,31 @@ MappedFile::~MappedFile() {
   if (data_) ::munmap(const_cast<std::uint8_t*>(data_), size_);
 }
 
+void MappedFile::release(std::size_t offset, std::size_t length) const {
+  static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  // Every page the range touches, edges included: a read smaller than a page must give its page
+  // back too. A private mapping that is never written holds no data of its own, so dropping a page
+  // another read still uses only makes that read fetch it again.
+  const std::size_t first = offset / page * page;
+  const std::size_t end = std::min(offset + length, size_);
+  if (data_ && end > first) ::madvise(const_cast<std::uint8_t*>(data_) + first, end - first, MADV_DONTNEED);
+}
+
 void DiskBackedAudioSampleSource::copySamples(float* destination, std::int64_t offset, std::int64_t count) const {
   const std::int64_t n = clampRange(offset, count, count_);
   if (n <= 0) return;
   if (encoding_.kind == Encoding::Kind::float32) {
     std::memcpy(destination, mapping_->data() + 4 * offset, static_cast<std::size_t>(n) * sizeof(float));
+    mapping_->release(static_cast<std::size_t>(4 * offset), static_cast<std::size_t>(4 * n));
     return;
   }
-  const std::uint8_t* base = mapping_->data() + encoding_.dataOffset + 2 * offset;
+  const std::size_t first = encoding_.dataOffset + static_cast<std::size_t>(2 * offset);
+  const std::uint8_t* base = mapping_->data() + first;
   for (std::int64_t i = 0; i < n; ++i) {
     const auto v = static_cast<std::int16_t>(le16(base + 2 * i));
     destination[i] = static_cast<float>(v) * (1.0f / 32768.0f);
   }
+  mapping_->release(first, static_cast<std::size_t>(2 * n));
 }
 
 void DiskBackedAudioSampleSource::cleanup() const {
