@@ -113,7 +113,7 @@ std::vector<ChunkProcessor::SeamGapProbe> ChunkProcessor::findSeamGapProbes(
     probe.gapEndFrame = gapEnd;
     if (i < 0) {
       const std::int64_t length = std::min(probeWindowSamples, endSample);
-      probe.placements.push_back({0, readSamples(0, length), length >= totalSamples});
+      probe.placements.push_back({0, length, length >= totalSamples});
     } else {
       std::vector<std::pair<std::int64_t, std::int64_t>> candidates;
       if (gapFrames >= 18) {
@@ -127,7 +127,7 @@ std::vector<ChunkProcessor::SeamGapProbe> ChunkProcessor::findSeamGapProbes(
         s = s / kFrame * kFrame;
         const std::int64_t end = std::min(totalSamples, s + len);
         if (end <= s) continue;
-        probe.placements.push_back({s, readSamples(s, end - s), s + len >= totalSamples});
+        probe.placements.push_back({s, end - s, s + len >= totalSamples});
       }
       probe.leadWord = wordAround(list, static_cast<std::size_t>(i), -1, set, inputs.vocabulary);
     }
@@ -155,15 +155,15 @@ ChunkProcessor::TokenList ChunkProcessor::decodeSeamGapProbe(const SeamGapProbe&
   for (const Placement& placement : probe.placements) {
     TdtDecoderState state = TdtDecoderState::make(inputs.decoderLayers);
     std::optional<TokenList> decoded = TokenList{};
-    if (!placement.audio.empty()) {
-      std::vector<float> padded = placement.audio;
+    if (placement.length > 0) {
+      std::vector<float> padded = readSamples(placement.start, placement.length);
       if (padded.size() < static_cast<std::size_t>(inputs.windowSamples)) {
         padded.resize(static_cast<std::size_t>(inputs.windowSamples), 0.0f);
       }
       AsrManager::WindowRequest request;
       request.samples = padded;
-      request.unpaddedLength = static_cast<int>(placement.audio.size());
-      request.actualAudioFrames = static_cast<int>(std::ceil(static_cast<double>(placement.audio.size()) / 1280.0));
+      request.unpaddedLength = static_cast<int>(placement.length);
+      request.actualAudioFrames = static_cast<int>(std::ceil(static_cast<double>(placement.length) / 1280.0));
       request.contextFrameAdjustment = 0;
       request.isLastChunk = placement.isLastChunk;
       request.globalFrameOffset = static_cast<int>(placement.start / kFrame);

@@ -119,9 +119,11 @@ struct ChunkProcessor {
     bool operator==(const WordAt&) const = default;
   };
 
+  // A candidate window of a probe. Its audio is read when it is decoded, so the probes of a pass
+  // hold no audio while they wait for a worker.
   struct Placement {
     std::int64_t start = 0;  // a multiple of 1,280
-    std::vector<float> audio;
+    std::int64_t length = 0;
     bool isLastChunk = false;
   };
 
