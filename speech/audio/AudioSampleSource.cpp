@@ -87,12 +87,13 @@ MappedFile::~MappedFile() {
 }
 
 void MappedFile::release(std::size_t offset, std::size_t length) const {
-  static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  // Every page the range touches, edges included: a read smaller than a page must give its page
-  // back too. A private mapping that is never written holds no data of its own, so dropping a page
-  // another read still uses only makes that read fetch it again.
-  const std::size_t first = offset / page * page;
-  const std::size_t end = std::min(offset + length, size_);
+  // A read fault maps the cached pages of the whole aligned 64 KiB block around the page read (the
+  // kernel's fault-around), so the blocks the range touches go back whole, edges included. A
+  // private mapping that is never written holds no data of its own, so dropping a page another
+  // read still uses only makes that read fetch it again.
+  constexpr std::size_t block = 64 * 1024;
+  const std::size_t first = offset / block * block;
+  const std::size_t end = std::min((offset + length + block - 1) / block * block, size_);
   if (data_ && end > first) ::madvise(const_cast<std::uint8_t*>(data_) + first, end - first, MADV_DONTNEED);
 }
 

@@ -37,9 +37,9 @@ class ArrayAudioSampleSource final : public AudioSampleSource {
 };
 
 // Read-only memory mapping of a whole file. Pages read stay in the process's memory until they
-// are released; `release` gives back every page a range touches (it is read again from the file,
-// or its page cache, when next touched), so reading a long file piece by piece keeps the
-// process's footprint at the size of a piece.
+// are released; `release` gives back every page a read of the range can have mapped (they are read
+// again from the file, or its page cache, when next touched), so reading a long file piece by
+// piece keeps the process's footprint at the size of a piece.
 class MappedFile {
  public:
   // Throws std::system_error.
