@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "platform/text/Unicode.h"
 #include "speech/asr/parakeet/ChunkProcessor.h"
+#include "speech/streaming/SequenceMatch.h"
 
 namespace sonwick {
 
@@ -48,52 +48,6 @@ bool startsWithLetter(const std::string& text) {
   UChar32 c = 0;
   U8_NEXT(text.data(), i, static_cast<std::int32_t>(text.size()), c);
   return c >= 0 && u_isalpha(c);
-}
-
-// The pairs of a longest common subsequence of the two regions; among subsequences of that length,
-// the one whose matched tokens lie closest in time. A word said twice within the match tolerance
-// (the same word, or a case variant, under a second each) would otherwise let the last token of
-// the previous window pair with the later repetition in the current one and drop the words
-// between them.
-std::vector<ChunkProcessor::Pair> closestCommonSubsequence(const std::vector<ChunkProcessor::IndexedToken>& left,
-                                                           const std::vector<ChunkProcessor::IndexedToken>& right,
-                                                           const std::function<bool(std::size_t, std::size_t)>& match) {
-  const std::size_t n = left.size(), m = right.size();
-  struct Cell {
-    int count = 0;
-    double distance = 0;
-    bool better(const Cell& other) const {
-      return count != other.count ? count > other.count : distance < other.distance;
-    }
-  };
-  std::vector<std::vector<Cell>> table(n + 1, std::vector<Cell>(m + 1));
-  for (std::size_t i = 1; i <= n; ++i) {
-    for (std::size_t j = 1; j <= m; ++j) {
-      Cell best = table[i][j - 1].better(table[i - 1][j]) ? table[i][j - 1] : table[i - 1][j];
-      if (match(i - 1, j - 1)) {
-        const Cell paired{table[i - 1][j - 1].count + 1,
-                          table[i - 1][j - 1].distance + std::abs(left[i - 1].start - right[j - 1].start)};
-        if (paired.better(best)) best = paired;
-      }
-      table[i][j] = best;
-    }
-  }
-  std::vector<ChunkProcessor::Pair> pairs;
-  for (std::size_t i = n, j = m; i > 0 && j > 0;) {
-    const Cell& here = table[i][j];
-    if (match(i - 1, j - 1) && here.count == table[i - 1][j - 1].count + 1 &&
-        here.distance == table[i - 1][j - 1].distance + std::abs(left[i - 1].start - right[j - 1].start)) {
-      pairs.emplace_back(static_cast<int>(i - 1), static_cast<int>(j - 1));
-      --i;
-      --j;
-    } else if (here.count == table[i][j - 1].count && here.distance == table[i][j - 1].distance) {
-      --j;
-    } else {
-      --i;
-    }
-  }
-  std::reverse(pairs.begin(), pairs.end());
-  return pairs;
 }
 
 }  // namespace
@@ -188,7 +142,15 @@ ChunkProcessor::TokenList ChunkProcessor::mergeSeam(const TokenList& previous, c
     if (best.size() >= std::max<std::size_t>(3, prevRegion.size()) / 2) {
       return assembleSeamMerge(best, prevRegion, curRegion, previous, current, boundaryTokenIds, frames);
     }
-    const std::vector<Pair> pairs = closestCommonSubsequence(prevRegion, curRegion, match);
+    // Among the longest alignments, the one whose tokens lie closest in time: a word said twice
+    // within the match tolerance would otherwise let the last token of the previous window pair
+    // with the later repetition in the current one and drop the words between them.
+    std::vector<Pair> pairs;
+    for (const SequenceMatch& m : closestCommonSubsequenceMatches(
+             prevRegion.size(), curRegion.size(), match,
+             [&](std::size_t p, std::size_t q) { return std::abs(prevRegion[p].start - curRegion[q].start); })) {
+      pairs.emplace_back(m.leftStartIndex, m.rightStartIndex);
+    }
     if (!pairs.empty()) {
       return assembleSeamMerge(pairs, prevRegion, curRegion, previous, current, boundaryTokenIds, frames);
     }
