@@ -1,5 +1,5 @@
-// The Parakeet recogniser's cost outside the model calls, session build time per model, and peak
-// memory for a 10-minute file, on the tone model set (real ONNX Runtime sessions).
+// The Parakeet recogniser's cost outside the model calls and session build time per model, on the
+// tone model set (real ONNX Runtime sessions). Long audio and its peak memory: LongAudioBench.cpp.
 //
 // Overhead: one 15 s window is recognised while every model call's inputs are recorded. Per window,
 // "overhead_pct" is the recogniser's time outside its model calls (state, buffers, frame copies,
@@ -9,12 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 
-#include "platform/files/PrivateTempDir.h"
 #include "speech/asr/parakeet/AsrManager.h"
 #include "speech/asr/parakeet/ToneModels.h"
-#include "speech/runtime/SystemInfo.h"
 
 namespace {
 
@@ -131,45 +128,6 @@ void BM_SessionBuild(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ml::onnxLoader().load(toneModelFolder() / name, {}));
 }
 BENCHMARK(BM_SessionBuild)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-
-// A 10-minute 16-bit WAV through the file road (disk-backed source, overlapping windows).
-void BM_TenMinuteFilePeakMemory(benchmark::State& state) {
-  quillory::files::PrivateTempDir dir("parakeet-bench");
-  const std::size_t count = 16000ull * 600;
-  {
-    // Written sample by sample so that making the file raises no memory peak: a tone word in
-    // frames 2 to 6 of every 10.
-    std::ofstream out(dir.path() / "ten-minutes.wav", std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(static_cast<std::uint32_t>(36 + count * 2));
-    out.write("WAVEfmt ", 8);
-    u32(16), u16(1), u16(1), u32(16000), u32(32000), u16(2), u16(16);
-    out.write("data", 4);
-    u32(static_cast<std::uint32_t>(count * 2));
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::size_t frame = i / 1280;
-      double value = 0;
-      if (frame % 10 >= 2 && frame % 10 < 7) {
-        const double f = tones()[(frame / 10) % 5].frequency;
-        value = 0.3 * std::sin(2.0 * M_PI * f * static_cast<double>(i) / 16000.0);
-      }
-      const auto v = static_cast<std::int16_t>(value * 32767);
-      out.write(reinterpret_cast<const char*>(&v), 2);
-    }
-  }
-  AsrManager manager(ASRConfig::defaults(), recorded().models);
-  const double before = static_cast<double>(SystemInfo::peakResidentMemoryBytes().value_or(0));
-  for (auto _ : state) {
-    TdtDecoderState decoderState = TdtDecoderState::make(2);
-    benchmark::DoNotOptimize(manager.transcribe(dir.path() / "ten-minutes.wav", decoderState).text);
-  }
-  const double after = static_cast<double>(SystemInfo::peakResidentMemoryBytes().value_or(0));
-  state.counters["peak_rss_MB"] = after / (1024.0 * 1024.0);
-  state.counters["peak_rise_MB"] = (after - before) / (1024.0 * 1024.0);
-}
-BENCHMARK(BM_TenMinuteFilePeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

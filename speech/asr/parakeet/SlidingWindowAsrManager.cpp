@@ -77,6 +77,14 @@ void SlidingWindowAsrManager::startStreaming(AudioSource source) {
   decoderState_ = TdtDecoderState::make(asrManager_->decoderLayerCount());
   tokenCursor_ = SlidingWindowTokenCursor{};
   publishedStableTokenCount_ = 0;
+  resetRunState();
+  taskRunning_ = true;
+  taskStop_.emplace();
+  task_.submit([this](std::stop_token stop) { recognitionLoop(stop); }, *taskStop_);
+  logger_.info("Sliding-window ASR engine started successfully");
+}
+
+void SlidingWindowAsrManager::resetRunState() {
   segmentIndex_ = 0;
   lastProcessedFrame_ = 0;
   accumulatedTokens_.clear();
@@ -86,10 +94,6 @@ void SlidingWindowAsrManager::startStreaming(AudioSource source) {
   failedWindowCount_ = 0;
   lastWindowError_.reset();
   startTime_ = std::chrono::steady_clock::now();
-  taskRunning_ = true;
-  taskStop_.emplace();
-  task_.submit([this](std::stop_token stop) { recognitionLoop(stop); }, *taskStop_);
-  logger_.info("Sliding-window ASR engine started successfully");
 }
 
 void SlidingWindowAsrManager::streamAudio(AudioPcmBuffer buffer) {
@@ -214,19 +218,11 @@ void SlidingWindowAsrManager::reset() {
   volatileTranscript_.clear();
   confirmedTranscript_.clear();
   processedChunks_ = 0;
-  failedWindowCount_ = 0;
-  lastWindowError_.reset();
-  startTime_ = std::chrono::steady_clock::now();
   sampleBuffer_.clear();
   bufferStartIndex_ = 0;
   nextWindowCenterStart_ = 0;
   if (asrManager_) decoderState_ = TdtDecoderState::make(asrManager_->decoderLayerCount());
-  segmentIndex_ = 0;
-  lastProcessedFrame_ = 0;
-  accumulatedTokens_.clear();
-  accumulatedTokenTimestamps_.clear();
-  lastWindowRenderedLastWord_.reset();
-  lastWindowTokenStart_ = 0;
+  resetRunState();
   logger_.info("SlidingWindowAsrManager reset for source: " + sourceName(audioSource_));
 }
 

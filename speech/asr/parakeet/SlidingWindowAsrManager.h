@@ -98,6 +98,8 @@ class SlidingWindowAsrManager {
   // The token subscriber, or nothing once its consumer has let the stream go (which closes the
   // subscription).
   std::shared_ptr<TokenStream> tokenSubscriber();
+  // The window state both a new run and `reset` start from.
+  void resetRunState();
   void endInput();
   void waitForTask(std::unique_lock<std::mutex>& lock);
   std::string separator() const;
