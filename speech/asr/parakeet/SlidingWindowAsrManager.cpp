@@ -89,7 +89,7 @@ void SlidingWindowAsrManager::resetRunState() {
   lastProcessedFrame_ = 0;
   accumulatedTokens_.clear();
   accumulatedTokenTimestamps_.clear();
-  lastWindowRenderedLastWord_.reset();
+  transcript_.lastRenderedWord.reset();
   lastWindowTokenStart_ = 0;
   failedWindowCount_ = 0;
   lastWindowError_.reset();
@@ -190,8 +190,8 @@ std::string SlidingWindowAsrManager::finish() {
     text = asrManager_->convertTokensToText(accumulatedTokens_);
   } else {
     std::vector<std::string> pieces;
-    if (!confirmedTranscript_.empty()) pieces.push_back(confirmedTranscript_);
-    if (!volatileTranscript_.empty()) pieces.push_back(volatileTranscript_);
+    if (!transcript_.confirmed.empty()) pieces.push_back(transcript_.confirmed);
+    if (!transcript_.volatileText.empty()) pieces.push_back(transcript_.volatileText);
     const std::string join = separator();
     for (std::size_t i = 0; i < pieces.size(); ++i) text += (i ? join : "") + pieces[i];
   }
@@ -215,8 +215,8 @@ std::string SlidingWindowAsrManager::finish() {
 void SlidingWindowAsrManager::reset() {
   std::lock_guard lock(mutex_);
   finishTokenStream(std::make_exception_ptr(quillory::CancelledError()));
-  volatileTranscript_.clear();
-  confirmedTranscript_.clear();
+  transcript_.volatileText.clear();
+  transcript_.confirmed.clear();
   processedChunks_ = 0;
   sampleBuffer_.clear();
   bufferStartIndex_ = 0;
@@ -283,12 +283,12 @@ void SlidingWindowAsrManager::finishTokenStream(std::exception_ptr error) {
 
 std::string SlidingWindowAsrManager::volatileTranscript() const {
   std::lock_guard lock(mutex_);
-  return volatileTranscript_;
+  return transcript_.volatileText;
 }
 
 std::string SlidingWindowAsrManager::confirmedTranscript() const {
   std::lock_guard lock(mutex_);
-  return confirmedTranscript_;
+  return transcript_.confirmed;
 }
 
 AudioSource SlidingWindowAsrManager::source() const {

@@ -30,6 +30,7 @@
 #include "speech/asr/parakeet/AsrManager.h"
 #include "speech/asr/parakeet/SlidingWindowAsrConfig.h"
 #include "speech/asr/parakeet/SlidingWindowTokenCursor.h"
+#include "speech/asr/parakeet/SlidingWindowTranscript.h"
 #include "speech/audio/AudioConverter.h"
 #include "speech/audio/AudioPcmBuffer.h"
 #include "speech/runtime/AppLogger.h"
@@ -104,11 +105,6 @@ class SlidingWindowAsrManager {
   void waitForTask(std::unique_lock<std::mutex>& lock);
   std::string separator() const;
 
-  // Transcript assembly.
-  void updateTranscripts(float confidence, const std::string& windowText, bool shouldConfirm,
-                         const std::string& separator);
-  std::string mergeSplitWord(const std::string& rendered, const std::string& decoded, const std::string& previousWord);
-  void removeDroppedText(const std::string& droppedText, bool japanese);
 
   AppLogger logger_{"SlidingWindowASR"};
   AudioConverter audioConverter_;
@@ -134,13 +130,11 @@ class SlidingWindowAsrManager {
   int lastProcessedFrame_ = 0;
   std::vector<int> accumulatedTokens_;
   std::vector<int> accumulatedTokenTimestamps_;
-  std::optional<std::string> lastWindowRenderedLastWord_;
   int lastWindowTokenStart_ = 0;
   std::vector<float> sampleBuffer_;
   std::int64_t bufferStartIndex_ = 0;
   std::int64_t nextWindowCenterStart_ = 0;
-  std::string volatileTranscript_;
-  std::string confirmedTranscript_;
+  SlidingWindowTranscript transcript_;
   std::optional<std::chrono::steady_clock::time_point> startTime_;
   int processedChunks_ = 0;
   int failedWindowCount_ = 0;

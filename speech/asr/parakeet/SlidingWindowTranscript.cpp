@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "platform/text/Unicode.h"
-#include "speech/asr/parakeet/SlidingWindowAsrManager.h"
+#include "speech/asr/parakeet/SlidingWindowTranscript.h"
 #include "speech/runtime/StringUtils.h"
 
 namespace sonwick {
@@ -57,33 +57,33 @@ std::string seconds1(double value) {
 
 }  // namespace
 
-void SlidingWindowAsrManager::updateTranscripts(float confidence, const std::string& windowText, bool shouldConfirm,
-                                                const std::string& separator) {
-  const double received = static_cast<double>(receivedTotal()) / 16000.0;
+void SlidingWindowTranscript::update(float confidence, const std::string& windowText, bool shouldConfirm,
+                                     const std::string& separator, double received, double minContextForConfirmation,
+                                     const AppLogger& logger) {
   const std::string level = StringUtils::shortestDecimal(confidence);
   if (shouldConfirm) {
-    if (!volatileTranscript_.empty()) {
-      confirmedTranscript_ =
-          confirmedTranscript_.empty() ? volatileTranscript_ : confirmedTranscript_ + separator + volatileTranscript_;
+    if (!volatileText.empty()) {
+      confirmed =
+          confirmed.empty() ? volatileText : confirmed + separator + volatileText;
     }
-    volatileTranscript_ = windowText;
-    logger_.debug("CONFIRMED (" + level + ", " + seconds1(received) + "s context): promoted to confirmed; new volatile '" +
+    volatileText = windowText;
+    logger.debug("CONFIRMED (" + level + ", " + seconds1(received) + "s context): promoted to confirmed; new volatile '" +
                   windowText + "'");
     return;
   }
   if (!windowText.empty()) {
-    volatileTranscript_ = volatileTranscript_.empty() ? windowText : volatileTranscript_ + separator + windowText;
+    volatileText = volatileText.empty() ? windowText : volatileText + separator + windowText;
   }
-  const std::string reason = received >= config_.minContextForConfirmation
+  const std::string reason = received >= minContextForConfirmation
                                  ? "low confidence"
                                  : "insufficient context (" + seconds1(received) + "s)";
-  logger_.debug("VOLATILE (" + level + "): " + reason + " - updated volatile '" + windowText + "'");
+  logger.debug("VOLATILE (" + level + "): " + reason + " - updated volatile '" + windowText + "'");
 }
 
-std::string SlidingWindowAsrManager::mergeSplitWord(const std::string& rendered, const std::string& decoded,
+std::string SlidingWindowTranscript::mergeSplitWord(const std::string& rendered, const std::string& decoded,
                                                     const std::string& previousWord) {
-  std::string* target = !volatileTranscript_.empty()    ? &volatileTranscript_
-                        : !confirmedTranscript_.empty() ? &confirmedTranscript_
+  std::string* target = !volatileText.empty()    ? &volatileText
+                        : !confirmed.empty() ? &confirmed
                                                         : nullptr;
   if (!target) return rendered;
   const auto [word, rest] = splitFirstWord(rendered);
@@ -109,12 +109,12 @@ std::string SlidingWindowAsrManager::mergeSplitWord(const std::string& rendered,
   return rest;
 }
 
-void SlidingWindowAsrManager::removeDroppedText(const std::string& droppedText, bool japanese) {
+void SlidingWindowTranscript::removeDroppedText(const std::string& droppedText, bool japanese) {
   std::vector<std::string> candidates{droppedText};
-  if (lastWindowRenderedLastWord_ && !japanese) candidates.push_back(*lastWindowRenderedLastWord_);
+  if (lastRenderedWord && !japanese) candidates.push_back(*lastRenderedWord);
   for (const std::string& candidate : candidates) {
     const std::string suffix = japanese ? candidate : " " + candidate;
-    for (std::string* text : {&volatileTranscript_, &confirmedTranscript_}) {
+    for (std::string* text : {&volatileText, &confirmed}) {
       if (*text == candidate) {
         text->clear();
         return;

@@ -137,7 +137,7 @@ void SlidingWindowAsrManager::processWindow(std::vector<float> samples, std::int
     accumulatedTokenTimestamps_.resize(
         accumulatedTokenTimestamps_.size() - std::min(dropped, accumulatedTokenTimestamps_.size()));
     const std::string droppedText = w.core->convertTokensToText(droppedTokens);
-    if (!droppedText.empty()) removeDroppedText(droppedText, japanese);
+    if (!droppedText.empty()) transcript_.removeDroppedText(droppedText, japanese);
   }
 
   w.tokens = r.tokens;
@@ -183,12 +183,13 @@ void SlidingWindowAsrManager::processWindow(std::vector<float> samples, std::int
       const std::span<const int> retained(accumulatedTokens_.data(), w.retainedCount);
       const std::vector<std::string> retainedPieces = w.core->vocabularyPieces(retained);
       const std::size_t wordStart = TokenText::lastWordStartIndex(retainedPieces).value_or(0);
-      windowText = mergeSplitWord(text, text, w.core->convertTokensToText(retained.subspan(wordStart)));
+      windowText = transcript_.mergeSplitWord(text, text, w.core->convertTokensToText(retained.subspan(wordStart)));
     }
   }
-  updateTranscripts(w.confidence, windowText, w.shouldConfirm, japanese ? "" : " ");
+  transcript_.update(w.confidence, windowText, w.shouldConfirm, japanese ? "" : " ",
+                     static_cast<double>(receivedTotal()) / 16000.0, config_.minContextForConfirmation, logger_);
   const std::size_t lastSpace = text.find_last_of(' ');
-  lastWindowRenderedLastWord_ =
+  transcript_.lastRenderedWord =
       text.empty() ? std::nullopt : std::optional(lastSpace == std::string::npos ? text : text.substr(lastSpace + 1));
   publishWindow(w, lock);
 }
@@ -196,7 +197,7 @@ void SlidingWindowAsrManager::processWindow(std::vector<float> samples, std::int
 void SlidingWindowAsrManager::publishWindow(const Window& w, std::unique_lock<std::mutex>& lock) {
   SlidingWindowTranscriptionUpdate update{w.renderedText, w.shouldConfirm, w.confidence,
                                           std::chrono::system_clock::now(), w.tokens, w.timings,
-                                          confirmedTranscript_, volatileTranscript_};
+                                          transcript_.confirmed, transcript_.volatileText};
   if (tokenSubscriber()) {
     try {
       const std::vector<TokenTiming> timings = w.core->createTokenTimings({w.tokens, w.frames, w.confidences, {}});
