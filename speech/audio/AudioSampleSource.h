@@ -95,6 +95,10 @@ class AudioSourceError : public std::runtime_error {
 
 // The origin of a live audio stream.
 enum class AudioSource { microphone, system };
+// "microphone" or "system".
+inline std::string audioSourceName(AudioSource source) {
+  return source == AudioSource::microphone ? "microphone" : "system";
+}
 
 // The in-place check of a mono 16-bit PCM WAV file at `expectedRate`: the data offset and the
 // sample count, or nothing.

@@ -6,12 +6,11 @@
 namespace sonwick {
 
 namespace {
-std::string sourceName(AudioSource source) { return source == AudioSource::microphone ? "microphone" : "system"; }
 std::int64_t samples(double seconds) { return static_cast<std::int64_t>(seconds * 16000); }
 }  // namespace
 
 SlidingWindowAsrError SlidingWindowAsrError::streamAlreadyExists(AudioSource source) {
-  return {Kind::streamAlreadyExists, "A stream already exists for source: " + sourceName(source)};
+  return {Kind::streamAlreadyExists, "A stream already exists for source: " + audioSourceName(source)};
 }
 SlidingWindowAsrError SlidingWindowAsrError::audioBufferProcessingFailed(std::exception_ptr underlying) {
   return {Kind::audioBufferProcessingFailed, "Audio buffer processing failed: " + quillory::describe(underlying),

@@ -11,7 +11,6 @@ namespace sonwick {
 
 namespace {
 
-std::string sourceName(AudioSource source) { return source == AudioSource::microphone ? "microphone" : "system"; }
 
 bool isCancellation(const std::exception_ptr& error) {
   try {
@@ -70,7 +69,7 @@ void SlidingWindowAsrManager::startStreaming(AudioSource source) {
     input_.changed.notify_all();
     waitForTask(lock);
   }
-  logger_.info("Starting sliding-window ASR engine for source: " + sourceName(source) + "...");
+  logger_.info("Starting sliding-window ASR engine for source: " + audioSourceName(source) + "...");
   if (hasStartedStreaming_) finishTokenStream(tokenError(SlidingWindowTokenStreamError::Kind::unavailableJob));
   hasStartedStreaming_ = true;
   audioSource_ = source;
@@ -223,7 +222,7 @@ void SlidingWindowAsrManager::reset() {
   nextWindowCenterStart_ = 0;
   if (asrManager_) decoderState_ = TdtDecoderState::make(asrManager_->decoderLayerCount());
   resetRunState();
-  logger_.info("SlidingWindowAsrManager reset for source: " + sourceName(audioSource_));
+  logger_.info("SlidingWindowAsrManager reset for source: " + audioSourceName(audioSource_));
 }
 
 void SlidingWindowAsrManager::cancel() {

@@ -2,10 +2,6 @@
 
 namespace sonwick {
 
-namespace {
-std::string sourceName(AudioSource source) { return source == AudioSource::microphone ? "microphone" : "system"; }
-}  // namespace
-
 SlidingWindowAsrSession::SlidingWindowAsrSession(ModelLoader loader) : loader_(std::move(loader)) {
   if (!loader_) {
     loader_ = [] {
@@ -31,7 +27,7 @@ std::shared_ptr<SlidingWindowAsrManager> SlidingWindowAsrSession::createStream(A
   // Calls run one at a time, so a source never gets two recognisers.
   std::lock_guard lock(mutex_);
   if (const auto it = streams_.find(source); it != streams_.end()) {
-    logger_.warning("Stream already exists for source: " + sourceName(source) + ". Returning existing stream.");
+    logger_.warning("Stream already exists for source: " + audioSourceName(source) + ". Returning existing stream.");
     return it->second;
   }
   if (!loadedModels_) {
@@ -39,7 +35,7 @@ std::shared_ptr<SlidingWindowAsrManager> SlidingWindowAsrSession::createStream(A
     loadedModels_ = loader_();
     logger_.info("ASR models loaded successfully");
   }
-  logger_.info("Creating new stream for source: " + sourceName(source));
+  logger_.info("Creating new stream for source: " + audioSourceName(source));
   auto stream = std::make_shared<SlidingWindowAsrManager>(config);
   stream->loadModels(*loadedModels_);
   stream->startStreaming(source);
@@ -55,7 +51,7 @@ std::shared_ptr<SlidingWindowAsrManager> SlidingWindowAsrSession::getStream(Audi
 
 void SlidingWindowAsrSession::removeStream(AudioSource source) {
   std::lock_guard lock(mutex_);
-  if (streams_.erase(source) > 0) logger_.info("Removed stream for source: " + sourceName(source));
+  if (streams_.erase(source) > 0) logger_.info("Removed stream for source: " + audioSourceName(source));
 }
 
 std::map<AudioSource, std::shared_ptr<SlidingWindowAsrManager>> SlidingWindowAsrSession::activeStreams() const {
@@ -68,7 +64,7 @@ void SlidingWindowAsrSession::cleanup() {
   logger_.info("Cleaning up SlidingWindowAsrSession...");
   for (const auto& [source, stream] : streams_) {
     stream->cancel();
-    logger_.info("Cancelled stream for source: " + sourceName(source));
+    logger_.info("Cancelled stream for source: " + audioSourceName(source));
   }
   streams_.clear();
   loadedModels_.reset();
