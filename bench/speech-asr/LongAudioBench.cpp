@@ -7,23 +7,16 @@
 // "outside_models_pct" is the share of the long-audio wall time not spent inside a model call
 // (with several recognisers, the model time of the busiest one).
 //
-// Memory: the peak resident memory of the file road measured in a fresh process per length (10
-// and 60 minutes), each over the process as it stood before the recognition; the goal is a peak
-// that does not grow with the length. The benchmark starts this program again with
-// "--peak-memory <minutes>" for each length.
+// Peak memory by length is measured by ParakeetBench.cpp.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
 
-#include "bench/support/PeakMemory.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/ml/Runtime.h"
 #include "speech/asr/parakeet/AsrManager.h"
@@ -156,64 +149,6 @@ void BM_OneHourLongAudio(benchmark::State& state) {
 }
 BENCHMARK(BM_OneHourLongAudio)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The peak of one file-road recognition of `minutes` of speech in a child process, in MB above the
-// child's memory before the recognition.
-double childPeakMegabytes(int minutes) {
-  int fds[2];
-  if (::pipe(fds) != 0) return -1;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(fds[1], STDOUT_FILENO);
-    const std::string arg = std::to_string(minutes);
-    ::execl("/proc/self/exe", "bench_long_audio", "--peak-memory", arg.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  std::string text;
-  char buffer[256];
-  for (ssize_t r; (r = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(r));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return text.empty() ? -1 : std::stod(text);
-}
-
-void BM_PeakMemoryByLength(benchmark::State& state) {
-  double ten = 0, sixty = 0;
-  for (auto _ : state) {
-    ten = childPeakMegabytes(10);
-    sixty = childPeakMegabytes(60);
-  }
-  state.counters["peak_10min_MB"] = ten;
-  state.counters["peak_60min_MB"] = sixty;
-  state.counters["peak_60_vs_10"] = sixty / ten;
-}
-BENCHMARK(BM_PeakMemoryByLength)->Iterations(1)->Unit(benchmark::kSecond);
-
-int peakMemoryChild(int minutes) {
-  quillory::files::PrivateTempDir dir("long-audio-peak");
-  const auto file = dir.path() / "speech.wav";
-  writeSpeech(file, static_cast<std::size_t>(minutes) * 60);
-  AsrManager manager(ASRConfig::defaults(), loadModels(false));
-  {
-    // A first window builds the sessions' arenas and caches, which do not grow with the length.
-    std::vector<float> warm(ASRConstants::maxModelSamples, 0.0f);
-    TdtDecoderState state = TdtDecoderState::make(2);
-    manager.transcribe(std::span<const float>(warm), state);
-  }
-  const quillory::bench::PeakMemory peak;
-  TdtDecoderState state = TdtDecoderState::make(2);
-  benchmark::DoNotOptimize(manager.transcribe(file, state).text);
-  std::printf("%.3f\n", peak.addedPeakMegabytes());
-  return 0;
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--peak-memory") return peakMemoryChild(std::stoi(argv[2]));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();
