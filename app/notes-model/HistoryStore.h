@@ -128,7 +128,8 @@ class HistoryStore final : public QObject {
   std::optional<std::filesystem::path> keptAsidePath() const { return keptAside_; }
   // Notes and tombstones of the file that could not be read and were left out.
   int unreadableRecordCount() const { return unreadableRecords_; }
-  // What to tell the user once about a file kept aside; empty when all was read.
+  // What to tell the user once about a file kept aside, or left in place because it could not be
+  // read at all (no permission, an I/O error); empty when all was read.
   QString loadNotice() const;
   // Why the notes are not being saved (a failed write, or an unreadable file that could not be
   // moved aside); empty while saving works.
