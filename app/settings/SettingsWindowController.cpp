@@ -1,6 +1,8 @@
 #include "app/settings/SettingsWindowController.h"
 
+#include <QGuiApplication>
 #include <QQmlEngine>
+#include <QScreen>
 #include <QQuickView>
 
 #include "app/dictation/PermissionsModel.h"
@@ -16,6 +18,10 @@ namespace quillory {
 namespace {
 constexpr int kWidth = 940;
 constexpr int kHeight = 680;
+// Small enough for a 1280 x 720 screen with a panel; the sidebar and a page still fit beside each
+// other, and a page scrolls.
+constexpr int kMinimumWidth = 720;
+constexpr int kMinimumHeight = 480;
 }  // namespace
 
 SettingsWindowController::SettingsWindowController(SettingsContext context, Hooks hooks, QObject* parent)
@@ -52,6 +58,12 @@ void SettingsWindowController::show() {
   }
 }
 
+void SettingsWindowController::showPage(SettingsSection section, const SettingsPage& page) {
+  show();
+  navigation_->select(section);
+  if (navigation_->path().empty() || !(navigation_->path().back() == page)) navigation_->push(page);
+}
+
 void SettingsWindowController::close() {
   if (window_) window_->close();
 }
@@ -62,9 +74,14 @@ void SettingsWindowController::build() {
   window_ = window;
   window->setTitle(localizedQ("Quillory Settings"));
   window->setResizeMode(QQuickView::SizeRootObjectToView);
-  window->setMinimumSize({kWidth, kHeight});
-  window->setMaximumSize({kWidth, kHeight});
-  window->resize(kWidth, kHeight);
+  window->setMinimumSize({kMinimumWidth, kMinimumHeight});
+  QSize size(kWidth, kHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Room for the title bar the window manager adds.
+    size = size.boundedTo(screen->availableGeometry().size() - QSize(0, 40))
+               .expandedTo({kMinimumWidth, kMinimumHeight});
+  }
+  window->resize(size);
   window->setInitialProperties({{"navigation", QVariant::fromValue<QObject*>(navigation_.data())}});
   window->setSource(QUrl(QStringLiteral("qrc:/settings/SettingsView.qml")));
   if (window->status() == QQuickView::Error) {

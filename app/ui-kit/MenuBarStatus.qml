@@ -62,10 +62,16 @@ Rectangle {
                         }
                         Row {
                             spacing: 5
-                            Rectangle { width: 6; height: 6; radius: 3; color: Tokens.success; anchors.verticalCenter: parent.verticalCenter }
+                            Rectangle {
+                                width: 6; height: 6; radius: 3
+                                color: row.model && row.model.needsSetup ? Tokens.warning : Tokens.success
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
                             Text {
                                 text: row.model ? row.model.readyCaption : ""
                                 textFormat: Text.PlainText
+                                width: Math.min(implicitWidth, ready.width - 120)
+                                elide: Text.ElideRight
                                 font: Tokens.appFont(11.5, Font.Normal)
                                 color: Tokens.inkTertiary
                             }
@@ -217,7 +223,7 @@ Rectangle {
                 text: row.model ? row.model.failedMessage : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
+                maximumLineCount: 5
                 elide: Text.ElideRight
                 font: Tokens.appFont(12.5, Font.Normal)
                 color: Tokens.inkSecondary

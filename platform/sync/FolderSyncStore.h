@@ -29,6 +29,8 @@ class FolderSyncStore final : public SyncStore {
   FolderSyncStore& operator=(const FolderSyncStore&) = delete;
 
   bool synchronize() override;
+  // A folder is named in the setting (whether or not it can be used).
+  bool isConfigured() const override;
   std::optional<std::string> data(std::string_view key) const override;
   bool setData(std::string_view key, std::string_view bytes) override;
 
