@@ -33,8 +33,8 @@ void AppModel::retryPending(std::function<void()> done) {
     return;
   }
   // Asked for in a window of this program: the text goes to the application the user worked in
-  // before.
-  destination_ = delivery_.lastExternalApp().value_or(DictationDestination::unknown());
+  // before (when none is known, to where the last take went).
+  if (const auto& app = delivery_.lastExternalApp()) destination_ = *app;
   retryNextPending(std::move(done));
 }
 

@@ -62,6 +62,10 @@ void StatusPillWindow::setCaretAlignment(bool atCaret) {
       auto reshape = [this, pill] {
         const QRectF at = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
         view_->setMask(capsuleRegion(at.toAlignedRect()));
+        // A new shape gives the window back an input region: clicks and the keyboard focus must
+        // still pass through to the application below.
+        view_->setFlag(Qt::WindowTransparentForInput, false);
+        view_->setFlag(Qt::WindowTransparentForInput, true);
       };
       for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
                           &QQuickItem::heightChanged}) {
