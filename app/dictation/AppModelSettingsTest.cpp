@@ -10,7 +10,7 @@ TEST_F(Settings, AFreshInstallationHasTheDefaults) {
   const AppSettings& s = model().settings();
   EXPECT_EQ(model().phase(), Phase::idle());
   // The cloud route without a key says so before the first take.
-  EXPECT_EQ(model().statusText(), "No OpenAI API key is set: add it in Settings › Advanced › API keys.");
+  EXPECT_EQ(model().statusText(), "No OpenAI API key: add one in Settings");
   EXPECT_EQ(model().menuBarIconName(), "MenuBarIcon");
   EXPECT_TRUE(model().apiKey().empty());
   EXPECT_TRUE(model().isOnboardingPresented());

@@ -34,7 +34,7 @@ std::string AppModel::setupNotice() const {
   if (s_.useCloud && x_.cloudAccount != nullptr && x_.cloudAccount->client()) return {};
   const APITarget target = transcriptionTarget();
   if (!target.apiKey.empty()) return {};
-  return localizedQ("No %1 API key is set: add it in Settings › Advanced › API keys.")
+  return localizedQ("No %1 API key: add one in Settings")
       .arg(QString::fromStdString(title(target.provider)))
       .toStdString();
 }

@@ -61,7 +61,7 @@ TEST(MenuBarStatusModelTest, EachLookOffersItsOwnControls) {
 TEST(MenuBarStatusModelTest, AMissingKeyIsToldBeforeTheTakeAndTheRowLeadsToIt) {
   FakeDictationStatus status;
   MenuBarStatusModel row(status);
-  status.notice = "No OpenAI API key is set: add it in Settings › Advanced › API keys.";
+  status.notice = "No OpenAI API key: add one in Settings";
   EXPECT_TRUE(row.needsSetup());
   EXPECT_EQ(row.readyCaption(), status.notice);
   row.startDictation();
