@@ -21,6 +21,8 @@ class MemorySyncCloud {
   std::optional<std::string> data(std::string_view key) const;
   // Sets a value as another computer would: every attached store hears about it.
   void setData(std::string_view key, std::string_view bytes);
+  // Makes the key's value unreadable (a copy cut short, a file nobody may read) until it is set.
+  void setUnreadable(std::string_view key);
 
  private:
   friend class MemorySyncStore;
@@ -28,6 +30,7 @@ class MemorySyncCloud {
 
   bool available_ = true;
   std::map<std::string, std::string, std::less<>> values_;
+  std::set<std::string, std::less<>> unreadable_;
   std::set<MemorySyncStore*> stores_;
 };
 
@@ -41,7 +44,7 @@ class MemorySyncStore final : public SyncStore {
   bool synchronize() override;
   bool isConfigured() const override { return configured; }
   bool configured = true;
-  std::optional<std::string> data(std::string_view key) const override;
+  SyncValue value(std::string_view key) const override;
   bool setData(std::string_view key, std::string_view bytes) override;
 
   // How often each operation was called, for tests that check what touched the store.
