@@ -20,6 +20,8 @@ constexpr int kHeight = 680;
 // other, and a page scrolls.
 constexpr int kMinimumWidth = 720;
 constexpr int kMinimumHeight = 480;
+// The largest window side Qt knows: no maximum.
+constexpr int kUnbounded = (1 << 24) - 1;
 }  // namespace
 
 SettingsWindowController::SettingsWindowController(SettingsContext context, Hooks hooks, QObject* parent)
@@ -64,7 +66,7 @@ void SettingsWindowController::build() {
   window_ = window;
   // Unlike the first-run window, this one is resizable, and starts no larger than the screen.
   window->setMinimumSize({kMinimumWidth, kMinimumHeight});
-  window->setMaximumSize({QWINDOWSIZE_MAX, QWINDOWSIZE_MAX});
+  window->setMaximumSize({kUnbounded, kUnbounded});
   QSize size(kWidth, kHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     // Room for the title bar the window manager adds.
