@@ -106,14 +106,27 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   quillory::quitOnTerminationSignals();
 
-  // A program that already runs takes the request; this process then ends. One that runs but
-  // does not answer is not joined by a second one.
-  const quillory::ShortcutReply running =
-      verb == "start-dictation" ? quillory::requestStartDictation() : quillory::requestReopen();
-  if (running.answered()) return 0;
-  if (running.kind == quillory::ShortcutReply::Kind::noAnswer) return noAnswer(running);
-
+  // The bus name is claimed before anything else starts: of two processes started at the same
+  // instant one owns it and runs; the other hands its request to that one and ends. One that runs
+  // but does not answer is not joined by a second one.
   quillory::Logger log("com.brindle", "app");
+  quillory::IntentBridge& bridge = quillory::IntentBridge::shared();
+  quillory::SystemShortcutService shortcuts(bridge, nullptr);
+  QString problem;
+  for (int attempt = 0;; ++attempt) {
+    const auto claim = shortcuts.claim(problem);
+    if (claim == quillory::SystemShortcutService::Claim::unavailable) {
+      log.process("the system shortcuts are unavailable: " + problem.toStdString());
+      break;
+    }
+    if (claim == quillory::SystemShortcutService::Claim::owned) break;
+    const quillory::ShortcutReply running =
+        verb == "start-dictation" ? quillory::requestStartDictation() : quillory::requestReopen();
+    if (running.answered()) return 0;
+    // The owner ended between the claim and the request: claim once more.
+    if (running.kind == quillory::ShortcutReply::Kind::noAnswer || attempt > 0) return noAnswer(running);
+  }
+
   quillory::setInterfaceLanguageOverride("system");
 
   quillory::QtScheduler scheduler;
@@ -170,21 +183,23 @@ int main(int argc, char** argv) {
     quillory::installEscapeFilter(install, [&delegate] { delegate.recordingEscapeMonitor().fire(); });
   };
 
-  quillory::IntentBridge& bridge = quillory::IntentBridge::shared();
-  quillory::SystemShortcutService shortcuts(bridge, [&delegate] {
+  shortcuts.setReopenHandler([&delegate] {
     // Opened again while running: no window of ours is on screen (the popover closes itself).
     delegate.applicationShouldHandleReopen(false);
   });
-  QString problem;
-  if (!shortcuts.registerOnSessionBus(problem)) {
-    log.process("the system shortcuts are unavailable: " + problem.toStdString());
-  }
   if (verb == "start-dictation") bridge.startDictation();
 
   // The dictation controller, handed to the menu-bar item, which configures the delegate with it
   // when the item first shows.
   quillory::DictationProgram program(scheduler, accessibility, keys, frontmost, &onboarding);
-  dictationStatus = std::make_unique<quillory::AppModelStatus>(program.model(), program.recorder());
+  auto status = std::make_unique<quillory::AppModelStatus>(program.model(), program.recorder());
+  status->setOpenSetup([&settingsWindow] {
+    if (settingsWindow) {
+      settingsWindow->showPage(quillory::SettingsSection::advanced,
+                               quillory::SettingsPage::of(quillory::SettingsPage::Kind::api));
+    }
+  });
+  dictationStatus = std::move(status);
   quillory::MenuBarScene scene(program.model(), delegate, bridge);
   // The menu-bar panel: its notes window hook comes with the notes window.
   quillory::AppModelPanelHost panelHost(program.model(), program.history(),

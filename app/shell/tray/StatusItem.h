@@ -16,6 +16,7 @@ class AppDelegate;
 class MenuBarPopover;
 class MenuBarScene;
 class ProgramNotices;
+class Tokens;
 
 class StatusItem final : public QObject {
   Q_OBJECT
@@ -38,6 +39,8 @@ class StatusItem final : public QObject {
   QPointer<MenuBarPopover> popover_;
   QPointer<ProgramNotices> notices_;
   std::unique_ptr<QMenu> menu_;
+  // The menu follows the desktop's light or dark appearance with the kit's colours.
+  std::unique_ptr<Tokens> tokens_;
   std::unique_ptr<QSystemTrayIcon> tray_;
   bool appeared_ = false;
 };
