@@ -4,12 +4,15 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillory::text {
 
 // Removes white space and line breaks (the Unicode White_Space property) at both ends.
 std::string trimmed(std::string_view text);
 bool isBlank(std::string_view text);
+// The maximal runs of characters that are not white space, in order; never an empty piece.
+std::vector<std::string_view> splitAtWhiteSpace(std::string_view text);
 
 std::size_t graphemeCount(std::string_view text);
 // The first `count` characters (all of them when there are fewer).
@@ -25,6 +28,11 @@ std::string toUpper(std::string_view text);
 std::string caseFolded(std::string_view text);  // for case-insensitive comparison
 // Case-folded with the diacritics removed (no locale): "Café" and "CAFE" fold alike. For search.
 std::string foldedForSearch(std::string_view text);
+// The same, with where each folded byte came from: `sourceOffsets[k]` is the byte offset in
+// `text` of the character that folded byte k was made from; one more entry holds text.size().
+std::string foldedForSearch(std::string_view text, std::vector<std::size_t>& sourceOffsets);
+// The byte offsets where characters start, from 0, and text.size() as the last entry.
+std::vector<std::size_t> graphemeBoundaries(std::string_view text);
 std::string nfc(std::string_view text);
 
 // Replaces invalid UTF-8 sequences with U+FFFD.

@@ -1,0 +1,30 @@
+#pragma once
+// A notes window host for tests: the last application and the paste permission set by hand,
+// every action recorded.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/notes-window/NotesWindowHost.h"
+
+namespace quillory::testing {
+
+class FakeNotesWindowHost final : public NotesWindowHost {
+ public:
+  std::optional<DictationDestination> lastApp;
+  bool trusted = true;
+  std::vector<std::string> log;
+
+  std::optional<DictationDestination> lastExternalApp() const override { return lastApp; }
+  bool canPasteIntoOtherApps() const override { return trusted; }
+  void sendNoteToLastApp(const Transcript& note) override { log.push_back("send " + note.text); }
+  void copyText(const QString& text) override { log.push_back("copy " + text.toStdString()); }
+  void applyCorrection(const Transcript& note, const std::string& text) override {
+    log.push_back("correct " + text);
+    if (onCorrection) onCorrection(note, text);
+  }
+  std::function<void(const Transcript&, const std::string&)> onCorrection;
+  void openSettings() override { log.push_back("settings"); }
+};
+
+}  // namespace quillory::testing

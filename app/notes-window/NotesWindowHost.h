@@ -1,0 +1,32 @@
+#pragma once
+// What the notes window needs of the rest of the program: the application text goes to, whether
+// the program may paste there, sending and copying a note's text, storing an edit, and the
+// settings window. The
+// program binds it to its controller; tests use a double.
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "app/notes-model/DictationDestination.h"
+#include "app/notes-model/Transcript.h"
+
+namespace quillory {
+
+class NotesWindowHost : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+
+  // The last application other than this program that was in front.
+  virtual std::optional<DictationDestination> lastExternalApp() const = 0;
+  virtual bool canPasteIntoOtherApps() const = 0;
+  // Pastes the note's text into the last application when it can, else leaves it on the clipboard.
+  virtual void sendNoteToLastApp(const Transcript& note) = 0;
+  virtual void copyText(const QString& text) = 0;
+  // Stores the user's own edit of a note's text (trimmed; nothing when unchanged) and learns the
+  // words it introduced.
+  virtual void applyCorrection(const Transcript& note, const std::string& text) = 0;
+  virtual void openSettings() = 0;
+};
+
+}  // namespace quillory

@@ -1,0 +1,285 @@
+#include "app/notes-window/NotesWorkspace.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <deque>
+
+#include "app/notes-window/FakeNotesWindowHost.h"
+#include "platform/clock/VirtualScheduler.h"
+#include "platform/files/PrivateTempDir.h"
+
+namespace quillory {
+namespace {
+
+using namespace std::chrono;
+
+class NotesWorkspaceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+  }
+
+  NotesWorkspaceTest() {
+    HistoryStore::Options options;
+    options.file = folder.path() / "history.json";
+    options.clock = &clock;
+    store = std::make_unique<HistoryStore>(std::move(options));
+  }
+
+  // Notes made one minute apart, each newer than every note added before.
+  std::vector<Uuid> addNotes(std::vector<std::string> texts) {
+    std::vector<Uuid> ids;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      Transcript note = Transcript::make(texts[i], clock.wallNow() - minutes(100) + minutes(made++), 1, "m");
+      ids.push_back(note.id);
+      store->add(note);
+    }
+    return ids;
+  }
+
+  std::unique_ptr<NotesWorkspace> makeWorkspace() {
+    return std::make_unique<NotesWorkspace>(NotesWorkspace::Services{
+        .notes = *store,
+        .scheduler = clock,
+        .host = &host,
+        .background = [this](std::function<void()> job) { jobs.push_back(std::move(job)); },
+        .toMain = [](std::function<void()> work) { work(); },
+        .calendar = [] { return Calendar("Europe/Berlin", "en_US"); },
+    });
+  }
+
+  // Runs the background index jobs queued so far, in order.
+  void finishJobs() {
+    while (!jobs.empty()) {
+      auto job = std::move(jobs.front());
+      jobs.pop_front();
+      job();
+    }
+  }
+
+  std::vector<std::string> listed(const NotesWorkspace& workspace) {
+    std::vector<std::string> texts;
+    for (const Uuid& id : workspace.order()) texts.push_back(store->find(id)->text);
+    return texts;
+  }
+
+  files::PrivateTempDir folder;
+  VirtualScheduler clock;
+  std::unique_ptr<HistoryStore> store;
+  testing::FakeNotesWindowHost host;
+  std::deque<std::function<void()>> jobs;
+  int made = 0;
+};
+
+TEST_F(NotesWorkspaceTest, AnEmptyStoreLoadsToAnEmptyList) {
+  auto workspace = makeWorkspace();
+  workspace->attach(std::nullopt);
+  EXPECT_FALSE(workspace->isLoaded());
+  finishJobs();
+  EXPECT_TRUE(workspace->isLoaded());
+  EXPECT_TRUE(workspace->days().empty());
+  EXPECT_EQ(workspace->visibleCount(), 0);
+  EXPECT_EQ(workspace->counts(), (ScopeCounts{0, 0, 0, 0, 0}));
+  EXPECT_TRUE(workspace->apps().empty());
+  EXPECT_FALSE(workspace->selection().has_value());
+}
+
+TEST_F(NotesWorkspaceTest, SearchWaitsForTypingToPauseAndSelectsTheFirstResult) {
+  const auto ids = addNotes({"apple pie", "apricot jam", "banana"});
+  auto workspace = makeWorkspace();
+  workspace->attach(std::nullopt);
+  finishJobs();
+  EXPECT_EQ(listed(*workspace), (std::vector<std::string>{"banana", "apricot jam", "apple pie"}));
+  workspace->select(ids[0]);  // "apple pie", also a result below
+
+  for (const char* text : {"a", "ap", "app"}) {
+    workspace->setQuery(text);
+    clock.advance(milliseconds(40));
+    EXPECT_TRUE(jobs.empty());
+  }
+  clock.advance(milliseconds(20));
+  ASSERT_EQ(jobs.size(), 1u);
+  finishJobs();
+  EXPECT_EQ(listed(*workspace), std::vector<std::string>{"apple pie"});
+  EXPECT_EQ(workspace->selection(), ids[0]);
+  EXPECT_TRUE(workspace->searchMilliseconds().has_value());
+
+  workspace->setQuery("app");  // unchanged: no search
+  clock.advance(seconds(1));
+  EXPECT_TRUE(jobs.empty());
+
+  workspace->setQuery("");
+  clock.advance(milliseconds(60));
+  finishJobs();
+  EXPECT_EQ(workspace->visibleCount(), 3);
+  EXPECT_EQ(workspace->selection(), ids[2]);  // the first listed note, although the old one is listed
+  EXPECT_FALSE(workspace->searchMilliseconds().has_value());
+}
+
+TEST_F(NotesWorkspaceTest, ANewerRebuildSupersedesAnOlderOne) {
+  addNotes({"apple", "banana"});
+  auto workspace = makeWorkspace();
+  workspace->attach(std::nullopt);
+  workspace->setQuery("banana");
+  clock.advance(milliseconds(60));
+  ASSERT_EQ(jobs.size(), 2u);
+  finishJobs();  // the first load's result comes back after the search started: dropped
+  EXPECT_EQ(listed(*workspace), std::vector<std::string>{"banana"});
+}
+
+TEST_F(NotesWorkspaceTest, StoreChangesKeepOrMoveTheSelection) {
+  const auto ids = addNotes({"one", "two", "three"});
+  auto workspace = makeWorkspace();
+  workspace->attach(std::nullopt);
+  finishJobs();
+  workspace->moveSelection(+1);  // "two"
+  EXPECT_EQ(workspace->selection(), ids[1]);
+  EXPECT_EQ(workspace->direction(), 1);
+  workspace->moveSelection(-1);
+  EXPECT_EQ(workspace->direction(), -1);
+
+  addNotes({"four"});
+  finishJobs();
+  EXPECT_EQ(workspace->selection(), ids[2]);  // still listed: kept with its direction
+  EXPECT_EQ(workspace->direction(), -1);
+
+  store->remove(ids[2]);
+  finishJobs();
+  EXPECT_EQ(listed(*workspace), (std::vector<std::string>{"four", "two", "one"}));
+  EXPECT_EQ(workspace->selectedRow(), 0);
+  EXPECT_EQ(workspace->direction(), 1);
+
+  store->removeAll();
+  finishJobs();
+  EXPECT_FALSE(workspace->selection().has_value());
+}
+
+TEST_F(NotesWorkspaceTest, KeyboardMovementAndPosition) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 10; ++i) texts.push_back("note " + std::to_string(i));
+  addNotes(texts);
+  auto workspace = makeWorkspace();
+  workspace->attach(std::nullopt);
+  finishJobs();
+  std::vector<QString> revealed;
+  QObject::connect(workspace.get(), &NotesWorkspace::revealRequested, [&](const QString& id) { revealed.push_back(id); });
+
+  workspace->select(Uuid::random());  // a selection that is not listed counts as none
+  workspace->moveSelection(+1);
+  EXPECT_EQ(workspace->selectedRow(), 0);
+  workspace->select(Uuid::random());  // a selection that is not listed counts as none
+  workspace->moveSelection(-1);
+  EXPECT_EQ(workspace->selectedRow(), 9);
+  workspace->moveSelection(+1);  // at the end: stays, and is revealed again
+  EXPECT_EQ(workspace->selectedRow(), 9);
+  EXPECT_EQ(revealed.size(), 3u);
+  EXPECT_EQ(revealed[1], revealed[2]);
+
+  workspace->moveSelection(-7);
+  EXPECT_EQ(workspace->selectionPosition(), (std::pair{3, 10}));
+}
+
+TEST_F(NotesWorkspaceTest, ScopesRebuildOnlyWhenTheyChange) {
+  const auto ids = addNotes({"plain", "starred"});
+  store->setStarred(ids[1], true);
+  auto workspace = makeWorkspace();
+  workspace->attach(std::nullopt);
+  finishJobs();
+  EXPECT_EQ(workspace->counts()[1], 1);
+
+  workspace->setScope(NotesScope{});
+  EXPECT_TRUE(jobs.empty());
+  workspace->setScope(NotesScope{NotesScope::Kind::starred, {}});
+  finishJobs();
+  EXPECT_EQ(listed(*workspace), std::vector<std::string>{"starred"});
+}
+
+TEST_F(NotesWorkspaceTest, OpeningAHiddenNoteClearsTheSearchAndTheScope) {
+  const auto ids = addNotes({"alpha", "beta"});
+  auto workspace = makeWorkspace();
+  workspace->attach(std::nullopt);
+  workspace->setScope(NotesScope{NotesScope::Kind::starred, {}});
+  workspace->setQuery("zzz");
+  clock.advance(milliseconds(60));
+  finishJobs();
+  EXPECT_EQ(workspace->visibleCount(), 0);
+
+  workspace->openNote(ids[0]);
+  EXPECT_TRUE(workspace->query().isEmpty());
+  EXPECT_EQ(workspace->scope(), NotesScope{});
+  clock.advance(seconds(1));
+  finishJobs();
+  EXPECT_EQ(workspace->visibleCount(), 2);
+  EXPECT_EQ(workspace->selection(), ids[0]);
+  EXPECT_EQ(workspace->reveal(), ids[0]);
+
+  // A second attach opens the given note; without one it changes nothing.
+  workspace->attach(ids[1]);
+  EXPECT_EQ(workspace->selection(), ids[1]);
+  workspace->attach(std::nullopt);
+  EXPECT_TRUE(jobs.empty());
+  EXPECT_EQ(workspace->selection(), ids[1]);
+}
+
+TEST_F(NotesWorkspaceTest, DeleteWaitsForItsUndoPeriod) {
+  const auto ids = addNotes({"one", "two", "three"});
+  auto workspace = makeWorkspace();
+  workspace->attach(std::nullopt);
+  finishJobs();
+  workspace->select(ids[1]);
+
+  workspace->deleteNote(ids[1]);
+  workspace->deleteNote(ids[1]);  // already waiting: ignored
+  finishJobs();
+  EXPECT_EQ(listed(*workspace), (std::vector<std::string>{"three", "one"}));
+  EXPECT_EQ(workspace->selection(), ids[0]);  // the next one down
+  EXPECT_EQ(workspace->toasts()->items().size(), 1u);
+
+  clock.advance(seconds(6));
+  EXPECT_TRUE(workspace->undoNewest() == false);  // the toast has gone after 6 s
+  EXPECT_TRUE(store->find(ids[1]).has_value());
+  clock.advance(milliseconds(500));
+  finishJobs();
+  EXPECT_FALSE(store->find(ids[1]).has_value());
+  EXPECT_FALSE(workspace->hasPendingDelete(ids[1]));
+
+  // Undo lists the note again and opens it; it never leaves the store.
+  workspace->deleteNote(ids[0]);
+  finishJobs();
+  EXPECT_EQ(workspace->selection(), ids[2]);  // the last one: the one before
+  EXPECT_TRUE(workspace->undoNewest());
+  finishJobs();
+  clock.advance(seconds(10));
+  finishJobs();
+  EXPECT_TRUE(store->find(ids[0]).has_value());
+  EXPECT_EQ(workspace->selection(), ids[0]);
+
+  // Closing the window removes waiting notes at once.
+  workspace->deleteNote(ids[2]);
+  workspace->flushPendingDeletes();
+  EXPECT_FALSE(store->find(ids[2]).has_value());
+}
+
+TEST_F(NotesWorkspaceTest, InsertTellsWhereTheTextWent) {
+  const auto ids = addNotes({"hello"});
+  auto workspace = makeWorkspace();
+  workspace->attach(std::nullopt);
+  finishJobs();
+  const QString id = QString::fromStdString(ids[0].string());
+  host.lastApp = DictationDestination{"org.gnome.TextEditor", "Text Editor", std::nullopt};
+  workspace->insertIntoLastApp(id);
+  EXPECT_EQ(workspace->toasts()->items().front().message, "Inserted into Text Editor");
+  host.trusted = false;
+  workspace->insertIntoLastApp(id);
+  EXPECT_EQ(workspace->toasts()->items().front().message, "Copied — press Ctrl+V");
+  workspace->copyNote(id);
+  EXPECT_EQ(workspace->toasts()->items().front().message, "Copied to the clipboard");
+  EXPECT_EQ(host.log, (std::vector<std::string>{"send hello", "send hello", "copy hello"}));
+}
+
+}  // namespace
+}  // namespace quillory
