@@ -41,7 +41,10 @@ QVariant NoteRowsModel::data(const QModelIndex& index, int role) const {
     case DurationRole: return QString::fromStdString(item->duration);
     case TimeRole: {
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(item->createdAt.time_since_epoch()).count();
-      return QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms).time(), QLocale::ShortFormat);
+      // The locale's short time, without seconds even where its short form has them.
+      QString format = QLocale().timeFormat(QLocale::ShortFormat);
+      format.remove(QStringLiteral(":ss"));
+      return QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms).time(), format);
     }
     case StarredRole: return item->isStarred;
     case DeliveryRole:

@@ -1,0 +1,167 @@
+// The notes window's views offscreen, in each state, in light and dark and at the largest text
+// size; the grabs go to test-output/notes-window/ for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include "app/notes-window/FakeNotesWindowHost.h"
+#include "app/notes-window/HistoryWindowController.h"
+#include "app/notes-window/NoteDetailModel.h"
+#include "app/notes-window/NotesWorkspace.h"
+#include "app/ui-kit/Tokens.h"
+#include "platform/clock/VirtualScheduler.h"
+#include "platform/files/PrivateTempDir.h"
+#include "tests/support/offscreen-views/OffscreenViews.h"
+
+namespace quillory {
+namespace {
+
+using namespace std::chrono;
+
+class NotesWindowViewTest : public ::testing::Test {
+ protected:
+  NotesWindowViewTest() {
+    HistoryStore::Options options;
+    options.file = folder.path() / "history.json";
+    options.clock = &clock;
+    store = std::make_unique<HistoryStore>(std::move(options));
+    registerNotesWindowViews();
+  }
+  ~NotesWindowViewTest() override { views.unload(); }
+
+  Transcript add(std::string text, minutes ago, std::optional<std::string> app = std::nullopt,
+                 Transcript::Delivery::Result result = Transcript::Delivery::Result::checked) {
+    Transcript note = Transcript::make(std::move(text), clock.wallNow() - ago, 42, "m");
+    if (app) note.delivery = Transcript::Delivery{*app, std::nullopt, result, note.createdAt};
+    store->add(note);
+    return note;
+  }
+
+  void addSampleNotes() {
+    add("Call the plumber about the kitchen sink before Friday, and ask whether the old pipes need replacing too.",
+        minutes(20), "Mail");
+    Transcript rewritten = add("Dear Anna, thank you for the lovely dinner on Saturday. The lemon tart was the best I have had in years.",
+                               minutes(95), "Text Editor");
+    rewritten.versions = {Revision{"dear anna thanks for dinner saturday the lemon tart was great", "Dictated", rewritten.createdAt},
+                          Revision{"Dear Anna, thanks for dinner on Saturday. The lemon tart was great.", "Polished", rewritten.createdAt}};
+    store->replace(rewritten);
+    Transcript starred = add("Ideas for the garden: raised beds along the fence, a bench under the apple tree.", hours(26), "Notes");
+    store->setStarred(starred.id, true);
+    Transcript todo = add("Tomorrow: renew the passport, book the train to Leeds, water the plants.", hours(30));
+    todo.plan = TodoPlan{};
+    todo.plan->groups = {TodoGroup{Uuid::random(), "Errands", {TodoItem{.title = "Renew the passport", .done = true},
+                                                               TodoItem{.title = "Book the train"}}}};
+    store->replace(todo);
+    add("Meeting notes: the launch moves to March; Priya owns the checklist.", hours(24 * 3), "Slack",
+        Transcript::Delivery::Result::copied);
+  }
+
+  void open(bool load = true) {
+    workspace = std::make_unique<NotesWorkspace>(NotesWorkspace::Services{
+        .notes = *store,
+        .scheduler = clock,
+        .host = &host,
+        .background = [this](std::function<void()> job) { if (runJobs) job(); },
+        .toMain = [](std::function<void()> work) { work(); },
+        .calendar = [] { return Calendar("Europe/Berlin", "en_US"); },
+    });
+    runJobs = load;
+    detail = std::make_unique<NoteDetailModel>(*workspace, *store, &host);
+    workspace->attach(std::nullopt);
+    root = views.load(QUrl("qrc:/notes-window/NotesWindowView.qml"),
+                      {{"workspace", QVariant::fromValue<QObject*>(workspace.get())},
+                       {"detail", QVariant::fromValue<QObject*>(detail.get())},
+                       {"host", QVariant::fromValue<QObject*>(&host)}},
+                      QSizeF(1180, 760));
+    ASSERT_NE(root, nullptr);
+  }
+
+  QQuickItem* find(const QString& name) { return testing::OffscreenViews::findItem(root, name); }
+  void click(const QString& name) {
+    QQuickItem* item = find(name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    QMetaObject::invokeMethod(item, "clicked");
+    testing::OffscreenViews::settle(50);
+  }
+  void grab(const QString& name) {
+    testing::OffscreenViews::settle(150);
+    views.grabLightDark(name);
+  }
+
+  testing::OffscreenViews views{"notes-window"};
+  files::PrivateTempDir folder;
+  VirtualScheduler clock{WallTime(sys_days{year{2026} / 12 / 16} + hours(15))};
+  std::unique_ptr<HistoryStore> store;
+  testing::FakeNotesWindowHost host;
+  bool runJobs = true;
+  std::unique_ptr<NotesWorkspace> workspace;
+  std::unique_ptr<NoteDetailModel> detail;
+  QQuickItem* root = nullptr;
+};
+
+TEST_F(NotesWindowViewTest, LoadingAndEmptyStates) {
+  open(false);
+  EXPECT_TRUE(find("placeholder")->isVisible());
+  grab("loading");
+  views.unload();
+
+  open();
+  EXPECT_TRUE(find("emptyState")->isVisible());
+  EXPECT_TRUE(find("noSelection")->isVisible());
+  grab("no-notes");
+}
+
+TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
+  addSampleNotes();
+  open();
+  EXPECT_FALSE(find("emptyState")->isVisible());
+  EXPECT_EQ(find("notesList")->property("count").toInt(), 5);
+  EXPECT_TRUE(find("notesList")->isVisible());
+  EXPECT_EQ(find("noteTitle")->property("text").toString().left(20), "Call the plumber abo");
+  EXPECT_EQ(find("position")->property("text").toString(), "1 of 5");
+  grab("list");
+
+  workspace->moveSelection(1);
+  click("tab-history");
+  click("compare-1");
+  EXPECT_TRUE(find("comparison")->isVisible());
+  grab("history-compare");
+
+  click("tab-text");
+  click("editButton");
+  EXPECT_TRUE(find("editor")->isVisible());
+  grab("editing");
+  click("cancelButton");
+
+  workspace->setQuery("lemon");
+  clock.advance(milliseconds(60));
+  EXPECT_EQ(workspace->visibleCount(), 1);
+  grab("search-one-result");
+
+  workspace->setQuery("zebra crossing");
+  clock.advance(milliseconds(60));
+  EXPECT_TRUE(find("emptyState")->isVisible());
+  grab("search-nothing");
+
+  workspace->setQuery("");
+  workspace->setScope(QStringLiteral("attention"));
+  clock.advance(milliseconds(60));
+  EXPECT_EQ(workspace->visibleCount(), 1);
+  grab("scope-attention");
+
+  workspace->setScope(QStringLiteral("app"), QStringLiteral("Mail"));
+  workspace->deleteNote(workspace->selectionText());
+  grab("deleted-with-toast");
+}
+
+TEST_F(NotesWindowViewTest, LargestTextSize) {
+  addSampleNotes();
+  views.tokens().setTextScale(1.6);
+  open();
+  workspace->moveSelection(1);
+  grab("list-large-text");
+  views.tokens().setTextScale(1);
+}
+
+}  // namespace
+}  // namespace quillory
