@@ -19,6 +19,7 @@ class Frontmost;
 class GlobalKeys;
 class Pasteboard;
 class ProgramNotices;
+class SettingsStore;
 
 class DictationProgram {
  public:
@@ -30,6 +31,8 @@ class DictationProgram {
   AppModel& model() { return *model_; }
   AudioRecorder& recorder();
   HistoryStore& history();
+  // The settings file, where windows also keep their frames.
+  SettingsStore& defaults();
   // What the settings window's pages read and write.
   SettingsContext settingsContext();
   // Tells the notices of the settings and notes files that could not be read at start (kept

@@ -11,12 +11,14 @@
 #include "app/i18n/InterfaceLanguage.h"
 #include "app/i18n/Localized.h"
 #include "app/main/DictationProgram.h"
+#include "app/notes-window/HistoryWindowController.h"
 #include "app/settings/SettingsWindowController.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MenuBarScene.h"
 #include "app/shell/IntentBridge.h"
 #include "app/shell/QuitOnSignal.h"
 #include "app/shell/SystemShortcutService.h"
+#include "app/shell/tray/AppModelNotesWindowHost.h"
 #include "app/shell/tray/AppModelPanelHost.h"
 #include "app/shell/tray/AppModelStatus.h"
 #include "app/shell/ProgramNotices.h"
@@ -174,9 +176,14 @@ int main(int argc, char** argv) {
   quillory::DictationProgram program(scheduler, accessibility, keys, frontmost);
   dictationStatus = std::make_unique<quillory::AppModelStatus>(program.model(), program.recorder());
   quillory::MenuBarScene scene(program.model(), delegate, bridge);
-  // The menu-bar panel: its notes window hook comes with the notes window.
+  // The notes window, made below: from the panel's "Open Quillory", a note opened in the panel
+  // and the tray menu.
+  std::unique_ptr<quillory::HistoryWindowController> notesWindow;
+  auto showNotes = [&notesWindow](const std::optional<quillory::Uuid>& note) {
+    if (notesWindow) notesWindow->show(note);
+  };
   quillory::AppModelPanelHost panelHost(program.model(), program.history(),
-                                        {nullptr, [&delegate] { delegate.openSettingsFromStatusItem(); }});
+                                        {showNotes, [&delegate] { delegate.openSettingsFromStatusItem(); }});
   quillory::MenuBarPopover popover([&](QQmlEngine& engine, QQuickItem* parent) {
     return quillory::makeMenuBarPanel(engine, parent, program.history(), *dictationStatus, panelHost, scheduler);
   });
@@ -188,12 +195,24 @@ int main(int argc, char** argv) {
                                        if (popover.isVisible()) popover.close();
                                      },
                                      .post = hooks.post});
+  quillory::AppModelNotesWindowHost notesHost(program.model(), [&delegate] { delegate.openSettingsFromStatusItem(); });
+  notesWindow = std::make_unique<quillory::HistoryWindowController>(quillory::HistoryWindowController::Services{
+      .notes = program.history(),
+      .scheduler = scheduler,
+      .defaults = program.defaults(),
+      .host = notesHost,
+      .closeMenuBarPanel = [&popover] {
+        if (popover.isVisible()) popover.close();
+      },
+      .post = hooks.post});
   quillory::StatusItem item(delegate, &scene, &popover);
+  item.setOpenNotes([showNotes] { showNotes(std::nullopt); });
   item.setNotices(&notices);
   program.reportStorageTo(notices);
   item.show();
   log.info("started");
   const int code = QApplication::exec();
   settingsWindow.reset();  // before the controller its pages read
+  notesWindow.reset();  // commits the deletes that wait for their undo
   return code;
 }

@@ -17,6 +17,9 @@ namespace quillory {
 StatusItem::StatusItem(AppDelegate& delegate, MenuBarScene* scene, MenuBarPopover* popover, QObject* parent)
     : QObject(parent), delegate_(delegate), scene_(scene), popover_(popover) {
   menu_ = std::make_unique<QMenu>();
+  connect(menu_->addAction(localizedQ("Open Quillory")), &QAction::triggered, this, [this] {
+    if (openNotes_) openNotes_();
+  });
   connect(menu_->addAction(localizedQ("Check for Updates…")), &QAction::triggered, this,
           [this] { delegate_.checkForUpdatesFromStatusItem(); });
   QAction* settings = menu_->addAction(localizedQ("Settings…"));

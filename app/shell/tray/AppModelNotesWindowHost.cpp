@@ -1,0 +1,37 @@
+#include "app/shell/tray/AppModelNotesWindowHost.h"
+
+namespace quillory {
+
+AppModelNotesWindowHost::AppModelNotesWindowHost(AppModel& app, std::function<void()> showSettings, QObject* parent)
+    : NotesWindowHost(parent),
+      app_(&app),
+      permissions_(&app.permissionsModel()),
+      notesModel_(&app.notesModel()),
+      delivery_(&app.deliveryModel()),
+      showSettings_(std::move(showSettings)) {}
+
+std::optional<DictationDestination> AppModelNotesWindowHost::lastExternalApp() const {
+  return delivery_ ? delivery_->lastExternalApp() : std::nullopt;
+}
+
+bool AppModelNotesWindowHost::canPasteIntoOtherApps() const {
+  return permissions_ && permissions_->canPasteIntoOtherApps();
+}
+
+void AppModelNotesWindowHost::sendNoteToLastApp(const Transcript& note) {
+  if (app_) app_->sendNoteToLastApp(note);
+}
+
+void AppModelNotesWindowHost::copyText(const QString& text) {
+  if (delivery_) delivery_->copyToClipboard(text.toStdString());
+}
+
+void AppModelNotesWindowHost::applyCorrection(const Transcript& note, const std::string& text) {
+  if (notesModel_) notesModel_->applyCorrection(note, text);
+}
+
+void AppModelNotesWindowHost::openSettings() {
+  if (showSettings_) showSettings_();
+}
+
+}  // namespace quillory

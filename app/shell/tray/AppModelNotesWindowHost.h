@@ -1,0 +1,36 @@
+#pragma once
+// The notes window's side of the program, each part from the view model of its concern: the
+// last application and the paste through the controller, the paste permission, copying through
+// delivery, a note's edit through the notes model, and the settings window (through its hook).
+#include <QPointer>
+#include <functional>
+
+#include "app/dictation/AppModel.h"
+#include "app/dictation/DeliveryModel.h"
+#include "app/dictation/NotesModel.h"
+#include "app/dictation/PermissionsModel.h"
+#include "app/notes-window/NotesWindowHost.h"
+
+namespace quillory {
+
+class AppModelNotesWindowHost final : public NotesWindowHost {
+  Q_OBJECT
+ public:
+  AppModelNotesWindowHost(AppModel& app, std::function<void()> showSettings, QObject* parent = nullptr);
+
+  std::optional<DictationDestination> lastExternalApp() const override;
+  bool canPasteIntoOtherApps() const override;
+  void sendNoteToLastApp(const Transcript& note) override;
+  void copyText(const QString& text) override;
+  void applyCorrection(const Transcript& note, const std::string& text) override;
+  void openSettings() override;
+
+ private:
+  QPointer<AppModel> app_;
+  QPointer<PermissionsModel> permissions_;
+  QPointer<NotesModel> notesModel_;
+  QPointer<DeliveryModel> delivery_;
+  std::function<void()> showSettings_;
+};
+
+}  // namespace quillory
