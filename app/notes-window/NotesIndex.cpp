@@ -66,13 +66,16 @@ NoteListItem::NoteListItem(const Transcript& note, std::optional<std::string> sn
       todosTotal(todoCount(note, false)),
       snippet(std::move(snippet)) {}
 
-std::optional<std::string> searchSnippet(std::string_view text, std::string_view term) {
-  std::string flat(text);
-  std::replace(flat.begin(), flat.end(), '\n', ' ');
-  std::vector<std::size_t> from;
-  const std::string folded = text::foldedForSearch(flat, from);
+namespace {
+
+// The excerpt around the first match of `term` in `folded`, the search folding of `text` whose
+// bytes came from `from` (as foldedForSearch gives them).
+std::optional<std::string> excerptAround(std::string_view text, const std::string& folded,
+                                         const std::vector<std::size_t>& from, std::string_view term) {
   const std::size_t at = term.empty() ? std::string::npos : folded.find(term);
   if (at == std::string::npos) return std::nullopt;
+  std::string flat(text);
+  std::replace(flat.begin(), flat.end(), '\n', ' ');
   const std::size_t matchStart = from[at];
   const std::size_t matchEnd = from[at + term.size()];
 
@@ -88,6 +91,15 @@ std::optional<std::string> searchSnippet(std::string_view text, std::string_view
   return excerpt;
 }
 
+}  // namespace
+
+std::optional<std::string> searchSnippet(std::string_view text, std::string_view term) {
+  // A line feed folds to itself, so the folding of the text serves its flattened form too.
+  std::vector<std::size_t> from;
+  const std::string folded = text::foldedForSearch(text, from);
+  return excerptAround(text, folded, from, term);
+}
+
 std::vector<NoteDayGroup> buildDays(const std::vector<const Transcript*>& notes, const NotesScope& scope,
                                     std::string_view query, const std::unordered_set<Uuid>& hidden,
                                     const Calendar& calendar, Date now) {
@@ -98,7 +110,9 @@ std::vector<NoteDayGroup> buildDays(const std::vector<const Transcript*>& notes,
 
   std::vector<NoteDayGroup> days;
   std::optional<Date> currentDay;
+  Date currentDayEnd;
   std::vector<NoteListItem> rows;
+  std::vector<std::size_t> from;
   auto closeDay = [&] {
     if (currentDay && !rows.empty()) {
       days.push_back(NoteDayGroup{*currentDay, TranscriptSection::dayTitle(*currentDay, calendar, now), std::move(rows)});
@@ -111,19 +125,23 @@ std::vector<NoteDayGroup> buildDays(const std::vector<const Transcript*>& notes,
     std::optional<std::string> snippet;
     if (!terms.empty()) {
       const std::string title = text::foldedForSearch(note->title());
-      const std::string body = text::foldedForSearch(note->text);
+      const std::string body = text::foldedForSearch(note->text, from);
       const bool matches = std::all_of(terms.begin(), terms.end(), [&](const std::string& term) {
         return title.find(term) != std::string::npos || body.find(term) != std::string::npos;
       });
       if (!matches) continue;
       const auto missing = std::find_if(terms.begin(), terms.end(),
                                         [&](const std::string& term) { return title.find(term) == std::string::npos; });
-      if (missing != terms.end()) snippet = searchSnippet(note->text, *missing);
+      if (missing != terms.end()) snippet = excerptAround(note->text, body, from, *missing);
     }
-    const Date day = calendar.startOfDay(note->createdAt);
-    if (day != currentDay) {
-      closeDay();
-      currentDay = day;
+    // Notes come newest first: most fall into the day already open, known without the calendar.
+    if (!currentDay || note->createdAt < *currentDay || note->createdAt >= currentDayEnd) {
+      const Date day = calendar.startOfDay(note->createdAt);
+      if (day != currentDay) {
+        closeDay();
+        currentDay = day;
+        currentDayEnd = calendar.addingDays(day, 1).value_or(day);
+      }
     }
     rows.emplace_back(*note, std::move(snippet));
   }
