@@ -155,6 +155,7 @@ Item {
                             Accessible.role: Accessible.PageTab
                             Accessible.name: modelData.title
                             Accessible.selected: pane.tab === modelData.key
+                            Accessible.onPressAction: clicked()
                             onClicked: { pane.tab = modelData.key; pane.comparedVersion = -1 }
                             contentItem: Text {
                                 text: parent.modelData.title

@@ -1,6 +1,7 @@
 // The notes window's content: the sidebar of scopes and applications, and a raised panel holding
 // the day-grouped list beside the selected note; the window's toasts at the bottom right, and its
-// keyboard shortcuts (Ctrl+F search, Ctrl+Z undo of the newest toast, Ctrl+, settings).
+// keyboard shortcuts (Ctrl+Z undo of the newest toast, Ctrl+, settings; the search field takes
+// Ctrl+F itself).
 import QtQuick
 import QtQuick.Controls
 import Quillory.UiKit
@@ -14,7 +15,6 @@ Rectangle {
     height: 760
     color: Tokens.canvas
 
-    Shortcut { sequence: "Ctrl+F"; onActivated: view.workspace.requestSearchFocus() }
     Shortcut { sequence: "Ctrl+Z"; enabled: view.workspace.toasts.items.some(t => t.hasUndo); onActivated: view.workspace.undoNewest() }
     Shortcut { sequence: "Ctrl+,"; enabled: view.host !== null; onActivated: view.host.openSettings() }
 
