@@ -24,6 +24,7 @@ class FakeNotesWindowHost final : public NotesWindowHost {
     if (onCorrection) onCorrection(note, text);
   }
   std::function<void(const Transcript&, const std::string&)> onCorrection;
+  void togglePlanItem(const Uuid& note, const Uuid& item) override { log.push_back("toggle " + item.string()); }
   void openSettings() override { log.push_back("settings"); }
 };
 

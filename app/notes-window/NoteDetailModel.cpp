@@ -83,6 +83,28 @@ void NoteDetailModel::save(const QString& draft) {
   host_->applyCorrection(*current, draft.toStdString());
 }
 
+QVariantList NoteDetailModel::todoGroups() const {
+  QVariantList groups;
+  if (!note_ || !note_->plan) return groups;
+  for (const TodoGroup& group : note_->plan->groups) {
+    if (group.items.empty()) continue;
+    QVariantList items;
+    for (const TodoItem& item : group.items) {
+      items.append(QVariantMap{{"id", QString::fromStdString(item.id.string())},
+                               {"title", QString::fromStdString(item.title)},
+                               {"detail", QString::fromStdString(item.detail.value_or(std::string()))},
+                               {"done", item.done}});
+    }
+    groups.append(QVariantMap{{"title", QString::fromStdString(group.title)}, {"items", items}});
+  }
+  return groups;
+}
+
+void NoteDetailModel::toggleTodo(const QString& itemId) {
+  const auto item = Uuid::parse(itemId.toStdString());
+  if (note_ && item && host_) host_->togglePlanItem(note_->id, *item);
+}
+
 void NoteDetailModel::toggleStar() {
   if (note_) notes_.setStarred(note_->id, !note_->isStarred);
 }

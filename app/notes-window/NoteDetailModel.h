@@ -2,7 +2,7 @@
 // The note detail beside the list: the workspace's selected note as the view shows it (title,
 // the line of date, application and length, the text, the original and the earlier versions),
 // editing its text through the program, and a version compared word by word with the current
-// text. Follows the selection and every change of the notes; a note that disappears (deleted
+// text, and ticking its to-dos. Follows the selection and every change of the notes; a note that disappears (deleted
 // here or through sync) leaves the pane empty. Main thread only.
 #include <QObject>
 #include <QPointer>
@@ -34,6 +34,8 @@ class NoteDetailModel final : public QObject {
   // The delivery line: "Inserted into Mail", "Left on the clipboard"...; empty without one.
   Q_PROPERTY(QString deliveryText READ deliveryText NOTIFY noteChanged)
   Q_PROPERTY(QString deliveryResult READ deliveryResult NOTIFY noteChanged)
+  // The to-do plan's groups that hold items; each: title, items (each: id, title, detail, done).
+  Q_PROPERTY(QVariantList todoGroups READ todoGroups NOTIFY noteChanged)
 
  public:
   static constexpr std::size_t kCompareLimit = 1200;
@@ -52,10 +54,12 @@ class NoteDetailModel final : public QObject {
   QString position() const;
   QString deliveryText() const;
   QString deliveryResult() const;
+  QVariantList todoGroups() const;
 
   // Stores the edited text; nothing when the note has gone meanwhile.
   Q_INVOKABLE void save(const QString& draft);
   Q_INVOKABLE void toggleStar();
+  Q_INVOKABLE void toggleTodo(const QString& itemId);
   // The words of `before` against the current text, each entry: kind ("same", "removed",
   // "added") and word.
   Q_INVOKABLE QVariantList comparison(const QString& before) const;

@@ -1,7 +1,7 @@
 #pragma once
 // What the notes window needs of the rest of the program: the application text goes to, whether
-// the program may paste there, sending and copying a note's text, storing an edit, and the
-// settings window. The
+// the program may paste there, sending and copying a note's text, storing an edit, ticking a
+// to-do, and the settings window. The
 // program binds it to its controller; tests use a double.
 #include <QObject>
 #include <QString>
@@ -26,6 +26,8 @@ class NotesWindowHost : public QObject {
   // Stores the user's own edit of a note's text (trimmed; nothing when unchanged) and learns the
   // words it introduced.
   virtual void applyCorrection(const Transcript& note, const std::string& text) = 0;
+  // Ticks or unticks a to-do of the note's plan.
+  virtual void togglePlanItem(const Uuid& note, const Uuid& item) = 0;
   virtual void openSettings() = 0;
 };
 

@@ -128,6 +128,14 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   grab("history-compare");
 
   click("tab-text");
+  workspace->moveSelection(2);  // the note with to-dos
+  EXPECT_TRUE(find("todos")->isVisible());
+  grab("todos");
+  QQuickItem* book = find("todo-Book the train");
+  ASSERT_NE(book, nullptr);
+  QMetaObject::invokeMethod(book, "toggled");  // as a click on the box sends it
+  EXPECT_EQ(host.log.back().rfind("toggle ", 0), 0u);
+  workspace->moveSelection(-2);
   click("editButton");
   EXPECT_TRUE(find("editor")->isVisible());
   grab("editing");

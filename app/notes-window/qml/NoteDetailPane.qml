@@ -237,6 +237,52 @@ Item {
                 }
             }
 
+            // The note's to-dos, ticked in place.
+            Column {
+                objectName: "todos"
+                visible: pane.tab === "text" && !pane.editing && pane.detail.todoGroups.length > 0
+                width: parent.width
+                spacing: 6
+                topPadding: 8
+                Repeater {
+                    model: pane.detail.todoGroups
+                    Column {
+                        id: group
+                        required property var modelData
+                        width: parent.width
+                        spacing: 2
+                        Text {
+                            text: group.modelData.title
+                            textFormat: Text.PlainText
+                            font: Tokens.textScale, Tokens.textStyle("caption", Font.DemiBold)
+                            color: Tokens.inkSecondary
+                        }
+                        Repeater {
+                            model: group.modelData.items
+                            CheckBox {
+                                required property var modelData
+                                objectName: "todo-" + modelData.title
+                                width: group.width
+                                checked: modelData.done
+                                text: modelData.title
+                                font: Tokens.textScale, Tokens.textStyle("body")
+                                Accessible.name: modelData.title
+                                onToggled: pane.detail.toggleTodo(modelData.id)
+                                contentItem: Text {
+                                    leftPadding: parent.indicator.width + parent.spacing
+                                    text: parent.text
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    verticalAlignment: Text.AlignVCenter
+                                    font: parent.font
+                                    color: parent.checked ? Tokens.inkTertiary : Tokens.ink
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
             Text {
                 objectName: "originalText"
                 visible: pane.tab === "original"

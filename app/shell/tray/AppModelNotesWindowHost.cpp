@@ -8,6 +8,7 @@ AppModelNotesWindowHost::AppModelNotesWindowHost(AppModel& app, std::function<vo
       permissions_(&app.permissionsModel()),
       notesModel_(&app.notesModel()),
       delivery_(&app.deliveryModel()),
+      plans_(&app.plansModel()),
       showSettings_(std::move(showSettings)) {}
 
 std::optional<DictationDestination> AppModelNotesWindowHost::lastExternalApp() const {
@@ -28,6 +29,10 @@ void AppModelNotesWindowHost::copyText(const QString& text) {
 
 void AppModelNotesWindowHost::applyCorrection(const Transcript& note, const std::string& text) {
   if (notesModel_) notesModel_->applyCorrection(note, text);
+}
+
+void AppModelNotesWindowHost::togglePlanItem(const Uuid& note, const Uuid& item) {
+  if (plans_) plans_->togglePlanItem(note, item);
 }
 
 void AppModelNotesWindowHost::openSettings() {

@@ -1,7 +1,8 @@
 #pragma once
 // The notes window's side of the program, each part from the view model of its concern: the
 // last application and the paste through the controller, the paste permission, copying through
-// delivery, a note's edit through the notes model, and the settings window (through its hook).
+// delivery, a note's edit through the notes model, its to-dos through the plans, and the settings
+// window (through its hook).
 #include <QPointer>
 #include <functional>
 
@@ -9,6 +10,7 @@
 #include "app/dictation/DeliveryModel.h"
 #include "app/dictation/NotesModel.h"
 #include "app/dictation/PermissionsModel.h"
+#include "app/dictation/PlansModel.h"
 #include "app/notes-window/NotesWindowHost.h"
 
 namespace quillory {
@@ -23,6 +25,7 @@ class AppModelNotesWindowHost final : public NotesWindowHost {
   void sendNoteToLastApp(const Transcript& note) override;
   void copyText(const QString& text) override;
   void applyCorrection(const Transcript& note, const std::string& text) override;
+  void togglePlanItem(const Uuid& note, const Uuid& item) override;
   void openSettings() override;
 
  private:
@@ -30,6 +33,7 @@ class AppModelNotesWindowHost final : public NotesWindowHost {
   QPointer<PermissionsModel> permissions_;
   QPointer<NotesModel> notesModel_;
   QPointer<DeliveryModel> delivery_;
+  QPointer<PlansModel> plans_;
   std::function<void()> showSettings_;
 };
 
