@@ -10,6 +10,7 @@
 
 #include "app/i18n/InterfaceLanguage.h"
 #include "app/i18n/Localized.h"
+#include "app/dictation/ModelImportHost.h"
 #include "app/main/DictationProgram.h"
 #include "app/notes-window/HistoryWindowController.h"
 #include "app/settings/SettingsWindowController.h"
@@ -196,6 +197,9 @@ int main(int argc, char** argv) {
                                      },
                                      .post = hooks.post});
   quillory::AppModelNotesWindowHost notesHost(program.model(), [&delegate] { delegate.openSettingsFromStatusItem(); });
+  // Files dropped on the notes window are transcribed by the user's route into new notes.
+  const auto importHost =
+      std::make_shared<quillory::ModelImportHost>(program.model(), program.history(), program.settingsContext().audio);
   notesWindow = std::make_unique<quillory::HistoryWindowController>(quillory::HistoryWindowController::Services{
       .notes = program.history(),
       .scheduler = scheduler,
@@ -204,7 +208,10 @@ int main(int argc, char** argv) {
       .closeMenuBarPanel = [&popover] {
         if (popover.isVisible()) popover.close();
       },
-      .post = hooks.post});
+      .post = hooks.post,
+      .makeImport = [importHost](const std::filesystem::path& file, std::function<void(quillory::ImportJob&)> finished) {
+        return std::make_unique<quillory::ImportJob>(file, importHost, quillory::qtMainThread(), std::move(finished));
+      }});
   quillory::StatusItem item(delegate, &scene, &popover);
   item.setOpenNotes([showNotes] { showNotes(std::nullopt); });
   item.setNotices(&notices);

@@ -2,6 +2,7 @@
 
 #include <QQmlEngine>
 
+#include "app/audio/qml/ImportCard.h"
 #include "app/i18n/Localized.h"
 #include "app/ui-kit/FitWindowOnScreen.h"
 #include "app/ui-kit/Tokens.h"
@@ -49,7 +50,10 @@ void HistoryWindowController::close() {
 void HistoryWindowController::build() {
   registerNotesWindowViews();
   workspace_ = std::make_unique<NotesWorkspace>(NotesWorkspace::Services{
-      .notes = services_.notes, .scheduler = services_.scheduler, .host = &services_.host});
+      .notes = services_.notes,
+      .scheduler = services_.scheduler,
+      .host = &services_.host,
+      .makeImport = services_.makeImport});
   detail_ = std::make_unique<NoteDetailModel>(*workspace_, services_.notes, &services_.host);
   window_ = std::make_unique<QQuickView>();
   QQuickView* window = window_.get();
@@ -59,7 +63,8 @@ void HistoryWindowController::build() {
   window->resize(kWidth, kHeight);
   window->setInitialProperties({{"workspace", QVariant::fromValue<QObject*>(workspace_.get())},
                                 {"detail", QVariant::fromValue<QObject*>(detail_.get())},
-                                {"host", QVariant::fromValue<QObject*>(&services_.host)}});
+                                {"host", QVariant::fromValue<QObject*>(&services_.host)},
+                                {"importCardUrl", importCardUrl()}});
   window->setSource(QUrl(QStringLiteral("qrc:/notes-window/NotesWindowView.qml")));
   if (window->status() == QQuickView::Error) {
     for (const QQmlError& error : window->errors()) {

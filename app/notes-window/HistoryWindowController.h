@@ -43,6 +43,8 @@ class HistoryWindowController final : public QObject {
     std::function<void()> closeMenuBarPanel = nullptr;
     // Runs work on a later turn of the main loop.
     std::function<void(std::function<void()>)> post = nullptr;
+    // Makes the import of a file dropped on the window or chosen with Ctrl+O.
+    decltype(NotesWorkspace::Services::makeImport) makeImport = nullptr;
   };
 
   explicit HistoryWindowController(Services services, QObject* parent = nullptr);

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <thread>
+
+#include "platform/audio/AudioFile.h"
 
 #include "app/notes-window/FakeNotesWindowHost.h"
+#include "app/audio/qml/ImportCard.h"
 #include "app/notes-window/HistoryWindowController.h"
 #include "app/notes-window/NoteDetailModel.h"
 #include "app/notes-window/NotesWorkspace.h"
@@ -64,6 +68,16 @@ class NotesWindowViewTest : public ::testing::Test {
         .background = [this](std::function<void()> job) { if (runJobs) job(); },
         .toMain = [](std::function<void()> work) { work(); },
         .calendar = [] { return Calendar("Europe/Berlin", "en_US"); },
+        .makeImport = [this](const std::filesystem::path& file, std::function<void(ImportJob&)> finished) {
+          // The sound is still being read: the card shows its first stage until the job ends.
+          MediaSlicer waiting{[](const std::filesystem::path&, const std::filesystem::path&, std::stop_token stop) -> double {
+                                while (!stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                throw audio::AudioCancelled();
+                              },
+                              {}};
+          return std::make_unique<ImportJob>(file, std::weak_ptr<ImportHost>(), [](std::function<void()>) {},
+                                             std::move(finished), folder.path(), waiting);
+        },
     });
     runJobs = load;
     detail = std::make_unique<NoteDetailModel>(*workspace, *store, &host);
@@ -71,7 +85,8 @@ class NotesWindowViewTest : public ::testing::Test {
     root = views.load(QUrl("qrc:/notes-window/NotesWindowView.qml"),
                       {{"workspace", QVariant::fromValue<QObject*>(workspace.get())},
                        {"detail", QVariant::fromValue<QObject*>(detail.get())},
-                       {"host", QVariant::fromValue<QObject*>(&host)}},
+                       {"host", QVariant::fromValue<QObject*>(&host)},
+                       {"importCardUrl", importCardUrl()}},
                       QSizeF(1180, 760));
     ASSERT_NE(root, nullptr);
   }
@@ -156,6 +171,10 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   clock.advance(milliseconds(60));
   EXPECT_EQ(workspace->visibleCount(), 1);
   grab("scope-attention");
+
+  ASSERT_TRUE(workspace->importFiles({QUrl::fromLocalFile("/media/Interview with Anna.m4a")}));
+  EXPECT_TRUE(find("importCards")->isVisible());
+  grab("import-running");
 
   workspace->setScope(QStringLiteral("app"), QStringLiteral("Mail"));
   workspace->deleteNote(workspace->selectionText());

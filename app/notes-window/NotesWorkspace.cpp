@@ -162,15 +162,19 @@ void NotesWorkspace::openNote(const Uuid& id) {
     setReveal(id);
     return;
   }
+  showAllNotes(id);
+}
+
+void NotesWorkspace::showAllNotes(const Uuid& target) {
   if (!query_.isEmpty()) {
     query_.clear();
     emit queryChanged();
   }
-  searchTask_.reset();
+  searchTask_.reset();  // the search the cleared text would start
   const NotesScope previous = scope_;
   scope_ = NotesScope{};
   if (!(previous == scope_)) emit scopeChanged();
-  rebuild(false, id);
+  rebuild(false, target);
 }
 
 void NotesWorkspace::openNote(const QString& id) {
@@ -314,6 +318,57 @@ void NotesWorkspace::flushPendingDeletes() {
 }
 
 bool NotesWorkspace::undoNewest() { return toasts_.undoNewest(); }
+
+bool NotesWorkspace::importFiles(const QList<QUrl>& urls) {
+  if (!attached_ || !services_.makeImport) return false;
+  bool started = false;
+  for (const QUrl& url : urls) {
+    if (!url.isLocalFile()) continue;
+    auto job = services_.makeImport(url.toLocalFile().toStdString(),
+                                    guard_.guard([this](ImportJob& finished) { importFinished(finished); }));
+    ImportJob* started_job = job.get();
+    // The card's button runs inside the card: the card goes on the next turn.
+    importCards_.push_back(std::make_unique<ImportCardModel>(started_job, guard_.guard([this, started_job] {
+      services_.scheduler.schedule(Seconds(0), guard_.guard([this, started_job] { dismissImport(*started_job); }));
+    })));
+    importJobs_.push_back(std::move(job));
+    started = true;
+    emit importsChanged();
+    started_job->run();
+  }
+  return started;
+}
+
+void NotesWorkspace::importFinished(ImportJob& job) {
+  if (job.stage().kind != ImportJob::Stage::Kind::Done) return;  // a failure keeps its card
+  const Uuid note = job.stage().note;
+  post(localizedQ("Transcribed “%1”").arg(job.nameText()), QStringLiteral("waveform"), color(kit::success));
+  // The job is still in its own call: its card goes on the next turn.
+  const ImportJob* finished = &job;
+  services_.scheduler.schedule(Seconds(0), guard_.guard([this, finished] { dismissImport(*finished); }));
+  showAllNotes(note);
+}
+
+void NotesWorkspace::dismissImport(const ImportJob& job) {
+  for (std::size_t i = 0; i < importJobs_.size(); ++i) {
+    if (importJobs_[i].get() != &job) continue;
+    // The card goes before the job it reads; a running job stops as it is destroyed.
+    auto card = std::move(importCards_[i]);
+    auto ended = std::move(importJobs_[i]);
+    importCards_.erase(importCards_.begin() + static_cast<long>(i));
+    importJobs_.erase(importJobs_.begin() + static_cast<long>(i));
+    emit importsChanged();
+    card.reset();
+    ended.reset();
+    return;
+  }
+}
+
+QVariantList NotesWorkspace::importsForView() const {
+  QVariantList cards;
+  for (const auto& card : importCards_) cards.append(QVariant::fromValue<QObject*>(card.get()));
+  return cards;
+}
 
 QVariantMap NotesWorkspace::countsForView() const {
   QVariantMap counts;

@@ -1,8 +1,8 @@
 #pragma once
 // The notes window's state for one opening of the window: the scope chosen in the sidebar, the
 // search text, the listed notes grouped by day, the counts per scope and the applications, the
-// selected note and how it moved, and the note actions (insert, copy, delete with undo) with
-// their toasts.
+// selected note and how it moved, the note actions (insert, copy, delete with undo) with their
+// toasts, and the imports of audio and video files with their cards.
 //
 // Every change of the notes, the scope or the search rebuilds the list: the notes are taken as a
 // shared snapshot on the main thread, filtered, searched and grouped on a background thread,
@@ -13,13 +13,17 @@
 #include <QString>
 #include <QUuid>
 #include <QVariantList>
+#include <QUrl>
 #include <QVariantMap>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
+#include "app/audio/ImportCardModel.h"
+#include "app/audio/ImportJob.h"
 #include "app/notes-model/Calendar.h"
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-window/NoteRowsModel.h"
@@ -53,6 +57,8 @@ class NotesWorkspace final : public QObject {
   Q_PROPERTY(double direction READ direction NOTIFY selectionChanged)
   Q_PROPERTY(int searchFocusRequest READ searchFocusRequest NOTIFY searchFocusRequested)
   Q_PROPERTY(QObject* toasts READ toasts CONSTANT)
+  // The import cards' models, oldest import first.
+  Q_PROPERTY(QVariantList imports READ importsForView NOTIFY importsChanged)
 
  public:
   static constexpr double kSearchDelay = 0.060;
@@ -69,6 +75,11 @@ class NotesWorkspace final : public QObject {
     std::function<void(std::function<void()>)> toMain = nullptr;
     // The calendar days are grouped in; empty: the system's.
     std::function<Calendar()> calendar = nullptr;
+    // Makes the import of an audio or video file, which calls `finished` when it ends; empty:
+    // files cannot be imported.
+    std::function<std::unique_ptr<ImportJob>(const std::filesystem::path& file,
+                                             std::function<void(ImportJob&)> finished)>
+        makeImport = nullptr;
   };
 
   explicit NotesWorkspace(Services services, QObject* parent = nullptr);
@@ -128,6 +139,15 @@ class NotesWorkspace final : public QObject {
   // Runs the undo of the newest toast that offers one; false when none does.
   Q_INVOKABLE bool undoNewest();
 
+  // --- media import
+  // Starts one import per local file, in order; other addresses are left out. False when none
+  // was a local file (a drop is then refused).
+  Q_INVOKABLE bool importFiles(const QList<QUrl>& urls);
+  // Cancels a running import, or takes a finished one's card away.
+  void dismissImport(const ImportJob& job);
+  const std::vector<std::unique_ptr<ImportJob>>& importJobs() const { return importJobs_; }
+  QVariantList importsForView() const;
+
   QString selectionText() const;
   double searchMillisecondsForView() const { return searchMilliseconds_.value_or(-1); }
   QVariantMap countsForView() const;
@@ -141,6 +161,7 @@ class NotesWorkspace final : public QObject {
   // The list scrolls the note into view; sent again for the same note when asked again.
   void revealRequested(const QString& id);
   void searchFocusRequested();
+  void importsChanged();
 
  private:
   struct Index {
@@ -161,6 +182,9 @@ class NotesWorkspace final : public QObject {
   void commitDelete(const Uuid& id);
   void undoDelete(const Uuid& id);
   std::optional<Transcript> noteFor(const QString& id) const;
+  void importFinished(ImportJob& job);
+  // Clears the search and the scope and rebuilds, opening `target` once it is listed.
+  void showAllNotes(const Uuid& target);
   void post(const QString& message, const QString& symbol, const QColor& tint, std::function<void()> undo = nullptr);
 
   Services services_;
@@ -184,6 +208,8 @@ class NotesWorkspace final : public QObject {
   std::uint64_t rebuildGeneration_ = 0;
   QMetaObject::Connection storeConnection_;
   ToastCenter toasts_;
+  std::vector<std::unique_ptr<ImportJob>> importJobs_;
+  std::vector<std::unique_ptr<ImportCardModel>> importCards_;  // beside the jobs, same order
   LifetimeGuard guard_;
   std::optional<WorkerPool> pool_;  // last: its jobs end before the rest goes
 };

@@ -4,8 +4,12 @@
 
 #include <QCoreApplication>
 #include <deque>
+#include <fstream>
 
+#include "app/audio/AudioStore.h"
+#include "app/audio/AudioTestSupport.h"
 #include "app/notes-window/FakeNotesWindowHost.h"
+#include "platform/audio/MediaSlicing.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/PrivateTempDir.h"
 
@@ -71,6 +75,7 @@ class NotesWorkspaceTest : public ::testing::Test {
   VirtualScheduler clock;
   std::unique_ptr<HistoryStore> store;
   testing::FakeNotesWindowHost host;
+  testing::FakeNotesWindowHost& host_ = host;
   std::deque<std::function<void()>> jobs;
   int made = 0;
 };
@@ -279,6 +284,76 @@ TEST_F(NotesWorkspaceTest, InsertTellsWhereTheTextWent) {
   workspace->copyNote(id);
   EXPECT_EQ(workspace->toasts()->items().front().message, "Copied to the clipboard");
   EXPECT_EQ(host.log, (std::vector<std::string>{"send hello", "send hello", "copy hello"}));
+}
+
+// Imports whose transcription answers at once with the file's name; a file named "silent" has
+// no sound.
+struct InstantImportHost final : ImportHost {
+  InstantImportHost(HistoryStore& notes, const std::filesystem::path& root) : notes(notes), store(root) {}
+  void transcribeFile(const std::filesystem::path&, double, std::function<void(Transcribed)> done) override {
+    done(std::pair<std::string, std::string>("transcribed words", "m"));
+  }
+  bool keepAudio() const override { return false; }
+  AudioStore& audioStore() override { return store; }
+  void addNote(const ImportedNote& imported) override {
+    notes.add(Transcript::make(imported.text, imported.createdAt, imported.duration, imported.model, std::nullopt,
+                               std::nullopt, imported.id));
+  }
+  HistoryStore& notes;
+  AudioStore store;
+};
+
+TEST_F(NotesWorkspaceTest, ImportsBecomeNotesAndFailuresKeepTheirCards) {
+  addNotes({"older"});
+  testing::PostedWork work;
+  auto host = std::make_shared<InstantImportHost>(*store, folder.path() / "audio");
+  const MediaSlicer slicer{
+      [](const std::filesystem::path& source, const std::filesystem::path& sound, std::stop_token) -> double {
+        if (source.stem() == "silent") throw audio::NoSoundError();
+        std::ofstream(sound) << "s";
+        return 30;
+      },
+      [](const std::filesystem::path&, double, double, const std::filesystem::path& piece, std::stop_token) {
+        std::ofstream(piece) << "p";
+      }};
+  NotesWorkspace workspace({.notes = *store,
+                            .scheduler = clock,
+                            .host = &host_,
+                            .background = [](std::function<void()> job) { job(); },
+                            .toMain = [](std::function<void()> w) { w(); },
+                            .makeImport = [&](const std::filesystem::path& file, std::function<void(ImportJob&)> finished) {
+                              return std::make_unique<ImportJob>(file, host, work.poster(), std::move(finished),
+                                                                 folder.path(), slicer);
+                            }});
+  workspace.attach(std::nullopt);
+  workspace.setScope(NotesScope{NotesScope::Kind::starred, {}});
+  workspace.setQuery("older");
+
+  EXPECT_FALSE(workspace.importFiles({QUrl("https://example.com/talk.mp3")}));  // no local file: refused
+  EXPECT_TRUE(workspace.importJobs().empty());
+  ASSERT_TRUE(workspace.importFiles({QUrl::fromLocalFile("/media/Interview.m4a"), QUrl("https://example.com/x"),
+                                     QUrl::fromLocalFile("/media/silent.mov")}));
+  ASSERT_EQ(workspace.importJobs().size(), 2u);
+  EXPECT_EQ(workspace.importJobs()[0]->name(), "Interview");
+
+  ASSERT_TRUE(work.runUntil([&] {
+    return std::all_of(workspace.importJobs().begin(), workspace.importJobs().end(), [](const auto& job) {
+      const auto kind = job->stage().kind;
+      return kind == ImportJob::Stage::Kind::Done || kind == ImportJob::Stage::Kind::Failed;
+    });
+  }));
+  clock.runDue();
+  // The finished import left with a toast and opened its note in all notes; the failed one stays.
+  ASSERT_EQ(workspace.importJobs().size(), 1u);
+  EXPECT_EQ(workspace.importJobs()[0]->name(), "silent");
+  EXPECT_EQ(workspace.toasts()->items().front().message, "Transcribed “Interview”");
+  EXPECT_EQ(workspace.scope(), NotesScope{});
+  EXPECT_TRUE(workspace.query().isEmpty());
+  ASSERT_TRUE(workspace.selection().has_value());
+  EXPECT_EQ(store->find(*workspace.selection())->text, "transcribed words");
+
+  workspace.dismissImport(*workspace.importJobs()[0]);
+  EXPECT_TRUE(workspace.importJobs().empty());
 }
 
 }  // namespace

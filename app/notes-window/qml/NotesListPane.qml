@@ -91,8 +91,10 @@ Item {
                 x: 18
                 anchors.verticalCenter: parent.verticalCenter
                 text: pane.workspace.query.length > 0
-                      ? qsTranslate("Quillory", "%1 results").arg(pane.workspace.visibleCount)
-                      : qsTranslate("Quillory", "%1 notes").arg(pane.workspace.visibleCount)
+                      ? (pane.workspace.visibleCount === 1 ? qsTranslate("Quillory", "1 result")
+                                                            : qsTranslate("Quillory", "%1 results").arg(pane.workspace.visibleCount))
+                      : (pane.workspace.visibleCount === 1 ? qsTranslate("Quillory", "1 note")
+                                                            : qsTranslate("Quillory", "%1 notes").arg(pane.workspace.visibleCount))
                 textFormat: Text.PlainText
                 font: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
                 color: Tokens.inkTertiary

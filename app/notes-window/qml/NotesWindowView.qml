@@ -4,6 +4,7 @@
 // Ctrl+F itself).
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import Quillory.UiKit
 
 Rectangle {
@@ -11,12 +12,26 @@ Rectangle {
     required property QtObject workspace
     required property QtObject detail
     property QtObject host: null
+    // The import card's view (qrc:/audio/ImportCard.qml).
+    property url importCardUrl
     width: 1180
     height: 760
     color: Tokens.canvas
 
     Shortcut { sequence: "Ctrl+Z"; enabled: view.workspace.toasts.items.some(t => t.hasUndo); onActivated: view.workspace.undoNewest() }
     Shortcut { sequence: "Ctrl+,"; enabled: view.host !== null; onActivated: view.host.openSettings() }
+    Shortcut { sequence: "Ctrl+O"; onActivated: mediaDialog.open() }
+
+    // Audio and video files to transcribe into notes.
+    FileDialog {
+        id: mediaDialog
+        title: qsTranslate("Quillory", "Choose recordings, voice memos or videos to turn into notes.")
+        acceptLabel: qsTranslate("Quillory", "Transcribe")
+        fileMode: FileDialog.OpenFiles
+        nameFilters: [qsTranslate("Quillory", "Audio and video (%1)").arg("*.m4a *.mp3 *.wav *.aac *.flac *.ogg *.opus *.caf *.aiff *.mp4 *.mov *.mkv *.webm *.avi"),
+                      qsTranslate("Quillory", "All files (*)")]
+        onAccepted: view.workspace.importFiles(selectedFiles)
+    }
 
     NotesSidebar {
         id: sidebar
@@ -70,6 +85,58 @@ Rectangle {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             anchors.margins: 1
+        }
+    }
+
+    // Files dropped anywhere on the window become imports, one per file.
+    DropArea {
+        id: drop
+        objectName: "dropArea"
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onDropped: (event) => {
+            if (view.workspace.importFiles(event.urls)) event.acceptProposedAction()
+            else event.accepted = false
+        }
+    }
+    Rectangle {
+        objectName: "dropOverlay"
+        anchors.fill: parent
+        anchors.margins: 12
+        visible: opacity > 0
+        opacity: drop.containsDrag ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: Tokens.reduceMotion ? 150 : 200; easing.type: Easing.InOutQuad } }
+        radius: 14
+        color: Qt.alpha(Tokens.canvas, 0.7)
+        border.width: 1.5
+        border.color: Tokens.primaryAt(Tokens.strokeOpacity)
+        Column {
+            anchors.centerIn: parent
+            spacing: 8
+            Symbol { anchors.horizontalCenter: parent.horizontalCenter; name: "arrow.down.to.line"; size: 22; color: Tokens.inkSecondary }
+            Text {
+                text: qsTranslate("Quillory", "Drop audio or video to transcribe it")
+                textFormat: Text.PlainText
+                font: Tokens.textScale, Tokens.appFont(14, Font.Medium)
+                color: Tokens.inkSecondary
+            }
+        }
+    }
+
+    // One card per import, at the bottom left over the list.
+    Column {
+        objectName: "importCards"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 256
+        anchors.bottomMargin: 24
+        spacing: 8
+        Repeater {
+            model: view.workspace.imports
+            Loader {
+                required property var modelData
+                Component.onCompleted: setSource(view.importCardUrl, { "model": modelData })
+            }
         }
     }
 
