@@ -268,6 +268,8 @@ Item {
                                 font: Tokens.textScale, Tokens.textStyle("body")
                                 Accessible.name: modelData.title
                                 onToggled: pane.detail.toggleTodo(modelData.id)
+                                Accessible.onPressAction: { toggle(); toggled() }
+                                Accessible.onToggleAction: { toggle(); toggled() }
                                 contentItem: Text {
                                     leftPadding: parent.indicator.width + parent.spacing
                                     text: parent.text

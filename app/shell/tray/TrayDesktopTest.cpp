@@ -529,6 +529,45 @@ TEST_F(MenuBarPanelDesktopTest, TheNotesWindowFindsEditsAndComparesANote) {
 
 }
 
+bool isChecked(const Node& node) {
+  AtspiStateSet* states = atspi_accessible_get_state_set(node.object);
+  const bool checked = states != nullptr && atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
+  if (states != nullptr) g_object_unref(states);
+  return checked;
+}
+
+// A to-do ticked in the notes window is in the notes file, and still ticked after a restart.
+TEST_F(MenuBarPanelDesktopTest, ATickedToDoStaysTickedAfterARestart) {
+  {
+    HistoryStore notes(HistoryStore::Options{notesfile::defaultPath(), nullptr, {}});
+    Transcript note = Transcript::make("Renew the passport and book the train", std::chrono::system_clock::now(), 2, "m");
+    note.plan = TodoPlan{};
+    note.plan->groups = {TodoGroup{Uuid::random(), "Errands", {TodoItem{Uuid::random(), "Book the train"}}}};
+    notes.add(note);
+    notes.flush();
+  }
+  const auto openWindowAndFindTheToDo = [&]() -> std::optional<Node> {
+    startProgram();
+    if (!chooseTrayMenuItem(QStringLiteral("Open Quillory")) || !waitFor("frame", "Quillory")) return std::nullopt;
+    return waitFor("check box", "Book the train");  // the only note is selected
+  };
+  auto todo = openWindowAndFindTheToDo();
+  ASSERT_TRUE(todo) << "the note's to-do is not shown";
+  EXPECT_FALSE(isChecked(*todo));
+  ASSERT_TRUE(press(*todo));
+  EXPECT_TRUE(testing::waitUntil([] { return notesFileText().find("\"done\" : true") != std::string::npos ||
+                                              notesFileText().find("\"done\":true") != std::string::npos ||
+                                              notesFileText().find("\"done\": true") != std::string::npos; }, 10))
+      << "the tick did not reach the notes file";
+
+  program.terminate();
+  ASSERT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
+  watcher.registered.clear();
+  todo = openWindowAndFindTheToDo();
+  ASSERT_TRUE(todo) << "the note's to-do is not shown after the restart";
+  EXPECT_TRUE(testing::waitUntil([&] { return isChecked(*todo); }, 5)) << "the tick was lost";
+}
+
 }  // namespace
 }  // namespace quillory
 
