@@ -55,6 +55,7 @@ void HistoryWindowController::build() {
       .host = &services_.host,
       .makeImport = services_.makeImport});
   detail_ = std::make_unique<NoteDetailModel>(*workspace_, services_.notes, &services_.host);
+  insights_ = std::make_unique<InsightsModel>(services_.notes, services_.scheduler);
   window_ = std::make_unique<QQuickView>();
   QQuickView* window = window_.get();
   window->setTitle(localizedQ("Quillory"));
@@ -63,6 +64,7 @@ void HistoryWindowController::build() {
   window->resize(kWidth, kHeight);
   window->setInitialProperties({{"workspace", QVariant::fromValue<QObject*>(workspace_.get())},
                                 {"detail", QVariant::fromValue<QObject*>(detail_.get())},
+                                {"insights", QVariant::fromValue<QObject*>(insights_.get())},
                                 {"host", QVariant::fromValue<QObject*>(&services_.host)},
                                 {"importCardUrl", importCardUrl()}});
   window->setSource(QUrl(QStringLiteral("qrc:/notes-window/NotesWindowView.qml")));
@@ -89,7 +91,9 @@ void HistoryWindowController::closed() {
   window->deleteLater();
   NotesWorkspace* workspace = workspace_.release();
   NoteDetailModel* detail = detail_.release();
-  QObject::connect(window, &QObject::destroyed, [workspace, detail] {
+  InsightsModel* insights = insights_.release();
+  QObject::connect(window, &QObject::destroyed, [workspace, detail, insights] {
+    delete insights;
     delete detail;
     delete workspace;
   });

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/notes-model/HistoryStore.h"
+#include "app/notes-window/InsightsModel.h"
 #include "app/notes-window/NoteDetailModel.h"
 #include "app/notes-window/NotesWindowHost.h"
 #include "app/notes-window/NotesWorkspace.h"
@@ -65,6 +66,7 @@ class HistoryWindowController final : public QObject {
   // The view goes before the models it shows.
   std::unique_ptr<NotesWorkspace> workspace_;
   std::unique_ptr<NoteDetailModel> detail_;
+  std::unique_ptr<InsightsModel> insights_;
   std::unique_ptr<QQuickView> window_;
 };
 

@@ -10,6 +10,7 @@
 #include "app/notes-window/FakeNotesWindowHost.h"
 #include "app/audio/qml/ImportCard.h"
 #include "app/notes-window/HistoryWindowController.h"
+#include "app/notes-window/InsightsModel.h"
 #include "app/notes-window/NoteDetailModel.h"
 #include "app/notes-window/NotesWorkspace.h"
 #include "app/ui-kit/Tokens.h"
@@ -81,10 +82,12 @@ class NotesWindowViewTest : public ::testing::Test {
     });
     runJobs = load;
     detail = std::make_unique<NoteDetailModel>(*workspace, *store, &host);
+    insights = std::make_unique<InsightsModel>(*store, clock, [] { return Calendar("Europe/Berlin", "en_US"); });
     workspace->attach(std::nullopt);
     root = views.load(QUrl("qrc:/notes-window/NotesWindowView.qml"),
                       {{"workspace", QVariant::fromValue<QObject*>(workspace.get())},
                        {"detail", QVariant::fromValue<QObject*>(detail.get())},
+                       {"insights", QVariant::fromValue<QObject*>(insights.get())},
                        {"host", QVariant::fromValue<QObject*>(&host)},
                        {"importCardUrl", importCardUrl()}},
                       QSizeF(1180, 760));
@@ -111,6 +114,7 @@ class NotesWindowViewTest : public ::testing::Test {
   bool runJobs = true;
   std::unique_ptr<NotesWorkspace> workspace;
   std::unique_ptr<NoteDetailModel> detail;
+  std::unique_ptr<InsightsModel> insights;
   QQuickItem* root = nullptr;
 };
 
@@ -179,6 +183,25 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   workspace->setScope(QStringLiteral("app"), QStringLiteral("Mail"));
   workspace->deleteNote(workspace->selectionText());
   grab("deleted-with-toast");
+}
+
+TEST_F(NotesWindowViewTest, Insights) {
+  open();
+  click("insightsButton");
+  ASSERT_TRUE(workspace->showsInsights());
+  EXPECT_TRUE(find("insights")->isVisible());
+  grab("insights-empty");
+  views.unload();
+
+  addSampleNotes();
+  open();
+  workspace->setShowsInsights(true);
+  grab("insights-chart");
+  click("tableButton");
+  EXPECT_TRUE(find("table")->isVisible());
+  grab("insights-table");
+  workspace->setScope(NotesScope{});  // choosing a scope, even the same one, hides the page
+  EXPECT_FALSE(workspace->showsInsights());
 }
 
 TEST_F(NotesWindowViewTest, LargestTextSize) {

@@ -67,7 +67,14 @@ QString NotesWorkspace::scopeKind() const {
   return QString::fromLatin1(kScopeKeys[static_cast<std::size_t>(scope_.kind)]);
 }
 
+void NotesWorkspace::setShowsInsights(bool shows) {
+  if (shows == showsInsights_) return;
+  showsInsights_ = shows;
+  emit showsInsightsChanged();
+}
+
 void NotesWorkspace::scopeDidChange(const NotesScope& previous) {
+  setShowsInsights(false);  // also when the same scope is chosen again
   if (previous == scope_) return;
   rebuild(true, std::nullopt);
 }
@@ -173,6 +180,7 @@ void NotesWorkspace::showAllNotes(const Uuid& target) {
   searchTask_.reset();  // the search the cleared text would start
   const NotesScope previous = scope_;
   scope_ = NotesScope{};
+  setShowsInsights(false);
   if (!(previous == scope_)) emit scopeChanged();
   rebuild(false, target);
 }

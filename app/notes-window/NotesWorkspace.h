@@ -43,6 +43,8 @@ class NotesWorkspace final : public QObject {
   Q_PROPERTY(QString scopeApp READ scopeApp NOTIFY scopeChanged)
   Q_PROPERTY(QString scopeTitle READ scopeTitle NOTIFY scopeChanged)
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+  // The statistics page shows in place of the list and the note; any choice of scope hides it.
+  Q_PROPERTY(bool showsInsights READ showsInsights WRITE setShowsInsights NOTIFY showsInsightsChanged)
   Q_PROPERTY(QObject* rows READ rows CONSTANT)
   Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY listChanged)
   Q_PROPERTY(int visibleCount READ visibleCount NOTIFY listChanged)
@@ -94,6 +96,8 @@ class NotesWorkspace final : public QObject {
   QString scopeKind() const;
   QString scopeApp() const { return QString::fromStdString(scope_.appName); }
   QString scopeTitle() const { return QString::fromStdString(scope_.title()); }
+  bool showsInsights() const { return showsInsights_; }
+  void setShowsInsights(bool shows);
   QString query() const { return query_; }
   void setQuery(const QString& query);
   NoteRowsModel* rows() { return &rows_; }
@@ -156,6 +160,7 @@ class NotesWorkspace final : public QObject {
  signals:
   void scopeChanged();
   void queryChanged();
+  void showsInsightsChanged();
   void listChanged();
   void selectionChanged();
   // The list scrolls the note into view; sent again for the same note when asked again.
@@ -191,6 +196,7 @@ class NotesWorkspace final : public QObject {
   bool attached_ = false;
   NotesScope scope_;
   QString query_;
+  bool showsInsights_ = false;
   NoteRowsModel rows_;
   std::vector<NoteDayGroup> days_;
   std::vector<Uuid> order_;

@@ -1,5 +1,5 @@
 // The notes window's sidebar: the five scopes with their counts, the applications notes went to
-// (at most eight, most notes first), and the settings button at the bottom.
+// (at most eight, most notes first), and at the bottom the statistics page and the settings.
 import QtQuick
 import QtQuick.Controls
 import Quillory.UiKit
@@ -73,7 +73,7 @@ Item {
     Flickable {
         anchors.fill: parent
         anchors.topMargin: 44
-        anchors.bottomMargin: 52
+        anchors.bottomMargin: 88
         contentHeight: column.implicitHeight
         clip: true
 
@@ -91,7 +91,7 @@ Item {
                     text: modelData.title
                     symbol: modelData.symbol
                     count: sidebar.workspace.counts[modelData.kind] || 0
-                    selected: sidebar.workspace.scopeKind === modelData.kind
+                    selected: !sidebar.workspace.showsInsights && sidebar.workspace.scopeKind === modelData.kind
                     onClicked: sidebar.workspace.setScope(modelData.kind, "")
                 }
             }
@@ -114,7 +114,8 @@ Item {
                     text: modelData.name
                     symbol: "app.badge.checkmark"
                     count: modelData.count
-                    selected: sidebar.workspace.scopeKind === "app" && sidebar.workspace.scopeApp === modelData.name
+                    selected: !sidebar.workspace.showsInsights && sidebar.workspace.scopeKind === "app"
+                              && sidebar.workspace.scopeApp === modelData.name
                     onClicked: sidebar.workspace.setScope("app", modelData.name)
                 }
             }
@@ -122,6 +123,19 @@ Item {
     }
 
     ScopeRow {
+        objectName: "insightsButton"
+        anchors.bottom: settingsRow.top
+        anchors.bottomMargin: 2
+        x: 12
+        width: parent.width - 24
+        text: qsTranslate("Quillory", "Insights")
+        symbol: "chart.bar.fill"
+        showsCount: false
+        selected: sidebar.workspace.showsInsights
+        onClicked: sidebar.workspace.showsInsights = true
+    }
+    ScopeRow {
+        id: settingsRow
         objectName: "settingsButton"
         visible: sidebar.host !== null
         anchors.bottom: parent.bottom

@@ -11,6 +11,7 @@ Rectangle {
     id: view
     required property QtObject workspace
     required property QtObject detail
+    required property QtObject insights
     property QtObject host: null
     // The import card's view (qrc:/audio/ImportCard.qml).
     property url importCardUrl
@@ -59,9 +60,18 @@ Rectangle {
         border.color: Tokens.hairline
         clip: true
 
+        InsightsView {
+            objectName: "insights"
+            visible: view.workspace.showsInsights
+            insights: view.insights
+            anchors.fill: parent
+            anchors.margins: 1
+        }
+
         NotesListPane {
             id: list
             objectName: "listPane"
+            visible: !view.workspace.showsInsights
             workspace: view.workspace
             width: 372
             anchors.top: parent.top
@@ -70,6 +80,7 @@ Rectangle {
         }
         Rectangle {
             id: divider
+            visible: !view.workspace.showsInsights
             anchors.left: list.right
             anchors.top: parent.top
             anchors.bottom: parent.bottom
@@ -78,6 +89,7 @@ Rectangle {
         }
         NoteDetailPane {
             objectName: "detailPane"
+            visible: !view.workspace.showsInsights
             detail: view.detail
             workspace: view.workspace
             anchors.left: divider.right
