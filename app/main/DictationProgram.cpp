@@ -178,6 +178,8 @@ HistoryStore& DictationProgram::history() { return parts_->history; }
 
 SettingsStore& DictationProgram::defaults() { return parts_->defaults; }
 
+CloudService& DictationProgram::cloud() { return parts_->cloud; }
+
 SettingsContext DictationProgram::settingsContext() {
   AppModel& app = *model_;
   Parts& p = *parts_;

@@ -196,7 +196,8 @@ int main(int argc, char** argv) {
                                        if (popover.isVisible()) popover.close();
                                      },
                                      .post = hooks.post});
-  quillory::AppModelNotesWindowHost notesHost(program.model(), [&delegate] { delegate.openSettingsFromStatusItem(); });
+  quillory::AppModelNotesWindowHost notesHost(program.model(), program.cloud(),
+                                              [&delegate] { delegate.openSettingsFromStatusItem(); });
   // Files dropped on the notes window are transcribed by the user's route into new notes.
   const auto importHost =
       std::make_shared<quillory::ModelImportHost>(program.model(), program.history(), program.settingsContext().audio);

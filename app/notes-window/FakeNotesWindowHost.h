@@ -26,6 +26,17 @@ class FakeNotesWindowHost final : public NotesWindowHost {
   std::function<void(const Transcript&, const std::string&)> onCorrection;
   void togglePlanItem(const Uuid& note, const Uuid& item) override { log.push_back("toggle " + item.string()); }
   void openSettings() override { log.push_back("settings"); }
+  bool canAsk() const override { return askAllowed; }
+  // The request is kept; the test answers through `answering`.
+  std::unique_ptr<CloudOperation> streamAnswer(const std::string& system, const std::string& user,
+                                               OpenAIClient::ChatStreamHandlers handlers) override {
+    asked.push_back({system, user});
+    answering = std::move(handlers);
+    return nullptr;
+  }
+  bool askAllowed = true;
+  std::vector<std::pair<std::string, std::string>> asked;
+  OpenAIClient::ChatStreamHandlers answering;
 };
 
 }  // namespace quillory::testing

@@ -21,6 +21,7 @@ HistoryWindowController::HistoryWindowController(Services services, QObject* par
     : QObject(parent), services_(std::move(services)), frame_(services_.defaults, QStringLiteral("NotesWindow")) {}
 
 HistoryWindowController::~HistoryWindowController() {
+  if (ask_) ask_->cancel();
   if (window_) {
     disconnect(window_.get(), nullptr, this, nullptr);
     window_.reset();
@@ -56,6 +57,7 @@ void HistoryWindowController::build() {
       .makeImport = services_.makeImport});
   detail_ = std::make_unique<NoteDetailModel>(*workspace_, services_.notes, &services_.host);
   insights_ = std::make_unique<InsightsModel>(services_.notes, services_.scheduler);
+  ask_ = std::make_unique<AskNotesModel>(*workspace_, services_.notes, &services_.host, services_.scheduler);
   window_ = std::make_unique<QQuickView>();
   QQuickView* window = window_.get();
   window->setTitle(localizedQ("Quillory"));
@@ -65,6 +67,7 @@ void HistoryWindowController::build() {
   window->setInitialProperties({{"workspace", QVariant::fromValue<QObject*>(workspace_.get())},
                                 {"detail", QVariant::fromValue<QObject*>(detail_.get())},
                                 {"insights", QVariant::fromValue<QObject*>(insights_.get())},
+                                {"ask", QVariant::fromValue<QObject*>(ask_.get())},
                                 {"host", QVariant::fromValue<QObject*>(&services_.host)},
                                 {"importCardUrl", importCardUrl()}});
   window->setSource(QUrl(QStringLiteral("qrc:/notes-window/NotesWindowView.qml")));
@@ -92,7 +95,9 @@ void HistoryWindowController::closed() {
   NotesWorkspace* workspace = workspace_.release();
   NoteDetailModel* detail = detail_.release();
   InsightsModel* insights = insights_.release();
-  QObject::connect(window, &QObject::destroyed, [workspace, detail, insights] {
+  AskNotesModel* ask = ask_.release();
+  QObject::connect(window, &QObject::destroyed, [workspace, detail, insights, ask] {
+    delete ask;
     delete insights;
     delete detail;
     delete workspace;

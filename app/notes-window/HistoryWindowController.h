@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/notes-model/HistoryStore.h"
+#include "app/notes-window/AskNotesModel.h"
 #include "app/notes-window/InsightsModel.h"
 #include "app/notes-window/NoteDetailModel.h"
 #include "app/notes-window/NotesWindowHost.h"
@@ -67,6 +68,7 @@ class HistoryWindowController final : public QObject {
   std::unique_ptr<NotesWorkspace> workspace_;
   std::unique_ptr<NoteDetailModel> detail_;
   std::unique_ptr<InsightsModel> insights_;
+  std::unique_ptr<AskNotesModel> ask_;
   std::unique_ptr<QQuickView> window_;
 };
 

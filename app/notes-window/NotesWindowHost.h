@@ -1,12 +1,14 @@
 #pragma once
 // What the notes window needs of the rest of the program: the application text goes to, whether
 // the program may paste there, sending and copying a note's text, storing an edit, ticking a
-// to-do, and the settings window. The
+// to-do, asking the command chat model, and the settings window. The
 // program binds it to its controller; tests use a double.
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
+#include "app/cloud/OpenAIClient.h"
 #include "app/notes-model/DictationDestination.h"
 #include "app/notes-model/Transcript.h"
 
@@ -29,6 +31,11 @@ class NotesWindowHost : public QObject {
   // Ticks or unticks a to-do of the note's plan.
   virtual void togglePlanItem(const Uuid& note, const Uuid& item) = 0;
   virtual void openSettings() = 0;
+  // Whether questions may go to the command chat model: not while processing is on the device.
+  virtual bool canAsk() const = 0;
+  // One streamed request to the command chat model.
+  virtual std::unique_ptr<CloudOperation> streamAnswer(const std::string& systemPrompt, const std::string& userText,
+                                                       OpenAIClient::ChatStreamHandlers handlers) = 0;
 };
 
 }  // namespace quillory

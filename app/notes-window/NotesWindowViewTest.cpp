@@ -10,6 +10,7 @@
 #include "app/notes-window/FakeNotesWindowHost.h"
 #include "app/audio/qml/ImportCard.h"
 #include "app/notes-window/HistoryWindowController.h"
+#include "app/notes-window/AskNotesModel.h"
 #include "app/notes-window/InsightsModel.h"
 #include "app/notes-window/NoteDetailModel.h"
 #include "app/notes-window/NotesWorkspace.h"
@@ -83,11 +84,14 @@ class NotesWindowViewTest : public ::testing::Test {
     runJobs = load;
     detail = std::make_unique<NoteDetailModel>(*workspace, *store, &host);
     insights = std::make_unique<InsightsModel>(*store, clock, [] { return Calendar("Europe/Berlin", "en_US"); });
+    ask = std::make_unique<AskNotesModel>(*workspace, *store, &host, clock,
+                                          [] { return Calendar("Europe/Berlin", "en_US_POSIX"); });
     workspace->attach(std::nullopt);
     root = views.load(QUrl("qrc:/notes-window/NotesWindowView.qml"),
                       {{"workspace", QVariant::fromValue<QObject*>(workspace.get())},
                        {"detail", QVariant::fromValue<QObject*>(detail.get())},
                        {"insights", QVariant::fromValue<QObject*>(insights.get())},
+                       {"ask", QVariant::fromValue<QObject*>(ask.get())},
                        {"host", QVariant::fromValue<QObject*>(&host)},
                        {"importCardUrl", importCardUrl()}},
                       QSizeF(1180, 760));
@@ -115,6 +119,7 @@ class NotesWindowViewTest : public ::testing::Test {
   std::unique_ptr<NotesWorkspace> workspace;
   std::unique_ptr<NoteDetailModel> detail;
   std::unique_ptr<InsightsModel> insights;
+  std::unique_ptr<AskNotesModel> ask;
   QQuickItem* root = nullptr;
 };
 
@@ -202,6 +207,44 @@ TEST_F(NotesWindowViewTest, Insights) {
   grab("insights-table");
   workspace->setScope(NotesScope{});  // choosing a scope, even the same one, hides the page
   EXPECT_FALSE(workspace->showsInsights());
+}
+
+TEST_F(NotesWindowViewTest, AskYourNotes) {
+  addSampleNotes();
+  open();
+  workspace->setCommandMenuOpen(true);
+  EXPECT_TRUE(find("commandMenu")->isVisible());
+  grab("ask-empty");
+
+  ask->ask(QStringLiteral("When is the launch?"));
+  ASSERT_EQ(host.asked.size(), 1u);
+  EXPECT_EQ(host.asked[0].second.substr(host.asked[0].second.rfind('\n') + 1), "Question: When is the launch?");
+  grab("ask-reading");
+  host.answering.snapshot("  The launch moves to March [1]; Priya owns the checklist [1].\n");
+  host.answering.finished(Done{});
+  EXPECT_EQ(ask->answer(), "The launch moves to March [1]; Priya owns the checklist [1].");
+  ASSERT_EQ(ask->citedSources().size(), 1);
+  grab("ask-answered");
+
+  // A failure keeps what arrived and says why; asking while one is answered is dropped.
+  ask->ask(QStringLiteral("And the budget?"));
+  ask->ask(QStringLiteral("dropped"));
+  EXPECT_EQ(host.asked.size(), 2u);
+  host.answering.finished(ServiceError::server("The service is busy."));
+  EXPECT_FALSE(ask->isAsking());
+  EXPECT_FALSE(ask->error().isEmpty());
+  grab("ask-failed");
+
+  // A cited note opens in the window and the menu closes.
+  ask->ask(QStringLiteral("When is the launch?"));
+  host.answering.snapshot("In March [1].");
+  click("source-1");
+  EXPECT_FALSE(workspace->isCommandMenuOpen());
+  EXPECT_EQ(detail->title().left(13), "Meeting notes");
+
+  host.askAllowed = false;
+  ask->ask(QStringLiteral("anything"));
+  EXPECT_EQ(ask->error(), "Asking needs a cloud model, and processing is set to On device.");
 }
 
 TEST_F(NotesWindowViewTest, LargestTextSize) {

@@ -43,6 +43,8 @@ class NotesWorkspace final : public QObject {
   Q_PROPERTY(QString scopeApp READ scopeApp NOTIFY scopeChanged)
   Q_PROPERTY(QString scopeTitle READ scopeTitle NOTIFY scopeChanged)
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+  // The command menu (with "Ask your notes") is shown.
+  Q_PROPERTY(bool isCommandMenuOpen READ isCommandMenuOpen WRITE setCommandMenuOpen NOTIFY commandMenuChanged)
   // The statistics page shows in place of the list and the note; any choice of scope hides it.
   Q_PROPERTY(bool showsInsights READ showsInsights WRITE setShowsInsights NOTIFY showsInsightsChanged)
   Q_PROPERTY(QObject* rows READ rows CONSTANT)
@@ -96,6 +98,12 @@ class NotesWorkspace final : public QObject {
   QString scopeKind() const;
   QString scopeApp() const { return QString::fromStdString(scope_.appName); }
   QString scopeTitle() const { return QString::fromStdString(scope_.title()); }
+  bool isCommandMenuOpen() const { return isCommandMenuOpen_; }
+  void setCommandMenuOpen(bool open) {
+    if (open == isCommandMenuOpen_) return;
+    isCommandMenuOpen_ = open;
+    emit commandMenuChanged();
+  }
   bool showsInsights() const { return showsInsights_; }
   void setShowsInsights(bool shows);
   QString query() const { return query_; }
@@ -161,6 +169,7 @@ class NotesWorkspace final : public QObject {
   void scopeChanged();
   void queryChanged();
   void showsInsightsChanged();
+  void commandMenuChanged();
   void listChanged();
   void selectionChanged();
   // The list scrolls the note into view; sent again for the same note when asked again.
@@ -197,6 +206,7 @@ class NotesWorkspace final : public QObject {
   NotesScope scope_;
   QString query_;
   bool showsInsights_ = false;
+  bool isCommandMenuOpen_ = false;
   NoteRowsModel rows_;
   std::vector<NoteDayGroup> days_;
   std::vector<Uuid> order_;

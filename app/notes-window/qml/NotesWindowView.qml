@@ -1,7 +1,8 @@
 // The notes window's content: the sidebar of scopes and applications, and a raised panel holding
-// the day-grouped list beside the selected note; the window's toasts at the bottom right, and its
-// keyboard shortcuts (Ctrl+Z undo of the newest toast, Ctrl+, settings; the search field takes
-// Ctrl+F itself).
+// the day-grouped list beside the selected note (or the Insights page); import cards at the
+// bottom left, toasts at the bottom right, the command menu, and the window's shortcuts (Ctrl+K
+// questions, Ctrl+O import, Ctrl+Z undo of the newest toast, Ctrl+, settings; the search field
+// takes Ctrl+F itself).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -12,6 +13,7 @@ Rectangle {
     required property QtObject workspace
     required property QtObject detail
     required property QtObject insights
+    required property QtObject ask
     property QtObject host: null
     // The import card's view (qrc:/audio/ImportCard.qml).
     property url importCardUrl
@@ -22,6 +24,7 @@ Rectangle {
     Shortcut { sequence: "Ctrl+Z"; enabled: view.workspace.toasts.items.some(t => t.hasUndo); onActivated: view.workspace.undoNewest() }
     Shortcut { sequence: "Ctrl+,"; enabled: view.host !== null; onActivated: view.host.openSettings() }
     Shortcut { sequence: "Ctrl+O"; onActivated: mediaDialog.open() }
+    Shortcut { sequence: "Ctrl+K"; onActivated: view.workspace.isCommandMenuOpen = true }
 
     // Audio and video files to transcribe into notes.
     FileDialog {
@@ -159,5 +162,10 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.rightMargin: 24
         anchors.bottomMargin: 88
+    }
+
+    NotesCommandMenu {
+        workspace: view.workspace
+        ask: view.ask
     }
 }

@@ -2,14 +2,27 @@
 
 namespace quillory {
 
-AppModelNotesWindowHost::AppModelNotesWindowHost(AppModel& app, std::function<void()> showSettings, QObject* parent)
+AppModelNotesWindowHost::AppModelNotesWindowHost(AppModel& app, CloudService& cloud, std::function<void()> showSettings,
+                                                 QObject* parent)
     : NotesWindowHost(parent),
       app_(&app),
       permissions_(&app.permissionsModel()),
       notesModel_(&app.notesModel()),
       delivery_(&app.deliveryModel()),
       plans_(&app.plansModel()),
+      cloud_(cloud),
       showSettings_(std::move(showSettings)) {}
+
+bool AppModelNotesWindowHost::canAsk() const {
+  return app_ && app_->settingsModel().values().transcriptionRoute != TranscriptionRoute::local;
+}
+
+std::unique_ptr<CloudOperation> AppModelNotesWindowHost::streamAnswer(const std::string& systemPrompt,
+                                                                      const std::string& userText,
+                                                                      OpenAIClient::ChatStreamHandlers handlers) {
+  if (!app_) return nullptr;
+  return cloud_.streamChat(app_->commandTarget(), systemPrompt, userText, std::move(handlers));
+}
 
 std::optional<DictationDestination> AppModelNotesWindowHost::lastExternalApp() const {
   return delivery_ ? delivery_->lastExternalApp() : std::nullopt;

@@ -2,7 +2,7 @@
 // The notes window's side of the program, each part from the view model of its concern: the
 // last application and the paste through the controller, the paste permission, copying through
 // delivery, a note's edit through the notes model, its to-dos through the plans, and the settings
-// window (through its hook).
+// window (through its hook); questions go to the command chat model through the cloud service.
 #include <QPointer>
 #include <functional>
 
@@ -18,7 +18,8 @@ namespace quillory {
 class AppModelNotesWindowHost final : public NotesWindowHost {
   Q_OBJECT
  public:
-  AppModelNotesWindowHost(AppModel& app, std::function<void()> showSettings, QObject* parent = nullptr);
+  AppModelNotesWindowHost(AppModel& app, CloudService& cloud, std::function<void()> showSettings,
+                          QObject* parent = nullptr);
 
   std::optional<DictationDestination> lastExternalApp() const override;
   bool canPasteIntoOtherApps() const override;
@@ -27,6 +28,9 @@ class AppModelNotesWindowHost final : public NotesWindowHost {
   void applyCorrection(const Transcript& note, const std::string& text) override;
   void togglePlanItem(const Uuid& note, const Uuid& item) override;
   void openSettings() override;
+  bool canAsk() const override;
+  std::unique_ptr<CloudOperation> streamAnswer(const std::string& systemPrompt, const std::string& userText,
+                                               OpenAIClient::ChatStreamHandlers handlers) override;
 
  private:
   QPointer<AppModel> app_;
@@ -34,6 +38,7 @@ class AppModelNotesWindowHost final : public NotesWindowHost {
   QPointer<NotesModel> notesModel_;
   QPointer<DeliveryModel> delivery_;
   QPointer<PlansModel> plans_;
+  CloudService& cloud_;
   std::function<void()> showSettings_;
 };
 
