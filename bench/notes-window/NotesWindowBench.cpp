@@ -3,6 +3,7 @@
 //     beside the same window opened over no notes (the cost of the window itself);
 //   - one keystroke of search: the whole rebuild (index and the main thread's swap) and the main
 //     thread's share alone, beside a bare loop that folds every note and tests the term;
+//   - choosing the notes for a question, beside a bare loop finding every note's keywords;
 //   - a word diff of two 5,000-word versions, beside the plain quadratic table.
 // Run with a display (or QT_QPA_PLATFORM=offscreen).
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <random>
 
 #include "app/notes-model/NotesFile.h"
+#include "app/notes-window/AskNotes.h"
 #include "app/notes-window/FakeNotesWindowHost.h"
 #include "app/notes-window/HistoryWindowController.h"
 #include "app/notes-window/WordDiff.h"
@@ -140,6 +142,28 @@ void BM_SearchBareLoop(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SearchBareLoop)->Unit(benchmark::kMillisecond);
+
+// "Ask your notes": choosing the notes for a question, beside a bare loop that only finds each
+// note's keywords.
+void BM_AskSelection(benchmark::State& state) {
+  HistoryStore store(HistoryStore::Options{.file = notesFile(false)});
+  std::vector<const Transcript*> notes;
+  for (const Transcript& note : store.items()) notes.push_back(&note);
+  const Date now = std::chrono::system_clock::now();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(asknotes::selection(notes, "What did Anna say about the budget review?", 10, 9000, now));
+  }
+}
+void BM_AskKeywordsBareLoop(benchmark::State& state) {
+  HistoryStore store(HistoryStore::Options{.file = notesFile(false)});
+  for (auto _ : state) {
+    std::size_t words = 0;
+    for (const Transcript& note : store.items()) words += asknotes::keywords(note.text).size();
+    benchmark::DoNotOptimize(words);
+  }
+}
+BENCHMARK(BM_AskSelection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AskKeywordsBareLoop)->Unit(benchmark::kMillisecond);
 
 // Two versions of 5,000 words: the second with about one word in thirty replaced, dropped or
 // added, as an edit or a rewrite leaves it.
