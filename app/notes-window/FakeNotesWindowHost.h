@@ -2,6 +2,7 @@
 // A notes window host for tests: the last application and the paste permission set by hand,
 // every action recorded.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,20 @@ class FakeNotesWindowHost final : public NotesWindowHost {
   std::function<void(const Transcript&, const std::string&)> onCorrection;
   void togglePlanItem(const Uuid& note, const Uuid& item) override { log.push_back("toggle " + item.string()); }
   void openSettings() override { log.push_back("settings"); }
+  std::vector<TextAction> rewriteActions() const override { return actions; }
+  bool isRewriting(const Uuid& note) const override { return rewriting.contains(note); }
+  void rewrite(const Transcript& note, const TextAction& action) override {
+    log.push_back("rewrite " + action.id);
+    rewriting.insert(note.id);
+    emit rewritingChanged();
+  }
+  // Ends the rewrite the test started, with the new text stored by `store` first (when given).
+  void finishRewrite(const Uuid& note) {
+    rewriting.erase(note);
+    emit rewritingChanged();
+  }
+  std::vector<TextAction> actions;
+  std::set<Uuid> rewriting;
   bool canAsk() const override { return askAllowed; }
   // The request is kept; the test answers through `answering`.
   std::unique_ptr<CloudOperation> streamAnswer(const std::string& system, const std::string& user,

@@ -152,6 +152,24 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   grab("history-compare");
 
   click("tab-text");
+  // A rewrite of this note, under review and compared.
+  host.actions = {TextAction{.id = "formal", .title = "More formal", .symbol = "text.badge.checkmark", .instruction = "x"}};
+  click("rewriteButton");
+  EXPECT_TRUE(find("rewritePicker")->isVisible());
+  grab("rewrite-picker");
+  workspace->rewrite(detail->noteId(), QStringLiteral("formal"));
+  Transcript rewritten = *detail->note();
+  const std::string dictated = rewritten.text;
+  rewritten.text = "Dear Anna, many thanks for the lovely dinner on Saturday; the lemon tart was superb.";
+  store->replace(rewritten);
+  host.finishRewrite(rewritten.id);
+  EXPECT_TRUE(find("reviewBar")->isVisible());
+  click("compareRewrite");
+  EXPECT_TRUE(find("reviewComparison")->isVisible());
+  grab("rewrite-review-compare");
+  click("undoRewrite");
+  EXPECT_EQ(detail->text().toStdString(), dictated);
+
   workspace->moveSelection(2);  // the note with to-dos
   EXPECT_TRUE(find("todos")->isVisible());
   grab("todos");

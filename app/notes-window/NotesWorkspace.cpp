@@ -32,9 +32,95 @@ NotesWorkspace::NotesWorkspace(Services services, QObject* parent)
     };
   }
   if (!services_.calendar) services_.calendar = [] { return Calendar::system(); };
+  if (services_.host) connect(services_.host, &NotesWindowHost::rewritingChanged, this, &NotesWorkspace::rewritesChanged);
 }
 
 NotesWorkspace::~NotesWorkspace() = default;
+
+// --- rewrite and its review
+
+void NotesWorkspace::setRewriteOpen(bool open) {
+  if (open == isRewriteOpen_) return;
+  isRewriteOpen_ = open;
+  emit rewriteOpenChanged();
+}
+
+QVariantList NotesWorkspace::rewriteActionsForView() const {
+  QVariantList actions;
+  if (!services_.host) return actions;
+  for (const TextAction& action : services_.host->rewriteActions()) {
+    actions.append(QVariantMap{{"id", QString::fromStdString(action.id)},
+                               {"title", QString::fromStdString(action.localizedTitle())},
+                               {"symbol", QString::fromStdString(action.symbol)}});
+  }
+  return actions;
+}
+
+void NotesWorkspace::rewrite(const QString& noteId, const QString& actionId, const QString& instruction) {
+  const auto note = noteFor(noteId);
+  if (!note || !services_.host) return;
+  if (!instruction.trimmed().isEmpty()) return rewrite(*note, TextAction::custom(instruction.trimmed().toStdString()));
+  for (const TextAction& action : services_.host->rewriteActions()) {
+    if (QString::fromStdString(action.id) == actionId) return rewrite(*note, action);
+  }
+}
+
+void NotesWorkspace::rewrite(const Transcript& note, const TextAction& action) {
+  if (!attached_ || !services_.host || services_.host->isRewriting(note.id)) return;
+  settleReview();
+  rewrites_[note.id] = {note, action.localizedTitle()};
+  services_.host->rewrite(note, action);
+  rewritesChanged();  // a rewrite that ended at once
+}
+
+void NotesWorkspace::rewritesChanged() {
+  for (auto it = rewrites_.begin(); it != rewrites_.end();) {
+    if (services_.host && services_.host->isRewriting(it->first)) {
+      ++it;
+      continue;
+    }
+    auto [before, label] = std::move(it->second);
+    it = rewrites_.erase(it);
+    // A review opens only when the stored text changed.
+    const auto now = services_.notes.find(before.id);
+    if (!now || now->text == before.text) continue;
+    review_ = RewriteReview{before.id, std::move(before), std::move(label), false};
+    emit reviewChanged();
+  }
+}
+
+void NotesWorkspace::keepRewrite() {
+  if (!review_) return;
+  RewriteReview kept = std::move(*review_);
+  review_.reset();
+  emit reviewChanged();
+  post(localizedQ("Rewritten as %1").arg(QString::fromStdString(kept.label)), QStringLiteral("sparkles"),
+       color(kit::accentGradientColors[1]), guard_.guard([this, before = std::move(kept.before)] { restore(before); }));
+}
+
+void NotesWorkspace::undoRewrite() {
+  if (!review_) return;
+  Transcript before = std::move(review_->before);
+  review_.reset();
+  emit reviewChanged();
+  restore(std::move(before));
+}
+
+void NotesWorkspace::restore(Transcript before) {
+  if (!attached_) return;
+  before.updatedAt = services_.scheduler.wallNow();
+  services_.notes.replace(before);
+}
+
+void NotesWorkspace::settleReview() {
+  if (review_) keepRewrite();
+}
+
+void NotesWorkspace::toggleComparing() {
+  if (!review_) return;
+  review_->comparing = !review_->comparing;
+  emit reviewChanged();
+}
 
 void NotesWorkspace::attach(const std::optional<Uuid>& note) {
   if (attached_) {
@@ -206,6 +292,8 @@ void NotesWorkspace::select(const QString& id) {
 }
 
 void NotesWorkspace::applySelection(const std::optional<Uuid>& id, double direction) {
+  settleReview();
+  setRewriteOpen(false);
   direction_ = direction;
   selection_ = id;
   emit selectionChanged();

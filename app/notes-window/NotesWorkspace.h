@@ -61,6 +61,16 @@ class NotesWorkspace final : public QObject {
   Q_PROPERTY(double direction READ direction NOTIFY selectionChanged)
   Q_PROPERTY(int searchFocusRequest READ searchFocusRequest NOTIFY searchFocusRequested)
   Q_PROPERTY(QObject* toasts READ toasts CONSTANT)
+  // The note detail's rewrite picker is open; every change of selection closes it.
+  Q_PROPERTY(bool isRewriteOpen READ isRewriteOpen WRITE setRewriteOpen NOTIFY rewriteOpenChanged)
+  // The actions of the picker, each: id, title, symbol.
+  Q_PROPERTY(QVariantList rewriteActions READ rewriteActionsForView NOTIFY rewriteOpenChanged)
+  // The open review of a rewrite: the note's id (empty without one), the action's title, the
+  // text before it, and whether the words are being compared.
+  Q_PROPERTY(QString reviewNoteId READ reviewNoteId NOTIFY reviewChanged)
+  Q_PROPERTY(QString reviewLabel READ reviewLabel NOTIFY reviewChanged)
+  Q_PROPERTY(QString reviewBeforeText READ reviewBeforeText NOTIFY reviewChanged)
+  Q_PROPERTY(bool reviewComparing READ reviewComparing NOTIFY reviewChanged)
   // The import cards' models, oldest import first.
   Q_PROPERTY(QVariantList imports READ importsForView NOTIFY importsChanged)
 
@@ -151,6 +161,31 @@ class NotesWorkspace final : public QObject {
   // Runs the undo of the newest toast that offers one; false when none does.
   Q_INVOKABLE bool undoNewest();
 
+  // --- rewrite and its review
+  struct RewriteReview {
+    Uuid noteID;
+    Transcript before;
+    std::string label;
+    bool comparing = false;
+    bool operator==(const RewriteReview&) const = default;
+  };
+  bool isRewriteOpen() const { return isRewriteOpen_; }
+  void setRewriteOpen(bool open);
+  const std::optional<RewriteReview>& review() const { return review_; }
+  // Rewrites the note with the action of that id, or with `instruction` when it is not blank.
+  Q_INVOKABLE void rewrite(const QString& noteId, const QString& actionId, const QString& instruction = QString());
+  void rewrite(const Transcript& note, const TextAction& action);
+  // Keeps the rewritten text; the toast offers to put the old one back.
+  Q_INVOKABLE void keepRewrite();
+  // Puts the text before the rewrite back.
+  Q_INVOKABLE void undoRewrite();
+  Q_INVOKABLE void toggleComparing();
+  QString reviewNoteId() const { return review_ ? QString::fromStdString(review_->noteID.string()) : QString(); }
+  QString reviewLabel() const { return review_ ? QString::fromStdString(review_->label) : QString(); }
+  QString reviewBeforeText() const { return review_ ? QString::fromStdString(review_->before.text) : QString(); }
+  bool reviewComparing() const { return review_ && review_->comparing; }
+  QVariantList rewriteActionsForView() const;
+
   // --- media import
   // Starts one import per local file, in order; other addresses are left out. False when none
   // was a local file (a drop is then refused).
@@ -176,6 +211,8 @@ class NotesWorkspace final : public QObject {
   void revealRequested(const QString& id);
   void searchFocusRequested();
   void importsChanged();
+  void rewriteOpenChanged();
+  void reviewChanged();
 
  private:
   struct Index {
@@ -197,6 +234,9 @@ class NotesWorkspace final : public QObject {
   void undoDelete(const Uuid& id);
   std::optional<Transcript> noteFor(const QString& id) const;
   void importFinished(ImportJob& job);
+  void rewritesChanged();
+  void settleReview();
+  void restore(Transcript before);
   // Clears the search and the scope and rebuilds, opening `target` once it is listed.
   void showAllNotes(const Uuid& target);
   void post(const QString& message, const QString& symbol, const QColor& tint, std::function<void()> undo = nullptr);
@@ -207,6 +247,10 @@ class NotesWorkspace final : public QObject {
   QString query_;
   bool showsInsights_ = false;
   bool isCommandMenuOpen_ = false;
+  bool isRewriteOpen_ = false;
+  std::optional<RewriteReview> review_;
+  // Rewrites started here and still running: the note as it was, and the action's title.
+  std::map<Uuid, std::pair<Transcript, std::string>> rewrites_;
   NoteRowsModel rows_;
   std::vector<NoteDayGroup> days_;
   std::vector<Uuid> order_;

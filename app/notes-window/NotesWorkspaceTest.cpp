@@ -286,6 +286,57 @@ TEST_F(NotesWorkspaceTest, InsertTellsWhereTheTextWent) {
   EXPECT_EQ(host.log, (std::vector<std::string>{"send hello", "send hello", "copy hello"}));
 }
 
+TEST_F(NotesWorkspaceTest, ARewriteOpensAReviewThatIsKeptOrUndone) {
+  const auto ids = addNotes({"first note", "second note"});
+  host.actions = {TextAction{.id = "formal", .title = "More formal", .instruction = "Be formal."}};
+  auto workspace = makeWorkspace();
+  workspace->attach(std::nullopt);
+  finishJobs();
+  const QString second = QString::fromStdString(ids[1].string());
+  auto rewriteTo = [&](const std::string& text) {
+    workspace->rewrite(second, QStringLiteral("formal"));
+    Transcript changed = *store->find(ids[1]);
+    changed.text = text;
+    store->replace(changed);
+    host.finishRewrite(ids[1]);
+    finishJobs();
+  };
+
+  // The same text back: no review.
+  rewriteTo("second note");
+  EXPECT_FALSE(workspace->review().has_value());
+
+  rewriteTo("A second note, formally.");
+  ASSERT_TRUE(workspace->review().has_value());
+  EXPECT_EQ(workspace->review()->label, "More formal");
+  EXPECT_EQ(workspace->review()->before.text, "second note");
+  workspace->toggleComparing();
+  EXPECT_TRUE(workspace->reviewComparing());
+
+  // Undo puts the text back without a toast.
+  const std::size_t toasts = workspace->toasts()->items().size();
+  workspace->undoRewrite();
+  EXPECT_EQ(store->find(ids[1])->text, "second note");
+  EXPECT_EQ(workspace->toasts()->items().size(), toasts);
+
+  // Selecting another note keeps the review's text, and the toast's undo restores the old one.
+  rewriteTo("A second note, formally.");
+  workspace->select(ids[0]);
+  EXPECT_FALSE(workspace->review().has_value());
+  EXPECT_EQ(workspace->toasts()->items().front().message, "Rewritten as More formal");
+  EXPECT_EQ(store->find(ids[1])->text, "A second note, formally.");
+  const Date before = store->find(ids[1])->updatedAt;
+  clock.advance(seconds(1));
+  EXPECT_TRUE(workspace->undoNewest());
+  EXPECT_EQ(store->find(ids[1])->text, "second note");
+  EXPECT_GT(store->find(ids[1])->updatedAt, before);
+
+  // A rewrite of a note that is already being rewritten is ignored.
+  workspace->rewrite(second, QStringLiteral("formal"));
+  workspace->rewrite(second, QStringLiteral("formal"));
+  EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "rewrite formal"), 4);
+}
+
 // Imports whose transcription answers at once with the file's name; a file named "silent" has
 // no sound.
 struct InstantImportHost final : ImportHost {

@@ -189,6 +189,14 @@ Item {
                         onClicked: { editor.text = pane.detail.text; pane.editing = true; editor.forceActiveFocus() }
                     }
                     BarButton {
+                        objectName: "rewriteButton"
+                        visible: !pane.editing
+                        kind: "outlined"
+                        barHeight: 26
+                        text: qsTranslate("Quillory", "Rewrite")
+                        onClicked: pane.workspace.isRewriteOpen = !pane.workspace.isRewriteOpen
+                    }
+                    BarButton {
                         objectName: "cancelButton"
                         visible: pane.editing
                         kind: "outlined"
@@ -208,10 +216,66 @@ Item {
                 Hairline { anchors.bottom: parent.bottom; width: parent.width }
             }
 
+            // The review of a rewrite of this note: keep it, undo it, or compare the words.
+            Rectangle {
+                objectName: "reviewBar"
+                readonly property bool reviewing: pane.workspace.reviewNoteId.length > 0 && pane.workspace.reviewNoteId === pane.detail.noteId
+                visible: reviewing && pane.tab === "text" && !pane.editing
+                width: parent.width
+                height: reviewRow.implicitHeight + 16
+                radius: 10
+                color: Qt.alpha(Tokens.violet, 0.08)
+                border.width: 1
+                border.color: Qt.alpha(Tokens.violet, 0.3)
+                Row {
+                    id: reviewRow
+                    x: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+                    Symbol { anchors.verticalCenter: parent.verticalCenter; name: "sparkles"; size: 13; color: Tokens.violet }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTranslate("Quillory", "Rewritten as %1").arg(pane.workspace.reviewLabel)
+                        textFormat: Text.PlainText
+                        font: Tokens.textScale, Tokens.textStyle("subheadline", Font.DemiBold)
+                        color: Tokens.ink
+                    }
+                }
+                Row {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+                    BarButton { objectName: "undoRewrite"; kind: "plain"; barHeight: 24; text: qsTranslate("Quillory", "Undo"); onClicked: pane.workspace.undoRewrite() }
+                    BarButton {
+                        objectName: "compareRewrite"
+                        kind: "outlined"
+                        barHeight: 24
+                        text: pane.workspace.reviewComparing ? qsTranslate("Quillory", "Hide changes") : qsTranslate("Quillory", "Compare")
+                        onClicked: pane.workspace.toggleComparing()
+                    }
+                    BarButton { objectName: "keepRewrite"; kind: "primary"; barHeight: 24; text: qsTranslate("Quillory", "Keep"); onClicked: pane.workspace.keepRewrite() }
+                }
+            }
+
+            // The rewritten text compared word by word with the text before.
+            Flow {
+                objectName: "reviewComparison"
+                visible: pane.tab === "text" && !pane.editing && pane.workspace.reviewComparing
+                         && pane.workspace.reviewNoteId === pane.detail.noteId
+                width: parent.width
+                spacing: 4
+                Repeater {
+                    model: parent.visible ? pane.detail.comparison(pane.workspace.reviewBeforeText) : []
+                    DiffWord { required property var modelData; part: modelData }
+                }
+            }
+
             // The current text, or its editor.
             Text {
                 objectName: "noteText"
                 visible: pane.tab === "text" && !pane.editing
+                         && !(pane.workspace.reviewComparing && pane.workspace.reviewNoteId === pane.detail.noteId)
                 width: parent.width
                 text: pane.detail.text
                 textFormat: Text.PlainText
@@ -357,30 +421,7 @@ Item {
                                 spacing: 4
                                 Repeater {
                                     model: version.comparing ? pane.detail.comparison(version.modelData.text) : []
-                                    Text {
-                                        required property var modelData
-                                        text: modelData.word
-                                        textFormat: Text.PlainText
-                                        font: Tokens.textScale, Tokens.appFont(14, Font.Normal)
-                                        color: modelData.kind === "removed" ? Tokens.danger : modelData.kind === "added" ? Tokens.success : Tokens.ink
-                                        Rectangle {
-                                            z: -1
-                                            anchors.fill: parent
-                                            anchors.margins: -1
-                                            radius: 3
-                                            visible: parent.modelData.kind !== "same"
-                                            color: parent.modelData.kind === "removed" ? Qt.alpha(Tokens.danger, 0.12) : Qt.alpha(Tokens.success, 0.14)
-                                        }
-                                        Rectangle {
-                                            visible: parent.modelData.kind === "removed"
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            width: parent.width
-                                            height: 1
-                                            color: Tokens.danger
-                                        }
-                                        Accessible.name: modelData.kind === "same" ? modelData.word
-                                                         : (modelData.kind === "removed" ? qsTranslate("Quillory", "removed %1") : qsTranslate("Quillory", "added %1")).arg(modelData.word)
-                                    }
+                                    DiffWord { required property var modelData; part: modelData }
                                 }
                             }
                         }
@@ -388,5 +429,16 @@ Item {
                 }
             }
         }
+    }
+
+    // The rewrite picker: a one-off instruction, or one of the rewrite actions.
+    RewritePicker {
+        objectName: "rewritePicker"
+        visible: pane.workspace.isRewriteOpen && pane.detail.hasNote
+        workspace: pane.workspace
+        noteId: pane.detail.noteId
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
     }
 }

@@ -11,7 +11,21 @@ AppModelNotesWindowHost::AppModelNotesWindowHost(AppModel& app, CloudService& cl
       delivery_(&app.deliveryModel()),
       plans_(&app.plansModel()),
       cloud_(cloud),
-      showSettings_(std::move(showSettings)) {}
+      showSettings_(std::move(showSettings)) {
+  connect(notesModel_, &NotesModel::cleaningChanged, this, &NotesWindowHost::rewritingChanged);
+}
+
+std::vector<TextAction> AppModelNotesWindowHost::rewriteActions() const {
+  return app_ ? app_->paletteActions() : std::vector<TextAction>{};
+}
+
+bool AppModelNotesWindowHost::isRewriting(const Uuid& note) const {
+  return notesModel_ && notesModel_->cleaning().contains(note);
+}
+
+void AppModelNotesWindowHost::rewrite(const Transcript& note, const TextAction& action) {
+  if (notesModel_) notesModel_->applyAction(action, note);
+}
 
 bool AppModelNotesWindowHost::canAsk() const {
   return app_ && app_->settingsModel().values().transcriptionRoute != TranscriptionRoute::local;

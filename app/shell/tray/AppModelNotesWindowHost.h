@@ -28,6 +28,9 @@ class AppModelNotesWindowHost final : public NotesWindowHost {
   void applyCorrection(const Transcript& note, const std::string& text) override;
   void togglePlanItem(const Uuid& note, const Uuid& item) override;
   void openSettings() override;
+  std::vector<TextAction> rewriteActions() const override;
+  bool isRewriting(const Uuid& note) const override;
+  void rewrite(const Transcript& note, const TextAction& action) override;
   bool canAsk() const override;
   std::unique_ptr<CloudOperation> streamAnswer(const std::string& systemPrompt, const std::string& userText,
                                                OpenAIClient::ChatStreamHandlers handlers) override;
