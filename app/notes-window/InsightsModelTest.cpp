@@ -18,7 +18,7 @@ TEST(InsightsModel, FiguresPlaceholdersAndTheChartScale) {
   QLocale::setDefault(QLocale("en_US"));
   files::PrivateTempDir folder;
   VirtualScheduler clock(WallTime(sys_days{year{2026} / 12 / 16} + hours(15)));
-  HistoryStore store(HistoryStore::Options{.file = folder.path() / "history.json", .clock = &clock});
+  HistoryStore store(HistoryStore::Options{.file = folder.path() / "history.json", .clock = &clock, .write = {}});
   InsightsModel insights(store, clock, [] { return Calendar("Europe/Berlin", "en_US"); });
 
   // No notes: zeros, and dashes where nothing can be worked out.

@@ -16,7 +16,7 @@ using namespace std::chrono;
 TEST(NoteDetailModel, FollowsTheNoteAndSurvivesItsRemoval) {
   files::PrivateTempDir folder;
   VirtualScheduler clock;
-  HistoryStore store(HistoryStore::Options{.file = folder.path() / "history.json", .clock = &clock});
+  HistoryStore store(HistoryStore::Options{.file = folder.path() / "history.json", .clock = &clock, .write = {}});
   Transcript note = Transcript::make("Buy lemons", clock.wallNow(), 3, "m", std::nullopt, "buy lemons");
   store.add(note);
   testing::FakeNotesWindowHost host;

@@ -43,6 +43,14 @@ class NotesWindowViewTest : public ::testing::Test {
     return note;
   }
 
+  static TodoItem todoItem(std::string title, bool done) {
+    TodoItem item;
+    item.id = Uuid::random();
+    item.title = std::move(title);
+    item.done = done;
+    return item;
+  }
+
   void addSampleNotes() {
     add("Call the plumber about the kitchen sink before Friday, and ask whether the old pipes need replacing too.",
         minutes(20), "Mail");
@@ -55,8 +63,7 @@ class NotesWindowViewTest : public ::testing::Test {
     store->setStarred(starred.id, true);
     Transcript todo = add("Tomorrow: renew the passport, book the train to Leeds, water the plants.", hours(30));
     todo.plan = TodoPlan{};
-    todo.plan->groups = {TodoGroup{Uuid::random(), "Errands", {TodoItem{.title = "Renew the passport", .done = true},
-                                                               TodoItem{.title = "Book the train"}}}};
+    todo.plan->groups = {TodoGroup{Uuid::random(), "Errands", {todoItem("Renew the passport", true), todoItem("Book the train", false)}}};
     store->replace(todo);
     add("Meeting notes: the launch moves to March; Priya owns the checklist.", hours(24 * 3), "Slack",
         Transcript::Delivery::Result::copied);
@@ -153,7 +160,11 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
 
   click("tab-text");
   // A rewrite of this note, under review and compared.
-  host.actions = {TextAction{.id = "formal", .title = "More formal", .symbol = "text.badge.checkmark", .instruction = "x"}};
+  TextAction formal;
+  formal.id = "formal";
+  formal.title = "More formal";
+  formal.instruction = "Be formal.";
+  host.actions = {formal};
   click("rewriteButton");
   EXPECT_TRUE(find("rewritePicker")->isVisible());
   grab("rewrite-picker");

@@ -288,7 +288,11 @@ TEST_F(NotesWorkspaceTest, InsertTellsWhereTheTextWent) {
 
 TEST_F(NotesWorkspaceTest, ARewriteOpensAReviewThatIsKeptOrUndone) {
   const auto ids = addNotes({"first note", "second note"});
-  host.actions = {TextAction{.id = "formal", .title = "More formal", .instruction = "Be formal."}};
+  TextAction formal;
+  formal.id = "formal";
+  formal.title = "More formal";
+  formal.instruction = "Be formal.";
+  host.actions = {formal};
   auto workspace = makeWorkspace();
   workspace->attach(std::nullopt);
   finishJobs();

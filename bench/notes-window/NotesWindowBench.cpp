@@ -66,7 +66,7 @@ const std::filesystem::path& notesFile(bool empty) {
 }
 
 struct Window {
-  explicit Window(bool empty) : store(HistoryStore::Options{.file = notesFile(empty)}) {}
+  explicit Window(bool empty) : store(HistoryStore::Options{.file = notesFile(empty), .clock = nullptr, .write = {}}) {}
   QtScheduler scheduler;
   HistoryStore store;
   MemorySettingsStore defaults;
@@ -105,7 +105,7 @@ BENCHMARK(BM_OpenWindowBaselineNoNotes)->UseManualTime()->Unit(benchmark::kMilli
 // One keystroke's rebuild, run inline so that its two halves can be timed.
 void BM_SearchKeystroke(benchmark::State& state) {
   QtScheduler scheduler;
-  HistoryStore store(HistoryStore::Options{.file = notesFile(false)});
+  HistoryStore store(HistoryStore::Options{.file = notesFile(false), .clock = nullptr, .write = {}});
   double mainThread = 0;
   QElapsedTimer clock;
   NotesWorkspace workspace({.notes = store,
@@ -132,7 +132,7 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
 // The baseline: every note's title and text folded and tested for the term, nothing more.
 void BM_SearchBareLoop(benchmark::State& state) {
-  HistoryStore store(HistoryStore::Options{.file = notesFile(false)});
+  HistoryStore store(HistoryStore::Options{.file = notesFile(false), .clock = nullptr, .write = {}});
   for (auto _ : state) {
     int hits = 0;
     for (const Transcript& note : store.items()) {
@@ -146,7 +146,7 @@ BENCHMARK(BM_SearchBareLoop)->Unit(benchmark::kMillisecond);
 // "Ask your notes": choosing the notes for a question, beside a bare loop that only finds each
 // note's keywords.
 void BM_AskSelection(benchmark::State& state) {
-  HistoryStore store(HistoryStore::Options{.file = notesFile(false)});
+  HistoryStore store(HistoryStore::Options{.file = notesFile(false), .clock = nullptr, .write = {}});
   std::vector<const Transcript*> notes;
   for (const Transcript& note : store.items()) notes.push_back(&note);
   const Date now = std::chrono::system_clock::now();
@@ -155,7 +155,7 @@ void BM_AskSelection(benchmark::State& state) {
   }
 }
 void BM_AskKeywordsBareLoop(benchmark::State& state) {
-  HistoryStore store(HistoryStore::Options{.file = notesFile(false)});
+  HistoryStore store(HistoryStore::Options{.file = notesFile(false), .clock = nullptr, .write = {}});
   for (auto _ : state) {
     std::size_t words = 0;
     for (const Transcript& note : store.items()) words += asknotes::keywords(note.text).size();

@@ -217,44 +217,53 @@ Item {
             }
 
             // The review of a rewrite of this note: keep it, undo it, or compare the words.
-            Rectangle {
+            // Made only while it shows, so that its buttons never stand beside the versions' ones.
+            Loader {
                 objectName: "reviewBar"
-                readonly property bool reviewing: pane.workspace.reviewNoteId.length > 0 && pane.workspace.reviewNoteId === pane.detail.noteId
-                visible: reviewing && pane.tab === "text" && !pane.editing
+                active: pane.workspace.reviewNoteId.length > 0 && pane.workspace.reviewNoteId === pane.detail.noteId
+                        && pane.tab === "text" && !pane.editing
+                visible: active
                 width: parent.width
-                height: reviewRow.implicitHeight + 16
-                radius: 10
-                color: Qt.alpha(Tokens.violet, 0.08)
-                border.width: 1
-                border.color: Qt.alpha(Tokens.violet, 0.3)
-                Row {
-                    id: reviewRow
-                    x: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 8
-                    Symbol { anchors.verticalCenter: parent.verticalCenter; name: "sparkles"; size: 13; color: Tokens.violet }
-                    Text {
+                sourceComponent: reviewBar
+            }
+            Component {
+                id: reviewBar
+                Rectangle {
+                    width: parent ? parent.width : 0
+                    height: reviewRow.implicitHeight + 16
+                    radius: 10
+                    color: Qt.alpha(Tokens.violet, 0.08)
+                    border.width: 1
+                    border.color: Qt.alpha(Tokens.violet, 0.3)
+                    Row {
+                        id: reviewRow
+                        x: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        text: qsTranslate("Quillory", "Rewritten as %1").arg(pane.workspace.reviewLabel)
-                        textFormat: Text.PlainText
-                        font: Tokens.textScale, Tokens.textStyle("subheadline", Font.DemiBold)
-                        color: Tokens.ink
+                        spacing: 8
+                        Symbol { anchors.verticalCenter: parent.verticalCenter; name: "sparkles"; size: 13; color: Tokens.violet }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: qsTranslate("Quillory", "Rewritten as %1").arg(pane.workspace.reviewLabel)
+                            textFormat: Text.PlainText
+                            font: Tokens.textScale, Tokens.textStyle("subheadline", Font.DemiBold)
+                            color: Tokens.ink
+                        }
                     }
-                }
-                Row {
-                    anchors.right: parent.right
-                    anchors.rightMargin: 8
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 6
-                    BarButton { objectName: "undoRewrite"; kind: "plain"; barHeight: 24; text: qsTranslate("Quillory", "Undo"); onClicked: pane.workspace.undoRewrite() }
-                    BarButton {
-                        objectName: "compareRewrite"
-                        kind: "outlined"
-                        barHeight: 24
-                        text: pane.workspace.reviewComparing ? qsTranslate("Quillory", "Hide changes") : qsTranslate("Quillory", "Compare")
-                        onClicked: pane.workspace.toggleComparing()
+                    Row {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 6
+                        BarButton { objectName: "undoRewrite"; kind: "plain"; barHeight: 24; text: qsTranslate("Quillory", "Undo"); onClicked: pane.workspace.undoRewrite() }
+                        BarButton {
+                            objectName: "compareRewrite"
+                            kind: "outlined"
+                            barHeight: 24
+                            text: pane.workspace.reviewComparing ? qsTranslate("Quillory", "Hide changes") : qsTranslate("Quillory", "Compare")
+                            onClicked: pane.workspace.toggleComparing()
+                        }
+                        BarButton { objectName: "keepRewrite"; kind: "primary"; barHeight: 24; text: qsTranslate("Quillory", "Keep"); onClicked: pane.workspace.keepRewrite() }
                     }
-                    BarButton { objectName: "keepRewrite"; kind: "primary"; barHeight: 24; text: qsTranslate("Quillory", "Keep"); onClicked: pane.workspace.keepRewrite() }
                 }
             }
 
