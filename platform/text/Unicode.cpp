@@ -219,4 +219,69 @@ std::string nfc(std::string_view text) {
 
 std::string sanitizedUtf8(std::string_view text) { return toUtf8(fromUtf8(text)); }
 
+std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
+  std::vector<std::size_t> boundaries{0};
+  forEachGraphemeEnd(text, [&](std::size_t end) {
+    boundaries.push_back(end);
+    return true;
+  });
+  return boundaries;
+}
+
+std::string nfkc(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
+  if (U_FAILURE(status)) return std::string(text);
+  const icu::UnicodeString normalized = normalizer->normalize(fromUtf8(text), status);
+  return U_SUCCESS(status) ? toUtf8(normalized) : std::string(text);
+}
+
+std::string withoutDiacritics(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  const icu::Normalizer2* nfcNormalizer = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return std::string(text);
+  const icu::UnicodeString decomposed = nfd->normalize(fromUtf8(text), status);
+  if (U_FAILURE(status)) return std::string(text);
+  icu::UnicodeString kept;
+  for (int32_t i = 0; i < decomposed.length();) {
+    const UChar32 c = decomposed.char32At(i);
+    i += U16_LENGTH(c);
+    if (u_charType(c) != U_NON_SPACING_MARK) kept.append(c);
+  }
+  const icu::UnicodeString recomposed = nfcNormalizer->normalize(kept, status);
+  return U_SUCCESS(status) ? toUtf8(recomposed) : toUtf8(kept);
+}
+
+std::u32string scalars(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+  }
+  return out;
+}
+
+namespace {
+uint32_t categoryMask(char32_t c) { return U_GET_GC_MASK(static_cast<UChar32>(c)); }
+}  // namespace
+
+bool isLetter(char32_t c) { return categoryMask(c) & U_GC_L_MASK; }
+bool isMark(char32_t c) { return categoryMask(c) & U_GC_M_MASK; }
+bool isNumber(char32_t c) { return categoryMask(c) & U_GC_N_MASK; }
+bool isDecimalDigit(char32_t c) { return categoryMask(c) & U_GC_ND_MASK; }
+bool isPunctuation(char32_t c) { return categoryMask(c) & U_GC_P_MASK; }
+bool isControl(char32_t c) { return categoryMask(c) & (U_GC_CC_MASK | U_GC_CF_MASK); }
+bool isSpaceSeparator(char32_t c) { return categoryMask(c) & U_GC_ZS_MASK; }
+bool isWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+bool isAlphanumeric(char32_t c) { return categoryMask(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK); }
+bool isMathSymbol(char32_t c) { return categoryMask(c) & U_GC_SM_MASK; }
+bool isCurrencySymbol(char32_t c) { return categoryMask(c) & U_GC_SC_MASK; }
+bool isUppercase(char32_t c) { return u_isUUppercase(static_cast<UChar32>(c)); }
+bool isLowercase(char32_t c) { return u_isULowercase(static_cast<UChar32>(c)); }
+
 }  // namespace quillory::text
