@@ -199,16 +199,6 @@ std::string foldedForSearch(std::string_view text, std::vector<std::size_t>& sou
   return foldForSearch(text, &sourceOffsets);
 }
 
-std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
-  std::vector<std::size_t> boundaries{0};
-  forEachGraphemeEnd(text, [&](std::size_t end) {
-    boundaries.push_back(end);
-    return true;
-  });
-  if (boundaries.back() != text.size()) boundaries.push_back(text.size());
-  return boundaries;
-}
-
 std::string nfc(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);

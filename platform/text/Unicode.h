@@ -33,8 +33,6 @@ std::string foldedForSearch(std::string_view text);
 // The same, with where each folded byte came from: `sourceOffsets[k]` is the byte offset in
 // `text` of the character that folded byte k was made from; one more entry holds text.size().
 std::string foldedForSearch(std::string_view text, std::vector<std::size_t>& sourceOffsets);
-// The byte offsets where characters start, from 0, and text.size() as the last entry.
-std::vector<std::size_t> graphemeBoundaries(std::string_view text);
 std::string nfc(std::string_view text);
 
 // Replaces invalid UTF-8 sequences with U+FFFD.
