@@ -1,6 +1,8 @@
 // Quillory's entry: a tray application without a main window, and the command-line verbs that
 // reach the running program ("start-dictation", "latest-note").
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
@@ -13,15 +15,17 @@
 #include "app/dictation/ModelImportHost.h"
 #include "app/main/DictationProgram.h"
 #include "app/notes-window/HistoryWindowController.h"
+#include "app/onboarding/OnboardingWindowController.h"
+#include "app/settings/DesktopSettings.h"
 #include "app/settings/SettingsWindowController.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MenuBarScene.h"
 #include "app/shell/IntentBridge.h"
 #include "app/shell/QuitOnSignal.h"
 #include "app/shell/SystemShortcutService.h"
-#include "app/shell/tray/AppModelNotesWindowHost.h"
-#include "app/shell/tray/AppModelPanelHost.h"
-#include "app/shell/tray/AppModelStatus.h"
+#include "app/windows/AppModelNotesWindowHost.h"
+#include "app/windows/AppModelPanelHost.h"
+#include "app/windows/AppModelStatus.h"
 #include "app/shell/ProgramNotices.h"
 #include "app/shell/tray/MenuBarPopover.h"
 #include "app/shell/tray/StatusItem.h"
@@ -143,6 +147,14 @@ int main(int argc, char** argv) {
   hooks.showSettings = [&settingsWindow](quillory::ShellModel&) {
     if (settingsWindow) settingsWindow->show();
   };
+  // The first-run window: at start while the first run is not completed, and from the settings.
+  std::function<void()> closeMenuBarPanel;
+  quillory::OnboardingWindowController onboarding({.closeMenuBarPanel =
+                                                       [&closeMenuBarPanel] {
+                                                         if (closeMenuBarPanel) closeMenuBarPanel();
+                                                       },
+                                                   .post = hooks.post});
+  hooks.showOnboarding = [&onboarding](quillory::ShellModel&) { onboarding.show(); };
   quillory::ProgramNotices notices(quillory::showDesktopNotification);
   hooks.notices = &notices;
   if (!accessibility.isTrusted()) {
@@ -174,7 +186,7 @@ int main(int argc, char** argv) {
 
   // The dictation controller, handed to the menu-bar item, which configures the delegate with it
   // when the item first shows.
-  quillory::DictationProgram program(scheduler, accessibility, keys, frontmost);
+  quillory::DictationProgram program(scheduler, accessibility, keys, frontmost, &onboarding);
   dictationStatus = std::make_unique<quillory::AppModelStatus>(program.model(), program.recorder());
   quillory::MenuBarScene scene(program.model(), delegate, bridge);
   // The notes window, made below: from the panel's "Open Quillory", a note opened in the panel
@@ -188,7 +200,24 @@ int main(int argc, char** argv) {
   quillory::MenuBarPopover popover([&](QQmlEngine& engine, QQuickItem* parent) {
     return quillory::makeMenuBarPanel(engine, parent, program.history(), *dictationStatus, panelHost, scheduler);
   });
+  closeMenuBarPanel = [&popover] {
+    if (popover.isVisible()) popover.close();
+  };
   quillory::SettingsContext settingsContext = program.settingsContext();
+  quillory::MicrophoneCheck microphoneCheck(*settingsContext.audioInput, scheduler, quillory::qtMainThread());
+  onboarding.setServices({
+      .permissions = settingsContext.permissions,
+      .settings = settingsContext.settings,
+      .accessibility = accessibility,
+      .microphone = microphoneCheck,
+      .dictation = *dictationStatus,
+      .history = program.history(),
+      .clock = scheduler,
+      .input = settingsContext.audioInput,
+      .openAccessibilitySettings = quillory::desktopAccessibilitySettings(),
+      .openSoundSettings = quillory::desktopSoundSettings(),
+      .openAddress = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
+  });
   settingsContext.shortcutKeyboard = &delegate;
   settingsWindow = std::make_unique<quillory::SettingsWindowController>(
       settingsContext, quillory::SettingsWindowController::Hooks{
@@ -222,5 +251,6 @@ int main(int argc, char** argv) {
   const int code = QApplication::exec();
   settingsWindow.reset();  // before the controller its pages read
   notesWindow.reset();  // commits the deletes that wait for their undo
+  onboarding.shutdown();
   return code;
 }

@@ -15,6 +15,8 @@
 #include <sstream>
 
 #include "platform/files/PrivateTempDir.h"
+#include "platform/text/Unicode.h"
+#include "speech/runtime/StringUtils.h"
 #include "speech/vocabulary/ARPALanguageModel.h"
 #include "speech/vocabulary/BpeTokenizer.h"
 #include "speech/vocabulary/CtcDecoding.h"
@@ -252,10 +254,15 @@ const fs::path& trainedTokenizer() {
   return folder;
 }
 
+// Sentences of the licence, about 200 characters each: the merging dominates the encoding.
 const std::vector<std::string>& sampleTexts() {
-  static const std::vector<std::string> texts{"the licensee may convey the program",
-                                              "copyright permission distribution modification",
-                                              "warranty of merchantability or fitness"};
+  static const std::vector<std::string> texts{
+      "the licenses for most software and other practical works are designed to take away your freedom to share and "
+      "change the works by contrast the general public license is intended to guarantee your freedom",
+      "when we speak of free software we are referring to freedom not price our general public licenses are designed "
+      "to make sure that you have the freedom to distribute copies of free software",
+      "to protect your rights we need to prevent others from denying you these rights or asking you to surrender the "
+      "rights therefore you have certain responsibilities if you distribute copies of the software"};
   return texts;
 }
 
@@ -267,15 +274,17 @@ void BM_TokenizerHashRanks(benchmark::State& state) {
 }
 BENCHMARK(BM_TokenizerHashRanks)->Unit(benchmark::kMicrosecond);
 
-// Baseline: the same merging with each pair's rank found by scanning the merge list.
+// Baseline: the same preparation and merging with each pair's rank found by scanning the merge
+// list for its first occurrence.
 void BM_TokenizerScanRanks(benchmark::State& state) {
   const auto tokenizer = BpeTokenizer::load(trainedTokenizer());
   const auto& merges = tokenizer.merges();
   std::size_t i = 0;
   for (auto _ : state) {
     const std::string& text = sampleTexts()[i++ % 3];
-    std::vector<std::string> symbols{"\u2581"};
-    for (char c : text) symbols.push_back(c == ' ' ? std::string("\u2581") : std::string(1, c));
+    std::string prepared = "\u2581";
+    for (char c : quillory::text::nfkc(quillory::text::toLower(text))) prepared += c == ' ' ? std::string("\u2581") : std::string(1, c);
+    std::vector<std::string> symbols = StringUtils::graphemeClusters(prepared);
     while (symbols.size() >= 2) {
       std::size_t bestRank = merges.size(), bestAt = 0;
       for (std::size_t k = 0; k + 1 < symbols.size(); ++k) {

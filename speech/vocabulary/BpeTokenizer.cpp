@@ -71,12 +71,14 @@ BpeTokenizer BpeTokenizer::load(const std::filesystem::path& folder) {
   tokenizer.vocab_.reserve(vocab->size());
   for (const auto& [piece, id] : vocab->items()) tokenizer.vocab_.emplace(piece, id.get<int>());
   tokenizer.merges_.reserve(merges->size());
-  tokenizer.ranks_.reserve(merges->size());
   for (const auto& entry : *merges) {
-    auto pair = splitMerge(entry.get_ref<const std::string&>());
-    if (!pair) continue;
-    tokenizer.ranks_.try_emplace(*pair, static_cast<int>(tokenizer.merges_.size()));
-    tokenizer.merges_.push_back(std::move(*pair));
+    if (auto pair = splitMerge(entry.get_ref<const std::string&>())) tokenizer.merges_.push_back(std::move(*pair));
+  }
+  // Built once the list no longer moves.
+  tokenizer.ranks_.reserve(tokenizer.merges_.size());
+  for (std::size_t rank = 0; rank < tokenizer.merges_.size(); ++rank) {
+    const auto& [left, right] = tokenizer.merges_[rank];
+    tokenizer.ranks_.try_emplace(Pair{left, right}, static_cast<int>(rank));
   }
   if (const auto added = root->find("added_tokens"); added != root->end() && added->is_array()) {
     for (const auto& token : *added) {
@@ -101,32 +103,42 @@ std::vector<std::string> BpeTokenizer::mergedSymbols(std::string_view text, bool
     }
   }
   std::vector<std::string> symbols = StringUtils::graphemeClusters(prepared);
+  constexpr int none = std::numeric_limits<int>::max();
+  const auto rankOf = [&](const std::string& left, const std::string& right) {
+    const auto it = ranks_.find(Pair{left, right});
+    return it == ranks_.end() ? none : it->second;
+  };
+  // The rank of every adjacent pair, looked up again only where a merge changed a neighbour.
+  std::vector<int> ranks;
+  for (std::size_t i = 0; i + 1 < symbols.size(); ++i) ranks.push_back(rankOf(symbols[i], symbols[i + 1]));
   std::vector<std::string> next;
-  std::pair<std::string, std::string> probe;
+  std::vector<int> nextRanks;
+  std::vector<std::size_t> from;  // per new symbol: its old index, or npos when it is a merge
   while (symbols.size() >= 2) {
-    int bestRank = std::numeric_limits<int>::max();
-    std::size_t bestAt = 0;
-    for (std::size_t i = 0; i + 1 < symbols.size(); ++i) {
-      probe.first = symbols[i];
-      probe.second = symbols[i + 1];
-      if (const auto it = ranks_.find(probe); it != ranks_.end() && it->second < bestRank) {
-        bestRank = it->second;
-        bestAt = i;
-      }
-    }
-    if (bestRank == std::numeric_limits<int>::max()) break;
-    const std::string left = symbols[bestAt], right = symbols[bestAt + 1];
+    const auto best = std::min_element(ranks.begin(), ranks.end());
+    if (*best == none) break;
+    const std::size_t at = static_cast<std::size_t>(best - ranks.begin());
+    const std::string left = symbols[at], right = symbols[at + 1];
     next.clear();
+    from.clear();
     for (std::size_t i = 0; i < symbols.size();) {
       if (i + 1 < symbols.size() && symbols[i] == left && symbols[i + 1] == right) {
-        next.push_back(symbols[i] + symbols[i + 1]);
+        next.push_back(left + right);
+        from.push_back(std::string::npos);
         i += 2;
       } else {
         next.push_back(std::move(symbols[i]));
+        from.push_back(i);
         i += 1;
       }
     }
+    nextRanks.clear();
+    for (std::size_t j = 0; j + 1 < next.size(); ++j) {
+      const bool unchanged = from[j] != std::string::npos && from[j + 1] != std::string::npos;
+      nextRanks.push_back(unchanged ? ranks[from[j]] : rankOf(next[j], next[j + 1]));
+    }
     symbols.swap(next);
+    ranks.swap(nextRanks);
   }
   return symbols;
 }

@@ -37,6 +37,12 @@ class BpeTokenizer {
   // Reads "tokenizer.json" in the folder. Throws Error, or the file error as it is.
   static BpeTokenizer load(const std::filesystem::path& folder);
 
+  // The rank table refers into the merge list: moving keeps it valid, copying would not.
+  BpeTokenizer(BpeTokenizer&&) = default;
+  BpeTokenizer& operator=(BpeTokenizer&&) = default;
+  BpeTokenizer(const BpeTokenizer&) = delete;
+  BpeTokenizer& operator=(const BpeTokenizer&) = delete;
+
   // One id per final symbol. addSpecialTokens has no effect: no special tokens are added.
   std::vector<int> encode(std::string_view text, bool addSpecialTokens = false, bool prependWordBoundary = true) const;
 
@@ -48,15 +54,18 @@ class BpeTokenizer {
   std::vector<std::string> mergedSymbols(std::string_view text, bool prependWordBoundary) const;
 
  private:
+  BpeTokenizer() = default;
+
+  using Pair = std::pair<std::string_view, std::string_view>;
   struct PairHash {
-    std::size_t operator()(const std::pair<std::string, std::string>& p) const {
-      return std::hash<std::string>{}(p.first) * 31 + std::hash<std::string>{}(p.second);
+    std::size_t operator()(const Pair& p) const {
+      return std::hash<std::string_view>{}(p.first) * 31 + std::hash<std::string_view>{}(p.second);
     }
   };
 
   std::unordered_map<std::string, int> vocab_;
   std::vector<std::pair<std::string, std::string>> merges_;
-  std::unordered_map<std::pair<std::string, std::string>, int, PairHash> ranks_;  // first occurrence
+  std::unordered_map<Pair, int, PairHash> ranks_;  // first occurrence; views into merges_
   std::unordered_map<std::string, int> addedTokens_;
 };
 

@@ -1,4 +1,4 @@
-#include "app/shell/tray/AppModelNotesWindowHost.h"
+#include "app/windows/AppModelNotesWindowHost.h"
 
 namespace quillory {
 
