@@ -213,6 +213,10 @@ void DictationProgram::reportStorageTo(ProgramNotices& notices) {
 AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }
 HistoryStore& DictationProgram::history() { return parts_->history; }
 
+SettingsStore& DictationProgram::defaults() { return parts_->defaults; }
+
+CloudService& DictationProgram::cloud() { return parts_->cloud; }
+
 SettingsContext DictationProgram::settingsContext() {
   AppModel& app = *model_;
   Parts& p = *parts_;

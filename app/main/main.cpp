@@ -12,7 +12,9 @@
 
 #include "app/i18n/InterfaceLanguage.h"
 #include "app/i18n/Localized.h"
+#include "app/dictation/ModelImportHost.h"
 #include "app/main/DictationProgram.h"
+#include "app/notes-window/HistoryWindowController.h"
 #include "app/onboarding/OnboardingWindowController.h"
 #include "app/settings/DesktopSettings.h"
 #include "app/settings/SettingsWindowController.h"
@@ -21,6 +23,7 @@
 #include "app/shell/IntentBridge.h"
 #include "app/shell/QuitOnSignal.h"
 #include "app/shell/SystemShortcutService.h"
+#include "app/windows/AppModelNotesWindowHost.h"
 #include "app/windows/AppModelPanelHost.h"
 #include "app/windows/AppModelStatus.h"
 #include "app/shell/ProgramNotices.h"
@@ -201,9 +204,14 @@ int main(int argc, char** argv) {
   });
   dictationStatus = std::move(status);
   quillory::MenuBarScene scene(program.model(), delegate, bridge);
-  // The menu-bar panel: its notes window hook comes with the notes window.
+  // The notes window, made below: from the panel's "Open Quillory", a note opened in the panel
+  // and the tray menu.
+  std::unique_ptr<quillory::HistoryWindowController> notesWindow;
+  auto showNotes = [&notesWindow](const std::optional<quillory::Uuid>& note) {
+    if (notesWindow) notesWindow->show(note);
+  };
   quillory::AppModelPanelHost panelHost(program.model(), program.history(),
-                                        {nullptr, [&delegate] { delegate.openSettingsFromStatusItem(); }});
+                                        {showNotes, [&delegate] { delegate.openSettingsFromStatusItem(); }});
   quillory::MenuBarPopover popover([&](QQmlEngine& engine, QQuickItem* parent) {
     return quillory::makeMenuBarPanel(engine, parent, program.history(), *dictationStatus, panelHost, scheduler);
   });
@@ -232,13 +240,32 @@ int main(int argc, char** argv) {
                                        if (popover.isVisible()) popover.close();
                                      },
                                      .post = hooks.post});
+  quillory::AppModelNotesWindowHost notesHost(program.model(), program.cloud(),
+                                              [&delegate] { delegate.openSettingsFromStatusItem(); });
+  // Files dropped on the notes window are transcribed by the user's route into new notes.
+  const auto importHost =
+      std::make_shared<quillory::ModelImportHost>(program.model(), program.history(), program.settingsContext().audio);
+  notesWindow = std::make_unique<quillory::HistoryWindowController>(quillory::HistoryWindowController::Services{
+      .notes = program.history(),
+      .scheduler = scheduler,
+      .defaults = program.defaults(),
+      .host = notesHost,
+      .closeMenuBarPanel = [&popover] {
+        if (popover.isVisible()) popover.close();
+      },
+      .post = hooks.post,
+      .makeImport = [importHost](const std::filesystem::path& file, std::function<void(quillory::ImportJob&)> finished) {
+        return std::make_unique<quillory::ImportJob>(file, importHost, quillory::qtMainThread(), std::move(finished));
+      }});
   quillory::StatusItem item(delegate, &scene, &popover);
+  item.setOpenNotes([showNotes] { showNotes(std::nullopt); });
   item.setNotices(&notices);
   program.reportStorageTo(notices);
   item.show();
   log.info("started");
   const int code = QApplication::exec();
   settingsWindow.reset();  // before the controller its pages read
+  notesWindow.reset();  // commits the deletes that wait for their undo
   onboarding.shutdown();
   return code;
 }

@@ -21,6 +21,9 @@ StatusItem::StatusItem(AppDelegate& delegate, MenuBarScene* scene, MenuBarPopove
   tokens_ = std::make_unique<Tokens>();
   menu_->setPalette(tokens_->palette());
   connect(tokens_.get(), &Tokens::changed, this, [this] { menu_->setPalette(tokens_->palette()); });
+  connect(menu_->addAction(localizedQ("Open Quillory")), &QAction::triggered, this, [this] {
+    if (openNotes_) openNotes_();
+  });
   connect(menu_->addAction(localizedQ("Check for Updates…")), &QAction::triggered, this,
           [this] { delegate_.checkForUpdatesFromStatusItem(); });
   QAction* settings = menu_->addAction(localizedQ("Settings…"));

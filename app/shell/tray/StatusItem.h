@@ -28,10 +28,13 @@ class StatusItem final : public QObject {
   void show();
   // The notices listed under the status in the tooltip; may be null.
   void setNotices(ProgramNotices* notices);
+  // What the menu's "Open Quillory" does: opens the notes window.
+  void setOpenNotes(std::function<void()> openNotes) { openNotes_ = std::move(openNotes); }
   QSystemTrayIcon& tray() { return *tray_; }
   QMenu& menu() { return *menu_; }
 
  private:
+  std::function<void()> openNotes_;
   void updateLabel();
 
   AppDelegate& delegate_;
