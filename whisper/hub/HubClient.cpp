@@ -22,6 +22,11 @@ std::string DownloadProgress::debugDescription() const {
 
 std::string defaultRemoteEndpoint() { return sonwick::ModelRegistry::baseURL(); }
 
+bool HubClient::isSafeFolderName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos;
+}
+
 bool globMatches(const std::string& pattern, const std::string& path) {
   return fnmatch(pattern.c_str(), path.c_str(), 0) == 0;
 }

@@ -44,6 +44,9 @@ class HubClient {
                                  const std::function<void(const DownloadProgress&)>& progress = {},
                                  std::stop_token stop = {}) const;
 
+  // A plain folder name: not empty, no "/", not "." or "..".
+  static bool isSafeFolderName(const std::string& name);
+
   const std::string& endpoint() const { return endpoint_; }
   bool useBackgroundSession() const { return background_; }
 

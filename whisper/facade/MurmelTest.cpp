@@ -1,0 +1,207 @@
+#include "whisper/facade/Murmel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/files/PrivateTempDir.h"
+#include "platform/log/Logger.h"
+#include "speech/models/ModelHub.h"
+#include "speech/runtime/Sleeper.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/mock-hub/MockHub.h"
+#include "whisper/core/WhisperError.h"
+
+namespace murmel {
+namespace {
+
+namespace fs = std::filesystem;
+using quillory::testing::ScopedEnv;
+
+constexpr const char* kRepo = "Halvane/murmel-coreml";
+
+fs::path toneFolder() { return fs::path(QUILLORY_FIXTURES) / "onnx" / "whisper-tone" / "openai_whisper-tiny"; }
+
+std::string read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A 16 kHz mono 16-bit WAV file of the tones.
+void writeToneWav(const fs::path& file, float seconds, std::vector<std::pair<float, std::pair<float, float>>> tones) {
+  std::vector<std::int16_t> pcm(static_cast<std::size_t>(seconds * 16000), 0);
+  for (const auto& [frequency, span] : tones) {
+    for (auto i = static_cast<std::size_t>(span.first * 16000); i < static_cast<std::size_t>(span.second * 16000); ++i) {
+      pcm[i] = static_cast<std::int16_t>(0.3 * 32767 * std::sin(2 * M_PI * frequency * double(i) / 16000.0));
+    }
+  }
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + static_cast<std::uint32_t>(pcm.size() * 2));
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(16000);
+  u32(32000);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(static_cast<std::uint32_t>(pcm.size() * 2));
+  out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
+}
+
+class MurmelHubTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sonwick::ModelHub::setSleeper(&sleeper);
+    sonwick::ModelHub::setSession(&session);
+    for (const auto& entry : fs::recursive_directory_iterator(toneFolder())) {
+      if (!entry.is_regular_file() || entry.path().filename() == "tokenizer.json") continue;
+      hub.addFile(kRepo, "openai_whisper-tiny/" + fs::relative(entry.path(), toneFolder()).string(), read(entry.path()));
+    }
+    hub.addFile(kRepo, "openai_whisper-tiny.en/README.md", "English only");
+    hub.addFile(kRepo, "distil-whisper_distil-large-v3/README.md", "distilled");
+    hub.addFile(kRepo, "openai_whisper-large-v3/README.md", "large");
+  }
+  void TearDown() override {
+    sonwick::ModelHub::setSession(nullptr);
+    sonwick::ModelHub::setSleeper(nullptr);
+  }
+  void addTokenizerRepository() const {
+    hub.addFile("openai/whisper-tiny", "tokenizer.json", read(toneFolder() / "tokenizer.json"));
+  }
+  MurmelConfig config() const {
+    MurmelConfig c;
+    c.model = "tiny";
+    c.downloadBase = dir.path() / "base";
+    c.modelEndpoint = hub.baseUrl();
+    c.load = true;
+    return c;
+  }
+
+  ScopedEnv https{"https_proxy", std::nullopt};
+  ScopedEnv http{"http_proxy", std::nullopt};
+  quillory::testing::MockHub hub;
+  ScopedEnv registry{"REGISTRY_URL", hub.baseUrl()};
+  sonwick::VirtualSleeper sleeper;
+  sonwick::CurlSession session{std::nullopt, hub.certificateAuthority()};
+  quillory::files::PrivateTempDir dir{"murmel-facade"};
+};
+
+TEST_F(MurmelHubTest, DownloadsLoadsAndTranscribesAFile) {
+  addTokenizerRepository();
+  std::vector<std::pair<std::optional<ModelState>, ModelState>> states;
+  auto murmel = Murmel::create(config());
+  EXPECT_EQ(murmel->modelState(), ModelState::loaded);
+  EXPECT_EQ(murmel->modelVariant(), ModelVariant::tiny);
+  EXPECT_EQ(*murmel->modelFolder(), dir.path() / "base/models/Halvane/murmel-coreml/openai_whisper-tiny");
+  // The tokenizer came from its hub repository into the hub layout under the download base.
+  EXPECT_TRUE(fs::exists(dir.path() / "base/models/openai/whisper-tiny/tokenizer.json"));
+  EXPECT_TRUE(murmel->textDecoder()->isModelMultilingual());
+
+  std::vector<TranscriptionState> seen;
+  murmel->transcriptionStateCallback = [&](TranscriptionState s) { seen.push_back(s); };
+  writeToneWav(dir.path() / "take.wav", 5, {{400, {1.0f, 2.0f}}, {800, {3.0f, 4.5f}}});
+  const auto results = murmel->transcribe(dir.path() / "take.wav");
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0]->text(), "hello world");
+  EXPECT_EQ(seen, (std::vector<TranscriptionState>{TranscriptionState::convertingAudio, TranscriptionState::transcribing,
+                                                   TranscriptionState::finished}));
+  EXPECT_GT(results[0]->timings().audioLoading, 0);
+
+  const auto [language, probabilities] = murmel->detectLangauge(std::vector<float>(16000, 0.0f));
+  EXPECT_EQ(language, "de");
+  EXPECT_TRUE(probabilities.count("de"));
+
+  murmel->modelStateCallback = [&](std::optional<ModelState> a, ModelState b) { states.emplace_back(a, b); };
+  murmel->unloadModels();
+  EXPECT_EQ(states, (std::vector<std::pair<std::optional<ModelState>, ModelState>>{
+                        {ModelState::loaded, ModelState::unloading}, {ModelState::unloading, ModelState::unloaded}}));
+  EXPECT_FALSE(murmel->textDecoder()->logitsSize());
+}
+
+TEST_F(MurmelHubTest, AMissingTokenizerFailsTheLoad) {
+  EXPECT_THROW(Murmel::create(config()), std::exception);
+}
+
+TEST_F(MurmelHubTest, DownloadPicksTheOneMatchingFolder) {
+  // "large-v3" matches two folders; the second search, for openai's, finds one.
+  const fs::path folder = Murmel::download("large-v3", dir.path(), false, kRepo, std::nullopt, hub.baseUrl());
+  EXPECT_EQ(folder.filename(), "openai_whisper-large-v3");
+  EXPECT_TRUE(fs::exists(folder / "README.md"));
+  try {
+    Murmel::download("medium", dir.path(), false, kRepo, std::nullopt, hub.baseUrl());
+    FAIL();
+  } catch (const WhisperError& error) {
+    EXPECT_EQ(error.kind(), WhisperError::Kind::modelsUnavailable);
+    EXPECT_EQ(error.message(), "No models found matching \"*openai*medium/*\" in Halvane/murmel-coreml (model)");
+  }
+  // Set-up wraps the failure.
+  auto c = config();
+  c.model = "medium";
+  try {
+    Murmel::create(c);
+    FAIL();
+  } catch (const WhisperError& error) {
+    EXPECT_EQ(error.message().rfind("Model not found. Please check the model or repo name and try again.\nError: ", 0), 0u);
+  }
+}
+
+TEST_F(MurmelHubTest, SupportConfigComesFromTheRepositoryOrFallsBack) {
+  EXPECT_EQ(Murmel::fetchModelSupportConfig(kRepo, dir.path(), std::nullopt, "config.json", hub.baseUrl()).repoName(),
+            "murmel-coreml-fallback");
+  hub.addFile(kRepo, "config.json",
+              R"({"name": "other", "version": "1", "device_support": [{"identifiers": [""], "models": {"default": "openai_whisper-tiny", "supported": ["openai_whisper-tiny", "openai_whisper-tiny.en"]}}]})");
+  const auto config = Murmel::fetchModelSupportConfig(kRepo, dir.path(), std::nullopt, "config.json", hub.baseUrl());
+  EXPECT_EQ(config.repoName(), "other");
+  EXPECT_EQ(Murmel::recommendedRemoteModels(kRepo, dir.path(), std::nullopt, "config.json", hub.baseUrl()).defaultModel,
+            "openai_whisper-tiny");
+  EXPECT_EQ(Murmel::fetchAvailableModels(kRepo, {"*tiny*", "*.en"}, dir.path(), std::nullopt, "config.json", hub.baseUrl()),
+            (std::vector<std::string>{"openai_whisper-tiny", "openai_whisper-tiny.en"}));
+  hub.addFile(kRepo, "config.json", "not json");
+  EXPECT_EQ(Murmel::fetchModelSupportConfig(kRepo, dir.path(), std::nullopt, "config.json", hub.baseUrl()).repoName(),
+            "murmel-coreml-fallback");
+}
+
+TEST(Murmel, LocalFolderSetUpAndItsFailures) {
+  quillory::files::PrivateTempDir dir{"murmel-local"};
+  MurmelConfig c;
+  c.modelFolder = toneFolder();
+  auto murmel = Murmel::create(c);  // load is unset: a model folder loads
+  EXPECT_EQ(murmel->modelState(), ModelState::loaded);
+  const auto batch = murmel->transcribe(std::vector<std::vector<float>>{std::vector<float>(40000, 0.0f), {}});
+  ASSERT_EQ(batch.size(), 2u);
+  EXPECT_TRUE(batch[0].has_value());
+  EXPECT_EQ(murmel->transcribeWithOptions({{}, {}}, {std::nullopt}, std::nullopt).size(), 1u);
+
+  MurmelConfig none;
+  none.download = false;
+  none.load = false;
+  auto empty = Murmel::create(none);
+  try {
+    empty->loadModels();
+    FAIL();
+  } catch (const WhisperError& error) {
+    EXPECT_EQ(error.message(), "Model folder is not set.");
+  }
+  EXPECT_EQ(empty->modelState(), ModelState::loading);
+
+  MurmelConfig missing;
+  missing.modelFolder = dir.path();
+  try {
+    Murmel::create(missing);
+    FAIL();
+  } catch (const WhisperError& error) {
+    EXPECT_EQ(error.message(), "Model file not found at " + (dir.path() / "MelSpectrogram.mlmodelc").string());
+  }
+}
+
+}  // namespace
+}  // namespace murmel
