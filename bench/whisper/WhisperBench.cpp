@@ -1,0 +1,159 @@
+// The Whisper pipeline against the bare model calls it makes, the tokenizer's throughput, and
+// the peak memory of transcribing a 10-minute file.
+//
+// BM_TranscribeWindow runs the transcribe task over one 30 s window of tones with the tone model
+// set; BM_BareModelCalls runs the same three models on the same inputs, with as many decoder
+// steps as the task made, and nothing else. Their ratio is the pipeline's own overhead.
+// BM_TenMinuteFile transcribes a 10-minute file through the facade and reports the peak resident
+// memory ("peak_MB") beside BM_LoadTenMinuteFile, which only loads the file.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <fstream>
+
+#include "platform/files/PrivateTempDir.h"
+#include "whisper/facade/Murmel.h"
+#include "whisper/pipeline/ToneModels.h"
+#include "whisper/pipeline/TranscribeTask.h"
+
+namespace {
+
+using namespace murmel;
+namespace ml = quillory::ml;
+
+testing::ToneModels& models() {
+  static testing::ToneModels m;
+  return m;
+}
+
+std::vector<float> window() {
+  return testing::toneAudio(30, {{400, 1, 3}, {800, 5, 7}, {1200, 10, 12}, {1600, 15, 17}, {2000, 20, 22}, {400, 25, 27}});
+}
+
+double decoderSteps = 0;
+
+void BM_TranscribeWindow(benchmark::State& state) {
+  const auto audio = window();
+  auto& m = models();
+  for (auto _ : state) {
+    TranscribeTask task({}, nullptr, nullptr, m.audioEncoder, m.featureExtractor, std::make_shared<SegmentSeeker>(),
+                        m.textDecoder, m.tokenizer);
+    auto result = task.run(audio);
+    decoderSteps = result->timings().totalDecodingLoops;
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["decoder_steps"] = decoderSteps;
+}
+BENCHMARK(BM_TranscribeWindow)->Unit(benchmark::kMillisecond);
+
+void BM_BareModelCalls(benchmark::State& state) {
+  const auto audio = window();
+  auto& m = models();
+  DecodingInputs inputs = m.textDecoder->prepareDecoderInputs({50258});
+  const auto steps = static_cast<int>(decoderSteps > 0 ? decoderSteps : 20);
+  for (auto _ : state) {
+    auto padded = ml::MultiArray::fromFloats({480000}, audio);
+    auto mel = m.featureExtractor->model()->predict(NamedInputs{{"audio", padded}}).featureValue("melspectrogram_features");
+    auto encoded =
+        m.audioEncoder->model()->predict(NamedInputs{{"melspectrogram_features", *mel}}).featureValue("encoder_output_embeds");
+    for (int t = 0; t < steps; ++t) {
+      inputs.cacheLength.setValue(0, t);
+      auto out = m.textDecoder->model()->predict(NamedInputs{{"input_ids", inputs.inputIds},
+                                                             {"cache_length", inputs.cacheLength},
+                                                             {"key_cache", inputs.keyCache},
+                                                             {"value_cache", inputs.valueCache},
+                                                             {"kv_cache_update_mask", inputs.kvCacheUpdateMask},
+                                                             {"encoder_output_embeds", *encoded},
+                                                             {"decoder_key_padding_mask", inputs.decoderKeyPaddingMask}});
+      benchmark::DoNotOptimize(out);
+    }
+  }
+}
+BENCHMARK(BM_BareModelCalls)->Unit(benchmark::kMillisecond);
+
+std::string sampleText() {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += " the quick brown fox jumps over the lazy dog, café naïve 中文 12345.";
+  return text;
+}
+
+void BM_TokenizerEncode(benchmark::State& state) {
+  const std::string text = sampleText();
+  for (auto _ : state) benchmark::DoNotOptimize(models().tokenizer->encode(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TokenizerEncode);
+
+void BM_TokenizerDecode(benchmark::State& state) {
+  const std::string text = sampleText();
+  const auto tokens = models().tokenizer->encode(text);
+  for (auto _ : state) benchmark::DoNotOptimize(models().tokenizer->decode(tokens));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["tokens"] = static_cast<double>(tokens.size());
+}
+BENCHMARK(BM_TokenizerDecode);
+
+// A plain copy of the same text byte by byte into a vector: the floor any tokenizer is above.
+void BM_PlainByteCopy(benchmark::State& state) {
+  const std::string text = sampleText();
+  for (auto _ : state) {
+    std::vector<std::int64_t> bytes(text.begin(), text.end());
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_PlainByteCopy);
+
+std::filesystem::path tenMinuteFile(const std::filesystem::path& folder) {
+  const auto file = folder / "ten-minutes.wav";
+  std::vector<testing::Tone> tones;
+  for (int s = 0; s < 600; s += 4) tones.push_back({400.0f + 400.0f * float((s / 4) % 5), float(s) + 0.5f, float(s) + 2.0f});
+  const auto samples = testing::toneAudio(600, tones);
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + static_cast<std::uint32_t>(samples.size() * 2));
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(16000);
+  u32(32000);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(static_cast<std::uint32_t>(samples.size() * 2));
+  for (float v : samples) {
+    const auto s = static_cast<std::int16_t>(v * 32767);
+    out.write(reinterpret_cast<const char*>(&s), 2);
+  }
+  return file;
+}
+
+double peakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_LoadTenMinuteFile(benchmark::State& state) {
+  quillory::files::PrivateTempDir dir("whisper-bench");
+  const auto file = tenMinuteFile(dir.path());
+  for (auto _ : state) benchmark::DoNotOptimize(AudioProcessor::loadAudioAsFloatArray(file));
+  state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_LoadTenMinuteFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_TenMinuteFile(benchmark::State& state) {
+  quillory::files::PrivateTempDir dir("whisper-bench");
+  const auto file = tenMinuteFile(dir.path());
+  MurmelConfig config;
+  config.modelFolder = testing::toneFolder();
+  auto murmel = Murmel::create(config);
+  for (auto _ : state) benchmark::DoNotOptimize(murmel->transcribe(file));
+  state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_TenMinuteFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
