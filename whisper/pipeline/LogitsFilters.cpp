@@ -75,25 +75,21 @@ void TimestampRulesFilter::filterLogits(quillory::ml::MultiArray& logits, const 
     }
   }
   // When the timestamps together are more likely than any single other token, a timestamp
-  // must come next.
+  // must come next. Both sides are log-probabilities over the same normaliser, which cancels:
+  // the log-sum-exp of the timestamp logits is compared with the largest other logit.
   if (T >= N) return;
   const float* z = logits.dataAs<float>();
-  float maxAll = kNegInf;
-  for (std::int64_t i = 0; i < N; ++i) maxAll = std::max(maxAll, z[i]);
-  if (!std::isfinite(maxAll)) return;
-  double total = 0;
-  for (std::int64_t i = 0; i < N; ++i) total += std::exp(double(z[i]) - maxAll);
-  const double logZ = maxAll + std::log(total);
-  double timestampSum = 0;
   float timestampMax = kNegInf;
   for (std::int64_t i = T; i < N; ++i) timestampMax = std::max(timestampMax, z[i]);
   if (!std::isfinite(timestampMax)) return;
-  for (std::int64_t i = T; i < N; ++i) timestampSum += std::exp(double(z[i]) - timestampMax);
-  const double s = timestampMax + std::log(timestampSum) - logZ;
+  double timestampSum = 0;
+  for (std::int64_t i = T; i < N; ++i) {
+    if (z[i] != kNegInf) timestampSum += std::exp(double(z[i]) - timestampMax);
+  }
+  const double s = timestampMax + std::log(timestampSum);
   float textMax = kNegInf;
   for (std::int64_t i = 0; i < T; ++i) textMax = std::max(textMax, z[i]);
-  const double m = double(textMax) - logZ;
-  if (s > m) fillNegativeInfinity(logits, 0, T);
+  if (s > double(textMax)) fillNegativeInfinity(logits, 0, T);
 }
 
 LanguageLogitsFilter::LanguageLogitsFilter(std::set<std::int64_t> allLanguageTokens, std::int64_t logitsDim,

@@ -264,12 +264,16 @@ DecodingResult TextDecoder::decodeText(const ml::MultiArray& encoderOutput, Deco
     if (t < N) {
       if (t == N - 1 && current[t] >= special.timeTokenBegin && next >= special.timeTokenBegin) {
         current[t] = next;
-        Logging::debug("Skipping prompt tokenIndex: " + std::to_string(t) + ", token: " + std::to_string(next) +
-                       ", text: " + decoded(*tok, next));
+        if (traceEnabled) {
+          Logging::debug("Skipping prompt tokenIndex: " + std::to_string(t) + ", token: " + std::to_string(next) +
+                         ", text: " + decoded(*tok, next));
+        }
       } else {
         next = current[t];
-        Logging::debug("Forcing prompt tokenIndex: " + std::to_string(t) + ", token: " + std::to_string(next) +
-                       ", text: " + decoded(*tok, next));
+        if (traceEnabled) {
+          Logging::debug("Forcing prompt tokenIndex: " + std::to_string(t) + ", token: " + std::to_string(next) +
+                         ", text: " + decoded(*tok, next));
+        }
       }
     }
     inputs.inputIds.setValue(0, double(next));
@@ -302,8 +306,10 @@ DecodingResult TextDecoder::decodeText(const ml::MultiArray& encoderOutput, Deco
     if (sampled.tokens.empty() || sampled.logProbs.empty()) throw WhisperError::decodingFailed("Sampling error: no token");
     const std::int64_t newToken = sampled.tokens.back();
     const float newLogProb = sampled.logProbs.back();
-    Logging::debug("Predicted next tokenIndex: " + std::to_string(t + 1) + ", token: " + std::to_string(newToken) +
-                   ", text: " + decoded(*tok, newToken));
+    if (traceEnabled) {
+      Logging::debug("Predicted next tokenIndex: " + std::to_string(t + 1) + ", token: " + std::to_string(newToken) +
+                     ", text: " + decoded(*tok, newToken));
+    }
     sampling += since(samplingStart);
     next = newToken;
 

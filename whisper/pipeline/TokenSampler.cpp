@@ -16,20 +16,29 @@ GreedyTokenSampler::GreedyTokenSampler(float temperature, std::int64_t eotToken,
       random_(std::random_device{}()) {}
 
 std::pair<std::int64_t, float> GreedyTokenSampler::chooseToken(const quillory::ml::MultiArray& logits) {
-  const std::vector<float> z = logits.toFloats();
-  const auto n = static_cast<std::int64_t>(z.size());
+  std::vector<float> copy;
+  const float* z = nullptr;
+  if (logits.elementType() == quillory::ml::ElementType::float32 && logits.isContiguous() && logits.isDense()) {
+    z = logits.dataAs<const float>();
+  } else {
+    copy = logits.toFloats();
+    z = copy.data();
+  }
+  const auto n = logits.count();
   if (n == 0) throw WhisperError::decodingFailed("Sampling error: the logits are empty");
   const bool greedy = temperature_ == 0.0f;
   const double scale = greedy ? 1.0 : 1.0 / double(temperature_);
   double maxScaled = -std::numeric_limits<double>::infinity();
-  for (float v : z) maxScaled = std::max(maxScaled, double(v) * scale);
+  for (std::int64_t i = 0; i < n; ++i) maxScaled = std::max(maxScaled, double(z[i]) * scale);
   if (!std::isfinite(maxScaled)) throw WhisperError::decodingFailed("Sampling error: every token is forbidden");
   double total = 0;
-  for (float v : z) total += std::exp(double(v) * scale - maxScaled);
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (z[i] != -std::numeric_limits<float>::infinity()) total += std::exp(static_cast<float>(double(z[i]) * scale - maxScaled));
+  }
   const double logZ = maxScaled + std::log(total);
   auto logProb = [&](std::int64_t t) { return static_cast<float>(double(z[t]) * scale - logZ); };
   if (greedy) {
-    const auto t = static_cast<std::int64_t>(std::max_element(z.begin(), z.end()) - z.begin());
+    const auto t = static_cast<std::int64_t>(std::max_element(z, z + n) - z);
     return {t, logProb(t)};
   }
   const auto k = std::clamp<std::int64_t>(decodingOptions_.topK, 1, n);
