@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "platform/files/PrivateTempDir.h"
+#include "speech/audio/TestAudio.h"
 #include "whisper/facade/Murmel.h"
 #include "whisper/pipeline/ToneModels.h"
 #include "whisper/pipeline/TranscribeTask.h"
@@ -108,26 +109,9 @@ std::filesystem::path tenMinuteFile(const std::filesystem::path& folder) {
   const auto file = folder / "ten-minutes.wav";
   std::vector<testing::Tone> tones;
   for (int s = 0; s < 600; s += 4) tones.push_back({400.0f + 400.0f * float((s / 4) % 5), float(s) + 0.5f, float(s) + 2.0f});
-  const auto samples = testing::toneAudio(600, tones);
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + static_cast<std::uint32_t>(samples.size() * 2));
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(16000);
-  u32(32000);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(static_cast<std::uint32_t>(samples.size() * 2));
-  for (float v : samples) {
-    const auto s = static_cast<std::int16_t>(v * 32767);
-    out.write(reinterpret_cast<const char*>(&s), 2);
-  }
+  std::vector<std::int16_t> pcm;
+  for (float v : testing::toneAudio(600, tones)) pcm.push_back(static_cast<std::int16_t>(v * 32767));
+  sonwick::testaudio::writeWav(file, 16000, 1, pcm);
   return file;
 }
 

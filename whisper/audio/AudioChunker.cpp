@@ -24,20 +24,9 @@ ResultList AudioChunking::updateSeekOffsetsForResults(const std::vector<Transcri
       continue;
     }
     const float seekTime = static_cast<float>(audioChunks[i].seekOffsetIndex) / 16000.0f;
-    const auto seekSamples = static_cast<std::int64_t>(seekTime * 16000.0f);
     for (const auto& result : std::get<ResultList>(chunkedResults[i])) {
       auto segments = result->segments();
-      for (auto& s : segments) {
-        s.seek += seekSamples;
-        s.start += seekTime;
-        s.end += seekTime;
-        if (s.words) {
-          for (auto& w : *s.words) {
-            w.start += seekTime;
-            w.end += seekTime;
-          }
-        }
-      }
+      for (auto& s : segments) s = TranscriptionUtilities::updateSegmentTimings(s, seekTime);
       result->setSeekTime(seekTime);
       result->setSegments(segments);
       updated.push_back(result);

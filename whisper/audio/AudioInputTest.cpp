@@ -7,6 +7,7 @@
 
 #include "platform/audio/FakeAudioInput.h"
 #include "platform/files/PrivateTempDir.h"
+#include "speech/audio/TestAudio.h"
 #include "whisper/audio/AudioChunker.h"
 #include "whisper/audio/AudioProcessor.h"
 #include "whisper/audio/VoiceActivityDetector.h"
@@ -18,25 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 void writeWav(const fs::path& file, int rate, int channels, const std::vector<float>& interleaved) {
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + static_cast<std::uint32_t>(interleaved.size() * 2));
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(static_cast<std::uint16_t>(channels));
-  u32(static_cast<std::uint32_t>(rate));
-  u32(static_cast<std::uint32_t>(rate * channels * 2));
-  u16(static_cast<std::uint16_t>(channels * 2));
-  u16(16);
-  out.write("data", 4);
-  u32(static_cast<std::uint32_t>(interleaved.size() * 2));
-  for (float v : interleaved) {
-    const auto s = static_cast<std::int16_t>(std::lround(v * 32767));
-    out.write(reinterpret_cast<const char*>(&s), 2);
-  }
+  std::vector<std::int16_t> pcm;
+  for (float v : interleaved) pcm.push_back(static_cast<std::int16_t>(std::lround(v * 32767)));
+  sonwick::testaudio::writeWav(file, static_cast<std::uint32_t>(rate), static_cast<std::uint16_t>(channels), pcm);
 }
 
 TEST(AudioProcessor, LoadsFilesAsSixteenKilohertzMono) {

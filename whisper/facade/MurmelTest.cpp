@@ -10,9 +10,11 @@
 #include "platform/log/Logger.h"
 #include "speech/models/ModelHub.h"
 #include "speech/runtime/Sleeper.h"
+#include "speech/audio/TestAudio.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/mock-hub/MockHub.h"
 #include "whisper/core/WhisperError.h"
+#include "whisper/pipeline/ToneModels.h"
 
 namespace murmel {
 namespace {
@@ -22,7 +24,7 @@ using quillory::testing::ScopedEnv;
 
 constexpr const char* kRepo = "Halvane/murmel-coreml";
 
-fs::path toneFolder() { return fs::path(QUILLORY_FIXTURES) / "onnx" / "whisper-tone" / "openai_whisper-tiny"; }
+fs::path toneFolder() { return testing::toneFolder(); }
 
 std::string read(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -32,29 +34,10 @@ std::string read(const fs::path& file) {
 }
 
 // A 16 kHz mono 16-bit WAV file of the tones.
-void writeToneWav(const fs::path& file, float seconds, std::vector<std::pair<float, std::pair<float, float>>> tones) {
-  std::vector<std::int16_t> pcm(static_cast<std::size_t>(seconds * 16000), 0);
-  for (const auto& [frequency, span] : tones) {
-    for (auto i = static_cast<std::size_t>(span.first * 16000); i < static_cast<std::size_t>(span.second * 16000); ++i) {
-      pcm[i] = static_cast<std::int16_t>(0.3 * 32767 * std::sin(2 * M_PI * frequency * double(i) / 16000.0));
-    }
-  }
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + static_cast<std::uint32_t>(pcm.size() * 2));
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(16000);
-  u32(32000);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(static_cast<std::uint32_t>(pcm.size() * 2));
-  out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
+void writeToneWav(const fs::path& file, float seconds, const std::vector<testing::Tone>& tones) {
+  std::vector<std::int16_t> pcm;
+  for (float v : testing::toneAudio(seconds, tones)) pcm.push_back(static_cast<std::int16_t>(v * 32767));
+  sonwick::testaudio::writeWav(file, 16000, 1, pcm);
 }
 
 class MurmelHubTest : public ::testing::Test {
@@ -108,7 +91,7 @@ TEST_F(MurmelHubTest, DownloadsLoadsAndTranscribesAFile) {
 
   std::vector<TranscriptionState> seen;
   murmel->transcriptionStateCallback = [&](TranscriptionState s) { seen.push_back(s); };
-  writeToneWav(dir.path() / "take.wav", 5, {{400, {1.0f, 2.0f}}, {800, {3.0f, 4.5f}}});
+  writeToneWav(dir.path() / "take.wav", 5, {{400, 1.0f, 2.0f}, {800, 3.0f, 4.5f}});
   const auto results = murmel->transcribe(dir.path() / "take.wav");
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0]->text(), "hello world");
