@@ -11,6 +11,7 @@
 #include "whisper/audio/AudioChunker.h"
 #include "whisper/core/Constants.h"
 #include "whisper/core/Logging.h"
+#include "whisper/core/Signposts.h"
 #include "whisper/core/WhisperError.h"
 #include "whisper/tokenizer/TokenizerLoader.h"
 
@@ -519,6 +520,7 @@ ResultList Murmel::transcribe(const fs::path& audioPath, const std::optional<Dec
 
 ResultList Murmel::transcribe(const std::vector<float>& audioArray, const std::optional<DecodingOptions>& options,
                               const ProgressCallback& callback, const SegmentCallback& segmentCallback, std::stop_token stop) {
+  const auto interval = transcribeTaskSignposter().interval("TranscribeAudio");
   const std::int64_t window = featureExtractor_->windowSamples().value_or(Constants::defaultWindowSamples);
   ResultList results;
   if (static_cast<std::int64_t>(audioArray.size()) > window && options &&

@@ -1,6 +1,7 @@
 #include "whisper/pipeline/MLModels.h"
 
 #include "platform/errors/DomainError.h"
+#include "whisper/core/Signposts.h"
 #include "whisper/core/WhisperError.h"
 
 namespace murmel {
@@ -73,6 +74,7 @@ std::optional<ml::MultiArray> FeatureExtractor::logMelSpectrogram(const ml::Mult
   auto m = model();
   if (!m) throw WhisperError::modelsUnavailable("Models are unavailable");
   if (stop.stop_requested()) throw quillory::CancelledError();
+  const auto interval = featureExtractorSignposter().interval("ExtractAudioFeatures");
   return predictOne(m, NamedInputs{{"audio", audio}}, "melspectrogram_features");
 }
 
@@ -88,6 +90,7 @@ std::optional<ml::MultiArray> AudioEncoder::encodeFeatures(const ml::MultiArray&
   auto m = model();
   if (!m) throw WhisperError::modelsUnavailable("Models are unavailable");
   if (stop.stop_requested()) throw quillory::CancelledError();
+  const auto interval = audioEncodingSignposter().interval("EncodeAudio");
   return predictOne(m, NamedInputs{{"melspectrogram_features", features}}, "encoder_output_embeds");
 }
 

@@ -8,6 +8,7 @@
 #include "platform/errors/DomainError.h"
 #include "whisper/core/Constants.h"
 #include "whisper/core/Logging.h"
+#include "whisper/core/Signposts.h"
 #include "whisper/core/TextUtilities.h"
 #include "whisper/core/WhisperError.h"
 
@@ -52,6 +53,7 @@ std::shared_ptr<TranscriptionResult> TranscribeTask::run(const std::vector<float
                                                          const std::optional<DecodingOptions>& decodeOptions,
                                                          const ProgressCallback& callback, std::stop_token stop) {
   if (!tokenizer_) throw WhisperError::tokenizerUnavailable();
+  const auto interval = transcribeTaskSignposter().interval("TranscribeAudio");
   const WhisperTokenizer& tok = *tokenizer_;
   const SpecialTokens& special = tok.specialTokens();
   timings_.pipelineStart = std::min(timings_.pipelineStart, absoluteTime());
@@ -215,6 +217,7 @@ std::shared_ptr<TranscriptionResult> TranscribeTask::run(const std::vector<float
 DecodingResult TranscribeTask::decodeWindow(const ml::MultiArray& encoderOutput, const DecodingOptions& options,
                                             DecodingInputs& inputs, std::optional<std::string>& detectedLanguage,
                                             const ProgressCallback& callback, std::stop_token stop) {
+  const auto interval = transcribeTaskSignposter().interval("Decode");
   const WhisperTokenizer& tok = *tokenizer_;
   std::vector<float> temperatures;
   for (std::int64_t k = 0; k <= options.temperatureFallbackCount; ++k) {

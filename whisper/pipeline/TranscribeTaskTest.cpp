@@ -56,6 +56,20 @@ TEST(TranscribeTask, TonesBecomeTimedSegments) {
   EXPECT_EQ(run.task->progress()->completedUnitCount(), 80000);
 }
 
+TEST(TranscribeTask, RecordsSignpostIntervals) {
+  TaskRun run(toneModels());
+  quillory::ScopedLogCapture capture;
+  run.run(toneAudio(3, {{kHello, 0.5f, 1.5f}}));
+  std::vector<std::string> intervals;
+  for (const auto& r : capture.sink().records()) {
+    if (r.subsystem == "com.halvane.murmel" && r.category != "Murmel") intervals.push_back(r.category + " " + r.message.substr(0, r.message.find(" #")));
+  }
+  EXPECT_EQ(intervals, (std::vector<std::string>{"TranscribeTask begin TranscribeAudio", "FeatureExtractor begin ExtractAudioFeatures",
+                                                 "FeatureExtractor end ExtractAudioFeatures", "AudioEncoding begin EncodeAudio",
+                                                 "AudioEncoding end EncodeAudio", "TranscribeTask begin Decode",
+                                                 "TranscribeTask end Decode", "TranscribeTask end TranscribeAudio"}));
+}
+
 TEST(TranscribeTask, LongAudioSeeksIntoTheNextWindow) {
   TaskRun run(toneModels());
   const auto result = run.run(toneAudio(40, {{kHello, 2.0f, 3.0f}, {kWorld, 33.0f, 34.0f}, {kAgain, 38.0f, 39.5f}}));
