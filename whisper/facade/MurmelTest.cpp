@@ -164,6 +164,20 @@ TEST(Murmel, LocalFolderSetUpAndItsFailures) {
   EXPECT_TRUE(batch[0].has_value());
   EXPECT_EQ(murmel->transcribeWithOptions({{}, {}}, {std::nullopt}, std::nullopt).size(), 1u);
 
+  // Long audio with chunking at silences: the chunks' results come back on the whole timeline.
+  DecodingOptions chunked;
+  chunked.chunkingStrategy = ChunkingStrategy::vad;
+  const auto long40 = testing::toneAudio(40, {{400, 2.0f, 3.0f}, {800, 33.0f, 34.0f}});
+  const auto results = murmel->transcribe(long40, chunked);
+  ASSERT_GE(results.size(), 2u);
+  EXPECT_EQ(results[0]->text(), "hello");
+  ASSERT_TRUE(results[1]->seekTime());
+  EXPECT_GT(*results[1]->seekTime(), 15.0f);
+  // A window with one timestamped run is one segment from the window's start to its last timestamp.
+  EXPECT_FLOAT_EQ(results[1]->segments().front().start, *results[1]->seekTime());
+  EXPECT_NEAR(results[1]->segments().front().end, 34.0, 0.1);
+  EXPECT_EQ(results[1]->text(), "world");
+
   MurmelConfig none;
   none.download = false;
   none.load = false;
