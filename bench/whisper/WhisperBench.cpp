@@ -14,6 +14,7 @@
 #include "platform/files/PrivateTempDir.h"
 #include "speech/audio/TestAudio.h"
 #include "whisper/facade/Murmel.h"
+#include "whisper/pipeline/ModelRecords.h"
 #include "whisper/pipeline/ToneModels.h"
 #include "whisper/pipeline/TranscribeTask.h"
 
@@ -54,18 +55,14 @@ void BM_BareModelCalls(benchmark::State& state) {
   const auto steps = static_cast<int>(decoderSteps > 0 ? decoderSteps : 20);
   for (auto _ : state) {
     auto padded = ml::MultiArray::fromFloats({480000}, audio);
-    auto mel = m.featureExtractor->model()->predict(NamedInputs{{"audio", padded}}).featureValue("melspectrogram_features");
+    auto mel = m.featureExtractor->model()->predict(MelSpectrogramInput(padded)).featureValue("melspectrogram_features");
     auto encoded =
-        m.audioEncoder->model()->predict(NamedInputs{{"melspectrogram_features", *mel}}).featureValue("encoder_output_embeds");
+        m.audioEncoder->model()->predict(AudioEncoderInput(*mel)).featureValue("encoder_output_embeds");
     for (int t = 0; t < steps; ++t) {
       inputs.cacheLength.setValue(0, t);
-      auto out = m.textDecoder->model()->predict(NamedInputs{{"input_ids", inputs.inputIds},
-                                                             {"cache_length", inputs.cacheLength},
-                                                             {"key_cache", inputs.keyCache},
-                                                             {"value_cache", inputs.valueCache},
-                                                             {"kv_cache_update_mask", inputs.kvCacheUpdateMask},
-                                                             {"encoder_output_embeds", *encoded},
-                                                             {"decoder_key_padding_mask", inputs.decoderKeyPaddingMask}});
+      auto out = m.textDecoder->model()->predict(TextDecoderInput(inputs.inputIds, inputs.cacheLength, inputs.keyCache,
+                                                                  inputs.valueCache, inputs.kvCacheUpdateMask, *encoded,
+                                                                  inputs.decoderKeyPaddingMask));
       benchmark::DoNotOptimize(out);
     }
   }

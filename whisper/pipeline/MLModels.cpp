@@ -1,6 +1,7 @@
 #include "whisper/pipeline/MLModels.h"
 
 #include "platform/errors/DomainError.h"
+#include "whisper/pipeline/ModelRecords.h"
 #include "whisper/core/Signposts.h"
 #include "whisper/core/WhisperError.h"
 
@@ -50,18 +51,6 @@ std::optional<std::int64_t> featureDimension(const ml::Model* model, const std::
   return feature->shape[dimension];
 }
 
-namespace {
-
-ml::MultiArray predictOne(const std::shared_ptr<ml::Model>& model, const ml::FeatureProvider& inputs,
-                          const std::string& output) {
-  auto outputs = model->predict(inputs);
-  auto value = outputs.featureValue(output);
-  if (!value) throw ml::ModelError("The model gave no \"" + output + "\"");
-  return *value;
-}
-
-}  // namespace
-
 std::optional<std::int64_t> FeatureExtractor::melCount() const {
   return featureDimension(model().get(), "melspectrogram_features", false, 1);
 }
@@ -75,7 +64,7 @@ std::optional<ml::MultiArray> FeatureExtractor::logMelSpectrogram(const ml::Mult
   if (!m) throw WhisperError::modelsUnavailable("Models are unavailable");
   if (stop.stop_requested()) throw quillory::CancelledError();
   const auto interval = featureExtractorSignposter().interval("ExtractAudioFeatures");
-  return predictOne(m, NamedInputs{{"audio", audio}}, "melspectrogram_features");
+  return MelSpectrogramOutput(m->predict(MelSpectrogramInput(audio))).melspectrogramFeatures();
 }
 
 std::optional<std::int64_t> AudioEncoder::embedSize() const {
@@ -91,7 +80,7 @@ std::optional<ml::MultiArray> AudioEncoder::encodeFeatures(const ml::MultiArray&
   if (!m) throw WhisperError::modelsUnavailable("Models are unavailable");
   if (stop.stop_requested()) throw quillory::CancelledError();
   const auto interval = audioEncodingSignposter().interval("EncodeAudio");
-  return predictOne(m, NamedInputs{{"melspectrogram_features", features}}, "encoder_output_embeds");
+  return AudioEncoderOutput(m->predict(AudioEncoderInput(features))).encoder_output_embeds();
 }
 
 NamedInputs::NamedInputs(std::initializer_list<std::pair<const char*, ml::MultiArray>> features) {

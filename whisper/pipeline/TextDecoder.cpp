@@ -12,6 +12,7 @@
 #include "whisper/core/Logging.h"
 #include "whisper/core/TextUtilities.h"
 #include "whisper/core/WhisperError.h"
+#include "whisper/pipeline/ModelRecords.h"
 
 namespace murmel {
 
@@ -189,20 +190,15 @@ std::optional<TextDecoderStep> TextDecoder::predictLogits(const DecodingInputs& 
                                                           std::stop_token stop) {
   auto m = model();
   if (!m) return std::nullopt;
-  const NamedInputs features{{"input_ids", inputs.inputIds},
-                             {"cache_length", inputs.cacheLength},
-                             {"key_cache", inputs.keyCache},
-                             {"value_cache", inputs.valueCache},
-                             {"kv_cache_update_mask", inputs.kvCacheUpdateMask},
-                             {"encoder_output_embeds", encoderOutput},
-                             {"decoder_key_padding_mask", inputs.decoderKeyPaddingMask}};
+  const TextDecoderInput features(inputs.inputIds, inputs.cacheLength, inputs.keyCache, inputs.valueCache,
+                                  inputs.kvCacheUpdateMask, encoderOutput, inputs.decoderKeyPaddingMask);
   if (stop.stop_requested()) throw quillory::CancelledError();
-  auto outputs = m->predict(features);
+  const TextDecoderOutput outputs(m->predict(features));
   auto logits = outputs.featureValue("logits");
   auto keys = outputs.featureValue("key_cache_updates");
   auto values = outputs.featureValue("value_cache_updates");
   if (!logits || !keys || !values) return std::nullopt;
-  TextDecoderStep step{*logits, {keys, values, outputs.featureValue("alignment_heads_weights")}};
+  TextDecoderStep step{*logits, {keys, values, outputs.alignment_heads_weights()}};
   if (step.logits.elementType() != ml::ElementType::float32 || !step.logits.isContiguous() || !step.logits.isDense()) {
     step.logits = step.logits.converted(ml::ElementType::float32);
   }
