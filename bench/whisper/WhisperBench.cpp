@@ -1,8 +1,8 @@
 // The Whisper pipeline against the bare model calls it makes, the tokenizer's throughput, and
 // the peak memory of transcribing a 10-minute file.
 //
-// BM_TranscribeWindow runs the transcribe task over one 30 s window of tones with the tone model
-// set; BM_BareModelCalls runs the same three models on the same inputs, with as many decoder
+// BM_TranscribeWindow runs the transcribe task over 30 s of tones with the tone model set;
+// BM_BareModelCalls runs the same three models on the same inputs, as many windows and decoder
 // steps as the task made, and nothing else. Their ratio is the pipeline's own overhead.
 // BM_TenMinuteFile transcribes a 10-minute file through the facade and reports the peak resident
 // memory ("peak_MB") beside BM_LoadTenMinuteFile, which only loads the file.
@@ -33,31 +33,41 @@ std::vector<float> window() {
 }
 
 double decoderSteps = 0;
+double encoderRuns = 0;
 
 void BM_TranscribeWindow(benchmark::State& state) {
   const auto audio = window();
   auto& m = models();
+  const LogLevel level = Logging::level();
+  if (state.range(0) == 0) Logging::setLevel(LogLevel::none);
   for (auto _ : state) {
     TranscribeTask task({}, nullptr, nullptr, m.audioEncoder, m.featureExtractor, std::make_shared<SegmentSeeker>(),
                         m.textDecoder, m.tokenizer);
     auto result = task.run(audio);
     decoderSteps = result->timings().totalDecodingLoops;
+    encoderRuns = result->timings().totalEncodingRuns;
     benchmark::DoNotOptimize(result);
   }
+  Logging::setLevel(level);
   state.counters["decoder_steps"] = decoderSteps;
+  state.counters["windows"] = encoderRuns;
 }
-BENCHMARK(BM_TranscribeWindow)->Unit(benchmark::kMillisecond);
+// Argument 1: with the package's info lines; 0: with the package logger silenced.
+BENCHMARK(BM_TranscribeWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_BareModelCalls(benchmark::State& state) {
   const auto audio = window();
   auto& m = models();
   DecodingInputs inputs = m.textDecoder->prepareDecoderInputs({50258});
   const auto steps = static_cast<int>(decoderSteps > 0 ? decoderSteps : 20);
+  const auto windows = static_cast<int>(encoderRuns > 0 ? encoderRuns : 1);
   for (auto _ : state) {
-    auto padded = ml::MultiArray::fromFloats({480000}, audio);
-    auto mel = m.featureExtractor->model()->predict(MelSpectrogramInput(padded)).featureValue("melspectrogram_features");
-    auto encoded =
-        m.audioEncoder->model()->predict(AudioEncoderInput(*mel)).featureValue("encoder_output_embeds");
+    std::optional<ml::MultiArray> encoded;
+    for (int w = 0; w < windows; ++w) {
+      auto padded = ml::MultiArray::fromFloats({480000}, audio);
+      auto mel = m.featureExtractor->model()->predict(MelSpectrogramInput(padded)).featureValue("melspectrogram_features");
+      encoded = m.audioEncoder->model()->predict(AudioEncoderInput(*mel)).featureValue("encoder_output_embeds");
+    }
     for (int t = 0; t < steps; ++t) {
       inputs.cacheLength.setValue(0, t);
       auto out = m.textDecoder->model()->predict(TextDecoderInput(inputs.inputIds, inputs.cacheLength, inputs.keyCache,
