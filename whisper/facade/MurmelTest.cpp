@@ -178,6 +178,23 @@ TEST(Murmel, LocalFolderSetUpAndItsFailures) {
   EXPECT_NEAR(results[1]->segments().front().end, 34.0, 0.1);
   EXPECT_EQ(results[1]->text(), "world");
 
+  // Prewarming loads each model once and drops it; a later load keeps them.
+  MurmelConfig later;
+  later.modelFolder = toneFolder();
+  later.load = false;
+  auto warm = Murmel::create(later);
+  std::vector<ModelState> moves;
+  warm->modelStateCallback = [&](std::optional<ModelState>, ModelState s) { moves.push_back(s); };
+  warm->prewarmModels();
+  EXPECT_FALSE(warm->textDecoder()->logitsSize());
+  warm->loadModels();
+  EXPECT_EQ(moves, (std::vector<ModelState>{ModelState::prewarming, ModelState::prewarmed, ModelState::loading, ModelState::loaded}));
+  EXPECT_EQ(warm->textDecoder()->logitsSize(), 51865);
+  EXPECT_GT(warm->currentTimings().decoderSpecializationTime, 0);
+  EXPECT_GE(warm->currentTimings().modelLoading, warm->currentTimings().prewarmLoadTime);
+  warm->clearState();
+  EXPECT_EQ(warm->currentTimings(), TranscriptionTimings{});
+
   MurmelConfig none;
   none.download = false;
   none.load = false;
