@@ -295,7 +295,11 @@ struct AudioProcessor::Take {
 
 AudioProcessor::AudioProcessor(std::shared_ptr<quillory::audio::AudioInput> input) : input_(std::move(input)) {}
 
-AudioProcessor::~AudioProcessor() { stopRecording(); }
+AudioProcessor::~AudioProcessor() {
+  // A stream that outlives the processor no longer reaches it when the consumer closes it.
+  if (auto stream = stream_.lock()) stream->setTermination({});
+  stopRecording();
+}
 
 std::vector<float> AudioProcessor::audioSamples() const {
   std::lock_guard lock(mutex_);
@@ -430,6 +434,7 @@ void AudioProcessor::startRecordingLive(std::optional<std::uint32_t> inputDevice
 std::shared_ptr<SampleStream> AudioProcessor::startStreamingRecordingLive(std::optional<std::uint32_t> inputDeviceID) {
   auto stream = std::make_shared<SampleStream>();
   std::weak_ptr<SampleStream> weak = stream;
+  stream_ = stream;
   stream->setTermination([this] {
     {
       std::lock_guard lock(mutex_);

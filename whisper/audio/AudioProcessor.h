@@ -164,6 +164,7 @@ class AudioProcessor : public AudioProcessing {
   AudioBufferCallback callback_;
   std::optional<std::uint32_t> lastInputDevice_;
   std::unique_ptr<Take> engine_;
+  std::weak_ptr<SampleStream> stream_;  // the stream of the streaming take, told when the processor ends
 };
 
 }  // namespace murmel

@@ -27,6 +27,11 @@ AudioStreamTranscriber::AudioStreamTranscriber(std::shared_ptr<AudioEncoding> au
       decodingOptions_(std::move(decodingOptions)),
       sleeper_(sleeper) {}
 
+AudioStreamTranscriber::~AudioStreamTranscriber() {
+  alive_.reset();
+  if (state_.isRecording) audioProcessor_->stopRecording();
+}
+
 AudioStreamTranscriber::State AudioStreamTranscriber::state() const {
   std::lock_guard lock(mutex_);
   return state_;

@@ -45,6 +45,9 @@ class AudioStreamTranscriber {
                          float silenceThreshold = 0.3f, std::int64_t compressionCheckWindow = 60, bool useVAD = true,
                          StateChangeCallback stateChangeCallback = {}, sonwick::Sleeper& sleeper = sonwick::Sleeper::real());
 
+  // Stops a recording it started, so no captured buffer reaches it afterwards.
+  ~AudioStreamTranscriber();
+
   // Records and transcribes until stopped. Throws what starting the microphone throws; an error
   // of a pass is logged and ends the loop.
   void startStreamTranscription();
