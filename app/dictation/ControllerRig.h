@@ -44,6 +44,7 @@ struct ControllerRig {
           .loginItem = loginItem,
           .cloudAccount = cloudAccount,
           .cloudSync = sync.get(),
+          .onboarding = onboarding,
           .background = background,
           .toMain = toMain,
           .commandBar = &commandBar,
@@ -87,6 +88,7 @@ struct ControllerRig {
   std::unique_ptr<RequestLog> log;
   std::unique_ptr<CloudSync> sync;  // set by tests of the settings sync
   LoginItem* loginItem = nullptr;
+  OnboardingWindow* onboarding = nullptr;  // set by tests of the first-run window
   CloudAccount* cloudAccount = nullptr;  // set by tests of the own cloud service
   // The worker and the way back to the main thread; empty: at once.
   std::function<void(std::function<void()>)> background;

@@ -75,6 +75,12 @@ void PermissionsModel::finishOnboarding() {
   if (onboarding_ != nullptr) onboarding_->close();
 }
 
+void PermissionsModel::onboardingWindowClosed() {
+  if (!isOnboardingPresented_) return;
+  isOnboardingPresented_ = false;
+  emit onboardingChanged();
+}
+
 void PermissionsModel::setOnboardingStepIndex(int index) {
   onboardingStepIndex_ = index;
   emit onboardingChanged();

@@ -49,6 +49,8 @@ class PermissionsModel final : public QObject {
   void setOnboardingDidPromptAccessibility(bool value);
   void showOnboarding();
   void finishOnboarding();
+  // The user closed the window without finishing: it comes back at the next start.
+  void onboardingWindowClosed();
 
  signals:
   void canPasteIntoOtherAppsChanged();

@@ -124,7 +124,7 @@ struct DictationProgram::Parts {
 };
 
 DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys,
-                                   Frontmost& frontmost)
+                                   Frontmost& frontmost, OnboardingWindow* onboarding)
     : scheduler_(scheduler), parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost)) {
   Parts& p = *parts_;
   p.audio.recoverInterruptedTakes();
@@ -146,6 +146,7 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
       .loginItem = &p.loginItem,
       .cloudAccount = &p.account,
       .cloudSync = &p.cloudSync,
+      .onboarding = onboarding,
       .catalog = &p.catalog,
       .models = &p.models,
       .background = [&queue = p.worker](std::function<void()> work) { queue.async(std::move(work)); },
@@ -170,6 +171,17 @@ void DictationProgram::reportStorageTo(ProgramNotices& notices) {
     notices.post(QStringLiteral("sync-unreadable"),
                  localizedQ("%1 notes from another computer could not be read and were left out.")
                      .arg(p.cloudSync.unreadableRecordCount()));
+  });
+  QObject::connect(&p.cloudSync, &CloudSync::keptValuesChanged, &notices, [&p, &notices] {
+    const QStringList kept = p.cloudSync.keptValues();
+    if (kept.isEmpty()) {
+      notices.clear(QStringLiteral("sync-kept"));
+      return;
+    }
+    notices.post(QStringLiteral("sync-kept"),
+                 localizedQ("Quillory could not read %1 in the sync folder and leaves it as it is; syncing resumes "
+                            "once it can be read.")
+                     .arg(kept.join(QStringLiteral(", "))));
   });
 }
 

@@ -22,7 +22,9 @@ class ProgramNotices;
 
 class DictationProgram {
  public:
-  DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys, Frontmost& frontmost);
+  // `onboarding` is the first-run window the controller shows; null: none.
+  DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys, Frontmost& frontmost,
+                   OnboardingWindow* onboarding);
   ~DictationProgram();
   DictationProgram(const DictationProgram&) = delete;
   DictationProgram& operator=(const DictationProgram&) = delete;

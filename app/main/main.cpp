@@ -1,6 +1,8 @@
 // Quillory's entry: a tray application without a main window, and the command-line verbs that
 // reach the running program ("start-dictation", "latest-note").
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
@@ -11,6 +13,8 @@
 #include "app/i18n/InterfaceLanguage.h"
 #include "app/i18n/Localized.h"
 #include "app/main/DictationProgram.h"
+#include "app/onboarding/OnboardingWindowController.h"
+#include "app/settings/DesktopSettings.h"
 #include "app/settings/SettingsWindowController.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MenuBarScene.h"
@@ -140,6 +144,14 @@ int main(int argc, char** argv) {
   hooks.showSettings = [&settingsWindow](quillory::ShellModel&) {
     if (settingsWindow) settingsWindow->show();
   };
+  // The first-run window: at start while the first run is not completed, and from the settings.
+  std::function<void()> closeMenuBarPanel;
+  quillory::OnboardingWindowController onboarding({.closeMenuBarPanel =
+                                                       [&closeMenuBarPanel] {
+                                                         if (closeMenuBarPanel) closeMenuBarPanel();
+                                                       },
+                                                   .post = hooks.post});
+  hooks.showOnboarding = [&onboarding](quillory::ShellModel&) { onboarding.show(); };
   quillory::ProgramNotices notices(quillory::showDesktopNotification);
   hooks.notices = &notices;
   if (!accessibility.isTrusted()) {
@@ -171,7 +183,7 @@ int main(int argc, char** argv) {
 
   // The dictation controller, handed to the menu-bar item, which configures the delegate with it
   // when the item first shows.
-  quillory::DictationProgram program(scheduler, accessibility, keys, frontmost);
+  quillory::DictationProgram program(scheduler, accessibility, keys, frontmost, &onboarding);
   dictationStatus = std::make_unique<quillory::AppModelStatus>(program.model(), program.recorder());
   quillory::MenuBarScene scene(program.model(), delegate, bridge);
   // The menu-bar panel: its notes window hook comes with the notes window.
@@ -180,7 +192,24 @@ int main(int argc, char** argv) {
   quillory::MenuBarPopover popover([&](QQmlEngine& engine, QQuickItem* parent) {
     return quillory::makeMenuBarPanel(engine, parent, program.history(), *dictationStatus, panelHost, scheduler);
   });
+  closeMenuBarPanel = [&popover] {
+    if (popover.isVisible()) popover.close();
+  };
   quillory::SettingsContext settingsContext = program.settingsContext();
+  quillory::MicrophoneCheck microphoneCheck(*settingsContext.audioInput, scheduler, quillory::qtMainThread());
+  onboarding.setServices({
+      .permissions = settingsContext.permissions,
+      .settings = settingsContext.settings,
+      .accessibility = accessibility,
+      .microphone = microphoneCheck,
+      .dictation = *dictationStatus,
+      .history = program.history(),
+      .clock = scheduler,
+      .input = settingsContext.audioInput,
+      .openAccessibilitySettings = quillory::desktopAccessibilitySettings(),
+      .openSoundSettings = quillory::desktopSoundSettings(),
+      .openAddress = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
+  });
   settingsContext.shortcutKeyboard = &delegate;
   settingsWindow = std::make_unique<quillory::SettingsWindowController>(
       settingsContext, quillory::SettingsWindowController::Hooks{
@@ -195,5 +224,6 @@ int main(int argc, char** argv) {
   log.info("started");
   const int code = QApplication::exec();
   settingsWindow.reset();  // before the controller its pages read
+  onboarding.shutdown();
   return code;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's own settings, where the settings window sends the user: the accessibility panel
+// The desktop's own settings, where the program sends the user: the accessibility or sound panel
 // of GNOME's or KDE's settings program, when one of them is installed.
 #include <functional>
 
@@ -7,5 +7,7 @@ namespace quillory {
 
 // Opens the desktop's accessibility settings; empty when the desktop offers none that we know.
 std::function<void()> desktopAccessibilitySettings();
+// Opens the desktop's sound settings (input devices); empty when the desktop offers none.
+std::function<void()> desktopSoundSettings();
 
 }  // namespace quillory

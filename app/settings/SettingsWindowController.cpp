@@ -7,9 +7,7 @@
 #include "app/dictation/SettingsModel.h"
 #include "app/i18n/Localized.h"
 #include "app/settings/SettingsWindowModel.h"
-#include "app/ui-kit/FitWindowOnScreen.h"
-#include "app/ui-kit/Tokens.h"
-#include "platform/log/Logger.h"
+#include "app/ui-kit/FixedWindow.h"
 
 namespace quillory {
 
@@ -39,17 +37,7 @@ void SettingsWindowController::show() {
   // The login item and the trust may have changed in the desktop's settings meanwhile.
   context_.permissions.refreshLaunchAtLogin();
   context_.permissions.refreshAccessibilityTrust();
-  fitWindowOnScreen(*window_);
-  window_->show();
-  window_->raise();
-  window_->requestActivate();
-  if (hooks_.closeMenuBarPanel) {
-    if (hooks_.post) {
-      hooks_.post(hooks_.closeMenuBarPanel);
-    } else {
-      hooks_.closeMenuBarPanel();
-    }
-  }
+  presentWindow(*window_, hooks_.closeMenuBarPanel, hooks_.post);
 }
 
 void SettingsWindowController::close() {
@@ -58,23 +46,10 @@ void SettingsWindowController::close() {
 
 void SettingsWindowController::build() {
   navigation_ = new SettingsWindowModel(table_);
-  auto* window = new QQuickView();
+  QQuickView* window = makeFixedWindow(localizedQ("Quillory Settings"), {kWidth, kHeight},
+                                       QUrl(QStringLiteral("qrc:/settings/SettingsView.qml")),
+                                       {{"navigation", QVariant::fromValue<QObject*>(navigation_.data())}}, "settings");
   window_ = window;
-  window->setTitle(localizedQ("Quillory Settings"));
-  window->setResizeMode(QQuickView::SizeRootObjectToView);
-  window->setMinimumSize({kWidth, kHeight});
-  window->setMaximumSize({kWidth, kHeight});
-  window->resize(kWidth, kHeight);
-  window->setInitialProperties({{"navigation", QVariant::fromValue<QObject*>(navigation_.data())}});
-  window->setSource(QUrl(QStringLiteral("qrc:/settings/SettingsView.qml")));
-  if (window->status() == QQuickView::Error) {
-    for (const QQmlError& error : window->errors()) {
-      Logger("com.brindle", "settings").error("settings window: " + error.toString().toStdString());
-    }
-  }
-  if (auto* tokens = window->engine()->singletonInstance<Tokens*>(qmlTypeId("Quillory.UiKit", 1, 0, "Tokens"))) {
-    window->setColor(tokens->canvas());
-  }
   // A new interface language shows at once, sidebar titles included.
   connect(&context_.settings, &SettingsModel::uiLanguageChanged, window, [window, navigation = navigation_.data()] {
     window->engine()->retranslate();

@@ -59,6 +59,10 @@ class Accessibility {
   // Whether applications are told to expose their elements. When the desktop says no, most
   // toolkits (Qt among them) publish no text fields even though the bus answers.
   virtual bool toolkitsEnabled() = 0;
+  // Asks the desktop to tell applications to expose their elements, for this session (the
+  // desktop's own setting is left as it is). Applications started before may need a restart.
+  // False when the desktop refuses or has no accessibility bus.
+  virtual bool enableToolkits() = 0;
   // The focused element of the frontmost application; none without one. `timeoutSeconds` bounds
   // each call to an unresponsive application; none keeps the default bound.
   virtual std::unique_ptr<FocusedElement> focusedElement(std::optional<double> timeoutSeconds) = 0;

@@ -23,6 +23,11 @@ class FakeAccessibility final : public Accessibility {
  public:
   bool isTrusted() override { return trusted; }
   bool toolkitsEnabled() override { return toolkitsOn; }
+  bool enableToolkits() override {
+    ++enableRequests;
+    if (trusted && !refusesEnable) toolkitsOn = true;
+    return toolkitsOn;
+  }
   std::unique_ptr<FocusedElement> focusedElement(std::optional<double> timeoutSeconds) override;
   std::unique_ptr<InsertionWatch> watchInsertions(std::function<void(const std::string&)> inserted) override;
   // Plays the application reporting an insertion to every live watch.
@@ -30,6 +35,8 @@ class FakeAccessibility final : public Accessibility {
 
   bool trusted = true;
   bool toolkitsOn = true;
+  bool refusesEnable = false;  // enableToolkits leaves them off
+  int enableRequests = 0;
   bool hasFocus = true;
   bool followsInsertions = true;  // watchInsertions answers a watch
   FakeField field;

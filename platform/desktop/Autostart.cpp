@@ -35,7 +35,8 @@ Autostart::Status Autostart::status() const {
 
 void Autostart::enable() {
   const std::string entry = "[Desktop Entry]\nType=Application\nName=" + name_ + "\nExec=" +
-                            quotedExec(command_) + "\nX-GNOME-Autostart-enabled=true\nNoDisplay=true\n";
+                            quotedExec(command_) + "\nIcon=" + desktopId_ +
+                            "\nX-GNOME-Autostart-enabled=true\nNoDisplay=true\n";
   std::error_code error;
   std::filesystem::create_directories(entryPath().parent_path(), error);
   if (error) {

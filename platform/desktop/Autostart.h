@@ -1,6 +1,6 @@
 #pragma once
 // Starting the program at login through an XDG autostart entry
-// ($XDG_CONFIG_HOME/autostart/<id>.desktop).
+// ($XDG_CONFIG_HOME/autostart/<id>.desktop) that names the icon installed under the same id.
 #include <filesystem>
 #include <string>
 

@@ -22,6 +22,7 @@ TEST(AutostartTest, EnableWritesAnEntryAndDisableRemovesIt) {
   const auto entry = files::readFile(autostart.entryPath(), error);
   ASSERT_TRUE(entry.has_value());
   EXPECT_NE(entry->find("Exec=\"/opt/My Apps/quillory\"\n"), std::string::npos);
+  EXPECT_NE(entry->find("\nIcon=quillory\n"), std::string::npos);
   EXPECT_EQ(autostart.entryPath().parent_path(), home.path() / ".config" / "autostart");
 
   autostart.disable();

@@ -29,27 +29,58 @@ void appendUtf8(std::string& out, UChar32 c) {
   if (!error) out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
 }
 
-// Calls `visit(byteEnd)` for the end of each grapheme cluster until it returns false.
+// Calls `visit(offset + byteEnd)` for the end of each grapheme cluster of `text`, by ICU's break
+// iterator, until it returns false; false when it did.
 template <typename Visit>
-void forEachGraphemeEnd(std::string_view text, Visit visit) {
+bool visitClusterEnds(std::string_view text, std::size_t offset, Visit& visit) {
   UErrorCode status = U_ZERO_ERROR;
   // Making a break iterator costs far more than using one: each thread keeps its own.
   thread_local std::unique_ptr<icu::BreakIterator> iterator(
       icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   icu::BreakIterator* it = iterator.get();
-  if (it == nullptr) return;
+  if (it == nullptr) return false;
   status = U_ZERO_ERROR;
   UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
   if (U_FAILURE(status)) {
     if (ut) utext_close(ut);
-    return;
+    return false;
   }
   it->setText(ut, status);
   it->first();
-  for (int32_t end = it->next(); end != icu::BreakIterator::DONE; end = it->next()) {
-    if (!visit(static_cast<std::size_t>(end))) break;
+  bool going = true;
+  for (int32_t end = it->next(); going && end != icu::BreakIterator::DONE; end = it->next()) {
+    going = visit(offset + static_cast<std::size_t>(end));
   }
   utext_close(ut);
+  return going;
+}
+
+// Calls `visit(byteEnd)` for the end of each grapheme cluster until it returns false.
+//
+// Two ASCII characters in a row always have a cluster boundary between them, except CR before
+// LF: an ASCII character followed by another (or by nothing) is a cluster of its own, and only the
+// stretches around other characters, each from one such boundary to the next, go through the
+// break iterator. Most text never does.
+template <typename Visit>
+void forEachGraphemeEnd(std::string_view text, Visit visit) {
+  const std::size_t size = text.size();
+  const auto ascii = [&](std::size_t i) { return static_cast<unsigned char>(text[i]) < 0x80; };
+  const auto crlf = [&](std::size_t i) { return text[i] == '\r' && text[i + 1] == '\n'; };
+  std::size_t at = 0;
+  while (at < size) {
+    if (ascii(at)) {
+      const std::size_t end = at + 1 < size && crlf(at) ? at + 2 : at + 1;
+      if (end == size || ascii(end)) {
+        if (!visit(end)) return;
+        at = end;
+        continue;
+      }
+    }
+    std::size_t stop = at + 1;
+    while (stop < size && !(ascii(stop - 1) && ascii(stop) && !crlf(stop - 1))) ++stop;
+    if (!visitClusterEnds(text.substr(at, stop - at), at, visit)) return;
+    at = stop;
+  }
 }
 
 bool isWhiteSpaceAt(std::string_view text, int32_t& index, bool forward) {
@@ -79,12 +110,12 @@ std::string trimmed(std::string_view text) {
 
 bool isBlank(std::string_view text) { return trimmed(text).empty(); }
 
-std::size_t graphemeCount(std::string_view text) {
+std::size_t graphemeCount(std::string_view text) { return graphemeCount(text, text.size()); }
+
+std::size_t graphemeCount(std::string_view text, std::size_t limit) {
   std::size_t count = 0;
-  forEachGraphemeEnd(text, [&](std::size_t) {
-    ++count;
-    return true;
-  });
+  if (limit == 0) return 0;
+  forEachGraphemeEnd(text, [&](std::size_t) { return ++count < limit; });
   return count;
 }
 
@@ -172,5 +203,70 @@ std::string nfc(std::string_view text) {
 }
 
 std::string sanitizedUtf8(std::string_view text) { return toUtf8(fromUtf8(text)); }
+
+std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
+  std::vector<std::size_t> boundaries{0};
+  forEachGraphemeEnd(text, [&](std::size_t end) {
+    boundaries.push_back(end);
+    return true;
+  });
+  return boundaries;
+}
+
+std::string nfkc(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
+  if (U_FAILURE(status)) return std::string(text);
+  const icu::UnicodeString normalized = normalizer->normalize(fromUtf8(text), status);
+  return U_SUCCESS(status) ? toUtf8(normalized) : std::string(text);
+}
+
+std::string withoutDiacritics(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  const icu::Normalizer2* nfcNormalizer = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return std::string(text);
+  const icu::UnicodeString decomposed = nfd->normalize(fromUtf8(text), status);
+  if (U_FAILURE(status)) return std::string(text);
+  icu::UnicodeString kept;
+  for (int32_t i = 0; i < decomposed.length();) {
+    const UChar32 c = decomposed.char32At(i);
+    i += U16_LENGTH(c);
+    if (u_charType(c) != U_NON_SPACING_MARK) kept.append(c);
+  }
+  const icu::UnicodeString recomposed = nfcNormalizer->normalize(kept, status);
+  return U_SUCCESS(status) ? toUtf8(recomposed) : toUtf8(kept);
+}
+
+std::u32string scalars(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+  }
+  return out;
+}
+
+namespace {
+uint32_t categoryMask(char32_t c) { return U_GET_GC_MASK(static_cast<UChar32>(c)); }
+}  // namespace
+
+bool isLetter(char32_t c) { return categoryMask(c) & U_GC_L_MASK; }
+bool isMark(char32_t c) { return categoryMask(c) & U_GC_M_MASK; }
+bool isNumber(char32_t c) { return categoryMask(c) & U_GC_N_MASK; }
+bool isDecimalDigit(char32_t c) { return categoryMask(c) & U_GC_ND_MASK; }
+bool isPunctuation(char32_t c) { return categoryMask(c) & U_GC_P_MASK; }
+bool isControl(char32_t c) { return categoryMask(c) & (U_GC_CC_MASK | U_GC_CF_MASK); }
+bool isSpaceSeparator(char32_t c) { return categoryMask(c) & U_GC_ZS_MASK; }
+bool isWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+bool isAlphanumeric(char32_t c) { return categoryMask(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK); }
+bool isMathSymbol(char32_t c) { return categoryMask(c) & U_GC_SM_MASK; }
+bool isCurrencySymbol(char32_t c) { return categoryMask(c) & U_GC_SC_MASK; }
+bool isUppercase(char32_t c) { return u_isUUppercase(static_cast<UChar32>(c)); }
+bool isLowercase(char32_t c) { return u_isULowercase(static_cast<UChar32>(c)); }
 
 }  // namespace quillory::text

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillory::text {
 
@@ -12,6 +13,10 @@ std::string trimmed(std::string_view text);
 bool isBlank(std::string_view text);
 
 std::size_t graphemeCount(std::string_view text);
+// The same, counted no further than `limit`: a text with more characters gives `limit`.
+std::size_t graphemeCount(std::string_view text, std::size_t limit);
+// Byte offsets of the character boundaries: 0, the end of each character, ... the text's size.
+std::vector<std::size_t> graphemeBoundaries(std::string_view text);
 // The first `count` characters (all of them when there are fewer).
 std::string graphemePrefix(std::string_view text, std::size_t count);
 
@@ -29,5 +34,27 @@ std::string nfc(std::string_view text);
 
 // Replaces invalid UTF-8 sequences with U+FFFD.
 std::string sanitizedUtf8(std::string_view text);
+
+std::string nfkc(std::string_view text);
+// The text with its combining marks removed (no case folding, no locale): "Zoë" -> "Zoe".
+std::string withoutDiacritics(std::string_view text);
+
+// The Unicode scalars of a UTF-8 text; an invalid sequence reads as U+FFFD.
+std::u32string scalars(std::string_view text);
+
+// Classes of one scalar by its general category (and, for white space, its property).
+bool isLetter(char32_t c);        // L*
+bool isMark(char32_t c);          // M*
+bool isNumber(char32_t c);        // N*
+bool isDecimalDigit(char32_t c);  // Nd
+bool isPunctuation(char32_t c);   // P*
+bool isControl(char32_t c);       // Cc and Cf
+bool isSpaceSeparator(char32_t c);  // Zs
+bool isWhiteSpace(char32_t c);    // the White_Space property, line breaks included
+bool isAlphanumeric(char32_t c);  // L*, M* and N*
+bool isMathSymbol(char32_t c);    // Sm
+bool isCurrencySymbol(char32_t c);  // Sc
+bool isUppercase(char32_t c);     // the Uppercase property
+bool isLowercase(char32_t c);     // the Lowercase property
 
 }  // namespace quillory::text

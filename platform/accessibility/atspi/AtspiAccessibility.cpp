@@ -418,6 +418,20 @@ bool AtspiAccessibility::toolkitsEnabled() {
   return enabled;
 }
 
+bool AtspiAccessibility::enableToolkits() {
+  if (!busAvailable_) return false;
+  Error error;
+  GObjectRef<GDBusConnection> session(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
+  if (!session) return false;
+  GVariant* reply = g_dbus_connection_call_sync(
+      session.ptr, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+      g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(TRUE)), nullptr,
+      G_DBUS_CALL_FLAGS_NO_AUTO_START, kDefaultTimeoutMs, nullptr, nullptr);
+  if (reply == nullptr) return false;
+  g_variant_unref(reply);
+  return toolkitsEnabled();
+}
+
 bool AtspiAccessibility::isTrusted() {
   if (!busAvailable_) return false;
   atspi_set_timeout(250, kStartupTimeMs);

@@ -28,6 +28,8 @@ class AtspiAccessibility final : public Accessibility {
   bool isTrusted() override;
   // The desktop's org.a11y.Status IsEnabled; false without a bus.
   bool toolkitsEnabled() override;
+  // Sets org.a11y.Status IsEnabled to true on the session's accessibility bus service.
+  bool enableToolkits() override;
   std::unique_ptr<FocusedElement> focusedElement(std::optional<double> timeoutSeconds) override;
   std::unique_ptr<InsertionWatch> watchInsertions(std::function<void(const std::string&)> inserted) override;
 

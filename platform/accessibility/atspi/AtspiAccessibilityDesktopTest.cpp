@@ -115,7 +115,7 @@ TEST(AtspiAccessibilityWithoutBus, AnswersUntrustedInsteadOfEndingTheProcess) {
       ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(AtspiAccessibilityDesktopTest, ReadsWhetherToolkitsAreToldToExposeText) {
+TEST_F(AtspiAccessibilityDesktopTest, ReadsAndTurnsOnWhetherToolkitsAreToldToExposeText) {
   const auto setEnabled = [](bool on) {
     const std::string command = std::string("gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus "
                                             "--method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "
@@ -127,6 +127,12 @@ TEST_F(AtspiAccessibilityDesktopTest, ReadsWhetherToolkitsAreToldToExposeText) {
   EXPECT_EQ(access->toolkitsEnabled(), !before);
   ASSERT_TRUE(setEnabled(before));
   EXPECT_EQ(access->toolkitsEnabled(), before);
+
+  // Turned off on the desktop, then on again for the session by the program.
+  ASSERT_TRUE(setEnabled(false));
+  EXPECT_TRUE(access->enableToolkits());
+  EXPECT_TRUE(access->toolkitsEnabled());
+  ASSERT_TRUE(setEnabled(before));
 }
 
 }  // namespace

@@ -73,28 +73,6 @@ std::string trimHorizontal(std::string_view text) {
 
 }  // namespace
 
-json::OrderedJson VocabularyRescorer::RescoringResult::toJson() const {
-  json::OrderedJson j;
-  j["originalWord"] = originalWord;
-  j["originalScore"] = originalScore;
-  if (replacementWord) j["replacementWord"] = *replacementWord;
-  if (replacementScore) j["replacementScore"] = *replacementScore;
-  j["shouldReplace"] = shouldReplace;
-  j["reason"] = reason;
-  return j;
-}
-
-VocabularyRescorer::RescoringResult VocabularyRescorer::RescoringResult::fromJson(const json::Json& j) {
-  RescoringResult r;
-  r.originalWord = json::requireString(j, "originalWord");
-  r.originalScore = static_cast<float>(json::requireNumber(j, "originalScore"));
-  r.replacementWord = json::optionalString(j, "replacementWord");
-  if (auto score = json::optionalNumber(j, "replacementScore")) r.replacementScore = static_cast<float>(*score);
-  r.shouldReplace = json::requireBool(j, "shouldReplace");
-  r.reason = json::requireString(j, "reason");
-  return r;
-}
-
 json::OrderedJson TokenTiming::toJson() const {
   json::OrderedJson j;
   j["token"] = token;
@@ -126,7 +104,7 @@ float ASRResult::rtfx() const { return static_cast<float>(duration) / static_cas
 
 ASRResult ASRResult::withRescoring(std::string newText, std::optional<std::vector<std::string>> detected,
                                    std::optional<std::vector<std::string>> applied,
-                                   std::optional<std::vector<VocabularyRescorer::RescoringResult>> replacements) const {
+                                   std::optional<std::vector<VocabularyRescoringResult>> replacements) const {
   ASRResult copy = *this;
   copy.text = std::move(newText);
   copy.ctcDetectedTerms = std::move(detected);
@@ -161,7 +139,7 @@ ASRResult ASRResult::fromJson(const json::Json& j) {
   }
   r.ctcDetectedTerms = optionalStrings(j, "ctcDetectedTerms");
   r.ctcAppliedTerms = optionalStrings(j, "ctcAppliedTerms");
-  r.ctcReplacements = optionalObjects<VocabularyRescorer::RescoringResult>(j, "ctcReplacements");
+  r.ctcReplacements = optionalObjects<VocabularyRescoringResult>(j, "ctcReplacements");
   return r;
 }
 

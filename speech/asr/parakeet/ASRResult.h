@@ -9,23 +9,9 @@
 
 #include "platform/json/Json.h"
 #include "speech/runtime/ASRPerformanceMetrics.h"
+#include "speech/runtime/VocabularyRescoringResult.h"
 
 namespace sonwick {
-
-namespace VocabularyRescorer {
-// One decision of the vocabulary rescoring.
-struct RescoringResult {
-  std::string originalWord;
-  float originalScore = 0;
-  std::optional<std::string> replacementWord;
-  std::optional<float> replacementScore;
-  bool shouldReplace = false;
-  std::string reason;
-
-  quillory::json::OrderedJson toJson() const;
-  static RescoringResult fromJson(const quillory::json::Json& json);
-};
-}  // namespace VocabularyRescorer
 
 struct TokenTiming {
   std::string token;  // the vocabulary piece, word-boundary mark included
@@ -58,13 +44,13 @@ struct ASRResult {
   std::optional<ASRPerformanceMetrics> performanceMetrics;
   std::optional<std::vector<std::string>> ctcDetectedTerms;
   std::optional<std::vector<std::string>> ctcAppliedTerms;
-  std::optional<std::vector<VocabularyRescorer::RescoringResult>> ctcReplacements;
+  std::optional<std::vector<VocabularyRescoringResult>> ctcReplacements;
 
   // duration / processingTime in single precision, unguarded.
   float rtfx() const;
   ASRResult withRescoring(std::string newText, std::optional<std::vector<std::string>> detected,
                           std::optional<std::vector<std::string>> applied,
-                          std::optional<std::vector<VocabularyRescorer::RescoringResult>> replacements) const;
+                          std::optional<std::vector<VocabularyRescoringResult>> replacements) const;
 
   quillory::json::OrderedJson toJson() const;
   static ASRResult fromJson(const quillory::json::Json& json);

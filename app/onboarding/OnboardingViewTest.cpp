@@ -1,0 +1,123 @@
+// The first-run window drawn offscreen at every step, in every look and at a large text size;
+// the grabs go to test-output/onboarding for a person to look at.
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+#include "app/dictation/PermissionsModel.h"
+#include "app/dictation/SettingsModel.h"
+#include "app/notes-model/HistoryStore.h"
+#include "app/onboarding/OnboardingTestRig.h"
+#include "app/ui-kit/Tokens.h"
+#include "tests/support/offscreen-views/OffscreenViews.h"
+
+namespace quillory {
+namespace {
+
+using testing::OffscreenViews;
+
+class OnboardingViewTest : public ::testing::Test {
+ protected:
+  QQuickItem* show(OnboardingStep step) {
+    rig.goTo(step);
+    QQuickItem* root = views.load(QUrl(QStringLiteral("qrc:/onboarding/OnboardingView.qml")),
+                                  {{"model", QVariant::fromValue<QObject*>(&rig.model())}}, QSizeF(420, 640));
+    OffscreenViews::settle(450);
+    return root;
+  }
+  QQuickItem* find(const char* name) { return OffscreenViews::findItem(views.item(), QString::fromUtf8(name)); }
+  // Grabs in every look and at the large text size.
+  void grabAll(const QString& name) {
+    views.grabLooks(name);
+    views.tokens().setTextScale(2);
+    OffscreenViews::settle(100);
+    EXPECT_TRUE(OffscreenViews::drawn(views.grab(name + "-large-text")));
+    views.tokens().setTextScale(1);
+  }
+
+  testing::OnboardingTestRig rig;
+  OffscreenViews& views = rig.views;
+};
+
+TEST_F(OnboardingViewTest, WelcomeAndMicrophoneSteps) {
+  ASSERT_NE(show(OnboardingStep::welcome), nullptr);
+  EXPECT_FALSE(find("backButton")->isVisible());
+  EXPECT_TRUE(find("skipButton")->isVisible());
+  grabAll("welcome");
+
+  show(OnboardingStep::microphone);
+  EXPECT_EQ(find("primaryButton")->property("text").toString(), "Test Microphone");
+  EXPECT_TRUE(find("skipThisStep")->isVisible());
+  grabAll("microphone-untested");
+  rig.model().permissionAction();
+  rig.input.push(std::vector<float>(4800, 0.2f));
+  rig.controller.scheduler.advance(Seconds(0.06));
+  OffscreenViews::settle(50);
+  EXPECT_TRUE(find("micLevel")->isVisible());
+  EXPECT_FALSE(find("skipThisStep")->isVisible());
+  grabAll("microphone-working");
+}
+
+TEST_F(OnboardingViewTest, RouteStepInEachForm) {
+  show(OnboardingStep::transcription);
+  EXPECT_TRUE(find("transcriptionHint")->isVisible());
+  EXPECT_FALSE(find("primaryButton")->isEnabled());
+  grabAll("route-cloud-no-key");
+
+  rig.model().editApiKey("sk-test");
+  OffscreenViews::settle(50);
+  EXPECT_TRUE(find("keyEntered")->isVisible());
+  EXPECT_FALSE(find("transcriptionHint")->isVisible());
+  rig.model().chooseProvider("openRouter");
+  OffscreenViews::settle(50);
+  EXPECT_TRUE(find("openRouterKeyField")->isVisible());
+  grabAll("route-openrouter");
+
+  rig.model().chooseOnDevice();
+  OffscreenViews::settle(50);
+  EXPECT_TRUE(find("primaryButton")->isEnabled());
+  grabAll("route-on-device");
+}
+
+TEST_F(OnboardingViewTest, AccessibilityStepOffAndOn) {
+  rig.accessibility.toolkitsOn = false;
+  show(OnboardingStep::accessibility);
+  EXPECT_EQ(find("primaryButton")->property("text").toString(), "Turn On Accessibility");
+  grabAll("accessibility-off");
+  rig.model().permissionAction();
+  OffscreenViews::settle(50);
+  EXPECT_EQ(find("primaryButton")->property("text").toString(), "Continue");
+  grabAll("accessibility-on");
+}
+
+TEST_F(OnboardingViewTest, TryItStepThroughATake) {
+  rig.settings().setPaletteShortcutEnabled(true);
+  show(OnboardingStep::tryIt);
+  EXPECT_EQ(find("recordButton")->property("text").toString(), "Try dictating");
+  EXPECT_FALSE(find("youSaid")->isVisible());
+  grabAll("try-it-idle");
+
+  rig.dictation.setPhase("recording");
+  rig.dictation.setRecorder(0.6, 3, false);
+  OffscreenViews::settle(50);
+  grabAll("try-it-recording");
+
+  rig.dictation.setPhase("transcribing");
+  rig.controller.scheduler.advance(Seconds(1.2));
+  Transcript note = Transcript::make("Meet me at the station at nine.", rig.controller.scheduler.wallNow(), 3,
+                                     "whisper-1");
+  note.delivery = Transcript::Delivery{.appName = "Text Editor", .result = Transcript::Delivery::Result::checked};
+  rig.controller.history->add(note);
+  rig.dictation.setPhase("success");
+  OffscreenViews::settle(450);
+  EXPECT_TRUE(find("youSaid")->isVisible());
+  grabAll("try-it-success");
+
+  rig.dictation.setPhase("failure", "The OpenAI key was refused. Check it in Settings › API Keys.");
+  OffscreenViews::settle(450);
+  EXPECT_TRUE(find("fixSetup")->isVisible());
+  EXPECT_TRUE(find("youSaid")->isVisible());
+  grabAll("try-it-failure");
+}
+
+}  // namespace
+}  // namespace quillory

@@ -1,0 +1,81 @@
+#include "app/onboarding/OnboardingWindowController.h"
+
+#include <QQmlEngine>
+
+#include "app/dictation/PermissionsModel.h"
+#include "app/dictation/SettingsModel.h"
+#include "app/i18n/Localized.h"
+#include "app/ui-kit/FixedWindow.h"
+
+namespace quillory {
+
+namespace {
+constexpr int kWidth = 420;
+constexpr int kHeight = 640;
+}  // namespace
+
+OnboardingWindowController::OnboardingWindowController(Hooks hooks, QObject* parent)
+    : QObject(parent), hooks_(std::move(hooks)) {}
+
+OnboardingWindowController::~OnboardingWindowController() { shutdown(); }
+
+void OnboardingWindowController::shutdown() {
+  if (QQuickView* window = window_.data()) {
+    disconnect(window, nullptr, this, nullptr);
+    window_.clear();
+    delete window;
+  }
+  delete model_.data();
+  services_.reset();
+}
+
+void OnboardingWindowController::setServices(OnboardingModel::Services services) { services_.emplace(services); }
+
+void OnboardingWindowController::show() {
+  if (!services_) return;
+  if (!window_) build();
+  presentWindow(*window_, hooks_.closeMenuBarPanel, hooks_.post);
+}
+
+void OnboardingWindowController::close() {
+  if (!window_) return;
+  // Not the user's close: the first run was finished, nothing more to record.
+  disconnect(window_.data(), nullptr, this, nullptr);
+  window_->close();
+  release();
+}
+
+void OnboardingWindowController::build() {
+  model_ = new OnboardingModel(*services_);
+  QQuickView* window = makeFixedWindow(localizedQ("Welcome to Quillory"), {kWidth, kHeight},
+                                       QUrl(QStringLiteral("qrc:/onboarding/OnboardingView.qml")),
+                                       {{"model", QVariant::fromValue<QObject*>(model_.data())}}, "onboarding");
+  window_ = window;
+  // Titled and closable only: no minimise button.
+  window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  connect(&services_->settings, &SettingsModel::uiLanguageChanged, window, [window] {
+    window->setTitle(localizedQ("Welcome to Quillory"));
+    window->engine()->retranslate();
+  });
+  // Back from the desktop's settings: a permission given there shows at once.
+  connect(window, &QWindow::activeChanged, this, [this, window] {
+    if (window->isActive() && model_) model_->refreshPermissions();
+  });
+  connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+    if (visible || window != window_.data()) return;
+    services_->permissions.onboardingWindowClosed();
+    release();
+  });
+}
+
+void OnboardingWindowController::release() {
+  // The view goes before the model it shows.
+  QQuickView* window = window_.data();
+  OnboardingModel* model = model_.data();
+  window_.clear();
+  model_.clear();
+  if (window != nullptr) window->deleteLater();
+  if (model != nullptr) model->deleteLater();
+}
+
+}  // namespace quillory

@@ -1,0 +1,207 @@
+#include "app/onboarding/PracticeChecklist.h"
+
+#include <gtest/gtest.h>
+
+#include "app/dictation/SettingsModel.h"
+#include "app/notes-model/HistoryStore.h"
+#include "app/onboarding/OnboardingTestRig.h"
+#include "app/onboarding/TryItModel.h"
+
+namespace quillory {
+namespace {
+
+using State = PracticeChecklist::CheckState;
+using Result = Transcript::Delivery::Result;
+
+class PracticeChecklistTest : public ::testing::Test {
+ protected:
+  PracticeChecklist& checklist() {
+    if (!checklist_) {
+      rig.controller.model();
+      checklist_ = std::make_unique<PracticeChecklist>(rig.dictation, *rig.controller.history, rig.settings(),
+                                                       &rig.input, rig.controller.scheduler);
+    }
+    return *checklist_;
+  }
+  PracticeChecklist::Check check(int index) { return checklist().checkList().at(index); }
+  // A take: recording at the given levels, then transcribing for `seconds`, then the end phase.
+  void take(std::vector<double> levels, double seconds, const QString& end = QStringLiteral("success")) {
+    rig.dictation.setPhase("recording");
+    for (double level : levels) rig.dictation.setRecorder(level, 1, false);
+    rig.dictation.setPhase("transcribing");
+    rig.controller.scheduler.advance(Seconds(seconds));
+    rig.dictation.setPhase(end, end == "failure" ? QStringLiteral("No key") : QString());
+  }
+  Transcript note(double duration, std::optional<Result> result) {
+    Transcript made = Transcript::make("hello", rig.controller.scheduler.wallNow(), duration, "whisper-1");
+    if (result) made.delivery = Transcript::Delivery{.appName = "Editor", .result = *result};
+    rig.controller.history->add(made);
+    return made;
+  }
+
+  testing::OnboardingTestRig rig;
+  std::unique_ptr<PracticeChecklist> checklist_;
+};
+
+TEST_F(PracticeChecklistTest, MicrophoneDetailNamesTheDefaultInput) {
+  struct Case {
+    std::optional<audio::InputDevice> device;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {audio::InputDevice{3, "Desk microphone", audio::Transport::Usb}, "Desk microphone"},
+      {audio::InputDevice{3, "Headset", audio::Transport::Bluetooth},
+       "Headset — Bluetooth adds delay; the built-in mic is usually more accurate"},
+      {audio::InputDevice{3, "", audio::Transport::BuiltIn}, "Using the default microphone"},
+      {std::nullopt, "Using the default microphone"},
+  };
+  rig.controller.model();
+  for (const Case& c : cases) {
+    rig.input.devices.clear();
+    rig.input.defaultDevice.reset();
+    if (c.device) {
+      rig.input.devices = {*c.device};
+      rig.input.defaultDevice = c.device->id;
+    }
+    PracticeChecklist fresh(rig.dictation, *rig.controller.history, rig.settings(), &rig.input,
+                            rig.controller.scheduler);
+    EXPECT_EQ(fresh.checkList()[0].state, State::pending);
+    EXPECT_EQ(fresh.checkList()[0].detail, c.detail);
+  }
+}
+
+TEST_F(PracticeChecklistTest, QuietTakeWarnsAndALouderOneIsDone) {
+  checklist();
+  // A level while nothing records does not count.
+  rig.dictation.setRecorder(0.9, 0, false);
+  take({0.1, 0.15}, 1.26);
+  EXPECT_EQ(check(0).state, State::warning);
+  EXPECT_EQ(check(0).detail, "That was very quiet — move closer, or pick another microphone in Settings.");
+  EXPECT_EQ(check(1).state, State::done);
+  EXPECT_EQ(check(1).detail, "Text 1.3 s after you stopped");
+
+  take({0.4}, 2.0);
+  EXPECT_EQ(check(0).state, State::done);
+  EXPECT_EQ(check(0).detail, "Desk microphone");
+  EXPECT_EQ(check(1).detail, "Text 2.0 s after you stopped");
+}
+
+TEST_F(PracticeChecklistTest, FailedTakeCountsAsHeardButNotAsText) {
+  checklist();
+  take({0.5}, 5, "failure");
+  EXPECT_EQ(check(0).state, State::done);
+  EXPECT_EQ(check(1).state, State::pending);
+  EXPECT_EQ(check(1).detail, "Record a few words above");
+  // The next take is measured from its own start of transcription.
+  take({0.5}, 0.5);
+  EXPECT_EQ(check(1).detail, "Text 0.5 s after you stopped");
+}
+
+TEST_F(PracticeChecklistTest, DeliveryAndRewriteCountOnlyNewNotes) {
+  rig.controller.model();
+  note(3, Result::checked);  // before the card: never counts
+  note(0, Result::pasted);
+  checklist();
+  EXPECT_EQ(check(2).state, State::pending);
+  EXPECT_EQ(check(2).detail,
+            "Click into a text field in another app — a text editor, your chat, your mail — and press ⌃⌥ Space to "
+            "dictate there.");
+  EXPECT_EQ(checklist().checkList().size(), 3u);
+
+  note(2, std::nullopt);  // no delivery record: still pending
+  EXPECT_EQ(check(2).state, State::pending);
+  note(0, Result::checked);  // a command-bar rewrite: not a dictation that landed
+  EXPECT_EQ(check(2).state, State::pending);
+
+  rig.settings().setPaletteShortcutEnabled(true);
+  ASSERT_EQ(checklist().checkList().size(), 4u);
+  EXPECT_EQ(check(3).state, State::done);
+  EXPECT_EQ(check(3).detail, "Rewritten in the Command bar");
+
+  struct Case {
+    Result result;
+    State state;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {Result::checked, State::done, "Arrived in Editor, checked"},
+      {Result::pasted, State::done, "Pasted into Editor (it can't be read back to check)"},
+      {Result::copied, State::warning, "Copied instead of pasted — turn on accessibility to paste automatically"},
+      {Result::dropped, State::warning, "Editor ignored the paste; the text is on the clipboard"},
+  };
+  for (const Case& c : cases) {
+    note(1.5, c.result);
+    EXPECT_EQ(check(2).state, c.state);
+    EXPECT_EQ(check(2).detail, c.detail);
+  }
+}
+
+TEST_F(PracticeChecklistTest, PaletteCheckInvitesWithTheShortcut) {
+  rig.settings().setPaletteShortcutEnabled(true);
+  EXPECT_EQ(check(3).title, "Change it with ⌥ S");
+  EXPECT_EQ(check(3).state, State::pending);
+  EXPECT_EQ(check(3).detail, "Select what you dictated, press ⌥ S, and type “make it friendlier”.");
+}
+
+TEST(TryItModelTest, TranscriptComesFromTheNewestNoteOnSuccessOnly) {
+  testing::OnboardingTestRig rig;
+  rig.controller.model();
+  TryItModel tryIt(rig.dictation, *rig.controller.history, rig.settings(), &rig.input, rig.controller.scheduler);
+
+  rig.dictation.setPhase("success");  // no notes at all
+  EXPECT_FALSE(tryIt.transcript().has_value());
+  EXPECT_FALSE(tryIt.showsTranscript());
+
+  rig.dictation.setPhase("idle");
+  rig.controller.storedNote("");
+  rig.dictation.setPhase("success");
+  EXPECT_EQ(tryIt.transcript(), QString());
+  EXPECT_FALSE(tryIt.showsTranscript());
+
+  rig.dictation.setPhase("idle");
+  rig.controller.storedNote("hello world");
+  rig.dictation.setPhase("success");
+  EXPECT_EQ(tryIt.lastTranscript(), "hello world");
+
+  // A later failure keeps what was heard and offers the way back.
+  rig.dictation.setPhase("recording");
+  rig.dictation.setPhase("failure", "No key");
+  EXPECT_EQ(tryIt.lastTranscript(), "hello world");
+  EXPECT_TRUE(tryIt.showsFixSetup());
+}
+
+TEST(TryItModelTest, ButtonFollowsThePhaseAndIsDeadWhileTranscribing) {
+  testing::OnboardingTestRig rig;
+  rig.controller.model();
+  TryItModel tryIt(rig.dictation, *rig.controller.history, rig.settings(), &rig.input, rig.controller.scheduler);
+  struct Case {
+    const char* phase;
+    const char* title;
+    const char* symbol;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"idle", "Try dictating", "mic.fill", true},
+      {"recording", "Stop & transcribe", "stop.fill", true},
+      {"transcribing", "Working…", "waveform", false},
+      {"success", "Try dictating", "mic.fill", true},
+      {"failure", "Try dictating", "mic.fill", true},
+  };
+  int presses = 0;
+  for (const Case& c : cases) {
+    rig.dictation.setPhase(c.phase);
+    EXPECT_EQ(tryIt.buttonTitle(), c.title);
+    EXPECT_EQ(tryIt.buttonSymbol(), c.symbol);
+    EXPECT_EQ(tryIt.buttonEnabled(), c.enabled);
+    tryIt.toggle();
+    if (c.enabled) ++presses;
+    EXPECT_EQ(rig.dictation.calls["toggleDictation"], presses);
+  }
+  rig.dictation.setPhase("transcribing");
+  EXPECT_EQ(tryIt.transcribingText(), "Turning your words into text…");
+  rig.dictation.live = "hello wor";
+  EXPECT_EQ(tryIt.transcribingText(), "hello wor");
+}
+
+}  // namespace
+}  // namespace quillory

@@ -1,0 +1,89 @@
+// One selectable route: tile, selection mark, title, explanation and bullets, in the route's tint.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory.UiKit
+
+AbstractButton {
+    id: card
+    property string title
+    property string subtitle
+    property var bullets: []
+    property string symbol
+    property color tint: Tokens.accent
+    property bool isSelected: false
+    Layout.fillWidth: true
+    implicitHeight: column.implicitHeight + 32
+    padding: 0
+    checkable: false
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: title
+    Accessible.description: subtitle
+    Accessible.checkable: true
+    Accessible.checked: isSelected
+    Accessible.onPressAction: card.clicked()
+
+    background: Rectangle {
+        radius: 14
+        color: card.isSelected ? Qt.rgba(card.tint.r, card.tint.g, card.tint.b, 0.12) : Tokens.controlFill
+        border.width: card.isSelected ? 1.5 : 1
+        border.color: card.isSelected ? Qt.rgba(card.tint.r, card.tint.g, card.tint.b, 0.6)
+                                      : Tokens.primaryAt(Tokens.increaseContrast ? 0.22 : 0.08)
+    }
+    contentItem: PressableStyle {
+        pressed: card.down
+        pressScale: 0.99
+        dim: 0.82
+        ColumnLayout {
+            id: column
+            x: 16
+            y: 16
+            width: card.width - 32
+            spacing: 8
+            RowLayout {
+                Layout.fillWidth: true
+                IconTile { systemName: card.symbol; tileStyle: "solid"; tint: card.tint; size: 40; Layout.alignment: Qt.AlignTop }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+                Symbol {
+                    Layout.alignment: Qt.AlignTop
+                    name: card.isSelected ? "checkmark.circle.fill" : "circle"
+                    size: Tokens.scaled(20)
+                    color: card.isSelected ? card.tint : Tokens.primaryAt(0.35)
+                }
+            }
+            Text {
+                Layout.fillWidth: true
+                text: card.title
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: Tokens.textScale, Tokens.textStyle("body", Font.DemiBold)
+                color: Tokens.primary
+            }
+            Text {
+                Layout.fillWidth: true
+                text: card.subtitle
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: Tokens.textScale, Tokens.textStyle("caption")
+                color: Tokens.inkSecondary
+            }
+            Column {
+                spacing: 2
+                Repeater {
+                    model: card.bullets
+                    Row {
+                        required property string modelData
+                        spacing: 4
+                        Symbol { name: "checkmark"; size: Tokens.scaled(10); color: card.tint; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            text: modelData
+                            textFormat: Text.PlainText
+                            font: Tokens.textScale, Tokens.textStyle("caption2", Font.DemiBold)
+                            color: card.tint
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Talks to the update feed: fetches "latest.json" and decodes the release it announces, and
+// downloads a release's archive into memory with progress. A download stops and fails as soon as
+// the server announces or sends more bytes than the release's size, so no more than that is ever
+// held. Answers arrive on the main thread; one request of each kind at a time. Main thread.
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <variant>
+
+#include "app/updater/Updater.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace quillory {
+
+class UpdateFeed final : public QObject {
+  Q_OBJECT
+ public:
+  // A failure's message as the user sees it: the updater's own, or the network's.
+  struct Failure {
+    QString message;
+    bool cancelled = false;
+  };
+  using CheckResult = std::variant<Release, Failure>;
+  using DownloadResult = std::variant<QByteArray, Failure>;
+  // Bytes received so far, and the total (the server's length, else the release's size).
+  using Progress = std::function<void(qint64 received, qint64 total)>;
+
+  static constexpr int kCheckTimeoutMs = 30000;
+  static constexpr int kDownloadTimeoutMs = 60000;
+
+  UpdateFeed(Updater updater, QNetworkAccessManager& network, QObject* parent = nullptr);
+  ~UpdateFeed() override;
+
+  void check(std::function<void(CheckResult)> done);
+  void download(const Release& release, Progress progress, std::function<void(DownloadResult)> done);
+  // Ends a running download; its answer is a cancelled failure.
+  void cancelDownload();
+
+ private:
+  Updater updater_;
+  QNetworkAccessManager& network_;
+  QPointer<QNetworkReply> checkReply_;
+  QPointer<QNetworkReply> downloadReply_;
+};
+
+}  // namespace quillory

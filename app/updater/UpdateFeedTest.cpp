@@ -1,0 +1,130 @@
+#include "app/updater/UpdateFeed.h"
+
+#include <gtest/gtest.h>
+
+#include <QNetworkAccessManager>
+
+#include "app/updater/UpdateTestArchives.h"
+#include "tests/support/mock-servers/MockHttpServer.h"
+#include "tests/support/mock-servers/MockServers.h"
+
+namespace quillory {
+namespace {
+
+using testing::MockReply;
+using testing::runUntil;
+
+class UpdateFeedTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing::startNetworkTests(); }
+  UpdateFeed& feed() {
+    if (!feed_) {
+      feed_ = std::make_unique<UpdateFeed>(
+          Updater{.feed = QUrl(QString::fromLatin1(server.origin() + "/feed")), .currentBuild = 100}, network);
+    }
+    return *feed_;
+  }
+  UpdateFeed::CheckResult check() {
+    std::optional<UpdateFeed::CheckResult> result;
+    feed().check([&](UpdateFeed::CheckResult r) { result = std::move(r); });
+    EXPECT_TRUE(runUntil([&] { return result.has_value(); }));
+    return *result;
+  }
+  UpdateFeed::DownloadResult download(const Release& release) {
+    std::optional<UpdateFeed::DownloadResult> result;
+    feed().download(release, [&](qint64 received, qint64 total) { progress.emplace_back(received, total); },
+                    [&](UpdateFeed::DownloadResult r) { result = std::move(r); });
+    EXPECT_TRUE(runUntil([&] { return result.has_value(); }));
+    return *result;
+  }
+  static QString failure(const auto& result) {
+    const auto* failed = std::get_if<UpdateFeed::Failure>(&result);
+    return failed ? failed->message : QString();
+  }
+  static Release release(std::int64_t size) {
+    Release made;
+    made.version = "1.2";
+    made.build = 120;
+    made.url = "Quillory-1.2.zip";
+    made.size = size;
+    made.signature = "c2ln";
+    return made;
+  }
+
+  testing::MockHttpServer server;
+  QNetworkAccessManager network;
+  std::vector<std::pair<qint64, qint64>> progress;
+  std::unique_ptr<UpdateFeed> feed_;
+};
+
+TEST_F(UpdateFeedTest, CheckReadsTheReleaseAndNamesTheRunningBuild) {
+  server.once("GET", "/feed/latest.json",
+              MockReply::json(200, R"({"version": "1.2", "build": 120, "url": "Quillory-1.2.zip", "size": 5,
+                                       "signature": "c2ln", "future": true})"));
+  const auto result = check();
+  ASSERT_TRUE(std::holds_alternative<Release>(result));
+  EXPECT_EQ(std::get<Release>(result).build, 120);
+  ASSERT_EQ(server.requestsTo("/feed/latest.json").size(), 1);
+  EXPECT_EQ(server.requestsTo("/feed/latest.json").front().header("User-Agent"), "Quillory/100");
+}
+
+TEST_F(UpdateFeedTest, CheckFailuresSayWhatHappened) {
+  server.once("GET", "/feed/latest.json", MockReply::json(200, R"({"version": "1.2", "build": 120})"));
+  EXPECT_EQ(failure(check()), "The update server sent something Quillory can't read.");
+  server.once("GET", "/feed/latest.json", MockReply::json(200, "<html>"));
+  EXPECT_EQ(failure(check()), "The update server sent something Quillory can't read.");
+  server.once("GET", "/feed/latest.json", MockReply::json(404, "{}"));
+  EXPECT_EQ(failure(check()), "Couldn't check for updates: the server answered 404.");
+}
+
+TEST_F(UpdateFeedTest, DownloadHoldsAtMostTheAnnouncedSize) {
+  server.once("GET", "/feed/Quillory-1.2.zip", MockReply::json(200, "12345"));
+  const auto exact = download(release(5));
+  ASSERT_TRUE(std::holds_alternative<QByteArray>(exact));
+  EXPECT_EQ(std::get<QByteArray>(exact), "12345");
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), (std::pair<qint64, qint64>{5, 5}));
+
+  // Announced longer than the release's size: refused before the body is read.
+  server.once("GET", "/feed/Quillory-1.2.zip", MockReply::json(200, QByteArray(100000, 'x')));
+  EXPECT_EQ(failure(download(release(5))), "The update's signature doesn't match. It was not installed.");
+
+  // Sent without a length, in chunks, and longer than announced.
+  MockReply chunked = MockReply::json(200, "");
+  chunked.chunks = {"123", "456", "789"};
+  server.once("GET", "/feed/Quillory-1.2.zip", chunked);
+  EXPECT_EQ(failure(download(release(5))), "The update's signature doesn't match. It was not installed.");
+
+  // Shorter than announced comes back whole: the signature check refuses it by its length.
+  progress.clear();
+  chunked.chunks = {"12", "3"};
+  server.once("GET", "/feed/Quillory-1.2.zip", chunked);
+  const auto shorter = download(release(5));
+  ASSERT_TRUE(std::holds_alternative<QByteArray>(shorter));
+  EXPECT_EQ(std::get<QByteArray>(shorter), "123");
+  EXPECT_EQ(progress.back().second, 5);  // no length from the server: the release's size
+}
+
+TEST_F(UpdateFeedTest, DownloadFailuresAndCancelling) {
+  server.once("GET", "/feed/Quillory-1.2.zip", MockReply::json(404, "not here"));
+  EXPECT_EQ(failure(download(release(5))), "Couldn't download the update: the server answered 404.");
+
+  Release plain = release(5);
+  plain.url = "http://127.0.0.1:1/Quillory.zip";
+  EXPECT_EQ(failure(download(plain)), "The update has an invalid download URL: http://127.0.0.1:1/Quillory.zip");
+
+  MockReply slow = MockReply::json(200, "");
+  slow.chunks = {"1", "2", "3"};
+  slow.chunkPauseMs = 2000;
+  server.once("GET", "/feed/Quillory-1.2.zip", slow);
+  std::optional<UpdateFeed::DownloadResult> result;
+  feed().download(release(3), nullptr, [&](UpdateFeed::DownloadResult r) { result = std::move(r); });
+  runUntil([&] { return !server.requestsTo("/feed/Quillory-1.2.zip").isEmpty(); });
+  feed().cancelDownload();
+  ASSERT_TRUE(runUntil([&] { return result.has_value(); }));
+  ASSERT_TRUE(std::holds_alternative<UpdateFeed::Failure>(*result));
+  EXPECT_TRUE(std::get<UpdateFeed::Failure>(*result).cancelled);
+}
+
+}  // namespace
+}  // namespace quillory

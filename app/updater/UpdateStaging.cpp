@@ -1,0 +1,199 @@
+#include "app/updater/UpdateStaging.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <memory>
+#include <system_error>
+
+#include "app/i18n/Localized.h"
+#include "app/updater/UpdateError.h"
+#include "platform/json/Uuid.h"
+
+namespace quillory {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The staged copy is first moved beside the installed one (a copy when the two lie on different
+// file systems), then the two are exchanged in one
+// step, so the installed copy is whole wherever the script stops. The exchange needs
+// renameat2(RENAME_EXCHANGE), which no shell tool of Debian 12 offers: perl (always installed)
+// makes the system call, number 316 on x86-64. When it fails, nothing has changed.
+constexpr const char* kSwapScript =
+    "while /bin/kill -0 \"$1\" 2>/dev/null; do /bin/sleep 0.2; done\n"
+    "work=$(/usr/bin/dirname \"$2\")\n"
+    "[ \"$(/usr/bin/dirname \"$work\")\" = \"$5\" ] || exit 1\n"
+    "next=\"$3.new-$$\"\n"
+    "/bin/mv \"$2\" \"$next\"\n"
+    "/usr/bin/perl -e 'exit(syscall(316, -100, $ARGV[0], -100, $ARGV[1], 2) == 0 ? 0 : 1)' \"$next\" \"$3\"\n"
+    "/bin/rm -rf \"$next\" \"$work\"\n"
+    "if [ \"$4\" = 1 ]; then \"$3/bin/quillory\" </dev/null >/dev/null 2>&1 & fi";
+
+struct ArchiveReader {
+  archive* handle = archive_read_new();
+  ~ArchiveReader() { archive_read_free(handle); }
+};
+
+struct ArchiveWriter {
+  archive* handle = archive_write_disk_new();
+  ~ArchiveWriter() { archive_write_free(handle); }
+};
+
+[[noreturn]] void unpackFailed(const QString& reason) {
+  throw UpdateError(localizedQ("Couldn't unpack the update: %1").arg(reason).toStdString());
+}
+
+// A relative path without "." or ".." parts.
+bool isPlainRelative(const fs::path& path) {
+  if (path.empty() || path.is_absolute()) return false;
+  for (const auto& part : path) {
+    if (part == ".." || part == ".") return false;
+  }
+  return true;
+}
+
+// A symbolic link at `entry` whose target stays inside the folder.
+bool linkStaysInside(const fs::path& entry, const std::string& target) {
+  const fs::path to(target);
+  if (to.empty() || to.is_absolute()) return false;
+  const fs::path resolved = (entry.parent_path() / to).lexically_normal();
+  return !resolved.empty() && *resolved.begin() != ".." && !resolved.is_absolute();
+}
+
+bool isWritableFolder(const fs::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
+
+}  // namespace
+
+UpdateStaging::UpdateStaging(Updater updater, fs::path workRoot)
+    : updater_(std::move(updater)), workRoot_(std::move(workRoot)) {}
+
+const char* UpdateStaging::swapScript() { return kSwapScript; }
+
+void UpdateStaging::unpack(std::string_view bytes, const fs::path& into) {
+  ArchiveReader reader;
+  archive_read_support_format_zip(reader.handle);
+  if (archive_read_open_memory(reader.handle, bytes.data(), bytes.size()) != ARCHIVE_OK) {
+    unpackFailed(QString::fromUtf8(archive_error_string(reader.handle)));
+  }
+  ArchiveWriter writer;
+  // Entries are checked above and written under `into` by their full path; the writer still
+  // refuses to write through a link or a ".." of its own.
+  archive_write_disk_set_options(writer.handle, ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                                    ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+  archive_entry* entry = nullptr;
+  int status = ARCHIVE_OK;
+  while ((status = archive_read_next_header(reader.handle, &entry)) == ARCHIVE_OK) {
+    const char* name = archive_entry_pathname(entry);
+    const fs::path relative = fs::path(name == nullptr ? "" : name).lexically_normal();
+    const QString shown = QString::fromUtf8(name == nullptr ? "" : name);
+    if (!isPlainRelative(relative)) unpackFailed(localizedQ("the entry %1 lies outside the update").arg(shown));
+    const auto type = archive_entry_filetype(entry);
+    if (type == AE_IFLNK) {
+      const char* target = archive_entry_symlink(entry);
+      if (target == nullptr || !linkStaysInside(relative, target)) {
+        unpackFailed(localizedQ("the link %1 leads out of the update").arg(shown));
+      }
+    } else if (type != AE_IFREG && type != AE_IFDIR) {
+      unpackFailed(localizedQ("the entry %1 is not a file or folder").arg(shown));
+    }
+    const std::string destination = (into / relative).string();
+    archive_entry_set_pathname(entry, destination.c_str());
+    // Owner-only bits come from the archive; nothing is made writable for others.
+    archive_entry_set_perm(entry, archive_entry_perm(entry) & 0755);
+    if (archive_write_header(writer.handle, entry) != ARCHIVE_OK) {
+      unpackFailed(QString::fromUtf8(archive_error_string(writer.handle)));
+    }
+    if (type == AE_IFREG && archive_entry_size(entry) > 0) {
+      const void* block = nullptr;
+      size_t size = 0;
+      la_int64_t offset = 0;
+      int read = ARCHIVE_OK;
+      while ((read = archive_read_data_block(reader.handle, &block, &size, &offset)) == ARCHIVE_OK) {
+        if (archive_write_data_block(writer.handle, block, size, offset) != ARCHIVE_OK) {
+          unpackFailed(QString::fromUtf8(archive_error_string(writer.handle)));
+        }
+      }
+      if (read != ARCHIVE_EOF) unpackFailed(QString::fromUtf8(archive_error_string(reader.handle)));
+    }
+    if (archive_write_finish_entry(writer.handle) != ARCHIVE_OK) {
+      unpackFailed(QString::fromUtf8(archive_error_string(writer.handle)));
+    }
+  }
+  if (status != ARCHIVE_EOF) unpackFailed(QString::fromUtf8(archive_error_string(reader.handle)));
+  if (archive_write_close(writer.handle) != ARCHIVE_OK) {
+    unpackFailed(QString::fromUtf8(archive_error_string(writer.handle)));
+  }
+}
+
+InstalledCopy UpdateStaging::verify(std::string_view archive, const Release& release) const {
+  updater_.checkSignature(archive, release);
+
+  // The root is ours alone; earlier attempts inside it go.
+  fs::create_directories(workRoot_);
+  fs::permissions(workRoot_, fs::perms::owner_all, fs::perm_options::replace);
+  for (const auto& old : fs::directory_iterator(workRoot_)) {
+    std::error_code ignored;
+    fs::remove_all(old.path(), ignored);
+  }
+  const fs::path work = workRoot_ / Uuid::random().string();
+  fs::create_directory(work);
+  fs::permissions(work, fs::perms::owner_all, fs::perm_options::replace);
+
+  unpack(archive, work);
+
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::directory_iterator(work)) entries.push_back(entry.path());
+  if (entries.size() != 1 || entries.front().filename() != InstalledCopy::kFolderName) {
+    throw UpdateError(localizedQ("The update doesn't contain Quillory.").toStdString());
+  }
+  const auto staged = InstalledCopy::read(entries.front());
+  if (!staged) throw UpdateError(localizedQ("The update doesn't contain Quillory.").toStdString());
+  checkStaged(*staged, release.build);
+  return *staged;
+}
+
+void UpdateStaging::checkStaged(const InstalledCopy& staged, std::int64_t build) const {
+  if (staged.identifier != updater_.identifier || staged.build != build) {
+    throw UpdateError(localizedQ("The update isn't the Quillory build it claims to be.").toStdString());
+  }
+}
+
+void UpdateStaging::install(const InstalledCopy& staged, const InstalledCopy& installed, long long pid,
+                            bool relaunch) const {
+  const fs::path target = installed.folder.parent_path();
+  if (!isWritableFolder(target)) {
+    throw UpdateError(localizedQ("Quillory can't write to %1. Move the Quillory folder to a folder you own, or "
+                                 "install it again.")
+                          .arg(QString::fromStdString(target.string()))
+                          .toStdString());
+  }
+  // Checked again: the staged copy must still be whole and lie directly in a work folder of ours.
+  const auto again = InstalledCopy::read(staged.folder);
+  if (!again || staged.folder.parent_path().parent_path() != workRoot_) {
+    throw UpdateError(localizedQ("The update doesn't contain Quillory.").toStdString());
+  }
+  checkStaged(*again, staged.build);
+
+  QProcess shell;
+  shell.setProgram(QStringLiteral("/bin/sh"));
+  shell.setArguments({QStringLiteral("-c"), QString::fromUtf8(kSwapScript), QStringLiteral("quillory-update"),
+                      QString::number(pid), QString::fromStdString(staged.folder.string()),
+                      QString::fromStdString(installed.folder.string()), relaunch ? QStringLiteral("1") : QStringLiteral("0"),
+                      QString::fromStdString(workRoot_.string())});
+  shell.setStandardInputFile(QProcess::nullDevice());
+  shell.setStandardOutputFile(QProcess::nullDevice());
+  shell.setStandardErrorFile(QProcess::nullDevice());
+  qint64 started = 0;
+  if (!shell.startDetached(&started)) {
+    throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory),
+                            "the update script could not be started");
+  }
+}
+
+}  // namespace quillory

@@ -1,0 +1,59 @@
+#pragma once
+// Turns a downloaded release archive into an unpacked copy that is safe to install, and hands the
+// swap to a shell script that outlives the program.
+//
+// Verification, from the cheapest and most decisive check on: the archive's length and Ed25519
+// signature (an archive that fails never reaches the disk); a fresh work folder (owner only)
+// inside the updater's private work root; unpacking in memory with libarchive, refusing entries
+// that are absolute, contain "..", are symbolic links leading out of the work folder, or are
+// neither files nor folders; exactly one "Quillory" folder whose metadata names our identifier and
+// the release's build. The work root is a folder of our own in the temporary folder with an
+// unguessable name, never a fixed name another user could prepare; each verification removes
+// the previous attempt's work folder.
+//
+// Installation checks that the folder holding the installed copy is writable and checks the
+// staged copy again, then starts "/bin/sh" under the name "quillory-update": it waits for the
+// program to end, exchanges the two folders in one atomic step (so the installed copy is whole at
+// every moment, even when the script is killed), deletes the work folder only when it lies
+// directly inside the work root, and starts the program again when asked to. Blocking; run off
+// the main thread except `install`, which is short.
+#include <filesystem>
+#include <string_view>
+
+#include "app/updater/InstalledCopy.h"
+#include "app/updater/Updater.h"
+
+namespace quillory {
+
+class UpdateStaging {
+ public:
+  // `workRoot`: the updater's private folder, made (mode 0700) when missing.
+  UpdateStaging(Updater updater, std::filesystem::path workRoot);
+
+  // Verifies and unpacks; returns the staged copy. Throws UpdateError with the message of the
+  // failed check, or std::filesystem::filesystem_error.
+  InstalledCopy verify(std::string_view archive, const Release& release) const;
+
+  // Starts the swap of `installed` for `staged` once the process `pid` has ended. Throws
+  // UpdateError when the folder holding `installed` is not writable or `staged` no longer passes
+  // its checks, and std::system_error when the shell cannot be started.
+  void install(const InstalledCopy& staged, const InstalledCopy& installed, long long pid, bool relaunch) const;
+
+  // Unpacks a zip archive into the empty folder `into`. Throws UpdateError "Couldn't unpack the
+  // update: " with the reason.
+  static void unpack(std::string_view archive, const std::filesystem::path& into);
+
+  // The script, with $0 "quillory-update", $1 the pid, $2 the staged folder, $3 the installed
+  // folder, $4 "1" to start it again, $5 the work root.
+  static const char* swapScript();
+
+  const std::filesystem::path& workRoot() const { return workRoot_; }
+
+ private:
+  void checkStaged(const InstalledCopy& staged, std::int64_t build) const;
+
+  Updater updater_;
+  std::filesystem::path workRoot_;
+};
+
+}  // namespace quillory

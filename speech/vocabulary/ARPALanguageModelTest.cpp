@@ -1,0 +1,83 @@
+#include "speech/vocabulary/ARPALanguageModel.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/files/PrivateTempDir.h"
+#include "platform/log/Logger.h"
+
+namespace sonwick {
+namespace {
+
+class ARPALanguageModelTest : public ::testing::Test {
+ protected:
+  ARPALanguageModel loadText(const std::string& text) {
+    const auto path = dir.path() / "model.arpa";
+    std::ofstream(path, std::ios::binary) << text;
+    return ARPALanguageModel::load(path);
+  }
+  quillory::files::PrivateTempDir dir{"arpa-test"};
+  quillory::ScopedLogCapture capture;
+};
+
+constexpr float ln10 = ARPALanguageModel::log10ToNat;
+
+TEST_F(ARPALanguageModelTest, AnEmptyModelScoresEveryWordAsUnknown) {
+  const auto model = loadText("\\data\\\nngram 1=0\n\\end\\\n");
+  EXPECT_TRUE(model.unigrams.empty());
+  EXPECT_FLOAT_EQ(model.score("cat", std::nullopt), -23.026f);
+  EXPECT_FLOAT_EQ(model.score("cat", "the"), -23.026f);
+}
+
+TEST_F(ARPALanguageModelTest, ScoresWithOneLevelOfBackoff) {
+  const std::string head = "\\data\\\nngram 1=2\nngram 2=1\n\n\\1-grams:\n-1.0\ta\t-0.5\n-2.0\tb\n";
+  auto model = loadText(head + "\\end\\\n");
+  EXPECT_FLOAT_EQ(model.unigrams.at("a").logProb, -1.0f * ln10);
+  EXPECT_FLOAT_EQ(model.unigrams.at("a").backoff, -0.5f * ln10);
+  EXPECT_FLOAT_EQ(model.score("b", "a"), -0.5f * ln10 + -2.0f * ln10);
+  EXPECT_FLOAT_EQ(model.score("b", std::nullopt), -2.0f * ln10);
+  EXPECT_FLOAT_EQ(model.score("zzz", "a"), -0.5f * ln10 + ARPALanguageModel::unkLogProb);
+
+  // A bigram wins over the back-off, and its value stands alone.
+  model = loadText(head + "\\2-grams:\n-0.3\ta b\t-0.1\n\\end\\\n");
+  EXPECT_EQ(model.score("b", "a"), -0.3f * ln10);
+  EXPECT_FLOAT_EQ(model.bigrams.at("a").at("b").backoff, -0.1f * ln10);
+}
+
+TEST_F(ARPALanguageModelTest, ReadsFieldsAndSectionsAsTheFormatHasThem) {
+  const auto model = loadText(
+      "\\data\\\r\nngram 1=3\r\n\\1-grams:\r\n-1\tcat\t-0.5\r\n-1 cat   nonsense\r\n-2 dog\r\n"
+      "\\2-grams:\n-0.3\t\tthe\t\tdog\n\\3-grams:\n-0.1 a b c\nngram\n  \\end\\   \nnot a number\n-1 late");
+  // The later line for "cat" wins; a back-off that is not a number reads as 0.
+  EXPECT_FLOAT_EQ(model.unigrams.at("cat").logProb, -1.0f * ln10);
+  EXPECT_EQ(model.unigrams.at("cat").backoff, 0.0f);
+  EXPECT_TRUE(model.bigrams.at("the").contains("dog"));
+  EXPECT_FALSE(model.unigrams.contains("late"));  // after \end\ nothing is read
+  // Only "ngram" without its space is malformed; the trigram is dropped silently.
+  const auto messages = capture.sink().messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Skipping malformed ARPA line: ngram");
+}
+
+TEST_F(ARPALanguageModelTest, ALineThatIsNotUtf8IsSkippedNotTheEndOfTheModel) {
+  const auto model = loadText("\\1-grams:\n-1 one\n-1 t\xff\xfe\n-2 two");  // last line without a line feed
+  EXPECT_TRUE(model.unigrams.contains("one"));
+  EXPECT_TRUE(model.unigrams.contains("two"));
+  EXPECT_EQ(model.unigrams.size(), 2u);
+  ASSERT_EQ(capture.sink().messages().size(), 1u);
+  EXPECT_TRUE(capture.sink().messages()[0].starts_with("Skipping malformed ARPA line: "));
+}
+
+TEST_F(ARPALanguageModelTest, AFileThatCannotBeOpenedNamesItsPath) {
+  const auto missing = dir.path() / "missing.arpa";
+  try {
+    ARPALanguageModel::load(missing);
+    FAIL() << "loaded a missing file";
+  } catch (const ARPAError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot open ARPA file: " + missing.string());
+  }
+}
+
+}  // namespace
+}  // namespace sonwick
