@@ -20,6 +20,13 @@ std::string DownloadProgress::debugDescription() const {
          std::to_string(completedFiles) + " of " + std::to_string(totalFiles) + " files";
 }
 
+// A listed file with its published size and hash, which the download verifies.
+struct HubClient::Listed {
+  std::string path;
+  std::int64_t size = -1;
+  sonwick::RemoteFile remote;
+};
+
 std::string defaultRemoteEndpoint() { return sonwick::ModelRegistry::baseURL(); }
 
 bool HubClient::isSafeFolderName(const std::string& name) {
@@ -75,7 +82,7 @@ std::vector<HubClient::Listed> HubClient::list(const std::string& repo, const st
   for (const auto& file : files) {
     const bool wanted = std::any_of(patterns.begin(), patterns.end(),
                                     [&](const std::string& p) { return globMatches(p, file.path); });
-    if (wanted && seen.insert(file.path).second) matched.push_back({file.path, file.size});
+    if (wanted && seen.insert(file.path).second) matched.push_back({file.path, file.size, file});
   }
   return matched;
 }
@@ -108,23 +115,15 @@ fs::path HubClient::snapshot(const std::string& repo, const std::string& revisio
       request.timeout = 1800;
       if (token_ && request.url.rfind("https://", 0) == 0) request.setHeader("Authorization", "Bearer " + *token_);
       const fs::path partial = fs::path(target.string() + ".partial");
-      const fs::path validator = fs::path(target.string() + ".validator");
       const std::int64_t before = state.completedBytes;
-      const fs::path done = sonwick::ModelHub::withDownloadRetry<fs::path>(
-          f.path, 3, 1.0, sonwick::ModelHub::logger(),
-          [&](int attempt) {
-            return sonwick::ModelHub::downloadWithResume(
-                request, partial, validator, f.size, f.path, attempt, sonwick::DownloadConfig::defaults(),
-                &sonwick::ModelHub::session(),
-                [&](std::int64_t written, std::int64_t) {
-                  state.completedBytes = before + written;
-                  if (progress) progress(state);
-                },
-                stop);
+      const fs::path done = sonwick::ModelHub::downloadVerified(
+          request, f.remote, partial, sonwick::DownloadConfig::defaults(), &sonwick::ModelHub::session(),
+          [&](std::int64_t written, std::int64_t) {
+            state.completedBytes = before + written;
+            if (progress) progress(state);
           },
-          stop);
+          {}, stop);
       fs::rename(done, target);
-      fs::remove(validator, ec);
     }
     state.completedBytes = 0;
     state.completedFiles++;

@@ -51,10 +51,7 @@ class HubClient {
   bool useBackgroundSession() const { return background_; }
 
  private:
-  struct Listed {
-    std::string path;
-    std::int64_t size = -1;
-  };
+  struct Listed;
   std::vector<Listed> list(const std::string& repo, const std::string& revision, const std::vector<std::string>& patterns,
                            std::stop_token stop) const;
   std::string rebase(const std::string& url) const;
