@@ -73,7 +73,7 @@ struct DictationProgram::Parts {
         recorder(input, scheduler, qtMainThread(), audio.pendingFolder()),
         recorderService(recorder),
         system(recognizer, qtMainThread()),
-        models(scheduler, qtMainThread(), unavailableWhisperPackage(), sonwickParakeetPackage()),
+        models(scheduler, qtMainThread(), murmelWhisperPackage(), sonwickParakeetPackage()),
         recognizers(system, &models),
         cloud(client),
         live(client, scheduler),
