@@ -36,10 +36,7 @@ class ArrayAudioSampleSource final : public AudioSampleSource {
   std::vector<float> samples_;
 };
 
-// Read-only memory mapping of a whole file. Pages read stay in the process's memory until they
-// are released; `release` gives back every page a read of the range can have mapped (they are read
-// again from the file, or its page cache, when next touched), so reading a long file piece by
-// piece keeps the process's footprint at the size of a piece.
+// Read-only memory mapping of a whole file.
 class MappedFile {
  public:
   // Throws std::system_error.
@@ -49,7 +46,6 @@ class MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
   const std::uint8_t* data() const { return data_; }
   std::size_t size() const { return size_; }
-  void release(std::size_t offset, std::size_t length) const;
 
  private:
   const std::uint8_t* data_ = nullptr;
@@ -95,10 +91,6 @@ class AudioSourceError : public std::runtime_error {
 
 // The origin of a live audio stream.
 enum class AudioSource { microphone, system };
-// "microphone" or "system".
-inline std::string audioSourceName(AudioSource source) {
-  return source == AudioSource::microphone ? "microphone" : "system";
-}
 
 // The in-place check of a mono 16-bit PCM WAV file at `expectedRate`: the data offset and the
 // sample count, or nothing.
