@@ -38,7 +38,8 @@ class UpdateFeed final : public QObject {
 
   void check(std::function<void(CheckResult)> done);
   void download(const Release& release, Progress progress, std::function<void(DownloadResult)> done);
-  // Ends a running download; its answer is a cancelled failure.
+  // Ends a running check or download; its answer is a cancelled failure.
+  void cancelCheck();
   void cancelDownload();
 
  private:
