@@ -411,7 +411,7 @@ TEST_F(UpdateControllerTest, NoRecordWhenTheReleaseHasNoNewerNotes) {
 
 TEST(UpdateAvailabilityTest, SaysWhyACopyCannotUpdateItself) {
   const std::string key = "11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=";
-  const InstalledCopy installed{.folder = "/opt/Quillory", .identifier = "com.marrowick.quillory", .build = 7};
+  const InstalledCopy installed{.folder = "/opt/Quillory", .identifier = "com.marrowick.quillory", .version = "1.7", .build = 7};
   struct Case {
     const char* name;
     std::optional<InstalledCopy> running;
