@@ -7,9 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const auto history = quillory::notesfile::decode(bytes);
-  if (!history) return 0;
-  const auto again = quillory::notesfile::decode(quillory::notesfile::encode(*history));
-  if (!again || again->items.size() != history->items.size()) std::abort();
+  const auto decoded = quillory::notesfile::decode(bytes);
+  if (!decoded) return 0;
+  const auto again = quillory::notesfile::decode(quillory::notesfile::encode(decoded->history));
+  if (!again || again->history.items.size() != decoded->history.items.size() || again->unreadableRecords != 0) {
+    std::abort();
+  }
   return 0;
 }

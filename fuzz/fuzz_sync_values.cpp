@@ -5,20 +5,17 @@
 
 #include "app/notes-model/SyncedHistory.h"
 #include "app/notes-model/SyncedSettings.h"
-#include "platform/json/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (const auto settings = quillory::SyncedSettings::decode(bytes)) (void)settings->encoded();
-  const auto parsed = quillory::json::parse(bytes);
-  if (!parsed) return 0;
-  for (auto form : {quillory::DateForm::iso8601, quillory::DateForm::referenceSeconds}) {
-    try {
-      const auto history = quillory::SyncedHistory::fromJson(*parsed, form);
-      (void)history.toJson(form).dump();
-    } catch (const std::exception&) {
-      // An unreadable value is refused; only a crash or undefined behaviour is a finding.
+  try {
+    if (const auto settings = quillory::SyncedSettings::decode(bytes)) (void)settings->encoded();
+    for (auto form : {quillory::DateForm::iso8601, quillory::DateForm::referenceSeconds}) {
+      if (const auto decoded = quillory::decodeHistory(bytes, form)) (void)decoded->history.toJson(form).dump();
     }
+  } catch (const std::exception&) {
+    // Text that cannot be written back as JSON (not UTF-8) is refused; only a crash or undefined
+    // behaviour is a finding.
   }
   return 0;
 }

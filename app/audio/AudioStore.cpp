@@ -98,8 +98,9 @@ AudioStore::AudioStore(std::optional<fs::path> root, WriteFunction write) : writ
   pendingFolder_ = base / "Pending";
   audioFolder_ = base / "Audio";
   std::error_code ignored;
-  fs::create_directories(pendingFolder_, ignored);
-  fs::create_directories(audioFolder_, ignored);
+  files::createPrivateFolders(pendingFolder_, ignored);
+  files::createPrivateFolders(audioFolder_, ignored);
+  restrictRecordings();
   files::removeStaleTemporaries(pendingFolder_);
   if (!write_) {
     write_ = [](const fs::path& path, std::string_view bytes) { files::writeAtomically(path, bytes); };
@@ -107,6 +108,16 @@ AudioStore::AudioStore(std::optional<fs::path> root, WriteFunction write) : writ
 }
 
 AudioStore::~AudioStore() { flush(); }
+
+void AudioStore::restrictRecordings() const {
+  // Recordings written before they were kept private, or copied in by hand, are tightened too.
+  for (const fs::path& folder : {pendingFolder_, audioFolder_}) {
+    if (!isOwnFolder(folder)) continue;
+    files::restrictToOwner(folder);
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) files::restrictToOwner(entry.path());
+  }
+}
 
 fs::path AudioStore::recordFile(const Uuid& id) const { return pendingFolder_ / (id.string() + ".json"); }
 
@@ -124,10 +135,14 @@ std::optional<std::string> AudioStore::adoptTake(const fs::path& take) {
   fs::path destination = pendingFolder_ / name;
   std::error_code error;
   fs::rename(take, destination, error);
-  if (!error) return name;
+  if (!error) {
+    files::restrictToOwner(destination);
+    return name;
+  }
   // Another file system: copy beside, then move into place, then drop the original.
   fs::path partial = pendingFolder_ / ("." + name + ".partial");
   fs::copy_file(take, partial, fs::copy_options::overwrite_existing, error);
+  files::restrictToOwner(partial);
   if (!error) fs::rename(partial, destination, error);
   if (error) {
     fs::remove(partial, error);
@@ -318,6 +333,7 @@ std::optional<std::string> AudioStore::copyInto(const fs::path& source, const st
   fs::path partial = audioFolder_ / ("." + name + ".partial");
   std::error_code error;
   fs::copy_file(source, partial, fs::copy_options::overwrite_existing, error);
+  files::restrictToOwner(partial);
   if (!error) fs::rename(partial, destination, error);  // replaces an earlier copy
   if (error) {
     std::error_code ignored;

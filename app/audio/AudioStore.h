@@ -110,6 +110,8 @@ class AudioStore {
 
  private:
   std::optional<std::string> copyInto(const std::filesystem::path& source, const std::string& name);
+  // Gives the recording folders and what is in them to the owner alone.
+  void restrictRecordings() const;
   std::filesystem::path recordFile(const Uuid& id) const;
   std::filesystem::path pendingFolder_;
   std::filesystem::path audioFolder_;

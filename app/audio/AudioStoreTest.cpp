@@ -1,6 +1,7 @@
 #include "app/audio/AudioStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <condition_variable>
 #include <fstream>
@@ -34,6 +35,9 @@ class AudioStoreTest : public ::testing::Test {
     return record;
   }
   void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+  static fs::perms mode(const fs::path& path) { return fs::symlink_status(path).permissions(); }
+  static constexpr fs::perms kOwnerFile = fs::perms::owner_read | fs::perms::owner_write;
+  static constexpr fs::perms kOwnerFolder = fs::perms::owner_all;
 
   files::PrivateTempDir dir;
   AudioStore store{dir.path() / "Brindle"};
@@ -232,6 +236,40 @@ TEST_F(AudioStoreTest, RecordsAreWrittenAwayFromTheCallerInOrder) {
   EXPECT_EQ(store.loadAllPending(), std::vector<AudioStore::Pending>{last});
 }
 
+// Recordings are the user's voice: under the usual umask every file of the store is the owner's
+// alone and so are its folders, also those an earlier version left readable.
+TEST_F(AudioStoreTest, RecordingsAreTheOwnersAloneWhateverTheUmask) {
+  const mode_t umaskBefore = ::umask(022);
+  const fs::path root = dir.path() / "Earlier";
+  fs::create_directories(root / "Audio");
+  fs::permissions(root / "Audio", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+  write(root / "Audio" / "old-S.m4a", "kept before");
+  ASSERT_NE(mode(root / "Audio" / "old-S.m4a"), kOwnerFile);
+  AudioStore earlier(root);
+  EXPECT_EQ(mode(root / "Audio"), kOwnerFolder);
+  EXPECT_EQ(mode(root / "Pending"), kOwnerFolder);
+  EXPECT_EQ(mode(root / "Audio" / "old-S.m4a"), kOwnerFile);
+
+  const fs::path outside = dir.path() / "brindle-D.wav";
+  write(outside, "pcm");
+  ASSERT_EQ(earlier.adoptTake(outside), "brindle-D.wav");
+  audio::writeAudioFile(earlier.pendingFolder() / "brindle-E.m4a", audio::EncoderSettings::compressedTake(),
+                        {44100, 1, testing::sine(44100, 0.5)});
+  AudioStore::Pending record;
+  record.id = Uuid::random();
+  record.file = "brindle-E.m4a";
+  earlier.savePending(record);
+  const auto kept = earlier.keepRecording(record, Uuid::random(), "S");
+  earlier.flush();
+  ASSERT_TRUE(kept);
+  for (const auto& file : {earlier.pendingFolder() / "brindle-D.wav", earlier.pendingFolder() / "brindle-E.m4a",
+                           earlier.pendingFolder() / (record.id.string() + ".json"), earlier.audioFolder() / *kept}) {
+    EXPECT_EQ(mode(file), kOwnerFile) << file;
+  }
+  ::umask(umaskBefore);
+}
+
 TEST_F(AudioStoreTest, AdoptsATakeIntoPending) {
   auto take = dir.path() / "brindle-C.wav";
   write(take, "pcm");
@@ -290,6 +328,9 @@ TEST_F(AudioStoreTest, InterruptedTakesBecomePendingTakesAgain) {
                                          "brindle-broken.m4a", "brindle-recording.aac", "brindle-known.m4a"}));
   EXPECT_EQ(store.loadAllPending().size(), 4u);
   EXPECT_TRUE(store.recoverInterruptedTakes().empty());  // nothing twice
+  // A recovered take is rewritten for its owner alone, whatever the umask.
+  EXPECT_EQ(fs::symlink_status(pending / "brindle-journal.m4a").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(AudioStoreTest, RemovingNeverFollowsALinkOutOfItsFolders) {

@@ -4,6 +4,7 @@
 #include "app/i18n/Localized.h"
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/MediaSlicing.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
 #include "platform/text/Unicode.h"
@@ -66,7 +67,7 @@ void ImportJob::cancel() { stop_.request_stop(); }
 
 void ImportJob::run() {
   std::error_code ignored;
-  std::filesystem::create_directories(folder_, ignored);
+  files::createPrivateFolders(folder_, ignored);
   std::filesystem::path source = source_;
   std::filesystem::path sound = folder_ / "sound.m4a";
   offMain<std::variant<double, AudioError>>(
@@ -100,7 +101,8 @@ void ImportJob::nextPiece() {
   emit changed();
   std::filesystem::path sound = folder_ / "sound.m4a";
   std::filesystem::path piece = folder_ / ("piece-" + std::to_string(index_) + ".m4a");
-  auto [start, length] = pieces_[index_];
+  const auto start = pieces_[index_].first;
+  const auto length = pieces_[index_].second;
   offMain<std::optional<AudioError>>(
       [sound, piece, start, length, exportRange = slicer_.exportRange](std::stop_token stop) -> std::optional<AudioError> {
         try {

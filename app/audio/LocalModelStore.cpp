@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/i18n/Localized.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/Paths.h"
 #include "platform/files/SafePath.h"
 #include "platform/log/Logger.h"
@@ -41,7 +42,7 @@ LocalModelStore::LocalModelStore(Scheduler& scheduler, PostToMain post, std::sha
       parakeet_(std::make_shared<ParakeetEngine>(std::move(parakeet))),
       downloadBase_(downloadBase ? *downloadBase : paths::appDataDir() / "Models") {
   std::error_code ignored;
-  fs::create_directories(downloadBase_, ignored);
+  files::createPrivateFolders(downloadBase_, ignored);
   refresh();
 }
 

@@ -14,7 +14,7 @@ OpenRouterCatalog::OpenRouterCatalog(NetworkSession& session, ServiceHosts hosts
     : QObject(parent), session_(session), hosts_(std::move(hosts)) {
   const auto directory = folder.value_or(paths::appDataDir());
   std::error_code ignored;
-  std::filesystem::create_directories(directory, ignored);
+  files::createPrivateFolders(directory, ignored);
   url_ = directory / kCacheFileName;
   std::error_code readError;
   const auto bytes = files::readFile(url_, readError);

@@ -4,6 +4,7 @@
 // once for each opening of the bar and stays unchanged while it is open.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,17 @@ struct CommandMenu {
   // "formal", "message", "bullets", "actionItems", "email", "commit" (only with `includeCommit`,
   // for code editors and terminals) and "translate".
   static std::vector<std::pair<Group, TextAction>> builtInActions(bool includeCommit);
+
+  // The entries shown for what is typed into the command field: the whole menu for an empty
+  // query; only the free entry for a query with a space; else the entries (not the recent ones)
+  // whose title contains the query, then the free entry.
+  std::vector<Item> visibleItems(std::string_view query) const;
+  // The first visible entry for the query, else the default highlight.
+  std::string highlightID(std::string_view query) const;
+  // The suggestion, else "tidy", else the first entry; empty for an empty menu.
+  std::string defaultHighlightID() const;
+  // The first entry (in menu order) that the digit runs.
+  const Item* itemWithShortcut(int digit) const;
 };
 
 }  // namespace quillory

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/command-bar/CommandText.h"
 #include "app/dictation/DeliveryModel.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/i18n/Localized.h"
@@ -20,20 +21,6 @@ constexpr std::size_t kRecentRequests = 5;
 constexpr int kLastShortcut = 9;
 // A dictation pasted this recently into the frontmost application is what the bar works on.
 constexpr double kLastDictationSeconds = 120;
-
-// The reply without a code fence or the "<text>" wrapper the request put around the text.
-std::string cleanedReply(const std::string& reply) {
-  std::string text = text::trimmed(reply);
-  if (text.rfind("```", 0) == 0) {
-    const auto lineEnd = text.find('\n');
-    text = lineEnd == std::string::npos ? std::string() : text.substr(lineEnd + 1);
-    if (const auto fence = text.rfind("```"); fence != std::string::npos) text = text.substr(0, fence);
-    text = text::trimmed(text);
-  }
-  if (text.rfind("<text>", 0) == 0) text = text.substr(6);
-  if (text.size() >= 7 && text.compare(text.size() - 7, 7, "</text>") == 0) text.resize(text.size() - 7);
-  return text::trimmed(text);
-}
 
 std::vector<std::string> preferredIds(DestinationCategory category) {
   switch (category) {
@@ -205,7 +192,9 @@ void CommandBarModel::applyPaletteAction(const TextAction& action, const Uuid& n
   const APITarget target = commandTarget();
   auto last = std::make_shared<std::string>();
   OpenAIClient::ChatStreamHandlers handlers;
-  handlers.snapshot = [last](const std::string& reply) { *last = cleanedReply(reply); };
+  handlers.snapshot = [last, source = note->text](const std::string& reply) {
+    *last = commandtext::stripEnvelope(reply, source);
+  };
   handlers.finished = [this, action, noteId, bundleIdentifier, last, dismiss, done](Outcome<Done> outcome) {
     auto finished = std::shared_ptr<CloudOperation>(std::move(paletteRequest_));
     later([finished] {});
@@ -368,7 +357,7 @@ void CommandBarModel::openCommandBar() {
     return;
   }
   if (x_.busy()) return;
-  const std::string selection = x_.desktop.selectedText().value_or(std::string());
+  const std::string selection = x_.desktop.currentSelection().value_or(std::string());
   x_.captureTarget();
   std::optional<std::string> bundleIdentifier;
   if (const auto front = x_.desktop.frontmost();

@@ -279,6 +279,14 @@ TEST_F(CommandBarTest, ShortcutWorksOnTheSelectionOrARecentDictationInTheSameApp
     EXPECT_EQ(shown.anchor, anchor) << c.name;
     EXPECT_FALSE(shown.opening.onAbandon) << c.name;
   }
+  // A field that reports no selection: the copy key's text is the selection.
+  desktop.front = editor;
+  desktop.selection.reset();
+  desktop.copiedSelection = "copied words";
+  commandBar.visible = false;
+  model().openCommandBar();
+  EXPECT_EQ(lastShown().opening.target.kind, TargetKind::selection);
+  EXPECT_EQ(lastShown().opening.text, "copied words");
 }
 
 // --- the hand-over from the palette

@@ -247,6 +247,8 @@ class FakeDesktop final : public DeliveryDesktop {
   bool trusted = true;
   std::optional<std::string> field = std::string("");
   std::optional<std::string> selection;
+  // What the copy key would give where the field reports no selection.
+  std::optional<std::string> copiedSelection;
   FieldChange readBackResult = FieldChange::Landed;
   MemoryPasteboard board;
   int pastes = 0;
@@ -263,6 +265,7 @@ class FakeDesktop final : public DeliveryDesktop {
   }
   bool isTrusted() override { return trusted; }
   std::optional<std::string> selectedText() override { return selection; }
+  std::optional<std::string> currentSelection() override { return selection ? selection : copiedSelection; }
   std::optional<Rect> caretRect() override { return Rect{10, 20, 1, 14}; }
   Pasteboard& pasteboard() override { return board; }
   // The read-back answers `readBackResult` after 0.6 s; without a readable field, unreadable at once.

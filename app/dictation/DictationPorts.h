@@ -139,6 +139,9 @@ class DeliveryDesktop {
   // The process may read and write other applications' fields (accessibility is on).
   virtual bool isTrusted() = 0;
   virtual std::optional<std::string> selectedText() = 0;
+  // The selection of the frontmost application: the focused field's selected text, else (with
+  // accessibility on) what the copy key puts on the clipboard, which is given back afterwards.
+  virtual std::optional<std::string> currentSelection() = 0;
   virtual std::optional<Rect> caretRect() = 0;
   virtual Pasteboard& pasteboard() = 0;
   // Pastes `text` through the clipboard with the frontmost application's paste key, giving the

@@ -25,6 +25,10 @@
 #include "app/shell/ProgramNotices.h"
 #include "app/shell/SelectionWriter.h"
 #include "app/shell/TextInserter.h"
+#include "app/windows/ActionPaletteWindow.h"
+#include "app/windows/CommandBarWindow.h"
+#include "app/windows/ProgramCommandBarHost.h"
+#include "platform/audio/CompressedRecorder.h"
 #include "platform/audio/pulse/PulseAudioInput.h"
 #include "platform/audio/pulse/PulseAudioOutput.h"
 #include "platform/concurrency/SerialQueue.h"
@@ -82,7 +86,24 @@ struct DictationProgram::Parts {
         syncNotifier(syncStore),
         cloudSync(syncStore, defaults, scheduler),
         autostart("quillory", "Quillory", QCoreApplication::applicationFilePath().toStdString()),
-        loginItem(autostart) {}
+        loginItem(autostart),
+        commandBarHost(scheduler, cloud, desktop, access, writer, history),
+        commandBar(CommandBarWindow::Parts{
+            .host = commandBarHost,
+            .keys = &keys,
+            .caretRect = [this] { return access.caretRect(); },
+            .makeRecorder =
+                [this](const std::filesystem::path& file, audio::TakeRecorder::FinishHandler onFinished) {
+                  // A spoken instruction: AAC, 24 kHz, one channel, 48 kbit/s.
+                  return std::make_unique<audio::CompressedRecorder>(
+                      input, file, audio::EncoderSettings{audio::AudioCodec::Aac, 24000, 1, 48000},
+                      std::move(onFinished));
+                },
+            .post = qtMainThread()}),
+        palette(ActionPaletteWindow::Parts{.scheduler = scheduler,
+                                           .keys = &keys,
+                                           .caretRect = [this] { return access.caretRect(); },
+                                           .clipboardText = [this] { return pasteboard.string(); }}) {}
 
   FileSettingsStore defaults;
   SettingsFileNotifier defaultsNotifier;
@@ -119,6 +140,9 @@ struct DictationProgram::Parts {
   CloudSync cloudSync;
   Autostart autostart;
   AutostartLoginItem loginItem;
+  ProgramCommandBarHost commandBarHost;
+  CommandBarWindow commandBar;
+  ActionPaletteWindow palette;
   // Levelling a long recording takes a moment: one worker, in order.
   SerialQueue worker{"controller-worker"};
 };
@@ -128,8 +152,6 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
     : scheduler_(scheduler), parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost)) {
   Parts& p = *parts_;
   p.audio.recoverInterruptedTakes();
-  // No palette or command-bar window yet: the palette shortcut and the palette's "More" open
-  // nothing.
   model_ = std::make_unique<AppModel>(AppModel::Services{
       .defaults = p.defaults,
       .keychain = p.secrets,
@@ -142,6 +164,7 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
       .cloud = p.cloud,
       .onDevice = p.recognizers,
       .desktop = p.desktop,
+      .palette = &p.palette,
       .feedback = &p.cues,
       .loginItem = &p.loginItem,
       .cloudAccount = &p.account,
@@ -151,8 +174,10 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
       .models = &p.models,
       .background = [&queue = p.worker](std::function<void()> work) { queue.async(std::move(work)); },
       .toMain = qtMainThread(),
+      .commandBar = &p.commandBar,
       .live = &p.live,
   });
+  p.commandBarHost.attach(*model_);
 }
 
 void DictationProgram::reportStorageTo(ProgramNotices& notices) {
@@ -171,6 +196,17 @@ void DictationProgram::reportStorageTo(ProgramNotices& notices) {
     notices.post(QStringLiteral("sync-unreadable"),
                  localizedQ("%1 notes from another computer could not be read and were left out.")
                      .arg(p.cloudSync.unreadableRecordCount()));
+  });
+  QObject::connect(&p.cloudSync, &CloudSync::keptValuesChanged, &notices, [&p, &notices] {
+    const QStringList kept = p.cloudSync.keptValues();
+    if (kept.isEmpty()) {
+      notices.clear(QStringLiteral("sync-kept"));
+      return;
+    }
+    notices.post(QStringLiteral("sync-kept"),
+                 localizedQ("Quillory could not read %1 in the sync folder and leaves it as it is; syncing resumes "
+                            "once it can be read.")
+                     .arg(kept.join(QStringLiteral(", "))));
   });
 }
 

@@ -165,6 +165,7 @@ bool ShellDesktop::activate(const std::string& identifier) {
 bool ShellDesktop::isTrusted() { return access_.services().accessibility.isTrusted(); }
 
 std::optional<std::string> ShellDesktop::selectedText() { return access_.selectedText(); }
+std::optional<std::string> ShellDesktop::currentSelection() { return access_.currentSelection(); }
 std::optional<Rect> ShellDesktop::caretRect() { return access_.caretRect(); }
 Pasteboard& ShellDesktop::pasteboard() { return access_.services().pasteboard; }
 void ShellDesktop::paste(const std::string& text, bool restoreClipboard, std::function<void(FieldChange)> checked) {

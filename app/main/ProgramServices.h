@@ -95,6 +95,7 @@ class ShellDesktop final : public DeliveryDesktop {
   bool activate(const std::string& identifier) override;
   bool isTrusted() override;
   std::optional<std::string> selectedText() override;
+  std::optional<std::string> currentSelection() override;
   std::optional<Rect> caretRect() override;
   Pasteboard& pasteboard() override;
   void paste(const std::string& text, bool restoreClipboard, std::function<void(FieldChange)> checked) override;

@@ -1,6 +1,7 @@
 #include "app/notes-model/CloudSync.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QLocale>
 
 #include "app/i18n/Localized.h"
@@ -147,27 +148,55 @@ void CloudSync::storeChangedExternally() {
 
 void CloudSync::pullRemote() {
   if (!isEnabled_ || !store_.synchronize()) return;
-  if (auto settings = readSettings(); settings && onSettings) onSettings(*settings);
-  if (auto history = readHistory(); history && onHistory) onHistory(*history);
+  const std::size_t keptBefore = keptKeys_.size();
+  if (auto settings = readSettings(); settings.value && onSettings) onSettings(*settings.value);
+  if (auto history = readHistory(); history.value && onHistory) onHistory(*history.value);
   markSynced();
+  // A kept value that reads again gets what this computer has had to hold back.
+  if (keptKeys_.size() < keptBefore && localState) {
+    LocalState local = localState();
+    pushSettings(std::move(local.settings));
+    pushHistory(std::move(local.history));
+  }
 }
 
-std::optional<SyncedSettings> CloudSync::readSettings() const {
-  auto data = store_.data(kSettingsKey);
-  if (!data) return std::nullopt;
-  return SyncedSettings::decode(*data);
+bool CloudSync::setKept(std::string_view key, bool kept) {
+  const auto found = std::find(keptKeys_.begin(), keptKeys_.end(), key);
+  if (kept == (found != keptKeys_.end())) return kept;
+  if (kept) {
+    keptKeys_.emplace_back(key);
+  } else {
+    keptKeys_.erase(found);
+  }
+  emit keptValuesChanged();
+  return kept;
 }
 
-std::optional<SyncedHistory> CloudSync::readHistory() {
-  auto data = store_.data(kHistoryKey);
-  if (!data) return std::nullopt;
-  auto decoded = decodeHistory(*data, DateForm::iso8601);
-  if (!decoded) return std::nullopt;
+QStringList CloudSync::keptValues() const {
+  QStringList list;
+  for (const auto& key : keptKeys_) list.append(QString::fromStdString(store_.location(key)));
+  return list;
+}
+
+CloudSync::Stored<SyncedSettings> CloudSync::readSettings() {
+  const SyncValue stored = store_.value(kSettingsKey);
+  if (stored.state == SyncValue::State::absent) return {std::nullopt, setKept(kSettingsKey, false)};
+  auto decoded = stored.state == SyncValue::State::present ? SyncedSettings::decode(stored.bytes) : std::nullopt;
+  return {decoded, setKept(kSettingsKey, !decoded)};
+}
+
+CloudSync::Stored<SyncedHistory> CloudSync::readHistory() {
+  const SyncValue stored = store_.value(kHistoryKey);
+  if (stored.state == SyncValue::State::absent) return {std::nullopt, setKept(kHistoryKey, false)};
+  auto decoded =
+      stored.state == SyncValue::State::present ? decodeHistory(stored.bytes, DateForm::iso8601) : std::nullopt;
+  if (!decoded) return {std::nullopt, setKept(kHistoryKey, true)};
+  setKept(kHistoryKey, false);
   if (decoded->unreadableRecords != unreadableRecords_) {
     unreadableRecords_ = static_cast<int>(decoded->unreadableRecords);
     emit unreadableRecordCountChanged();
   }
-  return std::move(decoded->history);
+  return {std::move(decoded->history), false};
 }
 
 void CloudSync::write(std::string_view key, const std::optional<std::string>& encoded) {
@@ -190,10 +219,11 @@ void CloudSync::markSynced() {
 void CloudSync::pushSettings(SyncedSettings settings) {
   if (!isEnabled_ || !store_.synchronize()) return;
   settings.updatedAt = scheduler_.wallNow();
-  const SyncedSettings stored = readSettings().value_or(SyncedSettings::empty());
+  const Stored<SyncedSettings> stored = readSettings();
+  if (stored.kept) return;
   std::optional<std::string> encoded;
   try {
-    encoded = stored.merging(settings).encoded();
+    encoded = stored.value.value_or(SyncedSettings::empty()).merging(settings).encoded();
   } catch (const json::Json::exception&) {
     // Text that is not valid UTF-8 cannot be written as JSON.
   }
@@ -205,8 +235,9 @@ void CloudSync::pushHistory(SyncedHistory history) {
   if (history.items.size() > kHistoryItemLimit) history.items.resize(kHistoryItemLimit);
   history.updatedAt = scheduler_.wallNow();
   const SyncedHistory local = compactedForSync(std::move(history));
-  const SyncedHistory stored = readHistory().value_or(SyncedHistory{});
-  const SyncedHistory merged = compactedForSync(merge(local, stored, kHistoryItemLimit));
+  const Stored<SyncedHistory> stored = readHistory();
+  if (stored.kept) return;
+  const SyncedHistory merged = compactedForSync(merge(local, stored.value.value_or(SyncedHistory{}), kHistoryItemLimit));
   std::optional<std::string> encoded;
   try {
     encoded = merged.toJson(DateForm::iso8601).dump();

@@ -5,9 +5,15 @@
 // local state, each merged with what the store holds. A change made elsewhere triggers a pull.
 // Offers the sync switch, "sync now" with short-lived feedback, and a status with three texts.
 //
-// Main thread only. Nothing here logs or shows errors; the status is its only report.
+// A stored value that is there but cannot be read or understood (a copy cut short, a file
+// nobody may read) is never written over: pushes leave it alone, it is listed in keptValues
+// for the program to tell the user, and the next push or external change tries it again.
+//
+// Main thread only. Nothing here logs or shows errors; the status and keptValues are its
+// only reports.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -33,6 +39,7 @@ class CloudSync final : public QObject {
   Q_PROPERTY(QString statusSummary READ statusSummary NOTIFY statusChanged)
   Q_PROPERTY(QString statusDetail READ statusDetail NOTIFY statusChanged)
   Q_PROPERTY(int unreadableRecordCount READ unreadableRecordCount NOTIFY unreadableRecordCountChanged)
+  Q_PROPERTY(QStringList keptValues READ keptValues NOTIFY keptValuesChanged)
 
  public:
   static constexpr std::string_view kSettingsKey = "settings.v1";
@@ -73,6 +80,9 @@ class CloudSync final : public QObject {
   // Notes and tombstones of the synced notes value that could not be read at the last read of it
   // and were left out (the rest was taken in).
   int unreadableRecordCount() const { return unreadableRecords_; }
+  // Where the stored values that could not be read at the last read of them are (as the sync
+  // store names them); pushes leave these values alone.
+  QStringList keptValues() const;
   // Persists the switch and starts (a sync pass) or stops syncing; nothing when unchanged.
   void setEnabled(bool enabled);
 
@@ -104,13 +114,22 @@ class CloudSync final : public QObject {
   void lastOutcomeChanged();
   void statusChanged();
   void unreadableRecordCountChanged();
+  void keptValuesChanged();
 
  private:
   void stop();
-  // The stored values; none when a key is empty or does not decode.
-  std::optional<SyncedSettings> readSettings() const;
+  // A stored value: none when the key holds nothing or what it holds cannot be used, which
+  // `kept` then tells.
+  template <typename T>
+  struct Stored {
+    std::optional<T> value;
+    bool kept = false;
+  };
+  Stored<SyncedSettings> readSettings();
   // Notes and tombstones that cannot be read are left out and counted.
-  std::optional<SyncedHistory> readHistory();
+  Stored<SyncedHistory> readHistory();
+  // Records whether the value of a key is kept because it could not be used; returns `kept`.
+  bool setKept(std::string_view key, bool kept);
   void write(std::string_view key, const std::optional<std::string>& encoded);
   void markSynced();
   void storeChangedExternally();
@@ -128,6 +147,7 @@ class CloudSync final : public QObject {
   bool isEnabled_ = true;
   std::optional<Date> lastSynced_;
   int unreadableRecords_ = 0;
+  std::vector<std::string> keptKeys_;
   Subscription observer_;
   ScheduledTask feedback_;
   ScheduledTask pendingPull_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include "app/notes-model/HistoryStore.h"
 #include "platform/clock/VirtualScheduler.h"
@@ -200,18 +201,58 @@ TEST_F(CloudSyncTest, PushKeepsTheNewest300AndNoPlanConversation) {
   EXPECT_TRUE(laptop.pulledHistories[0].deleted.empty());
 }
 
-TEST_F(CloudSyncTest, DamagedStoredValuesCountAsAbsentAndAreReplaced) {
-  Device mac(cloud, scheduler);
-  cloud->setData(CloudSync::kSettingsKey, R"({"language": "fr"})");  // no updatedAt
-  cloud->setData(CloudSync::kHistoryKey, "{broken");
-  mac.sync->pullRemote();
-  EXPECT_TRUE(mac.pulledSettings.empty());
-  EXPECT_TRUE(mac.pulledHistories.empty());
-  EXPECT_EQ(mac.sync->status().kind, Kind::synced);  // the pull still marks the time
+// A value that is there but cannot be read or understood is another computer's data: pushes
+// leave it alone and the program is told where it is, until it reads again, when this
+// computer's notes and settings are merged into it. Only an absent value is created.
+TEST_F(CloudSyncTest, UnreadableStoredValuesAreKeptUntilTheyReadAgain) {
+  const SyncedHistory theirs{{note("written on the other computer", 1)}, {}, fromIso8601("2026-01-02T00:00:00Z").value()};
+  const struct {
+    std::string_view key;
+    std::optional<std::string> damaged;  // none: unreadable
+  } cases[] = {
+      {CloudSync::kSettingsKey, std::nullopt},
+      {CloudSync::kSettingsKey, R"({"language": "fr"})"},  // no updatedAt
+      {CloudSync::kHistoryKey, std::nullopt},
+      {CloudSync::kHistoryKey, theirs.toJson(DateForm::iso8601).dump().substr(0, 60)},  // a copy cut short
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.damaged.value_or("unreadable"));
+    cloud = std::make_shared<MemorySyncCloud>();
+    Device mac(cloud, scheduler);
+    mac.history.items = {note("written here", 2)};
+    if (c.damaged) {
+      cloud->setData(c.key, *c.damaged);
+    } else {
+      cloud->setUnreadable(c.key);
+    }
+    QSignalSpy kept(mac.sync.get(), &CloudSync::keptValuesChanged);
+    mac.sync->sync();
+    mac.sync->pushSettings(mac.settings);
+    mac.sync->pushHistory(mac.history);
+    EXPECT_EQ(cloud->data(c.key), c.damaged);
+    EXPECT_EQ(mac.sync->keptValues(), QStringList{QString::fromUtf8(c.key.data(), c.key.size())});
+    EXPECT_EQ(kept.count(), 1);  // told once
+    // The other key, which reads, is synced as usual.
+    const auto other = c.key == CloudSync::kHistoryKey ? CloudSync::kSettingsKey : CloudSync::kHistoryKey;
+    EXPECT_TRUE(cloud->data(other));
 
-  mac.sync->sync();
-  EXPECT_EQ(SyncedSettings::decode(*cloud->data(CloudSync::kSettingsKey))->language, "en");
-  EXPECT_TRUE(storedHistory());
+    // The other computer writes it again: this computer's state is merged into it.
+    if (c.key == CloudSync::kHistoryKey) {
+      cloud->setData(c.key, theirs.toJson(DateForm::iso8601).dump());
+    } else {
+      SyncedSettings settings = SyncedSettings::empty();
+      settings.updatedAt = fromIso8601("2025-01-01T00:00:00Z").value();
+      cloud->setData(c.key, settings.encoded());
+    }
+    scheduler.runDue();
+    EXPECT_TRUE(mac.sync->keptValues().isEmpty());
+    if (c.key == CloudSync::kHistoryKey) {
+      ASSERT_TRUE(storedHistory());
+      EXPECT_EQ(storedHistory()->items.size(), 2u);
+    } else {
+      EXPECT_EQ(SyncedSettings::decode(*cloud->data(c.key))->language, "en");
+    }
+  }
 }
 
 TEST_F(CloudSyncTest, OneUnreadableNoteInTheSyncedValueCostsOnlyItself) {
@@ -226,7 +267,7 @@ TEST_F(CloudSyncTest, OneUnreadableNoteInTheSyncedValueCostsOnlyItself) {
   EXPECT_EQ(mac.sync->unreadableRecordCount(), 1);
 }
 
-TEST_F(CloudSyncTest, AWriteTheFolderRefusesIsNotReportedAsSynced) {
+TEST_F(CloudSyncTest, AValueInTheWayIsKeptAndNotReportedAsSynced) {
   files::PrivateTempDir shared;
   std::filesystem::create_directory(shared.path() / "settings.v1");  // in the way of the file
   MemorySettingsStore defaults;
@@ -234,7 +275,8 @@ TEST_F(CloudSyncTest, AWriteTheFolderRefusesIsNotReportedAsSynced) {
   FolderSyncStore store(defaults);
   CloudSync sync(store, defaults, scheduler);
   sync.pushSettings(SyncedSettings::empty());
-  EXPECT_EQ(sync.status().kind, Kind::unavailable);
+  EXPECT_TRUE(std::filesystem::is_directory(shared.path() / "settings.v1"));
+  EXPECT_EQ(sync.keptValues(), QStringList{QString::fromStdString((shared.path() / "settings.v1").string())});
   EXPECT_FALSE(defaults.contains(CloudSync::kLastSyncedDefault));
   sync.pushHistory(SyncedHistory{});
   EXPECT_EQ(sync.status(), (CloudSync::Status{Kind::synced, scheduler.wallNow()}));

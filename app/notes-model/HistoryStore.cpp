@@ -25,7 +25,7 @@ HistoryStore::HistoryStore(Options options, QObject* parent)
       file_(options.file.empty() ? notesfile::defaultPath() : std::move(options.file)),
       clock_(options.clock != nullptr ? options.clock : &SystemClock::instance()) {
   std::error_code ignored;
-  std::filesystem::create_directories(file_.parent_path(), ignored);
+  files::createPrivateFolders(file_.parent_path(), ignored);
   // The writer reports on its own thread; the result is posted to the main thread. The writer
   // thread ends in the destructor, before this object is gone, and Qt drops events still posted
   // to a destroyed object.
@@ -51,7 +51,17 @@ void HistoryStore::load() {
   std::error_code error;
   auto bytes = files::readFile(file_, error);
   if (!bytes && error == std::errc::no_such_file_or_directory) return;  // a first start
-  if (bytes) {
+  if (!bytes) {
+    // Permission, a failing disk, something else in the file's place: nothing says the notes
+    // are damaged. The file stays where it is and nothing is written over it; the notes come back
+    // once it can be read.
+    writesBlocked_ = true;
+    storageError_ = localizedQ("The notes file %1 could not be read (%2). It was left as it is, and new notes are "
+                               "not saved until it can be read.")
+                        .arg(QString::fromStdString(file_.string()), QString::fromStdString(error.message()));
+    return;
+  }
+  {
     HistorySnapshot::Notes notes;
     HistorySink sink;
     sink.note = [&notes](Transcript&& note) { notes.push_back(sharedNote(std::move(note))); };
@@ -76,7 +86,7 @@ void HistoryStore::load() {
 }
 
 QString HistoryStore::loadNotice() const {
-  if (!keptAside_) return {};
+  if (!keptAside_) return writesBlocked_ ? storageError_ : QString();
   const QString path = QString::fromStdString(keptAside_->string());
   if (unreadableRecords_ == 0) return localizedQ("The notes file could not be read. It was kept at %1.").arg(path);
   return localizedQ("%1 notes could not be read and were left out. The notes file was kept at %2.")

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/notes-model/HistoryWriter.h"
+#include "app/notes-model/NoteSearch.h"
 #include "app/notes-model/SyncedHistory.h"
 #include "platform/clock/Clock.h"
 
@@ -104,6 +105,9 @@ class HistoryStore final : public QObject {
   // The notes as they stand, as values (a copy of every note).
   SyncedHistory snapshot() const { return state_.copy(); }
 
+  // The folded search texts of the notes, kept for every search of the process (main thread).
+  NoteHaystacks& searchHaystacks() const { return haystacks_; }
+
   std::optional<Transcript> find(const Uuid& id) const;
   void replace(const Transcript& note);
   void add(Transcript note);
@@ -124,7 +128,8 @@ class HistoryStore final : public QObject {
   std::optional<std::filesystem::path> keptAsidePath() const { return keptAside_; }
   // Notes and tombstones of the file that could not be read and were left out.
   int unreadableRecordCount() const { return unreadableRecords_; }
-  // What to tell the user once about a file kept aside; empty when all was read.
+  // What to tell the user once about a file kept aside, or left in place because it could not be
+  // read at all (no permission, an I/O error); empty when all was read.
   QString loadNotice() const;
   // Why the notes are not being saved (a failed write, or an unreadable file that could not be
   // moved aside); empty while saving works.
@@ -158,6 +163,7 @@ class HistoryStore final : public QObject {
   int unreadableRecords_ = 0;
   QString storageError_;
   bool writesBlocked_ = false;  // the unreadable file is still in place: never write over it
+  mutable NoteHaystacks haystacks_;
   std::unique_ptr<HistoryWriter> writer_;
 };
 

@@ -221,6 +221,28 @@ TEST_F(HistoryStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreSaysSo) {
   EXPECT_EQ(files::readFile(*store->keptAsidePath(), error), damaged);
 }
 
+// A file that cannot be read at all says nothing about its notes: it stays in place, nothing is
+// written over it, and the user is told where it is and why.
+TEST_F(HistoryStoreTest, AFileThatCannotBeReadIsLeftInPlaceAndNotWrittenOver) {
+  std::filesystem::create_directories(file);  // reading fails with an error, not with content
+  files::writeAtomically(file / "inside", "kept");
+  auto store = makeStore();
+  EXPECT_TRUE(store->items().empty());
+  EXPECT_FALSE(store->unreadableFileKeptAside());
+  const QString notice = store->loadNotice();
+  EXPECT_TRUE(notice.contains(QString::fromStdString(file.string()))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message())));
+  EXPECT_EQ(store->storageError(), notice);
+
+  store->add(note("fresh", 1));
+  store->flush();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+  std::error_code error;
+  EXPECT_EQ(files::readFile(file / "inside", error), "kept");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+}
+
 // One note of the wrong form costs that note only: the others load, the file is kept aside as it
 // was, and the store says how many were left out.
 TEST_F(HistoryStoreTest, ANoteThatCannotBeReadIsLeftOutAndTheFileKeptAside) {

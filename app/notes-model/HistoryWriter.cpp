@@ -52,7 +52,7 @@ void HistoryWriter::run() {
 
     std::optional<std::string> error;
     try {
-      write_(file_, notesfile::encode(snapshot));
+      write_(file_, encodings_.encode(snapshot));
     } catch (const std::exception& failure) {
       error = failure.what();
     }

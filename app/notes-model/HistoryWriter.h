@@ -1,7 +1,8 @@
 #pragma once
 // Writes the notes file on a background thread. Only the newest snapshot waits: snapshots that
 // arrive faster than the disk replace the one pending, so a burst of changes costs one write.
-// Each write replaces the file atomically, so an interrupted write leaves the previous file.
+// Each write replaces the file atomically, so an interrupted write leaves the previous file. Notes
+// unchanged since the last write are not encoded again.
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/notes-model/NotesFile.h"
 #include "app/notes-model/SyncedHistory.h"
 
 namespace quillory {
@@ -42,6 +44,7 @@ class HistoryWriter {
 
   std::filesystem::path file_;
   ResultHandler onResult_;
+  notesfile::NoteEncodings encodings_;  // writer thread only
   WriteFunction write_;
 
   std::mutex lock_;

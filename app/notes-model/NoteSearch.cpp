@@ -18,6 +18,16 @@ std::vector<std::string> searchTerms(std::string_view query) {
 
 std::string searchHaystack(const Transcript& note) { return text::foldedForSearch(note.title() + " " + note.text); }
 
+const std::string& NoteHaystacks::of(const Transcript& note) {
+  Entry& entry = entries_[note.id];
+  if (entry.haystack.empty() || entry.text != note.text || entry.customTitle != note.customTitle) {
+    entry.text = note.text;
+    entry.customTitle = note.customTitle;
+    entry.haystack = searchHaystack(note);
+  }
+  return entry.haystack;
+}
+
 bool haystackMatches(const std::string& haystack, const std::vector<std::string>& terms) {
   for (const std::string& term : terms) {
     if (haystack.find(term) == std::string::npos) return false;

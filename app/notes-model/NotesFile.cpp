@@ -6,13 +6,16 @@
 namespace quillory::notesfile {
 namespace {
 
+std::string compact(const json::Json& value) { return value.dump(-1, ' ', false, json::Json::error_handler_t::replace); }
+
+std::string compactNote(const Transcript& note) { return compact(note.toJson(DateForm::iso8601)); }
+
 // The compact form json::Json writes for the whole value (members in key order), written a note
-// at a time. Invalid UTF-8 inside a note becomes U+FFFD rather than failing the whole write.
-template <typename Notes, typename Note>
-std::string encodeNotes(const Notes& notes, const Note& note, const std::vector<Uuid>& deleted, Date updatedAt) {
-  const auto compact = [](const json::Json& value) {
-    return value.dump(-1, ' ', false, json::Json::error_handler_t::replace);
-  };
+// at a time: `encodeNote` gives each note's compact text. Invalid UTF-8 inside a note becomes
+// U+FFFD rather than failing the whole write.
+template <typename Notes, typename EncodeNote>
+std::string encodeNotes(const Notes& notes, const EncodeNote& encodeNote, const std::vector<Uuid>& deleted,
+                        Date updatedAt) {
   std::string out = "{\"deleted\":[";
   for (std::size_t i = 0; i < deleted.size(); ++i) {
     if (i > 0) out += ',';
@@ -25,7 +28,7 @@ std::string encodeNotes(const Notes& notes, const Note& note, const std::vector<
   for (const auto& each : notes) {
     if (!first) out += ',';
     first = false;
-    out += compact(note(each).toJson(DateForm::iso8601));
+    out += encodeNote(each);
   }
   out += "],\"updatedAt\":";
   out += compact(encodeDate(updatedAt, DateForm::iso8601));
@@ -38,14 +41,33 @@ std::string encodeNotes(const Notes& notes, const Note& note, const std::vector<
 std::filesystem::path defaultPath() { return paths::appDataDir() / "history.json"; }
 
 std::string encode(const SyncedHistory& history) {
-  return encodeNotes(history.items, [](const Transcript& note) -> const Transcript& { return note; }, history.deleted,
-                     history.updatedAt);
+  return encodeNotes(history.items, compactNote, history.deleted, history.updatedAt);
 }
 
 std::string encode(const HistorySnapshot& history) {
-  return encodeNotes(*history.items,
-                     [](const std::shared_ptr<const Transcript>& note) -> const Transcript& { return *note; },
-                     *history.deleted, history.updatedAt);
+  return encodeNotes(
+      *history.items, [](const std::shared_ptr<const Transcript>& note) { return compactNote(*note); },
+      *history.deleted, history.updatedAt);
+}
+
+std::string NoteEncodings::encode(const HistorySnapshot& history) {
+  Cache next;
+  next.reserve(history.items->size());
+  std::string text = encodeNotes(
+      *history.items,
+      [&](const std::shared_ptr<const Transcript>& note) -> const std::string& {
+        auto& entry = next[note.get()];
+        if (entry.first != nullptr) return entry.second;  // the same note twice
+        if (auto kept = cache_.find(note.get()); kept != cache_.end()) {
+          entry = std::move(kept->second);
+        } else {
+          entry = {note, compactNote(*note)};
+        }
+        return entry.second;
+      },
+      *history.deleted, history.updatedAt);
+  cache_ = std::move(next);
+  return text;
 }
 
 bool decode(std::string_view bytes, HistorySink& sink) {

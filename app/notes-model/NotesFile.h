@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "app/notes-model/SyncedHistory.h"
 
@@ -15,6 +17,18 @@ std::filesystem::path defaultPath();
 
 std::string encode(const SyncedHistory& history);
 std::string encode(const HistorySnapshot& history);
+
+// Encodes snapshot after snapshot, keeping each note's compact text from one to the next: notes
+// are immutable and shared, so a note encoded once reads the same until a change replaces it, and
+// a change of one note re-encodes only that one. Holds the notes it keeps texts of; one thread.
+class NoteEncodings {
+ public:
+  std::string encode(const HistorySnapshot& history);
+
+ private:
+  using Cache = std::unordered_map<const Transcript*, std::pair<std::shared_ptr<const Transcript>, std::string>>;
+  Cache cache_;
+};
 
 // The current form, else the older form (notes only: no tombstones, updatedAt the distant past);
 // nullopt when the bytes are neither. Notes and tombstones that cannot be read are left out and

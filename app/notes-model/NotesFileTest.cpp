@@ -51,6 +51,29 @@ TEST(NotesFile, CurrentFormIsCompactIsoAndRoundTrips) {
   EXPECT_EQ(notesfile::decode(notesfile::encode(SyncedHistory{}))->history.updatedAt, distantPast());
 }
 
+// Snapshot after snapshot, the kept texts of unchanged notes give the same bytes as a full
+// encoding: after an add, an edit (a new note object under the same id), a removal and a note
+// listed twice.
+TEST(NotesFile, EncodingsKeptBetweenSnapshotsMatchAFullEncoding) {
+  notesfile::NoteEncodings encodings;
+  HistorySnapshot snapshot = HistorySnapshot::from(historyOf(3));
+  auto check = [&](const char* step) {
+    EXPECT_EQ(encodings.encode(snapshot), notesfile::encode(snapshot)) << step;
+  };
+  check("first");
+  auto notes = *snapshot.items;
+  notes.insert(notes.begin(), std::make_shared<const Transcript>(Transcript::make("Added", at(9), 1, "m")));
+  Transcript edited = *notes[2];
+  edited.text = "Edited";
+  notes[2] = std::make_shared<const Transcript>(edited);
+  snapshot.items = std::make_shared<const HistorySnapshot::Notes>(notes);
+  check("added and edited");
+  notes.pop_back();
+  notes.push_back(notes.front());
+  snapshot.items = std::make_shared<const HistorySnapshot::Notes>(notes);
+  check("removed, one twice");
+}
+
 TEST(NotesFile, ReadsTheOlderBareArrayWithReferenceDates) {
   const Json older = Json::array({Json{{"id", Uuid::random().string()},
                                        {"text", "Old"},

@@ -216,9 +216,10 @@ std::string Transcript::autoTitle() const {
   if (trimmedText.empty()) return localized("Voice note");
   const std::size_t stop = trimmedText.find_first_of(".?!");
   const std::string sentence = trimmedText.substr(0, stop);
-  const std::string& candidate = text::graphemeCount(sentence) > 7 ? sentence : trimmedText;
+  // Counted only as far as each decision needs: a long note costs no more than a short one.
+  const std::string& candidate = text::graphemeCount(sentence, 8) > 7 ? sentence : trimmedText;
   constexpr std::size_t kLimit = 72;
-  if (text::graphemeCount(candidate) <= kLimit) return candidate;
+  if (text::graphemeCount(candidate, kLimit + 1) <= kLimit) return candidate;
   std::string cut = text::graphemePrefix(candidate, kLimit);
   if (const std::size_t space = cut.rfind(' '); space != std::string::npos) cut.resize(space);
   return cut + "\u2026";

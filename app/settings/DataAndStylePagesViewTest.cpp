@@ -64,6 +64,12 @@ class DataAndStylePagesViewTest : public ::testing::Test {
     QQuickItem* item = testing::OffscreenViews::findItem(rig.views.item(), name);
     return item != nullptr && item->isEnabled();
   }
+  // A property of a named item once its transitions are over; what is drawn, not only whether it is.
+  QVariant settled(const char* name, const char* property) {
+    testing::OffscreenViews::settle(300);
+    QQuickItem* item = testing::OffscreenViews::findItem(rig.views.item(), name);
+    return item == nullptr ? QVariant() : item->property(property);
+  }
 
   std::unique_ptr<FolderSyncStore> syncStore;  // outlives the controller's sync
   testing::SettingsRig rig;
@@ -81,16 +87,27 @@ TEST_F(DataAndStylePagesViewTest, SyncPageInEachState) {
   QMetaObject::invokeMethod(model, "chooseFolder",
                             Q_ARG(QUrl, QUrl::fromLocalFile(QString::fromStdString(shared.path().string()))));
   EXPECT_TRUE(enabled("syncNowButton"));
+  EXPECT_DOUBLE_EQ(settled("syncNowButton", "opacity").toDouble(), 1);
+  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity").toDouble(), 0);
   grab("sync-on");
   QMetaObject::invokeMethod(model, "syncNow");
   EXPECT_FALSE(enabled("syncNowButton"));
   grab("sync-syncing");
-  rig.controller.scheduler.advance(Seconds(0.65));
-  EXPECT_TRUE(shown("outcomeSymbol"));
+  // "Syncing" for 0.65 s, then the outcome's check mark for 3 s.
+  rig.controller.scheduler.advance(Seconds(0.64));
+  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity").toDouble(), 0);
+  rig.controller.scheduler.advance(Seconds(0.02));
+  EXPECT_EQ(settled("outcomeSymbol", "name").toString(), "checkmark");
+  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity").toDouble(), 1);
   grab("sync-up-to-date");
+  rig.controller.scheduler.advance(Seconds(2.98));
+  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity").toDouble(), 1);
+  rig.controller.scheduler.advance(Seconds(0.02));
+  EXPECT_DOUBLE_EQ(settled("outcomeSymbol", "opacity").toDouble(), 0);
 
   model->setProperty("enabled", false);
   EXPECT_FALSE(enabled("syncNowButton"));
+  EXPECT_DOUBLE_EQ(settled("syncNowButton", "opacity").toDouble(), 0.5);  // dimmed while sync is off
   grab("sync-off");
 }
 

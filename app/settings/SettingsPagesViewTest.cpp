@@ -3,6 +3,8 @@
 // row leads to the picker of its job, and picking a model comes back.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <memory>
 
@@ -87,6 +89,24 @@ class SettingsPagesViewTest : public ::testing::Test {
     QQuickItem* item = OffscreenViews::findItem(rig.views.item(), name);
     ASSERT_NE(item, nullptr) << name;
     QMetaObject::invokeMethod(item, "clicked");
+  }
+  // A click of the left button on the middle of the item, through the window as a user makes it.
+  void press(const char* name) {
+    OffscreenViews::settle(50);  // rows laid out anew are placed at the next polish
+    QQuickItem* item = OffscreenViews::findItem(rig.views.item(), name);
+    ASSERT_NE(item, nullptr) << name;
+    const QPointF at = item->mapToScene({item->width() / 2, item->height() / 2});
+    QQuickWindow& window = rig.views.window();
+    QMouseEvent down(QEvent::MouseButtonPress, at, window.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &up);
+  }
+  // Whether assistive technologies hear the item as checked (the row marked as the choice).
+  bool marked(const char* name) {
+    QQuickItem* item = OffscreenViews::findItem(rig.views.item(), name);
+    QAccessibleInterface* face = item == nullptr ? nullptr : QAccessible::queryAccessibleInterface(item);
+    return face != nullptr && face->state().checked;
   }
   void grab(const char* name) {
     OffscreenViews::settle(300);
@@ -179,7 +199,13 @@ TEST_F(SettingsPagesViewTest, LocalModels) {
   std::filesystem::create_directories(folder);
   files::writeAtomically(folder / "model.onnx", std::string(2048, 'x'));
   model->appear();
-  model->pressRow("openai_whisper-base");
+  EXPECT_FALSE(marked("model-openai_whisper-base"));
+  press("model-openai_whisper-base");  // an installed model is chosen by a click on its row
+  EXPECT_TRUE(marked("model-openai_whisper-base"));
+  EXPECT_FALSE(marked("model-openai_whisper-tiny"));
+  press("model-openai_whisper-tiny");  // one that is not installed is not chosen
+  EXPECT_TRUE(marked("model-openai_whisper-base"));
+  EXPECT_FALSE(marked("model-openai_whisper-tiny"));
   EXPECT_TRUE(shown("storageCard"));
   grab("local-models-installed");
   model->requestDelete("openai_whisper-base");

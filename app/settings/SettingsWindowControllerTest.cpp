@@ -156,6 +156,14 @@ TEST_F(SettingsWindowControllerTest, PushedPagesHaveABackControlThatPopsOnePage)
   navigation->select(SettingsSection::about);
   EXPECT_EQ(stack()->property("depth").toInt(), 1);
   EXPECT_EQ(top()->property("title").toString(), "About");
+
+  // Without a cloud account the cloud section has no root page: asking for it (a stale sidebar
+  // row, a link) keeps the page on screen instead of leaving the view an empty stack.
+  ASSERT_EQ(rig.controller.cloudAccount, nullptr);
+  navigation->push(SettingsPage::of(SettingsPage::Kind::usage));
+  navigation->select(SettingsSection::cloud);
+  EXPECT_EQ(navigation->section(), SettingsSection::about);
+  EXPECT_EQ(stack()->property("depth").toInt(), 2);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/settings/SettingsWindowModel.h"
 
+#include <utility>
+
 #include <QVariantMap>
 
 #include "app/cloud/CloudAccount.h"
@@ -33,13 +35,15 @@ std::vector<SettingsSection> SettingsWindowModel::visibleSections() const {
 
 void SettingsWindowModel::select(SettingsSection section) {
   if (section == section_) return;
-  SettingsPageView oldRoot = std::move(root_);
+  // A section whose root page cannot be built (the cloud section without a cloud account) is not
+  // selected: the window keeps the page it shows rather than an empty one.
+  auto root = table_.buildRoot(section, *this);
+  if (!root) return;
+  SettingsPageView oldRoot = std::exchange(root_, std::move(*root));
   std::vector<SettingsPageView> oldViews = std::move(views_);
   section_ = section;
   path_.clear();
   views_.clear();
-  root_ = {};
-  if (auto root = table_.buildRoot(section_, *this)) root_ = std::move(*root);
   emit pathChanged();
   emit sectionChanged();
   release(oldRoot);

@@ -36,7 +36,8 @@ class SettingsWindowModel final : public QObject {
   // configured and its last status offers the cloud.
   std::vector<SettingsSection> visibleSections() const;
 
-  // Selecting the selected section changes nothing; another one starts at its root page.
+  // Selecting the selected section changes nothing; another one starts at its root page. A
+  // section whose root page the table cannot build now is not selected.
   void select(SettingsSection section);
   // Pushes a page the table knows; false (nothing pushed) for one it does not.
   bool push(const SettingsPage& page);

@@ -341,6 +341,21 @@ TEST(ToastCenterTest, KeepsFourNewestAndExpiresByKind) {
   EXPECT_EQ(undone, 0);
 }
 
+// Each toast lives exactly its lifetime from the moment it is shown: 3 s, or 6 s with an undo.
+TEST(ToastCenterTest, LifetimesEndAtTheirExactBoundary) {
+  for (const bool undoable : {false, true}) {
+    VirtualScheduler clock;
+    ToastCenter toasts(clock);
+    toasts.show("Toast", "x", Qt::black, undoable ? std::function<void()>([] {}) : std::function<void()>());
+    const double lifetime = undoable ? 6.0 : 3.0;
+    constexpr double kTick = 1.0 / 128;  // a whole number of nanoseconds, exact in binary: no rounding
+    clock.advance(Seconds(lifetime - kTick));
+    EXPECT_EQ(toasts.items().size(), 1u) << lifetime;
+    clock.advance(Seconds(kTick));
+    EXPECT_TRUE(toasts.items().empty()) << lifetime;
+  }
+}
+
 TEST(ToastCenterTest, UndoRunsOnceAndOnlyTheNewest) {
   VirtualScheduler clock;
   ToastCenter toasts(clock);

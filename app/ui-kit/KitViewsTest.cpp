@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <map>
 
@@ -12,6 +14,7 @@
 #include "app/notes-model/HistoryStore.h"
 #include "app/ui-kit/FakeDictationStatus.h"
 #include "app/ui-kit/FakePanelHost.h"
+#include "app/ui-kit/MenuBarPanelItem.h"
 #include "app/ui-kit/MenuBarPanelModel.h"
 #include "app/ui-kit/MenuBarStatusModel.h"
 #include "platform/files/PrivateTempDir.h"
@@ -38,6 +41,26 @@ class KitViewsTest : public ::testing::Test {
     return testing::OffscreenViews::findItem(root, name);
   }
   static bool drawn(const QImage& image) { return testing::OffscreenViews::drawn(image); }
+  // What assistive technologies read for the item (the attached Accessible object is no property).
+  static QString spokenName(QQuickItem* item) {
+    QAccessibleInterface* face = item == nullptr ? nullptr : QAccessible::queryAccessibleInterface(item);
+    return face == nullptr ? QString("(none)") : face->text(QAccessible::Name);
+  }
+  // A press and release of a key, or a click of the left button, through the window as a user makes it.
+  void key(int code) {
+    QKeyEvent down(QEvent::KeyPress, code, Qt::NoModifier);
+    QCoreApplication::sendEvent(&views.window(), &down);
+    QKeyEvent up(QEvent::KeyRelease, code, Qt::NoModifier);
+    QCoreApplication::sendEvent(&views.window(), &up);
+  }
+  void click(QPointF at) {
+    QMouseEvent down(QEvent::MouseButtonPress, at, views.window().mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&views.window(), &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, views.window().mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(&views.window(), &up);
+  }
 
   testing::OffscreenViews views{"ui-kit"};
   Tokens* tokens = &views.tokens();
@@ -122,7 +145,7 @@ Column {
     DockLabel { objectName: "busyLabel"; icon: "checkmark"; text: "Saving"; busy: true }
     DockLabel { objectName: "warningLabel"; icon: "exclamationmark.triangle.fill"; text: "Offline"; meaning: "Warning" }
     FailureDockLabel { objectName: "failure"; message: "Turn it on"; disabledMessage: "Turn it on"; settingsTitle: "Open Settings" }
-    WaveformBar { width: 300; peaks: [0.2, 1, 0.5]; progress: 0.5; count: 10 }
+    WaveformBar { objectName: "waveform"; width: 300; peaks: [0.2, 1, 0.5]; progress: 0.5; count: 10 }
 }
 )",
                          {}, {380, 320});
@@ -140,10 +163,85 @@ Column {
   EXPECT_NE(grab("ornaments-paused"), live);
   grabLooks("ornaments");
 
-  EXPECT_EQ(row->findChild<QQuickItem*>("busyLabel")->property("Accessible.name"), QVariant());
+  EXPECT_EQ(spokenName(row->findChild<QQuickItem*>("busyLabel")), "Working: Saving");
+  EXPECT_EQ(spokenName(row->findChild<QQuickItem*>("warningLabel")), "Warning: Offline");
   auto* meter = row->findChild<QQuickItem*>("meter");
   EXPECT_EQ(meter->findChild<QQuickItem*>("time")->property("text").toString(), "01:05");
+  // Played up to exactly half of ten bars: the first five are lit, the sixth (at 0.5) is not.
+  std::vector<double> opacities;
+  for (QQuickItem* bar : row->findChild<QQuickItem*>("waveform")->childItems()) {
+    if (bar->inherits("QQuickRectangle")) opacities.push_back(bar->opacity());
+  }
+  EXPECT_EQ(opacities, (std::vector<double>{1, 1, 1, 1, 1, 0.45, 0.45, 0.45, 0.45, 0.45}));
   EXPECT_TRUE(row->findChild<QQuickItem*>("settingsButton")->isVisible());
+}
+
+// The settings button under a failure shows for the recogniser's "turned off" message alone,
+// compared exactly.
+TEST_F(KitViewsTest, AFailureOffersItsSettingsButtonOnlyForTheDisabledMessage) {
+  const QString disabled = "Turn on Dictation in the settings to use on-device transcription.";
+  QQuickItem* failure = load("FailureDockLabel { settingsTitle: \"Open Settings\" }", {}, {360, 120});
+  ASSERT_NE(failure, nullptr);
+  const struct {
+    QString message, disabledMessage;
+    bool button;
+  } cases[] = {{disabled, disabled, true},
+               {"The microphone is busy.", disabled, false},
+               {disabled + " ", disabled, false},
+               {disabled.toLower(), disabled, false},
+               {"", "", false},
+               {disabled, "", false}};
+  for (const auto& c : cases) {
+    failure->setProperty("message", c.message);
+    failure->setProperty("disabledMessage", c.disabledMessage);
+    EXPECT_EQ(failure->findChild<QQuickItem*>("settingsButton")->isVisible(), c.button) << c.message.toStdString();
+  }
+}
+
+// Inside the panel the delete card is driven by real input: a click on the dimmed scrim or
+// Escape cancels and deletes nothing, a click on the card's own area changes nothing, Return
+// confirms, once.
+TEST_F(KitViewsTest, ThePanelsDeleteCardAnswersClicksAndKeys) {
+  DeleteConfirmation slot;
+  QQuickItem* host = load(R"(
+Item {
+    property var slot
+    ConfirmDelete { objectName: "confirm"; slot: parent.slot; isMenuBarPopover: true }
+}
+)",
+                          {{"slot", QVariant::fromValue<QObject*>(&slot)}}, {380, 300});
+  ASSERT_NE(host, nullptr);
+  views.window().requestActivate();
+  int performed = 0;
+  auto ask = [&] {
+    slot.ask(DeleteRequest{QUuid::createUuid(), "Delete this note?", "It cannot be brought back.", "Delete",
+                           [&] { ++performed; }});
+    settle(300);
+  };
+  QQuickItem* card = host->findChild<QQuickItem*>("card");
+  QQuickItem* scrim = host->findChild<QQuickItem*>("scrim");
+  ask();
+  EXPECT_DOUBLE_EQ(card->parentItem()->opacity(), 1);
+  EXPECT_EQ(spokenName(card), "Delete this note?");
+  click({8, 8});  // the scrim, outside the card
+  EXPECT_FALSE(slot.presented());
+  EXPECT_EQ(performed, 0);
+  settle(300);
+  EXPECT_FALSE(scrim->isVisible());
+
+  ask();
+  click(card->mapToScene({card->width() / 2, 6}));  // the card above its text: nothing happens
+  EXPECT_TRUE(slot.presented());
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(slot.presented());
+  EXPECT_EQ(performed, 0);
+
+  ask();
+  key(Qt::Key_Return);
+  EXPECT_FALSE(slot.presented());
+  EXPECT_EQ(performed, 1);
+  key(Qt::Key_Return);  // nothing asks any more
+  EXPECT_EQ(performed, 1);
 }
 
 TEST_F(KitViewsTest, ToastStackAndDeleteCard) {
@@ -256,6 +354,38 @@ TEST_F(KitViewsTest, MenuBarPanelInEachState) {
   panel.deleteConfirmation().cancel();
 }
 
+// Every opening of the panel makes the panel anew: nothing of the last opening's search,
+// keyboard highlight or hovered row is left.
+TEST_F(KitViewsTest, EveryPanelOpeningStartsAfresh) {
+  files::PrivateTempDir dir;
+  VirtualScheduler clock;
+  HistoryStore store{HistoryStore::Options{dir.path() / "notes.json", &clock,
+                                           [](const std::filesystem::path&, std::string_view) {}}};
+  store.add(Transcript::make("first note", clock.wallNow(), 3, "m"));
+  store.add(Transcript::make("second note", clock.wallNow(), 3, "m"));
+  testing::FakeDictationStatus status;
+  testing::FakePanelHost host;
+  const auto open = [&] {
+    QQuickItem* item = makeMenuBarPanel(views.engine(), views.window().contentItem(), store, status, host, clock);
+    EXPECT_NE(item, nullptr);
+    return std::pair{item, item == nullptr ? nullptr : qobject_cast<MenuBarPanelModel*>(item->property("panel").value<QObject*>())};
+  };
+  auto [first, used] = open();
+  ASSERT_NE(used, nullptr);
+  used->setQuery("note");
+  used->moveHighlight(1);
+  used->hoverEntered(QString::fromStdString(store.items()[1].id.string()));
+  ASSERT_FALSE(used->hovered().isEmpty());
+  delete first;  // the popover closes
+
+  auto [second, fresh] = open();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->query(), "");
+  EXPECT_EQ(fresh->highlighted(), -1);
+  EXPECT_EQ(fresh->hovered(), "");
+  delete second;
+}
+
 TEST_F(KitViewsTest, DockAndCircleButtonsFollowTheTextSizeAndPressOnlyTheirLabel) {
   QQuickItem* column = load(R"(
 Column {
@@ -283,7 +413,7 @@ Column {
   EXPECT_DOUBLE_EQ(child("square")->height(), 48);
   EXPECT_DOUBLE_EQ(child("circle")->width(), 34);
   EXPECT_DOUBLE_EQ(child("spacer")->width(), 34);
-  EXPECT_EQ(child("circle")->property("Accessible.name"), QVariant());  // set through the attached object
+  EXPECT_EQ(spokenName(child("circle")), "Back");
   EXPECT_DOUBLE_EQ(child("circle")->findChild<QQuickItem*>("symbol")->width(), 13.6);
   // The capsule takes the room beside the label but not the corners outside its rounded ends.
   EXPECT_TRUE(child("primary")->contains({20, 10}));
@@ -453,12 +583,7 @@ Item {
   ASSERT_NE(host, nullptr);
   views.window().requestActivate();
   settle(50);
-  auto escape = [&] {
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(&views.window(), &down);
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(&views.window(), &up);
-  };
+  auto escape = [&] { key(Qt::Key_Escape); };
   escape();
   EXPECT_EQ(host->property("cancelled").toInt(), 1);
   EXPECT_EQ(host->property("confirmed").toInt(), 0);

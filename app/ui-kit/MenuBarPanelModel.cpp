@@ -31,30 +31,17 @@ void MenuBarPanelModel::setQuery(const QString& query) {
   emit resultsChanged();
 }
 
-const std::string& MenuBarPanelModel::haystack(const Transcript& note) const {
-  Folded& entry = folded_[note.id];
-  if (entry.haystack.empty() || entry.text != note.text || entry.customTitle != note.customTitle) {
-    entry.text = note.text;
-    entry.customTitle = note.customTitle;
-    entry.haystack = searchHaystack(note);
-  }
-  return entry.haystack;
-}
-
 std::vector<const Transcript*> MenuBarPanelModel::results() const {
   const std::vector<std::string> terms = searchTerms(query_.toStdString());
   std::vector<const Transcript*> found;
+  // The store keeps the folded forms, so that a panel opened anew searches without folding
+  // every note again.
+  NoteHaystacks& haystacks = notes_.searchHaystacks();
   for (const Transcript& note : notes_.items()) {
-    if (terms.empty() || haystackMatches(haystack(note), terms)) found.push_back(&note);
+    if (terms.empty() || haystackMatches(haystacks.of(note), terms)) found.push_back(&note);
   }
   // Notes that left the store leave the folded forms too.
-  if (folded_.size() > notes_.items().size() + 64) {
-    std::unordered_map<Uuid, Folded> kept;
-    for (const Transcript& note : notes_.items()) {
-      if (auto it = folded_.find(note.id); it != folded_.end()) kept.emplace(note.id, std::move(it->second));
-    }
-    folded_ = std::move(kept);
-  }
+  haystacks.keepOnly(notes_.items());
   std::stable_sort(found.begin(), found.end(),
                    [](const Transcript* a, const Transcript* b) { return a->createdAt > b->createdAt; });
   if (found.size() > kLimit) found.resize(kLimit);

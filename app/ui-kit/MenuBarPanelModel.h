@@ -86,15 +86,6 @@ class MenuBarPanelModel final : public QObject {
 
  private:
   const Transcript* find(const QString& id) const;
-  // The folded title and text of the note, made again when either changed.
-  const std::string& haystack(const Transcript& note) const;
-
-  struct Folded {
-    std::string text;
-    std::optional<std::string> customTitle;
-    std::string haystack;
-  };
-  mutable std::unordered_map<Uuid, Folded> folded_;
   HistoryStore& notes_;
   QPointer<DictationStatus> status_;
   QPointer<PanelHost> host_;

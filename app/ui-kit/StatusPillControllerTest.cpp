@@ -141,6 +141,31 @@ TEST_F(StatusPillControllerTest, RecordingAgainDuringAHoldKeepsThePillInPlace) {
   EXPECT_EQ(log.made, 1);
 }
 
+// A pill taken down in the middle of a long hold leaves nothing of it to the next episode: the next
+// success holds its own 2.2 s.
+TEST_F(StatusPillControllerTest, ANewEpisodeDoesNotKeepTheLastOnesHold) {
+  status.setDropped(true);
+  status.setPhase("success");  // 4.5 s
+  clock.runDue();
+  ASSERT_TRUE(shown());
+  advance(1);
+  status.showsPill = false;
+  status.setPhase("idle");
+  clock.runDue();
+  ASSERT_FALSE(shown());
+
+  status.showsPill = true;
+  status.setDropped(false);
+  status.setPhase("success");
+  clock.runDue();
+  status.setPhase("idle");
+  clock.runDue();
+  advance(2.19);
+  EXPECT_TRUE(shown());
+  advance(0.02);
+  EXPECT_FALSE(shown());
+}
+
 TEST(PillPlacementTest, CaretPlacements) {
   const std::vector<ScreenArea> screens{kMain, kSecond};
   struct Case {

@@ -16,37 +16,13 @@
 #include <functional>
 #include <memory>
 
-#include "platform/files/PrivateTempDir.h"
+#include "bench/shell/ProgramHarness.h"
 #include "tests/desktop/TrayHost.h"
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& condition, double seconds) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!condition()) {
-    if (waited.elapsed() > seconds * 1000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
-bool serving(const char* name) {
-  return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
-}
-
-// A home of its own, so that the program and the keyring write only there.
-struct ScratchHome {
-  quillory::files::PrivateTempDir folder{"quillory-quit-bench"};
-  ScratchHome() {
-    ::setenv("HOME", folder.path().c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (folder.path() / "cache").c_str(), 1);
-    std::filesystem::create_directories(folder.path() / "config" / "Quillory");
-    std::ofstream(folder.path() / "config" / "Quillory" / "settings.json") << R"({"hasCompletedOnboarding": true})";
-  }
-};
+using quillory::bench::serving;
+using quillory::bench::waitUntil;
 
 // Milliseconds from SIGTERM to the end of the program, once it shows its tray icon (when a host
 // takes it) and serves its bus name.
@@ -56,7 +32,7 @@ void BM_QuitAfterSigterm(benchmark::State& state) {
     return;
   }
   const bool desktop = state.range(0) == 1;
-  ScratchHome home;
+  quillory::bench::ScratchHome home("quillory-quit-bench");
   quillory::testing::TrayHost host;
   QDBusConnection bus = QDBusConnection::sessionBus();
   pid_t keyring = 0;

@@ -1,20 +1,29 @@
 // The Parakeet recogniser's cost outside the model calls, session build time per model, and peak
-// memory for a 10-minute file, on the tone model set (real ONNX Runtime sessions).
+// memory for a 10- and a 60-minute file, on the tone model set (real ONNX Runtime sessions).
 //
-// Overhead: one 15 s window is recognised while every model call's inputs are recorded. Per window,
-// "overhead_pct" is the recogniser's time outside its model calls (state, buffers, frame copies,
-// checks, text and timings) relative to the time inside them; "bare_loop_ms" is a loop that calls
-// the same sessions with exactly the recorded inputs, in the same order, and "vs_bare_pct" compares
-// the whole recognition with it.
+// Overhead: one 15 s window is recognised while every model call's inputs are recorded. The
+// baseline is a bare loop of Ort::Session::Run over sessions of the same files, with the recorded
+// inputs made into runtime values once, before any timing; recognition and bare loop run in
+// alternating rounds. Goal: the recogniser's time outside the runtime's at most a few per cent.
+//
+// Memory: each length runs in a fresh process of this program ("--memory-case <minutes>"), whose
+// peak resident memory above the level it had before the recognition is the figure.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <fstream>
+#include <onnxruntime_cxx_api.h>
 
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include "bench/support/FreshProcess.h"
+#include "bench/support/PairedRuns.h"
+#include "bench/support/PeakMemory.h"
 #include "platform/files/PrivateTempDir.h"
+#include "platform/ml/Runtime.h"
 #include "speech/asr/parakeet/AsrManager.h"
 #include "speech/asr/parakeet/ToneModels.h"
-#include "speech/runtime/SystemInfo.h"
 
 namespace {
 
@@ -33,7 +42,8 @@ std::vector<std::pair<RecordingModel*, ml::DictionaryFeatureProvider>>& callLog(
 // Passes every prediction to the real model, keeping a deep copy of its inputs while recording.
 class RecordingModel final : public ml::Model {
  public:
-  explicit RecordingModel(std::shared_ptr<ml::Model> inner) : inner_(std::move(inner)) {}
+  RecordingModel(std::shared_ptr<ml::Model> inner, std::filesystem::path file)
+      : inner_(std::move(inner)), file(std::move(file)) {}
   const ml::ModelDescription& description() const override { return inner_->description(); }
   const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
   ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions& options) override {
@@ -49,7 +59,7 @@ class RecordingModel final : public ml::Model {
   }
   bool recording = false;
   double seconds = 0;  // time spent inside the real model
-  ml::Model& inner() { return *inner_; }
+  const std::filesystem::path file;
 
  private:
   std::shared_ptr<ml::Model> inner_;
@@ -64,8 +74,13 @@ Recorded& recorded() {
   static Recorded r = [] {
     Recorded out{AsrModels::loadLocal(toneModelFolder(), AsrModelVersion::v3, std::nullopt,
                                       ParakeetEncoderPrecision::int8), {}};
-    for (auto* slot : {&out.models.preprocessor, &out.models.encoder, &out.models.decoder, &out.models.joint}) {
-      auto wrapper = std::make_shared<RecordingModel>(*slot);
+    const std::pair<std::shared_ptr<ml::Model>*, const char*> slots[] = {
+        {&out.models.preprocessor, "Preprocessor.mlmodelc"},
+        {&out.models.encoder, "Encoder.mlmodelc"},
+        {&out.models.decoder, "Decoder.mlmodelc"},
+        {&out.models.joint, "JointDecisionv3.mlmodelc"}};
+    for (const auto& [slot, name] : slots) {
+      auto wrapper = std::make_shared<RecordingModel>(*slot, toneModelFolder() / name / "model.onnx");
       out.wrappers.push_back(wrapper);
       *slot = wrapper;
     }
@@ -84,6 +99,76 @@ const std::vector<float>& window() {
   return samples;
 }
 
+// The recorded calls against sessions of their own: inputs made into runtime values once, then
+// nothing but Session::Run in the recorded order.
+class BareSessions {
+ public:
+  BareSessions() : env_(ORT_LOGGING_LEVEL_ERROR, "bench") {
+    Ort::SessionOptions options;
+    options.SetIntraOpNumThreads(ml::intraOpThreads(0));
+    options.SetInterOpNumThreads(1);
+    options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
+    options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
+    const Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
+    Ort::AllocatorWithDefaultOptions allocator;
+    for (const auto& [model, inputs] : callLog()) {
+      auto session = sessions_.find(model);
+      if (session == sessions_.end()) {
+        Model made{Ort::Session(env_, model->file.c_str(), options), {}, {}};
+        for (std::size_t i = 0; i < made.session.GetInputCount(); ++i)
+          made.inputNames.push_back(made.session.GetInputNameAllocated(i, allocator).get());
+        for (std::size_t i = 0; i < made.session.GetOutputCount(); ++i)
+          made.outputNames.push_back(made.session.GetOutputNameAllocated(i, allocator).get());
+        session = sessions_.emplace(model, std::move(made)).first;
+      }
+      Call call{&session->second, {}, {}, {}};
+      for (const auto& name : session->second.inputNames) {
+        call.arrays.push_back(*inputs.featureValue(name));
+        const ml::MultiArray& array = call.arrays.back();
+        call.values.push_back(Ort::Value::CreateTensor(
+            memory, array.data(), static_cast<std::size_t>(array.count()) * ml::elementSize(array.elementType()),
+            array.shape().data(), array.shape().size(), ortType(array.elementType())));
+      }
+      for (const auto& name : session->second.inputNames) call.inputNames.push_back(name.c_str());
+      for (const auto& name : session->second.outputNames) call.outputNames.push_back(name.c_str());
+      calls_.push_back(std::move(call));
+    }
+  }
+
+  void run() {
+    for (Call& call : calls_) {
+      auto outputs = call.model->session.Run(Ort::RunOptions{nullptr}, call.inputNames.data(), call.values.data(),
+                                             call.values.size(), call.outputNames.data(), call.outputNames.size());
+      benchmark::DoNotOptimize(outputs.data());
+    }
+  }
+  std::size_t calls() const { return calls_.size(); }
+
+ private:
+  static ONNXTensorElementDataType ortType(ml::ElementType type) {
+    switch (type) {
+      case ml::ElementType::float16: return ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT16;
+      case ml::ElementType::float64: return ONNX_TENSOR_ELEMENT_DATA_TYPE_DOUBLE;
+      case ml::ElementType::int32: return ONNX_TENSOR_ELEMENT_DATA_TYPE_INT32;
+      case ml::ElementType::float32: break;
+    }
+    return ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT;
+  }
+  struct Model {
+    Ort::Session session;
+    std::vector<std::string> inputNames, outputNames;
+  };
+  struct Call {
+    Model* model;
+    std::vector<ml::MultiArray> arrays;  // the recorded inputs the values point into
+    std::vector<Ort::Value> values;
+    std::vector<const char*> inputNames, outputNames;
+  };
+  Ort::Env env_;
+  std::map<RecordingModel*, Model> sessions_;
+  std::vector<Call> calls_;
+};
+
 void BM_RecogniserWindowAgainstBareSessions(benchmark::State& state) {
   Recorded& r = recorded();
   AsrManager manager(ASRConfig::defaults(), r.models);
@@ -94,34 +179,28 @@ void BM_RecogniserWindowAgainstBareSessions(benchmark::State& state) {
     manager.transcribe(std::span<const float>(window()), warm);
     for (auto& w : r.wrappers) w->recording = false;
   }
-  double recogniserSeconds = 0, insideSeconds = 0, bareSeconds = 0;
-  std::size_t calls = 0;
+  BareSessions bare;
+  bare.run();  // the sessions' first run allocates their buffers
+  double inside = 0, recogniser = 0;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    calls = 0;
-    for (const auto& [model, inputs] : callLog()) {
-      benchmark::DoNotOptimize(model->inner().predict(inputs, {}));
-      ++calls;
-    }
-    const auto c = Clock::now();
-    for (auto& w : r.wrappers) w->seconds = 0;
-    const auto a = Clock::now();
-    TdtDecoderState decoderState = TdtDecoderState::make(2);
-    benchmark::DoNotOptimize(manager.transcribe(std::span<const float>(window()), decoderState).text);
-    const auto b = Clock::now();
-    for (auto& w : r.wrappers) insideSeconds += w->seconds;
-    recogniserSeconds += std::chrono::duration<double>(b - a).count();
-    bareSeconds += std::chrono::duration<double>(c - start).count();
+    const auto result = quillory::bench::pairedRuns(
+        15, [&] { bare.run(); },
+        [&] {
+          for (auto& w : r.wrappers) w->seconds = 0;
+          const auto start = Clock::now();
+          TdtDecoderState decoderState = TdtDecoderState::make(2);
+          benchmark::DoNotOptimize(manager.transcribe(std::span<const float>(window()), decoderState).text);
+          recogniser += std::chrono::duration<double>(Clock::now() - start).count();
+          for (auto& w : r.wrappers) inside += w->seconds;
+        });
+    state.SetIterationTime(result.caseMs / 1000);
+    quillory::bench::reportPaired(state, result, "Parakeet 15 s window, time vs bare Session::Run loop <= 1.05",
+                                  "bare Session::Run loop");
+    state.counters["outside_models_pct"] = (recogniser - inside) / inside * 100;
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["recogniser_ms"] = recogniserSeconds / n * 1e3;
-  state.counters["models_inside_ms"] = insideSeconds / n * 1e3;
-  state.counters["bare_loop_ms"] = bareSeconds / n * 1e3;
-  state.counters["overhead_pct"] = (recogniserSeconds - insideSeconds) / insideSeconds * 100;
-  state.counters["vs_bare_pct"] = (recogniserSeconds - bareSeconds) / bareSeconds * 100;
-  state.counters["model_calls"] = static_cast<double>(calls);
+  state.counters["model_calls"] = static_cast<double>(bare.calls());
 }
-BENCHMARK(BM_RecogniserWindowAgainstBareSessions)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_RecogniserWindowAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SessionBuild(benchmark::State& state) {
   static const char* names[] = {"Preprocessor.mlmodelc", "Encoder.mlmodelc", "Decoder.mlmodelc",
@@ -132,45 +211,74 @@ void BM_SessionBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionBuild)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// A 10-minute 16-bit WAV through the file road (disk-backed source, overlapping windows).
-void BM_TenMinuteFilePeakMemory(benchmark::State& state) {
+// `minutes` of 16-bit WAV, written sample by sample so that making the file raises no memory
+// peak: a tone word in frames 2 to 6 of every 10.
+void writeToneWav(const std::filesystem::path& file, int minutes) {
+  const std::size_t count = 16000ull * 60 * static_cast<std::size_t>(minutes);
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(static_cast<std::uint32_t>(36 + count * 2));
+  out.write("WAVEfmt ", 8);
+  u32(16), u16(1), u16(1), u32(16000), u32(32000), u16(2), u16(16);
+  out.write("data", 4);
+  u32(static_cast<std::uint32_t>(count * 2));
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t frame = i / 1280;
+    double value = 0;
+    if (frame % 10 >= 2 && frame % 10 < 7) {
+      const double f = tones()[(frame / 10) % 5].frequency;
+      value = 0.3 * std::sin(2.0 * M_PI * f * static_cast<double>(i) / 16000.0);
+    }
+    const auto v = static_cast<std::int16_t>(value * 32767);
+    out.write(reinterpret_cast<const char*>(&v), 2);
+  }
+}
+
+// In the child: the models loaded, the high-water mark reset, then the file through the file
+// road (disk-backed source, overlapping windows). Prints the peak above the level before, MiB.
+int memoryCase(const std::filesystem::path& file) {
+  AsrManager manager(ASRConfig::defaults(), recorded().models);
+  const quillory::bench::PeakMemory memory;
+  TdtDecoderState decoderState = TdtDecoderState::make(2);
+  benchmark::DoNotOptimize(manager.transcribe(file, decoderState).text);
+  std::printf("%f\n", memory.addedPeakMegabytes());
+  return 0;
+}
+
+// Peak memory of a 10- and of a 60-minute file, each in a fresh process.
+void BM_FilePeakMemory(benchmark::State& state) {
   quillory::files::PrivateTempDir dir("parakeet-bench");
-  const std::size_t count = 16000ull * 600;
-  {
-    // Written sample by sample so that making the file raises no memory peak: a tone word in
-    // frames 2 to 6 of every 10.
-    std::ofstream out(dir.path() / "ten-minutes.wav", std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(static_cast<std::uint32_t>(36 + count * 2));
-    out.write("WAVEfmt ", 8);
-    u32(16), u16(1), u16(1), u32(16000), u32(32000), u16(2), u16(16);
-    out.write("data", 4);
-    u32(static_cast<std::uint32_t>(count * 2));
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::size_t frame = i / 1280;
-      double value = 0;
-      if (frame % 10 >= 2 && frame % 10 < 7) {
-        const double f = tones()[(frame / 10) % 5].frequency;
-        value = 0.3 * std::sin(2.0 * M_PI * f * static_cast<double>(i) / 16000.0);
+  std::map<int, double> peaks;
+  for (auto _ : state) {
+    for (int minutes : {10, 60}) {
+      const auto file = dir.path() / ("tone-" + std::to_string(minutes) + ".wav");
+      writeToneWav(file, minutes);
+      const auto numbers = quillory::bench::runChildCase({"memory", file.string()});
+      std::filesystem::remove(file);
+      if (!numbers) {
+        state.SkipWithError("the memory case did not report");
+        return;
       }
-      const auto v = static_cast<std::int16_t>(value * 32767);
-      out.write(reinterpret_cast<const char*>(&v), 2);
+      peaks[minutes] = numbers->front();
+      state.counters["peak_added_MB_" + std::to_string(minutes) + "min"] = peaks[minutes];
     }
   }
-  AsrManager manager(ASRConfig::defaults(), recorded().models);
-  const double before = static_cast<double>(SystemInfo::peakResidentMemoryBytes().value_or(0));
-  for (auto _ : state) {
-    TdtDecoderState decoderState = TdtDecoderState::make(2);
-    benchmark::DoNotOptimize(manager.transcribe(dir.path() / "ten-minutes.wav", decoderState).text);
-  }
-  const double after = static_cast<double>(SystemInfo::peakResidentMemoryBytes().value_or(0));
-  state.counters["peak_rss_MB"] = after / (1024.0 * 1024.0);
-  state.counters["peak_rise_MB"] = (after - before) / (1024.0 * 1024.0);
+  std::printf("GOAL Parakeet peak memory independent of length: 60 min %.1f MB, 10 min %.1f MB (%+.1f MB)\n",
+              peaks[60], peaks[10], peaks[60] - peaks[10]);
 }
-BENCHMARK(BM_TenMinuteFilePeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_FilePeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "memory") == 0) {
+    return memoryCase(argv[3]);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

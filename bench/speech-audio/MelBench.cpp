@@ -1,14 +1,17 @@
-// Log-mel frames per second over one hour of 16 kHz audio, whole and in 30-second pieces, each
-// against a bare FFTW loop over the same frames (window, transform, power: the limit the mel
-// path can approach). The ratio of the two in one run is the figure that counts.
+// Log-mel over one hour of 16 kHz audio, whole (a fresh result, as a one-off caller gets it) and in
+// 30-second pieces (one result buffer reused), each against a bare FFTW loop over the same frames
+// (window, transform, power: the limit the mel path can approach), in alternating rounds. Goal:
+// the library at 0.8x the bare loop's speed or better.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <span>
 #include <vector>
 
+#include "bench/support/PairedRuns.h"
 #include "speech/audio/AudioMelSpectrogram.h"
 
 namespace {
@@ -38,81 +41,96 @@ std::vector<std::span<const float>> pieces(std::size_t piece) {
   return out;
 }
 
-// A fresh result for every call, as a one-off caller gets it.
-void BM_LogMel(benchmark::State& state) {
-  const auto parts = pieces(static_cast<std::size_t>(state.range(0)));
-  sonwick::AudioMelSpectrogram mel;
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    for (const auto& part : parts) {
-      auto result = mel.computeFlat(part);
-      frames += result.melLength;
-      benchmark::DoNotOptimize(result.mel.data());
-    }
+// Window, transform and power spectrum of every frame the centre-padded mel path computes, and
+// nothing else.
+class BareFftw {
+ public:
+  BareFftw() {
+    for (int i = 0; i < kWin; ++i) window_[i] = 0.5f * (1.0f - std::cos(6.2831855f * static_cast<float>(i) / (kWin - 1)));
+    frame_ = fftwf_alloc_real(kN);
+    spectrum_ = fftwf_alloc_complex(kN / 2 + 1);
+    // Planned as the library plans, so that both run the same transform.
+    plan_ = fftwf_plan_dft_r2c_1d(kN, frame_, spectrum_, FFTW_ESTIMATE);
   }
-  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-}
-
-// One result buffer for every piece, as a caller that analyses piece after piece keeps it.
-void BM_LogMelReused(benchmark::State& state) {
-  const auto parts = pieces(static_cast<std::size_t>(state.range(0)));
-  sonwick::AudioMelSpectrogram mel;
-  sonwick::AudioMelSpectrogram::FlatResult result;
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    for (const auto& part : parts) {
-      mel.computeFlatInto(result, part);
-      frames += result.melLength;
-      benchmark::DoNotOptimize(result.mel.data());
-    }
+  ~BareFftw() {
+    fftwf_destroy_plan(plan_);
+    fftwf_free(frame_);
+    fftwf_free(spectrum_);
   }
-  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-}
+  BareFftw(const BareFftw&) = delete;
+  BareFftw& operator=(const BareFftw&) = delete;
 
-void BM_BareFftw(benchmark::State& state) {
-  const auto parts = pieces(static_cast<std::size_t>(state.range(0)));
-  constexpr int n = 512, hop = 160, win = 400, offset = (n - win) / 2;
-  std::vector<float> window(win);
-  for (int i = 0; i < win; ++i) window[i] = 0.5f * (1.0f - std::cos(6.2831855f * static_cast<float>(i) / (win - 1)));
-  float* frame = fftwf_alloc_real(n);
-  fftwf_complex* spectrum = fftwf_alloc_complex(n / 2 + 1);
-  fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, frame, spectrum, FFTW_ESTIMATE);
-  std::vector<float> power(n / 2 + 1);
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    for (const auto& audio : parts) {
-      // The same frame count as the centre-padded mel path.
-      const std::int64_t total = (static_cast<std::int64_t>(audio.size()) + 2 * (n / 2) - win) / hop + 1;
-      for (std::int64_t t = 0; t < total; ++t) {
-        std::fill(frame, frame + n, 0.0f);
-        const std::int64_t start = t * hop - n / 2 + offset;
-        for (int j = 0; j < win; ++j) {
-          const std::int64_t i = start + j;
-          if (i >= 0 && i < static_cast<std::int64_t>(audio.size()))
-            frame[offset + j] = audio[static_cast<std::size_t>(i)] * window[j];
-        }
-        fftwf_execute(plan);
-        for (int k = 0; k <= n / 2; ++k) power[k] = spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1];
-        benchmark::DoNotOptimize(power.data());
+  std::int64_t run(std::span<const float> audio) {
+    constexpr int offset = (kN - kWin) / 2;
+    const std::int64_t total = (static_cast<std::int64_t>(audio.size()) + 2 * (kN / 2) - kWin) / kHop + 1;
+    for (std::int64_t t = 0; t < total; ++t) {
+      std::fill(frame_, frame_ + kN, 0.0f);
+      const std::int64_t start = t * kHop - kN / 2 + offset;
+      for (int j = 0; j < kWin; ++j) {
+        const std::int64_t i = start + j;
+        if (i >= 0 && i < static_cast<std::int64_t>(audio.size()))
+          frame_[offset + j] = audio[static_cast<std::size_t>(i)] * window_[j];
       }
-      frames += total;
+      fftwf_execute(plan_);
+      for (int k = 0; k <= kN / 2; ++k) power_[k] = spectrum_[k][0] * spectrum_[k][0] + spectrum_[k][1] * spectrum_[k][1];
+      benchmark::DoNotOptimize(power_.data());
     }
+    return total;
   }
-  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  fftwf_destroy_plan(plan);
-  fftwf_free(frame);
-  fftwf_free(spectrum);
+
+ private:
+  static constexpr int kN = 512, kHop = 160, kWin = 400;
+  std::array<float, kWin> window_{};
+  std::array<float, kN / 2 + 1> power_{};
+  float* frame_ = nullptr;
+  fftwf_complex* spectrum_ = nullptr;
+  fftwf_plan plan_ = nullptr;
+};
+
+constexpr int kRounds = 9;
+
+void BM_LogMelOneHour(benchmark::State& state) {
+  const auto whole = pieces(0);
+  sonwick::AudioMelSpectrogram mel;
+  BareFftw bare;
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedRuns(
+        kRounds, [&] { bare.run(whole[0]); },
+        [&] {
+          auto flat = mel.computeFlat(whole[0]);
+          benchmark::DoNotOptimize(flat.mel.data());
+        });
+    state.SetIterationTime(result.caseMs / 1000);
+    quillory::bench::reportPaired(state, result, "log-mel, one hour, fresh result, speed vs bare FFTW >= 0.8",
+                                  "bare FFTW", true);
+  }
+}
+
+void BM_LogMelPieces(benchmark::State& state) {
+  const auto parts = pieces(kPiece);
+  sonwick::AudioMelSpectrogram mel;
+  sonwick::AudioMelSpectrogram::FlatResult reused;
+  BareFftw bare;
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedRuns(
+        kRounds,
+        [&] {
+          for (const auto& part : parts) bare.run(part);
+        },
+        [&] {
+          for (const auto& part : parts) {
+            mel.computeFlatInto(reused, part);
+            benchmark::DoNotOptimize(reused.mel.data());
+          }
+        });
+    state.SetIterationTime(result.caseMs / 1000);
+    quillory::bench::reportPaired(state, result, "log-mel, one hour in 30 s pieces, speed vs bare FFTW >= 0.8",
+                                  "bare FFTW", true);
+  }
 }
 
 }  // namespace
 
-BENCHMARK(BM_BareFftw)->Name("BM_BareFftw/oneHour")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LogMel)->Name("BM_LogMel/oneHour")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_BareFftw)->Name("BM_BareFftw/pieces30s")->Arg(kPiece)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LogMel)->Name("BM_LogMel/pieces30s")->Arg(kPiece)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LogMelReused)
-    ->Name("BM_LogMelReused/pieces30s")
-    ->Arg(kPiece)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_LogMelOneHour)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LogMelPieces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

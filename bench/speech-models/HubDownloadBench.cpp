@@ -1,7 +1,8 @@
 // How close a model download on loopback comes to a plain transfer of the same bytes: a small
 // static file server started here sends the file, once to the download (HTTP client, partial
-// file, artifact check) and once to a bare socket that writes what it reads into a file; the
-// download from the mock hub (a slower server, with listings and fault rules) stands beside.
+// file, artifact check, with and without the published SHA-256 checked as it is written) and
+// once to a bare socket that writes what it reads into a file; the download from the mock hub
+// (a slower server over TLS, with listings and fault rules) stands beside.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -14,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include <openssl/sha.h>
 
 #include "platform/files/PrivateTempDir.h"
 #include "platform/net/HttpSession.h"
@@ -87,13 +90,17 @@ class StaticFileServer {
 struct Fixture {
   quillory::testing::MockHub hub;
   quillory::files::PrivateTempDir work{"hub-bench"};
+  std::string sha256;
   fs::path source;
   StaticFileServer server;
-  Fixture() : source(makeSource(hub)), server(source) {}
-  static fs::path makeSource(quillory::testing::MockHub& hub) {
+  Fixture() : source(makeSource(hub, sha256)), server(source) {}
+  static fs::path makeSource(quillory::testing::MockHub& hub, std::string& sha256) {
     std::string bytes(static_cast<size_t>(kSize), '\0');
     for (size_t i = 0; i < bytes.size(); i += 4096) bytes[i] = static_cast<char>(i / 4096);
     hub.addFile("O/r", "weights.bin", bytes);
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    sha256 = sonwick::ModelHub::hexString(digest, sizeof digest);
     return hub.root() / "O/r/weights.bin";
   }
   static Fixture& get() {
@@ -102,23 +109,34 @@ struct Fixture {
   }
 };
 
-void download(benchmark::State& state, const std::string& url) {
+void download(benchmark::State& state, const std::string& url, quillory::net::HttpSession& session, bool verified) {
   auto& f = Fixture::get();
-  quillory::net::CurlSession session;
   sonwick::HttpRequest request;
   request.url = url;
+  sonwick::RemoteFile file{"weights.bin", kSize, std::nullopt};
+  if (verified) file.contentID = sonwick::RemoteFile::ContentID{sonwick::RemoteFile::ContentID::Kind::lfsSHA256, f.sha256};
   const auto partial = f.work.path() / "weights.bin.partial";
   const auto validator = f.work.path() / "weights.bin.partial.etag";
   for (auto _ : state) {
     sonwick::ModelHub::discardPartial(partial);
-    sonwick::ModelHub::downloadWithResume(request, partial, validator, kSize, "weights.bin", 1,
-                                          sonwick::DownloadConfig::defaults(), &session, {});
+    sonwick::ModelHub::downloadWithResume(request, partial, validator, file, 1, sonwick::DownloadConfig::defaults(),
+                                          &session, {});
   }
   state.SetBytesProcessed(state.iterations() * kSize);
 }
 
-void BM_DownloadFromStaticServer(benchmark::State& state) { download(state, Fixture::get().server.url()); }
+void BM_DownloadFromStaticServer(benchmark::State& state) {
+  quillory::net::CurlSession session;
+  download(state, Fixture::get().server.url(), session, false);
+}
 BENCHMARK(BM_DownloadFromStaticServer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same download with the published SHA-256 checked as the bytes are written.
+void BM_VerifiedDownloadFromStaticServer(benchmark::State& state) {
+  quillory::net::CurlSession session;
+  download(state, Fixture::get().server.url(), session, true);
+}
+BENCHMARK(BM_VerifiedDownloadFromStaticServer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same bytes from the same server with no HTTP client: one request written by hand, the
 // reply's head skipped, the body written to a file as it arrives.
@@ -164,8 +182,12 @@ void BM_PlainLoopbackTransfer(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopbackTransfer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Over TLS, trusting the mock hub's own certificate authority; checked against the hash the hub
+// publishes in its resolve reply.
 void BM_HubDownload(benchmark::State& state) {
-  download(state, Fixture::get().hub.baseUrl() + "/O/r/resolve/main/weights.bin");
+  auto& f = Fixture::get();
+  quillory::net::CurlSession session{std::nullopt, f.hub.certificateAuthority()};
+  download(state, f.hub.baseUrl() + "/O/r/resolve/main/weights.bin", session, false);
 }
 BENCHMARK(BM_HubDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 

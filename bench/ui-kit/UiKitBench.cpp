@@ -6,10 +6,15 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQuickView>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/notes-model/HistoryStore.h"
+#include "bench/support/PairedRuns.h"
 #include "app/shell/tray/MenuBarPopover.h"
 #include "app/ui-kit/FakeDictationStatus.h"
 #include "app/ui-kit/FakePanelHost.h"
@@ -46,6 +51,26 @@ Store& store() {
   return s;
 }
 
+// The first keystroke of a fresh panel (the first case of the program). The store keeps the notes'
+// folded forms, so only the first panel of the process folds every note; that one is reported on
+// its own.
+void BM_SearchFirstKeystroke(benchmark::State& state) {
+  {
+    QElapsedTimer timer;
+    timer.start();
+    MenuBarPanelModel panel(store().notes, store().status, store().host, store().clock);
+    panel.setQuery(QStringLiteral("z"));
+    benchmark::DoNotOptimize(panel.resultsForView());
+    state.counters["first_of_process_ms"] = double(timer.nsecsElapsed()) / 1e6;
+  }
+  for (auto _ : state) {
+    MenuBarPanelModel panel(store().notes, store().status, store().host, store().clock);
+    panel.setQuery(QStringLiteral("z"));
+    benchmark::DoNotOptimize(panel.resultsForView());
+  }
+}
+BENCHMARK(BM_SearchFirstKeystroke)->Unit(benchmark::kMillisecond);
+
 // One keystroke: the query grows by a character and the view reads the new list.
 void BM_SearchKeystroke(benchmark::State& state) {
   MenuBarPanelModel panel(store().notes, store().status, store().host, store().clock);
@@ -59,15 +84,42 @@ void BM_SearchKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
-// The first keystroke of a fresh panel, which folds every note once.
-void BM_SearchFirstKeystroke(benchmark::State& state) {
+// The first keystroke in a freshly opened panel, from the key to the frame that shows its
+// results (goal: within one frame, 16.7 ms); the panel is opened anew for every round.
+void BM_FirstKeystrokeToFrame(benchmark::State& state) {
+  MenuBarPopover popover([](QQmlEngine& engine, QQuickItem* parent) {
+    return makeMenuBarPanel(engine, parent, store().notes, store().status, store().host, store().clock);
+  });
+  std::vector<double> keystrokes;
   for (auto _ : state) {
-    MenuBarPanelModel panel(store().notes, store().status, store().host, store().clock);
-    panel.setQuery(QStringLiteral("z"));
-    benchmark::DoNotOptimize(panel.resultsForView());
+    for (int round = 0; round < 10; ++round) {
+      popover.popUp(QPoint(400, 0));
+      QElapsedTimer waited;
+      waited.start();
+      while (!popover.isPresented() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      bool drawn = false;
+      const auto connection = QObject::connect(&popover, &QQuickWindow::frameSwapped, [&] { drawn = true; });
+      QElapsedTimer timer;
+      timer.start();
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+      QCoreApplication::sendEvent(&popover, &press);
+      QCoreApplication::sendEvent(&popover, &release);
+      while (!drawn && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      keystrokes.push_back(double(timer.nsecsElapsed()) / 1e6);
+      QObject::disconnect(connection);
+      popover.hide();
+      while (popover.isPresented() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
   }
+  const double ms = quillory::bench::median(keystrokes);
+  state.counters["keystroke_to_frame_ms"] = ms;
+  std::printf("GOAL first keystroke in a fresh panel, to its frame, within 16.7 ms: %.2f frames (%.1f ms; "
+              "median of %zu openings)\n",
+              ms / 16.7, ms, keystrokes.size());
 }
-BENCHMARK(BM_SearchFirstKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 long residentKiB() {
   std::ifstream status("/proc/self/status");
@@ -78,43 +130,76 @@ long residentKiB() {
   return 0;
 }
 
-// From the click (the popover asked to show) to the first frame drawn with the panel in it; the
-// memory before the first opening and after a hundred openings.
+// From the click (the popover asked to show) to the first frame drawn with the panel in it,
+// against a bare view of a plain rectangle shown again, in alternating rounds (goal: at most 2x);
+// the first opening of the process on its own; and the memory before the first opening and after
+// a hundred openings.
 void BM_TrayClickToFirstFrame(benchmark::State& state) {
   MenuBarPopover popover([](QQmlEngine& engine, QQuickItem* parent) {
     return makeMenuBarPanel(engine, parent, store().notes, store().status, store().host, store().clock);
   });
-  auto openOnce = [&] {
+  QQuickView bare;
+  QQmlComponent plain(bare.engine());
+  plain.setData("import QtQuick\nRectangle { width: 380; height: 400; color: \"white\" }", QUrl());
+  auto* rectangle = qobject_cast<QQuickItem*>(plain.create());
+  rectangle->setParentItem(bare.contentItem());
+  bare.resize(380, 400);
+  bare.setFlags(Qt::Tool | Qt::FramelessWindowHint);
+  // Milliseconds from `show` to the first frame for which `ready` holds; then hidden again.
+  auto timeToFrame = [](QQuickWindow& window, const std::function<void()>& show, const std::function<bool()>& ready) {
     bool drawn = false;
-    const auto connection = QObject::connect(&popover, &QQuickWindow::frameSwapped, [&] {
-      if (popover.panel() != nullptr) drawn = true;
+    const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] {
+      if (ready()) drawn = true;
     });
     QElapsedTimer timer;
     timer.start();
-    popover.popUp(QPoint(400, 0));
-    while (!drawn && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    show();
+    while (!drawn && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
     QObject::disconnect(connection);
-    popover.hide();
-    while (popover.isPresented() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return seconds;
+    window.hide();
+    while (window.isVisible() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return ms;
   };
-  openOnce();  // the engine and the kit's types load once per process
+  auto openPanel = [&] {
+    const double ms = timeToFrame(
+        popover, [&] { popover.popUp(QPoint(400, 0)); }, [&] { return popover.panel() != nullptr; });
+    while (popover.isPresented()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return ms;
+  };
+  auto showBare = [&] { return timeToFrame(bare, [&] { bare.show(); }, [] { return true; }); };
+  const double first = openPanel();  // the engine and the kit's types load once per process
+  showBare();
   const long before = residentKiB();
-  int opened = 0;
   for (auto _ : state) {
-    state.SetIterationTime(openOnce());
-    ++opened;
+    std::vector<double> ratios, panels, bares;
+    for (int round = 0; round < 20; ++round) {
+      double panel = 0, plain = 0;
+      if (round % 2 == 0) {
+        plain = showBare();
+        panel = openPanel();
+      } else {
+        panel = openPanel();
+        plain = showBare();
+      }
+      ratios.push_back(panel / plain);
+      panels.push_back(panel);
+      bares.push_back(plain);
+    }
+    const quillory::bench::PairedResult result{quillory::bench::median(ratios), quillory::bench::median(bares),
+                                               quillory::bench::median(panels), 20};
+    state.SetIterationTime(result.caseMs / 1000);
+    quillory::bench::reportPaired(state, result, "tray click to the panel's first frame, vs a bare view shown again <= 2",
+                                  "bare view");
   }
-  while (opened < 100) {
-    openOnce();
-    ++opened;
-  }
+  for (int opened = 20; opened < 100; ++opened) openPanel();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  state.counters["first_open_ms"] = first;
   state.counters["rss_before_KiB"] = double(before);
   state.counters["rss_after_100_KiB"] = double(residentKiB());
+  std::printf("tray click, first opening of the process: %.1f ms\n", first);
 }
-BENCHMARK(BM_TrayClickToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TrayClickToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace quillory

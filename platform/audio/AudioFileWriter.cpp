@@ -1,5 +1,9 @@
 #include "platform/audio/AudioFileWriter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -10,6 +14,15 @@ namespace quillory::audio {
 namespace ff = media::ff;
 
 namespace {
+// Recordings are the user's voice: the file is made for its owner alone before FFmpeg opens it
+// (FFmpeg would create it 0666 less the umask). An existing file is emptied and tightened.
+void createPrivately(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;  // FFmpeg's own open reports the error
+  ::fchmod(fd, 0600);
+  ::close(fd);
+}
+
 struct OutputDeleter {
   void operator()(AVFormatContext* c) const {
     if (c->pb != nullptr && !(c->oformat->flags & AVFMT_NOFILE)) avio_closep(&c->pb);
@@ -71,6 +84,7 @@ AudioFileWriter::AudioFileWriter(const std::filesystem::path& path, const Encode
   s.stream->time_base = enc->time_base;
   avcodec_parameters_from_context(s.stream->codecpar, enc);
 
+  createPrivately(path);
   rc = avio_open(&s.output->pb, path.c_str(), AVIO_FLAG_WRITE);
   if (rc < 0) throw AudioFileError("cannot create " + path.filename().string() + ": " + ffmpegErrorText(rc));
   rc = avformat_write_header(s.output.get(), nullptr);
@@ -206,6 +220,7 @@ std::int64_t remuxAudioFile(const std::filesystem::path& from, const std::filesy
   if (rc < 0) throw AudioFileError("cannot copy the sound: " + ffmpegErrorText(rc));
   out->codecpar->codec_tag = 0;
   out->time_base = in->time_base;
+  createPrivately(to);
   rc = avio_open(&output->pb, to.c_str(), AVIO_FLAG_WRITE);
   if (rc < 0) throw AudioFileError("cannot create " + to.filename().string() + ": " + ffmpegErrorText(rc));
   rc = avformat_write_header(output.get(), nullptr);

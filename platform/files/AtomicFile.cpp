@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -60,11 +59,37 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+void createPrivateFolders(const std::filesystem::path& folder, std::error_code& error) {
+  error.clear();
+  if (folder.empty()) return;
+  if (std::filesystem::is_directory(folder, error)) return;
+  error.clear();
+  if (folder.has_parent_path() && folder.parent_path() != folder) {
+    createPrivateFolders(folder.parent_path(), error);
+    if (error) return;
+  }
+  // mkdir's mode passes through the umask, which never adds rights: 0700 stays 0700 or less,
+  // so the owner's rights are set again.
+  if (::mkdir(folder.c_str(), 0700) != 0) {
+    if (errno == EEXIST && std::filesystem::is_directory(folder, error)) return;
+    error = std::error_code(errno, std::generic_category());
+    return;
+  }
+  if (::chmod(folder.c_str(), 0700) != 0) error = std::error_code(errno, std::generic_category());
+}
+
+void restrictToOwner(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return;
+  if (S_ISREG(info.st_mode) && (info.st_mode & 07777) != 0600) ::chmod(path.c_str(), 0600);
+  if (S_ISDIR(info.st_mode) && (info.st_mode & 07777) != 0700) ::chmod(path.c_str(), 0700);
+}
+
 void writeAtomically(const std::filesystem::path& path, std::string_view bytes,
                      std::filesystem::perms mode) {
   const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
   std::error_code ec;
-  if (std::filesystem::create_directories(folder, ec); ec) {
+  if (createPrivateFolders(folder, ec); ec) {
     throw std::system_error(ec, "cannot create folder " + folder.string());
   }
   std::filesystem::path temporary;
@@ -126,20 +151,34 @@ int removeStaleTemporaries(const std::filesystem::path& folder) {
   return removed;
 }
 
+namespace {
+
+// Reads what is left of an open descriptor and closes it; `error` tells a failed read.
+std::optional<std::string> readAndClose(int fd, std::error_code& error) {
+  std::string contents;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = std::error_code(errno, std::generic_category());
+    if (got <= 0) break;
+    contents.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  if (error) return std::nullopt;
+  return contents;
+}
+
+}  // namespace
+
 std::optional<std::string> readFile(const std::filesystem::path& path, std::error_code& error) {
   error.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::error_code(errno != 0 ? errno : ENOENT, std::generic_category());
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::error_code(errno, std::generic_category());
     return std::nullopt;
   }
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) {
-    error = std::make_error_code(std::errc::io_error);
-    return std::nullopt;
-  }
-  return std::move(contents).str();
+  return readAndClose(fd, error);
 }
 
 std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::error_code& error) {
@@ -150,24 +189,16 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path, st
     return std::nullopt;
   }
   struct stat info {};
-  std::string contents;
   if (::fstat(fd, &info) != 0) {
     error = std::error_code(errno, std::generic_category());
   } else if (!S_ISREG(info.st_mode)) {
     error = std::make_error_code(std::errc::invalid_argument);
-  } else {
-    char buffer[1 << 16];
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) error = std::error_code(errno, std::generic_category());
-      if (got <= 0) break;
-      contents.append(buffer, static_cast<std::size_t>(got));
-    }
   }
-  ::close(fd);
-  if (error) return std::nullopt;
-  return contents;
+  if (error) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return readAndClose(fd, error);
 }
 
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path) {

@@ -18,6 +18,13 @@ void writeAtomically(const std::filesystem::path& path, std::string_view bytes,
                      std::filesystem::perms mode = std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::owner_write);
 
+// Creates `folder` and the missing folders above it with mode 0700, whatever the umask. Folders
+// that exist are left as they are.
+void createPrivateFolders(const std::filesystem::path& folder, std::error_code& error);
+
+// Gives a regular file mode 0600 and a folder 0700 (never following a link); nothing else changes.
+void restrictToOwner(const std::filesystem::path& path);
+
 // Removes what interrupted atomic writes left in `folder`: files named like the temporaries of
 // writeAtomically (".<name>.tmp-<writer's process id>-<random>") whose writer is gone — no
 // process has that id, or the file predates the last boot — and that nobody touched for a

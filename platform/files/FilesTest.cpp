@@ -30,6 +30,7 @@ TEST(Paths, FollowXdgVariablesAndFallBackBelowHome) {
 }
 
 TEST(AtomicFile, WritesReplacesAndReads) {
+  const mode_t umaskBefore = ::umask(0);
   PrivateTempDir dir;
   const auto file = dir.path() / "nested/folder/notes.json";
   writeAtomically(file, "first");
@@ -39,8 +40,14 @@ TEST(AtomicFile, WritesReplacesAndReads) {
   struct stat info {};
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+  // The folders it made are the owner's alone, whatever the umask.
+  for (const auto& folder : {dir.path() / "nested", dir.path() / "nested/folder"}) {
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+  }
   // Nothing is left beside the file.
   EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+  ::umask(umaskBefore);
 }
 
 TEST(AtomicFile, MissingFileAndFailedWrite) {
@@ -52,6 +59,9 @@ TEST(AtomicFile, MissingFileAndFailedWrite) {
   writeAtomically(dir.path() / "blocker", "keep");
   EXPECT_THROW(writeAtomically(dir.path() / "blocker/inside", "x"), std::system_error);
   EXPECT_EQ(readFile(dir.path() / "blocker", ec), "keep");
+  // A folder in the file's place is an error, not an empty file.
+  EXPECT_FALSE(readFile(dir.path(), ec));
+  EXPECT_EQ(ec, std::errc::is_a_directory);
 }
 
 TEST(AtomicFile, StaleTemporariesOfGoneWritersAreRemoved) {

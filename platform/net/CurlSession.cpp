@@ -11,6 +11,8 @@
 namespace quillory::net {
 namespace {
 
+constexpr long kReceiveBufferBytes = 512L * 1024;
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
            return std::tolower(x) == std::tolower(y);
@@ -149,12 +151,24 @@ void HttpRequest::removeHeader(std::string_view name) {
   std::erase_if(headers, [&](const auto& h) { return equalsIgnoringCase(h.first, name); });
 }
 
-std::optional<std::string> HttpResponse::header(std::string_view name) const {
+namespace {
+
+std::optional<std::string> lastHeader(const std::vector<std::pair<std::string, std::string>>& headers,
+                                      std::string_view name) {
   std::optional<std::string> found;
   for (const auto& [key, value] : headers) {
     if (equalsIgnoringCase(key, name)) found = value;
   }
   return found;
+}
+
+}  // namespace
+
+std::optional<std::string> HttpResponse::header(std::string_view name) const { return lastHeader(headers, name); }
+
+std::optional<std::string> HttpResponse::headerAlongTheWay(std::string_view name) const {
+  if (auto found = header(name)) return found;
+  return lastHeader(redirectHeaders, name);
 }
 
 std::int64_t HttpResponse::expectedContentLength() const {
@@ -209,6 +223,7 @@ HttpResponse CurlSession::stream(const HttpRequest& original, StreamHandler& han
 
   HttpRequest request = original;
   std::string currentUrl = original.url;
+  std::vector<std::pair<std::string, std::string>> redirectHeaders;
   for (int redirects = 0;; ++redirects) {
     const auto url = Url::parse(currentUrl);
     if (!url || (url->scheme != "http" && url->scheme != "https")) {
@@ -224,6 +239,7 @@ HttpResponse CurlSession::stream(const HttpRequest& original, StreamHandler& han
     hop.stop = stop;
     hop.followRedirects = redirects < 10;
     hop.response.url = currentUrl;
+    hop.response.redirectHeaders = redirectHeaders;
 
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers) {
@@ -244,6 +260,9 @@ HttpResponse CurlSession::stream(const HttpRequest& original, StreamHandler& han
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "identity");
+    // The library's 16 KiB receive buffer makes a large download a stream of small reads and
+    // callbacks; a larger one lets a loopback or fast link go at the speed of a plain copy.
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     if (certificateAuthorities_) curl_easy_setopt(h, CURLOPT_CAINFO, certificateAuthorities_->c_str());
     const long timeout = std::max(1L, static_cast<long>(request.timeout));
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, std::min(timeout, 120L));
@@ -271,6 +290,7 @@ HttpResponse CurlSession::stream(const HttpRequest& original, StreamHandler& han
       throw DomainError(errorDomain::url, code, std::string(curl_easy_strerror(result)));
     }
     if (hop.redirecting) {
+      redirectHeaders.insert(redirectHeaders.end(), hop.response.headers.begin(), hop.response.headers.end());
       const auto next = Url::resolve(currentUrl, *hop.response.header("Location"));
       if (!next) throw DomainError(errorDomain::url, urlErrorCode::badServerResponse, "Invalid redirect address.");
       currentUrl = next->text;

@@ -34,9 +34,13 @@ struct HttpResponse {
   int status = 0;
   std::string url;  // the address that answered (after redirects)
   std::vector<std::pair<std::string, std::string>> headers;
+  // The headers of the redirects followed on the way, in order.
+  std::vector<std::pair<std::string, std::string>> redirectHeaders;
 
   // Header names compare without regard to case; the last occurrence wins.
   std::optional<std::string> header(std::string_view name) const;
+  // The header of this response, else the last redirect on the way that carried it.
+  std::optional<std::string> headerAlongTheWay(std::string_view name) const;
   // The announced body length, -1 when unknown.
   std::int64_t expectedContentLength() const;
 };

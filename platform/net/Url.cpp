@@ -74,11 +74,12 @@ std::string Url::origin() const {
 
 std::string redactedUrl(std::string_view text) {
   // The user information starts after "scheme:" and any number of slashes (libcurl accepts
-  // one, two or three); without such a scheme it starts at the beginning.
+  // one, two or three); without such a scheme it starts at the beginning. Whatever the scheme
+  // looks like (a digit or '-' first is no valid scheme, but a proxy setting may still carry it),
+  // the text before the '@' of its authority is hidden.
   size_t start = 0;
   const auto colon = text.find(':');
   if (colon != std::string_view::npos && colon > 0 && colon + 1 < text.size() && text[colon + 1] == '/' &&
-      std::isalpha(static_cast<unsigned char>(text[0])) &&
       text.substr(0, colon).find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.") ==
           std::string_view::npos) {
     start = text.find_first_not_of('/', colon + 1);

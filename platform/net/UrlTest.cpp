@@ -25,6 +25,9 @@ TEST(UrlTest, RedactionHidesCredentialsInOddForms) {
       {"user:pass@proxy.example", "***@proxy.example"},
       {"http:user:pass@proxy.example", "***@proxy.example"},
       {"https://host/a@b", "https://host/a@b"},
+      {"1://user:secret@proxyhost", "1://***@proxyhost"},
+      {"-://user:secret@proxyhost:3128", "-://***@proxyhost:3128"},
+      {"9a+.-:/user:secret@proxyhost", "9a+.-:/***@proxyhost"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(redactedUrl(c.text), c.redacted) << c.text;

@@ -18,10 +18,10 @@ namespace {
 constexpr std::uint32_t kWatchedEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM |
                                          IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
 
-std::optional<std::string> readKeyFile(const std::filesystem::path& path) {
+SyncValue readKeyFile(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> result;
+  if (fd < 0) return {errno == ENOENT ? SyncValue::State::absent : SyncValue::State::unreadable, {}};
+  SyncValue result{SyncValue::State::unreadable, {}};
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
       static_cast<std::size_t>(info.st_size) <= FolderSyncStore::kMaxValueBytes) {
@@ -39,7 +39,7 @@ std::optional<std::string> readKeyFile(const std::filesystem::path& path) {
         break;
       }
     }
-    if (!failed) result = std::move(bytes);
+    if (!failed) result = {SyncValue::State::present, std::move(bytes)};
   }
   ::close(fd);
   return result;
@@ -106,11 +106,16 @@ bool FolderSyncStore::synchronize() {
   return current && ::access(current->c_str(), R_OK | W_OK | X_OK) == 0;
 }
 
-std::optional<std::string> FolderSyncStore::data(std::string_view key) const {
-  if (!isValidSyncKey(key)) return std::nullopt;
+SyncValue FolderSyncStore::value(std::string_view key) const {
+  if (!isValidSyncKey(key)) return {};
   const auto current = folder();
-  if (!current) return std::nullopt;
+  if (!current) return {};
   return readKeyFile(*current / std::string(key));
+}
+
+std::string FolderSyncStore::location(std::string_view key) const {
+  const auto current = folder();
+  return current ? (*current / std::string(key)).string() : std::string(key);
 }
 
 bool FolderSyncStore::setData(std::string_view key, std::string_view bytes) {

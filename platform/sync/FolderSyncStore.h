@@ -9,7 +9,8 @@
 // tells observers the keys that changed. Pointing the setting at another folder reports every
 // key found there.
 //
-// A key file is read only when it is a regular file (not a link) of at most 16 MiB.
+// A key file is read only when it is a regular file (not a link) of at most 16 MiB; anything
+// else under a key's name is reported as unreadable, never as absent.
 #include <filesystem>
 #include <map>
 
@@ -29,7 +30,9 @@ class FolderSyncStore final : public SyncStore {
   FolderSyncStore& operator=(const FolderSyncStore&) = delete;
 
   bool synchronize() override;
-  std::optional<std::string> data(std::string_view key) const override;
+  SyncValue value(std::string_view key) const override;
+  // The key's file in the folder.
+  std::string location(std::string_view key) const override;
   bool setData(std::string_view key, std::string_view bytes) override;
 
   // The folder the setting names when it is usable.

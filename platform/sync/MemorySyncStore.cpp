@@ -11,9 +11,12 @@ void MemorySyncCloud::setData(std::string_view key, std::string_view bytes) {
   store(key, bytes, nullptr);
 }
 
+void MemorySyncCloud::setUnreadable(std::string_view key) { unreadable_.insert(std::string(key)); }
+
 void MemorySyncCloud::store(std::string_view key, std::string_view bytes,
                             const MemorySyncStore* writer) {
   values_.insert_or_assign(std::string(key), std::string(bytes));
+  if (auto found = unreadable_.find(key); found != unreadable_.end()) unreadable_.erase(found);
   // A copy: an observer may create or destroy stores.
   const auto stores = stores_;
   for (MemorySyncStore* store : stores) {
@@ -34,10 +37,12 @@ bool MemorySyncStore::synchronize() {
   return cloud_->available();
 }
 
-std::optional<std::string> MemorySyncStore::data(std::string_view key) const {
+SyncValue MemorySyncStore::value(std::string_view key) const {
   ++readCalls_;
-  if (!cloud_->available() || !isValidSyncKey(key)) return std::nullopt;
-  return cloud_->data(key);
+  if (!cloud_->available() || !isValidSyncKey(key)) return {};
+  if (cloud_->unreadable_.count(key) != 0) return {SyncValue::State::unreadable, {}};
+  if (auto bytes = cloud_->data(key)) return {SyncValue::State::present, std::move(*bytes)};
+  return {};
 }
 
 bool MemorySyncStore::setData(std::string_view key, std::string_view bytes) {

@@ -21,6 +21,8 @@ class MemorySyncCloud {
   std::optional<std::string> data(std::string_view key) const;
   // Sets a value as another computer would: every attached store hears about it.
   void setData(std::string_view key, std::string_view bytes);
+  // Makes the key's value unreadable (a copy cut short, a file nobody may read) until it is set.
+  void setUnreadable(std::string_view key);
 
  private:
   friend class MemorySyncStore;
@@ -28,6 +30,7 @@ class MemorySyncCloud {
 
   bool available_ = true;
   std::map<std::string, std::string, std::less<>> values_;
+  std::set<std::string, std::less<>> unreadable_;
   std::set<MemorySyncStore*> stores_;
 };
 
@@ -39,7 +42,7 @@ class MemorySyncStore final : public SyncStore {
   MemorySyncStore& operator=(const MemorySyncStore&) = delete;
 
   bool synchronize() override;
-  std::optional<std::string> data(std::string_view key) const override;
+  SyncValue value(std::string_view key) const override;
   bool setData(std::string_view key, std::string_view bytes) override;
 
   // How often each operation was called, for tests that check what touched the store.

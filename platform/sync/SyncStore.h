@@ -19,15 +19,27 @@ namespace quillory {
 // dot are left to temporary and hidden files).
 bool isValidSyncKey(std::string_view key);
 
+// What a key holds. `unreadable` is a value that is there but could not be read (cut short,
+// too large, not a plain file, no permission): unlike an absent one, it must not be replaced.
+struct SyncValue {
+  enum class State { absent, present, unreadable };
+  State state = State::absent;
+  std::string bytes;  // present only
+};
+
 class SyncStore {
  public:
   virtual ~SyncStore() = default;
 
   // Brings the store up to date; false means the store cannot be used now ("unavailable").
   virtual bool synchronize() = 0;
-  // The data under the key; nullopt when there is none, the key is invalid or the store is
+  // The value under the key; absent when there is none, the key is invalid or the store is
   // unavailable.
-  virtual std::optional<std::string> data(std::string_view key) const = 0;
+  virtual SyncValue value(std::string_view key) const = 0;
+  // The data under the key when it could be read.
+  std::optional<std::string> data(std::string_view key) const;
+  // Where the user finds the value of a key (a file's path, or the key itself).
+  virtual std::string location(std::string_view key) const { return std::string(key); }
   // Stores the data under the key; false when it could not be stored.
   virtual bool setData(std::string_view key, std::string_view bytes) = 0;
 

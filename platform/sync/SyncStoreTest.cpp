@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -110,6 +111,36 @@ TEST(FolderSyncStore, KeysMustBePlainNamesAndLinksAreNotFollowed) {
   files::writeAtomically(root.path() / "outside", "private");
   fs::create_symlink(root.path() / "outside", shared / "history.v1");
   EXPECT_EQ(a.store.data("history.v1"), std::nullopt);
+}
+
+// Only a key with nothing under its name is absent: whatever is there but cannot be read is
+// reported as such, so that nobody writes over it.
+TEST(FolderSyncStore, WhatCannotBeReadIsNotAbsent) {
+  files::PrivateTempDir shared;
+  Device a(shared.path());
+  const auto at = [&](const char* key) { return shared.path() / key; };
+  files::writeAtomically(at("plain"), "value");
+  files::writeAtomically(shared.path() / "elsewhere", "value");
+  fs::create_symlink(shared.path() / "elsewhere", at("link"));
+  ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
+  fs::create_directory(at("folder"));
+  files::writeAtomically(at("limit"), "");
+  fs::resize_file(at("limit"), FolderSyncStore::kMaxValueBytes);
+  files::writeAtomically(at("large"), "");
+  fs::resize_file(at("large"), FolderSyncStore::kMaxValueBytes + 1);
+
+  using State = SyncValue::State;
+  const struct {
+    const char* key;
+    State state;
+  } cases[] = {{"missing", State::absent}, {"plain", State::present},    {"limit", State::present},
+               {"large", State::unreadable}, {"link", State::unreadable}, {"fifo", State::unreadable},
+               {"folder", State::unreadable}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(a.store.value(c.key).state, c.state) << c.key;
+    EXPECT_EQ(a.store.location(c.key), at(c.key).string());
+  }
+  EXPECT_EQ(a.store.value("plain").bytes, "value");
 }
 
 TEST(FolderSyncStore, PointingTheSettingElsewhereReportsWhatIsThere) {

@@ -29,27 +29,58 @@ void appendUtf8(std::string& out, UChar32 c) {
   if (!error) out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
 }
 
-// Calls `visit(byteEnd)` for the end of each grapheme cluster until it returns false.
+// Calls `visit(offset + byteEnd)` for the end of each grapheme cluster of `text`, by ICU's break
+// iterator, until it returns false; false when it did.
 template <typename Visit>
-void forEachGraphemeEnd(std::string_view text, Visit visit) {
+bool visitClusterEnds(std::string_view text, std::size_t offset, Visit& visit) {
   UErrorCode status = U_ZERO_ERROR;
   // Making a break iterator costs far more than using one: each thread keeps its own.
   thread_local std::unique_ptr<icu::BreakIterator> iterator(
       icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   icu::BreakIterator* it = iterator.get();
-  if (it == nullptr) return;
+  if (it == nullptr) return false;
   status = U_ZERO_ERROR;
   UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
   if (U_FAILURE(status)) {
     if (ut) utext_close(ut);
-    return;
+    return false;
   }
   it->setText(ut, status);
   it->first();
-  for (int32_t end = it->next(); end != icu::BreakIterator::DONE; end = it->next()) {
-    if (!visit(static_cast<std::size_t>(end))) break;
+  bool going = true;
+  for (int32_t end = it->next(); going && end != icu::BreakIterator::DONE; end = it->next()) {
+    going = visit(offset + static_cast<std::size_t>(end));
   }
   utext_close(ut);
+  return going;
+}
+
+// Calls `visit(byteEnd)` for the end of each grapheme cluster until it returns false.
+//
+// Two ASCII characters in a row always have a cluster boundary between them, except CR before
+// LF: an ASCII character followed by another (or by nothing) is a cluster of its own, and only the
+// stretches around other characters, each from one such boundary to the next, go through the
+// break iterator. Most text never does.
+template <typename Visit>
+void forEachGraphemeEnd(std::string_view text, Visit visit) {
+  const std::size_t size = text.size();
+  const auto ascii = [&](std::size_t i) { return static_cast<unsigned char>(text[i]) < 0x80; };
+  const auto crlf = [&](std::size_t i) { return text[i] == '\r' && text[i + 1] == '\n'; };
+  std::size_t at = 0;
+  while (at < size) {
+    if (ascii(at)) {
+      const std::size_t end = at + 1 < size && crlf(at) ? at + 2 : at + 1;
+      if (end == size || ascii(end)) {
+        if (!visit(end)) return;
+        at = end;
+        continue;
+      }
+    }
+    std::size_t stop = at + 1;
+    while (stop < size && !(ascii(stop - 1) && ascii(stop) && !crlf(stop - 1))) ++stop;
+    if (!visitClusterEnds(text.substr(at, stop - at), at, visit)) return;
+    at = stop;
+  }
 }
 
 bool isWhiteSpaceAt(std::string_view text, int32_t& index, bool forward) {
@@ -79,12 +110,12 @@ std::string trimmed(std::string_view text) {
 
 bool isBlank(std::string_view text) { return trimmed(text).empty(); }
 
-std::size_t graphemeCount(std::string_view text) {
+std::size_t graphemeCount(std::string_view text) { return graphemeCount(text, text.size()); }
+
+std::size_t graphemeCount(std::string_view text, std::size_t limit) {
   std::size_t count = 0;
-  forEachGraphemeEnd(text, [&](std::size_t) {
-    ++count;
-    return true;
-  });
+  if (limit == 0) return 0;
+  forEachGraphemeEnd(text, [&](std::size_t) { return ++count < limit; });
   return count;
 }
 

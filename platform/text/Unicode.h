@@ -13,6 +13,8 @@ std::string trimmed(std::string_view text);
 bool isBlank(std::string_view text);
 
 std::size_t graphemeCount(std::string_view text);
+// The same, counted no further than `limit`: a text with more characters gives `limit`.
+std::size_t graphemeCount(std::string_view text, std::size_t limit);
 // Byte offsets of the character boundaries: 0, the end of each character, ... the text's size.
 std::vector<std::size_t> graphemeBoundaries(std::string_view text);
 // The first `count` characters (all of them when there are fewer).

@@ -19,6 +19,18 @@ TEST(Unicode, CountsAndCutsGraphemeClusters) {
   EXPECT_EQ(graphemePrefix(text, 2), "e\u0301" + family);
   EXPECT_EQ(graphemePrefix("abc", 10), "abc");
   EXPECT_EQ(graphemeCount(""), 0u);
+  // ASCII runs, CR LF as one cluster, and the ASCII character that a combining mark or a joiner
+  // extends.
+  EXPECT_EQ(graphemeCount("ab\r\ncd\n\r"), 7u);
+  EXPECT_EQ(graphemeCount("abe\u0301x"), 4u);
+  EXPECT_EQ(graphemePrefix("abe\u0301x", 3), "abe\u0301");
+  EXPECT_EQ(graphemeCount("x\r\n\u0301"), 3u);
+  EXPECT_EQ(graphemeCount("ok " + family + family + "!"), 6u);
+  // A bounded count stops at its limit and counts clusters, not bytes, below it.
+  EXPECT_EQ(graphemeCount(text, 2), 2u);
+  EXPECT_EQ(graphemeCount(text, 3), 3u);
+  EXPECT_EQ(graphemeCount(text, 50), 3u);
+  EXPECT_EQ(graphemeCount(text, 0), 0u);
 }
 
 TEST(Unicode, Utf16OffsetsAndCase) {

@@ -269,7 +269,12 @@ std::vector<float> AudioConverter::resampleAudioFile(const std::filesystem::path
   const double ratio = targetFormat_.sampleRate / file.processingFormat().sampleRate;
   std::vector<float> result;
   result.reserve(static_cast<std::size_t>(std::ceil(static_cast<double>(file.length()) * ratio)) + 4096);
-  streamAudioFile(file, [&](const float* p, std::size_t n) { result.insert(result.end(), p, p + n); });
+  streamAudioFile(file, [&](const float* p, std::size_t n) {
+    // The length is an estimate for compressed files: past it, grow by an eighth rather than
+    // doubling, so that a long file's array is not held twice over.
+    if (result.size() + n > result.capacity()) result.reserve(std::max(result.size() + n, result.capacity() / 8 * 9));
+    result.insert(result.end(), p, p + n);
+  });
   return result;
 }
 

@@ -1,7 +1,6 @@
 #include "speech/audio/AudioFile.h"
 
 #include <algorithm>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -13,8 +12,16 @@ struct AudioFile::Decoder {
   std::optional<quillory::media::AudioReader> reader;
   std::optional<quillory::media::SampleConverter> converter;
   bool drained = false;                    // the reader gave its last frame
-  std::vector<float> interleaved;          // one frame's converted samples
-  std::vector<std::deque<float>> pending;  // decoded samples per channel
+  std::vector<float> interleaved;           // one frame's converted samples
+  std::vector<std::vector<float>> pending;  // decoded samples per channel, from `head` on
+  std::size_t head = 0;                     // samples of `pending` already handed out
+
+  std::size_t available() const { return pending[0].size() - head; }
+  // Drops what was handed out, so that the queues hold no more than a read's worth.
+  void compact() {
+    for (auto& queue : pending) queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head));
+    head = 0;
+  }
 };
 
 AudioFile::AudioFile(const std::filesystem::path& path) : decoder_(std::make_unique<Decoder>()), path_(path) {
@@ -53,8 +60,13 @@ bool AudioFile::decodeMore() {
       }
       d.interleaved.clear();
       const std::size_t converted = d.converter->convert(frame, d.interleaved);
-      for (std::size_t i = 0; i < converted; ++i) {
-        for (std::size_t c = 0; c < channels; ++c) d.pending[c].push_back(d.interleaved[i * channels + c]);
+      if (d.head > 0) d.compact();
+      for (std::size_t c = 0; c < channels; ++c) {
+        auto& queue = d.pending[c];
+        const std::size_t at = queue.size();
+        queue.resize(at + converted);
+        const float* from = d.interleaved.data() + c;
+        for (std::size_t i = 0; i < converted; ++i) queue[at + i] = from[i * channels];
       }
       if (converted > 0) return true;
     }
@@ -67,23 +79,27 @@ bool AudioFile::decodeMore() {
 std::int64_t AudioFile::read(AudioPcmBuffer& buffer, std::int64_t frames) {
   Decoder& d = *decoder_;
   frames = std::min(frames, buffer.frameCapacity());
-  if (d.pending[0].empty() && deferredError_) std::rethrow_exception(std::exchange(deferredError_, nullptr));
+  if (d.available() == 0 && deferredError_) std::rethrow_exception(std::exchange(deferredError_, nullptr));
   try {
-    while (!deferredError_ && static_cast<std::int64_t>(d.pending[0].size()) < frames && decodeMore()) {
+    while (!deferredError_ && static_cast<std::int64_t>(d.available()) < frames && decodeMore()) {
     }
   } catch (const AudioFileError&) {
-    if (d.pending[0].empty()) throw;
+    if (d.available() == 0) throw;
     deferredError_ = std::current_exception();  // hand out what was decoded first
   }
-  const std::int64_t n = std::min<std::int64_t>(frames, static_cast<std::int64_t>(d.pending[0].size()));
+  const std::int64_t n = std::min<std::int64_t>(frames, static_cast<std::int64_t>(d.available()));
   for (int c = 0; c < format_.channelCount; ++c) {
-    auto& queue = d.pending[c];
+    const float* from = d.pending[static_cast<std::size_t>(c)].data() + d.head;
     if (buffer.hasFloatChannelData()) {
-      std::copy(queue.begin(), queue.begin() + n, buffer.floatChannel(c));
+      std::copy(from, from + n, buffer.floatChannel(c));
     } else {
-      for (std::int64_t i = 0; i < n; ++i) buffer.setSample(i, c, queue[static_cast<std::size_t>(i)]);
+      for (std::int64_t i = 0; i < n; ++i) buffer.setSample(i, c, from[i]);
     }
-    queue.erase(queue.begin(), queue.begin() + n);
+  }
+  d.head += static_cast<std::size_t>(n);
+  if (d.head == d.pending[0].size()) {
+    for (auto& queue : d.pending) queue.clear();
+    d.head = 0;
   }
   buffer.setFrameLength(n);
   position_ += n;

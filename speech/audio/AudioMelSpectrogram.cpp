@@ -1,12 +1,14 @@
 #include "speech/audio/AudioMelSpectrogram.h"
 
 #include <fftw3.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -49,16 +51,40 @@ inline float lnNormal(float x) {
 // Replaces each of `count` values by its natural logarithm, in one pass when all are positive
 // normal numbers (the floor keeps them so), else value by value.
 void logarithmsInPlace(float* values, int count) {
-  bool normal = true;
-  for (int i = 0; i < count; ++i) normal &= values[i] >= FLT_MIN && values[i] <= FLT_MAX;
-  if (normal) {
+  // Positive normal numbers are the bit patterns FLT_MIN ... FLT_MAX; zero, subnormals, negatives,
+  // infinities and NaN all fall outside, and one test per value runs in vector registers.
+  constexpr std::uint32_t kMinNormal = 0x00800000u, kNormalSpan = 0x7f800000u - kMinNormal;
+  std::uint32_t outside = 0;
+  for (int i = 0; i < count; ++i) outside |= (std::bit_cast<std::uint32_t>(values[i]) - kMinNormal) >= kNormalSpan;
+  if (outside == 0) {
     for (int i = 0; i < count; ++i) values[i] = lnNormal(values[i]);
   } else {
     for (int i = 0; i < count; ++i) values[i] = std::log(values[i]);
   }
 }
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 }  // namespace
+
+namespace detail {
+
+void* allocateLargeBuffer(std::size_t bytes) {
+  if (bytes >= 4 * kHugePage) {
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (p == nullptr) throw std::bad_alloc();
+    ::madvise(p, rounded, MADV_HUGEPAGE);  // advice only: a kernel without huge pages ignores it
+    return p;
+  }
+  void* p = std::malloc(std::max<std::size_t>(bytes, 1));
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+void freeLargeBuffer(void* p) noexcept { std::free(p); }
+
+}  // namespace detail
 
 struct AudioMelSpectrogram::Plan {
   fftwf_plan plan = nullptr;
@@ -143,7 +169,7 @@ AudioMelSpectrogram::AudioMelSpectrogram(Config c)
     bandLast_[m] = last;
   }
 
-  powerSpec_.assign(static_cast<std::size_t>(bins), 0.0f);
+  powerSpec_.assign(static_cast<std::size_t>(bins) * kGroup, 0.0f);
   frame_ = fftwf_alloc_real(static_cast<std::size_t>(nFFT_));
   spectrum_ = fftwf_alloc_complex(static_cast<std::size_t>(bins));
   if (!frame_ || !spectrum_) throw std::bad_alloc();
@@ -166,7 +192,7 @@ AudioMelSpectrogram::~AudioMelSpectrogram() {
 void AudioMelSpectrogram::powerSpectrum(float* frame, void* spectrum, float* power) const {
   const int bins = nFFT_ / 2 + 1;
   if (!plan_->plan) {
-    std::fill(power, power + bins, 0.0f);
+    for (int k = 0; k < bins; ++k) power[k * kGroup] = 0.0f;
     return;
   }
   // The real-input transform gives the same unscaled X_k, k = 0 ... N/2, as a complex DFT over
@@ -176,23 +202,30 @@ void AudioMelSpectrogram::powerSpectrum(float* frame, void* spectrum, float* pow
   for (int k = 0; k < bins; ++k) {
     const float re = x[k][0] * x[k][0];
     const float im = x[k][1] * x[k][1];
-    power[k] = re + im;
+    power[k * kGroup] = re + im;
   }
 }
 
-void AudioMelSpectrogram::melValues(const float* power, float* out) const {
+void AudioMelSpectrogram::melValues(const float* power, int count, float* out) const {
   const int bins = nFFT_ / 2 + 1;
   for (int m = 0; m < nMels_; ++m) {
     const float* row = &melFilterbankFlat_[static_cast<std::size_t>(m) * bins];
-    // Bins outside the band's range have weight zero and add nothing.
-    float e = 0.0f;
+    // Bins outside the band's range have weight zero and add nothing. Every lane adds its bins in
+    // the same order as a sum over one spectrum would.
+    float e[kGroup] = {};
     for (int k = bandFirst_[m]; k <= bandLast_[m]; ++k) {
-      const float product = row[k] * power[k];
-      e += product;
+      const float w = row[k];
+      const float* p = power + static_cast<std::size_t>(k) * kGroup;
+      for (int g = 0; g < kGroup; ++g) {
+        const float product = w * p[g];
+        e[g] += product;
+      }
     }
-    out[m] = logFloorMode_ == LogFloorMode::additive ? e + logFloor_ : std::max(e, logFloor_);
+    for (int g = 0; g < count; ++g) {
+      out[g * nMels_ + m] = logFloorMode_ == LogFloorMode::additive ? e[g] + logFloor_ : std::max(e[g], logFloor_);
+    }
   }
-  logarithmsInPlace(out, nMels_);
+  for (int g = 0; g < count; ++g) logarithmsInPlace(out + g * nMels_, nMels_);
 }
 
 AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> audio) const {
@@ -208,7 +241,7 @@ AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> 
     fftwf_free(spectrum);
     throw std::bad_alloc();
   }
-  std::vector<float> power(static_cast<std::size_t>(bins));
+  std::vector<float> power(static_cast<std::size_t>(bins) * kGroup, 0.0f);
   std::vector<float> values(static_cast<std::size_t>(nMels_));
   result.mel.assign(1, std::vector<std::vector<float>>(static_cast<std::size_t>(nMels_),
                                                        std::vector<float>(static_cast<std::size_t>(frames))));
@@ -219,7 +252,7 @@ AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> 
       if (i < count) frame[j] = audio[static_cast<std::size_t>(i)] * hannWindow_[j];
     }
     powerSpectrum(frame, spectrum, power.data());
-    melValues(power.data(), values.data());
+    melValues(power.data(), 1, values.data());
     for (int m = 0; m < nMels_; ++m) result.mel[0][m][t] = values[m];
   }
   fftwf_free(frame);
@@ -315,24 +348,37 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
     }
   }
 
-  // Frames are computed in blocks and stored band by band per block, so that the band-major
-  // layout is written in runs instead of one scattered value per band and frame.
-  constexpr long kBlock = 64;
+  // Band-major output: frames are computed into a frame-major block, which is then transposed in
+  // small square tiles, so that both the reads of the block and the writes of the rows (far apart
+  // from one another) run over a few cache lines at a time.
+  constexpr long kBlock = 256;
   block_.resize(static_cast<std::size_t>(kBlock * nMels_));
   for (long first = 0; first < frames; first += kBlock) {
     const long inBlock = std::min(kBlock, frames - first);
-    for (long b = 0; b < inBlock; ++b) {
-      const long t = first + b;
-      fillFrame(audio, lastAudioSample, h, t);
-      powerSpectrum(frame_, spectrum_, powerSpec_.data());
-      float* values = transposed ? &result.mel[static_cast<std::size_t>(t * nMels_)]
+    for (long b = 0; b < inBlock; b += kGroup) {
+      const int count = static_cast<int>(std::min<long>(kGroup, inBlock - b));
+      for (int g = 0; g < count; ++g) {
+        fillFrame(audio, lastAudioSample, h, first + b + g);
+        powerSpectrum(frame_, spectrum_, powerSpec_.data() + g);
+      }
+      float* values = transposed ? &result.mel[static_cast<std::size_t>((first + b) * nMels_)]
                                  : &block_[static_cast<std::size_t>(b * nMels_)];
-      melValues(powerSpec_.data(), values);
+      melValues(powerSpec_.data(), count, values);
     }
-    if (!transposed) {
-      for (int m = 0; m < nMels_; ++m) {
-        float* row = &result.mel[static_cast<std::size_t>(m * paddedFrames + first)];
-        for (long b = 0; b < inBlock; ++b) row[b] = block_[static_cast<std::size_t>(b * nMels_ + m)];
+    if (!transposed) storeBandMajor(result.mel.data() + first, paddedFrames, inBlock);
+  }
+}
+
+void AudioMelSpectrogram::storeBandMajor(float* out, long rowStride, long count) const {
+  constexpr long kTile = 16;
+  const float* block = block_.data();
+  for (long b0 = 0; b0 < count; b0 += kTile) {
+    const long bEnd = std::min(count, b0 + kTile);
+    for (long m0 = 0; m0 < nMels_; m0 += kTile) {
+      const long mEnd = std::min(static_cast<long>(nMels_), m0 + kTile);
+      for (long m = m0; m < mEnd; ++m) {
+        float* row = out + m * rowStride;
+        for (long b = b0; b < bEnd; ++b) row[b] = block[b * nMels_ + m];
       }
     }
   }

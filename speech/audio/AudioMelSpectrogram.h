@@ -4,6 +4,8 @@
 // One instance serves one configuration: the analysis window, the mel filterbank and the DFT plan
 // are made once. `compute` may run on several threads at once; the flat paths reuse the
 // instance's scratch buffers and must not run concurrently on one instance.
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -11,6 +13,13 @@
 #include <vector>
 
 namespace sonwick {
+
+namespace detail {
+// Memory for a buffer of `bytes`; a large one is aligned to and asks the kernel for huge pages,
+// so that writing it the first time faults once per 2 MiB instead of once per 4 KiB.
+void* allocateLargeBuffer(std::size_t bytes);
+void freeLargeBuffer(void* p) noexcept;
+}  // namespace detail
 
 // Leaves new elements of a vector uninitialised, so that a buffer about to be written whole is
 // not cleared first.
@@ -24,6 +33,15 @@ struct UninitializedAllocator : std::allocator<T> {
   struct rebind {
     using other = UninitializedAllocator<U>;
   };
+  T* allocate(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(detail::allocateLargeBuffer(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t) noexcept { detail::freeLargeBuffer(p); }
+  template <class U>
+  bool operator==(const UninitializedAllocator<U>&) const noexcept {
+    return true;
+  }
   template <class U>
   void construct(U* p) noexcept {
     ::new (static_cast<void*>(p)) U;
@@ -109,11 +127,17 @@ class AudioMelSpectrogram {
   // Windows frame `t` of the pre-emphasised signal, padded by `pad` zeros on both sides, into
   // frame_; the emphasis is applied while copying, so the whole signal is never copied.
   void fillFrame(std::span<const float> audio, float lastAudioSample, long pad, long t);
-  // Power spectrum of `frame` (N values) into `power` (N/2 + 1 values); uses `spectrum` scratch.
+  // Frames whose band energies are summed side by side, one per vector lane.
+  static constexpr int kGroup = 8;
+  // Power spectrum of `frame` (N values) into power[k * kGroup], k = 0 ... N/2; uses `spectrum`
+  // scratch.
   void powerSpectrum(float* frame, void* spectrum, float* power) const;
-  // The M log-mel values of a power spectrum: the band energies first, then their logarithms
-  // in one pass.
-  void melValues(const float* power, float* out) const;
+  // The M log-mel values of each of `count` (<= kGroup) power spectra held side by side (bin k of
+  // spectrum g at power[k * kGroup + g]) into out[g * M + m]: the band energies first, then
+  // their logarithms in one pass per frame.
+  void melValues(const float* power, int count, float* out) const;
+  // Moves `count` frames of block_ (frame-major) into band-major rows `rowStride` apart.
+  void storeBandMajor(float* out, long rowStride, long count) const;
 
   int sampleRate_, nFFT_, hopLength_, winLength_, nMels_, padTo_;
   float fMin_, fMax_, preemph_, logFloor_;
@@ -124,8 +148,8 @@ class AudioMelSpectrogram {
   std::vector<float> melFilterbankFlat_;
   std::vector<int> bandFirst_, bandLast_;  // non-zero bin range of each band
   std::unique_ptr<Plan> plan_;
-  std::vector<float> powerSpec_;
-  std::vector<float> block_;  // band-major staging of a block of frames
+  std::vector<float> powerSpec_;  // kGroup power spectra side by side
+  std::vector<float> block_;  // frame-major staging of a block of frames
   float* frame_ = nullptr;  // FFTW-aligned scratch
   void* spectrum_ = nullptr;
 };

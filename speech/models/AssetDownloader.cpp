@@ -4,6 +4,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
+#include "speech/models/ModelHub.h"
 #include "speech/models/Net.h"
 
 namespace sonwick::AssetDownloader {
@@ -38,8 +39,7 @@ Error::Error(std::string description, int statusCode)
 const DataWriter& defaultDataWriter() {
   static const DataWriter writer = [](const std::string& bytes, const fs::path& destination) {
     quillory::files::writeAtomically(destination, bytes,
-                                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                         fs::perms::others_read);
+                                     fs::perms::owner_read | fs::perms::owner_write);
   };
   return writer;
 }
@@ -61,7 +61,7 @@ const FileMover& defaultFileMover() {
 fs::path ensure(const Descriptor& d, HttpSession& session, const AppLogger& logger, std::stop_token stop) {
   std::error_code ec;
   if (d.skipIfExists && fs::exists(d.destinationURL, ec)) return d.destinationURL;
-  fs::create_directories(d.destinationURL.parent_path());
+  ModelHub::createFolders(d.destinationURL.parent_path());
   logger.info("Downloading " + d.description + "…");
   HttpRequest request;
   request.url = d.remoteURL;

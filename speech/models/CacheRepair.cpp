@@ -223,7 +223,7 @@ void ensureDirectory(const fs::path& folder, const std::optional<fs::path>& root
     const auto status = fs::symlink_status(prefix, ec);
     if (fs::is_directory(status) || (fs::is_symlink(status) && fs::is_directory(prefix, ec))) continue;
     if (!fs::exists(status)) {
-      fs::create_directories(folder);
+      createFolders(folder);
       return;
     }
     // A plain file in the way: only ever removed inside the cache root.

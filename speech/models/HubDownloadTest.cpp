@@ -123,7 +123,7 @@ TEST_F(HubDownloadTest, ResumesWithRangeAndValidator) {
   request.url = hub.baseUrl() + "/O/r/resolve/main/big.bin";
   ModelHub::authorize(request);
   std::vector<std::int64_t> progress;
-  const auto result = ModelHub::downloadWithResume(request, partial, validator, 1000, "big.bin", 1,
+  const auto result = ModelHub::downloadWithResume(request, partial, validator, RemoteFile{"big.bin", 1000, std::nullopt}, 1,
                                                    DownloadConfig::defaults(), &session,
                                                    [&](std::int64_t w, std::int64_t) { progress.push_back(w); });
   EXPECT_EQ(readAll(result), body);
@@ -141,14 +141,14 @@ TEST_F(HubDownloadTest, ResumesWithRangeAndValidator) {
   // A validator the server no longer knows: the whole file comes again and replaces the part.
   quillory::files::writeAtomically(partial, std::string(500, 'z'));
   quillory::files::writeAtomically(validator, "\"stale\"");
-  EXPECT_EQ(readAll(ModelHub::downloadWithResume(request, partial, validator, 1000, "big.bin", 1,
+  EXPECT_EQ(readAll(ModelHub::downloadWithResume(request, partial, validator, RemoteFile{"big.bin", 1000, std::nullopt}, 1,
                                                  DownloadConfig::defaults(), &session, {})),
             body);
 
   // A complete partial file that checks out needs no request at all.
   quillory::files::writeAtomically(validator, "\"any\"");
   hub.control({{"clear_requests", true}});
-  ModelHub::downloadWithResume(request, partial, validator, 1000, "big.bin", 1, DownloadConfig::defaults(), &session, {});
+  ModelHub::downloadWithResume(request, partial, validator, RemoteFile{"big.bin", 1000, std::nullopt}, 1, DownloadConfig::defaults(), &session, {});
   EXPECT_TRUE(hub.requests().empty());
 }
 
@@ -175,7 +175,7 @@ TEST_F(HubDownloadTest, LinksInThePartialsPlaceAreNeverFollowed) {
     else quillory::files::writeAtomically(partial, body.substr(0, 500));
     if (linkValidator) fs::create_symlink(outsideEtag, validator);
     else quillory::files::writeAtomically(validator, mockEtag(body));
-    const auto result = ModelHub::downloadWithResume(request, partial, validator, 1000, "big.bin", 1,
+    const auto result = ModelHub::downloadWithResume(request, partial, validator, RemoteFile{"big.bin", 1000, std::nullopt}, 1,
                                                      DownloadConfig::defaults(), &session, {});
     EXPECT_FALSE(fs::is_symlink(result)) << linkPartial << linkValidator;
     EXPECT_EQ(readAll(result), body);
@@ -199,7 +199,7 @@ TEST_F(HubDownloadTest, RejectedRangeStartsOverOnTheNextAttempt) {
   const auto result = ModelHub::withDownloadRetry<fs::path>(
       "big.bin", 4, 1.0, ModelHub::logger(),
       [&](int n) {
-        return ModelHub::downloadWithResume(request, partial, validator, -1, "big.bin", n, DownloadConfig::defaults(),
+        return ModelHub::downloadWithResume(request, partial, validator, RemoteFile{"big.bin", -1, std::nullopt}, n, DownloadConfig::defaults(),
                                             &session, {});
       });
   EXPECT_EQ(readAll(result), body);
@@ -280,7 +280,8 @@ TEST_F(HubDownloadTest, StalledAndCutTransfersResume) {
     TimeMachine clock(sleeper, 2);  // a 120 s window passes in about 1.2 s of real time
     static int run = 0;
     const auto folder = cache.path() / ("run" + std::to_string(++run));
-    ModelHub::downloadRemoteFile(file, 0, Repo::vad, folder, "x", 1, "main", config, &session, progress);
+    ModelHub::VerifiedFiles verified(folder);
+    ModelHub::downloadRemoteFile(file, 0, Repo::vad, folder, "x", 1, "main", config, &session, progress, verified);
     return readAll(folder / "w.bin");
   };
   // The remote path of the repository is taken from the catalogue: serve it there.
@@ -356,6 +357,96 @@ TEST_F(HubDownloadTest, RepositoryDownloadFetchesWhatIsMissing) {
   hub.control({{"clear_requests", true}});
   EXPECT_THROW(ModelHub::download(Repo::parakeetV2, cache.path()), DownloadError);
   EXPECT_TRUE(hub.requests().empty());
+}
+
+std::string sha256(std::string_view bytes) {
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+  return ModelHub::hexString(digest, sizeof digest);
+}
+
+// A CDN that flips one byte: the file is hashed as it is written (the listing's SHA-256, or the
+// resolve reply's X-Linked-Etag when there is no listing), fetched once more, then refused with
+// its name; a resumed file is hashed whole, the part kept from before included.
+TEST_F(HubDownloadTest, DownloadsAreCheckedAgainstThePublishedHash) {
+  const auto body = pattern(4000);
+  hub.addFile("O/r", "big.bin", body);
+  const auto partial = cache.path() / "big.bin.partial";
+  const auto validator = cache.path() / "big.bin.partial.etag";
+  HttpRequest request;
+  request.url = hub.baseUrl() + "/O/r/resolve/main/big.bin";
+  const RemoteFile listed{"big.bin", 4000, RemoteFile::ContentID{RemoteFile::ContentID::Kind::lfsSHA256, sha256(body)}};
+  const RemoteFile unlisted{"big.bin", 4000, std::nullopt};
+  const struct {
+    const char* name;
+    RemoteFile file;
+    std::optional<std::string> keptPart;  // a partial file to resume
+    int flipAt;
+    int times;
+    size_t transfers;
+    bool fails;
+  } cases[] = {
+      {"one bad transfer is fetched again", listed, std::nullopt, 100, 1, 2, false},
+      {"the first byte", listed, std::nullopt, 0, 1, 2, false},
+      {"the last byte", listed, std::nullopt, 3999, 1, 2, false},
+      {"twice bad fails", listed, std::nullopt, 100, -1, 2, true},
+      {"the reply's hash without a listing", unlisted, std::nullopt, 2000, -1, 2, true},
+      {"a bad byte after the resume point", listed, body.substr(0, 1000), 1000, 1, 2, false},
+      {"a bad byte in the part kept from before", listed, std::string("X") + body.substr(1, 999), -1, 0, 2, false},
+      {"a good resume", listed, body.substr(0, 1000), -1, 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(partial);
+    fs::remove(validator);
+    if (c.keptPart) {
+      quillory::files::writeAtomically(partial, *c.keptPart);
+      quillory::files::writeAtomically(validator, mockEtag(body));
+    }
+    auto rules = nlohmann::json::array();
+    if (c.flipAt >= 0) rules.push_back({{"match", "big.bin"}, {"flip_byte", c.flipAt}, {"times", c.times}});
+    hub.control({{"rules", rules}, {"clear_requests", true}});
+    std::optional<DownloadError> error;
+    try {
+      EXPECT_EQ(readAll(ModelHub::downloadVerified(request, c.file, partial, DownloadConfig::defaults(), &session, {}, {})),
+                body);
+    } catch (const DownloadError& e) {
+      error = e;
+    }
+    EXPECT_EQ(served().size(), c.transfers);
+    ASSERT_EQ(error.has_value(), c.fails);
+    if (error) {
+      EXPECT_EQ(error->kind(), DownloadError::Kind::contentMismatch);
+      EXPECT_NE(std::string(error->what()).find("big.bin"), std::string::npos) << error->what();
+      EXPECT_FALSE(fs::exists(partial));
+    }
+  }
+}
+
+// A cache that predates hashing is checked once: a file whose bytes went bad is fetched again,
+// and the record spares the next run the hashing.
+TEST_F(HubDownloadTest, CachedFilesAreCheckedOnceAgainstThePublishedHash) {
+  addParakeetV2(hub);
+  const auto folder = cache.path() / "parakeet-tdt-0.6b-v2";
+  const auto weights = folder / "Encoder.mlmodelc/weights/w.bin";
+  ModelHub::download(Repo::parakeetV2, cache.path());
+  ASSERT_TRUE(ModelHub::VerifiedFiles::recorded(folder));
+
+  fs::remove(folder / std::string(ModelHub::verifiedRecordName));
+  std::string damaged = pattern(3000);
+  damaged[10] = '!';
+  quillory::files::writeAtomically(weights, damaged);
+  hub.control({{"clear_requests", true}});
+  ModelHub::download(Repo::parakeetV2, cache.path());
+  EXPECT_EQ(readAll(weights), pattern(3000));
+  EXPECT_EQ(resolveCount(), 1u);
+  EXPECT_TRUE(logged("Re-downloading Encoder.mlmodelc/weights/w.bin: its content does not match"));
+
+  // Checked and recorded: a change on disk now goes unseen, as no file is hashed twice.
+  quillory::files::writeAtomically(weights, damaged);
+  hub.control({{"clear_requests", true}});
+  ModelHub::download(Repo::parakeetV2, cache.path());
+  EXPECT_EQ(resolveCount(), 0u);
 }
 
 TEST_F(HubDownloadTest, ADownloadKeepsToTheCommitTheHubReportsAndWaitsOutItsRateLimit) {

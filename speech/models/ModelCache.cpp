@@ -1,7 +1,6 @@
 // The model cache on disk: confined paths, revision marker, content verification, inventory and
 // reconciliation of folders that predate the marker.
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/SafePath.h"
 #include "platform/text/Unicode.h"
+#include "speech/models/ContentDigest.h"
 #include "speech/models/ModelHub.h"
 #include "speech/runtime/Errors.h"
 
@@ -29,8 +29,7 @@ bool isUtf8(std::string_view s) { return quillory::text::sanitizedUtf8(s) == s; 
 
 void writeMarker(const fs::path& folder, std::string_view revision) {
   quillory::files::writeAtomically(folder / std::string(revisionMarkerName), std::string(revision) + "\n",
-                                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                       fs::perms::others_read);
+                                   fs::perms::owner_read | fs::perms::owner_write);
 }
 
 void throwIfNotFound(const std::error_code& ec) {
@@ -88,8 +87,14 @@ void removeUnlessRegular(const fs::path& path) {
   throwIfNotFound(ec);
 }
 
+void createFolders(const fs::path& folder) {
+  std::error_code ec;
+  quillory::files::createPrivateFolders(folder, ec);
+  if (ec) throw fs::filesystem_error("create folder", folder, ec);
+}
+
 void createEmptyFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) throw fs::filesystem_error("create", path, std::error_code(errno, std::generic_category()));
   ::close(fd);
 }
@@ -127,22 +132,8 @@ bool verifyFile(std::int64_t expectedSize, const std::optional<RemoteFile::Conte
   if (ec) return false;
   if (expectedSize >= 0 && static_cast<std::uintmax_t>(expectedSize) != size) return false;
 
-  const bool sha1 = contentID->kind == RemoteFile::ContentID::Kind::gitBlobSHA1;
-  std::string expected = contentID->hash;
-  std::transform(expected.begin(), expected.end(), expected.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (expected.size() != (sha1 ? 40u : 64u)) return false;
-  if (!std::all_of(expected.begin(), expected.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); })) {
-    return false;
-  }
-
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), sha1 ? EVP_sha1() : EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error("Could not start a content digest.");
-  }
-  if (sha1) {
-    const std::string header = "blob " + std::to_string(size);
-    EVP_DigestUpdate(ctx.get(), header.data(), header.size() + 1);  // with its NUL byte
-  }
+  auto digest = ContentDigest::forFile(contentID, static_cast<std::int64_t>(size));
+  if (!digest) return false;
   const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ELOOP) return false;
@@ -153,14 +144,11 @@ bool verifyFile(std::int64_t expectedSize, const std::optional<RemoteFile::Conte
   while ((got = ::read(fd, buffer.data(), buffer.size())) != 0) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) break;
-    EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<size_t>(got));
+    digest->update(std::string_view(buffer.data(), static_cast<size_t>(got)));
   }
   ::close(fd);
   if (got < 0) throw fs::filesystem_error("verify", file, std::make_error_code(std::errc::io_error));
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(ctx.get(), digest, &length);
-  return hexString(digest, length) == expected;
+  return digest->finish() == digest->expected();
 }
 
 std::optional<LocalInventory> localInventory(const fs::path& folder, std::string_view revision) {
@@ -265,7 +253,7 @@ void reconcileCache(const fs::path& folder, std::string_view revision, const std
     fs::remove_all(path, ec);
     throwIfNotFound(ec);
   }
-  fs::create_directories(folder);
+  createFolders(folder);
   writeMarker(folder, revision);
 }
 
@@ -280,13 +268,13 @@ void ensureCacheRevision(const fs::path& folder, std::string_view revision) {
     keep = quillory::text::trimmed(*marker) == revision;
   }
   if (keep) {
-    fs::create_directories(folder);
+    createFolders(folder);
     return;
   }
   std::error_code ec;
   fs::remove_all(folder, ec);
   throwIfNotFound(ec);
-  fs::create_directories(folder);
+  createFolders(folder);
   if (revision != "main") writeMarker(folder, revision);
 }
 

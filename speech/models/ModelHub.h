@@ -22,6 +22,7 @@
 #include "speech/models/Net.h"
 #include "speech/models/Repo.h"
 #include "speech/models/RemoteFile.h"
+#include "speech/models/VerifiedFiles.h"
 #include "speech/runtime/AppLogger.h"
 #include "speech/runtime/ComputeUnits.h"
 #include "speech/runtime/DownloadConfig.h"
@@ -145,6 +146,8 @@ std::optional<std::int64_t> fileSize(const fs::path& file);
 void removeUnlessRegular(const fs::path& path);
 // Creates (or empties) a regular file, refusing a link at `path`.
 void createEmptyFile(const fs::path& path);
+// Creates a folder of the cache and the missing ones above it, for the owner alone (0700).
+void createFolders(const fs::path& folder);
 bool isFileNotFound(const std::exception_ptr& error);
 
 // ---- Completeness checks and repair ----
@@ -176,14 +179,27 @@ void discardPartial(const fs::path& partial);
 std::optional<std::string> resumeValidator(const HttpResponse& response);
 
 // One attempt: resumes `partial` when its validator allows, streams the rest, validates the
-// whole file and returns `partial` once it is complete.
+// whole file and returns `partial` once it is complete. A file with a published hash (the
+// listing's, else the reply's X-Linked-Etag) is hashed as it is written; on a mismatch the
+// partial is removed and DownloadError::contentMismatch thrown.
 fs::path downloadWithResume(const HttpRequest& request, const fs::path& partial, const fs::path& validatorFile,
-                            std::int64_t expectedSize, std::string_view path, int attempt, const DownloadConfig& config,
-                            HttpSession* session, const ByteProgress& onProgress, std::stop_token stop = {});
+                            const RemoteFile& file, int attempt, const DownloadConfig& config, HttpSession* session,
+                            const ByteProgress& onProgress, std::stop_token stop = {});
+
+// Attempts with retries of transient failures; a content mismatch is fetched once more, then
+// thrown. Returns the complete partial file.
+fs::path downloadVerified(const HttpRequest& request, const RemoteFile& file, const fs::path& partial,
+                          const DownloadConfig& config, HttpSession* session, const ByteProgress& onProgress,
+                          const WaitReporter& onRequestedWait, std::stop_token stop = {});
+
+// Whether a file found in the cache may be kept: it has no published hash, was checked before,
+// or matches now (and is recorded). A file that does not match is removed.
+bool trustCachedFile(const RemoteFile& file, const fs::path& target, VerifiedFiles& verified);
 
 void downloadRemoteFile(const RemoteFile& file, int index, Repo repo, const fs::path& destination,
                         std::string_view label, int totalFiles, std::string_view revision, const DownloadConfig& config,
-                        HttpSession* session, ConcurrentProgress& progress, std::stop_token stop = {});
+                        HttpSession* session, ConcurrentProgress& progress, VerifiedFiles& verified,
+                        std::stop_token stop = {});
 
 void downloadFilesConcurrently(const std::vector<RemoteFile>& files, Repo repo, const fs::path& destination,
                                std::string_view label, std::string_view revision, const DownloadConfig& config,

@@ -66,6 +66,26 @@ bool cacheCheck(Repo repo, const fs::path& directory, const std::set<std::string
   const std::vector<std::string> missing =
       allMissing ? std::vector<std::string>(names.begin(), names.end()) : missingOrIncompleteModels(names, repoFolder);
   if (missing.empty()) {
+    // A cache from before downloads were hashed is checked against the published hashes once.
+    if (marker && !offlineMode() && !VerifiedFiles::recorded(repoFolder)) {
+      logger().info("Checking " + folderName(repo) + " against the hashes the hub publishes");
+      try {
+        download(repo, directory, variant, additional, config, progressHandler, stop);
+      } catch (const DownloadError& e) {
+        if (e.kind() == DownloadError::Kind::contentMismatch) throw;
+        logger().warning("Could not check " + folderName(repo) + " now; using it as it is. " + e.errorDescription());
+      } catch (...) {
+        const auto error = std::current_exception();
+        if (RetryPolicy::isCancellation(error)) throw;
+        logger().warning("Could not check " + folderName(repo) + " now; using it as it is. " + describe(error));
+      }
+      // What the check removed and could not fetch again is missing now: the usual path fetches it.
+      if (!missingOrIncompleteModels(names, repoFolder).empty()) {
+        download(repo, directory, variant, additional, config, progressHandler, stop);
+        return false;
+      }
+      return true;
+    }
     logger().info("Found " + folderName(repo) + " locally, no download needed");
     return true;
   }
@@ -183,7 +203,7 @@ LoadedModels loadModels(Repo repo, const std::vector<std::string>& modelNames, c
   LoadedModels result;
   const auto attemptOnce = [&] {
     result.clear();
-    fs::create_directories(directory);
+    createFolders(directory);
     const bool complete = cacheCheck(repo, directory, names, additional, variant, config, progressHandler, stop);
     if (complete && progressHandler) progressHandler(DownloadProgress{0.5, DownloadPhase::downloading(0, 0)});
     quillory::ml::ModelConfiguration configuration;

@@ -120,6 +120,7 @@ void download(Repo repo, const fs::path& to, const std::optional<std::string>& v
 
   for (const auto& f : files) total += std::max<std::int64_t>(0, f.size);
   const int n = static_cast<int>(files.size());
+  VerifiedFiles verified(repoFolder);
   for (int i = 0; i < n; ++i) {
     const auto& file = files[i];
     const auto destination = pathInside(repoFolder, relativePath(file.path, sub));
@@ -133,7 +134,7 @@ void download(Repo repo, const fs::path& to, const std::optional<std::string>& v
         logger().warning("Re-downloading " + file.path + ": " + std::to_string(*local) + " bytes on disk, " +
                          std::to_string(file.size) + " published");
         fs::remove_all(destination);
-      } else {
+      } else if (trustCachedFile(file, destination, verified)) {
         done += std::max<std::int64_t>(0, file.size);
         continue;
       }
@@ -147,8 +148,6 @@ void download(Repo repo, const fs::path& to, const std::optional<std::string>& v
     request.url = ModelRegistry::resolveModel(hubId, file.path, commit.empty() ? revision : commit);
     request.timeout = config.timeout;
     authorize(request);
-    const fs::path partial = destination.string() + ".partial";
-    const fs::path validatorFile = partial.string() + ".etag";
     ByteProgress onBytes;
     if (progressHandler) {
       onBytes = [&, i](std::int64_t written, std::int64_t) {
@@ -158,16 +157,12 @@ void download(Repo repo, const fs::path& to, const std::optional<std::string>& v
         }
       };
     }
-    const auto finished = withDownloadRetry<fs::path>(
-        file.path, 4, 1.0, logger(),
-        [&](int attempt) {
-          return downloadWithResume(request, partial, validatorFile, file.size, file.path, attempt, config, nullptr,
-                                    onBytes, stop);
-        },
-        stop, options.onRequestedWait);
+    const auto finished = downloadVerified(request, file, destination.string() + ".partial", config, nullptr, onBytes,
+                                           options.onRequestedWait, stop);
     std::error_code ignored;
     if (fs::exists(fs::symlink_status(destination, ignored))) fs::remove_all(destination, ignored);
     fs::rename(finished, destination);
+    verified.add(file);
     done += std::max<std::int64_t>(0, file.size);
     if ((i + 1) % 10 == 0 || i + 1 == n) {
       logger().info("Downloaded " + std::to_string(i + 1) + "/" + std::to_string(n) + " files");
@@ -179,6 +174,7 @@ void download(Repo repo, const fs::path& to, const std::optional<std::string>& v
     }
   }
 
+  verified.save();
   const auto missing = missingFiles(required, repoFolder);
   if (!missing.empty()) throw DownloadError::modelNotFound(missing.front());
   logger().info("Downloaded all required models for " + folder);

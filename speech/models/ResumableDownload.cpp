@@ -10,9 +10,11 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/text/Unicode.h"
+#include "speech/models/ContentDigest.h"
 #include "speech/models/ModelHub.h"
 #include "speech/models/ModelRegistry.h"
 #include "speech/models/Net.h"
+#include "speech/models/VerifiedFiles.h"
 #include "speech/runtime/DownloadError.h"
 #include "speech/runtime/Errors.h"
 #include "speech/runtime/RetryPolicy.h"
@@ -26,18 +28,25 @@ std::system_error fileError(const char* what, const fs::path& path) {
 
 std::string wholeSeconds(double seconds) { return std::to_string(static_cast<long long>(seconds)); }
 
-// Streams one transfer into the partial file and watches its progress.
+// Streams one transfer into the partial file, hashing what it writes, and watches its progress.
+// Small chunks are gathered into large writes; a large one goes to the file as it is, without a
+// copy.
 class PartialFileWriter final : public StreamHandler {
  public:
+  static constexpr std::size_t kWriteSize = 1 << 20;
+  static constexpr std::size_t kDirectWrite = 64 << 10;
+
   PartialFileWriter(fs::path destination, std::int64_t resumeOffset, std::string path, const DownloadConfig& config,
-                    const ByteProgress& onProgress, std::function<void(const HttpResponse&)> onResponse)
+                    const ByteProgress& onProgress, std::function<void(const HttpResponse&)> onResponse,
+                    std::optional<ContentDigest>& digest)
       : destination_(std::move(destination)),
         resumeOffset_(resumeOffset),
         path_(std::move(path)),
         minStallBytes_(config.minStallBytes),
         stallWindow_(config.stallWindow),
         onProgress_(onProgress),
-        onResponse_(std::move(onResponse)) {
+        onResponse_(std::move(onResponse)),
+        digest_(digest) {
     watchdog_ = minStallBytes_ >= 1 && stallWindow_ > 0;
     if (watchdog_) nextCheck_ = sleeper().now() + toDuration(stallWindow_);
   }
@@ -49,14 +58,22 @@ class PartialFileWriter final : public StreamHandler {
   bool onResponse(const HttpResponse& response) override {
     if (onResponse_) onResponse_(response);
     if (response.status < 200 || response.status > 299) return true;  // body dropped, file untouched
-    fd_ = ::open(destination_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    fd_ = ::open(destination_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) return fail(fileError("open", destination_));
+    if (!digest_) digest_ = ContentDigest::forFile(linkedContentID(response.headerAlongTheWay("X-Linked-Etag")), -1);
     std::int64_t base = 0;
     if (response.status == 206) {
       if (::lseek(fd_, 0, SEEK_END) < 0) return fail(fileError("seek", destination_));
       base = resumeOffset_;
-    } else if (::ftruncate(fd_, 0) != 0) {
-      return fail(fileError("truncate", destination_));
+      // The part kept from before is hashed once; what follows is hashed as it arrives.
+      if (digest_) {
+        digest_->restart();
+        hashed_ = digest_->updateFromFile(destination_, base);
+      }
+    } else {
+      if (::ftruncate(fd_, 0) != 0) return fail(fileError("truncate", destination_));
+      if (digest_) digest_->restart();
+      hashed_ = digest_.has_value();
     }
     expectedTotal_ = -1;
     if (const auto range = response.header("Content-Range")) {
@@ -76,21 +93,18 @@ class PartialFileWriter final : public StreamHandler {
       if (length >= 0) expectedTotal_ = length + base;
     }
     bytesWritten_ = base;
+    buffer_.reserve(kWriteSize);
     return true;
   }
 
   bool onData(std::string_view chunk) override {
     if (fd_ < 0) return true;  // a body of a refused status
-    const char* data = chunk.data();
-    size_t left = chunk.size();
-    while (left > 0) {
-      const auto n = ::write(fd_, data, left);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return fail(fileError("write", destination_));
-      }
-      data += n;
-      left -= static_cast<size_t>(n);
+    if (hashed_) digest_->update(chunk);
+    if ((chunk.size() >= kDirectWrite || buffer_.size() + chunk.size() > kWriteSize) && !flush()) return false;
+    if (chunk.size() >= kDirectWrite) {
+      if (!writeAll(chunk)) return false;
+    } else {
+      buffer_.append(chunk);
     }
     bytesWritten_ += static_cast<std::int64_t>(chunk.size());
     if (onProgress_) onProgress_(bytesWritten_, expectedTotal_);
@@ -114,18 +128,45 @@ class PartialFileWriter final : public StreamHandler {
     return true;
   }
 
-  // Closes the file; a failure to close is ignored.
-  void close() {
+  // Writes what is gathered and closes the file, also after a failed transfer, so that a resume
+  // finds every byte received. False (with writeError()) when the last write failed.
+  bool close() {
+    const bool written = fd_ < 0 || flush();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    return written;
   }
 
   bool stalled() const { return stalled_; }
   const std::exception_ptr& writeError() const { return writeError_; }
+  // Whether the digest saw every byte of the file.
+  bool hashedWhole() const { return hashed_; }
 
  private:
   static std::chrono::steady_clock::duration toDuration(double seconds) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(quillory::Seconds(std::min(seconds, 1e9)));
+  }
+
+  bool flush() {
+    if (buffer_.empty()) return true;
+    const bool written = writeAll(buffer_);
+    buffer_.clear();
+    return written;
+  }
+
+  bool writeAll(std::string_view bytes) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+      const auto n = ::write(fd_, data, left);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return fail(fileError("write", destination_));
+      }
+      data += n;
+      left -= static_cast<size_t>(n);
+    }
+    return true;
   }
 
   bool fail(const std::system_error& error) {
@@ -140,6 +181,9 @@ class PartialFileWriter final : public StreamHandler {
   double stallWindow_;
   const ByteProgress& onProgress_;
   std::function<void(const HttpResponse&)> onResponse_;
+  std::optional<ContentDigest>& digest_;
+  bool hashed_ = false;
+  std::string buffer_;
   int fd_ = -1;
   std::int64_t bytesWritten_ = 0;
   std::int64_t expectedTotal_ = -1;
@@ -150,15 +194,20 @@ class PartialFileWriter final : public StreamHandler {
   std::exception_ptr writeError_;
 };
 
-HttpResponse streamDownload(const HttpRequest& request, const fs::path& to, std::int64_t resumeOffset,
-                            std::string_view path, const DownloadConfig& config, HttpSession& session,
-                            const ByteProgress& onProgress, std::function<void(const HttpResponse&)> onResponse,
-                            std::stop_token stop) {
-  PartialFileWriter writer(to, resumeOffset, std::string(path), config, onProgress, std::move(onResponse));
+struct StreamedDownload {
+  HttpResponse response;
+  bool hashedWhole = false;  // the digest covers the whole partial file
+};
+
+StreamedDownload streamDownload(const HttpRequest& request, const fs::path& to, std::int64_t resumeOffset,
+                                std::string_view path, const DownloadConfig& config, HttpSession& session,
+                                const ByteProgress& onProgress, std::function<void(const HttpResponse&)> onResponse,
+                                std::optional<ContentDigest>& digest, std::stop_token stop) {
+  PartialFileWriter writer(to, resumeOffset, std::string(path), config, onProgress, std::move(onResponse), digest);
   try {
     auto response = session.stream(request, writer, stop);
-    writer.close();
-    return response;
+    if (!writer.close()) std::rethrow_exception(writer.writeError());
+    return {std::move(response), writer.hashedWhole()};
   } catch (...) {
     writer.close();
     if (writer.stalled()) throw DownloadError::stalled(std::string(path), config.stallWindow);
@@ -216,9 +265,10 @@ std::optional<std::string> resumeValidator(const HttpResponse& response) {
 }
 
 fs::path downloadWithResume(const HttpRequest& original, const fs::path& partial, const fs::path& validatorFile,
-                            std::int64_t expectedSize, std::string_view path, int attempt, const DownloadConfig& config,
-                            HttpSession* session, const ByteProgress& onProgress, std::stop_token stop) {
-  const std::string p(path);
+                            const RemoteFile& file, int attempt, const DownloadConfig& config, HttpSession* session,
+                            const ByteProgress& onProgress, std::stop_token stop) {
+  const std::string& p = file.path;
+  const std::int64_t expectedSize = file.size;
   if (offlineMode()) throw DownloadError::networkDisabled("download(" + p + ")");
   HttpRequest request = original;
   request.removeHeader("Range");
@@ -242,7 +292,11 @@ fs::path downloadWithResume(const HttpRequest& original, const fs::path& partial
     offset = size;
   } else {
     try {
-      validateArtifact(partial, nullptr, path, expectedSize);
+      validateArtifact(partial, nullptr, p, expectedSize);
+      // Complete before a restart: hashed now, since nothing saw its bytes go by.
+      if (ContentDigest::forFile(file.contentID, expectedSize) && !verifyFile(expectedSize, file.contentID, partial)) {
+        throw DownloadError::invalidArtifact(p, "content hash mismatch");
+      }
       removeQuietly(validatorFile);
       return partial;
     } catch (const DownloadError&) {
@@ -254,17 +308,17 @@ fs::path downloadWithResume(const HttpRequest& original, const fs::path& partial
     if (response.status < 200 || response.status > 299 || response.status == 206) return;
     try {
       if (const auto value = resumeValidator(response)) {
-        quillory::files::writeAtomically(validatorFile, *value,
-                                         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                             fs::perms::others_read);
+        quillory::files::writeAtomically(validatorFile, *value);
       } else {
         removeQuietly(validatorFile);
       }
     } catch (...) {
     }
   };
-  const auto response = streamDownload(request, partial, offset, path, config, session ? *session : ModelHub::session(),
-                                       onProgress, storeValidator, stop);
+  std::optional<ContentDigest> digest = ContentDigest::forFile(file.contentID, expectedSize);
+  const auto streamed = streamDownload(request, partial, offset, p, config, session ? *session : ModelHub::session(),
+                                       onProgress, storeValidator, digest, stop);
+  const auto& response = streamed.response;
   const int status = response.status;
   if (status == 429 || status == 503) throwRateLimited(response, "downloading " + p);
   if (status == 416) {
@@ -275,18 +329,57 @@ fs::path downloadWithResume(const HttpRequest& original, const fs::path& partial
     throw DownloadError::downloadFailed(p, std::make_exception_ptr(DomainError::httpStatus(status)));
   }
   try {
-    validateArtifact(partial, &response, path, expectedSize);
+    validateArtifact(partial, &response, p, expectedSize);
   } catch (...) {
     discardPartial(partial);
     throw;
+  }
+  if (digest) {
+    // A resumed part that could not be read back is hashed from the file instead.
+    const std::string actual = streamed.hashedWhole ? digest->finish() : std::string();
+    if (streamed.hashedWhole ? actual != digest->expected() : !verifyFile(-1, digest->contentID(), partial)) {
+      discardPartial(partial);
+      throw DownloadError::contentMismatch(p, digest->expected(), streamed.hashedWhole ? actual : "another content");
+    }
   }
   removeQuietly(validatorFile);
   return partial;
 }
 
+fs::path downloadVerified(const HttpRequest& request, const RemoteFile& file, const fs::path& partial,
+                          const DownloadConfig& config, HttpSession* session, const ByteProgress& onProgress,
+                          const WaitReporter& onRequestedWait, std::stop_token stop) {
+  const fs::path validatorFile = partial.string() + ".etag";
+  for (int round = 1;; ++round) {
+    try {
+      return withDownloadRetry<fs::path>(
+          file.path, 4, 1.0, logger(),
+          [&](int n) { return downloadWithResume(request, partial, validatorFile, file, n, config, session, onProgress, stop); },
+          stop, onRequestedWait);
+    } catch (const DownloadError& e) {
+      // A corrupted transfer is fetched once more from the start; a second mismatch is no accident.
+      if (e.kind() != DownloadError::Kind::contentMismatch || round >= 2) throw;
+      logger().warning(e.errorDescription() + " Fetching it once more.");
+    }
+  }
+}
+
+bool trustCachedFile(const RemoteFile& file, const fs::path& target, VerifiedFiles& verified) {
+  if (!ContentDigest::forFile(file.contentID, file.size) || verified.contains(file)) return true;
+  if (verifyFile(file.size, file.contentID, target)) {
+    verified.add(file);
+    return true;
+  }
+  logger().warning("Re-downloading " + file.path + ": its content does not match the hash the hub published");
+  std::error_code ec;
+  fs::remove_all(target, ec);
+  return false;
+}
+
 void downloadRemoteFile(const RemoteFile& file, int index, Repo repo, const fs::path& destination,
                         std::string_view label, int totalFiles, std::string_view revision, const DownloadConfig& config,
-                        HttpSession* session, ConcurrentProgress& progress, std::stop_token stop) {
+                        HttpSession* session, ConcurrentProgress& progress, VerifiedFiles& verified,
+                        std::stop_token stop) {
   const auto target = pathInside(destination, file.path);
   ByteProgress onBytes;
   if (file.size > 0) {
@@ -294,11 +387,11 @@ void downloadRemoteFile(const RemoteFile& file, int index, Repo repo, const fs::
   }
   std::error_code ec;
   int completed = 0;
-  if (fs::exists(fs::symlink_status(target, ec))) {
+  if (fs::exists(fs::symlink_status(target, ec)) && trustCachedFile(file, target, verified)) {
     progress.completeFile(index, file.size);  // already in place: counted, not logged
     return;
   } else {
-    fs::create_directories(target.parent_path());
+    createFolders(target.parent_path());
     if (file.size == 0) {
       createEmptyFile(target);
       completed = progress.completeFile(index, 0);
@@ -307,17 +400,11 @@ void downloadRemoteFile(const RemoteFile& file, int index, Repo repo, const fs::
       request.url = ModelRegistry::resolveModel(remotePath(repo), file.path, revision);
       request.timeout = config.timeout;
       authorize(request);
-      const fs::path partial = target.string() + ".partial";
-      const fs::path validatorFile = partial.string() + ".etag";
-      const auto finished = withDownloadRetry<fs::path>(
-          file.path, 4, 1.0, logger(),
-          [&](int n) {
-            return downloadWithResume(request, partial, validatorFile, file.size, file.path, n, config, session, onBytes,
-                                      stop);
-          },
-          stop, [&progress](double seconds) { progress.reportWait(seconds); });
+      const auto finished = downloadVerified(request, file, target.string() + ".partial", config, session, onBytes,
+                                             [&progress](double seconds) { progress.reportWait(seconds); }, stop);
       removeQuietly(target);
       fs::rename(finished, target);
+      verified.add(file);
       completed = progress.completeFile(index, file.size);
     }
   }
@@ -337,6 +424,7 @@ void downloadFilesConcurrently(const std::vector<RemoteFile>& files, Repo repo, 
   std::atomic<size_t> next{0};
   std::mutex errorMutex;
   std::exception_ptr firstError;
+  VerifiedFiles verified(destination);
   {
     std::vector<std::jthread> workers;
     for (size_t w = 0; w < window; ++w) {
@@ -346,7 +434,7 @@ void downloadFilesConcurrently(const std::vector<RemoteFile>& files, Repo repo, 
           if (i >= files.size()) return;
           try {
             downloadRemoteFile(files[i], static_cast<int>(i), repo, destination, label, static_cast<int>(files.size()),
-                               revision, config, session, progress, group.get_token());
+                               revision, config, session, progress, verified, group.get_token());
           } catch (...) {
             std::lock_guard lock(errorMutex);
             if (!firstError) firstError = std::current_exception();
@@ -359,6 +447,7 @@ void downloadFilesConcurrently(const std::vector<RemoteFile>& files, Repo repo, 
   }
   if (firstError) std::rethrow_exception(firstError);
   if (stop.stop_requested()) throw CancelledError();
+  verified.save();
 }
 
 }  // namespace sonwick::ModelHub

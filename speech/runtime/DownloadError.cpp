@@ -47,6 +47,15 @@ DownloadError DownloadError::invalidArtifact(std::string path, std::string reaso
   return e;
 }
 
+DownloadError DownloadError::contentMismatch(std::string path, std::string expected, std::string actual) {
+  DownloadError e(Kind::contentMismatch);
+  e.path_ = std::move(path);
+  e.text_ = "expected " + expected + ", got " + actual;
+  e.description_ = "The download of " + e.path_ + " does not match the hash the hub published for it (" + e.text_ +
+                   "); the file was not kept.";
+  return e;
+}
+
 DownloadError DownloadError::stalled(std::string path, double window) {
   DownloadError e(Kind::stalled);
   e.path_ = std::move(path);

@@ -19,6 +19,7 @@ class DownloadError : public std::exception {
     modelMissing,
     invalidResponse,
     hubRefused,  // the hub refused the repository, revision or folder (gated, private, not found)
+    contentMismatch,  // the bytes do not hash to what the hub published for the file
   };
 
   static DownloadError rateLimited(int statusCode, std::string message);
@@ -31,13 +32,14 @@ class DownloadError : public std::exception {
   static DownloadError modelMissing(std::string repo, std::vector<std::string> missing);
   static DownloadError invalidResponse();
   static DownloadError hubRefused(int statusCode, std::string message);
+  static DownloadError contentMismatch(std::string path, std::string expected, std::string actual);
 
   Kind kind() const { return kind_; }
   int statusCode() const { return statusCode_; }
   const std::string& message() const { return text_; }    // rateLimited, hubRefused
   const std::string& path() const { return path_; }
   const std::string& snippet() const { return text_; }    // htmlErrorResponse
-  const std::string& reason() const { return text_; }     // invalidArtifact
+  const std::string& reason() const { return text_; }     // invalidArtifact, contentMismatch
   const std::string& operation() const { return text_; }  // networkDisabled
   const std::string& repo() const { return path_; }       // modelMissing
   const std::vector<std::string>& missing() const { return missing_; }

@@ -28,7 +28,11 @@ Rectangle {
     // Brings the stack in line with the navigation's path: pops what left it, pushes what joined.
     function syncPath() {
         const base = view.navigation.rootUrl.toString().length > 0 ? 1 : 0
-        while (stack.depth - base > view.navigation.depth) stack.pop(StackView.Immediate)
+        // StackView never pops its last page: without a root, clearing is the only way down.
+        while (stack.depth - base > view.navigation.depth) {
+            if (stack.depth === 1) stack.clear(StackView.Immediate)
+            else stack.pop(StackView.Immediate)
+        }
         for (let i = stack.depth - base; i < view.navigation.depth; ++i)
             stack.push(view.navigation.pageUrl(i), pageProperties(view.navigation.pageModel(i), false))
     }

@@ -27,6 +27,9 @@ MenuBarPopover::~MenuBarPopover() { delete panel_.data(); }
 
 void MenuBarPopover::popUp(const QPoint& near) {
   near_ = near;
+  // Built before the window is mapped, so that its first frame already holds the panel at its
+  // size, rather than an empty window resized a frame later.
+  buildPanel();
   place();
   show();
   raise();
@@ -80,25 +83,27 @@ void MenuBarPopover::scheduleReport() {
   });
 }
 
+void MenuBarPopover::buildPanel() {
+  if (!makePanel_ || panel_) return;
+  panel_ = makePanel_(*engine(), contentItem());
+  if (!panel_) return;
+  auto follow = [this] {
+    if (!panel_) return;
+    resize(380, std::max(1, int(std::ceil(panel_->height()))));
+    place();
+  };
+  connect(panel_, &QQuickItem::heightChanged, this, follow);
+  follow();
+}
+
 void MenuBarPopover::report() {
   reportPending_ = false;
   const bool visible = isVisible() && isExposed();
   if (visible == presented_) return;
   presented_ = visible;
   if (visible) {
-    if (makePanel_ && !panel_) {
-      panel_ = makePanel_(*engine(), contentItem());
-      if (panel_) {
-        auto follow = [this] {
-          if (!panel_) return;
-          resize(380, std::max(1, int(std::ceil(panel_->height()))));
-          place();
-        };
-        connect(panel_, &QQuickItem::heightChanged, this, follow);
-        follow();
-        panel_->forceActiveFocus();
-      }
-    }
+    buildPanel();
+    if (panel_) panel_->forceActiveFocus();
   } else if (panel_) {
     // The panel and its own state (search text, highlighted row) go with the window.
     panel_->setParentItem(nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 // The window the menu-bar (tray) icon opens: frameless, 380 wide, without a taskbar entry,
 // under the icon (above it when the icon sits at the bottom of its screen). Its panel is built
-// only while the window is actually on screen (shown and exposed), so every opening starts with
-// a fresh panel; the report of each change is made on a later turn of the event loop, never
+// as the window is asked to show (so that the first frame holds it) and removed when the window
+// leaves the screen, so every opening starts with a fresh panel; the report of each change is made on a later turn of the event loop, never
 // inside the window event that caused it. It closes when it loses the focus and on an Escape
 // that the panel leaves alone. The window's height follows the panel.
 #include <QPointer>
@@ -34,6 +34,8 @@ class MenuBarPopover final : public QQuickView {
 
  private:
   void place();
+  // Makes the panel when there is none, and has the window follow its height.
+  void buildPanel();
   void scheduleReport();
   void report();
 

@@ -53,26 +53,52 @@ TEST(ASRTypes, ResultJsonLeavesOutAbsentFieldsAndRequiresTheOthers) {
   EXPECT_THROW(TokenTiming::fromJson(wrongType), quillory::json::DecodeError);
 }
 
-TEST(ASRTypes, ConfigClampsAndDefaults) {
+// Every default against its published value, written out rather than read back from the code.
+TEST(ASRTypes, ConfigDefaults) {
+  const TdtConfig& t = TdtConfig::defaults();
+  EXPECT_TRUE(t.includeTokenDuration);
+  EXPECT_EQ(t.maxSymbolsPerStep, 10);
+  EXPECT_EQ(t.durationBins, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(t.blankId, 8192);
+  EXPECT_EQ(t.boundarySearchFrames, 20);
+  EXPECT_EQ(t.maxTokensPerChunk, 150);
+  EXPECT_EQ(t.consecutiveBlankLimit, 5);
+
   const ASRConfig& d = ASRConfig::defaults();
   EXPECT_EQ(d.sampleRate, 16000);
   EXPECT_EQ(d.encoderHiddenSize, 1024);
   EXPECT_EQ(d.parallelChunkConcurrency, 4);
+  EXPECT_TRUE(d.streamingEnabled);
   EXPECT_EQ(d.streamingThreshold, 480000);
   EXPECT_FALSE(d.melChunkContextOverride.has_value());
   EXPECT_TRUE(d.melChunkContext());
-  EXPECT_EQ(d.tdtConfig, TdtConfig::defaults());
-  EXPECT_EQ(d.tdtConfig.blankId, 8192);
+  EXPECT_FALSE(d.dualDecodeArbitration);
+  EXPECT_TRUE(d.seamGapRepair);
+  EXPECT_EQ(d.seamGapRepairMinGapSeconds, 0.5);
+  EXPECT_TRUE(d.seamTimingRealignment);
+  EXPECT_EQ(d.resamplerQuality, AudioConverter::ResamplerQuality::balanced);
+  EXPECT_TRUE(d.tdtConfig == t);
+}
 
+TEST(ASRTypes, ConfigClamps) {
+  const ASRConfig& d = ASRConfig::defaults();
   auto make = [&](int concurrency, double gap, std::optional<bool> mel) {
     return ASRConfig::make(16000, TdtConfig::defaults(), 1024, concurrency, true, 480000, mel, false, true, gap, true,
                            AudioConverter::ResamplerQuality::balanced);
   };
-  EXPECT_EQ(make(0, 0.2, std::nullopt).parallelChunkConcurrency, 1);
-  EXPECT_EQ(make(-3, 0.8, std::nullopt).parallelChunkConcurrency, 1);
-  EXPECT_EQ(make(0, 0.2, std::nullopt).seamGapRepairMinGapSeconds, 0.5);
-  EXPECT_EQ(make(2, 0.8, std::nullopt).seamGapRepairMinGapSeconds, 0.8);
-  EXPECT_EQ(make(2, std::nan(""), std::nullopt).seamGapRepairMinGapSeconds, 0.5);
+  // The concurrency is at least 1 (below 2 becomes 1), the gap at least 0.5 s.
+  const struct {
+    int concurrency;
+    int clampedConcurrency;
+  } concurrencies[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 3}};
+  for (const auto& c : concurrencies) {
+    EXPECT_EQ(make(c.concurrency, 0.8, std::nullopt).parallelChunkConcurrency, c.clampedConcurrency) << c.concurrency;
+  }
+  const struct {
+    double gap;
+    double clampedGap;
+  } gaps[] = {{0.2, 0.5}, {0.4999, 0.5}, {0.5, 0.5}, {0.5001, 0.5001}, {0.8, 0.8}, {std::nan(""), 0.5}};
+  for (const auto& c : gaps) EXPECT_EQ(make(2, c.gap, std::nullopt).seamGapRepairMinGapSeconds, c.clampedGap) << c.gap;
   EXPECT_FALSE(make(2, 0.8, false).melChunkContext());
 
   ASRConfig zero = d;

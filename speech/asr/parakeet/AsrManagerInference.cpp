@@ -145,11 +145,14 @@ std::pair<TdtHypothesis, int> AsrManager::runWindowInference(const WindowRequest
   int cut = 0;
   if (policy.contains(InferenceLengthPolicy::trimmedTail)) {
     cut = std::max(n - 3200, 32000) / 1280 * 1280;
-    if (cut < sampleCount) {
+    // Under 32,000 valid samples the cut lies past the valid audio: nothing to silence.
+    if (cut < std::min(n, sampleCount)) {
       trimmed.assign(samples.begin(), samples.end());
       std::fill(trimmed.begin() + cut, trimmed.begin() + std::min(n, sampleCount), 0.0f);
       samples = trimmed;
     }
+    // A window shorter than the cut has no more than its own samples to offer.
+    cut = std::min(cut, sampleCount);
     valid = cut;
   }
 
@@ -189,7 +192,7 @@ std::pair<TdtHypothesis, int> AsrManager::runWindowInference(const WindowRequest
 
   int frames = 0;
   if (policy.contains(InferenceLengthPolicy::trimmedTail)) {
-    frames = cut / 1280;
+    frames = (cut + 1279) / 1280;
   } else if (request.actualAudioFrames) {
     frames = *request.actualAudioFrames;
   } else {

@@ -28,11 +28,14 @@ const std::string M = "\xE2\x96\x81";
 struct FakeSet {
   std::shared_ptr<ml::FakeModel> preprocessor, encoder, decoder = fakeDecoder(), joint;
   AsrModels models;
+  // Told the name of each model ("preprocessor", "encoder") as it predicts.
+  std::function<void(std::string_view)> onPredict;
 
   FakeSet(JointScript script, AsrModelVersion version = AsrModelVersion::v3, int melChannels = 4) {
     ml::ModelDescription p;
     p.inputs = {ml::floatFeature("audio_signal", {1, -1}), int32Feature("audio_length", {1})};
-    preprocessor = std::make_shared<ml::FakeModel>(p, [melChannels](const ml::FakeModel::Features& in) {
+    preprocessor = std::make_shared<ml::FakeModel>(p, [this, melChannels](const ml::FakeModel::Features& in) {
+      if (onPredict) onPredict("preprocessor");
       ml::FakeModel::Features out;
       out["mel"] = ml::MultiArray({1, melChannels, 1501}, ml::ElementType::float32);
       const std::int32_t length = static_cast<std::int32_t>(in.at("audio_length").value(0)) / 160 + 1;
@@ -41,7 +44,8 @@ struct FakeSet {
     });
     ml::ModelDescription e;
     e.inputs = {ml::floatFeature("mel", {1, melChannels, -1}), int32Feature("mel_length", {1})};
-    encoder = std::make_shared<ml::FakeModel>(e, [](const ml::FakeModel::Features& in) {
+    encoder = std::make_shared<ml::FakeModel>(e, [this](const ml::FakeModel::Features& in) {
+      if (onPredict) onPredict("encoder");
       const auto& mel = in.at("mel");
       const bool full = in.at("mel_length").value(0) == static_cast<double>(mel.shape()[2]);
       ml::FakeModel::Features out;
@@ -124,6 +128,32 @@ TEST(AsrManagerInference, LengthPoliciesTellTheModelsTheValidAudio) {
   manager.runWindowInference(window(samples, 33000), {Policy::trimmedTail}, state);
   EXPECT_EQ(set.audioLength(2), 32000);
   EXPECT_EQ(set.preprocessor->recordedInputs()[2].at("audio_signal").value(32000), 0.0);
+}
+
+// Under 32,000 valid samples the cut lies past the valid audio: nothing is silenced, and a window
+// shorter than the cut reports only the samples it has.
+TEST(AsrManagerInference, TrimmedTailHandlesEveryShortLength) {
+  const struct {
+    std::size_t windowSamples;
+    std::optional<int> unpadded;
+    int audioLength;
+    int lastFrame;
+  } cases[] = {
+      {240000, 20000, 32000, 24},  {240000, 31999, 32000, 24}, {240000, 32000, 32000, 24},
+      {240000, 35199, 32000, 24},  {240000, 35200, 32000, 24}, {240000, 36480, 33280, 25},
+      {20000, std::nullopt, 20000, 15}, {1, std::nullopt, 1, 0},
+  };
+  for (const auto& c : cases) {
+    FakeSet set([](int, int) { return blank(); });
+    AsrManager manager(ASRConfig::defaults(), set.models);
+    std::vector<float> samples(c.windowSamples, 0.5f);
+    TdtDecoderState state = TdtDecoderState::make(2);
+    manager.runWindowInference(window(samples, c.unpadded), {Policy::trimmedTail}, state);
+    EXPECT_EQ(set.audioLength(), c.audioLength) << c.windowSamples << " " << c.unpadded.value_or(-1);
+    EXPECT_EQ(set.lastJointFrame(), c.lastFrame) << c.windowSamples << " " << c.unpadded.value_or(-1);
+    const auto audio = set.preprocessor->recordedInputs()[0].at("audio_signal");
+    EXPECT_EQ(audio.value(static_cast<std::size_t>(std::min<int>(c.unpadded.value_or(1), 20000) - 1)), 0.5);
+  }
 }
 
 TEST(AsrManagerInference, EncoderLadderPicksTheShortestFunctionThatFits) {
@@ -250,19 +280,36 @@ TEST(AsrManagerLongAudio, AFailingWindowEndsTheRecognitionWithItsError) {
   EXPECT_EQ(manager.transcribe(std::span<const float>(samples), state).text, "");
 }
 
-TEST(AsrManagerInference, ACancelledRunStopsBeforeTheNextPredictionAndReturnsItsBuffer) {
-  FakeSet set([](int, int) { return blank(); });
-  AsrManager manager(ASRConfig::defaults(), set.models);
-  std::vector<float> samples(240000, 0.0f);
-  auto request = window(samples);
-  std::stop_source stop;
-  stop.request_stop();
-  request.stop = stop.get_token();
-  TdtDecoderState state = TdtDecoderState::make(2);
-  const std::size_t idle = MLArrayCache::shared().idleCount({1, 240000}, ml::ElementType::float32);
-  EXPECT_THROW(manager.runWindowInference(request, {}, state), CancelledError);
-  EXPECT_EQ(set.preprocessor->predictionCount(), 0);
-  EXPECT_EQ(MLArrayCache::shared().idleCount({1, 240000}, ml::ElementType::float32), idle);
+// A stop requested at any checkpoint of a window's recognition ends it there: no model after the
+// checkpoint predicts, and the window's buffer goes back to the cache.
+TEST(AsrManagerInference, ACancelAtEachCheckpointEndsTheRunThere) {
+  const struct {
+    std::string_view stopAfter;  // empty: before the run
+    int preprocessor, encoder, joint;
+  } cases[] = {{"", 0, 0, 0}, {"preprocessor", 1, 0, 0}, {"encoder", 1, 1, 0}, {"joint", 1, 1, 3}};
+  for (const auto& c : cases) {
+    std::stop_source stop;
+    int jointCalls = 0;
+    FakeSet set([&](int, int) {
+      if (c.stopAfter == "joint" && ++jointCalls == 3) stop.request_stop();
+      return blank();
+    });
+    set.onPredict = [&](std::string_view model) {
+      if (model == c.stopAfter) stop.request_stop();
+    };
+    if (c.stopAfter.empty()) stop.request_stop();
+    AsrManager manager(ASRConfig::defaults(), set.models);
+    std::vector<float> samples(240000, 0.0f);
+    auto request = window(samples);
+    request.stop = stop.get_token();
+    TdtDecoderState state = TdtDecoderState::make(2);
+    const std::size_t idle = MLArrayCache::shared().idleCount({1, 240000}, ml::ElementType::float32);
+    EXPECT_THROW(manager.runWindowInference(request, {}, state), CancelledError) << c.stopAfter;
+    EXPECT_EQ(set.preprocessor->predictionCount(), c.preprocessor) << c.stopAfter;
+    EXPECT_EQ(set.encoder->predictionCount(), c.encoder) << c.stopAfter;
+    EXPECT_EQ(set.joint->predictionCount(), c.joint) << c.stopAfter;
+    EXPECT_EQ(MLArrayCache::shared().idleCount({1, 240000}, ml::ElementType::float32), idle) << c.stopAfter;
+  }
 }
 
 TEST(AsrManagerTokens, SpeechEnergyAndHypothesisConfidence) {
@@ -303,6 +350,11 @@ TEST(AsrManagerTokens, UnknownTokensTimingsAndConfidence) {
   EXPECT_DOUBLE_EQ(timings[0].endTime, timings[0].startTime + 0.08);
   timings = manager.createTokenTimings({{5}, {5}, {1}, {3}});
   EXPECT_DOUBLE_EQ(timings[0].endTime, 0.32 + 0.24);
+  // A duration of at least one frame sets the end; below that the next token's start does.
+  for (const auto& [duration, end] : std::vector<std::pair<int, double>>{{-1, 0.64}, {0, 0.64}, {1, 0.40}, {2, 0.48}}) {
+    timings = manager.createTokenTimings({{5, 6}, {5, 9}, {1, 1}, {duration, 1}});
+    EXPECT_DOUBLE_EQ(timings[0].endTime, end) << duration;
+  }
   EXPECT_TRUE(manager.createTokenTimings({{5, 6}, {1}, {1, 1}, {}}).empty());
   for (const auto& [value, start] : std::vector<std::pair<const char*, double>>{
            {"0", 0.8}, {"+2", 0.64}, {"-1", 0.88}, {"two", 0.72}, {" 1", 0.72}, {"+-1", 0.72}}) {

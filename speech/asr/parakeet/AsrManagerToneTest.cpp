@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/files/PrivateTempDir.h"
+#include "platform/log/Logger.h"
 #include "speech/asr/parakeet/ASRError.h"
 #include "platform/ml/Runtime.h"
 #include "speech/asr/parakeet/AsrManager.h"
@@ -134,6 +135,43 @@ TEST(AsrManagerToneParallel, WindowsDecodedInParallelGiveTheSameResult) {
   EXPECT_EQ(windows, (std::set<int>{0, 1, 2}));
   quillory::ml::setExpectedParallelModels(1);
   EXPECT_EQ(ChunkProcessor::workerCount(4, 3), 1);
+}
+
+// One window holds 240,000 samples: that many go through one window, one more takes the long
+// road, which reports its windows. Both give the same words.
+TEST_F(AsrManagerToneTest, TheOneWindowLimitPicksTheRoad) {
+  const struct {
+    std::size_t samples;
+    bool longRoad;
+  } cases[] = {{239999, false}, {240000, false}, {240001, true}};
+  for (const auto& c : cases) {
+    AsrManager local{ASRConfig::defaults(), *models_};
+    int windows = 0;
+    local.setWindowHandler([&](const AsrManager::WindowProgress&) { ++windows; });
+    TdtDecoderState state = TdtDecoderState::make(2);
+    const auto samples = speak({{hello, 10, 5}, {again, 100, 3}}, c.samples);
+    EXPECT_EQ(local.transcribe(std::span<const float>(samples), state).text, "hello again") << c.samples;
+    EXPECT_EQ(windows > 0, c.longRoad) << c.samples;
+  }
+}
+
+// A file above 480,000 samples (30 s) is read through the disk-backed source; one at the limit in
+// memory. The words are the same either way: the source's log tells the roads apart.
+TEST_F(AsrManagerToneTest, TheStreamingThresholdPicksTheSource) {
+  quillory::files::PrivateTempDir dir("tone-threshold");
+  for (const std::size_t count : {std::size_t{480000}, std::size_t{480001}}) {
+    const auto samples = speak({{hello, 10, 5}, {again, 300, 3}}, count);
+    std::vector<std::int16_t> pcm;
+    for (float s : samples) pcm.push_back(static_cast<std::int16_t>(s * 32767));
+    const auto file = dir.path() / ("take-" + std::to_string(count) + ".wav");
+    testaudio::writeWav(file, 16000, 1, pcm);
+    quillory::ScopedLogCapture capture;
+    TdtDecoderState state = TdtDecoderState::make(2);
+    EXPECT_EQ(manager.transcribe(file, state).text, "hello again") << count;
+    bool diskBacked = false;
+    for (const auto& record : capture.sink().records()) diskBacked |= record.category == "AudioSourceFactory";
+    EXPECT_EQ(diskBacked, count > 480000) << count;
+  }
 }
 
 TEST_F(AsrManagerToneTest, InputJustOverOneWindowTakesTheLongRoad) {

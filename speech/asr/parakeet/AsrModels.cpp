@@ -248,7 +248,7 @@ void AsrModels::ensureVocabulary(const fs::path& modelsRoot, AsrModelVersion ver
   const std::string revision = ModelRegistry::effectiveRevision(remotePath(repo), sonwick::revision(repo));
   const std::string url = ModelRegistry::resolveModel(ModelRegistry::effectiveRepo(remotePath(repo)), name, revision);
   const std::string data = ModelHub::fetchFile(url, name, 4, 1.0, stop);
-  fs::create_directories(location.parent_path());
+  ModelHub::createFolders(location.parent_path());
   quillory::files::writeAtomically(location, data);
   AsrModels::logger().info("Downloaded vocabulary " + name + " (" + std::to_string(data.size() / 1024) + " KB)");
 }

@@ -20,6 +20,7 @@ with X-Error-Code RepoNotFound, RevisionNotFound or EntryNotFound.
 A rule {"match": substring of the request path, "times": n (-1: always), ...} changes the answer of
 matching requests: "status" (+ "headers", "body", "content_type"), "redirect" (a Location),
 "stall_after" bytes then "stall_seconds" of silence, "truncate_after" bytes then close,
+"flip_byte" (the byte at that offset of the file is served inverted, as a faulty CDN would),
 "repeat_link" (a listing page that names itself as next).
 
 The server stops when its standard input closes or after --lifetime seconds.
@@ -260,8 +261,9 @@ class Handler(BaseHTTPRequestHandler):
         full = inside_root(owner, repo, path) if path else None
         if full is None or not os.path.isfile(full):
             return self.send_body(404, '{"error":"Entry not found"}', headers={"X-Error-Code": "EntryNotFound"})
-        rule = take_rule(rule_path, ("truncate_after", "stall_after"))
+        rule = take_rule(rule_path, ("truncate_after", "stall_after", "flip_byte"))
         data, blob, sha = digests(full)
+        flip = rule.get("flip_byte") if rule else None
         etag = '"%s"' % sha[:32]
         start, status = 0, 200
         range_header = self.headers.get("Range")
@@ -273,6 +275,10 @@ class Handler(BaseHTTPRequestHandler):
                     return self.send_body(416, "", "text/plain", {"Content-Range": "bytes */%d" % len(data)})
                 status = 206
         body = data[start:]
+        if flip is not None and start <= flip < len(data):
+            body = bytearray(body)
+            body[flip - start] ^= 0xFF
+            body = bytes(body)
         self.send_response(status)
         self.send_header("Content-Type", "application/octet-stream")
         self.send_header("Content-Length", str(len(body)))
@@ -299,6 +305,10 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.write(body[stall_at:])
             except OSError:
                 pass
+            return
+        if flip is not None:
+            self.wfile.write(body)
+            self.wfile.flush()
             return
         self.wfile.flush()
         with open(full, "rb") as f:

@@ -1,4 +1,4 @@
-#include "app/shell/tray/AppModelStatus.h"
+#include "app/windows/AppModelStatus.h"
 
 #include "app/i18n/Localized.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/tray/AppModelPanelHost.h"
+#include "app/windows/AppModelPanelHost.h"
 
 namespace quillory {
 

@@ -125,6 +125,9 @@ TEST(TrayDesktopTest, PopoverBuildsItsPanelOnlyWhileOnScreen) {
   });
   EXPECT_EQ(popover.panel(), nullptr);
   popover.popUp(QPoint(200, 20));
+  // The window is mapped at the panel's size, the panel in it from the first frame.
+  EXPECT_NE(popover.panel(), nullptr);
+  EXPECT_EQ(popover.height(), 200);
   ASSERT_TRUE(testing::waitUntil([&] { return popover.isPresented(); }));
   EXPECT_EQ(popover.width(), 380);
   EXPECT_EQ(popover.height(), 200);  // the window follows the panel

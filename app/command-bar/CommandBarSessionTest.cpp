@@ -1,0 +1,438 @@
+#include "app/command-bar/CommandBarSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "app/command-bar/CommandBarTestSupport.h"
+
+namespace quillory {
+namespace {
+
+using Phase = CommandBarSession::Phase;
+using Placement = CommandBarSession::Placement;
+using Group = CommandMenu::Group;
+using testing::FakeCommandBarHost;
+
+const TextAction& builtIn(const std::string& id) {
+  for (const auto& action : TextAction::builtIns()) {
+    if (action.id == id) return action;
+  }
+  throw std::runtime_error("no built-in " + id);
+}
+
+CommandMenu::Item actionItem(const std::string& id, Group group, std::optional<int> shortcut) {
+  CommandMenu::Item item;
+  item.id = id;
+  item.group = group;
+  item.title = builtIn(id).localizedTitle();
+  item.action = builtIn(id);
+  item.shortcut = shortcut;
+  return item;
+}
+
+CommandMenu sampleMenu() {
+  CommandMenu menu;
+  CommandMenu::Item combine;
+  combine.id = "combine";
+  combine.group = Group::combine;
+  combine.title = "Combine changes…";
+  CommandMenu::Item recent;
+  recent.id = "recent-make it warmer";
+  recent.group = Group::recent;
+  recent.title = "make it warmer";
+  recent.instruction = "make it warmer";
+  menu.items = {actionItem("tidy", Group::clean, 1), actionItem("shorter", Group::clean, 2),
+                actionItem("formal", Group::tone, 3), combine, actionItem("translate", Group::language, 9), recent};
+  return menu;
+}
+
+class CommandBarSessionTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<CommandBarSession> open(CommandBarSession::TargetKind kind = CommandBarSession::TargetKind::selection,
+                                          std::string source = "Good morning team",
+                                          std::optional<std::string> bundle = "org.example.Editor") {
+    CommandBarSession::Opening opening;
+    opening.target.kind = kind;
+    if (kind == CommandBarSession::TargetKind::lastDictation) {
+      opening.target.insertion = Insertion{source, bundle, host.clock.wallNow()};
+    }
+    opening.source = std::move(source);
+    opening.bundleIdentifier = std::move(bundle);
+    opening.appName = "Editor";
+    opening.menu = sampleMenu();
+    return host.open(std::move(opening));
+  }
+  // Runs the typed instruction and answers it with `reply`, streamed in two pieces.
+  void answer(CommandBarSession& session, const std::string& reply) {
+    auto& stream = *host.chats.back().stream;
+    stream.send(reply.substr(0, reply.size() / 2));
+    stream.send(reply);
+    stream.finish();
+  }
+
+  int argc = 0;
+  QCoreApplication app{argc, nullptr};
+  FakeCommandBarHost host;
+};
+
+TEST_F(CommandBarSessionTest, NewSessionStartsComposingOnTheDefaultHighlight) {
+  auto session = open();
+  EXPECT_EQ(session->phase(), Phase::composing);
+  EXPECT_EQ(session->highlightedID(), "tidy");
+  EXPECT_TRUE(session->showChanges());
+  EXPECT_EQ(session->translateLanguage(), "English");
+  EXPECT_TRUE(session->combo().isNeutral());
+  EXPECT_EQ(session->modelName(), "gpt-4.1-mini");
+  EXPECT_FALSE(session->request());
+}
+
+TEST_F(CommandBarSessionTest, HighlightFollowsTypingOnlyWhileComposingWithoutTheCombinePanel) {
+  auto session = open();
+  session->setInstruction("form");
+  EXPECT_EQ(session->highlightedID(), "formal");
+  session->setCombining(true);
+  session->setInstruction("short");
+  EXPECT_EQ(session->highlightedID(), "formal");
+  session->setCombining(false);
+  session->setInstruction("");
+  EXPECT_EQ(session->highlightedID(), "tidy");
+
+  // Wrapping both ways through the visible list; an unknown highlight counts as the first entry.
+  session->moveHighlight(-1);
+  EXPECT_EQ(session->highlightedID(), "recent-make it warmer");
+  session->moveHighlight(1);
+  EXPECT_EQ(session->highlightedID(), "tidy");
+  session->setHighlightedID("gone");
+  session->moveHighlight(1);
+  EXPECT_EQ(session->highlightedID(), "shorter");
+}
+
+TEST_F(CommandBarSessionTest, ShortcutRunsTheFirstEntryWithTheDigitEvenWhenFilteredOut) {
+  auto session = open();
+  session->setInstruction("tidy");
+  session->runShortcut(3);
+  EXPECT_EQ(session->highlightedID(), "formal");
+  ASSERT_EQ(host.chats.size(), 1u);
+  EXPECT_EQ(host.chats[0].system, builtIn("formal").instruction);
+  EXPECT_EQ(host.chats[0].user, "<text>\nGood morning team\n</text>");
+  // Outside composing nothing runs.
+  session->runShortcut(1);
+  EXPECT_EQ(host.chats.size(), 1u);
+}
+
+TEST_F(CommandBarSessionTest, TypedInstructionStreamsIntoTheResultAndEndsInPreview) {
+  auto session = open();
+  std::vector<std::string> seen;
+  QObject::connect(session.get(), &CommandBarSession::changed, [&] { seen.push_back(session->result()); });
+  session->setInstruction("  make it warmer ");
+  session->submit();  // the free entry is highlighted and runs the instruction
+  ASSERT_EQ(host.chats.size(), 1u);
+  EXPECT_EQ(session->phase(), Phase::generating);
+  EXPECT_EQ(host.chats[0].user, commandtext::envelope("Good morning team", "make it warmer"));
+  EXPECT_NE(host.chats[0].system.find("You are a precise text editor."), std::string::npos);
+  answer(*session, "```\nHello dear team\n```");
+  EXPECT_EQ(session->result(), "Hello dear team");
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "Hello d"), seen.end());  // each piece shown at once, cleaned
+  EXPECT_EQ(session->phase(), Phase::preview);
+  EXPECT_EQ(session->instruction(), "make it warmer");
+  EXPECT_EQ(session->sourceWords(), 3);
+  EXPECT_EQ(host.recentRequests, std::vector<std::string>{"make it warmer"});
+}
+
+TEST_F(CommandBarSessionTest, RequestsAreRefusedWithoutTextOrInTheCloud) {
+  auto session = open(CommandBarSession::TargetKind::typed, " \n ");
+  host.onDeviceOnly = true;
+  session->setInstruction("fix");
+  session->runInstruction();
+  EXPECT_EQ(session->phase(), Phase::failed);
+  EXPECT_EQ(session->message(), "Paste or type the text to change first.");  // the empty text wins
+  EXPECT_FALSE(session->request());
+
+  session->setSource("some text");
+  session->runInstruction();
+  EXPECT_EQ(session->message(), "Rewrites need a cloud model, and processing is set to On device.");
+  EXPECT_TRUE(host.chats.empty());
+}
+
+TEST_F(CommandBarSessionTest, RequestEndsUnchangedOrFailed) {
+  auto session = open();
+  session->runItemWithID("tidy");
+  answer(*session, "good  MORNING team\n");
+  EXPECT_EQ(session->phase(), Phase::unchanged);
+  EXPECT_EQ(host.actionUses, std::vector<std::string>{"tidy"});
+
+  session->retry();
+  host.chats.back().stream->send("Good");
+  host.chats.back().stream->finish("The service is unavailable.");
+  EXPECT_EQ(session->phase(), Phase::failed);
+  EXPECT_EQ(session->message(), "The service is unavailable.");
+  EXPECT_EQ(session->result(), "Good");  // what had arrived stays
+}
+
+TEST_F(CommandBarSessionTest, ANewRequestOrEditCancelsTheRunningOneWhichNeverWritesAgain) {
+  auto session = open();
+  session->runItemWithID("tidy");
+  auto first = host.chats.back().stream;
+  session->runItemWithID("shorter");
+  EXPECT_TRUE(first->cancelled);
+  EXPECT_EQ(session->result(), "");
+  EXPECT_EQ(session->phase(), Phase::generating);
+
+  session->edit();
+  EXPECT_TRUE(host.chats.back().stream->cancelled);
+  EXPECT_EQ(session->phase(), Phase::composing);
+  EXPECT_EQ(session->focusToken(), 1);
+}
+
+TEST_F(CommandBarSessionTest, TranslateRefineAndRetryPickTheirRequests) {
+  auto session = open();
+  session->setTranslateLanguage("German");
+  session->runItemWithID("translate");
+  EXPECT_NE(host.chats.back().system.find("into German. Keep the meaning,             tone"), std::string::npos);
+  EXPECT_EQ(session->requestLabel(), "Translate to German");
+  answer(*session, "Guten Morgen Team");
+
+  session->refineWith("shorter");
+  EXPECT_EQ(host.chats.back().user, "<text>\nGuten Morgen Team\n</text>");
+  EXPECT_EQ(session->sourceWords(), 3);  // still the source's
+  answer(*session, "Morgen Team");
+
+  // The first retry moves to the stronger model; the second goes back; both rewrite the source.
+  session->retry();
+  EXPECT_EQ(host.chats.back().target.model, "gpt-4.1");
+  EXPECT_EQ(host.chats.back().user, "<text>\nGood morning team\n</text>");
+  answer(*session, "Morning");
+  session->retry();
+  EXPECT_EQ(host.chats.back().target.model, "gpt-4.1-mini");
+  answer(*session, "Morning");
+
+  session->setUseStronger(true);
+  session->retry();
+  EXPECT_EQ(host.chats.back().target.model, "gpt-4.1");
+
+  // Refining needs a preview with a result.
+  const auto chats = host.chats.size();
+  session->refineWith("formal");
+  EXPECT_EQ(host.chats.size(), chats);
+}
+
+TEST_F(CommandBarSessionTest, CombinedEditRunsOneInstructionWithItsSummaryAsTitle) {
+  auto session = open();
+  session->runItemWithID("combine");
+  EXPECT_TRUE(session->combining());
+  session->submit();  // nothing set, nothing typed
+  EXPECT_TRUE(host.chats.empty());
+
+  session->cycleCombo(-1);  // length: keep -> shorter
+  session->setComboRow(2);
+  session->cycleCombo(1);  // format: keep -> bullets
+  session->setInstruction("names");
+  session->submit();
+  ASSERT_EQ(host.chats.size(), 1u);
+  EXPECT_NE(host.chats[0].user.find("Make it shorter and tighter; format it as a bullet list"), std::string::npos);
+  EXPECT_EQ(session->requestLabel().toStdString(), "Makes it shorter, as bullets, keeping every detail. Also: “names”.");
+  EXPECT_EQ(session->instruction(), "names");  // the field keeps what was typed
+  answer(*session, "- Good morning");
+  EXPECT_TRUE(host.recentRequests.empty());
+}
+
+TEST_F(CommandBarSessionTest, DeliveryWritesByTargetAndKeepsANote) {
+  struct Case {
+    CommandBarSession::TargetKind kind;
+    Placement placement;
+    std::string how;
+    std::string written;
+  };
+  const Case cases[] = {
+      {CommandBarSession::TargetKind::selection, Placement::replace, "replaceSelection", "Hi team"},
+      {CommandBarSession::TargetKind::selection, Placement::insertBelow, "writeBelow", "Hi team"},
+      {CommandBarSession::TargetKind::typed, Placement::replace, "pasteAtCaret", "Hi team"},
+      {CommandBarSession::TargetKind::typed, Placement::insertBelow, "pasteAtCaret", "Hi team"},
+      {CommandBarSession::TargetKind::lastDictation, Placement::replace, "replaceInsertion", "Hi team"},
+      {CommandBarSession::TargetKind::lastDictation, Placement::insertBelow, "pasteAtCaret", "\n\nHi team"},
+  };
+  for (const auto& c : cases) {
+    host.writes.clear();
+    host.notes.clear();
+    auto session = open(c.kind);
+    int delivered = 0;
+    session->onDelivered = [&] { ++delivered; };
+    session->runInstruction();  // nothing typed: nothing runs, nothing delivers
+    session->deliver(c.placement);
+    EXPECT_TRUE(host.writes.empty());
+    session->setInstruction("warmer please");
+    session->runInstruction();
+    answer(*session, "Hi team");
+    session->deliver(c.placement);
+    host.clock.advance(Seconds(0.1));
+    ASSERT_EQ(host.writes.size(), 1u);
+    EXPECT_EQ(host.writes[0].how, c.how);
+    EXPECT_EQ(host.writes[0].text, c.written);
+    EXPECT_EQ(session->phase(), Phase::delivered);
+    EXPECT_EQ(delivered, 1);
+    ASSERT_EQ(host.notes.size(), 1u);
+    const auto& note = host.notes[0];
+    EXPECT_EQ(note.text, "Hi team");
+    EXPECT_EQ(note.model, "gpt-4.1-mini");
+    ASSERT_EQ(note.versions.size(), 1u);
+    EXPECT_EQ(note.versions[0].label, "Dictated");
+    EXPECT_EQ(note.versions[0].text, "Good morning team");
+    ASSERT_TRUE(note.delivery);
+    EXPECT_EQ(note.delivery->result, Transcript::Delivery::Result::checked);
+  }
+}
+
+TEST_F(CommandBarSessionTest, DeliveryCopiesWhenTheTargetIsNotInFront) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> bundle;
+    std::optional<std::string> frontmost;
+    bool trusted;
+  };
+  const Case cases[] = {{"no application", std::nullopt, "org.example.Editor", true},
+                        {"another application in front", "org.example.Editor", "org.other.Chat", true},
+                        {"no accessibility", "org.example.Editor", "org.example.Editor", false}};
+  for (const auto& c : cases) {
+    host.writes.clear();
+    host.notes.clear();
+    host.clipboard.reset();
+    host.frontmost = c.frontmost;
+    host.trusted = c.trusted;
+    auto session = open(CommandBarSession::TargetKind::selection, "Good morning team", c.bundle);
+    session->runItemWithID("tidy");
+    answer(*session, "Hi team");
+    session->deliver(Placement::replace);
+    host.clock.advance(Seconds(0.1));
+    EXPECT_TRUE(host.writes.empty()) << c.name;
+    EXPECT_EQ(host.clipboard, "Hi team") << c.name;
+    EXPECT_EQ(session->outcome(), DeliveryOutcome::copied()) << c.name;
+    ASSERT_EQ(host.notes.size(), 1u);
+    EXPECT_EQ(host.notes[0].delivery.has_value(), c.bundle.has_value()) << c.name;
+  }
+}
+
+TEST_F(CommandBarSessionTest, AFailedAccessibilityWriteAddsTheApplicationToThePasteOnlyList) {
+  host.pasteOnly = {"org.b.Other"};
+  host.accessibilityFails = true;
+  host.writeOutcome = DeliveryOutcome::pasted(false);
+  for (int i = 0; i < 2; ++i) {
+    auto session = open();
+    session->runItemWithID("tidy");
+    answer(*session, "Hi team");
+    session->deliver(Placement::replace);
+    host.clock.advance(Seconds(0.1));
+  }
+  EXPECT_EQ(host.pasteOnly, (std::set<std::string>{"org.b.Other", "org.example.Editor"}));
+  // The second time it was pasted straight away.
+  ASSERT_EQ(host.writes.size(), 2u);
+  EXPECT_FALSE(host.writes[0].pasteOnly);
+  EXPECT_TRUE(host.writes[1].pasteOnly);
+  EXPECT_EQ(host.notes[0].delivery->result, Transcript::Delivery::Result::pasted);
+
+  // A built-in paste-only application is pasted into from the start.
+  host.frontmost = "google-chrome";
+  auto session = open(CommandBarSession::TargetKind::selection, "x y", "google-chrome");
+  session->runItemWithID("tidy");
+  answer(*session, "Hi team");
+  session->deliver(Placement::replace);
+  host.clock.advance(Seconds(0.1));
+  EXPECT_TRUE(host.writes.back().pasteOnly);
+}
+
+TEST_F(CommandBarSessionTest, CopyEndsDeliveredAlsoWithoutAnApplication) {
+  auto session = open(CommandBarSession::TargetKind::typed, "some text", std::nullopt);
+  session->runItemWithID("tidy");
+  answer(*session, "Some text.");
+  session->copyResult();
+  EXPECT_EQ(host.clipboard, "Some text.");
+  EXPECT_EQ(session->phase(), Phase::delivered);
+  EXPECT_EQ(session->deliveredKind(), "copied");
+  ASSERT_EQ(host.notes.size(), 1u);
+  EXPECT_FALSE(host.notes[0].delivery);
+}
+
+TEST_F(CommandBarSessionTest, SpokenInstructionIsTranscribedAndRunOrDropped) {
+  auto session = open();
+  session->startListening();
+  ASSERT_EQ(session->phase(), Phase::listening);
+  EXPECT_FLOAT_EQ(session->voice().level(), 0.5F);  // -25 dB
+  host.clock.advance(Seconds(0.3));
+  session->stopListening(true);
+  // Too short: dropped, the file gone, the field focused again.
+  EXPECT_EQ(session->phase(), Phase::composing);
+  EXPECT_TRUE(host.transcriptions.empty());
+  EXPECT_EQ(session->focusToken(), 1);
+
+  session->startListening();
+  host.clock.advance(Seconds(1.2));
+  session->stopListening(true);
+  ASSERT_EQ(session->phase(), Phase::transcribing);
+  ASSERT_EQ(host.transcriptions.size(), 1u);
+  const auto file = host.transcriptions[0].first;
+  EXPECT_EQ(file.filename().string().rfind("brindle-instruction-", 0), 0u);
+  EXPECT_EQ(file.extension(), ".m4a");
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_DOUBLE_EQ(host.transcriptions[0].second, 1.2);
+  host.pendingTranscription({" Make it shorter. ", ""});
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(session->instruction(), "Make it shorter");
+  EXPECT_EQ(session->phase(), Phase::generating);
+  EXPECT_EQ(host.chats.back().user, commandtext::envelope("Good morning team", "Make it shorter"));
+
+  // Listening from a preview; nothing understood goes back to composing.
+  answer(*session, "Morning team");
+  session->startListening();
+  host.clock.advance(Seconds(1));
+  session->stopListening(true);
+  host.pendingTranscription({".", ""});
+  EXPECT_EQ(session->phase(), Phase::composing);
+
+  // A failed transcription shows its message.
+  session->startListening();
+  host.clock.advance(Seconds(1));
+  session->stopListening(true);
+  host.pendingTranscription({std::nullopt, "The service is unavailable."});
+  EXPECT_EQ(session->phase(), Phase::failed);
+  EXPECT_EQ(session->message(), "The service is unavailable.");
+}
+
+TEST_F(CommandBarSessionTest, ListeningIsRefusedOrCancelledWithoutLeavingFiles) {
+  auto session = open();
+  session->runItemWithID("tidy");
+  session->startListening();  // generating: ignored
+  EXPECT_EQ(session->phase(), Phase::generating);
+  session->edit();
+
+  session->startListening();
+  session->cancelListening();
+  EXPECT_EQ(session->phase(), Phase::composing);
+  EXPECT_EQ(session->voice().level(), 0);
+
+  // The microphone refuses.
+  host.microphoneStarts = false;
+  session->startListening();
+  EXPECT_EQ(session->phase(), Phase::failed);
+  EXPECT_EQ(session->message(), "The microphone could not start.");
+  host.microphoneOpens = false;
+  session->edit();
+  session->startListening();
+  EXPECT_EQ(session->message(), "No microphone");
+
+  // Closing the bar during the transcription drops its answer and still removes the file.
+  host.microphoneOpens = true;
+  host.microphoneStarts = true;
+  session->edit();
+  session->startListening();
+  host.clock.advance(Seconds(1));
+  session->stopListening(true);
+  const auto file = host.transcriptions.back().first;
+  session->cancelWork();
+  EXPECT_TRUE(host.transcriptionCancelled);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  session.reset();
+  host.pendingTranscription({"late words", ""});
+}
+
+}  // namespace
+}  // namespace quillory

@@ -1,0 +1,93 @@
+#include "app/command-bar/PanelPlacement.h"
+
+#include <algorithm>
+
+namespace quillory::placement {
+namespace {
+
+constexpr double kMargin = 8;
+
+bool contains(const Rect& r, double x, double y) { return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height; }
+bool intersects(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+double midX(const Rect& r) { return r.x + r.width / 2; }
+double midY(const Rect& r) { return r.y + r.height / 2; }
+
+const Screen* screenAt(const std::vector<Screen>& screens, double x, double y) {
+  for (const auto& screen : screens) {
+    if (contains(screen.frame, x, y)) return &screen;
+  }
+  return nullptr;
+}
+
+Rect mainVisible(const std::vector<Screen>& screens) {
+  return screens.empty() ? Rect{0, 0, 800, 600} : screens.front().visible;
+}
+
+}  // namespace
+
+Point clamped(Point origin, double w, double h, const Rect& v) {
+  origin.x = std::min(std::max(origin.x, v.x + kMargin), v.x + v.width - w - kMargin);
+  origin.y = std::min(std::max(origin.y, v.y + kMargin), v.y + v.height - h - kMargin);
+  return origin;
+}
+
+BarAnchor barAnchor(const std::optional<Rect>& caret, Point pointer, const std::vector<Screen>& screens) {
+  BarAnchor anchor;
+  if (caret && caret->width < 2000 && caret->height < 600) {
+    if (const Screen* screen = screenAt(screens, midX(*caret), midY(*caret))) {
+      const Rect& v = screen->visible;
+      anchor.visible = v;
+      anchor.x = std::min(std::max(caret->x - 16, v.x + kMargin), v.x + v.width - kBarWidth - kMargin);
+      const double below = (caret->y - 10) - v.y;
+      const double above = (v.y + v.height) - (caret->y + caret->height + 10);
+      anchor.top = below >= 420 || below >= above;
+      anchor.y = anchor.top ? caret->y - 10 : caret->y + caret->height + 10;
+      return anchor;
+    }
+  }
+  const Screen* screen = screenAt(screens, pointer.x, pointer.y);
+  if (screen == nullptr && !screens.empty()) screen = &screens.front();
+  const Rect v = screen ? screen->visible : Rect{0, 0, 800, 600};
+  if (screen) anchor.visible = v;
+  anchor.top = true;
+  anchor.y = v.y + v.height - 0.22 * v.height;
+  anchor.x = midX(v) - kBarWidth / 2;
+  return anchor;
+}
+
+Point barOrigin(const BarAnchor& anchor, double x, double height) {
+  Point origin{x, anchor.top ? anchor.y - height : anchor.y};
+  if (!anchor.visible) return origin;
+  return clamped(origin, kBarWidth, height, *anchor.visible);
+}
+
+Point paletteOrigin(PaletteMode mode, double w, double h, const std::optional<Point>& savedOrigin,
+                    const std::optional<Rect>& caret, const std::vector<Screen>& screens) {
+  const Rect m = mainVisible(screens);
+  if (mode == PaletteMode::lastMoved) {
+    if (savedOrigin) {
+      const Rect frame{savedOrigin->x, savedOrigin->y, w, h};
+      for (const auto& screen : screens) {
+        if (intersects(frame, screen.visible)) return *savedOrigin;
+      }
+    }
+    mode = PaletteMode::caret;
+  }
+  if (mode == PaletteMode::caret) {
+    if (caret) {
+      if (const Screen* screen = screenAt(screens, midX(*caret), midY(*caret))) {
+        const Rect& v = screen->visible;
+        Point origin{midX(*caret) - w / 2, caret->y - h - 12};
+        if (origin.y < v.y + kMargin) origin.y = caret->y + caret->height + 12;
+        return clamped(origin, w, h, v);
+      }
+    }
+    mode = PaletteMode::bottomCenter;
+  }
+  if (mode == PaletteMode::topCenter) return clamped({midX(m) - w / 2, m.y + m.height - h - 48}, w, h, m);
+  return clamped({midX(m) - w / 2, m.y + 48}, w, h, m);
+}
+
+}  // namespace quillory::placement

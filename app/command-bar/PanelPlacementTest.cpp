@@ -1,0 +1,53 @@
+#include "app/command-bar/PanelPlacement.h"
+
+#include <gtest/gtest.h>
+
+namespace quillory::placement {
+namespace {
+
+// One 1920 × 1080 screen whose visible frame leaves 30 for a panel at the top (y upward).
+const std::vector<Screen> kScreens{{Rect{0, 0, 1920, 1080}, Rect{0, 0, 1920, 1050}}};
+
+TEST(PanelPlacementTest, BarHangsBelowTheCaretOrStandsAboveItNearTheBottom) {
+  const auto high = barAnchor(Rect{400, 800, 2, 16}, {}, kScreens);
+  EXPECT_TRUE(high.top);
+  EXPECT_EQ(high.y, 790);
+  EXPECT_EQ(high.x, 384);
+  EXPECT_EQ(barOrigin(high, high.x, 300), (Point{384, 490}));
+
+  const auto low = barAnchor(Rect{5, 200, 2, 16}, {}, kScreens);
+  EXPECT_FALSE(low.top);
+  EXPECT_EQ(low.y, 226);
+  EXPECT_EQ(low.x, 8);  // close to the left edge
+  EXPECT_EQ(barAnchor(Rect{1900, 800, 2, 16}, {}, kScreens).x, 1920 - 588);
+  // Taller than the screen: the top is held 8 below the visible frame's top.
+  EXPECT_EQ(barOrigin(high, high.x, 2000).y, 1050 - 2000 - 8);
+}
+
+TEST(PanelPlacementTest, BarWithoutAUsableCaretOpensHighUnderThePointer) {
+  for (const auto& caret : {std::optional<Rect>(), std::optional<Rect>(Rect{0, 0, 2400, 10}),
+                            std::optional<Rect>(Rect{5000, 5000, 2, 16})}) {
+    const auto anchor = barAnchor(caret, {100, 100}, kScreens);
+    EXPECT_TRUE(anchor.top);
+    EXPECT_DOUBLE_EQ(anchor.y, 1050 - 0.22 * 1050);
+    EXPECT_EQ(anchor.x, 960 - 290);
+  }
+}
+
+TEST(PanelPlacementTest, PaletteFollowsItsPlacement) {
+  const Rect caret{500, 700, 2, 16};
+  EXPECT_EQ(paletteOrigin(PaletteMode::caret, 300, 200, std::nullopt, caret, kScreens), (Point{351, 488}));
+  // Too close to the bottom: above the caret.
+  EXPECT_EQ(paletteOrigin(PaletteMode::caret, 300, 200, std::nullopt, Rect{500, 100, 2, 16}, kScreens),
+            (Point{351, 128}));
+  EXPECT_EQ(paletteOrigin(PaletteMode::caret, 300, 200, std::nullopt, std::nullopt, kScreens), (Point{810, 48}));
+  EXPECT_EQ(paletteOrigin(PaletteMode::topCenter, 300, 200, std::nullopt, caret, kScreens), (Point{810, 802}));
+  EXPECT_EQ(paletteOrigin(PaletteMode::lastMoved, 300, 200, Point{40, 40}, caret, kScreens), (Point{40, 40}));
+  // A saved origin on a screen no longer there: the caret placement.
+  EXPECT_EQ(paletteOrigin(PaletteMode::lastMoved, 300, 200, Point{4000, 40}, caret, kScreens), (Point{351, 488}));
+  // No screen at all: the centre placements use 800 × 600.
+  EXPECT_EQ(paletteOrigin(PaletteMode::bottomCenter, 300, 200, std::nullopt, std::nullopt, {}), (Point{250, 48}));
+}
+
+}  // namespace
+}  // namespace quillory::placement

@@ -1,0 +1,234 @@
+// The action palette over ActionPaletteModel: the dictated text (one line, or an editor when
+// editing is allowed), a field for an instruction of one's own, the actions offered and "More…";
+// while a picked action runs, only "Rewriting…". Escape and closing are the controller's.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory.UiKit
+
+Item {
+    id: paletteView
+    required property QtObject model
+    readonly property color quietFill: Tokens.primaryAt(0.06)
+
+    width: 300
+    implicitWidth: 300
+    implicitHeight: column.implicitHeight + 24
+
+    HoverHandler { onHoveredChanged: paletteView.model.setHovered(hovered) }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: Tokens.glass
+        border.width: 1
+        border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
+    }
+
+    ColumnLayout {
+        id: column
+        x: 12
+        y: 12
+        width: paletteView.width - 24
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Symbol { name: "sparkles"; size: 12; color: Tokens.accentGradient[0] }
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("Rewrite")
+                font: Tokens.textStyle("caption", Font.DemiBold)
+                color: Tokens.inkSecondary
+            }
+            AbstractButton {
+                objectName: "dismissButton"
+                enabled: !paletteView.model.isWorking
+                implicitWidth: 18
+                implicitHeight: 18
+                Accessible.name: qsTr("Close")
+                contentItem: Symbol { name: "xmark"; size: 10; color: Tokens.inkSecondary }
+                onClicked: paletteView.model.dismiss()
+            }
+        }
+
+        Text {
+            objectName: "preview"
+            visible: !paletteView.model.allowsEditing
+            Layout.fillWidth: true
+            text: paletteView.model.previewText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            font: Tokens.textStyle("callout")
+            color: Tokens.ink
+        }
+        RowLayout {
+            visible: paletteView.model.allowsEditing
+            Layout.fillWidth: true
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("Type or paste the text to rewrite.")
+                font: Tokens.textStyle("caption")
+                color: Tokens.inkSecondary
+            }
+            AbstractButton {
+                implicitWidth: pasteLabel.implicitWidth
+                implicitHeight: pasteLabel.implicitHeight
+                contentItem: Text {
+                    id: pasteLabel
+                    text: qsTr("Paste")
+                    font: Tokens.textStyle("caption", Font.DemiBold)
+                    color: Tokens.ink
+                }
+                onClicked: paletteView.model.paste()
+            }
+        }
+        Rectangle {
+            visible: paletteView.model.allowsEditing
+            Layout.fillWidth: true
+            implicitHeight: Math.max(48, Math.min(110, editor.implicitHeight + 12))
+            radius: 10
+            color: paletteView.quietFill
+            TextArea {
+                id: editor
+                anchors.fill: parent
+                anchors.margins: 6
+                text: paletteView.model.text
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                background: null
+                padding: 0
+                font: Tokens.textStyle("callout")
+                color: Tokens.ink
+                onTextChanged: if (text !== paletteView.model.text) paletteView.model.text = text
+            }
+        }
+
+        RowLayout {
+            objectName: "working"
+            visible: paletteView.model.isWorking
+            spacing: 8
+            BusyIndicator { running: visible; implicitWidth: 16; implicitHeight: 16 }
+            Text {
+                text: qsTr("Rewriting…")
+                font: Tokens.textStyle("caption", Font.DemiBold)
+                color: Tokens.inkSecondary
+            }
+        }
+
+        Rectangle {
+            objectName: "promptRow"
+            visible: !paletteView.model.isWorking && paletteView.model.hasText
+            Layout.fillWidth: true
+            implicitHeight: promptRow.implicitHeight + 16
+            radius: 10
+            color: paletteView.quietFill
+            RowLayout {
+                id: promptRow
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                spacing: 8
+                Symbol { name: "text.cursor"; size: 11; color: Tokens.inkSecondary }
+                TextField {
+                    id: prompt
+                    objectName: "promptField"
+                    Layout.fillWidth: true
+                    Layout.minimumHeight: 18
+                    placeholderText: qsTr("Tell it what to do…")
+                    placeholderTextColor: Tokens.inkTertiary
+                    background: null
+                    padding: 0
+                    font: Tokens.textStyle("callout")
+                    color: Tokens.ink
+                    onActiveFocusChanged: activeFocus ? paletteView.model.promptFocused() : paletteView.model.promptEnded()
+                    onTextEdited: paletteView.model.customPrompt = text
+                    onAccepted: paletteView.model.submitPrompt(text)
+                }
+                AbstractButton {
+                    objectName: "sendButton"
+                    enabled: paletteView.model.canSubmitPrompt
+                    implicitWidth: 16
+                    implicitHeight: 16
+                    ToolTip.text: qsTr("Press Return to rewrite")
+                    ToolTip.visible: hovered
+                    Accessible.name: qsTr("Rewrite")
+                    contentItem: Symbol {
+                        name: "arrow.turn.down.left"
+                        size: 11
+                        color: paletteView.model.canSubmitPrompt ? Tokens.ink : Tokens.inkSecondary
+                    }
+                    onClicked: paletteView.model.submitPrompt(paletteView.model.customPrompt)
+                }
+            }
+        }
+
+        ColumnLayout {
+            objectName: "actions"
+            visible: !paletteView.model.isWorking && paletteView.model.hasText
+            Layout.fillWidth: true
+            spacing: 4
+            Repeater {
+                model: paletteView.model.actions
+                AbstractButton {
+                    id: actionButton
+                    required property var modelData
+                    required property int index
+                    Layout.fillWidth: true
+                    implicitHeight: actionRow.implicitHeight + 16
+                    hoverEnabled: true
+                    Accessible.name: modelData.title
+                    background: Rectangle { radius: 10; color: actionButton.hovered ? Tokens.primaryAt(0.1) : paletteView.quietFill }
+                    contentItem: RowLayout {
+                        id: actionRow
+                        anchors.fill: parent
+                        anchors.leftMargin: 12
+                        anchors.rightMargin: 12
+                        spacing: 8
+                        Symbol { Layout.preferredWidth: 16; name: modelData.symbol; size: 12; color: Tokens.ink }
+                        Text {
+                            Layout.fillWidth: true
+                            text: modelData.title
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font: Tokens.textStyle("subheadline", Font.DemiBold)
+                            color: Tokens.ink
+                        }
+                    }
+                    onClicked: paletteView.model.pick(index)
+                }
+            }
+            AbstractButton {
+                objectName: "moreRow"
+                Layout.fillWidth: true
+                implicitHeight: moreRow.implicitHeight + 16
+                Accessible.name: qsTr("More…")
+                contentItem: RowLayout {
+                    id: moreRow
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    spacing: 8
+                    Symbol { Layout.preferredWidth: 16; name: "slider.horizontal.3"; size: 12; color: Tokens.inkSecondary }
+                    Text {
+                        Layout.fillWidth: true
+                        text: qsTr("More…")
+                        font: Tokens.textStyle("subheadline", Font.DemiBold)
+                        color: Tokens.inkSecondary
+                    }
+                    Text {
+                        visible: paletteView.model.moreShortcut.length > 0
+                        text: paletteView.model.moreShortcut
+                        textFormat: Text.PlainText
+                        font: Tokens.textStyle("caption", Font.DemiBold)
+                        color: Tokens.inkSecondary
+                    }
+                }
+                onClicked: paletteView.model.more()
+            }
+        }
+    }
+}

@@ -1,0 +1,226 @@
+// The command bar in each phase and the action palette in each state, loaded offscreen; every
+// grab is written as a PNG into "test-output/command-bar" in light and dark, at the normal and
+// the largest text size, for a person to look at.
+#include "app/command-bar/qml/CommandBarViews.h"
+
+#include <gtest/gtest.h>
+
+#include "app/command-bar/ActionPaletteModel.h"
+#include "app/command-bar/CommandBarTestSupport.h"
+#include "app/ui-kit/Tokens.h"
+#include "tests/support/offscreen-views/OffscreenViews.h"
+
+namespace quillory {
+namespace {
+
+using Phase = CommandBarSession::Phase;
+
+CommandMenu menuWithEverything() {
+  CommandMenu menu;
+  int shortcut = 1;
+  for (const auto& [group, action] : CommandMenu::builtInActions(false)) {
+    CommandMenu::Item item;
+    item.id = action.id;
+    item.group = group;
+    item.title = action.id == "translate" ? "Translate" : action.localizedTitle();
+    item.symbol = action.symbol;
+    item.detail = action.localizedDetail();
+    item.action = action;
+    item.shortcut = shortcut++;
+    item.suggested = action.id == "shorter";
+    menu.items.push_back(item);
+  }
+  CommandMenu::Item combine;
+  combine.id = "combine";
+  combine.group = CommandMenu::Group::combine;
+  combine.title = "Combine changes…";
+  combine.symbol = "slider.horizontal.3";
+  menu.items.push_back(combine);
+  CommandMenu::Item recent;
+  recent.id = "recent-make it warmer";
+  recent.group = CommandMenu::Group::recent;
+  recent.title = "make it warmer";
+  recent.symbol = "clock.arrow.circlepath";
+  recent.instruction = "make it warmer";
+  recent.date = Date(std::chrono::seconds(1'800'000'000 - 7200));
+  menu.items.push_back(recent);
+  menu.suggestedID = "shorter";
+  return menu;
+}
+
+class CommandBarViewsTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<CommandBarSession> open(CommandBarSession::TargetKind kind, std::string source) {
+    CommandBarSession::Opening opening;
+    opening.target.kind = kind;
+    if (kind == CommandBarSession::TargetKind::lastDictation) opening.target.insertion = Insertion{source, "org.example.Editor", {}};
+    opening.source = std::move(source);
+    opening.bundleIdentifier = "org.example.Editor";
+    opening.appName = "Editor";
+    opening.menu = menuWithEverything();
+    return host.open(std::move(opening));
+  }
+
+  // Grabs the bar at its own height in light and dark, at the normal and the largest text size.
+  void grabBar(CommandBarSession& session, const QString& name) {
+    for (const double scale : {1.0, 1.6}) {
+      views.tokens().setTextScale(scale);
+      QQuickItem* bar = views.load(commandBarViewUrl(), {{"session", QVariant::fromValue<QObject*>(&session)}}, {580, 200});
+      ASSERT_NE(bar, nullptr);
+      testing::OffscreenViews::settle(20);
+      views.window().resize(580, static_cast<int>(std::ceil(bar->implicitHeight())));
+      bar->setHeight(bar->implicitHeight());
+      EXPECT_GT(bar->implicitHeight(), 40) << name.toStdString();
+      views.grabLightDark(name + (scale > 1 ? "-large" : ""));
+      views.unload();
+    }
+    views.tokens().setTextScale(1);
+  }
+
+  QQuickItem* find(const char* name) { return testing::OffscreenViews::findItem(views.item(), name); }
+
+  testing::OffscreenViews views{"command-bar"};
+  testing::FakeCommandBarHost host;
+};
+
+TEST_F(CommandBarViewsTest, EveryPhaseIsDrawn) {
+  auto selection = open(CommandBarSession::TargetKind::selection, "Hey team, quick update on the launch: we are moving it to Thursday.");
+  grabBar(*selection, "bar-composing-selection");
+
+  auto dictated = open(CommandBarSession::TargetKind::lastDictation,
+                       "So I think we should probably move the meeting to next week because half the team is away and "
+                       "nobody has read the proposal yet, which means we would just be talking in circles.");
+  grabBar(*dictated, "bar-composing-last-dictation");
+  dictated->setInstruction("warmer");
+  grabBar(*dictated, "bar-composing-matches");
+  dictated->setInstruction("");
+  dictated->runItemWithID("combine");
+  dictated->chooseCombo(1, 2);
+  grabBar(*dictated, "bar-combining");
+
+  auto typed = open(CommandBarSession::TargetKind::typed, "");
+  grabBar(*typed, "bar-composing-typed");
+
+  selection->startListening();
+  grabBar(*selection, "bar-listening");
+  host.clock.advance(Seconds(1));
+  selection->stopListening(true);
+  grabBar(*selection, "bar-transcribing");
+  host.pendingTranscription({"make it more formal", ""});
+
+  host.chats.back().stream->send("Hello team, a short update on the launch: it");
+  grabBar(*selection, "bar-generating");
+  host.chats.back().stream->send("Hello team, a short update on the launch: it moves to Thursday.");
+  host.chats.back().stream->finish();
+  ASSERT_EQ(selection->phase(), Phase::preview);
+  grabBar(*selection, "bar-preview-changes");
+  selection->setShowChanges(false);
+  grabBar(*selection, "bar-preview-result");
+
+  selection->retry();
+  host.chats.back().stream->finish("The service answered with an error (500).");
+  grabBar(*selection, "bar-failed");
+
+  selection->retry();
+  host.chats.back().stream->send("hey team, quick update on the launch: we are moving it to thursday.");
+  host.chats.back().stream->finish();
+  ASSERT_EQ(selection->phase(), Phase::unchanged);
+  grabBar(*selection, "bar-unchanged");
+
+  for (const auto& [outcome, name] : {std::pair{DeliveryOutcome::replaced(), "replaced"},
+                                      std::pair{DeliveryOutcome::pasted(false), "pasted-unverified"},
+                                      std::pair{DeliveryOutcome::copied(), "copied"}}) {
+    auto session = open(CommandBarSession::TargetKind::selection, "some words here");
+    session->runItemWithID("tidy");
+    host.chats.back().stream->send("Some words here.");
+    host.chats.back().stream->finish();
+    host.writeOutcome = outcome;
+    session->deliver(CommandBarSession::Placement::replace);
+    host.clock.advance(Seconds(0.1));
+    ASSERT_EQ(session->phase(), Phase::delivered);
+    grabBar(*session, QString("bar-delivered-") + name);
+  }
+}
+
+TEST_F(CommandBarViewsTest, ViewShowsThePiecesOfItsPhase) {
+  auto session = open(CommandBarSession::TargetKind::selection, "Good morning team");
+  QQuickItem* bar = views.load(commandBarViewUrl(), {{"session", QVariant::fromValue<QObject*>(session.get())}}, {580, 400});
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(find("menuList")->isVisible());
+  EXPECT_FALSE(find("lastDictationSource")->isVisible());  // a selection shows no source area
+  EXPECT_FALSE(find("resultPanel")->isVisible());
+  session->setInstruction("make it short");
+  EXPECT_TRUE(find("matchList")->isVisible());
+  session->runInstruction();
+  EXPECT_TRUE(find("resultPanel")->isVisible());
+  EXPECT_FALSE(find("changesSwitch")->isVisible());
+  host.chats.back().stream->send("Morning team");
+  host.chats.back().stream->finish();
+  EXPECT_TRUE(find("changesSwitch")->isVisible());
+  EXPECT_TRUE(find("followUps")->isVisible());
+  views.unload();
+}
+
+TEST_F(CommandBarViewsTest, PaletteShowsItsStates) {
+  std::vector<TextAction> actions;
+  for (const auto& action : TextAction::builtIns()) {
+    if (action.id == "tidy" || action.id == "shorter" || action.id == "bullets") actions.push_back(action);
+  }
+  std::vector<std::string> picks;
+  ActionPaletteModel::Callbacks callbacks;
+  callbacks.pick = [&](const TextAction& action, const std::string&) { picks.push_back(action.id); };
+  ActionPaletteModel shown("Let's meet on Thursday at ten and go through the launch plan together.", actions, false,
+                           "Ctrl+Alt Space", callbacks);
+  QQuickItem* palette =
+      views.load(actionPaletteViewUrl(), {{"model", QVariant::fromValue<QObject*>(&shown)}}, {300, 320});
+  ASSERT_NE(palette, nullptr);
+  views.window().resize(300, static_cast<int>(palette->implicitHeight()));
+  views.grabLightDark("palette-actions");
+  shown.setWorking(true);
+  views.window().resize(300, static_cast<int>(palette->implicitHeight()));
+  EXPECT_TRUE(find("working")->isVisible());
+  EXPECT_FALSE(find("actions")->isVisible());
+  views.grabLightDark("palette-working");
+  views.unload();
+
+  ActionPaletteModel editable("", actions, true, std::nullopt, {});
+  palette = views.load(actionPaletteViewUrl(), {{"model", QVariant::fromValue<QObject*>(&editable)}}, {300, 200});
+  ASSERT_NE(palette, nullptr);
+  EXPECT_FALSE(find("promptRow")->isVisible());
+  views.grabLightDark("palette-editable-empty");
+  views.unload();
+}
+
+TEST(ActionPaletteModelTest, PreviewAndSubmitTrimTheirTexts) {
+  std::vector<std::optional<std::string>> mores;
+  std::vector<bool> prompting;
+  ActionPaletteModel::Callbacks callbacks;
+  callbacks.more = [&](const std::optional<std::string>& instruction) { mores.push_back(instruction); };
+  callbacks.prompting = [&](bool on) { prompting.push_back(on); };
+  ActionPaletteModel model("two\nwords", {}, false, std::nullopt, callbacks);
+  EXPECT_EQ(model.previewText(), "two words");
+  model.setText(QString(121, 'a'));
+  EXPECT_EQ(model.previewText(), QString(117, 'a') + "…");
+  model.setText(QString(120, 'a'));
+  EXPECT_EQ(model.previewText(), QString(120, 'a'));
+  model.setText(" \n ");
+  EXPECT_EQ(model.previewText(), "Transcript");
+
+  model.submitPrompt("shorter");  // no text: nothing
+  EXPECT_TRUE(mores.empty());
+  model.setText("Some text");
+  model.submitPrompt("   ");
+  EXPECT_TRUE(mores.empty());
+  EXPECT_FALSE(model.canSubmitPrompt());
+  model.submitPrompt("  shorter \n");
+  EXPECT_EQ(mores, (std::vector<std::optional<std::string>>{"shorter"}));
+  EXPECT_EQ(model.customPrompt(), "shorter");
+  model.setCustomPrompt("");
+  model.promptEnded();
+  EXPECT_EQ(prompting.back(), false);
+  model.more();
+  EXPECT_EQ(mores.back(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quillory

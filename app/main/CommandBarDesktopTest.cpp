@@ -1,0 +1,170 @@
+// The command bar on the desktop harness: text selected in the test editor, the palette shortcut,
+// an instruction typed through XTest into the bar, the rewrite streamed in, Return to deliver,
+// and the editor read back with the selection replaced; with the application of the text gone
+// meanwhile, the result is left on the clipboard and the bar reports it; after a dictation, an
+// action picked in the palette rewrites the dictated text in the editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "app/dictation/AppModel.h"
+#include "app/dictation/ControllerDoubles.h"
+#include "app/main/ProgramServices.h"
+#include "app/notes-model/HistoryStore.h"
+#include "app/notes-model/RequestLog.h"
+#include "app/notes-model/UsageStatistics.h"
+#include "app/shell/DesktopDeliveryRig.h"
+#include "app/windows/ActionPaletteWindow.h"
+#include "app/windows/CommandBarWindow.h"
+#include "app/windows/ProgramCommandBarHost.h"
+#include "platform/defaults/MemorySettingsStore.h"
+#include "platform/files/PrivateTempDir.h"
+#include "platform/input/KeyCodes.h"
+#include "tests/desktop/DesktopSession.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace quillory {
+namespace {
+
+using Phase = CommandBarSession::Phase;
+
+class CommandBarDesktopTest : public ::testing::Test, public testing::DesktopDeliveryRig {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(start(), "");
+    defaults.set("transcriptionRoute", std::string("cloud"));
+    model = std::make_unique<AppModel>(AppModel::Services{.defaults = defaults,
+                                                          .keychain = keychain,
+                                                          .scheduler = scheduler,
+                                                          .recorder = recorder,
+                                                          .audio = audio,
+                                                          .history = history,
+                                                          .usage = usage,
+                                                          .requestLog = log,
+                                                          .cloud = cloud,
+                                                          .onDevice = onDevice,
+                                                          .desktop = desktop,
+                                                          .palette = &palette,
+                                                          .commandBar = &bar});
+    host.attach(*model);
+  }
+  void TearDown() override {
+    bar.close();
+    model.reset();
+  }
+
+  // Types a word into whatever has the keyboard, through XTest.
+  void type(const std::string& word) {
+    for (const char c : word) {
+      const auto code = keys::keyCodeForKeysym(static_cast<unsigned long>(c));
+      ASSERT_TRUE(code) << c;
+      ASSERT_TRUE(keys.postKey(*code, 0));
+      testing::pumpEvents(0.02);
+    }
+  }
+
+  files::PrivateTempDir dir{"quillory-command-bar-desktop"};
+  MemorySettingsStore defaults;
+  MemorySecretStore keychain;
+  testing::FakeRecorder recorder{scheduler, dir.path()};
+  AudioStore audio{dir.path() / "store"};
+  HistoryStore history{[this] {
+    HistoryStore::Options options;
+    options.file = dir.path() / "notes.json";
+    return options;
+  }()};
+  UsageStatistics usage{defaults, scheduler};
+  RequestLog log{defaults};
+  testing::FakeCloud cloud{scheduler};
+  testing::FakeOnDevice onDevice{scheduler};
+  ShellDesktop desktop{access, inserter, writer};
+  ProgramCommandBarHost host{scheduler, cloud, desktop, access, writer, history};
+  CommandBarWindow bar{{.host = host,
+                        .keys = &keys,
+                        .caretRect = [this] { return access.caretRect(); },
+                        .makeRecorder = nullptr,
+                        .post = [](std::function<void()> work) { QTimer::singleShot(0, qApp, std::move(work)); }}};
+  ActionPaletteWindow palette{{.scheduler = scheduler,
+                                .keys = &keys,
+                                .caretRect = [this] { return access.caretRect(); },
+                                .clipboardText = [this] { return pasteboard.string(); }}};
+  std::unique_ptr<AppModel> model;
+};
+
+TEST_F(CommandBarDesktopTest, TypedInstructionReplacesTheSelectionInTheEditor) {
+  editor.setText("Good morning team, see you soon.");
+  editor.select(0, 17);
+  testing::pumpEvents(0.3);
+  cloud.answers["streamChat"].push_back(std::string("Hello everyone"));
+
+  model->openCommandBar();
+  ASSERT_TRUE(bar.isShown());
+  CommandBarSession& session = *bar.session();
+  EXPECT_EQ(session.target().kind, CommandBarSession::TargetKind::selection);
+  EXPECT_EQ(session.source(), "Good morning team");
+  ASSERT_TRUE(testing::waitUntil([&] { return bar.view()->isActive(); }, 5)) << "the bar never took the keyboard";
+
+  type("warmer");
+  ASSERT_TRUE(testing::waitUntil([&] { return session.instruction() == "warmer"; }, 5)) << session.instruction();
+  ASSERT_TRUE(keys.postKey(keys::kReturn, 0));
+  ASSERT_TRUE(testing::waitUntil([&] { return session.phase() == Phase::preview; }, 10));
+  EXPECT_EQ(session.result(), "Hello everyone");
+
+  auto keep = bar.session()->shared_from_this();
+  ASSERT_TRUE(keys.postKey(keys::kReturn, 0));
+  ASSERT_TRUE(testing::waitUntil([&] { return keep->phase() == Phase::delivered; }, 15));
+  EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "Hello everyone, see you soon."; }, 5)) << editor.text();
+  EXPECT_NE(keep->outcome().kind, DeliveryOutcome::Kind::Copied);
+  ASSERT_GE(history.count(), 1);
+  EXPECT_EQ(history.items()[0].text, "Hello everyone");
+}
+
+TEST_F(CommandBarDesktopTest, WithTheEditorGoneTheResultIsLeftOnTheClipboard) {
+  editor.setText("");
+  cloud.answers["streamChat"].push_back(std::string("Hello everyone"));
+  // The text came from an application that has quit since: nothing can bring it back.
+  CommandBarOpening opening;
+  opening.target = CommandBarTarget::selection();
+  opening.text = "Good morning team";
+  opening.bundleIdentifier = "org.example.Gone";
+  opening.appName = "Gone";
+  bar.show(std::move(opening), std::nullopt, std::nullopt);
+  ASSERT_TRUE(bar.isShown());
+  ASSERT_TRUE(testing::waitUntil([&] { return bar.view()->isActive(); }, 5)) << "the bar never took the keyboard";
+  auto session = bar.session()->shared_from_this();
+  session->setInstruction("warmer");
+  session->runInstruction();
+  ASSERT_TRUE(testing::waitUntil([&] { return session->phase() == Phase::preview; }, 10));
+  session->deliver(CommandBarSession::Placement::replace);
+  ASSERT_TRUE(testing::waitUntil([&] { return session->phase() == Phase::delivered; }, 15));
+  EXPECT_EQ(session->outcome(), DeliveryOutcome::copied());
+  EXPECT_EQ(pasteboard.string(), "Hello everyone");
+  EXPECT_EQ(editor.text(), "");
+  EXPECT_EQ(session->deliveredNoticeQ().value("title").toString().toStdString(), "Copied — press Ctrl+V to paste");
+  EXPECT_TRUE(bar.view()->isVisible());  // the report shows until the bar closes by itself
+}
+
+TEST_F(CommandBarDesktopTest, PalettePickRewritesTheDictationInTheEditor) {
+  // A dictation just pasted into the editor, and its note.
+  editor.setText("good morning team");
+  testing::pumpEvents(0.3);
+  Transcript note;
+  note.id = Uuid::random();
+  note.text = "good morning team";
+  history.add(note);
+  model->setLastInsertion(Insertion{note.text, frontmostId(), scheduler.wallNow()});
+  cloud.answers["streamChat"].push_back(std::string("Good morning, team."));
+
+  model->commandBarModel().offerPalette(note, note.text);
+  ASSERT_TRUE(palette.isShown());
+  ASSERT_NE(palette.model(), nullptr);
+  ASSERT_FALSE(palette.model()->actionRows().isEmpty());
+  palette.model()->pick(0);
+  EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "Good morning, team."; }, 10)) << editor.text();
+  EXPECT_TRUE(testing::waitUntil([&] { return !palette.isShown(); }, 5));
+  EXPECT_EQ(history.items()[0].text, "Good morning, team.");
+}
+
+}  // namespace
+}  // namespace quillory

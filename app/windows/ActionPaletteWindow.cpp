@@ -1,0 +1,166 @@
+#include "app/windows/ActionPaletteWindow.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QScreen>
+#include <cmath>
+
+#include "app/command-bar/qml/CommandBarViews.h"
+#include "app/shell/AccessibilityAccess.h"
+#include "app/windows/DesktopScreens.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/text/Unicode.h"
+
+namespace quillory {
+namespace {
+
+placement::PaletteMode modeOf(PalettePlacement placement) {
+  switch (placement) {
+    case PalettePlacement::caret: return placement::PaletteMode::caret;
+    case PalettePlacement::bottomCenter: return placement::PaletteMode::bottomCenter;
+    case PalettePlacement::topCenter: return placement::PaletteMode::topCenter;
+    case PalettePlacement::lastMoved: return placement::PaletteMode::lastMoved;
+  }
+  return placement::PaletteMode::caret;
+}
+
+}  // namespace
+
+ActionPaletteWindow::ActionPaletteWindow(Parts parts, QObject* parent) : QObject(parent), x_(std::move(parts)) {}
+
+ActionPaletteWindow::~ActionPaletteWindow() { dismiss(false); }
+
+void ActionPaletteWindow::show(PaletteSession session) {
+  dismiss(false);
+  active_ = true;
+  working_ = hovered_ = prompting_ = false;
+  session_ = std::move(session);
+
+  ActionPaletteModel::Callbacks callbacks;
+  callbacks.pick = guard_.guard([this](const TextAction& action, const std::string& text) { pick(action, text); });
+  // Both end the view that calls them: they run once its call has returned.
+  callbacks.more = [this, alive = guard_.token()](const std::optional<std::string>& instruction) {
+    QMetaObject::invokeMethod(this, alive.guard([this, instruction] { more(instruction); }), Qt::QueuedConnection);
+  };
+  callbacks.dismiss = [this, alive = guard_.token()] {
+    QMetaObject::invokeMethod(this, alive.guard([this] { dismiss(true); }), Qt::QueuedConnection);
+  };
+  callbacks.hover = guard_.guard([this](bool on) { setFlag(hovered_, on); });
+  callbacks.prompting = guard_.guard([this](bool on) { setFlag(prompting_, on); });
+  callbacks.requestKeyFocus = guard_.guard([this] {
+    if (!view_) return;
+    view_->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    view_->requestActivate();
+  });
+  callbacks.clipboardText = x_.clipboardText;
+  model_ = std::make_unique<ActionPaletteModel>(session_.text, session_.actions, session_.allowsEditing,
+                                                session_.moreShortcut, std::move(callbacks));
+
+  view_ = std::make_unique<QQuickView>();
+  // Shown without taking the keyboard from the application the text went to.
+  view_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+  view_->setColor(Qt::transparent);
+  view_->setTitle(QStringLiteral("Quillory"));
+  view_->setResizeMode(QQuickView::SizeViewToRootObject);
+  view_->setInitialProperties({{"model", QVariant::fromValue<QObject*>(model_.get())}});
+  view_->setSource(actionPaletteViewUrl());
+  view_->installEventFilter(this);
+
+  const double w = 300;
+  const double h = view_->rootObject() ? std::ceil(view_->rootObject()->implicitHeight()) : 200;
+  const auto screens = desktopScreens();
+  std::vector<Rect> frames;
+  for (const auto& screen : screens) frames.push_back(screen.frame);
+  const auto live = x_.caretRect ? x_.caretRect() : std::nullopt;
+  const auto anchor = AccessibilityAccess::anchorRect(live, session_.caretHint, frames);
+  std::optional<placement::Point> saved;
+  if (session_.savedOrigin) saved = placement::Point{session_.savedOrigin->x, session_.savedOrigin->y};
+  const auto origin = placement::paletteOrigin(modeOf(session_.placement), w, h, saved, anchor, screens);
+  placing_ = true;
+  view_->setGeometry(static_cast<int>(origin.x), static_cast<int>(desktopTopEdge() - origin.y - h), static_cast<int>(w),
+                     static_cast<int>(h));
+  placing_ = false;
+  connect(view_.get(), &QWindow::xChanged, this, [this] { moved(); });
+  connect(view_.get(), &QWindow::yChanged, this, [this] { moved(); });
+  view_->show();
+
+  if (x_.keys != nullptr) {
+    x_.keys->observe(kEscapeObserveId, keys::kEscape, guard_.guard([this](const KeyEvent& event) {
+      if (event.type == KeyEvent::Type::Press && active_) dismiss(true);
+    }));
+  }
+  scheduleDismiss();
+}
+
+void ActionPaletteWindow::scheduleDismiss() {
+  autoDismiss_ = ScheduledTask();
+  if (!active_ || hovered_ || working_ || prompting_) return;
+  autoDismiss_ = ScheduledTask(x_.scheduler, Seconds(kDismissAfter), guard_.guard([this] { dismiss(true); }));
+}
+
+void ActionPaletteWindow::setFlag(bool& flag, bool value) {
+  if (!active_ || flag == value) return;
+  flag = value;
+  if (value) {
+    autoDismiss_ = ScheduledTask();
+  } else {
+    scheduleDismiss();
+  }
+}
+
+void ActionPaletteWindow::moved() {
+  if (!view_ || placing_ || !active_) return;
+  const double top = desktopTopEdge();
+  if (session_.onMoved) session_.onMoved(ScreenPoint{static_cast<double>(view_->x()), top - view_->y() - view_->height()});
+  scheduleDismiss();
+}
+
+void ActionPaletteWindow::pick(const TextAction& action, const std::string& text) {
+  const std::string trimmed = text::trimmed(text);
+  if (!active_ || trimmed.empty()) return;
+  autoDismiss_ = ScheduledTask();
+  working_ = true;
+  model_->setText(QString::fromStdString(trimmed));
+  model_->setWorking(true);
+  if (session_.onPick) session_.onPick(action);
+}
+
+void ActionPaletteWindow::more(const std::optional<std::string>& instruction) {
+  if (!active_ || !session_.onMore) return;
+  auto onMore = session_.onMore;
+  dismiss(false);
+  onMore(instruction);
+}
+
+void ActionPaletteWindow::resignKey() {
+  if (view_) view_->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+}
+
+bool ActionPaletteWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_.get() && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && active_) {
+    QMetaObject::invokeMethod(this, guard_.guard([this] { dismiss(true); }), Qt::QueuedConnection);
+    return true;
+  }
+  return false;
+}
+
+void ActionPaletteWindow::dismiss(bool runHook) {
+  autoDismiss_ = ScheduledTask();
+  if (x_.keys != nullptr && active_) x_.keys->unobserve(kEscapeObserveId);
+  if (view_) {
+    view_->removeEventFilter(this);
+    view_->disconnect(this);
+    view_->hide();
+    view_.reset();
+  }
+  model_.reset();
+  auto onDismiss = std::move(session_.onDismiss);
+  session_ = PaletteSession{};
+  hovered_ = prompting_ = false;
+  active_ = false;
+  if (runHook && onDismiss) onDismiss();
+}
+
+}  // namespace quillory

@@ -1,0 +1,162 @@
+// From exec to ready, and the memory the program then holds at rest, on the desktop harness (run
+// it under scripts/with-test-services, or through scripts/bench). Ready is the tray icon
+// registered with the tray host, the last step of the program's start; the baseline is a bare Qt
+// program owning a name on the session bus, started and measured the same way in alternating
+// rounds. Goal: ready within 1.5x the bare program's start.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "bench/support/PairedRuns.h"
+#include "bench/shell/ProgramHarness.h"
+#include "tests/desktop/TrayHost.h"
+
+namespace {
+
+constexpr const char* kBareName = "com.brindle.QuilloryBenchBare";
+
+using quillory::bench::serving;
+using quillory::bench::waitUntil;
+
+struct Resting {
+  double rssMiB = 0;
+  int threads = 0;
+  int sharedObjects = 0;
+};
+
+Resting restingOf(qint64 pid) {
+  Resting out;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) out.rssMiB = std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind("Threads:", 0) == 0) out.threads = std::stoi(line.substr(8));
+  }
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> objects;
+  while (std::getline(maps, line)) {
+    const auto slash = line.find('/');
+    if (slash != std::string::npos && line.find(".so", slash) != std::string::npos) objects.insert(line.substr(slash));
+  }
+  out.sharedObjects = static_cast<int>(objects.size());
+  return out;
+}
+
+class Harness {
+ public:
+  Harness() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.registerObject("/StatusNotifierWatcher", &host_,
+                       QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties);
+    bus.registerService("org.kde.StatusNotifierWatcher");
+  }
+  ~Harness() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterService("org.kde.StatusNotifierWatcher");
+    bus.unregisterObject("/StatusNotifierWatcher");
+  }
+
+  // Milliseconds from start to ready; the resting figures a second later. Negative on failure.
+  double start(bool bare, Resting* resting = nullptr) {
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Both on the harness's X display, as on a desktop (an offscreen platform has no tray).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
+    const int icons = static_cast<int>(host_.registered.size());
+    QElapsedTimer timer;
+    timer.start();
+    if (bare) {
+      program.start(QStringLiteral(QUILLORY_BARE_PROGRAM), {QString::fromLatin1(kBareName)});
+    } else {
+      program.start(QStringLiteral(QUILLORY_PROGRAM), {});
+    }
+    const bool ready = program.waitForStarted(5000) &&
+                       (bare ? waitUntil([] { return serving(kBareName); }, 15, 1)
+                             : waitUntil([&] { return host_.registered.size() > icons; }, 15, 1));
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    if (ready && resting != nullptr) {
+      waitUntil([] { return false; }, 1.0);
+      *resting = restingOf(program.processId());
+    }
+    program.terminate();
+    if (!waitUntil([&] { return program.state() == QProcess::NotRunning; }, 20)) {
+      program.kill();
+      program.waitForFinished();
+    }
+    return ready ? ms : -1;
+  }
+
+ private:
+  quillory::testing::TrayHost host_;
+};
+
+bool haveDesktop(benchmark::State& state) {
+  if (std::getenv("DISPLAY") != nullptr && std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return true;
+  state.SkipWithError("run under scripts/with-test-services");
+  return false;
+}
+
+void BM_ColdStartToReady(benchmark::State& state) {
+  if (!haveDesktop(state)) return;
+  quillory::bench::ScratchHome home("quillory-start-bench");
+  Harness harness;
+  harness.start(false);  // the first start of all writes the program's files and warms the disk cache
+  for (auto _ : state) {
+    bool failed = false;
+    const auto result = quillory::bench::pairedRuns(
+        5, [&] { failed |= harness.start(true) < 0; }, [&] { failed |= harness.start(false) < 0; });
+    if (failed) {
+      state.SkipWithError("a program did not come up");
+      return;
+    }
+    state.SetIterationTime(result.caseMs / 1000);
+    quillory::bench::reportPaired(state, result, "start to ready, time vs a bare Qt program owning a bus name <= 1.5",
+                                  "bare program");
+  }
+}
+BENCHMARK(BM_ColdStartToReady)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_IdleMemory(benchmark::State& state) {
+  if (!haveDesktop(state)) return;
+  quillory::bench::ScratchHome home("quillory-start-bench");
+  Harness harness;
+  Resting program, bare;
+  for (auto _ : state) {
+    if (harness.start(true, &bare) < 0 || harness.start(false, &program) < 0) {
+      state.SkipWithError("a program did not come up");
+      return;
+    }
+  }
+  state.counters["rss_MiB"] = program.rssMiB;
+  state.counters["bare_rss_MiB"] = bare.rssMiB;
+  state.counters["threads"] = program.threads;
+  state.counters["shared_objects"] = program.sharedObjects;
+  std::printf("GOAL idle memory vs a bare Qt program: %.2fx (bare %.0f MiB, %d threads, %d shared objects; "
+              "program %.0f MiB, %d threads, %d shared objects)\n",
+              program.rssMiB / bare.rssMiB, bare.rssMiB, bare.threads, bare.sharedObjects, program.rssMiB,
+              program.threads, program.sharedObjects);
+}
+BENCHMARK(BM_IdleMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

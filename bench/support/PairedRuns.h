@@ -1,0 +1,69 @@
+#pragma once
+// A case timed against its baseline in the same process, in alternating rounds (baseline first in
+// even rounds, the case first in odd ones), so that the load of a shared machine falls on both
+// alike. The figure that counts is the median of the per-round ratios; each benchmark prints it
+// with its goal and the baseline's time.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace quillory::bench {
+
+struct PairedResult {
+  double ratio = 0;       // median of case time / baseline time
+  double baselineMs = 0;  // median baseline time
+  double caseMs = 0;      // median case time
+  int rounds = 0;
+};
+
+inline double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+template <class Work>
+double millisecondsOf(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+template <class Baseline, class Case>
+PairedResult pairedRuns(int rounds, Baseline&& baseline, Case&& subject) {
+  std::vector<double> ratios, baselines, cases;
+  for (int round = 0; round < rounds; ++round) {
+    double base = 0, time = 0;
+    if (round % 2 == 0) {
+      base = millisecondsOf(baseline);
+      time = millisecondsOf(subject);
+    } else {
+      time = millisecondsOf(subject);
+      base = millisecondsOf(baseline);
+    }
+    ratios.push_back(time / base);
+    baselines.push_back(base);
+    cases.push_back(time);
+  }
+  return PairedResult{median(ratios), median(baselines), median(cases), rounds};
+}
+
+// Sets the case's counters and prints one line: the goal, the ratio, and both times. With
+// `inverse`, the ratio printed is baseline / case (a speed against the baseline's).
+inline void reportPaired(benchmark::State& state, const PairedResult& result, const std::string& goal,
+                         const std::string& baselineName, bool inverse = false) {
+  const double shown = inverse ? 1.0 / result.ratio : result.ratio;
+  state.counters["ratio"] = shown;
+  state.counters["baseline_ms"] = result.baselineMs;
+  state.counters["case_ms"] = result.caseMs;
+  std::printf("GOAL %s: %.2fx (median of %d paired rounds; %s %.1f ms, case %.1f ms)\n", goal.c_str(), shown,
+              result.rounds, baselineName.c_str(), result.baselineMs, result.caseMs);
+  std::fflush(stdout);
+}
+
+}  // namespace quillory::bench
