@@ -16,20 +16,14 @@ NetworkUpdateEngine::NetworkUpdateEngine(Updater updater, InstalledCopy installe
 NetworkUpdateEngine::~NetworkUpdateEngine() { pool_.shutdown(); }
 
 void NetworkUpdateEngine::check(std::function<void(CheckResult)> done) {
-  feed_.check([done = std::move(done)](UpdateFeed::CheckResult result) {
-    if (auto* failed = std::get_if<UpdateFeed::Failure>(&result)) {
-      done(Failure{failed->message, failed->cancelled});
-    } else {
-      done(std::get<Release>(std::move(result)));
-    }
-  });
+  feed_.check(std::move(done));
 }
 
 void NetworkUpdateEngine::prepare(const Release& release, Progress progress, std::function<void(PrepareResult)> done) {
   verifying_ = std::stop_source();
   feed_.download(release, std::move(progress), [this, release, done](UpdateFeed::DownloadResult result) {
-    if (auto* failed = std::get_if<UpdateFeed::Failure>(&result)) {
-      done(Failure{failed->message, failed->cancelled});
+    if (auto* failed = std::get_if<Failure>(&result)) {
+      done(*failed);
       return;
     }
     // Unpacking a release takes seconds: it runs on the worker, and the answer comes back here.
