@@ -19,6 +19,10 @@ std::string AudioError::description() const {
   return maskSecrets(message);
 }
 
+AudioError AudioError::noMicrophone() {
+  return server(localized("No microphone was found. Connect one, or choose it in your desktop's sound settings."));
+}
+
 std::string formatLocalized(const char* english, std::initializer_list<std::string> values) {
   std::string text = localized(english);
   auto value = values.begin();

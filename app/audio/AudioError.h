@@ -28,6 +28,8 @@ struct AudioError {
   static AudioError cancelled() { return {Kind::Cancelled, {}}; }
   static AudioError timedOut() { return {Kind::TimedOut, {}}; }
   static AudioError server(std::string text) { return {Kind::Message, std::move(text)}; }
+  // The sound system has no microphone to record from.
+  static AudioError noMicrophone();
 
   std::string description() const;
   bool operator==(const AudioError&) const = default;

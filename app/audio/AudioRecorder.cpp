@@ -108,6 +108,10 @@ std::optional<AudioError> AudioRecorder::start(LiveAudioCapture::ChunkHandler on
     std::unique_ptr<audio::TakeRecorder> recorder;
     try {
       recorder = makeRecorder_(url, onFinished);
+    } catch (const audio::NoMicrophoneError& error) {
+      log().error(std::string("microphone: ") + error.what());
+      removeQuietly(url);
+      return AudioError::noMicrophone();
     } catch (const std::exception& error) {
       removeQuietly(url);
       return microphoneFailed(error.what());

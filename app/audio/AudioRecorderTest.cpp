@@ -239,6 +239,10 @@ TEST_F(RecorderTest, DeviceFailuresHaveTheirOwnMessage) {
   EXPECT_EQ(error->description(), "The microphone could not be started.");
   EXPECT_FALSE(r.isRecording());
   EXPECT_EQ(filesLeft(), 0u);
+  // Only a monitor source: the reason is what the user reads.
+  input.noMicrophone = true;
+  EXPECT_EQ(r.start(), AudioError::noMicrophone());
+  input.noMicrophone = false;
 
   input.openFailure.clear();
   ASSERT_FALSE(r.start());

@@ -17,6 +17,13 @@ AudioError deviceError(const std::string& detail) {
   log().error("microphone: " + detail);
   return AudioError::server(localized("The microphone could not be started."));
 }
+AudioError deviceError(const audio::AudioDeviceError& error) {
+  if (dynamic_cast<const audio::NoMicrophoneError*>(&error) != nullptr) {
+    log().error(std::string("microphone: ") + error.what());
+    return AudioError::noMicrophone();
+  }
+  return deviceError(std::string(error.what()));
+}
 AudioError converterError(const std::string& detail) {
   log().error("converter: " + detail);
   return AudioError::server(localized("The microphone's sound could not be converted."));
@@ -87,7 +94,7 @@ std::optional<AudioError> LiveAudioCapture::start() {
             });
           });
     } catch (const audio::AudioDeviceError& error) {
-      return fail(deviceError(error.what()));
+      return fail(deviceError(error));
     }
     channels_ = std::max(1, engine_->format().channels);
     auto converter = LivePCMConverter::make(engine_->format());
@@ -102,7 +109,7 @@ std::optional<AudioError> LiveAudioCapture::start() {
     try {
       engine_->start();
     } catch (const audio::AudioDeviceError& error) {
-      return fail(deviceError(error.what()));
+      return fail(deviceError(error));
     }
   });
   return failure;

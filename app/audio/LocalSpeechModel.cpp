@@ -21,7 +21,7 @@ std::vector<LocalSpeechModel> LocalSpeechModel::catalog() {
       {"distil-whisper_distil-large-v3_turbo_600MB", localized("Distil Large v3"),
        localized("Fastest large model, can drop long takes"), 607'114'331, C::English, "hare.fill", E::Whisper},
       {"openai_whisper-large-v3-v20240930_turbo_632MB", localized("Large v3 Turbo"),
-       localized("The best balance for most Macs"), 645'668'913, C::Multilingual, "sparkles", E::Whisper},
+       localized("The best balance for most computers"), 645'668'913, C::Multilingual, "sparkles", E::Whisper},
       {"openai_whisper-large-v3-v20240930_turbo", localized("Large v3 Turbo (full)"),
        localized("Highest accuracy, slowest to load"), 1'638'464'446, C::Multilingual, "target", E::Whisper},
   };

@@ -92,8 +92,10 @@ class WhisperPackage {
 
 // The speech package's Parakeet recogniser.
 std::shared_ptr<ParakeetPackage> sonwickParakeetPackage();
-// The Whisper package is not part of this build yet: loading and downloading fail with a
-// description that says so.
+// The Whisper package's pipeline (the Murmel facade) over a model folder.
+std::shared_ptr<WhisperPackage> murmelWhisperPackage();
+// A package without a Whisper engine: loading and downloading fail with a description that
+// says so (for rigs that must not run the models).
 std::shared_ptr<WhisperPackage> unavailableWhisperPackage();
 
 }  // namespace quillory

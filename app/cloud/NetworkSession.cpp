@@ -5,11 +5,31 @@
 #include <QNetworkRequest>
 
 #include "app/i18n/Localized.h"
+#include "platform/log/Logger.h"
 
 namespace quillory {
 namespace {
 
 bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+const Logger& log() {
+  static const Logger logger("com.brindle", "network");
+  return logger;
+}
+
+// The network gave no way to the host at all: no connection, no name, or nobody listening.
+bool unreachable(QNetworkReply::NetworkError error) {
+  switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::UnknownNetworkError: return true;
+    default: return false;
+  }
+}
 
 ServiceError tooLarge() {
   return ServiceError::server(localized("The server sent a reply that is too large to read."));
@@ -206,7 +226,12 @@ void HttpCall::onFinished() {
                         error == QNetworkReply::ProtocolInvalidOperationError ||
                         error == QNetworkReply::ProxyAuthenticationRequiredError);
   if (!httpLevel) {
-    const auto failure = ServiceError::transport(reply_->errorString().toStdString());
+    const QUrl url = reply_->url();
+    log().error("request to " +
+                url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toStdString() +
+                " failed: " + reply_->errorString().toStdString());
+    const auto failure = unreachable(error) ? ServiceError::unreachable(url.host().toStdString())
+                                            : ServiceError::transport(reply_->errorString().toStdString());
     failWith(failure);
     return;
   }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
+
 #include "app/cloud/CloudTestFixture.h"
+#include "platform/log/Logger.h"
 
 namespace quillory {
 namespace {
@@ -35,6 +38,29 @@ TEST_F(NetworkSessionTest, HeaderValuesWithLineBreaksAreNeverSent) {
     EXPECT_EQ(result.error().description(), "A request header holds a line break, so the request was not sent.");
   }
   EXPECT_EQ(servers.http.connectionCount(), 0);
+}
+
+TEST_F(NetworkSessionTest, AHostNobodyAnswersIsUnreachableAndLogged) {
+  auto sink = std::make_shared<CaptureSink>();
+  auto previous = setLogSink(sink);
+  // A port on this machine that nothing listens on: the connection is refused.
+  quint16 closedPort = 0;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    closedPort = probe.serverPort();
+  }
+  HttpRequest r;
+  r.url = QUrl(QStringLiteral("http://127.0.0.1:%1/v1/audio/transcriptions?key=secret").arg(closedPort));
+  const auto result = fetch(session, r);
+  setLogSink(previous);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().kind(), ServiceError::Kind::unreachable);
+  EXPECT_EQ(result.error().description(), "127.0.0.1 could not be reached. Check the internet connection.");
+  const auto lines = sink->messages();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines.front().find("/v1/audio/transcriptions failed"), std::string::npos) << lines.front();
+  EXPECT_EQ(lines.front().find("secret"), std::string::npos) << lines.front();
 }
 
 TEST_F(NetworkSessionTest, RedirectsAreNotFollowedWithCredentials) {

@@ -110,6 +110,9 @@ bool OpenAIClient::isOpenAIEndpoint(const APITarget& target) const {
 }
 
 void OpenAIClient::recordUsage(const APITarget& target, bool succeeded, bool transcription) const {
+  // A request refused before it was sent (no key, no model, no valid address) cost nothing and
+  // reached no service: it is no request to count.
+  if (!makeRequest({}, target)) return;
   std::optional<double> price;
   if (isOpenAIEndpoint(target)) {
     if (auto model = fromRawValue<TranscriptionModel>(target.model)) price = pricePerMinute(*model);

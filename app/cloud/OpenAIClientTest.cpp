@@ -120,6 +120,10 @@ TEST_F(OpenAIClientTest, RecordUsagePricesOnlyTranscriptionsOnOpenAIsOwnHost) {
   router.provider = AIProvider::openRouter;
   EXPECT_FALSE(realHosts.isOpenAIEndpoint(router));
   realHosts.recordUsage(router, true, true);
+  // Refused before sending (no key): nothing to count.
+  auto keyless = t;
+  keyless.apiKey.clear();
+  realHosts.recordUsage(keyless, false, true);
 
   ASSERT_EQ(reports.size(), 4u);
   EXPECT_EQ(reports[0].provider, "OpenAI");

@@ -22,6 +22,10 @@ std::string ServiceError::description() const {
     case Kind::signedOut:
       return localized(
           "Your Quillory Cloud session ended. Open the Cloud page to start a new one.");
+    case Kind::unreachable:
+      return localizedQ("%1 could not be reached. Check the internet connection.")
+          .arg(QString::fromStdString(message_))
+          .toStdString();
     case Kind::timedOut: return localized("The request timed out.");
     case Kind::cancelled: return localized("Cancelled.");
   }

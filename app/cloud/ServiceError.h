@@ -20,6 +20,7 @@ class ServiceError {
     signedOut,        // the own cloud refused the session token
     cloudServer,      // the own cloud refused or failed; message shown as server
     transport,        // the network failed; message from the network layer
+    unreachable,      // the host could not be reached (offline, no name, refused); message: the host
     timedOut,         // no answer within the request's time-out
     cancelled,        // the caller or the consumer stopped the work
     file,             // a recording could not be read
@@ -38,6 +39,7 @@ class ServiceError {
   static ServiceError transport(std::string message) {
     return {Kind::transport, {}, std::move(message)};
   }
+  static ServiceError unreachable(std::string host) { return {Kind::unreachable, {}, std::move(host)}; }
   static ServiceError timedOut() { return {Kind::timedOut, {}, {}}; }
   static ServiceError cancelled() { return {Kind::cancelled, {}, {}}; }
   static ServiceError file(std::string message) { return {Kind::file, {}, std::move(message)}; }

@@ -127,6 +127,8 @@ class AppModel final : public ShellModel {
 
   // --- state
   const Phase& phase() const { return phase_; }
+  // Failures since the start, each one counted (also one equal to the last).
+  int failureCount() const { return failureCount_; }
   void setPhase(Phase phase);
   const std::string& liveText() const { return live_.liveText(); }
   const std::string& liveStatus() const { return live_.liveStatus(); }
@@ -190,6 +192,7 @@ class AppModel final : public ShellModel {
 
   // --- toggle, held presses, discard, cancel
   void toggleDictation(std::optional<Transcript> note, std::optional<AudioStore::Pending::Purpose> purpose);
+  void retryNextPending(std::function<void()> done);
   void replayHeldPress();
   void discardTake();
   void cancelDictation();
@@ -210,12 +213,17 @@ class AppModel final : public ShellModel {
   std::string pendingNotice(const AudioStore::Pending& first, std::size_t count) const;
   bool canRetryPending() const;
   std::string retryPendingTitle() const;
+  // Transcribes every waiting take, oldest first, until one fails.
   void retryPending(std::function<void()> done = nullptr);
   void discardOldestPending();
   void discardPending();
 
   // --- status
   std::string statusDetail() const;
+  // What keeps a take from being transcribed before it is recorded (the cloud route without the
+  // provider's API key), told while idle; empty when nothing does, or while the keyring has not
+  // answered yet.
+  std::string setupNotice() const;
   static std::string durationText(int seconds);
   // The caret captured when the recording started (y-up screen coordinates), none when absent.
   const std::optional<Rect>& recordingCaret() const { return recordingCaret_; }
@@ -371,6 +379,7 @@ class AppModel final : public ShellModel {
   PermissionsModel permissions_;
 
   Phase phase_;
+  int failureCount_ = 0;
   std::optional<SteadyTime> serviceWaitEnds_;
   bool isCapturing_ = false;
   std::optional<Uuid> continuing_;

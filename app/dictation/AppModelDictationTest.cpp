@@ -149,6 +149,36 @@ TEST_F(Dictation, AFailedTranscriptionStaysPendingAndARetrySucceeds) {
   EXPECT_TRUE(model().pendingQueue().empty());
 }
 
+TEST_F(Dictation, TextNeverGoesIntoThisProgramsWindowsOrASystemPrompt) {
+  const RunningApplication editor{1, "org.gnome.TextEditor", "Text Editor", 7};
+  const RunningApplication panel{5, "quillory", "Quillory", 11};
+  const RunningApplication keyring{6, "gcr-prompter", "Gcr-prompter", 12};
+  // Started over the keyring's prompt: the text goes to the editor the user worked in before.
+  model().noteFrontmostApp(editor);
+  model().noteFrontmostApp(keyring);
+  desktop.front = keyring;
+  dictate();
+  EXPECT_EQ(desktop.activations, std::vector<std::string>{"org.gnome.TextEditor"});
+  EXPECT_EQ(desktop.pastes, 1);
+
+  // Started from this program's panel with no application known before: left on the clipboard.
+  model_.reset();
+  int panelCloses = 0;
+  QObject::connect(&model(), &AppModel::menuBarWindowCloseRequested, [&] { ++panelCloses; });
+  desktop.activations.clear();
+  desktop.front = panel;
+  cloud.answers["stream"] = {std::string("Kept aside.")};
+  model().toggleDictation();
+  scheduler.advance(Seconds(3));
+  model().toggleDictation();
+  scheduler.advance(Seconds(1.5));
+  EXPECT_EQ(desktop.pastes, 1);  // no new paste
+  EXPECT_EQ(desktop.board.string(), "Kept aside.");
+  EXPECT_EQ(model().statusText(), "Copied — press Ctrl+V");
+  EXPECT_EQ(panelCloses, 1);  // the panel closes before the focus would go back
+  scheduler.runAll();
+}
+
 TEST_F(Dictation, AFailedCleanUpKeepsTheTranscriptSoTheRetryOnlyCleansUp) {
   defaults.set("autoCleanup", true);
   defaults.set("activeModeID", std::string("tidy"));

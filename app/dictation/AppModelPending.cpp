@@ -32,11 +32,31 @@ void AppModel::retryPending(std::function<void()> done) {
     if (done) done();
     return;
   }
+  // Asked for in a window of this program: the text goes to the application the user worked in
+  // before (when none is known, to where the last take went).
+  if (const auto& app = delivery_.lastExternalApp()) destination_ = *app;
+  retryNextPending(std::move(done));
+}
+
+void AppModel::retryNextPending(std::function<void()> done) {
   const AudioStore::Pending take = pendingQueue_.front();
   continuing_ = take.target;
   capturePurpose_ = take.purpose;
   stoppedAt_ = x_.scheduler.now();
-  runProcessing(take, [this, done = std::move(done)] {
+  runProcessing(take, [this, id = take.id, done = std::move(done)]() mutable {
+    const bool delivered =
+        std::none_of(pendingQueue_.begin(), pendingQueue_.end(), [&](const auto& p) { return p.id == id; });
+    // Every listed take is transcribed in turn, until one fails or a press of the shortcut waits.
+    if (delivered && !pendingQueue_.empty() && !queuedStart_.pressedAt() && !isCapturing_) {
+      return retryNextPending(std::move(done));
+    }
+    if (!delivered && phase_.is(Phase::Kind::failure) && pendingQueue_.size() > 1) {
+      setPhase(Phase::failure(phase_.message + " " +
+                              localizedN("%n recording is still waiting to be transcribed.",
+                                         "%n recordings are still waiting to be transcribed.",
+                                         static_cast<int>(pendingQueue_.size()))
+                                  .toStdString()));
+    }
     replayHeldPress();
     if (done) done();
   });

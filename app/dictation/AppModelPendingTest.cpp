@@ -81,6 +81,31 @@ TEST_F(Pending, APressDuringARetryIsReplayedWhenFreshAndDroppedWhenStale) {
   EXPECT_FALSE(model().isCapturing());
 }
 
+TEST_F(Pending, TranscribeAgainTakesEveryWaitingTakeToTheApplicationBeforeThePanel) {
+  leftover("a.m4a", scheduler.wallNow());
+  leftover("b.m4a", scheduler.wallNow() + std::chrono::minutes(1));
+  model().noteFrontmostApp(RunningApplication{1, "org.gnome.TextEditor", "Text Editor", 7});
+  desktop.front = RunningApplication{5, "quillory", "Quillory", 11};  // the panel, where the click was
+  cloud.answers["stream"] = {std::string("First."), std::string("Second.")};
+  model().retryPending();
+  scheduler.runAll();
+  EXPECT_TRUE(model().pendingQueue().empty());
+  ASSERT_EQ(history->items().size(), 2u);
+  EXPECT_EQ(desktop.pastes, 2);
+  EXPECT_EQ(desktop.activations.front(), "org.gnome.TextEditor");
+}
+
+TEST_F(Pending, ARetryThatFailsSaysHowManyTakesStillWait) {
+  leftover("a.m4a", scheduler.wallNow());
+  leftover("b.m4a", scheduler.wallNow() + std::chrono::minutes(1));
+  cloud.answers["stream"] = {ServiceError::server("Upstream is down")};
+  cloud.answers["transcribe"] = {ServiceError::server("Upstream is down")};
+  model().retryPending();
+  scheduler.runAll();
+  EXPECT_EQ(model().phase(), Phase::failure("Upstream is down 2 recordings are still waiting to be transcribed."));
+  EXPECT_EQ(model().pendingQueue().size(), 2u);
+}
+
 TEST_F(Pending, StatusLineAfterASuccess) {
   struct Case {
     bool autoPaste;
@@ -93,7 +118,7 @@ TEST_F(Pending, StatusLineAfterASuccess) {
       {true, true, PaletteTiming::insertThenRefine, false, "Pasted into the active app"},
       {true, true, PaletteTiming::insertThenRefine, true, "Pasted — clipboard kept"},
       {false, true, PaletteTiming::insertThenRefine, false, "Copied to the clipboard"},
-      {true, false, PaletteTiming::insertThenRefine, false, "Copied — allow Accessibility to paste"},
+      {true, false, PaletteTiming::insertThenRefine, false, "Copied — turn on accessibility to paste"},
       {true, true, PaletteTiming::askFirst, false, "Choose a rewrite"},
   };
   desktop.readBackResult = FieldChange::Changed;

@@ -96,6 +96,10 @@ void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStor
         finishRun(run, std::nullopt);
       };
       if (shouldActivateTargetApp(continuing_)) {
+        // A panel of this program in front closes before the focus goes back.
+        if (const auto front = x_.desktop.frontmost(); front && front->identifier == x_.desktop.ownIdentifier()) {
+          emit menuBarWindowCloseRequested();
+        }
         delivery_.activateTargetApp(destination_.bundleIdentifier, deliver);
       } else {
         deliver(true);

@@ -160,8 +160,10 @@ std::optional<Failure> AppModel::beginCapture() {
 void AppModel::captureTarget() {
   const auto app = x_.desktop.frontmost();
   if (!app) return;
-  if (app->identifier == x_.desktop.ownIdentifier()) {
-    destination_ = DictationDestination::unknown();
+  if (!delivery_.mayReceive(*app)) {
+    // Started from a window of this program or over a system prompt: the text goes to the
+    // application the user worked in before.
+    destination_ = delivery_.lastExternalApp().value_or(DictationDestination::unknown());
     return;
   }
   DictationDestination destination;

@@ -22,6 +22,15 @@ void countLocalTranscription(UsageStatistics& usage) {
   usage.save();
 }
 
+// A failed upload keeps its take among the pending ones; offline, the user is told so.
+Failure uploadFailure(const ServiceError& error) {
+  Failure failure = failureOf(error);
+  if (error.kind() == ServiceError::Kind::unreachable) {
+    failure.message += " " + localized("The recording is kept: transcribe it again once you are online.");
+  }
+  return failure;
+}
+
 }  // namespace
 
 bool AppModel::isCloudActive() const {
@@ -232,7 +241,7 @@ void AppModel::transcribeInCloud(const std::shared_ptr<Run>& run, const std::fil
   handlers.finished = [this, step, waitRefused](Outcome<std::string> outcome) {
     if (!outcome) {
       *waitRefused = outcome.error().asksToWaitLongerThan(OpenAIClient::kMaxRetryWaitSeconds);
-      return step(failureOf(outcome.error()));
+      return step(uploadFailure(outcome.error()));
     }
     live_.setLiveText(outcome.value());
     step(outcome.value());
@@ -245,7 +254,7 @@ void AppModel::plainUpload(const std::shared_ptr<Run>& run, const std::filesyste
   auto step = awaitStep<std::string>(run, std::move(done));
   auto handler = [this, target, step](Outcome<std::string> outcome) {
     x_.cloud.recordUsage(target, outcome.ok(), true);
-    if (!outcome) return step(failureOf(outcome.error()));
+    if (!outcome) return step(uploadFailure(outcome.error()));
     step(outcome.value());
   };
   run->operation = target.provider == AIProvider::openRouter

@@ -9,7 +9,8 @@ class Settings : public ControllerTest {};
 TEST_F(Settings, AFreshInstallationHasTheDefaults) {
   const AppSettings& s = model().settings();
   EXPECT_EQ(model().phase(), Phase::idle());
-  EXPECT_EQ(model().statusText(), "Ready");
+  // The cloud route without a key says so before the first take.
+  EXPECT_EQ(model().statusText(), "No OpenAI API key: add one in Settings");
   EXPECT_EQ(model().menuBarIconName(), "MenuBarIcon");
   EXPECT_TRUE(model().apiKey().empty());
   EXPECT_TRUE(model().isOnboardingPresented());
@@ -24,6 +25,11 @@ TEST_F(Settings, AFreshInstallationHasTheDefaults) {
   EXPECT_FALSE(s.paletteOrigin);
   EXPECT_TRUE(s.autoPaste);
   EXPECT_EQ(s.openRouterCommandRetryModel, "openai/gpt-5.6-luna-pro");
+  model().setApiKey("sk-test");
+  EXPECT_EQ(model().statusText(), "Ready");
+  model().setApiKey("");
+  model().setTranscriptionRoute(TranscriptionRoute::local);  // needs no key
+  EXPECT_EQ(model().statusText(), "Ready");
 }
 
 // Views bind the settings as properties of either the settings model or the controller; a value

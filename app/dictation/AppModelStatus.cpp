@@ -1,6 +1,7 @@
 // The one line and the icon that describe the dictation in the tray, the panel and the pill.
 #include <cstdio>
 
+#include "app/cloud/CloudAccount.h"
 #include "app/dictation/AppModel.h"
 #include "app/i18n/Localized.h"
 #include "app/shell/ApplicationKeys.h"
@@ -15,13 +16,27 @@ void AppModel::dismissFailure() {
 
 std::string AppModel::statusText() const {
   switch (phase_.kind) {
-    case Phase::Kind::idle: return localized("Ready");
+    case Phase::Kind::idle: {
+      const std::string notice = setupNotice();
+      return notice.empty() ? localized("Ready") : notice;
+    }
     case Phase::Kind::recording: return localized("Listening…");
     case Phase::Kind::transcribing: return localized("Transcribing…");
     case Phase::Kind::success: return statusDetail();
     case Phase::Kind::failure: return phase_.message;
   }
   return {};
+}
+
+std::string AppModel::setupNotice() const {
+  if (s_.transcriptionRoute != TranscriptionRoute::cloud || !settings_.keysLoaded()) return {};
+  // With the own cloud service on, a take waits for its session instead.
+  if (s_.useCloud && x_.cloudAccount != nullptr && x_.cloudAccount->client()) return {};
+  const APITarget target = transcriptionTarget();
+  if (!target.apiKey.empty()) return {};
+  return localizedQ("No %1 API key: add one in Settings")
+      .arg(QString::fromStdString(title(target.provider)))
+      .toStdString();
 }
 
 std::string AppModel::statusDetail() const {
@@ -38,7 +53,7 @@ std::string AppModel::statusDetail() const {
     return localizedQ("Inserted into %1").arg(app).toStdString();
   }
   if (!s_.autoPaste) return localized("Copied to the clipboard");
-  if (!canPasteIntoOtherApps()) return localized("Copied — allow Accessibility to paste");
+  if (!canPasteIntoOtherApps()) return localized("Copied — turn on accessibility to paste");
   // Sent, but neither the field nor the application told whether the text arrived.
   if (delivery_.lastPasteCheck() == FieldChange::Changed || delivery_.lastPasteCheck() == FieldChange::Unreadable) {
     return localizedQ("Pasted into %1 — couldn't check it arrived").arg(app).toStdString();

@@ -2,6 +2,7 @@
 
 #include "app/dictation/SettingsModel.h"
 #include "app/notes-model/HistoryStore.h"
+#include "platform/text/Unicode.h"
 
 namespace quillory {
 namespace {
@@ -61,8 +62,20 @@ void DeliveryModel::forgetPasteCheck() {
   pasteDropped_ = false;
 }
 
+bool DeliveryModel::isSystemPrompt(const std::string& identifier) {
+  const std::string id = text::toLower(identifier);
+  for (const char* part : {"gcr-prompter", "polkit", "policykit", "pinentry", "askpass", "kwalletd", "ksecretd"}) {
+    if (id.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool DeliveryModel::mayReceive(const RunningApplication& app) const {
+  return app.identifier != desktop_.ownIdentifier() && !isSystemPrompt(app.identifier);
+}
+
 void DeliveryModel::noteFrontmostApp(const RunningApplication& app) {
-  if (app.identifier == desktop_.ownIdentifier() || !app.regular) return;
+  if (!mayReceive(app) || !app.regular) return;
   DictationDestination destination;
   if (!app.identifier.empty()) destination.bundleIdentifier = app.identifier;
   destination.appName = app.name.empty() ? DictationDestination::unknown().appName : app.name;
@@ -122,7 +135,11 @@ void DeliveryModel::pasteChecked(FieldChange change, const std::optional<Inserti
 
 void DeliveryModel::activateTargetApp(const std::optional<std::string>& identifier, std::function<void(bool)> done) {
   if (palette_ != nullptr) palette_->resignKey();
-  if (!identifier) return done(true);
+  if (!identifier) {
+    const auto front = desktop_.frontmost();
+    return done(!front || mayReceive(*front));
+  }
+  if (!mayReceive(RunningApplication{.identifier = *identifier})) return done(false);
   if (isFrontmost(desktop_, *identifier)) return done(true);
   if (!desktop_.activate(*identifier)) return done(false);
   if (isFrontmost(desktop_, *identifier)) return after(kActivationSettle, [done] { done(true); });

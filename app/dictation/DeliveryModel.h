@@ -50,9 +50,14 @@ class DeliveryModel final : public QObject {
   // A new take forgets how the last paste went.
   void forgetPasteCheck();
 
-  // --- the application the user worked in last (not this program, not a panel)
+  // --- the application the user worked in last (not this program, not a panel, not a prompt)
   const std::optional<DictationDestination>& lastExternalApp() const { return lastExternalApp_; }
   void noteFrontmostApp(const RunningApplication& app);
+  // A window of the desktop that asks for a password or a permission (the keyring's unlock
+  // prompt, a polkit agent, pinentry, an SSH askpass): text is never delivered there.
+  static bool isSystemPrompt(const std::string& identifier);
+  // Whether text may be delivered to this application: not this program, not a system prompt.
+  bool mayReceive(const RunningApplication& app) const;
 
   // --- delivery
   // The palette timing asks first, and there is a palette to ask with.
@@ -65,7 +70,8 @@ class DeliveryModel final : public QObject {
   // is read back to judge the paste, and the stored note `noteId` is told the result.
   void pasteAndCheck(const std::string& text, const std::optional<std::string>& destination,
                      const std::optional<Uuid>& noteId);
-  // Brings the application to the front (none: whatever is there) and tells whether it came.
+  // Brings the application to the front (none: whatever is there) and tells whether it came; a
+  // window of this program or a system prompt in front, or named, is never reached.
   void activateTargetApp(const std::optional<std::string>& identifier, std::function<void(bool reached)> done);
 
  signals:

@@ -73,7 +73,7 @@ struct DictationProgram::Parts {
         recorder(input, scheduler, qtMainThread(), audio.pendingFolder()),
         recorderService(recorder),
         system(recognizer, qtMainThread()),
-        models(scheduler, qtMainThread(), unavailableWhisperPackage(), sonwickParakeetPackage()),
+        models(scheduler, qtMainThread(), murmelWhisperPackage(), sonwickParakeetPackage()),
         recognizers(system, &models),
         cloud(client),
         live(client, scheduler),
@@ -212,6 +212,10 @@ void DictationProgram::reportStorageTo(ProgramNotices& notices) {
 
 AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }
 HistoryStore& DictationProgram::history() { return parts_->history; }
+
+SettingsStore& DictationProgram::defaults() { return parts_->defaults; }
+
+CloudService& DictationProgram::cloud() { return parts_->cloud; }
 
 SettingsContext DictationProgram::settingsContext() {
   AppModel& app = *model_;

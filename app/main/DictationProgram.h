@@ -19,6 +19,8 @@ class Frontmost;
 class GlobalKeys;
 class Pasteboard;
 class ProgramNotices;
+class SettingsStore;
+class CloudService;
 
 class DictationProgram {
  public:
@@ -32,6 +34,10 @@ class DictationProgram {
   AppModel& model() { return *model_; }
   AudioRecorder& recorder();
   HistoryStore& history();
+  // The settings file, where windows also keep their frames.
+  SettingsStore& defaults();
+  // The cloud chat and transcription service the controller uses.
+  CloudService& cloud();
   // What the settings window's pages read and write.
   SettingsContext settingsContext();
   // Tells the notices of the settings and notes files that could not be read at start (kept

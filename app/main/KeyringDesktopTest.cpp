@@ -1,6 +1,7 @@
 // The program on a desktop whose keyring never answers (locked, its unlock prompt left alone):
 // it still starts and answers its verbs, and it still ends when asked. The verbs themselves fail
-// with a message and a failed status when no program answers them.
+// with a message and a failed status when no program answers them, and two programs started at
+// once end up as one.
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -107,6 +108,31 @@ TEST_F(KeyringDesktopTest, TheProgramRunsWhileTheKeyringDoesNotAnswer) {
   program.terminate();
   EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 15));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+}
+
+TEST_F(KeyringDesktopTest, TwoProgramsStartedAtTheSameInstantRunAsOne) {
+  QProcess first;
+  QProcess second;
+  for (QProcess* program : {&first, &second}) {
+    program->setProcessEnvironment(environment_);
+    program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  }
+  first.start(QStringLiteral(QUILLORY_PROGRAM), {});
+  second.start(QStringLiteral(QUILLORY_PROGRAM), {});
+  ASSERT_TRUE(first.waitForStarted(5000));
+  ASSERT_TRUE(second.waitForStarted(5000));
+  // One hands its start to the other and ends well; the other runs on and owns the name.
+  ASSERT_TRUE(testing::waitUntil(
+      [&] { return first.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning; }, 30));
+  QProcess& loser = first.state() == QProcess::NotRunning ? first : second;
+  QProcess& winner = &loser == &first ? second : first;
+  EXPECT_EQ(loser.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(loser.exitCode(), 0);
+  EXPECT_TRUE(registered("com.brindle.Quillory"));
+  EXPECT_FALSE(testing::waitUntil([&] { return winner.state() == QProcess::NotRunning; }, 2));
+
+  winner.terminate();
+  EXPECT_TRUE(testing::waitUntil([&] { return winner.state() == QProcess::NotRunning; }, 15));
 }
 
 TEST_F(KeyringDesktopTest, VerbsThatNoProgramAnswersFailWithAMessage) {

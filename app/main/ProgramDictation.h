@@ -4,6 +4,7 @@
 // sound server between two presses of the record shortcut.
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QProcess>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,14 @@ inline std::string startProgram(QProcess& program) {
   if (!waitUntil([&] { return bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 15)) {
     return "the program never registered its bus name";
   }
+  // The name is owned first of all; the program answers once it has started its loop, with its
+  // shortcuts in place.
+  const QDBusMessage answer = bus.call(
+      QDBusMessage::createMethodCall("com.brindle.Quillory", "/com/brindle/Quillory", "com.brindle.Quillory.Shortcuts",
+                                     "GetLatestNote"),
+      QDBus::Block, 15000);
+  if (answer.type() == QDBusMessage::ErrorMessage) return "the program did not answer: " + answer.errorMessage().toStdString();
+  pumpEvents(0.3);
   return {};
 }
 

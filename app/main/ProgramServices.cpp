@@ -169,9 +169,7 @@ std::optional<std::string> ShellDesktop::currentSelection() { return access_.cur
 std::optional<Rect> ShellDesktop::caretRect() { return access_.caretRect(); }
 Pasteboard& ShellDesktop::pasteboard() { return access_.services().pasteboard; }
 void ShellDesktop::paste(const std::string& text, bool restoreClipboard, std::function<void(FieldChange)> checked) {
-  writer_.pasteAndCheck(text, access_.fieldSnapshot(), restoreClipboard, [checked = std::move(checked)](FieldChange change) {
-    if (checked) checked(change);
-  });
+  writer_.pasteInFocus(text, restoreClipboard, std::move(checked));
 }
 
 void ShellDesktop::undo(const Insertion& insertion, std::function<void(bool)> done) {

@@ -13,7 +13,9 @@
 
 #include "app/i18n/InterfaceLanguage.h"
 #include "app/i18n/Localized.h"
+#include "app/dictation/ModelImportHost.h"
 #include "app/main/DictationProgram.h"
+#include "app/notes-window/HistoryWindowController.h"
 #include "app/onboarding/OnboardingWindowController.h"
 #include "app/settings/DesktopSettings.h"
 #include "app/settings/SettingsWindowController.h"
@@ -22,6 +24,7 @@
 #include "app/shell/IntentBridge.h"
 #include "app/shell/QuitOnSignal.h"
 #include "app/shell/SystemShortcutService.h"
+#include "app/windows/AppModelNotesWindowHost.h"
 #include "app/windows/AppModelPanelHost.h"
 #include "app/windows/AppModelStatus.h"
 #include "app/shell/ProgramNotices.h"
@@ -139,14 +142,27 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   quillory::quitOnTerminationSignals();
 
-  // A program that already runs takes the request; this process then ends. One that runs but
-  // does not answer is not joined by a second one.
-  const quillory::ShortcutReply running =
-      verb == "start-dictation" ? quillory::requestStartDictation() : quillory::requestReopen();
-  if (running.answered()) return 0;
-  if (running.kind == quillory::ShortcutReply::Kind::noAnswer) return noAnswer(running);
-
+  // The bus name is claimed before anything else starts: of two processes started at the same
+  // instant one owns it and runs; the other hands its request to that one and ends. One that runs
+  // but does not answer is not joined by a second one.
   quillory::Logger log("com.brindle", "app");
+  quillory::IntentBridge& bridge = quillory::IntentBridge::shared();
+  quillory::SystemShortcutService shortcuts(bridge, nullptr);
+  QString problem;
+  for (int attempt = 0;; ++attempt) {
+    const auto claim = shortcuts.claim(problem);
+    if (claim == quillory::SystemShortcutService::Claim::unavailable) {
+      log.process("the system shortcuts are unavailable: " + problem.toStdString());
+      break;
+    }
+    if (claim == quillory::SystemShortcutService::Claim::owned) break;
+    const quillory::ShortcutReply running =
+        verb == "start-dictation" ? quillory::requestStartDictation() : quillory::requestReopen();
+    if (running.answered()) return 0;
+    // The owner ended between the claim and the request: claim once more.
+    if (running.kind == quillory::ShortcutReply::Kind::noAnswer || attempt > 0) return noAnswer(running);
+  }
+
   quillory::setInterfaceLanguageOverride("system");
 
   quillory::QtScheduler scheduler;
@@ -203,25 +219,32 @@ int main(int argc, char** argv) {
     quillory::installEscapeFilter(install, [&delegate] { delegate.recordingEscapeMonitor().fire(); });
   };
 
-  quillory::IntentBridge& bridge = quillory::IntentBridge::shared();
-  quillory::SystemShortcutService shortcuts(bridge, [&delegate] {
+  shortcuts.setReopenHandler([&delegate] {
     // Opened again while running: no window of ours is on screen (the popover closes itself).
     delegate.applicationShouldHandleReopen(false);
   });
-  QString problem;
-  if (!shortcuts.registerOnSessionBus(problem)) {
-    log.process("the system shortcuts are unavailable: " + problem.toStdString());
-  }
   if (verb == "start-dictation") bridge.startDictation();
 
   // The dictation controller, handed to the menu-bar item, which configures the delegate with it
   // when the item first shows.
   quillory::DictationProgram program(scheduler, accessibility, keys, frontmost, &onboarding);
-  dictationStatus = std::make_unique<quillory::AppModelStatus>(program.model(), program.recorder());
+  auto status = std::make_unique<quillory::AppModelStatus>(program.model(), program.recorder());
+  status->setOpenSetup([&settingsWindow] {
+    if (settingsWindow) {
+      settingsWindow->showPage(quillory::SettingsSection::advanced,
+                               quillory::SettingsPage::of(quillory::SettingsPage::Kind::api));
+    }
+  });
+  dictationStatus = std::move(status);
   quillory::MenuBarScene scene(program.model(), delegate, bridge);
-  // The menu-bar panel: its notes window hook comes with the notes window.
+  // The notes window, made below: from the panel's "Open Quillory", a note opened in the panel
+  // and the tray menu.
+  std::unique_ptr<quillory::HistoryWindowController> notesWindow;
+  auto showNotes = [&notesWindow](const std::optional<quillory::Uuid>& note) {
+    if (notesWindow) notesWindow->show(note);
+  };
   quillory::AppModelPanelHost panelHost(program.model(), program.history(),
-                                        {nullptr, [&delegate] { delegate.openSettingsFromStatusItem(); }});
+                                        {showNotes, [&delegate] { delegate.openSettingsFromStatusItem(); }});
   quillory::MenuBarPopover popover([&](QQmlEngine& engine, QQuickItem* parent) {
     return quillory::makeMenuBarPanel(engine, parent, program.history(), *dictationStatus, panelHost, scheduler);
   });
@@ -250,16 +273,35 @@ int main(int argc, char** argv) {
                                        if (popover.isVisible()) popover.close();
                                      },
                                      .post = hooks.post});
+  quillory::AppModelNotesWindowHost notesHost(program.model(), program.cloud(),
+                                              [&delegate] { delegate.openSettingsFromStatusItem(); });
+  // Files dropped on the notes window are transcribed by the user's route into new notes.
+  const auto importHost =
+      std::make_shared<quillory::ModelImportHost>(program.model(), program.history(), program.settingsContext().audio);
+  notesWindow = std::make_unique<quillory::HistoryWindowController>(quillory::HistoryWindowController::Services{
+      .notes = program.history(),
+      .scheduler = scheduler,
+      .defaults = program.defaults(),
+      .host = notesHost,
+      .closeMenuBarPanel = [&popover] {
+        if (popover.isVisible()) popover.close();
+      },
+      .post = hooks.post,
+      .makeImport = [importHost](const std::filesystem::path& file, std::function<void(quillory::ImportJob&)> finished) {
+        return std::make_unique<quillory::ImportJob>(file, importHost, quillory::qtMainThread(), std::move(finished));
+      }});
   // Checks on its schedule; a staged update is installed when the program quits.
   std::unique_ptr<quillory::UpdateController> updates = makeUpdateController(*settingsContext.defaults, scheduler);
   QObject::connect(&app, &QCoreApplication::aboutToQuit, updates.get(), [&updates] { updates->programWillQuit(); });
   quillory::StatusItem item(delegate, &scene, &popover);
+  item.setOpenNotes([showNotes] { showNotes(std::nullopt); });
   item.setNotices(&notices);
   program.reportStorageTo(notices);
   item.show();
   log.info("started");
   const int code = QApplication::exec();
   settingsWindow.reset();  // before the controller its pages read
+  notesWindow.reset();  // commits the deletes that wait for their undo
   onboarding.shutdown();
   return code;
 }

@@ -36,7 +36,8 @@ SyncedHistory compactedForSync(SyncedHistory history) {
 QString CloudSync::Status::title() const {
   switch (kind) {
     case Kind::synced: return localizedQ("On");
-    case Kind::off: return localizedQ("Off");
+    case Kind::off:
+    case Kind::notSetUp: return localizedQ("Off");
     case Kind::unavailable: return localizedQ("Unavailable");
   }
   return {};
@@ -48,6 +49,9 @@ QString CloudSync::Status::summary() const {
       return time ? localizedQ("Last synced %1").arg(timeOfDay(*time))
                   : localizedQ("Waiting for the first sync\u2026");
     case Kind::off: return localizedQ("Notes and settings stay on this device.");
+    case Kind::notSetUp:
+      return localizedQ("Notes and settings stay on this device. Choose a sync folder to share them between your "
+                        "computers.");
     case Kind::unavailable:
       return localizedQ("Choose a sync folder that exists and that you may write to.");
   }
@@ -57,7 +61,8 @@ QString CloudSync::Status::summary() const {
 QString CloudSync::Status::symbol() const {
   switch (kind) {
     case Kind::synced: return QStringLiteral("checkmark.icloud");
-    case Kind::off: return QStringLiteral("icloud.slash");
+    case Kind::off:
+    case Kind::notSetUp: return QStringLiteral("icloud.slash");
     case Kind::unavailable: return QStringLiteral("exclamationmark.icloud");
   }
   return {};
@@ -68,6 +73,7 @@ QString CloudSync::Status::detail() const {
     case Kind::synced:
       return time ? localizedQ("Synced %1").arg(timeOfDay(*time)) : localizedQ("Waiting for first sync");
     case Kind::off: return localizedQ("Notes stay on this device");
+    case Kind::notSetUp: return localizedQ("Choose a sync folder");
     case Kind::unavailable: return localizedQ("No usable sync folder");
   }
   return {};
@@ -107,6 +113,10 @@ void CloudSync::stop() {
 void CloudSync::sync() {
   if (!isEnabled_) {
     setStatus({Status::Kind::off, std::nullopt});
+    return;
+  }
+  if (!store_.isConfigured()) {
+    setStatus({Status::Kind::notSetUp, std::nullopt});
     return;
   }
   if (!store_.synchronize()) {

@@ -49,7 +49,8 @@ class CloudSync final : public QObject {
   static constexpr std::size_t kHistoryItemLimit = 300;
 
   struct Status {
-    enum class Kind { synced, off, unavailable };
+    // notSetUp: on, but no place to sync with has been chosen; it reads as off.
+    enum class Kind { synced, off, notSetUp, unavailable };
     Kind kind = Kind::off;
     std::optional<Date> time;  // synced only: the last successful pull or write
     bool operator==(const Status&) const = default;

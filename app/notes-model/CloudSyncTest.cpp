@@ -135,6 +135,22 @@ TEST_F(CloudSyncTest, TurningOnPullsPushesAndObservesTurningOffStops) {
   EXPECT_EQ(mac.pulledSettings.size(), 1u);
 }
 
+TEST_F(CloudSyncTest, OnWithoutAChosenFolderReadsAsOffAndAsksForOne) {
+  Device mac(cloud, scheduler);
+  mac.store.configured = false;
+  mac.sync->sync();
+  EXPECT_TRUE(mac.sync->isEnabled());
+  EXPECT_EQ(mac.sync->status().kind, Kind::notSetUp);
+  EXPECT_EQ(mac.sync->statusTitle(), "Off");
+  EXPECT_EQ(mac.sync->statusDetail(), "Choose a sync folder");
+  EXPECT_EQ(mac.sync->status().symbol(), "icloud.slash");
+  EXPECT_EQ(mac.storeCalls(), 0u);
+  // Once one is chosen, the next pass syncs.
+  mac.store.configured = true;
+  mac.sync->sync();
+  EXPECT_EQ(mac.sync->status().kind, Kind::synced);
+}
+
 TEST_F(CloudSyncTest, UnavailableStoreAndSyncNowFeedback) {
   Device mac(cloud, scheduler);
   cloud->setAvailable(false);

@@ -185,7 +185,7 @@ std::string title(PalettePlacement placement) {
 
 std::string detail(PalettePlacement placement) {
   switch (placement) {
-    case PalettePlacement::caret: return localized("Just under the text caret when Accessibility can see it");
+    case PalettePlacement::caret: return localized("Just under the text caret, when the application shows where it is");
     case PalettePlacement::bottomCenter: return localized("Bottom of the active screen");
     case PalettePlacement::topCenter: return localized("Top of the active screen");
     case PalettePlacement::lastMoved: return localized("Wherever you last dragged the palette");

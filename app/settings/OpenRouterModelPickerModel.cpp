@@ -21,7 +21,7 @@ std::string openRouterJobExplanation(OpenRouterModelJob job) {
 std::string openRouterCatalogStatus(const OpenRouterCatalog& catalog, OpenRouterModelJob job) {
   const auto count = catalog.choices(job == OpenRouterModelJob::transcription, "").size();
   if (count == 0) return localized("Loading the catalogue…");
-  return localizedQ("%1 models available").arg(count).toStdString();
+  return localizedN("%n model available", "%n models available", static_cast<int>(count)).toStdString();
 }
 
 const std::string& openRouterModelOf(const SettingsModel& settings, OpenRouterModelJob job) {
@@ -62,7 +62,7 @@ void OpenRouterModelPickerModel::setQuery(const QString& query) {
 }
 
 QString OpenRouterModelPickerModel::searchPrompt() const {
-  return localizedQ("Search %1 models").arg(catalog_.choices(audioOnly(), "").size());
+  return localizedN("Search %n model", "Search %n models", static_cast<int>(catalog_.choices(audioOnly(), "").size()));
 }
 
 QVariantList OpenRouterModelPickerModel::rows() const {

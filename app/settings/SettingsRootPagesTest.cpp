@@ -178,15 +178,16 @@ TEST_F(SettingsRootPagesTest, TranscriptionRowsFollowTheRoute) {
   TranscriptionRootModel model(app(), settings(), nullptr, nullptr, nullptr);
   struct Case {
     TranscriptionRoute route;
-    bool privateRow, onDeviceRow;
+    bool privateRow, onDeviceRow, cloudRow;
     const char* symbol;
   };
-  for (const Case& c : {Case{TranscriptionRoute::cloud, false, false, "cloud.fill"},
-                        Case{TranscriptionRoute::hybrid, false, true, "arrow.triangle.branch"},
-                        Case{TranscriptionRoute::local, true, true, "lock.shield.fill"}}) {
+  for (const Case& c : {Case{TranscriptionRoute::cloud, false, false, true, "cloud.fill"},
+                        Case{TranscriptionRoute::hybrid, false, true, true, "arrow.triangle.branch"},
+                        Case{TranscriptionRoute::local, true, true, false, "lock.shield.fill"}}) {
     settings().setTranscriptionRoute(c.route);
     EXPECT_EQ(model.showPrivateProcessing(), c.privateRow);
     EXPECT_EQ(model.showOnDeviceModel(), c.onDeviceRow);
+    EXPECT_EQ(model.showCloudModel(), c.cloudRow);
     EXPECT_EQ(model.routeSymbol(), c.symbol);
     // Exactly the chosen route carries the check mark in the menu.
     int marked = 0;
@@ -313,7 +314,7 @@ TEST_F(SettingsRootPagesTest, AdvancedKeyStatusAndPrivacyDataValues) {
 TEST_F(SettingsRootPagesTest, AboutShowsTheVersionLine) {
   ASSERT_NE(show(SettingsSection::about), nullptr);
   EXPECT_EQ(child("versionLine")->property("text").toString(),
-            "Quillory V." + rig.window().appVersion() + " (" + rig.window().appBuild() + ")");
+            "Quillory " + rig.window().appVersion() + " (" + rig.window().appBuild() + ")");
   EXPECT_TRUE(shown("crossPlatformCard"));
   grab("about");
 }

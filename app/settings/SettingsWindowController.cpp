@@ -1,6 +1,8 @@
 #include "app/settings/SettingsWindowController.h"
 
+#include <QGuiApplication>
 #include <QQmlEngine>
+#include <QScreen>
 #include <QQuickView>
 
 #include "app/dictation/PermissionsModel.h"
@@ -14,6 +16,12 @@ namespace quillory {
 namespace {
 constexpr int kWidth = 940;
 constexpr int kHeight = 680;
+// Small enough for a 1280 x 720 screen with a panel; the sidebar and a page still fit beside each
+// other, and a page scrolls.
+constexpr int kMinimumWidth = 720;
+constexpr int kMinimumHeight = 480;
+// The largest window side Qt knows: no maximum.
+constexpr int kUnbounded = (1 << 24) - 1;
 }  // namespace
 
 SettingsWindowController::SettingsWindowController(SettingsContext context, Hooks hooks, QObject* parent)
@@ -40,6 +48,12 @@ void SettingsWindowController::show() {
   presentWindow(*window_, hooks_.closeMenuBarPanel, hooks_.post);
 }
 
+void SettingsWindowController::showPage(SettingsSection section, const SettingsPage& page) {
+  show();
+  navigation_->select(section);
+  if (navigation_->path().empty() || !(navigation_->path().back() == page)) navigation_->push(page);
+}
+
 void SettingsWindowController::close() {
   if (window_) window_->close();
 }
@@ -50,6 +64,16 @@ void SettingsWindowController::build() {
                                        QUrl(QStringLiteral("qrc:/settings/SettingsView.qml")),
                                        {{"navigation", QVariant::fromValue<QObject*>(navigation_.data())}}, "settings");
   window_ = window;
+  // Unlike the first-run window, this one is resizable, and starts no larger than the screen.
+  window->setMinimumSize({kMinimumWidth, kMinimumHeight});
+  window->setMaximumSize({kUnbounded, kUnbounded});
+  QSize size(kWidth, kHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Room for the title bar the window manager adds.
+    size = size.boundedTo(screen->availableGeometry().size() - QSize(0, 40))
+               .expandedTo({kMinimumWidth, kMinimumHeight});
+  }
+  window->resize(size);
   // A new interface language shows at once, sidebar titles included.
   connect(&context_.settings, &SettingsModel::uiLanguageChanged, window, [window, navigation = navigation_.data()] {
     window->engine()->retranslate();

@@ -1,5 +1,6 @@
 #pragma once
-// Opens the settings window: "Quillory Settings", 940 x 680 and not resizable. The program has one
+// Opens the settings window: "Quillory Settings", 940 x 680 at first (smaller on a smaller screen),
+// resizable down to 720 x 480; pages scroll. The program has one
 // controller; every caller (the tray menu's "Settings…", the menu-bar panel's gear button, a start
 // of the program while it runs with no window visible) calls `show`, and none chooses a section.
 // The window lives until it is closed; the next `show` builds a new one, at General. Each show
@@ -33,6 +34,8 @@ class SettingsWindowController final : public QObject {
   ~SettingsWindowController() override;
 
   void show();
+  // Shows the window at a page of a section (the way from a notice to what mends it).
+  void showPage(SettingsSection section, const SettingsPage& page);
   // Closes the window when it is open.
   void close();
 

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScreen>
 
 #include "app/dictation/AppModel.h"
 #include "app/dictation/DictationPorts.h"
 #include "app/settings/SettingsRig.h"
+#include "app/ui-kit/Tokens.h"
 
 namespace quillory {
 namespace {
@@ -59,8 +63,12 @@ TEST_F(SettingsWindowControllerTest, ShowBuildsTheWindowAndClosingStartsOverAtGe
   ASSERT_NE(window, nullptr);
   ASSERT_NE(window->rootObject(), nullptr) << window->errors().value(0).toString().toStdString();
   EXPECT_EQ(window->title(), "Quillory Settings");
-  EXPECT_EQ(window->size(), QSize(940, 680));
-  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  // Resizable, and no larger than the screen (the test screen is smaller than 940 x 680).
+  EXPECT_EQ(window->minimumSize(), QSize(720, 480));
+  EXPECT_GT(window->maximumSize().width(), 1920);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(window->width(), std::max(940, screen.width()));
+  EXPECT_LE(window->height(), std::max(480, screen.height() - 40));
   EXPECT_TRUE(app.permissionsModel().launchAtLogin());
   EXPECT_TRUE(app.canPasteIntoOtherApps());
   // The panel closes on a later turn.
@@ -127,6 +135,70 @@ TEST_F(SettingsWindowControllerTest, TheWholeViewDrawsInLightAndDark) {
   testing::OffscreenViews::settle(300);
   rig.views.grabLightDark("window-transcription");
   rig.views.unload();
+  // The smallest window: the sidebar and the page still sit side by side, the page scrolls.
+  ASSERT_NE(rig.views.load(QUrl("qrc:/settings/SettingsView.qml"),
+                           {{"navigation", QVariant::fromValue<QObject*>(&rig.window())}}, {720, 480}),
+            nullptr);
+  testing::OffscreenViews::settle(300);
+  rig.views.grabLightDark("window-smallest");
+  rig.views.unload();
+}
+
+TEST_F(SettingsWindowControllerTest, TheProcessingMenuFollowsTheAppearanceAndClosesOnAChoice) {
+  controller->show();
+  QQuickView* window = controller->window();
+  ASSERT_NE(window, nullptr);
+  controller->navigation()->select(SettingsSection::transcription);
+  testing::OffscreenViews::settle(300);
+  QQuickItem* row = testing::OffscreenViews::findItem(window->rootObject(), "processingRow");
+  ASSERT_NE(row, nullptr);
+  QObject* menu = window->rootObject()->findChild<QObject*>("routeMenu");
+  ASSERT_NE(menu, nullptr);
+  QMetaObject::invokeMethod(row, "clicked");
+  testing::OffscreenViews::settle(300);
+  ASSERT_TRUE(menu->property("opened").toBool());
+  // Drawn in the kit's colours: the menu's background is the window's raised surface.
+  auto* background = qvariant_cast<QQuickItem*>(menu->property("background"));
+  ASSERT_NE(background, nullptr);
+  const auto* tokens =
+      window->engine()->singletonInstance<Tokens*>(qmlTypeId("Quillory.UiKit", 1, 0, "Tokens"));
+  ASSERT_NE(tokens, nullptr);
+  EXPECT_EQ(background->property("color").value<QColor>(), tokens->surfaceRaised());
+  QObject* local = nullptr;
+  for (int i = 0; i < menu->property("count").toInt(); ++i) {
+    QQuickItem* item = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+    if (item != nullptr && item->objectName() == "route-local") local = item;
+  }
+  ASSERT_NE(local, nullptr) << menu->property("count").toInt() << " items";
+  QMetaObject::invokeMethod(local, "triggered");
+  testing::OffscreenViews::settle(300);
+  EXPECT_FALSE(menu->property("opened").toBool()) << "the menu stayed open after a choice";
+  EXPECT_EQ(rig.controller.model().settings().transcriptionRoute, TranscriptionRoute::local);
+}
+
+TEST_F(SettingsWindowControllerTest, TabShowsWhereTheKeyboardFocusIs) {
+  controller->show();
+  QQuickView* window = controller->window();
+  ASSERT_NE(window, nullptr);
+  window->requestActivate();
+  testing::OffscreenViews::settle(100);
+  QQuickItem* frame = testing::OffscreenViews::findItem(window->rootObject(), "focusFrame");
+  ASSERT_NE(frame, nullptr);
+  for (int press = 0; press < 10; ++press) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &down);
+    QCoreApplication::sendEvent(window, &up);
+    testing::OffscreenViews::settle(20);
+    QQuickItem* focused = window->activeFocusItem();
+    ASSERT_NE(focused, nullptr) << "press " << press;
+    EXPECT_TRUE(frame->isVisible()) << "press " << press;
+    // The ring surrounds the focused control.
+    const QPointF at = focused->mapToItem(window->contentItem(), QPointF(0, 0));
+    EXPECT_NEAR(frame->x(), at.x() - 3, 1) << "press " << press;
+    EXPECT_NEAR(frame->y(), at.y() - 3, 1) << "press " << press;
+  }
 }
 
 TEST_F(SettingsWindowControllerTest, PushedPagesHaveABackControlThatPopsOnePage) {

@@ -95,11 +95,11 @@ std::vector<StorageSettingsModel::Part> StorageSettingsModel::buildParts() const
   parts.push_back({"models", localizedQ("Speech models"),
                    models > 0 ? localizedQ("%1 downloaded").arg(models) : localizedQ("For dictating on this device"),
                    report_->models});
-  parts.push_back({"recordings", localizedQ("Recordings"), localizedQ("Kept with %1 notes").arg(withRecordings),
+  parts.push_back({"recordings", localizedQ("Recordings"), localizedN("Kept with %n note", "Kept with %n notes", static_cast<int>(withRecordings)),
                    report_->recordingBytes()});
   parts.push_back({"pending", localizedQ("Not yet transcribed"),
-                   localizedQ("%1 takes waiting").arg(report_->pendingCount), report_->pending});
-  parts.push_back({"notes", localizedQ("Notes"), localizedQ("%1 notes").arg(notes.size()), report_->notes});
+                   localizedN("%n take waiting", "%n takes waiting", static_cast<int>(report_->pendingCount)), report_->pending});
+  parts.push_back({"notes", localizedQ("Notes"), localizedN("%n note", "%n notes", static_cast<int>(notes.size())), report_->notes});
   parts.push_back({"other", localizedQ("Other app data"), localizedQ("Settings and caches"), report_->otherBytes()});
   std::erase_if(parts, [](const Part& part) { return part.bytes <= 0; });
   std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.bytes > b.bytes; });
@@ -153,7 +153,7 @@ QVariantList StorageSettingsModel::freeUpRows() const {
   }
   if (const OldRecordings old = oldRecordings(); !old.notes.empty()) {
     row("old", localizedQ("Recordings older than %1 days").arg(kOldRecordingDays),
-        localizedQ("%1 notes keep their text").arg(old.notes.size()), "clock.arrow.circlepath", "accent", false,
+        localizedN("%n note keeps its text", "%n notes keep their text", static_cast<int>(old.notes.size())), "clock.arrow.circlepath", "accent", false,
         bytesText(old.bytes), "");
   }
   if (report_->pendingCount > 0) {

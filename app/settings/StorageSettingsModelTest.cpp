@@ -163,14 +163,14 @@ TEST_F(StorageSettingsModelTest, PartsRowsAndLargestRecordings) {
   EXPECT_EQ(details.size(), 5u);
   EXPECT_EQ(details["models"], "1 downloaded");
   EXPECT_EQ(details["recordings"], "Kept with 11 notes");  // the note with missing files counts
-  EXPECT_EQ(details["pending"], "1 takes waiting");
+  EXPECT_EQ(details["pending"], "1 take waiting");
   EXPECT_EQ(details["notes"], "11 notes");
   EXPECT_NEAR(sum, 1.0, 1e-9);  // with "other" present the parts make up the whole
 
   const QVariantList rows = model->freeUpRows();
   EXPECT_EQ(column(rows, "id"), (QStringList{"models", "old", "pending", "all", "notes"}));
   EXPECT_EQ(column(rows, "title")[1], "Recordings older than 30 days");
-  EXPECT_EQ(column(rows, "subtitle")[1], "1 notes keep their text");  // the one at the cut-off is not old
+  EXPECT_EQ(column(rows, "subtitle")[1], "1 note keeps its text");  // the one at the cut-off is not old
   EXPECT_EQ(column(rows, "value")[3], QString::fromStdString(byteCountText(report.recordingBytes(), false)));
 
   const QVariantList largest = model->largestRecordings();

@@ -16,9 +16,12 @@ SyncSettingsModel::SyncSettingsModel(CloudSync& sync, SettingsStore& defaults, Q
   connect(&sync_, &CloudSync::syncingChanged, this, &SyncSettingsModel::changed);
   connect(&sync_, &CloudSync::lastOutcomeChanged, this, &SyncSettingsModel::changed);
   connect(&sync_, &CloudSync::statusChanged, this, &SyncSettingsModel::changed);
-  // The folder may also change in the settings file while the page is open.
+  // The folder may also change in the settings file while the page is open. A pass at once shows
+  // whether the new folder works, and takes in what it already holds.
   folderObservation_ = defaults_.observe([this](const std::string& key) {
-    if (key == FolderSyncStore::kFolderSetting) emit changed();
+    if (key != FolderSyncStore::kFolderSetting) return;
+    if (sync_.isEnabled()) sync_.sync();
+    emit changed();
   });
 }
 
@@ -30,12 +33,17 @@ void SyncSettingsModel::setEnabled(bool on) { sync_.setEnabled(on); }
 
 bool SyncSettingsModel::syncing() const { return sync_.isSyncing(); }
 
-bool SyncSettingsModel::canSyncNow() const { return sync_.isEnabled() && !sync_.isSyncing(); }
+bool SyncSettingsModel::canSyncNow() const {
+  return sync_.isEnabled() && !sync_.isSyncing() && sync_.status().kind != CloudSync::Status::Kind::notSetUp;
+}
 
 QString SyncSettingsModel::statusIcon() const { return sync_.status().symbol(); }
 
 QString SyncSettingsModel::footer() const {
-  if (sync_.status().kind != CloudSync::Status::Kind::unavailable) return sync_.status().summary();
+  const auto kind = sync_.status().kind;
+  if (kind != CloudSync::Status::Kind::unavailable && kind != CloudSync::Status::Kind::notSetUp) {
+    return sync_.status().summary();
+  }
   const QString folder = folderSetting();
   if (folder.isEmpty()) return localizedQ("Choose a sync folder to sync notes and settings.");
   return localizedQ("The sync folder %1 cannot be reached. Check that it exists and that you may write to it.")
@@ -72,8 +80,6 @@ void SyncSettingsModel::chooseFolder(const QUrl& folder) {
   const QString path = QDir::cleanPath(folder.toLocalFile());
   if (!QDir::isAbsolutePath(path) || !QFileInfo(path).isDir()) return;
   defaults_.set(FolderSyncStore::kFolderSetting, path.toStdString());
-  // A pass at once shows whether the folder works, and takes in what it already holds.
-  if (sync_.isEnabled()) sync_.sync();
 }
 
 QString SyncSettingsModel::folderSetting() const {

@@ -33,7 +33,9 @@ class SyncSettingsModelTest : public ::testing::Test {
 };
 
 TEST_F(SyncSettingsModelTest, EachStateSaysWhatIsTrueOfTheFolder) {
-  EXPECT_EQ(model->statusIcon(), "exclamationmark.icloud");
+  // On, but no folder chosen: that reads as off, and asks for a folder.
+  EXPECT_EQ(model->statusIcon(), "icloud.slash");
+  EXPECT_FALSE(model->canSyncNow());
   EXPECT_EQ(model->footer(), "Choose a sync folder to sync notes and settings.");
   EXPECT_EQ(model->folderText(), "None chosen");
   EXPECT_TRUE(model->folderUrl().isEmpty());
@@ -41,6 +43,7 @@ TEST_F(SyncSettingsModelTest, EachStateSaysWhatIsTrueOfTheFolder) {
   const auto gone = shared.path() / "gone";
   defaults.set(FolderSyncStore::kFolderSetting, gone.string());
   EXPECT_EQ(model->folderText(), QString::fromStdString(gone.string()));
+  EXPECT_EQ(model->statusIcon(), "exclamationmark.icloud");
   EXPECT_EQ(model->footer(), QString("The sync folder %1 cannot be reached. Check that it exists and that you may "
                                      "write to it.").arg(QString::fromStdString(gone.string())));
 

@@ -81,6 +81,10 @@ bool TranscriptionRootModel::showOnDeviceModel() const {
   return settings_.values().transcriptionRoute != TranscriptionRoute::cloud;
 }
 
+bool TranscriptionRootModel::showCloudModel() const {
+  return settings_.values().transcriptionRoute != TranscriptionRoute::local;
+}
+
 QString TranscriptionRootModel::onDeviceModelSubtitle() const {
   if (models_ == nullptr || models_->installed().empty()) {
     return localizedQ("Download a Whisper model for better accuracy");

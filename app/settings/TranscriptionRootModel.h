@@ -22,6 +22,8 @@ class TranscriptionRootModel final : public QObject {
   Q_PROPERTY(QVariantList routeMenuItems READ routeMenuItems NOTIFY changed)
   Q_PROPERTY(bool showPrivateProcessing READ showPrivateProcessing NOTIFY changed)
   Q_PROPERTY(bool showOnDeviceModel READ showOnDeviceModel NOTIFY changed)
+  // The cloud model matters on every route but the device alone.
+  Q_PROPERTY(bool showCloudModel READ showCloudModel NOTIFY changed)
   Q_PROPERTY(QString onDeviceModelSubtitle READ onDeviceModelSubtitle NOTIFY changed)
   Q_PROPERTY(QString onDeviceModelValue READ onDeviceModelValue NOTIFY changed)
   Q_PROPERTY(QString modelSubtitle READ modelSubtitle NOTIFY changed)
@@ -42,6 +44,7 @@ class TranscriptionRootModel final : public QObject {
   QVariantList routeMenuItems() const;
   bool showPrivateProcessing() const;
   bool showOnDeviceModel() const;
+  bool showCloudModel() const;
   QString onDeviceModelSubtitle() const;
   QString onDeviceModelValue() const;
   QString modelSubtitle() const;

@@ -24,6 +24,8 @@ struct ApplicationKeys {
   bool pastesPrimary = false;
   std::optional<EditKey> undo;
   bool operator==(const ApplicationKeys&) const = default;
+  // Terminals, and only they, have no undo key.
+  bool isTerminal() const { return !undo.has_value(); }
 
   // The keys of the application with this identifier; the common ones without an identifier.
   static ApplicationKeys of(const std::optional<std::string>& identifier);

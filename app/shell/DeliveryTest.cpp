@@ -426,6 +426,42 @@ TEST(SelectionWriterTest, DictationIsSpacedFromTheWordBeforeTheCaret) {
   EXPECT_EQ(SelectionWriter::spacedForCaret("omega", std::nullopt), "omega");  // nothing read
 }
 
+TEST(SelectionWriterTest, AFollowingPasteWaitsForTheFieldToShowTheOneBefore) {
+  Rig rig;
+  rig.accessibility.field.value = "";
+  rig.accessibility.field.selection = TextRange{0, 0};
+  std::vector<std::string> pasted;
+  // The editor takes each paste a little later, as a real one does.
+  rig.keys.onPost = [&](const Posted&) {
+    const std::string text = rig.pasteboard.string().value_or("");
+    pasted.push_back(text);
+    rig.clock.schedule(Seconds(0.05), [&rig, text] {
+      *rig.accessibility.field.value += text;
+      rig.accessibility.field.selection = TextRange{static_cast<int>(rig.accessibility.field.value->size()), 0};
+    });
+  };
+  std::vector<FieldChange> verdicts;
+  rig.writer.pasteInFocus("to shoot", false, [&](FieldChange f) { verdicts.push_back(f); });
+  rig.writer.pasteInFocus("whether", false, [&](FieldChange f) { verdicts.push_back(f); });
+  rig.clock.advance(Seconds(3));
+  EXPECT_EQ(pasted, (std::vector<std::string>{"to shoot", " whether"}));
+  EXPECT_EQ(rig.accessibility.field.value, "to shoot whether");
+  EXPECT_EQ(verdicts, (std::vector<FieldChange>{FieldChange::Landed, FieldChange::Landed}));
+}
+
+TEST(SelectionWriterTest, ATerminalThatShowsNothingNewIsNotJudgedDropped) {
+  // A program with echo off reads the text without showing it.
+  for (const char* app : {"xfce4-terminal", "org.example.Editor"}) {
+    Rig rig;
+    rig.frontmost.current->identifier = app;
+    rig.accessibility.field.value = "$ cat";
+    std::optional<FieldChange> result;
+    rig.writer.pasteAndCheck("secret words", rig.access.fieldSnapshot(), false, [&](FieldChange f) { result = f; });
+    rig.clock.advance(Seconds(2));
+    EXPECT_EQ(result, std::string(app) == "xfce4-terminal" ? FieldChange::Unreadable : FieldChange::Unchanged) << app;
+  }
+}
+
 TEST(SelectionWriterTest, ReplaceSelection) {
   {  // the field takes the write
     Rig rig;

@@ -1,6 +1,7 @@
 #include "app/shell/ProgramNotices.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/i18n/Localized.h"
 
@@ -30,6 +31,22 @@ QStringList ProgramNotices::texts() const {
   QStringList texts;
   for (const Notice& n : notices_) texts << n.text;
   return texts;
+}
+
+QString ProgramNotices::tooltip(const QString& status, int columns) const {
+  QString tip = status;
+  for (const Notice& n : notices_) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : n.text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      if (!line.isEmpty() && line.size() + 1 + word.size() > columns) lines << std::exchange(line, QString());
+      if (!line.isEmpty()) line += QLatin1Char(' ');
+      line += word;
+    }
+    if (!line.isEmpty()) lines << line;
+    tip += QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+  }
+  return tip;
 }
 
 }  // namespace quillory

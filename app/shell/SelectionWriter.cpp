@@ -139,12 +139,38 @@ void SelectionWriter::readBack(const std::string& text, const std::optional<Fiel
 
 void SelectionWriter::pasteAndCheck(const std::string& text, const std::optional<FieldSnapshot>& before,
                                     bool restoreClipboard, std::function<void(FieldChange)> done) {
+  if (inserter_.frontmostKeys().isTerminal()) {
+    done = [done = std::move(done)](FieldChange change) {
+      done(change == FieldChange::Unchanged ? FieldChange::Unreadable : change);
+    };
+  }
   auto poll = startPoll(text, before, std::move(done));
   const bool knowable = poll->watch || (before && (before->value || before->refusesText));
   inserter_.paste(spacedForCaret(text, before), std::nullopt, restoreClipboard, [this, poll, knowable](Insertion) {
     if (!knowable) return poll->done(FieldChange::Unreadable);
     schedulePoll(poll);
   });
+}
+
+void SelectionWriter::pasteInFocus(const std::string& text, bool restoreClipboard,
+                                   std::function<void(FieldChange)> done) {
+  queued_.push_back({text, restoreClipboard, std::move(done)});
+  if (!pasting_) pasteNextInFocus();
+}
+
+void SelectionWriter::pasteNextInFocus() {
+  if (queued_.empty()) {
+    pasting_ = false;
+    return;
+  }
+  pasting_ = true;
+  QueuedPaste next = std::move(queued_.front());
+  queued_.pop_front();
+  pasteAndCheck(next.text, access_.fieldSnapshot(), next.restoreClipboard,
+                [this, done = std::move(next.done)](FieldChange change) {
+                  if (done) done(change);
+                  pasteNextInFocus();
+                });
 }
 
 void SelectionWriter::pollStep(std::shared_ptr<Poll> poll) {

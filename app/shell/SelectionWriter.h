@@ -4,6 +4,7 @@
 // caret), replacing the selection through accessibility, or inserting below the selection. What
 // arrived is learnt from the field read back and from the insertions the application reports,
 // which also catch text that lands in another element than the one with the focus.
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,8 +42,14 @@ class SelectionWriter {
   // nothing was inserted, or the focus was on a control that takes no text; Changed when
   // something else changed; Unreadable when nothing could be learnt (at once when the field
   // could not be read and the application cannot be followed).
+  // A terminal is never judged Unchanged: the program in it may not echo what it reads (a
+  // password prompt, `stty -echo`), so a screen that stays the same tells nothing.
   void pasteAndCheck(const std::string& text, const std::optional<FieldSnapshot>& before, bool restoreClipboard,
                      std::function<void(FieldChange)> done);
+  // `pasteAndCheck` into the focused field, once every earlier paste made through here has been
+  // judged, with the field read just before its own paste: a text that follows another is spaced
+  // from what that one left, however quickly they come.
+  void pasteInFocus(const std::string& text, bool restoreClipboard, std::function<void(FieldChange)> done);
   // What a read-back found, as a delivery: `landed` when the text arrived, the text left on the
   // clipboard when it never did, else a paste that could not be confirmed.
   DeliveryOutcome settle(FieldChange change, const std::string& text, DeliveryOutcome landed);
@@ -71,8 +78,17 @@ class SelectionWriter {
   void schedulePoll(std::shared_ptr<Poll> poll);
   void pollStep(std::shared_ptr<Poll> poll);
 
+  void pasteNextInFocus();
+
+  struct QueuedPaste {
+    std::string text;
+    bool restoreClipboard = false;
+    std::function<void(FieldChange)> done;
+  };
   AccessibilityAccess& access_;
   TextInserter& inserter_;
+  std::deque<QueuedPaste> queued_;
+  bool pasting_ = false;
 };
 
 }  // namespace quillory

@@ -13,22 +13,22 @@ namespace quillory {
 SystemShortcutService::SystemShortcutService(IntentBridge& bridge, std::function<void()> onReopen, QObject* parent)
     : QObject(parent), bridge_(bridge), onReopen_(std::move(onReopen)) {}
 
-bool SystemShortcutService::registerOnSessionBus(QString& problem) {
-  QDBusConnection bus = QDBusConnection::sessionBus();
+SystemShortcutService::Claim SystemShortcutService::claim(QString& problem, QDBusConnection bus) {
   if (!bus.isConnected()) {
     problem = bus.lastError().message();
-    return false;
+    return Claim::unavailable;
   }
   if (!bus.registerObject(kShortcutObjectPath, this, QDBusConnection::ExportAllSlots)) {
     problem = QStringLiteral("the object path is taken");
-    return false;
+    return Claim::unavailable;
   }
-  if (!bus.registerService(kShortcutServiceName)) {
-    bus.unregisterObject(kShortcutObjectPath);
-    problem = bus.lastError().message();
-    return false;
-  }
-  return true;
+  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
+      kShortcutServiceName, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+  if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) return Claim::owned;
+  bus.unregisterObject(kShortcutObjectPath);
+  if (reply.isValid()) return Claim::heldElsewhere;
+  problem = reply.error().message();
+  return Claim::unavailable;
 }
 
 bool SystemShortcutService::callerAllowed() {

@@ -1,7 +1,10 @@
 #pragma once
 // The system shortcuts on the session bus: the running program owns the name
 // "com.brindle.Quillory" and answers "Start dictation", "Get latest note" and a reopen request at
-// the object "/com/brindle/Quillory". Only processes of the same user are served.
+// the object "/com/brindle/Quillory". Only processes of the same user are served. Owning the name
+// is also what makes the program run once: the first process to claim it runs, any other hands
+// its request to that one and ends.
+#include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
@@ -22,9 +25,17 @@ class SystemShortcutService final : public QObject, protected QDBusContext {
   Q_CLASSINFO("D-Bus Interface", "com.brindle.Quillory.Shortcuts")
  public:
   SystemShortcutService(IntentBridge& bridge, std::function<void()> onReopen, QObject* parent = nullptr);
-  // Registers on the session bus; false (with `problem` set) when the name is taken or there is
-  // no bus.
-  bool registerOnSessionBus(QString& problem);
+
+  enum class Claim {
+    owned,          // this process owns the name and answers at the object
+    heldElsewhere,  // another process owns the name: it is the running program
+    unavailable,    // no session bus, or it refused: `problem` says why
+  };
+  // Serves the object and asks the bus for the name in one step that either owns it or fails (no
+  // queueing), so of two processes that claim it at the same instant exactly one wins. Requests
+  // that arrive before the program's loop runs wait in the loop's queue.
+  Claim claim(QString& problem, QDBusConnection bus = QDBusConnection::sessionBus());
+  void setReopenHandler(std::function<void()> onReopen) { onReopen_ = std::move(onReopen); }
 
  public slots:
   void StartDictation();

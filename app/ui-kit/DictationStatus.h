@@ -24,6 +24,9 @@ class DictationStatus : public QObject {
   Q_PROPERTY(bool canUndoLastInsertion READ canUndoLastInsertion NOTIFY changed)
   Q_PROPERTY(bool canRetryPending READ canRetryPending NOTIFY changed)
   Q_PROPERTY(QString retryPendingTitle READ retryPendingTitle NOTIFY changed)
+  Q_PROPERTY(int pendingCount READ pendingCount NOTIFY changed)
+  // What keeps a take from being transcribed, said before it is recorded; empty when nothing does.
+  Q_PROPERTY(QString setupNotice READ setupNotice NOTIFY changed)
   // The record shortcut as glyphs and key name ("⌥ Space"), and the route's title ("Cloud").
   Q_PROPERTY(QString shortcutText READ shortcutText NOTIFY changed)
   Q_PROPERTY(QString routeTitle READ routeTitle NOTIFY changed)
@@ -36,6 +39,9 @@ class DictationStatus : public QObject {
 
   virtual QString phase() const = 0;
   virtual QString failureMessage() const = 0;
+  // Failures so far: each one counts, also one equal to the last, so that every failed press is
+  // answered.
+  virtual int failureCount() const = 0;
   virtual QString statusText() const = 0;
   virtual bool pasteDropped() const = 0;
   virtual QString liveText() const = 0;
@@ -44,6 +50,8 @@ class DictationStatus : public QObject {
   virtual bool canUndoLastInsertion() const = 0;
   virtual bool canRetryPending() const = 0;
   virtual QString retryPendingTitle() const = 0;
+  virtual int pendingCount() const = 0;
+  virtual QString setupNotice() const = 0;
   virtual QString shortcutText() const = 0;
   virtual QString routeTitle() const = 0;
   virtual bool isPaused() const = 0;
@@ -65,6 +73,8 @@ class DictationStatus : public QObject {
   Q_INVOKABLE virtual void discardOldestPending() = 0;
   // Back to idle after a failure (and no note continued); nothing in any other phase.
   Q_INVOKABLE virtual void dismissFailure() = 0;
+  // Opens the settings page that mends the setup notice.
+  Q_INVOKABLE virtual void openSetup() = 0;
 
  signals:
   void phaseChanged();

@@ -19,6 +19,8 @@ class FakeDictationStatus final : public DictationStatus {
   bool canUndo = false;
   bool canRetry = false;
   QString retryTitle = QStringLiteral("Transcribe again");
+  int pending = 0;
+  QString notice;
   QString shortcut = QStringLiteral("⌥ Space");
   QString route = QStringLiteral("Cloud");
   bool paused = false;
@@ -29,9 +31,12 @@ class FakeDictationStatus final : public DictationStatus {
   std::optional<Rect> caret;
   std::map<std::string, int> calls;
 
+  int failures = 0;
+
   void setPhase(const QString& phase, const QString& failure = {}) {
     phaseValue = phase;
     message = failure;
+    if (phase == QLatin1String("failure")) ++failures;
     emit phaseChanged();
     emit changed();
   }
@@ -49,6 +54,7 @@ class FakeDictationStatus final : public DictationStatus {
 
   QString phase() const override { return phaseValue; }
   QString failureMessage() const override { return message; }
+  int failureCount() const override { return failures; }
   QString statusText() const override { return status; }
   bool pasteDropped() const override { return dropped; }
   QString liveText() const override { return live; }
@@ -57,6 +63,8 @@ class FakeDictationStatus final : public DictationStatus {
   bool canUndoLastInsertion() const override { return canUndo; }
   bool canRetryPending() const override { return canRetry; }
   QString retryPendingTitle() const override { return retryTitle; }
+  int pendingCount() const override { return pending; }
+  QString setupNotice() const override { return notice; }
   QString shortcutText() const override { return shortcut; }
   QString routeTitle() const override { return route; }
   bool isPaused() const override { return paused; }
@@ -73,6 +81,7 @@ class FakeDictationStatus final : public DictationStatus {
   void undoLastInsertion() override { ++calls["undoLastInsertion"]; }
   void retryPending() override { ++calls["retryPending"]; }
   void discardOldestPending() override { ++calls["discardOldestPending"]; }
+  void openSetup() override { ++calls["openSetup"]; }
   void dismissFailure() override {
     ++calls["dismissFailure"];
     if (phaseValue == QLatin1String("failure")) setPhase(QStringLiteral("idle"));

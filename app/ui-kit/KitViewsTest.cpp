@@ -291,6 +291,11 @@ TEST_F(KitViewsTest, MenuBarPanelInEachState) {
   ASSERT_NE(view, nullptr);
   auto child = [&](const char* name) { return view->findChild<QQuickItem*>(name); };
 
+  status.notice = "No OpenAI API key: add one in Settings";
+  emit status.changed();
+  grab("panel-setup-notice");
+  status.notice.clear();
+  emit status.changed();
   const QImage empty = grab("panel-empty");
   EXPECT_TRUE(child("emptyState")->isVisible());
   EXPECT_EQ(child("emptyState")->property("text").toString(),
@@ -342,6 +347,11 @@ TEST_F(KitViewsTest, MenuBarPanelInEachState) {
   EXPECT_TRUE(child("retryButton")->isVisible());
   EXPECT_FALSE(child("dismissButton")->isVisible());
   grabLooks("panel-failed", true);
+  // A long message is read whole, not cut after two lines.
+  status.setPhase("failure", "The microphone could not be started: no microphone was found. Connect one, or choose "
+                             "it in your desktop's sound settings. 2 recordings are still waiting to be transcribed.");
+  grab("panel-failed-long");
+  EXPECT_FALSE(child("failedText")->property("truncated").toBool());
 
   // The row's delete button asks first.
   QQuickItem* deleteButton = findItem(view, "deleteButton");

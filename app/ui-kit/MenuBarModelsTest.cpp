@@ -58,6 +58,20 @@ TEST(MenuBarStatusModelTest, EachLookOffersItsOwnControls) {
   }
 }
 
+TEST(MenuBarStatusModelTest, AMissingKeyIsToldBeforeTheTakeAndTheRowLeadsToIt) {
+  FakeDictationStatus status;
+  MenuBarStatusModel row(status);
+  status.notice = "No OpenAI API key: add one in Settings";
+  EXPECT_TRUE(row.needsSetup());
+  EXPECT_EQ(row.readyCaption(), status.notice);
+  row.startDictation();
+  EXPECT_EQ(status.calls["openSetup"], 1);
+  EXPECT_EQ(status.calls["toggleDictation"], 0);
+  status.notice.clear();
+  row.startDictation();
+  EXPECT_EQ(status.calls["toggleDictation"], 1);
+}
+
 TEST(MenuBarStatusModelTest, TextsOfTheRow) {
   FakeDictationStatus status;
   MenuBarStatusModel row(status);
@@ -79,8 +93,11 @@ TEST(MenuBarStatusModelTest, TextsOfTheRow) {
   EXPECT_EQ(row.liveTail().size(), 41);
 
   status.canRetry = true;
+  status.pending = 1;
   status.setPhase("idle");
-  EXPECT_EQ(row.failedMessage(), "A recording is waiting to be sent");
+  EXPECT_EQ(row.failedMessage(), "A recording is waiting to be transcribed");
+  status.pending = 2;
+  EXPECT_EQ(row.failedMessage(), "2 recordings are waiting to be transcribed");
   status.setPhase("failure", "No speech was recorded.");
   EXPECT_EQ(row.failedMessage(), "No speech was recorded.");
 
@@ -112,6 +129,13 @@ class MenuBarPanelModelTest : public ::testing::Test {
   testing::FakePanelHost host;
   MenuBarPanelModel panel{store, status, host, clock};
 };
+
+TEST_F(MenuBarPanelModelTest, ThePlaceholderCountsInTheRightNumber) {
+  store.add(note("only", 1));
+  EXPECT_EQ(panel.placeholder(), "Search 1 note");
+  store.add(note("second", 2));
+  EXPECT_EQ(panel.placeholder(), "Search 2 notes");
+}
 
 TEST_F(MenuBarPanelModelTest, SearchFoldsAndListsTheEightNewest) {
   EXPECT_EQ(panel.placeholder(), "Search 0 notes");

@@ -59,7 +59,7 @@ Rectangle {
                 height: implicitHeight
                 symbol: "hand.raised"
                 tint: Tokens.warning
-                text: qsTranslate("Quillory", "Allow Accessibility so Quillory can paste for you.")
+                text: qsTranslate("Quillory", "Turn on the desktop's accessibility so Quillory can paste for you.")
                 BarButton {
                     objectName: "allowButton"
                     kind: "outlined"
@@ -308,7 +308,7 @@ Rectangle {
                 anchors.rightMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.panel ? root.panel.routeTitle : ""
-                font: Tokens.appFont(11, Font.Normal, true)
+                font: Tokens.appFont(11, Font.Normal)
                 color: Tokens.inkTertiary
             }
             IconButton {

@@ -73,7 +73,9 @@ QString MenuBarPanelModel::emptyText() const {
       .arg(status_ ? status_->shortcutText() : QString());
 }
 
-QString MenuBarPanelModel::placeholder() const { return localizedQ("Search %1 notes").arg(notes_.count()); }
+QString MenuBarPanelModel::placeholder() const {
+  return localizedN("Search %n note", "Search %n notes", static_cast<int>(notes_.count()));
+}
 
 bool MenuBarPanelModel::accessibilityNotice() const { return host_ && !host_->canPasteIntoOtherApps(); }
 

@@ -62,10 +62,16 @@ Rectangle {
                         }
                         Row {
                             spacing: 5
-                            Rectangle { width: 6; height: 6; radius: 3; color: Tokens.success; anchors.verticalCenter: parent.verticalCenter }
+                            Rectangle {
+                                width: 6; height: 6; radius: 3
+                                color: row.model && row.model.needsSetup ? Tokens.warning : Tokens.success
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
                             Text {
                                 text: row.model ? row.model.readyCaption : ""
                                 textFormat: Text.PlainText
+                                width: Math.min(implicitWidth, ready.width - 120)
+                                elide: Text.ElideRight
                                 font: Tokens.appFont(11.5, Font.Normal)
                                 color: Tokens.inkTertiary
                             }
@@ -197,35 +203,50 @@ Rectangle {
             }
         }
 
-        // Failed: the message; retry and discard while takes wait, else dismiss.
-        Row {
+        // Failed: the whole message; below it retry and discard while takes wait, else dismiss
+        // beside it.
+        Column {
             id: failed
             visible: row.mode === "failed"
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width
-            spacing: 8
-            Symbol {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "exclamationmark.triangle.fill"
-                size: 13
-                color: Tokens.warning
-            }
-            Text {
-                objectName: "failedText"
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - 13 - 8 - (retryRow.visible ? retryRow.width + 8 : dismiss.width + 8)
-                text: row.model ? row.model.failedMessage : ""
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-                font: Tokens.appFont(12.5, Font.Normal)
-                color: Tokens.inkSecondary
+            spacing: 6
+            Row {
+                width: parent.width
+                spacing: 8
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "exclamationmark.triangle.fill"
+                    size: 13
+                    color: Tokens.warning
+                }
+                Text {
+                    objectName: "failedText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 13 - 8 - (dismiss.visible ? dismiss.width + 8 : 0)
+                    text: row.model ? row.model.failedMessage : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 8
+                    elide: Text.ElideRight
+                    font: Tokens.appFont(12.5, Font.Normal)
+                    color: Tokens.inkSecondary
+                }
+                IconButton {
+                    id: dismiss
+                    objectName: "dismissButton"
+                    visible: !retryRow.visible
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 24
+                    systemName: "xmark"
+                    help: qsTranslate("Quillory", "Dismiss")
+                    onClicked: row.model.dismiss()
+                }
             }
             Row {
                 id: retryRow
                 visible: row.model ? row.model.offersRetry : false
-                anchors.verticalCenter: parent.verticalCenter
+                anchors.right: parent.right
                 spacing: 6
                 BarButton {
                     objectName: "retryButton"
@@ -238,16 +259,6 @@ Rectangle {
                     text: qsTranslate("Quillory", "Discard")
                     onClicked: row.model.discard()
                 }
-            }
-            IconButton {
-                id: dismiss
-                objectName: "dismissButton"
-                visible: !retryRow.visible
-                anchors.verticalCenter: parent.verticalCenter
-                size: 24
-                systemName: "xmark"
-                help: qsTranslate("Quillory", "Dismiss")
-                onClicked: row.model.dismiss()
             }
         }
     }

@@ -38,8 +38,11 @@ QString MenuBarStatusModel::mode() const {
 }
 
 QString MenuBarStatusModel::readyCaption() const {
+  if (needsSetup()) return status_->setupNotice();
   return localizedQ("Ready · %1").arg(status_ ? status_->routeTitle() : QString());
 }
+
+bool MenuBarStatusModel::needsSetup() const { return status_ && !status_->setupNotice().isEmpty(); }
 
 QString MenuBarStatusModel::elapsedText() const { return quillory::elapsedText(status_ ? status_->elapsed() : 0); }
 
@@ -60,14 +63,18 @@ QString MenuBarStatusModel::liveTail() const {
 QString MenuBarStatusModel::failedMessage() const {
   if (!status_) return {};
   if (status_->phase() == QLatin1String("failure")) return status_->failureMessage();
-  return localizedQ("A recording is waiting to be sent");
+  return localizedN("A recording is waiting to be transcribed", "%n recordings are waiting to be transcribed",
+                    status_->pendingCount());
 }
 
 bool MenuBarStatusModel::offersRetry() const { return status_ && status_->canRetryPending(); }
 bool MenuBarStatusModel::offersUndo() const { return status_ && status_->canUndoLastInsertion(); }
 
 void MenuBarStatusModel::startDictation() {
-  if (status_ && in("ready")) status_->toggleDictation();
+  if (!status_ || !in("ready")) return;
+  // A take that cannot be transcribed is not recorded: the row leads to what mends it.
+  if (needsSetup()) return status_->openSetup();
+  status_->toggleDictation();
 }
 void MenuBarStatusModel::pauseOrResume() {
   if (status_ && in("listening")) status_->pauseOrResume();

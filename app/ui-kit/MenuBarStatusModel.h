@@ -17,6 +17,7 @@ class MenuBarStatusModel final : public QObject {
   Q_PROPERTY(QObject* status READ statusObject CONSTANT)
   Q_PROPERTY(QString mode READ mode NOTIFY changed)
   Q_PROPERTY(QString readyCaption READ readyCaption NOTIFY changed)
+  Q_PROPERTY(bool needsSetup READ needsSetup NOTIFY changed)
   Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY changed)
   Q_PROPERTY(QString pauseSymbol READ pauseSymbol NOTIFY changed)
   Q_PROPERTY(QString pauseHelp READ pauseHelp NOTIFY changed)
@@ -30,7 +31,9 @@ class MenuBarStatusModel final : public QObject {
 
   QObject* statusObject() const { return status_.data(); }
   QString mode() const;
+  // "Ready · Cloud", or the setup notice when a take could not be transcribed.
   QString readyCaption() const;
+  bool needsSetup() const;
   QString elapsedText() const;
   QString pauseSymbol() const;
   QString pauseHelp() const;
@@ -40,7 +43,7 @@ class MenuBarStatusModel final : public QObject {
   bool offersRetry() const;
   bool offersUndo() const;
 
-  Q_INVOKABLE void startDictation();  // ready: the whole row
+  Q_INVOKABLE void startDictation();  // ready: the whole row (the setup page while setup is needed)
   Q_INVOKABLE void pauseOrResume();   // listening
   Q_INVOKABLE void stop();            // listening
   Q_INVOKABLE void cancel();          // listening: discards the take; transcribing: cancels it

@@ -15,7 +15,7 @@ void StatusPillController::start(DictationStatus& status) {
   // Each new value is handled on a later turn of the loop, never inside the model's own change.
   connections_.push_back(connect(&status, &DictationStatus::phaseChanged, this, [this] {
     if (!app_) return;
-    const SeenPhase seen{app_->phase(), app_->failureMessage()};
+    const SeenPhase seen{app_->phase(), app_->failureMessage(), app_->failureCount()};
     if (lastPhase_ == seen) return;
     lastPhase_ = seen;
     QPointer<StatusPillController> self(this);
@@ -34,7 +34,7 @@ void StatusPillController::start(DictationStatus& status) {
       if (self) self->hold(kDroppedHold);
     });
   }));
-  lastPhase_ = SeenPhase{status.phase(), status.failureMessage()};
+  lastPhase_ = SeenPhase{status.phase(), status.failureMessage(), status.failureCount()};
   lastPasteDropped_ = status.pasteDropped();
 }
 

@@ -56,6 +56,7 @@ class StatusPillController final : public QObject {
   struct SeenPhase {
     QString phase;
     QString message;
+    int failures = 0;
     bool operator==(const SeenPhase&) const = default;
   };
 

@@ -101,10 +101,14 @@ TEST_F(StatusPillControllerTest, HoldsAfterADroppedPasteAndAFailure) {
   advance(0.2);
   EXPECT_FALSE(shown());
 
-  // The same phase again is ignored.
-  status.setPhase("failure", "No speech was recorded.");
+  // Another change of the status that is no new failure leaves the pill away...
+  emit status.phaseChanged();
   clock.runDue();
   EXPECT_FALSE(shown());
+  // ...but the same failure again (another press that failed alike) is answered again.
+  status.setPhase("failure", "No speech was recorded.");
+  clock.runDue();
+  EXPECT_TRUE(shown());
 }
 
 TEST_F(StatusPillControllerTest, SettingOffOrContinuedNoteKeepsThePillAway) {

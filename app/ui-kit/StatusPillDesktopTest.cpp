@@ -47,6 +47,13 @@ TEST(StatusPillDesktopTest, ShowsBesideTheCaretWhileTheEditorKeepsTheFocus) {
   EXPECT_TRUE(view.flags().testFlag(Qt::WindowDoesNotAcceptFocus));
   EXPECT_EQ(view.width(), 568);
   EXPECT_EQ(view.height(), 84);
+  // The window is shaped to the capsule: its corners and the margin around it are not drawn.
+  const QRegion shape = view.mask();
+  ASSERT_FALSE(shape.isEmpty());
+  EXPECT_LT(shape.boundingRect().width(), 568);
+  EXPECT_EQ(shape.boundingRect().height(), 36);
+  EXPECT_FALSE(shape.contains(shape.boundingRect().topLeft()));
+  EXPECT_TRUE(shape.contains(shape.boundingRect().center()));
   EXPECT_FALSE(view.isActive());
   // The editor still has the focus, and keeps it through the whole take.
   testing::pumpEvents(0.3);

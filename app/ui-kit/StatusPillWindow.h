@@ -1,14 +1,19 @@
 #pragma once
 // The status pill's X11 window: frameless, transparent, above other windows on every desktop,
 // never focused and with an empty input shape, so clicks reach the windows below and the
-// application being dictated into keeps the keyboard focus.
+// application being dictated into keeps the keyboard focus. Its shape follows the capsule, so
+// that a desktop without a compositor shows the capsule and no box around it.
 #include <QQuickView>
+#include <QRegion>
 #include <memory>
 
 #include "app/ui-kit/StatusPillController.h"
 #include "app/ui-kit/StatusPillViewModel.h"
 
 namespace quillory {
+
+// The region of a capsule (a rectangle with half-circle ends) laid over `frame`.
+QRegion capsuleRegion(const QRect& frame);
 
 class StatusPillWindow final : public PillWindow {
  public:

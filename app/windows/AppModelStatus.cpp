@@ -40,6 +40,7 @@ QString AppModelStatus::phase() const {
 QString AppModelStatus::failureMessage() const {
   return app_ && app_->phase().is(Phase::Kind::failure) ? QString::fromStdString(app_->phase().message) : QString();
 }
+int AppModelStatus::failureCount() const { return app_ ? app_->failureCount() : 0; }
 QString AppModelStatus::statusText() const { return app_ ? QString::fromStdString(app_->statusText()) : QString(); }
 bool AppModelStatus::pasteDropped() const { return delivery_ && delivery_->pasteDropped(); }
 QString AppModelStatus::liveText() const { return live_ ? QString::fromStdString(live_->liveText()) : QString(); }
@@ -57,6 +58,10 @@ bool AppModelStatus::canUndoLastInsertion() const { return delivery_ && delivery
 bool AppModelStatus::canRetryPending() const { return app_ && app_->canRetryPending(); }
 QString AppModelStatus::retryPendingTitle() const {
   return app_ ? QString::fromStdString(app_->retryPendingTitle()) : QString();
+}
+int AppModelStatus::pendingCount() const { return app_ ? app_->pendingCount() : 0; }
+QString AppModelStatus::setupNotice() const {
+  return app_ ? QString::fromStdString(app_->setupNotice()) : QString();
 }
 QString AppModelStatus::shortcutText() const {
   return settings_ ? QString::fromStdString(settings_->values().shortcut.keyNames()) : QString();
@@ -101,6 +106,9 @@ void AppModelStatus::discardOldestPending() {
 }
 void AppModelStatus::dismissFailure() {
   if (app_) app_->dismissFailure();
+}
+void AppModelStatus::openSetup() {
+  if (openSetup_) openSetup_();
 }
 
 }  // namespace quillory

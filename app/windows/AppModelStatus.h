@@ -5,6 +5,7 @@
 // time from the recorder; the phase, the waiting takes and the controls that start, stop or
 // retry a take from the controller.
 #include <QPointer>
+#include <functional>
 
 #include "app/audio/AudioRecorder.h"
 #include "app/dictation/AppModel.h"
@@ -22,6 +23,7 @@ class AppModelStatus final : public DictationStatus {
 
   QString phase() const override;
   QString failureMessage() const override;
+  int failureCount() const override;
   QString statusText() const override;
   bool pasteDropped() const override;
   QString liveText() const override;
@@ -30,6 +32,8 @@ class AppModelStatus final : public DictationStatus {
   bool canUndoLastInsertion() const override;
   bool canRetryPending() const override;
   QString retryPendingTitle() const override;
+  int pendingCount() const override;
+  QString setupNotice() const override;
   QString shortcutText() const override;
   QString routeTitle() const override;
   bool isPaused() const override;
@@ -47,6 +51,9 @@ class AppModelStatus final : public DictationStatus {
   void retryPending() override;
   void discardOldestPending() override;
   void dismissFailure() override;
+  void openSetup() override;
+  // How `openSetup` reaches the settings window.
+  void setOpenSetup(std::function<void()> open) { openSetup_ = std::move(open); }
 
  private:
   QPointer<AppModel> app_;
@@ -54,6 +61,7 @@ class AppModelStatus final : public DictationStatus {
   QPointer<DeliveryModel> delivery_;
   QPointer<SettingsModel> settings_;
   QPointer<AudioRecorder> recorder_;
+  std::function<void()> openSetup_;
 };
 
 }  // namespace quillory

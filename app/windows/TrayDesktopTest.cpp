@@ -452,6 +452,125 @@ TEST_F(MenuBarPanelDesktopTest, TheTrayMenuOpensTheSettingsWindow) {
   EXPECT_TRUE(waitFor("frame", "Quillory Settings")) << "the tray menu did not open the settings window";
 }
 
+bool focus(const Node& node) {
+  AtspiComponent* component = atspi_accessible_get_component_iface(node.object);
+  if (component == nullptr) return false;
+  const bool done = atspi_component_grab_focus(component, nullptr);
+  g_object_unref(component);
+  return done;
+}
+
+std::string notesFileText() {
+  std::ifstream file(notesfile::defaultPath());
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The notes window in the running program: opened from the panel's "Open Quillory" (which closes
+// the panel) and from the tray menu; a search narrows its list, an edit of the selected note
+// reaches the notes file, and an earlier version compares word by word with the text.
+TEST_F(MenuBarPanelDesktopTest, TheNotesWindowFindsEditsAndComparesANote) {
+  {
+    HistoryStore notes(HistoryStore::Options{notesfile::defaultPath(), nullptr, {}});
+    notes.add(Transcript::make("Standup moves to Friday", std::chrono::system_clock::now(), 2, "m"));
+    notes.add(Transcript::make("Buy lemons and oat milk", std::chrono::system_clock::now(), 2, "m", std::nullopt,
+                               "buy lemons and milk"));
+    notes.flush();
+  }
+  startProgram();
+  ASSERT_TRUE(chooseTrayMenuItem(QStringLiteral("Open Quillory"))) << "the tray menu has no Open Quillory item";
+  ASSERT_TRUE(waitFor("frame", "Quillory")) << "the tray menu did not open the notes window";
+  // The panel's button shows the same window and closes the panel.
+  clickTrayIcon();
+  const auto open = waitFor("push button", "Open Quillory");
+  ASSERT_TRUE(open) << "the panel did not open";
+  ASSERT_TRUE(press(*open));
+  EXPECT_TRUE(waitGone("push button", "Open Quillory")) << "the panel stayed open";
+  EXPECT_TRUE(find(program.processId(), "frame", "Quillory"));
+
+  const auto listed = [&](const std::string& title) {
+    return find(program.processId(), "list item", title).has_value();
+  };
+  ASSERT_TRUE(testing::waitUntil([&] { return listed("Buy lemons and oat milk") && listed("Standup moves to Friday"); }))
+      << "the list does not show the notes";
+  const auto search = waitFor("text", "Search notes");
+  ASSERT_TRUE(search);
+  ASSERT_TRUE(focus(*search));
+  testing::pumpEvents(0.3);
+  for (std::uint16_t key : {std::uint16_t(37), std::uint16_t(14), std::uint16_t(46)}) {  // "lem"
+    ASSERT_TRUE(keys.postKey(key, 0));
+  }
+  ASSERT_TRUE(testing::waitUntil([&] { return !listed("Standup moves to Friday"); }, 10)) << "the search did not narrow the list";
+  EXPECT_TRUE(listed("Buy lemons and oat milk"));
+
+  // The first result is selected: edit it and save.
+  const auto edit = waitFor("push button", "Edit");
+  ASSERT_TRUE(edit) << "the note detail shows no Edit button";
+  ASSERT_TRUE(press(*edit));
+  const auto editor = waitFor("text", "Note text");
+  ASSERT_TRUE(editor) << "editing opened no editor";
+  ASSERT_TRUE(focus(*editor));
+  testing::pumpEvents(0.3);
+  // At the end of the text: " limes" (End, space, L I M E S).
+  for (std::uint16_t key : {std::uint16_t(119), std::uint16_t(49), std::uint16_t(37), std::uint16_t(34),
+                            std::uint16_t(46), std::uint16_t(14), std::uint16_t(1)}) {
+    ASSERT_TRUE(keys.postKey(key, 0));
+  }
+  const auto save = waitFor("push button", "Save");
+  ASSERT_TRUE(save);
+  ASSERT_TRUE(press(*save));
+  EXPECT_TRUE(testing::waitUntil([] { return notesFileText().find("Buy lemons and oat milk limes") != std::string::npos; }, 10))
+      << "the edit did not reach the notes file";
+
+  // The dictated version, compared with the edited text.
+  const auto history = waitFor("push button", "History");
+  ASSERT_TRUE(history) << "the note shows no History tab";
+  ASSERT_TRUE(press(*history));
+  const auto compare = waitFor("push button", "Compare");
+  ASSERT_TRUE(compare);
+  ASSERT_TRUE(press(*compare));
+  EXPECT_TRUE(waitFor("label", "added limes")) << "the comparison does not show the added word";
+
+}
+
+bool isChecked(const Node& node) {
+  AtspiStateSet* states = atspi_accessible_get_state_set(node.object);
+  const bool checked = states != nullptr && atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
+  if (states != nullptr) g_object_unref(states);
+  return checked;
+}
+
+// A to-do ticked in the notes window is in the notes file, and still ticked after a restart.
+TEST_F(MenuBarPanelDesktopTest, ATickedToDoStaysTickedAfterARestart) {
+  {
+    HistoryStore notes(HistoryStore::Options{notesfile::defaultPath(), nullptr, {}});
+    Transcript note = Transcript::make("Renew the passport and book the train", std::chrono::system_clock::now(), 2, "m");
+    note.plan = TodoPlan{};
+    note.plan->groups = {TodoGroup{Uuid::random(), "Errands", {TodoItem{Uuid::random(), "Book the train"}}}};
+    notes.add(note);
+    notes.flush();
+  }
+  const auto openWindowAndFindTheToDo = [&]() -> std::optional<Node> {
+    startProgram();
+    if (!chooseTrayMenuItem(QStringLiteral("Open Quillory")) || !waitFor("frame", "Quillory")) return std::nullopt;
+    return waitFor("check box", "Book the train");  // the only note is selected
+  };
+  auto todo = openWindowAndFindTheToDo();
+  ASSERT_TRUE(todo) << "the note's to-do is not shown";
+  EXPECT_FALSE(isChecked(*todo));
+  ASSERT_TRUE(press(*todo));
+  EXPECT_TRUE(testing::waitUntil([] { return notesFileText().find("\"done\" : true") != std::string::npos ||
+                                              notesFileText().find("\"done\":true") != std::string::npos ||
+                                              notesFileText().find("\"done\": true") != std::string::npos; }, 10))
+      << "the tick did not reach the notes file";
+
+  program.terminate();
+  ASSERT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
+  watcher.registered.clear();
+  todo = openWindowAndFindTheToDo();
+  ASSERT_TRUE(todo) << "the note's to-do is not shown after the restart";
+  EXPECT_TRUE(testing::waitUntil([&] { return isChecked(*todo); }, 5)) << "the tick was lost";
+}
+
 }  // namespace
 }  // namespace quillory
 

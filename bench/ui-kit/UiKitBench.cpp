@@ -55,14 +55,17 @@ Store& store() {
 // folded forms, so only the first panel of the process folds every note; that one is reported on
 // its own.
 void BM_SearchFirstKeystroke(benchmark::State& state) {
-  {
+  // The benchmark library calls a case more than once: the first panel is timed on the first call.
+  static const double firstOfProcess = [] {
+    store();  // the fixture is not timed
     QElapsedTimer timer;
     timer.start();
     MenuBarPanelModel panel(store().notes, store().status, store().host, store().clock);
     panel.setQuery(QStringLiteral("z"));
     benchmark::DoNotOptimize(panel.resultsForView());
-    state.counters["first_of_process_ms"] = double(timer.nsecsElapsed()) / 1e6;
-  }
+    return double(timer.nsecsElapsed()) / 1e6;
+  }();
+  state.counters["first_of_process_ms"] = firstOfProcess;
   for (auto _ : state) {
     MenuBarPanelModel panel(store().notes, store().status, store().host, store().clock);
     panel.setQuery(QStringLiteral("z"));

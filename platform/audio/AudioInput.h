@@ -18,6 +18,12 @@ class AudioDeviceError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The sound system offers no microphone at all (only monitors of its outputs, or nothing).
+class NoMicrophoneError : public AudioDeviceError {
+ public:
+  NoMicrophoneError() : AudioDeviceError("no microphone is available") {}
+};
+
 // How a device is attached, read from the sound server's "device.bus" property.
 enum class Transport : std::uint32_t { Unknown = 0, BuiltIn = 1, Usb = 2, Bluetooth = 3 };
 

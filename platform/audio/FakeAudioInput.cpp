@@ -63,6 +63,7 @@ std::size_t FakeAudioInput::watchCount() const {
 
 std::unique_ptr<CaptureStream> FakeAudioInput::openDefault(SampleHandler onSamples,
                                                            CaptureErrorHandler onError) {
+  if (noMicrophone) throw NoMicrophoneError();
   if (!openFailure.empty()) throw AudioDeviceError(openFailure);
   ++opened_;
   return std::make_unique<FakeCaptureStream>(*this, std::move(onSamples), std::move(onError));

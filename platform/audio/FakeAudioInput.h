@@ -14,6 +14,8 @@ class FakeAudioInput final : public AudioInput {
   std::optional<std::uint32_t> defaultDevice;
   // When set, openDefault() or start() throws AudioDeviceError with this text.
   std::string openFailure;
+  // When set, openDefault() throws NoMicrophoneError.
+  bool noMicrophone = false;
   std::string startFailure;
 
   std::unique_ptr<CaptureStream> openDefault(SampleHandler onSamples,

@@ -100,6 +100,11 @@ bool FolderSyncStore::watchCurrentFolder() {
   return true;
 }
 
+bool FolderSyncStore::isConfigured() const {
+  const auto setting = settings_.stringValue(kFolderSetting);
+  return setting && !setting->empty();
+}
+
 bool FolderSyncStore::synchronize() {
   watchCurrentFolder();
   const auto current = folder();

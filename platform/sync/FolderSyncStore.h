@@ -30,6 +30,8 @@ class FolderSyncStore final : public SyncStore {
   FolderSyncStore& operator=(const FolderSyncStore&) = delete;
 
   bool synchronize() override;
+  // A folder is named in the setting (whether or not it can be used).
+  bool isConfigured() const override;
   SyncValue value(std::string_view key) const override;
   // The key's file in the folder.
   std::string location(std::string_view key) const override;

@@ -42,6 +42,8 @@ class MemorySyncStore final : public SyncStore {
   MemorySyncStore& operator=(const MemorySyncStore&) = delete;
 
   bool synchronize() override;
+  bool isConfigured() const override { return configured; }
+  bool configured = true;
   SyncValue value(std::string_view key) const override;
   bool setData(std::string_view key, std::string_view bytes) override;
 

@@ -33,6 +33,9 @@ class SyncStore {
 
   // Brings the store up to date; false means the store cannot be used now ("unavailable").
   virtual bool synchronize() = 0;
+  // Whether a place to sync with has been chosen at all: without one, sync is not set up rather
+  // than failing.
+  virtual bool isConfigured() const = 0;
   // The value under the key; absent when there is none, the key is invalid or the store is
   // unavailable.
   virtual SyncValue value(std::string_view key) const = 0;

@@ -110,6 +110,26 @@ std::string trimmed(std::string_view text) {
 
 bool isBlank(std::string_view text) { return trimmed(text).empty(); }
 
+std::vector<std::string_view> splitAtWhiteSpace(std::string_view text) {
+  std::vector<std::string_view> words;
+  const int32_t length = static_cast<int32_t>(text.size());
+  int32_t start = -1;
+  for (int32_t i = 0; i < length;) {
+    const int32_t at = i;
+    const bool space = isWhiteSpaceAt(text, i, true);
+    if (!space) {
+      if (start < 0) start = at;
+      const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+      U8_FWD_1(bytes, i, length);
+    } else if (start >= 0) {
+      words.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+      start = -1;
+    }
+  }
+  if (start >= 0) words.push_back(text.substr(static_cast<std::size_t>(start)));
+  return words;
+}
+
 std::size_t graphemeCount(std::string_view text) { return graphemeCount(text, text.size()); }
 
 std::size_t graphemeCount(std::string_view text, std::size_t limit) {
@@ -156,9 +176,11 @@ std::string toLower(std::string_view text) { return toUtf8(fromUtf8(text).toLowe
 std::string toUpper(std::string_view text) { return toUtf8(fromUtf8(text).toUpper(icu::Locale::getRoot())); }
 std::string caseFolded(std::string_view text) { return toUtf8(fromUtf8(text).foldCase()); }
 
-std::string foldedForSearch(std::string_view text) {
-  // ASCII is lowered in place; each other character is folded and decomposed on its own, and
-  // its combining marks dropped. Text is mostly ASCII, so ICU is asked only now and then.
+namespace {
+
+// ASCII is lowered in place; each other character is folded and decomposed on its own, and its
+// combining marks dropped. Text is mostly ASCII, so ICU is asked only now and then.
+std::string foldForSearch(std::string_view text, std::vector<std::size_t>* sourceOffsets) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
   std::string out;
@@ -168,7 +190,10 @@ std::string foldedForSearch(std::string_view text) {
   icu::UnicodeString decomposed;
   for (int32_t i = 0; i < length;) {
     const uint8_t byte = bytes[i];
+    const std::size_t before = out.size();
+    const auto source = static_cast<std::size_t>(i);
     if (byte < 0x80) {
+      if (sourceOffsets) sourceOffsets->push_back(source);
       out.push_back(byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : static_cast<char>(byte));
       ++i;
       continue;
@@ -190,8 +215,19 @@ std::string foldedForSearch(std::string_view text) {
         appendUtf8(out, f);
       }
     }
+    if (sourceOffsets) sourceOffsets->insert(sourceOffsets->end(), out.size() - before, source);
   }
+  if (sourceOffsets) sourceOffsets->push_back(text.size());
   return out;
+}
+
+}  // namespace
+
+std::string foldedForSearch(std::string_view text) { return foldForSearch(text, nullptr); }
+
+std::string foldedForSearch(std::string_view text, std::vector<std::size_t>& sourceOffsets) {
+  sourceOffsets.clear();
+  return foldForSearch(text, &sourceOffsets);
 }
 
 std::string nfc(std::string_view text) {

@@ -11,6 +11,8 @@ namespace quillory::text {
 // Removes white space and line breaks (the Unicode White_Space property) at both ends.
 std::string trimmed(std::string_view text);
 bool isBlank(std::string_view text);
+// The maximal runs of characters that are not white space, in order; never an empty piece.
+std::vector<std::string_view> splitAtWhiteSpace(std::string_view text);
 
 std::size_t graphemeCount(std::string_view text);
 // The same, counted no further than `limit`: a text with more characters gives `limit`.
@@ -30,6 +32,9 @@ std::string toUpper(std::string_view text);
 std::string caseFolded(std::string_view text);  // for case-insensitive comparison
 // Case-folded with the diacritics removed (no locale): "Café" and "CAFE" fold alike. For search.
 std::string foldedForSearch(std::string_view text);
+// The same, with where each folded byte came from: `sourceOffsets[k]` is the byte offset in
+// `text` of the character that folded byte k was made from; one more entry holds text.size().
+std::string foldedForSearch(std::string_view text, std::vector<std::size_t>& sourceOffsets);
 std::string nfc(std::string_view text);
 
 // Replaces invalid UTF-8 sequences with U+FFFD.

@@ -10,6 +10,9 @@ TEST(Unicode, TrimsUnicodeWhiteSpaceAndLineBreaks) {
   EXPECT_EQ(trimmed("\u3000"), "");
   EXPECT_TRUE(isBlank(" \n "));
   EXPECT_EQ(trimmed("a b"), "a b");
+  using Words = std::vector<std::string_view>;
+  EXPECT_EQ(splitAtWhiteSpace("  one,\ttwo\n\u00A0thr\u00E9e\u2028 "), (Words{"one,", "two", "thr\u00E9e"}));
+  EXPECT_EQ(splitAtWhiteSpace(" \n "), Words{});
 }
 
 TEST(Unicode, CountsAndCutsGraphemeClusters) {
@@ -50,6 +53,13 @@ TEST(UnicodeTest, SearchFoldingIgnoresCaseAndDiacritics) {
   EXPECT_EQ(foldedForSearch("Ångström"), "angstrom");
   EXPECT_EQ(foldedForSearch("STRASSE"), foldedForSearch("Straße"));
   EXPECT_EQ(foldedForSearch("日本語"), "日本語");
+
+  // Each folded byte points back at the character it came from; dropped marks leave no byte.
+  std::vector<std::size_t> from;
+  EXPECT_EQ(foldedForSearch("A\u00C9e\u0301x", from), "aeex");
+  EXPECT_EQ(from, (std::vector<std::size_t>{0, 1, 3, 6, 7}));
+  EXPECT_EQ(graphemeBoundaries("ae\u0301b"), (std::vector<std::size_t>{0, 1, 4, 5}));
+  EXPECT_EQ(graphemeBoundaries(""), std::vector<std::size_t>{0});
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The About section: the card about the phone version, and the version line.
+// The About section: the card about using Quillory on other computers, and the version line.
 import QtQuick
 import QtQuick.Layouts
 import Quillory.UiKit
@@ -29,14 +29,14 @@ SettingsPageScaffold {
                 color: "transparent"
                 border.width: 1
                 border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
-                Symbol { anchors.centerIn: parent; name: "iphone"; size: 17; color: Tokens.primary }
+                Symbol { anchors.centerIn: parent; name: "laptopcomputer"; size: 17; color: Tokens.primary }
             }
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
                 Text {
                     Layout.fillWidth: true
-                    text: qsTranslate("Quillory", "Get Quillory for iPhone")
+                    text: qsTranslate("Quillory", "Quillory on your other computers")
                     textFormat: Text.PlainText
                     font: Tokens.appFont(13, Font.DemiBold)
                     color: Tokens.primary
@@ -50,13 +50,11 @@ SettingsPageScaffold {
                     wrapMode: Text.Wrap
                 }
             }
-            Item { Layout.minimumWidth: 8; implicitWidth: 8 }
-            Symbol { name: "arrow.up.right"; size: 12; color: Tokens.inkTertiary }
         }
     }
     Text {
         objectName: "versionLine"
-        text: qsTranslate("Quillory", "Quillory V.%1 (%2)").arg(root.navigation ? root.navigation.appVersion : "")
+        text: qsTranslate("Quillory", "Quillory %1 (%2)").arg(root.navigation ? root.navigation.appVersion : "")
                                                         .arg(root.navigation ? root.navigation.appBuild : "")
         textFormat: Text.PlainText
         font: Tokens.appFont(11.5, Font.Normal)

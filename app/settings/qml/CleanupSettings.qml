@@ -9,7 +9,7 @@ import Quillory.UiKit
 SettingsPageScaffold {
     id: page
     required property QtObject model
-    title: qsTranslate("Quillory", "Rewrite")
+    title: qsTranslate("Quillory", "AI & Styles")
 
     CardSection {
         title: qsTranslate("Quillory", "Personalization")

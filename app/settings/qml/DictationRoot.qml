@@ -65,7 +65,7 @@ SettingsPageScaffold {
             objectName: "allowAccessibility"
             visible: root.model.showAccessibilityRows
             leavesWindow: true
-            title: qsTranslate("Quillory", "Allow Accessibility")
+            title: qsTranslate("Quillory", "Turn on accessibility")
             subtitle: qsTranslate("Quillory", "Required before Quillory can paste anywhere")
             icon: "exclamationmark.triangle.fill"
             tileColor: Tokens.accentAmber
@@ -75,7 +75,7 @@ SettingsPageScaffold {
             objectName: "openAccessibilitySettings"
             visible: root.model.showAccessibilityRows && root.model.canOpenAccessibilitySettings
             leavesWindow: true
-            title: qsTranslate("Quillory", "Open Accessibility Settings")
+            title: qsTranslate("Quillory", "Open accessibility settings")
             subtitle: qsTranslate("Quillory", "Turn on assistive technologies for this desktop")
             icon: "gearshape.fill"
             tileStyle: "soft"

@@ -96,4 +96,6 @@ Rectangle {
             border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.22 : 0.08)
         }
     }
+
+    FocusFrame {}
 }

@@ -69,7 +69,7 @@ SettingsPageScaffold {
         SettingsLinkRow {
             objectName: "allowAccessibility"
             leavesWindow: true
-            title: qsTranslate("Quillory", "Allow Accessibility")
+            title: qsTranslate("Quillory", "Turn on accessibility")
             subtitle: qsTranslate("Quillory", "Needed so holding the shortcut can be told apart from tapping it")
             icon: "exclamationmark.triangle.fill"
             tileColor: Tokens.accentAmber
@@ -79,7 +79,7 @@ SettingsPageScaffold {
             objectName: "openAccessibilitySettings"
             visible: page.model.canOpenAccessibilitySettings
             leavesWindow: true
-            title: qsTranslate("Quillory", "Open Accessibility Settings")
+            title: qsTranslate("Quillory", "Open accessibility settings")
             subtitle: qsTranslate("Quillory", "Turn on assistive technologies for this desktop")
             icon: "gearshape.fill"
             tileStyle: "soft"

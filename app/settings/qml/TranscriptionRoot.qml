@@ -22,7 +22,7 @@ SettingsPageScaffold {
             value: root.model.routeTitle
             onClicked: routeMenu.popup()
 
-            Menu {
+            PopupMenu {
                 id: routeMenu
                 objectName: "routeMenu"
                 Repeater {
@@ -32,7 +32,12 @@ SettingsPageScaffold {
                         objectName: "route-" + modelData.route
                         text: modelData.title
                         icon.source: "qrc:/qt-project.org/imports/Quillory/UiKit/symbols/" + modelData.symbol + ".svg"
-                        onTriggered: root.model.chooseRoute(modelData.route)
+                        // The choice rebuilds the items, this one too: the menu closes first.
+                        onTriggered: {
+                            const route = modelData.route
+                            routeMenu.close()
+                            root.model.chooseRoute(route)
+                        }
                     }
                 }
             }
@@ -66,6 +71,7 @@ SettingsPageScaffold {
         }
         SettingsLinkRow {
             objectName: "modelRow"
+            visible: root.model.showCloudModel && root.navigation !== null && root.navigation.hasPage(destination, "")
             navigation: root.navigation
             destination: "model"
             title: qsTranslate("Quillory", "Model")

@@ -11,12 +11,19 @@
 #include "app/shell/MenuBarScene.h"
 #include "app/shell/ProgramNotices.h"
 #include "app/shell/tray/MenuBarPopover.h"
+#include "app/ui-kit/Tokens.h"
 
 namespace quillory {
 
 StatusItem::StatusItem(AppDelegate& delegate, MenuBarScene* scene, MenuBarPopover* popover, QObject* parent)
     : QObject(parent), delegate_(delegate), scene_(scene), popover_(popover) {
   menu_ = std::make_unique<QMenu>();
+  tokens_ = std::make_unique<Tokens>();
+  menu_->setPalette(tokens_->palette());
+  connect(tokens_.get(), &Tokens::changed, this, [this] { menu_->setPalette(tokens_->palette()); });
+  connect(menu_->addAction(localizedQ("Open Quillory")), &QAction::triggered, this, [this] {
+    if (openNotes_) openNotes_();
+  });
   connect(menu_->addAction(localizedQ("Check for Updates…")), &QAction::triggered, this,
           [this] { delegate_.checkForUpdatesFromStatusItem(); });
   QAction* settings = menu_->addAction(localizedQ("Settings…"));
@@ -52,11 +59,8 @@ StatusItem::~StatusItem() = default;
 void StatusItem::updateLabel() {
   const QString name = scene_ ? scene_->iconName() : QStringLiteral("MenuBarIcon");
   tray_->setIcon(QIcon(QStringLiteral(":/shell/") + name + QStringLiteral(".svg")));
-  QString tip = scene_ ? scene_->accessibilityLabel() : localizedQ("Quillory: %1").arg(localizedQ("Ready"));
-  if (notices_) {
-    for (const QString& text : notices_->texts()) tip += QStringLiteral("\n\n") + text;
-  }
-  tray_->setToolTip(tip);
+  const QString status = scene_ ? scene_->accessibilityLabel() : localizedQ("Quillory: %1").arg(localizedQ("Ready"));
+  tray_->setToolTip(notices_ ? notices_->tooltip(status) : status);
 }
 
 void StatusItem::setNotices(ProgramNotices* notices) {

@@ -16,6 +16,7 @@ class AppDelegate;
 class MenuBarPopover;
 class MenuBarScene;
 class ProgramNotices;
+class Tokens;
 
 class StatusItem final : public QObject {
   Q_OBJECT
@@ -27,10 +28,13 @@ class StatusItem final : public QObject {
   void show();
   // The notices listed under the status in the tooltip; may be null.
   void setNotices(ProgramNotices* notices);
+  // What the menu's "Open Quillory" does: opens the notes window.
+  void setOpenNotes(std::function<void()> openNotes) { openNotes_ = std::move(openNotes); }
   QSystemTrayIcon& tray() { return *tray_; }
   QMenu& menu() { return *menu_; }
 
  private:
+  std::function<void()> openNotes_;
   void updateLabel();
 
   AppDelegate& delegate_;
@@ -38,6 +42,8 @@ class StatusItem final : public QObject {
   QPointer<MenuBarPopover> popover_;
   QPointer<ProgramNotices> notices_;
   std::unique_ptr<QMenu> menu_;
+  // The menu follows the desktop's light or dark appearance with the kit's colours.
+  std::unique_ptr<Tokens> tokens_;
   std::unique_ptr<QSystemTrayIcon> tray_;
   bool appeared_ = false;
 };

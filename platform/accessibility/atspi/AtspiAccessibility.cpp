@@ -181,9 +181,17 @@ class AtspiElement final : public FocusedElement {
       rect = atspi_text_get_range_extents(text_.ptr, static_cast<gint>(start), static_cast<gint>(end),
                                           ATSPI_COORD_TYPE_SCREEN, error.out());
     } else {
-      // A bare caret: the left edge of the character after it, with no width.
+      // A bare caret: the left edge of the character after it, with no width. At the end of the
+      // text, where one dictates most, there is no character after it: the right edge of the
+      // one before.
       rect = atspi_text_get_character_extents(text_.ptr, static_cast<gint>(start),
                                               ATSPI_COORD_TYPE_SCREEN, error.out());
+      if ((rect == nullptr || rect->height <= 0) && start > 0 && !error.failed()) {
+        g_free(rect);
+        rect = atspi_text_get_character_extents(text_.ptr, static_cast<gint>(start - 1),
+                                                ATSPI_COORD_TYPE_SCREEN, error.out());
+        if (rect != nullptr) rect->x += rect->width;
+      }
       if (rect != nullptr) rect->width = 0;
     }
     if (error.failed() || rect == nullptr) return std::nullopt;

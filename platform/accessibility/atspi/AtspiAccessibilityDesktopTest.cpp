@@ -64,6 +64,12 @@ TEST_F(AtspiAccessibilityDesktopTest, ReadsTextSelectionAndBoundsInUtf16Units) {
   ASSERT_TRUE(caret.has_value());
   EXPECT_EQ(caret->width, 0);
   EXPECT_GT(caret->height, 0);
+  // At the end of the text there is no character after the caret: it sits after the last one.
+  auto end = element->boundsForRange(TextRange{14, 0});
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->width, 0);
+  EXPECT_GT(end->height, 0);
+  EXPECT_NEAR(end->x, bounds->x + bounds->width, 2);
 }
 
 TEST_F(AtspiAccessibilityDesktopTest, WritesSelectionAndSelectedText) {

@@ -147,7 +147,7 @@ std::unique_ptr<CaptureStream> PulseAudioInput::openDefault(SampleHandler onSamp
   std::vector<SourceSummary> sources;
   for (const SourceEntry& source : readSources(connection)) sources.push_back({source.name, source.rate, source.monitor});
   const std::optional<int> rate = microphoneRate(readDefaultSourceName(connection), sources);
-  if (!rate) throw AudioDeviceError("no microphone is available");
+  if (!rate) throw NoMicrophoneError();
   return std::make_unique<PulseCaptureStream>(applicationName_, CaptureFormat{*rate, 1},
                                               std::move(onSamples), std::move(onError));
 }

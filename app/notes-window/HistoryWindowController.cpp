@@ -1,0 +1,107 @@
+#include "app/notes-window/HistoryWindowController.h"
+
+#include <QQmlEngine>
+
+#include "app/audio/qml/ImportCard.h"
+#include "app/i18n/Localized.h"
+#include "app/ui-kit/FitWindowOnScreen.h"
+#include "app/ui-kit/Tokens.h"
+#include "platform/log/Logger.h"
+
+static void initNotesWindowQml() { Q_INIT_RESOURCE(notes_window_qml); }
+
+namespace quillory {
+
+void registerNotesWindowViews() {
+  registerUiKit();
+  initNotesWindowQml();
+}
+
+HistoryWindowController::HistoryWindowController(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), frame_(services_.defaults, QStringLiteral("NotesWindow")) {}
+
+HistoryWindowController::~HistoryWindowController() {
+  if (ask_) ask_->cancel();
+  if (window_) {
+    disconnect(window_.get(), nullptr, this, nullptr);
+    window_.reset();
+  }
+  if (workspace_) workspace_->flushPendingDeletes();
+}
+
+void HistoryWindowController::show(const std::optional<Uuid>& note) {
+  if (!window_) build();
+  workspace_->attach(note);
+  window_->show();
+  window_->raise();
+  window_->requestActivate();
+  if (services_.closeMenuBarPanel) {
+    if (services_.post) {
+      services_.post(services_.closeMenuBarPanel);
+    } else {
+      services_.closeMenuBarPanel();
+    }
+  }
+}
+
+void HistoryWindowController::close() {
+  if (window_) window_->close();
+}
+
+void HistoryWindowController::build() {
+  registerNotesWindowViews();
+  workspace_ = std::make_unique<NotesWorkspace>(NotesWorkspace::Services{
+      .notes = services_.notes,
+      .scheduler = services_.scheduler,
+      .host = &services_.host,
+      .makeImport = services_.makeImport});
+  detail_ = std::make_unique<NoteDetailModel>(*workspace_, services_.notes, &services_.host);
+  insights_ = std::make_unique<InsightsModel>(services_.notes, services_.scheduler);
+  ask_ = std::make_unique<AskNotesModel>(*workspace_, services_.notes, &services_.host, services_.scheduler);
+  window_ = std::make_unique<QQuickView>();
+  QQuickView* window = window_.get();
+  window->setTitle(localizedQ("Quillory"));
+  window->setResizeMode(QQuickView::SizeRootObjectToView);
+  window->setMinimumSize({kMinimumWidth, kMinimumHeight});
+  window->resize(kWidth, kHeight);
+  window->setInitialProperties({{"workspace", QVariant::fromValue<QObject*>(workspace_.get())},
+                                {"detail", QVariant::fromValue<QObject*>(detail_.get())},
+                                {"insights", QVariant::fromValue<QObject*>(insights_.get())},
+                                {"ask", QVariant::fromValue<QObject*>(ask_.get())},
+                                {"host", QVariant::fromValue<QObject*>(&services_.host)},
+                                {"importCardUrl", importCardUrl()}});
+  window->setSource(QUrl(QStringLiteral("qrc:/notes-window/NotesWindowView.qml")));
+  if (window->status() == QQuickView::Error) {
+    for (const QQmlError& error : window->errors()) {
+      Logger("com.brindle", "notes").error("notes window: " + error.toString().toStdString());
+    }
+  }
+  if (auto* tokens = window->engine()->singletonInstance<Tokens*>(qmlTypeId("Quillory.UiKit", 1, 0, "Tokens"))) {
+    window->setColor(tokens->canvas());
+  }
+  if (!frame_.restore(*window)) fitWindowOnScreen(*window);
+  frame_.follow(*window);
+  connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+    if (!visible && window == window_.get()) closed();
+  });
+}
+
+void HistoryWindowController::closed() {
+  workspace_->flushPendingDeletes();
+  // The next show builds a new window and workspace; the view goes first, later in the loop.
+  QQuickView* window = window_.release();
+  disconnect(window, nullptr, this, nullptr);
+  window->deleteLater();
+  NotesWorkspace* workspace = workspace_.release();
+  NoteDetailModel* detail = detail_.release();
+  InsightsModel* insights = insights_.release();
+  AskNotesModel* ask = ask_.release();
+  QObject::connect(window, &QObject::destroyed, [workspace, detail, insights, ask] {
+    delete ask;
+    delete insights;
+    delete detail;
+    delete workspace;
+  });
+}
+
+}  // namespace quillory

@@ -1,0 +1,82 @@
+#pragma once
+// What the notes window lists, computed from the notes of the store: the sidebar's scopes, one
+// row per note, the rows grouped by calendar day with search excerpts, the scope counts and the
+// applications notes went to. Pure functions over values: any thread.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "app/notes-model/Calendar.h"
+#include "app/notes-model/Transcript.h"
+
+namespace quillory {
+
+struct NotesScope {
+  enum class Kind { all, starred, todos, recordings, attention, app };
+  static constexpr std::array<Kind, 5> kFixed = {Kind::all, Kind::starred, Kind::todos, Kind::recordings,
+                                                 Kind::attention};
+
+  Kind kind = Kind::all;
+  std::string appName;  // only for `app`: the name as stored in delivery records, case-sensitive
+
+  static NotesScope app(std::string name) { return NotesScope{Kind::app, std::move(name)}; }
+  bool operator==(const NotesScope&) const = default;
+
+  bool includes(const Transcript& note) const;
+  // "All notes", "Starred"...; an application scope is titled with the application's name.
+  std::string title() const;
+};
+
+struct NoteListItem {
+  Uuid id;
+  std::string title;
+  std::optional<std::string> appName;
+  std::optional<std::string> bundleID;
+  std::string duration;
+  Date createdAt;
+  bool isStarred = false;
+  std::optional<Transcript::Delivery::Result> delivery;
+  std::optional<std::string> style;
+  int todosDone = 0;
+  int todosTotal = 0;
+  std::optional<std::string> snippet;
+  bool operator==(const NoteListItem&) const = default;
+
+  NoteListItem(const Transcript& note, std::optional<std::string> snippet);
+};
+
+struct NoteDayGroup {
+  Date id;  // the start of the day
+  std::string title;
+  std::vector<NoteListItem> items;  // newest first, never empty
+  bool operator==(const NoteDayGroup&) const = default;
+};
+
+struct AppNoteCount {
+  std::string name;
+  std::optional<std::string> bundleID;  // of the first note delivered to it
+  int count = 0;
+  bool operator==(const AppNoteCount&) const = default;
+};
+
+// Notes per fixed scope, in the order of NotesScope::kFixed; no search applied.
+using ScopeCounts = std::array<int, NotesScope::kFixed.size()>;
+
+// An excerpt around the first match of `term` (folded like search terms) in `text`: up to 28
+// characters before it and 80 after, line feeds as spaces, trimmed, with "…" in front when it
+// does not reach the start. None when the term is not in the text.
+std::optional<std::string> searchSnippet(std::string_view text, std::string_view term);
+
+// The listed notes: those of `scope` that match every term of `query` and are not hidden,
+// grouped by day in `calendar`, newest day and note first (equal times keep their order).
+std::vector<NoteDayGroup> buildDays(const std::vector<const Transcript*>& notes, const NotesScope& scope,
+                                    std::string_view query, const std::unordered_set<Uuid>& hidden,
+                                    const Calendar& calendar, Date now);
+ScopeCounts scopeCounts(const std::vector<const Transcript*>& notes);
+// The applications notes were delivered to, most notes first, then by name; at most `limit`.
+std::vector<AppNoteCount> topApps(const std::vector<const Transcript*>& notes, std::size_t limit);
+
+}  // namespace quillory

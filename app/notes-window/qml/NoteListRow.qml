@@ -1,0 +1,129 @@
+// One note of the list: its title, the search excerpt or the start of its text, and a line of
+// time, application, length, style and to-do progress; a star, and on hover the copy and insert
+// buttons. A click selects it.
+import QtQuick
+import QtQuick.Controls
+import Quillory.UiKit
+
+Rectangle {
+    id: row
+    required property QtObject workspace
+    required property string noteId
+    required property string title
+    required property string appName
+    required property string duration
+    required property string time
+    required property bool isStarred
+    required property string delivery
+    required property string style
+    required property int todosDone
+    required property int todosTotal
+    required property string snippet
+    property bool selected: false
+    property bool hoveredRow: false
+    signal hoverChanged(bool inside)
+
+    implicitHeight: content.implicitHeight + 20
+    color: selected ? Tokens.primaryAt(Tokens.neutralFillOpacity * 1.4) : hoveredRow ? Tokens.primaryAt(0.04) : "transparent"
+    Accessible.role: Accessible.ListItem
+    Accessible.name: title
+    Accessible.selected: selected
+
+    HoverHandler { onHoveredChanged: row.hoverChanged(hovered) }
+    TapHandler { onTapped: { row.workspace.select(row.noteId); row.ListView.view.forceActiveFocus() } }
+
+    Rectangle {
+        visible: row.selected
+        width: 3
+        height: parent.height - 16
+        anchors.verticalCenter: parent.verticalCenter
+        radius: 1.5
+        color: Tokens.accent
+    }
+
+    Column {
+        id: content
+        x: 18
+        y: 10
+        width: parent.width - 36 - actions.width
+        spacing: 4
+        Text {
+            width: parent.width
+            text: row.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: Tokens.textScale, Tokens.appFont(13.5, Font.Medium)
+            color: Tokens.ink
+        }
+        Text {
+            visible: row.snippet.length > 0
+            width: parent.width
+            text: row.snippet
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            maximumLineCount: 2
+            font: Tokens.textScale, Tokens.textStyle("subheadline")
+            color: Tokens.inkSecondary
+        }
+        Row {
+            spacing: 6
+            Text {
+                text: [row.time, row.appName, row.duration].filter(s => s.length > 0).join(" · ")
+                textFormat: Text.PlainText
+                font: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
+                color: Tokens.inkTertiary
+            }
+            Chip {
+                visible: row.style.length > 0
+                text: row.style
+            }
+            Text {
+                visible: row.todosTotal > 0
+                text: "☑ " + row.todosDone + "/" + row.todosTotal
+                textFormat: Text.PlainText
+                font: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
+                color: row.todosDone === row.todosTotal ? Tokens.success : Tokens.inkTertiary
+            }
+            Rectangle {
+                objectName: "attentionBadge"
+                visible: row.delivery === "copied" || row.delivery === "dropped"
+                width: 7; height: 7; radius: 3.5
+                anchors.verticalCenter: parent.verticalCenter
+                color: row.delivery === "dropped" ? Tokens.danger : Tokens.warning
+            }
+        }
+    }
+
+    Row {
+        id: actions
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        y: 8
+        spacing: 2
+        IconButton {
+            visible: row.hoveredRow || row.selected
+            systemName: "doc.on.doc"
+            help: qsTranslate("Quillory", "Copy")
+            size: 24
+            onClicked: row.workspace.copyNote(row.noteId)
+        }
+        IconButton {
+            visible: row.hoveredRow || row.selected
+            systemName: "arrow.turn.down.left"
+            help: qsTranslate("Quillory", "Insert into the last app")
+            size: 24
+            onClicked: row.workspace.insertIntoLastApp(row.noteId)
+        }
+        IconButton {
+            objectName: "star"
+            visible: row.isStarred || row.hoveredRow || row.selected
+            systemName: row.isStarred ? "star.fill" : "star"
+            tint: row.isStarred ? Tokens.warning : null
+            help: row.isStarred ? qsTranslate("Quillory", "Unstar") : qsTranslate("Quillory", "Star")
+            size: 24
+            onClicked: row.workspace.toggleStarred(row.noteId)
+        }
+    }
+}

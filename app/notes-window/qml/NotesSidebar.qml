@@ -1,0 +1,150 @@
+// The notes window's sidebar: the five scopes with their counts, the applications notes went to
+// (at most eight, most notes first), and at the bottom the statistics page and the settings.
+import QtQuick
+import QtQuick.Controls
+import Quillory.UiKit
+
+Item {
+    id: sidebar
+    required property QtObject workspace
+    property QtObject host: null
+
+    readonly property var scopes: [
+        { kind: "all", title: qsTranslate("Quillory", "All notes"), symbol: "tray.full" },
+        { kind: "starred", title: qsTranslate("Quillory", "Starred"), symbol: "star" },
+        { kind: "todos", title: qsTranslate("Quillory", "To-dos"), symbol: "checklist" },
+        { kind: "recordings", title: qsTranslate("Quillory", "Recordings"), symbol: "waveform" },
+        { kind: "attention", title: qsTranslate("Quillory", "Needs attention"), symbol: "exclamationmark.triangle.fill" }
+    ]
+
+    component ScopeRow: AbstractButton {
+        id: row
+        property string symbol
+        property int count: 0
+        property bool selected: false
+        property bool showsCount: true
+        width: parent ? parent.width : 0
+        height: Tokens.textScale, Tokens.scaled(30)
+        hoverEnabled: true
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.checkable: true
+        Accessible.checked: selected
+        background: Rectangle {
+            radius: 7
+            color: row.selected ? Tokens.primaryAt(Tokens.neutralFillOpacity * 1.6)
+                                : row.hovered ? Tokens.primaryAt(0.04) : "transparent"
+        }
+        contentItem: Item {
+            Symbol {
+                id: icon
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                name: row.symbol
+                size: Tokens.textScale, Tokens.scaled(14)
+                color: row.selected ? Tokens.ink : Tokens.inkSecondary
+            }
+            Text {
+                anchors.left: icon.right
+                anchors.leftMargin: 9
+                anchors.right: countLabel.left
+                anchors.rightMargin: 6
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.text
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: Tokens.textScale, Tokens.textStyle("body", row.selected ? Font.DemiBold : Font.Normal)
+                color: Tokens.ink
+            }
+            Text {
+                id: countLabel
+                visible: row.showsCount
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.count.toLocaleString(Qt.locale(), "f", 0)
+                textFormat: Text.PlainText
+                font: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
+                color: Tokens.inkTertiary
+            }
+        }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.topMargin: 44
+        anchors.bottomMargin: 88
+        contentHeight: column.implicitHeight
+        clip: true
+
+        Column {
+            id: column
+            x: 12
+            width: parent.width - 24
+            spacing: 2
+
+            Repeater {
+                model: sidebar.scopes
+                ScopeRow {
+                    required property var modelData
+                    objectName: "scope-" + modelData.kind
+                    text: modelData.title
+                    symbol: modelData.symbol
+                    count: sidebar.workspace.counts[modelData.kind] || 0
+                    selected: !sidebar.workspace.showsInsights && sidebar.workspace.scopeKind === modelData.kind
+                    onClicked: sidebar.workspace.setScope(modelData.kind, "")
+                }
+            }
+
+            Item { width: 1; height: 14; visible: sidebar.workspace.apps.length > 0 }
+            Text {
+                visible: sidebar.workspace.apps.length > 0
+                x: 10
+                text: qsTranslate("Quillory", "Apps")
+                textFormat: Text.PlainText
+                font: Tokens.textScale, Tokens.textStyle("caption", Font.DemiBold)
+                color: Tokens.inkTertiary
+            }
+            Item { width: 1; height: 4; visible: sidebar.workspace.apps.length > 0 }
+            Repeater {
+                model: sidebar.workspace.apps
+                ScopeRow {
+                    required property var modelData
+                    objectName: "app-" + modelData.name
+                    text: modelData.name
+                    symbol: "app.badge.checkmark"
+                    count: modelData.count
+                    selected: !sidebar.workspace.showsInsights && sidebar.workspace.scopeKind === "app"
+                              && sidebar.workspace.scopeApp === modelData.name
+                    onClicked: sidebar.workspace.setScope("app", modelData.name)
+                }
+            }
+        }
+    }
+
+    ScopeRow {
+        objectName: "insightsButton"
+        anchors.bottom: settingsRow.top
+        anchors.bottomMargin: 2
+        x: 12
+        width: parent.width - 24
+        text: qsTranslate("Quillory", "Insights")
+        symbol: "chart.bar.fill"
+        showsCount: false
+        selected: sidebar.workspace.showsInsights
+        onClicked: sidebar.workspace.showsInsights = true
+    }
+    ScopeRow {
+        id: settingsRow
+        objectName: "settingsButton"
+        visible: sidebar.host !== null
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12
+        x: 12
+        width: parent.width - 24
+        text: qsTranslate("Quillory", "Settings")
+        symbol: "gearshape"
+        showsCount: false
+        onClicked: sidebar.host.openSettings()
+    }
+}

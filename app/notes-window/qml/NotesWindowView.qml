@@ -1,0 +1,171 @@
+// The notes window's content: the sidebar of scopes and applications, and a raised panel holding
+// the day-grouped list beside the selected note (or the Insights page); import cards at the
+// bottom left, toasts at the bottom right, the command menu, and the window's shortcuts (Ctrl+K
+// questions, Ctrl+O import, Ctrl+Z undo of the newest toast, Ctrl+, settings; the search field
+// takes Ctrl+F itself).
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Quillory.UiKit
+
+Rectangle {
+    id: view
+    required property QtObject workspace
+    required property QtObject detail
+    required property QtObject insights
+    required property QtObject ask
+    property QtObject host: null
+    // The import card's view (qrc:/audio/ImportCard.qml).
+    property url importCardUrl
+    width: 1180
+    height: 760
+    color: Tokens.canvas
+
+    Shortcut { sequence: "Ctrl+Z"; enabled: view.workspace.toasts.items.some(t => t.hasUndo); onActivated: view.workspace.undoNewest() }
+    Shortcut { sequence: "Ctrl+,"; enabled: view.host !== null; onActivated: view.host.openSettings() }
+    Shortcut { sequence: "Ctrl+O"; onActivated: mediaDialog.open() }
+    Shortcut { sequence: "Ctrl+K"; onActivated: view.workspace.isCommandMenuOpen = true }
+
+    // Audio and video files to transcribe into notes.
+    FileDialog {
+        id: mediaDialog
+        title: qsTranslate("Quillory", "Choose recordings, voice memos or videos to turn into notes.")
+        acceptLabel: qsTranslate("Quillory", "Transcribe")
+        fileMode: FileDialog.OpenFiles
+        nameFilters: [qsTranslate("Quillory", "Audio and video (%1)").arg("*.m4a *.mp3 *.wav *.aac *.flac *.ogg *.opus *.caf *.aiff *.mp4 *.mov *.mkv *.webm *.avi"),
+                      qsTranslate("Quillory", "All files (*)")]
+        onAccepted: view.workspace.importFiles(selectedFiles)
+    }
+
+    NotesSidebar {
+        id: sidebar
+        objectName: "sidebar"
+        workspace: view.workspace
+        host: view.host
+        width: 236
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "contentPanel"
+        anchors.left: sidebar.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.topMargin: 8
+        anchors.rightMargin: 8
+        anchors.bottomMargin: 8
+        radius: 12
+        color: Tokens.surfaceRaised
+        border.width: 1
+        border.color: Tokens.hairline
+        clip: true
+
+        InsightsView {
+            objectName: "insights"
+            visible: view.workspace.showsInsights
+            insights: view.insights
+            anchors.fill: parent
+            anchors.margins: 1
+        }
+
+        NotesListPane {
+            id: list
+            objectName: "listPane"
+            visible: !view.workspace.showsInsights
+            workspace: view.workspace
+            width: 372
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.margins: 1
+        }
+        Rectangle {
+            id: divider
+            visible: !view.workspace.showsInsights
+            anchors.left: list.right
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: 1
+            color: Tokens.hairline
+        }
+        NoteDetailPane {
+            objectName: "detailPane"
+            visible: !view.workspace.showsInsights
+            detail: view.detail
+            workspace: view.workspace
+            anchors.left: divider.right
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.margins: 1
+        }
+    }
+
+    // Files dropped anywhere on the window become imports, one per file.
+    DropArea {
+        id: drop
+        objectName: "dropArea"
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onDropped: (event) => {
+            if (view.workspace.importFiles(event.urls)) event.acceptProposedAction()
+            else event.accepted = false
+        }
+    }
+    Rectangle {
+        objectName: "dropOverlay"
+        anchors.fill: parent
+        anchors.margins: 12
+        visible: opacity > 0
+        opacity: drop.containsDrag ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: Tokens.reduceMotion ? 150 : 200; easing.type: Easing.InOutQuad } }
+        radius: 14
+        color: Qt.alpha(Tokens.canvas, 0.7)
+        border.width: 1.5
+        border.color: Tokens.primaryAt(Tokens.strokeOpacity)
+        Column {
+            anchors.centerIn: parent
+            spacing: 8
+            Symbol { anchors.horizontalCenter: parent.horizontalCenter; name: "arrow.down.to.line"; size: 22; color: Tokens.inkSecondary }
+            Text {
+                text: qsTranslate("Quillory", "Drop audio or video to transcribe it")
+                textFormat: Text.PlainText
+                font: Tokens.textScale, Tokens.appFont(14, Font.Medium)
+                color: Tokens.inkSecondary
+            }
+        }
+    }
+
+    // One card per import, at the bottom left over the list.
+    Column {
+        objectName: "importCards"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 256
+        anchors.bottomMargin: 24
+        spacing: 8
+        Repeater {
+            model: view.workspace.imports
+            Loader {
+                required property var modelData
+                Component.onCompleted: setSource(view.importCardUrl, { "model": modelData })
+            }
+        }
+    }
+
+    ToastStack {
+        objectName: "toasts"
+        center: view.workspace.toasts
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 24
+        anchors.bottomMargin: 88
+    }
+
+    NotesCommandMenu {
+        workspace: view.workspace
+        ask: view.ask
+    }
+}

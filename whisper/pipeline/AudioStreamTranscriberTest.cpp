@@ -1,0 +1,71 @@
+// The streaming transcriber over the tone models and the capture double.
+#include "whisper/pipeline/AudioStreamTranscriber.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/audio/FakeAudioInput.h"
+#include "whisper/pipeline/ToneModels.h"
+
+namespace murmel {
+namespace {
+
+using testing::ToneModels;
+
+TEST(AudioStreamTranscriber, ConfirmsSegmentsOfALiveTake) {
+  static ToneModels models;
+  auto input = std::make_shared<quillory::audio::FakeAudioInput>();
+  input->format = {16000, 1};
+  auto processor = std::make_shared<AudioProcessor>(input);
+  std::mutex mutex;
+  std::vector<AudioStreamTranscriber::State> states;
+  AudioStreamTranscriber transcriber(models.audioEncoder, models.featureExtractor, std::make_shared<SegmentSeeker>(),
+                                     models.textDecoder, models.tokenizer, processor, DecodingOptions{}, 1, 0.3f, 60, false,
+                                     [&](const AudioStreamTranscriber::State&, const AudioStreamTranscriber::State& s) {
+                                       std::lock_guard lock(mutex);
+                                       states.push_back(s);
+                                     });
+  std::jthread loop([&] { transcriber.startStreamTranscription(); });
+  for (int i = 0; i < 200 && !input->streamRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(input->streamRunning());
+  transcriber.startStreamTranscription();  // already recording: returns at once
+
+  const auto take = testing::toneAudio(6, {{400, 1.0f, 2.0f}, {800, 3.0f, 4.5f}});
+  for (std::size_t i = 0; i < take.size(); i += 1600) {
+    input->push(std::vector<float>(take.begin() + static_cast<long>(i), take.begin() + static_cast<long>(std::min(take.size(), i + 1600))));
+  }
+  bool confirmed = false;
+  for (int i = 0; i < 100 && !confirmed; ++i) {
+    input->push(std::vector<float>(17600, 0.0f));  // more than a second of silence starts another pass
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto s = transcriber.state();
+    confirmed = !s.confirmedSegments.empty() && s.confirmedSegments.front().text.find("hello") != std::string::npos;
+  }
+  transcriber.stopStreamTranscription();
+  loop.join();
+  EXPECT_TRUE(confirmed);
+  const auto final = transcriber.state();
+  EXPECT_FALSE(final.isRecording);
+  EXPECT_GT(final.lastConfirmedSegmentEndSeconds, 1.9f);
+  for (std::size_t i = 1; i < final.confirmedSegments.size(); ++i) {  // a confirmed run is never appended twice
+    EXPECT_GT(final.confirmedSegments[i].start, final.confirmedSegments[i - 1].start);
+  }
+  std::lock_guard lock(mutex);
+  EXPECT_TRUE(std::any_of(states.begin(), states.end(), [](const auto& s) { return s.currentText == "Waiting for speech..."; }));
+}
+
+TEST(AudioStreamTranscriber, EarlyStopOnRepeatsAndLowProbability) {
+  DecodingOptions options;
+  TranscriptionProgress progress;
+  progress.tokens = std::vector<std::int64_t>(100, 7);
+  EXPECT_EQ(AudioStreamTranscriber::earlyStopDecision(progress, options, 60), std::optional<bool>(false));
+  progress.tokens = {1, 2, 3};
+  progress.avgLogprob = -2.0f;
+  EXPECT_EQ(AudioStreamTranscriber::earlyStopDecision(progress, options, 60), std::optional<bool>(false));
+  progress.avgLogprob = -0.5f;
+  EXPECT_EQ(AudioStreamTranscriber::earlyStopDecision(progress, options, 60), std::nullopt);
+}
+
+}  // namespace
+}  // namespace murmel

@@ -1,0 +1,93 @@
+// The decoder's inputs, the prompt layout of a window and the cache update of one step.
+#include "whisper/pipeline/TextDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include "whisper/core/WhisperError.h"
+#include "whisper/pipeline/ToneModels.h"
+
+namespace murmel {
+namespace {
+
+testing::ToneModels& toneModels() {
+  static testing::ToneModels models;
+  return models;
+}
+
+TEST(TextDecoder, PreparesAndResetsItsInputs) {
+  auto& decoder = *toneModels().textDecoder;
+  EXPECT_EQ(decoder.logitsSize(), 51865);
+  EXPECT_TRUE(decoder.supportsWordTimestamps());
+  DecodingInputs inputs = decoder.prepareDecoderInputs({50258});
+  EXPECT_EQ(inputs.keyCache.shape(), (quillory::ml::Shape{1, 64, 1, 224}));
+  EXPECT_EQ(inputs.alignmentWeights.shape(), (quillory::ml::Shape{224, 1500}));
+  EXPECT_EQ(inputs.kvCacheUpdateMask.value(0), 1);
+  EXPECT_EQ(inputs.decoderKeyPaddingMask.value(1), -10000);
+
+  // One step's update lands in column 5; the masks move on; the reset restores them.
+  const auto keys = quillory::ml::MultiArray::fromFloats({1, 64, 1, 1}, std::vector<float>(64, 2.0f));
+  TextDecoding::updateKVCache(inputs.keyCache, keys, inputs.valueCache, keys, 5);
+  EXPECT_EQ(inputs.keyCache.value(5), 2.0);
+  EXPECT_EQ(inputs.keyCache.value(4), 0.0);
+  EXPECT_THROW(TextDecoding::updateKVCache(inputs.keyCache, keys, inputs.valueCache, keys, 224), WhisperError);
+  inputs.cacheLength.setValue(0, 57);
+  inputs.kvCacheUpdateMask.setValue(0, 0);
+  inputs.kvCacheUpdateMask.setValue(57, 1);
+  inputs.reset(224);
+  EXPECT_EQ(inputs.cacheLength.value(0), 0);
+  EXPECT_EQ(inputs.kvCacheUpdateMask.value(0), 1);
+  EXPECT_EQ(inputs.kvCacheUpdateMask.value(57), 0);
+  EXPECT_EQ(inputs.keyCache.value(5), 2.0);  // the caches keep their contents
+
+  TextDecoder empty;
+  try {
+    empty.prepareDecoderInputs({50258});
+    FAIL();
+  } catch (const WhisperError& error) {
+    EXPECT_EQ(error.message(), "Unable to determine kvCacheEmbedDim");
+  }
+}
+
+TEST(TextDecoder, LaysOutTheWindowPrompt) {
+  auto& decoder = *toneModels().textDecoder;
+  DecodingInputs inputs = decoder.prepareDecoderInputs({50258});
+  struct Case {
+    const char* name;
+    std::optional<DecodingOptions> options;
+    bool multilingual;
+    std::vector<std::int64_t> expected;
+  };
+  DecodingOptions german;
+  german.language = "de";
+  german.task = DecodingTask::translate;
+  DecodingOptions unknown;
+  unknown.language = "xx";
+  unknown.withoutTimestamps = true;
+  DecodingOptions prompted;
+  std::vector<std::int64_t> previous(200, 7);
+  previous[195] = 50300;  // special ids among the previous text are dropped
+  prompted.promptTokens = previous;
+  prompted.prefixTokens = std::vector<std::int64_t>{5, 50259, 6};
+  std::vector<std::int64_t> promptLayout = {50361};
+  promptLayout.insert(promptLayout.end(), 110, 7);
+  promptLayout.insert(promptLayout.end(), {50258, 50259, 50359, 50364, 5, 6});
+  const std::vector<Case> cases = {
+      {"no options", std::nullopt, true, {50258}},
+      {"defaults", DecodingOptions{}, true, {50258, 50259, 50359, 50364}},
+      {"language and task", german, true, {50258, 50261, 50358, 50364}},
+      {"unknown language, no timestamps", unknown, true, {50258, 50259, 50359, 50363}},
+      {"English-only model", DecodingOptions{}, false, {50258, 50364}},
+      {"previous text and prefix", prompted, true, promptLayout},
+  };
+  for (const auto& c : cases) {
+    decoder.setModelMultilingual(c.multilingual);
+    decoder.prefillDecoderInputs(inputs, c.options);
+    EXPECT_EQ(inputs.initialPrompt, c.expected) << c.name;
+  }
+  decoder.setModelMultilingual(true);
+  TextDecoder withoutTokenizer;
+  EXPECT_THROW(withoutTokenizer.prefillDecoderInputs(inputs, DecodingOptions{}), WhisperError);
+}
+
+}  // namespace
+}  // namespace murmel

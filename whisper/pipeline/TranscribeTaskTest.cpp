@@ -1,0 +1,178 @@
+#include "whisper/pipeline/TranscribeTask.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/errors/DomainError.h"
+#include "platform/log/Logger.h"
+#include "whisper/core/Logging.h"
+#include "whisper/pipeline/ToneModels.h"
+
+namespace murmel {
+namespace {
+
+using testing::Tone;
+using testing::ToneModels;
+using testing::toneAudio;
+
+constexpr float kHello = 400, kWorld = 800, kAgain = 1200;
+
+struct TaskRun {
+  ToneModels& models;
+  std::unique_ptr<TranscribeTask> task;
+  explicit TaskRun(ToneModels& m)
+      : models(m),
+        task(std::make_unique<TranscribeTask>(TranscriptionTimings{}, nullptr, nullptr, m.audioEncoder, m.featureExtractor,
+                                              std::make_shared<SegmentSeeker>(), m.textDecoder, m.tokenizer)) {}
+  std::shared_ptr<TranscriptionResult> run(const std::vector<float>& audio, const std::optional<DecodingOptions>& o = {},
+                                           const ProgressCallback& callback = {}, std::stop_token stop = {}) {
+    return task->run(audio, o, callback, stop);
+  }
+};
+
+ToneModels& toneModels() {
+  static ToneModels models;
+  return models;
+}
+
+TEST(TranscribeTask, TonesBecomeTimedSegments) {
+  TaskRun run(toneModels());
+  std::vector<std::vector<TranscriptionSegment>> discovered;
+  run.task->segmentDiscoveryCallback = [&](const std::vector<TranscriptionSegment>& s) { discovered.push_back(s); };
+  const auto result = run.run(toneAudio(5, {{kHello, 1.0f, 2.0f}, {kWorld, 3.0f, 4.5f}}));
+  EXPECT_EQ(result->text(), "hello world");
+  EXPECT_EQ(result->language(), "en");
+  const auto segments = result->segments();
+  ASSERT_EQ(segments.size(), 2u);
+  EXPECT_EQ(segments[0].text, "<|startoftranscript|><|en|><|transcribe|><|0.98|> hello<|2.02|>");
+  EXPECT_EQ(segments[1].text, "<|2.98|> world<|4.52|>");
+  EXPECT_FLOAT_EQ(segments[0].start, 0.98f);
+  EXPECT_FLOAT_EQ(segments[1].end, 4.52f);
+  EXPECT_EQ(segments[1].id, 1);
+  EXPECT_EQ(discovered.size(), 1u);
+  const auto timings = result->timings();
+  EXPECT_EQ(timings.totalDecodingWindows, 1);
+  EXPECT_EQ(timings.totalEncodingRuns, 1);
+  EXPECT_GT(timings.totalDecodingLoops, 0);
+  EXPECT_EQ(run.task->progress()->completedUnitCount(), 80000);
+}
+
+TEST(TranscribeTask, RecordsSignpostIntervals) {
+  TaskRun run(toneModels());
+  quillory::ScopedLogCapture capture;
+  run.run(toneAudio(3, {{kHello, 0.5f, 1.5f}}));
+  std::vector<std::string> intervals;
+  for (const auto& r : capture.sink().records()) {
+    if (r.subsystem == "com.halvane.murmel" && r.category != "Murmel") intervals.push_back(r.category + " " + r.message.substr(0, r.message.find(" #")));
+  }
+  EXPECT_EQ(intervals, (std::vector<std::string>{"TranscribeTask begin TranscribeAudio", "FeatureExtractor begin ExtractAudioFeatures",
+                                                 "FeatureExtractor end ExtractAudioFeatures", "AudioEncoding begin EncodeAudio",
+                                                 "AudioEncoding end EncodeAudio", "TranscribeTask begin Decode",
+                                                 "TranscribeTask end Decode", "TranscribeTask end TranscribeAudio"}));
+}
+
+TEST(TranscribeTask, LongAudioSeeksIntoTheNextWindow) {
+  TaskRun run(toneModels());
+  const auto result = run.run(toneAudio(40, {{kHello, 2.0f, 3.0f}, {kWorld, 33.0f, 34.0f}, {kAgain, 38.0f, 39.5f}}));
+  EXPECT_EQ(result->text(), "hello world again");
+  const auto segments = result->segments();
+  ASSERT_GE(segments.size(), 3u);
+  EXPECT_NEAR(segments.back().end, 39.5, 0.05);
+  EXPECT_GE(result->timings().totalDecodingWindows, 2);
+}
+
+TEST(TranscribeTask, ShortAudioDecodesNoWindow) {
+  TaskRun run(toneModels());
+  const auto result = run.run(toneAudio(0.9f, {{kHello, 0.1f, 0.5f}}));
+  EXPECT_EQ(result->text(), "");
+  EXPECT_TRUE(result->segments().empty());
+  EXPECT_EQ(result->language(), "en");
+  EXPECT_EQ(run.task->progress()->completedUnitCount(), run.task->progress()->totalUnitCount());
+}
+
+TEST(TranscribeTask, DetectsTheLanguageTheModelFavours) {
+  TaskRun run(toneModels());
+  DecodingOptions options;
+  options.detectLanguage = true;
+  const auto result = run.run(toneAudio(3, {{kHello, 0.5f, 1.5f}}), options);
+  EXPECT_EQ(result->language(), "de");
+  EXPECT_EQ(result->text(), "hello");
+  EXPECT_NE(result->segments().front().text.find("<|de|>"), std::string::npos);
+}
+
+TEST(TranscribeTask, WordTimestampsFollowTheTones) {
+  TaskRun run(toneModels());
+  DecodingOptions options;
+  options.wordTimestamps = true;
+  const auto result = run.run(toneAudio(5, {{kHello, 1.0f, 2.0f}, {kWorld, 3.0f, 4.5f}}), options);
+  const auto words = result->allWords();
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0].word, " hello");
+  EXPECT_EQ(words[1].word, " world");
+  EXPECT_LT(words[0].end, words[1].start + 0.01f);
+  EXPECT_NEAR(words[1].start, 3.0, 0.2);
+  EXPECT_GT(words[0].probability, 0.9f);
+  EXPECT_EQ(result->timings().totalTimestampAlignmentRuns, 1);
+}
+
+TEST(TranscribeTask, FlatLogitsFallBackThroughEveryTemperature) {
+  static ToneModels flat(true);
+  TaskRun run(flat);
+  quillory::ScopedLogCapture capture;
+  Logging::setLevel(LogLevel::debug);
+  const auto result = run.run(toneAudio(3, {{kHello, 0.5f, 1.5f}}));
+  Logging::setLevel(LogLevel::info);
+  EXPECT_EQ(result->timings().totalDecodingFallbacks, 5);
+  int fallbacks = 0;
+  for (const auto& m : capture.sink().messages()) {
+    if (m.rfind("Fallback #", 0) == 0) {
+      ++fallbacks;
+      EXPECT_NE(m.find("(firstTokenLogProbThreshold)"), std::string::npos) << m;
+    }
+  }
+  EXPECT_EQ(fallbacks, 6);
+
+  // Without the first-token test, the thresholds on the whole attempt decide.
+  DecodingOptions options;
+  options.firstTokenLogProbThreshold.reset();
+  options.temperatureFallbackCount = 0;
+  capture.sink().clear();
+  Logging::setLevel(LogLevel::debug);
+  run.run(toneAudio(3, {}), options);
+  Logging::setLevel(LogLevel::info);
+  bool judged = false;
+  for (const auto& m : capture.sink().messages()) {
+    judged |= m == "Fallback #1 (compressionRatioThreshold)" || m == "Fallback #1 (logProbThreshold)";
+  }
+  EXPECT_TRUE(judged);
+}
+
+TEST(TranscribeTask, AWindowThatCannotAdvanceStillMovesOn) {
+  TaskRun run(toneModels());
+  DecodingOptions options;
+  options.maxWindowSeek = 0;
+  const auto result = run.run(toneAudio(35, {{kHello, 1.0f, 2.0f}}), options);
+  EXPECT_EQ(result->timings().totalDecodingWindows, 2);
+}
+
+TEST(TranscribeTask, AFalseProgressAnswerStopsTheWindowEarly) {
+  TaskRun run(toneModels());
+  int reports = 0;
+  const auto result = run.run(toneAudio(5, {{kHello, 1.0f, 2.0f}, {kWorld, 3.0f, 4.5f}}), std::nullopt,
+                              [&](const TranscriptionProgress& p) -> std::optional<bool> {
+                                ++reports;
+                                EXPECT_EQ(p.windowId, 0);
+                                return p.text.find("hello") == std::string::npos ? std::nullopt : std::optional(false);
+                              });
+  EXPECT_EQ(result->text(), "hello");
+  EXPECT_GT(reports, 3);
+}
+
+TEST(TranscribeTask, AStopRequestEndsTheRun) {
+  TaskRun run(toneModels());
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_THROW(run.run(toneAudio(5, {{kHello, 1.0f, 2.0f}}), std::nullopt, {}, stop.get_token()), quillory::CancelledError);
+}
+
+}  // namespace
+}  // namespace murmel

@@ -1,0 +1,91 @@
+// The BPE tokenizer over the tone set's real-size "tokenizer.json", the special and language
+// tokens it resolves, the split into words, and finding a tokenizer on disk.
+#include "whisper/tokenizer/WhisperTokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/files/PrivateTempDir.h"
+#include "whisper/tokenizer/TokenizerLoader.h"
+
+namespace murmel {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path toneFolder() { return fs::path(QUILLORY_FIXTURES) / "onnx" / "whisper-tone" / "openai_whisper-tiny"; }
+
+const WhisperTokenizerWrapper& tokenizer() {
+  static const WhisperTokenizerWrapper wrapper(BpeTokenizer::load(toneFolder()), toneFolder());
+  return wrapper;
+}
+
+TEST(WhisperTokenizer, RoundTripsTexts) {
+  EXPECT_EQ(tokenizer().tokenizer().vocabularySize(), 51865u);
+  for (const std::string text :
+       {"hello world", " the café in Zürich", "naïve façade — déjà vu", "emoji 🎙️ and 👍🏽!", "中文字幕 日本語のテキスト",
+        "  two  spaces\nnew line\ttab", "<|startoftranscript|><|en|> hello<|0.00|>", "numbers 12345 and 3.14", "",
+        "it's they're we'll"}) {
+    EXPECT_EQ(tokenizer().decode(tokenizer().encode(text)), text) << text;
+  }
+  EXPECT_EQ(tokenizer().encode(" hello"), (std::vector<std::int64_t>{*tokenizer().convertTokenToId("\u0120hello")}));
+  EXPECT_EQ(tokenizer().encode("<|en|>"), (std::vector<std::int64_t>{50259}));
+  EXPECT_EQ(tokenizer().convertIdToToken(50364), "<|0.00|>");
+  EXPECT_FALSE(tokenizer().convertTokenToId("<|xx|>"));
+}
+
+TEST(WhisperTokenizer, ResolvesSpecialAndLanguageTokens) {
+  const SpecialTokens& s = tokenizer().specialTokens();
+  EXPECT_EQ(s.endToken, 50257);
+  EXPECT_EQ(s.startOfTranscriptToken, 50258);
+  EXPECT_EQ(s.noSpeechToken, 50362);
+  EXPECT_EQ(s.timeTokenBegin, 50364);
+  EXPECT_EQ(s.transcribeToken, 50359);
+  EXPECT_EQ(tokenizer().allLanguageTokens().size(), 99u);  // every code but yue, the aliases add none
+
+  // A vocabulary without the special tokens falls back to the usual ids.
+  const WhisperTokenizerWrapper bare(BpeTokenizer::fromJson(R"({"model": {"type": "BPE", "vocab": {"a": 0}, "merges": []}})"),
+                                     std::nullopt);
+  EXPECT_EQ(bare.specialTokens(), SpecialTokens{});
+  EXPECT_TRUE(bare.allLanguageTokens().empty());
+  EXPECT_THROW(BpeTokenizer::fromJson("{"), TokenizerError);
+  EXPECT_THROW(BpeTokenizer::fromJson(R"({"model": {"type": "WordPiece", "vocab": {}}})"), TokenizerError);
+}
+
+TEST(WhisperTokenizer, SplitsTokensIntoWords) {
+  const auto& t = tokenizer();
+  auto ids = t.encode(" hello world, again");
+  ids.insert(ids.begin(), 50364);
+  const auto split = t.splitToWordTokens(ids);
+  EXPECT_EQ(split.words, (std::vector<std::string>{"<|0.00|>", " hello", " world", ",", " again"}));
+  // A character split across tokens stays one group.
+  const auto cafe = t.encode("é");
+  ASSERT_EQ(cafe.size(), 2u);
+  EXPECT_EQ(t.splitIntoCharacterGroups(cafe).words, (std::vector<std::string>{"é"}));
+  // Japanese is split into characters, not at spaces.
+  EXPECT_EQ(t.splitToWordTokens(t.encode("日本語")).words, (std::vector<std::string>{"日", "本", "語"}));
+  EXPECT_TRUE(t.splitToWordTokens({}).words.empty());
+  EXPECT_EQ(dominantLanguage("hello"), "en");
+  EXPECT_EQ(dominantLanguage("ひらがな"), "ja");
+  EXPECT_FALSE(dominantLanguage("123 !"));
+}
+
+TEST(TokenizerLoader, FindsTheFirstFolderHoldingATokenizer) {
+  quillory::files::PrivateTempDir dir("tokenizer-search");
+  const fs::path hub = dir.path() / "hub", folder = dir.path() / "folder", extra = dir.path() / "extra";
+  fs::create_directories(hub);
+  fs::create_directories(folder);
+  fs::create_directories(extra);
+  std::ofstream(extra / "tokenizer.json") << "{}";
+  EXPECT_EQ(findLocalTokenizerFolder(hub, folder, {extra}), extra);
+  std::ofstream(folder / "tokenizer.json") << "{}";
+  EXPECT_EQ(findLocalTokenizerFolder(hub, folder, {extra}), folder);
+  EXPECT_FALSE(findLocalTokenizerFolder(hub, std::nullopt, {}));
+  // A tokenizer in the model folder is loaded from there.
+  const auto loaded = loadTokenizer(ModelVariant::tiny, dir.path() / "base", {toneFolder()}, false);
+  EXPECT_EQ(loaded->specialTokens().timeTokenBegin, 50364);
+}
+
+}  // namespace
+}  // namespace murmel
