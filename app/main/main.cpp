@@ -2,6 +2,7 @@
 // reach the running program ("start-dictation", "latest-note").
 #include <QApplication>
 #include <QDesktopServices>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -31,6 +32,10 @@
 #include "app/shell/tray/StatusItem.h"
 #include "app/ui-kit/MenuBarPanelItem.h"
 #include "app/ui-kit/StatusPillWindow.h"
+#include "app/settings/AppVersion.h"
+#include "app/updater/NetworkUpdateEngine.h"
+#include "app/updater/UpdateAvailability.h"
+#include "app/updater/UpdateController.h"
 #include "platform/accessibility/atspi/AtspiAccessibility.h"
 #include "platform/notifications/DesktopNotification.h"
 #include "platform/clock/qt/QtScheduler.h"
@@ -67,6 +72,34 @@ int noDisplay() {
                "Quillory needs a graphical desktop session (X11), and none was found: DISPLAY is "
                "not set.\nStart it from your desktop session.\n");
   return 1;
+}
+
+// The update controller: an engine only for an installed copy with a feed and the build's key.
+std::unique_ptr<quillory::UpdateController> makeUpdateController(quillory::SettingsStore& defaults,
+                                                                 quillory::Scheduler& scheduler) {
+  const auto running =
+      quillory::InstalledCopy::running(QCoreApplication::applicationFilePath().toStdString());
+  const auto availability = quillory::UpdateAvailability::of(
+      running, qEnvironmentVariable("QUILLORY_UPDATE_FEED"),
+      QString::fromStdString(defaults.stringValue(quillory::updatekeys::kFeed).value_or("")),
+      quillory::UpdateAvailability::builtInPublicKey());
+  std::unique_ptr<quillory::UpdateEngine> engine;
+  if (availability.updater) {
+    // Outside the shared temporary folder, and kept after the program ends for the swap script.
+    const std::filesystem::path workRoot =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString() + "/update";
+    engine = std::make_unique<quillory::NetworkUpdateEngine>(*availability.updater, *running, workRoot);
+  }
+  return std::make_unique<quillory::UpdateController>(quillory::UpdateController::Services{
+      .defaults = defaults,
+      .scheduler = scheduler,
+      .engine = std::move(engine),
+      .unavailableReason = availability.reason,
+      .currentBuild = running ? running->build : quillory::appBuildString().toLongLong(),
+      .currentVersion = running ? QString::fromStdString(running->version) : quillory::appVersionString(),
+      .feedHost = availability.feedHost,
+      .terminate = [] { QCoreApplication::quit(); },
+  });
 }
 
 }  // namespace
@@ -257,6 +290,9 @@ int main(int argc, char** argv) {
       .makeImport = [importHost](const std::filesystem::path& file, std::function<void(quillory::ImportJob&)> finished) {
         return std::make_unique<quillory::ImportJob>(file, importHost, quillory::qtMainThread(), std::move(finished));
       }});
+  // Checks on its schedule; a staged update is installed when the program quits.
+  std::unique_ptr<quillory::UpdateController> updates = makeUpdateController(*settingsContext.defaults, scheduler);
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, updates.get(), [&updates] { updates->programWillQuit(); });
   quillory::StatusItem item(delegate, &scene, &popover);
   item.setOpenNotes([showNotes] { showNotes(std::nullopt); });
   item.setNotices(&notices);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/updater/NetworkUpdateEngine.h"
 #include "app/updater/UpdateError.h"
 #include "app/updater/UpdateFeed.h"
 #include "app/updater/UpdateStaging.h"
@@ -127,6 +128,36 @@ TEST_F(UpdateEndToEndTest, BrokenReleasesAreRefusedAndTheOldCopyStays) {
     EXPECT_EQ(InstalledCopy::read(installed)->build, 100);
   }
   EXPECT_FALSE(fs::exists(dir.path() / "escaped"));
+}
+
+TEST_F(UpdateEndToEndTest, TheProgramsEngineStagesOnItsWorkerAndReportsRefusals) {
+  NetworkUpdateEngine engine(updater(), *InstalledCopy::read(installed), dir.path() / "work");
+  auto prepare = [&](const Release& release) {
+    std::optional<UpdateEngine::PrepareResult> result;
+    qint64 reported = 0;
+    engine.prepare(release, [&](qint64 received, qint64) { reported = received; },
+                   [&](UpdateEngine::PrepareResult r) { result = std::move(r); });
+    EXPECT_TRUE(testing::runUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(reported, release.size);
+    return *result;
+  };
+  const std::string archive = testing::makeZip(testing::copyEntries(Updater::kIdentifier, 120));
+  publish(archive, key, 120);
+  std::optional<UpdateEngine::CheckResult> checked;
+  engine.check([&](UpdateEngine::CheckResult r) { checked = std::move(r); });
+  ASSERT_TRUE(testing::runUntil([&] { return checked.has_value(); }));
+  const Release release = std::get<Release>(*checked);
+  const auto staged = prepare(release);
+  ASSERT_TRUE(std::holds_alternative<InstalledCopy>(staged));
+  EXPECT_EQ(std::get<InstalledCopy>(staged).build, 120);
+  EXPECT_EQ(std::get<InstalledCopy>(staged).folder.parent_path().parent_path(), dir.path() / "work");
+
+  Release wrongBuild = release;
+  wrongBuild.build = 130;
+  const auto refused = prepare(wrongBuild);
+  ASSERT_TRUE(std::holds_alternative<UpdateEngine::Failure>(refused));
+  EXPECT_EQ(std::get<UpdateEngine::Failure>(refused).message, "The update isn't the Quillory build it claims to be.");
+  EXPECT_FALSE(std::get<UpdateEngine::Failure>(refused).cancelled);
 }
 
 }  // namespace

@@ -137,6 +137,10 @@ void UpdateFeed::download(const Release& release, Progress progress, std::functi
   });
 }
 
+void UpdateFeed::cancelCheck() {
+  if (checkReply_) checkReply_->abort();
+}
+
 void UpdateFeed::cancelDownload() {
   if (downloadReply_) downloadReply_->abort();
 }

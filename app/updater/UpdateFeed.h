@@ -10,6 +10,7 @@
 #include <functional>
 #include <variant>
 
+#include "app/updater/UpdateEngine.h"
 #include "app/updater/Updater.h"
 
 class QNetworkAccessManager;
@@ -21,14 +22,11 @@ class UpdateFeed final : public QObject {
   Q_OBJECT
  public:
   // A failure's message as the user sees it: the updater's own, or the network's.
-  struct Failure {
-    QString message;
-    bool cancelled = false;
-  };
-  using CheckResult = std::variant<Release, Failure>;
+  using Failure = UpdateEngine::Failure;
+  using CheckResult = UpdateEngine::CheckResult;
   using DownloadResult = std::variant<QByteArray, Failure>;
   // Bytes received so far, and the total (the server's length, else the release's size).
-  using Progress = std::function<void(qint64 received, qint64 total)>;
+  using Progress = UpdateEngine::Progress;
 
   static constexpr int kCheckTimeoutMs = 30000;
   static constexpr int kDownloadTimeoutMs = 60000;
@@ -38,7 +36,8 @@ class UpdateFeed final : public QObject {
 
   void check(std::function<void(CheckResult)> done);
   void download(const Release& release, Progress progress, std::function<void(DownloadResult)> done);
-  // Ends a running download; its answer is a cancelled failure.
+  // Ends a running check or download; its answer is a cancelled failure.
+  void cancelCheck();
   void cancelDownload();
 
  private:
