@@ -21,14 +21,6 @@ std::string toUtf8(const icu::UnicodeString& text) {
   return out;
 }
 
-void appendUtf8(std::string& out, UChar32 c) {
-  uint8_t buffer[U8_MAX_LENGTH];
-  int32_t length = 0;
-  UBool error = false;
-  U8_APPEND(buffer, length, U8_MAX_LENGTH, c, error);
-  if (!error) out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
-}
-
 // Calls `visit(offset + byteEnd)` for the end of each grapheme cluster of `text`, by ICU's break
 // iterator, until it returns false; false when it did.
 template <typename Visit>
@@ -247,6 +239,14 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
     return true;
   });
   return boundaries;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  uint8_t buffer[U8_MAX_LENGTH];
+  int32_t length = 0;
+  UBool error = false;
+  U8_APPEND(buffer, length, U8_MAX_LENGTH, static_cast<UChar32>(c), error);
+  if (!error) out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
 }
 
 std::string nfkc(std::string_view text) {

@@ -40,6 +40,9 @@ std::string nfc(std::string_view text);
 // Replaces invalid UTF-8 sequences with U+FFFD.
 std::string sanitizedUtf8(std::string_view text);
 
+// Appends one scalar as UTF-8 (nothing for a value that is not a scalar).
+void appendUtf8(std::string& out, char32_t c);
+
 std::string nfkc(std::string_view text);
 // The text with its combining marks removed (no case folding, no locale): "Zoë" -> "Zoe".
 std::string withoutDiacritics(std::string_view text);

@@ -80,24 +80,6 @@ bool isLineBreak(char32_t c) {
   return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
-void appendScalar(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 CustomVocabularyTerm::CustomVocabularyTerm(std::string text_, std::optional<float> weight_,
@@ -166,7 +148,7 @@ std::pair<std::string, std::vector<std::string>> CustomVocabularyContext::saniti
     warnings.emplace_back("contains control characters");
     cleaned.clear();
     for (char32_t c : scalars) {
-      if (c == U' ' || (!text::isWhiteSpace(c) && !isLineBreak(c))) appendScalar(cleaned, c);
+      if (c == U' ' || (!text::isWhiteSpace(c) && !isLineBreak(c))) text::appendUtf8(cleaned, c);
     }
   }
   if (text::withoutDiacritics(cleaned) != text::nfc(cleaned)) {
@@ -222,7 +204,7 @@ CustomVocabularyContext CustomVocabularyContext::loadFromSimpleFormat(const std:
     if (isLineBreak(c)) {
       lines.emplace_back();
     } else {
-      appendScalar(lines.back(), c);
+      text::appendUtf8(lines.back(), c);
     }
   }
 

@@ -11,24 +11,6 @@ namespace {
 
 namespace text = quillory::text;
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 int countWords(std::string_view normalized) {
   int words = 0;
   std::size_t i = 0;
@@ -172,7 +154,7 @@ std::string VocabularyRescorer::normalizeText(std::string_view input) {
   bool separated = true;
   for (char32_t c : text::scalars(text::toLower(input))) {
     if (text::isAlphanumeric(c) || c == U'\'' || c == U'-') {
-      appendUtf8(out, c);
+      text::appendUtf8(out, c);
       separated = false;
     } else if (c == U'\t' || c == U'\n' || c == U' ') {
       if (!separated) out += ' ';

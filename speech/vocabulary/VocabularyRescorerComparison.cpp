@@ -10,6 +10,7 @@
 #include "speech/runtime/StringUtils.h"
 #include "speech/vocabulary/ContextBiasingConstants.h"
 #include "speech/vocabulary/CtcDPAlgorithm.h"
+#include "speech/vocabulary/RescorerText.h"
 #include "speech/vocabulary/VocabularyRescorer.h"
 
 namespace sonwick {
@@ -27,31 +28,6 @@ std::string shortest(float value) {
   char buffer[32];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc() ? std::string(buffer, end) : fixed2(value);
-}
-
-std::string apostrophes(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size();) {
-    if (s.substr(i, 3) == "\u2019") {
-      out += '\'';
-      i += 3;
-    } else {
-      out += s[i++];
-    }
-  }
-  return out;
-}
-
-std::vector<std::string> spaceWords(std::string_view s) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && s[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < s.size() && s[i] != ' ') ++i;
-    if (i > start) words.emplace_back(s.substr(start, i - start));
-  }
-  return words;
 }
 
 struct WindowScore {
@@ -77,7 +53,7 @@ WindowScore windowScore(const CtcFrames& frames, int a, int b, const std::vector
 }
 
 std::string possessiveStripped(std::string_view s) {
-  return VocabularyRescorer::stripPossessiveSuffix(VocabularyRescorer::normalizeText(apostrophes(s)));
+  return VocabularyRescorer::stripPossessiveSuffix(VocabularyRescorer::normalizeText(rescorertext::withApostrophes(s)));
 }
 
 std::vector<std::string> formsOf(const VocabularyRescorer::CTCMatchCandidate& candidate) {
@@ -100,11 +76,11 @@ VocabularyRescorer::AcousticWindow VocabularyRescorer::acousticWindow(
   if (candidate.spanIndices.empty()) return {start, std::max(start, end), false};
 
   const IndexRange span{candidate.spanIndices.front(), candidate.spanIndices.back() + 1};
-  const std::string v = normalizeText(apostrophes(candidate.vocabTerm));
-  const auto termWords = spaceWords(v);
+  const std::string v = normalizeText(rescorertext::withApostrophes(candidate.vocabTerm));
+  const auto termWords = rescorertext::spaceSeparated(v);
   std::vector<std::string> spanText;
   for (int i = span.lower; i < span.upper && i < static_cast<int>(words.size()); ++i) {
-    for (auto& w : spaceWords(normalizeText(apostrophes(words[static_cast<std::size_t>(i)].word)))) spanText.push_back(w);
+    for (auto& w : rescorertext::spaceSeparated(normalizeText(rescorertext::withApostrophes(words[static_cast<std::size_t>(i)].word)))) spanText.push_back(w);
   }
   std::vector<IndexRange> neighbours;
   for (const auto& [form, ranges] : exactSpansByForm) {
@@ -115,7 +91,7 @@ VocabularyRescorer::AcousticWindow VocabularyRescorer::acousticWindow(
       neighbours.insert(neighbours.end(), ranges.begin(), ranges.end());
       continue;
     }
-    const auto k = spaceWords(form);
+    const auto k = rescorertext::spaceSeparated(form);
     if (k.size() >= termWords.size()) continue;
     const auto n = static_cast<std::ptrdiff_t>(k.size());
     const bool vPrefix = std::equal(k.begin(), k.end(), termWords.begin());
@@ -271,7 +247,7 @@ VocabularyRescorer::CTCMatchResult VocabularyRescorer::compareWithCTC(
                   " original)");
   }
 
-  const auto firstPieces = spaceWords(candidate.originalPhrase);
+  const auto firstPieces = rescorertext::spaceSeparated(candidate.originalPhrase);
   CTCMatchResult result;
   result.shouldReplace = replace;
   result.comparisonWasPerformed = true;

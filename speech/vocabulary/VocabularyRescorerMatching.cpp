@@ -8,6 +8,7 @@
 #include "platform/text/Unicode.h"
 #include "speech/runtime/StringUtils.h"
 #include "speech/vocabulary/ContextBiasingConstants.h"
+#include "speech/vocabulary/RescorerText.h"
 #include "speech/vocabulary/VocabularyRescorer.h"
 
 namespace sonwick {
@@ -24,32 +25,6 @@ std::vector<std::string_view> characters(std::string_view s) {
 }
 
 std::size_t length(std::string_view s) { return text::graphemeCount(s); }
-
-std::string withApostrophes(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    if (s.substr(i, 3) == "\u2019") {
-      out += '\'';
-      i += 3;
-    } else {
-      out += s[i++];
-    }
-  }
-  return out;
-}
-
-std::vector<std::string> splitSpaces(std::string_view s) {
-  std::vector<std::string> pieces;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && s[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < s.size() && s[i] != ' ') ++i;
-    if (i > start) pieces.emplace_back(s.substr(start, i - start));
-  }
-  return pieces;
-}
 
 std::string join(const std::vector<std::string>& words, std::string_view separator) {
   std::string out;
@@ -118,7 +93,7 @@ bool VocabularyRescorer::isTrailingPunctuation(std::string_view c) { return inLi
 
 std::string VocabularyRescorer::lettersAndDigits(std::string_view s) {
   std::string out;
-  const std::string normalized = normalizeText(withApostrophes(s));
+  const std::string normalized = normalizeText(rescorertext::withApostrophes(s));
   for (auto c : characters(normalized)) {
     const auto scalars = text::scalars(c);
     if (!scalars.empty() && (text::isLetter(scalars.front()) || text::isNumber(scalars.front()))) out += c;
@@ -134,7 +109,7 @@ std::string VocabularyRescorer::stripPossessiveSuffix(std::string_view s) {
 
 std::string VocabularyRescorer::stripEdgePunctuation(std::string_view s) {
   std::vector<std::string> kept;
-  for (const auto& piece : splitSpaces(s)) {
+  for (const auto& piece : rescorertext::spaceSeparated(s)) {
     auto chars = characters(piece);
     std::size_t begin = 0, end = chars.size();
     while (begin < end && isLeadingPunctuation(chars[begin])) ++begin;
@@ -198,7 +173,7 @@ std::vector<VocabularyRescorer::CandidateMatch> VocabularyRescorer::findCandidat
     for (const auto& term : vocabulary_.terms) {
       const std::string form = normalizeText(term.text);
       if (form.empty()) continue;
-      if (splitSpaces(form).size() == 1) {
+      if (rescorertext::spaceSeparated(form).size() == 1) {
         offer(term, stringSimilarity(w, form), 1);
         if (hasNext) offer(term, lengthWeighted(glued2, form), 2);
         if (glued3Scored) offer(term, lengthWeighted(glued3, form), 3);
@@ -217,12 +192,12 @@ std::vector<VocabularyRescorer::CandidateMatch> VocabularyRescorer::findCandidat
 VocabularyRescorer::ExactTermSpans VocabularyRescorer::findExactTermSpans(const std::vector<WordTiming>& words) const {
   std::map<std::size_t, std::set<std::string>> formsBySize;
   for (const auto& term : vocabulary_.terms) {
-    std::string form = normalizeText(withApostrophes(term.text));
-    const std::size_t n = splitSpaces(form).size();
+    std::string form = normalizeText(rescorertext::withApostrophes(term.text));
+    const std::size_t n = rescorertext::spaceSeparated(form).size();
     if (n >= 1 && n <= words.size()) formsBySize[n].insert(std::move(form));
   }
   std::vector<std::string> normalized;
-  for (const auto& w : words) normalized.push_back(normalizeText(withApostrophes(w.word)));
+  for (const auto& w : words) normalized.push_back(normalizeText(rescorertext::withApostrophes(w.word)));
 
   ExactTermSpans result;
   std::set<std::pair<int, int>> found;
@@ -305,7 +280,7 @@ std::string VocabularyRescorer::applyPossessive(std::string_view replacement, st
   const std::vector<std::string_view> tChars(chars.begin() + static_cast<std::ptrdiff_t>(begin),
                                              chars.begin() + static_cast<std::ptrdiff_t>(end));
 
-  const std::string key = text::toLower(withApostrophes(t));
+  const std::string key = text::toLower(rescorertext::withApostrophes(t));
   std::size_t possessive;
   if (key.ends_with("'s")) {
     possessive = 2;
@@ -315,12 +290,12 @@ std::string VocabularyRescorer::applyPossessive(std::string_view replacement, st
     return std::string(replacement);
   }
   if (tChars.size() < 3) return std::string(replacement);
-  const std::string r = normalizeText(withApostrophes(replacement));
+  const std::string r = normalizeText(rescorertext::withApostrophes(replacement));
   if (r.ends_with("'s") || r.ends_with("'")) return std::string(replacement);
   std::string stemText;
   for (std::size_t i = 0; i + possessive < tChars.size(); ++i) stemText += tChars[i];
-  const std::string stem = normalizeText(withApostrophes(stemText));
-  const auto stemWords = splitSpaces(stem);
+  const std::string stem = normalizeText(rescorertext::withApostrophes(stemText));
+  const auto stemWords = rescorertext::spaceSeparated(stem);
   if (stemWords.size() >= 2) {
     const float whole = stringSimilarity(lettersAndDigits(stem), lettersAndDigits(r));
     const std::vector<std::string> leadingWords(stemWords.begin(), stemWords.end() - 1);

@@ -9,6 +9,7 @@
 
 #include "platform/text/Unicode.h"
 #include "speech/vocabulary/ContextBiasingConstants.h"
+#include "speech/vocabulary/RescorerText.h"
 #include "speech/vocabulary/VocabularyRescorer.h"
 
 namespace sonwick {
@@ -36,19 +37,6 @@ struct VocabularyRescorer::Pass {
 namespace {
 
 namespace text = quillory::text;
-
-std::string apostrophes(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size();) {
-    if (s.substr(i, 3) == "\u2019") {
-      out += '\'';
-      i += 3;
-    } else {
-      out += s[i++];
-    }
-  }
-  return out;
-}
 
 std::string fixed(const char* pattern, double value) {
   char buffer[64];
@@ -126,7 +114,7 @@ VocabularyRescorer::RescoreOutput VocabularyRescorer::runPass(Pass& pass) const 
   if (pass.words.empty() || (!pass.probe && pass.logProbs.empty())) return unchanged;
   for (const auto& w : pass.words) {
     pass.nw.push_back(normalizeText(w.word));
-    pass.na.push_back(normalizeText(apostrophes(w.word)));
+    pass.na.push_back(normalizeText(rescorertext::withApostrophes(w.word)));
     pass.working.push_back({w.word, w.startTime, w.endTime});
   }
   pass.exact = findExactTermSpans(pass.words);
@@ -201,7 +189,7 @@ VocabularyRescorer::RescoreOutput VocabularyRescorer::rescoreWordCentric(Pass& p
       std::vector<std::string> normalizedSpan;
       for (int i : indices) normalizedSpan.push_back(pass.nw[static_cast<std::size_t>(i)]);
       const std::string phrase = joinWords(normalizedSpan);
-      const std::string termNorm = normalizeText(apostrophes(term.text));
+      const std::string termNorm = normalizeText(rescorertext::withApostrophes(term.text));
       if (isPossessiveForm(joinedPhrase(indices, pass.na), termNorm)) continue;
       std::set<std::string> formSet;
       for (const auto& form : normalizedForms(term)) formSet.insert(form.normalized);
@@ -289,7 +277,7 @@ VocabularyRescorer::RescoreOutput VocabularyRescorer::rescoreTermCentric(Pass& p
     const auto isOtherTermForm = [&](const std::string& p) {
       return vocabularyNormalizedSet_.contains(p) && !formSet.contains(p);
     };
-    const std::string termNorm = normalizeText(apostrophes(term.text));
+    const std::string termNorm = normalizeText(rescorertext::withApostrophes(term.text));
     const float termThreshold = term.minSimilarity.value_or(pass.minSimilarity);
 
     if (!multiForms.empty()) {
@@ -437,7 +425,7 @@ void VocabularyRescorer::runSpotterRescue(Pass& pass) const {
     std::set<std::string> formSet;
     for (const auto& form : forms) formSet.insert(form.normalized);
     if (vocabularyNormalizedSet_.contains(p) && !formSet.contains(p)) continue;
-    if (isPossessiveForm(normalizeText(apostrophes(phrase)), normalizeText(apostrophes(term.text)))) continue;
+    if (isPossessiveForm(normalizeText(rescorertext::withApostrophes(phrase)), normalizeText(rescorertext::withApostrophes(term.text)))) continue;
     if (formSet.contains(p)) continue;
     const auto* tokens = tokensOf(term);
     if (!tokens) continue;

@@ -3,23 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "speech/vocabulary/RescorerText.h"
 #include "speech/vocabulary/VocabularyRescorer.h"
 
 namespace sonwick {
 namespace {
 
 std::string termKey(const VocabularyRescorer::PendingReplacement& p) {
-  std::string text;
-  const std::string& term = p.candidate.vocabTerm;
-  for (std::size_t i = 0; i < term.size();) {
-    if (term.compare(i, 3, "\u2019") == 0) {
-      text += '\'';
-      i += 3;
-    } else {
-      text += term[i++];
-    }
-  }
-  return VocabularyRescorer::normalizeText(text);
+  return VocabularyRescorer::normalizeText(rescorertext::withApostrophes(p.candidate.vocabTerm));
 }
 
 bool isLocal(const VocabularyRescorer::PendingReplacement& p) {
