@@ -25,6 +25,13 @@ Item {
         border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
     }
 
+    // Dragging the header row (not its close button) moves the palette.
+    WindowDragArea {
+        objectName: "dragArea"
+        width: paletteView.width
+        height: column.y + header.height + column.spacing / 2
+    }
+
     ColumnLayout {
         id: column
         x: 12
@@ -33,6 +40,7 @@ Item {
         spacing: 8
 
         RowLayout {
+            id: header
             Layout.fillWidth: true
             spacing: 8
             Symbol { name: "sparkles"; size: 12; color: Tokens.accentGradient[0] }

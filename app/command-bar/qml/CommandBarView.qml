@@ -34,6 +34,12 @@ Item {
         border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
     }
 
+    // The bar moves when dragged by its background.
+    WindowDragArea {
+        objectName: "dragArea"
+        anchors.fill: parent
+    }
+
     ColumnLayout {
         id: content
         width: bar.width
@@ -60,10 +66,10 @@ Item {
             Layout.rightMargin: 16
             Layout.topMargin: 12
             spacing: 8
-            IconTile {
+            AppGlyph {
+                objectName: "appGlyph"
+                bundleID: bar.session.bundleID
                 size: 18
-                systemName: "text.cursor"
-                tileStyle: "neutral"
             }
             Text {
                 objectName: "sourceLabel"
