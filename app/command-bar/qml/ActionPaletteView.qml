@@ -51,6 +51,7 @@ Item {
                 color: Tokens.inkSecondary
             }
             AbstractButton {
+                Accessible.onPressAction: clicked()  // a screen reader's press
                 objectName: "dismissButton"
                 enabled: !paletteView.model.isWorking
                 implicitWidth: 18
@@ -83,6 +84,7 @@ Item {
                 color: Tokens.inkSecondary
             }
             AbstractButton {
+                Accessible.onPressAction: clicked()
                 implicitWidth: pasteLabel.implicitWidth
                 implicitHeight: pasteLabel.implicitHeight
                 contentItem: Text {
@@ -157,6 +159,7 @@ Item {
                     onAccepted: paletteView.model.submitPrompt(text)
                 }
                 AbstractButton {
+                    Accessible.onPressAction: clicked()
                     objectName: "sendButton"
                     enabled: paletteView.model.canSubmitPrompt
                     implicitWidth: 16
@@ -182,6 +185,7 @@ Item {
             Repeater {
                 model: paletteView.model.actions
                 AbstractButton {
+                    Accessible.onPressAction: clicked()
                     id: actionButton
                     required property var modelData
                     required property int index
@@ -210,6 +214,7 @@ Item {
                 }
             }
             AbstractButton {
+                Accessible.onPressAction: clicked()
                 objectName: "moreRow"
                 Layout.fillWidth: true
                 implicitHeight: moreRow.implicitHeight + 16

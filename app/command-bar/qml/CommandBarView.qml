@@ -506,6 +506,7 @@ Item {
     }
 
     component ChoiceButton: AbstractButton {
+        Accessible.onPressAction: clicked()  // a screen reader's press
         id: choice
         property string symbol
         property string title
@@ -546,6 +547,7 @@ Item {
     }
 
     component PlainButton: AbstractButton {
+        Accessible.onPressAction: clicked()
         id: plain
         property string symbol
         property string label
@@ -565,6 +567,7 @@ Item {
     }
 
     component MicButton: AbstractButton {
+        Accessible.onPressAction: clicked()
         id: mic
         property bool listening: false
         property real level: 0
@@ -602,6 +605,7 @@ Item {
     }
 
     component ModelMenu: AbstractButton {
+        Accessible.onPressAction: clicked()
         id: modelMenu
         objectName: "modelMenu"
         readonly property string base: bar.session.commandModelName
@@ -636,6 +640,7 @@ Item {
     }
 
     component MenuRow: AbstractButton {
+        Accessible.onPressAction: clicked()
         id: row
         required property var entry
         implicitWidth: 120
@@ -701,6 +706,7 @@ Item {
                 Repeater {
                     model: [{ code: "EN", language: "English" }, { code: "DE", language: "German" }]
                     AbstractButton {
+                        Accessible.onPressAction: clicked()
                         required property var modelData
                         readonly property bool selected: bar.session.translateLanguage === modelData.language
                         implicitWidth: chipText.implicitWidth + 12
@@ -836,6 +842,7 @@ Item {
             }
             Item { Layout.fillWidth: true }
             AbstractButton {
+                Accessible.onPressAction: clicked()
                 objectName: "combineBack"
                 implicitWidth: backText.implicitWidth
                 implicitHeight: backText.implicitHeight
@@ -883,6 +890,7 @@ Item {
                         Repeater {
                             model: comboRow.modelData.choices
                             AbstractButton {
+                                Accessible.onPressAction: clicked()
                                 required property string modelData
                                 required property int index
                                 readonly property bool selected: bar.session.comboChoices[comboRow.index] === index
@@ -959,6 +967,7 @@ Item {
                 Repeater {
                     model: [{ label: qsTr("Changes"), value: true }, { label: qsTr("Result"), value: false }]
                     AbstractButton {
+                        Accessible.onPressAction: clicked()
                         required property var modelData
                         readonly property bool selected: bar.session.showChanges === modelData.value
                         implicitWidth: switchText.implicitWidth + 14
@@ -1013,6 +1022,7 @@ Item {
                         { label: qsTr("More formal"), symbol: "text.book.closed", action: "formal" },
                         { label: qsTr("As bullets"), symbol: "list.bullet", action: "bullets" }]
                 AbstractButton {
+                    Accessible.onPressAction: clicked()
                     required property var modelData
                     implicitWidth: chipRow.implicitWidth + 16
                     implicitHeight: chipRow.implicitHeight + 8
