@@ -194,11 +194,10 @@ Item {
                     hoverEnabled: true
                     Accessible.name: modelData.title
                     background: Rectangle { radius: 10; color: actionButton.hovered ? Tokens.primaryAt(0.1) : paletteView.quietFill }
+                    leftPadding: 12
+                    rightPadding: 12
                     contentItem: RowLayout {
                         id: actionRow
-                        anchors.fill: parent
-                        anchors.leftMargin: 12
-                        anchors.rightMargin: 12
                         spacing: 8
                         Symbol { Layout.preferredWidth: 16; name: modelData.symbol; size: 12; color: Tokens.ink }
                         Text {
@@ -219,11 +218,10 @@ Item {
                 Layout.fillWidth: true
                 implicitHeight: moreRow.implicitHeight + 16
                 Accessible.name: qsTr("More…")
+                leftPadding: 12
+                rightPadding: 12
                 contentItem: RowLayout {
                     id: moreRow
-                    anchors.fill: parent
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
                     spacing: 8
                     Symbol { Layout.preferredWidth: 16; name: "slider.horizontal.3"; size: 12; color: Tokens.inkSecondary }
                     Text {

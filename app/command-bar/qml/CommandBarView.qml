@@ -672,11 +672,13 @@ Item {
                 color: row.entry.group === "recent" ? bar.quietFill : Qt.rgba(tint.r, tint.g, tint.b, 0.13)
                 Symbol { anchors.centerIn: parent; name: row.entry.symbol; size: 11; color: parent.tint }
             }
-            // Shrinks (and elides) where the row is narrow; never grows past its text.
+            // Shrinks (and elides) where the row is narrow; never grows past its text. Whole
+            // pixels: a fraction short of the text's width would elide its last word.
             Text {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                Layout.maximumWidth: implicitWidth
+                Layout.preferredWidth: Math.ceil(implicitWidth)
+                Layout.maximumWidth: Math.ceil(implicitWidth)
                 text: row.entry.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
