@@ -1,0 +1,130 @@
+// How each sliding window's text moves into the confirmed and volatile transcripts: the
+// confirmation rule, a word split across two windows, and the repair after trailing tokens were
+// decoded again.
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cstdio>
+
+#include "platform/text/Unicode.h"
+#include "speech/asr/parakeet/SlidingWindowTranscript.h"
+#include "speech/runtime/StringUtils.h"
+
+namespace sonwick {
+
+namespace {
+
+bool isPunctuationOrSymbol(UChar32 c) { return c >= 0 && (U_GET_GC_MASK(c) & (U_GC_P_MASK | U_GC_S_MASK)) != 0; }
+
+// Lower-cased, with punctuation and symbols trimmed at both ends.
+std::string normalised(std::string_view word) {
+  const std::string lower = quillory::text::toLower(word);
+  std::int32_t begin = 0;
+  auto end = static_cast<std::int32_t>(lower.size());
+  while (begin < end) {
+    std::int32_t next = begin;
+    UChar32 c = 0;
+    U8_NEXT(lower.data(), next, end, c);
+    if (!isPunctuationOrSymbol(c)) break;
+    begin = next;
+  }
+  while (end > begin) {
+    std::int32_t previous = end;
+    UChar32 c = 0;
+    U8_PREV(lower.data(), begin, previous, c);
+    if (!isPunctuationOrSymbol(c)) break;
+    end = previous;
+  }
+  return lower.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
+// The first space-separated word and the rest after it, without leading spaces.
+std::pair<std::string, std::string> splitFirstWord(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  const std::size_t end = text.find(' ', start);
+  if (end == std::string_view::npos) return {std::string(text.substr(start)), ""};
+  const std::size_t rest = text.find_first_not_of(' ', end);
+  return {std::string(text.substr(start, end - start)),
+          rest == std::string_view::npos ? "" : std::string(text.substr(rest))};
+}
+
+std::string seconds1(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+}  // namespace
+
+void SlidingWindowTranscript::update(float confidence, const std::string& windowText, bool shouldConfirm,
+                                     const std::string& separator, double received, double minContextForConfirmation,
+                                     const AppLogger& logger) {
+  const std::string level = StringUtils::shortestDecimal(confidence);
+  if (shouldConfirm) {
+    if (!volatileText.empty()) {
+      confirmed =
+          confirmed.empty() ? volatileText : confirmed + separator + volatileText;
+    }
+    volatileText = windowText;
+    logger.debug("CONFIRMED (" + level + ", " + seconds1(received) + "s context): promoted to confirmed; new volatile '" +
+                  windowText + "'");
+    return;
+  }
+  if (!windowText.empty()) {
+    volatileText = volatileText.empty() ? windowText : volatileText + separator + windowText;
+  }
+  const std::string reason = received >= minContextForConfirmation
+                                 ? "low confidence"
+                                 : "insufficient context (" + seconds1(received) + "s)";
+  logger.debug("VOLATILE (" + level + "): " + reason + " - updated volatile '" + windowText + "'");
+}
+
+std::string SlidingWindowTranscript::mergeSplitWord(const std::string& rendered, const std::string& decoded,
+                                                    const std::string& previousWord) {
+  std::string* target = !volatileText.empty()    ? &volatileText
+                        : !confirmed.empty() ? &confirmed
+                                                        : nullptr;
+  if (!target) return rendered;
+  const auto [word, rest] = splitFirstWord(rendered);
+  if (word.empty() || word != splitFirstWord(decoded).first) return rendered;
+  // The leading run of the word that is neither punctuation nor a symbol.
+  std::int32_t coreEnd = 0;
+  const auto length = static_cast<std::int32_t>(word.size());
+  while (coreEnd < length) {
+    std::int32_t next = coreEnd;
+    UChar32 c = 0;
+    U8_NEXT(word.data(), next, length, c);
+    if (isPunctuationOrSymbol(c)) break;
+    coreEnd = next;
+  }
+  const std::size_t lastSpace = target->find_last_of(' ');
+  const std::string lastWord = lastSpace == std::string::npos ? *target : target->substr(lastSpace + 1);
+  if (coreEnd == 0 || normalised(lastWord) == normalised(previousWord)) {
+    *target += word;
+  } else {
+    // The transcript already ends in another form of the word: only its trailing punctuation goes on.
+    *target += word.substr(static_cast<std::size_t>(coreEnd));
+  }
+  return rest;
+}
+
+void SlidingWindowTranscript::removeDroppedText(const std::string& droppedText, bool japanese) {
+  std::vector<std::string> candidates{droppedText};
+  if (lastRenderedWord && !japanese) candidates.push_back(*lastRenderedWord);
+  for (const std::string& candidate : candidates) {
+    const std::string suffix = japanese ? candidate : " " + candidate;
+    for (std::string* text : {&volatileText, &confirmed}) {
+      if (*text == candidate) {
+        text->clear();
+        return;
+      }
+      if (text->ends_with(suffix)) {
+        text->resize(text->size() - suffix.size());
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace sonwick
