@@ -113,10 +113,9 @@ TEST_F(AsrManagerToneTest, SeveralWindowsKeepEveryWordOnceAcrossTheSeams) {
   EXPECT_DOUBLE_EQ(windows[1].startSeconds, 112 * 0.08);  // the pause before "again"
   std::vector<double> progress;
   while (auto v = stream->next()) progress.push_back(*v);
-  // The session opens at 0 and closes at 1; each window reports the end of its audio as it starts
-  // (the last one ends where the trailing silence begins, so it is not the last of the recording).
-  EXPECT_THAT(progress, ElementsAre(0.0, 187 * 1280 / 640000.0, (112 + 187) * 1280 / 640000.0,
-                                    590080 / 640000.0, 1.0));
+  // The session opens at 0 and closes at 1; each window but the last reports the end of its audio
+  // as it starts (the last one reaches the end of the speech, before the trailing silence).
+  EXPECT_THAT(progress, ElementsAre(0.0, 187 * 1280 / 640000.0, (112 + 187) * 1280 / 640000.0, 1.0));
 }
 
 TEST(AsrManagerToneParallel, WindowsDecodedInParallelGiveTheSameResult) {

@@ -46,7 +46,7 @@ ChunkProcessor::DualWindowBounds ChunkProcessor::dualWindowBounds(std::int64_t s
   b.nominalEnd = start + std::max(kFrame, windowSamples - b.lead);
   b.readEnd = b.nominalEnd < totalSamples ? b.nominalEnd : avail;
   b.empty = start >= totalSamples || start >= b.readEnd;
-  b.isLastChunk = b.nominalEnd >= totalSamples;
+  b.isLastChunk = b.nominalEnd >= avail;  // the end of the audible recording, as in the window plan
   return b;
 }
 

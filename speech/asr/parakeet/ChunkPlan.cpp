@@ -93,7 +93,11 @@ ChunkProcessor::buildWindowPlan(const std::vector<ChunkStartDecision>& starts, c
     }
     if (start >= audioEnd) break;
     const std::int64_t context = warm == 0 && l > 0 ? geometry.contextSamples : 0;
-    plan.push_back({static_cast<int>(l), start, warm, context, chunkEnd, audioEnd, nominalEnd >= totalSamples});
+    // A window that reaches the end of the audible recording is the last one, even when trimmed
+    // trailing silence stays after it: it finishes its tail, so a word that ends where the speech
+    // ends is kept, and no window of silence alone follows it.
+    const bool last = nominalEnd >= effectiveEnd;
+    plan.push_back({static_cast<int>(l), start, warm, context, chunkEnd, audioEnd, last});
     if (plan.back().isLastChunk) break;
     ++l;
     if (l < starts.size()) {
