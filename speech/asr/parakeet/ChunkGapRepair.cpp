@@ -24,26 +24,29 @@ std::string seconds2(double value) {
 
 }  // namespace
 
-ChunkProcessor::TokenList ChunkProcessor::repairSeamGaps(const TokenList& tokens, const RepairInputs& inputs) const {
+ChunkProcessor::ProbeLimits ChunkProcessor::probeLimits(const RepairInputs& inputs) const {
+  ProbeLimits limits;
   const int wholeMinGap = static_cast<int>(inputs.minGapSeconds / 0.08);
   const int minGapFrames = std::max(2, wholeMinGap);
-  const int gapThreshold = inputs.boundaryTokenIds ? minGapFrames : (wholeMinGap < 19 ? 18 : minGapFrames);
+  limits.gapThreshold = inputs.boundaryTokenIds ? minGapFrames : (wholeMinGap < 19 ? 18 : minGapFrames);
   std::int64_t limit = inputs.windowSamples;
   if (!inputs.encoderLadderSeconds.empty()) {
     limit = std::min<std::int64_t>(limit, static_cast<std::int64_t>(inputs.encoderLadderSeconds[0] * 16000));
   }
-  const std::int64_t probeWindowSamples = std::max<std::int64_t>(kFrame, (limit - 160) / kFrame * kFrame);
-  const auto maxProbes = static_cast<std::size_t>(
+  limits.probeWindowSamples = std::max<std::int64_t>(kFrame, (limit - 160) / kFrame * kFrame);
+  limits.maxProbes = static_cast<std::size_t>(
       std::max(32, static_cast<int>(static_cast<double>(totalSamples) / 16000.0 / 60.0 * 12.0)));
   const std::optional<AsrModelVersion> firstVersion = inputs.workers.front()->version();
-  const int startIndex = firstVersion && asrModelVersion::isV3Family(*firstVersion) ? -1 : 0;
+  limits.startIndex = firstVersion && asrModelVersion::isV3Family(*firstVersion) ? -1 : 0;
+  return limits;
+}
 
-  std::unordered_set<int> probedGapStarts;
-  std::size_t probeCount = 0;
+ChunkProcessor::TokenList ChunkProcessor::repairSeamGaps(const TokenList& tokens, const RepairInputs& inputs) const {
+  const ProbeLimits limits = probeLimits(inputs);
+  ProbeSearch search;
   TokenList current = tokens;
   for (int pass = 0;; ++pass) {
-    const std::vector<SeamGapProbe> probes = findSeamGapProbes(current, inputs, startIndex, gapThreshold,
-                                                               probeWindowSamples, maxProbes, probedGapStarts, probeCount);
+    const std::vector<SeamGapProbe> probes = findSeamGapProbes(current, inputs, limits, search);
     if (probes.empty()) return current;
     std::vector<TokenList> slots(probes.size());
     {
@@ -82,14 +85,14 @@ ChunkProcessor::TokenList ChunkProcessor::repairSeamGaps(const TokenList& tokens
   }
 }
 
-std::vector<ChunkProcessor::SeamGapProbe> ChunkProcessor::findSeamGapProbes(
-    const TokenList& list, const RepairInputs& inputs, int startIndex, int gapThreshold,
-    std::int64_t probeWindowSamples, std::size_t maxProbes, std::unordered_set<int>& probedGapStarts,
-    std::size_t& probeCount) const {
+std::vector<ChunkProcessor::SeamGapProbe> ChunkProcessor::findSeamGapProbes(const TokenList& list,
+                                                                          const RepairInputs& inputs,
+                                                                          const ProbeLimits& limits,
+                                                                          ProbeSearch& search) const {
   std::vector<SeamGapProbe> probes;
   const auto& set = inputs.boundaryTokenIds;
-  for (int i = startIndex; i + 1 < static_cast<int>(list.size()); ++i) {
-    if (probeCount >= maxProbes) break;
+  for (int i = limits.startIndex; i + 1 < static_cast<int>(list.size()); ++i) {
+    if (search.probeCount >= limits.maxProbes) break;
     const Token& next = list[static_cast<std::size_t>(i + 1)];
     if (set) {
       if (set->empty() || !set->contains(next.token)) continue;
@@ -100,29 +103,29 @@ std::vector<ChunkProcessor::SeamGapProbe> ChunkProcessor::findSeamGapProbes(
         i < 0 ? 0 : list[static_cast<std::size_t>(i)].timestamp + std::max(1, list[static_cast<std::size_t>(i)].duration);
     const int gapEnd = next.timestamp;
     const int gapFrames = gapEnd - gapStart;
-    if (gapFrames < gapThreshold || probedGapStarts.contains(gapStart)) continue;
+    if (gapFrames < limits.gapThreshold || search.probedGapStarts.contains(gapStart)) continue;
     const std::int64_t startSample = static_cast<std::int64_t>(gapStart) * kFrame;
     const std::int64_t endSample = std::min(totalSamples, static_cast<std::int64_t>(gapEnd) * kFrame);
     if (startSample >= endSample) continue;
     if (speechSeconds(startSample, endSample, inputs.speechThreshold) < 0.5) continue;
-    probedGapStarts.insert(gapStart);
-    ++probeCount;
+    search.probedGapStarts.insert(gapStart);
+    ++search.probeCount;
 
     SeamGapProbe probe;
     probe.gapStartFrame = gapStart;
     probe.gapEndFrame = gapEnd;
     if (i < 0) {
-      const std::int64_t length = std::min(probeWindowSamples, endSample);
+      const std::int64_t length = std::min(limits.probeWindowSamples, endSample);
       probe.placements.push_back({0, length, length >= totalSamples});
     } else {
       std::vector<std::pair<std::int64_t, std::int64_t>> candidates;
       if (gapFrames >= 18) {
-        candidates.emplace_back(startSample, probeWindowSamples);
-        candidates.emplace_back((startSample + endSample) / 2 - probeWindowSamples / 2, probeWindowSamples);
+        candidates.emplace_back(startSample, limits.probeWindowSamples);
+        candidates.emplace_back((startSample + endSample) / 2 - limits.probeWindowSamples / 2, limits.probeWindowSamples);
       }
       candidates.emplace_back(startSample - 12800, endSample - startSample + 25600);
       for (const auto& [start, length] : candidates) {
-        const std::int64_t len = std::min(probeWindowSamples, length);
+        const std::int64_t len = std::min(limits.probeWindowSamples, length);
         std::int64_t s = std::max<std::int64_t>(std::min(start, totalSamples - len), 0);
         s = s / kFrame * kFrame;
         const std::int64_t end = std::min(totalSamples, s + len);

@@ -226,6 +226,23 @@ struct ChunkProcessor {
     std::stop_token stop;
   };
   TokenList repairSeamGaps(const TokenList& tokens, const RepairInputs& inputs) const;
+  // What a repair fixes before its first pass: the shortest gap probed, the probe window, the
+  // probe budget over all passes, and whether the gap before the first token is probed (-1).
+  struct ProbeLimits {
+    int gapThreshold = 0;
+    std::int64_t probeWindowSamples = 0;
+    std::size_t maxProbes = 0;
+    int startIndex = 0;
+  };
+  ProbeLimits probeLimits(const RepairInputs& inputs) const;
+  // Carried from pass to pass: a gap start is probed once, and the budget covers every pass.
+  struct ProbeSearch {
+    std::unordered_set<int> probedGapStarts;
+    std::size_t probeCount = 0;
+  };
+  // One pass's search: the gaps of `list` worth decoding again, with their candidate windows.
+  std::vector<SeamGapProbe> findSeamGapProbes(const TokenList& list, const RepairInputs& inputs,
+                                              const ProbeLimits& limits, ProbeSearch& search) const;
   double speechSeconds(std::int64_t from, std::int64_t to, float threshold) const;
   static TokenList gapTokens(const std::vector<int>& ids, const std::vector<int>& timestamps,
                              const std::vector<float>& confidences, const std::vector<int>& durations, int gapStartFrame,
@@ -291,9 +308,6 @@ struct ChunkProcessor {
   ASRResult assembleResult(const Run& run, std::vector<std::optional<TokenList>> results) const;
   TaskResult decodeWindow(const PlannedWindow& window, std::vector<float> samples, AsrManager& worker, int workerIndex,
                           const Run& run, std::stop_token stop) const;
-  std::vector<SeamGapProbe> findSeamGapProbes(const TokenList& list, const RepairInputs& inputs, int startIndex,
-                                              int gapThreshold, std::int64_t probeWindowSamples, std::size_t maxProbes,
-                                              std::unordered_set<int>& probedGapStarts, std::size_t& probeCount) const;
   TokenList decodeSeamGapProbe(const SeamGapProbe& probe, AsrManager& worker, const RepairInputs& inputs,
                                std::stop_token stop) const;
   TokenList decodeDualWindow(const DualWindowBounds& bounds, AsrManager& worker, int decoderLayers,

@@ -171,6 +171,99 @@ TEST_F(ChunkProcessorToneTest, SpeechInAGapTheMergeLeftIsDecodedAgain) {
   EXPECT_EQ(processor.repairSeamGaps(quiet, inputs), quiet);
 }
 
+// The probe search at its limits, on a level signal: blocks at 0.75 are speech, blocks at exactly
+// the 0.5 threshold are not (the test is strictly above). "hello" ends at frame 1, so the gap runs
+// from frame 1 to the next word.
+TEST_F(ChunkProcessorToneTest, SeamGapProbesAtTheirLimits) {
+  AsrManager noModels;
+  AsrManager toneWorker(config(1), *models_);
+  const Vocabulary vocabulary = toneWorker.vocabulary();
+  struct Case {
+    std::string name;
+    int gapFrames;
+    int speechBlocks;  // loud blocks from the gap start; the rest of the gap holds `rest`
+    float rest;
+    double minGapSeconds;
+    bool wordStarts;   // the vocabulary's word-start set, or none (as for the Japanese model)
+    std::size_t probes;
+    std::size_t placements;
+  };
+  const std::vector<Case> cases = {
+      {"one frame under the gap threshold (0.8 s: 10 frames)", 9, 9, 0, 0.8, true, 0, 0},
+      {"exactly the gap threshold", 10, 10, 0, 0.8, true, 1, 1},
+      {"one frame over the gap threshold", 11, 11, 0, 0.8, true, 1, 1},
+      {"six blocks of speech are 0.48 s, under 0.5 s", 12, 6, 0, 0.5, true, 0, 0},
+      {"seven blocks of speech are 0.56 s", 12, 7, 0, 0.5, true, 1, 1},
+      {"blocks exactly at the speech threshold are silence", 12, 0, 0.5f, 0.5, true, 0, 0},
+      {"a 17-frame gap: the margin window only", 17, 17, 0, 0.5, true, 1, 1},
+      {"an 18-frame gap: three windows", 18, 18, 0, 0.5, true, 1, 3},
+      {"no word starts: 17 frames are too short", 17, 17, 0, 0.5, false, 0, 0},
+      {"no word starts: 18 frames are enough", 18, 18, 0, 0.5, false, 1, 3},
+      {"no word starts, 2 s minimum: 24 frames", 24, 24, 0, 2.0, false, 0, 0},
+      {"no word starts, 2 s minimum: 25 frames", 25, 25, 0, 2.0, false, 1, 3},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> samples(static_cast<std::size_t>(400 * 1280), c.rest);
+    std::fill_n(samples.begin(), 1280, 0.75f);  // "hello"
+    std::fill_n(samples.begin() + 1280, c.speechBlocks * 1280, 0.75f);
+    const ArrayAudioSampleSource source(samples);
+    const ChunkProcessor processor{source, source.sampleCount()};
+    ChunkProcessor::RepairInputs inputs;
+    inputs.workers = {&noModels};
+    inputs.minGapSeconds = c.minGapSeconds;
+    inputs.speechThreshold = 0.5f;
+    inputs.vocabulary = vocabulary;
+    if (c.wordStarts) inputs.boundaryTokenIds = ChunkProcessor::boundaryTokenIds(vocabulary);
+    const ChunkProcessor::TokenList list{{1001, 0, 0.96f, 1}, {1005, 1 + c.gapFrames, 0.8f, 4}};
+    ChunkProcessor::ProbeSearch search;
+    const auto probes = processor.findSeamGapProbes(list, inputs, processor.probeLimits(inputs), search);
+    ASSERT_EQ(probes.size(), c.probes) << c.name;
+    if (c.probes == 0) continue;
+    EXPECT_EQ(probes[0].gapStartFrame, 1) << c.name;
+    EXPECT_EQ(probes[0].placements.size(), c.placements) << c.name;
+    EXPECT_EQ(probes[0].placements.back().start, 0) << c.name;  // the margin window starts at the recording
+  }
+
+  // The budget: twelve probes a minute, at least 32, over all passes; 165 s is the first length
+  // over 32. The leading gap is probed only for the v3 family.
+  const std::vector<float> none(10, 0.0f);
+  const ArrayAudioSampleSource tiny(none);
+  ChunkProcessor::RepairInputs inputs;
+  inputs.workers = {&noModels};
+  EXPECT_EQ((ChunkProcessor{tiny, 165 * 16000 - 1}.probeLimits(inputs).maxProbes), 32u);
+  EXPECT_EQ((ChunkProcessor{tiny, 165 * 16000}.probeLimits(inputs).maxProbes), 33u);
+  EXPECT_EQ((ChunkProcessor{tiny, 600 * 16000}.probeLimits(inputs).maxProbes), 120u);
+  EXPECT_EQ((ChunkProcessor{tiny, 16000}.probeLimits(inputs).startIndex), 0);
+  EXPECT_EQ((ChunkProcessor{tiny, 16000}.probeLimits(inputs).probeWindowSamples), 239360);
+  inputs.encoderLadderSeconds = {5.0, 15.0};
+  EXPECT_EQ((ChunkProcessor{tiny, 16000}.probeLimits(inputs).probeWindowSamples), 79360);
+  inputs.workers = {&toneWorker};
+  EXPECT_EQ((ChunkProcessor{tiny, 16000}.probeLimits(inputs).startIndex), -1);
+
+  // 33 gaps of speech in a recording allowed 32 probes: the 33rd is not probed, in this pass or
+  // the next, and a gap start already probed is not probed again.
+  std::vector<float> speech(static_cast<std::size_t>(34 * 20 * 1280), 0.75f);
+  const ArrayAudioSampleSource loud(speech);
+  const ChunkProcessor processor{loud, loud.sampleCount()};
+  inputs.workers = {&noModels};
+  inputs.encoderLadderSeconds.clear();
+  inputs.speechThreshold = 0.5f;
+  inputs.vocabulary = vocabulary;
+  inputs.boundaryTokenIds = ChunkProcessor::boundaryTokenIds(vocabulary);
+  ChunkProcessor::TokenList words;
+  for (int k = 0; k < 34; ++k) words.push_back({k % 2 == 0 ? 1001 : 1005, k * 20, 0.9f, 1});
+  const auto limits = processor.probeLimits(inputs);
+  ASSERT_EQ(limits.maxProbes, 32u);
+  ChunkProcessor::ProbeSearch search;
+  EXPECT_EQ(processor.findSeamGapProbes(words, inputs, limits, search).size(), 32u);
+  EXPECT_TRUE(processor.findSeamGapProbes(words, inputs, limits, search).empty());
+  ChunkProcessor::ProbeSearch fresh;
+  fresh.probedGapStarts = search.probedGapStarts;
+  const auto again = processor.findSeamGapProbes(words, inputs, limits, fresh);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].gapStartFrame, 32 * 20 + 1);
+}
+
 // A source whose reads fail from a given sample on, as a disk-backed source does on an I/O error.
 class FailingSource final : public AudioSampleSource {
  public:
