@@ -48,6 +48,16 @@ void SlidingWindowAsrManager::loadModels(const std::optional<std::filesystem::pa
                                         std::nullopt, progressHandler));
 }
 
+void SlidingWindowAsrManager::configureVocabularyBoosting(std::shared_ptr<const WindowVocabularyBoosting> boosting) {
+  const std::size_t terms = boosting ? boosting->termCount() : 0;
+  {
+    std::lock_guard lock(mutex_);
+    vocabularyBoosting_ = std::move(boosting);
+  }
+  logger_.info("Vocabulary boosting configured with " + std::to_string(terms) +
+               " terms (isLargeVocab: " + (terms > 10 ? "true" : "false") + ")");
+}
+
 void SlidingWindowAsrManager::loadModels(const AsrModels& models) {
   logger_.info("Loading SlidingWindowAsrManager with provided models");
   auto core = std::make_shared<AsrManager>(config_.asrConfig());
@@ -89,6 +99,7 @@ void SlidingWindowAsrManager::resetRunState() {
   accumulatedTokens_.clear();
   accumulatedTokenTimestamps_.clear();
   transcript_.lastRenderedWord.reset();
+  transcript_.lastReplacements.clear();
   lastWindowTokenStart_ = 0;
   failedWindowCount_ = 0;
   lastWindowError_.reset();
@@ -185,7 +196,8 @@ std::string SlidingWindowAsrManager::finish() {
                     " window(s) failed during streaming; transcript may be missing segments");
   }
   std::string text;
-  if (!accumulatedTokens_.empty() && asrManager_) {
+  // With vocabulary boosting the transcripts carry the replacements, the tokens do not.
+  if (!vocabularyBoosting_ && !accumulatedTokens_.empty() && asrManager_) {
     text = asrManager_->convertTokensToText(accumulatedTokens_);
   } else {
     std::vector<std::string> pieces;

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "speech/asr/parakeet/SlidingWindowAsrConfig.h"
 #include "speech/asr/parakeet/SlidingWindowTokenCursor.h"
 #include "speech/asr/parakeet/SlidingWindowTranscript.h"
+#include "speech/asr/parakeet/WindowVocabularyBoosting.h"
 #include "speech/audio/AudioConverter.h"
 #include "speech/audio/AudioPcmBuffer.h"
 #include "speech/runtime/AppLogger.h"
@@ -49,6 +51,11 @@ class SlidingWindowAsrManager {
   SlidingWindowAsrManager(const SlidingWindowAsrManager&) = delete;
   SlidingWindowAsrManager& operator=(const SlidingWindowAsrManager&) = delete;
 
+  // From now on every window's text is rescored against the vocabulary, and `finish` builds its
+  // text from the transcripts, which carry the replacements. Accepted in every state; kept by
+  // `cleanup`. `speech/vocabulary`'s `configureVocabularyBoosting` builds one from a user
+  // vocabulary and a CTC model set.
+  void configureVocabularyBoosting(std::shared_ptr<const WindowVocabularyBoosting> boosting);
   // Downloads the Parakeet v3 set (int8 encoder) when needed, then loads it.
   void loadModels(const std::optional<std::filesystem::path>& directory,
                   const ProgressHandler& progressHandler = {});
@@ -89,6 +96,8 @@ class SlidingWindowAsrManager {
   void processRemainingAudio(std::stop_token stop);
   void processWindow(std::vector<float> window, std::int64_t windowStartSample, bool isLastChunk,
                      std::stop_token stop);
+  void rescoreWindow(Window& window, const WindowVocabularyBoosting& boosting, const std::string& text,
+                     std::span<const float> samples, std::stop_token stop) const;
   void publishWindow(const Window& window, std::unique_lock<std::mutex>& lock);
   void trimBuffer();
   std::int64_t receivedTotal() const;
@@ -139,6 +148,7 @@ class SlidingWindowAsrManager {
   int processedChunks_ = 0;
   int failedWindowCount_ = 0;
   std::optional<SlidingWindowAsrError> lastWindowError_;
+  std::shared_ptr<const WindowVocabularyBoosting> vocabularyBoosting_;
   quillory::WorkerPool task_{"sliding-window", 1};
 };
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/errors/DomainError.h"
+#include "platform/log/Logger.h"
 #include "platform/ml/Runtime.h"
 #include "platform/text/Unicode.h"
 #include "speech/asr/parakeet/ASRError.h"
@@ -162,6 +163,79 @@ TEST_F(SlidingWindowTest, UnevenBuffersGiveEveryWordOnceWithUpdatesAndTokenRevis
   manager.cancel();
   reader.join();
   EXPECT_EQ(windows, 4);  // 40 s in centres of 11 s
+}
+
+// Stands in for a boosting session: every "again" is heard as the term "Agane".
+class AganeBoosting final : public WindowVocabularyBoosting {
+ public:
+  explicit AganeBoosting(std::size_t terms) : terms_(terms) {}
+  std::size_t termCount() const override { return terms_; }
+  std::optional<WindowRescore> rescore(const std::string& text, const std::vector<TokenTiming>& timings,
+                                       std::span<const float> samples, std::stop_token) const override {
+    const double seconds = static_cast<double>(samples.size()) / 16000.0;
+    for (const TokenTiming& t : timings) {
+      if (t.startTime < 0 || t.endTime > seconds + 0.32) timesInsideTheWindow = false;
+    }
+    ++calls;
+    if (text.find("again") == std::string::npos) return std::nullopt;
+    WindowRescore out;
+    out.text = text;
+    for (std::size_t at; (at = out.text.find("again")) != std::string::npos;) out.text.replace(at, 5, "Agane");
+    out.replacements = {{"again", 0.4f, "Agane", 0.9f, true, "heard"}, {"hello", 0.8f, "Hallo", 0.5f, false, "weak"}};
+    out.detectedTerms = {"Agane"};
+    return out;
+  }
+  std::string preservingOuterPunctuation(const std::string& replacement,
+                                         const std::vector<std::string>&) const override {
+    return replacement;
+  }
+  mutable std::atomic<int> calls = 0;
+  mutable std::atomic<bool> timesInsideTheWindow = true;
+
+ private:
+  std::size_t terms_;
+};
+
+TEST_F(SlidingWindowTest, VocabularyBoostingRescoresEveryWindow) {
+  auto [samples, text] = speech(40);
+  SlidingWindowAsrManager manager;
+  quillory::ScopedLogCapture capture;
+  manager.configureVocabularyBoosting(std::make_shared<AganeBoosting>(10));
+  const auto boosting = std::make_shared<AganeBoosting>(11);
+  manager.configureVocabularyBoosting(boosting);
+  manager.loadModels(*models_);
+  const auto updates = manager.transcriptionUpdates();
+  manager.startStreaming(AudioSource::microphone);
+  for (auto& b : buffers(samples, {16000})) manager.streamAudio(std::move(b));
+  // The final text comes from the transcripts, which carry the replacements.
+  for (std::size_t at; (at = text.find("again")) != std::string::npos;) text.replace(at, 5, "Agane");
+  EXPECT_EQ(manager.finish(), text);
+  EXPECT_EQ(boosting->calls, 4);
+  EXPECT_TRUE(boosting->timesInsideTheWindow);  // token times count from the window's first sample
+  std::vector<std::string> configured;
+  for (const auto& r : capture.sink().records()) {
+    if (r.message.starts_with("Vocabulary boosting configured")) configured.push_back(r.message);
+  }
+  EXPECT_EQ(configured, (std::vector<std::string>{"Vocabulary boosting configured with 10 terms (isLargeVocab: false)",
+                                                  "Vocabulary boosting configured with 11 terms (isLargeVocab: true)"}));
+
+  std::thread reader([&] {
+    while (const auto u = updates->next()) {
+      ASSERT_TRUE(u->ctcDetectedTerms);
+      EXPECT_EQ(u->text.find("again"), std::string::npos) << u->text;  // the rendered text
+      if (u->text.find("Agane") == std::string::npos) {
+        EXPECT_TRUE(u->ctcDetectedTerms->empty());
+        EXPECT_FALSE(u->ctcAppliedTerms);
+        continue;
+      }
+      EXPECT_EQ(*u->ctcAppliedTerms, std::vector<std::string>{"Agane"});
+      ASSERT_TRUE(u->ctcReplacements);
+      ASSERT_EQ(u->ctcReplacements->size(), 1u);  // only the replacement that was applied
+      EXPECT_EQ(u->ctcReplacements->front().originalWord, "again");
+    }
+  });
+  manager.cancel();
+  reader.join();
 }
 
 TEST_F(SlidingWindowTest, AudioBeforeTheStartIsDecodedAndShortInputGivesOneLastWindow) {

@@ -6,12 +6,14 @@
 // list never loses a token it was told is final.
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/json/Uuid.h"
 #include "speech/asr/parakeet/ASRResult.h"
+#include "speech/runtime/VocabularyRescoringResult.h"
 
 namespace sonwick {
 
@@ -22,6 +24,12 @@ struct SlidingWindowTranscriptionUpdate {
   std::chrono::system_clock::time_point timestamp;
   std::vector<int> tokenIds;
   std::vector<TokenTiming> tokenTimings;
+  // Vocabulary boosting: the terms heard in the window, the replacement words put in and the
+  // replacements themselves; absent without boosting (the terms then an empty list when nothing
+  // could be rescored).
+  std::optional<std::vector<std::string>> ctcDetectedTerms;
+  std::optional<std::vector<std::string>> ctcAppliedTerms;
+  std::optional<std::vector<VocabularyRescoringResult>> ctcReplacements;
   std::string confirmedTranscript;
   std::string volatileTranscript;
   // The `token` texts of the timings, in order.

@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/text/Unicode.h"
@@ -16,8 +17,12 @@ namespace {
 
 bool isPunctuationOrSymbol(UChar32 c) { return c >= 0 && (U_GET_GC_MASK(c) & (U_GC_P_MASK | U_GC_S_MASK)) != 0; }
 
-// Lower-cased, with punctuation and symbols trimmed at both ends.
-std::string normalised(std::string_view word) {
+bool isPunctuationOrWhiteSpace(UChar32 c) {
+  return c >= 0 && ((U_GET_GC_MASK(c) & U_GC_P_MASK) != 0 || u_isUWhiteSpace(c));
+}
+
+// Lower-cased, with the characters `trim` picks taken off both ends.
+std::string normalised(std::string_view word, bool (*trim)(UChar32) = isPunctuationOrSymbol) {
   const std::string lower = quillory::text::toLower(word);
   std::int32_t begin = 0;
   auto end = static_cast<std::int32_t>(lower.size());
@@ -25,17 +30,29 @@ std::string normalised(std::string_view word) {
     std::int32_t next = begin;
     UChar32 c = 0;
     U8_NEXT(lower.data(), next, end, c);
-    if (!isPunctuationOrSymbol(c)) break;
+    if (!trim(c)) break;
     begin = next;
   }
   while (end > begin) {
     std::int32_t previous = end;
     UChar32 c = 0;
     U8_PREV(lower.data(), begin, previous, c);
-    if (!isPunctuationOrSymbol(c)) break;
+    if (!trim(c)) break;
     end = previous;
   }
   return lower.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
+// The words of a text split at spaces, without empty ones.
+std::vector<std::string> spaceSeparatedWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at) words.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
 }
 
 // The first space-separated word and the rest after it, without leading spaces.
@@ -109,8 +126,12 @@ std::string SlidingWindowTranscript::mergeSplitWord(const std::string& rendered,
   return rest;
 }
 
-void SlidingWindowTranscript::removeDroppedText(const std::string& droppedText, bool japanese) {
+void SlidingWindowTranscript::removeDroppedText(const std::string& droppedText, bool japanese,
+                                                const WindowVocabularyBoosting* boosting) {
   std::vector<std::string> candidates{droppedText};
+  if (std::string rendered = applyReplacements(droppedText, lastReplacements, boosting); rendered != droppedText) {
+    candidates.push_back(std::move(rendered));
+  }
   if (lastRenderedWord && !japanese) candidates.push_back(*lastRenderedWord);
   for (const std::string& candidate : candidates) {
     const std::string suffix = japanese ? candidate : " " + candidate;
@@ -125,6 +146,43 @@ void SlidingWindowTranscript::removeDroppedText(const std::string& droppedText, 
       }
     }
   }
+}
+
+std::string SlidingWindowTranscript::applyReplacements(const std::string& text,
+                                                       const std::vector<VocabularyRescoringResult>& replacements,
+                                                       const WindowVocabularyBoosting* boosting) {
+  std::vector<std::string> words = spaceSeparatedWords(text);
+  for (const VocabularyRescoringResult& r : replacements) {
+    if (!r.shouldReplace || !r.replacementWord || r.replacementWord->empty()) continue;
+    const std::vector<std::string> original = spaceSeparatedWords(r.originalWord);
+    const std::size_t n = original.size();
+    if (n == 0 || words.size() < n) continue;
+    for (std::size_t at = words.size() - n + 1; at-- > 0;) {
+      if (!std::equal(original.begin(), original.end(), words.begin() + static_cast<std::ptrdiff_t>(at))) continue;
+      std::string word = boosting ? boosting->preservingOuterPunctuation(*r.replacementWord, original) : *r.replacementWord;
+      words.erase(words.begin() + static_cast<std::ptrdiff_t>(at), words.begin() + static_cast<std::ptrdiff_t>(at + n));
+      words.insert(words.begin() + static_cast<std::ptrdiff_t>(at), std::move(word));
+      break;
+    }
+  }
+  std::string joined;
+  for (std::size_t i = 0; i < words.size(); ++i) joined += (i ? " " : "") + words[i];
+  return joined;
+}
+
+std::optional<std::string> SlidingWindowTranscript::renderedLastWord(
+    const std::string& decoded, const std::string& rendered, const std::vector<VocabularyRescoringResult>& applied) {
+  const std::vector<std::string> decodedWords = spaceSeparatedWords(decoded);
+  if (decodedWords.empty()) return std::nullopt;
+  const std::string last = normalised(decodedWords.back(), isPunctuationOrWhiteSpace);
+  for (auto r = applied.rbegin(); r != applied.rend(); ++r) {
+    if (normalised(r->originalWord, isPunctuationOrWhiteSpace) != last) continue;
+    if (r->replacementWord && !r->replacementWord->empty()) return *r->replacementWord;
+    break;
+  }
+  const std::vector<std::string> renderedWords = spaceSeparatedWords(rendered);
+  if (renderedWords.empty()) return std::nullopt;
+  return renderedWords.back();
 }
 
 }  // namespace sonwick

@@ -29,6 +29,11 @@ struct SlidingWindowAsrManager::Window {
   bool shouldConfirm = false;
   std::vector<TokenTiming> timings;
   std::shared_ptr<AsrManager> core;
+  // Vocabulary boosting: the replacements put into the rendered text, and the update's fields.
+  std::vector<VocabularyRescoringResult> applied;
+  std::optional<std::vector<std::string>> ctcDetectedTerms;
+  std::optional<std::vector<std::string>> ctcAppliedTerms;
+  std::optional<std::vector<VocabularyRescoringResult>> ctcReplacements;
 };
 
 std::int64_t SlidingWindowAsrManager::receivedTotal() const {
@@ -114,12 +119,30 @@ void SlidingWindowAsrManager::processWindow(std::vector<float> samples, std::int
   const int lastStart = lastWindowTokenStart_;
   const auto offset = static_cast<int>(windowStartSample / kFrame);
 
-  // The decode runs without the lock: audio keeps arriving and readers keep reading meanwhile.
+  const std::shared_ptr<const WindowVocabularyBoosting> boosting = vocabularyBoosting_;
+
+  // The decode and the rescoring run without the lock: audio keeps arriving and readers keep
+  // reading meanwhile.
   lock.unlock();
   AsrManager::SlidingWindowResult r;
+  std::string text;
   try {
     r = w.core->transcribeSlidingWindow(samples, state, previous, std::span<const int>(previousFrames), offset,
                                         isLastChunk, config_.language, minimumKept, lastStart, stop);
+    w.tokens = r.tokens;
+    w.confidences = r.confidences;
+    w.frames = r.timestamps;
+    if (offset != 0) {
+      for (int& f : w.frames) f += offset;
+    }
+    const AsrManager::TokenArrays kept = w.core->removeUnknownTokens({w.tokens, w.frames, w.confidences, {}});
+    text = w.core->convertTokensToText(kept.ids);
+    w.timings = w.core->createTokenTimings(kept);
+    // The mean token confidence of a window with text (a window without text has 0.1).
+    w.confidence =
+        w.core->calculateConfidence(kept.ids.size(), quillory::text::trimmed(text).empty(), kept.confidences);
+    w.renderedText = text;
+    if (boosting) rescoreWindow(w, *boosting, text, samples, stop);
   } catch (...) {
     lock.lock();
     handleWindowFailure(std::current_exception(), stop, lock);
@@ -137,21 +160,8 @@ void SlidingWindowAsrManager::processWindow(std::vector<float> samples, std::int
     accumulatedTokenTimestamps_.resize(
         accumulatedTokenTimestamps_.size() - std::min(dropped, accumulatedTokenTimestamps_.size()));
     const std::string droppedText = w.core->convertTokensToText(droppedTokens);
-    if (!droppedText.empty()) transcript_.removeDroppedText(droppedText, japanese);
+    if (!droppedText.empty()) transcript_.removeDroppedText(droppedText, japanese, boosting.get());
   }
-
-  w.tokens = r.tokens;
-  w.confidences = r.confidences;
-  w.frames = r.timestamps;
-  if (offset != 0) {
-    for (int& f : w.frames) f += offset;
-  }
-  const AsrManager::TokenArrays kept = w.core->removeUnknownTokens({w.tokens, w.frames, w.confidences, {}});
-  const std::string text = w.core->convertTokensToText(kept.ids);
-  w.timings = w.core->createTokenTimings(kept);
-  // The mean token confidence of a window with text (a window without text has 0.1).
-  w.confidence =
-      w.core->calculateConfidence(kept.ids.size(), quillory::text::trimmed(text).empty(), kept.confidences);
 
   w.retainedCount = accumulatedTokens_.size();
   accumulatedTokens_.insert(accumulatedTokens_.end(), w.tokens.begin(), w.tokens.end());
@@ -169,10 +179,9 @@ void SlidingWindowAsrManager::processWindow(std::vector<float> samples, std::int
 
   w.shouldConfirm = config_.confirmationThreshold <= static_cast<double>(w.confidence) &&
                     config_.minContextForConfirmation <= static_cast<double>(receivedTotal()) / 16000.0;
-  w.renderedText = text;
 
   // A window that starts inside the word the previous one ended with finishes that word.
-  std::string windowText = text;
+  std::string windowText = w.renderedText;
   if (w.retainedCount > 0) {
     std::vector<std::string> pieces;
     const Vocabulary& vocabulary = w.core->vocabulary();
@@ -183,20 +192,45 @@ void SlidingWindowAsrManager::processWindow(std::vector<float> samples, std::int
       const std::span<const int> retained(accumulatedTokens_.data(), w.retainedCount);
       const std::vector<std::string> retainedPieces = w.core->vocabularyPieces(retained);
       const std::size_t wordStart = TokenText::lastWordStartIndex(retainedPieces).value_or(0);
-      windowText = transcript_.mergeSplitWord(text, text, w.core->convertTokensToText(retained.subspan(wordStart)));
+      windowText = transcript_.mergeSplitWord(w.renderedText, text,
+                                              w.core->convertTokensToText(retained.subspan(wordStart)));
     }
   }
   transcript_.update(w.confidence, windowText, w.shouldConfirm, japanese ? "" : " ",
                      static_cast<double>(receivedTotal()) / 16000.0, config_.minContextForConfirmation, logger_);
-  const std::size_t lastSpace = text.find_last_of(' ');
-  transcript_.lastRenderedWord =
-      text.empty() ? std::nullopt : std::optional(lastSpace == std::string::npos ? text : text.substr(lastSpace + 1));
+  transcript_.lastRenderedWord = SlidingWindowTranscript::renderedLastWord(text, w.renderedText, w.applied);
+  transcript_.lastReplacements = w.applied;
   publishWindow(w, lock);
 }
 
+void SlidingWindowAsrManager::rescoreWindow(Window& w, const WindowVocabularyBoosting& boosting,
+                                            const std::string& text, std::span<const float> samples,
+                                            std::stop_token stop) const {
+  // The session counts token times from the window's first sample.
+  std::vector<TokenTiming> timings = w.timings;
+  const double windowStart = static_cast<double>(w.start / kFrame) * 0.08;
+  for (TokenTiming& t : timings) {
+    t.startTime -= windowStart;
+    t.endTime -= windowStart;
+  }
+  const std::optional<WindowRescore> out = boosting.rescore(text, timings, samples, stop);
+  w.ctcDetectedTerms = out ? out->detectedTerms : std::vector<std::string>{};
+  if (!out) return;
+  w.renderedText = out->text;
+  std::vector<std::string> appliedTerms;
+  for (const VocabularyRescoringResult& r : out->replacements) {
+    if (!r.shouldReplace) continue;
+    w.applied.push_back(r);
+    if (r.replacementWord) appliedTerms.push_back(*r.replacementWord);
+  }
+  if (!appliedTerms.empty()) w.ctcAppliedTerms = std::move(appliedTerms);
+  if (!w.applied.empty()) w.ctcReplacements = w.applied;
+}
+
 void SlidingWindowAsrManager::publishWindow(const Window& w, std::unique_lock<std::mutex>& lock) {
-  SlidingWindowTranscriptionUpdate update{w.renderedText, w.shouldConfirm, w.confidence,
-                                          std::chrono::system_clock::now(), w.tokens, w.timings,
+  SlidingWindowTranscriptionUpdate update{w.renderedText,        w.shouldConfirm,    w.confidence,
+                                          std::chrono::system_clock::now(), w.tokens,  w.timings,
+                                          w.ctcDetectedTerms,    w.ctcAppliedTerms,  w.ctcReplacements,
                                           transcript_.confirmed, transcript_.volatileText};
   if (tokenSubscriber()) {
     try {
