@@ -12,11 +12,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include "bench/speech-asr/ToneSpeechWav.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/ml/Runtime.h"
 #include "speech/asr/parakeet/AsrManager.h"
@@ -68,35 +68,10 @@ AsrModels loadModels(bool timed) {
   return models;
 }
 
-// Tone speech: a word in frames 2 to 6 of every 10, a 2 s pause every 12 s. Written sample by
-// sample, so making the file raises no memory peak.
-void writeSpeech(const std::filesystem::path& path, std::size_t seconds) {
-  const std::size_t count = 16000 * seconds;
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(static_cast<std::uint32_t>(36 + count * 2));
-  out.write("WAVEfmt ", 8);
-  u32(16), u16(1), u16(1), u32(16000), u32(32000), u16(2), u16(16);
-  out.write("data", 4);
-  u32(static_cast<std::uint32_t>(count * 2));
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t frame = i / 1280;
-    double value = 0;
-    if (frame % 10 >= 2 && frame % 10 < 7 && (i / 16000) % 14 < 12) {
-      const double f = tones()[(frame / 10) % 5].frequency;
-      value = 0.3 * std::sin(2.0 * M_PI * f * static_cast<double>(i) / 16000.0);
-    }
-    const auto v = static_cast<std::int16_t>(value * 32767);
-    out.write(reinterpret_cast<const char*>(&v), 2);
-  }
-}
-
 struct Hour {
   quillory::files::PrivateTempDir dir{"long-audio-bench"};
   std::filesystem::path file = dir.path() / "hour.wav";
-  Hour() { writeSpeech(file, 3600); }
+  Hour() { quillory::bench::writeToneSpeechWav(file, 3600, true); }
 };
 Hour& hour() {
   static Hour h;
