@@ -2,6 +2,8 @@
 // lists. Timestamps are frames of 80 ms.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "speech/asr/parakeet/ChunkProcessor.h"
 
 namespace sonwick {
@@ -217,12 +219,17 @@ TEST(ChunkSeams, GapTokensKeepWholeNewWordsInsideTheGap) {
   };
   EXPECT_TRUE(confident({0.9f, 0.2f, 0.7f, 0.1f}));
   EXPECT_FALSE(confident({0.69f}));
+  EXPECT_TRUE(confident({0.7f}));  // the limit itself passes
   EXPECT_FALSE(confident({}));
   std::vector<float> quiet(7680, 0.0f);
   EXPECT_TRUE(ChunkProcessor::hasTrailingSilence(quiet, 0.001f));
   EXPECT_FALSE(ChunkProcessor::hasTrailingSilence(std::span(quiet).first(7679), 0.001f));
   quiet[3000] = 1.0f;
   EXPECT_FALSE(ChunkProcessor::hasTrailingSilence(quiet, 0.001f));
+  // Blocks exactly at the threshold are not below it.
+  const std::vector<float> level(7680, 0.5f);
+  EXPECT_FALSE(ChunkProcessor::hasTrailingSilence(level, 0.5f));
+  EXPECT_TRUE(ChunkProcessor::hasTrailingSilence(level, std::nextafter(0.5f, 1.0f)));
 }
 
 }  // namespace
