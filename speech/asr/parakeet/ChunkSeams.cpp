@@ -20,26 +20,9 @@ double endOf(const ChunkProcessor::Token& t) { return t.timestamp * 0.08 + 0.08;
 bool contains(const std::optional<ChunkProcessor::TokenSet>& set, int id) { return set && set->contains(id); }
 
 // Punctuation and white space at both ends.
-bool isTrimmed(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_P_MASK) != 0 || u_isUWhiteSpace(c); }
-
 std::string trimPunctuationAndSpace(const std::string& text) {
-  std::int32_t begin = 0;
-  auto end = static_cast<std::int32_t>(text.size());
-  while (begin < end) {
-    std::int32_t next = begin;
-    UChar32 c = 0;
-    U8_NEXT(text.data(), next, end, c);
-    if (c < 0 || !isTrimmed(c)) break;
-    begin = next;
-  }
-  while (end > begin) {
-    std::int32_t previous = end;
-    UChar32 c = 0;
-    U8_PREV(text.data(), begin, previous, c);
-    if (c < 0 || !isTrimmed(c)) break;
-    end = previous;
-  }
-  return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+  return quillory::text::trimmedWhere(
+      text, [](char32_t c) { return quillory::text::isPunctuation(c) || quillory::text::isWhiteSpace(c); });
 }
 
 bool startsWithLetter(const std::string& text) {

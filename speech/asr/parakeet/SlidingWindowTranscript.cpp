@@ -15,32 +15,15 @@ namespace sonwick {
 
 namespace {
 
-bool isPunctuationOrSymbol(UChar32 c) { return c >= 0 && (U_GET_GC_MASK(c) & (U_GC_P_MASK | U_GC_S_MASK)) != 0; }
-
-bool isPunctuationOrWhiteSpace(UChar32 c) {
-  return c >= 0 && ((U_GET_GC_MASK(c) & U_GC_P_MASK) != 0 || u_isUWhiteSpace(c));
+bool isPunctuationOrSymbol(char32_t c) {
+  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_P_MASK | U_GC_S_MASK)) != 0;
 }
 
+bool isPunctuationOrWhiteSpace(char32_t c) { return quillory::text::isPunctuation(c) || quillory::text::isWhiteSpace(c); }
+
 // Lower-cased, with the characters `trim` picks taken off both ends.
-std::string normalised(std::string_view word, bool (*trim)(UChar32) = isPunctuationOrSymbol) {
-  const std::string lower = quillory::text::toLower(word);
-  std::int32_t begin = 0;
-  auto end = static_cast<std::int32_t>(lower.size());
-  while (begin < end) {
-    std::int32_t next = begin;
-    UChar32 c = 0;
-    U8_NEXT(lower.data(), next, end, c);
-    if (!trim(c)) break;
-    begin = next;
-  }
-  while (end > begin) {
-    std::int32_t previous = end;
-    UChar32 c = 0;
-    U8_PREV(lower.data(), begin, previous, c);
-    if (!trim(c)) break;
-    end = previous;
-  }
-  return lower.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+std::string normalised(std::string_view word, bool (*trim)(char32_t) = isPunctuationOrSymbol) {
+  return quillory::text::trimmedWhere(quillory::text::toLower(word), trim);
 }
 
 // The words of a text split at spaces, without empty ones.
