@@ -6,12 +6,6 @@ namespace quillory {
 
 namespace {
 
-bool isLinkAddress(const QString& address) {
-  const QUrl url(address, QUrl::StrictMode);
-  const QString scheme = url.scheme().toLower();
-  return url.isValid() && ((scheme == "http" || scheme == "https") ? !url.host().isEmpty() : scheme == "mailto");
-}
-
 // Where the closing `mark` of a span opened before `from` lies; -1 without one. A closing mark
 // follows a character that is not a blank, and a single "*" is not half of a "**".
 qsizetype closing(const QString& text, qsizetype from, const QString& mark) {
@@ -76,7 +70,7 @@ QString render(const QString& text) {
       if (middle > i + 1 && end > middle + 2) {
         const QString label = render(text.mid(i + 1, middle - i - 1));
         const QString address = text.mid(middle + 2, end - middle - 2).trimmed();
-        if (isLinkAddress(address)) {
+        if (isNoteLinkAddress(address)) {
           out += "<a href=\"" + plainMarkup(QUrl(address).toString(QUrl::FullyEncoded)) + "\">" + label + "</a>";
         } else {
           out += label;
@@ -101,5 +95,11 @@ QString plainMarkup(const QString& text) {
 }
 
 QString noteMarkup(const QString& text) { return render(text); }
+
+bool isNoteLinkAddress(const QString& address) {
+  const QUrl url(address, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && ((scheme == "http" || scheme == "https") ? !url.host().isEmpty() : scheme == "mailto");
+}
 
 }  // namespace quillory

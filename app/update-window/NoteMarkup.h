@@ -10,5 +10,7 @@ namespace quillory {
 QString noteMarkup(const QString& text);
 // The text as it stands, escaped for the same rich-text view.
 QString plainMarkup(const QString& text);
+// Whether a link may lead there: a web address with a host, or a mail address.
+bool isNoteLinkAddress(const QString& address);
 
 }  // namespace quillory

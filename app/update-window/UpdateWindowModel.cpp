@@ -287,9 +287,7 @@ void UpdateWindowModel::cancelAction() {
 QString UpdateWindowModel::richText(const QString& text) const { return plainMarkup(text); }
 
 void UpdateWindowModel::openLink(const QString& address) {
-  const QUrl url(address);
-  const QString scheme = url.scheme().toLower();
-  if (scheme == "http" || scheme == "https" || scheme == "mailto") QDesktopServices::openUrl(url);
+  if (isNoteLinkAddress(address)) QDesktopServices::openUrl(QUrl(address));
 }
 
 }  // namespace quillory
