@@ -18,9 +18,16 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
+        // Slides in from the top and fades in when the download completes.
         Rectangle {
             objectName: "readyBanner"
-            visible: pane.ready
+            visible: pane.ready || opacity > 0
+            opacity: pane.ready ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: Tokens.reduceMotion ? 200 : 300; easing.type: Tokens.reduceMotion ? Easing.InOutQuad : Easing.OutCubic } }
+            transform: Translate {
+                y: pane.ready ? 0 : -24
+                Behavior on y { NumberAnimation { duration: Tokens.reduceMotion ? 200 : 300; easing.type: Tokens.reduceMotion ? Easing.InOutQuad : Easing.OutCubic } }
+            }
             Layout.fillWidth: true
             Layout.leftMargin: 28
             Layout.rightMargin: 28
@@ -108,7 +115,7 @@ Rectangle {
                 contentHeight: sections.implicitHeight + 20
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                ScrollBar.vertical: ScrollBar { policy: notes.contentHeight > notes.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
                 Column {
                     id: sections
