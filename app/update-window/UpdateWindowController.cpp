@@ -1,8 +1,10 @@
 #include "app/update-window/UpdateWindowController.h"
 
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QWindow>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <cmath>
 
 #include "app/i18n/Localized.h"
@@ -94,11 +96,28 @@ void UpdateWindowController::fit() {
   // The top edge and the horizontal centre stay; the window grows or shrinks downward and to both sides.
   const int left = int(std::lround(frame.x() + frame.width() / 2.0 - size.width() / 2.0));
   const QRect fitted(left, frame.top(), size.width(), size.height());
+  if (resize_) resize_->stop();
   window_->setMinimumSize(QSize(0, 0));
   window_->setMaximumSize(QSize((1 << 24) - 1, (1 << 24) - 1));
-  window_->setGeometry(fitted);
-  window_->setMinimumSize(size);
-  window_->setMaximumSize(size);
+  auto settle = [this, fitted] {
+    window_->setGeometry(fitted);
+    window_->setMinimumSize(fitted.size());
+    window_->setMaximumSize(fitted.size());
+  };
+  auto* tokens = window_->engine()->singletonInstance<Tokens*>(qmlTypeId("Quillory.UiKit", 1, 0, "Tokens"));
+  if (tokens != nullptr && tokens->reduceMotion()) {
+    settle();
+    return;
+  }
+  resize_ = new QVariantAnimation(this);
+  resize_->setDuration(kResizeMilliseconds);
+  resize_->setEasingCurve(QEasingCurve::OutCubic);
+  resize_->setStartValue(frame);
+  resize_->setEndValue(fitted);
+  connect(resize_, &QVariantAnimation::valueChanged, window_.get(),
+          [window = window_.get()](const QVariant& value) { window->setGeometry(value.toRect()); });
+  connect(resize_, &QVariantAnimation::finished, this, settle);
+  resize_->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 }  // namespace quillory

@@ -173,9 +173,10 @@ TEST_F(UpdateWindowViewTest, TheWindowFitsItsContentAndClosesThroughTheControlle
   EXPECT_EQ(checking.width(), 420);
   EXPECT_NEAR(checking.center().x(), area.center().x(), 2);
 
-  // A new state: the window takes the split's size a turn later, its top edge and centre kept.
+  // A new state: the window moves to the split's size a turn later, its top edge and centre kept.
   rig.engine->answer(offered());
-  OffscreenViews::settle(100);
+  for (int turn = 0; turn < 100 && view->geometry().size() != QSize(760, 500); ++turn) OffscreenViews::settle(50);
+  OffscreenViews::settle(50);
   const QRect split = view->geometry();
   EXPECT_EQ(split.size(), QSize(760, 500));
   EXPECT_EQ(split.top(), checking.top());
