@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -201,6 +202,15 @@ TEST_F(UpdateWindowViewTest, TheWindowFitsItsContentAndClosesThroughTheControlle
   view->close();
   EXPECT_EQ(rig.updates->phase().kind, Kind::idle);
   EXPECT_FALSE(rig.updates->screen().has_value());
+
+  // While checking, Return does nothing and Escape cancels the check and closes the window.
+  rig.updates->check(true);
+  OffscreenViews::settle(50);
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_EQ(rig.updates->phase().kind, Kind::checking);
+  QTest::keyClick(view, Qt::Key_Escape);
+  EXPECT_EQ(rig.updates->phase().kind, Kind::idle);
+  EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace
