@@ -156,6 +156,30 @@ TEST_F(UpdateWindowViewTest, ReleaseSplitInEachStage) {
   views.grab("whats-new-scrolled");
 }
 
+TEST_F(UpdateWindowViewTest, ButtonStylesRoundAndFillByTheirValues) {
+  struct Case {
+    double height, progress, radius, fill;
+  } cases[] = {{30, 0, 6, 0}, {30.5, 0.5, 10, 100}, {38, 1, 10, 200}};
+  for (const Case& c : cases) {
+    QQuickItem* button = views.load(QUrl(QStringLiteral("qrc:/update-window/CTAButton.qml")),
+                                    {{"text", "Update Now"}, {"buttonHeight", c.height}, {"progress", c.progress}},
+                                    QSizeF(200, c.height));
+    ASSERT_NE(button, nullptr);
+    button->setWidth(200);
+    OffscreenViews::settle(20);
+    EXPECT_EQ(OffscreenViews::findItem(button, "shape")->property("radius").toDouble(), c.radius) << c.height;
+    EXPECT_EQ(OffscreenViews::findItem(button, "progressBar")->width(), c.fill) << c.progress;
+  }
+  // A quiet button without a key cap is as wide as its label, with no gap after it.
+  QQuickItem* quiet = views.load(QUrl(QStringLiteral("qrc:/update-window/QuietButton.qml")), {{"text", "Not Now"}},
+                                 QSizeF(200, 30));
+  ASSERT_NE(quiet, nullptr);
+  const double bare = quiet->implicitWidth();
+  quiet->setProperty("hint", "esc");
+  OffscreenViews::settle(20);
+  EXPECT_GT(quiet->implicitWidth(), bare + 6);
+}
+
 TEST_F(UpdateWindowViewTest, AnOfferWithoutNotes) {
   rig.offer(releaseWith(120, std::nullopt));
   ASSERT_NE(show(), nullptr);

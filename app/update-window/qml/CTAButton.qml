@@ -27,6 +27,7 @@ AbstractButton {
     background: Item {
         Rectangle {
             id: shape
+            objectName: "shape"
             anchors.fill: parent
             radius: button.buttonHeight > 30 ? 10 : 6
             color: button.progress >= 0 ? Qt.alpha(button.fill, 0.45) : button.fill
