@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/notes-window/FakeNotesWindowHost.h"
+#include "app/notes-window/NoteDetailRig.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/PrivateTempDir.h"
 
@@ -33,7 +35,7 @@ TEST(NoteDetailModel, FollowsTheNoteAndSurvivesItsRemoval) {
   NoteDetailModel detail(workspace, store, &host);
   workspace.attach(std::nullopt);
   ASSERT_TRUE(detail.hasNote());
-  EXPECT_EQ(detail.position(), "1 of 1");
+  EXPECT_EQ(detail.position(), "1 / 1");
   EXPECT_EQ(detail.originalText(), "buy lemons");
 
   detail.save("Buy lemons and limes");
@@ -55,6 +57,118 @@ TEST(NoteDetailModel, FollowsTheNoteAndSurvivesItsRemoval) {
   detail.save("typed after it went");  // the editor was still open
   EXPECT_EQ(host.log, std::vector<std::string>{"correct Buy lemons and limes"});
   EXPECT_FALSE(workspace.selection().has_value());
+}
+
+QStringList labels(const QVariantList& rows) {
+  QStringList list;
+  for (const QVariant& row : rows) list << row.toMap()["label"].toString();
+  return list;
+}
+
+// The timeline's labels, newest first, by the note's versions.
+TEST(NoteDetailModel, VersionTimeline) {
+  testing::NoteDetailRig rig;
+  const Date then = rig.clock.wallNow();
+  struct Case {
+    std::vector<Revision> versions;
+    QStringList expected;
+    QString textTab;
+  };
+  const Case cases[] = {
+      {{}, {"As dictated"}, "Text"},
+      {{{"raw", "Dictated", then}}, {"Cleaned up", "Original dictation"}, "Cleaned up"},
+      {{{"raw", "More formal", then}}, {"More formal", "More formal"}, "More formal"},
+      {{{"raw", "Dictated", then}, {"polished", "Polished", then}}, {"Cleaned up", "Polished", "Original dictation"}, "Cleaned up"},
+  };
+  for (const Case& c : cases) {
+    Transcript note = Transcript::make("current", then, 3, "m");
+    note.versions = c.versions;
+    rig.show(note);
+    EXPECT_EQ(labels(rig.detail.versionRows()), c.expected);
+    EXPECT_EQ(rig.detail.textTabTitle(), c.textTab);
+  }
+}
+
+// Restoring brings the original dictation back; the toast's undo brings back the text and every
+// version, dated later.
+TEST(NoteDetailModel, RestoreOriginalWithUndo) {
+  testing::NoteDetailRig rig;
+  Transcript note = Transcript::make("Dear Anna, thanks.", rig.clock.wallNow(), 3, "m");
+  note.versions = {{"dear anna thanks", "Dictated", note.createdAt}, {"Dear Anna, thanks!", "Polished", note.createdAt}};
+  rig.show(note);
+  rig.host.onRevert = [&](const Transcript& shown) {
+    Transcript reverted = rig.stored(shown.id);
+    reverted.text = reverted.versions.front().text;
+    reverted.versions.clear();
+    rig.store.replace(reverted);
+  };
+  rig.detail.restoreOriginal();
+  EXPECT_EQ(rig.detail.text(), "dear anna thanks");
+  EXPECT_EQ(labels(rig.detail.versionRows()), QStringList{"As dictated"});
+  EXPECT_EQ(rig.workspace.toasts()->items().front().message, "Restored the original dictation");
+  rig.clock.advance(Seconds(2));
+  ASSERT_TRUE(rig.workspace.undoNewest());
+  const Transcript back = rig.stored(note.id);
+  EXPECT_EQ(back.text, "Dear Anna, thanks.");
+  EXPECT_EQ(back.versions, note.versions);
+  EXPECT_GT(back.updatedAt, note.updatedAt);
+}
+
+TEST(NoteDetailModel, TitleCommit) {
+  testing::NoteDetailRig rig;
+  Transcript note = Transcript::make("Buy lemons and limes for the party", rig.clock.wallNow(), 3, "m");
+  note.customTitle = "Shopping";
+  rig.show(note);
+  rig.detail.commitTitle("  Shopping \n");  // the title already: nothing
+  rig.detail.commitTitle("  Party  ");
+  rig.detail.commitTitle(QString::fromStdString(note.autoTitle()));  // back to the automatic one
+  rig.detail.commitTitle("");
+  EXPECT_EQ(rig.host.log, (std::vector<std::string>{"title Party", "title ", "title "}));
+}
+
+TEST(NoteDetailModel, FactsOfTheNote) {
+  EXPECT_EQ(NoteDetailModel::wordCount("three  words\nhere"), 3);
+  EXPECT_EQ(NoteDetailModel::wordCount("   "), 0);
+  EXPECT_EQ(NoteDetailModel::wordCount("a\u00a0b"), 2);
+
+  testing::NoteDetailRig rig;
+  Transcript note = Transcript::make("one two", rig.clock.wallNow(), 61, "m");
+  note.delivery = Transcript::Delivery{"Text Editor", "org.gnome.TextEditor", Transcript::Delivery::Result::pasted, note.createdAt};
+  rig.show(note);
+  EXPECT_EQ(rig.detail.appName(), "Text Editor");
+  EXPECT_EQ(rig.detail.wordsText(), "2 words");
+  EXPECT_EQ(rig.detail.durationText(), "1:01");
+  EXPECT_EQ(rig.detail.deliveryLabel(), "Pasted");
+  EXPECT_FALSE(rig.detail.isContinued());
+
+  // Live text belongs to the note the take continues.
+  rig.host.setTake({.phase = NotesWindowHost::Dictation::Phase::recording, .continuing = note.id, .liveText = "and three"});
+  EXPECT_EQ(rig.detail.liveText(), "and three");
+  rig.host.setTake({.phase = NotesWindowHost::Dictation::Phase::recording, .continuing = Uuid::random(), .liveText = "x"});
+  EXPECT_EQ(rig.detail.liveText(), "");
+}
+
+// A listed recording whose file is gone is left out: no card, and Space plays nothing.
+TEST(NoteDetailModel, RecordingsThatExist) {
+  testing::NoteDetailRig rig;
+  int players = 0;
+  rig.host.playbackMaker = [&]() -> std::unique_ptr<AudioPlayback> {
+    ++players;
+    return nullptr;
+  };
+  Transcript note = Transcript::make("one two", rig.clock.wallNow(), 3, "m");
+  note.audioFiles = {"gone.m4a"};
+  rig.show(note);
+  EXPECT_FALSE(rig.detail.hasRecording());
+  rig.workspace.requestPlayback();
+  EXPECT_EQ(players, 0);
+
+  files::writeAtomically(rig.folder.path() / "kept.wav", std::string("not audio"));
+  note.audioFiles = {"gone.m4a", "kept.wav"};
+  rig.store.replace(note);
+  EXPECT_EQ(rig.detail.availableRecordings(), std::vector<std::filesystem::path>{rig.folder.path() / "kept.wav"});
+  rig.workspace.requestPlayback();
+  EXPECT_EQ(players, 1);
 }
 
 }  // namespace
