@@ -5,6 +5,9 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <QApplication>
 #include <QNetworkAccessManager>
 #include <QQuickItem>
@@ -42,8 +45,9 @@ namespace {
 
 // A drag of one file from a window of the test's own X connection onto a window, by the XDND
 // protocol (version 5): enter, position, the target's status, drop, the file's address handed
-// over through the selection, and the target's finish. The Qt loop runs throughout, since the
-// target is this process's window.
+// over through the selection, and the target's finish. The target is this process's window, and
+// Qt waits for the selection inside its loop: the drag runs on a thread of its own (touching
+// only its own X connection) while the main thread runs the Qt loop.
 class XdndDrag {
  public:
   XdndDrag() : display_(XOpenDisplay(nullptr)) {
@@ -58,6 +62,19 @@ class XdndDrag {
 
   // Empty when the target took the drop and finished; else what went wrong.
   std::string drop(unsigned long target, const QString& uriList, int x, int y) {
+    std::string result;
+    std::atomic<bool> done = false;
+    std::thread dragging([&] {
+      result = dragTo(target, uriList.toUtf8(), x, y);
+      done = true;
+    });
+    testing::waitUntil([&] { return done.load(); }, 30);
+    dragging.join();
+    return result;
+  }
+
+ private:
+  std::string dragTo(unsigned long target, const QByteArray& data, int x, int y) {
     if (display_ == nullptr) return "no X display";
     const Atom selection = atom("XdndSelection");
     const Atom uriType = atom("text/uri-list");
@@ -74,24 +91,28 @@ class XdndDrag {
     }
     if (!accepted) return "the window refused the drag";
     send(target, "XdndDrop", {long(source_), 0, CurrentTime, 0, 0});
-    const QByteArray data = uriList.toUtf8();
     bool finished = false;
-    testing::waitUntil(
-        [&] {
-          testing::pumpEvents(0.02);
-          while (XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            if (event.type == SelectionRequest) answer(event.xselectionrequest, uriType, data);
-            if (event.type == ClientMessage && event.xclient.message_type == atom("XdndFinished")) finished = true;
-          }
-          return finished;
-        },
-        10);
+    poll([&] {
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == SelectionRequest) answer(event.xselectionrequest, uriType, data);
+        if (event.type == ClientMessage && event.xclient.message_type == atom("XdndFinished")) finished = true;
+      }
+      return finished;
+    });
     return finished ? std::string() : "the window did not finish the drop";
   }
 
- private:
+  // Checks `done` every 20 ms for up to 10 s.
+  static bool poll(const std::function<bool()>& done) {
+    for (int i = 0; i < 500; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
   Atom atom(const char* name) { return XInternAtom(display_, name, False); }
 
   void send(unsigned long target, const char* type, std::array<long, 5> data) {
@@ -107,20 +128,17 @@ class XdndDrag {
 
   bool waitFor(const char* type, const std::function<void(const XClientMessageEvent&)>& seen) {
     bool found = false;
-    testing::waitUntil(
-        [&] {
-          testing::pumpEvents(0.02);
-          while (XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            if (event.type == ClientMessage && event.xclient.message_type == atom(type)) {
-              seen(event.xclient);
-              found = true;
-            }
-          }
-          return found;
-        },
-        10);
+    poll([&] {
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == ClientMessage && event.xclient.message_type == atom(type)) {
+          seen(event.xclient);
+          found = true;
+        }
+      }
+      return found;
+    });
     return found;
   }
 
@@ -271,7 +289,14 @@ TEST_F(NotesWindowDesktopTest, AnAudioFileDroppedOnTheWindowBecomesANote) {
   EXPECT_EQ(drag.drop(window.winId(), QUrl::fromLocalFile(QString::fromStdString(file.string())).toString() + "\r\n",
                       window.width() / 2, window.height() / 2),
             "");
-  ASSERT_TRUE(testing::waitUntil([&] { return history.count() == 1; }, 30)) << "no note was made of the file";
+  const auto stage = [&] {
+    std::string stages;
+    for (const auto& job : notesWindow->workspace()->importJobs()) {
+      stages += std::to_string(int(job->stage().kind)) + " " + job->stage().message + "; ";
+    }
+    return stages;
+  };
+  ASSERT_TRUE(testing::waitUntil([&] { return history.count() == 1; }, 30)) << "no note was made of the file: " << stage();
   EXPECT_EQ(history.items().front().text, "Hello from the mock.");
   EXPECT_TRUE(testing::waitUntil(
       [&] { return notesWindow->workspace()->selection() == std::optional(history.items().front().id); }, 5))

@@ -177,6 +177,7 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   click("rewriteButton");
   EXPECT_TRUE(find("rewritePicker")->isVisible());
   grab("rewrite-picker");
+  workspace->setRewriteOpen(false);  // the picker closes itself when it picks
   workspace->rewrite(detail->noteId(), QStringLiteral("formal"));
   Transcript rewritten = *detail->note();
   const std::string dictated = rewritten.text;
@@ -261,6 +262,7 @@ TEST_F(NotesWindowViewTest, NoteDetailStates) {
   host.planErrors[note.id] = "The model returned an unreadable response.";
   emit host.plansChanged();
   EXPECT_TRUE(find("setupError")->isVisible());
+  find("detailScroller")->setProperty("contentY", 260);
   grab("todo-setup-failed");
   host.planErrors.clear();
 
@@ -279,6 +281,8 @@ TEST_F(NotesWindowViewTest, NoteDetailStates) {
   EXPECT_TRUE(find("conversation")->isVisible());
   host.planning.insert(note.id);
   emit host.plansChanged();
+  QQuickItem* scroller = find("detailScroller");
+  scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() - scroller->height());
   grab("todo-plan-running");
   host.planning.clear();
   emit host.plansChanged();

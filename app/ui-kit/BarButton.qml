@@ -29,7 +29,6 @@ AbstractButton {
              : button.hovered ? Tokens.primaryAt(0.04) : "transparent"
         border.width: button.kind === "outlined" ? 1 : 0
         border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
-        Behavior on color { ColorAnimation { duration: Tokens.reduceMotion ? 120 : 180 } }
     }
     contentItem: PressableStyle {
         pressed: button.down

@@ -66,6 +66,7 @@ Item {
 
     Flickable {
         id: scroller
+        objectName: "detailScroller"
         visible: pane.detail.hasNote
         anchors.top: header.bottom
         anchors.left: parent.left

@@ -15,7 +15,6 @@ Item {
         id: crumb
         x: 20
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.min(implicitWidth, tools.x - 12 - x)
         spacing: 7
         Text {
             id: scope
@@ -29,7 +28,7 @@ Item {
         Text {
             objectName: "crumbTitle"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, crumb.width - scope.width - 9 - 14)
+            width: Math.max(0, Math.min(implicitWidth, tools.x - 12 - crumb.x - scope.width - 9 - 14))
             text: bar.detail.title
             textFormat: Text.PlainText
             elide: Text.ElideRight

@@ -16,7 +16,7 @@ Item {
     anchors.fill: parent
     visible: workspace.isCommandMenuOpen
 
-    onVisibleChanged: if (visible) { field.text = menu.model.query; field.forceActiveFocus() }
+    onVisibleChanged: if (visible) field.forceActiveFocus()
 
     // The window behind is dimmed; a click there closes the menu.
     Rectangle {
@@ -62,6 +62,7 @@ Item {
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     placeholderText: qsTranslate("Quillory", "Search notes, run a command, or ask…")
+                    text: menu.model.query
                     background: null
                     font: Tokens.textScale, Tokens.appFont(16)
                     color: Tokens.ink

@@ -268,12 +268,21 @@ Column {
                     }
                 }
             }
-            BarButton {
+            AbstractButton {
                 objectName: "conversationToggle"
                 visible: section.model.hasConversation
-                kind: "plain"
-                barHeight: 22
-                text: section.model.showsConversation ? qsTranslate("Quillory", "Hide conversation") : qsTranslate("Quillory", "Show conversation")
+                implicitWidth: toggleText.implicitWidth
+                implicitHeight: toggleText.implicitHeight + 4
+                Accessible.role: Accessible.Button
+                Accessible.name: toggleText.text
+                Accessible.onPressAction: clicked()
+                contentItem: Text {
+                    id: toggleText
+                    text: section.model.showsConversation ? qsTranslate("Quillory", "Hide conversation") : qsTranslate("Quillory", "Show conversation")
+                    textFormat: Text.PlainText
+                    font: Tokens.textScale, Tokens.textStyle("caption", Font.DemiBold)
+                    color: Tokens.accent
+                }
                 onClicked: section.model.toggleConversation()
             }
             Text {
