@@ -28,18 +28,20 @@ Column {
             Item {
                 width: parent.width
                 height: Math.max(texts.implicitHeight, 20)
-                AbstractButton {
+                // The box shows the stored tick; a click asks for the change and the stored
+                // note brings it back.
+                CheckBox {
                     id: tick
                     objectName: "todo-" + item.modelData.title
                     width: 20; height: 20
-                    checkable: false
-                    Accessible.role: Accessible.CheckBox
+                    padding: 0
+                    checked: item.modelData.done
+                    nextCheckState: function() { return tick.checkState }
                     Accessible.name: item.modelData.title
-                    Accessible.checkable: true
-                    Accessible.checked: item.modelData.done
-                    Accessible.onPressAction: clicked()
-                    Accessible.onToggleAction: clicked()
-                    contentItem: Item {
+                    Accessible.onPressAction: block.toggle(item.modelData.id)
+                    Accessible.onToggleAction: block.toggle(item.modelData.id)
+                    indicator: Item {
+                        width: 20; height: 20
                         Symbol {
                             anchors.centerIn: parent
                             name: item.modelData.done ? "checkmark.circle.fill" : "circle"
@@ -47,6 +49,7 @@ Column {
                             color: item.modelData.done ? Tokens.success : Tokens.inkSecondary
                         }
                     }
+                    contentItem: Item {}
                     onClicked: block.toggle(item.modelData.id)
                 }
                 Column {

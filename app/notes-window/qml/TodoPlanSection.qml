@@ -399,9 +399,6 @@ Column {
         property string key
         width: setup.width
         height: Math.max(labelText.implicitHeight, toggle.implicitHeight)
-        Accessible.role: Accessible.CheckBox
-        Accessible.name: label
-        Accessible.checked: section.model[key]
         Text {
             id: labelText
             anchors.verticalCenter: parent.verticalCenter
@@ -418,6 +415,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             target: section.model
             key: parent.key
+            Accessible.name: parent.label
         }
     }
 }
