@@ -365,6 +365,10 @@ TEST_F(NotesWindowViewTest, LargestTextSize) {
   open();
   workspace->moveSelection(1);
   grab("list-large-text");
+  workspace->moveSelection(2);  // the note with to-dos
+  QQuickItem* scroller = find("detailScroller");
+  scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() - scroller->height());
+  grab("todos-large-text");
   views.tokens().setTextScale(1);
 }
 

@@ -10,7 +10,7 @@ AbstractButton {
     property real barHeight: 26
     property alias leading: leadingHolder.data
     property alias trailing: trailingHolder.data
-    implicitHeight: barHeight
+    implicitHeight: Math.max(barHeight, content.implicitHeight + 6)
     implicitWidth: content.implicitWidth + 20
     hoverEnabled: true
     focusPolicy: Qt.TabFocus

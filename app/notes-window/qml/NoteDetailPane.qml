@@ -137,7 +137,10 @@ Item {
                     return Qt.font({ family: face.family, pointSize: face.pointSize, weight: face.weight, letterSpacing: -0.8 })
                 }
                 color: Tokens.ink
-                height: Math.min(implicitHeight, 4 * font.pointSize * 1.6)
+                // Grows to four lines, then scrolls within itself.
+                height: Math.min(implicitHeight, Math.ceil(titleMetrics.lineSpacing * 4) + topPadding + bottomPadding)
+                clip: true
+                FontMetrics { id: titleMetrics; font: title.font }
                 Accessible.name: qsTranslate("Quillory", "Title")
                 Keys.onPressed: (event) => {
                     if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
@@ -229,13 +232,16 @@ Item {
             }
             Item { width: 1; height: pane.detail.hasRecording ? 28 : 0 }
 
-            // Tabs, with the edit controls on the same row.
+            // Tabs, with the edit controls on the same row (under it when the text is too large
+            // for both).
             Item {
+                id: tabRow
+                readonly property bool fits: tabs.implicitWidth + 20 + controls.implicitWidth <= width
                 width: parent.width
-                height: Math.max(36, controls.implicitHeight)
+                height: fits ? Math.max(36, controls.implicitHeight) : tabs.implicitHeight + controls.implicitHeight + 8
                 Row {
                     id: tabs
-                    anchors.bottom: parent.bottom
+                    y: tabRow.fits ? tabRow.height - height : 0
                     spacing: 20
                     Repeater {
                         model: [
@@ -273,8 +279,8 @@ Item {
                 }
                 Row {
                     id: controls
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
+                    x: tabRow.fits ? tabRow.width - implicitWidth : 0
+                    y: tabRow.fits ? (tabRow.height - implicitHeight) / 2 : tabs.implicitHeight + 8
                     spacing: 6
                     BarButton {
                         objectName: "editButton"
@@ -313,7 +319,7 @@ Item {
                         onClicked: pane.save()
                     }
                 }
-                Hairline { anchors.bottom: parent.bottom; width: parent.width }
+                Hairline { y: tabs.y + tabs.implicitHeight - height; width: parent.width }
             }
             Item { width: 1; height: 20 }
 
