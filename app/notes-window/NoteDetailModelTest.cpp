@@ -4,6 +4,7 @@
 
 #include "app/notes-window/FakeNotesWindowHost.h"
 #include "app/notes-window/NoteDetailRig.h"
+#include "app/notes-window/NoteOrnaments.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/PrivateTempDir.h"
@@ -146,6 +147,18 @@ TEST(NoteDetailModel, FactsOfTheNote) {
   EXPECT_EQ(rig.detail.liveText(), "and three");
   rig.host.setTake({.phase = NotesWindowHost::Dictation::Phase::recording, .continuing = Uuid::random(), .liveText = "x"});
   EXPECT_EQ(rig.detail.liveText(), "");
+}
+
+// An application that is not installed is looked up once; no identifier is never looked up.
+TEST(NoteDetailModel, AppIconsAreLookedUpOncePerIdentifier) {
+  AppIcons& icons = AppIcons::shared();
+  const int before = icons.lookups();
+  EXPECT_FALSE(icons.icon(""));
+  EXPECT_FALSE(icons.icon("org.example.NotInstalled"));
+  EXPECT_FALSE(icons.icon("org.example.NotInstalled"));
+  EXPECT_FALSE(icons.icon("../../etc/passwd"));
+  EXPECT_EQ(icons.lookups(), before + 2);
+  EXPECT_EQ(deliveryStatusLabel(Transcript::Delivery::Result::dropped), "Didn't land");
 }
 
 // A listed recording whose file is gone is left out: no card, and Space plays nothing.
