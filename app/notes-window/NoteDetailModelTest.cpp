@@ -5,6 +5,8 @@
 #include "app/notes-window/FakeNotesWindowHost.h"
 #include "app/notes-window/NoteDetailRig.h"
 #include "app/notes-window/NoteOrnaments.h"
+#include "app/audio/AudioTestSupport.h"
+#include "platform/audio/FakeAudioOutput.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/PrivateTempDir.h"
@@ -182,6 +184,32 @@ TEST(NoteDetailModel, RecordingsThatExist) {
   EXPECT_EQ(rig.detail.availableRecordings(), std::vector<std::filesystem::path>{rig.folder.path() / "kept.wav"});
   rig.workspace.requestPlayback();
   EXPECT_EQ(players, 1);
+}
+
+// Space plays both kept recordings of the note as one queue; another note's view stops it.
+TEST(NoteDetailModel, PlaysTheKeptRecordingsAndStopsForAnotherNote) {
+  testing::NoteDetailRig rig;
+  audio::FakeAudioOutput output;
+  testing::PostedWork work;
+  rig.host.playbackMaker = [&] {
+    return std::make_unique<AudioPlayback>(output, rig.clock, work.poster(), [](const std::filesystem::path&) { return 5.0; });
+  };
+  for (const char* name : {"one.wav", "two.wav"}) files::writeAtomically(rig.folder.path() / name, std::string("RIFF"));
+  Transcript note = Transcript::make("two takes", rig.clock.wallNow(), 10, "m");
+  note.audioFiles = {"one.wav", "two.wav"};
+  rig.show(note);
+  rig.workspace.requestPlayback();
+  ASSERT_TRUE(work.runUntil([&] { return !output.queues.empty(); }));
+  EXPECT_EQ(output.queues[0]->files,
+            (std::vector<std::filesystem::path>{rig.folder.path() / "one.wav", rig.folder.path() / "two.wav"}));
+  EXPECT_TRUE(rig.detail.isPlaying());
+  output.queues[0]->position = {1, 2.5};  // halfway through the second
+  rig.clock.advance(Seconds(0.1));
+  EXPECT_DOUBLE_EQ(rig.detail.playbackProgress(), 0.75);
+
+  rig.show("another note");
+  EXPECT_TRUE(output.queues[0]->stopped);
+  EXPECT_FALSE(rig.detail.isPlaying());
 }
 
 }  // namespace
