@@ -279,6 +279,32 @@ TEST_F(NotesWindowDesktopTest, AQuestionIsAnsweredFromTheNotesWithItsCitation) {
   EXPECT_TRUE(testing::waitUntil([&] { return !notesWindow->workspace()->isCommandMenuOpen(); }, 5));
 }
 
+// A rewrite of the selected note goes to the mock chat endpoint; its review compares the words,
+// and Escape on the window puts the text back.
+TEST_F(NotesWindowDesktopTest, ARewriteIsReviewedComparedAndUndoneWithEscape) {
+  const Transcript note = Transcript::make("buy lemons and milk", std::chrono::system_clock::now(), 2, "m");
+  history.add(note);
+  servers.chatReply = QStringLiteral("Buy lemons and oat milk.");
+  showWindow();
+  NotesWorkspace& workspace = *notesWindow->workspace();
+  ASSERT_EQ(workspace.selection(), std::optional(note.id));
+  workspace.rewrite(QString::fromStdString(note.id.string()), QStringLiteral("tidy"));
+  ASSERT_TRUE(testing::waitUntil([&] { return !workspace.reviewNoteId().isEmpty(); }, 20))
+      << "no review opened: " << model->phase().message << " / " << history.find(note.id)->text;
+  EXPECT_EQ(history.find(note.id)->text, "Buy lemons and oat milk.");
+  workspace.toggleComparing();
+  auto* detail = qobject_cast<NoteDetailModel*>(notesWindow->window()->rootObject()->property("detail").value<QObject*>());
+  ASSERT_NE(detail, nullptr);
+  const QVariantList words = detail->comparison(workspace.reviewBeforeText());
+  EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const QVariant& word) {
+    return word.toMap()["kind"] == "added" && word.toMap()["word"] == "oat";
+  }));
+
+  press(XK_Escape);
+  EXPECT_TRUE(testing::waitUntil([&] { return workspace.reviewNoteId().isEmpty(); }, 5)) << "Escape left the review open";
+  EXPECT_EQ(history.find(note.id)->text, "buy lemons and milk");
+}
+
 // A sound file dragged from another X client onto the window becomes a note: transcribed by the
 // mock endpoint, stored and opened in the window.
 TEST_F(NotesWindowDesktopTest, AnAudioFileDroppedOnTheWindowBecomesANote) {
