@@ -117,6 +117,17 @@ TEST(NoteDetailModel, RestoreOriginalWithUndo) {
   EXPECT_GT(back.updatedAt, note.updatedAt);
 }
 
+// An edit that taught the vocabulary words says so, with an undo that forgets them.
+TEST(NoteDetailModel, SavingShowsTheLearnedWords) {
+  testing::NoteDetailRig rig;
+  rig.show("call priya");
+  rig.host.learned = {"Priya", "Leeds"};
+  rig.detail.save("call Priya in Leeds");
+  EXPECT_EQ(rig.workspace.toasts()->items().front().message, "Learned: Priya, Leeds");
+  ASSERT_TRUE(rig.workspace.undoNewest());
+  EXPECT_EQ(rig.host.log.back(), "forget");
+}
+
 TEST(NoteDetailModel, TitleCommit) {
   testing::NoteDetailRig rig;
   Transcript note = Transcript::make("Buy lemons and limes for the party", rig.clock.wallNow(), 3, "m");
