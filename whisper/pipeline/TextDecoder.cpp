@@ -158,6 +158,14 @@ void TextDecoding::updateAlignmentWeights(const ml::MultiArray& alignmentTensor,
                 static_cast<std::size_t>(columns * size));
     return;
   }
+  // Weights in 32-bit floats into the 16-bit cache (the usual pair), one row at a time.
+  if (alignmentTensor.elementType() == ml::ElementType::float16 && alignmentSlice.elementType() == ml::ElementType::float32 &&
+      alignmentTensor.isContiguous() && alignmentSlice.isContiguous()) {
+    auto* row = alignmentTensor.dataAs<std::uint16_t>() + (insertAtIndex + 1) * shape[1];
+    const auto* weights = alignmentSlice.dataAs<const float>();
+    for (std::int64_t c = 0; c < columns; ++c) row[c] = ml::floatToHalf(weights[c]);
+    return;
+  }
   for (std::int64_t c = 0; c < columns; ++c) {
     alignmentTensor.setValue((insertAtIndex + 1) * shape[1] + c, alignmentSlice.value(c));
   }
