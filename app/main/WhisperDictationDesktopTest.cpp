@@ -8,8 +8,6 @@
 #include "app/main/ProgramDictation.h"
 #include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
-#include "platform/text/Unicode.h"
-#include "speech/audio/TestAudio.h"
 #include "tests/support/TestEnvironment.h"
 #include "whisper/pipeline/ToneModels.h"
 
@@ -37,27 +35,14 @@ TEST_F(WhisperDictationDesktopTest, TheProgramDictatesToneWordsWithWhisper) {
   const fs::path models = paths::appDataDir() / "Models" / "models" / "Halvane" / "murmel-coreml" / "openai_whisper-tiny";
   fs::create_directories(models.parent_path());
   fs::copy(murmel::testing::toneFolder(), models, fs::copy_options::recursive);
-  std::vector<std::int16_t> pcm;
   // The tone model's segments cover only the tones, and the engine counts a silent tail of 2 s or
-  // more after the last segment as speech that came back blank (and then refuses the take): the
-  // last tone lasts until shortly before the file ends.
-  for (float s : murmel::testing::toneAudio(4, {{400, 0.5f, 1.5f}, {800, 2.0f, 3.8f}})) {
-    pcm.push_back(static_cast<std::int16_t>(s * 32767));
-  }
-  const fs::path take = dir.path() / "tones.wav";
-  sonwick::testaudio::writeWav(take, 16000, 1, pcm);
-  testing::ScopedEnv registry{"REGISTRY_URL", "http://127.0.0.1:9"};  // nothing to fetch: the folder is complete
-
-  QProcess program;
-  ASSERT_EQ(testing::startProgram(program), "");
-  ASSERT_EQ(testing::dictateThroughTheSoundServer(*this, take), "");
-
-  EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(editor.text()).empty(); }, 40))
-      << "nothing arrived in the editor";
-  EXPECT_EQ(text::trimmed(editor.text()), "hello world");
-
-  program.terminate();
-  EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
+  // more after the last segment as speech that came back blank (and then refuses the take). How
+  // long the take goes on after the file has played depends on the load of the machine, so the
+  // take is stopped while the last tone still sounds.
+  const auto samples = murmel::testing::toneAudio(9, {{400, 0.5f, 1.5f}, {800, 2.0f, 9.0f}});
+  const auto take = testing::dictateWithTheProgram(*this, samples, dir.path() / "tones.wav", 5.0);
+  ASSERT_EQ(take.problem, "");
+  EXPECT_EQ(take.text, "hello world");
 }
 
 }  // namespace
