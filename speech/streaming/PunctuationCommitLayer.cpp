@@ -1,7 +1,6 @@
 #include "speech/streaming/PunctuationCommitLayer.h"
 
 #include <cmath>
-#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -32,75 +31,50 @@ bool isWhiteSpaceCharacter(std::string_view character) {
 
 }  // namespace
 
-struct PunctuationCommitLayer::State {
-  std::mutex mutex;
-  double debounceTimeout;
-  std::set<std::string> punctuationMarks;  // NFC, so that canonically equal marks compare equal
-  bool commitOnTimeout;
-  std::string committedText;
-  std::string ghostText;
-  quillory::ScheduledTask debounceTask;
-  std::uint64_t debounceGeneration = 0;
-  UpdateCallback updateCallback;
-  quillory::Scheduler* scheduler;
-
-  void cancelDebounce() {
-    debounceTask.reset();
-    ++debounceGeneration;
-  }
-
-  // Appends the ghost text to the committed text, with one space between them when the
-  // committed text ends without white space.
-  void joinGhostText() {
-    if (ghostText.empty()) return;
-    if (!committedText.empty() && !endsInWhiteSpace(committedText)) {
-      committedText.push_back(' ');
-    }
-    committedText += ghostText;
-    ghostText.clear();
-  }
-
-  CommitLayerUpdate update(std::optional<CommitReason> reason) const {
-    return {committedText, ghostText, committedText + ghostText, std::move(reason), scheduler->wallNow()};
-  }
-
-  void report(const CommitLayerUpdate& value) const {
-    if (updateCallback) updateCallback(value);
-  }
-};
-
 PunctuationCommitLayer::PunctuationCommitLayer(quillory::Scheduler& scheduler, double debounceTimeout,
                                                const std::set<std::string>& punctuationMarks, bool commitOnTimeout)
-    : scheduler_(scheduler), state_(std::make_shared<State>()) {
+    : scheduler_(scheduler), debounceTimeout_(debounceTimeout), commitOnTimeout_(commitOnTimeout) {
   if (!std::isfinite(debounceTimeout) || debounceTimeout < 0) {
     throw std::invalid_argument("The pause before a commit must be a finite number of seconds, at least 0");
   }
-  state_->debounceTimeout = debounceTimeout;
   for (const auto& mark : punctuationMarks) {
     if (quillory::text::graphemeCount(mark, 2) != 1) {
       throw std::invalid_argument("A punctuation mark must be one character: \"" + mark + "\"");
     }
-    state_->punctuationMarks.insert(quillory::text::nfc(mark));
+    punctuationMarks_.insert(quillory::text::nfc(mark));
   }
-  state_->commitOnTimeout = commitOnTimeout;
-  state_->scheduler = &scheduler;
 }
 
-PunctuationCommitLayer::~PunctuationCommitLayer() {
-  std::lock_guard lock(state_->mutex);
-  state_->cancelDebounce();
+void PunctuationCommitLayer::cancelDebounce() {
+  debounceTask_.reset();
+  ++debounceGeneration_;
+}
+
+// Appends the ghost text to the committed text, with one space between them when the committed
+// text ends without white space.
+void PunctuationCommitLayer::joinGhostText() {
+  if (ghostText_.empty()) return;
+  if (!committedText_.empty() && !endsInWhiteSpace(committedText_)) committedText_.push_back(' ');
+  committedText_ += ghostText_;
+  ghostText_.clear();
+}
+
+CommitLayerUpdate PunctuationCommitLayer::update(std::optional<CommitReason> reason) const {
+  return {committedText_, ghostText_, committedText_ + ghostText_, std::move(reason), scheduler_.wallNow()};
+}
+
+void PunctuationCommitLayer::report(const CommitLayerUpdate& value) const {
+  if (updateCallback_) updateCallback_(value);
 }
 
 CommitLayerUpdate PunctuationCommitLayer::processPartialText(const std::string& text) {
-  std::lock_guard lock(state_->mutex);
-  State& s = *state_;
-  s.cancelDebounce();
+  cancelDebounce();
 
   const std::vector<std::size_t> bounds = quillory::text::graphemeBoundaries(text);
   std::optional<std::size_t> markIndex;  // index into bounds of the mark's start
   for (std::size_t i = bounds.size(); i-- > 1;) {
     const std::string_view character = std::string_view(text).substr(bounds[i - 1], bounds[i] - bounds[i - 1]);
-    if (s.punctuationMarks.contains(quillory::text::nfc(character))) {
+    if (punctuationMarks_.contains(quillory::text::nfc(character))) {
       markIndex = i - 1;
       break;
     }
@@ -119,47 +93,37 @@ CommitLayerUpdate PunctuationCommitLayer::processPartialText(const std::string& 
     const std::string prefix = text.substr(0, afterMark);
     const std::string separator = rest > afterMark ? text.substr(afterMark, rest - afterMark) : std::string(" ");
     // Join as a pause commit does, so that "It works" and "how are you." do not run together.
-    if (!s.committedText.empty() && !endsInWhiteSpace(s.committedText) && !startsWithWhiteSpace(prefix)) {
-      s.committedText.push_back(' ');
+    if (!committedText_.empty() && !endsInWhiteSpace(committedText_) && !startsWithWhiteSpace(prefix)) {
+      committedText_.push_back(' ');
     }
-    s.committedText += prefix + separator;
-    s.ghostText = text.substr(rest);
-    result = s.update(CommitReason::punctuation(quillory::text::nfc(text.substr(markStart, afterMark - markStart))));
+    committedText_ += prefix + separator;
+    ghostText_ = text.substr(rest);
+    result = update(CommitReason::punctuation(quillory::text::nfc(text.substr(markStart, afterMark - markStart))));
   } else {
-    s.ghostText = text;
+    ghostText_ = text;
     scheduleDebounce();
-    result = s.update(std::nullopt);
+    result = update(std::nullopt);
   }
-  s.report(result);
+  report(result);
   return result;
 }
 
 void PunctuationCommitLayer::scheduleDebounce() {
-  State& s = *state_;
-  s.cancelDebounce();
-  const std::uint64_t stamp = s.debounceGeneration;
-  if (!s.commitOnTimeout) {
-    // The timer is still armed, so that it is cancelled like any other, but it commits nothing.
-    s.debounceTask = quillory::ScheduledTask(scheduler_, quillory::Seconds(s.debounceTimeout), [] {});
-    return;
-  }
-  std::weak_ptr<State> weak = state_;
-  s.debounceTask = quillory::ScheduledTask(scheduler_, quillory::Seconds(s.debounceTimeout), [weak, stamp] {
-    const auto state = weak.lock();
-    if (!state) return;
-    std::lock_guard lock(state->mutex);
-    if (state->debounceGeneration != stamp || state->ghostText.empty()) return;
-    state->joinGhostText();
-    state->report(state->update(CommitReason::debounceTimeout()));
+  cancelDebounce();
+  const std::uint64_t stamp = debounceGeneration_;
+  debounceTask_ = quillory::ScheduledTask(scheduler_, quillory::Seconds(debounceTimeout_), [this, stamp] {
+    // With commitOnTimeout off the timer is armed and cancelled like any other but commits nothing.
+    if (!commitOnTimeout_ || debounceGeneration_ != stamp || ghostText_.empty()) return;
+    joinGhostText();
+    report(update(CommitReason::debounceTimeout()));
   });
 }
 
 CommitLayerUpdate PunctuationCommitLayer::commitGhostNow(CommitReason reason) {
-  std::lock_guard lock(state_->mutex);
-  state_->cancelDebounce();
-  state_->joinGhostText();
-  CommitLayerUpdate result = state_->update(std::move(reason));
-  state_->report(result);
+  cancelDebounce();
+  joinGhostText();
+  CommitLayerUpdate result = update(std::move(reason));
+  report(result);
   return result;
 }
 
@@ -168,17 +132,15 @@ CommitLayerUpdate PunctuationCommitLayer::processEOU() { return commitGhostNow(C
 CommitLayerUpdate PunctuationCommitLayer::manualCommit() { return commitGhostNow(CommitReason::manualCommit()); }
 
 void PunctuationCommitLayer::reset() {
-  std::lock_guard lock(state_->mutex);
-  state_->cancelDebounce();
-  state_->committedText.clear();
-  state_->ghostText.clear();
-  state_->report(state_->update(std::nullopt));
+  cancelDebounce();
+  committedText_.clear();
+  ghostText_.clear();
+  report(update(std::nullopt));
 }
 
 void PunctuationCommitLayer::setUpdateCallback(UpdateCallback callback) {
   if (!callback) throw std::invalid_argument("The update callback must be callable");
-  std::lock_guard lock(state_->mutex);
-  state_->updateCallback = std::move(callback);
+  updateCallback_ = std::move(callback);
 }
 
 }  // namespace sonwick

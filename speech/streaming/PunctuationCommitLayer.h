@@ -9,12 +9,11 @@
 // recogniser reports a cumulative transcript passes only the part after the committed text, or
 // resets the layer at a new utterance.
 //
-// Threading: operations may be called from any thread and run one at a time. The callback is
-// called under the layer's lock (for pause commits on the scheduler's thread) and must not call
-// back into the layer.
+// Threading: the layer is used on the thread of its scheduler (the main thread for the
+// application's), where pause commits run too; the callback is called there before the
+// operation returns. A pause timer is cancelled with the layer, so none outlives it.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -52,7 +51,6 @@ class PunctuationCommitLayer {
   // still runs but never commits.
   PunctuationCommitLayer(quillory::Scheduler& scheduler, double debounceTimeout,
                          const std::set<std::string>& punctuationMarks, bool commitOnTimeout);
-  ~PunctuationCommitLayer();
   PunctuationCommitLayer(const PunctuationCommitLayer&) = delete;
   PunctuationCommitLayer& operator=(const PunctuationCommitLayer&) = delete;
 
@@ -64,12 +62,22 @@ class PunctuationCommitLayer {
   void setUpdateCallback(UpdateCallback callback);
 
  private:
-  struct State;
-  CommitLayerUpdate commitGhostNow(CommitReason reason);
+  void cancelDebounce();
   void scheduleDebounce();
+  void joinGhostText();
+  CommitLayerUpdate update(std::optional<CommitReason> reason) const;
+  void report(const CommitLayerUpdate& value) const;
+  CommitLayerUpdate commitGhostNow(CommitReason reason);
 
   quillory::Scheduler& scheduler_;
-  std::shared_ptr<State> state_;  // the timer holds it weakly
+  double debounceTimeout_;
+  std::set<std::string> punctuationMarks_;  // NFC, so that canonically equal marks compare equal
+  bool commitOnTimeout_;
+  std::string committedText_;
+  std::string ghostText_;
+  std::uint64_t debounceGeneration_ = 0;  // lets a timer see that a later operation superseded it
+  UpdateCallback updateCallback_;
+  quillory::ScheduledTask debounceTask_;  // last: cancelled before the rest goes
 };
 
 }  // namespace sonwick
