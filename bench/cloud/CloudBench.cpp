@@ -180,26 +180,6 @@ void BM_ParseChatEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseChatEvent);
 
-void BM_StreamedTranscription(benchmark::State& state) {
-  auto& b = bench();
-  QList<QByteArray> events;
-  for (int i = 0; i < 500; ++i) events.append(R"({"type":"transcript.text.delta","delta":" word"})");
-  events.append(R"({"type":"transcript.text.done","text":"all the words"})");
-  b.servers.http.on("POST", "/v1/audio/transcriptions",
-                    [events](const testing::MockRequest&) { return testing::MockReply::events(events); });
-  const auto target = b.target("gpt-4o-mini-transcribe");
-  for (auto _ : state) {
-    std::optional<Outcome<std::string>> result;
-    OpenAIClient::TranscriptionHandlers handlers;
-    handlers.delta = [](const std::string& d) { benchmark::DoNotOptimize(d); };
-    handlers.finished = [&](Outcome<std::string> r) { result = std::move(r); };
-    auto op = b.client.streamTranscription(b.recording, target, "en", std::nullopt, handlers);
-    testing::runUntil([&] { return result.has_value(); });
-    if (!result || !*result) state.SkipWithError("the stream failed");
-  }
-  state.SetItemsProcessed(state.iterations() * events.size());
-}
-BENCHMARK(BM_StreamedTranscription)->Unit(benchmark::kMillisecond);
 
 // A POST of bytes made beforehand through a bare QNetworkAccessManager, to its answer: the floor
 // of a call's round trip.
@@ -272,6 +252,28 @@ void BM_TranscriptionAgainstBareRequest(benchmark::State& state) {
               });
 }
 BENCHMARK(BM_TranscriptionAgainstBareRequest)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Last: it makes the mock's transcription endpoint answer with a stream from here on.
+void BM_StreamedTranscription(benchmark::State& state) {
+  auto& b = bench();
+  QList<QByteArray> events;
+  for (int i = 0; i < 500; ++i) events.append(R"({"type":"transcript.text.delta","delta":" word"})");
+  events.append(R"({"type":"transcript.text.done","text":"all the words"})");
+  b.servers.http.on("POST", "/v1/audio/transcriptions",
+                    [events](const testing::MockRequest&) { return testing::MockReply::events(events); });
+  const auto target = b.target("gpt-4o-mini-transcribe");
+  for (auto _ : state) {
+    std::optional<Outcome<std::string>> result;
+    OpenAIClient::TranscriptionHandlers handlers;
+    handlers.delta = [](const std::string& d) { benchmark::DoNotOptimize(d); };
+    handlers.finished = [&](Outcome<std::string> r) { result = std::move(r); };
+    auto op = b.client.streamTranscription(b.recording, target, "en", std::nullopt, handlers);
+    testing::runUntil([&] { return result.has_value(); });
+    if (!result || !*result) state.SkipWithError("the stream failed");
+  }
+  state.SetItemsProcessed(state.iterations() * events.size());
+}
+BENCHMARK(BM_StreamedTranscription)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillory
