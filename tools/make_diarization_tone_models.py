@@ -15,7 +15,17 @@ The root defaults to tests/fixtures/onnx/diarization-tone. It gets the folder
   [3, 256]. Row r of the embedding is sum_f mask[r, f] * active_k(f) * direction_k over the
   tones k of the first waveform row, each tone having its own unit direction: a mask over
   one speaker's frames gives that speaker's direction.
+
+and "offline/speaker-diarization" of the whole-file diarizer: Segmentation.mlmodelc (the same
+segmentation for a batch of windows, "audio" [n, 1, 160000] -> "segments" [n, 589, 7]),
+FBank.mlmodelc ("audio" [1, 1, 160000] -> "fbank_features" [1, 3, 589], the tone activity per
+frame), Embedding.mlmodelc ("fbank_features" and "weights" [1, 589] -> "embedding" [1, 256], the
+weighted tone directions), PldaRho.mlmodelc ("embeddings" [n, 256] -> "rho" [n, 128], twenty
+times the unit embedding's first 128 values) and plda-parameters.json (psi 2.0 in each of the 128
+dimensions, base64 with line breaks).
 """
+import base64
+import json
 import os
 import sys
 
@@ -32,6 +42,7 @@ FRAMES = 589
 TONES = [500.0, 1200.0, 2300.0]
 THRESHOLD = 100.0  # a 0.3 amplitude tone gives about (0.3 * 135)^2 = 1640
 DIM = 256
+RHO = 128
 POWERSET = [(), (0,), (1,), (2,), (0, 1), (0, 2), (1, 2)]
 
 
@@ -57,20 +68,22 @@ def basis():
 
 
 def activity_nodes(source, prefix):
-    """Nodes from a [160000]-sample tensor to per-frame tone activity [589, 3] (0 or 1)."""
+    """Nodes from a [..., 160000]-sample tensor (one leading axis) to per-frame tone activity
+    [..., 589, 3] (0 or 1)."""
     k = len(TONES)
     return [
         const(prefix + "starts", np.array([0], dtype=np.int64)),
         const(prefix + "ends", np.array([FRAMES * FRAME], dtype=np.int64)),
-        helper.make_node("Slice", [source, prefix + "starts", prefix + "ends"], [prefix + "cut"]),
-        const(prefix + "frame_shape", np.array([FRAMES, FRAME], dtype=np.int64)),
+        const(prefix + "last_axis", np.array([-1], dtype=np.int64)),
+        helper.make_node("Slice", [source, prefix + "starts", prefix + "ends", prefix + "last_axis"], [prefix + "cut"]),
+        const(prefix + "frame_shape", np.array([-1, FRAMES, FRAME], dtype=np.int64)),
         helper.make_node("Reshape", [prefix + "cut", prefix + "frame_shape"], [prefix + "frames"]),
         const(prefix + "basis", basis()),
         helper.make_node("MatMul", [prefix + "frames", prefix + "basis"], [prefix + "corr"]),
         helper.make_node("Mul", [prefix + "corr", prefix + "corr"], [prefix + "sq"]),
-        const(prefix + "pair_shape", np.array([FRAMES, k, 2], dtype=np.int64)),
+        const(prefix + "pair_shape", np.array([-1, FRAMES, k, 2], dtype=np.int64)),
         helper.make_node("Reshape", [prefix + "sq", prefix + "pair_shape"], [prefix + "pairs"]),
-        const(prefix + "axis", np.array([2], dtype=np.int64)),
+        const(prefix + "axis", np.array([3], dtype=np.int64)),
         helper.make_node("ReduceSum", [prefix + "pairs", prefix + "axis"], [prefix + "energy"], keepdims=0),
         const(prefix + "threshold", np.array(THRESHOLD, dtype=np.float32)),
         helper.make_node("Greater", [prefix + "energy", prefix + "threshold"], [prefix + "on"]),
@@ -78,7 +91,7 @@ def activity_nodes(source, prefix):
     ]
 
 
-def segmentation(path):
+def segmentation(path, batch=1):
     k = len(TONES)
     weights = np.zeros((k, len(POWERSET)), dtype=np.float32)
     bias = np.zeros((len(POWERSET),), dtype=np.float32)
@@ -90,7 +103,7 @@ def segmentation(path):
                 weights[s, c] = -1.0
                 bias[c] += 1.0
     nodes = [
-        const("flat_shape", np.array([WINDOW], dtype=np.int64)),
+        const("flat_shape", np.array([-1, WINDOW], dtype=np.int64)),
         helper.make_node("Reshape", ["audio", "flat_shape"], ["flat"]),
     ]
     nodes += activity_nodes("flat", "a_")
@@ -99,14 +112,14 @@ def segmentation(path):
         const("class_bias", bias),
         helper.make_node("MatMul", ["a_active", "class_weights"], ["class_raw"]),
         helper.make_node("Add", ["class_raw", "class_bias"], ["class_scores"]),
-        const("out_shape", np.array([1, FRAMES, len(POWERSET)], dtype=np.int64)),
+        const("out_shape", np.array([-1, FRAMES, len(POWERSET)], dtype=np.int64)),
         helper.make_node("Reshape", ["class_scores", "out_shape"], ["segments"]),
     ]
     graph = helper.make_graph(
         nodes,
         "tone_segmentation",
-        [helper.make_tensor_value_info("audio", F32, [1, 1, WINDOW])],
-        [helper.make_tensor_value_info("segments", F32, [1, FRAMES, len(POWERSET)])],
+        [helper.make_tensor_value_info("audio", F32, [batch, 1, WINDOW])],
+        [helper.make_tensor_value_info("segments", F32, [batch, FRAMES, len(POWERSET)])],
     )
     save(graph, path)
 
@@ -123,12 +136,14 @@ def embedding(path):
         const("row_starts", np.array([0, 0], dtype=np.int64)),
         const("row_ends", np.array([1, WINDOW], dtype=np.int64)),
         helper.make_node("Slice", ["waveform", "row_starts", "row_ends"], ["first_row"]),
-        const("flat_shape", np.array([WINDOW], dtype=np.int64)),
+        const("flat_shape", np.array([1, WINDOW], dtype=np.int64)),
         helper.make_node("Reshape", ["first_row", "flat_shape"], ["flat"]),
     ]
     nodes += activity_nodes("flat", "e_")
     nodes += [
-        helper.make_node("MatMul", ["mask", "e_active"], ["tone_weights"]),  # [3, 3]
+        const("act_shape", np.array([FRAMES, len(TONES)], dtype=np.int64)),
+        helper.make_node("Reshape", ["e_active", "act_shape"], ["act2"]),
+        helper.make_node("MatMul", ["mask", "act2"], ["tone_weights"]),  # [3, 3]
         const("directions", directions()),
         helper.make_node("MatMul", ["tone_weights", "directions"], ["embedding"]),  # [3, 256]
     ]
@@ -144,11 +159,87 @@ def embedding(path):
     save(graph, path)
 
 
+def fbank(path):
+    """FBank: per segmentation frame, which tones sound: [1, 3, 589] (rank 3, so the pipeline
+    does not re-centre it)."""
+    nodes = [
+        const("flat_shape", np.array([1, WINDOW], dtype=np.int64)),
+        helper.make_node("Reshape", ["audio", "flat_shape"], ["flat"]),
+    ]
+    nodes += activity_nodes("flat", "f_")
+    nodes += [
+        helper.make_node("Transpose", ["f_active"], ["fbank_features"], perm=[0, 2, 1]),  # [1, 3, 589]
+    ]
+    graph = helper.make_graph(
+        nodes,
+        "tone_fbank",
+        [helper.make_tensor_value_info("audio", F32, [1, 1, WINDOW])],
+        [helper.make_tensor_value_info("fbank_features", F32, [1, len(TONES), FRAMES])],
+    )
+    save(graph, path)
+
+
+def offline_embedding(path):
+    """Embedding: sum_f weights[f] * active_k(f) * direction_k -> [1, 256]."""
+    nodes = [
+        helper.make_node("Transpose", ["fbank_features"], ["per_frame"], perm=[0, 2, 1]),  # [1, 589, 3]
+        helper.make_node("MatMul", ["weights", "per_frame"], ["tone_weights"]),  # [1, 1, 3]
+        const("directions", directions()),
+        helper.make_node("MatMul", ["tone_weights", "directions"], ["raw"]),  # [1, 1, 256]
+        const("emb_shape", np.array([1, DIM], dtype=np.int64)),
+        helper.make_node("Reshape", ["raw", "emb_shape"], ["embedding"]),
+    ]
+    graph = helper.make_graph(
+        nodes,
+        "tone_offline_embedding",
+        [
+            helper.make_tensor_value_info("fbank_features", F32, [1, len(TONES), FRAMES]),
+            helper.make_tensor_value_info("weights", F32, [1, FRAMES]),
+        ],
+        [helper.make_tensor_value_info("embedding", F32, [1, DIM])],
+    )
+    save(graph, path)
+
+
+def plda_rho(path):
+    """PldaRho: 20 x the unit-length embedding's first 128 values -> "rho" [n, 128]."""
+    projection = np.zeros((DIM, RHO), dtype=np.float32)
+    for i in range(RHO):
+        projection[i, i] = 20.0
+    nodes = [
+        helper.make_node("LpNormalization", ["embeddings"], ["unit"], axis=-1, p=2),
+        const("projection", projection),
+        helper.make_node("MatMul", ["unit", "projection"], ["rho"]),
+    ]
+    graph = helper.make_graph(
+        nodes,
+        "tone_plda_rho",
+        [helper.make_tensor_value_info("embeddings", F32, ["n", DIM])],
+        [helper.make_tensor_value_info("rho", F32, ["n", RHO])],
+    )
+    save(graph, path)
+
+
+def plda_parameters(path):
+    psi = np.full((RHO,), 2.0, dtype="<f4")
+    encoded = base64.b64encode(psi.tobytes()).decode("ascii")
+    # Line breaks inside the text, as the published file has them.
+    wrapped = "\n".join(encoded[i : i + 76] for i in range(0, len(encoded), 76))
+    with open(path, "w") as f:
+        json.dump({"tensors": {"psi": {"data_base64": wrapped, "shape": [RHO]}}}, f)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join("tests", "fixtures", "onnx", "diarization-tone")
     chunked = os.path.join(root, "speaker-diarization")
     segmentation(os.path.join(chunked, "pyannote_segmentation.mlmodelc", "model.onnx"))
     embedding(os.path.join(chunked, "wespeaker_v2.mlmodelc", "model.onnx"))
+    offline = os.path.join(root, "offline", "speaker-diarization")
+    segmentation(os.path.join(offline, "Segmentation.mlmodelc", "model.onnx"), batch="n")
+    fbank(os.path.join(offline, "FBank.mlmodelc", "model.onnx"))
+    offline_embedding(os.path.join(offline, "Embedding.mlmodelc", "model.onnx"))
+    plda_rho(os.path.join(offline, "PldaRho.mlmodelc", "model.onnx"))
+    plda_parameters(os.path.join(offline, "plda-parameters.json"))
 
 
 if __name__ == "__main__":
