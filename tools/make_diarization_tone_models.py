@@ -22,7 +22,12 @@ FBank.mlmodelc ("audio" [1, 1, 160000] -> "fbank_features" [1, 3, 589], the tone
 frame), Embedding.mlmodelc ("fbank_features" and "weights" [1, 589] -> "embedding" [1, 256], the
 weighted tone directions), PldaRho.mlmodelc ("embeddings" [n, 256] -> "rho" [n, 128], twenty
 times the unit embedding's first 128 values) and plda-parameters.json (psi 2.0 in each of the 128
-dimensions, base64 with line breaks).
+dimensions, base64 with line breaks),
+
+and "campplus" of the CAM++ embedder: CamPlusPreprocessor_v2.mlmodelc ("waveform" [1, N] ->
+"features" [1, T, 80], each tone's energy per 270-sample frame in channels 0 to 2) and
+CamPlusPlus_v2.mlmodelc ("feats" -> "embedding" [1, 192], the mean square of each channel):
+a tone that comes and goes gives its own direction.
 """
 import base64
 import json
@@ -229,6 +234,56 @@ def plda_parameters(path):
         json.dump({"tensors": {"psi": {"data_base64": wrapped, "shape": [RHO]}}}, f)
 
 
+def campplus_preprocessor(path):
+    """CAM++ preprocessor: "waveform" [1, N] (N a multiple of 270) -> "features" [1, T, 80]:
+    per 270-sample frame the energy of each tone in channels 0 to 2, the rest zero."""
+    k = len(TONES)
+    placement = np.zeros((k, 80), dtype=np.float32)
+    for i in range(k):
+        placement[i, i] = 1.0
+    nodes = [
+        const("frame_shape", np.array([1, -1, FRAME], dtype=np.int64)),
+        helper.make_node("Reshape", ["waveform", "frame_shape"], ["frames"]),
+        # The waveform arrives scaled by 32768; energies stay near 1 for a 0.3 amplitude tone.
+        const("basis", basis() / np.float32(32768.0 * 135.0)),
+        helper.make_node("MatMul", ["frames", "basis"], ["corr"]),
+        helper.make_node("Mul", ["corr", "corr"], ["sq"]),
+        const("pair_shape", np.array([1, -1, k, 2], dtype=np.int64)),
+        helper.make_node("Reshape", ["sq", "pair_shape"], ["pairs"]),
+        const("axis", np.array([3], dtype=np.int64)),
+        helper.make_node("ReduceSum", ["pairs", "axis"], ["energy"], keepdims=0),
+        const("placement", placement),
+        helper.make_node("MatMul", ["energy", "placement"], ["features"]),
+    ]
+    graph = helper.make_graph(
+        nodes,
+        "tone_campplus_preprocessor",
+        [helper.make_tensor_value_info("waveform", F32, [1, "n"])],
+        [helper.make_tensor_value_info("features", F32, [1, "t", 80])],
+    )
+    save(graph, path)
+
+
+def campplus_model(path):
+    """CAM++: the mean square of each (time-centred) channel, channel c on output c of 192."""
+    projection = np.zeros((80, 192), dtype=np.float32)
+    for i in range(80):
+        projection[i, i] = 1.0
+    nodes = [
+        helper.make_node("Mul", ["feats", "feats"], ["sq"]),
+        helper.make_node("ReduceMean", ["sq"], ["power"], axes=[1], keepdims=0),
+        const("projection", projection),
+        helper.make_node("MatMul", ["power", "projection"], ["embedding"]),
+    ]
+    graph = helper.make_graph(
+        nodes,
+        "tone_campplus",
+        [helper.make_tensor_value_info("feats", F32, [1, "t", 80])],
+        [helper.make_tensor_value_info("embedding", F32, [1, 192])],
+    )
+    save(graph, path)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join("tests", "fixtures", "onnx", "diarization-tone")
     chunked = os.path.join(root, "speaker-diarization")
@@ -240,6 +295,9 @@ def main():
     offline_embedding(os.path.join(offline, "Embedding.mlmodelc", "model.onnx"))
     plda_rho(os.path.join(offline, "PldaRho.mlmodelc", "model.onnx"))
     plda_parameters(os.path.join(offline, "plda-parameters.json"))
+    campplus = os.path.join(root, "campplus")
+    campplus_preprocessor(os.path.join(campplus, "CamPlusPreprocessor_v2.mlmodelc", "model.onnx"))
+    campplus_model(os.path.join(campplus, "CamPlusPlus_v2.mlmodelc", "model.onnx"))
 
 
 if __name__ == "__main__":
