@@ -93,4 +93,36 @@ OfflineDiarizerConfig OfflineDiarizerConfig::withSpeakers(std::int64_t exactly) 
   return copy;
 }
 
+OfflineDiarizerConfig OfflineDiarizerConfig::flat(double clusteringThreshold, double Fa, double Fb, double windowDuration,
+                                                std::int64_t sampleRate, double segmentationStepRatio,
+                                                std::int64_t embeddingBatchSize, bool embeddingExcludeOverlap,
+                                                EmbeddingSkipStrategy embeddingSkipStrategy, double minSegmentDuration,
+                                                double minGapDuration, bool exclusiveSegments, float speechOnsetThreshold,
+                                                float speechOffsetThreshold, double segmentationMinDurationOn,
+                                                double segmentationMinDurationOff, std::int64_t maxVBxIterations,
+                                                double convergenceTolerance,
+                                                std::optional<std::string> embeddingExportPath) {
+  OfflineDiarizerConfig c;
+  c.clustering.threshold = clusteringThreshold;
+  c.clustering.warmStartFa = Fa;
+  c.clustering.warmStartFb = Fb;
+  c.segmentation.windowDurationSeconds = windowDuration;
+  c.segmentation.sampleRate = sampleRate;
+  c.segmentation.stepRatio = segmentationStepRatio;
+  c.embedding.batchSize = embeddingBatchSize;
+  c.embedding.excludeOverlap = embeddingExcludeOverlap;
+  c.embedding.skipStrategy = embeddingSkipStrategy;
+  c.embedding.minSegmentDurationSeconds = minSegmentDuration;
+  c.postProcessing.minGapDurationSeconds = minGapDuration;
+  c.postProcessing.exclusiveSegments = exclusiveSegments;
+  c.segmentation.speechOnsetThreshold = speechOnsetThreshold;
+  c.segmentation.speechOffsetThreshold = speechOffsetThreshold;
+  c.segmentation.minDurationOn = segmentationMinDurationOn;
+  c.segmentation.minDurationOff = segmentationMinDurationOff;
+  c.vbx.maxIterations = maxVBxIterations;
+  c.vbx.convergenceTolerance = convergenceTolerance;
+  c.exportSettings.embeddingsPath = std::move(embeddingExportPath);
+  return c;
+}
+
 }  // namespace sonwick

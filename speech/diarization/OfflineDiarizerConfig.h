@@ -119,6 +119,57 @@ struct OfflineDiarizerConfig {
 
   OfflineDiarizerConfig withSpeakers(std::optional<std::int64_t> min, std::optional<std::int64_t> max) const;
   OfflineDiarizerConfig withSpeakers(std::int64_t exactly) const;
+
+  // Flat access to the nested fields, one for one.
+  double& clusteringThreshold() { return clustering.threshold; }
+  const double& clusteringThreshold() const { return clustering.threshold; }
+  double& Fa() { return clustering.warmStartFa; }
+  const double& Fa() const { return clustering.warmStartFa; }
+  double& Fb() { return clustering.warmStartFb; }
+  const double& Fb() const { return clustering.warmStartFb; }
+  double& windowDuration() { return segmentation.windowDurationSeconds; }
+  const double& windowDuration() const { return segmentation.windowDurationSeconds; }
+  std::int64_t& sampleRate() { return segmentation.sampleRate; }
+  const std::int64_t& sampleRate() const { return segmentation.sampleRate; }
+  double& segmentationStepRatio() { return segmentation.stepRatio; }
+  const double& segmentationStepRatio() const { return segmentation.stepRatio; }
+  float& speechOnsetThreshold() { return segmentation.speechOnsetThreshold; }
+  const float& speechOnsetThreshold() const { return segmentation.speechOnsetThreshold; }
+  float& speechOffsetThreshold() { return segmentation.speechOffsetThreshold; }
+  const float& speechOffsetThreshold() const { return segmentation.speechOffsetThreshold; }
+  double& segmentationMinDurationOn() { return segmentation.minDurationOn; }
+  const double& segmentationMinDurationOn() const { return segmentation.minDurationOn; }
+  double& segmentationMinDurationOff() { return segmentation.minDurationOff; }
+  const double& segmentationMinDurationOff() const { return segmentation.minDurationOff; }
+  std::int64_t& embeddingBatchSize() { return embedding.batchSize; }
+  const std::int64_t& embeddingBatchSize() const { return embedding.batchSize; }
+  bool& embeddingExcludeOverlap() { return embedding.excludeOverlap; }
+  const bool& embeddingExcludeOverlap() const { return embedding.excludeOverlap; }
+  EmbeddingSkipStrategy& embeddingSkipStrategy() { return embedding.skipStrategy; }
+  const EmbeddingSkipStrategy& embeddingSkipStrategy() const { return embedding.skipStrategy; }
+  double& minSegmentDuration() { return embedding.minSegmentDurationSeconds; }
+  const double& minSegmentDuration() const { return embedding.minSegmentDurationSeconds; }
+  std::int64_t& maxVBxIterations() { return vbx.maxIterations; }
+  const std::int64_t& maxVBxIterations() const { return vbx.maxIterations; }
+  double& convergenceTolerance() { return vbx.convergenceTolerance; }
+  const double& convergenceTolerance() const { return vbx.convergenceTolerance; }
+  double& minGapDuration() { return postProcessing.minGapDurationSeconds; }
+  const double& minGapDuration() const { return postProcessing.minGapDurationSeconds; }
+  bool& exclusiveSegments() { return postProcessing.exclusiveSegments; }
+  const bool& exclusiveSegments() const { return postProcessing.exclusiveSegments; }
+  std::optional<std::string>& embeddingExportPath() { return exportSettings.embeddingsPath; }
+  const std::optional<std::string>& embeddingExportPath() const { return exportSettings.embeddingsPath; }
+
+  // The flat form: the named fields; segmentation batch 32, no speaker counts, constrained
+  // assignment, zero-vote re-embedding off (0.4 s) and no chunk embeddings, whatever else is set.
+  static OfflineDiarizerConfig flat(double clusteringThreshold, double Fa, double Fb, double windowDuration,
+                                    std::int64_t sampleRate, double segmentationStepRatio,
+                                    std::int64_t embeddingBatchSize, bool embeddingExcludeOverlap,
+                                    EmbeddingSkipStrategy embeddingSkipStrategy, double minSegmentDuration,
+                                    double minGapDuration, bool exclusiveSegments, float speechOnsetThreshold,
+                                    float speechOffsetThreshold, double segmentationMinDurationOn,
+                                    double segmentationMinDurationOff, std::int64_t maxVBxIterations,
+                                    double convergenceTolerance, std::optional<std::string> embeddingExportPath);
 };
 
 }  // namespace sonwick
