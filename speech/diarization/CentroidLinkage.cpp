@@ -41,19 +41,8 @@ class CentroidLinkage {
       prev_[i] = i - 1;
     }
     start_ = 0;
-    for (std::int32_t i = 1; i < n_; ++i) {
-      double best = std::numeric_limits<double>::infinity();
-      std::int32_t bestJ = 0;
-      for (std::int32_t j = 0; j < i; ++j) {
-        const double dist = distance(i, j);
-        if (dist < best) {
-          best = dist;
-          bestJ = j;
-        }
-      }
-      candidate_[i] = bestJ;
-      candidateDistance_[i] = best;
-    }
+    // All points are active and listed in order, so each point scans the points below it.
+    for (std::int32_t i = 1; i < n_; ++i) findCandidate(i);
     for (std::int32_t i = 1; i < n_; ++i) {
       heap_.push_back(i);
       heapPosition_[i] = i - 1;
@@ -65,17 +54,7 @@ class CentroidLinkage {
     for (std::int32_t c = n_; c <= last; ++c) {
       std::int32_t p = heap_[0];
       while (!active_[candidate_[p]]) {
-        double best = std::numeric_limits<double>::infinity();
-        std::int32_t bestJ = start_;
-        for (std::int32_t j = start_; j < p; j = next_[j]) {
-          const double dist = distance(p, j);
-          if (dist < best) {
-            best = dist;
-            bestJ = j;
-          }
-        }
-        candidate_[p] = bestJ;
-        candidateDistance_[p] = best;
+        findCandidate(p);
         siftDown(heapPosition_[p]);
         p = heap_[0];
       }
@@ -93,17 +72,7 @@ class CentroidLinkage {
       const double mp = members_[p], mq = members_[q], m = mp + mq;
       for (std::int32_t k = 0; k < d_; ++k) centroid[k] = (cp[k] * mp + cq[k] * mq) / m;
 
-      double best = std::numeric_limits<double>::infinity();
-      std::int32_t bestJ = start_;
-      for (std::int32_t j = start_; j < c; j = next_[j]) {
-        const double dist = distance(j, c);
-        if (dist < best) {
-          best = dist;
-          bestJ = j;
-        }
-      }
-      candidate_[c] = bestJ;
-      candidateDistance_[c] = best;
+      findCandidate(c);
 
       removeFromHeap(q >= start_ ? q : start_);
       const std::int64_t position = heapPosition_[p];
@@ -124,6 +93,21 @@ class CentroidLinkage {
     return node < n_ ? data_ + static_cast<std::size_t>(node) * d_ : centroids_.data() + static_cast<std::size_t>(node - n_) * d_;
   }
   double* centroidOf(std::int32_t node) { return centroids_.data() + static_cast<std::size_t>(node - n_) * d_; }
+
+  // The nearest active node below `node` (the first strict minimum in list order).
+  void findCandidate(std::int32_t node) {
+    double best = std::numeric_limits<double>::infinity();
+    std::int32_t bestJ = start_;
+    for (std::int32_t j = start_; j < node; j = next_[j]) {
+      const double dist = distance(node, j);
+      if (dist < best) {
+        best = dist;
+        bestJ = j;
+      }
+    }
+    candidate_[node] = bestJ;
+    candidateDistance_[node] = best;
+  }
 
   double distance(std::int32_t a, std::int32_t b) const {
     const double* x = point(a);
