@@ -142,7 +142,7 @@ TEST(OfflineDiarizerManager, ErrorsAndModelPreparation) {
   quillory::ScopedLogCapture log;
   OfflineDiarizerManager manager;
   int loads = 0;
-  manager.setModelLoad([&](const std::filesystem::path&) {
+  manager.setModelLoad([&](const std::filesystem::path&, const std::optional<ml::ModelConfiguration>&) {
     if (++loads == 1) throw std::runtime_error("damaged cache");
     return toneSet();
   });
