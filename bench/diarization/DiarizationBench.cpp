@@ -2,7 +2,8 @@
 // Audio is a tone conversation (tools/make_diarization_tone_models.py: every speaker a tone),
 // 60 minutes unless DIARIZATION_BENCH_MINUTES says otherwise:
 // - chunked and whole-file pipelines against a bare loop over the same model sessions with the
-//   inputs the pipeline gave them (recorded in a first run): time outside model calls under 5 %;
+//   inputs the pipeline gave them, in the order it gave them (recorded in a first run): time
+//   outside model calls under 5 %;
 // - the whole-file preparation's two workers overlap: wall time at most 1.1 x the slower worker;
 // - peak memory of a whole-file run of the full length at most 6.5 x that of a sixth of it
 //   (10 of 60 minutes), each in a fresh process;
@@ -50,30 +51,35 @@ std::vector<float> conversation(double totalMinutes) {
   return tonetest::render(turns, end);
 }
 
-// A model that forwards to another and keeps every input it was given.
+// The model calls of a run in the order they were made: every recording model adds to one log.
+struct CallLog {
+  std::mutex mutex;
+  std::vector<std::pair<std::shared_ptr<ml::Model>, ml::DictionaryFeatureProvider>> calls;
+  // The same predictions on the same sessions, in the same order, with nothing around them.
+  void replay() const {
+    for (const auto& [model, inputs] : calls) model->predict(inputs);
+  }
+};
+
+// A model that forwards to another and logs every input it was given.
 class RecordingModel final : public ml::Model {
  public:
-  explicit RecordingModel(std::shared_ptr<ml::Model> inner) : inner_(std::move(inner)) {}
+  RecordingModel(std::shared_ptr<ml::Model> inner, CallLog& log) : inner_(std::move(inner)), log_(log) {}
   const ml::ModelDescription& description() const override { return inner_->description(); }
   const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
   ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions& options) override {
     std::map<std::string, ml::MultiArray> copy;
     for (const auto& name : inputs.featureNames()) copy[name] = inputs.featureValue(name)->copy();
     {
-      std::lock_guard lock(mutex_);
-      recorded_.emplace_back(std::move(copy));
+      std::lock_guard lock(log_.mutex);
+      log_.calls.emplace_back(inner_, ml::DictionaryFeatureProvider(std::move(copy)));
     }
     return inner_->predict(inputs, options);
-  }
-  // The same predictions on the inner model, with nothing around them.
-  void replay() const {
-    for (const auto& inputs : recorded_) inner_->predict(inputs);
   }
 
  private:
   std::shared_ptr<ml::Model> inner_;
-  std::mutex mutex_;
-  std::vector<ml::DictionaryFeatureProvider> recorded_;
+  CallLog& log_;
 };
 
 std::shared_ptr<ml::Model> loadModel(const fs::path& location) { return ml::onnxLoader().load(location, {}); }
@@ -82,20 +88,17 @@ void BM_ChunkedPipelineOverhead(benchmark::State& state) {
   const auto audio = conversation(minutes());
   const auto folder = fixtures / "speaker-diarization";
   DiarizerModels models{loadModel(folder / DiarizerModels::segmentationFile), loadModel(folder / DiarizerModels::embeddingFile), 0};
-  auto segmentation = std::make_shared<RecordingModel>(models.segmentationModel);
-  auto embedding = std::make_shared<RecordingModel>(models.embeddingModel);
+  CallLog log;
   {
     DiarizerManager recorder;
-    recorder.initialize({segmentation, embedding, 0});
+    recorder.initialize({std::make_shared<RecordingModel>(models.segmentationModel, log),
+                         std::make_shared<RecordingModel>(models.embeddingModel, log), 0});
     recorder.performCompleteDiarization(audio);
   }
   for (auto _ : state) {
     const auto result = quillory::bench::pairedRuns(
-        3,
-        [&] {
-          segmentation->replay();
-          embedding->replay();
-        },
+        7,
+        [&] { log.replay(); },
         [&] {
           DiarizerManager manager;
           manager.initialize(models);
@@ -117,11 +120,8 @@ OfflineDiarizerModels offlineModels() {
 void BM_OfflinePipelineOverhead(benchmark::State& state) {
   const auto audio = conversation(minutes());
   const auto models = offlineModels();
-  std::vector<std::shared_ptr<RecordingModel>> recorders;
-  auto record = [&](const std::shared_ptr<ml::Model>& m) {
-    recorders.push_back(std::make_shared<RecordingModel>(m));
-    return recorders.back();
-  };
+  CallLog log;
+  auto record = [&](const std::shared_ptr<ml::Model>& m) { return std::make_shared<RecordingModel>(m, log); };
   {
     OfflineDiarizerManager recorder;
     recorder.initialize({record(models.segmentationModel), record(models.fbankModel), record(models.embeddingModel),
@@ -132,9 +132,7 @@ void BM_OfflinePipelineOverhead(benchmark::State& state) {
   for (auto _ : state) {
     const auto result = quillory::bench::pairedRuns(
         3,
-        [&] {
-          for (const auto& r : recorders) r->replay();
-        },
+        [&] { log.replay(); },
         [&] {
           OfflineDiarizerManager manager;
           manager.initialize(models);

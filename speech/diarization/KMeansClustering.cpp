@@ -47,6 +47,20 @@ SpeakerCountConstraints resolveSpeakerCountConstraints(std::int64_t n, std::opti
   return out;
 }
 
+std::vector<std::vector<double>> kmeansNormalised(const std::vector<std::vector<double>>& embeddings) {
+  auto x = embeddings;
+  for (auto& e : x) {
+    double s = 0;
+    for (double v : e) s += v * v;
+    const double norm = std::sqrt(s);
+    if (norm > 1e-10) {
+      const double scale = 1.0 / norm;
+      for (double& v : e) v *= scale;
+    }
+  }
+  return x;
+}
+
 std::uint64_t SeededGenerator::next() {
   state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
   return state_;
@@ -83,16 +97,7 @@ KMeansClustering::Result KMeansClustering::cluster(const std::vector<std::vector
     return result;
   }
   SeededGenerator generator(static_cast<std::uint64_t>(seed.value_or(0)));
-  std::vector<std::vector<double>> x = embeddings;
-  for (auto& e : x) {
-    double s = 0;
-    for (double v : e) s += v * v;
-    const double norm = std::sqrt(s);
-    if (norm > 1e-10) {
-      const double scale = 1.0 / norm;
-      for (double& v : e) v *= scale;
-    }
-  }
+  const auto x = kmeansNormalised(embeddings);
   std::vector<std::size_t> order(static_cast<std::size_t>(n));
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   generator.shuffle(order);

@@ -52,6 +52,9 @@ struct KMeansClustering {
                         std::optional<std::int64_t> seed = std::nullopt);
 };
 
+// Each embedding scaled to unit length when its norm exceeds 1e-10 (as K-Means sees them).
+std::vector<std::vector<double>> kmeansNormalised(const std::vector<std::vector<double>>& embeddings);
+
 // Rows are embeddings, columns clusters, higher is better. The column of each row, or -1 when
 // the row was matched to padding.
 std::vector<std::int64_t> maxScoreAssignment(const std::vector<std::vector<double>>& scores);

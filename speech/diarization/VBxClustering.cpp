@@ -45,18 +45,6 @@ std::string histogram(const std::map<std::int64_t, std::int64_t>& counts) {
   return out.str();
 }
 
-std::vector<std::vector<double>> normalised(const std::vector<std::vector<double>>& embeddings) {
-  auto out = embeddings;
-  for (auto& e : out) {
-    double s = 0;
-    for (double v : e) s += v * v;
-    const double norm = std::sqrt(s);
-    if (norm > 1e-10) {
-      for (double& v : e) v /= norm;
-    }
-  }
-  return out;
-}
 }  // namespace
 
 VBxClustering::VBxClustering(OfflineDiarizerConfig config, std::vector<double> psi, AppLogger logger)
@@ -258,7 +246,7 @@ VBxOutput VBxClustering::enforceSpeakerCount(const VBxOutput& output, const std:
                            "]; re-clustering to " + std::to_string(target));
   KMeansClustering::Result chosen;
   if (target < static_cast<std::int64_t>(embeddings.size())) {
-    const auto x = normalised(embeddings);
+    const auto x = kmeansNormalised(embeddings);
     std::optional<KMeansClustering::Result> best;
     double bestInertia = largest;
     for (std::int64_t seed = 0; seed < 10; ++seed) {

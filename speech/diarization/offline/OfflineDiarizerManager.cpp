@@ -53,7 +53,9 @@ std::vector<std::vector<float>> OfflineSpanEmbedder::embed(const AudioSampleSour
 }
 
 OfflineDiarizerManager::OfflineDiarizerManager(OfflineDiarizerConfig config) : config_(std::move(config)) {
-  modelLoad_ = [](const fs::path& base) { return OfflineDiarizerModels::load(base); };
+  modelLoad_ = [](const fs::path& base, const std::optional<ml::ModelConfiguration>& configuration) {
+    return OfflineDiarizerModels::load(base, configuration);
+  };
 }
 
 void OfflineDiarizerManager::initialize(OfflineDiarizerModels models) {
@@ -63,7 +65,7 @@ void OfflineDiarizerManager::initialize(OfflineDiarizerModels models) {
 }
 
 void OfflineDiarizerManager::prepareModels(std::optional<fs::path> directory,
-                                           std::optional<ml::ModelConfiguration>, bool forceRedownload) {
+                                           std::optional<ml::ModelConfiguration> configuration, bool forceRedownload) {
   if (!forceRedownload && models_) {
     logger_.debug("Offline diarizer models already prepared; skipping load");
     return;
@@ -76,7 +78,7 @@ void OfflineDiarizerManager::prepareModels(std::optional<fs::path> directory,
   };
   if (forceRedownload) purge("Failed to purge diarizer cache during forced reload: ");
   try {
-    initialize(modelLoad_(base));
+    initialize(modelLoad_(base, configuration));
     warmUp();
     logger_.info("Offline diarizer models loaded from " + base.string());
     return;
@@ -86,7 +88,7 @@ void OfflineDiarizerManager::prepareModels(std::optional<fs::path> directory,
   }
   purge("Failed to remove cached diarizer repo before fallback: ");
   try {
-    auto models = modelLoad_(base);
+    auto models = modelLoad_(base, configuration);
     const double compile = models.compilationDuration;
     initialize(std::move(models));
     warmUp();

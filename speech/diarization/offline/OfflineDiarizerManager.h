@@ -46,7 +46,8 @@ class OfflineDiarizerManager {
  public:
   // Completed and expected windows.
   using ProgressCallback = std::function<void(std::int64_t, std::int64_t)>;
-  using ModelLoad = std::function<OfflineDiarizerModels(const std::filesystem::path& base)>;
+  using ModelLoad = std::function<OfflineDiarizerModels(const std::filesystem::path& base,
+                                                        const std::optional<quillory::ml::ModelConfiguration>&)>;
 
   explicit OfflineDiarizerManager(OfflineDiarizerConfig config = OfflineDiarizerConfig::defaults());
 

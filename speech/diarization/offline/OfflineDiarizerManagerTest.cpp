@@ -7,7 +7,9 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
+#include "platform/errors/DomainError.h"
 #include "platform/json/Json.h"
+#include "platform/ml/FakeModel.h"
 #include "platform/log/Logger.h"
 #include "speech/audio/AudioWAV.h"
 #include "speech/diarization/ToneAudio.h"
@@ -142,7 +144,7 @@ TEST(OfflineDiarizerManager, ErrorsAndModelPreparation) {
   quillory::ScopedLogCapture log;
   OfflineDiarizerManager manager;
   int loads = 0;
-  manager.setModelLoad([&](const std::filesystem::path&) {
+  manager.setModelLoad([&](const std::filesystem::path&, const std::optional<ml::ModelConfiguration>&) {
     if (++loads == 1) throw std::runtime_error("damaged cache");
     return toneSet();
   });
@@ -160,6 +162,29 @@ TEST(OfflineDiarizerManager, ErrorsAndModelPreparation) {
   } catch (const OfflineDiarizationError& e) {
     EXPECT_EQ(e.kind(), OfflineDiarizationError::Kind::noSpeechDetected);
   }
+}
+
+TEST(OfflineDiarizerManager, AFailingEmbeddingWorkerStopsTheSegmentation) {
+  auto models = toneSet();
+  ml::ModelDescription description{{ml::floatFeature("audio", {1, 1, 160000})},
+                                   {ml::floatFeature("fbank_features", {1, 3, 589})}, {}};
+  models.fbankModel = std::make_shared<ml::FakeModel>(description, [](const ml::FakeModel::Features&) -> ml::FakeModel::Features {
+    throw ml::ModelError("fbank broke");
+  });
+  OfflineDiarizerManager manager;
+  manager.initialize(models);
+  try {
+    manager.process(tonetest::render(conversation, 30));
+    ADD_FAILURE();
+  } catch (const ml::ModelError& e) {
+    EXPECT_STREQ(e.what(), "fbank broke");
+  }
+
+  std::stop_source stop;
+  stop.request_stop();
+  OfflineDiarizerManager cancelled;
+  cancelled.initialize(toneSet());
+  EXPECT_THROW(cancelled.process(tonetest::render(conversation, 30), {}, stop.get_token()), quillory::CancelledError);
 }
 
 TEST(OfflineDiarizerManager, SpanEmbeddings) {

@@ -57,6 +57,15 @@ ml::Shape trailing(std::size_t rank, std::size_t minimum, std::int64_t last) {
   return shape;
 }
 
+// The first `count` elements (in logical order) of a float array: one copy when it is dense.
+void copyLeading(const ml::MultiArray& array, const float* values, std::int64_t count) {
+  if (array.elementType() == ml::ElementType::float32 && array.isContiguous()) {
+    std::copy_n(values, count, array.dataAs<float>());
+    return;
+  }
+  for (std::int64_t i = 0; i < count; ++i) array.setValue(i, values[i]);
+}
+
 std::string shapeText(const ml::Shape& shape) {
   std::string text;
   for (std::size_t i = 0; i < shape.size(); ++i) text += (i ? "×" : "") + std::to_string(shape[i]);
@@ -141,14 +150,14 @@ OfflineEmbeddingExtractor::OfflineEmbeddingExtractor(std::shared_ptr<ml::Model> 
 ml::MultiArray OfflineEmbeddingExtractor::makeAudioArray(const float* samples, std::int64_t count) {
   const auto array = memoryOptimizer_->createAlignedArray(fbankInputShape_, ml::ElementType::float32);
   const auto n = std::min({array.count(), audioSampleCount_, count});
-  for (std::int64_t i = 0; i < n; ++i) array.setValue(i, samples[i]);
+  copyLeading(array, samples, n);
   return array;
 }
 
 ml::MultiArray OfflineEmbeddingExtractor::makeWeightsArray(const std::vector<float>& weights) {
   const auto array = memoryOptimizer_->createAlignedArray(weightInputShape_, ml::ElementType::float32);
   const auto n = std::min({array.count(), weightFrameCount_, static_cast<std::int64_t>(weights.size())});
-  for (std::int64_t i = 0; i < n; ++i) array.setValue(i, weights[static_cast<std::size_t>(i)]);
+  copyLeading(array, weights.data(), n);
   return array;
 }
 

@@ -119,5 +119,68 @@ TEST(OfflineEmbeddingExtractor, ShapeDiscoveryAndRequiredFeatures) {
   EXPECT_EQ(OfflineEmbeddingExtractor::cosineSimilarity({1, 0}, {1, 0, 0}), 0.0f);
 }
 
+TEST(OfflineEmbeddingExtractor, FbankFeaturesAreCentredOverTheVoicedFrames) {
+  auto fbank = std::make_shared<ml::FakeModel>(
+      ml::ModelDescription{{ml::floatFeature("audio", {1, 1, 1000})}, {ml::floatFeature("fbank_features", {1, 1, 1, 6})}, {}},
+      [](const auto&) {
+        return ml::FakeModel::Features{
+            {"fbank_features", ml::MultiArray::fromFloats({1, 1, 1, 6}, std::vector<float>{1, 2, 3, 4, 10, 20})}};
+      });
+  auto embedding = std::make_shared<ml::FakeModel>(
+      ml::ModelDescription{{ml::floatFeature("fbank_features", {1, 1, 1, 6}), ml::floatFeature("weights", {1, 4})},
+                           {ml::floatFeature("embedding", {1, 256})},
+                           {}},
+      [](const auto&) { return ml::FakeModel::Features{}; });
+  OfflineDiarizerConfig config;
+  config.segmentation.sampleRate = 100;
+  OfflineEmbeddingExtractor extractor(fbank, embedding, std::nullopt, config);
+  std::vector<float> half(1000, 0.0f);
+  std::fill_n(half.begin(), 500, 0.25f);  // frames 0-3 hold audio, 4-5 only the zeros after it
+  const auto features = extractor.runFbankBatch({extractor.makeAudioArray(half.data(), 1000)});
+  EXPECT_EQ(features.at(0).toFloats(), (std::vector<float>{-1.5f, -0.5f, 0.5f, 1.5f, 7.5f, 17.5f}));
+  const std::vector<float> loud(1000, 0.25f);  // no padding: left as it is
+  EXPECT_EQ(extractor.runFbankBatch({extractor.makeAudioArray(loud.data(), 1000)}).at(0).toFloats(),
+            (std::vector<float>{1, 2, 3, 4, 10, 20}));
+}
+
+TEST(OfflineEmbeddingExtractor, SimilarMasksReuseTheirEmbeddingWithinABatch) {
+  auto fbank = std::make_shared<ml::FakeModel>(
+      ml::ModelDescription{{ml::floatFeature("audio", {1, 1, 1000})}, {ml::floatFeature("fbank_features", {1, 1, 4})}, {}},
+      [](const auto&) {
+        return ml::FakeModel::Features{{"fbank_features", ml::MultiArray(ml::Shape{1, 1, 4}, ml::ElementType::float32)}};
+      });
+  auto embedding = std::make_shared<ml::FakeModel>(
+      ml::ModelDescription{{ml::floatFeature("fbank_features", {1, 1, 4}), ml::floatFeature("weights", {1, 4})},
+                           {ml::floatFeature("embedding", {1, 256})},
+                           {}},
+      [](const auto&) {
+        std::vector<float> e(256, 0.0f);
+        e[0] = 1;
+        return ml::FakeModel::Features{{"embedding", ml::MultiArray::fromFloats({1, 256}, e)}};
+      });
+  OfflineDiarizerConfig config;
+  config.segmentation.sampleRate = 100;  // 1000-sample windows
+  config.embedding.minSegmentDurationSeconds = 0;
+  SegmentationOutput segmentation;
+  const FrameMatrix speakerZero{{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}};
+  segmentation.speakerWeights = {speakerZero, speakerZero};
+  segmentation.numChunks = 2;
+  segmentation.numFrames = 4;
+  segmentation.numSpeakers = 3;
+  segmentation.chunkOffsets = {0, 2};
+  segmentation.frameDuration = 2.5;
+  for (auto strategy : {EmbeddingSkipStrategy::none(), EmbeddingSkipStrategy::maskSimilarity(0.9f)}) {
+    config.embedding.skipStrategy = strategy;
+    OfflineEmbeddingExtractor extractor(fbank, embedding, PLDATransform(fakeRho(), {}), config);
+    const int before = embedding->predictionCount();
+    const auto timed = extractor.extractEmbeddings(std::vector<float>(1400, 0.5f), segmentation);
+    ASSERT_EQ(timed.size(), 2u);
+    EXPECT_EQ(timed[1].startTime, 2.0);
+    EXPECT_EQ(timed[1].endTime, 2.0 + 3 * 2.5);
+    // One warm-up, then one run per speaker, or one for both when the second reuses the first.
+    EXPECT_EQ(embedding->predictionCount() - before, strategy.maskSimilarityThreshold ? 2 : 3);
+  }
+}
+
 }  // namespace
 }  // namespace sonwick
