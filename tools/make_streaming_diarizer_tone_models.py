@@ -9,12 +9,13 @@ The root defaults to tests/fixtures/onnx/streaming-diarizer-tone. It gets, under
   float32 "chunk" [1, 112, 128], "spkcache" [1, 188, 512], "fifo" [1, 40, 512] and int32
   "chunk_lengths", "spkcache_lengths", "fifo_lengths" [1] ->
   "chunk_pre_encoder_embs" [1, 14, 512]: each encoder frame is the mean of its 8 mel frames in
-  columns 0..127, zeros behind;
+  columns 0..127, zeros behind, mel frames beyond "chunk_lengths" counting as silence;
   "chunk_pre_encoder_lengths" [1] int32: ceil(chunk_lengths / 8);
   "speaker_preds" [1, 242, 4]: rows packed as the real model packs them (the valid cache
-  frames, the valid FIFO frames, then the chunk's frames), each row's speaker probabilities
-  being columns 0..3 of that frame's embedding. Predictions of cached frames thus derive from
-  their embeddings, so a cache compression that mixes frames up shows in the output.
+  frames, the valid FIFO frames, then the chunk's frames); speaker s of a row is
+  sigmoid(e[b_s] + 6) of that frame's embedding e, b_s being the mel band of tone s
+  (BANDS below). Predictions of cached frames thus derive from their embeddings, so a cache
+  compression that mixes frames up shows in the output.
   Creator-defined metadata: chunk_len 6, chunk_left_context 1, chunk_right_context 7,
   fifo_len 40, spkcache_len 188.
 - SortformerOut.mlmodelc: the same graph with the outputs named "..._out" and a "chunk_len"
@@ -33,6 +34,13 @@ I32 = TensorProto.INT32
 I64 = TensorProto.INT64
 CHUNK_FRAMES, MELS, SUB, DIM, FIFO, CACHE, SPEAKERS = 14, 128, 8, 512, 40, 188, 4
 ROWS = CACHE + FIFO + CHUNK_FRAMES
+# Speaker s is a tone at the centre of mel band BANDS[s] (Slaney scale, 128 bands up to 8 kHz):
+# 303.98, 888.54, 2023.72 and 4484.84 Hz. A 0.3 amplitude tone lifts its band well above -6 (the
+# low ones less, pre-emphasis damping them), silence sits at the log floor (about -16.6).
+BANDS = [12, 37, 71, 104]
+LEVEL = -6.0
+FLOOR = float(np.log(np.float32(2.0 ** -24)))  # mel frames beyond chunk_lengths count as silence
+SLOPE = 1.0
 
 
 def const(name, array):
@@ -52,8 +60,13 @@ def save(graph, folder, metadata):
 
 def sortformer(suffix):
     n = [
+        const("melRows", np.arange(CHUNK_FRAMES * SUB, dtype=np.int64).reshape(1, -1, 1)),
+        helper.make_node("Cast", ["chunk_lengths"], ["melLength"], to=I64),
+        helper.make_node("Less", ["melRows", "melLength"], ["valid"]),
+        const("floor", np.array(FLOOR, dtype=np.float32)),
+        helper.make_node("Where", ["valid", "chunk", "floor"], ["masked"]),
         const("shape4", np.array([1, CHUNK_FRAMES, SUB, MELS], dtype=np.int64)),
-        helper.make_node("Reshape", ["chunk", "shape4"], ["grouped"]),
+        helper.make_node("Reshape", ["masked", "shape4"], ["grouped"]),
         helper.make_node("ReduceMean", ["grouped"], ["means"], axes=[2], keepdims=0),
         const("pads", np.array([0, 0, 0, 0, 0, DIM - MELS], dtype=np.int64)),
         helper.make_node("Pad", ["means", "pads"], ["embs"]),
@@ -80,10 +93,13 @@ def sortformer(suffix):
         helper.make_node("Where", ["inCache", "rows", "laterRow"], ["anyRow"]),
         helper.make_node("Min", ["anyRow", "last"], ["row"]),
         helper.make_node("Gather", ["all", "row"], ["packed"], axis=1),
-        const("starts", np.array([0], dtype=np.int64)),
-        const("ends", np.array([SPEAKERS], dtype=np.int64)),
-        const("axes", np.array([2], dtype=np.int64)),
-        helper.make_node("Slice", ["packed", "starts", "ends", "axes"], ["speaker_preds" + suffix]),
+        const("bands", np.array(BANDS, dtype=np.int64)),
+        helper.make_node("Gather", ["packed", "bands"], ["levels"], axis=2),
+        const("threshold", np.array([LEVEL], dtype=np.float32)),
+        const("slope", np.array([SLOPE], dtype=np.float32)),
+        helper.make_node("Sub", ["levels", "threshold"], ["above"]),
+        helper.make_node("Mul", ["above", "slope"], ["logits"]),
+        helper.make_node("Sigmoid", ["logits"], ["speaker_preds" + suffix]),
     ]
     inputs = [
         helper.make_tensor_value_info("chunk", F32, [1, CHUNK_FRAMES * SUB, MELS]),

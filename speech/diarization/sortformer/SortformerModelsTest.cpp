@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace sonwick {
 namespace {
 
@@ -39,28 +41,31 @@ TEST(SortformerModels, EmbeddedGeometryFromMetadata) {
 }
 
 // The fixture's rows are packed as the real model packs them: valid cache rows, valid FIFO rows,
-// then the chunk; each row's probabilities are its embedding's first four values.
+// then the chunk; speaker s of a row is sigmoid(e[b_s] + 6) of its embedding e.
+constexpr std::int64_t bands[] = {12, 37, 71, 104};
+float speakerProbability(float level) { return 1.0f / (1.0f + std::exp(-(level + 6.0f))); }
+
 TEST(SortformerModels, RunsAChunkWithEitherOutputNames) {
   for (const char* path : {"v3/fp16/Sortformer_v2.1.mlmodelc", "SortformerOut.mlmodelc"}) {
     SCOPED_TRACE(path);
     const auto models = loadFixture(path);
     std::vector<float> chunk(112 * 128, 0.0f);
-    for (std::int64_t frame = 0; frame < 112; ++frame) chunk[std::size_t(frame * 128)] = float(frame / 8) / 100;
+    for (std::int64_t frame = 0; frame < 112; ++frame) chunk[std::size_t(frame * 128 + bands[0])] = float(frame / 8);
     std::vector<float> cache(2 * d, 0.0f), fifo(3 * d, 0.0f);
-    cache[1] = 0.5f;          // cache row 0, speaker 1
-    fifo[2 * d + 3] = 0.25f;  // FIFO row 2, speaker 3
+    cache[bands[1]] = 5;          // cache row 0, speaker 1
+    fifo[2 * d + bands[3]] = 4;  // FIFO row 2, speaker 3
     const auto out = models.runMainModel(chunk, 100, cache, 2, fifo, 3);
     EXPECT_EQ(out.chunkLength, 13);
     ASSERT_EQ(out.chunkEmbeddings.size(), std::size_t(14 * d));
-    EXPECT_FLOAT_EQ(out.chunkEmbeddings[std::size_t(5 * d)], 0.05f);
+    EXPECT_FLOAT_EQ(out.chunkEmbeddings[std::size_t(5 * d + bands[0])], 5);
     ASSERT_GE(out.predictions.size(), std::size_t((2 + 3 + 14) * 4));
-    EXPECT_FLOAT_EQ(out.predictions[1], 0.5f);
-    EXPECT_FLOAT_EQ(out.predictions[(2 + 2) * 4 + 3], 0.25f);
-    EXPECT_FLOAT_EQ(out.predictions[(2 + 3 + 5) * 4], 0.05f);
+    EXPECT_FLOAT_EQ(out.predictions[1], speakerProbability(5));
+    EXPECT_FLOAT_EQ(out.predictions[(2 + 2) * 4 + 3], speakerProbability(4));
+    EXPECT_FLOAT_EQ(out.predictions[(2 + 3 + 5) * 4], speakerProbability(5));
 
     // The next call starts from zeroed inputs: nothing of the previous cache is left.
     const auto fresh = models.runMainModel(chunk, 112, {}, 0, {}, 0);
-    EXPECT_FLOAT_EQ(fresh.predictions[5 * 4], 0.05f);
+    EXPECT_FLOAT_EQ(fresh.predictions[5 * 4], speakerProbability(5));
     EXPECT_EQ(fresh.chunkLength, 14);
   }
 }
