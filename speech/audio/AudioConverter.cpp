@@ -2,6 +2,8 @@
 
 #include <soxr.h>
 
+#include "speech/runtime/StringUtils.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -144,7 +146,7 @@ std::vector<float> AudioConverter::convertBuffer(const AudioPcmBuffer& buffer, c
     const double frames = static_cast<double>(buffer.frameLength());
     logger_.debug("Audio conversion: " + std::to_string(buffer.frameLength()) + " samples → " +
                   std::to_string(result.size()) + " samples, ratio: " +
-                  formatDouble(static_cast<double>(result.size()) / frames));
+                  StringUtils::shortestDecimal(static_cast<double>(result.size()) / frames));
   }
   return result;
 }
@@ -179,8 +181,8 @@ std::vector<float> AudioConverter::mixAndInterpolate(const AudioPcmBuffer& buffe
     }
   }
   if (debug_) {
-    logger_.debug("Manual resampling: " + std::to_string(channels) + " channels → mono, " + formatDouble(sourceRate) +
-                  "Hz → " + formatDouble(destination.sampleRate) + "Hz");
+    logger_.debug("Manual resampling: " + std::to_string(channels) + " channels → mono, " + StringUtils::shortestDecimal(sourceRate) +
+                  "Hz → " + StringUtils::shortestDecimal(destination.sampleRate) + "Hz");
   }
   return out;
 }
@@ -207,7 +209,7 @@ std::vector<float> AudioConverter::resample(std::span<const float> samples, doub
   if (debug_) {
     logger_.debug("Audio resample: " + std::to_string(samples.size()) + " samples → " + std::to_string(result.size()) +
                   " samples, ratio: " +
-                  formatDouble(static_cast<double>(result.size()) / static_cast<double>(std::max<std::size_t>(samples.size(), 1))));
+                  StringUtils::shortestDecimal(static_cast<double>(result.size()) / static_cast<double>(std::max<std::size_t>(samples.size(), 1))));
   }
   return result;
 }
