@@ -41,9 +41,15 @@ DiarizerTimeline::DiarizerTimeline(Snapshot snapshot, DiarizerTimelineConfig con
 DiarizerTimeline::DiarizerTimeline(ConfiguredSnapshot snapshot)
     : DiarizerTimeline(std::move(snapshot.snapshot), std::move(snapshot.config)) {}
 
+std::size_t DiarizerTimeline::storedOffset() const {
+  if (!config_.maxStoredFrames) return 0;
+  const auto kept = std::size_t(*config_.maxStoredFrames * config_.numSpeakers);
+  return finalizedPredictions_.size() > kept ? finalizedPredictions_.size() - kept : 0;
+}
+
 std::vector<float> DiarizerTimeline::finalizedPredictions() const {
   Guard guard(lock_);
-  return finalizedPredictions_;
+  return {finalizedPredictions_.begin() + std::ptrdiff_t(storedOffset()), finalizedPredictions_.end()};
 }
 
 std::vector<float> DiarizerTimeline::tentativePredictions() const {
@@ -200,7 +206,8 @@ DiarizerTimeline::Snapshot DiarizerTimeline::takeSnapshot() const {
   Guard guard(lock_);
   Snapshot snapshot;
   for (const auto& [slot, speaker] : speakers_) snapshot.speakers.emplace(slot, speaker->takeSnapshot());
-  snapshot.finalizedPredictions = finalizedPredictions_;
+  snapshot.finalizedPredictions.assign(finalizedPredictions_.begin() + std::ptrdiff_t(storedOffset()),
+                                       finalizedPredictions_.end());
   snapshot.tentativePredictions = tentativePredictions_;
   snapshot.numFinalizedFrames = finalizedCursorFrame_;
   snapshot.scratches = scratches_;
@@ -268,10 +275,11 @@ std::shared_ptr<DiarizerSpeaker> DiarizerTimeline::removeSpeaker(std::int64_t at
 float DiarizerTimeline::probability(std::int64_t speaker, std::int64_t frame) const {
   Guard guard(lock_);
   const auto n = config_.numSpeakers;
-  const auto stored = std::int64_t(finalizedPredictions_.size());
+  const auto offset = std::int64_t(storedOffset());
+  const auto stored = std::int64_t(finalizedPredictions_.size()) - offset;
   const auto index = (frame - finalizedCursorFrame_) * n + stored;
   if (speaker < 0 || speaker >= n || index < 0 || index >= stored) return std::nanf("");
-  return finalizedPredictions_[static_cast<std::size_t>(index + speaker)];
+  return finalizedPredictions_[static_cast<std::size_t>(offset + index + speaker)];
 }
 
 float DiarizerTimeline::tentativeProbability(std::int64_t speaker, std::int64_t frame) const {
@@ -374,10 +382,15 @@ void DiarizerTimeline::deriveSegments(const std::vector<float>& predictions, Pas
   }
 }
 
+// The oldest frames are dropped once they fill as much again as is kept, so a stream of small
+// chunks moves the kept frames now and then rather than on every chunk; readers see only the
+// kept frames (`storedOffset`).
 void DiarizerTimeline::trimStoredPredictions() {
   if (!config_.maxStoredFrames) return;
-  const auto excess = std::int64_t(finalizedPredictions_.size()) - *config_.maxStoredFrames * config_.numSpeakers;
-  if (excess > 0) finalizedPredictions_.erase(finalizedPredictions_.begin(), finalizedPredictions_.begin() + excess);
+  const auto kept = *config_.maxStoredFrames * config_.numSpeakers;
+  const auto excess = std::int64_t(finalizedPredictions_.size()) - kept;
+  if (excess > 0 && excess >= std::max<std::int64_t>(kept, 1024))
+    finalizedPredictions_.erase(finalizedPredictions_.begin(), finalizedPredictions_.begin() + excess);
 }
 
 void DiarizerTimeline::validatePredictions(const std::vector<float>& finalized,

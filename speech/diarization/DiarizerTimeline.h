@@ -120,6 +120,7 @@ class DiarizerTimeline {
   void emit(std::int64_t slot, std::int64_t start, std::int64_t end, float sum, std::int64_t count, Pass pass,
             std::vector<DiarizerSegment>& out);
   void trimStoredPredictions();
+  std::size_t storedOffset() const;  // where the kept finalized predictions begin
   void validatePredictions(const std::vector<float>& finalized, const std::vector<float>& tentative) const;
   std::optional<std::int64_t> chooseSlot(std::optional<std::int64_t> atIndex) const;
   void clearPredictionState();
