@@ -181,7 +181,7 @@ void SortformerDiarizer::emitMelFrames(std::int64_t count) {
   melFramesEmitted_ += count;
 }
 
-std::optional<SortformerDiarizer::Chunk> SortformerDiarizer::nextChunk(bool flush) {
+std::optional<SortformerFeatureLoader::Chunk> SortformerDiarizer::nextChunk(bool flush) {
   const auto width = SortformerConfig::melFeatures;
   const auto s = SortformerConfig::subsamplingFactor;
   const auto core = config_.chunkLen() * s;
@@ -191,13 +191,7 @@ std::optional<SortformerDiarizer::Chunk> SortformerDiarizer::nextChunk(bool flus
   const auto end = std::min(avail, startFeat_ + core);
   if (startFeat_ >= end) return std::nullopt;
   if (!flush && avail < end + right) return std::nullopt;
-  Chunk chunk;
-  chunk.leftOffset = std::min(startFeat_, left);
-  chunk.rightOffset = std::min(avail - end, right);
-  const auto first = startFeat_ - chunk.leftOffset;
-  const auto last = end + chunk.rightOffset;
-  chunk.features.assign(featureBuffer_.begin() + first * width, featureBuffer_.begin() + last * width);
-  chunk.length = last - first;
+  auto chunk = SortformerFeatureLoader::cut(featureBuffer_, width, avail, startFeat_, end, left, right);
   startFeat_ = end;
   if (end - left > 0) {
     featureBuffer_.erase(featureBuffer_.begin(), featureBuffer_.begin() + (end - left) * width);
@@ -206,9 +200,9 @@ std::optional<SortformerDiarizer::Chunk> SortformerDiarizer::nextChunk(bool flus
   return chunk;
 }
 
-StreamingUpdateResult SortformerDiarizer::step(const Chunk& chunk) {
+StreamingUpdateResult SortformerDiarizer::step(const SortformerFeatureLoader::Chunk& chunk) {
   if (stop_.stop_requested()) throw quillory::CancelledError();
-  const auto out = models_->runMainModel(chunk.features, chunk.length, state_.spkcache, state_.spkcacheLength,
+  const auto out = models_->runMainModel(chunk.chunkFeatures, chunk.chunkLength, state_.spkcache, state_.spkcacheLength,
                                          state_.fifo, state_.fifoLength);
   const auto s = SortformerConfig::subsamplingFactor;
   const auto keep = std::min<std::size_t>(out.chunkEmbeddings.size(),
@@ -438,7 +432,7 @@ DiarizerTimeline& SortformerDiarizer::processComplete(std::span<const float> sam
   const auto total = std::int64_t(audio.size());
   std::int64_t chunks = 0;
   while (auto chunk = loader.next()) {
-    auto result = step({std::move(chunk->chunkFeatures), chunk->chunkLength, chunk->leftOffset, chunk->rightOffset});
+    auto result = step(*chunk);
     finalized.insert(finalized.end(), result.confirmed.begin(), result.confirmed.end());
     tentative = std::move(result.tentative);
     ++chunks;

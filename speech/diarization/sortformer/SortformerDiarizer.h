@@ -23,6 +23,7 @@
 
 #include "speech/audio/AudioMelSpectrogram.h"
 #include "speech/diarization/Diarizer.h"
+#include "speech/diarization/sortformer/SortformerFeatureLoader.h"
 #include "speech/diarization/sortformer/SortformerModels.h"
 #include "speech/diarization/sortformer/SortformerStateUpdater.h"
 
@@ -68,12 +69,6 @@ class SortformerDiarizer : public Diarizer {
   std::optional<DiarizerTimelineUpdate> finalizeSession() override;
 
  private:
-  struct Chunk {
-    std::vector<float> features;
-    std::int64_t length = 0;
-    std::int64_t leftOffset = 0;
-    std::int64_t rightOffset = 0;
-  };
   struct Run {
     std::optional<DiarizerChunkResult> result;
     std::exception_ptr error;  // the failure that ended the run early
@@ -88,8 +83,8 @@ class SortformerDiarizer : public Diarizer {
   void emitMelFrames(std::int64_t count);
   void emitAvailableMelFrames();
   void flushMelInput();
-  std::optional<Chunk> nextChunk(bool flush);
-  StreamingUpdateResult step(const Chunk& chunk);
+  std::optional<SortformerFeatureLoader::Chunk> nextChunk(bool flush);
+  StreamingUpdateResult step(const SortformerFeatureLoader::Chunk& chunk);
   Run runChunks(bool flush);
   std::optional<DiarizerTimelineUpdate> processChunks();
 

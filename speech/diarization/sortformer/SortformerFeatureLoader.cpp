@@ -22,16 +22,24 @@ SortformerFeatureLoader::SortformerFeatureLoader(const SortformerConfig& config,
   numChunks = (featLength + chunkLen - 1) / chunkLen;
 }
 
+SortformerFeatureLoader::Chunk SortformerFeatureLoader::cut(const std::vector<float>& frames, std::int64_t width,
+                                                            std::int64_t available, std::int64_t start,
+                                                            std::int64_t end, std::int64_t left, std::int64_t right) {
+  Chunk chunk;
+  chunk.leftOffset = std::min(start, left);
+  chunk.rightOffset = std::min(available - end, right);
+  const auto first = start - chunk.leftOffset;
+  const auto last = end + chunk.rightOffset;
+  chunk.chunkFeatures.assign(frames.begin() + first * width, frames.begin() + last * width);
+  chunk.chunkLength = last - first;
+  return chunk;
+}
+
 std::optional<SortformerFeatureLoader::Chunk> SortformerFeatureLoader::next() {
   endFeat = std::min(startFeat + chunkLen, featLength);
   if (startFeat >= endFeat) return std::nullopt;
-  Chunk chunk;
-  chunk.leftOffset = std::min(startFeat, lc);
-  chunk.rightOffset = std::min(featLength - endFeat, rc);
-  const auto first = startFeat - chunk.leftOffset;
-  const auto last = endFeat + chunk.rightOffset;
-  chunk.chunkFeatures.assign(featSeq.begin() + first * melFeatures, featSeq.begin() + last * melFeatures);
-  chunk.chunkLength = std::max<std::int64_t>(0, std::min(last - first, featSeqLength - startFeat + chunk.leftOffset));
+  auto chunk = cut(featSeq, melFeatures, featLength, startFeat, endFeat, lc, rc);
+  chunk.chunkLength = std::max<std::int64_t>(0, std::min(chunk.chunkLength, featSeqLength - startFeat + chunk.leftOffset));
   startFeat = endFeat;
   return chunk;
 }

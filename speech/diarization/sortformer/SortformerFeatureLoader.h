@@ -22,6 +22,11 @@ class SortformerFeatureLoader {
     std::int64_t rightOffset = 0;      // mel frames of right context
   };
 
+  // The core [start, end) of `frames` (`width` values a frame, `available` frames) with up to
+  // `left` frames of context before it and `right` after it; `chunkLength` counts every frame.
+  static Chunk cut(const std::vector<float>& frames, std::int64_t width, std::int64_t available, std::int64_t start,
+                   std::int64_t end, std::int64_t left, std::int64_t right);
+
   // `audio`: mono 16 kHz samples of the whole recording.
   SortformerFeatureLoader(const SortformerConfig& config, std::span<const float> audio);
 
