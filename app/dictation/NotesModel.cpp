@@ -156,8 +156,16 @@ void NotesModel::applyAction(const TextAction& action, const Transcript& note) {
       rewrites_.erase(done);
       scheduler_.schedule(Seconds(0), [finished] {});
     }
-    cleaning_.erase(id);
-    emit cleaningChanged();
+    // The note leaves `cleaning` last, once the rewrite is stored (or has failed): a view that
+    // waits for the end of the rewrite then finds the new text.
+    struct EndOfCleaning {
+      NotesModel& model;
+      Uuid id;
+      ~EndOfCleaning() {
+        model.cleaning_.erase(id);
+        emit model.cleaningChanged();
+      }
+    } endOfCleaning{*this, id};
     if (!outcome) {
       emit failed(failureOf(outcome.error()).message);
       return;

@@ -285,8 +285,12 @@ int main(int argc, char** argv) {
                                        if (popover.isVisible()) popover.close();
                                      },
                                      .post = hooks.post});
-  quillory::AppModelNotesWindowHost notesHost(program.model(), program.cloud(),
-                                              [&delegate] { delegate.openSettingsFromStatusItem(); });
+  quillory::AppModelNotesWindowHost notesHost(
+      program.model(), program.cloud(), &program.recorder(), program.settingsContext().audio,
+      [&program, &scheduler] {
+        return std::make_unique<quillory::AudioPlayback>(program.audioOutput(), scheduler, quillory::qtMainThread());
+      },
+      [&delegate] { delegate.openSettingsFromStatusItem(); });
   // Files dropped on the notes window are transcribed by the user's route into new notes.
   const auto importHost =
       std::make_shared<quillory::ModelImportHost>(program.model(), program.history(), program.settingsContext().audio);

@@ -1,6 +1,6 @@
 #pragma once
 // A closable, thread-safe queue between one producer and one consumer, without a bound: the
-// producer never waits. The producer ends it normally (`finish`) or with an error, which the
+// producer never waits (a slow reader never blocks it). The producer ends it normally (`finish`) or with an error, which the
 // consumer receives after the queued values; the consumer can end it early (`terminate`), after
 // which pushes are refused. A pop waits for a value and ends when its stop token is requested.
 #include <condition_variable>
@@ -54,6 +54,11 @@ class Channel {
     return terminated_;
   }
 
+  bool isFinished() const {
+    std::lock_guard lock(mutex_);
+    return finished_;
+  }
+
   // The next value; nothing once the channel is finished and drained. Throws the producer's
   // error at that point, and CancelledError when `stop` is requested while waiting.
   std::optional<T> pop(std::stop_token stop = {}) {
@@ -68,6 +73,7 @@ class Channel {
     if (error_) std::rethrow_exception(error_);
     return std::nullopt;
   }
+  std::optional<T> next() { return pop(); }
 
  private:
   mutable std::mutex mutex_;

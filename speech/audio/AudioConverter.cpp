@@ -77,19 +77,6 @@ AudioConverterError AudioConverterError::failedToCreateSourceFormat() {
   return AudioConverterError(Kind::failedToCreateSourceFormat, "Failed to create a source audio format description for CMSampleBuffer.");
 }
 
-namespace {
-template <class T>
-std::string formatShortest(T value) {
-  char text[64];
-  auto result = std::to_chars(text, text + sizeof text, value);
-  std::string out(text, result.ptr);
-  if (std::isfinite(value) && out.find_first_of(".e") == std::string::npos) out += ".0";
-  return out;
-}
-}  // namespace
-
-std::string formatDouble(double value) { return formatShortest(value); }
-std::string formatFloat(float value) { return formatShortest(value); }
 
 AudioConverter::AudioConverter(std::optional<AudioFormat> targetFormat, ResamplerQuality resamplerQuality, bool debug)
     : targetFormat_(targetFormat.value_or(AudioFormat::monoFloat(16000))), quality_(resamplerQuality), debug_(debug) {}

@@ -77,9 +77,4 @@ class AudioConverter {
   bool debug_;
 };
 
-// The shortest decimal text that reads back as the same double, with ".0" for whole numbers.
-std::string formatDouble(double value);
-// The same for a 32-bit float: the shortest text that reads back as the same float ("3.9", "4.0").
-std::string formatFloat(float value);
-
 }  // namespace sonwick

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "speech/audio/AudioConverter.h"
+#include "speech/runtime/StringUtils.h"
 #include "speech/diarization/CentroidLinkage.h"
 
 namespace sonwick {
@@ -37,7 +37,7 @@ std::vector<std::int64_t> AHCClustering::cluster(const std::vector<std::vector<d
     logger_.warning("Clustering threshold is NaN; disabling AHC merging");
     threshold = 0;
   } else if (threshold < 0 || threshold > 2) {
-    logger_.warning("Clustering threshold " + formatDouble(threshold) + " outside [0, 2]; clamping");
+    logger_.warning("Clustering threshold " + StringUtils::shortestDecimal(threshold) + " outside [0, 2]; clamping");
     threshold = std::max(0.0, std::min(threshold, 2.0));
   }
 

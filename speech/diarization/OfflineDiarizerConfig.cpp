@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "speech/audio/AudioConverter.h"
+#include "speech/runtime/StringUtils.h"
 
 namespace sonwick {
 
@@ -16,19 +16,19 @@ void OfflineDiarizerConfig::validate() const {
   const auto& c = clustering;
   const auto& s = segmentation;
   if (!(c.threshold > 0 && c.threshold <= 2)) {
-    throw E::invalidConfiguration("clustering.threshold must be within (0, 2], got " + formatDouble(c.threshold));
+    throw E::invalidConfiguration("clustering.threshold must be within (0, 2], got " + StringUtils::shortestDecimal(c.threshold));
   }
   if (!(c.warmStartFa > 0 && c.warmStartFb > 0)) {
-    throw E::invalidConfiguration("clustering warm-start Fa/Fb must be positive (Fa=" + formatDouble(c.warmStartFa) +
-                                  ", Fb=" + formatDouble(c.warmStartFb) + ")");
+    throw E::invalidConfiguration("clustering warm-start Fa/Fb must be positive (Fa=" + StringUtils::shortestDecimal(c.warmStartFa) +
+                                  ", Fb=" + StringUtils::shortestDecimal(c.warmStartFb) + ")");
   }
   if (!(s.windowDurationSeconds > 0)) {
     throw E::invalidConfiguration("segmentation.windowDurationSeconds must be positive, got " +
-                                  formatDouble(s.windowDurationSeconds));
+                                  StringUtils::shortestDecimal(s.windowDurationSeconds));
   }
   if (!(s.sampleRate >= 1)) throw E::invalidConfiguration("sampleRate must be positive");
   if (!(s.stepRatio > 0 && s.stepRatio <= 1)) {
-    throw E::invalidConfiguration("segmentation.stepRatio must be within (0, 1], got " + formatDouble(s.stepRatio));
+    throw E::invalidConfiguration("segmentation.stepRatio must be within (0, 1], got " + StringUtils::shortestDecimal(s.stepRatio));
   }
   if (!(s.batchSize >= 1 && s.batchSize <= 32)) {
     throw E::invalidBatchSize(
@@ -45,21 +45,21 @@ void OfflineDiarizerConfig::validate() const {
   if (!(postProcessing.minGapDurationSeconds >= 0)) throw E::invalidConfiguration("minGapDuration must be >= 0");
   if (!(zeroVoteReembed.minDurationSeconds >= 0)) {
     throw E::invalidConfiguration("zeroVoteReembed.minDurationSeconds must be >= 0, got " +
-                                  formatDouble(zeroVoteReembed.minDurationSeconds));
+                                  StringUtils::shortestDecimal(zeroVoteReembed.minDurationSeconds));
   }
   if (!(s.minDurationOn >= 0)) throw E::invalidConfiguration("segmentation.minDurationOn must be >= 0");
   if (!(s.minDurationOff >= 0)) throw E::invalidConfiguration("segmentation.minDurationOff must be >= 0");
   if (!(s.speechOnsetThreshold >= 0 && s.speechOnsetThreshold <= 1)) {
     throw E::invalidConfiguration("speechOnsetThreshold must be within [0, 1], got " +
-                                  formatFloat(s.speechOnsetThreshold));
+                                  StringUtils::shortestDecimal(s.speechOnsetThreshold));
   }
   if (!(s.speechOffsetThreshold >= 0 && s.speechOffsetThreshold <= s.speechOnsetThreshold)) {
     throw E::invalidConfiguration("speechOffsetThreshold must be within [0, speechOnsetThreshold], got " +
-                                  formatFloat(s.speechOffsetThreshold));
+                                  StringUtils::shortestDecimal(s.speechOffsetThreshold));
   }
   // A window that cannot be counted in samples cannot be cut.
   if (!fitsInt64(s.windowDurationSeconds * static_cast<double>(s.sampleRate))) {
-    throw E::invalidConfiguration("segmentation window of " + formatDouble(s.windowDurationSeconds) + " s at " +
+    throw E::invalidConfiguration("segmentation window of " + StringUtils::shortestDecimal(s.windowDurationSeconds) + " s at " +
                                   std::to_string(s.sampleRate) + " Hz exceeds the supported sample range");
   }
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "speech/audio/AudioConverter.h"
+#include "speech/runtime/StringUtils.h"
 #include "speech/diarization/AudioValidation.h"
 #include "speech/diarization/SpeakerUtilities.h"
 
@@ -104,7 +104,7 @@ std::optional<Speaker> SpeakerManager::assignSpeaker(const std::vector<float>& e
     return speakerDatabase_.at(*nearest);
   }
   if (!(speechDuration >= minSpeechDuration)) {
-    logger_.debug("Audio segment too short (" + formatFloat(speechDuration) + "s) to create new speaker");
+    logger_.debug("Audio segment too short (" + StringUtils::shortestDecimal(speechDuration) + "s) to create new speaker");
     return std::nullopt;
   }
   // Seeding sets the counter from the known speakers of that call alone, so the formed id can
@@ -118,7 +118,7 @@ std::optional<Speaker> SpeakerManager::assignSpeaker(const std::vector<float>& e
   Speaker speaker(id, "Speaker " + id, normalized, speechDuration, t0, t0, false);
   speaker.addRawEmbedding(RawEmbedding(Uuid::random(), normalized, t0));
   auto [it, inserted] = speakerDatabase_.insert_or_assign(id, std::move(speaker));
-  logger_.info("Created new speaker " + id + " (distance to closest: " + formatFloat(distance) + ")");
+  logger_.info("Created new speaker " + id + " (distance to closest: " + StringUtils::shortestDecimal(distance) + ")");
   return it->second;
 }
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <set>
 
-#include "speech/audio/AudioConverter.h"
+#include "speech/runtime/StringUtils.h"
 #include "speech/diarization/AudioValidation.h"
 #include "speech/runtime/AppLogger.h"
 
@@ -59,7 +59,7 @@ bool SpeakerUtilities::validateEmbedding(const std::vector<float>& embedding, fl
   }
   const float magnitude = std::sqrt(sumOfSquares(embedding));
   if (!(magnitude > minMagnitude)) {
-    logger().warning("Low magnitude embedding: " + formatFloat(magnitude));
+    logger().warning("Low magnitude embedding: " + StringUtils::shortestDecimal(magnitude));
     return false;
   }
   for (float v : embedding) {
@@ -103,7 +103,7 @@ SpeakerUtilities::SpeakerCreationResult SpeakerUtilities::validateSpeakerCreatio
     const std::string& id, const std::optional<std::string>& name, float duration, const std::vector<float>& embedding,
     const AssignmentConfig& config) {
   if (!(duration >= config.minSpeakerDuration)) {
-    return CreationFailure{"Duration " + formatFloat(duration) + " < minimum " + formatFloat(config.minSpeakerDuration)};
+    return CreationFailure{"Duration " + StringUtils::shortestDecimal(duration) + " < minimum " + StringUtils::shortestDecimal(config.minSpeakerDuration)};
   }
   if (!validateEmbedding(embedding)) return CreationFailure{"Invalid embedding: failed quality checks"};
   const WallTime t = now();

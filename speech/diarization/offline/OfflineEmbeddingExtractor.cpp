@@ -7,7 +7,7 @@
 #include <map>
 
 #include "platform/errors/DomainError.h"
-#include "speech/audio/AudioConverter.h"
+#include "speech/runtime/StringUtils.h"
 #include "speech/diarization/offline/FrameGrid.h"
 #include "speech/diarization/offline/ProfilingLine.h"
 
@@ -474,13 +474,13 @@ std::vector<TimedEmbedding> OfflineEmbeddingExtractor::extractEmbeddings(std::ve
 
 std::pair<std::int64_t, std::int64_t> OfflineEmbeddingExtractor::resolveSampleRange(std::int64_t sampleCount,
                                                                                     double start, double end) const {
-  const std::string span = "span [" + formatDouble(start) + "s, " + formatDouble(end) + "s)";
+  const std::string span = "span [" + StringUtils::shortestDecimal(start) + "s, " + StringUtils::shortestDecimal(end) + "s)";
   if (!std::isfinite(start) || !std::isfinite(end)) throw OfflineDiarizationError::invalidSpan(span + " is not finite");
   if (start > end) throw OfflineDiarizationError::invalidSpan(span + " ends before it starts");
   const auto rate = static_cast<double>(config_.segmentation.sampleRate);
   const double duration = static_cast<double>(sampleCount) / rate;
   if (start >= duration) {
-    throw OfflineDiarizationError::invalidSpan(span + " starts after the audio ends (" + formatDouble(duration) + "s)");
+    throw OfflineDiarizationError::invalidSpan(span + " starts after the audio ends (" + StringUtils::shortestDecimal(duration) + "s)");
   }
   auto toSample = [&](double seconds) {
     const double s = std::round(seconds * rate);
