@@ -3,6 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/files/PrivateTempDir.h"
+#include "speech/models/Net.h"
+#include "speech/runtime/Sleeper.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/mock-hub/MockHub.h"
 
 namespace sonwick {
 namespace {
@@ -30,6 +38,36 @@ TEST(SortformerModels, FileNamesAndComputeUnits) {
             ComputeUnits::all);
   EXPECT_THROW(SortformerModels::loadFromHuggingFace(SortformerConfig({.modelVariant = std::nullopt}), "/nonexistent"),
                SortformerError);
+}
+
+// The default preset's file comes from the hub repository into the root's "sortformer" folder.
+TEST(SortformerModels, LoadsThePresetsFileFromTheHub) {
+  using quillory::testing::ScopedEnv;
+  ScopedEnv https{"https_proxy", std::nullopt};
+  ScopedEnv http{"http_proxy", std::nullopt};
+  quillory::testing::MockHub hub;
+  ScopedEnv registry{"REGISTRY_URL", hub.baseUrl()};
+  VirtualSleeper sleeper;
+  CurlSession session{std::nullopt, hub.certificateAuthority()};
+  quillory::files::PrivateTempDir cache{"sortformer-models-test"};
+  ModelHub::setSleeper(&sleeper);
+  ModelHub::setSession(&session);
+  ModelHub::forgetIntactFolders();
+  struct Restore {
+    ~Restore() {
+      ModelHub::setSession(nullptr);
+      ModelHub::setSleeper(nullptr);
+    }
+  } restore;
+  std::ifstream file(fixtures / "v3/fp16/Sortformer_v2.1.mlmodelc/model.onnx", std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  hub.addFile("Tarnvale/diar-streaming-sortformer-coreml", "v3/fp16/Sortformer_v2.1.mlmodelc/model.onnx", bytes.str());
+
+  const auto models =
+      SortformerModels::loadFromHuggingFace(SortformerConfig::defaultPreset(), cache.path(), ComputeUnits::cpuOnly);
+  EXPECT_EQ(models.embeddedConfig(), (SortformerModels::EmbeddedConfig{6, 1, 7, 40, 188}));
+  EXPECT_TRUE(fs::exists(cache.path() / "sortformer" / "v3/fp16/Sortformer_v2.1.mlmodelc/model.onnx"));
 }
 
 TEST(SortformerModels, EmbeddedGeometryFromMetadata) {
