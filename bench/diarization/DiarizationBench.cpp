@@ -12,12 +12,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <random>
 
 #include "bench/support/FreshProcess.h"
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
+#include "bench/support/RecordedModelCalls.h"
 #include "platform/ml/Model.h"
 #include "speech/diarization/AHCClustering.h"
 #include "speech/diarization/DiarizerManager.h"
@@ -28,6 +28,9 @@ namespace {
 
 using namespace sonwick;
 namespace ml = quillory::ml;
+using quillory::bench::BareSessions;
+using quillory::bench::CallLog;
+using quillory::bench::RecordingModel;
 namespace fs = std::filesystem;
 
 const fs::path fixtures = fs::path(QUILLORY_ONNX_FIXTURES) / "diarization-tone";
@@ -51,37 +54,6 @@ std::vector<float> conversation(double totalMinutes) {
   return tonetest::render(turns, end);
 }
 
-// The model calls of a run in the order they were made: every recording model adds to one log.
-struct CallLog {
-  std::mutex mutex;
-  std::vector<std::pair<std::shared_ptr<ml::Model>, ml::DictionaryFeatureProvider>> calls;
-  // The same predictions on the same sessions, in the same order, with nothing around them.
-  void replay() const {
-    for (const auto& [model, inputs] : calls) model->predict(inputs);
-  }
-};
-
-// A model that forwards to another and logs every input it was given.
-class RecordingModel final : public ml::Model {
- public:
-  RecordingModel(std::shared_ptr<ml::Model> inner, CallLog& log) : inner_(std::move(inner)), log_(log) {}
-  const ml::ModelDescription& description() const override { return inner_->description(); }
-  const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
-  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions& options) override {
-    std::map<std::string, ml::MultiArray> copy;
-    for (const auto& name : inputs.featureNames()) copy[name] = inputs.featureValue(name)->copy();
-    {
-      std::lock_guard lock(log_.mutex);
-      log_.calls.emplace_back(inner_, ml::DictionaryFeatureProvider(std::move(copy)));
-    }
-    return inner_->predict(inputs, options);
-  }
-
- private:
-  std::shared_ptr<ml::Model> inner_;
-  CallLog& log_;
-};
-
 std::shared_ptr<ml::Model> loadModel(const fs::path& location) { return ml::onnxLoader().load(location, {}); }
 
 void BM_ChunkedPipelineOverhead(benchmark::State& state) {
@@ -89,16 +61,21 @@ void BM_ChunkedPipelineOverhead(benchmark::State& state) {
   const auto folder = fixtures / "speaker-diarization";
   DiarizerModels models{loadModel(folder / DiarizerModels::segmentationFile), loadModel(folder / DiarizerModels::embeddingFile), 0};
   CallLog log;
+  auto segmentation = std::make_shared<RecordingModel>(models.segmentationModel,
+                                                       folder / DiarizerModels::segmentationFile / "model.onnx", log);
+  auto embedding = std::make_shared<RecordingModel>(models.embeddingModel,
+                                                    folder / DiarizerModels::embeddingFile / "model.onnx", log);
+  segmentation->recording = embedding->recording = true;
   {
     DiarizerManager recorder;
-    recorder.initialize({std::make_shared<RecordingModel>(models.segmentationModel, log),
-                         std::make_shared<RecordingModel>(models.embeddingModel, log), 0});
+    recorder.initialize({segmentation, embedding, 0});
     recorder.performCompleteDiarization(audio);
   }
+  segmentation->recording = embedding->recording = false;
+  BareSessions bare(log);
   for (auto _ : state) {
     const auto result = quillory::bench::pairedRuns(
-        7,
-        [&] { log.replay(); },
+        7, [&] { bare.run(); },
         [&] {
           DiarizerManager manager;
           manager.initialize(models);
@@ -121,18 +98,26 @@ void BM_OfflinePipelineOverhead(benchmark::State& state) {
   const auto audio = conversation(minutes());
   const auto models = offlineModels();
   CallLog log;
-  auto record = [&](const std::shared_ptr<ml::Model>& m) { return std::make_shared<RecordingModel>(m, log); };
+  const auto folder = fixtures / "offline" / "speaker-diarization";
+  std::vector<std::shared_ptr<RecordingModel>> recorders;
+  auto record = [&](const std::shared_ptr<ml::Model>& m, const char* name) {
+    recorders.push_back(std::make_shared<RecordingModel>(m, folder / name / "model.onnx", log));
+    recorders.back()->recording = true;
+    return recorders.back();
+  };
   {
     OfflineDiarizerManager recorder;
-    recorder.initialize({record(models.segmentationModel), record(models.fbankModel), record(models.embeddingModel),
-                         record(models.pldaRhoModel), models.pldaPsi, 0});
+    recorder.initialize({record(models.segmentationModel, "Segmentation.mlmodelc"),
+                         record(models.fbankModel, "FBank.mlmodelc"), record(models.embeddingModel, "Embedding.mlmodelc"),
+                         record(models.pldaRhoModel, "PldaRho.mlmodelc"), models.pldaPsi, 0});
     recorder.process(audio);
   }
+  for (auto& r : recorders) r->recording = false;
+  BareSessions bare(log);
   double wall = 0, slower = 0;
   for (auto _ : state) {
     const auto result = quillory::bench::pairedRuns(
-        3,
-        [&] { log.replay(); },
+        3, [&] { bare.run(); },
         [&] {
           OfflineDiarizerManager manager;
           manager.initialize(models);
