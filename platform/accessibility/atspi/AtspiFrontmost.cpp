@@ -1,5 +1,8 @@
 #include "platform/accessibility/atspi/AtspiFrontmost.h"
 
+#include <signal.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -117,7 +120,10 @@ AtspiFrontmost::~AtspiFrontmost() = default;
 
 std::optional<RunningApplication> AtspiFrontmost::frontmost() {
   if (!listeners_) return std::nullopt;
-  if (!listeners_->current) listeners_->current = listeners_->scan();
+  // An application that ended says nothing of its windows: it is frontmost no longer.
+  auto& current = listeners_->current;
+  if (current && current->pid > 0 && ::kill(current->pid, 0) != 0 && errno == ESRCH) current.reset();
+  if (!current) current = listeners_->scan();
   return listeners_->current;
 }
 
