@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/i18n/ByteCount.h"
+
 namespace quillory {
 
 struct LocalSpeechModel {
@@ -30,9 +32,5 @@ struct LocalSpeechModel {
   static std::string sizeText(const LocalSpeechModel& model);
   static std::string coverageTitle(Coverage coverage);
 };
-
-// A byte count as a file-size caption in decimal units, zero spelled out. With `megabytesAndUp`
-// only megabytes and gigabytes are used; otherwise every unit from bytes up.
-std::string byteCountText(std::int64_t bytes, bool megabytesAndUp);
 
 }  // namespace quillory

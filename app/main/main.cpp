@@ -34,6 +34,7 @@
 #include "app/ui-kit/MenuBarPanelItem.h"
 #include "app/ui-kit/StatusPillWindow.h"
 #include "app/settings/AppVersion.h"
+#include "app/update-window/UpdateWindowController.h"
 #include "app/updater/NetworkUpdateEngine.h"
 #include "app/updater/UpdateAvailability.h"
 #include "app/updater/UpdateController.h"
@@ -196,6 +197,11 @@ int main(int argc, char** argv) {
   hooks.showSettings = [&settingsWindow](quillory::ShellModel&) {
     if (settingsWindow) settingsWindow->show();
   };
+  // The updater, made once the settings file is open: from the tray menu's "Check for Updates…".
+  std::unique_ptr<quillory::UpdateController> updates;
+  hooks.checkForUpdates = [&updates](bool userInitiated) {
+    if (updates) updates->check(userInitiated);
+  };
   // The first-run window: at start while the first run is not completed, and from the settings.
   std::function<void()> closeMenuBarPanel;
   quillory::OnboardingWindowController onboarding({.closeMenuBarPanel =
@@ -256,6 +262,12 @@ int main(int argc, char** argv) {
     if (popover.isVisible()) popover.close();
   };
   quillory::SettingsContext settingsContext = program.settingsContext();
+  // Checks on its schedule, shows the Software Update window, and installs a staged update when the
+  // program quits.
+  updates = makeUpdateController(*settingsContext.defaults, scheduler);
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, updates.get(), [&updates] { updates->programWillQuit(); });
+  quillory::UpdateWindowController updateWindow(*updates, {.closeMenuBarPanel = closeMenuBarPanel, .post = hooks.post});
+  settingsContext.updates = updates.get();
   quillory::MicrophoneCheck microphoneCheck(*settingsContext.audioInput, scheduler, quillory::qtMainThread());
   onboarding.setServices({
       .permissions = settingsContext.permissions,
@@ -294,9 +306,6 @@ int main(int argc, char** argv) {
       .makeImport = [importHost](const std::filesystem::path& file, std::function<void(quillory::ImportJob&)> finished) {
         return std::make_unique<quillory::ImportJob>(file, importHost, quillory::qtMainThread(), std::move(finished));
       }});
-  // Checks on its schedule; a staged update is installed when the program quits.
-  std::unique_ptr<quillory::UpdateController> updates = makeUpdateController(*settingsContext.defaults, scheduler);
-  QObject::connect(&app, &QCoreApplication::aboutToQuit, updates.get(), [&updates] { updates->programWillQuit(); });
   quillory::StatusItem item(delegate, &scene, &popover);
   item.setOpenNotes([showNotes] { showNotes(std::nullopt); });
   item.setNotices(&notices);

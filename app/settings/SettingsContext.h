@@ -24,6 +24,7 @@ class Scheduler;
 class SettingsModel;
 class SettingsStore;
 class ShortcutKeyboard;
+class UpdateController;
 class UsageStatistics;
 
 struct SettingsContext {
@@ -47,6 +48,8 @@ struct SettingsContext {
   audio::AudioInput* audioInput = nullptr;
   // Recording a shortcut: key names and trial grabs (the shell's delegate).
   ShortcutKeyboard* shortcutKeyboard = nullptr;
+  // The software updater, shown on the About page.
+  UpdateController* updates = nullptr;
   // Opens the desktop's accessibility settings; empty when the desktop offers none.
   std::function<void()> openAccessibilitySettings = nullptr;
   // Closes the settings window (set by the window's controller).

@@ -15,6 +15,7 @@
 #include "app/settings/LocalModelSettingsModel.h"
 #include "app/settings/ModelSettingsModel.h"
 #include "app/settings/OpenRouterModelPickerModel.h"
+#include "app/settings/AboutRootModel.h"
 #include "app/settings/AdvancedRootModel.h"
 #include "app/settings/AudioSettingsModel.h"
 #include "app/settings/CleanupSettingsModel.h"
@@ -47,9 +48,6 @@ namespace {
 using MakeModel = std::unique_ptr<QObject> (*)(SettingsContext&, SettingsWindowModel&, const SettingsPage&);
 // The page's QML file.
 using PageUrl = QUrl (*)();
-
-// A page whose view model is the settings model itself.
-constexpr MakeModel kSettingsModel = nullptr;
 
 QUrl settingsQml(const char* file) { return QUrl(QStringLiteral("qrc:/settings/") + QString::fromUtf8(file)); }
 
@@ -102,6 +100,10 @@ std::unique_ptr<QObject> makeTranscription(SettingsContext& c, SettingsWindowMod
 
 std::unique_ptr<QObject> makePrivacyData(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<PrivacyDataRootModel>(c.settings, c.history, c.audio, c.cloudSync);
+}
+
+std::unique_ptr<QObject> makeAbout(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
+  return std::make_unique<AboutRootModel>(c.updates);
 }
 
 std::unique_ptr<QObject> makeAdvanced(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
@@ -249,7 +251,7 @@ const RootRow kRoots[] = {
     {SettingsSection::privacy, [] { return settingsQml("PrivacyDataRoot.qml"); }, makePrivacyData},
     {SettingsSection::storage, [] { return settingsQml("StorageSettings.qml"); }, makeStorage},
     {SettingsSection::advanced, [] { return settingsQml("AdvancedRoot.qml"); }, makeAdvanced},
-    {SettingsSection::about, [] { return settingsQml("AboutRoot.qml"); }, kSettingsModel},
+    {SettingsSection::about, [] { return settingsQml("AboutRoot.qml"); }, makeAbout},
     {SettingsSection::cloud, [] { return cloudPageUrl(CloudPage::cloudSettings); }, makeCloudSettings,
      hasCloudAccount},
 };
@@ -258,10 +260,6 @@ SettingsPageView buildView(PageUrl url, MakeModel make, SettingsContext& context
                                           SettingsWindowModel& window, const SettingsPage& page) {
   SettingsPageView view;
   view.url = url();
-  if (make == kSettingsModel) {
-    view.model = &context.settings;
-    return view;
-  }
   view.owned = make(context, window, page);
   view.model = view.owned.get();
   // The window holds it; QML, handed it by a method, must not collect it.

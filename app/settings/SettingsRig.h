@@ -14,7 +14,8 @@ namespace quillory::testing {
 struct SettingsRig {
   ~SettingsRig() { views.unload(); }
 
-  // The optional parts of the context (cloud account, sync, catalogue, model store, microphone)
+  // The optional parts of the context (cloud account, sync, catalogue, model store, microphone,
+  // updater)
   // can be set on `controller` and `extras` before the first call of `context()`.
   SettingsContext& context() {
     if (!context_) {
@@ -36,6 +37,7 @@ struct SettingsRig {
           .models = extras.models,
           .audioInput = extras.audioInput,
           .shortcutKeyboard = extras.shortcutKeyboard,
+          .updates = extras.updates,
           .closeWindow = [this] { ++windowCloses; },
       });
     }
@@ -57,6 +59,7 @@ struct SettingsRig {
     LocalModelStore* models = nullptr;
     audio::AudioInput* audioInput = nullptr;
     ShortcutKeyboard* shortcutKeyboard = nullptr;
+    UpdateController* updates = nullptr;
   } extras;
   int windowCloses = 0;
 

@@ -11,13 +11,17 @@
 #include "app/dictation/DictationPorts.h"
 #include "app/dictation/PermissionsModel.h"
 #include "app/dictation/SettingsModel.h"
+#include "app/settings/AboutRootModel.h"
 #include "app/settings/AdvancedRootModel.h"
 #include "app/settings/DictationRootModel.h"
 #include "app/settings/GeneralRootModel.h"
 #include "app/settings/PrivacyDataRootModel.h"
 #include "app/settings/SettingsRig.h"
 #include "app/settings/TranscriptionRootModel.h"
+#include "app/updater/UpdateController.h"
 #include "platform/audio/FakeAudioInput.h"
+#include "platform/clock/VirtualScheduler.h"
+#include "platform/defaults/MemorySettingsStore.h"
 #include "tests/support/mock-servers/MockServers.h"
 
 namespace quillory {
@@ -316,7 +320,81 @@ TEST_F(SettingsRootPagesTest, AboutShowsTheVersionLine) {
   EXPECT_EQ(child("versionLine")->property("text").toString(),
             "Quillory " + rig.window().appVersion() + " (" + rig.window().appBuild() + ")");
   EXPECT_TRUE(shown("crossPlatformCard"));
-  grab("about");
+  // Without an updater (a window built for tests) there is no update card.
+  EXPECT_FALSE(shown("softwareUpdateCard"));
+}
+
+TEST_F(SettingsRootPagesTest, AboutsUpdateCardBindsTheUpdatersSwitchesAndChecksByHand) {
+  struct Window final : UpdateController::Window {
+    int shows = 0;
+    void show() override { ++shows; }
+    void close() override {}
+    bool isVisible() const override { return shows > 0; }
+  } window;
+  MemorySettingsStore defaults;
+  defaults.set(updatekeys::kAutoInstall, true);
+  // A copy run from a build tree: no engine, and the card says why.
+  UpdateController updates(UpdateController::Services{
+      .defaults = defaults,
+      .scheduler = rig.controller.scheduler,
+      .engine = nullptr,
+      .unavailableReason = "This copy runs from a build folder, so it cannot update itself.",
+      .currentBuild = 7,
+      .currentVersion = "",
+      .feedHost = "",
+      .terminate = nullptr,
+  });
+  updates.setWindow(&window);
+  rig.extras.updates = &updates;
+  ASSERT_NE(show(SettingsSection::about), nullptr);
+  ASSERT_TRUE(shown("softwareUpdateCard"));
+  AboutRootModel* about = qobject_cast<AboutRootModel*>(rig.window().rootModel());
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->checkSubtitle(), "This copy runs from a build folder, so it cannot update itself.");
+  // A copy without a short version shows a question mark.
+  EXPECT_EQ(about->versionSubtitle(), "You have ?");
+  grab("about-updates");
+
+  // Checks off: the install switch is dimmed and keeps its value; on again, it is back.
+  QQuickItem* autoInstall = child("switch-installsAutomatically");
+  ASSERT_NE(autoInstall, nullptr);
+  EXPECT_TRUE(autoInstall->isEnabled());
+  updates.setChecksAutomatically(false);
+  EXPECT_EQ(defaults.boolValue(updatekeys::kCheck), false);
+  EXPECT_FALSE(autoInstall->isEnabled());
+  EXPECT_TRUE(autoInstall->property("checked").toBool());
+  grab("about-updates-checks-off");
+  updates.setChecksAutomatically(true);
+  EXPECT_TRUE(autoInstall->isEnabled());
+  EXPECT_TRUE(updates.installsAutomatically());
+
+  // "Check for Updates…" is a user's check: the window shows the reason this copy cannot update.
+  QMetaObject::invokeMethod(child("checkForUpdates"), "clicked");
+  EXPECT_EQ(window.shows, 1);
+  EXPECT_EQ(updates.phase().kind, UpdateController::Phase::Kind::failed);
+  EXPECT_EQ(updates.phase().message, "This copy runs from a build folder, so it cannot update itself.");
+}
+
+TEST(AboutRootModelTest, TheCheckRowNamesTheFeedsHost) {
+  VirtualScheduler clock;
+  MemorySettingsStore defaults;
+  struct Engine final : UpdateEngine {
+    void check(std::function<void(CheckResult)>) override {}
+    void prepare(const Release&, Progress, std::function<void(PrepareResult)>) override {}
+    void cancel() override {}
+    void install(const InstalledCopy&, bool) override {}
+  };
+  UpdateController updates(UpdateController::Services{.defaults = defaults,
+                                                      .scheduler = clock,
+                                                      .engine = std::make_unique<Engine>(),
+                                                      .unavailableReason = "",
+                                                      .currentBuild = 7,
+                                                      .currentVersion = "2.1",
+                                                      .feedHost = "updates.example.org",
+                                                      .terminate = nullptr});
+  AboutRootModel about(&updates);
+  EXPECT_EQ(about.checkSubtitle(), "Once a day, from updates.example.org");
+  EXPECT_EQ(about.versionSubtitle(), "You have 2.1");
 }
 
 }  // namespace

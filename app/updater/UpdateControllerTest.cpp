@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
+#include "app/updater/ScriptedUpdateEngine.h"
 #include "app/updater/UpdateAvailability.h"
-#include "app/updater/UpdateError.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/defaults/MemorySettingsStore.h"
 #include "platform/files/PrivateTempDir.h"
@@ -18,33 +16,7 @@ namespace {
 
 using Kind = UpdateController::Phase::Kind;
 using Screen = UpdateController::Screen;
-
-// Keeps every request so that the test answers it when it likes.
-struct ScriptedEngine final : UpdateEngine {
-  std::deque<std::function<void(CheckResult)>> checks;
-  std::function<void(PrepareResult)> prepared;
-  Progress progress;
-  int cancels = 0;
-  std::vector<bool> installs;  // the relaunch flag of each hand-off
-  std::optional<std::string> installFailure;
-
-  void check(std::function<void(CheckResult)> done) override { checks.push_back(std::move(done)); }
-  void prepare(const Release&, Progress p, std::function<void(PrepareResult)> done) override {
-    progress = std::move(p);
-    prepared = std::move(done);
-  }
-  void cancel() override { ++cancels; }
-  void install(const InstalledCopy&, bool relaunch) override {
-    if (installFailure) throw UpdateError(*installFailure);
-    installs.push_back(relaunch);
-  }
-  void answer(CheckResult result) {
-    ASSERT_FALSE(checks.empty());
-    auto done = std::move(checks.front());
-    checks.pop_front();
-    done(std::move(result));
-  }
-};
+using testing::ScriptedUpdateEngine;
 
 struct FakeWindow final : UpdateController::Window {
   UpdateController* controller = nullptr;
@@ -75,7 +47,7 @@ Release release(std::int64_t build, std::optional<std::string> notes = "- **New.
 class UpdateControllerTest : public ::testing::Test {
  protected:
   std::unique_ptr<UpdateController> start(bool withEngine = true, std::int64_t build = 100) {
-    auto made = std::make_unique<ScriptedEngine>();
+    auto made = std::make_unique<ScriptedUpdateEngine>();
     engine = made.get();
     auto controller = std::make_unique<UpdateController>(UpdateController::Services{
         .defaults = defaults,
@@ -106,7 +78,7 @@ class UpdateControllerTest : public ::testing::Test {
 
   VirtualScheduler clock;
   MemorySettingsStore defaults;
-  ScriptedEngine* engine = nullptr;
+  ScriptedUpdateEngine* engine = nullptr;
   FakeWindow window;
   int terminations = 0;
   files::PrivateTempDir staged{"quillory-staged"};

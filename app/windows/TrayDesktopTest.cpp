@@ -452,6 +452,16 @@ TEST_F(MenuBarPanelDesktopTest, TheTrayMenuOpensTheSettingsWindow) {
   EXPECT_TRUE(waitFor("frame", "Quillory Settings")) << "the tray menu did not open the settings window";
 }
 
+// Run from the build folder, the program cannot update itself: "Check for Updates…" opens the
+// Software Update window, which says so.
+TEST_F(MenuBarPanelDesktopTest, TheTrayMenusCheckForUpdatesOpensTheSoftwareUpdateWindow) {
+  startProgram();
+  ASSERT_TRUE(chooseTrayMenuItem(QStringLiteral("Check for Updates…"))) << "the tray menu has no Check for Updates… item";
+  EXPECT_TRUE(waitFor("frame", "Software Update")) << "the tray menu did not open the update window";
+  EXPECT_TRUE(find(program.processId(), "heading", "Couldn't update Quillory"));
+  EXPECT_TRUE(find(program.processId(), "push button", "Try Again"));
+}
+
 bool focus(const Node& node) {
   AtspiComponent* component = atspi_accessible_get_component_iface(node.object);
   if (component == nullptr) return false;

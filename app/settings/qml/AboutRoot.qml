@@ -1,4 +1,5 @@
-// The About section: the card about using Quillory on other computers, and the version line.
+// The About section: the software-update card (its two switches and the check by hand), the card
+// about using Quillory on other computers, and the version line.
 import QtQuick
 import QtQuick.Layouts
 import Quillory.UiKit
@@ -7,6 +8,43 @@ SettingsPageScaffold {
     id: root
     required property QtObject model
     title: qsTranslate("Quillory", "About")
+    readonly property QtObject updates: root.model ? root.model.updates : null
+
+    CardSection {
+        objectName: "softwareUpdateCard"
+        visible: root.updates !== null
+        footer: qsTranslate("Quillory", "Each update is signed, and checked before it is installed. The check sends only the version you have.")
+        SettingsSwitchRow {
+            target: root.updates
+            key: "checksAutomatically"
+            title: qsTranslate("Quillory", "Check for updates automatically")
+            subtitle: root.model.checkSubtitle
+            icon: "arrow.triangle.2.circlepath"
+            tileStyle: "soft"
+            tileColor: Tokens.primary
+        }
+        SettingsSwitchRow {
+            objectName: "autoInstallRow"
+            target: root.updates
+            key: "installsAutomatically"
+            title: qsTranslate("Quillory", "Download and install automatically")
+            subtitle: qsTranslate("Quillory", "Installs when Quillory quits, then shows what's new")
+            icon: "arrow.down.circle"
+            tileStyle: "soft"
+            tileColor: Tokens.primary
+            // Off while automatic checks are off; the stored choice is kept for when they come back.
+            switchEnabled: root.updates !== null && root.updates.checksAutomatically
+        }
+        SettingsLinkRow {
+            objectName: "checkForUpdates"
+            title: qsTranslate("Quillory", "Check for Updates…")
+            subtitle: root.model.versionSubtitle
+            icon: "sparkles"
+            tileStyle: "soft"
+            tileColor: Tokens.primary
+            onClicked: root.model.checkNow()
+        }
+    }
 
     Rectangle {
         objectName: "crossPlatformCard"
