@@ -52,9 +52,11 @@ bool pasteInto(SelectionWriter& writer, AccessibilityAccess& access, testing::Te
   bool checked = false;
   const double ms = bench::millisecondsOf([&] {
     writer.paste("dictated words", before, false, [&](DeliveryOutcome) { checked = true; });
-    testing::waitUntil([&] { return editor.text() == "dictated words"; }, 5);
+    // The text may come spaced: AT-SPI sees both editors, and the snapshot may be the other's.
+    testing::waitUntil([&] { return editor.text().find("dictated words") != std::string::npos; }, 5);
   });
   testing::waitUntil([&] { return checked; }, 5);  // the read-back ends before the next round
+  if (ms >= 5000) std::fprintf(stderr, "paste did not arrive: \"%s\"\n", editor.text().c_str());
   return ms < 5000;
 }
 
