@@ -14,9 +14,9 @@
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <map>
 
+#include "bench/speech-asr/ToneSpeechWav.h"
 #include "bench/support/FreshProcess.h"
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
@@ -211,31 +211,6 @@ void BM_SessionBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionBuild)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// `minutes` of 16-bit WAV, written sample by sample so that making the file raises no memory
-// peak: a tone word in frames 2 to 6 of every 10.
-void writeToneWav(const std::filesystem::path& file, int minutes) {
-  const std::size_t count = 16000ull * 60 * static_cast<std::size_t>(minutes);
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(static_cast<std::uint32_t>(36 + count * 2));
-  out.write("WAVEfmt ", 8);
-  u32(16), u16(1), u16(1), u32(16000), u32(32000), u16(2), u16(16);
-  out.write("data", 4);
-  u32(static_cast<std::uint32_t>(count * 2));
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t frame = i / 1280;
-    double value = 0;
-    if (frame % 10 >= 2 && frame % 10 < 7) {
-      const double f = tones()[(frame / 10) % 5].frequency;
-      value = 0.3 * std::sin(2.0 * M_PI * f * static_cast<double>(i) / 16000.0);
-    }
-    const auto v = static_cast<std::int16_t>(value * 32767);
-    out.write(reinterpret_cast<const char*>(&v), 2);
-  }
-}
-
 // In the child: the models loaded, the high-water mark reset, then the file through the file
 // road (disk-backed source, overlapping windows). Prints the peak above the level before, MiB.
 int memoryCase(const std::filesystem::path& file) {
@@ -254,7 +229,7 @@ void BM_FilePeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     for (int minutes : {10, 60}) {
       const auto file = dir.path() / ("tone-" + std::to_string(minutes) + ".wav");
-      writeToneWav(file, minutes);
+      quillory::bench::writeToneSpeechWav(file, 60 * static_cast<std::size_t>(minutes), false);
       const auto numbers = quillory::bench::runChildCase({"memory", file.string()});
       std::filesystem::remove(file);
       if (!numbers) {

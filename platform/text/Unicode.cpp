@@ -75,7 +75,8 @@ void forEachGraphemeEnd(std::string_view text, Visit visit) {
   }
 }
 
-bool isWhiteSpaceAt(std::string_view text, int32_t& index, bool forward) {
+// Steps over the scalar before or after `index` when `drop` picks it.
+bool dropScalarAt(std::string_view text, int32_t& index, bool forward, bool (*drop)(char32_t)) {
   UChar32 c;
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const int32_t length = static_cast<int32_t>(text.size());
@@ -85,20 +86,26 @@ bool isWhiteSpaceAt(std::string_view text, int32_t& index, bool forward) {
   } else {
     U8_PREV(bytes, 0, i, c);
   }
-  if (c < 0 || !u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) return false;
+  if (c < 0 || !drop(static_cast<char32_t>(c))) return false;
   index = i;
   return true;
 }
 
+bool isWhiteSpaceAt(std::string_view text, int32_t& index, bool forward) {
+  return dropScalarAt(text, index, forward, isWhiteSpace);
+}
+
 }  // namespace
 
-std::string trimmed(std::string_view text) {
+std::string trimmedWhere(std::string_view text, bool (*drop)(char32_t)) {
   int32_t begin = 0;
   int32_t end = static_cast<int32_t>(text.size());
-  while (begin < end && isWhiteSpaceAt(text, begin, true)) {}
-  while (end > begin && isWhiteSpaceAt(text, end, false)) {}
+  while (begin < end && dropScalarAt(text, begin, true, drop)) {}
+  while (end > begin && dropScalarAt(text, end, false, drop)) {}
   return std::string(text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
 }
+
+std::string trimmed(std::string_view text) { return trimmedWhere(text, isWhiteSpace); }
 
 bool isBlank(std::string_view text) { return trimmed(text).empty(); }
 

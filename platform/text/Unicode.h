@@ -10,6 +10,8 @@ namespace quillory::text {
 
 // Removes white space and line breaks (the Unicode White_Space property) at both ends.
 std::string trimmed(std::string_view text);
+// Removes the scalars `drop` picks at both ends (an invalid UTF-8 sequence ends the trimming).
+std::string trimmedWhere(std::string_view text, bool (*drop)(char32_t));
 bool isBlank(std::string_view text);
 // The maximal runs of characters that are not white space, in order; never an empty piece.
 std::vector<std::string_view> splitAtWhiteSpace(std::string_view text);

@@ -10,6 +10,10 @@ TEST(Unicode, TrimsUnicodeWhiteSpaceAndLineBreaks) {
   EXPECT_EQ(trimmed("\u3000"), "");
   EXPECT_TRUE(isBlank(" \n "));
   EXPECT_EQ(trimmed("a b"), "a b");
+  // Any class of scalars: punctuation at both ends, none inside; an invalid sequence stops it.
+  EXPECT_EQ(trimmedWhere("\u00AB\u00BFhola, t\u00FA?\u00BB", isPunctuation), "hola, t\u00FA");
+  EXPECT_EQ(trimmedWhere("...", isPunctuation), "");
+  EXPECT_EQ(trimmedWhere(".\xFF.", isPunctuation), "\xFF");
   using Words = std::vector<std::string_view>;
   EXPECT_EQ(splitAtWhiteSpace("  one,\ttwo\n\u00A0thr\u00E9e\u2028 "), (Words{"one,", "two", "thr\u00E9e"}));
   EXPECT_EQ(splitAtWhiteSpace(" \n "), Words{});

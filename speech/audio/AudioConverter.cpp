@@ -2,6 +2,8 @@
 
 #include <soxr.h>
 
+#include "speech/runtime/StringUtils.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -75,13 +77,6 @@ AudioConverterError AudioConverterError::failedToCreateSourceFormat() {
   return AudioConverterError(Kind::failedToCreateSourceFormat, "Failed to create a source audio format description for CMSampleBuffer.");
 }
 
-std::string formatDouble(double value) {
-  char text[64];
-  auto result = std::to_chars(text, text + sizeof text, value);
-  std::string out(text, result.ptr);
-  if (std::isfinite(value) && out.find_first_of(".e") == std::string::npos) out += ".0";
-  return out;
-}
 
 AudioConverter::AudioConverter(std::optional<AudioFormat> targetFormat, ResamplerQuality resamplerQuality, bool debug)
     : targetFormat_(targetFormat.value_or(AudioFormat::monoFloat(16000))), quality_(resamplerQuality), debug_(debug) {}
@@ -138,7 +133,7 @@ std::vector<float> AudioConverter::convertBuffer(const AudioPcmBuffer& buffer, c
     const double frames = static_cast<double>(buffer.frameLength());
     logger_.debug("Audio conversion: " + std::to_string(buffer.frameLength()) + " samples → " +
                   std::to_string(result.size()) + " samples, ratio: " +
-                  formatDouble(static_cast<double>(result.size()) / frames));
+                  StringUtils::shortestDecimal(static_cast<double>(result.size()) / frames));
   }
   return result;
 }
@@ -173,8 +168,8 @@ std::vector<float> AudioConverter::mixAndInterpolate(const AudioPcmBuffer& buffe
     }
   }
   if (debug_) {
-    logger_.debug("Manual resampling: " + std::to_string(channels) + " channels → mono, " + formatDouble(sourceRate) +
-                  "Hz → " + formatDouble(destination.sampleRate) + "Hz");
+    logger_.debug("Manual resampling: " + std::to_string(channels) + " channels → mono, " + StringUtils::shortestDecimal(sourceRate) +
+                  "Hz → " + StringUtils::shortestDecimal(destination.sampleRate) + "Hz");
   }
   return out;
 }
@@ -201,7 +196,7 @@ std::vector<float> AudioConverter::resample(std::span<const float> samples, doub
   if (debug_) {
     logger_.debug("Audio resample: " + std::to_string(samples.size()) + " samples → " + std::to_string(result.size()) +
                   " samples, ratio: " +
-                  formatDouble(static_cast<double>(result.size()) / static_cast<double>(std::max<std::size_t>(samples.size(), 1))));
+                  StringUtils::shortestDecimal(static_cast<double>(result.size()) / static_cast<double>(std::max<std::size_t>(samples.size(), 1))));
   }
   return result;
 }

@@ -77,7 +77,4 @@ class AudioConverter {
   bool debug_;
 };
 
-// The shortest decimal text that reads back as the same double, with ".0" for whole numbers.
-std::string formatDouble(double value);
-
 }  // namespace sonwick

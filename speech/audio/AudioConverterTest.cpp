@@ -7,6 +7,7 @@
 #include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
 #include "speech/audio/AudioConverter.h"
+#include "speech/runtime/StringUtils.h"
 #include "speech/audio/TestAudio.h"
 
 namespace sonwick {
@@ -109,9 +110,9 @@ TEST(AudioConverter, LogsOnlyWhenDebugging) {
   const auto out = loud.resample(std::vector<float>(800, 0.f), 8000);
   ASSERT_EQ(capture.sink().messages().size(), 1u);
   EXPECT_EQ(capture.sink().messages()[0], "Audio resample: 800 samples → " + std::to_string(out.size()) +
-                                              " samples, ratio: " + formatDouble(out.size() / 800.0));
-  EXPECT_EQ(formatDouble(16000), "16000.0");
-  EXPECT_EQ(formatDouble(0.1), "0.1");
+                                              " samples, ratio: " + StringUtils::shortestDecimal(out.size() / 800.0));
+  EXPECT_EQ(StringUtils::shortestDecimal(16000.0), "16000.0");
+  EXPECT_EQ(StringUtils::shortestDecimal(0.1), "0.1");
 }
 
 TEST(AudioConverter, ConvertsFilesBlockByBlock) {

@@ -13,6 +13,7 @@
 
 #include "platform/files/PrivateTempDir.h"
 #include "platform/json/Uuid.h"
+#include "speech/runtime/StringUtils.h"
 
 namespace sonwick {
 namespace fs = std::filesystem;
@@ -85,18 +86,32 @@ MappedFile::~MappedFile() {
   if (data_) ::munmap(const_cast<std::uint8_t*>(data_), size_);
 }
 
+void MappedFile::release(std::size_t offset, std::size_t length) const {
+  // A read fault maps the cached pages of the whole aligned 64 KiB block around the page read (the
+  // kernel's fault-around), so the blocks the range touches go back whole, edges included. A
+  // private mapping that is never written holds no data of its own, so dropping a page another
+  // read still uses only makes that read fetch it again.
+  constexpr std::size_t block = 64 * 1024;
+  const std::size_t first = offset / block * block;
+  const std::size_t end = std::min((offset + length + block - 1) / block * block, size_);
+  if (data_ && end > first) ::madvise(const_cast<std::uint8_t*>(data_) + first, end - first, MADV_DONTNEED);
+}
+
 void DiskBackedAudioSampleSource::copySamples(float* destination, std::int64_t offset, std::int64_t count) const {
   const std::int64_t n = clampRange(offset, count, count_);
   if (n <= 0) return;
   if (encoding_.kind == Encoding::Kind::float32) {
     std::memcpy(destination, mapping_->data() + 4 * offset, static_cast<std::size_t>(n) * sizeof(float));
+    mapping_->release(static_cast<std::size_t>(4 * offset), static_cast<std::size_t>(4 * n));
     return;
   }
-  const std::uint8_t* base = mapping_->data() + encoding_.dataOffset + 2 * offset;
+  const std::size_t first = encoding_.dataOffset + static_cast<std::size_t>(2 * offset);
+  const std::uint8_t* base = mapping_->data() + first;
   for (std::int64_t i = 0; i < n; ++i) {
     const auto v = static_cast<std::int16_t>(le16(base + 2 * i));
     destination[i] = static_cast<float>(v) * (1.0f / 32768.0f);
   }
+  mapping_->release(first, static_cast<std::size_t>(2 * n));
 }
 
 void DiskBackedAudioSampleSource::cleanup() const {
@@ -169,8 +184,8 @@ AudioSourceFactory::Made AudioSourceFactory::makeDiskBackedSource(const fs::path
     } guard{fd, temporary};
 
     const AudioFormat& reading = audio.processingFormat();
-    logger_.debug("Streaming conversion " + formatDouble(reading.sampleRate) + "Hz×" +
-                  std::to_string(reading.channelCount) + "ch → " + formatDouble(output.sampleRate) + "Hz×" +
+    logger_.debug("Streaming conversion " + StringUtils::shortestDecimal(reading.sampleRate) + "Hz×" +
+                  std::to_string(reading.channelCount) + "ch → " + StringUtils::shortestDecimal(output.sampleRate) + "Hz×" +
                   std::to_string(output.channelCount) + "ch");
     AudioConverter converter(output, quality, false);
     std::int64_t total = 0;

@@ -36,7 +36,10 @@ class ArrayAudioSampleSource final : public AudioSampleSource {
   std::vector<float> samples_;
 };
 
-// Read-only memory mapping of a whole file.
+// Read-only memory mapping of a whole file. Pages read stay in the process's memory until they
+// are released; `release` gives back every page a read of the range can have mapped (they are read
+// again from the file, or its page cache, when next touched), so reading a long file piece by
+// piece keeps the process's footprint at the size of a piece.
 class MappedFile {
  public:
   // Throws std::system_error.
@@ -46,6 +49,7 @@ class MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
   const std::uint8_t* data() const { return data_; }
   std::size_t size() const { return size_; }
+  void release(std::size_t offset, std::size_t length) const;
 
  private:
   const std::uint8_t* data_ = nullptr;
@@ -91,6 +95,10 @@ class AudioSourceError : public std::runtime_error {
 
 // The origin of a live audio stream.
 enum class AudioSource { microphone, system };
+// "microphone" or "system".
+inline std::string audioSourceName(AudioSource source) {
+  return source == AudioSource::microphone ? "microphone" : "system";
+}
 
 // The in-place check of a mono 16-bit PCM WAV file at `expectedRate`: the data offset and the
 // sample count, or nothing.

@@ -1,5 +1,8 @@
 #include "speech/runtime/StringUtils.h"
 
+#include <charconv>
+#include <cmath>
+
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
@@ -28,5 +31,19 @@ std::vector<std::string> graphemeClusters(std::string_view text) {
 std::size_t levenshteinDistance(std::string_view a, std::string_view b) {
   return levenshteinDistance(graphemeClusters(a), graphemeClusters(b));
 }
+
+namespace {
+template <class T>
+std::string shortest(T value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  std::string out(text, result.ptr);
+  if (std::isfinite(value) && out.find_first_of(".e") == std::string::npos) out += ".0";
+  return out;
+}
+}  // namespace
+
+std::string shortestDecimal(double value) { return shortest(value); }
+std::string shortestDecimal(float value) { return shortest(value); }
 
 }  // namespace sonwick::StringUtils

@@ -35,6 +35,11 @@ std::size_t levenshteinDistance(const std::vector<T>& a, const std::vector<T>& b
   return levenshteinDistance(std::span<const T>(a), std::span<const T>(b));
 }
 
+// The shortest decimal that reads back as the same value, with at least one fractional digit for a
+// finite whole number ("16.0", "0.85", "-inf").
+std::string shortestDecimal(double value);
+std::string shortestDecimal(float value);
+
 // The extended grapheme clusters of a UTF-8 text, each in NFC.
 std::vector<std::string> graphemeClusters(std::string_view text);
 

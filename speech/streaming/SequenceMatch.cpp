@@ -73,4 +73,42 @@ std::vector<SequenceMatch> longestCommonSubsequenceMatches(std::size_t n, std::s
   return matches;
 }
 
+std::vector<SequenceMatch> closestCommonSubsequenceMatches(std::size_t n, std::size_t m, const IndexEquality& equal,
+                                                           const IndexDistance& distance) {
+  struct Cell {
+    int count = 0;
+    double distance = 0;
+    bool better(const Cell& other) const {
+      return count != other.count ? count > other.count : distance < other.distance;
+    }
+  };
+  std::vector<std::vector<Cell>> table(n + 1, std::vector<Cell>(m + 1));
+  const auto paired = [&](std::size_t i, std::size_t j) {
+    return Cell{table[i - 1][j - 1].count + 1, table[i - 1][j - 1].distance + distance(i - 1, j - 1)};
+  };
+  for (std::size_t i = 1; i <= n; ++i) {
+    for (std::size_t j = 1; j <= m; ++j) {
+      Cell best = table[i][j - 1].better(table[i - 1][j]) ? table[i][j - 1] : table[i - 1][j];
+      if (equal(i - 1, j - 1) && paired(i, j).better(best)) best = paired(i, j);
+      table[i][j] = best;
+    }
+  }
+  std::vector<SequenceMatch> matches;
+  for (std::size_t i = n, j = m; i > 0 && j > 0;) {
+    const Cell& here = table[i][j];
+    const auto same = [&](const Cell& c) { return c.count == here.count && c.distance == here.distance; };
+    if (equal(i - 1, j - 1) && same(paired(i, j))) {
+      matches.push_back({static_cast<int>(i - 1), static_cast<int>(j - 1), 1});
+      --i;
+      --j;
+    } else if (same(table[i][j - 1])) {
+      --j;
+    } else {
+      --i;
+    }
+  }
+  std::reverse(matches.begin(), matches.end());
+  return matches;
+}
+
 }  // namespace sonwick

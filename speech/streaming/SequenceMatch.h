@@ -34,6 +34,13 @@ std::optional<SequenceMatch> longestContiguousMatch(std::size_t leftCount, std::
 std::vector<SequenceMatch> longestCommonSubsequenceMatches(std::size_t leftCount, std::size_t rightCount,
                                                            const IndexEquality& equal);
 
+// Among the longest common subsequences, the one whose matched pairs have the smallest summed
+// `distance` (for example how far apart in time two equal tokens lie); matches of length 1, in
+// increasing order on both sides.
+using IndexDistance = std::function<double(std::size_t left, std::size_t right)>;
+std::vector<SequenceMatch> closestCommonSubsequenceMatches(std::size_t leftCount, std::size_t rightCount,
+                                                           const IndexEquality& equal, const IndexDistance& distance);
+
 template <class L, class R, class Eq>
 std::optional<SequenceMatch> longestSuffixPrefixMatch(std::span<const L> left, std::span<const R> right,
                                                       int maxOverlap, Eq equal) {

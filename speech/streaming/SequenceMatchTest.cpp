@@ -62,5 +62,24 @@ TEST(SequenceMatch, CommonSubsequencePairs) {
   EXPECT_TRUE(longestCommonSubsequenceMatches(std::span<const int>(empty), std::span<const int>(a), same).empty());
 }
 
+TEST(SequenceMatch, ClosestCommonSubsequenceBreaksTiesByDistance) {
+  // Left ends with "h" at time 10; right has "h" at 10 and again at 12. The plain subsequence walk
+  // pairs it with the later one; the closest pairs it with the one at the same time.
+  const std::vector<std::pair<char, int>> left{{'a', 5}, {'h', 10}}, right{{'h', 10}, {'x', 11}, {'h', 12}};
+  const IndexEquality equal = [&](std::size_t i, std::size_t j) { return left[i].first == right[j].first; };
+  const IndexDistance distance = [&](std::size_t i, std::size_t j) {
+    return static_cast<double>(std::abs(left[i].second - right[j].second));
+  };
+  EXPECT_EQ(longestCommonSubsequenceMatches(2, 3, equal), (std::vector<SequenceMatch>{{1, 2, 1}}));
+  EXPECT_EQ(closestCommonSubsequenceMatches(2, 3, equal, distance), (std::vector<SequenceMatch>{{1, 0, 1}}));
+  // A longer subsequence still wins over a closer one.
+  const std::vector<std::pair<char, int>> l2{{'a', 0}, {'b', 50}}, r2{{'a', 40}, {'b', 90}, {'a', 1}};
+  const IndexEquality eq2 = [&](std::size_t i, std::size_t j) { return l2[i].first == r2[j].first; };
+  const IndexDistance d2 = [&](std::size_t i, std::size_t j) {
+    return static_cast<double>(std::abs(l2[i].second - r2[j].second));
+  };
+  EXPECT_EQ(closestCommonSubsequenceMatches(2, 3, eq2, d2), (std::vector<SequenceMatch>{{0, 0, 1}, {1, 1, 1}}));
+}
+
 }  // namespace
 }  // namespace sonwick

@@ -179,8 +179,16 @@ AsrManager::SlidingWindowResult AsrManager::transcribeSlidingWindow(
     for (int f : h.suppressedTimestamps) referenceFrames.push_back(f + g);
     const SeamOverlap::SeamTokens previousTokens{previous, frames, previousPieces};
     const SeamOverlap::SeamTokens currentTokens{cur, global, currentPieces};
-    const auto [dropPrevious, dropCurrent] = SeamOverlap::alignWindowSeam(
+    auto [dropPrevious, dropCurrent] = SeamOverlap::alignWindowSeam(
         previousTokens, cutIndex, currentTokens, referencePieces, referenceFrames, stableTokenCount, 5, 10);
+    // The alignment compares words: a previous window that ended inside a word ("wor") and this
+    // window's whole word ("world") differ, so it drops nothing. The window has then decoded the
+    // previous trailing word again from its first token: the previous copy goes.
+    if (dropPrevious == 0 && dropCurrent == 0 && cutIndex < n && !cur.empty() &&
+        cur.front() == previous[static_cast<std::size_t>(cutIndex)] &&
+        std::abs(global.front() - frames[static_cast<std::size_t>(cutIndex)]) <= 5) {
+      dropPrevious = n - cutIndex;
+    }
     if (dropCurrent > 0) {
       dropFront(cur, static_cast<std::size_t>(dropCurrent));
       dropFront(ts, static_cast<std::size_t>(dropCurrent));

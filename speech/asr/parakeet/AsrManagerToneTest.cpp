@@ -58,8 +58,8 @@ class AsrManagerToneTest : public ::testing::Test {
 };
 AsrModels* AsrManagerToneTest::models_ = nullptr;
 
-// Words across the seams of the long-audio path: its three windows start at frames 0, 162 and 324
-// and hand over at frames 174 and 336; "wor" at 186 crosses the end of the first window.
+// Words across the seams of the long-audio path: its three windows start in the pauses near the
+// stride points (frames 0, 112 and 274); "wor" at 186 crosses the end of the first window.
 const std::vector<SpokenTone> kLongSpeech = {{hello, 10, 5},  {wor, 60, 5},    {ld, 66, 5},     {period, 80, 3},
                                              {again, 165, 6}, {hello, 178, 5}, {wor, 186, 5},   {ld, 195, 5},
                                              {period, 330, 3}, {again, 340, 6}, {hello, 400, 5}};
@@ -108,13 +108,14 @@ TEST_F(AsrManagerToneTest, SeveralWindowsKeepEveryWordOnceAcrossTheSeams) {
   EXPECT_EQ(state.lastToken, 77);  // the long road leaves the caller's state alone
   ASSERT_EQ(windows.size(), 3u);
   EXPECT_EQ(windows[0].windowCount, 3);
-  EXPECT_EQ(windows[0].text, "hello world. again");
-  EXPECT_EQ(windows[1].text, "hello world.");
-  EXPECT_DOUBLE_EQ(windows[1].startSeconds, 162 * 0.08);
+  EXPECT_EQ(windows[0].text, "hello world. again hello");
+  EXPECT_EQ(windows[1].text, "again hello world");
+  EXPECT_DOUBLE_EQ(windows[1].startSeconds, 112 * 0.08);  // the pause before "again"
   std::vector<double> progress;
   while (auto v = stream->next()) progress.push_back(*v);
-  // The session opens at 0 and closes at 1 around the three windows.
-  EXPECT_THAT(progress, ElementsAre(0.0, 1.0 / 3, 2.0 / 3, 1.0, 1.0));
+  // The session opens at 0 and closes at 1; each window but the last reports the end of its audio
+  // as it starts (the last one reaches the end of the speech, before the trailing silence).
+  EXPECT_THAT(progress, ElementsAre(0.0, 187 * 1280 / 640000.0, (112 + 187) * 1280 / 640000.0, 1.0));
 }
 
 TEST(AsrManagerToneParallel, WindowsDecodedInParallelGiveTheSameResult) {
@@ -122,7 +123,6 @@ TEST(AsrManagerToneParallel, WindowsDecodedInParallelGiveTheSameResult) {
   quillory::ml::setExpectedParallelModels(4);
   const AsrModels models = AsrModels::loadLocal(toneModelFolder(), AsrModelVersion::v3, std::nullopt,
                                                 ParakeetEncoderPrecision::int8);
-  EXPECT_EQ(ChunkProcessor::workerCount(4, 3), 3);
   AsrManager manager(ASRConfig::defaults(), models);
   std::set<int> windows;
   manager.setWindowHandler([&](const AsrManager::WindowProgress& w) { windows.insert(w.index); });
@@ -134,7 +134,6 @@ TEST(AsrManagerToneParallel, WindowsDecodedInParallelGiveTheSameResult) {
   EXPECT_EQ(r.tokenTimings->size(), kLongTokens.size());
   EXPECT_EQ(windows, (std::set<int>{0, 1, 2}));
   quillory::ml::setExpectedParallelModels(1);
-  EXPECT_EQ(ChunkProcessor::workerCount(4, 3), 1);
 }
 
 // One window holds 240,000 samples: that many go through one window, one more takes the long

@@ -1,0 +1,331 @@
+// The sliding-window recogniser with the tone model set: audio fed in uneven buffers, text
+// updates and token revisions, cancellation, failing windows, and the session.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/errors/DomainError.h"
+#include "platform/log/Logger.h"
+#include "platform/ml/Runtime.h"
+#include "platform/text/Unicode.h"
+#include "speech/asr/parakeet/ASRError.h"
+#include "speech/asr/parakeet/SlidingWindowAsrSession.h"
+#include "speech/asr/parakeet/ToneModels.h"
+
+namespace sonwick {
+namespace {
+
+using namespace sonwick::testing;
+namespace ml = quillory::ml;
+
+// Tone words every 10 frames, "hello world. again" repeated, for `seconds` of audio.
+std::pair<std::vector<float>, std::string> speech(int seconds) {
+  std::vector<SpokenTone> words;
+  std::string text;
+  const ToneWord cycle[] = {hello, wor, ld, period, again};
+  const int frames = seconds * 16000 / 1280;
+  for (int f = 3, k = 0; f + 8 < frames; ++k) {
+    const ToneWord w = cycle[k % 5];
+    words.push_back({w, f, 5});
+    text += w == hello ? " hello" : w == wor ? " wor" : w == ld ? "ld" : w == period ? "." : " again";
+    f += (w == wor || w == ld) ? 5 : 10;  // "world." is said without pauses
+  }
+  return {speak(words, static_cast<std::size_t>(seconds) * 16000), text.substr(1)};
+}
+
+std::vector<AudioPcmBuffer> buffers(const std::vector<float>& samples, std::vector<std::size_t> sizes) {
+  std::vector<AudioPcmBuffer> out;
+  for (std::size_t at = 0, k = 0; at < samples.size(); ++k) {
+    const std::size_t n = std::min(sizes[k % sizes.size()], samples.size() - at);
+    AudioPcmBuffer buffer(AudioFormat::monoFloat(16000), static_cast<std::int64_t>(n));
+    buffer.setFrameLength(static_cast<std::int64_t>(n));
+    std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(at), n, buffer.floatChannel(0));
+    out.push_back(std::move(buffer));
+    at += n;
+  }
+  return out;
+}
+
+// Passes predictions through, failing the calls whose number (from 1) the test picks.
+class FailingModel final : public ml::Model {
+ public:
+  FailingModel(std::shared_ptr<ml::Model> inner, std::function<bool(int)> fails)
+      : inner_(std::move(inner)), fails_(std::move(fails)) {}
+  const ml::ModelDescription& description() const override { return inner_->description(); }
+  const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
+  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& in, const ml::PredictionOptions& o) override {
+    if (fails_(++calls_)) throw std::runtime_error("encoder failed");
+    return inner_->predict(in, o);
+  }
+
+ private:
+  std::shared_ptr<ml::Model> inner_;
+  std::function<bool(int)> fails_;
+  std::atomic<int> calls_ = 0;
+};
+
+class SlidingWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    models_ = new AsrModels(AsrModels::loadLocal(toneModelFolder(), AsrModelVersion::v3, std::nullopt,
+                                                 ParakeetEncoderPrecision::int8));
+  }
+  static void TearDownTestSuite() { delete models_; }
+  static AsrModels withFailingEncoder(std::function<bool(int)> fails) {
+    AsrModels m = *models_;
+    m.encoder = std::make_shared<FailingModel>(m.encoder, std::move(fails));
+    return m;
+  }
+  static AsrModels* models_;
+};
+AsrModels* SlidingWindowTest::models_ = nullptr;
+
+TEST(SlidingWindowConfig, GeometryAndValidation) {
+  EXPECT_EQ(SlidingWindowAsrConfig::defaults().windowSamples(), 240000);
+  EXPECT_NO_THROW(SlidingWindowAsrConfig::defaults().validate());
+  EXPECT_NO_THROW(SlidingWindowAsrConfig::streaming().validate());
+  EXPECT_DOUBLE_EQ(SlidingWindowAsrConfig::custom(1.5, 0.9).hypothesisChunkSeconds, 0.75);
+  EXPECT_DOUBLE_EQ(SlidingWindowAsrConfig::custom(2.0, 0.9).hypothesisChunkSeconds, 1.0);
+  try {
+    SlidingWindowAsrConfig::custom(11.5, 0.9).validate();
+    FAIL();
+  } catch (const SlidingWindowAsrError& e) {
+    EXPECT_EQ(e.kind(), SlidingWindowAsrError::Kind::invalidConfiguration);
+    EXPECT_STREQ(e.what(),
+                 "Invalid configuration: leftContextSeconds + chunkSeconds + rightContextSeconds = 15.5s (248000 "
+                 "samples) exceeds the model's maximum input of 15.0s (240000 samples at 16 kHz)");
+  }
+  SlidingWindowAsrConfig tiny = SlidingWindowAsrConfig::defaults();
+  tiny.leftContextSeconds = tiny.chunkSeconds = tiny.rightContextSeconds = 0.5 / 16000;
+  EXPECT_EQ(tiny.windowSamples(), 0);  // each term is truncated on its own
+  const auto withLanguage = SlidingWindowAsrConfig::defaults().applying(Language::english);
+  EXPECT_TRUE(withLanguage.language);
+  EXPECT_FALSE(withLanguage.applying(std::optional<Language>()).language);
+}
+
+TEST_F(SlidingWindowTest, StartingNeedsAValidConfigurationThenModels) {
+  SlidingWindowAsrManager oversized(SlidingWindowAsrConfig::custom(11.5, 0.9));
+  EXPECT_THROW(oversized.startStreaming(AudioSource::system), SlidingWindowAsrError);
+  SlidingWindowAsrManager unloaded;
+  EXPECT_THROW(unloaded.startStreaming(AudioSource::system), ASRError);
+  EXPECT_EQ(unloaded.source(), AudioSource::microphone);
+  EXPECT_EQ(unloaded.finish(), "");  // no run: empty text
+}
+
+TEST_F(SlidingWindowTest, UnevenBuffersGiveEveryWordOnceWithUpdatesAndTokenRevisions) {
+  const auto [samples, text] = speech(40);
+  SlidingWindowAsrManager manager;
+  manager.loadModels(*models_);
+  const auto updates = manager.transcriptionUpdates();
+  const auto tokens = manager.tokenUpdates();
+  EXPECT_THROW(manager.tokenUpdates()->next(), SlidingWindowTokenStreamError);  // one subscriber only
+  manager.startStreaming(AudioSource::microphone);
+  for (auto& b : buffers(samples, {1000, 16000, 333, 48000, 7})) manager.streamAudio(std::move(b));
+  EXPECT_EQ(manager.finish(), text);
+  EXPECT_EQ(manager.finish(), text);
+  try {
+    manager.tokenUpdates()->next();
+    FAIL();
+  } catch (const SlidingWindowTokenStreamError& e) {
+    EXPECT_EQ(e.kind(), SlidingWindowTokenStreamError::Kind::multipleSubscribers);
+  }
+
+  // Confident windows with enough context confirm the text before them.
+  EXPECT_FALSE(manager.confirmedTranscript().empty());
+  EXPECT_EQ(manager.confirmedTranscript() + " " + manager.volatileTranscript(), text);
+
+  // A subscriber rebuilds the token list from the revisions; the last one is terminal.
+  std::vector<std::string> list;
+  std::int64_t ordinal = 0, stable = 0;
+  bool terminal = false;
+  while (auto u = tokens->next()) {
+    EXPECT_EQ(u->revision.ordinal, ++ordinal);
+    EXPECT_EQ(u->revision.previousTokenCount, static_cast<std::int64_t>(list.size()));
+    EXPECT_GE(u->revision.retainedTokenCount, stable);
+    EXPECT_GE(u->revision.stableTokenCount, stable);
+    stable = u->revision.stableTokenCount;
+    list.resize(static_cast<std::size_t>(u->revision.retainedTokenCount));
+    for (const auto& t : u->tokens) list.push_back(t.token);
+    terminal = u->revision.isTerminal;
+  }
+  EXPECT_TRUE(terminal);
+  std::string joined;
+  for (const auto& piece : list) joined += piece;
+  for (std::size_t at; (at = joined.find("\u2581")) != std::string::npos;) joined.replace(at, 3, " ");
+  EXPECT_EQ(quillory::text::trimmed(joined), text);
+
+  int windows = 0;
+  // The update stream stays open after finish; cancel ends it.
+  std::thread reader([&] {
+    while (updates->next()) ++windows;
+  });
+  manager.cancel();
+  reader.join();
+  EXPECT_EQ(windows, 4);  // 40 s in centres of 11 s
+}
+
+// Stands in for a boosting session: every "again" is heard as the term "Agane".
+class AganeBoosting final : public WindowVocabularyBoosting {
+ public:
+  explicit AganeBoosting(std::size_t terms) : terms_(terms) {}
+  std::size_t termCount() const override { return terms_; }
+  std::optional<WindowRescore> rescore(const std::string& text, const std::vector<TokenTiming>& timings,
+                                       std::span<const float> samples, std::stop_token) const override {
+    const double seconds = static_cast<double>(samples.size()) / 16000.0;
+    for (const TokenTiming& t : timings) {
+      if (t.startTime < 0 || t.endTime > seconds + 0.32) timesInsideTheWindow = false;
+    }
+    ++calls;
+    if (text.find("again") == std::string::npos) return std::nullopt;
+    WindowRescore out;
+    out.text = text;
+    for (std::size_t at; (at = out.text.find("again")) != std::string::npos;) out.text.replace(at, 5, "Agane");
+    out.replacements = {{"again", 0.4f, "Agane", 0.9f, true, "heard"}, {"hello", 0.8f, "Hallo", 0.5f, false, "weak"}};
+    out.detectedTerms = {"Agane"};
+    return out;
+  }
+  std::string preservingOuterPunctuation(const std::string& replacement,
+                                         const std::vector<std::string>&) const override {
+    return replacement;
+  }
+  mutable std::atomic<int> calls = 0;
+  mutable std::atomic<bool> timesInsideTheWindow = true;
+
+ private:
+  std::size_t terms_;
+};
+
+TEST_F(SlidingWindowTest, VocabularyBoostingRescoresEveryWindow) {
+  auto [samples, text] = speech(40);
+  SlidingWindowAsrManager manager;
+  quillory::ScopedLogCapture capture;
+  manager.configureVocabularyBoosting(std::make_shared<AganeBoosting>(10));
+  const auto boosting = std::make_shared<AganeBoosting>(11);
+  manager.configureVocabularyBoosting(boosting);
+  manager.loadModels(*models_);
+  const auto updates = manager.transcriptionUpdates();
+  manager.startStreaming(AudioSource::microphone);
+  for (auto& b : buffers(samples, {16000})) manager.streamAudio(std::move(b));
+  // The final text comes from the transcripts, which carry the replacements.
+  for (std::size_t at; (at = text.find("again")) != std::string::npos;) text.replace(at, 5, "Agane");
+  EXPECT_EQ(manager.finish(), text);
+  EXPECT_EQ(boosting->calls, 4);
+  EXPECT_TRUE(boosting->timesInsideTheWindow);  // token times count from the window's first sample
+  std::vector<std::string> configured;
+  for (const auto& r : capture.sink().records()) {
+    if (r.message.starts_with("Vocabulary boosting configured")) configured.push_back(r.message);
+  }
+  EXPECT_EQ(configured, (std::vector<std::string>{"Vocabulary boosting configured with 10 terms (isLargeVocab: false)",
+                                                  "Vocabulary boosting configured with 11 terms (isLargeVocab: true)"}));
+
+  std::thread reader([&] {
+    while (const auto u = updates->next()) {
+      ASSERT_TRUE(u->ctcDetectedTerms);
+      EXPECT_EQ(u->text.find("again"), std::string::npos) << u->text;  // the rendered text
+      if (u->text.find("Agane") == std::string::npos) {
+        EXPECT_TRUE(u->ctcDetectedTerms->empty());
+        EXPECT_FALSE(u->ctcAppliedTerms);
+        continue;
+      }
+      EXPECT_EQ(*u->ctcAppliedTerms, std::vector<std::string>{"Agane"});
+      ASSERT_TRUE(u->ctcReplacements);
+      ASSERT_EQ(u->ctcReplacements->size(), 1u);  // only the replacement that was applied
+      EXPECT_EQ(u->ctcReplacements->front().originalWord, "again");
+    }
+  });
+  manager.cancel();
+  reader.join();
+}
+
+TEST_F(SlidingWindowTest, AudioBeforeTheStartIsDecodedAndShortInputGivesOneLastWindow) {
+  const auto [samples, text] = speech(6);
+  SlidingWindowAsrManager manager;
+  manager.loadModels(*models_);
+  for (auto& b : buffers(samples, {4000})) manager.streamAudio(std::move(b));
+  EXPECT_EQ(manager.tokenUpdates()->isFinished(), true);  // audio was accepted: unavailableJob
+  manager.startStreaming(AudioSource::system);
+  EXPECT_EQ(manager.finish(), text);
+  EXPECT_EQ(manager.source(), AudioSource::system);
+}
+
+TEST_F(SlidingWindowTest, CancelStopsDecodingAndLaterAudioIsDropped) {
+  const auto [samples, text] = speech(60);
+  SlidingWindowAsrManager manager;
+  manager.loadModels(*models_);
+  const auto tokens = manager.tokenUpdates();
+  manager.startStreaming(AudioSource::microphone);
+  for (auto& b : buffers(samples, {16000})) manager.streamAudio(std::move(b));
+  manager.cancel();
+  EXPECT_THROW(
+      {
+        while (tokens->next()) {
+        }
+      },
+      quillory::CancelledError);
+  for (auto& b : buffers(samples, {16000})) manager.streamAudio(std::move(b));
+  const std::string partial = manager.finish();
+  EXPECT_LT(partial.size(), text.size());
+  EXPECT_EQ(text.rfind(partial.substr(0, partial.size() / 2), 0), 0u);  // a prefix of the speech
+}
+
+TEST_F(SlidingWindowTest, AFailedWindowIsCountedAndTheStreamGoesOn) {
+  const auto [samples, text] = speech(40);
+  {
+    // The second window's encoder call fails: the rest is still decoded and returned.
+    SlidingWindowAsrManager manager;
+    manager.loadModels(withFailingEncoder([](int call) { return call == 2; }));
+    const auto tokens = manager.tokenUpdates();
+    manager.startStreaming(AudioSource::microphone);
+    for (auto& b : buffers(samples, {32000})) manager.streamAudio(std::move(b));
+    const std::string result = manager.finish();
+    EXPECT_NE(result, text);
+    EXPECT_FALSE(result.empty());
+    EXPECT_THROW(
+        {
+          while (tokens->next()) {
+          }
+        },
+        std::runtime_error);
+  }
+  {
+    // Every window fails: finish throws the last window's error.
+    SlidingWindowAsrManager manager;
+    manager.loadModels(withFailingEncoder([](int) { return true; }));
+    manager.startStreaming(AudioSource::microphone);
+    for (auto& b : buffers(samples, {32000})) manager.streamAudio(std::move(b));
+    try {
+      manager.finish();
+      FAIL();
+    } catch (const SlidingWindowAsrError& e) {
+      EXPECT_EQ(e.kind(), SlidingWindowAsrError::Kind::modelProcessingFailed);
+      EXPECT_STREQ(e.what(), "Model processing failed: encoder failed");
+    }
+  }
+}
+
+TEST_F(SlidingWindowTest, TheSessionKeepsOneStreamPerSourceOverOneModelSet) {
+  int loads = 0;
+  SlidingWindowAsrSession session([&] {
+    ++loads;
+    return *models_;
+  });
+  const auto mic = session.createStream(AudioSource::microphone, SlidingWindowAsrConfig::defaults());
+  EXPECT_EQ(session.createStream(AudioSource::microphone, SlidingWindowAsrConfig::streaming()), mic);
+  const auto system = session.createStream(AudioSource::system, SlidingWindowAsrConfig::defaults());
+  EXPECT_NE(system, mic);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(session.createStream(AudioSource::system, SlidingWindowAsrConfig::custom(11.5, 0.9)), system);
+  session.removeStream(AudioSource::system);
+  EXPECT_EQ(session.getStream(AudioSource::system), nullptr);
+  EXPECT_THROW(session.createStream(AudioSource::system, SlidingWindowAsrConfig::custom(11.5, 0.9)),
+               SlidingWindowAsrError);
+  EXPECT_EQ(session.activeStreams().size(), 1u);
+  session.cleanup();
+  EXPECT_TRUE(session.activeStreams().empty());
+  session.createStream(AudioSource::microphone, SlidingWindowAsrConfig::defaults());
+  EXPECT_EQ(loads, 2);
+}
+
+}  // namespace
+}  // namespace sonwick
