@@ -4,21 +4,10 @@
 // AT-SPI; this program stays on the X server.
 #include <gtest/gtest.h>
 
-#include <QDBusConnection>
 #include <QProcess>
 #include <memory>
 
-#include "app/shell/AccessibilityAccess.h"
-#include "app/shell/SelectionWriter.h"
-#include "app/shell/TextInserter.h"
-#include "platform/accessibility/atspi/AtspiAccessibility.h"
-#include "platform/accessibility/atspi/AtspiFrontmost.h"
-#include "platform/clock/qt/QtScheduler.h"
-#include "platform/files/PrivateTempDir.h"
-#include "platform/input/portal/PortalGlobalKeys.h"
-#include "platform/input/wayland/VirtualKeyboard.h"
-#include "platform/pasteboard/wayland/DataControlPasteboard.h"
-#include "platform/wayland/WaylandConnection.h"
+#include "app/shell/WaylandDeliveryRig.h"
 #include "tests/desktop/DesktopSession.h"
 
 namespace quillory {
@@ -38,29 +27,6 @@ void useTheCompositor() {
   qputenv("GDK_BACKEND", "wayland");
   qputenv("QT_QPA_PLATFORM", "wayland");
 }
-
-struct WaylandDeliveryRig {
-
-  files::PrivateTempDir folder{"quillory-wayland-delivery"};
-  WaylandConnection connection;
-  VirtualKeyboard keyboard{connection};
-  DataControlPasteboard pasteboard{connection};
-  PortalGlobalKeys keys{QDBusConnection::sessionBus(), folder.path() / "portal-restore-token",
-                        [this](unsigned long keysym, bool pressed) { return keyboard.sendKeysym(keysym, pressed); }};
-  AtspiFrontmost frontmost;
-  QtScheduler scheduler;
-  AtspiAccessibility accessibility{[this]() -> std::optional<int> {
-    auto app = frontmost.frontmost();
-    if (!app) return std::nullopt;
-    return app->pid;
-  }};
-  DeliveryServices services{accessibility, pasteboard, keys, frontmost, scheduler, [] {
-                              return std::vector<Rect>{Rect{0, 0, 1280, 800}};
-                            }};
-  AccessibilityAccess access{services};
-  TextInserter inserter{access};
-  SelectionWriter writer{access, inserter};
-};
 
 // What another client reads from the clipboard. Our own selection is served from this thread's
 // event loop, so the loop runs while the client reads.
@@ -87,7 +53,7 @@ class WaylandDeliveryDesktopTest : public ::testing::TestWithParam<const char*> 
   void SetUp() override {
     ASSERT_EQ(waylandProblem(), "");
     useTheCompositor();
-    rig = std::make_unique<WaylandDeliveryRig>();
+    rig = std::make_unique<testing::WaylandDeliveryRig>();
     ASSERT_TRUE(rig->connection.isOpen());
     ASSERT_TRUE(rig->keyboard.isAvailable()) << "sway offers the virtual keyboard";
     ASSERT_TRUE(rig->pasteboard.isAvailable()) << "sway offers data control";
@@ -105,7 +71,7 @@ class WaylandDeliveryDesktopTest : public ::testing::TestWithParam<const char*> 
     qunsetenv("QT_QPA_PLATFORM");
   }
 
-  std::unique_ptr<WaylandDeliveryRig> rig;
+  std::unique_ptr<testing::WaylandDeliveryRig> rig;
   std::unique_ptr<testing::TestEditor> editor;
 };
 

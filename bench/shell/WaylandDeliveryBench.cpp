@@ -7,41 +7,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <cstdio>
 #include <memory>
 
 #include "app/shell/DesktopDeliveryRig.h"
+#include "app/shell/WaylandDeliveryRig.h"
 #include "bench/support/PairedRuns.h"
-#include "platform/accessibility/atspi/AtspiFrontmost.h"
-#include "platform/files/PrivateTempDir.h"
-#include "platform/input/portal/PortalGlobalKeys.h"
-#include "platform/input/wayland/VirtualKeyboard.h"
-#include "platform/pasteboard/wayland/DataControlPasteboard.h"
-#include "platform/wayland/WaylandConnection.h"
 
 namespace quillory {
 namespace {
 
-struct WaylandRig {
-  files::PrivateTempDir folder{"quillory-wayland-bench"};
-  WaylandConnection connection;
-  VirtualKeyboard keyboard{connection};
-  DataControlPasteboard pasteboard{connection};
-  PortalGlobalKeys keys{QDBusConnection::sessionBus(), folder.path() / "portal-restore-token",
-                        [this](unsigned long keysym, bool pressed) { return keyboard.sendKeysym(keysym, pressed); }};
-  AtspiFrontmost frontmost;
-  QtScheduler scheduler;
-  AtspiAccessibility accessibility{[this]() -> std::optional<int> {
-    auto app = frontmost.frontmost();
-    return app ? std::optional<int>(app->pid) : std::nullopt;
-  }};
-  DeliveryServices services{accessibility, pasteboard, keys, frontmost, scheduler, [] {
-                              return std::vector<Rect>{Rect{0, 0, 1280, 800}};
-                            }};
-  AccessibilityAccess access{services};
-  TextInserter inserter{access};
-  SelectionWriter writer{access, inserter};
+struct WaylandRig : testing::WaylandDeliveryRig {
   testing::TestEditor editor{testing::EditorProgram::gtk4()};
 };
 

@@ -1,7 +1,6 @@
 #include "platform/input/portal/PortalKeyboard.h"
 
 #include <QDBusMessage>
-#include <QDBusPendingCall>
 #include <QDBusObjectPath>
 
 #include "platform/files/AtomicFile.h"
@@ -28,12 +27,7 @@ PortalKeyboard::PortalKeyboard(const QDBusConnection& bus, std::filesystem::path
   });
 }
 
-PortalKeyboard::~PortalKeyboard() {
-  if (session_.isEmpty()) return;
-  bus_.asyncCall(QDBusMessage::createMethodCall(QString::fromLatin1(kService), session_,
-                                                QStringLiteral("org.freedesktop.portal.Session"),
-                                                QStringLiteral("Close")));
-}
+PortalKeyboard::~PortalKeyboard() { closeSession(bus_, session_); }
 
 void PortalKeyboard::setState(State state) {
   if (state_ == state) return;

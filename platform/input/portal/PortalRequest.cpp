@@ -25,6 +25,12 @@ QString Response::sessionHandle() const {
   return handle.toString();
 }
 
+void closeSession(const QDBusConnection& bus, const QString& session) {
+  if (session.isEmpty()) return;
+  bus.asyncCall(QDBusMessage::createMethodCall(
+      QString::fromLatin1(kService), session, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close")));
+}
+
 QString newToken() {
   static std::atomic<unsigned> counter{0};
   return QStringLiteral("quillory%1").arg(++counter);

@@ -50,6 +50,10 @@ class Request final : public QObject {
   Done done_;
 };
 
+// Ends a portal session (and what it holds: shortcuts, the remote keyboard) at once rather than
+// when the connection closes. Nothing for an empty handle.
+void closeSession(const QDBusConnection& bus, const QString& session);
+
 // A token for handles and sessions, unique within the process.
 QString newToken();
 

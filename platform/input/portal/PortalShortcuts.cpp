@@ -3,7 +3,6 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QDBusPendingCall>
 #include <QTimer>
 #include <xkbcommon/xkbcommon.h>
 
@@ -81,13 +80,7 @@ PortalShortcuts::PortalShortcuts(const QDBusConnection& bus, QObject* parent) : 
   });
 }
 
-PortalShortcuts::~PortalShortcuts() {
-  if (session_.isEmpty()) return;
-  // Ends the session, and with it the shortcuts, at once rather than when the connection closes.
-  bus_.asyncCall(QDBusMessage::createMethodCall(QString::fromLatin1(kService), session_,
-                                                QStringLiteral("org.freedesktop.portal.Session"),
-                                                QStringLiteral("Close")));
-}
+PortalShortcuts::~PortalShortcuts() { closeSession(bus_, session_); }
 
 void PortalShortcuts::setState(State state) {
   if (state_ == state) return;
