@@ -42,7 +42,13 @@ TEST_F(NoteEdits, ARewriteStartsFromTheDictatedTextAndCanBeReverted) {
   model().applyAction(shorter(), note);
   model().applyAction(shorter(), note);  // one request per note at a time
   EXPECT_EQ(model().cleaning().count(note.id), 1u);
+  // The note leaves `cleaning` only once the rewritten text is stored.
+  std::string storedWhenDone;
+  QObject::connect(&model().notesModel(), &NotesModel::cleaningChanged, [&] {
+    if (!model().cleaning().count(note.id)) storedWhenDone = history->find(note.id)->text;
+  });
   scheduler.runAll();
+  EXPECT_EQ(storedWhenDone, "Short.");
   EXPECT_EQ(cloud.count("chat"), 1u);
   EXPECT_TRUE(model().cleaning().empty());
   auto rewritten = *history->find(note.id);

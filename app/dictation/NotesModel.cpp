@@ -55,8 +55,8 @@ NotesModel::~NotesModel() {
 }
 
 void NotesModel::connectSync(CloudSync& sync) {
-  history_.onLocalChange = guard_.guard(
-      [&sync](const HistorySnapshot& notes) { sync.pushHistory(notes.copy(CloudSync::kHistoryItemLimit)); });
+  // The shared snapshot as it is: sync copies what it pushes on its own thread.
+  history_.onLocalChange = guard_.guard([&sync](const HistorySnapshot& notes) { sync.pushHistory(notes); });
   sync.onHistory = guard_.guard([this](const SyncedHistory& remote) { history_.merge(remote); });
 }
 
@@ -156,8 +156,16 @@ void NotesModel::applyAction(const TextAction& action, const Transcript& note) {
       rewrites_.erase(done);
       scheduler_.schedule(Seconds(0), [finished] {});
     }
-    cleaning_.erase(id);
-    emit cleaningChanged();
+    // The note leaves `cleaning` last, once the rewrite is stored (or has failed): a view that
+    // waits for the end of the rewrite then finds the new text.
+    struct EndOfCleaning {
+      NotesModel& model;
+      Uuid id;
+      ~EndOfCleaning() {
+        model.cleaning_.erase(id);
+        emit model.cleaningChanged();
+      }
+    } endOfCleaning{*this, id};
     if (!outcome) {
       emit failed(failureOf(outcome.error()).message);
       return;

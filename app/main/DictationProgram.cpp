@@ -209,6 +209,7 @@ void DictationProgram::reportStorageTo(ProgramNotices& notices) {
 }
 
 AudioRecorder& DictationProgram::recorder() { return parts_->recorder; }
+audio::AudioOutput& DictationProgram::audioOutput() { return parts_->output; }
 HistoryStore& DictationProgram::history() { return parts_->history; }
 
 SettingsStore& DictationProgram::defaults() { return parts_->defaults; }

@@ -13,6 +13,10 @@ class QNetworkAccessManager;
 
 namespace quillory {
 
+namespace audio {
+class AudioOutput;
+}  // namespace audio
+
 class Accessibility;
 class AudioRecorder;
 class Frontmost;
@@ -34,6 +38,8 @@ class DictationProgram {
 
   AppModel& model() { return *model_; }
   AudioRecorder& recorder();
+  // The speakers: cues and the notes window's playback.
+  audio::AudioOutput& audioOutput();
   HistoryStore& history();
   // The settings file, where windows also keep their frames.
   SettingsStore& defaults();

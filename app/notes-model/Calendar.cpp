@@ -180,6 +180,13 @@ std::string Calendar::dateAndTime(Date date) const {
   });
 }
 
+std::string Calendar::shortTime(Date date) const {
+  return impl_->format(date, "shortTime", [this] {
+    return icu::UnicodeString::fromUTF8(
+        patternOf(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, impl_->locale)));
+  });
+}
+
 std::string formatDecimal(double value, int fractionDigits, const std::string& localeId) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(icu::Locale(localeId.c_str()), status));

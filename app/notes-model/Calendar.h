@@ -33,6 +33,7 @@ class Calendar {
   std::string monthAndDay(Date date) const;         // "March 5"
   std::string shortMonthDayYear(Date date) const;   // "Mar 5, 2025"
   std::string dateAndTime(Date date) const;         // "Dec 16, 2026 at 4:39 AM"
+  std::string shortTime(Date date) const;           // "4:39 AM"
 
  private:
   struct Impl;

@@ -4,6 +4,7 @@
 
 #include "app/audio/qml/ImportCard.h"
 #include "app/i18n/Localized.h"
+#include "app/notes-window/NoteOrnaments.h"
 #include "app/ui-kit/FitWindowOnScreen.h"
 #include "app/ui-kit/Tokens.h"
 #include "platform/log/Logger.h"
@@ -58,8 +59,10 @@ void HistoryWindowController::build() {
   detail_ = std::make_unique<NoteDetailModel>(*workspace_, services_.notes, &services_.host);
   insights_ = std::make_unique<InsightsModel>(services_.notes, services_.scheduler);
   ask_ = std::make_unique<AskNotesModel>(*workspace_, services_.notes, &services_.host, services_.scheduler);
+  commandMenu_ = std::make_unique<NotesCommandMenuModel>(*workspace_, services_.notes, *ask_, &services_.host);
   window_ = std::make_unique<QQuickView>();
   QQuickView* window = window_.get();
+  window->engine()->addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
   window->setTitle(localizedQ("Quillory"));
   window->setResizeMode(QQuickView::SizeRootObjectToView);
   window->setMinimumSize({kMinimumWidth, kMinimumHeight});
@@ -68,6 +71,7 @@ void HistoryWindowController::build() {
                                 {"detail", QVariant::fromValue<QObject*>(detail_.get())},
                                 {"insights", QVariant::fromValue<QObject*>(insights_.get())},
                                 {"ask", QVariant::fromValue<QObject*>(ask_.get())},
+                                {"commandMenu", QVariant::fromValue<QObject*>(commandMenu_.get())},
                                 {"host", QVariant::fromValue<QObject*>(&services_.host)},
                                 {"importCardUrl", importCardUrl()}});
   window->setSource(QUrl(QStringLiteral("qrc:/notes-window/NotesWindowView.qml")));
@@ -96,7 +100,9 @@ void HistoryWindowController::closed() {
   NoteDetailModel* detail = detail_.release();
   InsightsModel* insights = insights_.release();
   AskNotesModel* ask = ask_.release();
-  QObject::connect(window, &QObject::destroyed, [workspace, detail, insights, ask] {
+  NotesCommandMenuModel* commandMenu = commandMenu_.release();
+  QObject::connect(window, &QObject::destroyed, [workspace, detail, insights, ask, commandMenu] {
+    delete commandMenu;
     delete ask;
     delete insights;
     delete detail;

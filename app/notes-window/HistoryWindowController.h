@@ -17,6 +17,7 @@
 #include "app/notes-window/AskNotesModel.h"
 #include "app/notes-window/InsightsModel.h"
 #include "app/notes-window/NoteDetailModel.h"
+#include "app/notes-window/NotesCommandMenuModel.h"
 #include "app/notes-window/NotesWindowHost.h"
 #include "app/notes-window/NotesWorkspace.h"
 #include "app/notes-window/WindowFrameAutosave.h"
@@ -69,6 +70,7 @@ class HistoryWindowController final : public QObject {
   std::unique_ptr<NoteDetailModel> detail_;
   std::unique_ptr<InsightsModel> insights_;
   std::unique_ptr<AskNotesModel> ask_;
+  std::unique_ptr<NotesCommandMenuModel> commandMenu_;
   std::unique_ptr<QQuickView> window_;
 };
 

@@ -1,43 +1,133 @@
 #include "app/notes-window/NoteDetailModel.h"
 
+#include <QChar>
+
 #include "app/i18n/Localized.h"
 #include "app/notes-model/Calendar.h"
+#include "app/notes-window/NoteActionBarModel.h"
+#include "app/notes-window/NoteOrnaments.h"
+#include "app/notes-window/TodoPlanModel.h"
 #include "app/notes-window/WordDiff.h"
+#include "app/ui-kit/ColorTokens.h"
+#include "app/ui-kit/WaveformPeaks.h"
 
 namespace quillory {
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+QColor color(const kit::Rgba& c) { return QColor::fromRgbF(float(c.r), float(c.g), float(c.b), float(c.a)); }
+
+}  // namespace
 
 NoteDetailModel::NoteDetailModel(NotesWorkspace& workspace, HistoryStore& notes, NotesWindowHost* host, QObject* parent)
     : QObject(parent), workspace_(workspace), notes_(notes), host_(host) {
   connect(&workspace_, &NotesWorkspace::selectionChanged, this, &NoteDetailModel::refresh);
   connect(&workspace_, &NotesWorkspace::listChanged, this, &NoteDetailModel::refresh);
+  connect(&workspace_, &NotesWorkspace::playbackRequested, this, &NoteDetailModel::togglePlayback);
   connect(&notes_, &HistoryStore::revisionChanged, this, &NoteDetailModel::refresh);
+  if (host_) {
+    connect(host_, &NotesWindowHost::rewritingChanged, this, &NoteDetailModel::takeChanged);
+    connect(host_, &NotesWindowHost::dictationChanged, this, &NoteDetailModel::takeChanged);
+  }
   refresh();
+  actionBar_ = std::make_unique<NoteActionBarModel>(*this, workspace_, host_, workspace_.scheduler());
+  todos_ = std::make_unique<TodoPlanModel>(*this, host_, workspace_.scheduler());
 }
+
+NoteDetailModel::~NoteDetailModel() { stopPlayback(); }
+
+QObject* NoteDetailModel::actionBarObject() { return actionBar_.get(); }
+QObject* NoteDetailModel::todosObject() { return todos_.get(); }
 
 void NoteDetailModel::refresh() {
   const std::optional<Uuid>& selected = workspace_.selection();
   std::optional<Transcript> note = selected ? notes_.find(*selected) : std::nullopt;
   // A note whose delete waits for its undo is gone from the pane already.
   if (note && workspace_.hasPendingDelete(note->id)) note.reset();
+  const bool otherNote = (note ? std::optional(note->id) : std::nullopt) != (note_ ? std::optional(note_->id) : std::nullopt);
   note_ = std::move(note);
+  if (otherNote) {
+    // A fresh view of the new note: its own player, its own waveform.
+    stopPlayback();
+    playback_.reset();
+    peakFiles_.clear();
+    peaks_.clear();
+    ++peakRun_;
+    emit peaksChanged();
+    emit playbackChanged();
+  }
+  if (note_ && note_->audioFiles != peakFiles_) loadPeaks();
   emit noteChanged();
+  emit takeChanged();
 }
 
-QString NoteDetailModel::noteId() const { return note_ ? QString::fromStdString(note_->id.string()) : QString(); }
-QString NoteDetailModel::title() const { return note_ ? QString::fromStdString(note_->title()) : QString(); }
-QString NoteDetailModel::text() const { return note_ ? QString::fromStdString(note_->text) : QString(); }
+QString NoteDetailModel::noteId() const { return note_ ? q(note_->id.string()) : QString(); }
+QString NoteDetailModel::title() const { return note_ ? q(note_->title()) : QString(); }
+QString NoteDetailModel::text() const { return note_ ? q(note_->text) : QString(); }
 
-QString NoteDetailModel::infoLine() const {
+QString NoteDetailModel::position() const {
+  const auto at = workspace_.selectionPosition();
+  if (!note_ || !at) return {};
+  const std::string locale = Calendar::system().localeId();
+  return q(formatDecimal(at->first, 0, locale) + " / " + formatDecimal(at->second, 0, locale));
+}
+
+QString NoteDetailModel::appName() const {
   if (!note_) return {};
-  QStringList parts{QString::fromStdString(Calendar::system().dateAndTime(note_->createdAt))};
-  if (note_->delivery) parts << QString::fromStdString(note_->delivery->appName);
-  if (note_->duration > 0) parts << QString::fromStdString(note_->durationText());
-  return parts.join(QStringLiteral(" · "));
+  return note_->delivery ? q(note_->delivery->appName) : QStringLiteral("Quillory");
+}
+
+QString NoteDetailModel::appBundleId() const {
+  return note_ && note_->delivery ? q(note_->delivery->bundleID.value_or(std::string())) : QString();
+}
+
+QString NoteDetailModel::dateText() const {
+  return note_ ? q(Calendar::system().shortMonthDayYear(note_->createdAt)) : QString();
+}
+
+QString NoteDetailModel::timeText() const { return note_ ? q(Calendar::system().shortTime(note_->createdAt)) : QString(); }
+
+QString NoteDetailModel::durationText() const { return note_ ? q(note_->durationText()) : QString(); }
+
+int NoteDetailModel::wordCount(const std::string& text) {
+  int words = 0;
+  bool inWord = false;
+  for (const QChar c : q(text)) {
+    const bool space = c.isSpace();
+    if (!space && !inWord) ++words;
+    inWord = !space;
+  }
+  return words;
+}
+
+QString NoteDetailModel::wordsText() const {
+  if (!note_) return {};
+  return localizedQ("%1 words").arg(wordCount(note_->text));
+}
+
+QString NoteDetailModel::deliveryResult() const {
+  if (!note_ || !note_->delivery) return {};
+  return QString::fromUtf8(deliveryResultName(note_->delivery->result).data());
+}
+
+QString NoteDetailModel::deliveryLabel() const {
+  return note_ && note_->delivery ? deliveryStatusLabel(note_->delivery->result) : QString();
+}
+
+QString NoteDetailModel::deliveryDetail() const {
+  return note_ && note_->delivery ? deliveryStatusDetail(note_->delivery->result) : QString();
+}
+
+QString NoteDetailModel::textTabTitle() const {
+  if (!note_) return {};
+  if (const std::optional<std::string> action = note_->actionLabel()) return q(*action);
+  return note_->versions.empty() ? localizedQ("Text") : localizedQ("Cleaned up");
 }
 
 QString NoteDetailModel::originalText() const {
   if (!note_ || note_->versions.empty()) return {};
-  return QString::fromStdString(note_->versions.front().text);
+  return q(note_->versions.front().text);
 }
 
 QVariantList NoteDetailModel::versions() const {
@@ -45,34 +135,37 @@ QVariantList NoteDetailModel::versions() const {
   if (!note_) return list;
   const Calendar calendar = Calendar::system();
   for (const Revision& revision : note_->versions) {
-    list.append(QVariantMap{{"label", QString::fromStdString(revision.label)},
-                            {"text", QString::fromStdString(revision.text)},
-                            {"date", QString::fromStdString(calendar.dateAndTime(revision.date))}});
+    list.append(QVariantMap{
+        {"label", q(revision.label)}, {"text", q(revision.text)}, {"date", q(calendar.dateAndTime(revision.date))}});
   }
   return list;
 }
 
-QString NoteDetailModel::position() const {
-  const auto at = workspace_.selectionPosition();
-  if (!note_ || !at) return {};
-  return localizedQ("%1 of %2").arg(at->first).arg(at->second);
-}
-
-QString NoteDetailModel::deliveryText() const {
-  if (!note_ || !note_->delivery) return {};
-  const QString app = QString::fromStdString(note_->delivery->appName);
-  switch (note_->delivery->result) {
-    case Transcript::Delivery::Result::checked: return localizedQ("Inserted into %1 and checked").arg(app);
-    case Transcript::Delivery::Result::pasted: return localizedQ("Pasted into %1").arg(app);
-    case Transcript::Delivery::Result::copied: return localizedQ("Left on the clipboard for %1").arg(app);
-    case Transcript::Delivery::Result::dropped: return localizedQ("Not delivered to %1").arg(app);
+QVariantList NoteDetailModel::versionRows() const {
+  QVariantList rows;
+  if (!note_) return rows;
+  const Calendar calendar = Calendar::system();
+  const QString current = note_->actionLabel() || !note_->versions.empty() ? textTabTitle() : localizedQ("As dictated");
+  rows.append(QVariantMap{{"label", current},
+                          {"date", q(calendar.dateAndTime(note_->updatedAt))},
+                          {"current", true},
+                          {"text", q(note_->text)}});
+  for (auto revision = note_->versions.rbegin(); revision != note_->versions.rend(); ++revision) {
+    rows.append(QVariantMap{
+        {"label", revision->label == "Dictated" ? localizedQ("Original dictation") : q(revision->label)},
+        {"date", q(calendar.dateAndTime(revision->date))},
+        {"current", false},
+        {"text", q(revision->text)}});
   }
-  return {};
+  return rows;
 }
 
-QString NoteDetailModel::deliveryResult() const {
-  if (!note_ || !note_->delivery) return {};
-  return QString::fromUtf8(deliveryResultName(note_->delivery->result).data());
+bool NoteDetailModel::isRewriting() const { return note_ && host_ && host_->isRewriting(note_->id); }
+
+QString NoteDetailModel::liveText() const {
+  if (!note_ || !host_) return {};
+  const NotesWindowHost::Dictation take = host_->dictation();
+  return take.continuing == note_->id ? q(take.liveText) : QString();
 }
 
 void NoteDetailModel::save(const QString& draft) {
@@ -81,32 +174,95 @@ void NoteDetailModel::save(const QString& draft) {
   const std::optional<Transcript> current = notes_.find(note_->id);
   if (!current) return;
   host_->applyCorrection(*current, draft.toStdString());
+  // The words the edit taught the vocabulary, with an undo that forgets them again.
+  const std::vector<std::string> learned = host_->recentlyLearned();
+  if (learned.empty()) return;
+  QStringList words;
+  for (const std::string& word : learned) words << q(word);
+  workspace_.post(localizedQ("Learned: %1").arg(words.join(QStringLiteral(", "))), QStringLiteral("book"),
+                  color(kit::accentGradientColors[0]), [host = host_] {
+                    if (host) host->forgetRecentlyLearned();
+                  });
 }
 
-QVariantList NoteDetailModel::todoGroups() const {
-  QVariantList groups;
-  if (!note_ || !note_->plan) return groups;
-  for (const TodoGroup& group : note_->plan->groups) {
-    if (group.items.empty()) continue;
-    QVariantList items;
-    for (const TodoItem& item : group.items) {
-      items.append(QVariantMap{{"id", QString::fromStdString(item.id.string())},
-                               {"title", QString::fromStdString(item.title)},
-                               {"detail", QString::fromStdString(item.detail.value_or(std::string()))},
-                               {"done", item.done}});
-    }
-    groups.append(QVariantMap{{"title", QString::fromStdString(group.title)}, {"items", items}});
-  }
-  return groups;
-}
-
-void NoteDetailModel::toggleTodo(const QString& itemId) {
-  const auto item = Uuid::parse(itemId.toStdString());
-  if (note_ && item && host_) host_->togglePlanItem(note_->id, *item);
+void NoteDetailModel::commitTitle(const QString& draft) {
+  if (!note_ || !host_) return;
+  const std::string trimmed = draft.trimmed().toStdString();
+  if (trimmed == note_->title()) return;
+  host_->setNoteTitle(*note_, trimmed == note_->autoTitle() ? std::string() : trimmed);
 }
 
 void NoteDetailModel::toggleStar() {
-  if (note_) notes_.setStarred(note_->id, !note_->isStarred);
+  if (!note_) return;
+  // The stored record decides, not the pane's copy.
+  if (const std::optional<Transcript> stored = notes_.find(note_->id)) notes_.setStarred(stored->id, !stored->isStarred);
+}
+
+void NoteDetailModel::restoreOriginal() {
+  if (!note_ || !host_) return;
+  const Transcript before = *note_;
+  host_->revertToDictation(before);
+  // The toast shows whatever the store did; its undo writes back only a note the store holds.
+  workspace_.post(localizedQ("Restored the original dictation"), QStringLiteral("arrow.uturn.backward"),
+                  color(kit::grey(kit::Grey::inkSecondary, kit::Appearance::light, false)),
+                  [workspace = &workspace_, before] { workspace->restore(before); });
+}
+
+std::vector<std::filesystem::path> NoteDetailModel::availableRecordings() const {
+  std::vector<std::filesystem::path> files;
+  if (!note_ || !host_) return files;
+  const std::filesystem::path folder = host_->audioFolder();
+  for (const std::string& name : note_->audioFiles) {
+    std::error_code error;
+    std::filesystem::path file = folder / name;
+    if (std::filesystem::exists(file, error)) files.push_back(std::move(file));
+  }
+  return files;
+}
+
+void NoteDetailModel::loadPeaks() {
+  peakFiles_ = note_->audioFiles;
+  const std::uint64_t run = ++peakRun_;
+  // The previous bars stay until the new ones arrive; a newer run's result wins.
+  reader_.submit([this, alive = guard_.token(), files = availableRecordings(), run](std::stop_token) {
+    std::vector<float> peaks = quillory::loadPeaks(files, kWaveformBars);
+    QMetaObject::invokeMethod(
+        this,
+        [this, alive, run, peaks = std::move(peaks)]() mutable {
+          if (!alive || run != peakRun_) return;
+          peaks_ = std::move(peaks);
+          emit peaksChanged();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+QVariantList NoteDetailModel::peaks() const {
+  QVariantList list;
+  for (const float peak : peaks_) list.append(double(peak));
+  return list;
+}
+
+bool NoteDetailModel::isPlaying() const {
+  return note_ && playback_ && playback_->isPlaying() && playback_->noteId() == note_->id;
+}
+
+double NoteDetailModel::playbackProgress() const { return isPlaying() ? playback_->progress() : 0; }
+
+void NoteDetailModel::togglePlayback() {
+  if (!note_ || !host_) return;
+  const std::vector<std::filesystem::path> files = availableRecordings();
+  if (files.empty()) return;
+  if (!playback_) {
+    playback_ = host_->makePlayback();
+    if (!playback_) return;
+    connect(playback_.get(), &AudioPlayback::changed, this, &NoteDetailModel::playbackChanged);
+  }
+  playback_->toggle(files, note_->id);
+}
+
+void NoteDetailModel::stopPlayback() {
+  if (playback_) playback_->stop();
 }
 
 QVariantList NoteDetailModel::comparison(const QString& before) const {
@@ -116,7 +272,7 @@ QVariantList NoteDetailModel::comparison(const QString& before) const {
     const char* kind = part.kind == WordDiff::Part::Kind::same      ? "same"
                        : part.kind == WordDiff::Part::Kind::removed ? "removed"
                                                                     : "added";
-    parts.append(QVariantMap{{"kind", QString::fromLatin1(kind)}, {"word", QString::fromStdString(part.word)}});
+    parts.append(QVariantMap{{"kind", QString::fromLatin1(kind)}, {"word", q(part.word)}});
   }
   return parts;
 }

@@ -1,20 +1,32 @@
 #pragma once
-// The note detail beside the list: the workspace's selected note as the view shows it (title,
-// the line of date, application and length, the text, the original and the earlier versions),
-// editing its text through the program, and a version compared word by word with the current
-// text, and ticking its to-dos. Follows the selection and every change of the notes; a note that disappears (deleted
-// here or through sync) leaves the pane empty. Main thread only.
+// The note detail beside the list: the workspace's selected note as the view shows it (the top
+// bar's place and position, the meta line of application, date and time, the title, the chips of
+// length, words, delivery and change, the kept recording with its waveform and playback, the
+// text, the original and the version timeline), editing its title and text through the program,
+// restoring the original dictation with an undo, a version compared word by word with the current
+// text, and the live text of a take that continues it. Follows the selection and every change of
+// the notes; a note that disappears (deleted here or through sync) leaves the pane empty. Each
+// newly selected note gets its own player, and the old one stops. Main thread only; the waveform
+// is read on a thread of its own.
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-window/NotesWindowHost.h"
 #include "app/notes-window/NotesWorkspace.h"
+#include "platform/concurrency/LifetimeGuard.h"
+#include "platform/concurrency/WorkerPool.h"
 
 namespace quillory {
+
+class NoteActionBarModel;
+class TodoPlanModel;
 
 class NoteDetailModel final : public QObject {
   Q_OBJECT
@@ -22,58 +34,128 @@ class NoteDetailModel final : public QObject {
   Q_PROPERTY(QString noteId READ noteId NOTIFY noteChanged)
   Q_PROPERTY(QString title READ title NOTIFY noteChanged)
   Q_PROPERTY(QString text READ text NOTIFY noteChanged)
-  // "Dec 16, 2026 at 4:39 PM · Text Editor · 0:42"
-  Q_PROPERTY(QString infoLine READ infoLine NOTIFY noteChanged)
   Q_PROPERTY(bool isStarred READ isStarred NOTIFY noteChanged)
+  // "2 / 3" (numbers grouped the locale's way), or empty when the note is not listed.
+  Q_PROPERTY(QString position READ position NOTIFY noteChanged)
+  // The meta line: the application the note went to ("Quillory" without a delivery), its
+  // identifier, the day ("Dec 16, 2026") and the time ("4:39 PM").
+  Q_PROPERTY(QString appName READ appName NOTIFY noteChanged)
+  Q_PROPERTY(QString appBundleId READ appBundleId NOTIFY noteChanged)
+  Q_PROPERTY(QString dateText READ dateText NOTIFY noteChanged)
+  Q_PROPERTY(QString timeText READ timeText NOTIFY noteChanged)
+  // The chips: "0:42", "12 words", the delivery's result ("checked"...), word and explanation
+  // (empty without a delivery), and whether the note changed after it was made.
+  Q_PROPERTY(QString durationText READ durationText NOTIFY noteChanged)
+  Q_PROPERTY(QString wordsText READ wordsText NOTIFY noteChanged)
+  Q_PROPERTY(QString deliveryResult READ deliveryResult NOTIFY noteChanged)
+  Q_PROPERTY(QString deliveryLabel READ deliveryLabel NOTIFY noteChanged)
+  Q_PROPERTY(QString deliveryDetail READ deliveryDetail NOTIFY noteChanged)
+  Q_PROPERTY(bool isContinued READ isContinued NOTIFY noteChanged)
+  // The text tab's title: the rewrite that made the text, "Cleaned up" or "Text".
+  Q_PROPERTY(QString textTabTitle READ textTabTitle NOTIFY noteChanged)
   // The text as first dictated, when an earlier version holds it; else empty.
   Q_PROPERTY(QString originalText READ originalText NOTIFY noteChanged)
   // Earlier versions, oldest first; each entry: label, text, date.
   Q_PROPERTY(QVariantList versions READ versions NOTIFY noteChanged)
-  // "3 of 10", or empty when the note is not listed.
-  Q_PROPERTY(QString position READ position NOTIFY noteChanged)
-  // The delivery line: "Inserted into Mail", "Left on the clipboard"...; empty without one.
-  Q_PROPERTY(QString deliveryText READ deliveryText NOTIFY noteChanged)
-  Q_PROPERTY(QString deliveryResult READ deliveryResult NOTIFY noteChanged)
-  // The to-do plan's groups that hold items; each: title, items (each: id, title, detail, done).
-  Q_PROPERTY(QVariantList todoGroups READ todoGroups NOTIFY noteChanged)
+  // The history tab's timeline, newest first: the current text, then each earlier version; each
+  // entry: label, date, current (the first), text.
+  Q_PROPERTY(QVariantList versionRows READ versionRows NOTIFY noteChanged)
+  // A clean-up or rewrite of the note runs; the live text of a take that continues it.
+  Q_PROPERTY(bool isRewriting READ isRewriting NOTIFY takeChanged)
+  Q_PROPERTY(QString liveText READ liveText NOTIFY takeChanged)
+  // The kept recordings whose files are there; their waveform (84 bars, empty until read) and
+  // playback.
+  Q_PROPERTY(bool hasRecording READ hasRecording NOTIFY noteChanged)
+  Q_PROPERTY(QVariantList peaks READ peaks NOTIFY peaksChanged)
+  Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playbackChanged)
+  Q_PROPERTY(double playbackProgress READ playbackProgress NOTIFY playbackChanged)
+  // The bar at the foot of the pane and the to-do section, for the same note.
+  Q_PROPERTY(QObject* actionBar READ actionBarObject CONSTANT)
+  Q_PROPERTY(QObject* todos READ todosObject CONSTANT)
 
  public:
   static constexpr std::size_t kCompareLimit = 1200;
+  static constexpr int kWaveformBars = 84;
 
   NoteDetailModel(NotesWorkspace& workspace, HistoryStore& notes, NotesWindowHost* host, QObject* parent = nullptr);
+  ~NoteDetailModel() override;
 
   const std::optional<Transcript>& note() const { return note_; }
   bool hasNote() const { return note_.has_value(); }
   QString noteId() const;
   QString title() const;
   QString text() const;
-  QString infoLine() const;
   bool isStarred() const { return note_ && note_->isStarred; }
+  QString position() const;
+  QString appName() const;
+  QString appBundleId() const;
+  QString dateText() const;
+  QString timeText() const;
+  QString durationText() const;
+  QString wordsText() const;
+  QString deliveryResult() const;
+  QString deliveryLabel() const;
+  QString deliveryDetail() const;
+  bool isContinued() const { return note_ && note_->updatedAt > note_->createdAt; }
+  QString textTabTitle() const;
   QString originalText() const;
   QVariantList versions() const;
-  QString position() const;
-  QString deliveryText() const;
-  QString deliveryResult() const;
-  QVariantList todoGroups() const;
+  QVariantList versionRows() const;
+  bool isRewriting() const;
+  QString liveText() const;
+  bool hasRecording() const { return !availableRecordings().empty(); }
+  QVariantList peaks() const;
+  bool isPlaying() const;
+  double playbackProgress() const;
+
+  NoteActionBarModel& actionBar() { return *actionBar_; }
+  TodoPlanModel& todos() { return *todos_; }
+  QObject* actionBarObject();
+  QObject* todosObject();
+
+  // Runs of characters that are not white space.
+  static int wordCount(const std::string& text);
+  // The files of the note's kept recordings that exist, in order.
+  std::vector<std::filesystem::path> availableRecordings() const;
 
   // Stores the edited text; nothing when the note has gone meanwhile.
   Q_INVOKABLE void save(const QString& draft);
+  // Stores the title field's text: nothing when it is the title already; the automatic title
+  // (or a blank one) removes the custom title.
+  Q_INVOKABLE void commitTitle(const QString& draft);
+  // Flips the star of the note as stored.
   Q_INVOKABLE void toggleStar();
-  Q_INVOKABLE void toggleTodo(const QString& itemId);
+  // Puts the original dictation back; the toast's undo writes the note back as it was.
+  Q_INVOKABLE void restoreOriginal();
+  // Plays the kept recordings from the start, or stops them.
+  Q_INVOKABLE void togglePlayback();
   // The words of `before` against the current text, each entry: kind ("same", "removed",
   // "added") and word.
   Q_INVOKABLE QVariantList comparison(const QString& before) const;
 
  signals:
   void noteChanged();
+  void takeChanged();
+  void peaksChanged();
+  void playbackChanged();
 
  private:
   void refresh();
+  void loadPeaks();
+  void stopPlayback();
 
   NotesWorkspace& workspace_;
   HistoryStore& notes_;
   QPointer<NotesWindowHost> host_;
   std::optional<Transcript> note_;
+  std::vector<std::string> peakFiles_;  // the audio files the peaks were read for
+  std::vector<float> peaks_;
+  std::uint64_t peakRun_ = 0;
+  std::unique_ptr<AudioPlayback> playback_;
+  std::unique_ptr<NoteActionBarModel> actionBar_;
+  std::unique_ptr<TodoPlanModel> todos_;
+  LifetimeGuard guard_;
+  WorkerPool reader_{"waveform-peaks"};  // last: its jobs end before the rest goes
 };
 
 }  // namespace quillory

@@ -13,7 +13,10 @@
 #include "app/notes-window/AskNotesModel.h"
 #include "app/notes-window/InsightsModel.h"
 #include "app/notes-window/NoteDetailModel.h"
+#include "app/notes-window/NoteOrnaments.h"
+#include "app/notes-window/NotesCommandMenuModel.h"
 #include "app/notes-window/NotesWorkspace.h"
+#include "app/ui-kit/TestWav.h"
 #include "app/ui-kit/Tokens.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/PrivateTempDir.h"
@@ -32,6 +35,7 @@ class NotesWindowViewTest : public ::testing::Test {
     options.clock = &clock;
     store = std::make_unique<HistoryStore>(std::move(options));
     registerNotesWindowViews();
+    views.engine().addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
   }
   ~NotesWindowViewTest() override { views.unload(); }
 
@@ -93,12 +97,14 @@ class NotesWindowViewTest : public ::testing::Test {
     insights = std::make_unique<InsightsModel>(*store, clock, [] { return Calendar("Europe/Berlin", "en_US"); });
     ask = std::make_unique<AskNotesModel>(*workspace, *store, &host, clock,
                                           [] { return Calendar("Europe/Berlin", "en_US_POSIX"); });
+    commandMenu = std::make_unique<NotesCommandMenuModel>(*workspace, *store, *ask, &host);
     workspace->attach(std::nullopt);
     root = views.load(QUrl("qrc:/notes-window/NotesWindowView.qml"),
                       {{"workspace", QVariant::fromValue<QObject*>(workspace.get())},
                        {"detail", QVariant::fromValue<QObject*>(detail.get())},
                        {"insights", QVariant::fromValue<QObject*>(insights.get())},
                        {"ask", QVariant::fromValue<QObject*>(ask.get())},
+                       {"commandMenu", QVariant::fromValue<QObject*>(commandMenu.get())},
                        {"host", QVariant::fromValue<QObject*>(&host)},
                        {"importCardUrl", importCardUrl()}},
                       QSizeF(1180, 760));
@@ -127,6 +133,7 @@ class NotesWindowViewTest : public ::testing::Test {
   std::unique_ptr<NoteDetailModel> detail;
   std::unique_ptr<InsightsModel> insights;
   std::unique_ptr<AskNotesModel> ask;
+  std::unique_ptr<NotesCommandMenuModel> commandMenu;
   QQuickItem* root = nullptr;
 };
 
@@ -148,15 +155,17 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   EXPECT_FALSE(find("emptyState")->isVisible());
   EXPECT_EQ(find("notesList")->property("count").toInt(), 5);
   EXPECT_TRUE(find("notesList")->isVisible());
-  EXPECT_EQ(find("noteTitle")->property("text").toString().left(20), "Call the plumber abo");
-  EXPECT_EQ(find("position")->property("text").toString(), "1 of 5");
+  EXPECT_EQ(find("titleField")->property("text").toString().left(20), "Call the plumber abo");
+  EXPECT_EQ(find("position")->property("text").toString(), "1 / 5");
   grab("list");
 
   workspace->moveSelection(1);
   click("tab-history");
-  click("compare-1");
-  EXPECT_TRUE(find("comparison")->isVisible());
-  grab("history-compare");
+  EXPECT_TRUE(find("versions")->isVisible());
+  grab("history");
+  click("restore-1");
+  EXPECT_EQ(host.log.back(), "revert");
+  EXPECT_EQ(workspace->toasts()->items().front().message, "Restored the original dictation");
 
   click("tab-text");
   // A rewrite of this note, under review and compared.
@@ -168,13 +177,14 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   click("rewriteButton");
   EXPECT_TRUE(find("rewritePicker")->isVisible());
   grab("rewrite-picker");
+  workspace->setRewriteOpen(false);  // the picker closes itself when it picks
   workspace->rewrite(detail->noteId(), QStringLiteral("formal"));
   Transcript rewritten = *detail->note();
   const std::string dictated = rewritten.text;
   rewritten.text = "Dear Anna, many thanks for the lovely dinner on Saturday; the lemon tart was superb.";
   store->replace(rewritten);
   host.finishRewrite(rewritten.id);
-  EXPECT_TRUE(find("reviewBar")->isVisible());
+  EXPECT_TRUE(find("actionRow-review")->isVisible());
   click("compareRewrite");
   EXPECT_TRUE(find("reviewComparison")->isVisible());
   grab("rewrite-review-compare");
@@ -182,11 +192,10 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   EXPECT_EQ(detail->text().toStdString(), dictated);
 
   workspace->moveSelection(2);  // the note with to-dos
-  EXPECT_TRUE(find("todos")->isVisible());
+  EXPECT_TRUE(find("planCard")->isVisible());
+  EXPECT_EQ(find("todoProgress")->property("text").toString(), "1/2");
   grab("todos");
-  QQuickItem* book = find("todo-Book the train");
-  ASSERT_NE(book, nullptr);
-  QMetaObject::invokeMethod(book, "toggled");  // as a click on the box sends it
+  click("todo-Book the train");
   EXPECT_EQ(host.log.back().rfind("toggle ", 0), 0u);
   workspace->moveSelection(-2);
   click("editButton");
@@ -219,6 +228,80 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   grab("deleted-with-toast");
 }
 
+// The note pane's bar, to-do section and recording in their states.
+TEST_F(NotesWindowViewTest, NoteDetailStates) {
+  using Phase = NotesWindowHost::Dictation::Phase;
+  host.folder = folder.path();
+  Transcript note = add("Plan the launch: book the venue, write the press note, and invite the team for Friday.", minutes(5),
+                        "Text Editor");
+  note.audioFiles = {"take.wav"};
+  note.updatedAt = note.createdAt + minutes(1);
+  testing::writeWav(folder.path() / "take.wav", 1, 4096 * 40, [](int f, int) { return 0.8 * std::sin(f / 900.0); });
+  store->replace(note);
+  open();
+  EXPECT_TRUE(find("recordingCard")->isVisible());
+  EXPECT_TRUE(find("continuedChip")->isVisible());
+  EXPECT_TRUE(find("organizeOffer")->isVisible());
+  testing::OffscreenViews::settle(300);  // the waveform is read on a thread of its own
+  grab("detail-idle");
+
+  host.setTake({.phase = Phase::recording, .continuing = note.id, .liveText = "and book the caterer", .isRecording = true,
+                .level = 0.6f, .elapsed = 61});
+  EXPECT_TRUE(find("actionRow-recording")->isVisible());
+  EXPECT_EQ(find("elapsed")->property("text").toString(), "1:01");
+  EXPECT_TRUE(find("liveText")->isVisible());
+  grab("detail-recording");
+  host.setTake({.phase = Phase::failure, .failureMessage = "A recording from 3:05 PM was never transcribed.",
+                .continuing = note.id, .canRetryPending = true, .retryPendingTitle = "Transcribe again"});
+  EXPECT_TRUE(find("actionRow-failed")->isVisible());
+  grab("detail-failed");
+  host.setTake({});
+
+  click("organizeOffer");
+  EXPECT_TRUE(find("setupCard")->isVisible());
+  host.planErrors[note.id] = "The model returned an unreadable response.";
+  emit host.plansChanged();
+  EXPECT_TRUE(find("setupError")->isVisible());
+  find("detailScroller")->setProperty("contentY", 260);
+  grab("todo-setup-failed");
+  host.planErrors.clear();
+
+  note = *store->find(note.id);
+  note.plan = TodoPlan{};
+  note.plan->groups = {TodoGroup{Uuid::random(), "Launch", {todoItem("Book the venue", true), todoItem("Write the press note", false)}}};
+  note.plan->groups[0].items[0].time = "Monday morning";
+  note.plan->groups[0].items[1].detail = "Two paragraphs, one quote from Priya";
+  note.plan->groups[0].items[1].prompt = "Write a short press note announcing the launch on Friday.\nKeep it under 120 words.";
+  note.plan->turns = {PlanTurn{PlanTurn::Role::user, "Add times where they are said", note.createdAt},
+                      PlanTurn{PlanTurn::Role::assistant, "Added the time for the venue.", note.createdAt}};
+  store->replace(note);
+  EXPECT_TRUE(find("planCard")->isVisible());
+  click("promptToggle-Write the press note");
+  click("conversationToggle");
+  EXPECT_TRUE(find("conversation")->isVisible());
+  host.planning.insert(note.id);
+  emit host.plansChanged();
+  QQuickItem* scroller = find("detailScroller");
+  scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() - scroller->height());
+  grab("todo-plan-running");
+  host.planning.clear();
+  emit host.plansChanged();
+}
+
+// The command menu's list: the ask row, the commands that hold the text and the notes.
+TEST_F(NotesWindowViewTest, CommandMenu) {
+  addSampleNotes();
+  open();
+  commandMenu->open();
+  testing::OffscreenViews::settle(50);
+  EXPECT_NE(find("menuRow-command-New dictation"), nullptr);
+  grab("command-menu");
+  commandMenu->setQuery("the");
+  EXPECT_NE(find("menuRow-ask"), nullptr);
+  grab("command-menu-typed");
+  commandMenu->close();
+}
+
 TEST_F(NotesWindowViewTest, Insights) {
   open();
   click("insightsButton");
@@ -241,11 +324,11 @@ TEST_F(NotesWindowViewTest, Insights) {
 TEST_F(NotesWindowViewTest, AskYourNotes) {
   addSampleNotes();
   open();
-  workspace->setCommandMenuOpen(true);
+  commandMenu->open();
   EXPECT_TRUE(find("commandMenu")->isVisible());
-  grab("ask-empty");
 
-  ask->ask(QStringLiteral("When is the launch?"));
+  commandMenu->setQuery(QStringLiteral("When is the launch?"));
+  commandMenu->runHighlighted();  // the ask row
   ASSERT_EQ(host.asked.size(), 1u);
   EXPECT_EQ(host.asked[0].second.substr(host.asked[0].second.rfind('\n') + 1), "Question: When is the launch?");
   grab("ask-reading");
@@ -282,6 +365,10 @@ TEST_F(NotesWindowViewTest, LargestTextSize) {
   open();
   workspace->moveSelection(1);
   grab("list-large-text");
+  workspace->moveSelection(2);  // the note with to-dos
+  QQuickItem* scroller = find("detailScroller");
+  scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() - scroller->height());
+  grab("todos-large-text");
   views.tokens().setTextScale(1);
 }
 

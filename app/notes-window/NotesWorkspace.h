@@ -132,6 +132,7 @@ class NotesWorkspace final : public QObject {
   const std::optional<Uuid>& reveal() const { return reveal_; }
   int searchFocusRequest() const { return searchFocusRequest_; }
   ToastCenter* toasts() { return &toasts_; }
+  Scheduler& scheduler() const { return services_.scheduler; }
   bool hasPendingDelete(const Uuid& id) const { return pendingDeletes_.contains(id); }
 
   // Rebuilds the list from the notes; selects `target` once it is listed.
@@ -158,6 +159,12 @@ class NotesWorkspace final : public QObject {
   Q_INVOKABLE void deleteNote(const QString& id);
   // Removes every note whose delete still waits; the window's close and the program's quit.
   void flushPendingDeletes();
+  // Shows a toast of the window; `undo`, when given, is offered for 6 seconds.
+  void post(const QString& message, const QString& symbol, const QColor& tint, std::function<void()> undo = nullptr);
+  // Writes the note back as it was (dated now): the undo of a rewrite or a restore.
+  void restore(Transcript before);
+  // Space in the list: the note detail plays or stops the note's recordings.
+  Q_INVOKABLE void requestPlayback() { emit playbackRequested(); }
   // Runs the undo of the newest toast that offers one; false when none does.
   Q_INVOKABLE bool undoNewest();
 
@@ -210,6 +217,7 @@ class NotesWorkspace final : public QObject {
   // The list scrolls the note into view; sent again for the same note when asked again.
   void revealRequested(const QString& id);
   void searchFocusRequested();
+  void playbackRequested();
   void importsChanged();
   void rewriteOpenChanged();
   void reviewChanged();
@@ -236,10 +244,8 @@ class NotesWorkspace final : public QObject {
   void importFinished(ImportJob& job);
   void rewritesChanged();
   void settleReview();
-  void restore(Transcript before);
   // Clears the search and the scope and rebuilds, opening `target` once it is listed.
   void showAllNotes(const Uuid& target);
-  void post(const QString& message, const QString& symbol, const QColor& tint, std::function<void()> undo = nullptr);
 
   Services services_;
   bool attached_ = false;

@@ -8,8 +8,9 @@ AbstractButton {
     id: button
     property string kind: "plain"
     property real barHeight: 26
+    property alias leading: leadingHolder.data
     property alias trailing: trailingHolder.data
-    implicitHeight: barHeight
+    implicitHeight: Math.max(barHeight, content.implicitHeight + 6)
     implicitWidth: content.implicitWidth + 20
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
@@ -18,31 +19,36 @@ AbstractButton {
     Accessible.onPressAction: button.clicked()
 
     readonly property color foreground: kind === "primary" ? Tokens.surface
-                                      : kind === "danger" ? Tokens.danger : Tokens.ink
+                                      : kind === "danger" ? "white"
+                                      : kind === "outlined" || hovered ? Tokens.ink : Tokens.inkSecondary
+    opacity: enabled ? 1 : 0.4
     background: Rectangle {
-        radius: 7
-        color: button.kind === "primary" ? Tokens.ink
-             : button.kind === "danger" ? Qt.rgba(Tokens.danger.r, Tokens.danger.g, Tokens.danger.b, 0.12)
-             : button.hovered ? Tokens.primaryAt(Tokens.neutralFillOpacity) : "transparent"
+        radius: 8
+        color: button.kind === "primary" ? Qt.alpha(Tokens.ink, button.hovered ? 0.88 : 1)
+             : button.kind === "danger" ? Qt.alpha(Tokens.danger, button.hovered ? 0.88 : 1)
+             : button.hovered ? Tokens.primaryAt(0.04) : "transparent"
         border.width: button.kind === "outlined" ? 1 : 0
-        border.color: Tokens.primaryAt(Tokens.strokeOpacity)
-        opacity: button.kind === "primary" && button.hovered ? 0.9 : 1
+        border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
     }
     contentItem: PressableStyle {
         pressed: button.down
+        pressScale: 0.96
+        dim: 1
         Row {
             id: content
             x: (button.width - width) / 2
             y: (button.height - height) / 2
             spacing: 6
+            Row { id: leadingHolder; visible: children.length > 0; anchors.verticalCenter: parent.verticalCenter; spacing: 7 }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                visible: text.length > 0
                 text: button.text
                 textFormat: Text.PlainText
-                font: Tokens.appFont(12.5, Font.Medium)
+                font: Tokens.textScale, Tokens.appFont(13, Font.Medium)
                 color: button.foreground
             }
-            Row { id: trailingHolder; anchors.verticalCenter: parent.verticalCenter; spacing: 6 }
+            Row { id: trailingHolder; visible: children.length > 0; anchors.verticalCenter: parent.verticalCenter; spacing: 6 }
         }
     }
 }

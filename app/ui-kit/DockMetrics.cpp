@@ -23,8 +23,11 @@ double textStyleSize(TextStyle style) {
     case TextStyle::body:
     case TextStyle::headline:
       return 13;
+    case TextStyle::callout:
+      return 12;
     case TextStyle::subheadline:
       return 11;
+    case TextStyle::footnote:
     case TextStyle::caption:
     case TextStyle::caption2:
       return 10;

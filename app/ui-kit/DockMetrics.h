@@ -16,7 +16,7 @@ inline bool isAccessibilityTextSize(double textScale) { return textScale >= kAcc
 
 // The system's text styles the kit names, with their point sizes at the default text size; each
 // follows the text size without a cap.
-enum class TextStyle { body, headline, subheadline, caption, caption2 };
+enum class TextStyle { body, headline, subheadline, callout, footnote, caption, caption2 };
 double textStyleSize(TextStyle style);
 
 struct ScaledDockSize {

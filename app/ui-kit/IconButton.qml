@@ -22,19 +22,20 @@ AbstractButton {
     ToolTip.delay: 600
 
     background: Rectangle {
-        radius: button.size / 2
-        color: button.hovered ? Tokens.primaryAt(Tokens.neutralFillOpacity) : "transparent"
+        radius: button.size * 0.26
+        color: button.hovered ? Tokens.primaryAt(0.04) : "transparent"
         Behavior on color { ColorAnimation { duration: Tokens.reduceMotion ? 120 : 180 } }
     }
     contentItem: PressableStyle {
         pressed: button.down
-        pressScale: 0.9
+        pressScale: 0.94
+        dim: 1
         Symbol {
             x: (button.size - width) / 2
             y: (button.size - height) / 2
             name: button.systemName
-            size: button.size * 0.42
-            color: button.tint ? button.tint : Tokens.inkSecondary
+            size: button.size * 0.46
+            color: button.tint ? button.tint : button.hovered ? Tokens.ink : Tokens.inkTertiary
         }
     }
 }

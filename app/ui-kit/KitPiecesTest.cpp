@@ -20,6 +20,7 @@
 #include "app/ui-kit/RollingBars.h"
 #include "app/ui-kit/ToastCenter.h"
 #include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/TestWav.h"
 #include "app/ui-kit/WaveformPeaks.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/PrivateTempDir.h"
@@ -147,39 +148,15 @@ TEST(WaveformPeaksTest, BarsFromChunkPeaks) {
 }
 
 // Writes 16-bit PCM: `frames` frames of `channels`, each sample given by `value(frame, channel)`.
-void writeWav(const std::filesystem::path& path, int channels, int frames,
-              const std::function<double(int, int)>& value) {
-  const int rate = 16000;
-  const std::uint32_t bytes = std::uint32_t(frames * channels * 2);
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + bytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(std::uint16_t(channels));
-  u32(rate);
-  u32(std::uint32_t(rate * channels * 2));
-  u16(std::uint16_t(channels * 2));
-  u16(16);
-  out.write("data", 4);
-  u32(bytes);
-  for (int f = 0; f < frames; ++f) {
-    for (int c = 0; c < channels; ++c) u16(std::uint16_t(std::int16_t(std::lround(value(f, c) * 32767))));
-  }
-}
-
 TEST(WaveformPeaksTest, LoadsFilesInOrderOnTheirFirstChannel) {
   files::PrivateTempDir dir;
   const auto quiet = dir.path() / "quiet.wav";
   const auto stereo = dir.path() / "stereo.wav";
   const auto broken = dir.path() / "broken.wav";
   // Ten chunks of near silence.
-  writeWav(quiet, 1, 4096 * 10, [](int, int) { return 0.01; });
+  testing::writeWav(quiet, 1, 4096 * 10, [](int, int) { return 0.01; });
   // Ten chunks whose right channel is loud throughout and whose left is loud in chunk 5 only.
-  writeWav(stereo, 2, 4096 * 10, [](int f, int c) { return c == 1 ? 0.9 : (f / 4096 == 5 ? 0.64 : 0.0); });
+  testing::writeWav(stereo, 2, 4096 * 10, [](int f, int c) { return c == 1 ? 0.9 : (f / 4096 == 5 ? 0.64 : 0.0); });
   std::ofstream(broken) << "not audio";
 
   EXPECT_TRUE(loadPeaks({}, 84).empty());

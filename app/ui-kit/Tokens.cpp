@@ -33,6 +33,8 @@ kit::DockSize dockSize(const QString& size) {
 kit::TextStyle textStyleNamed(const QString& style) {
   if (style == QLatin1String("headline")) return kit::TextStyle::headline;
   if (style == QLatin1String("subheadline")) return kit::TextStyle::subheadline;
+  if (style == QLatin1String("callout")) return kit::TextStyle::callout;
+  if (style == QLatin1String("footnote")) return kit::TextStyle::footnote;
   if (style == QLatin1String("caption")) return kit::TextStyle::caption;
   if (style == QLatin1String("caption2")) return kit::TextStyle::caption2;
   return kit::TextStyle::body;

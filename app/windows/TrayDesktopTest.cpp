@@ -477,8 +477,8 @@ std::string notesFileText() {
 
 // The notes window in the running program: opened from the panel's "Open Quillory" (which closes
 // the panel) and from the tray menu; a search narrows its list, an edit of the selected note
-// reaches the notes file, and an earlier version compares word by word with the text.
-TEST_F(MenuBarPanelDesktopTest, TheNotesWindowFindsEditsAndComparesANote) {
+// reaches the notes file, and the history tab brings the original dictation back.
+TEST_F(MenuBarPanelDesktopTest, TheNotesWindowFindsEditsAndRestoresANote) {
   {
     HistoryStore notes(HistoryStore::Options{notesfile::defaultPath(), nullptr, {}});
     notes.add(Transcript::make("Standup moves to Friday", std::chrono::system_clock::now(), 2, "m"));
@@ -531,14 +531,23 @@ TEST_F(MenuBarPanelDesktopTest, TheNotesWindowFindsEditsAndComparesANote) {
   EXPECT_TRUE(testing::waitUntil([] { return notesFileText().find("Buy lemons and oat milk limes") != std::string::npos; }, 10))
       << "the edit did not reach the notes file";
 
-  // The dictated version, compared with the edited text.
-  const auto history = waitFor("push button", "History");
+  // The dictated version, put back from the history tab.
+  std::optional<Node> history;
+  testing::waitUntil([&] {
+    history = findInApp(program.processId(), [](const Node& n) {
+      return n.name == "History" && (n.role == "page tab" || n.role == "push button");
+    });
+    return history.has_value();
+  }, 10);
   ASSERT_TRUE(history) << "the note shows no History tab";
   ASSERT_TRUE(press(*history));
-  const auto compare = waitFor("push button", "Compare");
-  ASSERT_TRUE(compare);
-  ASSERT_TRUE(press(*compare));
-  EXPECT_TRUE(waitFor("label", "added limes")) << "the comparison does not show the added word";
+  const auto restore = waitFor("push button", "Restore");
+  ASSERT_TRUE(restore) << "the history lists no earlier version";
+  ASSERT_TRUE(press(*restore));
+  EXPECT_TRUE(testing::waitUntil([] {
+    const std::string text = notesFileText();
+    return text.find("\"buy lemons and milk\"") != std::string::npos && text.find("limes") == std::string::npos;
+  }, 10)) << "the original dictation did not come back";
 
 }
 

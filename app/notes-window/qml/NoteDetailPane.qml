@@ -1,453 +1,495 @@
-// The selected note: its position in the list with previous/next buttons, its title and info
-// line, the delivery line, and tabs for the current text (editable), the original text and the
-// earlier versions, each of which can be compared word by word with the current text.
+// The selected note: the top bar above a scrolling column (meta line, editable title, chips, the
+// kept recording, the tabs for the text, the original and the history, and the to-dos), with the
+// rewrite picker and the action bar floating at the foot. Without a selection, a short hint.
 import QtQuick
 import QtQuick.Controls
 import Quillory.UiKit
 
 Item {
     id: pane
+    clip: true
     required property QtObject detail
     required property QtObject workspace
     property string tab: "text"        // "text", "original", "history"
     property bool editing: false
-    property int comparedVersion: -1   // the version shown as a comparison, or -1
+    readonly property bool reviewHere: pane.workspace.reviewNoteId.length > 0 && pane.workspace.reviewNoteId === pane.detail.noteId
+    readonly property bool comparing: pane.reviewHere && pane.workspace.reviewComparing
 
+    // A newly selected note starts afresh.
     Connections {
         target: pane.detail
-        function onNoteIdChanged() { pane.editing = false; pane.comparedVersion = -1; pane.tab = "text" }
+        function onNoteIdChanged() {
+            pane.editing = false
+            pane.tab = "text"
+            title.text = pane.detail.title
+            scroller.contentY = 0
+        }
+        function onTitleChanged() { if (!title.activeFocus) title.text = pane.detail.title }
     }
+    onEditingChanged: pane.detail.actionBar.isEditing = pane.editing
 
+    function beginEditing() {
+        if (pane.detail.isRewriting || pane.workspace.reviewNoteId.length > 0) return
+        editor.text = pane.detail.text
+        pane.editing = true
+        if (pane.tab === "text") editor.forceActiveFocus()
+    }
     function save() {
         pane.detail.save(editor.text)
         pane.editing = false
     }
 
-    // Nothing selected.
+    Shortcut { enabled: pane.detail.hasNote && !pane.editing; sequence: "Ctrl+E"; onActivated: pane.beginEditing() }
+    Shortcut { enabled: pane.editing; sequence: "Ctrl+S"; onActivated: pane.save() }
+
+    // Nothing selected (once the list has been built).
     Column {
         objectName: "noSelection"
-        visible: !pane.detail.hasNote
+        visible: !pane.detail.hasNote && pane.workspace.isLoaded
         anchors.centerIn: parent
-        spacing: 8
-        Symbol { anchors.horizontalCenter: parent.horizontalCenter; name: "text.alignleft"; size: 26; color: Tokens.inkTertiary }
+        spacing: 10
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 48; height: 48; radius: 13
+            color: "transparent"
+            border.width: 1
+            border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
+            Symbol { anchors.centerIn: parent; name: "waveform"; size: 18; color: Tokens.inkSecondary }
+        }
         Text {
-            text: qsTranslate("Quillory", "Select a note to read it")
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTranslate("Quillory", "Nothing selected")
             textFormat: Text.PlainText
-            font: Tokens.textScale, Tokens.textStyle("subheadline")
-            color: Tokens.inkSecondary
+            font: Tokens.textScale, Tokens.appFont(14, Font.DemiBold)
+            color: Tokens.ink
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTranslate("Quillory", "Pick a note, or dictate a new one.")
+            textFormat: Text.PlainText
+            font: Tokens.textScale, Tokens.appFont(12.5, Font.Normal)
+            color: Tokens.inkTertiary
         }
     }
 
+    // The note, entering from 12 points below (a later note) or above (an earlier one) as it
+    // fades in; a fade alone with reduced motion.
     Item {
-        id: header
-        visible: pane.detail.hasNote
-        width: parent.width
-        height: 48
-        Row {
-            x: 16
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 4
-            IconButton { objectName: "previous"; systemName: "chevron.left"; help: qsTranslate("Quillory", "Previous note"); onClicked: pane.workspace.moveSelection(-1) }
-            IconButton { objectName: "next"; systemName: "chevron.right"; help: qsTranslate("Quillory", "Next note"); onClicked: pane.workspace.moveSelection(1) }
-            Text {
-                objectName: "position"
-                anchors.verticalCenter: parent.verticalCenter
-                leftPadding: 6
-                text: pane.detail.position
-                textFormat: Text.PlainText
-                font: Tokens.textScale, Tokens.appFont(11.5, Font.Normal, true)
-                color: Tokens.inkTertiary
+        id: noteView
+        anchors.fill: parent
+        transform: Translate { id: entrance }
+        ParallelAnimation {
+            id: enter
+            NumberAnimation { target: entrance; property: "y"; to: 0; duration: 320; easing.type: Easing.OutExpo }
+            NumberAnimation { target: noteView; property: "opacity"; from: 0; to: 1; duration: Tokens.reduceMotion ? 150 : 320; easing.type: Tokens.reduceMotion ? Easing.InOutQuad : Easing.OutExpo }
+        }
+        Connections {
+            target: pane.detail
+            function onNoteIdChanged() {
+                if (!pane.detail.hasNote) return
+                entrance.y = Tokens.reduceMotion ? 0 : pane.workspace.direction * 12
+                enter.restart()
             }
         }
-        Row {
+
+        NoteTopBar {
+            id: header
+            visible: pane.detail.hasNote
+            width: parent.width
+            detail: pane.detail
+            workspace: pane.workspace
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "detailScroller"
+            visible: pane.detail.hasNote
+            anchors.top: header.bottom
+            anchors.left: parent.left
             anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 4
-            IconButton {
-                objectName: "starButton"
-                systemName: pane.detail.isStarred ? "star.fill" : "star"
-                tint: pane.detail.isStarred ? Tokens.warning : null
-                help: pane.detail.isStarred ? qsTranslate("Quillory", "Unstar") : qsTranslate("Quillory", "Star")
-                onClicked: pane.detail.toggleStar()
-            }
-            IconButton { objectName: "copyButton"; systemName: "doc.on.doc"; help: qsTranslate("Quillory", "Copy"); onClicked: pane.workspace.copyNote(pane.detail.noteId) }
-            IconButton { objectName: "deleteButton"; systemName: "trash"; help: qsTranslate("Quillory", "Delete"); onClicked: pane.workspace.deleteNote(pane.detail.noteId) }
-        }
-        Hairline { anchors.bottom: parent.bottom; width: parent.width }
-    }
+            anchors.bottom: parent.bottom
+            contentHeight: body.implicitHeight + 40 + 150
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
 
-    Flickable {
-        id: scroller
-        visible: pane.detail.hasNote
-        anchors.top: header.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        contentHeight: body.implicitHeight + 48
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+            Column {
+                id: body
+                y: 40
+                width: Math.min(660, scroller.width - 96)
+                x: (scroller.width - width) / 2
+                spacing: 0
 
-        Column {
-            id: body
-            x: 32
-            y: 24
-            width: scroller.width - 64
-            spacing: 10
-
-            Text {
-                objectName: "noteTitle"
-                width: parent.width
-                text: pane.detail.title
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: Tokens.textScale, Tokens.appFont(22, Font.DemiBold)
-                color: Tokens.ink
-            }
-            Text {
-                objectName: "infoLine"
-                width: parent.width
-                text: pane.detail.infoLine
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: Tokens.textScale, Tokens.appFont(11.5, Font.Normal, true)
-                color: Tokens.inkTertiary
-            }
-            Row {
-                visible: pane.detail.deliveryText.length > 0
-                spacing: 6
-                Symbol {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: pane.detail.deliveryResult === "checked" ? "checkmark" : pane.detail.deliveryResult === "pasted" ? "arrow.turn.down.left" : "exclamationmark.triangle.fill"
-                    size: 12
-                    color: pane.detail.deliveryResult === "checked" ? Tokens.success : pane.detail.deliveryResult === "pasted" ? Tokens.inkSecondary : Tokens.warning
+                // Where the note went, and when.
+                Row {
+                    objectName: "metaLine"
+                    spacing: 8
+                    AppGlyph { anchors.verticalCenter: parent.verticalCenter; size: 16; bundleId: pane.detail.appBundleId }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: pane.detail.appName
+                        textFormat: Text.PlainText
+                        font: Tokens.textScale, Tokens.appFont(12.5, Font.Normal)
+                        color: Tokens.inkTertiary
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "/"
+                        font: Tokens.textScale, Tokens.appFont(12.5, Font.Normal)
+                        color: Tokens.inkTertiary
+                        opacity: 0.6
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: pane.detail.dateText
+                        textFormat: Text.PlainText
+                        font: Tokens.textScale, Tokens.appFont(12.5, Font.Normal)
+                        color: Tokens.inkTertiary
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: pane.detail.timeText
+                        textFormat: Text.PlainText
+                        font: Tokens.textScale, Tokens.appFont(11.5, Font.Normal, true)
+                        color: Tokens.inkTertiary
+                    }
                 }
-                Text {
-                    objectName: "deliveryLine"
-                    text: pane.detail.deliveryText
-                    textFormat: Text.PlainText
-                    font: Tokens.textScale, Tokens.textStyle("caption")
+                Item { width: 1; height: 12 }
+
+                // The title, stored when Return is pressed or the field is left.
+                TextArea {
+                    id: title
+                    objectName: "titleField"
+                    width: parent.width
+                    text: pane.detail.title
+                    placeholderText: qsTranslate("Quillory", "Title")
+                    placeholderTextColor: Tokens.inkTertiary
+                    wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.PlainText
+                    padding: 0
+                    background: null
+                    font: {
+                        const face = (Tokens.textScale, Tokens.appFont(28, Font.DemiBold))
+                        return Qt.font({ family: face.family, pointSize: face.pointSize, weight: face.weight, letterSpacing: -0.8 })
+                    }
+                    color: Tokens.ink
+                    // Grows to four lines, then scrolls within itself.
+                    height: Math.min(implicitHeight, Math.ceil(titleMetrics.lineSpacing * 4) + topPadding + bottomPadding)
+                    clip: true
+                    FontMetrics { id: titleMetrics; font: title.font }
+                    Accessible.name: qsTranslate("Quillory", "Title")
+                    Keys.onPressed: (event) => {
+                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                            pane.detail.commitTitle(title.text)
+                            title.focus = false
+                            event.accepted = true
+                        }
+                    }
+                    onActiveFocusChanged: if (!activeFocus) pane.detail.commitTitle(title.text)
+                }
+                Item { width: 1; height: 16 }
+
+                // Facts about the note.
+                Flow {
+                    objectName: "chips"
+                    width: parent.width
+                    spacing: 6
+                    MetaChip { symbol: "waveform"; text: pane.detail.durationText; mono: true }
+                    MetaChip { objectName: "wordsChip"; text: pane.detail.wordsText }
+                    MetaChip {
+                        objectName: "deliveryChip"
+                        visible: pane.detail.deliveryResult.length > 0
+                        hasDot: true
+                        dot: pane.detail.deliveryResult === "dropped" ? Tokens.danger
+                           : pane.detail.deliveryResult === "copied" ? Tokens.warning : Tokens.success
+                        text: pane.detail.deliveryLabel
+                        help: pane.detail.deliveryDetail
+                    }
+                    MetaChip {
+                        objectName: "continuedChip"
+                        visible: pane.detail.isContinued
+                        symbol: "arrow.turn.down.right"
+                        text: qsTranslate("Quillory", "Continued")
+                    }
+                }
+                Item { width: 1; height: 26 }
+
+                // The kept recording.
+                Rectangle {
+                    objectName: "recordingCard"
+                    visible: pane.detail.hasRecording
+                    width: parent.width
+                    height: visible ? 34 + 20 : 0
+                    radius: 14
+                    color: Tokens.controlFill
+                    border.width: 1
+                    border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.22 : 0.08)
+                    AbstractButton {
+                        id: play
+                        objectName: "playButton"
+                        x: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 34; height: 34
+                        Accessible.role: Accessible.Button
+                        Accessible.name: pane.detail.isPlaying ? qsTranslate("Quillory", "Pause recording") : qsTranslate("Quillory", "Play recording")
+                        Accessible.onPressAction: clicked()
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: pane.detail.isPlaying ? qsTranslate("Quillory", "Pause (Space)") : qsTranslate("Quillory", "Play (Space)")
+                        hoverEnabled: true
+                        background: Rectangle { radius: 17; color: Tokens.ink; scale: play.down ? 0.88 : 1
+                            Behavior on scale { NumberAnimation { duration: Tokens.reduceMotion ? 120 : 180; easing.type: Easing.OutQuad } } }
+                        contentItem: Item { Symbol { anchors.centerIn: parent; name: pane.detail.isPlaying ? "pause.fill" : "play.fill"; size: 12; color: Tokens.surface } }
+                        onClicked: pane.detail.togglePlayback()
+                    }
+                    WaveformBar {
+                        objectName: "waveform"
+                        anchors.left: play.right
+                        anchors.leftMargin: 14
+                        anchors.right: length.left
+                        anchors.rightMargin: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        peaks: pane.detail.peaks
+                        progress: pane.detail.playbackProgress
+                        count: 84
+                    }
+                    Text {
+                        id: length
+                        anchors.right: parent.right
+                        anchors.rightMargin: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(34, implicitWidth)
+                        horizontalAlignment: Text.AlignRight
+                        text: pane.detail.durationText
+                        textFormat: Text.PlainText
+                        font: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
+                        color: Tokens.inkTertiary
+                    }
+                }
+                Item { width: 1; height: pane.detail.hasRecording ? 28 : 0 }
+
+                // Tabs, with the edit controls on the same row (under it when the text is too large
+                // for both).
+                Item {
+                    id: tabRow
+                    readonly property bool fits: tabs.implicitWidth + 20 + controls.implicitWidth <= width
+                    width: parent.width
+                    height: fits ? Math.max(36, controls.implicitHeight) : tabs.implicitHeight + controls.implicitHeight + 8
+                    Row {
+                        id: tabs
+                        y: tabRow.fits ? tabRow.height - height : 0
+                        spacing: 20
+                        Repeater {
+                            model: [
+                                { key: "text", title: pane.detail.textTabTitle },
+                                { key: "original", title: qsTranslate("Quillory", "Original") },
+                                { key: "history", title: qsTranslate("Quillory", "History") }
+                            ]
+                            AbstractButton {
+                                required property var modelData
+                                objectName: "tab-" + modelData.key
+                                enabled: modelData.key !== "original" || pane.detail.versions.length > 0
+                                height: 36
+                                Accessible.role: Accessible.PageTab
+                                Accessible.name: modelData.title
+                                Accessible.selected: pane.tab === modelData.key
+                                Accessible.onPressAction: clicked()
+                                onClicked: pane.tab = modelData.key
+                                contentItem: Text {
+                                    text: parent.modelData.title
+                                    textFormat: Text.PlainText
+                                    verticalAlignment: Text.AlignVCenter
+                                    font: Tokens.textScale, Tokens.appFont(13, Font.Medium)
+                                    color: pane.tab === parent.modelData.key ? Tokens.ink : Tokens.inkTertiary
+                                    opacity: parent.enabled ? 1 : 0.5
+                                }
+                                Rectangle {
+                                    anchors.bottom: parent.bottom
+                                    width: parent.width
+                                    height: 1.5
+                                    visible: pane.tab === parent.modelData.key
+                                    color: Tokens.ink
+                                }
+                            }
+                        }
+                    }
+                    Row {
+                        id: controls
+                        x: tabRow.fits ? tabRow.width - implicitWidth : 0
+                        y: tabRow.fits ? (tabRow.height - implicitHeight) / 2 : tabs.implicitHeight + 8
+                        spacing: 6
+                        BarButton {
+                            objectName: "editButton"
+                            visible: !pane.editing
+                            kind: "plain"
+                            barHeight: 26
+                            text: qsTranslate("Quillory", "Edit")
+                            ToolTip.visible: hovered; ToolTip.delay: 600
+                            ToolTip.text: qsTranslate("Quillory", "Edit (Ctrl+E)")
+                            onClicked: pane.beginEditing()
+                        }
+                        BarButton {
+                            objectName: "rewriteButton"
+                            visible: !pane.editing
+                            kind: "plain"
+                            barHeight: 26
+                            text: qsTranslate("Quillory", "Rewrite")
+                            leading: AIGlyph { size: 12 }
+                            trailing: KeyCap { text: "R" }
+                            onClicked: pane.workspace.isRewriteOpen = !pane.workspace.isRewriteOpen
+                        }
+                        BarButton {
+                            objectName: "cancelButton"
+                            visible: pane.editing
+                            kind: "plain"
+                            barHeight: 26
+                            text: qsTranslate("Quillory", "Cancel")
+                            onClicked: pane.editing = false
+                        }
+                        BarButton {
+                            objectName: "saveButton"
+                            visible: pane.editing
+                            kind: "primary"
+                            barHeight: 26
+                            text: qsTranslate("Quillory", "Save")
+                            onClicked: pane.save()
+                        }
+                    }
+                    Hairline { y: tabs.y + tabs.implicitHeight - height; width: parent.width }
+                }
+                Item { width: 1; height: 20 }
+
+                // The text tab: the text (or the comparison of a rewrite), the live text of a take
+                // that continues the note, and the frame of AI work; or the editor.
+                Item {
+                    objectName: "textTab"
+                    visible: pane.tab === "text"
+                    width: parent.width
+                    height: visible ? (pane.editing ? editor.height : textColumn.implicitHeight) : 0
+                    Column {
+                        id: textColumn
+                        visible: !pane.editing
+                        width: parent.width
+                        spacing: 10
+                        opacity: pane.detail.isRewriting ? 0.4 : 1
+                        Behavior on opacity { NumberAnimation { duration: Tokens.reduceMotion ? 150 : 200 } }
+                        TextEdit {
+                            objectName: "noteText"
+                            visible: !pane.comparing
+                            width: parent.width
+                            readOnly: true
+                            selectByMouse: true
+                            text: pane.detail.text
+                            textFormat: TextEdit.PlainText
+                            wrapMode: TextEdit.Wrap
+                            font: Tokens.textScale, Tokens.appFont(15, Font.Normal)
+                            color: Tokens.ink
+                            selectionColor: Tokens.primaryAt(0.2)
+                            selectedTextColor: Tokens.ink
+                            TapHandler { acceptedButtons: Qt.LeftButton; onDoubleTapped: pane.beginEditing() }
+                        }
+                        // The rewritten text compared word by word with the text before.
+                        Flow {
+                            objectName: "reviewComparison"
+                            visible: pane.comparing
+                            width: parent.width
+                            spacing: 4
+                            Repeater {
+                                model: pane.comparing ? pane.detail.comparison(pane.workspace.reviewBeforeText) : []
+                                DiffWord { required property var modelData; part: modelData }
+                            }
+                        }
+                        Text {
+                            objectName: "liveText"
+                            visible: text.length > 0
+                            width: parent.width
+                            text: pane.detail.liveText
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: Tokens.textScale, Tokens.appFont(15, Font.Normal)
+                            color: Tokens.inkTertiary
+                        }
+                    }
+                    AIFrame {
+                        objectName: "aiFrame"
+                        visible: !pane.editing
+                        anchors.fill: textColumn
+                        active: pane.detail.isRewriting
+                        settled: pane.reviewHere
+                    }
+                    TextArea {
+                        id: editor
+                        objectName: "editor"
+                        visible: pane.editing
+                        width: parent.width
+                        height: Math.max(240, implicitHeight)
+                        wrapMode: TextEdit.Wrap
+                        textFormat: TextEdit.PlainText
+                        padding: 10
+                        font: Tokens.textScale, Tokens.appFont(15, Font.Normal)
+                        color: Tokens.ink
+                        background: Rectangle {
+                            radius: 12
+                            color: Tokens.controlFill
+                            border.width: 1
+                            border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
+                        }
+                        Accessible.name: qsTranslate("Quillory", "Note text")
+                        Keys.onPressed: (event) => {
+                            if (event.key === Qt.Key_Escape) { pane.editing = false; event.accepted = true }
+                        }
+                    }
+                }
+
+                TextEdit {
+                    objectName: "originalText"
+                    visible: pane.tab === "original"
+                    width: parent.width
+                    readOnly: true
+                    selectByMouse: true
+                    text: pane.detail.originalText.length > 0 ? pane.detail.originalText : pane.detail.text
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    font: Tokens.textScale, Tokens.appFont(15, Font.Normal)
                     color: Tokens.inkSecondary
                 }
-            }
 
-            // Tabs, with Edit (or Cancel and Save) on the same row.
-            Item {
-                width: parent.width
-                height: Tokens.textScale, Tokens.scaled(34)
-                Row {
-                    id: tabs
-                    anchors.bottom: parent.bottom
-                    spacing: 18
-                    Repeater {
-                        model: [
-                            { key: "text", title: qsTranslate("Quillory", "Text") },
-                            { key: "original", title: qsTranslate("Quillory", "Original") },
-                            { key: "history", title: qsTranslate("Quillory", "History") }
-                        ]
-                        AbstractButton {
-                            required property var modelData
-                            objectName: "tab-" + modelData.key
-                            visible: modelData.key === "text" || pane.detail.versions.length > 0
-                            enabled: !pane.editing
-                            height: parent.parent.height
-                            Accessible.role: Accessible.PageTab
-                            Accessible.name: modelData.title
-                            Accessible.selected: pane.tab === modelData.key
-                            Accessible.onPressAction: clicked()
-                            onClicked: { pane.tab = modelData.key; pane.comparedVersion = -1 }
-                            contentItem: Text {
-                                text: parent.modelData.title
-                                textFormat: Text.PlainText
-                                verticalAlignment: Text.AlignVCenter
-                                font: Tokens.textScale, Tokens.textStyle("subheadline", Font.DemiBold)
-                                color: pane.tab === parent.modelData.key ? Tokens.ink : Tokens.inkTertiary
-                            }
-                            Rectangle {
-                                anchors.bottom: parent.bottom
-                                width: parent.width
-                                height: 2
-                                radius: 1
-                                visible: pane.tab === parent.modelData.key
-                                color: Tokens.ink
-                            }
-                        }
-                    }
+                NoteVersions {
+                    objectName: "versions"
+                    visible: pane.tab === "history"
+                    width: parent.width
+                    detail: pane.detail
                 }
-                Row {
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 8
-                    visible: pane.tab === "text"
-                    BarButton {
-                        objectName: "editButton"
-                        visible: !pane.editing
-                        kind: "outlined"
-                        barHeight: 26
-                        text: qsTranslate("Quillory", "Edit")
-                        onClicked: { editor.text = pane.detail.text; pane.editing = true; editor.forceActiveFocus() }
-                    }
-                    BarButton {
-                        objectName: "rewriteButton"
-                        visible: !pane.editing
-                        kind: "outlined"
-                        barHeight: 26
-                        text: qsTranslate("Quillory", "Rewrite")
-                        onClicked: pane.workspace.isRewriteOpen = !pane.workspace.isRewriteOpen
-                    }
-                    BarButton {
-                        objectName: "cancelButton"
-                        visible: pane.editing
-                        kind: "outlined"
-                        barHeight: 26
-                        text: qsTranslate("Quillory", "Cancel")
-                        onClicked: pane.editing = false
-                    }
-                    BarButton {
-                        objectName: "saveButton"
-                        visible: pane.editing
-                        kind: "primary"
-                        barHeight: 26
-                        text: qsTranslate("Quillory", "Save")
-                        onClicked: pane.save()
-                    }
-                }
-                Hairline { anchors.bottom: parent.bottom; width: parent.width }
-            }
 
-            // The review of a rewrite of this note: keep it, undo it, or compare the words.
-            // Made only while it shows, so that its buttons never stand beside the versions' ones.
-            Loader {
-                objectName: "reviewBar"
-                active: pane.workspace.reviewNoteId.length > 0 && pane.workspace.reviewNoteId === pane.detail.noteId
-                        && pane.tab === "text" && !pane.editing
-                visible: active
-                width: parent.width
-                sourceComponent: reviewBar
-            }
-            Component {
-                id: reviewBar
-                Rectangle {
-                    width: parent ? parent.width : 0
-                    height: reviewRow.implicitHeight + 16
-                    radius: 10
-                    color: Qt.alpha(Tokens.violet, 0.08)
-                    border.width: 1
-                    border.color: Qt.alpha(Tokens.violet, 0.3)
-                    Row {
-                        id: reviewRow
-                        x: 12
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 8
-                        Symbol { anchors.verticalCenter: parent.verticalCenter; name: "sparkles"; size: 13; color: Tokens.violet }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: qsTranslate("Quillory", "Rewritten as %1").arg(pane.workspace.reviewLabel)
-                            textFormat: Text.PlainText
-                            font: Tokens.textScale, Tokens.textStyle("subheadline", Font.DemiBold)
-                            color: Tokens.ink
-                        }
-                    }
-                    Row {
-                        anchors.right: parent.right
-                        anchors.rightMargin: 8
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 6
-                        BarButton { objectName: "undoRewrite"; kind: "plain"; barHeight: 24; text: qsTranslate("Quillory", "Undo"); onClicked: pane.workspace.undoRewrite() }
-                        BarButton {
-                            objectName: "compareRewrite"
-                            kind: "outlined"
-                            barHeight: 24
-                            text: pane.workspace.reviewComparing ? qsTranslate("Quillory", "Hide changes") : qsTranslate("Quillory", "Compare")
-                            onClicked: pane.workspace.toggleComparing()
-                        }
-                        BarButton { objectName: "keepRewrite"; kind: "primary"; barHeight: 24; text: qsTranslate("Quillory", "Keep"); onClicked: pane.workspace.keepRewrite() }
-                    }
-                }
-            }
-
-            // The rewritten text compared word by word with the text before.
-            Flow {
-                objectName: "reviewComparison"
-                visible: pane.tab === "text" && !pane.editing && pane.workspace.reviewComparing
-                         && pane.workspace.reviewNoteId === pane.detail.noteId
-                width: parent.width
-                spacing: 4
-                Repeater {
-                    model: parent.visible ? pane.detail.comparison(pane.workspace.reviewBeforeText) : []
-                    DiffWord { required property var modelData; part: modelData }
-                }
-            }
-
-            // The current text, or its editor.
-            Text {
-                objectName: "noteText"
-                visible: pane.tab === "text" && !pane.editing
-                         && !(pane.workspace.reviewComparing && pane.workspace.reviewNoteId === pane.detail.noteId)
-                width: parent.width
-                text: pane.detail.text
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                lineHeight: 1.25
-                font: Tokens.textScale, Tokens.appFont(15, Font.Normal)
-                color: Tokens.ink
-            }
-            TextArea {
-                id: editor
-                objectName: "editor"
-                visible: pane.tab === "text" && pane.editing
-                width: parent.width
-                wrapMode: TextEdit.Wrap
-                textFormat: TextEdit.PlainText
-                font: Tokens.textScale, Tokens.appFont(15, Font.Normal)
-                color: Tokens.ink
-                background: Rectangle { radius: 8; color: Tokens.primaryAt(0.04); border.width: 1; border.color: Tokens.primaryAt(Tokens.strokeOpacity) }
-                Accessible.name: qsTranslate("Quillory", "Note text")
-                Keys.onPressed: (event) => {
-                    if (event.key === Qt.Key_S && (event.modifiers & Qt.ControlModifier)) { pane.save(); event.accepted = true }
-                    else if (event.key === Qt.Key_Escape) { pane.editing = false; event.accepted = true }
-                }
-            }
-
-            // The note's to-dos, ticked in place.
-            Column {
-                objectName: "todos"
-                visible: pane.tab === "text" && !pane.editing && pane.detail.todoGroups.length > 0
-                width: parent.width
-                spacing: 6
-                topPadding: 8
-                Repeater {
-                    model: pane.detail.todoGroups
-                    Column {
-                        id: group
-                        required property var modelData
-                        width: parent.width
-                        spacing: 2
-                        Text {
-                            text: group.modelData.title
-                            textFormat: Text.PlainText
-                            font: Tokens.textScale, Tokens.textStyle("caption", Font.DemiBold)
-                            color: Tokens.inkSecondary
-                        }
-                        Repeater {
-                            model: group.modelData.items
-                            CheckBox {
-                                required property var modelData
-                                objectName: "todo-" + modelData.title
-                                width: group.width
-                                checked: modelData.done
-                                text: modelData.title
-                                font: Tokens.textScale, Tokens.textStyle("body")
-                                Accessible.name: modelData.title
-                                onToggled: pane.detail.toggleTodo(modelData.id)
-                                Accessible.onPressAction: { toggle(); toggled() }
-                                Accessible.onToggleAction: { toggle(); toggled() }
-                                contentItem: Text {
-                                    leftPadding: parent.indicator.width + parent.spacing
-                                    text: parent.text
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    verticalAlignment: Text.AlignVCenter
-                                    font: parent.font
-                                    color: parent.checked ? Tokens.inkTertiary : Tokens.ink
-                                }
-                            }
-                        }
-                    }
-                }
-            }
-
-            Text {
-                objectName: "originalText"
-                visible: pane.tab === "original"
-                width: parent.width
-                text: pane.detail.originalText
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                lineHeight: 1.25
-                font: Tokens.textScale, Tokens.appFont(15, Font.Normal)
-                color: Tokens.inkSecondary
-            }
-
-            // Earlier versions, newest first, each comparable with the current text.
-            Column {
-                visible: pane.tab === "history"
-                width: parent.width
-                spacing: 12
-                Repeater {
-                    model: pane.tab === "history" ? pane.detail.versions.slice().reverse() : []
-                    Rectangle {
-                        id: version
-                        required property var modelData
-                        required property int index
-                        readonly property int versionIndex: pane.detail.versions.length - 1 - index
-                        readonly property bool comparing: pane.comparedVersion === versionIndex
-                        width: parent.width
-                        height: versionColumn.implicitHeight + 24
-                        radius: 10
-                        color: "transparent"
-                        border.width: 1
-                        border.color: Tokens.primaryAt(Tokens.strokeOpacity)
-                        Column {
-                            id: versionColumn
-                            x: 14; y: 12
-                            width: parent.width - 28
-                            spacing: 8
-                            Item {
-                                width: parent.width
-                                height: compare.height
-                                Text {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: version.modelData.label + " · " + version.modelData.date
-                                    textFormat: Text.PlainText
-                                    font: Tokens.textScale, Tokens.textStyle("caption", Font.DemiBold)
-                                    color: Tokens.inkSecondary
-                                }
-                                BarButton {
-                                    id: compare
-                                    objectName: "compare-" + version.versionIndex
-                                    anchors.right: parent.right
-                                    kind: "outlined"
-                                    barHeight: 24
-                                    text: version.comparing ? qsTranslate("Quillory", "Hide changes") : qsTranslate("Quillory", "Compare")
-                                    onClicked: pane.comparedVersion = version.comparing ? -1 : version.versionIndex
-                                }
-                            }
-                            Text {
-                                visible: !version.comparing
-                                width: parent.width
-                                text: version.modelData.text
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                font: Tokens.textScale, Tokens.appFont(14, Font.Normal)
-                                color: Tokens.ink
-                            }
-                            Flow {
-                                objectName: "comparison"
-                                visible: version.comparing
-                                width: parent.width
-                                spacing: 4
-                                Repeater {
-                                    model: version.comparing ? pane.detail.comparison(version.modelData.text) : []
-                                    DiffWord { required property var modelData; part: modelData }
-                                }
-                            }
-                        }
-                    }
+                Item { width: 1; height: 24 }
+                TodoPlanSection {
+                    objectName: "todoSection"
+                    width: parent.width
+                    model: pane.detail.todos
                 }
             }
         }
-    }
 
-    // The rewrite picker: a one-off instruction, or one of the rewrite actions.
-    RewritePicker {
-        objectName: "rewritePicker"
-        visible: pane.workspace.isRewriteOpen && pane.detail.hasNote
-        workspace: pane.workspace
-        noteId: pane.detail.noteId
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        // The picker above the action bar, floating over the foot of the pane.
+        Column {
+            visible: pane.detail.hasNote
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 20
+            spacing: 10
+            RewritePicker {
+                objectName: "rewritePicker"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: pane.workspace.isRewriteOpen
+                workspace: pane.workspace
+                noteId: pane.detail.noteId
+            }
+            NoteActionBar {
+                objectName: "actionBar"
+                anchors.horizontalCenter: parent.horizontalCenter
+                model: pane.detail.actionBar
+                workspace: pane.workspace
+            }
+        }
     }
 }

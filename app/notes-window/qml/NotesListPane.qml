@@ -28,6 +28,8 @@ Item {
         else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && selected.length > 0) pane.workspace.insertIntoLastApp(selected)
         else if (event.key === Qt.Key_Delete && (event.modifiers & Qt.ControlModifier) && selected.length > 0) pane.workspace.deleteNote(selected)
         else if (event.key === Qt.Key_S && event.modifiers === Qt.NoModifier && selected.length > 0) pane.workspace.toggleStarred(selected)
+        else if (event.key === Qt.Key_R && event.modifiers === Qt.NoModifier && selected.length > 0) pane.workspace.isRewriteOpen = true
+        else if (event.key === Qt.Key_Space && event.modifiers === Qt.NoModifier && selected.length > 0) pane.workspace.requestPlayback()
         else return
         event.accepted = true
     }

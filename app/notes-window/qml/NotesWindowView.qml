@@ -14,6 +14,7 @@ Rectangle {
     required property QtObject detail
     required property QtObject insights
     required property QtObject ask
+    required property QtObject commandMenu
     property QtObject host: null
     // The import card's view (qrc:/audio/ImportCard.qml).
     property url importCardUrl
@@ -24,7 +25,11 @@ Rectangle {
     Shortcut { sequence: "Ctrl+Z"; enabled: view.workspace.toasts.items.some(t => t.hasUndo); onActivated: view.workspace.undoNewest() }
     Shortcut { sequence: "Ctrl+,"; enabled: view.host !== null; onActivated: view.host.openSettings() }
     Shortcut { sequence: "Ctrl+O"; onActivated: mediaDialog.open() }
-    Shortcut { sequence: "Ctrl+K"; onActivated: view.workspace.isCommandMenuOpen = true }
+    Shortcut { sequence: "Ctrl+K"; onActivated: view.commandMenu.open("") }
+    Connections {
+        target: view.commandMenu
+        function onImportRequested() { mediaDialog.open() }
+    }
 
     // Audio and video files to transcribe into notes.
     FileDialog {
@@ -167,5 +172,6 @@ Rectangle {
     NotesCommandMenu {
         workspace: view.workspace
         ask: view.ask
+        model: view.commandMenu
     }
 }
