@@ -47,9 +47,10 @@ TEST(WaylandDictationDesktopTest, TheDesktopsShortcutDictatesIntoANativeWaylandE
 
   // Everything started from here is a client of the compositor; the program's own windows stay
   // on the X server, as they do on XWayland.
-  qputenv("WAYLAND_DISPLAY", display);
-  qputenv("XDG_CURRENT_DESKTOP", "sway");
-  qputenv("GDK_BACKEND", "wayland");
+  // The other tests of this program start theirs on the X server: the variables end with the test.
+  testing::ScopedEnv wayland("WAYLAND_DISPLAY", display.toStdString());
+  testing::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "sway");
+  testing::ScopedEnv gdk("GDK_BACKEND", "wayland");
   // The program first: its virtual keyboard gives the seat the keyboard that focuses windows.
   QProcess program;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

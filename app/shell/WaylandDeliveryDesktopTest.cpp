@@ -68,7 +68,8 @@ class WaylandDeliveryDesktopTest : public ::testing::TestWithParam<const char*> 
   void TearDown() override {
     editor.reset();
     rig.reset();
-    qunsetenv("QT_QPA_PLATFORM");
+    // The other tests of this program start theirs on the X server.
+    for (const char* name : {"WAYLAND_DISPLAY", "GDK_BACKEND", "QT_QPA_PLATFORM"}) qunsetenv(name);
   }
 
   std::unique_ptr<testing::WaylandDeliveryRig> rig;
