@@ -104,7 +104,7 @@ struct DictationProgram::Parts {
         palette(ActionPaletteWindow::Parts{.scheduler = scheduler,
                                            .keys = &keys,
                                            .caretRect = [this] { return access.caretRect(); },
-                                           .clipboardText = [this] { return pasteboard.string(); }}) {}
+                                           .clipboardText = [this] { return this->pasteboard.string(); }}) {}
 
   FileSettingsStore defaults;
   SettingsFileNotifier defaultsNotifier;
