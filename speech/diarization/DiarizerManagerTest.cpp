@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "platform/ml/FakeModel.h"
 #include "speech/diarization/ToneAudio.h"
+#include "speech/diarization/ToneModelHub.h"
+#include "speech/runtime/DownloadError.h"
 
 namespace sonwick {
 namespace {
@@ -187,6 +190,46 @@ TEST(DiarizerManager, OutputsOfTheWrongShapeOrTypeFail) {
     ADD_FAILURE() << "a 100-value embedding was accepted";
   } catch (const DiarizerError& e) {
     EXPECT_EQ(e.kind(), DiarizerError::Kind::processingFailed);
+  }
+}
+
+}  // namespace
+}  // namespace sonwick
+
+namespace sonwick {
+namespace {
+
+// A first run downloads the pair from the hub and diarizes with it; a file the hub does not
+// have ends the load with the download layer's error, naming it.
+TEST(DiarizerModels, DownloadsFromTheHubThenRuns) {
+  struct Case {
+    const char* name;
+    const char* missing;  // resolve path answered 404, or nullptr
+  };
+  for (const Case& c : {Case{"first download", nullptr}, Case{"missing embedding model", "wespeaker_v2.mlmodelc/model.onnx"}}) {
+    SCOPED_TRACE(c.name);
+    tonetest::ToneModelHub hub;
+    hub.publish("Tarnvale/speaker-diarization-coreml", toneModels);
+    if (c.missing) hub.hub.control({{"rules", nlohmann::json::array({nlohmann::json{{"match", c.missing}, {"status", 404}}})}});
+    ml::ModelConfiguration cpu;
+    cpu.computeUnits = ml::ComputeUnits::cpuOnly;
+    const auto folder = hub.cache() / "speaker-diarization";
+    if (c.missing) {
+      try {
+        DiarizerModels::load(folder, cpu);
+        ADD_FAILURE() << "loaded without " << c.missing;
+      } catch (const DownloadError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr(c.missing));
+      }
+      continue;
+    }
+    DiarizerManager manager;
+    manager.initialize(DiarizerModels::load(folder, cpu));
+    EXPECT_TRUE(std::filesystem::exists(folder / DiarizerModels::embeddingFile / "model.onnx"));
+    const auto result = manager.performCompleteDiarization(tonetest::render({{0, 0, 4}, {1, 4, 9}}, 10));
+    std::set<std::string> ids;
+    for (const auto& s : result.segments) ids.insert(s.speakerId);
+    EXPECT_EQ(ids.size(), 2u);
   }
 }
 

@@ -7,6 +7,8 @@
 #include "platform/files/PrivateTempDir.h"
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/diarization/ToneAudio.h"
+#include "speech/diarization/ToneModelHub.h"
+#include "speech/runtime/DownloadError.h"
 
 namespace sonwick {
 namespace {
@@ -48,6 +50,41 @@ TEST(CampPlusEmbedder, MissingModelsAreReported) {
     ADD_FAILURE();
   } catch (const ASRError& e) {
     EXPECT_STREQ(e.what(), "ASR processing failed: CAM++ model not found: CamPlusPreprocessor_v2");
+  }
+}
+
+}  // namespace
+}  // namespace sonwick
+
+namespace sonwick {
+namespace {
+
+// A first run downloads the pair into the data folder's models and embeds with it; a file the
+// hub does not have ends the download with the download layer's error, naming it.
+TEST(CampPlusModels, DownloadsFromTheHubThenEmbeds) {
+  struct Case {
+    const char* name;
+    const char* missing;  // resolve path answered 404, or nullptr
+  };
+  for (const Case& c : {Case{"first download", nullptr}, Case{"missing model", "CamPlusPlus_v2.mlmodelc/model.onnx"}}) {
+    SCOPED_TRACE(c.name);
+    tonetest::ToneModelHub hub;
+    quillory::testing::ScopedEnv data{"XDG_DATA_HOME", hub.cache().string()};
+    hub.publish("Tarnvale/campplus-coreml", toneModels);
+    if (c.missing) hub.hub.control({{"rules", nlohmann::json::array({nlohmann::json{{"match", c.missing}, {"status", 404}}})}});
+    if (c.missing) {
+      try {
+        CampPlusModels::download();
+        ADD_FAILURE() << "downloaded without " << c.missing;
+      } catch (const DownloadError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.missing), std::string::npos) << e.what();
+      }
+      continue;
+    }
+    const auto folder = CampPlusModels::download();
+    EXPECT_EQ(folder, hub.cache() / "Sonwick" / "Models" / "campplus");
+    CampPlusEmbedder embedder(CampPlusModels::load(folder));
+    EXPECT_NEAR(CampPlusEmbedder::cosine(embedder.embed(pulsing(0, 0)), embedder.embed(pulsing(0, 0.25))), 1.0f, 1e-3);
   }
 }
 
