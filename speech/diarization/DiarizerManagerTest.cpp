@@ -9,7 +9,6 @@
 #include "platform/ml/FakeModel.h"
 #include "speech/diarization/ToneAudio.h"
 #include "speech/diarization/ToneModelHub.h"
-#include "speech/runtime/DownloadError.h"
 
 namespace sonwick {
 namespace {
@@ -200,29 +199,14 @@ namespace sonwick {
 namespace {
 
 // A first run downloads the pair from the hub and diarizes with it; a file the hub does not
-// have ends the load with the download layer's error, naming it.
+// have ends the load with the download layer's error.
 TEST(DiarizerModels, DownloadsFromTheHubThenRuns) {
-  struct Case {
-    const char* name;
-    const char* missing;  // resolve path answered 404, or nullptr
-  };
-  for (const Case& c : {Case{"first download", nullptr}, Case{"missing embedding model", "wespeaker_v2.mlmodelc/model.onnx"}}) {
-    SCOPED_TRACE(c.name);
+  ml::ModelConfiguration cpu;
+  cpu.computeUnits = ml::ComputeUnits::cpuOnly;
+  {
     tonetest::ToneModelHub hub;
     hub.publish("Tarnvale/speaker-diarization-coreml", toneModels);
-    if (c.missing) hub.hub.control({{"rules", nlohmann::json::array({nlohmann::json{{"match", c.missing}, {"status", 404}}})}});
-    ml::ModelConfiguration cpu;
-    cpu.computeUnits = ml::ComputeUnits::cpuOnly;
     const auto folder = hub.cache() / "speaker-diarization";
-    if (c.missing) {
-      try {
-        DiarizerModels::load(folder, cpu);
-        ADD_FAILURE() << "loaded without " << c.missing;
-      } catch (const DownloadError& e) {
-        EXPECT_THAT(e.what(), ::testing::HasSubstr(c.missing));
-      }
-      continue;
-    }
     DiarizerManager manager;
     manager.initialize(DiarizerModels::load(folder, cpu));
     EXPECT_TRUE(std::filesystem::exists(folder / DiarizerModels::embeddingFile / "model.onnx"));
@@ -231,6 +215,10 @@ TEST(DiarizerModels, DownloadsFromTheHubThenRuns) {
     for (const auto& s : result.segments) ids.insert(s.speakerId);
     EXPECT_EQ(ids.size(), 2u);
   }
+  tonetest::ToneModelHub hub;
+  hub.publish("Tarnvale/speaker-diarization-coreml", toneModels);
+  hub.expectMissing("wespeaker_v2.mlmodelc/model.onnx",
+                    [&] { DiarizerModels::load(hub.cache() / "speaker-diarization", cpu); });
 }
 
 }  // namespace

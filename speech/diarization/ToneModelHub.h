@@ -5,10 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
 #include "speech/models/ModelHub.h"
 #include "speech/models/Net.h"
+#include "speech/runtime/DownloadError.h"
 #include "speech/runtime/Sleeper.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/mock-hub/MockHub.h"
@@ -40,6 +43,19 @@ class ToneModelHub {
     }
   }
   const std::filesystem::path& cache() const { return cache_.path(); }
+
+  // Runs `action` with the file at `path` answered 404: it must end in the download layer's
+  // error, naming that file.
+  template <class Action>
+  void expectMissing(std::string_view path, Action action) const {
+    hub.control({{"rules", nlohmann::json::array({nlohmann::json{{"match", path}, {"status", 404}}})}});
+    try {
+      action();
+      ADD_FAILURE() << "succeeded without " << path;
+    } catch (const DownloadError& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
 
  private:
   quillory::testing::ScopedEnv https_{"https_proxy", std::nullopt};

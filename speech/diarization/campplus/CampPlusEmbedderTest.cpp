@@ -8,7 +8,6 @@
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/diarization/ToneAudio.h"
 #include "speech/diarization/ToneModelHub.h"
-#include "speech/runtime/DownloadError.h"
 
 namespace sonwick {
 namespace {
@@ -60,32 +59,21 @@ namespace sonwick {
 namespace {
 
 // A first run downloads the pair into the data folder's models and embeds with it; a file the
-// hub does not have ends the download with the download layer's error, naming it.
+// hub does not have ends the download with the download layer's error.
 TEST(CampPlusModels, DownloadsFromTheHubThenEmbeds) {
-  struct Case {
-    const char* name;
-    const char* missing;  // resolve path answered 404, or nullptr
-  };
-  for (const Case& c : {Case{"first download", nullptr}, Case{"missing model", "CamPlusPlus_v2.mlmodelc/model.onnx"}}) {
-    SCOPED_TRACE(c.name);
+  {
     tonetest::ToneModelHub hub;
     quillory::testing::ScopedEnv data{"XDG_DATA_HOME", hub.cache().string()};
     hub.publish("Tarnvale/campplus-coreml", toneModels);
-    if (c.missing) hub.hub.control({{"rules", nlohmann::json::array({nlohmann::json{{"match", c.missing}, {"status", 404}}})}});
-    if (c.missing) {
-      try {
-        CampPlusModels::download();
-        ADD_FAILURE() << "downloaded without " << c.missing;
-      } catch (const DownloadError& e) {
-        EXPECT_NE(std::string(e.what()).find(c.missing), std::string::npos) << e.what();
-      }
-      continue;
-    }
     const auto folder = CampPlusModels::download();
     EXPECT_EQ(folder, hub.cache() / "Sonwick" / "Models" / "campplus");
     CampPlusEmbedder embedder(CampPlusModels::load(folder));
     EXPECT_NEAR(CampPlusEmbedder::cosine(embedder.embed(pulsing(0, 0)), embedder.embed(pulsing(0, 0.25))), 1.0f, 1e-3);
   }
+  tonetest::ToneModelHub hub;
+  quillory::testing::ScopedEnv data{"XDG_DATA_HOME", hub.cache().string()};
+  hub.publish("Tarnvale/campplus-coreml", toneModels);
+  hub.expectMissing("CamPlusPlus_v2.mlmodelc/model.onnx", [] { CampPlusModels::download(); });
 }
 
 }  // namespace

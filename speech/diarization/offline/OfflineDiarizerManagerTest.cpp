@@ -14,7 +14,6 @@
 #include "speech/audio/AudioWAV.h"
 #include "speech/diarization/ToneAudio.h"
 #include "speech/diarization/ToneModelHub.h"
-#include "speech/runtime/DownloadError.h"
 
 namespace sonwick {
 namespace {
@@ -220,35 +219,22 @@ namespace sonwick {
 namespace {
 
 // A first run downloads the offline set (PLDA parameters included) and diarizes with it; a file
-// the hub does not have ends the load with the download layer's error, naming it.
+// the hub does not have ends the load with the download layer's error.
 TEST(OfflineDiarizerModels, DownloadsFromTheHubThenRuns) {
-  struct Case {
-    const char* name;
-    const char* missing;  // resolve path answered 404, or nullptr
-  };
-  for (const Case& c : {Case{"first download", nullptr}, Case{"missing PLDA model", "PldaRho.mlmodelc/model.onnx"}}) {
-    SCOPED_TRACE(c.name);
+  ml::ModelConfiguration cpu;
+  cpu.computeUnits = ml::ComputeUnits::cpuOnly;
+  {
     tonetest::ToneModelHub hub;
     hub.publish("Tarnvale/speaker-diarization-coreml", offlineModels / "speaker-diarization");
-    if (c.missing) hub.hub.control({{"rules", nlohmann::json::array({nlohmann::json{{"match", c.missing}, {"status", 404}}})}});
-    ml::ModelConfiguration cpu;
-    cpu.computeUnits = ml::ComputeUnits::cpuOnly;
-    if (c.missing) {
-      try {
-        OfflineDiarizerModels::load(hub.cache(), cpu);
-        ADD_FAILURE() << "loaded without " << c.missing;
-      } catch (const DownloadError& e) {
-        EXPECT_THAT(e.what(), ::testing::HasSubstr(c.missing));
-      }
-      continue;
-    }
     OfflineDiarizerManager manager;
     manager.initialize(OfflineDiarizerModels::load(hub.cache(), cpu));
     EXPECT_TRUE(std::filesystem::exists(hub.cache() / "speaker-diarization" / "plda-parameters.json"));
     const auto result = manager.process(tonetest::render(conversation, 30));
-    const auto score = DiarizationDER::compute(tonetest::reference(conversation), hypothesis(result), 0.01, 0.5);
-    EXPECT_EQ(score.der, 0);
+    EXPECT_EQ(DiarizationDER::compute(tonetest::reference(conversation), hypothesis(result), 0.01, 0.5).der, 0);
   }
+  tonetest::ToneModelHub hub;
+  hub.publish("Tarnvale/speaker-diarization-coreml", offlineModels / "speaker-diarization");
+  hub.expectMissing("PldaRho.mlmodelc/model.onnx", [&] { OfflineDiarizerModels::load(hub.cache(), cpu); });
 }
 
 }  // namespace
