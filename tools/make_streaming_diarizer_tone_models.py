@@ -20,6 +20,12 @@ The root defaults to tests/fixtures/onnx/streaming-diarizer-tone. It gets, under
   fifo_len 40, spkcache_len 188.
 - SortformerOut.mlmodelc: the same graph with the outputs named "..._out" and a "chunk_len"
   entry that does not parse ("6.0").
+- v3/fp16/SortformerOffline_v2.1.mlmodelc, the whole-file Sortformer: float32 "mel"
+  [1, 128, 3072] (band-major) and int32 "mel_length" [1] -> "speaker_preds" [1, 384, 4]: tone s's
+  activity of an encoder frame is sigmoid(e[b_s] + 6), e the mean of its 8 mel frames (frames
+  beyond "mel_length" count as silence), as in the streaming graph; the columns are numbered by
+  first appearance in the window (the first tone above 0.5 is column 0, and so on; tones that
+  never appear follow in their own order), so merging windows must match speakers up.
 
 Under "ls-eend", ls-eend/ami/optimized/ami/100ms/ls_eend_ami_100ms.mlmodelc (the hub layout of
 the repository folder): an LS-EEND graph of the geometry in LSEEND below, carried as the "config"
@@ -131,6 +137,59 @@ def sortformer(suffix):
     return helper.make_graph(n, "sortformer" + suffix, inputs, outputs)
 
 
+OFFLINE_FRAMES = 384
+
+
+def offline_sortformer():
+    mel_frames = OFFLINE_FRAMES * SUB
+    n = [
+        helper.make_node("Transpose", ["mel"], ["timeMajor"], perm=[0, 2, 1]),
+        const("melRows", np.arange(mel_frames, dtype=np.int64).reshape(1, -1, 1)),
+        helper.make_node("Cast", ["mel_length"], ["melLength"], to=I64),
+        helper.make_node("Less", ["melRows", "melLength"], ["valid"]),
+        const("floor", np.array(FLOOR, dtype=np.float32)),
+        helper.make_node("Where", ["valid", "timeMajor", "floor"], ["masked"]),
+        const("shape4", np.array([OFFLINE_FRAMES, SUB, MELS], dtype=np.int64)),
+        helper.make_node("Reshape", ["masked", "shape4"], ["grouped"]),
+        helper.make_node("ReduceMean", ["grouped"], ["means"], axes=[1], keepdims=0),
+        const("bands", np.array(BANDS, dtype=np.int64)),
+        helper.make_node("Gather", ["means", "bands"], ["levels"], axis=1),
+        const("threshold", np.array([LEVEL], dtype=np.float32)),
+        helper.make_node("Sub", ["levels", "threshold"], ["above"]),
+        helper.make_node("Sigmoid", ["above"], ["activity"]),  # [384, 4], tone order
+        # First frame of each tone above 0.5, or the window's end plus the tone for one never heard.
+        const("half", np.array(0.5, dtype=np.float32)),
+        helper.make_node("Greater", ["activity", "half"], ["active"]),
+        helper.make_node("Cast", ["active"], ["activeF"], to=F32),
+        helper.make_node("ArgMax", ["activeF"], ["firstFrame"], axis=0, keepdims=0),
+        helper.make_node("ReduceMax", ["activeF"], ["heard"], axes=[0], keepdims=0),
+        const("never", np.array(OFFLINE_FRAMES, dtype=np.int64)),
+        helper.make_node("Cast", ["heard"], ["heardB"], to=TensorProto.BOOL),
+        helper.make_node("Where", ["heardB", "firstFrame", "never"], ["first"]),
+        const("four", np.array(SPEAKERS, dtype=np.int64)),
+        const("tones", np.arange(SPEAKERS, dtype=np.int64)),
+        helper.make_node("Mul", ["first", "four"], ["scaled"]),
+        helper.make_node("Add", ["scaled", "tones"], ["key"]),  # unique, in order of appearance
+        const("column", np.array([SPEAKERS, 1], dtype=np.int64)),
+        const("row", np.array([1, SPEAKERS], dtype=np.int64)),
+        helper.make_node("Reshape", ["key", "column"], ["keyColumn"]),
+        helper.make_node("Reshape", ["key", "row"], ["keyRow"]),
+        helper.make_node("Less", ["keyRow", "keyColumn"], ["earlier"]),  # [s, t]: t before s
+        helper.make_node("Cast", ["earlier"], ["earlierI"], to=I64),
+        helper.make_node("ReduceSum", ["earlierI", "one"], ["rank"], keepdims=1),  # [4, 1]
+        helper.make_node("Equal", ["rank", "tones"], ["assign"]),  # [s, c]: tone s -> column c
+        helper.make_node("Cast", ["assign"], ["permutation"], to=F32),
+        helper.make_node("MatMul", ["activity", "permutation"], ["numbered"]),
+        const("outShape", np.array([1, OFFLINE_FRAMES, SPEAKERS], dtype=np.int64)),
+        helper.make_node("Reshape", ["numbered", "outShape"], ["speaker_preds"]),
+    ]
+    n.insert(0, const("one", np.array([1], dtype=np.int64)))
+    inputs = [helper.make_tensor_value_info("mel", F32, [1, MELS, mel_frames]),
+              helper.make_tensor_value_info("mel_length", I32, [1])]
+    outputs = [helper.make_tensor_value_info("speaker_preds", F32, [1, OFFLINE_FRAMES, SPEAKERS])]
+    return helper.make_graph(n, "sortformer_offline", inputs, outputs)
+
+
 # The LS-EEND tone model's geometry (its "config" JSON, in the snake-case keys the loader accepts).
 LSEEND = dict(chunk_size=4, frame_duration_seconds=0.1, max_speakers=4, sample_rate=16000, max_nspks=5,
               hop_length=160, win_length=400, n_mels=32, context_size=7, subsampling=10, conv_delay=3, n_units=4,
@@ -222,6 +281,7 @@ def main():
                 "spkcache_len": "188"}
     save(sortformer(""), os.path.join(folder, "v3", "fp16", "Sortformer_v2.1.mlmodelc"), geometry)
     save(sortformer("_out"), os.path.join(folder, "SortformerOut.mlmodelc"), dict(geometry, chunk_len="6.0"))
+    save(offline_sortformer(), os.path.join(folder, "v3", "fp16", "SortformerOffline_v2.1.mlmodelc"), {})
     write_lseend(root)
 
 
