@@ -158,6 +158,43 @@ TEST(LSEENDDiarizer, EnrolmentNamesTheVoicesSlot) {
   EXPECT_FALSE(speakers.at(1)->finalizedSegments().empty());
 }
 
+// Speakers that exist without segments are enrolled ones: a whole-recording pass keeps them; after
+// a pass that left segments it drops them, unless told otherwise.
+TEST(LSEENDDiarizer, WholeRecordingPassKeepsOnlyEnrolledSpeakers) {
+  LSEENDDiarizer diarizer(LSEENDModel::load(modelPath));
+  ASSERT_TRUE(diarizer.enrollSpeaker(enrolment(2), std::nullopt, "Cy", false));
+  const auto silence = std::vector<float>(16000, 0.0f);
+  diarizer.processComplete(silence, std::nullopt, std::nullopt, true);  // no segments: Cy stays
+  EXPECT_TRUE(diarizer.timeline().speakers().contains(2));
+  EXPECT_TRUE(diarizer.finalizeSession() == std::nullopt);  // already final
+
+  const auto audio = tonetest::render(script, scriptSeconds);
+  diarizer.processComplete(audio, std::nullopt, true, true);
+  EXPECT_EQ(diarizer.timeline().speakers().at(2)->name(), "Cy");
+  diarizer.processComplete(audio, std::nullopt, std::nullopt, true);  // segments were there: dropped
+  EXPECT_FALSE(diarizer.timeline().speakers().at(2)->name());
+
+  // No samples at all: the closing silence still runs and the timeline is final.
+  diarizer.processComplete(std::vector<float>{}, std::nullopt, false, true);
+  EXPECT_GT(diarizer.numFramesProcessed(), 0);
+  EXPECT_EQ(diarizer.timeline().numTentativeFrames(), 0);
+  EXPECT_FALSE(diarizer.timeline().hasSegments());
+}
+
+// An enrolment whose model fails part way is undone as a refused one, then the error is passed on.
+TEST(LSEENDDiarizer, AFailedEnrolmentRestoresEverything) {
+  auto failing = std::make_shared<FailingModel>(loadGraph(), 12);
+  LSEENDDiarizer diarizer{LSEENDModel(failing)};
+  diarizer.process(tonetest::render(script, 4.0), std::nullopt);  // 9 chunks
+  const auto predictions = diarizer.timeline().finalizedPredictions();
+  const auto fed = diarizer.framesFedToModel();
+  EXPECT_THROW(diarizer.enrollSpeaker(enrolment(1), std::nullopt, "Ann", false), ml::ModelError);
+  EXPECT_EQ(diarizer.session()->input().state().encRetScale.value(0), 9);
+  EXPECT_EQ(diarizer.timeline().finalizedPredictions(), predictions);
+  EXPECT_EQ(diarizer.framesFedToModel(), fed);
+  EXPECT_TRUE(diarizer.timeline().speakers().empty() || !diarizer.timeline().speakers().begin()->second->name());
+}
+
 // A refused enrolment (the slot is named and overwriting is off) or one that hears no speech
 // leaves the model state, the queues, the timeline and the counters as they were.
 TEST(LSEENDDiarizer, ARefusedEnrolmentRestoresEverything) {
