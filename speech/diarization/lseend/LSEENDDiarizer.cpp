@@ -1,6 +1,7 @@
 #include "speech/diarization/lseend/LSEENDDiarizer.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -141,25 +142,24 @@ DiarizerTimeline& LSEENDDiarizer::processComplete(std::span<const float> samples
                                                   std::optional<double> sourceSampleRate,
                                                   std::optional<bool> keepingEnrolledSpeakers,
                                                   bool finalizeOnCompletion, const ProgressCallback& progress) {
-  requireModel();
-  resetStream(keepingEnrolledSpeakers.value_or(!timeline_->hasSegments()));
-  addAudio(samples, sourceSampleRate);
-  if (finalizeOnCompletion) session_->drainRightContextWithSilence(true);
-  processReadyChunks(true, progress);
-  if (finalizeOnCompletion) {
-    Guard guard(timeline_->mutex());
-    timeline_->finalizeUnlocked();
-    finalized_ = true;
-  }
-  return *timeline_;
+  return processWhole([&] { addAudio(samples, sourceSampleRate); }, keepingEnrolledSpeakers, finalizeOnCompletion,
+                      progress);
 }
 
 DiarizerTimeline& LSEENDDiarizer::processComplete(const std::filesystem::path& audioFile,
                                                   std::optional<bool> keepingEnrolledSpeakers,
                                                   bool finalizeOnCompletion, const ProgressCallback& progress) {
+  return processWhole([&] { session_->enqueueAudioFile(audioFile); }, keepingEnrolledSpeakers, finalizeOnCompletion,
+                      progress);
+}
+
+DiarizerTimeline& LSEENDDiarizer::processWhole(const std::function<void()>& feed,
+                                               std::optional<bool> keepingEnrolledSpeakers, bool finalizeOnCompletion,
+                                               const ProgressCallback& progress) {
   requireModel();
+  // Speakers that exist but have spoken nowhere are enrolled ones.
   resetStream(keepingEnrolledSpeakers.value_or(!timeline_->hasSegments()));
-  session_->enqueueAudioFile(audioFile);
+  feed();
   if (finalizeOnCompletion) session_->drainRightContextWithSilence(true);
   processReadyChunks(true, progress);
   if (finalizeOnCompletion) {

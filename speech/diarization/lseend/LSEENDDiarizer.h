@@ -10,6 +10,7 @@
 // lock themselves, and readers of the timeline use its own locked accessors).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -66,6 +67,9 @@ class LSEENDDiarizer : public Diarizer {
 
  private:
   std::optional<DiarizerTimelineUpdate> processReadyChunks(bool countWarmup, const ProgressCallback& progress = {});
+  // A whole recording from a reset stream: `feed` hands the audio to the feature provider.
+  DiarizerTimeline& processWhole(const std::function<void()>& feed, std::optional<bool> keepingEnrolledSpeakers,
+                                 bool finalizeOnCompletion, const ProgressCallback& progress);
   void requireModel() const;
   void resetStream(bool keepingSpeakers);
   std::shared_ptr<DiarizerSpeaker> enroll(std::span<const float> samples, std::optional<double> sourceSampleRate,

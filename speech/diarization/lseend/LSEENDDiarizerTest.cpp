@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "speech/diarization/StreamingDiarizerDoubles.h"
 #include "speech/diarization/ToneAudio.h"
 
 namespace sonwick {
@@ -11,42 +12,16 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace ml = quillory::ml;
+using tonetest::FailingModel;
+using tonetest::segmentsOf;
 using tonetest::Turn;
 const fs::path modelPath = fs::path(QUILLORY_ONNX_FIXTURES) /
                            "streaming-diarizer-tone/ls-eend/ami/optimized/ami/100ms/ls_eend_ami_100ms.mlmodelc";
-
-// Fails at its `failAt`-th prediction (counting from 0) while `failing` is set.
-class FailingModel : public ml::Model {
- public:
-  FailingModel(std::shared_ptr<ml::Model> inner, int failAt) : inner_(std::move(inner)), failAt_(failAt) {}
-  const ml::ModelDescription& description() const override { return inner_->description(); }
-  const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
-  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions& o) override {
-    if (failing && calls_ >= failAt_) throw ml::ModelError("the model failed");
-    ++calls_;
-    return inner_->predict(inputs, o);
-  }
-  bool failing = true;
-
- private:
-  std::shared_ptr<ml::Model> inner_;
-  int failAt_;
-  int calls_ = 0;
-};
 
 std::shared_ptr<ml::Model> loadGraph() {
   ml::ModelConfiguration configuration;
   configuration.computeUnits = ComputeUnits::cpuOnly;
   return ml::onnxLoader().load(modelPath, configuration);
-}
-
-using Spans = std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>>;  // slot, start, end
-Spans segmentsOf(DiarizerTimeline& timeline) {
-  Spans spans;
-  for (const auto& [slot, speaker] : timeline.speakers())
-    for (const auto& s : speaker->finalizedSegments()) spans.emplace_back(slot, s.startFrame, s.endFrame);
-  std::sort(spans.begin(), spans.end());
-  return spans;
 }
 
 // Tones of 500, 1200 and 2300 Hz are the model's slots 0, 1 and 2; the stream opens with

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/ml/FakeModel.h"
+#include "speech/diarization/StreamingDiarizerDoubles.h"
+#include "speech/diarization/ToneAudio.h"
 #include "speech/diarization/ToneModelHub.h"
 
 namespace sonwick {
@@ -16,27 +18,10 @@ const fs::path folder = fs::path(QUILLORY_ONNX_FIXTURES) / "streaming-diarizer-t
 const fs::path modelPath = folder / "v3/fp16/SortformerOffline_v2.1.mlmodelc";
 // The tone model's speakers: tones at the centres of mel bands 12, 37, 71 and 104.
 constexpr double tones[] = {303.9759, 888.5449, 2023.7215, 4484.8420};
-
-struct Turn {
-  int speaker;
-  double start, end;
-};
-
-std::vector<float> render(const std::vector<Turn>& turns, double seconds) {
-  std::vector<float> samples(std::size_t(seconds * 16000), 0.0f);
-  for (const auto& turn : turns)
-    for (auto i = std::size_t(turn.start * 16000); i < std::min(samples.size(), std::size_t(turn.end * 16000)); ++i)
-      samples[i] += 0.3f * float(std::sin(2 * M_PI * tones[turn.speaker] * double(i) / 16000.0));
-  return samples;
-}
-
-using Spans = std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>>;  // slot, start, end
-Spans segmentsOf(const DiarizerTimeline& timeline) {
-  Spans spans;
-  for (const auto& [slot, speaker] : timeline.speakers())
-    for (const auto& s : speaker->finalizedSegments()) spans.emplace_back(slot, s.startFrame, s.endFrame);
-  std::sort(spans.begin(), spans.end());
-  return spans;
+using tonetest::segmentsOf;
+using tonetest::Turn;
+std::vector<float> toneAudio(const std::vector<Turn>& turns, double seconds) {
+  return tonetest::renderTones(turns, seconds, tones);
 }
 
 std::unique_ptr<OfflineSortformerDiarizer> ready(std::int64_t overlap = 100) {
@@ -65,7 +50,7 @@ TEST(OfflineSortformerDiarizer, MergesOverlappingWindowsIntoOneTimeline) {
       {3, 46, 47.5},  {0, 48, 49.5},  {2, 50, 51.5},  {1, 52, 53.2},  // the second overlap
   };
   auto diarizer = ready();
-  const auto timeline = diarizer->processComplete(render(script, 56.0));
+  const auto timeline = diarizer->processComplete(toneAudio(script, 56.0));
   EXPECT_EQ(timeline->numFinalizedFrames(), 701);  // ceil(5601 mel frames / 8)
   EXPECT_EQ(timeline->numTentativeFrames(), 0);
   const auto spans = segmentsOf(*timeline);
@@ -92,7 +77,7 @@ TEST(OfflineSortformerDiarizer, WindowGeometry) {
   for (const auto& c : {Case{100, 30.71, 384}, Case{100, 5.0, 63}, Case{0, 40.0, 501}, Case{500, 31.0, 388}}) {
     SCOPED_TRACE(c.seconds);
     auto diarizer = ready(c.overlap);
-    const auto timeline = diarizer->processComplete(render({{1, 0.5, c.seconds - 0.5}}, c.seconds));
+    const auto timeline = diarizer->processComplete(toneAudio({{1, 0.5, c.seconds - 0.5}}, c.seconds));
     EXPECT_EQ(timeline->numFinalizedFrames(), c.frames);
     const auto spans = segmentsOf(*timeline);
     ASSERT_EQ(spans.size(), 1u);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "speech/diarization/sortformer/LoadTiming.h"
 #include "speech/models/Repo.h"
 #include "speech/runtime/AppLogger.h"
 
@@ -18,15 +19,8 @@ const AppLogger& logger() {
   return instance;
 }
 
-std::string seconds(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using sortformer::seconds;
+using sortformer::secondsSince;
 }  // namespace
 
 const OfflineSortformerConfig& OfflineSortformerConfig::offlineV2_1() {
