@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/files/PrivateTempDir.h"
+#include "speech/audio/TestAudio.h"
 #include "speech/diarization/StreamingDiarizerDoubles.h"
 #include "speech/diarization/ToneAudio.h"
 
@@ -28,6 +31,18 @@ std::shared_ptr<ml::Model> loadGraph() {
 // silence, as the running mean needs a floor to rise from.
 const std::vector<Turn> script = {{0, 1.0, 3.0}, {1, 3.5, 5.5}, {2, 6.0, 8.0}, {0, 8.5, 9.5}};
 constexpr double scriptSeconds = 10.5;
+
+// The audio as a 16-bit WAV file holds it, and that file.
+std::vector<float> writeWav(const std::filesystem::path& path, const std::vector<float>& audio) {
+  std::vector<std::int16_t> pcm;
+  std::vector<float> heard;
+  for (const float v : audio) {
+    pcm.push_back(std::int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
+    heard.push_back(float(pcm.back()) / 32768.0f);
+  }
+  testaudio::writeWav(path, 16000, 1, pcm);
+  return heard;
+}
 
 TEST(LSEENDDiarizer, UninitialisedAndLifecycle) {
   LSEENDDiarizer diarizer;
@@ -91,6 +106,15 @@ TEST(LSEENDDiarizer, FindsTheTurnsWhateverThePieces) {
     diarizer.finalizeSession();
     EXPECT_EQ(segmentsOf(diarizer.timeline()), whole);
   }
+}
+
+TEST(LSEENDDiarizer, AFileGivesTheSegmentsOfItsSamples) {
+  quillory::files::PrivateTempDir folder("lseend-file-test");
+  const auto heard = writeWav(folder.path() / "talk.wav", tonetest::render(script, scriptSeconds));
+  LSEENDDiarizer diarizer(LSEENDModel::load(modelPath));
+  const auto fromSamples = segmentsOf(diarizer.processComplete(heard, std::nullopt, std::nullopt, true));
+  EXPECT_EQ(fromSamples.size(), script.size());
+  EXPECT_EQ(segmentsOf(diarizer.processComplete(folder.path() / "talk.wav", std::nullopt, true)), fromSamples);
 }
 
 // A chunk that fails delivers the rows before it; the failed chunk runs again on the next call,

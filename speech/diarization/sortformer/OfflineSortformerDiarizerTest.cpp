@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "platform/files/PrivateTempDir.h"
 #include "platform/ml/FakeModel.h"
+#include "speech/audio/TestAudio.h"
 #include "speech/diarization/StreamingDiarizerDoubles.h"
 #include "speech/diarization/ToneAudio.h"
 #include "speech/diarization/ToneModelHub.h"
@@ -83,6 +85,27 @@ TEST(OfflineSortformerDiarizer, WindowGeometry) {
     ASSERT_EQ(spans.size(), 1u);
     EXPECT_EQ(std::get<0>(spans[0]), 0);  // the only voice is the first to appear
   }
+  // A file gives the timeline of its samples; a source rate is converted.
+  quillory::files::PrivateTempDir folder("offline-sortformer-file-test");
+  std::vector<std::int16_t> pcm;
+  std::vector<float> heard;
+  for (const float v : toneAudio({{2, 1.0, 4.0}}, 6.0)) {
+    pcm.push_back(std::int16_t(std::lround(v * 32767.0f)));
+    heard.push_back(float(pcm.back()) / 32768.0f);
+  }
+  testaudio::writeWav(folder.path() / "talk.wav", 16000, 1, pcm);
+  auto diarizer = ready();
+  EXPECT_EQ(segmentsOf(*diarizer->processComplete(folder.path() / "talk.wav")),
+            segmentsOf(*diarizer->processComplete(heard)));
+  // Made at 16 kHz with half the frequencies, it is the tone at 32 kHz, each second of it half.
+  const double halves[] = {tones[0] / 2, tones[1] / 2, tones[2] / 2, tones[3] / 2};
+  const auto doubled = diarizer->processComplete(tonetest::renderTones({{2, 2.0, 8.0}}, 12.0, halves), 32000.0);
+  const auto spans = segmentsOf(*doubled);
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_EQ(std::get<0>(spans[0]), 0);
+  EXPECT_NEAR(double(std::get<1>(spans[0])), 1.0 / 0.08, 1.0);
+  EXPECT_NEAR(double(std::get<2>(spans[0])), 4.0 / 0.08, 1.0);
+
   // No samples: an empty timeline, but only with a model.
   EXPECT_EQ(ready()->processComplete(std::vector<float>{})->numFrames(), 0);
   OfflineSortformerDiarizer bare;
