@@ -30,8 +30,7 @@ LSEENDDiarizer::LSEENDDiarizer(std::optional<DiarizerTimelineConfig> timelineCon
 }
 
 LSEENDDiarizer::LSEENDDiarizer(LSEENDModel model, std::optional<DiarizerTimelineConfig> timelineConfig)
-    : timelineConfig_(withModel(timelineConfig.value_or(DiarizerTimelineConfig::defaults(1, 0.1f)), model.metadata())) {
-  timeline_ = std::make_unique<DiarizerTimeline>(timelineConfig_);
+    : timelineConfig_(timelineConfig.value_or(DiarizerTimelineConfig::defaults(1, 0.1f))) {
   initialize(std::move(model));
 }
 

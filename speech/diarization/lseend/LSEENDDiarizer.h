@@ -30,6 +30,9 @@ class LSEENDDiarizer : public Diarizer {
   // The timeline's speaker count and frame duration always come from the model.
   explicit LSEENDDiarizer(LSEENDModel model, std::optional<DiarizerTimelineConfig> timelineConfig = std::nullopt);
 
+  // Installs a model and starts a fresh stream on a new timeline (a reference to the old one
+  // then no longer belongs to this diarizer). Throws, changing nothing, when the model's sizes
+  // cannot work.
   void initialize(LSEENDModel model);
   void initialize(ModelNames::LSEEND::Variant variant, ModelNames::LSEEND::StepSize stepSize,
                   std::optional<std::filesystem::path> cacheDirectory = std::nullopt,
