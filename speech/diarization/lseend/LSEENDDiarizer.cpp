@@ -34,6 +34,10 @@ LSEENDDiarizer::LSEENDDiarizer(LSEENDModel model, std::optional<DiarizerTimeline
   initialize(std::move(model));
 }
 
+LSEENDDiarizer::LSEENDDiarizer(ModelNames::LSEEND::Variant variant, ModelNames::LSEEND::StepSize stepSize,
+                               std::optional<DiarizerTimelineConfig> timelineConfig)
+    : LSEENDDiarizer(LSEENDModel::loadFromHuggingFace(variant, stepSize), std::move(timelineConfig)) {}
+
 void LSEENDDiarizer::initialize(LSEENDModel model) {
   const auto& metadata = model.metadata();
   auto session = std::make_unique<LSEENDFeatureProvider>(metadata);

@@ -29,6 +29,10 @@ class LSEENDDiarizer : public Diarizer {
   explicit LSEENDDiarizer(std::optional<DiarizerTimelineConfig> timelineConfig = std::nullopt);
   // The timeline's speaker count and frame duration always come from the model.
   explicit LSEENDDiarizer(LSEENDModel model, std::optional<DiarizerTimelineConfig> timelineConfig = std::nullopt);
+  // The published model of the variant and step size, from the default models root (downloaded
+  // when missing), on the CPU.
+  LSEENDDiarizer(ModelNames::LSEEND::Variant variant, ModelNames::LSEEND::StepSize stepSize,
+                 std::optional<DiarizerTimelineConfig> timelineConfig = std::nullopt);
 
   // Installs a model and starts a fresh stream on a new timeline (a reference to the old one
   // then no longer belongs to this diarizer). Throws, changing nothing, when the model's sizes

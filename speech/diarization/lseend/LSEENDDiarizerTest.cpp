@@ -9,6 +9,7 @@
 #include "speech/audio/TestAudio.h"
 #include "speech/diarization/StreamingDiarizerDoubles.h"
 #include "speech/diarization/ToneAudio.h"
+#include "speech/diarization/ToneModelHub.h"
 
 namespace sonwick {
 namespace {
@@ -106,6 +107,18 @@ TEST(LSEENDDiarizer, FindsTheTurnsWhateverThePieces) {
     diarizer.finalizeSession();
     EXPECT_EQ(segmentsOf(diarizer.timeline()), whole);
   }
+}
+
+// The published model by variant and step: downloaded into the default models root, then used.
+TEST(LSEENDDiarizer, LoadsThePublishedModel) {
+  tonetest::ToneModelHub hub;
+  hub.publish("Tarnvale/ls-eend-coreml", fs::path(QUILLORY_ONNX_FIXTURES) / "streaming-diarizer-tone/ls-eend/ami");
+  quillory::testing::ScopedEnv dataHome{"XDG_DATA_HOME", hub.cache().string()};
+  LSEENDDiarizer diarizer(ModelNames::LSEEND::Variant::ami, ModelNames::LSEEND::StepSize::step100ms);
+  EXPECT_TRUE(diarizer.isAvailable());
+  EXPECT_TRUE(fs::exists(hub.cache() / "Sonwick/Models/ls-eend/ami/optimized/ami/100ms/ls_eend_ami_100ms.mlmodelc"));
+  diarizer.processComplete(tonetest::render(script, scriptSeconds), std::nullopt, std::nullopt, true);
+  EXPECT_EQ(segmentsOf(diarizer.timeline()).size(), script.size());
 }
 
 TEST(LSEENDDiarizer, AFileGivesTheSegmentsOfItsSamples) {
