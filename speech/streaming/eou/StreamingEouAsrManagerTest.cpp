@@ -177,14 +177,8 @@ TEST(StreamingEouAsrManager, FusedSwitchWithoutFusedFileWarnsAndUsesTwoModels) {
 // Downloads the set from the model hub into <to>/parakeet-eou-streaming/160ms, then loads it.
 TEST(StreamingEouAsrManager, DownloadsMissingModelsFromTheHub) {
   tonetest::ToneModelHub hub;
-  const auto folder = toneFolder(StreamingChunkSize::ms160);
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    hub.hub.addFile("Tarnvale/parakeet-realtime-eou-120m-coreml",
-                    "160ms/" + entry.path().lexically_relative(folder).generic_string(), bytes);
-  }
+  // The repository holds one folder per chunk size, as the fixture folder does.
+  hub.publish("Tarnvale/parakeet-realtime-eou-120m-coreml", toneFolder(StreamingChunkSize::ms160).parent_path());
   StreamingEouAsrManager manager(config(StreamingChunkSize::ms160));
   manager.loadModels(hub.cache(), std::nullopt, {});
   EXPECT_TRUE(std::filesystem::exists(hub.cache() / "parakeet-eou-streaming" / "160ms" / "vocab.json"));
