@@ -174,6 +174,20 @@ TEST(StreamingEouAsrManager, FusedSwitchWithoutFusedFileWarnsAndUsesTwoModels) {
   EXPECT_EQ(run(manager, helloWorldAgain()).text, "hello world again");
 }
 
+TEST(StreamingEouAsrManager, TokenWithoutPieceIsNamedInTheRawPiecesOnly) {
+  quillory::files::PrivateTempDir dir("eou-vocab");
+  std::filesystem::copy(toneFolder(StreamingChunkSize::ms160), dir.path(), std::filesystem::copy_options::recursive);
+  std::ifstream in(dir.path() / "vocab.json");
+  auto vocab = quillory::json::Json::parse(in);
+  vocab.erase("1001");  // "hello"
+  std::ofstream(dir.path() / "vocab.json", std::ios::trunc) << vocab.dump();
+  StreamingEouAsrManager manager(config(StreamingChunkSize::ms160));
+  manager.loadModelsFrom(dir.path());
+  const Outcome out = run(manager, helloWorldAgain());
+  EXPECT_EQ(out.pieces, (std::vector<std::string>{"<id:1001>", "\u2581wor", "ld", "\u2581again"}));
+  EXPECT_EQ(out.text, "world again");
+}
+
 // Downloads the set from the model hub into <to>/parakeet-eou-streaming/160ms, then loads it.
 TEST(StreamingEouAsrManager, DownloadsMissingModelsFromTheHub) {
   tonetest::ToneModelHub hub;
