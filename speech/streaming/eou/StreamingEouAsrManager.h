@@ -159,6 +159,7 @@ class StreamingEouAsrManager final : public StreamingAsrManager,
   std::unique_ptr<RnntDecoder> rnntDecoder_;
   std::optional<Caches> caches_;
   AudioMelSpectrogram melProcessor_;
+  AudioMelSpectrogram::FlatResult melScratch_;
   std::vector<float> debugFeatureBuffer_;
 
   // The short lock: pending audio, the transcript, counters, end-of-utterance state, callbacks,

@@ -103,11 +103,14 @@ void StreamingEouAsrManager::drainLocked(std::uint64_t generation, std::stop_tok
 StreamingEouAsrManager::ChunkResult StreamingEouAsrManager::computeChunkLocked(std::span<const float> chunk) {
   if (!streamingEncoder_ || !rnntDecoder_ || !caches_) throw ASRError::notInitialized();
   ChunkResult result{*caches_, {}, {}};
-  const auto mel = melProcessor_.computeFlat(chunk, 0);
-  const std::int64_t frames = mel.numFrames;
-  auto signal = ml::MultiArray({1, 128, frames}, ml::ElementType::float32);
-  std::copy_n(mel.mel.data(), static_cast<std::size_t>(128 * frames), signal.dataAs<float>());
-  if (debugFeatures_) result.features.assign(mel.mel.data(), mel.mel.data() + 128 * frames);
+  // The features stay in the reused scratch buffer; the encoder reads them from there.
+  melProcessor_.computeFlatInto(melScratch_, chunk, 0);
+  const std::int64_t frames = melScratch_.numFrames;
+  const std::size_t values = static_cast<std::size_t>(128 * frames);
+  const ml::Shape shape{1, 128, frames};
+  const auto signal = ml::MultiArray::wrap(melScratch_.mel.data(), values * sizeof(float), shape,
+                                           ml::ElementType::float32, ml::MultiArray::denseStrides(shape), nullptr);
+  if (debugFeatures_) result.features.assign(melScratch_.mel.data(), melScratch_.mel.data() + values);
   const std::int32_t length[] = {static_cast<std::int32_t>(frames)};
 
   const auto output = streamingEncoder_->predict(ml::DictionaryFeatureProvider({
