@@ -225,6 +225,18 @@ TEST(StreamingEouAsrManager, WithoutModelsNothingRunsAndTheAudioStays) {
   EXPECT_EQ(manager.getTokenTimestampsMs(), (std::vector<std::int64_t>{640, 960, 1280, 5600}));
 }
 
+TEST(StreamingEouAsrManager, StoppedOperationsRunNothingAndKeepTheAudio) {
+  StreamingEouAsrManager manager(config(StreamingChunkSize::ms320));
+  manager.loadModelsFrom(toneFolder(StreamingChunkSize::ms320));
+  manager.appendAudio(pcm(helloWorldAgain()));
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_THROW(manager.processBufferedAudio(stop.get_token()), quillory::CancelledError);
+  EXPECT_THROW(manager.finish(stop.get_token()), quillory::CancelledError);
+  EXPECT_EQ(manager.getPartialTranscript(), "");
+  EXPECT_EQ(manager.finish(), "hello world again");
+}
+
 // Re-arming after the end of utterance of "hello world": from the end-of-utterance callback (the
 // loop applies it after the chunk and goes on over the replayed audio), or between calls.
 TEST(StreamingEouAsrManager, RearmKeepsOrDropsTheTranscript) {
