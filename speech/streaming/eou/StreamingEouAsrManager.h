@@ -132,7 +132,7 @@ class StreamingEouAsrManager final : public StreamingAsrManager,
     quillory::ml::MultiArray pre, channel, time, length;
   };
   struct ChunkResult;
-  class DrainScope;
+  class BusyScope;
 
   std::uint64_t currentGeneration() const;
   void loadFromFolderLocked(const std::filesystem::path& folder);

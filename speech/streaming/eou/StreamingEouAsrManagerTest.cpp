@@ -275,6 +275,26 @@ TEST(StreamingEouAsrManager, RearmKeepsOrDropsTheTranscript) {
   }
 }
 
+// The end of utterance confirmed in finish's padded last chunk: a re-arm asked for from the
+// callback waits for the next loop instead of the operation lock finish holds.
+TEST(StreamingEouAsrManager, RearmFromACallbackInFinishIsDeferred) {
+  StreamingEouConfig c = config(StreamingChunkSize::ms1280);
+  c.eouDebounceMs = 0;
+  StreamingEouAsrManager manager(c);
+  manager.loadModelsFrom(toneFolder(StreamingChunkSize::ms1280));
+  int ends = 0;
+  manager.setEouCallback([&](const std::string&) {
+    ++ends;
+    manager.rearm(false);
+  });
+  manager.appendAudio(pcm(speak({{testing::hello, 2, 4}}, 30480)));
+  EXPECT_EQ(manager.finish(), "hello");
+  EXPECT_EQ(ends, 1);
+  EXPECT_TRUE(manager.eouDetected());
+  manager.processBufferedAudio();  // applies the re-arm
+  EXPECT_FALSE(manager.eouDetected());
+}
+
 TEST(StreamingEouAsrManager, FinishRunsEveryChunkOfAudioNeverProcessed) {
   for (auto size : streamingChunkSize::all) {
     StreamingEouAsrManager manager(config(size));

@@ -20,22 +20,23 @@ struct StreamingEouAsrManager::ChunkResult {
   std::vector<float> features;  // only while debug features are collected
 };
 
-// Marks the chunk loop as running (re-arm requests are then deferred) for its scope.
-class StreamingEouAsrManager::DrainScope {
+// Raises one of the flags that defer a re-arm (chunk in flight, loop running) for its scope.
+class StreamingEouAsrManager::BusyScope {
  public:
-  explicit DrainScope(StreamingEouAsrManager& owner) : owner_(owner) {
+  BusyScope(StreamingEouAsrManager& owner, bool StreamingEouAsrManager::*flag) : owner_(owner), flag_(flag) {
     std::lock_guard state(owner_.state_);
-    owner_.isDraining_ = true;
+    owner_.*flag_ = true;
   }
-  ~DrainScope() {
+  ~BusyScope() {
     std::lock_guard state(owner_.state_);
-    owner_.isDraining_ = false;
+    owner_.*flag_ = false;
   }
-  DrainScope(const DrainScope&) = delete;
-  DrainScope& operator=(const DrainScope&) = delete;
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
 
  private:
   StreamingEouAsrManager& owner_;
+  bool StreamingEouAsrManager::*flag_;
 };
 
 void StreamingEouAsrManager::appendAudio(const AudioPcmBuffer& buffer) {
@@ -62,7 +63,7 @@ std::string StreamingEouAsrManager::process(const AudioPcmBuffer& buffer, std::s
 void StreamingEouAsrManager::processBufferedAudio(std::stop_token stop) {
   std::lock_guard operation(operation_);
   const std::uint64_t generation = currentGeneration();
-  DrainScope draining(*this);
+  BusyScope draining(*this, &StreamingEouAsrManager::isDraining_);
   drainLocked(generation, stop, true);
 }
 
@@ -137,25 +138,15 @@ StreamingEouAsrManager::ChunkResult StreamingEouAsrManager::computeChunkLocked(s
 }
 
 void StreamingEouAsrManager::runChunkLocked(std::span<const float> chunk, std::uint64_t generation) {
-  {
-    std::lock_guard state(state_);
-    chunkInFlight_ = true;
-  }
-  ChunkResult result;
-  try {
-    result = computeChunkLocked(chunk);
-  } catch (...) {
-    std::lock_guard state(state_);
-    chunkInFlight_ = false;
-    throw;
-  }
+  // In flight until the callbacks have run, so that a re-arm asked for from one is deferred.
+  BusyScope inFlight(*this, &StreamingEouAsrManager::chunkInFlight_);
+  ChunkResult result = computeChunkLocked(chunk);
 
   std::optional<std::string> partialText, eouText;
   TextCallback partial, eou;
   std::optional<std::string> confirmation;
   {
     std::lock_guard state(state_);
-    chunkInFlight_ = false;
     // A reset while the models ran: the chunk belongs to the stream that is gone.
     if (generation_ != generation) throw quillory::CancelledError();
     caches_ = std::move(result.caches);
@@ -216,7 +207,7 @@ std::string StreamingEouAsrManager::finish(std::stop_token stop) {
     pendingRearmKeepsTranscript_.reset();
   }
   {
-    DrainScope draining(*this);
+    BusyScope draining(*this, &StreamingEouAsrManager::isDraining_);
     drainLocked(generation, stop, false);
   }
   std::vector<float> rest;
@@ -252,7 +243,7 @@ void StreamingEouAsrManager::rearm(bool keepTranscript, std::stop_token stop) {
   std::lock_guard operation(operation_);
   const std::uint64_t generation = currentGeneration();
   applyRearmLocked(keepTranscript);
-  DrainScope draining(*this);
+  BusyScope draining(*this, &StreamingEouAsrManager::isDraining_);
   drainLocked(generation, stop, true);
 }
 
