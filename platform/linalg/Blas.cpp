@@ -22,6 +22,15 @@ void gemm(Transpose transA, Transpose transB, int m, int n, int k, double alpha,
               ldb > 0 ? ldb : 1, beta, c, n);
 }
 
+void gemm(Transpose transA, Transpose transB, int m, int n, int k, float alpha, const float* a, const float* b,
+          float beta, float* c) {
+  if (m == 0 || n == 0) return;
+  const int lda = transA == Transpose::no ? k : m;
+  const int ldb = transB == Transpose::no ? n : k;
+  cblas_sgemm(CblasRowMajor, toCblas(transA), toCblas(transB), m, n, k, alpha, a, lda > 0 ? lda : 1, b,
+              ldb > 0 ? ldb : 1, beta, c, n);
+}
+
 void gemv(Transpose transA, int rows, int cols, double alpha, const double* a, const double* x, double beta,
           double* y) {
   if (rows == 0 || cols == 0) {
