@@ -221,6 +221,25 @@ TEST(Nemotron3Diarizer, FailedChunkKeepsEarlierRowsAndFrameCount) {
   }
 }
 
+// A chunk the caller cut runs like the whole-recording pass's first chunk and advances only the
+// memories.
+TEST(Nemotron3Diarizer, StepRunsOneCallerCutChunk) {
+  const auto audio = render(script, 8);
+  Nemotron3Diarizer diarizer(Nemotron3Config::fast32(), models(Nemotron3Config::fast32()));
+  const auto whole = diarizer.processComplete(audio);
+  diarizer.reset();
+  AudioMelSpectrogram mel;
+  const auto features = mel.computeFlatTransposed(audio);
+  Nemotron3FeatureLoader loader(diarizer.config(), std::span(features.mel.data(), features.mel.size()),
+                                features.melLength, features.numFrames);
+  const auto chunk = loader.next();
+  const auto result = diarizer.step(chunk->features, chunk->length, chunk->leftOffset, chunk->rightOffset);
+  EXPECT_EQ(result.frameCount, 256);
+  EXPECT_EQ(result.probabilities, std::vector<float>(whole.probabilities.begin(), whole.probabilities.begin() + 256 * S));
+  EXPECT_EQ(diarizer.state().fifoLength, 32);
+  EXPECT_EQ(diarizer.streamedFrameCount(), 0);
+}
+
 TEST(Nemotron3Diarizer, SegmentsFromProbabilities) {
   // Speaker 0: frames 1..3 at 0.6, frame 4 exactly 0.5; speaker 1: frames 3..5 (to the end).
   std::vector<float> p(6 * 2, 0.0f);
