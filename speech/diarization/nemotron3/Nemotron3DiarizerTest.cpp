@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/files/PrivateTempDir.h"
+#include "speech/diarization/ToneAudio.h"
 
 namespace sonwick {
 namespace {
@@ -16,17 +17,10 @@ constexpr std::int64_t S = 8;
 // The tone graphs' speakers: tones at the centres of mel bands 12, 24, 37, 50, 62, 75, 88, 104.
 constexpr double tones[] = {303.9759, 584.569, 888.5449, 1219.6234, 1628.9104, 2228.6467, 3049.1954, 4484.842};
 
-struct Turn {
-  int speaker;
-  double start, end;
-};
+using tonetest::Turn;
 
-std::vector<float> render(const std::vector<Turn>& turns, double seconds) {
-  std::vector<float> samples(std::size_t(seconds * 16000), 0.0f);
-  for (const auto& turn : turns)
-    for (auto i = std::size_t(turn.start * 16000); i < std::min(samples.size(), std::size_t(turn.end * 16000)); ++i)
-      samples[i] += 0.3f * float(std::sin(2 * M_PI * tones[turn.speaker] * double(i) / 16000.0));
-  return samples;
+std::vector<float> toneAudio(const std::vector<Turn>& turns, double seconds) {
+  return tonetest::render(turns, seconds, tones);
 }
 
 // Long enough for the speaker cache to overflow and be compressed several times.
@@ -79,7 +73,7 @@ class SwitchedModel : public ml::Model {
 };
 
 TEST(Nemotron3Diarizer, WholeRecordingPutsEachToneInItsSlot) {
-  const auto audio = render(script, 45);
+  const auto audio = toneAudio(script, 45);
   Nemotron3Diarizer diarizer(Nemotron3Config::fast32(), models(Nemotron3Config::fast32()));
   const auto [probabilities, frames] = diarizer.processComplete(audio);
   EXPECT_EQ(frames, (std::int64_t(audio.size()) + 112) / 160 + 1);
@@ -101,7 +95,7 @@ TEST(Nemotron3Diarizer, WholeRecordingPutsEachToneInItsSlot) {
 // 1, 7 and 250 ms pieces hand out exactly the frames of the whole-recording pass, and the same
 // segments.
 TEST(Nemotron3Diarizer, StreamedPiecesMatchTheWholeRecording) {
-  const auto audio = render(script, 45);
+  const auto audio = toneAudio(script, 45);
   Nemotron3Diarizer diarizer(Nemotron3Config::fast32(), models(Nemotron3Config::fast32()));
   const auto whole = diarizer.processComplete(audio);
   const auto expected = segmentsOf(whole.probabilities, whole.frameCount);
@@ -123,7 +117,7 @@ TEST(Nemotron3Diarizer, StreamedPiecesMatchTheWholeRecording) {
 }
 
 TEST(Nemotron3Diarizer, SplitGraphGivesTheMonolithicResult) {
-  const auto audio = render(script, 45);
+  const auto audio = toneAudio(script, 45);
   Nemotron3Diarizer monolithic(Nemotron3Config::fast32(), models(Nemotron3Config::fast32()));
   Nemotron3Diarizer splitGraph(split(), models(split()));
   const auto a = monolithic.processComplete(audio);
@@ -137,7 +131,7 @@ TEST(Nemotron3Diarizer, SplitGraphGivesTheMonolithicResult) {
 
 TEST(Nemotron3Diarizer, OfflinePresetCutsTenSecondsToTheirFrames) {
   Nemotron3Diarizer diarizer(Nemotron3Config::offline(), models(Nemotron3Config::offline()));
-  const auto result = diarizer.processComplete(render({{3, 1.0, 9.0}}, 10));
+  const auto result = diarizer.processComplete(toneAudio({{3, 1.0, 9.0}}, 10));
   EXPECT_EQ(result.frameCount, 1001);
   EXPECT_EQ(result.probabilities.size(), 1001u * S);
   EXPECT_EQ(diarizer.lastProfile().chunkCount, 1);
@@ -147,7 +141,7 @@ TEST(Nemotron3Diarizer, OfflinePresetCutsTenSecondsToTheirFrames) {
 }
 
 TEST(Nemotron3Diarizer, SpeechMaskSkipsSilentChunks) {
-  const auto audio = render(script, 12);
+  const auto audio = toneAudio(script, 12);
   Nemotron3Diarizer diarizer(Nemotron3Config::fast32(), models(Nemotron3Config::fast32()));
   const auto frames = (std::int64_t(audio.size()) + 112) / 160 + 1;
   const auto none = diarizer.processComplete(audio, std::vector<bool>(std::size_t(frames), false));
@@ -168,7 +162,7 @@ TEST(Nemotron3Diarizer, SpeechMaskSkipsSilentChunks) {
 
 TEST(Nemotron3Diarizer, StreamLifecycle) {
   Nemotron3Diarizer diarizer(Nemotron3Config::fast32(), models(Nemotron3Config::fast32()));
-  const auto audio = render(script, 5);
+  const auto audio = toneAudio(script, 5);
   diarizer.appendAudio(audio);
   const auto first = diarizer.processBufferedAudio();
   EXPECT_FALSE(first.empty());
@@ -187,7 +181,7 @@ TEST(Nemotron3Diarizer, StreamLifecycle) {
 // A model failing at a later chunk: the chunks before it are handed out (to the sink at once, in
 // the list form at the next call), the failed chunk runs again, and nothing drifts.
 TEST(Nemotron3Diarizer, FailedChunkKeepsEarlierRowsAndFrameCount) {
-  const auto audio = render(script, 20);
+  const auto audio = toneAudio(script, 20);
   Nemotron3Diarizer reference(Nemotron3Config::fast32(), models(Nemotron3Config::fast32()));
   const auto expected = reference.processComplete(audio);
 
@@ -224,7 +218,7 @@ TEST(Nemotron3Diarizer, FailedChunkKeepsEarlierRowsAndFrameCount) {
 // A chunk the caller cut runs like the whole-recording pass's first chunk and advances only the
 // memories.
 TEST(Nemotron3Diarizer, StepRunsOneCallerCutChunk) {
-  const auto audio = render(script, 8);
+  const auto audio = toneAudio(script, 8);
   Nemotron3Diarizer diarizer(Nemotron3Config::fast32(), models(Nemotron3Config::fast32()));
   const auto whole = diarizer.processComplete(audio);
   diarizer.reset();

@@ -27,6 +27,13 @@ struct Nemotron3FeatureChunk {
   bool operator==(const Nemotron3FeatureChunk&) const = default;
 };
 
+// A configuration's chunk sizes in mel frames. Throws std::invalid_argument for an invalid
+// configuration.
+struct Nemotron3MelGeometry {
+  explicit Nemotron3MelGeometry(const Nemotron3Config& config);
+  std::int64_t lcMel, rcMel, coreMel, melFeatures, capacityMel;
+};
+
 class Nemotron3FeatureLoader {
  public:
   // `features` frame-major, `featLength` frames of them; frames at or past `featSeqLength` do
@@ -40,7 +47,7 @@ class Nemotron3FeatureLoader {
   std::int64_t position() const { return startFeat_; }
 
  private:
-  std::int64_t lcMel_, rcMel_, coreMel_, melFeatures_, capacityMel_;
+  Nemotron3MelGeometry geometry_;
   std::span<const float> featSeq_;
   std::int64_t featLength_, featSeqLength_;
   std::int64_t startFeat_ = 0;

@@ -221,15 +221,30 @@ std::vector<float> Nemotron3Models::readOutput(const ml::DictionaryFeatureProvid
   return values;
 }
 
+void Nemotron3Models::predict(const ml::DictionaryFeatureProvider& inputs, Clock::time_point prepared, Output& out) {
+  const auto& c = config_;
+  const auto S = c.numSpeakers, P = c.packedFrames();
+  out.inputPrepSeconds = secondsSince(prepared);
+  auto clock = Clock::now();
+  const auto outputs = predictWithBackingFallback(inputs);
+  out.predictSeconds = secondsSince(clock);
+  clock = Clock::now();
+  out.predictions = readOutput(outputs, "speaker_preds", predsBacking, P * S);
+  out.highResPredictions = readOutput(outputs, "speaker_preds_10ms", hiresBacking, P * c.upsampleFactor * S);
+  if (!c.splitGraph)
+    out.chunkEmbeddings = readOutput(outputs, "chunk_pre_encode_embs", embsBacking, c.chunkEncFrames() * c.preEncoderDims);
+  out.readbackSeconds = secondsSince(clock);
+}
+
 Nemotron3Models::Output Nemotron3Models::run(std::span<const float> chunk, std::int64_t chunkLength,
                                              const Nemotron3StreamingState& state) {
   const auto& c = config_;
-  const auto s = c.subsamplingFactor, S = c.numSpeakers, D = c.preEncoderDims, P = c.packedFrames();
+  const auto s = c.subsamplingFactor;
   requireLimit(chunkLength, c.chunkMelFrames(), "chunk length");
   requireLimit(state.spkcacheLength, c.spkcacheLen, "speaker-cache length");
   requireLimit(state.fifoLength, c.fifoLen, "FIFO length");
   Output out;
-  auto clock = Clock::now();
+  const auto clock = Clock::now();
   const auto& optimizer = *memoryOptimizer;
   fill(optimizer, chunkArray, chunk);
   fill(optimizer, spkcacheArray, state.spkcache);
@@ -243,16 +258,8 @@ Nemotron3Models::Output Nemotron3Models::run(std::span<const float> chunk, std::
                                               {"spkcache_lengths", spkcacheLengthArray},
                                               {"fifo", fifoArray},
                                               {"fifo_lengths", fifoLengthArray}});
-  out.inputPrepSeconds = secondsSince(clock);
-  clock = Clock::now();
-  const auto outputs = predictWithBackingFallback(inputs);
-  out.predictSeconds = secondsSince(clock);
-  clock = Clock::now();
-  out.predictions = readOutput(outputs, "speaker_preds", predsBacking, P * S);
-  out.highResPredictions = readOutput(outputs, "speaker_preds_10ms", hiresBacking, P * c.upsampleFactor * S);
-  out.chunkEmbeddings = readOutput(outputs, "chunk_pre_encode_embs", embsBacking, c.chunkEncFrames() * D);
   out.chunkLength = (chunkLength + s - 1) / s;
-  out.readbackSeconds = secondsSince(clock);
+  predict(inputs, clock, out);
   return out;
 }
 
@@ -261,7 +268,7 @@ Nemotron3Models::Output Nemotron3Models::runSplit(std::span<const float> chunk, 
   if (!packedArray.valid() || !attnBiasArray.valid() || !outputMaskArray.valid() || !preEncodeProjection)
     throw Nemotron3Error::invalidState("runSplit called on a non-split configuration");
   const auto& c = config_;
-  const auto s = c.subsamplingFactor, S = c.numSpeakers, D = c.preEncoderDims, P = c.packedFrames();
+  const auto s = c.subsamplingFactor, D = c.preEncoderDims, P = c.packedFrames();
   const auto E = c.chunkEncFrames();
   const auto C = state.spkcacheLength, F = state.fifoLength;
   requireLimit(chunkLength, c.chunkMelFrames(), "chunk length");
@@ -273,7 +280,7 @@ Nemotron3Models::Output Nemotron3Models::runSplit(std::span<const float> chunk, 
     throw Nemotron3Error::invalidState("a chunk of " + std::to_string(chunk.size()) + " values, " +
                                        std::to_string(E * projectionRows) + " needed");
   Output out;
-  auto clock = Clock::now();
+  const auto clock = Clock::now();
   // Each encoder frame's s mel frames side by side form one row of 1,024 values.
   out.chunkEmbeddings.resize(std::size_t(E * D));
   quillory::linalg::gemm(quillory::linalg::Transpose::no, quillory::linalg::Transpose::no, int(E), int(D),
@@ -294,15 +301,8 @@ Nemotron3Models::Output Nemotron3Models::runSplit(std::span<const float> chunk, 
   }
   const ml::DictionaryFeatureProvider inputs(
       {{"packed", packedArray}, {"attn_bias", attnBiasArray}, {"output_mask", outputMaskArray}});
-  out.inputPrepSeconds = secondsSince(clock);
-  clock = Clock::now();
-  const auto outputs = predictWithBackingFallback(inputs);
-  out.predictSeconds = secondsSince(clock);
-  clock = Clock::now();
-  out.predictions = readOutput(outputs, "speaker_preds", predsBacking, P * S);
-  out.highResPredictions = readOutput(outputs, "speaker_preds_10ms", hiresBacking, P * c.upsampleFactor * S);
   out.chunkLength = v;
-  out.readbackSeconds = secondsSince(clock);
+  predict(inputs, clock, out);
   return out;
 }
 

@@ -14,6 +14,7 @@
 //
 // Input arrays, output arrays and prediction options are allocated once and shared by copies of
 // the record: one step at a time on a record and its copies.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -93,6 +94,9 @@ struct Nemotron3Models {
 
  private:
   quillory::ml::DictionaryFeatureProvider predictWithBackingFallback(const quillory::ml::FeatureProvider& inputs);
+  // Runs the graph on the inputs made ready since `prepared` and reads its outputs into `out`.
+  void predict(const quillory::ml::DictionaryFeatureProvider& inputs, std::chrono::steady_clock::time_point prepared,
+               Output& out);
   // The named output of the result, else its backing; checked to hold `count` values.
   std::vector<float> readOutput(const quillory::ml::DictionaryFeatureProvider& outputs, const char* name,
                                 const quillory::ml::MultiArray& backing, std::int64_t count) const;

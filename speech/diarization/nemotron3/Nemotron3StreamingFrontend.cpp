@@ -10,7 +10,6 @@ constexpr std::int64_t half = 256;  // nFFT / 2
 constexpr std::int64_t winLength = 400;
 
 AudioMelSpectrogram::Config melConfig(const Nemotron3Config& config) {
-  config.validate();
   AudioMelSpectrogram::Config mel;
   mel.nMels = int(config.melFeatures);
   mel.preemph = 0;  // applied while the samples are gathered, across pieces
@@ -18,14 +17,8 @@ AudioMelSpectrogram::Config melConfig(const Nemotron3Config& config) {
 }
 }  // namespace
 
-Nemotron3StreamingFrontend::Nemotron3StreamingFrontend(const Nemotron3Config& config) : mel_(melConfig(config)) {
-  const auto s = config.subsamplingFactor;
-  lcMel_ = s * config.chunkLeftContext;
-  rcMel_ = s * config.chunkRightContext;
-  coreMel_ = s * config.chunkLen;
-  melFeatures_ = config.melFeatures;
-  capacityMel_ = config.chunkMelFrames();
-}
+Nemotron3StreamingFrontend::Nemotron3StreamingFrontend(const Nemotron3Config& config)
+    : geometry_(config), mel_(melConfig(config)) {}
 
 void Nemotron3StreamingFrontend::reset() {
   audio_.clear();
@@ -57,7 +50,7 @@ void Nemotron3StreamingFrontend::computeNewMelFrames(bool final) {
     span_[std::size_t(k - g)] = k == 0 ? at(0) : at(k) - preemph * at(k - 1);
 
   mel_.computeFlatTransposedInto(frames_, span_, 0, AudioMelSpectrogram::PaddingMode::prePadded, int(e - f));
-  melCache_.insert(melCache_.end(), frames_.mel.begin(), frames_.mel.begin() + (e - f) * melFeatures_);
+  melCache_.insert(melCache_.end(), frames_.mel.begin(), frames_.mel.begin() + (e - f) * geometry_.melFeatures);
   melFramesComputed_ = e;
 
   // Keep one sample before the next frame's span, the predecessor of its pre-emphasis.
@@ -72,25 +65,25 @@ std::optional<Nemotron3FeatureChunk> Nemotron3StreamingFrontend::nextChunk(bool 
   computeNewMelFrames(final);
   const auto h = melFramesComputed_;
   const auto start = nextCoreMel_;
-  if (final ? start >= h : h < start + coreMel_ + rcMel_) return std::nullopt;
+  if (final ? start >= h : h < start + geometry_.coreMel + geometry_.rcMel) return std::nullopt;
   Nemotron3FeatureChunk chunk;
   chunk.coreStart = start;
-  chunk.coreEnd = std::min(start + coreMel_, h);
-  chunk.rightOffset = std::min(h - chunk.coreEnd, rcMel_);
-  chunk.leftOffset = std::min(start, lcMel_);
+  chunk.coreEnd = std::min(start + geometry_.coreMel, h);
+  chunk.rightOffset = std::min(h - chunk.coreEnd, geometry_.rcMel);
+  chunk.leftOffset = std::min(start, geometry_.lcMel);
   const auto windowStart = start - chunk.leftOffset;
   chunk.length = chunk.coreEnd + chunk.rightOffset - windowStart;
-  chunk.features.assign(std::size_t(capacityMel_ * melFeatures_), 0.0f);
-  const auto from = melCache_.begin() + (windowStart - melCacheStart_) * melFeatures_;
-  std::copy(from, from + chunk.length * melFeatures_, chunk.features.begin());
+  chunk.features.assign(std::size_t(geometry_.capacityMel * geometry_.melFeatures), 0.0f);
+  const auto from = melCache_.begin() + (windowStart - melCacheStart_) * geometry_.melFeatures;
+  std::copy(from, from + chunk.length * geometry_.melFeatures, chunk.features.begin());
   return chunk;
 }
 
 void Nemotron3StreamingFrontend::commit(const Nemotron3FeatureChunk& chunk) {
   nextCoreMel_ = chunk.coreEnd;
-  const auto keepFrom = chunk.coreEnd - lcMel_;
+  const auto keepFrom = chunk.coreEnd - geometry_.lcMel;
   if (keepFrom > melCacheStart_) {
-    melCache_.erase(melCache_.begin(), melCache_.begin() + (keepFrom - melCacheStart_) * melFeatures_);
+    melCache_.erase(melCache_.begin(), melCache_.begin() + (keepFrom - melCacheStart_) * geometry_.melFeatures);
     melCacheStart_ = keepFrom;
   }
 }

@@ -40,10 +40,10 @@ class Nemotron3StreamingFrontend {
   std::int64_t nextCoreMel() const { return nextCoreMel_; }
   // What is held: samples that frames to come still need, frames that chunks to come still need.
   std::size_t bufferedSamples() const { return audio_.size(); }
-  std::size_t bufferedFrames() const { return melCache_.size() / std::size_t(melFeatures_); }
+  std::size_t bufferedFrames() const { return melCache_.size() / std::size_t(geometry_.melFeatures); }
 
  private:
-  std::int64_t lcMel_, rcMel_, coreMel_, melFeatures_, capacityMel_;
+  Nemotron3MelGeometry geometry_;
   AudioMelSpectrogram mel_;
   AudioMelSpectrogram::FlatResult frames_;
   std::vector<float> audio_;
