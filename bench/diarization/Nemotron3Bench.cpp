@@ -134,7 +134,7 @@ void BM_Nemotron3StreamOverhead(benchmark::State& state) {
   std::vector<double> drift;
   for (auto _ : state) {
     const auto result = quillory::bench::pairedRuns(
-        3, [&] { bare.run(); },
+        5, [&] { bare.run(); },
         [&] {
           double first = 0, last = 0;
           benchmark::DoNotOptimize(stream(diarizer, audio.size(), fromAudio, &first, &last));
