@@ -18,10 +18,9 @@ struct Turn {
   double start, end;
 };
 
-// The turns with speaker s as the tone `frequencies[s]` (the streaming diarizers' tone graphs
-// have tones of their own).
-inline std::vector<float> render(const std::vector<Turn>& turns, double seconds, std::span<const double> frequencies,
-                                 float amplitude = 0.3f) {
+// Speaker s of the turns is a tone of frequencies[s].
+inline std::vector<float> renderTones(const std::vector<Turn>& turns, double seconds, std::span<const double> frequencies,
+                                      float amplitude = 0.3f) {
   std::vector<float> samples(static_cast<std::size_t>(seconds * 16000), 0.0f);
   for (const auto& turn : turns) {
     const auto from = static_cast<std::size_t>(turn.start * 16000);
@@ -34,7 +33,7 @@ inline std::vector<float> render(const std::vector<Turn>& turns, double seconds,
 }
 
 inline std::vector<float> render(const std::vector<Turn>& turns, double seconds, float amplitude = 0.3f) {
-  return render(turns, seconds, toneFrequencies, amplitude);
+  return renderTones(turns, seconds, toneFrequencies, amplitude);
 }
 
 inline std::vector<DERSpeakerSegment> reference(const std::vector<Turn>& turns) {

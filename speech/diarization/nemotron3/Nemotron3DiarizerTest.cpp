@@ -20,7 +20,7 @@ constexpr double tones[] = {303.9759, 584.569, 888.5449, 1219.6234, 1628.9104, 2
 using tonetest::Turn;
 
 std::vector<float> toneAudio(const std::vector<Turn>& turns, double seconds) {
-  return tonetest::render(turns, seconds, tones);
+  return tonetest::renderTones(turns, seconds, tones);
 }
 
 // Long enough for the speaker cache to overflow and be compressed several times.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "speech/diarization/StreamingDiarizerDoubles.h"
 #include "speech/diarization/ToneAudio.h"
 
 namespace sonwick {
@@ -15,29 +16,12 @@ const fs::path model = fs::path(QUILLORY_ONNX_FIXTURES) / "streaming-diarizer-to
                        "Sortformer_v2.1.mlmodelc";
 // The tone model's speakers: tones at the centres of mel bands 12, 37, 71 and 104.
 constexpr double tones[] = {303.9759, 888.5449, 2023.7215, 4484.8420};
-
+using tonetest::FailingModel;
+using tonetest::segmentsOf;
 using tonetest::Turn;
-
 std::vector<float> toneAudio(const std::vector<Turn>& turns, double seconds) {
-  return tonetest::render(turns, seconds, tones);
+  return tonetest::renderTones(turns, seconds, tones);
 }
-
-// Fails from its `failAt`-th prediction on (counting from 0).
-class FailingModel : public ml::Model {
- public:
-  FailingModel(std::shared_ptr<ml::Model> inner, int failAt) : inner_(std::move(inner)), failAt_(failAt) {}
-  const ml::ModelDescription& description() const override { return inner_->description(); }
-  const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
-  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions& o) override {
-    if (calls_++ >= failAt_) throw ml::ModelError("the model failed");
-    return inner_->predict(inputs, o);
-  }
-
- private:
-  std::shared_ptr<ml::Model> inner_;
-  int failAt_;
-  int calls_ = 0;
-};
 
 SortformerModels loadModels() {
   return SortformerModels::load(SortformerConfig::defaultPreset(), model, ComputeUnits::cpuOnly);
@@ -47,15 +31,6 @@ std::unique_ptr<SortformerDiarizer> ready() {
   auto diarizer = std::make_unique<SortformerDiarizer>();
   diarizer->initialize(loadModels());
   return diarizer;
-}
-
-using Spans = std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>>;  // slot, start, end
-Spans segmentsOf(DiarizerTimeline& timeline) {
-  Spans spans;
-  for (const auto& [slot, speaker] : timeline.speakers())
-    for (const auto& s : speaker->finalizedSegments()) spans.emplace_back(slot, s.startFrame, s.endFrame);
-  std::sort(spans.begin(), spans.end());
-  return spans;
 }
 
 const std::vector<Turn> script = {{0, 0.5, 3.0}, {2, 3.5, 6.0}, {1, 6.0, 8.5}, {3, 9.0, 11.0}};
