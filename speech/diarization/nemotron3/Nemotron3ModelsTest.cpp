@@ -7,6 +7,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
+#include "platform/ml/FakeModel.h"
 #include "speech/diarization/ToneModelHub.h"
 
 namespace sonwick {
@@ -149,6 +150,25 @@ TEST(Nemotron3Models, RejectedBackingsAreDroppedForGood) {
   for (const auto& m : log.sink().messages()) warnings += m.find("Output backings rejected (no backings here)") == 0;
   EXPECT_EQ(warnings, 1);
   EXPECT_TRUE(copy.predictionOptions->outputBackings.empty());
+}
+
+// Backings take the element type the graph declares, float16 when it declares none; such outputs
+// are read element by element.
+TEST(Nemotron3Models, Float16OutputsAreReadThroughTheirBackings) {
+  const auto& config = split();
+  ml::ModelDescription description;
+  description.outputs.push_back({"speaker_preds_10ms", ml::ElementType::float16, {1, 2720, S}, {}});
+  auto graph = std::make_shared<ml::FakeModel>(description, [](const ml::FakeModel::Features&) {
+    return ml::FakeModel::Features{
+        {"speaker_preds", ml::MultiArray::fromFloats({1, 340, S}, std::vector<float>(340 * S, 0.5f))},
+        {"speaker_preds_10ms", ml::MultiArray::fromFloats({1, 2720, S}, std::vector<float>(2720 * S, 0.25f))}};
+  });
+  Nemotron3Models models(config, graph, std::vector<float>(D, 0.0f), std::vector<float>(1024 * 512, 0.0f), 0);
+  EXPECT_EQ(models.predsBacking.elementType(), ml::ElementType::float16);
+  EXPECT_EQ(models.hiresBacking.elementType(), ml::ElementType::float16);
+  const auto out = models.runSplit(std::vector<float>(288 * 128, 0.0f), 8, Nemotron3StreamingState(config));
+  EXPECT_EQ(out.predictions, std::vector<float>(340 * S, 0.5f));
+  EXPECT_EQ(out.highResPredictions, std::vector<float>(2720 * S, 0.25f));
 }
 
 TEST(Nemotron3Models, LocalFolderErrors) {
