@@ -38,19 +38,8 @@ ParaformerModels ParaformerModels::downloadAndLoad(ParaformerPrecision precision
 
 fs::path ParaformerModels::download(ParaformerPrecision precision, bool force, const ProgressHandler& progress,
                                     const std::optional<fs::path>& cacheRoot, std::stop_token stop) {
-  const fs::path root = cacheRoot.value_or(defaultCacheDirectory());
-  const fs::path folder = repositoryFolder(root);
-  if (force) {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  } else if (modelsExist(folder, precision)) {
-    logger().info("Paraformer models already present at: " + folder.string());
-    return folder;
-  }
-  logger().info("Downloading Paraformer models from HuggingFace...");
-  ModelHub::download(Repo::paraformerLargeZh, root, std::nullopt, {}, DownloadConfig::defaults(), progress, stop);
-  logger().info("Successfully downloaded Paraformer models");
-  return folder;
+  return downloadRepositoryFolder(Repo::paraformerLargeZh, cacheRoot.value_or(defaultCacheDirectory()), std::nullopt,
+                                  requiredModels(precision), force, "Paraformer", logger(), progress, stop);
 }
 
 ParaformerModels ParaformerModels::load(const fs::path& folder, ParaformerPrecision precision, const Loader& loader) {

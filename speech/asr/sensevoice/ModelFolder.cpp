@@ -5,6 +5,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/json/Json.h"
 #include "speech/asr/parakeet/ASRError.h"
+#include "speech/models/ModelHub.h"
 #include "speech/vocabulary/ContextBiasingConstants.h"
 
 namespace sonwick {
@@ -44,6 +45,23 @@ PieceVocabulary loadPieceVocabulary(const fs::path& file) {
     if (const auto id = ContextBiasingConstants::parseInt(key)) vocabulary[*id] = piece.get<std::string>();
   }
   return vocabulary;
+}
+
+fs::path downloadRepositoryFolder(Repo repo, const fs::path& cacheRoot, const std::optional<std::string>& variant,
+                                  const std::set<std::string>& requiredFiles, bool force, const std::string& family,
+                                  const AppLogger& logger, const ProgressHandler& progress, std::stop_token stop) {
+  const fs::path folder = cacheRoot / folderName(repo);
+  if (force) {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  } else if (ModelHub::missingOrIncompleteModels(requiredFiles, folder).empty()) {
+    logger.info(family + " models already present at: " + folder.string());
+    return folder;
+  }
+  logger.info("Downloading " + family + " models from HuggingFace...");
+  ModelHub::download(repo, cacheRoot, variant, {}, DownloadConfig::defaults(), progress, stop);
+  logger.info("Successfully downloaded " + family + " models");
+  return folder;
 }
 
 }  // namespace sonwick

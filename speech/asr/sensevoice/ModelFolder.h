@@ -6,10 +6,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
 #include <string>
 #include <unordered_map>
 
 #include "platform/ml/Model.h"
+#include "speech/models/Repo.h"
+#include "speech/runtime/AppLogger.h"
+#include "speech/runtime/DownloadConfig.h"
 
 namespace sonwick {
 
@@ -28,5 +34,14 @@ std::shared_ptr<quillory::ml::Model> loadFolderModel(const std::filesystem::path
 // std::system_error; any other content ASRError::processingFailed with "Failed to parse
 // vocab.json (expected array or dict)".
 PieceVocabulary loadPieceVocabulary(const std::filesystem::path& file);
+
+// Fetches the repository into its folder under `cacheRoot` unless every required file is there
+// already; `force` deletes the folder first and always fetches. Logs as `family` ("SenseVoice
+// models already present at: ..."). Returns the repository folder.
+std::filesystem::path downloadRepositoryFolder(Repo repo, const std::filesystem::path& cacheRoot,
+                                               const std::optional<std::string>& variant,
+                                               const std::set<std::string>& requiredFiles, bool force,
+                                               const std::string& family, const AppLogger& logger,
+                                               const ProgressHandler& progress, std::stop_token stop);
 
 }  // namespace sonwick

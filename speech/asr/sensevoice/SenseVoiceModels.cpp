@@ -39,20 +39,9 @@ SenseVoiceModels SenseVoiceModels::downloadAndLoad(SenseVoiceEncoderPrecision pr
 
 fs::path SenseVoiceModels::download(SenseVoiceEncoderPrecision precision, bool force, const ProgressHandler& progress,
                                     const std::optional<fs::path>& cacheRoot, std::stop_token stop) {
-  const fs::path root = cacheRoot.value_or(defaultCacheDirectory());
-  const fs::path folder = repositoryFolder(root);
-  if (force) {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  } else if (modelsExist(folder, precision)) {
-    logger().info("SenseVoice models already present at: " + folder.string());
-    return folder;
-  }
-  logger().info("Downloading SenseVoice models from HuggingFace...");
-  ModelHub::download(Repo::senseVoiceSmall, root, senseVoiceEncoderPrecision::rawValue(precision), {},
-                     DownloadConfig::defaults(), progress, stop);
-  logger().info("Successfully downloaded SenseVoice models");
-  return folder;
+  return downloadRepositoryFolder(Repo::senseVoiceSmall, cacheRoot.value_or(defaultCacheDirectory()),
+                                  senseVoiceEncoderPrecision::rawValue(precision), requiredFiles(precision), force,
+                                  "SenseVoice", logger(), progress, stop);
 }
 
 SenseVoiceModels SenseVoiceModels::load(const fs::path& folder, SenseVoiceEncoderPrecision precision,
