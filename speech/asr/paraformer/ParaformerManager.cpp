@@ -160,8 +160,13 @@ ParaformerManager::Recognition ParaformerManager::recogniseInPieces(std::span<co
 }
 
 ml::MultiArray ParaformerManager::runPreprocessor(std::span<const float> audio) {
-  ml::MultiArray waveform({1, static_cast<std::int64_t>(audio.size())}, ml::ElementType::float32);
-  std::transform(audio.begin(), audio.end(), waveform.dataAs<float>(), [](float x) { return x * waveformScale; });
+  // The scaled samples go into a buffer kept between calls: a fresh array for minutes of audio
+  // costs more in page faults than the preprocessor itself.
+  if (waveform_.size() < audio.size()) waveform_.resize(audio.size());
+  std::transform(audio.begin(), audio.end(), waveform_.begin(), [](float x) { return x * waveformScale; });
+  const ml::Shape shape{1, static_cast<std::int64_t>(audio.size())};
+  const auto waveform = ml::MultiArray::wrap(waveform_.data(), audio.size() * sizeof(float), shape,
+                                             ml::ElementType::float32, ml::MultiArray::denseStrides(shape), nullptr);
   auto features = requireOutput(models_.preprocessor->predict(ml::DictionaryFeatureProvider({{"waveform", waveform}})),
                                 "features", "preprocessor");
   if (features.rank() != 3 || features.shape()[2] != featureDim) {

@@ -61,6 +61,7 @@ class ParaformerManager {
                                       const std::vector<std::vector<float>>& embeddings);
 
   ParaformerModels models_;
+  std::vector<float> waveform_;  // scaled samples of the current call
   std::mutex mutex_;
 };
 

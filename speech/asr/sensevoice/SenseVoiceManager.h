@@ -74,6 +74,7 @@ class SenseVoiceManager {
   CtcVocabulary vocabulary_;
   SenseVoiceTagScoring::Candidates tagCandidates_;
   std::vector<std::int64_t> encoderFrameCounts_;
+  std::vector<float> waveform_;  // scaled samples of the current call
   std::mutex mutex_;
 };
 
