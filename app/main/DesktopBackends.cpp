@@ -68,7 +68,7 @@ bool DesktopBackends::keysOpen() const { return wayland_ ? wayland_->connection.
 void DesktopBackends::reportTo(ProgramNotices& notices) {
   if (!wayland_) return;
   Wayland& w = *wayland_;
-  const QString shortcutsKey = QStringLiteral("wayland-shortcuts");
+  const QString shortcutsKey = QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey);
   auto checkShortcuts = [&notices, shortcutsKey](portal::PortalShortcuts::State state) {
     using State = portal::PortalShortcuts::State;
     if (state == State::Unavailable) {

@@ -294,6 +294,7 @@ int main(int argc, char** argv) {
       .openAddress = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
   });
   settingsContext.shortcutKeyboard = &delegate;
+  settingsContext.notices = &notices;
   settingsWindow = std::make_unique<quillory::SettingsWindowController>(
       settingsContext, quillory::SettingsWindowController::Hooks{.closeMenuBarPanel = closeMenuBarPanel,
                                                                  .post = hooks.post});
