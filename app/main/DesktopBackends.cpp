@@ -63,6 +63,8 @@ Pasteboard& DesktopBackends::pasteboard() {
   return wayland_->qtPasteboard;
 }
 
+WaylandConnection* DesktopBackends::waylandConnection() { return wayland_ ? &wayland_->connection : nullptr; }
+
 bool DesktopBackends::keysOpen() const { return wayland_ ? wayland_->connection.isOpen() : x11_->keys.isOpen(); }
 
 void DesktopBackends::reportTo(ProgramNotices& notices) {
