@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <vector>
 
 #include "app/main/ProgramDictation.h"
 #include "bench/support/PairedRuns.h"
@@ -87,30 +86,17 @@ void BM_ShortcutToRecording(benchmark::State& state) {
   auto runCommand = [] {
     return QProcess::startDetached(QStringLiteral(QUILLORY_PROGRAM), {QStringLiteral("start-dictation")});
   };
-  // Alternating order as in bench::pairedRuns, but timing the presses alone, not the starts.
-  std::vector<double> ratios, baselines, cases;
+  bench::PairedResult result;
   for (auto _ : state) {
-    for (int round = 0; round < state.range(0); ++round) {
-      double base = 0, time = 0;
-      if (round % 2 == 0) {
-        base = oneRound(x11, pressX11);
-        time = oneRound(wayland, runCommand);
-      } else {
-        time = oneRound(wayland, runCommand);
-        base = oneRound(x11, pressX11);
-      }
-      if (base < 0 || time < 0) {
-        state.SkipWithError("a press never started a recording");
-        return;
-      }
-      ratios.push_back(time / base);
-      baselines.push_back(base);
-      cases.push_back(time);
-    }
-    state.SetIterationTime(bench::median(cases) / 1000.0);
+    result = bench::pairedMeasures(
+        static_cast<int>(state.range(0)), [&] { return oneRound(x11, pressX11); },
+        [&] { return oneRound(wayland, runCommand); });
+    state.SetIterationTime(result.caseMs / 1000.0);
   }
-  const bench::PairedResult result{bench::median(ratios), bench::median(baselines), bench::median(cases),
-                                   static_cast<int>(state.range(0))};
+  if (result.rounds == 0) {
+    state.SkipWithError("a press never started a recording");
+    return;
+  }
   bench::reportPaired(state, result, "Wayland shortcut to recording (sway) within 1.2x X11", "X11 (Xvfb, XTest)");
 }
 BENCHMARK(BM_ShortcutToRecording)->Arg(7)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
