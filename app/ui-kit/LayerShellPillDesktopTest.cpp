@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <initializer_list>
 #include <X11/keysym.h>
 #include <memory>
 
@@ -59,6 +60,21 @@ class LayerShellPillDesktopTest : public ::testing::Test {
     ASSERT_TRUE(editor.start(problem)) << problem;
     ASSERT_TRUE(testing::waitUntil([&] { return swayFocusedPid() == editor.pid(); }, 10))
         << "the editor never had sway's focus";
+    // Keys reach the editor before the pill shows. Under load the first key of a new virtual
+    // keyboard is now and then lost while sway hands the editor its keymap: tried a few times.
+    bool typed = false;
+    for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+      editor.setText("");
+      type({XK_x});
+      typed = testing::waitUntil([&] { return editor.text() == "x"; }, 2);
+    }
+    ASSERT_TRUE(typed) << "keys never reached the editor";
+  }
+  void type(std::initializer_list<unsigned long> keysyms) {
+    for (unsigned long keysym : keysyms) {
+      keyboard->sendKeysym(keysym, true);
+      keyboard->sendKeysym(keysym, false);
+    }
   }
   void TearDown() override {
     // The other tests of this program stay on the X server.
@@ -92,10 +108,7 @@ TEST_F(LayerShellPillDesktopTest, ThePillIsALayerSurfaceAndTheEditorKeepsTheFocu
 
   EXPECT_EQ(swayFocusedPid(), editor.pid());
   editor.setText("");
-  for (unsigned long keysym : {XK_o, XK_k}) {
-    keyboard->sendKeysym(keysym, true);
-    keyboard->sendKeysym(keysym, false);
-  }
+  type({XK_o, XK_k});
   EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "ok"; })) << "the editor holds: " << editor.text();
 }
 
