@@ -110,15 +110,17 @@ ParaformerManager::Recognition ParaformerManager::recognise(std::span<const floa
   const auto encoderOutput = runEncoder(features, frames, pickEncoderBucket(frames));
   const auto alphas = runCifAlphas(encoderOutput, frames);
 
-  // T encoder rows of 512 values, dense.
-  std::vector<float> rows(static_cast<std::size_t>(frames * encoderDim));
-  const auto dense = frameRows(encoderOutput, frames);
+  // T encoder rows of 512 values, dense, in a buffer kept between calls.
+  const auto& encoded = encoderOutput.elementType() == ml::ElementType::float32 && encoderOutput.strides()[2] == 1
+                            ? encoderOutput
+                            : encoderOutput.converted(ml::ElementType::float32);
+  if (encoded.shape()[2] < encoderDim) throw ASRError::processingFailed("Paraformer encoder produced rows narrower than 512");
+  rows_.resize(static_cast<std::size_t>(frames * encoderDim));
   for (std::int64_t i = 0; i < frames; ++i) {
-    if (static_cast<std::int64_t>(dense[i].size()) < encoderDim) {
-      throw ASRError::processingFailed("Paraformer encoder produced rows narrower than 512");
-    }
-    std::copy_n(dense[i].begin(), encoderDim, rows.begin() + i * encoderDim);
+    std::memcpy(rows_.data() + i * encoderDim, encoded.dataAs<const float>() + i * encoded.strides()[1],
+                encoderDim * sizeof(float));
   }
+  const std::span<const float> rows(rows_);
   auto embeddings = integrateAndFire(rows, encoderDim, alphas);
   if (static_cast<std::int64_t>(embeddings.size()) > decoderMaxTokens) {
     if (samples > 1) {
@@ -206,9 +208,16 @@ std::vector<float> ParaformerManager::runCifAlphas(const ml::MultiArray& encoder
 
 ml::MultiArray ParaformerManager::runDecoder(std::span<const float> encoderRows, std::int64_t frames,
                                              const std::vector<std::vector<float>>& embeddings) {
-  ml::MultiArray enc({1, maxEncoderFrames, encoderDim}, ml::ElementType::float32);
+  // Both inputs are kept between calls and cleared here, which costs less than fresh arrays.
+  if (!decoderFrames_.valid()) {
+    decoderFrames_ = ml::MultiArray({1, maxEncoderFrames, encoderDim}, ml::ElementType::float32);
+    decoderEmbeddings_ = ml::MultiArray({1, decoderMaxTokens, encoderDim}, ml::ElementType::float32);
+  }
+  const auto& enc = decoderFrames_;
+  const auto& ac = decoderEmbeddings_;
+  std::memset(enc.data(), 0, enc.storageBytes());
+  std::memset(ac.data(), 0, ac.storageBytes());
   std::copy(encoderRows.begin(), encoderRows.end(), enc.dataAs<float>());
-  ml::MultiArray ac({1, decoderMaxTokens, encoderDim}, ml::ElementType::float32);
   for (std::size_t i = 0; i < embeddings.size(); ++i) {
     std::copy_n(embeddings[i].begin(), std::min<std::size_t>(embeddings[i].size(), encoderDim),
                 ac.dataAs<float>() + i * encoderDim);

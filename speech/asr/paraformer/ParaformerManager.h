@@ -62,6 +62,8 @@ class ParaformerManager {
 
   ParaformerModels models_;
   std::vector<float> waveform_;  // scaled samples of the current call
+  std::vector<float> rows_;      // its encoder rows
+  quillory::ml::MultiArray decoderFrames_, decoderEmbeddings_;
   std::mutex mutex_;
 };
 

@@ -205,7 +205,10 @@ std::pair<ml::MultiArray, std::int64_t> SenseVoiceManager::runEncoder(const ml::
   const auto bucket = std::find_if(encoderFrameCounts_.begin(), encoderFrameCounts_.end(),
                                    [&](std::int64_t length) { return length >= frames; });
   const std::int64_t length = bucket == encoderFrameCounts_.end() ? longest : *bucket;
-  ml::MultiArray speech({1, length, SenseVoiceConfig::featureDim}, ml::ElementType::float32);
+  // One input array per encoder length, kept between calls and cleared here.
+  auto& speech = speechInputs_[length];
+  if (!speech.valid()) speech = ml::MultiArray({1, length, SenseVoiceConfig::featureDim}, ml::ElementType::float32);
+  std::memset(speech.data(), 0, speech.storageBytes());
   const std::int64_t values = frames * SenseVoiceConfig::featureDim;
   if (features.elementType() == ml::ElementType::float32 && features.isContiguous()) {
     std::memcpy(speech.data(), features.data(), static_cast<std::size_t>(values) * sizeof(float));

@@ -11,6 +11,7 @@
 // nothing but their immutable models.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -75,6 +76,7 @@ class SenseVoiceManager {
   SenseVoiceTagScoring::Candidates tagCandidates_;
   std::vector<std::int64_t> encoderFrameCounts_;
   std::vector<float> waveform_;  // scaled samples of the current call
+  std::map<std::int64_t, quillory::ml::MultiArray> speechInputs_;  // the encoder's input, by length
   std::mutex mutex_;
 };
 
