@@ -1,0 +1,247 @@
+#include "speech/streaming/unified/StreamingUnifiedAsrManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/errors/DomainError.h"
+#include "platform/text/Unicode.h"
+#include "speech/asr/parakeet/ASRError.h"
+#include "speech/streaming/unified/UnifiedModelLoading.h"
+
+namespace sonwick {
+
+namespace ml = quillory::ml;
+
+namespace {
+
+bool isHorizontalBlank(char32_t c) { return c == U'\t' || quillory::text::isSpaceSeparator(c); }
+
+}  // namespace
+
+StreamingUnifiedAsrManager::StreamingUnifiedAsrManager(UnifiedConfig config, UnifiedEncoderPrecision encoderPrecision,
+                                                       std::optional<ml::ModelConfiguration> configuration,
+                                                       const ml::ModelLoader& loader)
+    : config_(std::move(config)),
+      precision_(encoderPrecision),
+      loader_(loader),
+      mlConfiguration_(configuration.value_or(UnifiedModelLoading::defaultConfiguration())),
+      windower_{config_} {
+  config_.validate();
+}
+
+StreamingUnifiedAsrManager::~StreamingUnifiedAsrManager() = default;
+
+ml::ModelConfiguration StreamingUnifiedAsrManager::mlConfiguration() const {
+  std::lock_guard lock(operationMutex_);
+  return mlConfiguration_;
+}
+
+std::string StreamingUnifiedAsrManager::displayName() const {
+  return config_.family.displayName() + " (" + std::to_string(config_.latencyMs()) + "ms)";
+}
+
+void StreamingUnifiedAsrManager::loadModels(const std::filesystem::path& folder) {
+  std::lock_guard lock(operationMutex_);
+  const auto& family = config_.family;
+  logger_.info("Loading " + family.displayName() + " CoreML models from " + folder.string() + "...");
+  const auto encoderConfig = UnifiedModelLoading::encoderConfiguration(mlConfiguration_, precision_);
+  const auto decoderConfig = UnifiedModelLoading::decoderConfiguration();
+  encoder_ = UnifiedModelLoading::loadEncoder(
+      loader_, folder / family.streamingEncoderFile(precision_, config_.contextSuffix()), encoderConfig, precision_,
+      logger_);
+  decoder_ = loader_.load(folder / family.decoderFile(), decoderConfig);
+  joint_ = loader_.load(folder / family.jointDecisionFile(), decoderConfig);
+  tokenizer_.emplace(folder / family.vocab());
+  promptIdArray_ = UnifiedModelLoading::promptIdArray(family);
+  rnntDecoder_ = std::make_unique<UnifiedRnntDecoder>(decoder_, joint_, config_);
+  mel_ = std::make_unique<UnifiedMelExtractor>(config_.melFeatures, config_.windowSamples());
+  logger_.info(family.displayName() + " models loaded (latency " + std::to_string(config_.latencyMs()) + "ms).");
+}
+
+void StreamingUnifiedAsrManager::loadModels(const std::optional<std::filesystem::path>& to,
+                                            const std::optional<ml::ModelConfiguration>& configuration,
+                                            const ProgressHandler& progressHandler, std::stop_token stop) {
+  if (configuration) {
+    std::lock_guard lock(operationMutex_);
+    mlConfiguration_ = *configuration;
+  }
+  const auto& family = config_.family;
+  const std::set<std::string> required{family.streamingEncoderFile(precision_, config_.contextSuffix()),
+                                       family.decoderFile(), family.jointDecisionFile(), family.vocab()};
+  const std::optional<std::string> variant =
+      precision_ == UnifiedEncoderPrecision::fp16 ? std::optional<std::string>("fp16") : std::nullopt;
+  UnifiedModelLoading::loadWithRecovery(family, to, required, variant, progressHandler,
+                                        [&](const std::filesystem::path& folder) { loadModels(folder); }, stop);
+}
+
+void StreamingUnifiedAsrManager::loadModels(std::stop_token stop) { loadModels(std::nullopt, std::nullopt, {}, stop); }
+
+void StreamingUnifiedAsrManager::appendAudio(const AudioPcmBuffer& buffer) {
+  std::vector<float> converted = converter_.resampleBuffer(buffer);
+  std::lock_guard lock(stateMutex_);
+  pendingSamples_.insert(pendingSamples_.end(), converted.begin(), converted.end());
+}
+
+void StreamingUnifiedAsrManager::processBufferedAudio(std::stop_token stop) {
+  std::lock_guard lock(operationMutex_);
+  runWindows(false, stop);
+}
+
+std::string StreamingUnifiedAsrManager::finish(std::stop_token stop) {
+  std::lock_guard lock(operationMutex_);
+  runWindows(true, stop);
+  return getPartialTranscript();
+}
+
+void StreamingUnifiedAsrManager::runWindows(bool isFinal, std::stop_token stop) {
+  if (!mel_ || !encoder_ || !rnntDecoder_) throw ASRError::notInitialized();
+  {
+    std::lock_guard lock(stateMutex_);
+    samples_.insert(samples_.end(), pendingSamples_.begin(), pendingSamples_.end());
+    pendingSamples_.clear();
+  }
+  while (true) {
+    if (stop.stop_requested()) throw quillory::CancelledError();
+    UnifiedStreamingWindower plan = windower_;
+    const auto window = plan.nextWindow(samplesGlobalStart_ + static_cast<std::int64_t>(samples_.size()), isFinal);
+    if (!window) break;
+    processWindow(*window, plan);
+    trimConsumedSamples();
+  }
+}
+
+void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::Window& window,
+                                               UnifiedStreamingWindower& plan) {
+  const std::int64_t first = window.startSample - samplesGlobalStart_;
+  const std::int64_t end = window.endSample - samplesGlobalStart_;
+  if (first < 0 || end > static_cast<std::int64_t>(samples_.size()) || end - first > config_.windowSamples()) {
+    throw ASRError::processingFailed("Streaming window out of range (trimmed too aggressively)");
+  }
+  windowBuffer_.assign(static_cast<std::size_t>(config_.windowSamples()), 0.0f);
+  std::copy(samples_.begin() + first, samples_.begin() + end, windowBuffer_.begin());
+  const auto features = mel_->extract(windowBuffer_, end - first);
+
+  const auto outputs = encoder_->predict(
+      unifiedEncoderInputs(features.mel, features.melLength, promptIdArray_ ? &*promptIdArray_ : nullptr));
+  const auto encoded = outputs.featureValue("encoder");
+  const auto encodedLength = outputs.featureValue("encoder_length");
+  if (!encoded || !encodedLength || encoded->rank() != 3 || encodedLength->count() < 1) {
+    throw ASRError::processingFailed("Unified encoder failed to produce output");
+  }
+  const auto length = static_cast<std::int64_t>(encodedLength->value(0));
+  const std::int64_t frames = encoded->shape()[2];
+  const std::int64_t skip = plan.decodedFrames - window.startFrame;
+  const std::int64_t usable = std::min(frames, length) - window.rightContextFrames;
+  if (skip < 0 || usable <= skip) {
+    windower_ = plan;
+    return;
+  }
+  plan.decodedFrames = window.startFrame + usable;
+
+  std::shared_ptr<const EncoderOutputCallback> encoderListener;
+  std::shared_ptr<const PartialTranscriptCallback> partialListener;
+  {
+    std::lock_guard lock(stateMutex_);
+    encoderListener = encoderOutputCallback_;
+    partialListener = partialCallback_;
+  }
+  if (encoderListener) {
+    std::map<std::string, ml::MultiArray> named;
+    for (const auto& name : outputs.featureNames()) {
+      if (auto v = outputs.featureValue(name)) named.emplace(name, *v);
+    }
+    (*encoderListener)(named, {skip, usable}, window.startFrame);
+  }
+  const auto emissions = rnntDecoder_->decode(*encoded, skip, usable, window.startFrame);
+
+  // The window completed: from here on nothing fails, and its results are kept.
+  windower_ = plan;
+  if (emissions.empty()) return;
+  const double secondsPerFrame = static_cast<double>(config_.frameSamples) / static_cast<double>(config_.sampleRate);
+  {
+    std::lock_guard lock(stateMutex_);
+    for (const auto& e : emissions) {
+      const auto piece = tokenizer_ ? tokenizer_->piece(e.token) : std::nullopt;
+      if (!piece) continue;
+      const std::string text = unifiedTokenText(*piece);
+      const double start = static_cast<double>(e.frame) * secondsPerFrame;
+      if (!pendingTokenTimings_.empty() && pendingTokenTimings_.back().endTime > start) {
+        pendingTokenTimings_.back().endTime = std::max(pendingTokenTimings_.back().startTime, start);
+      }
+      pendingTokenTimings_.push_back({text, e.token, start, start + secondsPerFrame, e.prob});
+      transcriptCache_ += text;
+    }
+  }
+  if (partialListener) (*partialListener)(getPartialTranscript());
+}
+
+void StreamingUnifiedAsrManager::trimConsumedSamples() {
+  const std::int64_t keepFrom = windower_.consumedSamples - config_.windowSamples();
+  const std::int64_t drop = keepFrom - samplesGlobalStart_;
+  if (drop > 0 && static_cast<std::int64_t>(samples_.size()) >= drop) {
+    samples_.erase(samples_.begin(), samples_.begin() + drop);
+    samplesGlobalStart_ = keepFrom;
+  }
+}
+
+void StreamingUnifiedAsrManager::resetStream() {
+  samples_.clear();
+  samples_.shrink_to_fit();
+  samplesGlobalStart_ = 0;
+  windower_ = UnifiedStreamingWindower{config_};
+  {
+    std::lock_guard lock(stateMutex_);
+    pendingSamples_.clear();
+    transcriptCache_.clear();
+    pendingTokenTimings_.clear();
+  }
+  if (rnntDecoder_) rnntDecoder_->resetState();
+}
+
+void StreamingUnifiedAsrManager::reset() {
+  std::lock_guard lock(operationMutex_);
+  resetStream();
+}
+
+void StreamingUnifiedAsrManager::cleanup() noexcept {
+  std::lock_guard lock(operationMutex_);
+  try {
+    resetStream();
+  } catch (...) {
+    // A stream that cannot be reset is released below all the same.
+  }
+  encoder_.reset();
+  decoder_.reset();
+  joint_.reset();
+  rnntDecoder_.reset();
+  tokenizer_.reset();
+  mel_.reset();
+  logger_.info("StreamingUnifiedAsrManager resources cleaned up");
+}
+
+void StreamingUnifiedAsrManager::setPartialTranscriptCallback(PartialTranscriptCallback callback) {
+  std::lock_guard lock(stateMutex_);
+  partialCallback_ = callback ? std::make_shared<const PartialTranscriptCallback>(std::move(callback)) : nullptr;
+}
+
+void StreamingUnifiedAsrManager::setEncoderOutputCallback(EncoderOutputCallback callback) {
+  std::lock_guard lock(stateMutex_);
+  encoderOutputCallback_ = callback ? std::make_shared<const EncoderOutputCallback>(std::move(callback)) : nullptr;
+}
+
+std::string StreamingUnifiedAsrManager::getPartialTranscript() const {
+  std::lock_guard lock(stateMutex_);
+  return quillory::text::trimmedWhere(transcriptCache_, isHorizontalBlank);
+}
+
+std::vector<TokenTiming> StreamingUnifiedAsrManager::consumeTokenTimings() {
+  std::lock_guard lock(stateMutex_);
+  std::vector<TokenTiming> out = std::move(pendingTokenTimings_);
+  pendingTokenTimings_.clear();
+  return out;
+}
+
+std::vector<WordTiming> StreamingUnifiedAsrManager::consumeWordTimings() { return buildWordTimings(consumeTokenTimings()); }
+
+}  // namespace sonwick

@@ -1,0 +1,261 @@
+#include "speech/streaming/unified/UnifiedAsrManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <set>
+
+#include "platform/errors/DomainError.h"
+#include "platform/text/Unicode.h"
+#include "speech/asr/parakeet/ASRError.h"
+#include "speech/streaming/unified/UnifiedModelLoading.h"
+
+namespace sonwick {
+
+namespace ml = quillory::ml;
+
+UnifiedAsrManager::UnifiedAsrManager(UnifiedConfig config, UnifiedEncoderPrecision encoderPrecision,
+                                     std::optional<ml::ModelConfiguration> configuration, const ml::ModelLoader& loader)
+    : config_(std::move(config)),
+      precision_(encoderPrecision),
+      layout_{config_},
+      loader_(loader),
+      mlConfiguration_(configuration.value_or(UnifiedModelLoading::defaultConfiguration())) {
+  config_.validate();
+}
+
+UnifiedAsrManager::~UnifiedAsrManager() = default;
+
+ml::ModelConfiguration UnifiedAsrManager::mlConfiguration() const {
+  std::lock_guard lock(operationMutex_);
+  return mlConfiguration_;
+}
+
+std::string UnifiedAsrManager::displayName() const { return config_.family.displayName() + " (offline 15s batch)"; }
+
+void UnifiedAsrManager::loadModels(const std::filesystem::path& folder) {
+  std::lock_guard lock(operationMutex_);
+  const auto& family = config_.family;
+  logger_.info("Loading " + family.displayName() + " offline CoreML models from " + folder.string() + "...");
+  encoder_ = UnifiedModelLoading::loadEncoder(
+      loader_, folder / family.offlineEncoderFile(precision_),
+      UnifiedModelLoading::encoderConfiguration(mlConfiguration_, precision_), precision_, logger_);
+  const auto decoderConfig = UnifiedModelLoading::decoderConfiguration();
+  decoder_ = loader_.load(folder / family.decoderFile(), decoderConfig);
+  joint_ = loader_.load(folder / family.jointDecisionFile(), decoderConfig);
+  tokenizer_.emplace(folder / family.vocab());
+  vocabulary_.clear();
+  for (const auto& [id, piece] : tokenizer_->vocabulary()) {
+    if (id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max()) {
+      vocabulary_.emplace(static_cast<int>(id), piece);
+    }
+  }
+  promptIdArray_ = UnifiedModelLoading::promptIdArray(family);
+  rnntDecoder_ = std::make_unique<UnifiedRnntDecoder>(decoder_, joint_, config_);
+  mel_ = std::make_unique<UnifiedMelExtractor>(config_.melFeatures, 15 * config_.sampleRate);
+  logger_.info(family.displayName() + " offline models loaded (15 s window, 2 s overlap).");
+}
+
+void UnifiedAsrManager::loadModels(const std::optional<std::filesystem::path>& to,
+                                   const std::optional<ml::ModelConfiguration>& configuration,
+                                   const ProgressHandler& progressHandler, std::stop_token stop) {
+  if (configuration) {
+    std::lock_guard lock(operationMutex_);
+    mlConfiguration_ = *configuration;
+  }
+  const auto& family = config_.family;
+  const std::set<std::string> required{family.offlineEncoderFile(precision_), family.decoderFile(),
+                                       family.jointDecisionFile(), family.vocab()};
+  const std::string variant = precision_ == UnifiedEncoderPrecision::fp16 ? "offline-fp16" : "offline";
+  UnifiedModelLoading::loadWithRecovery(family, to, required, variant, progressHandler,
+                                        [&](const std::filesystem::path& folder) { loadModels(folder); }, stop);
+}
+
+void UnifiedAsrManager::loadModels(std::stop_token stop) { loadModels(std::nullopt, std::nullopt, {}, stop); }
+
+void UnifiedAsrManager::requireLoaded() const {
+  if (!tokenizer_ || !mel_ || !encoder_ || !rnntDecoder_) throw ASRError::notInitialized();
+}
+
+UnifiedAsrManager::TokenList UnifiedAsrManager::decodeWindow(std::span<const float> samples, std::int64_t start,
+                                                             std::int64_t end) {
+  windowBuffer_.assign(static_cast<std::size_t>(mel_->windowSamples()), 0.0f);
+  std::copy(samples.begin() + start, samples.begin() + end, windowBuffer_.begin());
+  const auto features = mel_->extract(windowBuffer_, end - start);
+  const auto outputs = encoder_->predict(
+      unifiedEncoderInputs(features.mel, features.melLength, promptIdArray_ ? &*promptIdArray_ : nullptr));
+  const auto encoded = outputs.featureValue("encoder");
+  const auto encodedLength = outputs.featureValue("encoder_length");
+  if (!encoded || !encodedLength || encoded->rank() != 3 || encodedLength->count() < 1) {
+    throw ASRError::processingFailed("Unified encoder failed to produce output");
+  }
+  rnntDecoder_->resetState();
+  const std::int64_t frames = std::clamp<std::int64_t>(static_cast<std::int64_t>(encodedLength->value(0)), 0,
+                                                       encoded->shape()[2]);
+  TokenList tokens;
+  for (const auto& e : rnntDecoder_->decode(*encoded, 0, frames, start / config_.frameSamples)) {
+    tokens.push_back({static_cast<int>(e.token), static_cast<int>(e.frame), e.prob, 0});
+  }
+  return tokens;
+}
+
+UnifiedAsrManager::TokenList UnifiedAsrManager::decodeAllWindows(std::span<const float> samples,
+                                                                 std::stop_token stop) {
+  const auto wordStarts = ChunkProcessor::boundaryTokenIds(vocabulary_);
+  const auto fold = ChunkProcessor::caseFoldMap(vocabulary_);
+  const auto count = static_cast<std::int64_t>(samples.size());
+  const auto starts = layout_.windowStarts(count);
+  const std::int64_t fs = config_.frameSamples;
+  TokenList merged;
+  std::optional<ChunkProcessor::WindowFrames> previousFrames;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    if (stop.stop_requested()) throw quillory::CancelledError();
+    const std::int64_t start = starts[i];
+    const std::int64_t end = std::min(count, start + layout_.batchWindowSamples());
+    TokenList tokens = decodeWindow(samples, start, end);
+    const ChunkProcessor::WindowFrames frames{start / fs, end / fs};
+    if (i == 0) {
+      merged = std::move(tokens);
+    } else {
+      std::optional<std::pair<ChunkProcessor::WindowFrames, ChunkProcessor::WindowFrames>> realignment;
+      if (config_.seamTimingRealignment) realignment = std::pair{*previousFrames, frames};
+      merged = ChunkProcessor::mergeSeam(merged, tokens, wordStarts, fold, std::nullopt, realignment, overlapSeconds);
+    }
+    previousFrames = frames;
+  }
+  ChunkProcessor::sortByTimestamp(merged);
+  return ChunkProcessor::dedupeSeamWords(merged, vocabulary_, overlapSeconds);
+}
+
+std::string UnifiedAsrManager::textOf(const TokenList& tokens) const {
+  std::vector<int> ids;
+  ids.reserve(tokens.size());
+  for (const auto& t : tokens) ids.push_back(t.token);
+  return tokenizer_->decode(ids);
+}
+
+std::vector<TokenTiming> UnifiedAsrManager::timingsOf(const TokenList& tokens, std::size_t sampleCount) const {
+  const double fd = static_cast<double>(config_.frameSamples) / static_cast<double>(config_.sampleRate);
+  const double ad = static_cast<double>(sampleCount) / static_cast<double>(config_.sampleRate);
+  std::vector<TokenTiming> timings;
+  for (const auto& t : tokens) {
+    const auto piece = tokenizer_->piece(t.token);
+    if (!piece) continue;
+    const double start = t.timestamp * fd;
+    if (!timings.empty() && timings.back().endTime > start) {
+      timings.back().endTime = std::max(start, timings.back().startTime);
+    }
+    timings.push_back({unifiedTokenText(*piece), t.token, start, start + fd, t.confidence});
+  }
+  if (!timings.empty() && timings.back().endTime > ad) timings.back().endTime = std::max(timings.back().startTime, ad);
+  return timings;
+}
+
+std::string UnifiedAsrManager::transcribe(std::span<const float> samples, std::stop_token stop) {
+  std::lock_guard lock(operationMutex_);
+  requireLoaded();
+  return textOf(decodeAllWindows(samples, stop));
+}
+
+std::string UnifiedAsrManager::transcribe(const AudioPcmBuffer& buffer, std::stop_token stop) {
+  const std::vector<float> samples = converter_.resampleBuffer(buffer);
+  return transcribe(samples, stop);
+}
+
+UnifiedAsrManager::TranscriptionWithTimings UnifiedAsrManager::transcribeWithTimings(std::span<const float> samples,
+                                                                                     std::stop_token stop) {
+  std::lock_guard lock(operationMutex_);
+  requireLoaded();
+  const TokenList tokens = decodeAllWindows(samples, stop);
+  return {textOf(tokens), timingsOf(tokens, samples.size())};
+}
+
+ASRResult UnifiedAsrManager::transcribeDetailed(std::span<const float> samples, std::stop_token stop) {
+  std::lock_guard lock(operationMutex_);
+  requireLoaded();
+  const auto started = std::chrono::steady_clock::now();
+  const TokenList tokens = decodeAllWindows(samples, stop);
+  ASRResult result;
+  result.text = textOf(tokens);
+  if (quillory::text::trimmed(result.text).empty()) {
+    result.confidence = 0.1f;
+  } else if (tokens.empty()) {
+    result.confidence = 0.5f;
+  } else {
+    double sum = 0;
+    for (const auto& t : tokens) sum += t.confidence;
+    result.confidence = std::clamp(static_cast<float>(sum / static_cast<double>(tokens.size())), 0.1f, 1.0f);
+  }
+  result.duration = static_cast<double>(samples.size()) / static_cast<double>(config_.sampleRate);
+  result.tokenTimings = timingsOf(tokens, samples.size());
+  result.processingTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return result;
+}
+
+void UnifiedAsrManager::appendAudio(const AudioPcmBuffer& buffer) {
+  std::vector<float> converted = converter_.resampleBuffer(buffer);
+  std::lock_guard lock(stateMutex_);
+  bufferedSamples_.insert(bufferedSamples_.end(), converted.begin(), converted.end());
+}
+
+void UnifiedAsrManager::processBufferedAudio(std::stop_token) {}
+
+std::string UnifiedAsrManager::finish(std::stop_token stop) {
+  std::lock_guard lock(operationMutex_);
+  requireLoaded();
+  std::vector<float> samples;
+  {
+    std::lock_guard state(stateMutex_);
+    samples = bufferedSamples_;
+  }
+  const std::string text = textOf(decodeAllWindows(samples, stop));
+  std::shared_ptr<const PartialTranscriptCallback> listener;
+  {
+    std::lock_guard state(stateMutex_);
+    bufferedSamples_.erase(bufferedSamples_.begin(),
+                           bufferedSamples_.begin() + static_cast<std::ptrdiff_t>(samples.size()));
+    lastTranscript_ = text;
+    listener = partialCallback_;
+  }
+  if (listener) (*listener)(text);
+  return text;
+}
+
+void UnifiedAsrManager::reset() {
+  std::lock_guard lock(operationMutex_);
+  {
+    std::lock_guard state(stateMutex_);
+    bufferedSamples_.clear();
+    lastTranscript_.clear();
+  }
+  if (rnntDecoder_) rnntDecoder_->resetState();
+}
+
+void UnifiedAsrManager::cleanup() noexcept {
+  try {
+    reset();
+  } catch (...) {
+    // Released below all the same.
+  }
+  std::lock_guard lock(operationMutex_);
+  encoder_.reset();
+  decoder_.reset();
+  joint_.reset();
+  rnntDecoder_.reset();
+  mel_.reset();
+  tokenizer_.reset();
+  vocabulary_.clear();
+  logger_.info("UnifiedAsrManager resources cleaned up");
+}
+
+void UnifiedAsrManager::setPartialTranscriptCallback(PartialTranscriptCallback callback) {
+  std::lock_guard lock(stateMutex_);
+  partialCallback_ = callback ? std::make_shared<const PartialTranscriptCallback>(std::move(callback)) : nullptr;
+}
+
+std::string UnifiedAsrManager::getPartialTranscript() const {
+  std::lock_guard lock(stateMutex_);
+  return lastTranscript_;
+}
+
+}  // namespace sonwick
