@@ -118,8 +118,8 @@ void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::W
   if (first < 0 || end > static_cast<std::int64_t>(samples_.size()) || end - first > config_.windowSamples()) {
     throw ASRError::processingFailed("Streaming window out of range (trimmed too aggressively)");
   }
-  windowBuffer_.assign(static_cast<std::size_t>(config_.windowSamples()), 0.0f);
-  std::copy(samples_.begin() + first, samples_.begin() + end, windowBuffer_.begin());
+  windowBuffer_.resize(static_cast<std::size_t>(config_.windowSamples()));
+  std::fill(std::copy(samples_.begin() + first, samples_.begin() + end, windowBuffer_.begin()), windowBuffer_.end(), 0.0f);
   const auto features = mel_->extract(windowBuffer_, end - first);
 
   const auto outputs = encoder_->predict(
@@ -177,9 +177,12 @@ void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::W
 }
 
 void StreamingUnifiedAsrManager::trimConsumedSamples() {
+  // Audio before the last window's start is never read again. It is dropped a window's worth at a
+  // time, so the buffer is not shifted after every window: it holds at most about two windows
+  // plus what arrived since the last processing.
   const std::int64_t keepFrom = windower_.consumedSamples - config_.windowSamples();
   const std::int64_t drop = keepFrom - samplesGlobalStart_;
-  if (drop > 0 && static_cast<std::int64_t>(samples_.size()) >= drop) {
+  if (drop >= config_.windowSamples() && static_cast<std::int64_t>(samples_.size()) >= drop) {
     samples_.erase(samples_.begin(), samples_.begin() + drop);
     samplesGlobalStart_ = keepFrom;
   }

@@ -79,8 +79,8 @@ void UnifiedAsrManager::requireLoaded() const {
 
 UnifiedAsrManager::TokenList UnifiedAsrManager::decodeWindow(std::span<const float> samples, std::int64_t start,
                                                              std::int64_t end) {
-  windowBuffer_.assign(static_cast<std::size_t>(mel_->windowSamples()), 0.0f);
-  std::copy(samples.begin() + start, samples.begin() + end, windowBuffer_.begin());
+  windowBuffer_.resize(static_cast<std::size_t>(mel_->windowSamples()));
+  std::fill(std::copy(samples.begin() + start, samples.begin() + end, windowBuffer_.begin()), windowBuffer_.end(), 0.0f);
   const auto features = mel_->extract(windowBuffer_, end - start);
   const auto outputs = encoder_->predict(
       unifiedEncoderInputs(features.mel, features.melLength, promptIdArray_ ? &*promptIdArray_ : nullptr));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <vector>
 
 namespace sonwick {
 
@@ -32,6 +31,7 @@ UnifiedMelExtractor::UnifiedMelExtractor(std::int64_t nMels, std::int64_t window
       totalFrames_(windowSamples / hopLength + 1),
       mel_(frontEnd(nMels)) {
   if (windowSamples <= 0) throw std::invalid_argument("the mel window must hold samples");
+  melOut_ = quillory::ml::MultiArray({1, nMels_, totalFrames_}, quillory::ml::ElementType::float32);
 }
 
 UnifiedMelExtractor::Features UnifiedMelExtractor::extract(std::span<const float> samples,
@@ -42,31 +42,32 @@ UnifiedMelExtractor::Features UnifiedMelExtractor::extract(std::span<const float
                                  static_cast<int>(frames));
   const std::int64_t valid = std::clamp<std::int64_t>(validSampleCount / hopLength, 0, frames);
 
-  quillory::ml::MultiArray mel({1, bands, frames}, quillory::ml::ElementType::float32);
-  float* out = mel.dataAs<float>();  // new arrays are zeroed: frames past `valid` stay 0
+  float* out = melOut_.dataAs<float>();
+  std::fill(out, out + bands * frames, 0.0f);  // frames past `valid` stay 0
   if (valid > 0) {
     const float* in = scratch_.mel.data();  // frame t, band m at t * bands + m
     const double d = valid == 1 ? 1.0 : static_cast<double>(valid - 1);
-    std::vector<double> mean(static_cast<std::size_t>(bands), 0.0);
-    std::vector<double> spread(static_cast<std::size_t>(bands), 0.0);
+    mean_.assign(static_cast<std::size_t>(bands), 0.0);
+    spread_.assign(static_cast<std::size_t>(bands), 0.0);
     for (std::int64_t t = 0; t < valid; ++t) {
-      for (std::int64_t m = 0; m < bands; ++m) mean[m] += in[t * bands + m];
+      for (std::int64_t m = 0; m < bands; ++m) mean_[m] += in[t * bands + m];
     }
-    for (auto& v : mean) v /= static_cast<double>(valid);
+    for (auto& v : mean_) v /= static_cast<double>(valid);
     for (std::int64_t t = 0; t < valid; ++t) {
       for (std::int64_t m = 0; m < bands; ++m) {
-        const double x = in[t * bands + m] - mean[m];
-        spread[m] += x * x;
+        const double x = in[t * bands + m] - mean_[m];
+        spread_[m] += x * x;
       }
     }
-    for (std::int64_t m = 0; m < bands; ++m) {
-      const double scale = 1.0 / (std::sqrt(spread[m] / d) + 1e-5);
-      float* row = out + m * frames;
-      for (std::int64_t t = 0; t < valid; ++t) row[t] = static_cast<float>((in[t * bands + m] - mean[m]) * scale);
+    for (auto& v : spread_) v = 1.0 / (std::sqrt(v / d) + 1e-5);
+    for (std::int64_t t = 0; t < valid; ++t) {
+      for (std::int64_t m = 0; m < bands; ++m) {
+        out[m * frames + t] = static_cast<float>((in[t * bands + m] - mean_[m]) * spread_[m]);
+      }
     }
   }
   const std::int32_t length = static_cast<std::int32_t>(valid);
-  return {std::move(mel), quillory::ml::MultiArray::fromInts({1}, std::span(&length, 1))};
+  return {melOut_, quillory::ml::MultiArray::fromInts({1}, std::span(&length, 1))};
 }
 
 }  // namespace sonwick

@@ -7,6 +7,7 @@
 // Threading: one call at a time (the owning recogniser serialises them).
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/ml/MultiArray.h"
 #include "speech/audio/AudioMelSpectrogram.h"
@@ -26,7 +27,8 @@ class UnifiedMelExtractor {
     quillory::ml::MultiArray mel;        // float32 [1, nMels, totalFrames]
     quillory::ml::MultiArray melLength;  // int32 [1]: the valid frames
   };
-  // `samples` holds windowSamples values; the first `validSampleCount` are real audio.
+  // `samples` holds windowSamples values; the first `validSampleCount` are real audio. The arrays
+  // are the extractor's own, rewritten by the next call: a caller hands them to one prediction.
   Features extract(std::span<const float> samples, std::int64_t validSampleCount);
 
   std::int64_t nMels() const { return nMels_; }
@@ -39,6 +41,8 @@ class UnifiedMelExtractor {
   std::int64_t totalFrames_;
   AudioMelSpectrogram mel_;
   AudioMelSpectrogram::FlatResult scratch_;
+  quillory::ml::MultiArray melOut_;
+  std::vector<double> mean_, spread_;
 };
 
 }  // namespace sonwick
