@@ -80,6 +80,29 @@ TEST(UnifiedAsrManager, EmptyAudioAndTheStreamingInterface) {
   EXPECT_EQ(engine.transcribe(audio), "two three");
 }
 
+TEST(UnifiedAsrManager, WindowInputs) {
+  UnifiedToneLoader tones;
+  UnifiedAsrManager engine(offlineConfig(), UnifiedEncoderPrecision::int8, std::nullopt, tones.loader);
+  engine.loadModels(unifiedToneFolder());
+  auto& encoder = tones.model("parakeet_unified_encoder_int8.mlmodelc");
+  const auto lengths = [&] {
+    std::vector<int> out;
+    for (const auto& inputs : encoder.recordedInputs()) {
+      EXPECT_EQ(inputs.at("mel").shape(), (quillory::ml::Shape{1, 128, 1501}));
+      out.push_back(static_cast<int>(inputs.at("mel_length").value(0)));
+    }
+    return out;
+  };
+  // 1 s: one window padded to 15 s with 100 valid frames. 239,361 samples: a second window of the
+  // last 32,001 samples; 239,360: one window.
+  engine.transcribe(std::vector<float>(16000, 0.001f));
+  EXPECT_EQ(lengths(), (std::vector<int>{100}));
+  engine.transcribe(speakUnified({}, 239361));
+  EXPECT_EQ(lengths(), (std::vector<int>{100, 1496, 200}));
+  engine.transcribe(speakUnified({}, 239360));
+  EXPECT_EQ(lengths(), (std::vector<int>{100, 1496, 200, 1496}));
+}
+
 TEST(UnifiedAsrManager, ComputeUnitsOfEachModel) {
   using quillory::ml::ComputeUnits;
   for (const auto precision : {UnifiedEncoderPrecision::int8, UnifiedEncoderPrecision::fp16}) {
