@@ -4,6 +4,7 @@
 // over 10 minutes against its model time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -110,6 +111,17 @@ void BM_UnifiedStreamingAgainstBareSessions(benchmark::State& state) {
     std::printf("Unified streaming: %.1f %% of the engine's time outside its model calls\n",
                 (total - inside) / total * 100);
   }
+  // The front end alone, over as many windows as the stream encoded: the part of the time outside
+  // the model calls that is the engine's own signal processing rather than bookkeeping.
+  const std::size_t windows = static_cast<std::size_t>(std::count_if(
+      loader.log.begin(), loader.log.end(), [](const auto& call) { return call.second.featureValue("mel").has_value(); }));
+  UnifiedMelExtractor mel(128, UnifiedConfig::english(13, 13).windowSamples());
+  std::vector<float> window(static_cast<std::size_t>(mel.windowSamples()), 0.01f);
+  const double melMs = quillory::bench::millisecondsOf([&] {
+    for (std::size_t i = 0; i < windows; ++i) benchmark::DoNotOptimize(mel.extract(window, mel.windowSamples()).mel.data());
+  });
+  state.counters["mel_front_end_ms"] = melMs;
+  std::printf("Unified streaming: the mel front end of %zu windows takes %.1f ms\n", windows, melMs);
   state.counters["model_calls"] = static_cast<double>(bare.calls());
 }
 BENCHMARK(BM_UnifiedStreamingAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -2,6 +2,9 @@
 // word once; the streaming interface buffering until finish.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/files/PrivateTempDir.h"
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/streaming/unified/UnifiedAsrManager.h"
 #include "speech/streaming/unified/UnifiedToneModels.h"
@@ -101,6 +104,83 @@ TEST(UnifiedAsrManager, WindowInputs) {
   EXPECT_EQ(lengths(), (std::vector<int>{100, 1496, 200}));
   engine.transcribe(speakUnified({}, 239360));
   EXPECT_EQ(lengths(), (std::vector<int>{100, 1496, 200, 1496}));
+}
+
+// Fake models over a folder holding only "vocab.json": the encoder's frames carry the tokens to
+// emit (channel 0, then channel 1 on the same frame), the joint reports `prob` for each.
+struct FakeOffline {
+  quillory::files::PrivateTempDir dir{"unified-offline-test"};
+  quillory::ml::FakeModelLoader loader;
+  std::vector<float> frameTokens = std::vector<float>(2 * 188, 0.0f);  // [channel][frame]
+  float prob = 0.5f;
+
+  FakeOffline() {
+    namespace ml = quillory::ml;
+    std::ofstream(dir.path() / "vocab.json") << R"({"1":"▁a","2":"b","3":"▁c"})";
+    const auto family = UnifiedModelFamily::parakeetEnglish();
+    ml::ModelDescription encoder;
+    encoder.inputs = {ml::floatFeature("mel", {1, 128, 1501}), {"mel_length", ml::ElementType::int32, {1}}};
+    loader.add(dir.path() / family.offlineEncoderFile(UnifiedEncoderPrecision::int8), [this, encoder](const auto&) {
+      return std::make_shared<ml::FakeModel>(encoder, [this](const ml::FakeModel::Features& in) {
+        const std::int32_t frames = (static_cast<std::int32_t>(in.at("mel_length").value(0)) + 7) / 8;
+        return ml::FakeModel::Features{{"encoder", ml::MultiArray::fromFloats({1, 2, 188}, frameTokens)},
+                                       {"encoder_length", ml::MultiArray::fromInts({1}, std::vector{frames})}};
+      });
+    });
+    ml::ModelDescription decoder;
+    decoder.inputs = {{"targets", ml::ElementType::int32, {1, 1}}};
+    loader.add(dir.path() / family.decoderFile(), [decoder](const auto&) {
+      return std::make_shared<ml::FakeModel>(decoder, [](const ml::FakeModel::Features& in) {
+        const float token = static_cast<float>(in.at("targets").value(0));
+        return ml::FakeModel::Features{{"decoder", ml::MultiArray::fromFloats({1, 1, 1}, std::vector{token})},
+                                       {"h_out", ml::MultiArray({2, 1, 640}, ml::ElementType::float32)},
+                                       {"c_out", ml::MultiArray({2, 1, 640}, ml::ElementType::float32)}};
+      });
+    });
+    ml::ModelDescription joint;
+    joint.inputs = {ml::floatFeature("encoder_step", {1, 2, 1}), ml::floatFeature("decoder_step", {1, 1, 1})};
+    loader.add(dir.path() / family.jointDecisionFile(), [this, joint](const auto&) {
+      return std::make_shared<ml::FakeModel>(joint, [this](const ml::FakeModel::Features& in) {
+        const auto first = static_cast<std::int32_t>(in.at("encoder_step").value(0));
+        const auto second = static_cast<std::int32_t>(in.at("encoder_step").value(1));
+        const auto last = static_cast<std::int32_t>(in.at("decoder_step").value(0));
+        std::int32_t id = 1024;
+        if (first > 0 && last != first && last != second) id = first;
+        if (second > 0 && last == first) id = second;
+        return ml::FakeModel::Features{{"token_id", ml::MultiArray::fromInts({1, 1, 1}, std::vector{id})},
+                                       {"token_prob", ml::MultiArray::fromFloats({1, 1, 1}, std::vector{prob})}};
+      });
+    });
+  }
+  void emit(int frame, int token, int channel = 0) { frameTokens[static_cast<std::size_t>(channel * 188 + frame)] = token; }
+};
+
+TEST(UnifiedAsrManager, TimingsAndConfidence) {
+  FakeOffline f;
+  UnifiedAsrManager engine(offlineConfig(), UnifiedEncoderPrecision::int8, std::nullopt, f.loader);
+  engine.loadModels(f.dir.path());
+  // Two tokens on frame 10: the first ends where the second starts. The last token, on frame 12
+  // of a 0.97 s clip, ends with the clip.
+  f.emit(10, 1);
+  f.emit(10, 2, 1);
+  f.emit(12, 3);
+  f.prob = 0.05f;
+  const auto result = engine.transcribeDetailed(std::vector<float>(15520, 0.0f));
+  EXPECT_EQ(result.text, "ab c");
+  ASSERT_EQ(result.tokenTimings->size(), 3u);
+  const auto& t = *result.tokenTimings;
+  EXPECT_DOUBLE_EQ(t[0].startTime, 0.8);
+  EXPECT_DOUBLE_EQ(t[0].endTime, 0.8);
+  EXPECT_DOUBLE_EQ(t[1].endTime, 0.8 + 0.08);
+  EXPECT_EQ(t[1].token, "b");
+  EXPECT_DOUBLE_EQ(t[2].startTime, 12 * 0.08);
+  EXPECT_DOUBLE_EQ(t[2].endTime, 0.97);
+  EXPECT_FLOAT_EQ(result.confidence, 0.1f);  // mean 0.05, raised to 0.1
+  f.prob = 0.9f;
+  EXPECT_FLOAT_EQ(engine.transcribeDetailed(std::vector<float>(15520, 0.0f)).confidence, 0.9f);
+  // Ids without a piece add neither text nor timing.
+  f.emit(5, 77);
+  EXPECT_EQ(engine.transcribeWithTimings(std::vector<float>(15520, 0.0f)).tokenTimings.size(), 3u);
 }
 
 TEST(UnifiedAsrManager, ComputeUnitsOfEachModel) {
