@@ -7,6 +7,7 @@
 #include "platform/errors/DomainError.h"
 #include "platform/text/Unicode.h"
 #include "speech/asr/parakeet/ASRError.h"
+#include "speech/streaming/unified/UnifiedEncoding.h"
 #include "speech/streaming/unified/UnifiedModelLoading.h"
 
 namespace sonwick {
@@ -118,21 +119,11 @@ void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::W
   if (first < 0 || end > static_cast<std::int64_t>(samples_.size()) || end - first > config_.windowSamples()) {
     throw ASRError::processingFailed("Streaming window out of range (trimmed too aggressively)");
   }
-  windowBuffer_.resize(static_cast<std::size_t>(config_.windowSamples()));
-  std::fill(std::copy(samples_.begin() + first, samples_.begin() + end, windowBuffer_.begin()), windowBuffer_.end(), 0.0f);
-  const auto features = mel_->extract(windowBuffer_, end - first);
-
-  const auto outputs = encoder_->predict(
-      unifiedEncoderInputs(features.mel, features.melLength, promptIdArray_ ? &*promptIdArray_ : nullptr));
-  const auto encoded = outputs.featureValue("encoder");
-  const auto encodedLength = outputs.featureValue("encoder_length");
-  if (!encoded || !encodedLength || encoded->rank() != 3 || encodedLength->count() < 1) {
-    throw ASRError::processingFailed("Unified encoder failed to produce output");
-  }
-  const auto length = static_cast<std::int64_t>(encodedLength->value(0));
-  const std::int64_t frames = encoded->shape()[2];
+  const auto encoded = encodeWindow(std::span(samples_).subspan(static_cast<std::size_t>(first),
+                                                                static_cast<std::size_t>(end - first)),
+                                    windowBuffer_, *mel_, *encoder_, promptIdArray_ ? &*promptIdArray_ : nullptr);
+  const std::int64_t usable = std::min(encoded.frames(), encoded.length) - window.rightContextFrames;
   const std::int64_t skip = plan.decodedFrames - window.startFrame;
-  const std::int64_t usable = std::min(frames, length) - window.rightContextFrames;
   if (skip < 0 || usable <= skip) {
     windower_ = plan;
     return;
@@ -148,12 +139,12 @@ void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::W
   }
   if (encoderListener) {
     std::map<std::string, ml::MultiArray> named;
-    for (const auto& name : outputs.featureNames()) {
-      if (auto v = outputs.featureValue(name)) named.emplace(name, *v);
+    for (const auto& name : encoded.outputs.featureNames()) {
+      if (auto v = encoded.outputs.featureValue(name)) named.emplace(name, *v);
     }
     (*encoderListener)(named, {skip, usable}, window.startFrame);
   }
-  const auto emissions = rnntDecoder_->decode(*encoded, skip, usable, window.startFrame);
+  const auto emissions = rnntDecoder_->decode(encoded.encoder, skip, usable, window.startFrame);
 
   // The window completed: from here on nothing fails, and its results are kept.
   windower_ = plan;

@@ -8,6 +8,7 @@
 #include "platform/errors/DomainError.h"
 #include "platform/text/Unicode.h"
 #include "speech/asr/parakeet/ASRError.h"
+#include "speech/streaming/unified/UnifiedEncoding.h"
 #include "speech/streaming/unified/UnifiedModelLoading.h"
 
 namespace sonwick {
@@ -79,21 +80,12 @@ void UnifiedAsrManager::requireLoaded() const {
 
 UnifiedAsrManager::TokenList UnifiedAsrManager::decodeWindow(std::span<const float> samples, std::int64_t start,
                                                              std::int64_t end) {
-  windowBuffer_.resize(static_cast<std::size_t>(mel_->windowSamples()));
-  std::fill(std::copy(samples.begin() + start, samples.begin() + end, windowBuffer_.begin()), windowBuffer_.end(), 0.0f);
-  const auto features = mel_->extract(windowBuffer_, end - start);
-  const auto outputs = encoder_->predict(
-      unifiedEncoderInputs(features.mel, features.melLength, promptIdArray_ ? &*promptIdArray_ : nullptr));
-  const auto encoded = outputs.featureValue("encoder");
-  const auto encodedLength = outputs.featureValue("encoder_length");
-  if (!encoded || !encodedLength || encoded->rank() != 3 || encodedLength->count() < 1) {
-    throw ASRError::processingFailed("Unified encoder failed to produce output");
-  }
+  const auto encoded = encodeWindow(samples.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)),
+                                    windowBuffer_, *mel_, *encoder_, promptIdArray_ ? &*promptIdArray_ : nullptr);
   rnntDecoder_->resetState();
-  const std::int64_t frames = std::clamp<std::int64_t>(static_cast<std::int64_t>(encodedLength->value(0)), 0,
-                                                       encoded->shape()[2]);
+  const std::int64_t frames = std::clamp<std::int64_t>(encoded.length, 0, encoded.frames());
   TokenList tokens;
-  for (const auto& e : rnntDecoder_->decode(*encoded, 0, frames, start / config_.frameSamples)) {
+  for (const auto& e : rnntDecoder_->decode(encoded.encoder, 0, frames, start / config_.frameSamples)) {
     tokens.push_back({static_cast<int>(e.token), static_cast<int>(e.frame), e.prob, 0});
   }
   return tokens;

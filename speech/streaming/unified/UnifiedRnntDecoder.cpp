@@ -17,13 +17,6 @@ std::string unifiedTokenText(std::string piece) {
   return piece;
 }
 
-ml::DictionaryFeatureProvider unifiedEncoderInputs(const ml::MultiArray& mel, const ml::MultiArray& melLength,
-                                                   const ml::MultiArray* promptId) {
-  ml::DictionaryFeatureProvider inputs({{"mel", mel}, {"mel_length", melLength}});
-  if (promptId) inputs.set("prompt_id", *promptId);
-  return inputs;
-}
-
 UnifiedRnntDecoder::UnifiedRnntDecoder(std::shared_ptr<ml::Model> decoderModel,
                                        std::shared_ptr<ml::Model> jointDecisionModel, UnifiedConfig config)
     : decoderModel_(std::move(decoderModel)), jointModel_(std::move(jointDecisionModel)), config_(std::move(config)) {

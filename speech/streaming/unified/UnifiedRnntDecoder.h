@@ -25,11 +25,6 @@ namespace sonwick {
 // An emitted token's piece as text: every word mark ("\u2581") becomes a space.
 std::string unifiedTokenText(std::string piece);
 
-// The models' inputs, by the names of the model contract.
-quillory::ml::DictionaryFeatureProvider unifiedEncoderInputs(const quillory::ml::MultiArray& mel,
-                                                             const quillory::ml::MultiArray& melLength,
-                                                             const quillory::ml::MultiArray* promptId);
-
 class UnifiedRnntDecoder {
  public:
   struct Emission {
