@@ -26,15 +26,15 @@ StreamingUnifiedAsrManager::StreamingUnifiedAsrManager(UnifiedConfig config, Uni
     : config_(std::move(config)),
       precision_(encoderPrecision),
       loader_(loader),
-      mlConfiguration_(configuration.value_or(UnifiedModelLoading::defaultConfiguration())),
-      windower_{config_} {
+      windower_{config_},
+      mlConfiguration_(configuration.value_or(UnifiedModelLoading::defaultConfiguration())) {
   config_.validate();
 }
 
 StreamingUnifiedAsrManager::~StreamingUnifiedAsrManager() = default;
 
 ml::ModelConfiguration StreamingUnifiedAsrManager::mlConfiguration() const {
-  std::lock_guard lock(operationMutex_);
+  std::lock_guard lock(stateMutex_);
   return mlConfiguration_;
 }
 
@@ -46,7 +46,7 @@ void StreamingUnifiedAsrManager::loadModels(const std::filesystem::path& folder)
   std::lock_guard lock(operationMutex_);
   const auto& family = config_.family;
   logger_.info("Loading " + family.displayName() + " CoreML models from " + folder.string() + "...");
-  const auto encoderConfig = UnifiedModelLoading::encoderConfiguration(mlConfiguration_, precision_);
+  const auto encoderConfig = UnifiedModelLoading::encoderConfiguration(mlConfiguration(), precision_);
   const auto decoderConfig = UnifiedModelLoading::decoderConfiguration();
   encoder_ = UnifiedModelLoading::loadEncoder(
       loader_, folder / family.streamingEncoderFile(precision_, config_.contextSuffix()), encoderConfig, precision_,
@@ -64,7 +64,7 @@ void StreamingUnifiedAsrManager::loadModels(const std::optional<std::filesystem:
                                             const std::optional<ml::ModelConfiguration>& configuration,
                                             const ProgressHandler& progressHandler, std::stop_token stop) {
   if (configuration) {
-    std::lock_guard lock(operationMutex_);
+    std::lock_guard lock(stateMutex_);
     mlConfiguration_ = *configuration;
   }
   const auto& family = config_.family;

@@ -103,7 +103,6 @@ class StreamingUnifiedAsrManager final : public StreamingAsrManager {
 
   // Model work: held by load, process, finish, reset and cleanup.
   mutable std::mutex operationMutex_;
-  quillory::ml::ModelConfiguration mlConfiguration_;
   std::shared_ptr<quillory::ml::Model> encoder_, decoder_, joint_;
   std::unique_ptr<UnifiedRnntDecoder> rnntDecoder_;
   std::unique_ptr<UnifiedMelExtractor> mel_;
@@ -116,6 +115,7 @@ class StreamingUnifiedAsrManager final : public StreamingAsrManager {
 
   // Short lock: audio not yet taken by model work, the transcript, timings and callbacks.
   mutable std::mutex stateMutex_;
+  quillory::ml::ModelConfiguration mlConfiguration_;
   std::vector<float> pendingSamples_;
   std::string transcriptCache_;
   std::vector<TokenTiming> pendingTokenTimings_;

@@ -28,7 +28,7 @@ UnifiedAsrManager::UnifiedAsrManager(UnifiedConfig config, UnifiedEncoderPrecisi
 UnifiedAsrManager::~UnifiedAsrManager() = default;
 
 ml::ModelConfiguration UnifiedAsrManager::mlConfiguration() const {
-  std::lock_guard lock(operationMutex_);
+  std::lock_guard lock(stateMutex_);
   return mlConfiguration_;
 }
 
@@ -40,7 +40,7 @@ void UnifiedAsrManager::loadModels(const std::filesystem::path& folder) {
   logger_.info("Loading " + family.displayName() + " offline CoreML models from " + folder.string() + "...");
   encoder_ = UnifiedModelLoading::loadEncoder(
       loader_, folder / family.offlineEncoderFile(precision_),
-      UnifiedModelLoading::encoderConfiguration(mlConfiguration_, precision_), precision_, logger_);
+      UnifiedModelLoading::encoderConfiguration(mlConfiguration(), precision_), precision_, logger_);
   const auto decoderConfig = UnifiedModelLoading::decoderConfiguration();
   decoder_ = loader_.load(folder / family.decoderFile(), decoderConfig);
   joint_ = loader_.load(folder / family.jointDecisionFile(), decoderConfig);
@@ -61,7 +61,7 @@ void UnifiedAsrManager::loadModels(const std::optional<std::filesystem::path>& t
                                    const std::optional<ml::ModelConfiguration>& configuration,
                                    const ProgressHandler& progressHandler, std::stop_token stop) {
   if (configuration) {
-    std::lock_guard lock(operationMutex_);
+    std::lock_guard lock(stateMutex_);
     mlConfiguration_ = *configuration;
   }
   const auto& family = config_.family;

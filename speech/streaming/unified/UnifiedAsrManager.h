@@ -97,7 +97,6 @@ class UnifiedAsrManager final : public StreamingAsrManager {
 
   // Model work.
   mutable std::mutex operationMutex_;
-  quillory::ml::ModelConfiguration mlConfiguration_;
   std::shared_ptr<quillory::ml::Model> encoder_, decoder_, joint_;
   std::unique_ptr<UnifiedRnntDecoder> rnntDecoder_;
   std::unique_ptr<UnifiedMelExtractor> mel_;
@@ -108,6 +107,7 @@ class UnifiedAsrManager final : public StreamingAsrManager {
 
   // Short lock.
   mutable std::mutex stateMutex_;
+  quillory::ml::ModelConfiguration mlConfiguration_;
   std::vector<float> bufferedSamples_;
   std::string lastTranscript_;
   std::shared_ptr<const PartialTranscriptCallback> partialCallback_;

@@ -119,7 +119,7 @@ struct FakeOffline {
     std::ofstream(dir.path() / "vocab.json") << R"({"1":"▁a","2":"b","3":"▁c"})";
     const auto family = UnifiedModelFamily::parakeetEnglish();
     ml::ModelDescription encoder;
-    encoder.inputs = {ml::floatFeature("mel", {1, 128, 1501}), {"mel_length", ml::ElementType::int32, {1}}};
+    encoder.inputs = {ml::floatFeature("mel", {1, 128, 1501}), {"mel_length", ml::ElementType::int32, {1}, {}}};
     loader.add(dir.path() / family.offlineEncoderFile(UnifiedEncoderPrecision::int8), [this, encoder](const auto&) {
       return std::make_shared<ml::FakeModel>(encoder, [this](const ml::FakeModel::Features& in) {
         const std::int32_t frames = (static_cast<std::int32_t>(in.at("mel_length").value(0)) + 7) / 8;
@@ -128,7 +128,7 @@ struct FakeOffline {
       });
     });
     ml::ModelDescription decoder;
-    decoder.inputs = {{"targets", ml::ElementType::int32, {1, 1}}};
+    decoder.inputs = {{"targets", ml::ElementType::int32, {1, 1}, {}}};
     loader.add(dir.path() / family.decoderFile(), [decoder](const auto&) {
       return std::make_shared<ml::FakeModel>(decoder, [](const ml::FakeModel::Features& in) {
         const float token = static_cast<float>(in.at("targets").value(0));
@@ -188,7 +188,7 @@ TEST(UnifiedAsrManager, ComputeUnitsOfEachModel) {
   for (const auto precision : {UnifiedEncoderPrecision::int8, UnifiedEncoderPrecision::fp16}) {
     quillory::ml::FakeModelLoader loader;
     const std::string encoderFile = UnifiedModelFamily::parakeetEnglish().offlineEncoderFile(precision);
-    for (const std::string name : {encoderFile, std::string("parakeet_unified_decoder.mlmodelc"),
+    for (const std::string& name : {encoderFile, std::string("parakeet_unified_decoder.mlmodelc"),
                                    std::string("parakeet_unified_joint_decision_single_step.mlmodelc")}) {
       loader.add(unifiedToneFolder() / name,
                  [](const quillory::ml::ModelConfiguration& c) { return quillory::ml::onnxLoader().load(

@@ -32,7 +32,9 @@ TEST(UnifiedMelExtractor, ValidFramesAndNormalisation) {
       double sum = 0;
       for (std::int64_t t = 0; t < 101; ++t) {
         const float v = values[static_cast<std::size_t>(m * 101 + t)];
-        if (t >= c.frames) ASSERT_EQ(v, 0.0f) << "frame past the valid ones, case " << c.valid;
+        if (t >= c.frames) {
+          ASSERT_EQ(v, 0.0f) << "frame past the valid ones, case " << c.valid;
+        }
         sum += v;
       }
       // Each band has zero mean over the valid frames (and one valid frame normalises to 0).
@@ -43,8 +45,8 @@ TEST(UnifiedMelExtractor, ValidFramesAndNormalisation) {
 
 ml::ModelDescription decoderDescription() {
   ml::ModelDescription d;
-  d.inputs = {{"targets", ml::ElementType::int32, {1, 1}},
-              {"target_length", ml::ElementType::int32, {1}},
+  d.inputs = {{"targets", ml::ElementType::int32, {1, 1}, {}},
+              {"target_length", ml::ElementType::int32, {1}, {}},
               ml::floatFeature("h_in", {2, 1, 640}),
               ml::floatFeature("c_in", {2, 1, 640})};
   return d;
