@@ -81,7 +81,8 @@ void streamAll(StreamingUnifiedAsrManager& engine, const std::vector<AudioPcmBuf
 }
 
 void BM_UnifiedStreamingAgainstBareSessions(benchmark::State& state) {
-  const auto audio = buffers(toneMinutes(10));
+  const auto samples = toneMinutes(10);
+  const auto audio = buffers(samples);
   RecordingLoader loader;
   StreamingUnifiedAsrManager engine(UnifiedConfig::english(13, 13), UnifiedEncoderPrecision::int8, std::nullopt, loader);
   engine.loadModels(unifiedToneFolder());
@@ -111,14 +112,21 @@ void BM_UnifiedStreamingAgainstBareSessions(benchmark::State& state) {
     std::printf("Unified streaming: %.1f %% of the engine's time outside its model calls\n",
                 (total - inside) / total * 100);
   }
-  // The front end alone, over as many windows as the stream encoded: the part of the time outside
-  // the model calls that is the engine's own signal processing rather than bookkeeping.
-  const std::size_t windows = static_cast<std::size_t>(std::count_if(
-      loader.log.begin(), loader.log.end(), [](const auto& call) { return call.second.featureValue("mel").has_value(); }));
-  UnifiedMelExtractor mel(128, UnifiedConfig::english(13, 13).windowSamples());
-  std::vector<float> window(static_cast<std::size_t>(mel.windowSamples()), 0.01f);
+  // The front end alone over the same windows, frames reused as the engine reuses them: the part
+  // of the time outside the model calls that is signal processing rather than bookkeeping.
+  const auto config = UnifiedConfig::english(13, 13);
+  UnifiedMelExtractor mel(config.melFeatures, config.windowSamples());
+  std::vector<float> window(static_cast<std::size_t>(config.windowSamples()));
+  std::size_t windows = 0;
   const double melMs = quillory::bench::millisecondsOf([&] {
-    for (std::size_t i = 0; i < windows; ++i) benchmark::DoNotOptimize(mel.extract(window, mel.windowSamples()).mel.data());
+    UnifiedStreamingWindower plan{config};
+    while (const auto w = plan.nextWindow(static_cast<std::int64_t>(samples.size()), true)) {
+      std::fill(std::copy(samples.begin() + w->startSample, samples.begin() + w->endSample, window.begin()),
+                window.end(), 0.0f);
+      benchmark::DoNotOptimize(
+          mel.extract(window, w->endSample - w->startSample, w->startSample / UnifiedMelExtractor::hopLength).mel.data());
+      ++windows;
+    }
   });
   state.counters["mel_front_end_ms"] = melMs;
   std::printf("Unified streaming: the mel front end of %zu windows takes %.1f ms\n", windows, melMs);

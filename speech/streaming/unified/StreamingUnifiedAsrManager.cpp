@@ -121,7 +121,8 @@ void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::W
   }
   const auto encoded = encodeWindow(std::span(samples_).subspan(static_cast<std::size_t>(first),
                                                                 static_cast<std::size_t>(end - first)),
-                                    windowBuffer_, *mel_, *encoder_, promptIdArray_ ? &*promptIdArray_ : nullptr);
+                                    windowBuffer_, *mel_, *encoder_, promptIdArray_ ? &*promptIdArray_ : nullptr,
+                                    window.startSample / UnifiedMelExtractor::hopLength);
   const std::int64_t usable = std::min(encoded.frames(), encoded.length) - window.rightContextFrames;
   const std::int64_t skip = plan.decodedFrames - window.startFrame;
   if (skip < 0 || usable <= skip) {
@@ -190,6 +191,7 @@ void StreamingUnifiedAsrManager::resetStream() {
     transcriptCache_.clear();
     pendingTokenTimings_.clear();
   }
+  if (mel_) mel_->forgetFrames();
   if (rnntDecoder_) rnntDecoder_->resetState();
 }
 

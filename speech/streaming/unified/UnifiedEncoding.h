@@ -3,6 +3,7 @@
 // extractor's fixed-length buffer (zeros after it), its normalised mel features, and the encoder's
 // outputs, checked.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,7 +29,9 @@ struct UnifiedEncoding {
 // `audio` holds at most the extractor's window; `buffer` is the caller's scratch. Throws
 // ASRError::processingFailed("Unified encoder failed to produce output") when "encoder" (of rank
 // 3) or "encoder_length" is missing; model errors pass through.
+// `streamFrame` as for UnifiedMelExtractor::extract.
 UnifiedEncoding encodeWindow(std::span<const float> audio, std::vector<float>& buffer, UnifiedMelExtractor& mel,
-                             quillory::ml::Model& encoder, const quillory::ml::MultiArray* promptId);
+                             quillory::ml::Model& encoder, const quillory::ml::MultiArray* promptId,
+                             std::optional<std::int64_t> streamFrame = std::nullopt);
 
 }  // namespace sonwick

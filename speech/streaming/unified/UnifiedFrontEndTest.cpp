@@ -58,6 +58,27 @@ ml::ModelDescription jointDescription() {
   return d;
 }
 
+TEST(UnifiedMelExtractor, FramesReusedAcrossOverlappingWindowsMatchAFreshExtraction) {
+  // Windows of 96 frames of 1,280 samples moving 13 frames at a time over a varied signal, the
+  // first ones shorter than a window, the last one short of its end.
+  const std::int64_t window = 96 * 1280, step = 13 * 1280;
+  std::vector<float> stream(static_cast<std::size_t>(window + 9 * step));
+  for (std::size_t i = 0; i < stream.size(); ++i) {
+    stream[i] = static_cast<float>(0.2 * std::sin(static_cast<double>(i) * (0.01 + 1e-7 * static_cast<double>(i))) +
+                                   0.01 * static_cast<double>((i * 7919) % 13) / 13.0);
+  }
+  UnifiedMelExtractor reusing(128, window), fresh(128, window);
+  for (std::int64_t end = 26 * 1280; end <= static_cast<std::int64_t>(stream.size()) + step; end += step) {
+    const std::int64_t last = std::min<std::int64_t>(end, static_cast<std::int64_t>(stream.size()) - 5000);
+    const std::int64_t start = (std::max<std::int64_t>(0, last - window) + 1279) / 1280 * 1280;
+    std::vector<float> buffer(static_cast<std::size_t>(window), 0.0f);
+    std::copy(stream.begin() + start, stream.begin() + last, buffer.begin());
+    const auto a = reusing.extract(buffer, last - start, start / 160).mel.toFloats();
+    const auto b = fresh.extract(buffer, last - start).mel.toFloats();
+    ASSERT_EQ(a, b) << "window ending at " << last;
+  }
+}
+
 // Decoder: "decoder" holds the token fed; h and c pass through. Joint: the handler decides.
 struct FakeTransducer {
   UnifiedConfig config = UnifiedConfig::english(13, 13);

@@ -34,18 +34,67 @@ UnifiedMelExtractor::UnifiedMelExtractor(std::int64_t nMels, std::int64_t window
   melOut_ = quillory::ml::MultiArray({1, nMels_, totalFrames_}, quillory::ml::ElementType::float32);
 }
 
+void UnifiedMelExtractor::forgetFrames() { reusableFrom_ = reusableTo_ = 0; }
+
+void UnifiedMelExtractor::computeFrames(std::span<const float> samples, std::int64_t first, std::int64_t last) {
+  if (first >= last) return;
+  // Frame j reads the pre-emphasised samples [160j - 200, 160j + 200) of the centre-padded window.
+  // Computed over a piece of the window that starts two frames early (their padding differs and
+  // they are dropped) and reaches the end of the window or past the last frame's samples.
+  const std::int64_t from = std::max<std::int64_t>(0, first - 2);
+  const std::int64_t begin = from * hopLength;
+  const std::int64_t end = last >= totalFrames_ ? windowSamples_
+                                                : std::min(windowSamples_, (last - 1) * hopLength + 200);
+  const float previous = begin > 0 ? samples[static_cast<std::size_t>(begin - 1)] : 0.0f;
+  mel_.computeFlatTransposedInto(scratch_, samples.subspan(static_cast<std::size_t>(begin),
+                                                           static_cast<std::size_t>(end - begin)),
+                                 previous, AudioMelSpectrogram::PaddingMode::center, static_cast<int>(last - from));
+  std::copy(scratch_.mel.begin() + (first - from) * nMels_, scratch_.mel.begin() + (last - from) * nMels_,
+            raw_.begin() + first * nMels_);
+}
+
 UnifiedMelExtractor::Features UnifiedMelExtractor::extract(std::span<const float> samples,
-                                                           std::int64_t validSampleCount) {
+                                                           std::int64_t validSampleCount,
+                                                           std::optional<std::int64_t> streamFrame) {
   const auto frames = totalFrames_;
   const auto bands = nMels_;
-  mel_.computeFlatTransposedInto(scratch_, samples, 0.0f, AudioMelSpectrogram::PaddingMode::center,
-                                 static_cast<int>(frames));
+  raw_.resize(static_cast<std::size_t>(frames * bands));
+  // Frames of this window that depend on real audio only: from frame 2 (the sample before the
+  // first it reads is inside the window) to the last whose samples end within the valid ones.
+  const std::int64_t realFrom = 2;
+  const std::int64_t realTo = std::clamp<std::int64_t>((validSampleCount - 200) / hopLength + 1, realFrom, frames);
+  std::int64_t reuseFrom = 0, reuseTo = 0;
+  if (streamFrame) {
+    reuseFrom = std::max(realFrom, reusableFrom_ - *streamFrame);
+    reuseTo = std::min(realTo, reusableTo_ - *streamFrame);
+  }
+  if (reuseFrom < reuseTo) {
+    for (std::int64_t j = reuseFrom; j < reuseTo; ++j) {
+      const std::int64_t previous = j + *streamFrame - previousStreamFrame_;
+      std::copy(previousRaw_.begin() + previous * bands, previousRaw_.begin() + (previous + 1) * bands,
+                raw_.begin() + j * bands);
+    }
+    computeFrames(samples, 0, reuseFrom);
+    computeFrames(samples, reuseTo, frames);
+  } else {
+    computeFrames(samples, 0, frames);
+  }
+  if (streamFrame && realFrom < realTo) {
+    previousRaw_.swap(raw_);
+    previousStreamFrame_ = *streamFrame;
+    reusableFrom_ = *streamFrame + realFrom;
+    reusableTo_ = *streamFrame + realTo;
+  } else {
+    forgetFrames();
+    previousRaw_.swap(raw_);
+  }
+  const std::vector<float>& values = previousRaw_;  // this window's raw log-mel
   const std::int64_t valid = std::clamp<std::int64_t>(validSampleCount / hopLength, 0, frames);
 
   float* out = melOut_.dataAs<float>();
   std::fill(out, out + bands * frames, 0.0f);  // frames past `valid` stay 0
   if (valid > 0) {
-    const float* in = scratch_.mel.data();  // frame t, band m at t * bands + m
+    const float* in = values.data();  // frame t, band m at t * bands + m
     const double d = valid == 1 ? 1.0 : static_cast<double>(valid - 1);
     mean_.assign(static_cast<std::size_t>(bands), 0.0);
     spread_.assign(static_cast<std::size_t>(bands), 0.0);
