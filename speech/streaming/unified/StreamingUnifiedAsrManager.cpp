@@ -46,17 +46,9 @@ void StreamingUnifiedAsrManager::loadModels(const std::filesystem::path& folder)
   std::lock_guard lock(operationMutex_);
   const auto& family = config_.family;
   logger_.info("Loading " + family.displayName() + " CoreML models from " + folder.string() + "...");
-  const auto encoderConfig = UnifiedModelLoading::encoderConfiguration(mlConfiguration(), precision_);
-  const auto decoderConfig = UnifiedModelLoading::decoderConfiguration();
-  encoder_ = UnifiedModelLoading::loadEncoder(
-      loader_, folder / family.streamingEncoderFile(precision_, config_.contextSuffix()), encoderConfig, precision_,
-      logger_);
-  decoder_ = loader_.load(folder / family.decoderFile(), decoderConfig);
-  joint_ = loader_.load(folder / family.jointDecisionFile(), decoderConfig);
-  tokenizer_.emplace(folder / family.vocab());
-  promptIdArray_ = UnifiedModelLoading::promptIdArray(family);
-  rnntDecoder_ = std::make_unique<UnifiedRnntDecoder>(decoder_, joint_, config_);
-  mel_ = std::make_unique<UnifiedMelExtractor>(config_.melFeatures, config_.windowSamples());
+  models_ = UnifiedModelLoading::loadFolder(folder, family.streamingEncoderFile(precision_, config_.contextSuffix()),
+                                            config_, precision_, mlConfiguration(), config_.windowSamples(), loader_,
+                                            logger_);
   logger_.info(family.displayName() + " models loaded (latency " + std::to_string(config_.latencyMs()) + "ms).");
 }
 
@@ -96,7 +88,7 @@ std::string StreamingUnifiedAsrManager::finish(std::stop_token stop) {
 }
 
 void StreamingUnifiedAsrManager::runWindows(bool isFinal, std::stop_token stop) {
-  if (!mel_ || !encoder_ || !rnntDecoder_) throw ASRError::notInitialized();
+  if (!models_) throw ASRError::notInitialized();
   {
     std::lock_guard lock(stateMutex_);
     samples_.insert(samples_.end(), pendingSamples_.begin(), pendingSamples_.end());
@@ -121,7 +113,7 @@ void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::W
   }
   const auto encoded = encodeWindow(std::span(samples_).subspan(static_cast<std::size_t>(first),
                                                                 static_cast<std::size_t>(end - first)),
-                                    windowBuffer_, *mel_, *encoder_, promptIdArray_ ? &*promptIdArray_ : nullptr,
+                                    windowBuffer_, *models_->mel, *models_->encoder, models_->promptIdPointer(),
                                     window.startSample / UnifiedMelExtractor::hopLength);
   const std::int64_t usable = std::min(encoded.frames(), encoded.length) - window.rightContextFrames;
   const std::int64_t skip = plan.decodedFrames - window.startFrame;
@@ -145,7 +137,7 @@ void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::W
     }
     (*encoderListener)(named, {skip, usable}, window.startFrame);
   }
-  const auto emissions = rnntDecoder_->decode(encoded.encoder, skip, usable, window.startFrame);
+  const auto emissions = models_->rnntDecoder->decode(encoded.encoder, skip, usable, window.startFrame);
 
   // The window completed: from here on nothing fails, and its results are kept.
   windower_ = plan;
@@ -154,7 +146,7 @@ void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::W
   {
     std::lock_guard lock(stateMutex_);
     for (const auto& e : emissions) {
-      const auto piece = tokenizer_ ? tokenizer_->piece(e.token) : std::nullopt;
+      const auto piece = models_->tokenizer.piece(e.token);
       if (!piece) continue;
       const std::string text = unifiedTokenText(*piece);
       const double start = static_cast<double>(e.frame) * secondsPerFrame;
@@ -191,8 +183,10 @@ void StreamingUnifiedAsrManager::resetStream() {
     transcriptCache_.clear();
     pendingTokenTimings_.clear();
   }
-  if (mel_) mel_->forgetFrames();
-  if (rnntDecoder_) rnntDecoder_->resetState();
+  if (models_) {
+    models_->mel->forgetFrames();
+    models_->rnntDecoder->resetState();
+  }
 }
 
 void StreamingUnifiedAsrManager::reset() {
@@ -207,12 +201,7 @@ void StreamingUnifiedAsrManager::cleanup() noexcept {
   } catch (...) {
     // A stream that cannot be reset is released below all the same.
   }
-  encoder_.reset();
-  decoder_.reset();
-  joint_.reset();
-  rnntDecoder_.reset();
-  tokenizer_.reset();
-  mel_.reset();
+  models_.reset();
   logger_.info("StreamingUnifiedAsrManager resources cleaned up");
 }
 

@@ -34,10 +34,8 @@
 #include "speech/runtime/AppLogger.h"
 #include "speech/runtime/DownloadConfig.h"
 #include "speech/streaming/StreamingAsrManager.h"
-#include "speech/streaming/Tokenizer.h"
 #include "speech/streaming/unified/UnifiedConfig.h"
-#include "speech/streaming/unified/UnifiedMelExtractor.h"
-#include "speech/streaming/unified/UnifiedRnntDecoder.h"
+#include "speech/streaming/unified/UnifiedModelLoading.h"
 #include "speech/streaming/unified/UnifiedStreamingWindower.h"
 
 namespace sonwick {
@@ -64,7 +62,7 @@ class StreamingUnifiedAsrManager final : public StreamingAsrManager {
   // "Parakeet Unified 0.6B (2080ms)".
   std::string displayName() const override;
   // Loads from a folder that holds the family's streaming encoder for this window, the decoder,
-  // the joint and "vocab.json". Models loaded before a failing step stay loaded.
+  // the joint and "vocab.json"; all or nothing (a failed load keeps what was loaded before).
   void loadModels(const std::filesystem::path& folder);
   // Fetches what is missing into <models folder>/<repository folder> (the default models folder
   // when `to` is absent) and loads, retrying once after a fresh download.
@@ -103,11 +101,7 @@ class StreamingUnifiedAsrManager final : public StreamingAsrManager {
 
   // Model work: held by load, process, finish, reset and cleanup.
   mutable std::mutex operationMutex_;
-  std::shared_ptr<quillory::ml::Model> encoder_, decoder_, joint_;
-  std::unique_ptr<UnifiedRnntDecoder> rnntDecoder_;
-  std::unique_ptr<UnifiedMelExtractor> mel_;
-  std::optional<Tokenizer> tokenizer_;
-  std::optional<quillory::ml::MultiArray> promptIdArray_;
+  std::unique_ptr<UnifiedModelLoading::UnifiedModelSet> models_;  // none until loaded
   std::vector<float> samples_;
   std::int64_t samplesGlobalStart_ = 0;
   UnifiedStreamingWindower windower_;

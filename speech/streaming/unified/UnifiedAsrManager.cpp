@@ -38,22 +38,14 @@ void UnifiedAsrManager::loadModels(const std::filesystem::path& folder) {
   std::lock_guard lock(operationMutex_);
   const auto& family = config_.family;
   logger_.info("Loading " + family.displayName() + " offline CoreML models from " + folder.string() + "...");
-  encoder_ = UnifiedModelLoading::loadEncoder(
-      loader_, folder / family.offlineEncoderFile(precision_),
-      UnifiedModelLoading::encoderConfiguration(mlConfiguration(), precision_), precision_, logger_);
-  const auto decoderConfig = UnifiedModelLoading::decoderConfiguration();
-  decoder_ = loader_.load(folder / family.decoderFile(), decoderConfig);
-  joint_ = loader_.load(folder / family.jointDecisionFile(), decoderConfig);
-  tokenizer_.emplace(folder / family.vocab());
+  models_ = UnifiedModelLoading::loadFolder(folder, family.offlineEncoderFile(precision_), config_, precision_,
+                                            mlConfiguration(), 15 * config_.sampleRate, loader_, logger_);
   vocabulary_.clear();
-  for (const auto& [id, piece] : tokenizer_->vocabulary()) {
+  for (const auto& [id, piece] : models_->tokenizer.vocabulary()) {
     if (id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max()) {
       vocabulary_.emplace(static_cast<int>(id), piece);
     }
   }
-  promptIdArray_ = UnifiedModelLoading::promptIdArray(family);
-  rnntDecoder_ = std::make_unique<UnifiedRnntDecoder>(decoder_, joint_, config_);
-  mel_ = std::make_unique<UnifiedMelExtractor>(config_.melFeatures, 15 * config_.sampleRate);
   logger_.info(family.displayName() + " offline models loaded (15 s window, 2 s overlap).");
 }
 
@@ -75,17 +67,17 @@ void UnifiedAsrManager::loadModels(const std::optional<std::filesystem::path>& t
 void UnifiedAsrManager::loadModels(std::stop_token stop) { loadModels(std::nullopt, std::nullopt, {}, stop); }
 
 void UnifiedAsrManager::requireLoaded() const {
-  if (!tokenizer_ || !mel_ || !encoder_ || !rnntDecoder_) throw ASRError::notInitialized();
+  if (!models_) throw ASRError::notInitialized();
 }
 
 UnifiedAsrManager::TokenList UnifiedAsrManager::decodeWindow(std::span<const float> samples, std::int64_t start,
                                                              std::int64_t end) {
   const auto encoded = encodeWindow(samples.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)),
-                                    windowBuffer_, *mel_, *encoder_, promptIdArray_ ? &*promptIdArray_ : nullptr);
-  rnntDecoder_->resetState();
+                                    windowBuffer_, *models_->mel, *models_->encoder, models_->promptIdPointer());
+  models_->rnntDecoder->resetState();
   const std::int64_t frames = std::clamp<std::int64_t>(encoded.length, 0, encoded.frames());
   TokenList tokens;
-  for (const auto& e : rnntDecoder_->decode(encoded.encoder, 0, frames, start / config_.frameSamples)) {
+  for (const auto& e : models_->rnntDecoder->decode(encoded.encoder, 0, frames, start / config_.frameSamples)) {
     tokens.push_back({static_cast<int>(e.token), static_cast<int>(e.frame), e.prob, 0});
   }
   return tokens;
@@ -123,7 +115,7 @@ std::string UnifiedAsrManager::textOf(const TokenList& tokens) const {
   std::vector<int> ids;
   ids.reserve(tokens.size());
   for (const auto& t : tokens) ids.push_back(t.token);
-  return tokenizer_->decode(ids);
+  return models_->tokenizer.decode(ids);
 }
 
 std::vector<TokenTiming> UnifiedAsrManager::timingsOf(const TokenList& tokens, std::size_t sampleCount) const {
@@ -131,7 +123,7 @@ std::vector<TokenTiming> UnifiedAsrManager::timingsOf(const TokenList& tokens, s
   const double ad = static_cast<double>(sampleCount) / static_cast<double>(config_.sampleRate);
   std::vector<TokenTiming> timings;
   for (const auto& t : tokens) {
-    const auto piece = tokenizer_->piece(t.token);
+    const auto piece = models_->tokenizer.piece(t.token);
     if (!piece) continue;
     const double start = t.timestamp * fd;
     if (!timings.empty() && timings.back().endTime > start) {
@@ -220,7 +212,7 @@ void UnifiedAsrManager::reset() {
     bufferedSamples_.clear();
     lastTranscript_.clear();
   }
-  if (rnntDecoder_) rnntDecoder_->resetState();
+  if (models_) models_->rnntDecoder->resetState();
 }
 
 void UnifiedAsrManager::cleanup() noexcept {
@@ -230,12 +222,7 @@ void UnifiedAsrManager::cleanup() noexcept {
     // Released below all the same.
   }
   std::lock_guard lock(operationMutex_);
-  encoder_.reset();
-  decoder_.reset();
-  joint_.reset();
-  rnntDecoder_.reset();
-  mel_.reset();
-  tokenizer_.reset();
+  models_.reset();
   vocabulary_.clear();
   logger_.info("UnifiedAsrManager resources cleaned up");
 }

@@ -28,10 +28,8 @@
 #include "speech/runtime/AppLogger.h"
 #include "speech/runtime/DownloadConfig.h"
 #include "speech/streaming/StreamingAsrManager.h"
-#include "speech/streaming/Tokenizer.h"
 #include "speech/streaming/unified/UnifiedConfig.h"
-#include "speech/streaming/unified/UnifiedMelExtractor.h"
-#include "speech/streaming/unified/UnifiedRnntDecoder.h"
+#include "speech/streaming/unified/UnifiedModelLoading.h"
 
 namespace sonwick {
 
@@ -57,6 +55,7 @@ class UnifiedAsrManager final : public StreamingAsrManager {
 
   // "Parakeet Unified 0.6B (offline 15s batch)".
   std::string displayName() const override;
+  // From a folder holding the offline encoder, decoder, joint and "vocab.json"; all or nothing.
   void loadModels(const std::filesystem::path& folder);
   void loadModels(const std::optional<std::filesystem::path>& to,
                   const std::optional<quillory::ml::ModelConfiguration>& configuration,
@@ -97,12 +96,8 @@ class UnifiedAsrManager final : public StreamingAsrManager {
 
   // Model work.
   mutable std::mutex operationMutex_;
-  std::shared_ptr<quillory::ml::Model> encoder_, decoder_, joint_;
-  std::unique_ptr<UnifiedRnntDecoder> rnntDecoder_;
-  std::unique_ptr<UnifiedMelExtractor> mel_;
-  std::optional<Tokenizer> tokenizer_;
-  Vocabulary vocabulary_;
-  std::optional<quillory::ml::MultiArray> promptIdArray_;
+  std::unique_ptr<UnifiedModelLoading::UnifiedModelSet> models_;  // none until loaded
+  Vocabulary vocabulary_;                                          // the tokenizer's, for the seams
   std::vector<float> windowBuffer_;
 
   // Short lock.

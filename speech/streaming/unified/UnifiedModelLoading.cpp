@@ -55,6 +55,22 @@ std::optional<ml::MultiArray> promptIdArray(const UnifiedModelFamily& family) {
   return ml::MultiArray::fromInts({1}, std::span(&value, 1));
 }
 
+std::unique_ptr<UnifiedModelSet> loadFolder(const std::filesystem::path& folder, const std::string& encoderFile,
+                                            const UnifiedConfig& config, UnifiedEncoderPrecision precision,
+                                            const ml::ModelConfiguration& configuration, std::int64_t melWindowSamples,
+                                            const ml::ModelLoader& loader, const AppLogger& logger) {
+  const auto& family = config.family;
+  auto encoder = loadEncoder(loader, folder / encoderFile, encoderConfiguration(configuration, precision), precision,
+                             logger);
+  auto decoder = loader.load(folder / family.decoderFile(), decoderConfiguration());
+  auto joint = loader.load(folder / family.jointDecisionFile(), decoderConfiguration());
+  auto set = std::make_unique<UnifiedModelSet>(UnifiedModelSet{
+      std::move(encoder), decoder, joint, Tokenizer(folder / family.vocab()), promptIdArray(family),
+      std::make_unique<UnifiedRnntDecoder>(decoder, joint, config),
+      std::make_unique<UnifiedMelExtractor>(config.melFeatures, melWindowSamples)});
+  return set;
+}
+
 void loadWithRecovery(const UnifiedModelFamily& family, const std::optional<std::filesystem::path>& to,
                       const std::set<std::string>& requiredFiles, const std::optional<std::string>& variant,
                       const ProgressHandler& progressHandler,

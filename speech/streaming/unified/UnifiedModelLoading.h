@@ -1,7 +1,7 @@
 #pragma once
 // What both unified recognisers do to load: the compute units of each model, the int8 encoder's
-// hint when it fails to load, the prompt tensor, and the download-then-load road through the
-// model hub.
+// hint when it fails to load, the prompt tensor, the loaded set a recogniser runs, and the
+// download-then-load road through the model hub.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,7 +13,10 @@
 #include "platform/ml/Model.h"
 #include "speech/runtime/AppLogger.h"
 #include "speech/runtime/DownloadConfig.h"
+#include "speech/streaming/Tokenizer.h"
 #include "speech/streaming/unified/UnifiedConfig.h"
+#include "speech/streaming/unified/UnifiedMelExtractor.h"
+#include "speech/streaming/unified/UnifiedRnntDecoder.h"
 
 namespace sonwick::UnifiedModelLoading {
 
@@ -35,6 +38,26 @@ std::shared_ptr<quillory::ml::Model> loadEncoder(const quillory::ml::ModelLoader
 
 // int32 [1] holding the family's prompt id; none for the English family.
 std::optional<quillory::ml::MultiArray> promptIdArray(const UnifiedModelFamily& family);
+
+// What a loaded recogniser runs: the models, the vocabulary, the prompt tensor, the decoder and the
+// front end for its window.
+struct UnifiedModelSet {
+  std::shared_ptr<quillory::ml::Model> encoder, decoder, joint;
+  Tokenizer tokenizer;
+  std::optional<quillory::ml::MultiArray> promptId;
+  std::unique_ptr<UnifiedRnntDecoder> rnntDecoder;
+  std::unique_ptr<UnifiedMelExtractor> mel;
+  const quillory::ml::MultiArray* promptIdPointer() const { return promptId ? &*promptId : nullptr; }
+};
+
+// Loads `encoderFile`, the family's decoder and joint and "vocab.json" from `folder`: the encoder
+// with `configuration` (an int8 encoder asked for every unit on the CPU and Neural Engine), the
+// others on the CPU. All or nothing: a failure is thrown and nothing is returned.
+std::unique_ptr<UnifiedModelSet> loadFolder(const std::filesystem::path& folder, const std::string& encoderFile,
+                                            const UnifiedConfig& config, UnifiedEncoderPrecision precision,
+                                            const quillory::ml::ModelConfiguration& configuration,
+                                            std::int64_t melWindowSamples, const quillory::ml::ModelLoader& loader,
+                                            const AppLogger& logger);
 
 // Models folder: `to` or the default one. Fetches the required files of the family's repository
 // when missing and runs `load` on the repository folder, once more after a fresh download when
