@@ -124,8 +124,8 @@ TEST(StreamingUnifiedAsrManager, LifecycleAndShortAudio) {
   engine.processBufferedAudio();
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(engine.getPartialTranscript(), "");
-  // ...and finish decodes one last window up to the end. Short audio has the tone standing out
-  // against less noise, so only the token count is fixed here.
+  // ...and finish runs one last window up to the end. (A tone filling 5 of the window's 12 frames
+  // does not stand out of its normalised features, so the tone models give no text here.)
   engine.finish();
   EXPECT_EQ(calls, 1);
   engine.reset();
