@@ -31,7 +31,13 @@ StreamingUnifiedAsrManager::StreamingUnifiedAsrManager(UnifiedConfig config, Uni
   config_.validate();
 }
 
-StreamingUnifiedAsrManager::~StreamingUnifiedAsrManager() = default;
+StreamingUnifiedAsrManager::~StreamingUnifiedAsrManager() {
+  {
+    std::lock_guard state(stateMutex_);
+    ++generation_;
+  }
+  std::lock_guard operation(operationMutex_);
+}
 
 ml::ModelConfiguration StreamingUnifiedAsrManager::mlConfiguration() const {
   std::lock_guard lock(stateMutex_);
@@ -89,23 +95,25 @@ std::string StreamingUnifiedAsrManager::finish(std::stop_token stop) {
 
 void StreamingUnifiedAsrManager::runWindows(bool isFinal, std::stop_token stop) {
   if (!models_) throw ASRError::notInitialized();
+  std::uint64_t generation = 0;
   {
     std::lock_guard lock(stateMutex_);
     samples_.insert(samples_.end(), pendingSamples_.begin(), pendingSamples_.end());
     pendingSamples_.clear();
+    generation = generation_;
   }
   while (true) {
-    if (stop.stop_requested()) throw quillory::CancelledError();
+    if (stop.stop_requested() || currentGeneration() != generation) throw quillory::CancelledError();
     UnifiedStreamingWindower plan = windower_;
     const auto window = plan.nextWindow(samplesGlobalStart_ + static_cast<std::int64_t>(samples_.size()), isFinal);
     if (!window) break;
-    processWindow(*window, plan);
+    processWindow(*window, plan, generation);
     trimConsumedSamples();
   }
 }
 
 void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::Window& window,
-                                               UnifiedStreamingWindower& plan) {
+                                               UnifiedStreamingWindower& plan, std::uint64_t generation) {
   const std::int64_t first = window.startSample - samplesGlobalStart_;
   const std::int64_t end = window.endSample - samplesGlobalStart_;
   if (first < 0 || end > static_cast<std::int64_t>(samples_.size()) || end - first > config_.windowSamples()) {
@@ -118,6 +126,7 @@ void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::W
   const std::int64_t usable = std::min(encoded.frames(), encoded.length) - window.rightContextFrames;
   const std::int64_t skip = plan.decodedFrames - window.startFrame;
   if (skip < 0 || usable <= skip) {
+    if (currentGeneration() != generation) throw quillory::CancelledError();
     windower_ = plan;
     return;
   }
@@ -139,12 +148,11 @@ void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::W
   }
   const auto emissions = models_->rnntDecoder->decode(encoded.encoder, skip, usable, window.startFrame);
 
-  // The window completed: from here on nothing fails, and its results are kept.
-  windower_ = plan;
-  if (emissions.empty()) return;
+  // The window completed: its results are kept unless a reset or cleanup began meanwhile.
   const double secondsPerFrame = static_cast<double>(config_.frameSamples) / static_cast<double>(config_.sampleRate);
   {
     std::lock_guard lock(stateMutex_);
+    if (generation_ != generation) throw quillory::CancelledError();
     for (const auto& e : emissions) {
       const auto piece = models_->tokenizer.piece(e.token);
       if (!piece) continue;
@@ -157,6 +165,8 @@ void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::W
       transcriptCache_ += text;
     }
   }
+  windower_ = plan;
+  if (emissions.empty()) return;
   if (partialListener) (*partialListener)(getPartialTranscript());
 }
 
@@ -189,12 +199,25 @@ void StreamingUnifiedAsrManager::resetStream() {
   }
 }
 
+std::uint64_t StreamingUnifiedAsrManager::currentGeneration() const {
+  std::lock_guard lock(stateMutex_);
+  return generation_;
+}
+
 void StreamingUnifiedAsrManager::reset() {
+  {
+    std::lock_guard state(stateMutex_);
+    ++generation_;
+  }
   std::lock_guard lock(operationMutex_);
   resetStream();
 }
 
 void StreamingUnifiedAsrManager::cleanup() noexcept {
+  {
+    std::lock_guard state(stateMutex_);
+    ++generation_;
+  }
   std::lock_guard lock(operationMutex_);
   try {
     resetStream();

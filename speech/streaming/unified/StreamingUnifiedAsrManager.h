@@ -12,8 +12,9 @@
 // clean run would.
 //
 // Threading: every operation may be called from any thread. Model work (load, process, finish,
-// reset, cleanup) runs one operation at a time, so `reset` and `cleanup` wait for a running
-// window; `appendAudio`, the callback setters and the readers take only a short lock and never
+// reset, cleanup) runs one operation at a time. `reset` and `cleanup` make a running process or
+// finish drop the window in flight and end with quillory::CancelledError, and wait for it to end;
+// `appendAudio`, the callback setters and the readers take only a short lock and never
 // wait for a model. The callbacks are called on the thread that runs the window, outside the
 // short lock: they may read the transcript but must not start model work on the engine.
 #include <cstdint>
@@ -89,7 +90,9 @@ class StreamingUnifiedAsrManager final : public StreamingAsrManager {
 
  private:
   void runWindows(bool isFinal, std::stop_token stop);
-  void processWindow(const UnifiedStreamingWindower::Window& window, UnifiedStreamingWindower& plan);
+  void processWindow(const UnifiedStreamingWindower::Window& window, UnifiedStreamingWindower& plan,
+                     std::uint64_t generation);
+  std::uint64_t currentGeneration() const;
   void trimConsumedSamples();
   void resetStream();
 
@@ -110,6 +113,7 @@ class StreamingUnifiedAsrManager final : public StreamingAsrManager {
   // Short lock: audio not yet taken by model work, the transcript, timings and callbacks.
   mutable std::mutex stateMutex_;
   quillory::ml::ModelConfiguration mlConfiguration_;
+  std::uint64_t generation_ = 0;  // raised by reset and cleanup: a running window drops its results
   std::vector<float> pendingSamples_;
   std::string transcriptCache_;
   std::vector<TokenTiming> pendingTokenTimings_;

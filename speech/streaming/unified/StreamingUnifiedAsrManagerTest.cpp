@@ -167,7 +167,7 @@ TEST(StreamingUnifiedAsrManager, FailedWindowCommitsNothing) {
   }
 }
 
-TEST(StreamingUnifiedAsrManager, ResetWaitsForTheRunningWindowAndAppendDoesNot) {
+TEST(StreamingUnifiedAsrManager, ResetDropsTheRunningWindowAndAppendDoesNotWait) {
   const auto audio = toneStream();
   UnifiedToneLoader loader;
   StreamingUnifiedAsrManager engine(UnifiedConfig::english(13, 13), UnifiedEncoderPrecision::int8, std::nullopt,
@@ -214,7 +214,12 @@ TEST(StreamingUnifiedAsrManager, ResetWaitsForTheRunningWindowAndAppendDoesNot) 
     released = true;
   }
   cv.notify_all();
-  processing.get();
+  // The window in flight is dropped (its process ends cancelled), unless it committed before the
+  // reset began; either way reset returns once it ended.
+  try {
+    processing.get();
+  } catch (const quillory::CancelledError&) {
+  }
   resetting.get();
   // The old stream's windows did not leak into the new one.
   EXPECT_EQ(engine.getPartialTranscript(), "");
