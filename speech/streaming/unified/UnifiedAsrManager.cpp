@@ -25,7 +25,13 @@ UnifiedAsrManager::UnifiedAsrManager(UnifiedConfig config, UnifiedEncoderPrecisi
   config_.validate();
 }
 
-UnifiedAsrManager::~UnifiedAsrManager() = default;
+UnifiedAsrManager::~UnifiedAsrManager() {
+  {
+    std::lock_guard state(stateMutex_);
+    ++generation_;
+  }
+  std::lock_guard operation(operationMutex_);
+}
 
 ml::ModelConfiguration UnifiedAsrManager::mlConfiguration() const {
   std::lock_guard lock(stateMutex_);
@@ -92,8 +98,9 @@ UnifiedAsrManager::TokenList UnifiedAsrManager::decodeAllWindows(std::span<const
   const std::int64_t fs = config_.frameSamples;
   TokenList merged;
   std::optional<ChunkProcessor::WindowFrames> previousFrames;
+  const std::uint64_t generation = currentGeneration();
   for (std::size_t i = 0; i < starts.size(); ++i) {
-    if (stop.stop_requested()) throw quillory::CancelledError();
+    if (stop.stop_requested() || currentGeneration() != generation) throw quillory::CancelledError();
     const std::int64_t start = starts[i];
     const std::int64_t end = std::min(count, start + layout_.batchWindowSamples());
     TokenList tokens = decodeWindow(samples, start, end);
@@ -205,7 +212,16 @@ std::string UnifiedAsrManager::finish(std::stop_token stop) {
   return text;
 }
 
+std::uint64_t UnifiedAsrManager::currentGeneration() const {
+  std::lock_guard lock(stateMutex_);
+  return generation_;
+}
+
 void UnifiedAsrManager::reset() {
+  {
+    std::lock_guard state(stateMutex_);
+    ++generation_;
+  }
   std::lock_guard lock(operationMutex_);
   {
     std::lock_guard state(stateMutex_);

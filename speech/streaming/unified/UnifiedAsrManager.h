@@ -8,8 +8,10 @@
 // Through the streaming interface it buffers until `finish`, which transcribes the buffer.
 //
 // Threading: every operation may be called from any thread. Model work (load, transcription,
-// finish, reset, cleanup) runs one operation at a time; `appendAudio`, the callback setter and
-// `getPartialTranscript` take only a short lock and never wait for a model.
+// finish, reset, cleanup) runs one operation at a time; `reset` and `cleanup` make a running
+// transcription stop after its window with quillory::CancelledError and wait for it.
+// `appendAudio`, the callback setter and `getPartialTranscript` take only a short lock and never
+// wait for a model.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -86,6 +88,7 @@ class UnifiedAsrManager final : public StreamingAsrManager {
   std::string textOf(const TokenList& tokens) const;
   std::vector<TokenTiming> timingsOf(const TokenList& tokens, std::size_t sampleCount) const;
   void requireLoaded() const;
+  std::uint64_t currentGeneration() const;
 
   const UnifiedConfig config_;
   const UnifiedEncoderPrecision precision_;
@@ -103,6 +106,7 @@ class UnifiedAsrManager final : public StreamingAsrManager {
   // Short lock.
   mutable std::mutex stateMutex_;
   quillory::ml::ModelConfiguration mlConfiguration_;
+  std::uint64_t generation_ = 0;  // raised by reset and cleanup: a running transcription stops
   std::vector<float> bufferedSamples_;
   std::string lastTranscript_;
   std::shared_ptr<const PartialTranscriptCallback> partialCallback_;
