@@ -236,10 +236,10 @@ ASRResult ChunkProcessor::processWithDualDecodeArbitration(AsrManager& manager, 
         const auto right = planWindowFrames(k + 1, plan, warmupPlan, settings, window, trimmedEnd);
         if (left && right) frames = std::pair{*left, *right};
       }
-      merged = mergeSeam(merged, results[k + 1], wordStarts, fold, std::nullopt, frames);
+      merged = mergeSeam(merged, results[k + 1], wordStarts, fold, std::nullopt, frames, overlapSeconds);
     }
     if (merged.size() > 1) sortByTimestamp(merged);
-    merged = dedupeSeamWords(merged, vocabulary);
+    merged = dedupeSeamWords(merged, vocabulary, overlapSeconds);
   }
   return tokenResult(manager, merged, startTime);
 }

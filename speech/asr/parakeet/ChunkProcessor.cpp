@@ -190,9 +190,9 @@ ASRResult ChunkProcessor::assembleResult(const Run& run, std::vector<std::option
     for (std::size_t i = 1; i < present.size(); ++i) {
       std::optional<std::pair<WindowFrames, WindowFrames>> frames;
       if (run.seamTimingRealignment) frames = std::pair{run.frames[present[i - 1]], run.frames[present[i]]};
-      merged = mergeSeam(merged, *results[present[i]], wordStarts, fold, punctuation, frames);
+      merged = mergeSeam(merged, *results[present[i]], wordStarts, fold, punctuation, frames, overlapSeconds);
     }
-    merged = dedupeSeamWords(makeTimestampsNonDecreasing(std::move(merged)), vocabulary);
+    merged = dedupeSeamWords(makeTimestampsNonDecreasing(std::move(merged)), vocabulary, overlapSeconds);
     if (merged.size() > 1 && run.manager.config().seamGapRepair) {
       RepairInputs inputs;
       inputs.workers = run.workers;

@@ -176,10 +176,14 @@ struct ChunkProcessor {
                     const ProgressHandler& progress, std::optional<Language> language, std::stop_token stop = {}) const;
 
   // ---- Seam merge and clean-up (pure) -------------------------------------------------------------
+  //
+  // Static, so that recognisers with windows of their own (the unified offline recogniser) join
+  // their windows the same way; `overlapSeconds` is the overlap of neighbouring windows.
 
-  TokenList mergeSeam(const TokenList& previous, const TokenList& current, const std::optional<TokenSet>& boundaryTokenIds,
-                      const std::optional<CaseFoldMap>& caseFoldMap, const std::optional<TokenSet>& punctuationTokenIds,
-                      std::optional<std::pair<WindowFrames, WindowFrames>> frames) const;
+  static TokenList mergeSeam(const TokenList& previous, const TokenList& current,
+                             const std::optional<TokenSet>& boundaryTokenIds, const std::optional<CaseFoldMap>& caseFoldMap,
+                             const std::optional<TokenSet>& punctuationTokenIds,
+                             std::optional<std::pair<WindowFrames, WindowFrames>> frames, double overlapSeconds);
   static bool tokensMatch(const IndexedToken& a, const IndexedToken& b, const std::optional<CaseFoldMap>& caseFoldMap,
                           double tolerance);
   static TokenList appendAcrossSeam(const TokenList& previous, const TokenList& current,
@@ -191,7 +195,7 @@ struct ChunkProcessor {
   static std::optional<std::size_t> lastWordStartIndex(const TokenList& list, std::size_t index,
                                                        const std::optional<TokenSet>& boundaryTokenIds);
   static bool dropTrailingPartialWord(TokenList& list, const std::optional<TokenSet>& boundaryTokenIds);
-  TokenList dedupeSeamWords(const TokenList& tokens, const Vocabulary& vocabulary) const;
+  static TokenList dedupeSeamWords(const TokenList& tokens, const Vocabulary& vocabulary, double overlapSeconds);
 
   // ---- Vocabulary tables and word keys (pure) ------------------------------------------------------
 

@@ -62,7 +62,8 @@ ChunkProcessor::TokenList ChunkProcessor::mergeSeam(const TokenList& previous, c
                                                     const std::optional<TokenSet>& boundaryTokenIds,
                                                     const std::optional<CaseFoldMap>& caseFoldMap,
                                                     const std::optional<TokenSet>& punctuationTokenIds,
-                                                    std::optional<std::pair<WindowFrames, WindowFrames>> frames) const {
+                                                    std::optional<std::pair<WindowFrames, WindowFrames>> frames,
+                                                    double overlapSeconds) {
   if (previous.empty()) return current;
   if (current.empty()) return previous;
   const double tolerance = overlapSeconds * 0.5;
@@ -258,7 +259,8 @@ bool ChunkProcessor::dropTrailingPartialWord(TokenList& list, const std::optiona
   return false;
 }
 
-ChunkProcessor::TokenList ChunkProcessor::dedupeSeamWords(const TokenList& tokens, const Vocabulary& vocabulary) const {
+ChunkProcessor::TokenList ChunkProcessor::dedupeSeamWords(const TokenList& tokens, const Vocabulary& vocabulary,
+                                                          double overlapSeconds) {
   if (vocabulary.empty() || tokens.size() < 2) return tokens;
   struct Word {
     std::size_t first = 0;

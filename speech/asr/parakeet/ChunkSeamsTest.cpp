@@ -33,13 +33,7 @@ std::vector<std::pair<int, int>> pairsOf(const Tokens& tokens) {
   return out;
 }
 
-struct Fixture {
-  ArrayAudioSampleSource source{std::vector<float>(1, 0.0f)};
-  ChunkProcessor processor{source, 1};
-};
-
 TEST(ChunkSeams, MergeCases) {
-  Fixture f;
   const auto wordStarts = ChunkProcessor::boundaryTokenIds(kVocabulary);
   const auto fold = ChunkProcessor::caseFoldMap(kVocabulary);
   const auto punctuation = ChunkProcessor::punctuationOnlyTokenIds(kVocabulary);
@@ -80,8 +74,8 @@ TEST(ChunkSeams, MergeCases) {
   EXPECT_FALSE(ChunkProcessor::tokensMatch(at(1, 8.0), at(2, 8.0), std::nullopt, 1.0));
   EXPECT_TRUE(ChunkProcessor::tokensMatch(at(1, 8.0), at(2, 8.0), fold, 1.0));
   for (const auto& c : cases) {
-    const Tokens merged = f.processor.mergeSeam(c.previous, c.current, wordStarts, c.withFold ? fold : std::nullopt,
-                                                punctuation, std::nullopt);
+    const Tokens merged = ChunkProcessor::mergeSeam(c.previous, c.current, wordStarts,
+                                                    c.withFold ? fold : std::nullopt, punctuation, std::nullopt, 2.0);
     EXPECT_EQ(pairsOf(merged), c.expected) << c.name;
   }
 }
@@ -124,7 +118,6 @@ TEST(ChunkSeams, AssemblyFromPairs) {
 }
 
 TEST(ChunkSeams, CaseOnlyRepeatsAreRemoved) {
-  Fixture f;
   struct Case {
     std::string name;
     Tokens tokens;
@@ -141,10 +134,10 @@ TEST(ChunkSeams, CaseOnlyRepeatsAreRemoved) {
   };
   for (const auto& c : cases) {
     std::vector<int> ids;
-    for (const auto& t : f.processor.dedupeSeamWords(c.tokens, kVocabulary)) ids.push_back(t.token);
+    for (const auto& t : ChunkProcessor::dedupeSeamWords(c.tokens, kVocabulary, 2.0)) ids.push_back(t.token);
     EXPECT_EQ(ids, c.expected) << c.name;
   }
-  EXPECT_EQ(f.processor.dedupeSeamWords(T({{1, 10}, {2, 15}}), {}).size(), 2u);
+  EXPECT_EQ(ChunkProcessor::dedupeSeamWords(T({{1, 10}, {2, 15}}), {}, 2.0).size(), 2u);
 }
 
 TEST(ChunkSeams, VocabularyTablesAndKeys) {

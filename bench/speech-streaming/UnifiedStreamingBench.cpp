@@ -1,0 +1,234 @@
+// The unified recognisers on the tone model set: the streaming engine (2080 ms) over 10 minutes
+// of tone words in 100 ms buffers against its own model calls replayed bare; its peak memory at
+// 10 minutes against 1 minute, each in a fresh process; and the offline engine's seam merging
+// over 10 minutes against its model time.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/FreshProcess.h"
+#include "bench/support/PairedRuns.h"
+#include "bench/support/PeakMemory.h"
+#include "bench/support/RecordedModelCalls.h"
+#include "speech/streaming/unified/StreamingUnifiedAsrManager.h"
+#include "speech/streaming/unified/UnifiedAsrManager.h"
+#include "speech/streaming/unified/UnifiedToneAudio.h"
+
+namespace {
+
+namespace ml = quillory::ml;
+using namespace sonwick;
+using namespace sonwick::testing;
+using Clock = std::chrono::steady_clock;
+using quillory::bench::RecordingModel;
+
+// Loads through ONNX Runtime and hands out recording wrappers.
+class RecordingLoader final : public ml::ModelLoader {
+ public:
+  std::shared_ptr<ml::Model> load(const std::filesystem::path& location, const ml::ModelConfiguration& config) const override {
+    auto wrapper = std::make_shared<RecordingModel>(ml::onnxLoader().load(location, config), location / "model.onnx", log);
+    wrappers.push_back(wrapper);
+    return wrapper;
+  }
+  void record(bool on) const {
+    for (auto& w : wrappers) w->recording = on;
+  }
+  double modelSeconds() const {
+    double total = 0;
+    for (auto& w : wrappers) total += w->seconds;
+    return total;
+  }
+  void clearSeconds() const {
+    for (auto& w : wrappers) w->seconds = 0;
+  }
+  mutable quillory::bench::CallLog log;
+  mutable std::vector<std::shared_ptr<RecordingModel>> wrappers;
+};
+
+// A tone word every 1.2 s, cycling "one two three four.".
+std::vector<float> toneMinutes(int minutes) {
+  const std::vector<UnifiedWord> cycle{one, two, three, fo, ur, period};
+  const int frames = minutes * 750;
+  std::vector<SpokenWord> words;
+  for (int i = 0, frame = 40; frame + 5 < frames; ++i, frame += 15) words.push_back({cycle[i % 6], frame});
+  return speakUnified(words, static_cast<std::size_t>(frames) * 1280);
+}
+
+// The audio as the 100 ms buffers a microphone hands over, made before anything is timed.
+std::vector<AudioPcmBuffer> buffers(const std::vector<float>& audio) {
+  constexpr std::size_t size = 1600;
+  std::vector<AudioPcmBuffer> out;
+  for (std::size_t at = 0; at < audio.size(); at += size) {
+    out.push_back(pcmBuffer(audio.data() + at, std::min(size, audio.size() - at)));
+  }
+  return out;
+}
+
+void streamAll(StreamingUnifiedAsrManager& engine, const std::vector<AudioPcmBuffer>& audio) {
+  for (const auto& buffer : audio) {
+    engine.appendAudio(buffer);
+    engine.processBufferedAudio();
+  }
+  benchmark::DoNotOptimize(engine.finish());
+  benchmark::DoNotOptimize(engine.consumeTokenTimings());
+}
+
+void BM_UnifiedStreamingAgainstBareSessions(benchmark::State& state) {
+  const auto samples = toneMinutes(10);
+  const auto audio = buffers(samples);
+  RecordingLoader loader;
+  StreamingUnifiedAsrManager engine(UnifiedConfig::english(13, 13), UnifiedEncoderPrecision::int8, std::nullopt, loader);
+  engine.loadModels(unifiedToneFolder());
+  loader.record(true);
+  streamAll(engine, audio);
+  loader.record(false);
+  quillory::bench::BareSessions bare(loader.log);
+  bare.run();
+  double inside = 0, total = 0;
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedRuns(
+        5, [&] { bare.run(); },
+        [&] {
+          engine.reset();
+          loader.clearSeconds();
+          const auto start = Clock::now();
+          streamAll(engine, audio);
+          total += std::chrono::duration<double>(Clock::now() - start).count();
+          inside += loader.modelSeconds();
+        });
+    state.SetIterationTime(result.caseMs / 1000);
+    quillory::bench::reportPaired(state, result,
+                                  "Unified 2080 ms streaming, 10 min in 100 ms buffers, time vs bare Session::Run "
+                                  "loop <= 1.05",
+                                  "bare Session::Run loop");
+    state.counters["outside_models_pct"] = (total - inside) / inside * 100;
+    std::printf("Unified streaming: %.1f %% of the engine's time outside its model calls\n",
+                (total - inside) / total * 100);
+  }
+  // The front end alone over the same windows, frames reused as the engine reuses them: the part
+  // of the time outside the model calls that is signal processing rather than bookkeeping.
+  const auto config = UnifiedConfig::english(13, 13);
+  UnifiedMelExtractor mel(config.melFeatures, config.windowSamples());
+  std::vector<float> window(static_cast<std::size_t>(config.windowSamples()));
+  std::size_t windows = 0;
+  const double melMs = quillory::bench::millisecondsOf([&] {
+    UnifiedStreamingWindower plan{config};
+    while (const auto w = plan.nextWindow(static_cast<std::int64_t>(samples.size()), true)) {
+      std::fill(std::copy(samples.begin() + w->startSample, samples.begin() + w->endSample, window.begin()),
+                window.end(), 0.0f);
+      benchmark::DoNotOptimize(
+          mel.extract(window, w->endSample - w->startSample, w->startSample / UnifiedMelExtractor::hopLength).mel.data());
+      ++windows;
+    }
+  });
+  state.counters["mel_front_end_ms"] = melMs;
+  std::printf("Unified streaming: the mel front end of %zu windows takes %.1f ms\n", windows, melMs);
+  state.counters["model_calls"] = static_cast<double>(bare.calls());
+}
+BENCHMARK(BM_UnifiedStreamingAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// In the child: the engine loaded and the audio made, the high-water mark reset, then the stream.
+// Prints the peak above the level before, MiB.
+int memoryCase(int minutes) {
+  const auto audio = buffers(toneMinutes(minutes));
+  StreamingUnifiedAsrManager engine(UnifiedConfig::english(13, 13));
+  engine.loadModels(unifiedToneFolder());
+  const quillory::bench::PeakMemory memory;
+  streamAll(engine, audio);
+  std::printf("%f\n", memory.addedPeakMegabytes());
+  return 0;
+}
+
+void BM_UnifiedStreamingPeakMemory(benchmark::State& state) {
+  std::map<int, double> peaks;
+  for (auto _ : state) {
+    for (int minutes : {1, 10}) {
+      const auto numbers = quillory::bench::runChildCase({"memory", std::to_string(minutes)});
+      if (!numbers) {
+        state.SkipWithError("the memory case did not report");
+        return;
+      }
+      peaks[minutes] = numbers->front();
+      state.counters["peak_added_MB_" + std::to_string(minutes) + "min"] = peaks[minutes];
+    }
+  }
+  std::printf("GOAL Unified streaming peak memory at 10 min within 5 %% of 1 min: %.3fx (10 min %.1f MB, 1 min %.1f MB "
+              "above the loaded engine)\n",
+              peaks[10] / peaks[1], peaks[10], peaks[1]);
+}
+BENCHMARK(BM_UnifiedStreamingPeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The offline engine's windows, decoded one by one through the engine (each under 15 s, so no
+// seam), then folded with the seam functions the engine uses over 10 minutes.
+void BM_UnifiedOfflineSeamMerging(benchmark::State& state) {
+  const auto audio = toneMinutes(10);
+  RecordingLoader loader;
+  UnifiedAsrManager engine(UnifiedConfig::english(13, 13), UnifiedEncoderPrecision::int8, std::nullopt, loader);
+  engine.loadModels(unifiedToneFolder());
+  Tokenizer tokenizer(unifiedToneFolder() / "vocab.json");
+  Vocabulary vocabulary;
+  for (const auto& [id, piece] : tokenizer.vocabulary()) vocabulary.emplace(static_cast<int>(id), piece);
+  const auto& layout = engine.layout();
+  const auto starts = layout.windowStarts(static_cast<std::int64_t>(audio.size()));
+  std::vector<ChunkProcessor::TokenList> windows;
+  std::vector<ChunkProcessor::WindowFrames> frames;
+  loader.clearSeconds();
+  const auto all = Clock::now();
+  for (const auto start : starts) {
+    const auto end = std::min<std::int64_t>(static_cast<std::int64_t>(audio.size()), start + layout.batchWindowSamples());
+    const auto result = engine.transcribeWithTimings(std::span(audio).subspan(start, end - start));
+    ChunkProcessor::TokenList tokens;
+    for (const auto& t : result.tokenTimings) {
+      tokens.push_back({static_cast<int>(t.tokenId), static_cast<int>(std::lround(t.startTime / 0.08)) +
+                                                         static_cast<int>(start / 1280), t.confidence, 0});
+    }
+    windows.push_back(std::move(tokens));
+    frames.push_back({start / 1280, end / 1280});
+  }
+  const double engineSeconds = std::chrono::duration<double>(Clock::now() - all).count();
+  const double modelSeconds = loader.modelSeconds();
+  const auto wordStarts = ChunkProcessor::boundaryTokenIds(vocabulary);
+  const auto fold = ChunkProcessor::caseFoldMap(vocabulary);
+  double mergeSeconds = 0;
+  for (auto _ : state) {
+    constexpr int rounds = 20;
+    const auto start = Clock::now();
+    for (int round = 0; round < rounds; ++round) {
+      ChunkProcessor::TokenList merged = windows[0];
+      for (std::size_t i = 1; i < windows.size(); ++i) {
+        merged = ChunkProcessor::mergeSeam(merged, windows[i], wordStarts, fold, std::nullopt,
+                                           std::pair{frames[i - 1], frames[i]}, UnifiedAsrManager::overlapSeconds);
+      }
+      ChunkProcessor::sortByTimestamp(merged);
+      benchmark::DoNotOptimize(ChunkProcessor::dedupeSeamWords(merged, vocabulary, UnifiedAsrManager::overlapSeconds));
+    }
+    mergeSeconds = std::chrono::duration<double>(Clock::now() - start).count() / rounds;
+  }
+  state.counters["merge_ms"] = mergeSeconds * 1000;
+  state.counters["model_ms"] = modelSeconds * 1000;
+  std::printf("GOAL Unified offline 10 min, seam merging vs model time <= 0.01: %.5fx (merging %.3f ms, models %.1f ms, "
+              "engine %.1f ms, %zu windows)\n",
+              mergeSeconds / modelSeconds, mergeSeconds * 1000, modelSeconds * 1000, engineSeconds * 1000,
+              windows.size());
+}
+BENCHMARK(BM_UnifiedOfflineSeamMerging)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "memory") == 0) {
+    return memoryCase(std::atoi(argv[3]));
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Test support: the unified tone model set of tools/make_streaming_tone_models.py. Each tone is
+// one token; the audio carries a little deterministic noise, as the models expect.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "speech/audio/AudioPcmBuffer.h"
+
+namespace sonwick::testing {
+
+struct UnifiedTone {
+  double frequency;
+  int token;
+  std::string piece;
+  float probability;
+};
+
+// Pieces "▁one", "▁two", "▁three", "▁fo", "ur" and ".".
+inline const std::vector<UnifiedTone>& unifiedTones() {
+  static const std::vector<UnifiedTone> table{{500.0, 101, "\u2581one", 0.95f},  {1600.0, 102, "\u2581two", 0.90f},
+                                              {2700.0, 103, "\u2581three", 0.85f}, {3800.0, 104, "\u2581fo", 0.80f},
+                                              {5000.0, 105, "ur", 0.75f},        {6300.0, 106, ".", 0.99f}};
+  return table;
+}
+enum UnifiedWord { one = 0, two = 1, three = 2, fo = 3, ur = 4, period = 5 };
+
+inline std::filesystem::path unifiedToneFolder() {
+  return std::filesystem::path(QUILLORY_FIXTURES) / "onnx" / "streaming-tone" / "parakeet-unified-en-0.6b";
+}
+
+struct SpokenWord {
+  UnifiedWord word;
+  int startFrame;  // encoder frames of 1,280 samples
+  int frames = 5;
+};
+
+// 16 kHz samples: noise at amplitude 0.01 everywhere, the tones at 0.3 with 5 ms ramps.
+inline std::vector<float> speakUnified(const std::vector<SpokenWord>& words, std::size_t totalSamples) {
+  std::vector<float> samples(totalSamples);
+  std::uint32_t state = 0x2545F491u;
+  for (auto& s : samples) {
+    state = state * 1664525u + 1013904223u;
+    s = 0.01f * (static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f);
+  }
+  constexpr std::size_t ramp = 80;
+  for (const auto& w : words) {
+    const double f = unifiedTones()[w.word].frequency;
+    const std::size_t begin = static_cast<std::size_t>(w.startFrame) * 1280;
+    const std::size_t length = static_cast<std::size_t>(w.frames) * 1280;
+    for (std::size_t i = 0; i < length && begin + i < totalSamples; ++i) {
+      const std::size_t edge = std::min(i, length - 1 - i);
+      const double gain = edge >= ramp ? 1.0 : 0.5 - 0.5 * std::cos(M_PI * static_cast<double>(edge) / ramp);
+      samples[begin + i] += static_cast<float>(0.3 * gain * std::sin(2.0 * M_PI * f * static_cast<double>(i) / 16000.0));
+    }
+  }
+  return samples;
+}
+
+// A 16 kHz mono float buffer holding `samples`.
+inline AudioPcmBuffer pcmBuffer(const float* samples, std::size_t count) {
+  AudioPcmBuffer pcm(AudioFormat::monoFloat(16000), static_cast<std::int64_t>(count));
+  pcm.setFrameLength(static_cast<std::int64_t>(count));
+  for (std::size_t i = 0; i < count; ++i) pcm.setSample(static_cast<std::int64_t>(i), 0, samples[i]);
+  return pcm;
+}
+
+}  // namespace sonwick::testing
