@@ -39,6 +39,9 @@ running mean) and "valid_mask" [4] with the six state tensors ->
   "enc_kv_new", "enc_scale_new", "enc_conv_cache_new", "dec_kv_new": the state plus 1 (each counts
   the chunks run since a reset), the last 3 columns of "cnn_window_new" likewise;
   "dec_scale_new": the state plus the valid frames of the chunk's mask.
+
+Under "nemotron3", laid out as the hub repository "nemotron-3-diarization-coreml" is, the
+Nemotron-3 graphs and weight files (see nemotron3() below).
 """
 import json
 import os
@@ -78,6 +81,31 @@ def save(graph, folder, metadata):
     onnx.save(model, os.path.join(folder, "model.onnx"))
 
 
+def packing(embeddings, cache, fifo, rows):
+    """Nodes that pack the valid cache rows, the valid FIFO rows, then the chunk's rows into
+    "packed" [1, rows, DIM]; "s" and "sf" are the cache and cache + FIFO lengths."""
+    return [
+        helper.make_node("Concat", ["spkcache", "fifo", embeddings], ["all"], axis=1),
+        helper.make_node("Cast", ["spkcache_lengths"], ["s"], to=I64),
+        helper.make_node("Cast", ["fifo_lengths"], ["f"], to=I64),
+        const("rows", np.arange(rows, dtype=np.int64)),
+        const("cacheEnd", np.array([cache], dtype=np.int64)),
+        const("fifoEnd", np.array([cache + fifo], dtype=np.int64)),
+        const("last", np.array([rows - 1], dtype=np.int64)),
+        helper.make_node("Add", ["s", "f"], ["sf"]),
+        helper.make_node("Less", ["rows", "s"], ["inCache"]),
+        helper.make_node("Less", ["rows", "sf"], ["inFifo"]),
+        helper.make_node("Sub", ["rows", "s"], ["afterCache"]),
+        helper.make_node("Add", ["afterCache", "cacheEnd"], ["fifoRow"]),
+        helper.make_node("Sub", ["rows", "sf"], ["afterFifo"]),
+        helper.make_node("Add", ["afterFifo", "fifoEnd"], ["chunkRow"]),
+        helper.make_node("Where", ["inFifo", "fifoRow", "chunkRow"], ["laterRow"]),
+        helper.make_node("Where", ["inCache", "rows", "laterRow"], ["anyRow"]),
+        helper.make_node("Min", ["anyRow", "last"], ["row"]),
+        helper.make_node("Gather", ["all", "row"], ["packed"], axis=1),
+    ]
+
+
 def sortformer(suffix):
     n = [
         const("melRows", np.arange(CHUNK_FRAMES * SUB, dtype=np.int64).reshape(1, -1, 1)),
@@ -95,24 +123,7 @@ def sortformer(suffix):
         const("eight", np.array([SUB], dtype=np.int32)),
         helper.make_node("Add", ["chunk_lengths", "seven"], ["rounded"]),
         helper.make_node("Div", ["rounded", "eight"], ["chunk_pre_encoder_lengths" + suffix]),
-        helper.make_node("Concat", ["spkcache", "fifo", "embs"], ["all"], axis=1),
-        helper.make_node("Cast", ["spkcache_lengths"], ["s"], to=I64),
-        helper.make_node("Cast", ["fifo_lengths"], ["f"], to=I64),
-        const("rows", np.arange(ROWS, dtype=np.int64)),
-        const("cacheEnd", np.array([CACHE], dtype=np.int64)),
-        const("fifoEnd", np.array([CACHE + FIFO], dtype=np.int64)),
-        const("last", np.array([ROWS - 1], dtype=np.int64)),
-        helper.make_node("Add", ["s", "f"], ["sf"]),
-        helper.make_node("Less", ["rows", "s"], ["inCache"]),
-        helper.make_node("Less", ["rows", "sf"], ["inFifo"]),
-        helper.make_node("Sub", ["rows", "s"], ["afterCache"]),
-        helper.make_node("Add", ["afterCache", "cacheEnd"], ["fifoRow"]),
-        helper.make_node("Sub", ["rows", "sf"], ["afterFifo"]),
-        helper.make_node("Add", ["afterFifo", "fifoEnd"], ["chunkRow"]),
-        helper.make_node("Where", ["inFifo", "fifoRow", "chunkRow"], ["laterRow"]),
-        helper.make_node("Where", ["inCache", "rows", "laterRow"], ["anyRow"]),
-        helper.make_node("Min", ["anyRow", "last"], ["row"]),
-        helper.make_node("Gather", ["all", "row"], ["packed"], axis=1),
+        *packing("embs", CACHE, FIFO, ROWS),
         const("bands", np.array(BANDS, dtype=np.int64)),
         helper.make_node("Gather", ["packed", "bands"], ["levels"], axis=2),
         const("threshold", np.array([LEVEL], dtype=np.float32)),
@@ -274,6 +285,125 @@ def write_lseend(root):
     save(lseend(), folder, {"config": json.dumps(LSEEND)})
 
 
+NEMOTRON3_BANDS = [12, 24, 37, 50, 62, 75, 88, 104]
+NEMOTRON3_SPEAKERS, NEMOTRON3_UP, NEMOTRON3_MARGIN = 8, 8, 5.0
+
+
+def nemotron3_outputs(n, rows, packed, mask):
+    """Adds the nodes from a packed sequence and its row mask [1, rows, 1] to both outputs."""
+    n += [
+        const("n3Bands", np.array(NEMOTRON3_BANDS, dtype=np.int64)),
+        helper.make_node("Gather", [packed, "n3Bands"], ["n3Levels"], axis=2),
+        const("n3MelStart", np.array([0], dtype=np.int64)),
+        const("n3MelEnd", np.array([MELS], dtype=np.int64)),
+        const("n3Axis", np.array([2], dtype=np.int64)),
+        helper.make_node("Slice", [packed, "n3MelStart", "n3MelEnd", "n3Axis"], ["n3Mels"]),
+        helper.make_node("ReduceMean", ["n3Mels"], ["n3Mean"], axes=[2], keepdims=1),
+        helper.make_node("Sub", ["n3Levels", "n3Mean"], ["n3Contrast"]),
+        const("n3Margin", np.array([NEMOTRON3_MARGIN], dtype=np.float32)),
+        helper.make_node("Sub", ["n3Contrast", "n3Margin"], ["n3Logits"]),
+        helper.make_node("Sigmoid", ["n3Logits"], ["n3Probs"]),
+        helper.make_node("Mul", ["n3Probs", mask], ["speaker_preds"]),
+        const("n3Axes", np.array([2], dtype=np.int64)),
+        helper.make_node("Unsqueeze", ["speaker_preds", "n3Axes"], ["n3Rows"]),
+        const("n3Steps", (1.0 - np.arange(NEMOTRON3_UP, dtype=np.float32) / 1000).reshape(1, 1, -1, 1)),
+        helper.make_node("Mul", ["n3Rows", "n3Steps"], ["n3Fine"]),
+        const("n3FineShape", np.array([1, rows * NEMOTRON3_UP, NEMOTRON3_SPEAKERS], dtype=np.int64)),
+        helper.make_node("Reshape", ["n3Fine", "n3FineShape"], ["speaker_preds_10ms"]),
+    ]
+    return [
+        helper.make_tensor_value_info("speaker_preds", F32, [1, rows, NEMOTRON3_SPEAKERS]),
+        helper.make_tensor_value_info("speaker_preds_10ms", F32, [1, rows * NEMOTRON3_UP, NEMOTRON3_SPEAKERS]),
+    ]
+
+
+def nemotron3_monolithic(chunk_frames, fifo, cache):
+    rows = cache + fifo + chunk_frames
+    n = [
+        const("shape4", np.array([1, chunk_frames, SUB, MELS], dtype=np.int64)),
+        helper.make_node("Reshape", ["chunk", "shape4"], ["grouped"]),
+        helper.make_node("ReduceMean", ["grouped"], ["means"], axes=[2], keepdims=0),
+        const("pads", np.array([0, 0, 0, 0, 0, DIM - MELS], dtype=np.int64)),
+        helper.make_node("Pad", ["means", "pads"], ["chunk_pre_encode_embs"]),
+        const("seven", np.array([SUB - 1], dtype=np.int64)),
+        const("eight", np.array([SUB], dtype=np.int64)),
+        helper.make_node("Cast", ["chunk_lengths"], ["melLength"], to=I64),
+        helper.make_node("Add", ["melLength", "seven"], ["rounded"]),
+        helper.make_node("Div", ["rounded", "eight"], ["v"]),
+        *packing("chunk_pre_encode_embs", cache, fifo, rows),
+        helper.make_node("Add", ["sf", "v"], ["valid"]),
+        helper.make_node("Less", ["rows", "valid"], ["inUse"]),
+        helper.make_node("Cast", ["inUse"], ["useRows"], to=F32),
+        const("maskShape", np.array([1, rows, 1], dtype=np.int64)),
+        helper.make_node("Reshape", ["useRows", "maskShape"], ["mask"]),
+    ]
+    outputs = nemotron3_outputs(n, rows, "packed", "mask")
+    inputs = [
+        helper.make_tensor_value_info("chunk", F32, [1, chunk_frames * SUB, MELS]),
+        helper.make_tensor_value_info("chunk_lengths", I32, [1]),
+        helper.make_tensor_value_info("spkcache", F32, [1, cache, DIM]),
+        helper.make_tensor_value_info("spkcache_lengths", I32, [1]),
+        helper.make_tensor_value_info("fifo", F32, [1, fifo, DIM]),
+        helper.make_tensor_value_info("fifo_lengths", I32, [1]),
+    ]
+    outputs.append(helper.make_tensor_value_info("chunk_pre_encode_embs", F32, [1, chunk_frames, DIM]))
+    return helper.make_graph(n, "nemotron3", inputs, outputs)
+
+
+def nemotron3_split(rows):
+    n = [
+        const("minusOne", np.array(-1.0, dtype=np.float32)),
+        helper.make_node("Greater", ["attn_bias", "minusOne"], ["open"]),
+        helper.make_node("Cast", ["open"], ["openRows"], to=F32),
+        const("maskShape", np.array([1, rows, 1], dtype=np.int64)),
+        helper.make_node("Reshape", ["openRows", "maskShape"], ["openMask"]),
+        helper.make_node("Mul", ["openMask", "output_mask"], ["mask"]),
+    ]
+    outputs = nemotron3_outputs(n, rows, "packed", "mask")
+    inputs = [
+        helper.make_tensor_value_info("packed", F32, [1, rows, DIM]),
+        helper.make_tensor_value_info("attn_bias", F32, [1, 1, 1, rows]),
+        helper.make_tensor_value_info("output_mask", F32, [1, rows, 1]),
+    ]
+    return helper.make_graph(n, "nemotron3_split", inputs, outputs)
+
+
+def nemotron3(folder):
+    """Under `folder`:
+    - monolithic/v2/Nemotron3Diarizer_fast32.mlmodelc and ..._offline.mlmodelc: the monolithic graph
+      of the presets fast32 (chunk 32, right context 4, FIFO 40, cache 264) and offline (chunk 340,
+      right context 40, FIFO 40, cache 264): float32 "chunk" [1, 8 E, 128], "spkcache" [1, 264, 512],
+      "fifo" [1, F, 512], int32 "chunk_lengths", "spkcache_lengths", "fifo_lengths" [1] ->
+      "chunk_pre_encode_embs" [1, E, 512] (each encoder frame the mean of its 8 mel frames in
+      columns 0..127, zeros behind), "speaker_preds" [1, P, 8] and "speaker_preds_10ms" [1, 8 P, 8].
+      The packed sequence is the valid cache rows, the valid FIFO rows, then the chunk's
+      ceil(chunk_lengths / 8) rows; rows behind are padding with probability 0. Speaker s of a row
+      is sigmoid(e[b_s] - mean(e[0..127]) - 5) of its embedding e, b_s the mel band of tone s
+      (NEMOTRON3_BANDS): a tone stands out of its frame's mean, silence and zero padding do not.
+      Output row u of encoder row r at 10 ms is that probability times (1 - u / 1000).
+    - split/Nemotron3Diarizer_s32_split.mlmodelc: the split graph of "fast32-split": "packed"
+      [1, 340, 512], "attn_bias" [1, 1, 1, 340], "output_mask" [1, 340, 1] -> the same two
+      outputs; a row counts when its mask is 1 and its bias 0.
+    - learnable_sil_emb.bin: 512 floats, -16 in columns 0..127 (silent to the graphs) and 1 in
+      column 300, so silence slots of the cache can be told apart.
+    - pre_encode_proj_t.bin: the [1024, 512] projection that makes the split path's embeddings those
+      of the monolithic graph: 1/8 from input k to output k mod 128.
+    """
+    cache = 264
+    for name, chunk_frames, fifo in (("fast32", 36, 40), ("offline", 380, 40)):
+        save(nemotron3_monolithic(chunk_frames, fifo, cache),
+             os.path.join(folder, "monolithic", "v2", "Nemotron3Diarizer_%s.mlmodelc" % name), {})
+    save(nemotron3_split(cache + 40 + 36), os.path.join(folder, "split", "Nemotron3Diarizer_s32_split.mlmodelc"), {})
+    silence = np.zeros(DIM, dtype="<f4")
+    silence[:MELS] = -16.0
+    silence[300] = 1.0
+    silence.tofile(os.path.join(folder, "learnable_sil_emb.bin"))
+    projection = np.zeros((SUB * MELS, DIM), dtype="<f4")
+    for k in range(SUB * MELS):
+        projection[k, k % MELS] = 1.0 / SUB
+    projection.tofile(os.path.join(folder, "pre_encode_proj_t.bin"))
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join("tests", "fixtures", "onnx", "streaming-diarizer-tone")
     folder = os.path.join(root, "sortformer")
@@ -283,6 +413,7 @@ def main():
     save(sortformer("_out"), os.path.join(folder, "SortformerOut.mlmodelc"), dict(geometry, chunk_len="6.0"))
     save(offline_sortformer(), os.path.join(folder, "v3", "fp16", "SortformerOffline_v2.1.mlmodelc"), {})
     write_lseend(root)
+    nemotron3(os.path.join(root, "nemotron3"))
 
 
 if __name__ == "__main__":

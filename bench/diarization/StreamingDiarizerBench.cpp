@@ -1,7 +1,7 @@
-// The streaming diarizers (LS-EEND and Sortformer, each with its tone model from
-// tools/make_streaming_diarizer_tone_models.py) fed a tone conversation in 100 ms pieces, 60
-// minutes unless DIARIZATION_BENCH_MINUTES says otherwise, with the timeline keeping at most 1,000
-// frames of predictions:
+// The streaming diarizers (LS-EEND, Sortformer and Nemotron-3 with the offline preset's graph, each
+// with its tone model from tools/make_streaming_diarizer_tone_models.py) fed a tone conversation in
+// 100 ms pieces, 60 minutes unless DIARIZATION_BENCH_MINUTES says otherwise, with the timeline
+// keeping at most 1,000 frames of predictions:
 // - against a bare loop over the same model session with the inputs the diarizer gave it, in
 //   the same order (recorded in a first run): time outside model calls under 5 %;
 // - the last sixth (10 of 60 minutes) takes at most 1.1 x the time of the first;
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -20,7 +21,9 @@
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RecordedModelCalls.h"
+#include "platform/files/AtomicFile.h"
 #include "speech/diarization/lseend/LSEENDDiarizer.h"
+#include "speech/diarization/nemotron3/Nemotron3Diarizer.h"
 #include "speech/diarization/sortformer/SortformerDiarizer.h"
 
 namespace sonwick {
@@ -46,29 +49,61 @@ DiarizerTimelineConfig boundedTimeline(std::int64_t speakers, float frameSeconds
   return config;
 }
 
-// A diarizer family: its tone model, the tones its slots hear, and a diarizer over a model.
+// One stream of a diarizer: pieces in, then the end.
+struct Stream {
+  std::function<void(std::span<const float>)> feed;
+  std::function<void()> finish;
+};
+
+Stream diarizerStream(std::shared_ptr<Diarizer> diarizer) {
+  return {[diarizer](std::span<const float> samples) { benchmark::DoNotOptimize(diarizer->process(samples, std::nullopt)); },
+          [diarizer] { diarizer->finalizeSession(); }};
+}
+
+std::vector<float> nemotron3Silence() {
+  std::error_code error;
+  const auto bytes = quillory::files::readFile(fixtures / "nemotron3" / Nemotron3Models::silenceFileName, error).value();
+  std::vector<float> values(bytes.size() / sizeof(float));
+  std::memcpy(values.data(), bytes.data(), values.size() * sizeof(float));
+  return values;
+}
+
+// A diarizer family: its tone model, the tones its slots hear, and a stream over a model.
 struct Family {
   std::string name;
   fs::path model;
   std::vector<double> tones;
-  std::function<std::unique_ptr<Diarizer>(std::shared_ptr<ml::Model>)> make;
+  std::function<Stream(std::shared_ptr<ml::Model>)> open;
 };
 
 const Family& family(const std::string& name) {
   static const Family lseend{
       "LS-EEND", fixtures / "ls-eend/ami/optimized/ami/100ms/ls_eend_ami_100ms.mlmodelc", {500.0, 1200.0, 2300.0},
-      [](std::shared_ptr<ml::Model> model) -> std::unique_ptr<Diarizer> {
-        return std::make_unique<LSEENDDiarizer>(LSEENDModel(std::move(model)), boundedTimeline(1, 0.1f));
+      [](std::shared_ptr<ml::Model> model) {
+        return diarizerStream(std::make_shared<LSEENDDiarizer>(LSEENDModel(std::move(model)), boundedTimeline(1, 0.1f)));
       }};
   static const Family sortformer{
       "Sortformer", fixtures / "sortformer/v3/fp16/Sortformer_v2.1.mlmodelc", {303.9759, 888.5449, 2023.7215},
-      [](std::shared_ptr<ml::Model> model) -> std::unique_ptr<Diarizer> {
+      [](std::shared_ptr<ml::Model> model) {
         const auto config = SortformerConfig::defaultPreset();
-        auto diarizer = std::make_unique<SortformerDiarizer>(config, boundedTimeline(4, config.frameDurationSeconds()));
+        auto diarizer = std::make_shared<SortformerDiarizer>(config, boundedTimeline(4, config.frameDurationSeconds()));
         diarizer->initialize(SortformerModels(config, std::move(model), 0));
-        return diarizer;
+        return diarizerStream(diarizer);
       }};
-  return name == lseend.name ? lseend : sortformer;
+  static const Family nemotron3{
+      "Nemotron-3", fixtures / "nemotron3/monolithic/v2/Nemotron3Diarizer_offline.mlmodelc",
+      {303.9759, 888.5449, 1628.9104},
+      [](std::shared_ptr<ml::Model> model) {
+        const auto& config = Nemotron3Config::offline();
+        auto diarizer = std::make_shared<Nemotron3Diarizer>(
+            config, Nemotron3Models(config, std::move(model), nemotron3Silence(), std::nullopt, 0));
+        return Stream{[diarizer](std::span<const float> samples) {
+                        diarizer->appendAudio(samples);
+                        benchmark::DoNotOptimize(diarizer->processBufferedAudio());
+                      },
+                      [diarizer] { benchmark::DoNotOptimize(diarizer->finishStream()); }};
+      }};
+  return name == lseend.name ? lseend : name == nemotron3.name ? nemotron3 : sortformer;
 }
 
 // Three tones taking turns of 2 to 6 s with 1 s pauses, made piece by piece so that a long
@@ -108,14 +143,14 @@ std::shared_ptr<ml::Model> loadGraph(const Family& f) {
 template <class Source>
 std::vector<double> stream(const Family& f, const std::shared_ptr<ml::Model>& model, Source& audio,
                            std::size_t samples) {
-  const auto diarizer = f.make(model);
+  const auto diarizer = f.open(model);
   const auto sixth = samples / 6;
   std::vector<double> sixths;
   std::size_t at = 0;
   auto start = std::chrono::steady_clock::now();
   while (at < samples) {
     const auto next = audio(at);
-    benchmark::DoNotOptimize(diarizer->process(next, std::nullopt));
+    diarizer.feed(next);
     const auto before = at;
     at += next.size();
     if (at / sixth != before / sixth) {
@@ -124,7 +159,7 @@ std::vector<double> stream(const Family& f, const std::shared_ptr<ml::Model>& mo
       start = now;
     }
   }
-  diarizer->finalizeSession();
+  diarizer.finish();
   return sixths;
 }
 
@@ -195,6 +230,10 @@ BENCHMARK(BM_LSEENDStreamingOverhead)->Iterations(1)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_LSEENDPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortformerStreamingOverhead)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortformerPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_Nemotron3StreamingOverhead(benchmark::State& state) { overhead(state, family("Nemotron-3")); }
+void BM_Nemotron3PeakMemory(benchmark::State& state) { peakMemory(state, family("Nemotron-3")); }
+BENCHMARK(BM_Nemotron3StreamingOverhead)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Nemotron3PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
