@@ -1,4 +1,6 @@
-# Finds ONNX Runtime's C/C++ API and creates the imported target ONNXRuntime::ONNXRuntime.
+# Finds ONNX Runtime's C/C++ API and creates the imported targets ONNXRuntime::ONNXRuntime (the
+# library linked) and ONNXRuntime::Headers (the API's headers and the library's folder in the run
+# path, for code that opens the library itself, whose SONAME is in ONNXRuntime_SONAME).
 # A system installation (headers under include/onnxruntime, libonnxruntime in the linker path) is
 # preferred; otherwise the per-machine install of scripts/setup.d/onnxruntime.sh is used
 # (ONNXRUNTIME_ROOT, default /opt/onnxruntime-1.30).
@@ -29,5 +31,11 @@ if(ONNXRuntime_FOUND AND NOT TARGET ONNXRuntime::ONNXRuntime)
   get_filename_component(_ort_libdir "${ONNXRuntime_LIBRARY}" DIRECTORY)
   set_property(TARGET ONNXRuntime::ONNXRuntime APPEND PROPERTY INTERFACE_LINK_OPTIONS
     "LINKER:-rpath,${_ort_libdir}")
+  add_library(ONNXRuntime::Headers INTERFACE IMPORTED GLOBAL)
+  set_target_properties(ONNXRuntime::Headers PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${ONNXRuntime_INCLUDE_DIR}"
+    INTERFACE_LINK_OPTIONS "LINKER:-rpath,${_ort_libdir}")
+  quillory_soname(ONNXRuntime_SONAME "${ONNXRuntime_LIBRARY}")
+  set(ONNXRuntime_SONAME "${ONNXRuntime_SONAME}" CACHE INTERNAL "")
 endif()
 mark_as_advanced(ONNXRuntime_INCLUDE_DIR ONNXRuntime_LIBRARY)

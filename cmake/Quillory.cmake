@@ -115,3 +115,17 @@ function(quillory_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# quillory_soname(<var> <library file>)
+#   Sets <var> to the SONAME recorded in a shared library (what a program that links it would
+#   ask the loader for), so that code opening the library later (LazyLibrary) names the version
+#   it was compiled against.
+function(quillory_soname var library)
+  get_filename_component(resolved "${library}" REALPATH)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p "${resolved}" OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+  string(REGEX MATCH "SONAME +([^\n ]+)" found "${dump}")
+  if(failed OR NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "No SONAME in ${library}")
+  endif()
+  set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()

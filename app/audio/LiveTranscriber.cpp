@@ -7,6 +7,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/cloud/TrustedAuthorities.h"
 #include "app/i18n/Localized.h"
 #include "platform/json/Json.h"
 #include "platform/log/Logger.h"
@@ -102,6 +103,7 @@ std::optional<AudioError> LiveTranscriber::start(const LiveSessionOptions& optio
   ackDeadline_ = ScheduledTask(scheduler_, Seconds(kAcknowledgeSeconds), [this] {
     if (sending_ && !acknowledged_) fail(AudioError::timedOut());
   });
+  trustAuthoritiesBeforeFirstConnection();
   socket_->open(request);
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "app/cloud/TrustedAuthorities.h"
 #include "app/i18n/Localized.h"
 #include "platform/log/Logger.h"
 
@@ -101,6 +102,7 @@ void HttpCall::start(QNetworkAccessManager& manager, const HttpRequest& request)
       return;
     }
   }
+  trustAuthoritiesBeforeFirstConnection();
   QNetworkRequest qrequest(request.url);
   for (const auto& [name, value] : request.headers) qrequest.setRawHeader(name, value);
   qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,

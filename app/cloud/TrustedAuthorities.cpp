@@ -25,4 +25,11 @@ int trustAuthoritiesFromFile(std::optional<std::filesystem::path> file) {
   return added;
 }
 
+void trustAuthoritiesBeforeFirstConnection() {
+  static bool trusted = false;
+  if (trusted) return;
+  trusted = true;
+  trustAuthoritiesFromFile();
+}
+
 }  // namespace quillory

@@ -364,8 +364,8 @@ TEST_F(KitViewsTest, MenuBarPanelInEachState) {
   panel.deleteConfirmation().cancel();
 }
 
-// Every opening of the panel makes the panel anew: nothing of the last opening's search,
-// keyboard highlight or hovered row is left.
+// The panel is kept between openings; as its window leaves the screen nothing of the last
+// opening's search, keyboard highlight, hovered row or open question is left.
 TEST_F(KitViewsTest, EveryPanelOpeningStartsAfresh) {
   files::PrivateTempDir dir;
   VirtualScheduler clock;
@@ -386,14 +386,20 @@ TEST_F(KitViewsTest, EveryPanelOpeningStartsAfresh) {
   used->moveHighlight(1);
   used->hoverEntered(QString::fromStdString(store.items()[1].id.string()));
   ASSERT_FALSE(used->hovered().isEmpty());
-  delete first;  // the popover closes
+  used->deleteNote(QString::fromStdString(store.items()[0].id.string()));
+  ASSERT_TRUE(used->deleteConfirmation().presented());
+  auto* field = first->findChild<QObject*>("searchField");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->property("text").toString(), "note");
 
-  auto [second, fresh] = open();
-  ASSERT_NE(fresh, nullptr);
-  EXPECT_EQ(fresh->query(), "");
-  EXPECT_EQ(fresh->highlighted(), -1);
-  EXPECT_EQ(fresh->hovered(), "");
-  delete second;
+  QMetaObject::invokeMethod(first, "startAfresh");  // the popover closes
+  EXPECT_EQ(used->query(), "");
+  EXPECT_EQ(field->property("text").toString(), "");
+  EXPECT_EQ(used->highlighted(), -1);
+  EXPECT_EQ(used->hovered(), "");
+  EXPECT_FALSE(used->deleteConfirmation().presented());
+  EXPECT_EQ(store.items().size(), 2u);  // the question was dropped, not answered
+  delete first;
 }
 
 TEST_F(KitViewsTest, DockAndCircleButtonsFollowTheTextSizeAndPressOnlyTheirLabel) {

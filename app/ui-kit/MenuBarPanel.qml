@@ -1,6 +1,6 @@
 // The menu-bar panel, 380 wide: the status row, the notices, the note search with its results
-// (or an empty-state line), a hairline and the footer. Built fresh for every showing of its
-// window, so the search starts empty. Down and Up move a highlight through the results, Return
+// (or an empty-state line), a hairline and the footer. Kept between showings of its window, which
+// calls startAfresh() as it leaves the screen, so every showing starts with an empty search. Down and Up move a highlight through the results, Return
 // sends the highlighted note; Escape is left to the window.
 import QtQuick
 import QtQuick.Controls
@@ -22,6 +22,7 @@ Rectangle {
         else if (event.key === Qt.Key_Up) event.accepted = root.panel.moveHighlight(-1)
         else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) event.accepted = root.panel.sendHighlighted()
     }
+    function startAfresh() { root.panel.startAfresh() }
     Keys.onPressed: (event) => handleKey(event)
     // Typing goes to the search field from the moment the panel has the focus.
     onActiveFocusChanged: if (activeFocus) query.forceActiveFocus()

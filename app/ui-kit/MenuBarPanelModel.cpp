@@ -110,6 +110,17 @@ void MenuBarPanelModel::hoverEntered(const QString& id) {
   emit selectionChanged();
 }
 
+void MenuBarPanelModel::startAfresh() {
+  setQuery(QString());
+  if (highlighted_ != -1 || !hovered_.isEmpty()) {
+    highlighted_ = -1;
+    hovered_.clear();
+    emit selectionChanged();
+  }
+  if (confirmation_.presented()) confirmation_.cancel();
+  emit resultsChanged();
+}
+
 void MenuBarPanelModel::hoverLeft(const QString& id) {
   // A late exit of a row that is no longer the hovered one leaves the newer hover alone.
   if (hovered_ != id) return;

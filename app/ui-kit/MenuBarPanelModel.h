@@ -62,6 +62,9 @@ class MenuBarPanelModel final : public QObject {
   // Return: sends the highlighted note; false when no valid row is highlighted.
   Q_INVOKABLE bool sendHighlighted();
   Q_INVOKABLE void hoverEntered(const QString& id);
+  // The window left the screen: no search, no highlight or hover, no open question; the list is
+  // read again (its times of day may have become dates).
+  Q_INVOKABLE void startAfresh();
   Q_INVOKABLE void hoverLeft(const QString& id);
 
   Q_INVOKABLE void openNote(const QString& id);

@@ -5,6 +5,7 @@
 #include <QNetworkRequest>
 #include <memory>
 
+#include "app/cloud/TrustedAuthorities.h"
 #include "app/i18n/Localized.h"
 #include "app/updater/UpdateError.h"
 
@@ -57,6 +58,7 @@ UpdateFeed::~UpdateFeed() {
 
 void UpdateFeed::check(std::function<void(CheckResult)> done) {
   if (checkReply_) return;
+  trustAuthoritiesBeforeFirstConnection();
   QNetworkRequest made = request(updater_.latestUrl(), kCheckTimeoutMs);
   made.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Quillory/%1").arg(updater_.currentBuild));
   QNetworkReply* reply = network_.get(made);
@@ -87,6 +89,7 @@ void UpdateFeed::download(const Release& release, Progress progress, std::functi
     done(Failure{QString::fromStdString(error.what()), false});
     return;
   }
+  trustAuthoritiesBeforeFirstConnection();
   QNetworkReply* reply = network_.get(request(url, kDownloadTimeoutMs));
   downloadReply_ = reply;
   // At most the announced size is kept; one byte more ends the download.

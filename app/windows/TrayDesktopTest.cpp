@@ -17,7 +17,9 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QPointer>
 #include <QProcess>
+#include <QQmlComponent>
 
 #include "app/audio/SpeechFixtures.h"
 #include "app/notes-model/HistoryStore.h"
@@ -115,14 +117,20 @@ TEST(TrayDesktopTest, WithoutADisplayTheProgramSaysSoAndEnds) {
   EXPECT_TRUE(result.err.contains("neither WAYLAND_DISPLAY nor DISPLAY is set")) << result.err.toStdString();
 }
 
-TEST(TrayDesktopTest, PopoverBuildsItsPanelOnlyWhileOnScreen) {
+TEST(TrayDesktopTest, PopoverBuildsItsPanelAtTheFirstOpeningAndKeepsIt) {
   ASSERT_EQ(testing::desktopProblem(), "");
   int built = 0;
-  MenuBarPopover popover([&](QQmlEngine&, QQuickItem* parent) {
+  QPointer<QQuickItem> made;
+  // A panel whose startAfresh() counts the times the popover calls it.
+  MenuBarPopover popover([&](QQmlEngine& engine, QQuickItem* parent) {
     ++built;
-    auto* panel = new QQuickItem(parent);
-    panel->setSize(QSizeF(380, 200));
-    return panel;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nItem { width: 380; height: 200; property int fresh: 0\n"
+                      "function startAfresh() { fresh += 1 } }",
+                      QUrl());
+    made = qobject_cast<QQuickItem*>(component.create());
+    made->setParentItem(parent);
+    return made.data();
   });
   EXPECT_EQ(popover.panel(), nullptr);
   popover.popUp(QPoint(200, 20));
@@ -137,14 +145,16 @@ TEST(TrayDesktopTest, PopoverBuildsItsPanelOnlyWhileOnScreen) {
 
   popover.hide();
   ASSERT_TRUE(testing::waitUntil([&] { return !popover.isPresented(); }));
-  EXPECT_EQ(popover.panel(), nullptr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(popover.panel(), made.data());
+  EXPECT_GE(made->property("fresh").toInt(), 1);  // what the user left in it is cleared as it leaves the screen
+  EXPECT_EQ(made->parentItem(), nullptr);
 
   popover.popUp(QPoint(200, 20));
   ASSERT_TRUE(testing::waitUntil([&] { return popover.isPresented(); }));
-  // A fresh panel each time; the X server may report the window hidden and exposed once more
-  // while it is mapped again, which builds the panel anew.
-  EXPECT_GE(built, 2);
-  EXPECT_NE(popover.panel(), nullptr);
+  EXPECT_EQ(built, 1);  // the second click only shows it
+  EXPECT_EQ(popover.panel(), made.data());
+  EXPECT_EQ(made->parentItem(), popover.contentItem());
 }
 
 using testing::find;

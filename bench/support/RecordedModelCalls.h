@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/ml/Model.h"
+#include "platform/ml/OnnxModel.h"
 #include "platform/ml/Runtime.h"
 
 namespace quillory::bench {
@@ -57,7 +58,8 @@ class RecordingModel final : public ml::Model {
 
 class BareSessions {
  public:
-  explicit BareSessions(const CallLog& log) : env_(ORT_LOGGING_LEVEL_ERROR, "bench") {
+  // ONNX Runtime is opened (it is not linked) before the environment is made.
+  explicit BareSessions(const CallLog& log) : env_((ml::loadOnnxRuntime(), ORT_LOGGING_LEVEL_ERROR), "bench") {
     // The options of the program's own sessions (platform/ml's OnnxModel).
     Ort::SessionOptions options;
     options.SetIntraOpNumThreads(ml::intraOpThreads(0));

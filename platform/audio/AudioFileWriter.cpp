@@ -25,8 +25,8 @@ void createPrivately(const std::filesystem::path& path) {
 
 struct OutputDeleter {
   void operator()(AVFormatContext* c) const {
-    if (c->pb != nullptr && !(c->oformat->flags & AVFMT_NOFILE)) avio_closep(&c->pb);
-    avformat_free_context(c);
+    if (c->pb != nullptr && !(c->oformat->flags & AVFMT_NOFILE)) ff::avio_closep(&c->pb);
+    ff::avformat_free_context(c);
   }
 };
 }  // namespace
@@ -59,48 +59,48 @@ AudioFileWriter::AudioFileWriter(const std::filesystem::path& path, const Encode
   ff::quietLog();
   State& s = *state_;
   AVFormatContext* raw = nullptr;
-  int rc = avformat_alloc_output_context2(&raw, nullptr, nullptr, path.c_str());
+  int rc = ff::avformat_alloc_output_context2(&raw, nullptr, nullptr, path.c_str());
   if (rc < 0 || raw == nullptr) throw AudioFileError("no container for " + path.filename().string());
   s.output.reset(raw);
 
-  const AVCodec* codec = avcodec_find_encoder(settings.codec == AudioCodec::Aac   ? AV_CODEC_ID_AAC
+  const AVCodec* codec = ff::avcodec_find_encoder(settings.codec == AudioCodec::Aac   ? AV_CODEC_ID_AAC
                                               : settings.codec == AudioCodec::Mp3 ? AV_CODEC_ID_MP3
                                                                                   : AV_CODEC_ID_PCM_S16LE);
   if (codec == nullptr) throw AudioFileError("no encoder for the sound");
-  s.encoder.reset(avcodec_alloc_context3(codec));
+  s.encoder.reset(ff::avcodec_alloc_context3(codec));
   AVCodecContext* enc = s.encoder.get();
   enc->sample_rate = settings.sampleRate;
-  av_channel_layout_default(&enc->ch_layout, settings.channels);
+  ff::av_channel_layout_default(&enc->ch_layout, settings.channels);
   const bool compressed = settings.codec != AudioCodec::Pcm16;
   enc->sample_fmt = compressed ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
   if (compressed) enc->bit_rate = settings.bitRate;
   enc->time_base = AVRational{1, settings.sampleRate};
   if (s.output->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  rc = avcodec_open2(enc, codec, nullptr);
+  rc = ff::avcodec_open2(enc, codec, nullptr);
   if (rc < 0) throw AudioFileError("cannot start the encoder: " + ffmpegErrorText(rc));
 
-  s.stream = avformat_new_stream(s.output.get(), nullptr);
+  s.stream = ff::avformat_new_stream(s.output.get(), nullptr);
   if (s.stream == nullptr) throw AudioFileError("out of memory");
   s.stream->time_base = enc->time_base;
-  avcodec_parameters_from_context(s.stream->codecpar, enc);
+  ff::avcodec_parameters_from_context(s.stream->codecpar, enc);
 
   createPrivately(path);
-  rc = avio_open(&s.output->pb, path.c_str(), AVIO_FLAG_WRITE);
+  rc = ff::avio_open(&s.output->pb, path.c_str(), AVIO_FLAG_WRITE);
   if (rc < 0) throw AudioFileError("cannot create " + path.filename().string() + ": " + ffmpegErrorText(rc));
-  rc = avformat_write_header(s.output.get(), nullptr);
+  rc = ff::avformat_write_header(s.output.get(), nullptr);
   if (rc < 0) throw AudioFileError("cannot write " + path.filename().string() + ": " + ffmpegErrorText(rc));
   s.headerWritten = true;
 
   AVChannelLayout layout;
-  av_channel_layout_default(&layout, settings.channels);
+  ff::av_channel_layout_default(&layout, settings.channels);
   SwrContext* swr = nullptr;
-  rc = swr_alloc_set_opts2(&swr, &layout, enc->sample_fmt, settings.sampleRate, &layout,
+  rc = ff::swr_alloc_set_opts2(&swr, &layout, enc->sample_fmt, settings.sampleRate, &layout,
                            AV_SAMPLE_FMT_FLT, settings.sampleRate, 0, nullptr);
   s.swr.reset(swr);
-  if (rc < 0 || swr_init(swr) < 0) throw AudioFileError("cannot convert the sound");
-  s.fifo.reset(av_audio_fifo_alloc(enc->sample_fmt, settings.channels, 4096));
-  s.frame.reset(av_frame_alloc());
-  s.packet.reset(av_packet_alloc());
+  if (rc < 0 || ff::swr_init(swr) < 0) throw AudioFileError("cannot convert the sound");
+  s.fifo.reset(ff::av_audio_fifo_alloc(enc->sample_fmt, settings.channels, 4096));
+  s.frame.reset(ff::av_frame_alloc());
+  s.packet.reset(ff::av_packet_alloc());
   if (!s.fifo || !s.frame || !s.packet) throw AudioFileError("out of memory");
 }
 
@@ -119,13 +119,13 @@ void AudioFileWriter::write(const float* samples, std::size_t frames) {
   State& s = *state_;
   int count = static_cast<int>(frames);
   std::vector<uint8_t*> planes(std::max(settings_.channels, 1));
-  if (av_samples_alloc(planes.data(), nullptr, settings_.channels, count, s.encoder->sample_fmt, 0) < 0) {
+  if (ff::av_samples_alloc(planes.data(), nullptr, settings_.channels, count, s.encoder->sample_fmt, 0) < 0) {
     throw AudioFileError("out of memory");
   }
   const uint8_t* in = reinterpret_cast<const uint8_t*>(samples);
-  int made = swr_convert(s.swr.get(), planes.data(), count, &in, count);
-  if (made > 0) av_audio_fifo_write(s.fifo.get(), reinterpret_cast<void**>(planes.data()), made);
-  av_freep(&planes[0]);
+  int made = ff::swr_convert(s.swr.get(), planes.data(), count, &in, count);
+  if (made > 0) ff::av_audio_fifo_write(s.fifo.get(), reinterpret_cast<void**>(planes.data()), made);
+  ff::av_freep(&planes[0]);
   if (made < 0) throw AudioFileError("cannot convert the sound");
   framesWritten_ += made;
   encodeAvailable(false);
@@ -137,34 +137,34 @@ void AudioFileWriter::encodeAvailable(bool flush) {
   int frameSize = enc->frame_size > 0 ? enc->frame_size : 1024;
   auto receive = [&]() {
     while (true) {
-      int rc = avcodec_receive_packet(enc, s.packet.get());
+      int rc = ff::avcodec_receive_packet(enc, s.packet.get());
       if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return;
       if (rc < 0) throw AudioFileError("cannot encode the sound: " + ffmpegErrorText(rc));
-      av_packet_rescale_ts(s.packet.get(), enc->time_base, s.stream->time_base);
+      ff::av_packet_rescale_ts(s.packet.get(), enc->time_base, s.stream->time_base);
       s.packet->stream_index = s.stream->index;
-      rc = av_interleaved_write_frame(s.output.get(), s.packet.get());
+      rc = ff::av_interleaved_write_frame(s.output.get(), s.packet.get());
       if (rc < 0) throw AudioFileError("cannot write the sound: " + ffmpegErrorText(rc));
     }
   };
-  while (av_audio_fifo_size(s.fifo.get()) >= frameSize ||
-         (flush && av_audio_fifo_size(s.fifo.get()) > 0)) {
-    int count = std::min(frameSize, av_audio_fifo_size(s.fifo.get()));
+  while (ff::av_audio_fifo_size(s.fifo.get()) >= frameSize ||
+         (flush && ff::av_audio_fifo_size(s.fifo.get()) > 0)) {
+    int count = std::min(frameSize, ff::av_audio_fifo_size(s.fifo.get()));
     AVFrame* frame = s.frame.get();
-    av_frame_unref(frame);
+    ff::av_frame_unref(frame);
     frame->nb_samples = count;
     frame->format = enc->sample_fmt;
     frame->sample_rate = enc->sample_rate;
-    av_channel_layout_copy(&frame->ch_layout, &enc->ch_layout);
-    if (av_frame_get_buffer(frame, 0) < 0) throw AudioFileError("out of memory");
-    av_audio_fifo_read(s.fifo.get(), reinterpret_cast<void**>(frame->data), count);
+    ff::av_channel_layout_copy(&frame->ch_layout, &enc->ch_layout);
+    if (ff::av_frame_get_buffer(frame, 0) < 0) throw AudioFileError("out of memory");
+    ff::av_audio_fifo_read(s.fifo.get(), reinterpret_cast<void**>(frame->data), count);
     frame->pts = s.nextPts;
     s.nextPts += count;
-    int rc = avcodec_send_frame(enc, frame);
+    int rc = ff::avcodec_send_frame(enc, frame);
     if (rc < 0) throw AudioFileError("cannot encode the sound: " + ffmpegErrorText(rc));
     receive();
   }
   if (flush) {
-    avcodec_send_frame(enc, nullptr);
+    ff::avcodec_send_frame(enc, nullptr);
     receive();
   }
 }
@@ -172,7 +172,7 @@ void AudioFileWriter::encodeAvailable(bool flush) {
 void AudioFileWriter::flush() {
   if (closed_) return;
   AVIOContext* io = state_->output->pb;
-  avio_flush(io);
+  ff::avio_flush(io);
   if (io->error < 0) throw AudioFileError("cannot write the sound: " + ffmpegErrorText(io->error));
 }
 
@@ -181,8 +181,8 @@ void AudioFileWriter::close() {
   closed_ = true;
   State& s = *state_;
   encodeAvailable(true);
-  int rc = av_write_trailer(s.output.get());
-  int closeRc = avio_closep(&s.output->pb);
+  int rc = ff::av_write_trailer(s.output.get());
+  int closeRc = ff::avio_closep(&s.output->pb);
   if (rc < 0) throw AudioFileError("cannot complete the file: " + ffmpegErrorText(rc));
   if (closeRc < 0) throw AudioFileError("cannot complete the file: " + ffmpegErrorText(closeRc));
 }
@@ -201,54 +201,54 @@ bool isCutShortAdtsFrame(const AVPacket& packet) {
 std::int64_t remuxAudioFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   ff::quietLog();
   AVFormatContext* rawInput = nullptr;
-  int rc = avformat_open_input(&rawInput, from.c_str(), nullptr, nullptr);
+  int rc = ff::avformat_open_input(&rawInput, from.c_str(), nullptr, nullptr);
   if (rc < 0) throw AudioFileError("cannot open " + from.filename().string() + ": " + ffmpegErrorText(rc));
   ff::Input input(rawInput);
-  rc = avformat_find_stream_info(input.get(), nullptr);
+  rc = ff::avformat_find_stream_info(input.get(), nullptr);
   if (rc < 0) throw AudioFileError("cannot read " + from.filename().string() + ": " + ffmpegErrorText(rc));
-  const int source = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  const int source = ff::av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (source < 0) throw AudioFileError(from.filename().string() + " holds no sound");
   AVStream* in = input->streams[source];
 
   AVFormatContext* rawOutput = nullptr;
-  rc = avformat_alloc_output_context2(&rawOutput, nullptr, nullptr, to.c_str());
+  rc = ff::avformat_alloc_output_context2(&rawOutput, nullptr, nullptr, to.c_str());
   if (rc < 0 || rawOutput == nullptr) throw AudioFileError("no container for " + to.filename().string());
   std::unique_ptr<AVFormatContext, OutputDeleter> output(rawOutput);
-  AVStream* out = avformat_new_stream(output.get(), nullptr);
+  AVStream* out = ff::avformat_new_stream(output.get(), nullptr);
   if (out == nullptr) throw AudioFileError("out of memory");
-  rc = avcodec_parameters_copy(out->codecpar, in->codecpar);
+  rc = ff::avcodec_parameters_copy(out->codecpar, in->codecpar);
   if (rc < 0) throw AudioFileError("cannot copy the sound: " + ffmpegErrorText(rc));
   out->codecpar->codec_tag = 0;
   out->time_base = in->time_base;
   createPrivately(to);
-  rc = avio_open(&output->pb, to.c_str(), AVIO_FLAG_WRITE);
+  rc = ff::avio_open(&output->pb, to.c_str(), AVIO_FLAG_WRITE);
   if (rc < 0) throw AudioFileError("cannot create " + to.filename().string() + ": " + ffmpegErrorText(rc));
-  rc = avformat_write_header(output.get(), nullptr);
+  rc = ff::avformat_write_header(output.get(), nullptr);
   if (rc < 0) throw AudioFileError("cannot write " + to.filename().string() + ": " + ffmpegErrorText(rc));
 
-  ff::Packet packet(av_packet_alloc());
+  ff::Packet packet(ff::av_packet_alloc());
   if (!packet) throw AudioFileError("out of memory");
   std::int64_t copied = 0;
   const int blockAlign = in->codecpar->block_align;
-  const bool linear = avcodec_get_type(in->codecpar->codec_id) == AVMEDIA_TYPE_AUDIO &&
-                      av_get_exact_bits_per_sample(in->codecpar->codec_id) > 0;
-  while (av_read_frame(input.get(), packet.get()) >= 0) {
+  const bool linear = ff::avcodec_get_type(in->codecpar->codec_id) == AVMEDIA_TYPE_AUDIO &&
+                      ff::av_get_exact_bits_per_sample(in->codecpar->codec_id) > 0;
+  while (ff::av_read_frame(input.get(), packet.get()) >= 0) {
     // Linear samples: only whole sample frames.
     if (linear && blockAlign > 0) packet->size -= packet->size % blockAlign;
     const bool keep = packet->stream_index == source && packet->size > 0 && !isCutShortAdtsFrame(*packet);
     if (keep) {
-      av_packet_rescale_ts(packet.get(), in->time_base, out->time_base);
+      ff::av_packet_rescale_ts(packet.get(), in->time_base, out->time_base);
       packet->stream_index = out->index;
       packet->pos = -1;
-      rc = av_interleaved_write_frame(output.get(), packet.get());
+      rc = ff::av_interleaved_write_frame(output.get(), packet.get());
       if (rc < 0) throw AudioFileError("cannot write the sound: " + ffmpegErrorText(rc));
       ++copied;
     }
-    av_packet_unref(packet.get());
+    ff::av_packet_unref(packet.get());
   }
-  rc = av_write_trailer(output.get());
+  rc = ff::av_write_trailer(output.get());
   if (rc < 0) throw AudioFileError("cannot complete the file: " + ffmpegErrorText(rc));
-  rc = avio_closep(&output->pb);
+  rc = ff::avio_closep(&output->pb);
   if (rc < 0) throw AudioFileError("cannot complete the file: " + ffmpegErrorText(rc));
   return copied;
 }

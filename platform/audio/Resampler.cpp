@@ -20,25 +20,25 @@ Resampler::Resampler(int inRate, int inChannels, int outRate, int outChannels)
     throw AudioFileError("unusable audio format");
   }
   AVChannelLayout in, out;
-  av_channel_layout_default(&in, inChannels);
-  av_channel_layout_default(&out, outChannels);
+  ff::av_channel_layout_default(&in, inChannels);
+  ff::av_channel_layout_default(&out, outChannels);
   SwrContext* swr = nullptr;
-  int rc = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_FLT, outRate, &in, AV_SAMPLE_FMT_FLT,
+  int rc = ff::swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_FLT, outRate, &in, AV_SAMPLE_FMT_FLT,
                                inRate, 0, nullptr);
   state_->swr.reset(swr);
-  if (rc < 0 || swr_init(swr) < 0) throw AudioFileError("cannot convert the sound");
+  if (rc < 0 || ff::swr_init(swr) < 0) throw AudioFileError("cannot convert the sound");
 }
 
 Resampler::~Resampler() = default;
 
 std::vector<float> Resampler::convert(const float* samples, std::size_t frames) {
   int count = static_cast<int>(frames);
-  int capacity = swr_get_out_samples(state_->swr.get(), count);
+  int capacity = ff::swr_get_out_samples(state_->swr.get(), count);
   std::vector<float> out(std::size_t(std::max(capacity, 0)) * outChannels_);
   if (capacity <= 0) return out;
   uint8_t* target = reinterpret_cast<uint8_t*>(out.data());
   const uint8_t* source = reinterpret_cast<const uint8_t*>(samples);
-  int made = swr_convert(state_->swr.get(), &target, capacity, samples ? &source : nullptr, count);
+  int made = ff::swr_convert(state_->swr.get(), &target, capacity, samples ? &source : nullptr, count);
   if (made < 0) throw AudioFileError("cannot convert the sound");
   out.resize(std::size_t(made) * outChannels_);
   return out;

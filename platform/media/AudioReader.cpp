@@ -9,7 +9,7 @@ namespace quillory::media {
 
 std::string ffmpegErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  ff::av_strerror(code, text, sizeof text);
   return text;
 }
 
@@ -28,17 +28,17 @@ ff::Input openContainer(const std::filesystem::path& path) {
   // Local files only: the demuxer may open nothing but files, so a path that looks like an
   // address is still a file name.
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  ff::av_dict_set(&options, "protocol_whitelist", "file", 0);
   const std::string url = "file:" + path.string();
   AVFormatContext* raw = nullptr;
-  int rc = avformat_open_input(&raw, url.c_str(), nullptr, &options);
-  av_dict_free(&options);
+  int rc = ff::avformat_open_input(&raw, url.c_str(), nullptr, &options);
+  ff::av_dict_free(&options);
   if (rc < 0) {
     throw MediaError(MediaError::Kind::cannotOpen,
                      "cannot open " + path.filename().string() + ": " + ffmpegErrorText(rc), ffmpegErrorText(rc));
   }
   ff::Input input(raw);
-  rc = avformat_find_stream_info(input.get(), nullptr);
+  rc = ff::avformat_find_stream_info(input.get(), nullptr);
   if (rc < 0) {
     throw MediaError(MediaError::Kind::unreadable,
                      "cannot read " + path.filename().string() + ": " + ffmpegErrorText(rc), ffmpegErrorText(rc));
@@ -47,7 +47,7 @@ ff::Input openContainer(const std::filesystem::path& path) {
 }
 
 int audioStream(AVFormatContext* input, const AVCodec** codec) {
-  const int index = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, codec, 0);
+  const int index = ff::av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, codec, 0);
   if (index < 0 || (codec != nullptr && *codec == nullptr)) {
     throw MediaError(MediaError::Kind::noSound, "the file has no sound", "no audio stream");
   }
@@ -73,17 +73,17 @@ MediaInfo probeMedia(const std::filesystem::path& path) {
   info.duration = streamDuration(input.get(), stream);
   info.sampleRate = stream->codecpar->sample_rate;
   info.channels = stream->codecpar->ch_layout.nb_channels;
-  info.codec = avcodec_get_name(stream->codecpar->codec_id);
+  info.codec = ff::avcodec_get_name(stream->codecpar->codec_id);
   info.bitRate = stream->codecpar->bit_rate;
-  info.hasVideo = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) >= 0;
+  info.hasVideo = ff::av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) >= 0;
   return info;
 }
 
 struct AudioReader::State {
   ff::Input input;
   ff::Codec decoder;
-  ff::Packet packet{av_packet_alloc()};
-  ff::Frame frame{av_frame_alloc()};
+  ff::Packet packet{ff::av_packet_alloc()};
+  ff::Frame frame{ff::av_frame_alloc()};
   AVStream* stream = nullptr;
   int index = -1;
   DamagedInput damaged = DamagedInput::fail;
@@ -99,12 +99,12 @@ AudioReader::AudioReader(const std::filesystem::path& path, DamagedInput damaged
   const AVCodec* codec = nullptr;
   s.index = audioStream(s.input.get(), &codec);
   s.stream = s.input->streams[s.index];
-  s.decoder.reset(avcodec_alloc_context3(codec));
+  s.decoder.reset(ff::avcodec_alloc_context3(codec));
   if (!s.decoder || !s.packet || !s.frame) throw decodeError("out of memory");
-  if (int rc = avcodec_parameters_to_context(s.decoder.get(), s.stream->codecpar); rc < 0) {
+  if (int rc = ff::avcodec_parameters_to_context(s.decoder.get(), s.stream->codecpar); rc < 0) {
     throw decodeError(ffmpegErrorText(rc));
   }
-  if (int rc = avcodec_open2(s.decoder.get(), codec, nullptr); rc < 0) throw decodeError(ffmpegErrorText(rc));
+  if (int rc = ff::avcodec_open2(s.decoder.get(), codec, nullptr); rc < 0) throw decodeError(ffmpegErrorText(rc));
 }
 
 AudioReader::~AudioReader() = default;
@@ -122,10 +122,10 @@ std::int64_t AudioReader::frameCount() const {
   const int rate = s.decoder->sample_rate;
   if (rate <= 0) return 0;
   if (s.stream->duration != AV_NOPTS_VALUE && s.stream->duration > 0) {
-    return av_rescale_q(s.stream->duration, s.stream->time_base, AVRational{1, rate});
+    return ff::av_rescale_q(s.stream->duration, s.stream->time_base, AVRational{1, rate});
   }
   if (s.input->duration != AV_NOPTS_VALUE && s.input->duration > 0) {
-    return av_rescale(s.input->duration, rate, AV_TIME_BASE);
+    return ff::av_rescale(s.input->duration, rate, AV_TIME_BASE);
   }
   return 0;
 }
@@ -139,34 +139,34 @@ std::optional<double> AudioReader::frameStart(const AVFrame& frame) const {
 
 void AudioReader::seek(double seconds) {
   State& s = *state_;
-  std::int64_t target = av_rescale_q(std::llround(std::max(0.0, seconds) * AV_TIME_BASE),
+  std::int64_t target = ff::av_rescale_q(std::llround(std::max(0.0, seconds) * AV_TIME_BASE),
                                      AVRational{1, AV_TIME_BASE}, s.stream->time_base);
   if (s.stream->start_time != AV_NOPTS_VALUE) target += s.stream->start_time;
-  av_seek_frame(s.input.get(), s.index, target, AVSEEK_FLAG_BACKWARD);
+  ff::av_seek_frame(s.input.get(), s.index, target, AVSEEK_FLAG_BACKWARD);
 }
 
 const AVFrame* AudioReader::nextFrame() {
   State& s = *state_;
-  av_frame_unref(s.frame.get());
+  ff::av_frame_unref(s.frame.get());
   while (!s.drained) {
-    int rc = avcodec_receive_frame(s.decoder.get(), s.frame.get());
+    int rc = ff::avcodec_receive_frame(s.decoder.get(), s.frame.get());
     if (rc == 0) return s.frame.get();
     if (rc == AVERROR_EOF) break;
     if (rc != AVERROR(EAGAIN)) throw decodeError(ffmpegErrorText(rc));
     if (s.inputDone) break;  // flushed, and the decoder still wants more: nothing left
-    rc = av_read_frame(s.input.get(), s.packet.get());
+    rc = ff::av_read_frame(s.input.get(), s.packet.get());
     if (rc < 0) {
       if (rc != AVERROR_EOF && s.damaged == DamagedInput::fail) throw decodeError(ffmpegErrorText(rc));
       s.inputDone = true;
-      avcodec_send_packet(s.decoder.get(), nullptr);
+      ff::avcodec_send_packet(s.decoder.get(), nullptr);
       continue;
     }
     if (s.packet->stream_index != s.index) {
-      av_packet_unref(s.packet.get());
+      ff::av_packet_unref(s.packet.get());
       continue;
     }
-    rc = avcodec_send_packet(s.decoder.get(), s.packet.get());
-    av_packet_unref(s.packet.get());
+    rc = ff::avcodec_send_packet(s.decoder.get(), s.packet.get());
+    ff::av_packet_unref(s.packet.get());
     const bool passedOver = rc == AVERROR_INVALIDDATA && s.damaged == DamagedInput::skip;
     if (rc < 0 && rc != AVERROR(EAGAIN) && !passedOver) throw decodeError(ffmpegErrorText(rc));
   }
@@ -183,28 +183,28 @@ SampleConverter::SampleConverter(const AudioReader& reader, int sampleRate, int 
   AVCodecContext* decoder = reader.state_->decoder.get();
   AVChannelLayout layout = {};
   if (channels == decoder->ch_layout.nb_channels) {
-    av_channel_layout_copy(&layout, &decoder->ch_layout);
+    ff::av_channel_layout_copy(&layout, &decoder->ch_layout);
   } else {
-    av_channel_layout_default(&layout, channels);
+    ff::av_channel_layout_default(&layout, channels);
   }
   SwrContext* raw = nullptr;
-  const int rc = swr_alloc_set_opts2(&raw, &layout, AV_SAMPLE_FMT_FLT, sampleRate, &decoder->ch_layout,
+  const int rc = ff::swr_alloc_set_opts2(&raw, &layout, AV_SAMPLE_FMT_FLT, sampleRate, &decoder->ch_layout,
                                      decoder->sample_fmt, decoder->sample_rate, 0, nullptr);
-  av_channel_layout_uninit(&layout);
+  ff::av_channel_layout_uninit(&layout);
   state_->swr.reset(raw);
-  if (rc < 0 || swr_init(raw) < 0) throw conversionError();
+  if (rc < 0 || ff::swr_init(raw) < 0) throw conversionError();
 }
 
 SampleConverter::~SampleConverter() = default;
 
 std::size_t SampleConverter::convert(const AVFrame* frame, std::vector<float>& out) {
   const int count = frame ? frame->nb_samples : 0;
-  const int capacity = swr_get_out_samples(state_->swr.get(), count);
+  const int capacity = ff::swr_get_out_samples(state_->swr.get(), count);
   if (capacity <= 0) return 0;
   const std::size_t offset = out.size();
   out.resize(offset + std::size_t(capacity) * channels_);
   uint8_t* target = reinterpret_cast<uint8_t*>(out.data() + offset);
-  const int made = swr_convert(state_->swr.get(), &target, capacity,
+  const int made = ff::swr_convert(state_->swr.get(), &target, capacity,
                                frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, count);
   if (made < 0) {
     out.resize(offset);

@@ -1,12 +1,8 @@
 #pragma once
 // Owning handles for the FFmpeg objects used by the media reader and the audio writers.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/audio_fifo.h>
-#include <libswresample/swresample.h>
-}
 #include <memory>
+
+#include "platform/media/FfmpegLibrary.h"
 
 namespace quillory::media::ff {
 

@@ -5,10 +5,30 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/library/LazyLibrary.h"
 #include "platform/ml/PredictionSupport.h"
 #include "platform/ml/Runtime.h"
 
 namespace quillory::ml {
+
+// ONNX Runtime's C++ API calls everything through the table of functions that its one exported
+// entry hands out (built with ORT_API_MANUAL_INIT, so that nothing is called at start).
+void loadOnnxRuntime() {
+  static const bool loaded = [] {
+    static const LazyLibrary library({QUILLORY_ONNXRUNTIME_SONAME});
+    using GetApiBase = const OrtApiBase* (*)();
+    const auto getApiBase = reinterpret_cast<GetApiBase>(library.symbol("OrtGetApiBase"));
+    const OrtApi* api = getApiBase()->GetApi(ORT_API_VERSION);
+    if (api == nullptr) {
+      throw LibraryUnavailable(std::string(QUILLORY_ONNXRUNTIME_SONAME) + " does not offer API version " +
+                               std::to_string(ORT_API_VERSION));
+    }
+    Ort::InitApi(api);
+    return true;
+  }();
+  (void)loaded;
+}
+
 namespace {
 
 Ort::Env& environment() {
@@ -67,6 +87,11 @@ struct OnnxModel::Session {
 
 OnnxModel::OnnxModel(const std::filesystem::path& file, ModelConfiguration config)
     : session_(std::make_unique<Session>()), config_(std::move(config)) {
+  try {
+    loadOnnxRuntime();
+  } catch (const LibraryUnavailable& e) {
+    throw ModelError(std::string("ONNX Runtime cannot be loaded: ") + e.what());
+  }
   try {
     Ort::SessionOptions options;
     options.SetIntraOpNumThreads(intraOpThreads(config_.intraOpThreads));

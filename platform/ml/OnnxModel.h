@@ -7,6 +7,10 @@
 
 namespace quillory::ml {
 
+// Opens ONNX Runtime, once per process; a model load does it first. Code that calls ONNX
+// Runtime's API itself calls this before. Throws LibraryUnavailable.
+void loadOnnxRuntime();
+
 class OnnxModel final : public Model {
  public:
   // Throws ModelError when the file cannot be loaded.

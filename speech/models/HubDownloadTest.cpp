@@ -369,14 +369,16 @@ std::string sha256(std::string_view bytes) {
 // resolve reply's X-Linked-Etag when there is no listing), fetched once more, then refused with
 // its name; a resumed file is hashed whole, the part kept from before included.
 TEST_F(HubDownloadTest, DownloadsAreCheckedAgainstThePublishedHash) {
-  const auto body = pattern(4000);
+  // Hashed on a thread of its own in blocks of 1 MiB: the file spans three of them.
+  constexpr int size = (5 << 19) + 123;
+  const auto body = pattern(size);
   hub.addFile("O/r", "big.bin", body);
   const auto partial = cache.path() / "big.bin.partial";
   const auto validator = cache.path() / "big.bin.partial.etag";
   HttpRequest request;
   request.url = hub.baseUrl() + "/O/r/resolve/main/big.bin";
-  const RemoteFile listed{"big.bin", 4000, RemoteFile::ContentID{RemoteFile::ContentID::Kind::lfsSHA256, sha256(body)}};
-  const RemoteFile unlisted{"big.bin", 4000, std::nullopt};
+  const RemoteFile listed{"big.bin", size, RemoteFile::ContentID{RemoteFile::ContentID::Kind::lfsSHA256, sha256(body)}};
+  const RemoteFile unlisted{"big.bin", size, std::nullopt};
   const struct {
     const char* name;
     RemoteFile file;
@@ -388,9 +390,10 @@ TEST_F(HubDownloadTest, DownloadsAreCheckedAgainstThePublishedHash) {
   } cases[] = {
       {"one bad transfer is fetched again", listed, std::nullopt, 100, 1, 2, false},
       {"the first byte", listed, std::nullopt, 0, 1, 2, false},
-      {"the last byte", listed, std::nullopt, 3999, 1, 2, false},
+      {"the last byte", listed, std::nullopt, size - 1, 1, 2, false},
+      {"a byte of the third block", listed, std::nullopt, (2 << 20) + 5, 1, 2, false},
       {"twice bad fails", listed, std::nullopt, 100, -1, 2, true},
-      {"the reply's hash without a listing", unlisted, std::nullopt, 2000, -1, 2, true},
+      {"the reply's hash without a listing", unlisted, std::nullopt, size / 2, -1, 2, true},
       {"a bad byte after the resume point", listed, body.substr(0, 1000), 1000, 1, 2, false},
       {"a bad byte in the part kept from before", listed, std::string("X") + body.substr(1, 999), -1, 0, 2, false},
       {"a good resume", listed, body.substr(0, 1000), -1, 0, 1, false},

@@ -5,8 +5,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include "platform/concurrency/SerialQueue.h"
 
 #include "platform/files/AtomicFile.h"
 #include "platform/text/Unicode.h"
@@ -27,6 +30,63 @@ std::system_error fileError(const char* what, const fs::path& path) {
 }
 
 std::string wholeSeconds(double seconds) { return std::to_string(static_cast<long long>(seconds)); }
+
+// Hashes a transfer's bytes on a thread of its own while the next ones arrive: SHA-256 runs at
+// about the speed of a loopback transfer, so hashing in line would halve a download's speed.
+// Bytes are copied into blocks of 1 MiB, at most kBlocks of them (filling or waiting), reused
+// so that no block is faulted in twice; `drain` waits until the digest has seen every byte
+// handed in, after which the digest may be read or restarted on the calling thread.
+class BackgroundDigest {
+ public:
+  static constexpr std::size_t kBlockSize = 1 << 20;
+  static constexpr std::size_t kBlocks = 8;
+
+  explicit BackgroundDigest(ContentDigest& digest) : digest_(digest), free_(kBlocks - 1) {
+    block_.reserve(kBlockSize);
+  }
+  ~BackgroundDigest() { drain(); }
+
+  void update(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const auto taken = std::min(bytes.size(), kBlockSize - block_.size());
+      block_.append(bytes.substr(0, taken));
+      bytes.remove_prefix(taken);
+      if (block_.size() == kBlockSize) handOver();
+    }
+  }
+
+  void drain() {
+    if (!block_.empty()) handOver();
+    std::unique_lock lock(mutex_);
+    returned_.wait(lock, [this] { return free_.size() == kBlocks - 1; });
+  }
+
+ private:
+  void handOver() {
+    std::string next;
+    {
+      std::unique_lock lock(mutex_);
+      returned_.wait(lock, [this] { return !free_.empty(); });
+      next = std::move(free_.back());
+      free_.pop_back();
+    }
+    next.clear();
+    next.reserve(kBlockSize);
+    queue_.async([this, block = std::make_shared<std::string>(std::exchange(block_, std::move(next)))] {
+      digest_.update(*block);
+      std::lock_guard lock(mutex_);
+      free_.push_back(std::move(*block));
+      returned_.notify_all();
+    });
+  }
+
+  ContentDigest& digest_;
+  std::string block_;
+  std::mutex mutex_;
+  std::condition_variable returned_;
+  std::vector<std::string> free_;  // blocks neither filling nor waiting to be hashed
+  quillory::SerialQueue queue_{"model hash"};  // last: its work uses the members above
+};
 
 // Streams one transfer into the partial file, hashing what it writes, and watches its progress.
 // Small chunks are gathered into large writes; a large one goes to the file as it is, without a
@@ -61,6 +121,7 @@ class PartialFileWriter final : public StreamHandler {
     fd_ = ::open(destination_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) return fail(fileError("open", destination_));
     if (!digest_) digest_ = ContentDigest::forFile(linkedContentID(response.headerAlongTheWay("X-Linked-Etag")), -1);
+    hasher_.reset();  // (waits for what an earlier response handed it)
     std::int64_t base = 0;
     if (response.status == 206) {
       if (::lseek(fd_, 0, SEEK_END) < 0) return fail(fileError("seek", destination_));
@@ -94,12 +155,13 @@ class PartialFileWriter final : public StreamHandler {
     }
     bytesWritten_ = base;
     buffer_.reserve(kWriteSize);
+    if (hashed_) hasher_.emplace(*digest_);
     return true;
   }
 
   bool onData(std::string_view chunk) override {
     if (fd_ < 0) return true;  // a body of a refused status
-    if (hashed_) digest_->update(chunk);
+    if (hasher_) hasher_->update(chunk);
     if ((chunk.size() >= kDirectWrite || buffer_.size() + chunk.size() > kWriteSize) && !flush()) return false;
     if (chunk.size() >= kDirectWrite) {
       if (!writeAll(chunk)) return false;
@@ -130,7 +192,9 @@ class PartialFileWriter final : public StreamHandler {
 
   // Writes what is gathered and closes the file, also after a failed transfer, so that a resume
   // finds every byte received. False (with writeError()) when the last write failed.
+  // The digest has then seen every byte handed to it.
   bool close() {
+    if (hasher_) hasher_->drain();
     const bool written = fd_ < 0 || flush();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -183,6 +247,7 @@ class PartialFileWriter final : public StreamHandler {
   std::function<void(const HttpResponse&)> onResponse_;
   std::optional<ContentDigest>& digest_;
   bool hashed_ = false;
+  std::optional<BackgroundDigest> hasher_;
   std::string buffer_;
   int fd_ = -1;
   std::int64_t bytesWritten_ = 0;

@@ -30,6 +30,7 @@ void MenuBarPopover::popUp(const QPoint& near) {
   // Built before the window is mapped, so that its first frame already holds the panel at its
   // size, rather than an empty window resized a frame later.
   buildPanel();
+  if (panel_ && panel_->parentItem() == nullptr) panel_->setParentItem(contentItem());
   place();
   show();
   raise();
@@ -105,10 +106,12 @@ void MenuBarPopover::report() {
     buildPanel();
     if (panel_) panel_->forceActiveFocus();
   } else if (panel_) {
-    // The panel and its own state (search text, highlighted row) go with the window.
+    // The panel's own state (search text, highlighted row) goes with the window; the panel stays,
+    // out of the window until the next opening, so that the desktop's accessibility tree no
+    // longer lists its controls.
     panel_->setParentItem(nullptr);
-    panel_->deleteLater();
-    panel_.clear();
+    const int method = panel_->metaObject()->indexOfMethod("startAfresh()");
+    if (method >= 0) panel_->metaObject()->method(method).invoke(panel_.data());
   }
   emit presentedChanged(visible);
 }

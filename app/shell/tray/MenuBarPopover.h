@@ -1,9 +1,12 @@
 #pragma once
 // The window the menu-bar (tray) icon opens: frameless, 380 wide, without a taskbar entry,
 // under the icon (above it when the icon sits at the bottom of its screen). Its panel is built
-// as the window is asked to show (so that the first frame holds it) and removed when the window
-// leaves the screen, so every opening starts with a fresh panel; the report of each change is made on a later turn of the event loop, never
-// inside the window event that caused it. It closes when it loses the focus and on an Escape
+// as the window is first asked to show (so that the first frame holds it) and kept: a later click
+// only shows it. When the window leaves the screen the panel's `startAfresh()` (when it has one)
+// clears what the user left in it, so every opening starts as a fresh panel would, and the panel
+// leaves the window until the next opening (its controls leave the accessibility tree). The report of
+// each change is made on a later turn of the event loop, never inside the window event that
+// caused it. It closes when it loses the focus and on an Escape
 // that the panel leaves alone. The window's height follows the panel.
 #include <QPointer>
 #include <QQuickItem>

@@ -11,11 +11,33 @@
 
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/Resampler.h"
+#include "platform/library/LazyLibrary.h"
 #include "platform/log/Logger.h"
 
 namespace quillory::recognizer {
 
 namespace {
+
+// PocketSphinx (with the sphinxbase it depends on), opened at the first recognition rather than
+// at the program's start.
+namespace sphinx {
+const LazyLibrary& library() {
+  static const LazyLibrary opened({QUILLORY_POCKETSPHINX_SONAME});
+  return opened;
+}
+#define QUILLORY_SPHINX_FUNCTION(name) const LazyFunction<decltype(::name)> name{library, #name};
+QUILLORY_SPHINX_FUNCTION(ps_free)
+QUILLORY_SPHINX_FUNCTION(cmd_ln_free_r)
+QUILLORY_SPHINX_FUNCTION(err_set_logfp)
+QUILLORY_SPHINX_FUNCTION(cmd_ln_init)
+QUILLORY_SPHINX_FUNCTION(ps_args)
+QUILLORY_SPHINX_FUNCTION(ps_init)
+QUILLORY_SPHINX_FUNCTION(ps_start_utt)
+QUILLORY_SPHINX_FUNCTION(ps_process_raw)
+QUILLORY_SPHINX_FUNCTION(ps_end_utt)
+QUILLORY_SPHINX_FUNCTION(ps_get_hyp)
+#undef QUILLORY_SPHINX_FUNCTION
+}  // namespace sphinx
 
 const Logger& log() {
   static const Logger logger("com.brindle", "recognizer");
@@ -89,8 +111,8 @@ struct PocketSphinxRecognizer::Decoder {
   cmd_ln_t* config = nullptr;
   ps_decoder_t* decoder = nullptr;
   ~Decoder() {
-    if (decoder != nullptr) ps_free(decoder);
-    if (config != nullptr) cmd_ln_free_r(config);
+    if (decoder != nullptr) sphinx::ps_free(decoder);
+    if (config != nullptr) sphinx::cmd_ln_free_r(config);
   }
 };
 
@@ -109,15 +131,15 @@ std::unique_ptr<PocketSphinxRecognizer::Decoder> PocketSphinxRecognizer::takeDec
     }
   }
   static std::once_flag quiet;
-  std::call_once(quiet, [] { err_set_logfp(nullptr); });
+  std::call_once(quiet, [] { sphinx::err_set_logfp(nullptr); });
   std::string hmm = (modelFolder_ / "en-us").string();
   std::string lm = (modelFolder_ / "en-us.lm.bin").string();
   std::string dict = (modelFolder_ / "cmudict-en-us.dict").string();
   auto made = std::make_unique<Decoder>();
-  made->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict",
+  made->config = sphinx::cmd_ln_init(nullptr, sphinx::ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict",
                              dict.c_str(), nullptr);
   if (made->config == nullptr) throw std::runtime_error("the English speech model cannot be configured");
-  made->decoder = ps_init(made->config);
+  made->decoder = sphinx::ps_init(made->config);
   if (made->decoder == nullptr) throw std::runtime_error("the English speech model cannot be loaded");
   log().debug("loaded the English speech model");
   return made;
@@ -144,19 +166,19 @@ std::string PocketSphinxRecognizer::recognizeSamples(const std::vector<short>& s
     return {};
   }
   ps_decoder_t* decoder = held->decoder;
-  if (ps_start_utt(decoder) < 0) throw std::runtime_error("the English speech model cannot start");
+  if (sphinx::ps_start_utt(decoder) < 0) throw std::runtime_error("the English speech model cannot start");
   // About an eighth of a second of audio at a time, so that a stop is seen soon.
   const std::size_t block = 2048;
   for (std::size_t at = 0; at < samples.size() && !stop.stop_requested(); at += block) {
     std::size_t count = std::min(block, samples.size() - at);
-    ps_process_raw(decoder, samples.data() + at, count, FALSE, FALSE);
+    sphinx::ps_process_raw(decoder, samples.data() + at, count, FALSE, FALSE);
   }
   // Ending the utterance runs the final search passes, a good part of a second: a stopped
   // recognition skips them and drops its decoder, which is in the middle of an utterance.
   if (stop.stop_requested()) return {};
-  ps_end_utt(decoder);
+  sphinx::ps_end_utt(decoder);
   int32 score = 0;
-  const char* hypothesis = ps_get_hyp(decoder, &score);
+  const char* hypothesis = sphinx::ps_get_hyp(decoder, &score);
   std::string text = hypothesis != nullptr ? hypothesis : "";
   returnDecoder(std::move(held));
   log().debug("recognised " + std::to_string(samples.size()) + " samples");
