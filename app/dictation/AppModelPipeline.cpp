@@ -90,7 +90,15 @@ void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStor
         std::erase_if(pendingQueue_, [&](const AudioStore::Pending& p) { return p.id == take.id; });
         emit pendingChanged();
         setPhase(Phase::success());
-        if (!didExtendNote_) commandBar_.offerPalette(note, cleaned);
+        if (!didExtendNote_) {
+          // Offered once the text has arrived (the palette reads the target's caret), unless the
+          // next take has begun by then.
+          delivery_.afterPasteCheck([this, note, cleaned] {
+            if (!phase().is(Phase::Kind::recording) && !phase().is(Phase::Kind::transcribing)) {
+              commandBar_.offerPalette(note, cleaned);
+            }
+          });
+        }
         continuing_.reset();
         scheduleIdleReset();
         finishRun(run, std::nullopt);

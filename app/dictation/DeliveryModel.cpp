@@ -1,5 +1,7 @@
 #include "app/dictation/DeliveryModel.h"
 
+#include <utility>
+
 #include "app/dictation/SettingsModel.h"
 #include "app/notes-model/HistoryStore.h"
 #include "platform/text/Unicode.h"
@@ -101,20 +103,26 @@ void DeliveryModel::pasteAndCheck(const std::string& text, const std::optional<s
                                   const std::optional<Uuid>& noteId) {
   setLastInsertion(Insertion{text, destination, scheduler_.wallNow()});
   lastPasteCheck_.reset();
+  pasteChecking_ = true;
+  afterCheck_.clear();
   pasteDropped_ = false;
   emit deliveryChanged();
   // A newer delivery or an undo by the time the field is read back makes the result stale.
   const auto noted = lastInsertion_;
   desktop_.paste(text, settings_.values().restoreClipboard,
-                 [this, alive = guard_.token(), noted, text, noteId](FieldChange change) {
-                   if (alive) pasteChecked(change, noted, text, noteId);
+                 [this, alive = guard_.token(), noted, text, noteId, serial = ++pasteSerial_](FieldChange change) {
+                   if (alive) pasteChecked(change, noted, text, noteId, serial);
                  });
 }
 
 void DeliveryModel::pasteChecked(FieldChange change, const std::optional<Insertion>& noted, const std::string& text,
-                                 const std::optional<Uuid>& noteId) {
+                                 const std::optional<Uuid>& noteId, int serial) {
+  if (serial == pasteSerial_) pasteChecking_ = false;
   // A newer delivery or an undo happened meanwhile: this result is stale.
-  if (lastInsertion_ != noted) return;
+  if (lastInsertion_ != noted) {
+    if (serial == pasteSerial_) afterCheck_.clear();
+    return;
+  }
   lastPasteCheck_ = change;
   std::optional<Transcript::Delivery::Result> result;
   if (change == FieldChange::Landed) result = Transcript::Delivery::Result::checked;
@@ -131,6 +139,12 @@ void DeliveryModel::pasteChecked(FieldChange change, const std::optional<Inserti
     }
   }
   emit deliveryChanged();
+  for (auto& then : std::exchange(afterCheck_, {})) then();
+}
+
+void DeliveryModel::afterPasteCheck(std::function<void()> then) {
+  if (!pasteChecking_) return then();
+  afterCheck_.push_back(std::move(then));
 }
 
 void DeliveryModel::activateTargetApp(const std::optional<std::string>& identifier, std::function<void(bool)> done) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/dictation/DictationPorts.h"
 #include "app/notes-model/DictationDestination.h"
@@ -70,6 +71,12 @@ class DeliveryModel final : public QObject {
   // is read back to judge the paste, and the stored note `noteId` is told the result.
   void pasteAndCheck(const std::string& text, const std::optional<std::string>& destination,
                      const std::optional<Uuid>& noteId);
+  // Runs `then` once the paste in progress has been read back, at once when none is. On X11 the
+  // target fetches the pasted text from this program while it handles the paste key; a window
+  // shown meanwhile that reads the target through accessibility (the palette, for the caret)
+  // would wait for the target while the target waits for this program's clipboard. Work waiting
+  // for a paste that a newer paste or an undo made stale is dropped.
+  void afterPasteCheck(std::function<void()> then);
   // Brings the application to the front (none: whatever is there) and tells whether it came; a
   // window of this program or a system prompt in front, or named, is never reached.
   void activateTargetApp(const std::optional<std::string>& identifier, std::function<void(bool reached)> done);
@@ -80,7 +87,7 @@ class DeliveryModel final : public QObject {
 
  private:
   void pasteChecked(FieldChange change, const std::optional<Insertion>& noted, const std::string& text,
-                    const std::optional<Uuid>& noteId);
+                    const std::optional<Uuid>& noteId, int serial);
   void pollActivation(const std::string& identifier, int sleeps, std::function<void(bool)> done);
   void after(double seconds, std::function<void()> work);
 
@@ -91,6 +98,9 @@ class DeliveryModel final : public QObject {
   ActionPalette* palette_;
   std::optional<Insertion> lastInsertion_;
   std::optional<FieldChange> lastPasteCheck_;
+  int pasteSerial_ = 0;  // of the last paste started
+  bool pasteChecking_ = false;
+  std::vector<std::function<void()>> afterCheck_;
   bool pasteDropped_ = false;
   bool paletteCopyFallback_ = false;
   std::optional<DictationDestination> lastExternalApp_;

@@ -141,6 +141,43 @@ TEST_F(Delivery, DeliveryByTheSettings) {
   }
 }
 
+// The palette after a dictation comes once the paste has been read back (it reads the target's
+// caret, which the target cannot tell while it fetches the pasted text from us); not at all when
+// the paste did not arrive, or when the next take has begun meanwhile.
+TEST_F(Delivery, ThePaletteWaitsForThePasteToBeReadBack) {
+  struct Case {
+    const char* name;
+    FieldChange readBack;
+    bool nextTake;
+    std::size_t palettes;
+  };
+  const Case cases[] = {
+      {"landed", FieldChange::Landed, false, 1},
+      {"not taken", FieldChange::Unchanged, false, 0},
+      {"next take", FieldChange::Landed, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    model_.reset();
+    history.reset();
+    palette.shown.clear();
+    desktop.pastes = 0;
+    desktop.readBackResult = c.readBack;
+    std::filesystem::remove(dir.path() / "notes.json");
+    model().toggleDictation();
+    scheduler.advance(Seconds(2));
+    model().toggleDictation();
+    for (int step = 0; step < 100 && desktop.pastes == 0; ++step) scheduler.advance(Seconds(0.05));
+    ASSERT_EQ(desktop.pastes, 1);
+    EXPECT_TRUE(palette.shown.empty());
+    if (c.nextTake) model().toggleDictation();
+    scheduler.advance(Seconds(1));
+    EXPECT_EQ(palette.shown.size(), c.palettes);
+    if (c.nextTake) model().cancelRecording();
+    scheduler.runAll();
+  }
+}
+
 TEST_F(Delivery, APasteTheFieldDidNotTakeIsPutBackOnTheClipboard) {
   desktop.readBackResult = FieldChange::Unchanged;
   defaults.set("restoreClipboard", true);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QQuickView>
 #include <QTimer>
 
 #include "app/dictation/AppModel.h"
@@ -17,6 +19,7 @@
 #include "app/shell/DesktopDeliveryRig.h"
 #include "app/windows/ActionPaletteWindow.h"
 #include "app/windows/CommandBarWindow.h"
+#include "app/windows/DesktopScreens.h"
 #include "app/windows/ProgramCommandBarHost.h"
 #include "platform/defaults/MemorySettingsStore.h"
 #include "platform/files/PrivateTempDir.h"
@@ -164,6 +167,45 @@ TEST_F(CommandBarDesktopTest, PalettePickRewritesTheDictationInTheEditor) {
   EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "Good morning, team."; }, 10)) << editor.text();
   EXPECT_TRUE(testing::waitUntil([&] { return !palette.isShown(); }, 5));
   EXPECT_EQ(history.items()[0].text, "Good morning, team.");
+}
+
+// Dragged by its header, the palette follows the pointer; where it was left is remembered, and a
+// palette placed "where last moved" opens there.
+TEST_F(CommandBarDesktopTest, ThePaletteDraggedByItsHeaderOpensWhereItWasLeft) {
+  editor.setText("good morning team");
+  testing::pumpEvents(0.3);
+  Transcript note;
+  note.id = Uuid::random();
+  note.text = "good morning team";
+  history.add(note);
+  model->setLastInsertion(Insertion{note.text, frontmostId(), scheduler.wallNow()});
+  model->commandBarModel().offerPalette(note, note.text);
+  ASSERT_TRUE(palette.isShown());
+  QQuickView& view = *palette.view();
+  ASSERT_TRUE(testing::waitUntil([&] { return view.isExposed(); }, 5));
+  const QPoint start = view.position();
+  const QPointF press(150, 14);  // on the header row, away from its close button
+  auto send = [&](QEvent::Type type, QPoint offset, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    const QPointF local = press + QPointF(offset);
+    QMouseEvent event(type, local, local, QPointF(start) + local, button, buttons, Qt::NoModifier);
+    QGuiApplication::sendEvent(&view, &event);
+  };
+  send(QEvent::MouseButtonPress, {}, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, {-60, -90}, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, {-60, -90}, Qt::LeftButton, Qt::NoButton);
+  ASSERT_TRUE(testing::waitUntil([&] { return view.position() == start + QPoint(-60, -90); }, 5)) << view.x() << "," << view.y();
+  ASSERT_TRUE(testing::waitUntil([&] { return defaults.contains("paletteOriginX"); }, 5));
+  const double x = defaults.doubleValue("paletteOriginX").value_or(-1);
+  const double y = defaults.doubleValue("paletteOriginY").value_or(-1);
+  EXPECT_EQ(x, start.x() - 60);
+  palette.dismiss(false);
+
+  model->settingsModel().setPalettePlacement(PalettePlacement::lastMoved);
+  model->commandBarModel().offerPalette(note, note.text);
+  ASSERT_TRUE(palette.isShown());
+  EXPECT_EQ(palette.view()->x(), static_cast<int>(x));
+  EXPECT_EQ(desktopTopEdge() - palette.view()->y() - palette.view()->height(), y);
+  palette.dismiss(false);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/input/KeyCodes.h"
 #include "platform/recognizer/pocketsphinx/PocketSphinxRecognizer.h"
 #include "platform/text/Unicode.h"
+#include "tests/desktop/AccessibleTree.h"
 #include "tests/desktop/DesktopSession.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/mock-servers/MockServers.h"
@@ -250,18 +251,32 @@ TEST_F(DictationDesktopTest, CloudAndHybridRoutesDictateThroughTheMockServices) 
 }
 
 // The program itself: started with on-device transcription, it takes the record shortcut from
-// the keyboard, records speech played into the sound server, and types the text into the editor.
+// the keyboard, records speech played into the sound server, types the text into the editor and
+// offers its action palette.
 TEST_F(DictationDesktopTest, TheProgramDictatesIntoTheEditor) {
   testing::ScopedHome home;
   std::filesystem::create_directories(paths::appConfigDir());
   std::ofstream(paths::appConfigDir() / "settings.json")
       << R"({"transcriptionRoute": "local", "language": "en", "hasCompletedOnboarding": true})";
   QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");  // its palette, read back below
+  program.setProcessEnvironment(environment);
   ASSERT_EQ(testing::startProgram(program), "");
   ASSERT_EQ(testing::dictateThroughTheSoundServer(*this, dir.path() / "speech.wav"), "");
 
-  EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(editor.text()).empty(); }, 40))
-      << "nothing arrived in the editor";
+  // The text arrives, and the action palette is offered beside it (for a moment: it closes by
+  // itself when left alone).
+  bool offered = false;
+  const bool arrived = testing::waitUntil(
+      [&] {
+        offered = offered || testing::findInApp(program.processId(), [](const testing::Node& n) {
+                               return n.role == "push button" && n.name == "More…";
+                             }).has_value();
+        return offered && !text::trimmed(editor.text()).empty();
+      },
+      40);
+  EXPECT_TRUE(arrived) << (text::trimmed(editor.text()).empty() ? "nothing arrived in the editor" : "no palette");
   QProcess latest;
   latest.start(QStringLiteral(QUILLORY_PROGRAM), {"latest-note"});
   ASSERT_TRUE(testing::waitUntil([&] { return latest.state() == QProcess::NotRunning || latest.waitForFinished(10); }, 20));

@@ -25,6 +25,7 @@
 #include "app/shell/ProgramNotices.h"
 #include "app/shell/SelectionWriter.h"
 #include "app/shell/TextInserter.h"
+#include "app/windows/ActionPaletteWindow.h"
 #include "app/windows/CommandBarWindow.h"
 #include "app/windows/ProgramCommandBarHost.h"
 #include "platform/audio/CompressedRecorder.h"
@@ -98,7 +99,11 @@ struct DictationProgram::Parts {
                       input, file, audio::EncoderSettings{audio::AudioCodec::Aac, 24000, 1, 48000},
                       std::move(onFinished));
                 },
-            .post = qtMainThread()}) {}
+            .post = qtMainThread()}),
+        palette(ActionPaletteWindow::Parts{.scheduler = scheduler,
+                                           .keys = &keys,
+                                           .caretRect = [this] { return access.caretRect(); },
+                                           .clipboardText = [this] { return pasteboard.string(); }}) {}
 
   FileSettingsStore defaults;
   SettingsFileNotifier defaultsNotifier;
@@ -137,6 +142,7 @@ struct DictationProgram::Parts {
   AutostartLoginItem loginItem;
   ProgramCommandBarHost commandBarHost;
   CommandBarWindow commandBar;
+  ActionPaletteWindow palette;
   // Levelling a long recording takes a moment: one worker, in order.
   SerialQueue worker{"controller-worker"};
 };
@@ -158,9 +164,7 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
       .cloud = p.cloud,
       .onDevice = p.recognizers,
       .desktop = p.desktop,
-      // The palette after a dictation is not offered: shown while the text is pasted, it kept
-      // the paste from arriving.
-      .palette = nullptr,
+      .palette = &p.palette,
       .feedback = &p.cues,
       .loginItem = &p.loginItem,
       .cloudAccount = &p.account,

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/cloud/TrustedAuthorities.h"
 #include "app/i18n/InterfaceLanguage.h"
 #include "app/i18n/Localized.h"
 #include "app/dictation/ModelImportHost.h"
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
   // No window is the main window: closing one must not end the program; only Quit does.
   QApplication::setQuitOnLastWindowClosed(false);
   quillory::quitOnTerminationSignals();
+  // Authorities the user gave OpenSSL programs (SSL_CERT_FILE) are trusted here too.
+  quillory::trustAuthoritiesFromFile();
 
   // The bus name is claimed before anything else starts: of two processes started at the same
   // instant one owns it and runs; the other hands its request to that one and ends. One that runs

@@ -8,7 +8,9 @@
 #include <QQmlEngine>
 
 #include "app/ui-kit/AppFonts.h"
+#include "app/ui-kit/ApplicationIcon.h"
 #include "app/ui-kit/CapsuleMask.h"
+#include "app/ui-kit/WindowDragArea.h"
 #include "app/ui-kit/DockMetrics.h"
 #include "app/ui-kit/ColorTokens.h"
 #include "app/ui-kit/DeleteConfirmation.h"
@@ -227,6 +229,8 @@ void registerUiKit() {
                                         [](QQmlEngine*, QJSEngine*) -> QObject* { return new KitFormat; });
     qmlRegisterType<RollingBars>("Quillory.UiKit", 1, 0, "RollingBars");
     qmlRegisterType<CapsuleMask>("Quillory.UiKit", 1, 0, "CapsuleMask");
+    qmlRegisterType<ApplicationIcon>("Quillory.UiKit", 1, 0, "ApplicationIcon");
+    qmlRegisterType<WindowDragArea>("Quillory.UiKit", 1, 0, "WindowDragArea");
     qmlRegisterType<PortalFileChooser>("Quillory.UiKit", 1, 0, "PortalFileChooser");
     qmlRegisterUncreatableType<ToastCenter>("Quillory.UiKit", 1, 0, "ToastCenter", "made by its window");
     qmlRegisterUncreatableType<DeleteConfirmation>("Quillory.UiKit", 1, 0, "DeleteConfirmation",

@@ -28,6 +28,7 @@
 #include "platform/input/KeyCodes.h"
 #include "platform/input/x11/X11GlobalKeys.h"
 #include "platform/text/Unicode.h"
+#include "tests/desktop/AccessibleTree.h"
 #include "tests/desktop/DesktopSession.h"
 #include "tests/desktop/TrayHost.h"
 #include "tests/support/TestEnvironment.h"
@@ -146,76 +147,11 @@ TEST(TrayDesktopTest, PopoverBuildsItsPanelOnlyWhileOnScreen) {
   EXPECT_NE(popover.panel(), nullptr);
 }
 
-// One element of an application's accessibility tree.
-struct Node {
-  std::string role;
-  std::string name;
-  AtspiAccessible* object = nullptr;
-};
-
-std::string text(gchar* value) {
-  std::string out = value != nullptr ? value : "";
-  g_free(value);
-  return out;
-}
-
-// Visits the tree under `root`, depth first; stops when `visit` answers true and returns that
-// node (held until the test ends).
-std::optional<Node> findUnder(AtspiAccessible* root, const std::function<bool(const Node&)>& visit) {
-  std::optional<Node> found;
-  std::function<void(AtspiAccessible*, int)> walk = [&](AtspiAccessible* node, int depth) {
-    if (found || depth > 40) return;
-    atspi_accessible_clear_cache(node);
-    Node n{text(atspi_accessible_get_role_name(node, nullptr)), text(atspi_accessible_get_name(node, nullptr)), node};
-    if (visit(n)) {
-      g_object_ref(node);
-      found = n;
-      return;
-    }
-    const int count = atspi_accessible_get_child_count(node, nullptr);
-    for (int i = 0; i < count && !found; ++i) {
-      AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr);
-      if (child == nullptr) continue;
-      walk(child, depth + 1);
-      g_object_unref(child);
-    }
-  };
-  walk(root, 0);
-  return found;
-}
-
-// The same search in the tree of the application with the process id.
-std::optional<Node> findInApp(qint64 pid, const std::function<bool(const Node&)>& visit) {
-  AtspiAccessible* desktop = atspi_get_desktop(0);
-  std::optional<Node> found;
-  if (desktop == nullptr) return found;
-  const int apps = atspi_accessible_get_child_count(desktop, nullptr);
-  for (int i = 0; i < apps && !found; ++i) {
-    AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-    if (app == nullptr) continue;
-    if (qint64(atspi_accessible_get_process_id(app, nullptr)) == pid) {
-      // Names change after the elements are first seen: ask the application each time.
-      atspi_accessible_set_cache_mask(app, ATSPI_CACHE_NONE);
-      atspi_accessible_clear_cache(app);
-      found = findUnder(app, visit);
-    }
-    g_object_unref(app);
-  }
-  g_object_unref(desktop);
-  return found;
-}
-
-std::optional<Node> find(qint64 pid, const std::string& role, const std::string& name) {
-  return findInApp(pid, [&](const Node& n) { return n.role == role && n.name == name; });
-}
-
-bool press(const Node& node) {
-  AtspiAction* action = atspi_accessible_get_action_iface(node.object);
-  if (action == nullptr) return false;
-  const bool done = atspi_action_do_action(action, 0, nullptr);
-  g_object_unref(action);
-  return done;
-}
+using testing::find;
+using testing::findUnder;
+using testing::findInApp;
+using testing::Node;
+using testing::press;
 
 class MenuBarPanelDesktopTest : public ::testing::Test {
  protected:

@@ -25,6 +25,13 @@ Item {
         border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
     }
 
+    // Dragging the header row (not its close button) moves the palette.
+    WindowDragArea {
+        objectName: "dragArea"
+        width: paletteView.width
+        height: column.y + header.height + column.spacing / 2
+    }
+
     ColumnLayout {
         id: column
         x: 12
@@ -33,6 +40,7 @@ Item {
         spacing: 8
 
         RowLayout {
+            id: header
             Layout.fillWidth: true
             spacing: 8
             Symbol { name: "sparkles"; size: 12; color: Tokens.accentGradient[0] }
@@ -43,6 +51,7 @@ Item {
                 color: Tokens.inkSecondary
             }
             AbstractButton {
+                Accessible.onPressAction: clicked()  // a screen reader's press
                 objectName: "dismissButton"
                 enabled: !paletteView.model.isWorking
                 implicitWidth: 18
@@ -75,6 +84,7 @@ Item {
                 color: Tokens.inkSecondary
             }
             AbstractButton {
+                Accessible.onPressAction: clicked()
                 implicitWidth: pasteLabel.implicitWidth
                 implicitHeight: pasteLabel.implicitHeight
                 contentItem: Text {
@@ -149,6 +159,7 @@ Item {
                     onAccepted: paletteView.model.submitPrompt(text)
                 }
                 AbstractButton {
+                    Accessible.onPressAction: clicked()
                     objectName: "sendButton"
                     enabled: paletteView.model.canSubmitPrompt
                     implicitWidth: 16
@@ -174,6 +185,7 @@ Item {
             Repeater {
                 model: paletteView.model.actions
                 AbstractButton {
+                    Accessible.onPressAction: clicked()
                     id: actionButton
                     required property var modelData
                     required property int index
@@ -182,11 +194,10 @@ Item {
                     hoverEnabled: true
                     Accessible.name: modelData.title
                     background: Rectangle { radius: 10; color: actionButton.hovered ? Tokens.primaryAt(0.1) : paletteView.quietFill }
+                    leftPadding: 12
+                    rightPadding: 12
                     contentItem: RowLayout {
                         id: actionRow
-                        anchors.fill: parent
-                        anchors.leftMargin: 12
-                        anchors.rightMargin: 12
                         spacing: 8
                         Symbol { Layout.preferredWidth: 16; name: modelData.symbol; size: 12; color: Tokens.ink }
                         Text {
@@ -202,15 +213,15 @@ Item {
                 }
             }
             AbstractButton {
+                Accessible.onPressAction: clicked()
                 objectName: "moreRow"
                 Layout.fillWidth: true
                 implicitHeight: moreRow.implicitHeight + 16
                 Accessible.name: qsTr("More…")
+                leftPadding: 12
+                rightPadding: 12
                 contentItem: RowLayout {
                     id: moreRow
-                    anchors.fill: parent
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
                     spacing: 8
                     Symbol { Layout.preferredWidth: 16; name: "slider.horizontal.3"; size: 12; color: Tokens.inkSecondary }
                     Text {

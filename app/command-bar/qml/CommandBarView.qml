@@ -34,6 +34,12 @@ Item {
         border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
     }
 
+    // The bar moves when dragged by its background.
+    WindowDragArea {
+        objectName: "dragArea"
+        anchors.fill: parent
+    }
+
     ColumnLayout {
         id: content
         width: bar.width
@@ -60,10 +66,10 @@ Item {
             Layout.rightMargin: 16
             Layout.topMargin: 12
             spacing: 8
-            IconTile {
+            AppGlyph {
+                objectName: "appGlyph"
+                bundleID: bar.session.bundleID
                 size: 18
-                systemName: "text.cursor"
-                tileStyle: "neutral"
             }
             Text {
                 objectName: "sourceLabel"
@@ -500,6 +506,7 @@ Item {
     }
 
     component ChoiceButton: AbstractButton {
+        Accessible.onPressAction: clicked()  // a screen reader's press
         id: choice
         property string symbol
         property string title
@@ -540,6 +547,7 @@ Item {
     }
 
     component PlainButton: AbstractButton {
+        Accessible.onPressAction: clicked()
         id: plain
         property string symbol
         property string label
@@ -559,6 +567,7 @@ Item {
     }
 
     component MicButton: AbstractButton {
+        Accessible.onPressAction: clicked()
         id: mic
         property bool listening: false
         property real level: 0
@@ -596,6 +605,7 @@ Item {
     }
 
     component ModelMenu: AbstractButton {
+        Accessible.onPressAction: clicked()
         id: modelMenu
         objectName: "modelMenu"
         readonly property string base: bar.session.commandModelName
@@ -630,6 +640,7 @@ Item {
     }
 
     component MenuRow: AbstractButton {
+        Accessible.onPressAction: clicked()
         id: row
         required property var entry
         implicitWidth: 120
@@ -661,11 +672,13 @@ Item {
                 color: row.entry.group === "recent" ? bar.quietFill : Qt.rgba(tint.r, tint.g, tint.b, 0.13)
                 Symbol { anchors.centerIn: parent; name: row.entry.symbol; size: 11; color: parent.tint }
             }
-            // Shrinks (and elides) where the row is narrow; never grows past its text.
+            // Shrinks (and elides) where the row is narrow; never grows past its text. Whole
+            // pixels: a fraction short of the text's width would elide its last word.
             Text {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                Layout.maximumWidth: implicitWidth
+                Layout.preferredWidth: Math.ceil(implicitWidth)
+                Layout.maximumWidth: Math.ceil(implicitWidth)
                 text: row.entry.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -695,6 +708,7 @@ Item {
                 Repeater {
                     model: [{ code: "EN", language: "English" }, { code: "DE", language: "German" }]
                     AbstractButton {
+                        Accessible.onPressAction: clicked()
                         required property var modelData
                         readonly property bool selected: bar.session.translateLanguage === modelData.language
                         implicitWidth: chipText.implicitWidth + 12
@@ -830,6 +844,7 @@ Item {
             }
             Item { Layout.fillWidth: true }
             AbstractButton {
+                Accessible.onPressAction: clicked()
                 objectName: "combineBack"
                 implicitWidth: backText.implicitWidth
                 implicitHeight: backText.implicitHeight
@@ -877,6 +892,7 @@ Item {
                         Repeater {
                             model: comboRow.modelData.choices
                             AbstractButton {
+                                Accessible.onPressAction: clicked()
                                 required property string modelData
                                 required property int index
                                 readonly property bool selected: bar.session.comboChoices[comboRow.index] === index
@@ -953,6 +969,7 @@ Item {
                 Repeater {
                     model: [{ label: qsTr("Changes"), value: true }, { label: qsTr("Result"), value: false }]
                     AbstractButton {
+                        Accessible.onPressAction: clicked()
                         required property var modelData
                         readonly property bool selected: bar.session.showChanges === modelData.value
                         implicitWidth: switchText.implicitWidth + 14
@@ -1007,6 +1024,7 @@ Item {
                         { label: qsTr("More formal"), symbol: "text.book.closed", action: "formal" },
                         { label: qsTr("As bullets"), symbol: "list.bullet", action: "bullets" }]
                 AbstractButton {
+                    Accessible.onPressAction: clicked()
                     required property var modelData
                     implicitWidth: chipRow.implicitWidth + 16
                     implicitHeight: chipRow.implicitHeight + 8

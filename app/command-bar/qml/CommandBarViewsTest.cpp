@@ -5,9 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+
 #include "app/command-bar/ActionPaletteModel.h"
 #include "app/command-bar/CommandBarTestSupport.h"
+#include "app/ui-kit/ApplicationIcon.h"
 #include "app/ui-kit/Tokens.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/Paths.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/offscreen-views/OffscreenViews.h"
 
 namespace quillory {
@@ -159,6 +167,80 @@ TEST_F(CommandBarViewsTest, ViewShowsThePiecesOfItsPhase) {
   EXPECT_TRUE(find("changesSwitch")->isVisible());
   EXPECT_TRUE(find("followUps")->isVisible());
   views.unload();
+}
+
+// The header shows the icon the application's desktop entry names, and a placeholder tile for an
+// application without one.
+TEST_F(CommandBarViewsTest, HeaderShowsTheTargetApplicationsIcon) {
+  testing::ScopedHome home;
+  const auto icon = home.path() / "notes-icon.png";
+  QImage image(64, 64, QImage::Format_ARGB32);
+  image.fill(QColor(230, 120, 20));
+  ASSERT_TRUE(image.save(QString::fromStdString(icon.string())));
+  files::writeAtomically(paths::dataHome() / "applications" / "org.example.Notes.desktop",
+                         "[Desktop Entry]\nName=Notes\nIcon=" + icon.string() + "\n");
+
+  for (const auto& [identifier, found] : {std::pair{"org.example.Notes", true}, std::pair{"org.example.NoIcon", false}}) {
+    CommandBarSession::Opening opening;
+    opening.target.kind = CommandBarSession::TargetKind::selection;
+    opening.source = "Good morning team";
+    opening.bundleIdentifier = identifier;
+    opening.appName = "Notes";
+    opening.menu = menuWithEverything();
+    auto session = host.open(std::move(opening));
+    views.load(commandBarViewUrl(), {{"session", QVariant::fromValue<QObject*>(session.get())}}, {580, 400});
+    QQuickItem* glyph = find("appGlyph");
+    ASSERT_NE(glyph, nullptr);
+    auto* drawnIcon = glyph->findChild<ApplicationIcon*>();
+    ASSERT_NE(drawnIcon, nullptr);
+    EXPECT_EQ(drawnIcon->found(), found) << identifier;
+    EXPECT_EQ(drawnIcon->isVisible(), found);
+    EXPECT_DOUBLE_EQ(glyph->width(), 18);
+    if (found) views.grabLightDark("bar-header-app-icon");
+    views.unload();
+  }
+}
+
+// Both panels move when dragged by their background (the palette by its header row); a press on
+// a control moves nothing.
+TEST_F(CommandBarViewsTest, PanelsMoveWhenDraggedByTheirBackground) {
+  auto session = open(CommandBarSession::TargetKind::selection, "Good morning team");
+  ActionPaletteModel shown("Good morning team", TextAction::builtIns(), false, std::nullopt, {});
+  struct Case {
+    QUrl url;
+    QVariantMap properties;
+    QPointF press;  // in the view
+    QPoint moved;
+  };
+  const Case cases[] = {
+      {commandBarViewUrl(), {{"session", QVariant::fromValue<QObject*>(session.get())}}, {300, 6}, {40, 30}},
+      {actionPaletteViewUrl(), {{"model", QVariant::fromValue<QObject*>(&shown)}}, {150, 14}, {40, 30}},
+      {actionPaletteViewUrl(), {{"model", QVariant::fromValue<QObject*>(&shown)}}, {0, 0}, {0, 0}},  // the close button
+  };
+  for (const auto& c : cases) {
+    QQuickItem* root = views.load(c.url, c.properties, {580, 400});
+    ASSERT_NE(root, nullptr);
+    QPointF press = c.press;
+    if (c.moved.isNull()) {
+      QQuickItem* close = find("dismissButton");
+      ASSERT_NE(close, nullptr);
+      press = close->mapToScene(QPointF(close->width() / 2, close->height() / 2));
+    }
+    QQuickWindow& window = views.window();
+    window.setPosition(100, 100);
+    const QPoint start = window.position();
+    const QPointF global = QPointF(start) + press;
+    auto send = [&](QEvent::Type type, QPointF offset, Qt::MouseButton button, Qt::MouseButtons buttons) {
+      QMouseEvent event(type, press + offset, press + offset, global + offset, button, buttons, Qt::NoModifier);
+      QGuiApplication::sendEvent(&window, &event);
+    };
+    send(QEvent::MouseButtonPress, {}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(c.moved) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(c.moved), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPointF(c.moved), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window.position() - start, c.moved) << c.url.toString().toStdString();
+    views.unload();
+  }
 }
 
 TEST_F(CommandBarViewsTest, PaletteShowsItsStates) {

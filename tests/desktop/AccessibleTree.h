@@ -1,0 +1,27 @@
+#pragma once
+// Reading another program's windows as a screen reader does: its AT-SPI tree, searched depth
+// first for an element by role and name, and an element's first action pressed.
+#include <atspi/atspi.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quillory::testing {
+
+// One element of an application's accessibility tree.
+struct Node {
+  std::string role;
+  std::string name;
+  AtspiAccessible* object = nullptr;  // held until the test program ends
+};
+
+// Visits the tree under `root`, depth first; stops when `visit` answers true and returns that node.
+std::optional<Node> findUnder(AtspiAccessible* root, const std::function<bool(const Node&)>& visit);
+// The same search in the tree of the application with the process id.
+std::optional<Node> findInApp(long long pid, const std::function<bool(const Node&)>& visit);
+std::optional<Node> find(long long pid, const std::string& role, const std::string& name);
+// The element's first action (a button's press); true when it ran.
+bool press(const Node& node);
+
+}  // namespace quillory::testing
