@@ -35,7 +35,7 @@ class AppIcons {
   int lookups_ = 0;
 };
 
-// "image://appicon/<identifier>" for the views' AppGlyph; an empty image when there is none.
+// "image://appicon/<identifier>" for the views' NoteAppGlyph; an empty image when there is none.
 class AppIconProvider final : public QQuickImageProvider {
  public:
   AppIconProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}

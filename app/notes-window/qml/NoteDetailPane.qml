@@ -124,7 +124,7 @@ Item {
                 Row {
                     objectName: "metaLine"
                     spacing: 8
-                    AppGlyph { anchors.verticalCenter: parent.verticalCenter; size: 16; bundleId: pane.detail.appBundleId }
+                    NoteAppGlyph { anchors.verticalCenter: parent.verticalCenter; size: 16; bundleId: pane.detail.appBundleId }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: pane.detail.appName
