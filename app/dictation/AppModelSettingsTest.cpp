@@ -210,6 +210,8 @@ TEST_F(Settings, AKeyringThatCannotBeReadIsToldAndItsKeysAreKept) {
 class SettingsSync : public Settings {
  protected:
   SettingsSync() { sync = std::make_unique<CloudSync>(store, defaults, scheduler); }
+  // The store goes before the rig's sync: the notes pushed on sync's own thread are written first.
+  ~SettingsSync() override { sync->finishPushes(); }
   std::optional<SyncedSettings> pushed() const {
     auto data = remote->data("settings.v1");
     return data ? SyncedSettings::decode(*data) : std::nullopt;

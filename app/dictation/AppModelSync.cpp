@@ -16,8 +16,8 @@ void AppModel::connectCloudSync() {
     if (alive) applySyncedSettings(remote);
   };
   x_.cloudSync->localState = [this, alive]() -> CloudSync::LocalState {
-    if (!alive) return {SyncedSettings::empty(), SyncedHistory{}};
-    return {syncedSettingsSnapshot(), x_.history.snapshot()};
+    if (!alive) return {SyncedSettings::empty(), HistorySnapshot{}};
+    return {syncedSettingsSnapshot(), x_.history.shared()};
   };
   x_.cloudSync->sync();
 }

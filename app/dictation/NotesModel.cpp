@@ -55,8 +55,8 @@ NotesModel::~NotesModel() {
 }
 
 void NotesModel::connectSync(CloudSync& sync) {
-  history_.onLocalChange = guard_.guard(
-      [&sync](const HistorySnapshot& notes) { sync.pushHistory(notes.copy(CloudSync::kHistoryItemLimit)); });
+  // The shared snapshot as it is: sync copies what it pushes on its own thread.
+  history_.onLocalChange = guard_.guard([&sync](const HistorySnapshot& notes) { sync.pushHistory(notes); });
   sync.onHistory = guard_.guard([this](const SyncedHistory& remote) { history_.merge(remote); });
 }
 

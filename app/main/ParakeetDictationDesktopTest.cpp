@@ -8,10 +8,8 @@
 #include "app/main/ProgramDictation.h"
 #include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
-#include "platform/text/Unicode.h"
-#include "speech/asr/parakeet/ToneModels.h"
-#include "speech/audio/TestAudio.h"
 #include "tests/support/TestEnvironment.h"
+#include "speech/asr/parakeet/ToneModels.h"
 
 namespace quillory {
 namespace {
@@ -38,24 +36,10 @@ TEST_F(ParakeetDictationDesktopTest, TheProgramDictatesToneWordsWithParakeet) {
   const fs::path models = paths::appDataDir() / "Models" / "parakeet" / "parakeet-tdt-0.6b-v3";
   fs::create_directories(models.parent_path());
   fs::copy(toneModelFolder(), models, fs::copy_options::recursive);
-  std::vector<std::int16_t> pcm;
-  for (float s : speak({{hello, 5, 8}, {wor, 20, 8}, {ld, 35, 8}, {period, 50, 6}}, 16000 * 5)) {
-    pcm.push_back(static_cast<std::int16_t>(s * 32767));
-  }
-  const fs::path take = dir.path() / "tones.wav";
-  sonwick::testaudio::writeWav(take, 16000, 1, pcm);
-  testing::ScopedEnv registry{"REGISTRY_URL", "http://127.0.0.1:9"};  // nothing to fetch: the set is complete
-
-  QProcess program;
-  ASSERT_EQ(testing::startProgram(program), "");
-  ASSERT_EQ(testing::dictateThroughTheSoundServer(*this, take), "");
-
-  EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(editor.text()).empty(); }, 40))
-      << "nothing arrived in the editor";
-  EXPECT_EQ(text::trimmed(editor.text()), "hello world.");
-
-  program.terminate();
-  EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
+  const auto samples = speak({{hello, 5, 8}, {wor, 20, 8}, {ld, 35, 8}, {period, 50, 6}}, 16000 * 5);
+  const auto take = testing::dictateWithTheProgram(*this, samples, dir.path() / "tones.wav");
+  ASSERT_EQ(take.problem, "");
+  EXPECT_EQ(take.text, "hello world.");
 }
 
 }  // namespace

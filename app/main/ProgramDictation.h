@@ -6,12 +6,18 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QProcess>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/shell/DesktopDeliveryRig.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/text/Unicode.h"
+#include "speech/audio/TestAudio.h"
 #include "tests/desktop/DesktopSession.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace quillory::testing {
 
@@ -36,18 +42,60 @@ inline std::string startProgram(QProcess& program) {
 }
 
 // With the editor focused: the record shortcut, `take` played into the sound server, the shortcut
-// again. Empty, or what went wrong.
-inline std::string dictateThroughTheSoundServer(DesktopDeliveryRig& rig, const std::filesystem::path& take) {
+// again: once the take has played, or `stopAfter` seconds into it while it still plays (and the
+// rest is not played). Empty, or what went wrong.
+inline std::string dictateThroughTheSoundServer(DesktopDeliveryRig& rig, const std::filesystem::path& take,
+                                                std::optional<double> stopAfter = std::nullopt) {
   rig.editor.focus();
   pumpEvents(0.5);
   if (!rig.keys.postKey(keys::kSpace, keys::Control | keys::Option)) return "the record shortcut could not be pressed";
   pumpEvents(1.5);  // the take starts
   QProcess play;
   play.start("paplay", {QString::fromStdString(take.string())});
-  if (!play.waitForFinished(20000)) return "paplay did not finish";
-  pumpEvents(0.5);
+  if (stopAfter) {
+    if (!play.waitForStarted(5000)) return "paplay did not start";
+    pumpEvents(*stopAfter);
+  } else {
+    if (!play.waitForFinished(20000)) return "paplay did not finish";
+    pumpEvents(0.5);
+  }
   if (!rig.keys.postKey(keys::kSpace, keys::Control | keys::Option)) return "the record shortcut could not be pressed again";
+  if (stopAfter) {
+    play.kill();  // the rest of the file is not wanted
+    play.waitForFinished(5000);
+  }
   return {};
+}
+
+struct ProgramTake {
+  std::string problem;  // empty, or the step that went wrong
+  std::string text;     // what arrived in the editor, trimmed; empty when nothing did in 40 s
+};
+
+// One take through the program with the model folder already in its place: `samples` (16 kHz
+// mono) written to `take`, the program started with nothing to fetch from a registry, the take
+// dictated (stopped as dictateThroughTheSoundServer says), the text that arrives waited for, and
+// the program ended.
+inline ProgramTake dictateWithTheProgram(DesktopDeliveryRig& rig, const std::vector<float>& samples,
+                                         const std::filesystem::path& take,
+                                         std::optional<double> stopAfter = std::nullopt) {
+  std::vector<std::int16_t> pcm;
+  for (float s : samples) pcm.push_back(static_cast<std::int16_t>(s * 32767));
+  sonwick::testaudio::writeWav(take, 16000, 1, pcm);
+  ScopedEnv registry{"REGISTRY_URL", "http://127.0.0.1:9"};
+  QProcess program;
+  ProgramTake result;
+  result.problem = startProgram(program);
+  if (result.problem.empty()) result.problem = dictateThroughTheSoundServer(rig, take, stopAfter);
+  if (result.problem.empty()) {
+    waitUntil([&] { return !text::trimmed(rig.editor.text()).empty(); }, 40);
+    result.text = text::trimmed(rig.editor.text());
+  }
+  program.terminate();
+  if (!waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10) && result.problem.empty()) {
+    result.problem = "the program did not end";
+  }
+  return result;
 }
 
 }  // namespace quillory::testing

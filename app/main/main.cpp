@@ -254,11 +254,19 @@ int main(int argc, char** argv) {
   };
   quillory::AppModelPanelHost panelHost(program.model(), program.history(),
                                         {showNotes, [&delegate] { delegate.openSettingsFromStatusItem(); }});
-  quillory::MenuBarPopover popover([&](QQmlEngine& engine, QQuickItem* parent) {
-    return quillory::makeMenuBarPanel(engine, parent, program.history(), *dictationStatus, panelHost, scheduler);
-  });
+  // The panel's window is made at the first click of the icon: a program at rest holds no QML
+  // engine for it.
+  std::unique_ptr<quillory::MenuBarPopover> popover;
+  const auto popoverNow = [&]() -> quillory::MenuBarPopover* {
+    if (!popover) {
+      popover = std::make_unique<quillory::MenuBarPopover>([&](QQmlEngine& engine, QQuickItem* parent) {
+        return quillory::makeMenuBarPanel(engine, parent, program.history(), *dictationStatus, panelHost, scheduler);
+      });
+    }
+    return popover.get();
+  };
   closeMenuBarPanel = [&popover] {
-    if (popover.isVisible()) popover.close();
+    if (popover && popover->isVisible()) popover->close();
   };
   quillory::SettingsContext settingsContext = program.settingsContext();
   // Checks on its schedule, shows the Software Update window, and installs a staged update when the
@@ -283,11 +291,8 @@ int main(int argc, char** argv) {
   });
   settingsContext.shortcutKeyboard = &delegate;
   settingsWindow = std::make_unique<quillory::SettingsWindowController>(
-      settingsContext, quillory::SettingsWindowController::Hooks{
-                                     .closeMenuBarPanel = [&popover] {
-                                       if (popover.isVisible()) popover.close();
-                                     },
-                                     .post = hooks.post});
+      settingsContext, quillory::SettingsWindowController::Hooks{.closeMenuBarPanel = closeMenuBarPanel,
+                                                                 .post = hooks.post});
   quillory::AppModelNotesWindowHost notesHost(
       program.model(), program.cloud(), &program.recorder(), program.settingsContext().audio,
       [&program, &scheduler] {
@@ -302,14 +307,12 @@ int main(int argc, char** argv) {
       .scheduler = scheduler,
       .defaults = program.defaults(),
       .host = notesHost,
-      .closeMenuBarPanel = [&popover] {
-        if (popover.isVisible()) popover.close();
-      },
+      .closeMenuBarPanel = closeMenuBarPanel,
       .post = hooks.post,
       .makeImport = [importHost](const std::filesystem::path& file, std::function<void(quillory::ImportJob&)> finished) {
         return std::make_unique<quillory::ImportJob>(file, importHost, quillory::qtMainThread(), std::move(finished));
       }});
-  quillory::StatusItem item(delegate, &scene, &popover);
+  quillory::StatusItem item(delegate, &scene, popoverNow);
   item.setOpenNotes([showNotes] { showNotes(std::nullopt); });
   item.setNotices(&notices);
   program.reportStorageTo(notices);

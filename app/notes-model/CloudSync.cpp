@@ -1,8 +1,10 @@
 #include "app/notes-model/CloudSync.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
-#include <algorithm>
 #include <QLocale>
+#include <QThread>
+#include <algorithm>
 
 #include "app/i18n/Localized.h"
 #include "app/notes-model/HistoryMerge.h"
@@ -87,6 +89,7 @@ CloudSync::CloudSync(SyncStore& store, SettingsStore& defaults, Scheduler& sched
       isEnabled_(defaults.boolValue(kEnabledDefault).value_or(true)),
       lastSynced_(defaults.dateValue(kLastSyncedDefault)) {}
 
+// The push thread ends first (it is the last member), after the push it was handed.
 CloudSync::~CloudSync() = default;
 
 void CloudSync::setEnabled(bool enabled) {
@@ -124,7 +127,15 @@ void CloudSync::sync() {
     return;
   }
   if (!observer_.active()) {
-    observer_ = store_.observeExternalChanges([this](const std::vector<std::string>&) { storeChangedExternally(); });
+    observer_ = store_.observeExternalChanges([this](const std::vector<std::string>&) {
+      // A store shared in one process tells of a write on the thread that wrote, which may be
+      // another computer's push thread.
+      if (QThread::currentThread() == thread()) {
+        storeChangedExternally();
+      } else {
+        QMetaObject::invokeMethod(this, [this] { storeChangedExternally(); }, Qt::QueuedConnection);
+      }
+    });
   }
   pullRemote();
   if (localState) {
@@ -140,13 +151,14 @@ void CloudSync::syncNow() {
   setSyncing(true);
   setLastOutcome(std::nullopt);
   sync();
-  showOutcome(status_.kind == Status::Kind::unavailable ? Outcome::unavailable : Outcome::upToDate);
+  showOutcome();
 }
 
-void CloudSync::showOutcome(Outcome outcome) {
-  feedback_ = ScheduledTask(scheduler_, kSyncingShownFor, [this, outcome] {
+void CloudSync::showOutcome() {
+  feedback_ = ScheduledTask(scheduler_, kSyncingShownFor, [this] {
     setSyncing(false);
-    setLastOutcome(outcome);
+    // By now the notes pushed by the pass have usually been written, and a failed write counts.
+    setLastOutcome(status_.kind == Status::Kind::unavailable ? Outcome::unavailable : Outcome::upToDate);
     feedback_ = ScheduledTask(scheduler_, kOutcomeShownFor, [this] { setLastOutcome(std::nullopt); });
   });
 }
@@ -195,18 +207,33 @@ CloudSync::Stored<SyncedSettings> CloudSync::readSettings() {
   return {decoded, setKept(kSettingsKey, !decoded)};
 }
 
-CloudSync::Stored<SyncedHistory> CloudSync::readHistory() {
-  const SyncValue stored = store_.value(kHistoryKey);
-  if (stored.state == SyncValue::State::absent) return {std::nullopt, setKept(kHistoryKey, false)};
-  auto decoded =
-      stored.state == SyncValue::State::present ? decodeHistory(stored.bytes, DateForm::iso8601) : std::nullopt;
-  if (!decoded) return {std::nullopt, setKept(kHistoryKey, true)};
-  setKept(kHistoryKey, false);
-  if (decoded->unreadableRecords != unreadableRecords_) {
-    unreadableRecords_ = static_cast<int>(decoded->unreadableRecords);
+CloudSync::HistoryRead CloudSync::readStoredHistory(const SyncStore& store) {
+  const SyncValue stored = store.value(kHistoryKey);
+  HistoryRead read{stored.state};
+  if (stored.state == SyncValue::State::present) {
+    if (auto decoded = decodeHistory(stored.bytes, DateForm::iso8601)) {
+      read.value = std::move(decoded->history);
+      read.unreadableRecords = decoded->unreadableRecords;
+    }
+  }
+  read.kept = stored.state != SyncValue::State::absent && !read.value;
+  return read;
+}
+
+bool CloudSync::noteHistoryRead(const HistoryRead& read) {
+  if (read.state == SyncValue::State::absent) return setKept(kHistoryKey, false);
+  if (setKept(kHistoryKey, read.kept)) return true;
+  if (static_cast<int>(read.unreadableRecords) != unreadableRecords_) {
+    unreadableRecords_ = static_cast<int>(read.unreadableRecords);
     emit unreadableRecordCountChanged();
   }
-  return {std::move(decoded->history), false};
+  return false;
+}
+
+CloudSync::Stored<SyncedHistory> CloudSync::readHistory() {
+  HistoryRead read = readStoredHistory(store_);
+  const bool kept = noteHistoryRead(read);
+  return {std::move(read.value), kept};
 }
 
 void CloudSync::write(std::string_view key, const std::optional<std::string>& encoded) {
@@ -240,21 +267,67 @@ void CloudSync::pushSettings(SyncedSettings settings) {
   write(kSettingsKey, encoded);
 }
 
-void CloudSync::pushHistory(SyncedHistory history) {
+void CloudSync::pushHistory(HistorySnapshot notes) {
   if (!isEnabled_ || !store_.synchronize()) return;
-  if (history.items.size() > kHistoryItemLimit) history.items.resize(kHistoryItemLimit);
-  history.updatedAt = scheduler_.wallNow();
-  const SyncedHistory local = compactedForSync(std::move(history));
-  const Stored<SyncedHistory> stored = readHistory();
-  if (stored.kept) return;
-  const SyncedHistory merged = compactedForSync(merge(local, stored.value.value_or(SyncedHistory{}), kHistoryItemLimit));
-  std::optional<std::string> encoded;
+  bool queued = false;
+  {
+    std::lock_guard lock(pushLock_);
+    queued = pendingPush_.has_value();
+    pendingPush_ = PendingPush{std::move(notes), scheduler_.wallNow()};
+  }
+  if (queued) return;  // the push waiting to start takes these notes instead
+  if (!pushQueue_) pushQueue_ = std::make_unique<SerialQueue>("notes sync");
+  pushQueue_->async([this] { runHistoryPush(); });
+}
+
+void CloudSync::runHistoryPush() {
+  std::optional<PendingPush> pending;
+  {
+    std::lock_guard lock(pushLock_);
+    pending = std::exchange(pendingPush_, std::nullopt);
+  }
+  if (!pending) return;
+  HistoryPush push = pushHistoryTo(store_, pending->notes, pending->at);
+  // Events posted to an object are dropped when it is destroyed.
+  QMetaObject::invokeMethod(this, [this, push = std::move(push)] { takeHistoryPush(push); }, Qt::QueuedConnection);
+}
+
+CloudSync::HistoryPush CloudSync::pushHistoryTo(SyncStore& store, const HistorySnapshot& notes, Date at) {
+  SyncedHistory local = compactedForSync(notes.copy(kHistoryItemLimit));
+  local.updatedAt = at;
+  HistoryPush push{readStoredHistory(store)};
+  if (push.read.kept) return push;
+  const SyncedHistory merged =
+      compactedForSync(merge(local, push.read.value.value_or(SyncedHistory{}), kHistoryItemLimit));
+  push.read.value.reset();
+  std::string encoded;
   try {
     encoded = merged.toJson(DateForm::iso8601).dump();
   } catch (const json::Json::exception&) {
-    // Text that is not valid UTF-8 cannot be written as JSON.
+    return push;  // text that is not valid UTF-8 cannot be written as JSON
   }
-  write(kHistoryKey, encoded);
+  push.write = store.setData(kHistoryKey, encoded) ? HistoryPush::Write::written : HistoryPush::Write::failed;
+  return push;
+}
+
+void CloudSync::takeHistoryPush(const HistoryPush& push) {
+  if (!isEnabled_) return;
+  noteHistoryRead(push.read);
+  switch (push.write) {
+    case HistoryPush::Write::none: break;
+    // A folder that refuses the file is not reported as synced.
+    case HistoryPush::Write::failed: setStatus({Status::Kind::unavailable, std::nullopt}); break;
+    case HistoryPush::Write::written:
+      store_.synchronize();
+      markSynced();
+      break;
+  }
+}
+
+void CloudSync::finishPushes() {
+  if (!pushQueue_) return;
+  pushQueue_->sync([] {});
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 SyncedHistory CloudSync::merge(const SyncedHistory& local, const SyncedHistory& remote, std::size_t limit) {

@@ -9,23 +9,29 @@
 // nobody may read) is never written over: pushes leave it alone, it is listed in keptValues
 // for the program to tell the user, and the next push or external change tries it again.
 //
-// Main thread only. Nothing here logs or shows errors; the status and keptValues are its
-// only reports.
+// Main thread only, except that the notes are pushed on a thread of its own: a push takes the
+// notes store's shared snapshot as it is, and the copy, the merge with the stored value and the
+// write happen there. Pushes that arrive while one runs replace each other, so a burst of changes
+// costs one more push; the outcome comes back to the main thread. Nothing here logs or shows
+// errors; the status and keptValues are its only reports.
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "app/notes-model/SyncedHistory.h"
 #include "app/notes-model/SyncedSettings.h"
 #include "platform/clock/Clock.h"
+#include "platform/concurrency/SerialQueue.h"
 #include "platform/defaults/ObserverList.h"
+#include "platform/sync/SyncStore.h"
 
 namespace quillory {
 
 class SettingsStore;
-class SyncStore;
 
 // The same notes with every to-do plan's conversation and undo history removed.
 SyncedHistory compactedForSync(SyncedHistory history);
@@ -65,7 +71,7 @@ class CloudSync final : public QObject {
 
   struct LocalState {
     SyncedSettings settings;
-    SyncedHistory history;
+    HistorySnapshot history;
   };
 
   // Reads the switch ("iCloudSyncEnabled", on unless it holds false) and the last sync time;
@@ -99,7 +105,12 @@ class CloudSync final : public QObject {
   void syncNow();
   void pullRemote();
   void pushSettings(SyncedSettings settings);
-  void pushHistory(SyncedHistory history);
+  // Returns at once: the newest 300 notes are merged into the stored value and written on the
+  // push thread.
+  void pushHistory(HistorySnapshot notes);
+  // Waits for the notes pushes handed over so far and takes in their outcome (status, kept
+  // values) at once instead of on the event loop.
+  void finishPushes();
 
   // The merge of two notes values that a push and the notes store use.
   static SyncedHistory merge(const SyncedHistory& local, const SyncedHistory& remote, std::size_t limit);
@@ -127,8 +138,26 @@ class CloudSync final : public QObject {
     bool kept = false;
   };
   Stored<SyncedSettings> readSettings();
-  // Notes and tombstones that cannot be read are left out and counted.
+  // The notes value as read, on any thread: notes and tombstones that cannot be read are left
+  // out and counted.
+  struct HistoryRead {
+    SyncValue::State state = SyncValue::State::absent;
+    std::optional<SyncedHistory> value;  // none: absent or unusable
+    std::size_t unreadableRecords = 0;
+    bool kept = false;  // there, but unusable: never written over
+  };
+  static HistoryRead readStoredHistory(const SyncStore& store);
+  // Takes in what a read of the notes value found (kept, unreadable records); returns `kept`.
+  bool noteHistoryRead(const HistoryRead& read);
   Stored<SyncedHistory> readHistory();
+  // What a push of the notes did, told to the main thread.
+  struct HistoryPush {
+    HistoryRead read;  // without the value
+    enum class Write { none, written, failed } write = Write::none;
+  };
+  static HistoryPush pushHistoryTo(SyncStore& store, const HistorySnapshot& notes, Date at);
+  void runHistoryPush();  // on the push thread
+  void takeHistoryPush(const HistoryPush& push);
   // Records whether the value of a key is kept because it could not be used; returns `kept`.
   bool setKept(std::string_view key, bool kept);
   void write(std::string_view key, const std::optional<std::string>& encoded);
@@ -137,7 +166,8 @@ class CloudSync final : public QObject {
   void setStatus(Status status);
   void setSyncing(bool syncing);
   void setLastOutcome(std::optional<Outcome> outcome);
-  void showOutcome(Outcome outcome);
+  // After the syncing time, the outcome the status then gives.
+  void showOutcome();
 
   SyncStore& store_;
   SettingsStore& defaults_;
@@ -152,6 +182,15 @@ class CloudSync final : public QObject {
   Subscription observer_;
   ScheduledTask feedback_;
   ScheduledTask pendingPull_;
+
+  struct PendingPush {
+    HistorySnapshot notes;
+    Date at;
+  };
+  std::mutex pushLock_;
+  std::optional<PendingPush> pendingPush_;  // guarded by pushLock_
+  // Made at the first push; ends after running what is queued, so a push handed over is written.
+  std::unique_ptr<SerialQueue> pushQueue_;
 };
 
 }  // namespace quillory

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <condition_variable>
+#include <mutex>
 
 #include "app/notes-model/HistoryStore.h"
 #include "platform/clock/VirtualScheduler.h"
@@ -37,7 +39,7 @@ struct Device {
     sync = std::make_unique<CloudSync>(store, defaults, scheduler);
     sync->onSettings = [this](const SyncedSettings& value) { pulledSettings.push_back(value); };
     sync->onHistory = [this](const SyncedHistory& value) { pulledHistories.push_back(value); };
-    sync->localState = [this] { return CloudSync::LocalState{settings, history}; };
+    sync->localState = [this] { return CloudSync::LocalState{settings, HistorySnapshot::from(history)}; };
     settings.language = "en";
     settings.autoPaste = true;
   }
@@ -91,7 +93,8 @@ TEST_F(CloudSyncTest, SwitchedOffNothingTouchesTheStore) {
   mac.sync->syncNow();
   mac.sync->pullRemote();
   mac.sync->pushSettings(mac.settings);
-  mac.sync->pushHistory(mac.history);
+  mac.sync->pushHistory(HistorySnapshot::from(mac.history));
+  mac.sync->finishPushes();
   scheduler.runAll();
   EXPECT_EQ(mac.storeCalls(), 0u);
   EXPECT_EQ(mac.sync->status().kind, Kind::off);
@@ -109,6 +112,7 @@ TEST_F(CloudSyncTest, TurningOnPullsPushesAndObservesTurningOffStops) {
   mac.history.items = notes(2);
 
   mac.sync->setEnabled(true);
+  mac.sync->finishPushes();
   EXPECT_EQ(mac.defaults.boolValue(CloudSync::kEnabledDefault), true);
   EXPECT_EQ(mac.sync->status(), (CloudSync::Status{Kind::synced, scheduler.wallNow()}));
   EXPECT_EQ(mac.defaults.dateValue(CloudSync::kLastSyncedDefault), scheduler.wallNow());
@@ -200,6 +204,7 @@ TEST_F(CloudSyncTest, PushKeepsTheNewest300AndNoPlanConversation) {
   mac.history.items[0].plan = plan;
 
   mac.sync->sync();
+  mac.sync->finishPushes();
   const auto stored = storedHistory();
   ASSERT_TRUE(stored);
   ASSERT_EQ(stored->items.size(), 300u);
@@ -244,7 +249,8 @@ TEST_F(CloudSyncTest, UnreadableStoredValuesAreKeptUntilTheyReadAgain) {
     QSignalSpy kept(mac.sync.get(), &CloudSync::keptValuesChanged);
     mac.sync->sync();
     mac.sync->pushSettings(mac.settings);
-    mac.sync->pushHistory(mac.history);
+    mac.sync->pushHistory(HistorySnapshot::from(mac.history));
+    mac.sync->finishPushes();
     EXPECT_EQ(cloud->data(c.key), c.damaged);
     EXPECT_EQ(mac.sync->keptValues(), QStringList{QString::fromUtf8(c.key.data(), c.key.size())});
     EXPECT_EQ(kept.count(), 1);  // told once
@@ -261,6 +267,7 @@ TEST_F(CloudSyncTest, UnreadableStoredValuesAreKeptUntilTheyReadAgain) {
       cloud->setData(c.key, settings.encoded());
     }
     scheduler.runDue();
+    mac.sync->finishPushes();
     EXPECT_TRUE(mac.sync->keptValues().isEmpty());
     if (c.key == CloudSync::kHistoryKey) {
       ASSERT_TRUE(storedHistory());
@@ -269,6 +276,60 @@ TEST_F(CloudSyncTest, UnreadableStoredValuesAreKeptUntilTheyReadAgain) {
       EXPECT_EQ(SyncedSettings::decode(*cloud->data(c.key))->language, "en");
     }
   }
+}
+
+// A store whose reads wait until the test lets them go, to hold a push on the push thread.
+class HeldSyncStore final : public SyncStore {
+ public:
+  explicit HeldSyncStore(std::shared_ptr<MemorySyncCloud> cloud) : inner(std::move(cloud)) {}
+  bool synchronize() override { return inner.synchronize(); }
+  bool isConfigured() const override { return true; }
+  SyncValue value(std::string_view key) const override {
+    std::unique_lock lock(mutex_);
+    ++reads_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return open_; });
+    return inner.value(key);
+  }
+  bool setData(std::string_view key, std::string_view bytes) override { return inner.setData(key, bytes); }
+  void waitForRead() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return reads_ > 0; });
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  MemorySyncStore inner;
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  mutable int reads_ = 0;
+  bool open_ = false;
+};
+
+// The notes are pushed on a thread of their own; the pushes handed over while one runs wait as
+// one, so a burst costs one more write, of the newest notes.
+TEST_F(CloudSyncTest, APushRunsOnItsOwnThreadAndABurstWaitingForItIsWrittenOnce) {
+  HeldSyncStore store(cloud);
+  MemorySettingsStore defaults;
+  CloudSync sync(store, defaults, scheduler);
+  const std::vector<Transcript> all = notes(20);
+  const auto writtenSoFar = [&](int count) {  // the oldest `count` notes
+    return HistorySnapshot::from(SyncedHistory{{all.end() - count, all.end()}, {}, {}});
+  };
+  sync.pushHistory(writtenSoFar(1));
+  store.waitForRead();  // the first push holds the thread; the caller goes on
+  for (int count = 2; count <= 20; ++count) sync.pushHistory(writtenSoFar(count));
+  EXPECT_EQ(sync.status().kind, Kind::off);  // told on the main thread, once written
+  store.release();
+  sync.finishPushes();
+  EXPECT_EQ(store.inner.writeCalls(), 2u);
+  ASSERT_TRUE(storedHistory());
+  EXPECT_EQ(storedHistory()->items.size(), 20u);
+  EXPECT_EQ(sync.status(), (CloudSync::Status{Kind::synced, scheduler.wallNow()}));
 }
 
 TEST_F(CloudSyncTest, OneUnreadableNoteInTheSyncedValueCostsOnlyItself) {
@@ -294,7 +355,8 @@ TEST_F(CloudSyncTest, AValueInTheWayIsKeptAndNotReportedAsSynced) {
   EXPECT_TRUE(std::filesystem::is_directory(shared.path() / "settings.v1"));
   EXPECT_EQ(sync.keptValues(), QStringList{QString::fromStdString((shared.path() / "settings.v1").string())});
   EXPECT_FALSE(defaults.contains(CloudSync::kLastSyncedDefault));
-  sync.pushHistory(SyncedHistory{});
+  sync.pushHistory(HistorySnapshot{});
+  sync.finishPushes();
   EXPECT_EQ(sync.status(), (CloudSync::Status{Kind::synced, scheduler.wallNow()}));
 }
 
@@ -323,7 +385,7 @@ TEST_F(CloudSyncTest, TwoStoresSharingOneSyncFolderConverge) {
       options.clock = &scheduler;
       notes = std::make_unique<HistoryStore>(std::move(options));
       sync = std::make_unique<CloudSync>(store, settings, scheduler);
-      notes->onLocalChange = [this](const HistorySnapshot& snapshot) { sync->pushHistory(snapshot.copy()); };
+      notes->onLocalChange = [this](const HistorySnapshot& snapshot) { sync->pushHistory(snapshot); };
       sync->onHistory = [this](const SyncedHistory& remote) { notes->merge(remote); };
       sync->onSettings = [this](const SyncedSettings& remote) {
         if (remote.language) language = *remote.language;
@@ -331,7 +393,7 @@ TEST_F(CloudSyncTest, TwoStoresSharingOneSyncFolderConverge) {
       sync->localState = [this] {
         SyncedSettings mine;
         mine.language = language;
-        return CloudSync::LocalState{mine, notes->snapshot()};
+        return CloudSync::LocalState{mine, notes->shared()};
       };
     }
     std::vector<std::string> texts() const {
@@ -347,6 +409,8 @@ TEST_F(CloudSyncTest, TwoStoresSharingOneSyncFolderConverge) {
   };
   Computer a(shared.path(), homeA.path(), scheduler), b(shared.path(), homeB.path(), scheduler);
   const auto deliver = [&] {
+    a.sync->finishPushes();
+    b.sync->finishPushes();
     a.store.processNotifications();
     b.store.processNotifications();
     scheduler.runDue();
@@ -355,6 +419,7 @@ TEST_F(CloudSyncTest, TwoStoresSharingOneSyncFolderConverge) {
   a.notes->add(note("written on A", 1));
   a.language = "de";
   a.sync->sync();
+  a.sync->finishPushes();
   b.notes->add(note("written on B", 2));
   b.sync->sync();
   deliver();

@@ -109,6 +109,7 @@ TEST_F(DataAndStylePagesViewTest, SyncPageInEachState) {
   EXPECT_FALSE(enabled("syncNowButton"));
   EXPECT_DOUBLE_EQ(settled("syncNowButton", "opacity").toDouble(), 0.5);  // dimmed while sync is off
   grab("sync-off");
+  rig.controller.sync->finishPushes();  // the notes pushed into the folder, before it goes
 }
 
 TEST_F(DataAndStylePagesViewTest, VocabularyPageInEachState) {

@@ -42,7 +42,8 @@ class SettingsWindowControllerTest : public ::testing::Test {
     for (auto& step : work) step();
   }
 
-  QQuickItem* stack() { return controller->window()->rootObject()->findChild<QQuickItem*>("pageStack"); }
+  // The selected section's page stack.
+  QQuickItem* stack() { return controller->window()->rootObject()->property("stack").value<QQuickItem*>(); }
 
   FakeLoginItem loginItem;
   testing::SettingsRig rig;
@@ -210,6 +211,7 @@ TEST_F(SettingsWindowControllerTest, PushedPagesHaveABackControlThatPopsOnePage)
   ASSERT_NE(top(), nullptr);
   EXPECT_TRUE(top()->property("isRoot").toBool());
   EXPECT_FALSE(backButton()->isVisible());
+  QQuickItem* const advancedRoot = top();
 
   // The Advanced page's row pushes the usage page, which offers the back control.
   QQuickItem* usageRow = testing::OffscreenViews::findItem(top(), "usageRow");
@@ -228,6 +230,14 @@ TEST_F(SettingsWindowControllerTest, PushedPagesHaveABackControlThatPopsOnePage)
   navigation->select(SettingsSection::about);
   EXPECT_EQ(stack()->property("depth").toInt(), 1);
   EXPECT_EQ(top()->property("title").toString(), "About");
+  EXPECT_FALSE(advancedRoot->isVisible());
+
+  // Back to a section shown before: the same root page, built once, without the pages pushed then.
+  navigation->select(SettingsSection::advanced);
+  EXPECT_EQ(top(), advancedRoot);
+  EXPECT_TRUE(advancedRoot->isVisible());
+  EXPECT_EQ(stack()->property("depth").toInt(), 1);
+  navigation->select(SettingsSection::about);
 
   // Without a cloud account the cloud section has no root page: asking for it (a stale sidebar
   // row, a link) keeps the page on screen instead of leaving the view an empty stack.

@@ -1,7 +1,5 @@
 #include "app/settings/SettingsWindowModel.h"
 
-#include <utility>
-
 #include <QVariantMap>
 
 #include "app/cloud/CloudAccount.h"
@@ -12,7 +10,7 @@ namespace quillory {
 
 SettingsWindowModel::SettingsWindowModel(const SettingsPageTable& table, QObject* parent)
     : QObject(parent), table_(table) {
-  if (auto root = table_.buildRoot(section_, *this)) root_ = std::move(*root);
+  if (auto root = table_.buildRoot(section_, *this)) root_ = &roots_.emplace(section_, std::move(*root)).first->second;
   if (CloudAccount* account = table_.context().cloudAccount) {
     connect(account, &CloudAccount::changed, this, &SettingsWindowModel::sectionsChanged);
   }
@@ -36,17 +34,22 @@ std::vector<SettingsSection> SettingsWindowModel::visibleSections() const {
 void SettingsWindowModel::select(SettingsSection section) {
   if (section == section_) return;
   // A section whose root page cannot be built (the cloud section without a cloud account) is not
-  // selected: the window keeps the page it shows rather than an empty one.
-  auto root = table_.buildRoot(section, *this);
-  if (!root) return;
-  SettingsPageView oldRoot = std::exchange(root_, std::move(*root));
+  // selected: the window keeps the page it shows rather than an empty one. A root page built
+  // before is shown again while the table still offers it.
+  if (!table_.hasRoot(section)) return;
+  auto root = roots_.find(section);
+  if (root == roots_.end()) {
+    auto built = table_.buildRoot(section, *this);
+    if (!built) return;
+    root = roots_.emplace(section, std::move(*built)).first;
+  }
   std::vector<SettingsPageView> oldViews = std::move(views_);
   section_ = section;
+  root_ = &root->second;
   path_.clear();
   views_.clear();
   emit pathChanged();
   emit sectionChanged();
-  release(oldRoot);
   for (SettingsPageView& view : oldViews) release(view);
 }
 

@@ -2,12 +2,15 @@
 // The navigation of the settings window: the selected section of the sidebar, the stack of pages
 // pushed above the section's root page, and the sections the sidebar lists. A change of section
 // empties the stack; the "Plan & Usage" section is listed only while the own cloud service is
-// configured and offers its cloud. Each page on screen holds its view model here, made by the
-// page table when the page is pushed and released when it leaves.
+// configured and offers its cloud. A section's root page is made by the page table the first
+// time the section is selected and kept, with its view model, while the window lives, so that
+// coming back to a section builds nothing; a pushed page's view model is made when the page is
+// pushed and released when it leaves.
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <map>
 #include <vector>
 
 #include "app/settings/SettingsNavigation.h"
@@ -54,8 +57,8 @@ class SettingsWindowModel final : public QObject {
 
   QString sectionName() const;
   QVariantList sectionsQ() const;
-  QUrl rootUrl() const { return root_.url; }
-  QObject* rootModel() const { return root_.model; }
+  QUrl rootUrl() const { return root_ ? root_->url : QUrl(); }
+  QObject* rootModel() const { return root_ ? root_->model : nullptr; }
   int depth() const { return static_cast<int>(path_.size()); }
   // "Quillory " with the version and the build, shown without localisation.
   QString versionLine() const;
@@ -73,7 +76,8 @@ class SettingsWindowModel final : public QObject {
 
   const SettingsPageTable& table_;
   SettingsSection section_ = SettingsSection::general;
-  SettingsPageView root_;
+  std::map<SettingsSection, SettingsPageView> roots_;  // the root pages built so far
+  const SettingsPageView* root_ = nullptr;             // the selected section's, in roots_
   std::vector<SettingsPage> path_;
   std::vector<SettingsPageView> views_;
 };

@@ -43,20 +43,6 @@ struct Walk {
     }
     return sum;
   }
-
-  // The items directly inside a folder that is really one (not a link to one elsewhere).
-  std::vector<fs::path> listing(const fs::path& folder) {
-    std::vector<fs::path> items;
-    std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(folder, error))) return items;
-    fs::directory_iterator it(folder, error);
-    if (error) return items;
-    for (const fs::directory_iterator end; it != end; it.increment(error)) {
-      if (error) break;
-      items.push_back(it->path());
-    }
-    return items;
-  }
 };
 
 }  // namespace
@@ -84,18 +70,52 @@ StorageReport StorageReport::measure(const fs::path& given, std::stop_token stop
   if (error) appFolder = given;
   Walk walk{stop, progress};
   StorageReport report;
-  report.models = walk.bytes(appFolder / "Models");
-  for (const fs::path& item : walk.listing(appFolder / "Audio")) {
-    if (stop.stop_requested()) return report;
-    report.recordings[item.filename().string()] = walk.bytes(item);
+  struct stat info {};
+  if (!Walk::status(appFolder, info)) return report;
+  walk.looked();
+  if (!S_ISDIR(info.st_mode)) {
+    report.total = Walk::allocated(info);
+    return report;
   }
-  for (const fs::path& item : walk.listing(appFolder / "Pending")) {
-    if (stop.stop_requested()) return report;
-    report.pending += walk.bytes(item);
-    if (item.extension() != ".json") ++report.pendingCount;
+  // One walk: every entry counts toward the total, and toward the part its place names. "Models"
+  // and the notes file are one part each, every item directly inside "Audio" a recording of its
+  // own and every item directly inside "Pending" a waiting take or its record. A folder's own
+  // entry counts only in the total; what it holds counts in its part. Without
+  // follow_directory_symlink the walk stays inside the folder, so a part that is a link counts
+  // as the link.
+  fs::recursive_directory_iterator it(appFolder, fs::directory_options::skip_permission_denied, error);
+  if (error) return report;
+  std::string top, item;
+  for (const fs::recursive_directory_iterator end; it != end; it.increment(error)) {
+    if (error || stop.stop_requested()) break;
+    const int depth = it.depth();
+    const fs::path& path = it->path();
+    if (depth == 0) top = path.filename().string();
+    const bool inAudio = top == "Audio" && depth >= 1;
+    const bool inPending = top == "Pending" && depth >= 1;
+    if (depth == 1 && (inAudio || inPending)) {
+      item = path.filename().string();
+      if (inAudio) report.recordings.try_emplace(item, 0);
+      if (inPending && path.extension() != ".json") ++report.pendingCount;
+    }
+    walk.looked();
+    struct stat entry {};
+    if (!Walk::status(path, entry)) continue;
+    const std::int64_t bytes = Walk::allocated(entry);
+    report.total += bytes;
+    // The folder that makes the part (depth 0, or 1 for an item of "Audio" or "Pending") is left out.
+    const int partDepth = inAudio || inPending ? 1 : 0;
+    if (depth == partDepth && S_ISDIR(entry.st_mode)) continue;
+    if (inAudio) {
+      report.recordings[item] += bytes;
+    } else if (inPending) {
+      report.pending += bytes;
+    } else if (top == "Models") {
+      report.models += bytes;
+    } else if (top == "history.json") {
+      report.notes += bytes;
+    }
   }
-  report.notes = walk.bytes(appFolder / "history.json");
-  report.total = walk.bytes(appFolder);
   return report;
 }
 

@@ -55,6 +55,7 @@ TEST(StorageReportTest, MeasuresEachCategoryByAllocatedSize) {
   EXPECT_EQ(report.notes, allocatedBytes(app / "history.json"));
   EXPECT_GT(report.notes, 0);
   // The whole folder holds more than the categories: the cache, and the folders' own entries.
+  EXPECT_EQ(report.total, allocatedBytes(app));
   EXPECT_GE(report.total, report.models + report.recordingBytes() + report.pending + report.notes +
                               allocatedBytes(app / "settings-cache.bin"));
   EXPECT_EQ(report.otherBytes(),

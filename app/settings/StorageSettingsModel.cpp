@@ -32,7 +32,6 @@ StorageSettingsModel::StorageSettingsModel(HistoryStore& history, AudioStore& au
   // The rows follow the notes at once; sizes follow when the new measurement is in.
   connect(&history_, &HistoryStore::itemsChanged, this, &StorageSettingsModel::changed);
   connect(&history_, &HistoryStore::revisionChanged, this, &StorageSettingsModel::inputsChanged);
-  measure();
 }
 
 QString StorageSettingsModel::identity() const {
@@ -41,8 +40,14 @@ QString StorageSettingsModel::identity() const {
   return QStringLiteral("%1-%2-%3-%4").arg(history_.revision()).arg(measuringGeneration_).arg(pending).arg(models);
 }
 
+void StorageSettingsModel::setShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  if (shown_) measure();
+}
+
 void StorageSettingsModel::inputsChanged() {
-  if (identity() != measuredIdentity_) measure();
+  if (shown_ && identity() != measuredIdentity_) measure();
 }
 
 void StorageSettingsModel::measure() {

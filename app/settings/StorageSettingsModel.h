@@ -1,6 +1,8 @@
 #pragma once
-// The storage page: what the application folder holds, measured off the main thread whenever
-// the notes, the waiting takes or the downloaded models change, and the actions that free space
+// The storage page: what the application folder holds, measured off the main thread each time
+// the page is shown and, while it shows, whenever the notes, the waiting takes or the downloaded
+// models change (files change behind its back too: a hidden page measures nothing and
+// measures afresh when shown again), and the actions that free space
 // (recordings older than 30 days, takes not yet transcribed, all recordings, one note's
 // recordings), each confirmed first. Freeing space never removes a note or its text, and nothing
 // outside the application's own folders.
@@ -78,8 +80,10 @@ class StorageSettingsModel final : public QObject {
   // Asks to confirm removing one note's recordings.
   Q_INVOKABLE void askRemoveRecording(const QString& noteId);
 
-  // Measures again when what the measurement depends on changed (the notes' revision, the
-  // waiting takes, the downloaded models, a free-up action).
+  // Told by the page when it comes on screen and when it leaves it: shown, it measures afresh.
+  Q_INVOKABLE void setShown(bool shown);
+  // Measures again, while shown, when what the measurement depends on changed (the notes'
+  // revision, the waiting takes, the downloaded models, a free-up action).
   void inputsChanged();
   // Removes the recordings of the given notes and clears their lists; the notes and their
   // texts stay.
@@ -112,6 +116,7 @@ class StorageSettingsModel final : public QObject {
   Calendar calendar_;
   PostToMain post_;
   std::optional<StorageReport> report_;
+  bool shown_ = false;
   int measuringGeneration_ = 0;  // bumped by the free-up actions that change no note
   QString measuredIdentity_;
   std::uint64_t runs_ = 0;

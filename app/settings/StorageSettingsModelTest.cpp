@@ -91,8 +91,10 @@ class StorageSettingsModelTest : public ::testing::Test {
                                             ++discardedAudio;
                                             audio.removeAllKeptAudio();
                                           }};
-    return std::make_unique<StorageSettingsModel>(history, audio, app, program, clock, Calendar("UTC", "en_US"),
-                                                  posted.poster());
+    auto model = std::make_unique<StorageSettingsModel>(history, audio, app, program, clock, Calendar("UTC", "en_US"),
+                                                        posted.poster());
+    model->setShown(true);  // as its page does when it comes on screen
+    return model;
   }
 
   bool measured(StorageSettingsModel& model) {
@@ -273,6 +275,18 @@ TEST_F(StorageSettingsModelTest, MeasuresAgainWhenItsInputsChange) {
   model->inputsChanged();
   ASSERT_TRUE(measured(*model));
   EXPECT_EQ(model->report()->pendingCount, 1);
+
+  // Hidden, it measures nothing; shown again, it measures what changed meanwhile, also behind
+  // its back.
+  model->setShown(false);
+  queued = 3;
+  model->inputsChanged();
+  EXPECT_FALSE(model->measuring());
+  write(app / "Pending" / "u.wav", 1000);
+  model->setShown(true);
+  EXPECT_TRUE(model->measuring());
+  ASSERT_TRUE(measured(*model));
+  EXPECT_EQ(model->report()->pendingCount, 2);
 }
 
 }  // namespace

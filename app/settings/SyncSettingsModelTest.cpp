@@ -92,7 +92,9 @@ TEST_F(SyncSettingsModelTest, SyncNowShowsItsProgressThenItsOutcomeForThreeSecon
   EXPECT_EQ(model->outcome(), "");
   EXPECT_EQ(model->syncNowSubtitle(), "Push and pull the latest changes");
 
-  // The folder went away: the pass ends unavailable.
+  // The folder went away (after the notes pushed on their own thread were written): the pass
+  // ends unavailable.
+  sync().finishPushes();
   std::filesystem::remove_all(shared.path());
   model->syncNow();
   scheduler.advance(Seconds(0.65));

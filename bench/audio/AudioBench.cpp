@@ -1,9 +1,15 @@
 // Speed and accuracy of the audio layer: capture to a compressed file, levelling and slicing of a
-// ten-minute recording, and the resampler against a reference tone.
+// ten-minute recording, and the resampler against a reference tone. The baseline of the timings
+// is real time, the pace of the microphone: capture must cost a small part of one core (goal: at
+// most 0.05x real time) and work on a take must be much faster than listening to it (goal: at
+// least 10x real time); the resampler must stay clear of what a 16-bit recording can hold (goal:
+// a signal-to-error ratio of at least 90 dB).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <ctime>
 #include <mutex>
 
@@ -33,6 +39,11 @@ double processCpuSeconds() {
   return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
+void reportRealTime(const char* what, double timesRealTime) {
+  std::printf("GOAL %s >= 10x real time: %.1fx real time\n", what, timesRealTime);
+  std::fflush(stdout);
+}
+
 // A ten-minute quiet take in the compressed format, made once.
 const std::filesystem::path& tenMinuteTake() {
   static files::PrivateTempDir dir("quillory-bench");
@@ -50,6 +61,7 @@ void BM_CaptureToFile(benchmark::State& state) {
   files::PrivateTempDir dir("quillory-bench");
   const double seconds = 60;
   std::vector<float> block = sine(48000, 4096.0 / 48000, 440, 0.3f);
+  double cpuPerSecond = 0;
   for (auto _ : state) {
     FakeAudioInput input;
     std::mutex mutex;
@@ -67,36 +79,47 @@ void BM_CaptureToFile(benchmark::State& state) {
     recorder.stop();
     std::unique_lock lock(mutex);
     done.wait(lock, [&] { return finished; });
-    state.counters["cpu_ms_per_audio_second"] = (processCpuSeconds() - cpuStart) * 1000 / seconds;
+    cpuPerSecond = (processCpuSeconds() - cpuStart) / seconds;
   }
+  state.counters["cpu_ms_per_audio_second"] = cpuPerSecond * 1000;
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * seconds * 48000));
+  std::printf("GOAL capture to file, processor time <= 0.05x real time: %.3fx (%.1f ms per second of audio)\n",
+              cpuPerSecond, cpuPerSecond * 1000);
+  std::fflush(stdout);
 }
 BENCHMARK(BM_CaptureToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LevelTenMinuteTake(benchmark::State& state) {
   files::PrivateTempDir dir("quillory-bench");
+  double worked = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto copy = dir.path() / "take.m4a";
     std::filesystem::copy_file(tenMinuteTake(), copy, std::filesystem::copy_options::overwrite_existing);
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(boostQuietRecording(copy));
+    worked += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["audio_seconds_per_second"] =
       benchmark::Counter(600.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+  reportRealTime("levelling a ten-minute take", 600.0 * double(state.iterations()) / worked);
 }
 BENCHMARK(BM_LevelTenMinuteTake)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_SliceTenMinuteTake(benchmark::State& state) {
   files::PrivateTempDir dir("quillory-bench");
   auto pieces = pieceRanges(600, 480);
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       exportSound(tenMinuteTake(), dir.path() / ("piece-" + std::to_string(i) + ".m4a"), pieces[i]);
     }
   }
+  const double worked = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.counters["audio_seconds_per_second"] =
       benchmark::Counter(600.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+  reportRealTime("slicing a ten-minute take", 600.0 * double(state.iterations()) / worked);
 }
 BENCHMARK(BM_SliceTenMinuteTake)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -132,8 +155,11 @@ void BM_ResamplerAccuracy(benchmark::State& state) {
   }
   state.counters["snr_db"] = snr;
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  std::printf("GOAL resampler %d Hz to 24000 Hz, signal-to-error >= 90 dB against the ideal tone: %.1f dB\n",
+              inRate, snr);
+  std::fflush(stdout);
 }
-BENCHMARK(BM_ResamplerAccuracy)->Arg(48000)->Arg(44100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResamplerAccuracy)->Arg(48000)->Arg(44100)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillory::audio

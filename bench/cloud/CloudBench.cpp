@@ -9,9 +9,13 @@
 //   BM_ParseTranscriptionEvent / BM_ParseChatEvent: line splitting and decoding per streamed event.
 //   BM_StreamedTranscription: a whole streamed reply of 500 events through the network session;
 //     the items-per-second counter is events per second.
+//   BM_ChatAgainstBareRequest / BM_TranscriptionAgainstBareRequest: the client's round trip
+//     against a bare POST of the same bytes through QNetworkAccessManager, each on a fresh
+//     connection, in alternating rounds (goal: at most 1.2x the bare request).
 #include <benchmark/benchmark.h>
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +24,7 @@
 #include "app/cloud/EventLineSplitter.h"
 #include "app/cloud/OpenAIClient.h"
 #include "app/cloud/WireRecords.h"
+#include "bench/support/PairedRuns.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/PrivateTempDir.h"
 #include "tests/support/mock-servers/MockServers.h"
@@ -175,6 +180,80 @@ void BM_ParseChatEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseChatEvent);
 
+
+// A POST of bytes made beforehand through a bare QNetworkAccessManager, to its answer: the floor
+// of a call's round trip.
+bool bareRoundTrip(Bench& b, const char* path, const QByteArray& contentType, const QByteArray& body) {
+  QNetworkRequest request(QUrl(QString::fromLatin1(b.servers.openAIBase() + path)));
+  request.setRawHeader("Authorization", "Bearer sk-bench");
+  request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+  QNetworkReply* reply = b.manager.post(request, body);
+  testing::runUntil([&] { return reply->isFinished(); });
+  const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+  reply->deleteLater();
+  return ok;
+}
+
+// The client's call against the bare request, each on a fresh connection as the app's calls are.
+template <class Call>
+void againstBare(benchmark::State& state, const char* goal, const char* path, const QByteArray& contentType,
+                 const QByteArray& body, Call&& call) {
+  auto& b = bench();
+  bool failed = false;
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedRuns(
+        15,
+        [&] {
+          b.manager.clearConnectionCache();
+          failed |= !bareRoundTrip(b, path, contentType, body);
+        },
+        [&] {
+          b.manager.clearConnectionCache();
+          std::optional<Outcome<std::string>> answer;
+          auto op = call(b, [&](Outcome<std::string> r) { answer = std::move(r); });
+          testing::runUntil([&] { return answer.has_value(); });
+          failed |= !answer || !*answer;
+        });
+    if (failed) {
+      state.SkipWithError("a request failed");
+      return;
+    }
+    quillory::bench::reportPaired(state, result, goal, "bare POST of the same bytes");
+  }
+}
+
+void BM_ChatAgainstBareRequest(benchmark::State& state) {
+  auto& b = bench();
+  const auto target = b.target("gpt-x");
+  wire::ChatRequest request;
+  request.model = target.model;
+  request.messages.push_back({"system", std::string("Clean it up.")});
+  request.messages.push_back({"user", std::string("Some dictated text.")});
+  const QByteArray body = QByteArray::fromStdString(request.encode());
+  againstBare(state, "chat round trip on loopback <= 1.2x a bare request", "/chat/completions", "application/json",
+              body, [&](Bench& bench, auto done) {
+                return bench.client.chat("Some dictated text.", "Clean it up.", target, std::move(done));
+              });
+}
+BENCHMARK(BM_ChatAgainstBareRequest)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TranscriptionAgainstBareRequest(benchmark::State& state) {
+  auto& b = bench();
+  const auto target = b.target("gpt-4o-mini-transcribe");
+  const auto body = b.client.multipartBody("Boundary-X", b.recording, target, "en", std::nullopt, false);
+  if (!body) {
+    state.SkipWithError("no request body");
+    return;
+  }
+  againstBare(state, "transcription round trip (30 s take) on loopback <= 1.2x a bare request",
+              "/audio/transcriptions", "multipart/form-data; boundary=Boundary-X", body.value(),
+              [&](Bench& bench, auto done) {
+                return bench.client.transcribe(bench.recording, target, "en", std::nullopt, std::move(done));
+              });
+}
+BENCHMARK(BM_TranscriptionAgainstBareRequest)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Last: it makes the mock's transcription endpoint answer with a stream from here on.
 void BM_StreamedTranscription(benchmark::State& state) {
   auto& b = bench();
   QList<QByteArray> events;

@@ -1,10 +1,12 @@
 // The controller's own cost of one dictation on the calling (main) thread, from the start press
 // to the delivered text, with a recogniser, a cloud client and a desktop that answer at once
-// (virtual time), as mean, median and 99th percentile; and the memory 1,000 dictations add.
+// (virtual time), as mean, median and 99th percentile (goal: the 99th percentile within one
+// frame, so that no dictation makes the program stutter); and the memory 1,000 dictations add.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +54,10 @@ void BM_OneDictation(benchmark::State& state) {
   state.counters["p50_us"] = at(0.5);
   state.counters["p99_us"] = at(0.99);
   state.counters["notes"] = static_cast<double>(bench.history->items().size());
+  std::printf("GOAL controller's own cost of one dictation, p99 within one frame (16.7 ms): %.2f frames "
+              "(p99 %.2f ms, p50 %.2f ms over %zu dictations)\n",
+              at(0.99) / 16'700.0, at(0.99) / 1000, at(0.5) / 1000, micros.size());
+  std::fflush(stdout);
 }
 BENCHMARK(BM_OneDictation)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 // The notes store at its full size of 5,000 notes of realistic length: loading the notes file
 // (beside a plain QJsonDocument parse of the same file as the baseline), adding a note (the
-// main thread's share, and with the write), merging two such values, and the weekly summary.
+// main thread's share with sync off and on, and with the write), merging two such values, and
+// the weekly summary.
 //
 // Memory figures come from a fresh process of this program per case ("--memory-case"), so that
 // neither the fixture nor an earlier case is counted. They name what they count:
@@ -30,8 +31,12 @@
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-model/NotesFile.h"
 #include "app/notes-model/WeeklySummary.h"
+#include "bench/support/PairedRuns.h"
+#include "platform/clock/VirtualScheduler.h"
+#include "platform/defaults/MemorySettingsStore.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
+#include "platform/sync/FolderSyncStore.h"
 
 namespace quillory {
 namespace {
@@ -127,41 +132,65 @@ double threadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The main thread's cost of an add at 5,000 notes: the change and handing it to the writer
-// (argument 0), and also to sync as the application does when sync is on (argument 1). The write
-// runs on the writer's thread and is waited for outside the timing; what sync then does with the
-// notes (reading, merging and writing the synced value) is not counted.
+// The main thread's processor time for an add at 5,000 notes, with sync off (the baseline) and on,
+// in alternating turns. Both stores hand each change to their writer; with sync on the store also
+// hands it to sync as the application does, which pushes the newest notes into a sync folder on
+// its own thread. The write and the push are waited for outside the timing.
 void BM_AddMainThread(benchmark::State& state) {
   app();
   files::PrivateTempDir folder;
-  const auto file = folder.path() / "history.json";
-  files::writeAtomically(file, notesfile::encode(fullHistory(2)));
-  // The writer encodes every snapshot but keeps nothing: the disk is not what is measured here.
-  HistoryStore store(HistoryStore::Options{file, nullptr, [](const std::filesystem::path&, std::string_view) {}});
-  // As the application hands each change to sync: the newest notes that sync pushes, as values.
-  std::size_t handedToSync = 0;
-  if (state.range(0) == 1) {
-    store.onLocalChange = [&](const HistorySnapshot& notes) {
-      handedToSync += notes.copy(CloudSync::kHistoryItemLimit).items.size();
-    };
-  }
+  std::filesystem::create_directory(folder.path() / "sync");
+  const auto storeOf = [&](const char* name) {
+    const auto file = folder.path() / name;
+    files::writeAtomically(file, notesfile::encode(fullHistory(2)));
+    // The writer encodes every snapshot but keeps nothing: the disk is not what is measured here.
+    return std::make_unique<HistoryStore>(
+        HistoryStore::Options{file, nullptr, [](const std::filesystem::path&, std::string_view) {}});
+  };
+  auto plain = storeOf("plain.json");
+  auto synced = storeOf("synced.json");
+  MemorySettingsStore defaults;
+  defaults.set(FolderSyncStore::kFolderSetting, (folder.path() / "sync").string());
+  FolderSyncStore syncStore(defaults);
+  VirtualScheduler scheduler;
+  CloudSync sync(syncStore, defaults, scheduler);
+  synced->onLocalChange = [&](const HistorySnapshot& notes) { sync.pushHistory(notes); };
+
   const auto extra = makeNotes(1, 3);
-  double wall = 0;
-  for (auto _ : state) {
-    const double cpuStart = threadCpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
+  const auto cpuOf = [&](HistoryStore& store) {
+    const double start = threadCpuSeconds();
     store.add(extra[0]);
-    const auto stop = std::chrono::steady_clock::now();
-    state.SetIterationTime(threadCpuSeconds() - cpuStart);
-    wall += std::chrono::duration<double>(stop - start).count();
-    store.flush();
+    return threadCpuSeconds() - start;
+  };
+  std::vector<double> off, on, onWall;
+  for (auto _ : state) {
+    const bool offFirst = off.size() % 2 == 0;
+    if (offFirst) off.push_back(cpuOf(*plain));
+    const auto start = std::chrono::steady_clock::now();
+    on.push_back(cpuOf(*synced));
+    onWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!offFirst) off.push_back(cpuOf(*plain));
+    state.SetIterationTime(on.back());
+    plain->flush();
+    synced->flush();
+    sync.finishPushes();
   }
-  benchmark::DoNotOptimize(handedToSync);
-  // The timing above is the main thread's processor time; this is the time that passed meanwhile,
-  // which on a busy machine includes waiting for a processor.
-  state.counters["wall_us"] = benchmark::Counter(wall * 1e6 / static_cast<double>(state.iterations()));
+  if (!std::filesystem::exists(folder.path() / "sync" / std::string(CloudSync::kHistoryKey))) {
+    state.SkipWithError("sync wrote no notes");
+    return;
+  }
+  const double offUs = bench::median(off) * 1e6, onUs = bench::median(on) * 1e6;
+  state.counters["sync_off_cpu_us"] = offUs;
+  state.counters["sync_on_cpu_us"] = onUs;
+  // Processor time above; this is the time that passed meanwhile, which on a busy machine
+  // includes waiting for a processor.
+  state.counters["sync_on_wall_us"] = bench::median(onWall) * 1e6;
+  std::printf("GOAL add a note at 5,000 notes with sync on, main thread under 0.5 ms: %.2fx of the limit "
+              "(median of %zu adds; sync on %.0f us, sync off %.0f us of processor time)\n",
+              onUs / 500.0, on.size(), onUs, offUs);
+  std::fflush(stdout);
 }
-BENCHMARK(BM_AddMainThread)->Arg(0)->Arg(1)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddMainThread)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // An add and its write, waited for with a flush.
 void BM_AddAndWrite(benchmark::State& state) {

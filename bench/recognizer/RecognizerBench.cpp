@@ -1,6 +1,9 @@
 // Resident memory of the on-device recogniser over a run of takes: after the first take has
-// loaded the model, further takes must not make the process grow.
+// loaded the model, further takes must not make the process grow (goal: growth within 2 % of the
+// size after the first take).
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include <condition_variable>
 #include <cstdlib>
@@ -71,6 +74,10 @@ void BM_ResidentSizeOverTakes(benchmark::State& state) {
     state.counters["rss_last_take_mb"] = last;
     state.counters["rss_highest_mb"] = highest;
     state.counters["growth_after_first_mb"] = last - afterFirst;
+    std::printf("GOAL resident size flat after the first take (growth <= 0.02x the size after it): %.3fx "
+                "(%+.1f MB over %d more takes; %.1f MB after the first)\n",
+                (last - afterFirst) / afterFirst, last - afterFirst, takes - 1, afterFirst);
+    std::fflush(stdout);
   }
 }
 BENCHMARK(BM_ResidentSizeOverTakes)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,7 +1,8 @@
 // The settings window's costs, each to the frame drawn (`frameSwapped`): opening it, from `show`
 // with the window built anew each time (as after a close), the first opening of the process
 // reported on its own; and switching from one section's page to another's, against a bare
-// repaint of the same window in alternating rounds (goal: a switch within one frame, 16.7 ms).
+// repaint of the same window in alternating rounds (goal: a switch within one frame, 16.7 ms),
+// the first showing of each page in the window reported on its own.
 // Run with a display (or QT_QPA_PLATFORM=offscreen).
 #include <benchmark/benchmark.h>
 
@@ -64,7 +65,9 @@ void BM_ShowToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Every listed section in turn, from the General page, against a repaint of the window.
+// Every listed section in turn, from the General page, against a repaint of the window. The
+// window builds a section's page the first time it is shown and keeps it: that first switch is
+// reported on its own, the goal holds the switches after it.
 void BM_PageSwitch(benchmark::State& state) {
   testing::ControllerRig rig("quillory-settings-bench");
   SettingsWindowController controller(contextOf(rig), {});
@@ -72,11 +75,25 @@ void BM_PageSwitch(benchmark::State& state) {
   QQuickView& window = *controller.window();
   msToFrame(window, [] {});
   SettingsWindowModel& navigation = *controller.navigation();
+  struct Worst {
+    double ms = 0, baselineMs = 0;
+    std::string name;
+    void take(double time, double baseline, const std::string& section) {
+      if (time <= ms) return;
+      ms = time;
+      baselineMs = baseline;
+      name = section;
+    }
+  };
   for (auto _ : state) {
-    double worst = 0, worstBaseline = 0;
-    std::string worstName;
+    Worst worst, worstFirst;
     for (SettingsSection section : navigation.visibleSections()) {
       if (section == SettingsSection::general) continue;
+      const std::string name(rawName(section));
+      const double firstBaseline = msToFrame(window, [&] { window.update(); });
+      const double first = msToFrame(window, [&] { navigation.select(section); });
+      state.counters["first_switch_ms_" + name] = first;
+      worstFirst.take(first, firstBaseline, name);
       // Alternating rounds: a bare repaint, then the switch (from General, reached untimed).
       std::vector<double> switches, repaints;
       for (int round = 0; round < 5; ++round) {
@@ -85,18 +102,19 @@ void BM_PageSwitch(benchmark::State& state) {
         switches.push_back(msToFrame(window, [&] { navigation.select(section); }));
       }
       const double ms = quillory::bench::median(switches);
-      state.counters["switch_ms_" + std::string(rawName(section))] = ms;
-      if (ms > worst) {
-        worst = ms;
-        worstBaseline = quillory::bench::median(repaints);
-        worstName = rawName(section);
-      }
+      state.counters["switch_ms_" + name] = ms;
+      worst.take(ms, quillory::bench::median(repaints), name);
     }
-    state.SetIterationTime(worst / 1000);
-    state.counters["worst_switch_ms"] = worst;
+    state.SetIterationTime(worst.ms / 1000);
+    state.counters["worst_switch_ms"] = worst.ms;
+    state.counters["worst_first_switch_ms"] = worstFirst.ms;
     std::printf("GOAL settings page switch within one frame (16.7 ms): worst %s %.1f ms = %.2f frames "
                 "(bare repaint %.1f ms)\n",
-                worstName.c_str(), worst, worst / 16.7, worstBaseline);
+                worst.name.c_str(), worst.ms, worst.ms / 16.7, worst.baselineMs);
+    std::printf("GOAL settings page first shown in the window, within one frame (16.7 ms): worst %s %.1f ms = "
+                "%.2f frames (bare repaint %.1f ms)\n",
+                worstFirst.name.c_str(), worstFirst.ms, worstFirst.ms / 16.7, worstFirst.baselineMs);
+    std::fflush(stdout);
   }
   controller.close();
 }

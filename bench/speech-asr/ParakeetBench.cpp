@@ -10,8 +10,6 @@
 // peak resident memory above the level it had before the recognition is the figure.
 #include <benchmark/benchmark.h>
 
-#include <onnxruntime_cxx_api.h>
-
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -20,8 +18,8 @@
 #include "bench/support/FreshProcess.h"
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
+#include "bench/support/RecordedModelCalls.h"
 #include "platform/files/PrivateTempDir.h"
-#include "platform/ml/Runtime.h"
 #include "speech/asr/parakeet/AsrManager.h"
 #include "speech/asr/parakeet/ToneModels.h"
 
@@ -32,38 +30,13 @@ using namespace sonwick;
 using namespace sonwick::testing;
 using Clock = std::chrono::steady_clock;
 
-class RecordingModel;
+using quillory::bench::RecordingModel;
+
 // Every recorded call in the order the recogniser made it.
-std::vector<std::pair<RecordingModel*, ml::DictionaryFeatureProvider>>& callLog() {
-  static std::vector<std::pair<RecordingModel*, ml::DictionaryFeatureProvider>> log;
+quillory::bench::CallLog& callLog() {
+  static quillory::bench::CallLog log;
   return log;
 }
-
-// Passes every prediction to the real model, keeping a deep copy of its inputs while recording.
-class RecordingModel final : public ml::Model {
- public:
-  RecordingModel(std::shared_ptr<ml::Model> inner, std::filesystem::path file)
-      : inner_(std::move(inner)), file(std::move(file)) {}
-  const ml::ModelDescription& description() const override { return inner_->description(); }
-  const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
-  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions& options) override {
-    if (recording) {
-      std::map<std::string, ml::MultiArray> copy;
-      for (const auto& name : inputs.featureNames()) copy[name] = inputs.featureValue(name)->copy();
-      callLog().emplace_back(this, ml::DictionaryFeatureProvider(std::move(copy)));
-    }
-    const auto start = Clock::now();
-    ml::DictionaryFeatureProvider out = inner_->predict(inputs, options);
-    seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    return out;
-  }
-  bool recording = false;
-  double seconds = 0;  // time spent inside the real model
-  const std::filesystem::path file;
-
- private:
-  std::shared_ptr<ml::Model> inner_;
-};
 
 struct Recorded {
   AsrModels models;
@@ -80,7 +53,7 @@ Recorded& recorded() {
         {&out.models.decoder, "Decoder.mlmodelc"},
         {&out.models.joint, "JointDecisionv3.mlmodelc"}};
     for (const auto& [slot, name] : slots) {
-      auto wrapper = std::make_shared<RecordingModel>(*slot, toneModelFolder() / name / "model.onnx");
+      auto wrapper = std::make_shared<RecordingModel>(*slot, toneModelFolder() / name / "model.onnx", callLog());
       out.wrappers.push_back(wrapper);
       *slot = wrapper;
     }
@@ -99,76 +72,6 @@ const std::vector<float>& window() {
   return samples;
 }
 
-// The recorded calls against sessions of their own: inputs made into runtime values once, then
-// nothing but Session::Run in the recorded order.
-class BareSessions {
- public:
-  BareSessions() : env_(ORT_LOGGING_LEVEL_ERROR, "bench") {
-    Ort::SessionOptions options;
-    options.SetIntraOpNumThreads(ml::intraOpThreads(0));
-    options.SetInterOpNumThreads(1);
-    options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
-    options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
-    const Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
-    Ort::AllocatorWithDefaultOptions allocator;
-    for (const auto& [model, inputs] : callLog()) {
-      auto session = sessions_.find(model);
-      if (session == sessions_.end()) {
-        Model made{Ort::Session(env_, model->file.c_str(), options), {}, {}};
-        for (std::size_t i = 0; i < made.session.GetInputCount(); ++i)
-          made.inputNames.push_back(made.session.GetInputNameAllocated(i, allocator).get());
-        for (std::size_t i = 0; i < made.session.GetOutputCount(); ++i)
-          made.outputNames.push_back(made.session.GetOutputNameAllocated(i, allocator).get());
-        session = sessions_.emplace(model, std::move(made)).first;
-      }
-      Call call{&session->second, {}, {}, {}};
-      for (const auto& name : session->second.inputNames) {
-        call.arrays.push_back(*inputs.featureValue(name));
-        const ml::MultiArray& array = call.arrays.back();
-        call.values.push_back(Ort::Value::CreateTensor(
-            memory, array.data(), static_cast<std::size_t>(array.count()) * ml::elementSize(array.elementType()),
-            array.shape().data(), array.shape().size(), ortType(array.elementType())));
-      }
-      for (const auto& name : session->second.inputNames) call.inputNames.push_back(name.c_str());
-      for (const auto& name : session->second.outputNames) call.outputNames.push_back(name.c_str());
-      calls_.push_back(std::move(call));
-    }
-  }
-
-  void run() {
-    for (Call& call : calls_) {
-      auto outputs = call.model->session.Run(Ort::RunOptions{nullptr}, call.inputNames.data(), call.values.data(),
-                                             call.values.size(), call.outputNames.data(), call.outputNames.size());
-      benchmark::DoNotOptimize(outputs.data());
-    }
-  }
-  std::size_t calls() const { return calls_.size(); }
-
- private:
-  static ONNXTensorElementDataType ortType(ml::ElementType type) {
-    switch (type) {
-      case ml::ElementType::float16: return ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT16;
-      case ml::ElementType::float64: return ONNX_TENSOR_ELEMENT_DATA_TYPE_DOUBLE;
-      case ml::ElementType::int32: return ONNX_TENSOR_ELEMENT_DATA_TYPE_INT32;
-      case ml::ElementType::float32: break;
-    }
-    return ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT;
-  }
-  struct Model {
-    Ort::Session session;
-    std::vector<std::string> inputNames, outputNames;
-  };
-  struct Call {
-    Model* model;
-    std::vector<ml::MultiArray> arrays;  // the recorded inputs the values point into
-    std::vector<Ort::Value> values;
-    std::vector<const char*> inputNames, outputNames;
-  };
-  Ort::Env env_;
-  std::map<RecordingModel*, Model> sessions_;
-  std::vector<Call> calls_;
-};
-
 void BM_RecogniserWindowAgainstBareSessions(benchmark::State& state) {
   Recorded& r = recorded();
   AsrManager manager(ASRConfig::defaults(), r.models);
@@ -179,7 +82,7 @@ void BM_RecogniserWindowAgainstBareSessions(benchmark::State& state) {
     manager.transcribe(std::span<const float>(window()), warm);
     for (auto& w : r.wrappers) w->recording = false;
   }
-  BareSessions bare;
+  quillory::bench::BareSessions bare(callLog());
   bare.run();  // the sessions' first run allocates their buffers
   double inside = 0, recogniser = 0;
   for (auto _ : state) {

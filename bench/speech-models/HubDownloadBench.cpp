@@ -1,8 +1,10 @@
 // How close a model download on loopback comes to a plain transfer of the same bytes: a small
 // static file server started here sends the file, once to the download (HTTP client, partial
 // file, artifact check, with and without the published SHA-256 checked as it is written) and
-// once to a bare socket that writes what it reads into a file; the download from the mock hub
-// (a slower server over TLS, with listings and fault rules) stands beside.
+// once to a bare socket that writes what it reads into a file. BM_DownloadAgainstPlainTransfer
+// runs the two in alternating rounds and prints the download's speed against the plain
+// transfer's; the download from the mock hub (a slower server over TLS, with listings and fault
+// rules) stands beside.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 
 #include <openssl/sha.h>
 
+#include "bench/support/PairedRuns.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/net/HttpSession.h"
 #include "speech/models/ModelHub.h"
@@ -109,85 +112,84 @@ struct Fixture {
   }
 };
 
-void download(benchmark::State& state, const std::string& url, quillory::net::HttpSession& session, bool verified) {
+// One download of the file into a fresh partial file, with or without the published SHA-256.
+void downloadOnce(const std::string& url, quillory::net::HttpSession& session, bool verified) {
   auto& f = Fixture::get();
   sonwick::HttpRequest request;
   request.url = url;
   sonwick::RemoteFile file{"weights.bin", kSize, std::nullopt};
   if (verified) file.contentID = sonwick::RemoteFile::ContentID{sonwick::RemoteFile::ContentID::Kind::lfsSHA256, f.sha256};
   const auto partial = f.work.path() / "weights.bin.partial";
-  const auto validator = f.work.path() / "weights.bin.partial.etag";
-  for (auto _ : state) {
-    sonwick::ModelHub::discardPartial(partial);
-    sonwick::ModelHub::downloadWithResume(request, partial, validator, file, 1, sonwick::DownloadConfig::defaults(),
-                                          &session, {});
-  }
-  state.SetBytesProcessed(state.iterations() * kSize);
+  sonwick::ModelHub::discardPartial(partial);
+  sonwick::ModelHub::downloadWithResume(request, partial, f.work.path() / "weights.bin.partial.etag", file, 1,
+                                        sonwick::DownloadConfig::defaults(), &session, {});
 }
-
-void BM_DownloadFromStaticServer(benchmark::State& state) {
-  quillory::net::CurlSession session;
-  download(state, Fixture::get().server.url(), session, false);
-}
-BENCHMARK(BM_DownloadFromStaticServer)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same download with the published SHA-256 checked as the bytes are written.
-void BM_VerifiedDownloadFromStaticServer(benchmark::State& state) {
-  quillory::net::CurlSession session;
-  download(state, Fixture::get().server.url(), session, true);
-}
-BENCHMARK(BM_VerifiedDownloadFromStaticServer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same bytes from the same server with no HTTP client: one request written by hand, the
-// reply's head skipped, the body written to a file as it arrives.
-void BM_PlainLoopbackTransfer(benchmark::State& state) {
+// reply's head skipped, the body written to a file as it arrives. The bytes of the body.
+std::int64_t plainTransfer() {
   auto& f = Fixture::get();
   const auto target = f.work.path() / "plain.bin";
-  std::string buffer(256 * 1024, '\0');
-  for (auto _ : state) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(f.server.port()));
-    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      state.SkipWithError("cannot connect to the static server");
-      ::close(socket);
-      return;
-    }
-    const std::string request = "GET /weights.bin HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-    if (::write(socket, request.data(), request.size()) != static_cast<ssize_t>(request.size())) {
-      state.SkipWithError("cannot send the request");
-    }
-    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool inBody = false;
-    std::string head;
-    std::int64_t body = 0;
-    for (ssize_t got; (got = ::read(socket, buffer.data(), buffer.size())) > 0;) {
-      std::string_view chunk(buffer.data(), static_cast<size_t>(got));
-      if (!inBody) {
-        head.append(chunk);
-        const auto end = head.find("\r\n\r\n");
-        if (end == std::string::npos) continue;
-        chunk = std::string_view(head).substr(end + 4);
-        inBody = true;
-      }
-      body += ::write(out, chunk.data(), chunk.size());
-    }
-    ::close(out);
+  static std::string buffer(256 * 1024, '\0');
+  const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(f.server.port()));
+  const std::string request = "GET /weights.bin HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::write(socket, request.data(), request.size()) != static_cast<ssize_t>(request.size())) {
     ::close(socket);
-    if (body != kSize) state.SkipWithError("the transfer was cut short");
+    return -1;
   }
-  state.SetBytesProcessed(state.iterations() * kSize);
+  const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  bool inBody = false;
+  std::string head;
+  std::int64_t body = 0;
+  for (ssize_t got; (got = ::read(socket, buffer.data(), buffer.size())) > 0;) {
+    std::string_view chunk(buffer.data(), static_cast<size_t>(got));
+    if (!inBody) {
+      head.append(chunk);
+      const auto end = head.find("\r\n\r\n");
+      if (end == std::string::npos) continue;
+      chunk = std::string_view(head).substr(end + 4);
+      inBody = true;
+    }
+    body += ::write(out, chunk.data(), chunk.size());
+  }
+  ::close(out);
+  ::close(socket);
+  return body;
 }
-BENCHMARK(BM_PlainLoopbackTransfer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Argument 0: the download alone; 1: with the published SHA-256 checked as the bytes are written,
+// as every model file the hub lists with its hash is.
+void BM_DownloadAgainstPlainTransfer(benchmark::State& state) {
+  const bool verified = state.range(0) == 1;
+  quillory::net::CurlSession session;
+  const std::string url = Fixture::get().server.url();
+  if (plainTransfer() != kSize) return state.SkipWithError("the plain transfer was cut short");
+  downloadOnce(url, session, verified);  // both paths warm: connections, page cache, allocations
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedRuns(
+        15, [] { benchmark::DoNotOptimize(plainTransfer()); }, [&] { downloadOnce(url, session, verified); });
+    state.SetIterationTime(result.caseMs / 1000);
+    quillory::bench::reportPaired(state, result,
+                                  std::string("model download of 64 MiB on loopback") +
+                                      (verified ? " with its SHA-256 checked" : "") + ", speed vs a plain transfer >= 0.9",
+                                  "plain transfer", true);
+    state.SetBytesProcessed(kSize);
+  }
+}
+BENCHMARK(BM_DownloadAgainstPlainTransfer)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Over TLS, trusting the mock hub's own certificate authority; checked against the hash the hub
 // publishes in its resolve reply.
 void BM_HubDownload(benchmark::State& state) {
   auto& f = Fixture::get();
   quillory::net::CurlSession session{std::nullopt, f.hub.certificateAuthority()};
-  download(state, f.hub.baseUrl() + "/O/r/resolve/main/weights.bin", session, false);
+  for (auto _ : state) downloadOnce(f.hub.baseUrl() + "/O/r/resolve/main/weights.bin", session, false);
+  state.SetBytesProcessed(state.iterations() * kSize);
 }
 BENCHMARK(BM_HubDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 

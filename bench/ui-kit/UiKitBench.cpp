@@ -11,6 +11,7 @@
 #include <QQuickView>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/notes-model/HistoryStore.h"
@@ -135,12 +136,18 @@ long residentKiB() {
 
 // From the click (the popover asked to show) to the first frame drawn with the panel in it,
 // against a bare view of a plain rectangle shown again, in alternating rounds (goal: at most 2x);
-// the first opening of the process on its own; and the memory before the first opening and after
-// a hundred openings.
+// the first opening of the process (making the window included) on its own; and the memory before
+// the first opening and after a hundred openings.
 void BM_TrayClickToFirstFrame(benchmark::State& state) {
-  MenuBarPopover popover([](QQmlEngine& engine, QQuickItem* parent) {
+  // The program makes the popover's window at the first click: the first opening counts it.
+  QElapsedTimer making;
+  making.start();
+  std::optional<MenuBarPopover> made;
+  made.emplace([](QQmlEngine& engine, QQuickItem* parent) {
     return makeMenuBarPanel(engine, parent, store().notes, store().status, store().host, store().clock);
   });
+  const double makingMs = double(making.nsecsElapsed()) / 1e6;
+  MenuBarPopover& popover = *made;
   QQuickView bare;
   QQmlComponent plain(bare.engine());
   plain.setData("import QtQuick\nRectangle { width: 380; height: 400; color: \"white\" }", QUrl());
@@ -171,7 +178,7 @@ void BM_TrayClickToFirstFrame(benchmark::State& state) {
     return ms;
   };
   auto showBare = [&] { return timeToFrame(bare, [&] { bare.show(); }, [] { return true; }); };
-  const double first = openPanel();  // the engine and the kit's types load once per process
+  const double first = makingMs + openPanel();  // the engine and the kit's types load once per process
   showBare();
   const long before = residentKiB();
   for (auto _ : state) {

@@ -1,9 +1,10 @@
 // The Whisper pipeline against the bare model calls it makes, the tokenizer's throughput, and
 // the peak memory of transcribing a 10-minute file.
 //
-// BM_TranscribeWindow runs the transcribe task over 30 s of tones with the tone model set;
-// BM_BareModelCalls runs the same three models on the same inputs, as many windows and decoder
-// steps as the task made, and nothing else. Their ratio is the pipeline's own overhead.
+// Overhead: the transcribe task runs over 30 s of tones with the tone model set (two windows,
+// 22 decoder steps) while every model call's inputs are recorded. The baseline replays those
+// calls with nothing but Session::Run over sessions of the same files; task and baseline run in
+// alternating rounds. The package logs at info level, as in the program.
 // BM_TenMinuteFile transcribes a 10-minute file through the facade and reports the peak resident
 // memory ("peak_MB") beside BM_LoadTenMinuteFile, which only loads the file.
 #include <benchmark/benchmark.h>
@@ -11,10 +12,12 @@
 
 #include <fstream>
 
+#include "bench/support/PairedRuns.h"
+#include "bench/support/RecordedModelCalls.h"
 #include "platform/files/PrivateTempDir.h"
 #include "speech/audio/TestAudio.h"
+#include "whisper/core/Logging.h"
 #include "whisper/facade/Murmel.h"
-#include "whisper/pipeline/ModelRecords.h"
 #include "whisper/pipeline/ToneModels.h"
 #include "whisper/pipeline/TranscribeTask.h"
 
@@ -22,6 +25,7 @@ namespace {
 
 using namespace murmel;
 namespace ml = quillory::ml;
+using quillory::bench::RecordingModel;
 
 testing::ToneModels& models() {
   static testing::ToneModels m;
@@ -32,52 +36,52 @@ std::vector<float> window() {
   return testing::toneAudio(30, {{400, 1, 3}, {800, 5, 7}, {1200, 10, 12}, {1600, 15, 17}, {2000, 20, 22}, {400, 25, 27}});
 }
 
-double decoderSteps = 0;
-double encoderRuns = 0;
-
-void BM_TranscribeWindow(benchmark::State& state) {
+void BM_PipelineAgainstBareSessions(benchmark::State& state) {
   const auto audio = window();
-  auto& m = models();
+  testing::ToneModels m;
+  quillory::bench::CallLog log;
+  std::vector<std::shared_ptr<RecordingModel>> wrappers;
+  const std::pair<WhisperMLModel*, const char*> slots[] = {{m.featureExtractor.get(), "MelSpectrogram.mlmodelc"},
+                                                           {m.audioEncoder.get(), "AudioEncoder.mlmodelc"},
+                                                           {m.textDecoder.get(), "TextDecoder.mlmodelc"}};
+  for (const auto& [slot, name] : slots) {
+    wrappers.push_back(std::make_shared<RecordingModel>(slot->model(), testing::toneFolder() / name / "model.onnx", log));
+    slot->setModel(wrappers.back());
+  }
   const LogLevel level = Logging::level();
-  if (state.range(0) == 0) Logging::setLevel(LogLevel::none);
-  for (auto _ : state) {
+  Logging::setLevel(LogLevel::info);
+  auto transcribe = [&] {
     TranscribeTask task({}, nullptr, nullptr, m.audioEncoder, m.featureExtractor, std::make_shared<SegmentSeeker>(),
                         m.textDecoder, m.tokenizer);
-    auto result = task.run(audio);
-    decoderSteps = result->timings().totalDecodingLoops;
-    encoderRuns = result->timings().totalEncodingRuns;
-    benchmark::DoNotOptimize(result);
+    return task.run(audio);
+  };
+  for (auto& w : wrappers) w->recording = true;
+  const auto timings = transcribe()->timings();
+  for (auto& w : wrappers) w->recording = false;
+  quillory::bench::BareSessions bare(log);
+  bare.run();  // the sessions' first run allocates their buffers
+  double inside = 0, pipeline = 0;
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedRuns(
+        21, [&] { bare.run(); },
+        [&] {
+          for (auto& w : wrappers) w->seconds = 0;
+          const auto start = std::chrono::steady_clock::now();
+          benchmark::DoNotOptimize(transcribe());
+          pipeline += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          for (auto& w : wrappers) inside += w->seconds;
+        });
+    state.SetIterationTime(result.caseMs / 1000);
+    quillory::bench::reportPaired(state, result, "Whisper 30 s of tones, time vs bare Session::Run loop <= 1.05",
+                                  "bare Session::Run loop");
+    state.counters["outside_models_pct"] = (pipeline - inside) / inside * 100;
   }
   Logging::setLevel(level);
-  state.counters["decoder_steps"] = decoderSteps;
-  state.counters["windows"] = encoderRuns;
+  state.counters["model_calls"] = static_cast<double>(bare.calls());
+  state.counters["decoder_steps"] = timings.totalDecodingLoops;
+  state.counters["windows"] = timings.totalEncodingRuns;
 }
-// Argument 1: with the package's info lines; 0: with the package logger silenced.
-BENCHMARK(BM_TranscribeWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-
-void BM_BareModelCalls(benchmark::State& state) {
-  const auto audio = window();
-  auto& m = models();
-  DecodingInputs inputs = m.textDecoder->prepareDecoderInputs({50258});
-  const auto steps = static_cast<int>(decoderSteps > 0 ? decoderSteps : 20);
-  const auto windows = static_cast<int>(encoderRuns > 0 ? encoderRuns : 1);
-  for (auto _ : state) {
-    std::optional<ml::MultiArray> encoded;
-    for (int w = 0; w < windows; ++w) {
-      auto padded = ml::MultiArray::fromFloats({480000}, audio);
-      auto mel = m.featureExtractor->model()->predict(MelSpectrogramInput(padded)).featureValue("melspectrogram_features");
-      encoded = m.audioEncoder->model()->predict(AudioEncoderInput(*mel)).featureValue("encoder_output_embeds");
-    }
-    for (int t = 0; t < steps; ++t) {
-      inputs.cacheLength.setValue(0, t);
-      auto out = m.textDecoder->model()->predict(TextDecoderInput(inputs.inputIds, inputs.cacheLength, inputs.keyCache,
-                                                                  inputs.valueCache, inputs.kvCacheUpdateMask, *encoded,
-                                                                  inputs.decoderKeyPaddingMask));
-      benchmark::DoNotOptimize(out);
-    }
-  }
-}
-BENCHMARK(BM_BareModelCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PipelineAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 std::string sampleText() {
   std::string text;

@@ -71,6 +71,10 @@ OnnxModel::OnnxModel(const std::filesystem::path& file, ModelConfiguration confi
     Ort::SessionOptions options;
     options.SetIntraOpNumThreads(intraOpThreads(config_.intraOpThreads));
     options.SetInterOpNumThreads(1);
+    // Worker threads that spin after a run hold cores while the caller works on the result
+    // between runs (a decoder's sampling, for one): on a desktop with other programs busy, the
+    // Whisper tone models ran ten times slower with spinning than without.
+    options.AddConfigEntry("session.intra_op.allow_spinning", "0");
     options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
     options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
     session_->session = Ort::Session(environment(), file.c_str(), options);

@@ -91,6 +91,7 @@ void FolderSyncStore::unwatch() {
 
 bool FolderSyncStore::watchCurrentFolder() {
   const auto current = folder();
+  std::lock_guard lock(watchLock_);
   if (current && *current == watched_ && watch_ >= 0) return false;
   if (!current && watched_.empty()) return false;
   unwatch();
@@ -127,13 +128,26 @@ bool FolderSyncStore::setData(std::string_view key, std::string_view bytes) {
   if (!isValidSyncKey(key)) return false;
   const auto current = folder();
   if (!current) return false;
+  // The rename over the key file comes back as one event; it is not somebody else's change.
+  // Counted before the write, so that a notification read meanwhile already knows it.
+  const std::string name(key);
+  bool counted = false;
+  {
+    std::lock_guard lock(watchLock_);
+    if (watch_ >= 0 && *current == watched_) {
+      ++ownPending_[name];
+      counted = true;
+    }
+  }
   try {
-    files::writeAtomically(*current / std::string(key), bytes);
+    files::writeAtomically(*current / name, bytes);
   } catch (const std::system_error&) {
+    if (counted) {
+      std::lock_guard lock(watchLock_);
+      if (auto own = ownPending_.find(name); own != ownPending_.end() && --own->second == 0) ownPending_.erase(own);
+    }
     return false;
   }
-  // The rename over the key file comes back as one event; it is not somebody else's change.
-  if (watch_ >= 0 && *current == watched_) ++ownPending_[std::string(key)];
   return true;
 }
 
@@ -142,6 +156,7 @@ void FolderSyncStore::processNotifications() {
   std::vector<std::string> changed;
   bool everything = false;
   bool folderGone = false;
+  std::unique_lock lock(watchLock_);
   files::readInotifyEvents(inotify_, [&](const inotify_event& event) {
     if (event.mask & IN_Q_OVERFLOW) {
       everything = true;
@@ -170,6 +185,7 @@ void FolderSyncStore::processNotifications() {
     ownPending_.clear();
   }
   if (folderGone) unwatch();
+  lock.unlock();
   notifyExternalChanges(changed);
 }
 

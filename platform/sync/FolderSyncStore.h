@@ -13,6 +13,7 @@
 // else under a key's name is reported as unreadable, never as absent.
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 #include "platform/defaults/SettingsStore.h"
 #include "platform/sync/SyncStore.h"
@@ -51,11 +52,13 @@ class FolderSyncStore final : public SyncStore {
   // Watches the folder of the setting, when it is another one than the watched folder. Returns
   // whether the folder changed.
   bool watchCurrentFolder();
-  void unwatch();
+  void unwatch();  // with watchLock_ held
 
   SettingsStore& settings_;
   Subscription settingObservation_;
   int inotify_ = -1;
+  // Guards the watch: setData may run on a pushing thread while notifications are processed.
+  std::mutex watchLock_;
   int watch_ = -1;
   std::filesystem::path watched_;
   // Events that this store's own writes will cause, per key, so that they are not reported.

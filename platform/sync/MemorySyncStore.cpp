@@ -3,6 +3,7 @@
 namespace quillory {
 
 std::optional<std::string> MemorySyncCloud::data(std::string_view key) const {
+  std::lock_guard lock(lock_);
   if (auto found = values_.find(key); found != values_.end()) return found->second;
   return std::nullopt;
 }
@@ -11,26 +12,41 @@ void MemorySyncCloud::setData(std::string_view key, std::string_view bytes) {
   store(key, bytes, nullptr);
 }
 
-void MemorySyncCloud::setUnreadable(std::string_view key) { unreadable_.insert(std::string(key)); }
+void MemorySyncCloud::setUnreadable(std::string_view key) {
+  std::lock_guard lock(lock_);
+  unreadable_.insert(std::string(key));
+}
 
 void MemorySyncCloud::store(std::string_view key, std::string_view bytes,
                             const MemorySyncStore* writer) {
-  values_.insert_or_assign(std::string(key), std::string(bytes));
-  if (auto found = unreadable_.find(key); found != unreadable_.end()) unreadable_.erase(found);
-  // A copy: an observer may create or destroy stores.
-  const auto stores = stores_;
+  std::set<MemorySyncStore*> stores;
+  {
+    std::lock_guard lock(lock_);
+    values_.insert_or_assign(std::string(key), std::string(bytes));
+    if (auto found = unreadable_.find(key); found != unreadable_.end()) unreadable_.erase(found);
+    // A copy: an observer may create or destroy stores.
+    stores = stores_;
+  }
   for (MemorySyncStore* store : stores) {
-    if (store != writer && stores_.count(store) != 0) {
-      store->notifyExternalChanges({std::string(key)});
+    if (store == writer) continue;
+    bool attached = false;
+    {
+      std::lock_guard lock(lock_);
+      attached = stores_.count(store) != 0;
     }
+    if (attached) store->notifyExternalChanges({std::string(key)});
   }
 }
 
 MemorySyncStore::MemorySyncStore(std::shared_ptr<MemorySyncCloud> cloud) : cloud_(std::move(cloud)) {
+  std::lock_guard lock(cloud_->lock_);
   cloud_->stores_.insert(this);
 }
 
-MemorySyncStore::~MemorySyncStore() { cloud_->stores_.erase(this); }
+MemorySyncStore::~MemorySyncStore() {
+  std::lock_guard lock(cloud_->lock_);
+  cloud_->stores_.erase(this);
+}
 
 bool MemorySyncStore::synchronize() {
   ++synchronizeCalls_;
@@ -40,7 +56,10 @@ bool MemorySyncStore::synchronize() {
 SyncValue MemorySyncStore::value(std::string_view key) const {
   ++readCalls_;
   if (!cloud_->available() || !isValidSyncKey(key)) return {};
-  if (cloud_->unreadable_.count(key) != 0) return {SyncValue::State::unreadable, {}};
+  {
+    std::lock_guard lock(cloud_->lock_);
+    if (cloud_->unreadable_.count(key) != 0) return {SyncValue::State::unreadable, {}};
+  }
   if (auto bytes = cloud_->data(key)) return {SyncValue::State::present, std::move(*bytes)};
   return {};
 }

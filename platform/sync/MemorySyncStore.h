@@ -1,9 +1,11 @@
 #pragma once
 // The test double of the sync store: a MemorySyncCloud holds the values, and each
 // MemorySyncStore attached to it plays one computer. A value set by one store is reported to
-// every other store of the same cloud at once, as an external change.
+// every other store of the same cloud at once, as an external change, on the thread that set it.
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "platform/sync/SyncStore.h"
@@ -28,7 +30,8 @@ class MemorySyncCloud {
   friend class MemorySyncStore;
   void store(std::string_view key, std::string_view bytes, const MemorySyncStore* writer);
 
-  bool available_ = true;
+  std::atomic<bool> available_ = true;
+  mutable std::mutex lock_;  // guards the values, the unreadable keys and the stores
   std::map<std::string, std::string, std::less<>> values_;
   std::set<std::string, std::less<>> unreadable_;
   std::set<MemorySyncStore*> stores_;
@@ -55,9 +58,9 @@ class MemorySyncStore final : public SyncStore {
  private:
   friend class MemorySyncCloud;
   std::shared_ptr<MemorySyncCloud> cloud_;
-  std::size_t synchronizeCalls_ = 0;
-  mutable std::size_t readCalls_ = 0;
-  std::size_t writeCalls_ = 0;
+  std::atomic<std::size_t> synchronizeCalls_ = 0;
+  mutable std::atomic<std::size_t> readCalls_ = 0;
+  std::atomic<std::size_t> writeCalls_ = 0;
 };
 
 }  // namespace quillory

@@ -4,7 +4,10 @@
 //
 // FolderSyncStore keeps one file per key in a folder that a file-sync tool shares;
 // MemorySyncStore is the test double, several of which can share one MemorySyncCloud.
-// Stores are used from one thread (the application's main thread); observers are called there.
+// Stores are used from the application's main thread, except that value() and setData() may
+// also be called from one other thread (a thread that pushes values) at the same time. Observers
+// are called on the thread that noticed the change: FolderSyncStore's on the one that processes
+// its notifications, MemorySyncStore's on the one that wrote.
 #include <functional>
 #include <optional>
 #include <string>

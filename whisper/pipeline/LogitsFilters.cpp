@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+
+#include "whisper/pipeline/LogitMath.h"
 
 namespace murmel {
 
@@ -78,17 +81,11 @@ void TimestampRulesFilter::filterLogits(quillory::ml::MultiArray& logits, const 
   // must come next. Both sides are log-probabilities over the same normaliser, which cancels:
   // the log-sum-exp of the timestamp logits is compared with the largest other logit.
   if (T >= N) return;
-  const float* z = logits.dataAs<float>();
-  float timestampMax = kNegInf;
-  for (std::int64_t i = T; i < N; ++i) timestampMax = std::max(timestampMax, z[i]);
+  const std::span<const float> z(logits.dataAs<float>(), static_cast<std::size_t>(N));
+  const float timestampMax = logitmath::maxOf(z.subspan(static_cast<std::size_t>(T)));
   if (!std::isfinite(timestampMax)) return;
-  double timestampSum = 0;
-  for (std::int64_t i = T; i < N; ++i) {
-    if (z[i] != kNegInf) timestampSum += std::exp(double(z[i]) - timestampMax);
-  }
-  const double s = timestampMax + std::log(timestampSum);
-  float textMax = kNegInf;
-  for (std::int64_t i = 0; i < T; ++i) textMax = std::max(textMax, z[i]);
+  const double s = timestampMax + std::log(logitmath::sumOfExp(z.subspan(static_cast<std::size_t>(T)), timestampMax));
+  const float textMax = logitmath::maxOf(z.first(static_cast<std::size_t>(T)));
   if (s > double(textMax)) fillNegativeInfinity(logits, 0, T);
 }
 

@@ -151,6 +151,21 @@ void TextDecoding::updateAlignmentWeights(const ml::MultiArray& alignmentTensor,
   const auto& shape = alignmentTensor.shape();
   if (shape.size() != 2 || insertAtIndex + 1 >= shape[0] || insertAtIndex < 0) return;
   const std::int64_t columns = std::min(shape[1], alignmentSlice.count());
+  if (alignmentTensor.elementType() == alignmentSlice.elementType() && alignmentTensor.isContiguous() &&
+      alignmentSlice.isContiguous()) {
+    const auto size = static_cast<std::int64_t>(ml::elementSize(alignmentTensor.elementType()));
+    std::memcpy(static_cast<char*>(alignmentTensor.data()) + (insertAtIndex + 1) * shape[1] * size, alignmentSlice.data(),
+                static_cast<std::size_t>(columns * size));
+    return;
+  }
+  // Weights in 32-bit floats into the 16-bit cache (the usual pair), one row at a time.
+  if (alignmentTensor.elementType() == ml::ElementType::float16 && alignmentSlice.elementType() == ml::ElementType::float32 &&
+      alignmentTensor.isContiguous() && alignmentSlice.isContiguous()) {
+    auto* row = alignmentTensor.dataAs<std::uint16_t>() + (insertAtIndex + 1) * shape[1];
+    const auto* weights = alignmentSlice.dataAs<const float>();
+    for (std::int64_t c = 0; c < columns; ++c) row[c] = ml::floatToHalf(weights[c]);
+    return;
+  }
   for (std::int64_t c = 0; c < columns; ++c) {
     alignmentTensor.setValue((insertAtIndex + 1) * shape[1] + c, alignmentSlice.value(c));
   }

@@ -48,6 +48,33 @@ TEST(TextDecoder, PreparesAndResetsItsInputs) {
   }
 }
 
+TEST(TextDecoder, AlignmentWeightsLandInTheRowAfterTheStep) {
+  namespace ml = quillory::ml;
+  std::vector<float> weights(1500);
+  for (std::size_t i = 0; i < weights.size(); ++i) weights[i] = 0.25f + float(i % 4);
+  const auto f32 = ml::MultiArray::fromFloats({1, 1500}, weights);
+  const ml::MultiArray f16 = f32.converted(ml::ElementType::float16);
+  const ml::MultiArray narrow = ml::MultiArray::fromFloats({1, 40}, std::vector<float>(weights.begin(), weights.begin() + 40));
+  struct Row {
+    ml::ElementType cache;
+    const ml::MultiArray* slice;
+    std::int64_t columns;
+  };
+  for (const Row& row : {Row{ml::ElementType::float16, &f32, 1500}, Row{ml::ElementType::float16, &f16, 1500},
+                         Row{ml::ElementType::float32, &f32, 1500}, Row{ml::ElementType::float16, &narrow, 40}}) {
+    ml::MultiArray cache({224, 1500}, row.cache);
+    TextDecoding::updateAlignmentWeights(cache, *row.slice, 6);
+    for (std::int64_t c : {std::int64_t{0}, std::int64_t{1}, std::int64_t{3}, row.columns - 1}) {
+      EXPECT_EQ(cache.value(7 * 1500 + c), weights[static_cast<std::size_t>(c)]) << c;
+    }
+    if (row.columns < 1500) {
+      EXPECT_EQ(cache.value(7 * 1500 + row.columns), 0.0);  // nothing past the slice
+    }
+    EXPECT_EQ(cache.value(6 * 1500), 0.0);
+    TextDecoding::updateAlignmentWeights(cache, *row.slice, 223);  // no row after the last: ignored
+  }
+}
+
 TEST(TextDecoder, LaysOutTheWindowPrompt) {
   auto& decoder = *toneModels().textDecoder;
   DecodingInputs inputs = decoder.prepareDecoderInputs({50258});

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <span>
 #include <stdexcept>
 
 #include "whisper/core/Logging.h"
 #include "whisper/core/WhisperError.h"
+#include "whisper/pipeline/LogitMath.h"
 
 namespace murmel {
 
@@ -27,18 +29,15 @@ std::pair<std::int64_t, float> GreedyTokenSampler::chooseToken(const quillory::m
   const auto n = logits.count();
   if (n == 0) throw WhisperError::decodingFailed("Sampling error: the logits are empty");
   const bool greedy = temperature_ == 0.0f;
-  const double scale = greedy ? 1.0 : 1.0 / double(temperature_);
-  double maxScaled = -std::numeric_limits<double>::infinity();
-  for (std::int64_t i = 0; i < n; ++i) maxScaled = std::max(maxScaled, double(z[i]) * scale);
-  if (!std::isfinite(maxScaled)) throw WhisperError::decodingFailed("Sampling error: every token is forbidden");
-  double total = 0;
-  for (std::int64_t i = 0; i < n; ++i) {
-    if (z[i] != -std::numeric_limits<float>::infinity()) total += std::exp(static_cast<float>(double(z[i]) * scale - maxScaled));
-  }
-  const double logZ = maxScaled + std::log(total);
+  const float scale = greedy ? 1.0f : 1.0f / temperature_;
+  const std::span<const float> row(z, static_cast<std::size_t>(n));
+  const float maxLogit = logitmath::maxOf(row);
+  if (!std::isfinite(maxLogit)) throw WhisperError::decodingFailed("Sampling error: every token is forbidden");
+  const double logZ = double(maxLogit) * scale + std::log(logitmath::sumOfExp(row, maxLogit, scale));
   auto logProb = [&](std::int64_t t) { return static_cast<float>(double(z[t]) * scale - logZ); };
   if (greedy) {
-    const auto t = static_cast<std::int64_t>(std::max_element(z, z + n) - z);
+    std::int64_t t = logitmath::firstIndexOf(row, maxLogit);
+    if (t < 0) t = static_cast<std::int64_t>(std::max_element(z, z + n) - z);
     return {t, logProb(t)};
   }
   const auto k = std::clamp<std::int64_t>(decodingOptions_.topK, 1, n);

@@ -8,7 +8,14 @@ SettingsPageScaffold {
     id: page
     required property QtObject model
     title: qsTranslate("Quillory", "Quillory Cloud")
-    Component.onCompleted: page.model.pageShown()
+    // The status is asked for each time the page comes on screen (the settings window keeps it).
+    property bool onScreen: false
+    function noteVisibility() {
+        if (visible && !onScreen) page.model.pageShown()
+        onScreen = visible
+    }
+    onVisibleChanged: noteVisibility()
+    Component.onCompleted: noteVisibility()
 
     CardSection {
         footer: qsTranslate("Quillory", "Through the cloud, audio and text pass through Quillory's server to OpenAI (imported files may go to Groq) and are not stored. Only how many minutes and rewrites you used is counted.")

@@ -13,7 +13,14 @@ CardSection {
 
     title: qsTranslate("Quillory", "Command bar models")
     footer: card.model.footer
-    Component.onCompleted: card.model.refreshCatalogIfStale()
+    // Each time the card comes on screen (the settings window keeps its page).
+    property bool onScreen: false
+    function noteVisibility() {
+        if (visible && !onScreen) card.model.refreshCatalogIfStale()
+        onScreen = visible
+    }
+    onVisibleChanged: noteVisibility()
+    Component.onCompleted: noteVisibility()
 
     // A row with a title and a text field of a model identifier; every edit is stored at once.
     component ModelField: RowLayout {

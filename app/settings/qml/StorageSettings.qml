@@ -9,6 +9,10 @@ SettingsPageScaffold {
     required property QtObject model
     title: qsTranslate("Quillory", "Storage")
 
+    // Measured each time the page comes on screen: files change behind its back.
+    onVisibleChanged: page.model.setShown(visible)
+    Component.onCompleted: page.model.setShown(visible)
+
     readonly property var tileColors: ({ "violet": Tokens.violet, "accent": Tokens.accent, "recording": Tokens.recording })
 
     CardSection {

@@ -15,8 +15,8 @@
 
 namespace quillory {
 
-StatusItem::StatusItem(AppDelegate& delegate, MenuBarScene* scene, MenuBarPopover* popover, QObject* parent)
-    : QObject(parent), delegate_(delegate), scene_(scene), popover_(popover) {
+StatusItem::StatusItem(AppDelegate& delegate, MenuBarScene* scene, PopoverSource popover, QObject* parent)
+    : QObject(parent), delegate_(delegate), scene_(scene), popoverSource_(std::move(popover)) {
   menu_ = std::make_unique<QMenu>();
   tokens_ = std::make_unique<Tokens>();
   menu_->setPalette(tokens_->palette());
@@ -37,7 +37,9 @@ StatusItem::StatusItem(AppDelegate& delegate, MenuBarScene* scene, MenuBarPopove
   tray_ = std::make_unique<QSystemTrayIcon>();
   tray_->setContextMenu(menu_.get());
   connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-    if (reason != QSystemTrayIcon::Trigger || !popover_) return;
+    if (reason != QSystemTrayIcon::Trigger) return;
+    if (!popover_ && popoverSource_) popover_ = popoverSource_();
+    if (!popover_) return;
     if (popover_->isVisible()) {
       popover_->hide();
       return;

@@ -21,8 +21,11 @@ class Tokens;
 class StatusItem final : public QObject {
   Q_OBJECT
  public:
+  // Gives the popover, made at its first use (the first click of the icon), so that a program
+  // at rest has not built it; may give null.
+  using PopoverSource = std::function<MenuBarPopover*()>;
   // `scene` may be null while there is no dictation controller: the idle icon is shown.
-  StatusItem(AppDelegate& delegate, MenuBarScene* scene, MenuBarPopover* popover, QObject* parent = nullptr);
+  StatusItem(AppDelegate& delegate, MenuBarScene* scene, PopoverSource popover, QObject* parent = nullptr);
   ~StatusItem() override;
 
   void show();
@@ -39,7 +42,8 @@ class StatusItem final : public QObject {
 
   AppDelegate& delegate_;
   QPointer<MenuBarScene> scene_;
-  QPointer<MenuBarPopover> popover_;
+  PopoverSource popoverSource_;
+  QPointer<MenuBarPopover> popover_;  // once made
   QPointer<ProgramNotices> notices_;
   std::unique_ptr<QMenu> menu_;
   // The menu follows the desktop's light or dark appearance with the kit's colours.

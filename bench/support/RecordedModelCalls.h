@@ -1,0 +1,124 @@
+#pragma once
+// The baseline of an engine's overhead: the model calls the engine made, replayed with nothing
+// else. `RecordingModel` stands in for a loaded model, passes every prediction on and, while
+// recording, keeps a deep copy of its inputs in a shared `CallLog`; `BareSessions` opens sessions
+// of the same model files, makes the recorded inputs into runtime values once, and then runs
+// nothing but Session::Run in the recorded order.
+#include <benchmark/benchmark.h>
+
+#include <onnxruntime_cxx_api.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ml/Model.h"
+#include "platform/ml/Runtime.h"
+
+namespace quillory::bench {
+
+class RecordingModel;
+// Every recorded call in the order the engine made it.
+using CallLog = std::vector<std::pair<RecordingModel*, ml::DictionaryFeatureProvider>>;
+
+class RecordingModel final : public ml::Model {
+ public:
+  RecordingModel(std::shared_ptr<ml::Model> inner, std::filesystem::path file, CallLog& log)
+      : file(std::move(file)), inner_(std::move(inner)), log_(log) {}
+  const ml::ModelDescription& description() const override { return inner_->description(); }
+  const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
+  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions& options) override {
+    if (recording) {
+      std::map<std::string, ml::MultiArray> copy;
+      for (const auto& name : inputs.featureNames()) copy[name] = inputs.featureValue(name)->copy();
+      log_.emplace_back(this, ml::DictionaryFeatureProvider(std::move(copy)));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    ml::DictionaryFeatureProvider out = inner_->predict(inputs, options);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return out;
+  }
+  bool recording = false;
+  double seconds = 0;  // time spent inside the real model
+  const std::filesystem::path file;
+
+ private:
+  std::shared_ptr<ml::Model> inner_;
+  CallLog& log_;
+};
+
+class BareSessions {
+ public:
+  explicit BareSessions(const CallLog& log) : env_(ORT_LOGGING_LEVEL_ERROR, "bench") {
+    // The options of the program's own sessions (platform/ml's OnnxModel).
+    Ort::SessionOptions options;
+    options.SetIntraOpNumThreads(ml::intraOpThreads(0));
+    options.SetInterOpNumThreads(1);
+    options.AddConfigEntry("session.intra_op.allow_spinning", "0");
+    options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
+    options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
+    const Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
+    Ort::AllocatorWithDefaultOptions allocator;
+    for (const auto& [model, inputs] : log) {
+      auto session = sessions_.find(model);
+      if (session == sessions_.end()) {
+        Model made{Ort::Session(env_, model->file.c_str(), options), {}, {}};
+        for (std::size_t i = 0; i < made.session.GetInputCount(); ++i)
+          made.inputNames.push_back(made.session.GetInputNameAllocated(i, allocator).get());
+        for (std::size_t i = 0; i < made.session.GetOutputCount(); ++i)
+          made.outputNames.push_back(made.session.GetOutputNameAllocated(i, allocator).get());
+        session = sessions_.emplace(model, std::move(made)).first;
+      }
+      Call call{&session->second, {}, {}, {}, {}};
+      for (const auto& name : session->second.inputNames) {
+        call.arrays.push_back(*inputs.featureValue(name));
+        const ml::MultiArray& array = call.arrays.back();
+        call.values.push_back(Ort::Value::CreateTensor(
+            memory, array.data(), static_cast<std::size_t>(array.count()) * ml::elementSize(array.elementType()),
+            array.shape().data(), array.shape().size(), ortType(array.elementType())));
+      }
+      for (const auto& name : session->second.inputNames) call.inputNames.push_back(name.c_str());
+      for (const auto& name : session->second.outputNames) call.outputNames.push_back(name.c_str());
+      calls_.push_back(std::move(call));
+    }
+  }
+
+  void run() {
+    for (Call& call : calls_) {
+      auto outputs = call.model->session.Run(Ort::RunOptions{nullptr}, call.inputNames.data(), call.values.data(),
+                                             call.values.size(), call.outputNames.data(), call.outputNames.size());
+      benchmark::DoNotOptimize(outputs.data());
+    }
+  }
+  std::size_t calls() const { return calls_.size(); }
+
+ private:
+  static ONNXTensorElementDataType ortType(ml::ElementType type) {
+    switch (type) {
+      case ml::ElementType::float16: return ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT16;
+      case ml::ElementType::float64: return ONNX_TENSOR_ELEMENT_DATA_TYPE_DOUBLE;
+      case ml::ElementType::int32: return ONNX_TENSOR_ELEMENT_DATA_TYPE_INT32;
+      case ml::ElementType::float32: break;
+    }
+    return ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT;
+  }
+  struct Model {
+    Ort::Session session;
+    std::vector<std::string> inputNames, outputNames;
+  };
+  struct Call {
+    Model* model;
+    std::vector<ml::MultiArray> arrays;  // the recorded inputs the values point into
+    std::vector<Ort::Value> values;
+    std::vector<const char*> inputNames, outputNames;
+  };
+  Ort::Env env_;
+  std::map<RecordingModel*, Model> sessions_;
+  std::vector<Call> calls_;
+};
+
+}  // namespace quillory::bench
