@@ -57,14 +57,17 @@ class CommandBarDesktopTest : public ::testing::Test, public testing::DesktopDel
     model.reset();
   }
 
-  // Types a word into whatever has the keyboard, through XTest.
-  void type(const std::string& word) {
-    for (const char c : word) {
-      const auto code = keys::keyCodeForKeysym(static_cast<unsigned long>(c));
-      ASSERT_TRUE(code) << c;
-      ASSERT_TRUE(keys.postKey(*code, 0));
-      testing::pumpEvents(0.02);
-    }
+
+  // A dictation just pasted into the editor, and its note.
+  Transcript pastedDictation(const std::string& text) {
+    editor.setText(text);
+    testing::pumpEvents(0.3);
+    Transcript note;
+    note.id = Uuid::random();
+    note.text = text;
+    history.add(note);
+    model->setLastInsertion(Insertion{note.text, frontmostId(), scheduler.wallNow()});
+    return note;
   }
 
   files::PrivateTempDir dir{"quillory-command-bar-desktop"};
@@ -108,7 +111,7 @@ TEST_F(CommandBarDesktopTest, TypedInstructionReplacesTheSelectionInTheEditor) {
   EXPECT_EQ(session.source(), "Good morning team");
   ASSERT_TRUE(testing::waitUntil([&] { return bar.view()->isActive(); }, 5)) << "the bar never took the keyboard";
 
-  type("warmer");
+  ASSERT_TRUE(type("warmer"));
   ASSERT_TRUE(testing::waitUntil([&] { return session.instruction() == "warmer"; }, 5)) << session.instruction();
   ASSERT_TRUE(keys.postKey(keys::kReturn, 0));
   ASSERT_TRUE(testing::waitUntil([&] { return session.phase() == Phase::preview; }, 10));
@@ -149,14 +152,7 @@ TEST_F(CommandBarDesktopTest, WithTheEditorGoneTheResultIsLeftOnTheClipboard) {
 }
 
 TEST_F(CommandBarDesktopTest, PalettePickRewritesTheDictationInTheEditor) {
-  // A dictation just pasted into the editor, and its note.
-  editor.setText("good morning team");
-  testing::pumpEvents(0.3);
-  Transcript note;
-  note.id = Uuid::random();
-  note.text = "good morning team";
-  history.add(note);
-  model->setLastInsertion(Insertion{note.text, frontmostId(), scheduler.wallNow()});
+  const Transcript note = pastedDictation("good morning team");
   cloud.answers["streamChat"].push_back(std::string("Good morning, team."));
 
   model->commandBarModel().offerPalette(note, note.text);
@@ -172,13 +168,7 @@ TEST_F(CommandBarDesktopTest, PalettePickRewritesTheDictationInTheEditor) {
 // Dragged by its header, the palette follows the pointer; where it was left is remembered, and a
 // palette placed "where last moved" opens there.
 TEST_F(CommandBarDesktopTest, ThePaletteDraggedByItsHeaderOpensWhereItWasLeft) {
-  editor.setText("good morning team");
-  testing::pumpEvents(0.3);
-  Transcript note;
-  note.id = Uuid::random();
-  note.text = "good morning team";
-  history.add(note);
-  model->setLastInsertion(Insertion{note.text, frontmostId(), scheduler.wallNow()});
+  const Transcript note = pastedDictation("good morning team");
   model->commandBarModel().offerPalette(note, note.text);
   ASSERT_TRUE(palette.isShown());
   QQuickView& view = *palette.view();

@@ -32,15 +32,6 @@ class CommandBarProgramDesktopTest : public ::testing::Test, public testing::Des
     testing::pumpEvents(1.0);  // the key is read from the keyring meanwhile
   }
 
-  // Types a word into whatever has the keyboard, through XTest.
-  void type(const std::string& word) {
-    for (const char c : word) {
-      const auto code = keys::keyCodeForKeysym(static_cast<unsigned long>(c));
-      ASSERT_TRUE(code) << c;
-      ASSERT_TRUE(keys.postKey(*code, 0));
-      testing::pumpEvents(0.03);
-    }
-  }
 
   QList<testing::MockRequest> chats() { return servers.http.requestsTo("/v1/chat/completions"); }
 
@@ -65,7 +56,7 @@ TEST_F(CommandBarProgramDesktopTest, TheShortcutAndATypedInstructionRewriteTheSe
   // The bar takes the keyboard: the instruction typed goes into it, not into the editor.
   ASSERT_TRUE(testing::waitUntil([&] { return frontmostId() != "quillory-test-editor"; }, 10)) << "no command bar";
   testing::pumpEvents(0.5);
-  type("warmer");
+  ASSERT_TRUE(type("warmer"));
   testing::pumpEvents(0.3);
   ASSERT_TRUE(keys.postKey(keys::kReturn, 0));
   ASSERT_TRUE(testing::waitUntil([&] { return !chats().isEmpty(); }, 15)) << "no request reached the mock";

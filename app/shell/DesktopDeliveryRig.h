@@ -12,6 +12,7 @@
 #include "platform/accessibility/atspi/AtspiAccessibility.h"
 #include "platform/clock/qt/QtScheduler.h"
 #include "platform/desktop/x11/X11Frontmost.h"
+#include "platform/input/KeyCodes.h"
 #include "platform/input/x11/X11GlobalKeys.h"
 #include "platform/pasteboard/QtPasteboard.h"
 #include "tests/desktop/DesktopSession.h"
@@ -31,6 +32,16 @@ struct DesktopDeliveryRig {
       return "the editor's field never showed up with the focus";
     }
     return {};
+  }
+
+  // Types a word into whatever has the keyboard, through XTest; false when a key could not be.
+  bool type(const std::string& word) {
+    for (const char c : word) {
+      const auto code = keys::keyCodeForKeysym(static_cast<unsigned char>(c));
+      if (!code || !keys.postKey(*code, 0)) return false;
+      pumpEvents(0.03);
+    }
+    return true;
   }
 
   std::optional<std::string> frontmostId() {
