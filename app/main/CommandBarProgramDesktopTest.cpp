@@ -32,7 +32,6 @@ class CommandBarProgramDesktopTest : public ::testing::Test, public testing::Des
     testing::pumpEvents(1.0);  // the key is read from the keyring meanwhile
   }
 
-
   QList<testing::MockRequest> chats() { return servers.http.requestsTo("/v1/chat/completions"); }
 
   files::PrivateTempDir dir{"quillory-command-bar-program"};

@@ -112,10 +112,7 @@ class NotesWindowProgramDesktopTest : public ::testing::Test, public testing::De
     return findWhere([&](const Node& n) { return n.role == "list item" && startsWith(n.name, start); });
   }
 
-  // Keys through XTest into whatever has the keyboard.
-  void type(const std::string& text) {
-    for (const char c : text) pressKey(static_cast<unsigned long>(c));
-  }
+  // A key with modifiers through XTest into whatever has the keyboard.
   void pressKey(unsigned long keysym, std::int64_t modifiers = 0) {
     const auto code = keys::keyCodeForKeysym(keysym);
     ASSERT_TRUE(code) << keysym;
@@ -170,7 +167,7 @@ TEST_F(NotesWindowProgramDesktopTest, ADictatedNoteIsFoundEditedComparedAskedTic
   ASSERT_TRUE(search);
   ASSERT_TRUE(testing::focus(*search));
   ASSERT_TRUE(testing::waitUntil([&] { return testing::hasState(*search, ATSPI_STATE_FOCUSED); }, 5));
-  type("lyon");
+  ASSERT_TRUE(type("lyon"));
   ASSERT_TRUE(testing::waitUntil([&] { return !listRow("Groceries") && !listRow("The launch"); }, 10))
       << "the search did not narrow the list";
 
@@ -194,7 +191,7 @@ TEST_F(NotesWindowProgramDesktopTest, ADictatedNoteIsFoundEditedComparedAskedTic
   ASSERT_TRUE(testing::focus(*field));
   ASSERT_TRUE(testing::waitUntil([&] { return testing::hasState(*field, ATSPI_STATE_FOCUSED); }, 5));
   pressKey(XK_End, keys::Control);
-  type(" tomorrow");
+  ASSERT_TRUE(type(" tomorrow"));
   const auto save = waitFor("push button", "Save");
   ASSERT_TRUE(save);
   ASSERT_TRUE(testing::press(*save));
@@ -212,7 +209,7 @@ TEST_F(NotesWindowProgramDesktopTest, ADictatedNoteIsFoundEditedComparedAskedTic
   const auto instruction = waitFor("text", "Describe a change…");
   ASSERT_TRUE(instruction) << "the rewrite picker did not open";
   ASSERT_TRUE(testing::waitUntil([&] { return testing::hasState(*instruction, ATSPI_STATE_FOCUSED); }, 5));
-  type("move tomorrow");
+  ASSERT_TRUE(type("move tomorrow"));
   pressKey(XK_Return);
   const auto compare = waitFor("push button", "Compare", 30);
   ASSERT_TRUE(compare) << "no review of the rewrite";
@@ -238,7 +235,7 @@ TEST_F(NotesWindowProgramDesktopTest, ADictatedNoteIsFoundEditedComparedAskedTic
   const auto question = waitFor("text", "Search notes, run a command, or ask…");
   ASSERT_TRUE(question) << "Ctrl+K opened no command menu";
   ASSERT_TRUE(testing::waitUntil([&] { return testing::hasState(*question, ATSPI_STATE_FOCUSED); }, 5));
-  type("when is the launch");
+  ASSERT_TRUE(type("when is the launch"));
   pressKey(XK_Return, keys::Control);
   EXPECT_TRUE(waitForWhere([](const Node& n) { return n.name == "The launch moves to March [1]."; }, 30))
       << "no answer shown";
