@@ -4,7 +4,6 @@
 
 #include "app/audio/qml/ImportCard.h"
 #include "app/i18n/Localized.h"
-#include "app/notes-window/NoteOrnaments.h"
 #include "app/ui-kit/FitWindowOnScreen.h"
 #include "app/ui-kit/Tokens.h"
 #include "platform/log/Logger.h"
@@ -62,7 +61,6 @@ void HistoryWindowController::build() {
   commandMenu_ = std::make_unique<NotesCommandMenuModel>(*workspace_, services_.notes, *ask_, &services_.host);
   window_ = std::make_unique<QQuickView>();
   QQuickView* window = window_.get();
-  window->engine()->addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
   window->setTitle(localizedQ("Quillory"));
   window->setResizeMode(QQuickView::SizeRootObjectToView);
   window->setMinimumSize({kMinimumWidth, kMinimumHeight});

@@ -162,15 +162,7 @@ TEST(NoteDetailModel, FactsOfTheNote) {
   EXPECT_EQ(rig.detail.liveText(), "");
 }
 
-// An application that is not installed is looked up once; no identifier is never looked up.
-TEST(NoteDetailModel, AppIconsAreLookedUpOncePerIdentifier) {
-  AppIcons& icons = AppIcons::shared();
-  const int before = icons.lookups();
-  EXPECT_FALSE(icons.icon(""));
-  EXPECT_FALSE(icons.icon("org.example.NotInstalled"));
-  EXPECT_FALSE(icons.icon("org.example.NotInstalled"));
-  EXPECT_FALSE(icons.icon("../../etc/passwd"));
-  EXPECT_EQ(icons.lookups(), before + 2);
+TEST(NoteDetailModel, DeliveryStatusWords) {
   EXPECT_EQ(deliveryStatusLabel(Transcript::Delivery::Result::dropped), "Didn't land");
 }
 

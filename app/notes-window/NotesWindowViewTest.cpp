@@ -13,7 +13,6 @@
 #include "app/notes-window/AskNotesModel.h"
 #include "app/notes-window/InsightsModel.h"
 #include "app/notes-window/NoteDetailModel.h"
-#include "app/notes-window/NoteOrnaments.h"
 #include "app/notes-window/NotesCommandMenuModel.h"
 #include "app/notes-window/NotesWorkspace.h"
 #include "app/ui-kit/TestWav.h"
@@ -35,7 +34,6 @@ class NotesWindowViewTest : public ::testing::Test {
     options.clock = &clock;
     store = std::make_unique<HistoryStore>(std::move(options));
     registerNotesWindowViews();
-    views.engine().addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
   }
   ~NotesWindowViewTest() override { views.unload(); }
 

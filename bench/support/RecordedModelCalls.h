@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,9 @@ class RecordingModel final : public ml::Model {
     if (recording) {
       std::map<std::string, ml::MultiArray> copy;
       for (const auto& name : inputs.featureNames()) copy[name] = inputs.featureValue(name)->copy();
+      // Engines may call their models from several threads; the log is shared.
+      static std::mutex logMutex;
+      std::lock_guard lock(logMutex);
       log_.emplace_back(this, ml::DictionaryFeatureProvider(std::move(copy)));
     }
     const auto start = std::chrono::steady_clock::now();

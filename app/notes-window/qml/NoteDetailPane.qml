@@ -124,7 +124,7 @@ Item {
                 Row {
                     objectName: "metaLine"
                     spacing: 8
-                    NoteAppGlyph { anchors.verticalCenter: parent.verticalCenter; size: 16; bundleId: pane.detail.appBundleId }
+                    AppGlyph { anchors.verticalCenter: parent.verticalCenter; size: 16; bundleID: pane.detail.appBundleId }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: pane.detail.appName

@@ -141,7 +141,7 @@ Item {
                                             anchors.verticalCenter: parent.verticalCenter
                                             AIGlyph { visible: entry.modelData.kind === "ask"; anchors.centerIn: parent; size: 14 }
                                             Symbol { visible: entry.modelData.kind === "command"; anchors.centerIn: parent; name: entry.modelData.symbol || ""; size: 13; color: Tokens.inkTertiary }
-                                            NoteAppGlyph { visible: entry.modelData.kind === "note"; anchors.centerIn: parent; size: 18; bundleId: entry.modelData.bundleId || "" }
+                                            AppGlyph { visible: entry.modelData.kind === "note"; anchors.centerIn: parent; size: 18; bundleID: entry.modelData.bundleId || "" }
                                         }
                                         Text {
                                             anchors.verticalCenter: parent.verticalCenter

@@ -1,0 +1,215 @@
+#include "speech/diarization/offline/OfflineDiarizerManager.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/files/AtomicFile.h"
+#include "platform/files/PrivateTempDir.h"
+#include "platform/errors/DomainError.h"
+#include "platform/json/Json.h"
+#include "platform/ml/FakeModel.h"
+#include "platform/log/Logger.h"
+#include "speech/audio/AudioWAV.h"
+#include "speech/diarization/ToneAudio.h"
+
+namespace sonwick {
+namespace {
+
+namespace ml = quillory::ml;
+using ::testing::Contains;
+using tonetest::Turn;
+
+const std::filesystem::path offlineModels =
+    std::filesystem::path(QUILLORY_ONNX_FIXTURES) / "diarization-tone" / "offline";
+
+OfflineDiarizerModels toneSet() {
+  const auto folder = offlineModels / "speaker-diarization";
+  const auto& loader = ml::onnxLoader();
+  const ml::ModelConfiguration configuration;
+  return {loader.load(folder / "Segmentation.mlmodelc", configuration),
+          loader.load(folder / "FBank.mlmodelc", configuration),
+          loader.load(folder / "Embedding.mlmodelc", configuration),
+          loader.load(folder / "PldaRho.mlmodelc", configuration),
+          OfflineDiarizerModels::loadPldaPsi(offlineModels),
+          0};
+}
+
+std::vector<DERSpeakerSegment> hypothesis(const DiarizationResult& result) {
+  std::vector<DERSpeakerSegment> out;
+  for (const auto& s : result.segments) out.push_back({s.speakerId, s.startTimeSeconds, s.endTimeSeconds});
+  return out;
+}
+
+const std::vector<Turn> conversation{{0, 0, 8}, {1, 8, 15}, {0, 15, 22}, {2, 22, 30}};
+
+TEST(OfflineDiarizerManager, ToneConversationScoresZeroDer) {
+  OfflineDiarizerManager manager;
+  manager.initialize(toneSet());
+  std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+  const auto result = manager.process(tonetest::render(conversation, 30),
+                                      [&](std::int64_t done, std::int64_t expected) { progress.emplace_back(done, expected); });
+  const auto score = DiarizationDER::compute(tonetest::reference(conversation), hypothesis(result), 0.01, 0.5);
+  EXPECT_EQ(score.der, 0) << "miss " << score.miss << " fa " << score.falseAlarm << " confusion " << score.confusion;
+  EXPECT_EQ(score.mapping, (std::map<std::string, std::string>{{"S1", "tone0"}, {"S2", "tone1"}, {"S3", "tone2"}}));
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.front(), (std::pair<std::int64_t, std::int64_t>{1, 15}));
+  EXPECT_EQ(progress.back(), (std::pair<std::int64_t, std::int64_t>{15, 15}));
+  ASSERT_TRUE(result.speakerDatabase && result.timings);
+  EXPECT_EQ(result.speakerDatabase->size(), 3u);
+  EXPECT_FALSE(result.chunkEmbeddings);
+}
+
+TEST(OfflineDiarizerManager, FileInputFixedCountsAndExclusiveOutput) {
+  quillory::files::PrivateTempDir folder("diarization");
+  const auto file = folder.path() / "conversation.wav";
+  const auto wav = AudioWAV::data(tonetest::render(conversation, 30), 16000, false);
+  quillory::files::writeAtomically(file, std::string_view(reinterpret_cast<const char*>(wav.data()), wav.size()));
+  OfflineDiarizerManager manager;
+  manager.initialize(toneSet());
+  const auto fromFile = manager.process(file);
+  EXPECT_EQ(DiarizationDER::compute(tonetest::reference(conversation), hypothesis(fromFile), 0.01, 0.5).der, 0);
+
+  OfflineDiarizerManager two(OfflineDiarizerConfig::defaults().withSpeakers(2));
+  two.initialize(toneSet());
+  std::set<std::string> ids;
+  for (const auto& s : two.process(tonetest::render(conversation, 30)).segments) ids.insert(s.speakerId);
+  EXPECT_EQ(ids.size(), 2u);
+
+  // Two tones together in 5-10 s: overlapping segments, unless output is exclusive.
+  const std::vector<Turn> overlap{{0, 0, 10}, {1, 5, 15}};
+  auto config = OfflineDiarizerConfig::defaults();
+  config.exposeChunkEmbeddings = true;
+  OfflineDiarizerManager overlapping(config);
+  overlapping.initialize(toneSet());
+  const auto both = overlapping.process(tonetest::render(overlap, 15));
+  ASSERT_EQ(both.segments.size(), 2u);
+  EXPECT_GT(both.segments[0].endTimeSeconds, both.segments[1].startTimeSeconds + 4);
+  ASSERT_TRUE(both.chunkEmbeddings);
+  EXPECT_FALSE(both.chunkEmbeddings->empty());
+  config.postProcessing.exclusiveSegments = true;
+  OfflineDiarizerManager exclusive(config);
+  exclusive.initialize(toneSet());
+  const auto apart = exclusive.process(tonetest::render(overlap, 15));
+  ASSERT_EQ(apart.segments.size(), 2u);
+  EXPECT_LE(apart.segments[0].endTimeSeconds, apart.segments[1].startTimeSeconds);
+}
+
+TEST(OfflineDiarizerManager, ExportIsAtomicAndChecked) {
+  quillory::files::PrivateTempDir folder("diarization");
+  const auto path = (folder.path() / "embeddings.json").string();
+  auto config = OfflineDiarizerConfig::defaults();
+  config.exportSettings.embeddingsPath = path;
+  OfflineDiarizerManager manager(config);
+  manager.initialize(toneSet());
+  const auto prepared = manager.prepare(tonetest::render(conversation, 30));
+  manager.cluster(prepared);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto json = quillory::json::parse(text.str());
+  ASSERT_TRUE(json && json->is_array());
+  EXPECT_EQ(json->size(), prepared.timedEmbeddings.size());
+  EXPECT_EQ((*json)[0]["rho128"].size(), 128u);
+
+  // A value that cannot be written fails the export and leaves the last file whole.
+  auto broken = prepared;
+  broken.timedEmbeddings[0].embedding256[0] = NAN;
+  EXPECT_THROW(manager.exportEmbeddings(broken.timedEmbeddings, {0}, path), OfflineDiarizationError);
+  std::ifstream again(path);
+  std::stringstream kept;
+  kept << again.rdbuf();
+  EXPECT_EQ(kept.str(), text.str());
+
+  quillory::ScopedLogCapture log;
+  const auto chunks = OfflineDiarizerManager::buildPublicChunkEmbeddings(prepared.timedEmbeddings, {0, -2},
+                                                                         AppLogger("OfflineDiarizer"));
+  EXPECT_TRUE(chunks.empty());
+  EXPECT_THAT(log.sink().messages(), Contains(::testing::HasSubstr("chunkEmbeddings will be empty")));
+  std::vector<TimedEmbedding> three(3);
+  const auto named = OfflineDiarizerManager::buildPublicChunkEmbeddings(three, {0, -2, 1}, AppLogger("OfflineDiarizer"));
+  EXPECT_EQ(named[1].speakerId, "S-1");
+  EXPECT_EQ(named[2].speakerId, "S2");
+}
+
+TEST(OfflineDiarizerManager, ErrorsAndModelPreparation) {
+  OfflineDiarizerManager empty;
+  try {
+    empty.cluster(PreparedDiarization{});
+    ADD_FAILURE();
+  } catch (const OfflineDiarizationError& e) {
+    EXPECT_STREQ(e.what(), "Model not loaded: offline-diarizer");
+  }
+  quillory::ScopedLogCapture log;
+  OfflineDiarizerManager manager;
+  int loads = 0;
+  manager.setModelLoad([&](const std::filesystem::path&, const std::optional<ml::ModelConfiguration>&) {
+    if (++loads == 1) throw std::runtime_error("damaged cache");
+    return toneSet();
+  });
+  quillory::files::PrivateTempDir base("diarization-models");
+  manager.prepareModels(base.path());
+  EXPECT_TRUE(manager.hasModels());
+  EXPECT_EQ(loads, 2);
+  EXPECT_THAT(log.sink().messages(), Contains("Initial offline diarizer model load failed: damaged cache"));
+  manager.prepareModels(base.path());
+  EXPECT_EQ(loads, 2);
+  EXPECT_THAT(log.sink().messages(), Contains("Offline diarizer models already prepared; skipping load"));
+  try {
+    manager.process(std::vector<float>{});
+    ADD_FAILURE();
+  } catch (const OfflineDiarizationError& e) {
+    EXPECT_EQ(e.kind(), OfflineDiarizationError::Kind::noSpeechDetected);
+  }
+}
+
+TEST(OfflineDiarizerManager, AFailingEmbeddingWorkerStopsTheSegmentation) {
+  auto models = toneSet();
+  ml::ModelDescription description{{ml::floatFeature("audio", {1, 1, 160000})},
+                                   {ml::floatFeature("fbank_features", {1, 3, 589})}, {}};
+  models.fbankModel = std::make_shared<ml::FakeModel>(description, [](const ml::FakeModel::Features&) -> ml::FakeModel::Features {
+    throw ml::ModelError("fbank broke");
+  });
+  OfflineDiarizerManager manager;
+  manager.initialize(models);
+  try {
+    manager.process(tonetest::render(conversation, 30));
+    ADD_FAILURE();
+  } catch (const ml::ModelError& e) {
+    EXPECT_STREQ(e.what(), "fbank broke");
+  }
+
+  std::stop_source stop;
+  stop.request_stop();
+  OfflineDiarizerManager cancelled;
+  cancelled.initialize(toneSet());
+  EXPECT_THROW(cancelled.process(tonetest::render(conversation, 30), {}, stop.get_token()), quillory::CancelledError);
+}
+
+TEST(OfflineDiarizerManager, SpanEmbeddings) {
+  OfflineDiarizerManager manager;
+  manager.initialize(toneSet());
+  const ArrayAudioSampleSource source(tonetest::render({{0, 0, 5}, {2, 5, 10}}, 10));
+  const auto embeddings = manager.embedSpans(source, {{0, 1}, {6, 9}, {8, 15}});
+  ASSERT_EQ(embeddings.size(), 3u);
+  EXPECT_EQ(embeddings[0].size(), 256u);
+  EXPECT_GT(embeddings[0][7], 0);
+  EXPECT_EQ(embeddings[0][87], 0);
+  EXPECT_GT(embeddings[1][87], 0);
+  EXPECT_EQ(embeddings[1][7], 0);
+  auto fails = [&](std::pair<double, double> span, const char* text) {
+    try {
+      manager.embedSpans(source, {{0, 1}, span});
+      ADD_FAILURE() << text;
+    } catch (const OfflineDiarizationError& e) {
+      EXPECT_STREQ(e.what(), text);
+    }
+  };
+  fails({3, 3}, "Processing failed: embedSpan: empty span [3.0s, 3.0s)");
+  fails({12, 13}, "Invalid span: span [12.0s, 13.0s) starts after the audio ends (10.0s)");
+  fails({NAN, 1}, "Invalid span: span [nans, 1.0s) is not finite");
+}
+
+}  // namespace
+}  // namespace sonwick
