@@ -1,7 +1,7 @@
 // The notes window of the program itself, with its OpenAI key in a keyring of the test's own and
 // the mock servers behind it, driven as a user does through the tray, XTest and AT-SPI: a note
 // dictated into the test editor is found by a search in the window opened from the tray, opened,
-// edited, rewritten and compared with the text before; a question is answered by the mock chat
+// edited, rewritten by a picked action and compared with the text before; a question is answered by the mock chat
 // endpoint with the note it cites; a to-do is ticked and found ticked in the notes file and in the
 // window after a restart; a sound file dropped on the window becomes a note.
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "app/main/KeyringProgram.h"
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-model/NotesFile.h"
+#include "app/notes-model/TextAction.h"
 #include "app/shell/DesktopDeliveryRig.h"
 #include "app/ui-kit/TestWav.h"
 #include "platform/files/PrivateTempDir.h"
@@ -206,13 +207,16 @@ TEST_F(NotesWindowProgramDesktopTest, ADictatedNoteIsFoundEditedComparedAskedTic
   const auto rewrite = waitFor("push button", "Rewrite");
   ASSERT_TRUE(rewrite);
   ASSERT_TRUE(testing::press(*rewrite));
-  const auto instruction = waitFor("text", "Describe a change…");
-  ASSERT_TRUE(instruction) << "the rewrite picker did not open";
-  ASSERT_TRUE(testing::waitUntil([&] { return testing::hasState(*instruction, ATSPI_STATE_FOCUSED); }, 5));
-  ASSERT_TRUE(type("move tomorrow"));
-  pressKey(XK_Return);
+  // One of the picker's actions, pressed as a screen reader does.
+  std::vector<std::string> titles;
+  for (const auto& action : TextAction::builtIns()) titles.push_back(action.localizedTitle());
+  const auto pick = waitForWhere([&](const Node& n) {
+    return n.role == "push button" && std::find(titles.begin(), titles.end(), n.name) != titles.end();
+  });
+  ASSERT_TRUE(pick) << "the rewrite picker did not open";
+  ASSERT_TRUE(testing::press(*pick));
   const auto compare = waitFor("push button", "Compare", 30);
-  ASSERT_TRUE(compare) << "no review of the rewrite";
+  ASSERT_TRUE(compare) << "no review of the rewrite; chat requests: " << chats().size() << ", picked " << pick->name;
   ASSERT_TRUE(testing::press(*compare));
   EXPECT_TRUE(waitForWhere([](const Node& n) { return n.name == "added tomorrow"; }, 10)) << "no added word shown";
   EXPECT_TRUE(findWhere([](const Node& n) { return n.name == "removed tomorrow"; })) << "no removed word shown";
@@ -227,7 +231,7 @@ TEST_F(NotesWindowProgramDesktopTest, ADictatedNoteIsFoundEditedComparedAskedTic
   ASSERT_TRUE(testing::press(*history));
   EXPECT_TRUE(waitFor("push button", "Restore")) << "the history lists no earlier version";
   ASSERT_FALSE(chats().isEmpty());
-  EXPECT_TRUE(chats().last().body.contains("move tomorrow"));
+  EXPECT_TRUE(chats().last().body.contains("Lyon and renew the passport. tomorrow"));
 
   // A question asked in the command menu: the answer streams in from the mock with the note it cites.
   servers.chatReply = QStringLiteral("The launch moves to March [1].");
