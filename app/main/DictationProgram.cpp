@@ -37,7 +37,6 @@
 #include "platform/desktop/Autostart.h"
 #include "platform/files/Paths.h"
 #include "platform/keychain/secret-service/SecretServiceKeychain.h"
-#include "platform/pasteboard/QtPasteboard.h"
 #include "platform/recognizer/pocketsphinx/PocketSphinxRecognizer.h"
 #include "platform/sync/FolderSyncStore.h"
 #include "platform/sync/qt/FolderSyncNotifier.h"
@@ -58,7 +57,8 @@ class Cues final : public DictationFeedback {
 }  // namespace
 
 struct DictationProgram::Parts {
-  Parts(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys, Frontmost& frontmost)
+  Parts(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys, Frontmost& frontmost,
+        Pasteboard& pasteboard)
       : defaults(paths::appConfigDir() / "settings.json"),
         defaultsNotifier(defaults),
         secrets(keychain, qtMainThread()),
@@ -77,6 +77,7 @@ struct DictationProgram::Parts {
         recognizers(system, &models),
         cloud(client),
         live(client, scheduler),
+        pasteboard(pasteboard),
         access(DeliveryServices{accessibility, pasteboard, keys, frontmost, scheduler, {}}),
         inserter(access),
         writer(access, inserter),
@@ -103,7 +104,7 @@ struct DictationProgram::Parts {
         palette(ActionPaletteWindow::Parts{.scheduler = scheduler,
                                            .keys = &keys,
                                            .caretRect = [this] { return access.caretRect(); },
-                                           .clipboardText = [this] { return pasteboard.string(); }}) {}
+                                           .clipboardText = [this] { return this->pasteboard.string(); }}) {}
 
   FileSettingsStore defaults;
   SettingsFileNotifier defaultsNotifier;
@@ -129,7 +130,7 @@ struct DictationProgram::Parts {
   DeviceRecognizers recognizers;
   OpenAIClientService cloud;
   RealtimeSessions live;
-  QtPasteboard pasteboard;
+  Pasteboard& pasteboard;
   AccessibilityAccess access;
   TextInserter inserter;
   SelectionWriter writer;
@@ -148,8 +149,9 @@ struct DictationProgram::Parts {
 };
 
 DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys,
-                                   Frontmost& frontmost, OnboardingWindow* onboarding)
-    : scheduler_(scheduler), parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost)) {
+                                   Frontmost& frontmost, Pasteboard& pasteboard, OnboardingWindow* onboarding)
+    : scheduler_(scheduler),
+      parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost, pasteboard)) {
   Parts& p = *parts_;
   p.audio.recoverInterruptedTakes();
   model_ = std::make_unique<AppModel>(AppModel::Services{

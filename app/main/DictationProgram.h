@@ -28,9 +28,10 @@ class CloudService;
 
 class DictationProgram {
  public:
-  // `onboarding` is the first-run window the controller shows; null: none.
+  // `onboarding` is the first-run window the controller shows; null: none. The desktop's keys,
+  // frontmost application and clipboard are the session's (see DesktopBackends).
   DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys, Frontmost& frontmost,
-                   OnboardingWindow* onboarding);
+                   Pasteboard& pasteboard, OnboardingWindow* onboarding);
   ~DictationProgram();
   DictationProgram(const DictationProgram&) = delete;
   DictationProgram& operator=(const DictationProgram&) = delete;

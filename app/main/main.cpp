@@ -15,6 +15,7 @@
 #include "app/i18n/InterfaceLanguage.h"
 #include "app/i18n/Localized.h"
 #include "app/dictation/ModelImportHost.h"
+#include "app/main/DesktopBackends.h"
 #include "app/main/DictationProgram.h"
 #include "app/notes-window/HistoryWindowController.h"
 #include "app/onboarding/OnboardingWindowController.h"
@@ -41,8 +42,6 @@
 #include "platform/accessibility/atspi/AtspiAccessibility.h"
 #include "platform/notifications/DesktopNotification.h"
 #include "platform/clock/qt/QtScheduler.h"
-#include "platform/desktop/x11/X11Frontmost.h"
-#include "platform/input/x11/X11GlobalKeys.h"
 #include "platform/log/Logger.h"
 
 namespace {
@@ -54,10 +53,6 @@ constexpr const char* kUsage =
     "  start-dictation   Start dictation (or stop it while one runs)\n"
     "  latest-note       Get latest note: print the text of the newest note\n";
 
-bool haveX11Display() {
-  const char* x11 = std::getenv("DISPLAY");
-  return x11 != nullptr && x11[0] != '\0';
-}
 
 // A verb that the running program did not answer: the reason, and a failed status.
 int noAnswer(const quillory::ShortcutReply& reply) {
@@ -71,8 +66,8 @@ int noAnswer(const quillory::ShortcutReply& reply) {
 
 int noDisplay() {
   std::fprintf(stderr,
-               "Quillory needs a graphical desktop session (X11), and none was found: DISPLAY is "
-               "not set.\nStart it from your desktop session.\n");
+               "Quillory needs a graphical desktop session (Wayland or X11), and none was found: neither "
+               "WAYLAND_DISPLAY nor DISPLAY is set.\nStart it from your desktop session.\n");
   return 1;
 }
 
@@ -124,7 +119,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", reply.text.c_str());
     return 0;
   }
-  if (!haveX11Display()) {
+  const quillory::DesktopSession session = quillory::DesktopSession::fromEnvironment();
+  if (session.type == quillory::DesktopSession::Type::None) {
     if (verb == "start-dictation") {
       QCoreApplication core(argc, argv);
       const quillory::ShortcutReply reply = quillory::requestStartDictation();
@@ -133,8 +129,12 @@ int main(int argc, char** argv) {
     }
     return noDisplay();
   }
-  // Global input and paste work through X11, also under a Wayland session (XWayland).
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  // The program's own windows stay X11 windows wherever an X server runs (XWayland included): the
+  // status pill and the panel place themselves on it. Keys, focus and the clipboard follow the
+  // session (DesktopBackends).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland" : "xcb");
+  }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quillory");
@@ -170,10 +170,13 @@ int main(int argc, char** argv) {
   quillory::setInterfaceLanguageOverride("system");
 
   quillory::QtScheduler scheduler;
-  quillory::X11GlobalKeys keys;
-  quillory::X11Frontmost frontmost;
-  if (!keys.isOpen()) {
-    log.process("the X11 display could not be opened; global shortcuts are unavailable");
+  quillory::DesktopBackends desktop(session);
+  quillory::GlobalKeys& keys = desktop.keys();
+  quillory::Frontmost& frontmost = desktop.frontmost();
+  if (!desktop.keysOpen()) {
+    log.process(session.type == quillory::DesktopSession::Type::Wayland
+                    ? "the Wayland compositor could not be reached; global shortcuts are unavailable"
+                    : "the X11 display could not be opened; global shortcuts are unavailable");
   }
   quillory::AtspiAccessibility accessibility([&frontmost]() -> std::optional<int> {
     auto front = frontmost.frontmost();
@@ -212,6 +215,7 @@ int main(int argc, char** argv) {
   hooks.showOnboarding = [&onboarding](quillory::ShellModel&) { onboarding.show(); };
   quillory::ProgramNotices notices(quillory::showDesktopNotification);
   hooks.notices = &notices;
+  desktop.reportTo(notices);
   if (!accessibility.isTrusted()) {
     notices.post(QStringLiteral("accessibility"),
                  quillory::localizedQ("The desktop's accessibility bus is not running, so Quillory cannot check that "
@@ -236,7 +240,7 @@ int main(int argc, char** argv) {
 
   // The dictation controller, handed to the menu-bar item, which configures the delegate with it
   // when the item first shows.
-  quillory::DictationProgram program(scheduler, accessibility, keys, frontmost, &onboarding);
+  quillory::DictationProgram program(scheduler, accessibility, keys, frontmost, desktop.pasteboard(), &onboarding);
   auto status = std::make_unique<quillory::AppModelStatus>(program.model(), program.recorder());
   status->setOpenSetup([&settingsWindow] {
     if (settingsWindow) {

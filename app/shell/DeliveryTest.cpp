@@ -343,6 +343,23 @@ TEST(SelectionWriterTest, PasteThatNeverArrivesIsLeftOnTheClipboard) {
   EXPECT_EQ(rig.pasteboard.string(), "text");  // the restore found a newer clipboard
 }
 
+TEST(SelectionWriterTest, APasteKeyThatCouldNotBeSentIsNeverReportedPasted) {
+  // Nothing to read back either (an unreadable field, a terminal): only the key tells.
+  for (const char* app : {"org.example.Editor", "xfce4-terminal"}) {
+    Rig rig;
+    rig.frontmost.current->identifier = app;
+    rig.keys.canPost = false;
+    rig.accessibility.hasFocus = false;
+    rig.accessibility.followsInsertions = false;
+    rig.pasteboard.writeItems(richItem());
+    std::optional<DeliveryOutcome> outcome;
+    rig.writer.paste("text", std::nullopt, true, [&](DeliveryOutcome o) { outcome = o; });
+    rig.clock.advance(Seconds(2));
+    EXPECT_EQ(outcome, DeliveryOutcome::copied()) << app;
+    EXPECT_EQ(rig.pasteboard.string(), "text") << app;  // left for the user, not restored over
+  }
+}
+
 TEST(SelectionWriterTest, PasteCheckFollowsWhatTheApplicationReportsInserted) {
   struct Case {
     const char* what;

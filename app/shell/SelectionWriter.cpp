@@ -139,6 +139,8 @@ void SelectionWriter::readBack(const std::string& text, const std::optional<Fiel
 
 void SelectionWriter::pasteAndCheck(const std::string& text, const std::optional<FieldSnapshot>& before,
                                     bool restoreClipboard, std::function<void(FieldChange)> done) {
+  // A paste key that could not be sent delivered nothing, whatever the application.
+  std::function<void(FieldChange)> unsent = done;
   if (inserter_.frontmostKeys().isTerminal()) {
     done = [done = std::move(done)](FieldChange change) {
       done(change == FieldChange::Unchanged ? FieldChange::Unreadable : change);
@@ -146,10 +148,12 @@ void SelectionWriter::pasteAndCheck(const std::string& text, const std::optional
   }
   auto poll = startPoll(text, before, std::move(done));
   const bool knowable = poll->watch || (before && (before->value || before->refusesText));
-  inserter_.paste(spacedForCaret(text, before), std::nullopt, restoreClipboard, [this, poll, knowable](Insertion) {
-    if (!knowable) return poll->done(FieldChange::Unreadable);
-    schedulePoll(poll);
-  });
+  inserter_.paste(spacedForCaret(text, before), std::nullopt, restoreClipboard,
+                  [this, poll, knowable, unsent = std::move(unsent)](Insertion insertion) {
+                    if (!insertion.keySent) return unsent(FieldChange::Unchanged);
+                    if (!knowable) return poll->done(FieldChange::Unreadable);
+                    schedulePoll(poll);
+                  });
 }
 
 void SelectionWriter::pasteInFocus(const std::string& text, bool restoreClipboard,

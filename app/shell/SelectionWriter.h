@@ -39,9 +39,10 @@ class SelectionWriter {
   // Pastes the text (spaced, see below) and tells what became of it: the insertions the
   // application reports are followed from before the paste key, then the field is read back.
   // Landed when either shows the text; Unchanged when the field read the same throughout and
-  // nothing was inserted, or the focus was on a control that takes no text; Changed when
-  // something else changed; Unreadable when nothing could be learnt (at once when the field
-  // could not be read and the application cannot be followed).
+  // nothing was inserted, or the focus was on a control that takes no text, and at once when the
+  // paste key could not be sent; Changed when something else changed; Unreadable when nothing
+  // could be learnt (at once when the field could not be read and the application cannot be
+  // followed).
   // A terminal is never judged Unchanged: the program in it may not echo what it reads (a
   // password prompt, `stty -echo`), so a screen that stays the same tells nothing.
   void pasteAndCheck(const std::string& text, const std::optional<FieldSnapshot>& before, bool restoreClipboard,

@@ -48,10 +48,11 @@ void TextInserter::paste(const std::string& text, const std::optional<std::strin
     s_.pasteboard.setPrimarySelection(text);
     if (saved) saved->primaryCount = s_.pasteboard.primaryChangeCount();
   }
-  postEditKey(appKeys.paste, [this, text, destination, saved = std::move(saved), done = std::move(done)]() mutable {
-    if (saved) restoreSelectionsLater(std::move(*saved));
-    if (done) done(Insertion{text, destination, s_.scheduler.wallNow()});
-  });
+  postEditKey(appKeys.paste,
+              [this, text, destination, saved = std::move(saved), done = std::move(done)](bool sent) mutable {
+                if (saved) restoreSelectionsLater(std::move(*saved));
+                if (done) done(Insertion{text, destination, s_.scheduler.wallNow(), sent});
+              });
 }
 
 PasteboardSnapshot TextInserter::snapshotPasteboard() { return s_.pasteboard.snapshot(); }
@@ -97,10 +98,10 @@ void TextInserter::waitForModifierRelease(std::function<void()> then) {
   waitStep(deadline, std::move(then));
 }
 
-void TextInserter::postEditKey(EditKey key, std::function<void()> then) {
+void TextInserter::postEditKey(EditKey key, std::function<void(bool)> then) {
   waitForModifierRelease([this, key, then = std::move(then)] {
-    s_.keys.postKey(key.keyCode, key.modifiers);
-    if (then) then();
+    const bool sent = s_.keys.postKey(key.keyCode, key.modifiers);
+    if (then) then(sent);
   });
 }
 
@@ -123,7 +124,7 @@ void TextInserter::undoInsertion(const Insertion& insertion, std::function<void(
     done(false);
     return;
   }
-  postEditKey(*undo, [done = std::move(done)] { done(true); });
+  postEditKey(*undo, [done = std::move(done)](bool sent) { done(sent); });
 }
 
 void TextInserter::replaceInsertion(const Insertion& previous, const std::string& text, bool restoreClipboard,

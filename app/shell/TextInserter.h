@@ -26,6 +26,9 @@ struct Insertion {
   std::string text;
   std::optional<std::string> destination;  // identifier of the application that received it
   WallTime insertedAt;
+  // False when the paste key could not be sent (the desktop offers no way to type, or refused
+  // it): the text is on the clipboard and nowhere else.
+  bool keySent = true;
   bool operator==(const Insertion&) const = default;
 };
 
@@ -51,7 +54,8 @@ class TextInserter {
   void restoreSelectionsLater(SavedSelections saved);
   void waitForModifierRelease(std::function<void()> then);
   // Posts this key once the modifiers are released.
-  void postEditKey(EditKey key, std::function<void()> then);
+  // `then` learns whether the key was sent.
+  void postEditKey(EditKey key, std::function<void(bool)> then);
   // The keys of the frontmost application.
   ApplicationKeys frontmostKeys();
   void undoInsertion(const Insertion& insertion, std::function<void(bool)> done);

@@ -112,7 +112,7 @@ TEST(TrayDesktopTest, WithoutADisplayTheProgramSaysSoAndEnds) {
   environment.remove("WAYLAND_DISPLAY");
   const Finished result = run({}, environment);
   EXPECT_EQ(result.code, 1);
-  EXPECT_TRUE(result.err.contains("DISPLAY is not set")) << result.err.toStdString();
+  EXPECT_TRUE(result.err.contains("neither WAYLAND_DISPLAY nor DISPLAY is set")) << result.err.toStdString();
 }
 
 TEST(TrayDesktopTest, PopoverBuildsItsPanelOnlyWhileOnScreen) {

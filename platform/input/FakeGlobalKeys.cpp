@@ -20,7 +20,7 @@ bool FakeGlobalKeys::observe(int id, std::uint16_t keyCode, Handler handler) {
 bool FakeGlobalKeys::postKey(std::uint16_t keyCode, std::int64_t modifiers) {
   posted.push_back(Posted{keyCode, modifiers});
   if (onPost) onPost(posted.back());
-  return true;
+  return canPost;
 }
 
 std::optional<std::uint16_t> FakeGlobalKeys::keyCodeForScanCode(std::uint32_t scanCode) {

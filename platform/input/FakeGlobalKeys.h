@@ -46,6 +46,7 @@ class FakeGlobalKeys final : public GlobalKeys {
   std::map<int, int> refuseId;          // grab ids that fail, with the status to answer
   std::map<int, int> grabAttempts;      // grab calls per id
   bool canObserve = true;
+  bool canPost = true;  // false: postKey records the key and answers that it was not sent
   std::function<void(const Posted&)> onPost;  // runs after each synthesized key
 
  private:

@@ -8,48 +8,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/accessibility/atspi/AtspiSupport.h"
 #include "platform/text/Unicode.h"
 
 namespace quillory {
 namespace {
 
+using atspi::Error;
+using atspi::GObjectRef;
+using atspi::hasActiveWindow;
+using atspi::hasState;
+using atspi::ref;
+
 constexpr int kDefaultTimeoutMs = 800;  // the library's own default for a call
 constexpr int kStartupTimeMs = 15000;
 constexpr int kSearchLimit = 4000;      // elements visited at most while looking for the focus
-
-struct Error {
-  GError* error = nullptr;
-  ~Error() {
-    if (error != nullptr) g_error_free(error);
-  }
-  GError** out() { return &error; }
-  bool failed() const { return error != nullptr; }
-};
-
-template <typename T>
-struct GObjectRef {
-  T* ptr = nullptr;
-  GObjectRef() = default;
-  explicit GObjectRef(T* p) : ptr(p) {}
-  GObjectRef(GObjectRef&& o) noexcept : ptr(o.ptr) { o.ptr = nullptr; }
-  GObjectRef& operator=(GObjectRef&& o) noexcept {
-    std::swap(ptr, o.ptr);
-    return *this;
-  }
-  ~GObjectRef() {
-    if (ptr != nullptr) g_object_unref(ptr);
-  }
-  explicit operator bool() const { return ptr != nullptr; }
-};
-
-bool hasState(AtspiAccessible* element, AtspiStateType state) {
-  GObjectRef<AtspiStateSet> states(atspi_accessible_get_state_set(element));
-  return states && atspi_state_set_contains(states.ptr, state);
-}
-
-GObjectRef<AtspiAccessible> ref(AtspiAccessible* element) {
-  return GObjectRef<AtspiAccessible>(static_cast<AtspiAccessible*>(g_object_ref(element)));
-}
 
 // The unique bus name of the application an element belongs to; empty when not known.
 std::string busName(AtspiAccessible* element) {
@@ -85,17 +58,6 @@ bool isQt(AtspiAccessible* app) {
   const bool qt = toolkit != nullptr && std::string_view(toolkit) == "Qt";
   g_free(toolkit);
   return qt;
-}
-
-bool hasActiveWindow(AtspiAccessible* app) {
-  Error error;
-  const int count = atspi_accessible_get_child_count(app, error.out());
-  for (int i = 0; i < count; ++i) {
-    Error childError;
-    GObjectRef<AtspiAccessible> window(atspi_accessible_get_child_at_index(app, i, childError.out()));
-    if (window && hasState(window.ptr, ATSPI_STATE_ACTIVE)) return true;
-  }
-  return false;
 }
 
 // Offsets: AT-SPI counts characters (code points); callers count UTF-16 units. Both conversions
@@ -387,10 +349,7 @@ class AtspiInsertionWatch final : public InsertionWatch {
 }  // namespace
 
 AtspiAccessibility::AtspiAccessibility(FrontmostPid frontmostPid) : frontmostPid_(std::move(frontmostPid)) {
-  // The library connects once per process; 2 means it found no accessibility bus, and every
-  // later call would abort the process.
-  static const int initialised = atspi_init();
-  busAvailable_ = initialised != 2;
+  busAvailable_ = atspi::connected();
   if (busAvailable_) listeners_ = std::make_unique<Listeners>();
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+// The desktop's keys, frontmost application and clipboard for the kind of session the program
+// runs in, behind the ports the controller and the shell use:
+// - X11: grabbed keys and XTest, EWMH, the Qt clipboard.
+// - Wayland: the desktop portal's GlobalShortcuts and RemoteDesktop (else the compositor's
+//   virtual keyboard), AT-SPI window events, the data-control clipboard where the compositor
+//   offers it (else the Qt clipboard, which XWayland shares with Wayland applications on GNOME).
+#include <QObject>
+#include <memory>
+
+#include "platform/desktop/DesktopSession.h"
+
+namespace quillory {
+
+class Frontmost;
+class GlobalKeys;
+class Pasteboard;
+class ProgramNotices;
+
+class DesktopBackends {
+ public:
+  // Built on the Qt thread, after the application object.
+  explicit DesktopBackends(const DesktopSession& session);
+  ~DesktopBackends();
+  DesktopBackends(const DesktopBackends&) = delete;
+  DesktopBackends& operator=(const DesktopBackends&) = delete;
+
+  GlobalKeys& keys();
+  Frontmost& frontmost();
+  Pasteboard& pasteboard();
+  // Whether the window system's keyboard could be reached at all (a display or compositor).
+  bool keysOpen() const;
+
+  // Tells the user, now and as it changes, what the session's desktop does not offer and what to
+  // do instead (bind "quillory start-dictation" in the desktop's own shortcut settings where no
+  // portal offers global shortcuts; paste by hand where no key can be typed).
+  void reportTo(ProgramNotices& notices);
+
+ private:
+  struct X11;
+  struct Wayland;
+  std::unique_ptr<X11> x11_;
+  std::unique_ptr<Wayland> wayland_;
+};
+
+}  // namespace quillory

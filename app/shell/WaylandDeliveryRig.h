@@ -1,0 +1,44 @@
+#pragma once
+// The shell's delivery in the Wayland session of the test harness (its headless sway): keys through
+// the portal, else the compositor's virtual keyboard, the data-control clipboard, the focus and the
+// read-back through AT-SPI. Set WAYLAND_DISPLAY to the harness's compositor before making it; the
+// test program itself stays on the X server. Shared by the Wayland desktop tests and benchmark.
+#include <QDBusConnection>
+#include <vector>
+
+#include "app/shell/AccessibilityAccess.h"
+#include "app/shell/SelectionWriter.h"
+#include "app/shell/TextInserter.h"
+#include "platform/accessibility/atspi/AtspiAccessibility.h"
+#include "platform/accessibility/atspi/AtspiFrontmost.h"
+#include "platform/clock/qt/QtScheduler.h"
+#include "platform/files/PrivateTempDir.h"
+#include "platform/input/portal/PortalGlobalKeys.h"
+#include "platform/input/wayland/VirtualKeyboard.h"
+#include "platform/pasteboard/wayland/DataControlPasteboard.h"
+#include "platform/wayland/WaylandConnection.h"
+
+namespace quillory::testing {
+
+struct WaylandDeliveryRig {
+  files::PrivateTempDir folder{"quillory-wayland-delivery"};
+  WaylandConnection connection;
+  VirtualKeyboard keyboard{connection};
+  DataControlPasteboard pasteboard{connection};
+  PortalGlobalKeys keys{QDBusConnection::sessionBus(), folder.path() / "portal-restore-token",
+                        [this](unsigned long keysym, bool pressed) { return keyboard.sendKeysym(keysym, pressed); }};
+  AtspiFrontmost frontmost;
+  QtScheduler scheduler;
+  AtspiAccessibility accessibility{[this]() -> std::optional<int> {
+    auto app = frontmost.frontmost();
+    return app ? std::optional<int>(app->pid) : std::nullopt;
+  }};
+  DeliveryServices services{accessibility, pasteboard, keys, frontmost, scheduler, [] {
+                              return std::vector<Rect>{Rect{0, 0, 1280, 800}};
+                            }};
+  AccessibilityAccess access{services};
+  TextInserter inserter{access};
+  SelectionWriter writer{access, inserter};
+};
+
+}  // namespace quillory::testing

@@ -1,0 +1,83 @@
+// From the paste of a dictation to its text in the field, in a Wayland session against the same
+// on X11, on the desktop harness (run it under scripts/with-test-services, or through
+// scripts/bench): the GTK 4 test editor runs once natively on the harness's headless sway (keys
+// through the virtual keyboard, the clipboard through data control, focus and read-back through
+// AT-SPI) and once on the X server (XTest, the Qt clipboard, EWMH); each round pastes into both,
+// in alternating order. Goal: the Wayland path within 1.2x the X11 one.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+
+#include "app/shell/DesktopDeliveryRig.h"
+#include "app/shell/WaylandDeliveryRig.h"
+#include "bench/support/PairedRuns.h"
+
+namespace quillory {
+namespace {
+
+struct WaylandRig : testing::WaylandDeliveryRig {
+  testing::TestEditor editor{testing::EditorProgram::gtk4()};
+};
+
+// One paste, timed until the editor holds the text; false when it never arrived.
+bool pasteInto(SelectionWriter& writer, AccessibilityAccess& access, testing::TestEditor& editor) {
+  editor.setText("");
+  const auto before = access.fieldSnapshot();
+  bool checked = false;
+  const double ms = bench::millisecondsOf([&] {
+    writer.paste("dictated words", before, false, [&](DeliveryOutcome) { checked = true; });
+    // The text may come spaced: AT-SPI sees both editors, and the snapshot may be the other's.
+    testing::waitUntil([&] { return editor.text().find("dictated words") != std::string::npos; }, 5);
+  });
+  testing::waitUntil([&] { return checked; }, 5);  // the read-back ends before the next round
+  if (ms >= 5000) std::fprintf(stderr, "paste did not arrive: \"%s\"\n", editor.text().c_str());
+  return ms < 5000;
+}
+
+void BM_PasteToTextInTheField(benchmark::State& state) {
+  const QByteArray display = qgetenv("QUILLORY_TEST_WAYLAND_DISPLAY");
+  if (display.isEmpty() || !testing::desktopProblem().empty()) {
+    state.SkipWithError("needs the desktop harness with its headless sway (scripts/with-test-services)");
+    return;
+  }
+  testing::DesktopDeliveryRig x11(testing::EditorProgram::gtk4());
+  if (const std::string problem = x11.start(); !problem.empty()) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  // Only what is started from here on is a Wayland client.
+  qputenv("WAYLAND_DISPLAY", display);
+  qputenv("GDK_BACKEND", "wayland");
+  auto wayland = std::make_unique<WaylandRig>();
+  std::string problem;
+  if (!wayland->editor.start(problem) ||
+      !testing::waitUntil([&] { return wayland->access.fieldSnapshot().has_value(); }, 10)) {
+    state.SkipWithError("the Wayland editor's field never showed up with the focus");
+    return;
+  }
+  qunsetenv("WAYLAND_DISPLAY");
+  qunsetenv("GDK_BACKEND");
+  bench::PairedResult result;
+  for (auto _ : state) {
+    result = bench::pairedRuns(
+        static_cast<int>(state.range(0)), [&] { pasteInto(x11.writer, x11.access, x11.editor); },
+        [&] { pasteInto(wayland->writer, wayland->access, wayland->editor); });
+    state.SetIterationTime(result.caseMs / 1000.0);
+  }
+  bench::reportPaired(state, result, "Wayland paste to text in the field (sway) within 1.2x X11",
+                      "X11 (Xvfb, XTest)");
+}
+BENCHMARK(BM_PasteToTextInTheField)->Arg(15)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quillory
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

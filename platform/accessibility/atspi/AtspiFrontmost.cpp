@@ -1,0 +1,139 @@
+#include "platform/accessibility/atspi/AtspiFrontmost.h"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "platform/accessibility/atspi/AtspiSupport.h"
+
+namespace quillory {
+
+using atspi::Error;
+using atspi::GObjectRef;
+
+std::string desktopFileIdOf(const std::string& environ) {
+  constexpr std::string_view kKey = "GIO_LAUNCHED_DESKTOP_FILE=";
+  std::size_t start = 0;
+  while (start < environ.size()) {
+    const std::size_t end = std::min(environ.find('\0', start), environ.size());
+    const std::string_view entry(environ.data() + start, end - start);
+    if (entry.substr(0, kKey.size()) == kKey) {
+      std::string name = std::filesystem::path(std::string(entry.substr(kKey.size()))).filename().string();
+      constexpr std::string_view kSuffix = ".desktop";
+      if (name.size() > kSuffix.size() && name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0) {
+        return name.substr(0, name.size() - kSuffix.size());
+      }
+      return {};
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+namespace {
+
+RunningApplication describe(AtspiAccessible* app) {
+  RunningApplication described;
+  Error pidError;
+  described.pid = static_cast<int>(atspi_accessible_get_process_id(app, pidError.out()));
+  Error nameError;
+  if (gchar* name = atspi_accessible_get_name(app, nameError.out()); name != nullptr) {
+    described.name = name;
+    g_free(name);
+  }
+  if (described.pid > 0) {
+    std::ifstream environ("/proc/" + std::to_string(described.pid) + "/environ", std::ios::binary);
+    described.identifier =
+        desktopFileIdOf(std::string(std::istreambuf_iterator<char>(environ), std::istreambuf_iterator<char>()));
+  }
+  if (described.identifier.empty()) described.identifier = described.name;
+  return described;
+}
+
+}  // namespace
+
+struct AtspiFrontmost::Listeners {
+  static void onWindow(AtspiEvent* event, void* data) {
+    auto* self = static_cast<Listeners*>(data);
+    if (event->source != nullptr && event->type != nullptr) {
+      const std::string_view type(event->type);
+      Error error;
+      GObjectRef<AtspiAccessible> app(atspi_accessible_get_application(event->source, error.out()));
+      if (app && type == "window:activate") {
+        RunningApplication now = describe(app.ptr);
+        const bool changed = !self->current || !(*self->current == now);
+        self->current = now;
+        if (changed && self->onChange) self->onChange(now);
+      } else if (app && type == "window:deactivate" && self->current) {
+        // The next question looks again: the focus may have gone to a window that reports nothing.
+        Error pidError;
+        if (static_cast<int>(atspi_accessible_get_process_id(app.ptr, pidError.out())) == self->current->pid) {
+          self->current.reset();
+        }
+      }
+    }
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+  }
+
+  Listeners() {
+    listener = atspi_event_listener_new(&Listeners::onWindow, this, nullptr);
+    for (const char* type : {"window:activate", "window:deactivate"}) {
+      Error error;
+      atspi_event_listener_register(listener, type, error.out());
+    }
+  }
+  ~Listeners() {
+    for (const char* type : {"window:activate", "window:deactivate"}) {
+      Error error;
+      atspi_event_listener_deregister(listener, type, error.out());
+    }
+    g_object_unref(listener);
+  }
+
+  std::optional<RunningApplication> scan() {
+    GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
+    if (!desktop) return std::nullopt;
+    Error error;
+    const int apps = atspi_accessible_get_child_count(desktop.ptr, error.out());
+    for (int i = 0; i < apps; ++i) {
+      Error appError;
+      GObjectRef<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.ptr, i, appError.out()));
+      if (app && atspi::hasActiveWindow(app.ptr)) return describe(app.ptr);
+    }
+    return std::nullopt;
+  }
+
+  AtspiEventListener* listener = nullptr;
+  std::optional<RunningApplication> current;
+  std::function<void(const RunningApplication&)> onChange;
+};
+
+AtspiFrontmost::AtspiFrontmost() {
+  if (atspi::connected()) listeners_ = std::make_unique<Listeners>();
+}
+
+AtspiFrontmost::~AtspiFrontmost() = default;
+
+std::optional<RunningApplication> AtspiFrontmost::frontmost() {
+  if (!listeners_) return std::nullopt;
+  // An application that ended says nothing of its windows: it is frontmost no longer.
+  auto& current = listeners_->current;
+  if (current && current->pid > 0 && ::kill(current->pid, 0) != 0 && errno == ESRCH) current.reset();
+  if (!current) current = listeners_->scan();
+  return listeners_->current;
+}
+
+void AtspiFrontmost::setOnChange(std::function<void(const RunningApplication&)> onChange) {
+  if (listeners_) listeners_->onChange = std::move(onChange);
+}
+
+bool AtspiFrontmost::bringToFront(const std::string& identifier) {
+  const auto front = frontmost();
+  return front && front->identifier == identifier;
+}
+
+}  // namespace quillory

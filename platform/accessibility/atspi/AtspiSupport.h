@@ -1,0 +1,44 @@
+#pragma once
+// What the AT-SPI backends share: the one connection of the process to the accessibility bus,
+// owned references and errors of the GLib library.
+#include <atspi/atspi.h>
+
+#include <utility>
+
+namespace quillory::atspi {
+
+// Connects the process once; false when there is no accessibility bus, where any further call
+// of the library would end the process.
+bool connected();
+
+struct Error {
+  GError* error = nullptr;
+  ~Error() {
+    if (error != nullptr) g_error_free(error);
+  }
+  GError** out() { return &error; }
+  bool failed() const { return error != nullptr; }
+};
+
+template <typename T>
+struct GObjectRef {
+  T* ptr = nullptr;
+  GObjectRef() = default;
+  explicit GObjectRef(T* p) : ptr(p) {}
+  GObjectRef(GObjectRef&& o) noexcept : ptr(o.ptr) { o.ptr = nullptr; }
+  GObjectRef& operator=(GObjectRef&& o) noexcept {
+    std::swap(ptr, o.ptr);
+    return *this;
+  }
+  ~GObjectRef() {
+    if (ptr != nullptr) g_object_unref(ptr);
+  }
+  explicit operator bool() const { return ptr != nullptr; }
+};
+
+bool hasState(AtspiAccessible* element, AtspiStateType state);
+GObjectRef<AtspiAccessible> ref(AtspiAccessible* element);
+// Whether one of the application's windows is the active one of the desktop.
+bool hasActiveWindow(AtspiAccessible* app);
+
+}  // namespace quillory::atspi

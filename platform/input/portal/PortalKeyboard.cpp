@@ -1,0 +1,104 @@
+#include "platform/input/portal/PortalKeyboard.h"
+
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+
+#include "platform/files/AtomicFile.h"
+#include "platform/input/portal/PortalRequest.h"
+
+namespace quillory::portal {
+namespace {
+
+const QString kInterface = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
+constexpr uint kKeyboard = 1;
+// The grant is kept until the user revokes it.
+constexpr uint kPersistUntilRevoked = 2;
+
+}  // namespace
+
+PortalKeyboard::PortalKeyboard(const QDBusConnection& bus, std::filesystem::path restoreTokenFile, QObject* parent)
+    : QObject(parent), bus_(bus), tokenFile_(std::move(restoreTokenFile)) {
+  interfaceVersion(bus_, kInterface, this, [this](uint version) {
+    if (version == 0) {
+      setState(State::Unavailable);
+      return;
+    }
+    createSession();
+  });
+}
+
+PortalKeyboard::~PortalKeyboard() { closeSession(bus_, session_); }
+
+void PortalKeyboard::setState(State state) {
+  if (state_ == state) return;
+  state_ = state;
+  if (onStateChanged) onStateChanged(state);
+}
+
+void PortalKeyboard::fail(const Response& response) {
+  setState(response.missing()                              ? State::Unavailable
+           : response.kind == Response::Kind::Cancelled ? State::Refused
+                                                        : State::Failed);
+}
+
+void PortalKeyboard::createSession() {
+  setState(State::Starting);
+  Request::start(bus_, kInterface, QStringLiteral("CreateSession"), {},
+                 {{QStringLiteral("session_handle_token"), newToken()}}, this, [this](const Response& response) {
+                   if (response.kind != Response::Kind::Success) return fail(response);
+                   session_ = response.sessionHandle();
+                   if (session_.isEmpty()) return setState(State::Failed);
+                   bus_.connect(QString::fromLatin1(kService), session_,
+                                QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Closed"), this,
+                                SLOT(onSessionClosed(QVariantMap)));
+                   selectDevices();
+                 });
+}
+
+void PortalKeyboard::selectDevices() {
+  QVariantMap options{{QStringLiteral("types"), kKeyboard}, {QStringLiteral("persist_mode"), kPersistUntilRevoked}};
+  std::error_code error;
+  if (const auto token = files::readRegularFile(tokenFile_, error); token && !token->empty()) {
+    options.insert(QStringLiteral("restore_token"), QString::fromStdString(*token));
+  }
+  Request::start(bus_, kInterface, QStringLiteral("SelectDevices"), {QVariant::fromValue(QDBusObjectPath(session_))},
+                 options, this, [this](const Response& response) {
+                   if (response.kind != Response::Kind::Success) return fail(response);
+                   startSession();
+                 });
+}
+
+void PortalKeyboard::startSession() {
+  Request::start(bus_, kInterface, QStringLiteral("Start"), {QVariant::fromValue(QDBusObjectPath(session_)), QString()},
+                 {}, this, [this](const Response& response) {
+                   if (response.kind != Response::Kind::Success) return fail(response);
+                   // A token is good for one restore: the portal hands out the next one each time.
+                   const QString token = response.results.value(QStringLiteral("restore_token")).toString();
+                   if (!token.isEmpty()) {
+                     try {
+                       files::writeAtomically(tokenFile_, token.toStdString());
+                     } catch (const std::exception&) {
+                       // Without the file the desktop asks again at the next start; nothing else is lost.
+                     }
+                   }
+                   const uint devices = response.results.value(QStringLiteral("devices")).toUInt();
+                   setState((devices & kKeyboard) != 0 ? State::Ready : State::Refused);
+                 });
+}
+
+bool PortalKeyboard::sendKeysym(unsigned long keysym, bool pressed) {
+  if (state_ != State::Ready) return false;
+  QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                                     kInterface, QStringLiteral("NotifyKeyboardKeysym"));
+  call.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(), static_cast<int>(keysym),
+                     static_cast<uint>(pressed ? 1 : 0)});
+  // Calls on one connection are delivered in order; an error shows in the session's state.
+  return bus_.send(call);
+}
+
+void PortalKeyboard::onSessionClosed(const QVariantMap&) {
+  session_.clear();
+  setState(State::Failed);
+}
+
+}  // namespace quillory::portal

@@ -1,0 +1,51 @@
+#pragma once
+// Synthesized keys through the desktop portal (org.freedesktop.portal.RemoteDesktop): a session
+// with the keyboard only, started once for the program's run. The portal's restore token is kept
+// in a file of the user's own (0600), so that the desktop asks for consent once and restores the
+// grant at the next start instead of asking at each one. Keys go as keysyms
+// (NotifyKeyboardKeysym), so the desktop's layout does not matter.
+//
+// Lives on the thread of its connection; every callback runs there.
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <filesystem>
+#include <functional>
+
+#include "platform/input/portal/PortalRequest.h"
+
+namespace quillory::portal {
+
+class PortalKeyboard final : public QObject {
+  Q_OBJECT
+ public:
+  enum class State { Checking, Starting, Ready, Unavailable, Refused, Failed };
+
+  // Starts the session at once; the token file is read and rewritten with each new token.
+  PortalKeyboard(const QDBusConnection& bus, std::filesystem::path restoreTokenFile, QObject* parent = nullptr);
+  ~PortalKeyboard() override;
+
+  State state() const { return state_; }
+  // Sends a press or release of the keysym; false unless the session is ready.
+  bool sendKeysym(unsigned long keysym, bool pressed);
+
+  std::function<void(State)> onStateChanged;
+
+ private Q_SLOTS:
+  void onSessionClosed(const QVariantMap& details);
+
+ private:
+  void setState(State state);
+  void createSession();
+  void selectDevices();
+  void startSession();
+  void fail(const Response& response);
+
+  QDBusConnection bus_;
+  std::filesystem::path tokenFile_;
+  State state_ = State::Checking;
+  QString session_;
+};
+
+}  // namespace quillory::portal

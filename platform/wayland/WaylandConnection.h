@@ -1,0 +1,51 @@
+#pragma once
+// A connection of our own to the Wayland compositor named by WAYLAND_DISPLAY, read on the Qt
+// event loop of the thread that makes it. It binds the first seat and the globals the program's
+// backends use when the compositor offers them: the virtual keyboard manager (wlroots) and the
+// data-control manager (wlroots, KWin). Other compositors (GNOME's mutter) offer neither; the
+// backends then say they are unavailable.
+#include <QObject>
+#include <memory>
+
+struct wl_display;
+struct wl_registry;
+struct wl_seat;
+struct zwp_virtual_keyboard_manager_v1;
+struct zwlr_data_control_manager_v1;
+class QSocketNotifier;
+
+namespace quillory {
+
+class WaylandConnection final : public QObject {
+  Q_OBJECT
+ public:
+  explicit WaylandConnection(QObject* parent = nullptr);
+  ~WaylandConnection() override;
+  WaylandConnection(const WaylandConnection&) = delete;
+  WaylandConnection& operator=(const WaylandConnection&) = delete;
+
+  bool isOpen() const { return display_ != nullptr; }
+  wl_display* display() const { return display_; }
+  wl_seat* seat() const { return seat_; }
+  zwp_virtual_keyboard_manager_v1* virtualKeyboards() const { return virtualKeyboards_; }
+  zwlr_data_control_manager_v1* dataControl() const { return dataControl_; }
+
+  // Sends what is queued; false once the connection is broken.
+  bool flush();
+  // Waits until the compositor has handled everything sent so far, dispatching what arrives.
+  bool roundtrip();
+  // Reads and dispatches what the compositor sent (also run by the socket notifier).
+  void dispatch();
+
+  struct Globals;
+
+ private:
+  wl_display* display_ = nullptr;
+  wl_registry* registry_ = nullptr;
+  wl_seat* seat_ = nullptr;
+  zwp_virtual_keyboard_manager_v1* virtualKeyboards_ = nullptr;
+  zwlr_data_control_manager_v1* dataControl_ = nullptr;
+  std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+}  // namespace quillory
