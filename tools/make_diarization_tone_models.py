@@ -35,10 +35,10 @@ import os
 import sys
 
 import numpy as np
-import onnx
 from onnx import TensorProto, helper, numpy_helper
 
-OPSET = [helper.make_opsetid("", 17)]
+from onnx_fixture import save
+
 F32 = TensorProto.FLOAT
 RATE = 16000
 WINDOW = 160000
@@ -53,14 +53,6 @@ POWERSET = [(), (0,), (1,), (2,), (0, 1), (0, 2), (1, 2)]
 
 def const(name, array):
     return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
-
-
-def save(graph, path):
-    model = helper.make_model(graph, opset_imports=OPSET, producer_name="quillory-fixtures")
-    model.ir_version = 8
-    onnx.checker.check_model(model)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    onnx.save(model, path)
 
 
 def basis():

@@ -27,10 +27,10 @@ import os
 import sys
 
 import numpy as np
-import onnx
 from onnx import TensorProto, helper, numpy_helper
 
-OPSET = [helper.make_opsetid("", 17)]
+from onnx_fixture import save
+
 F32 = TensorProto.FLOAT
 I32 = TensorProto.INT32
 BLANK = 8192
@@ -58,14 +58,6 @@ def const(name, array):
 
 def value(name, elem, shape):
     return helper.make_tensor_value_info(name, elem, shape)
-
-
-def save(graph, path):
-    model = helper.make_model(graph, opset_imports=OPSET, producer_name="quillory-fixtures")
-    model.ir_version = 8
-    onnx.checker.check_model(model)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    onnx.save(model, path)
 
 
 def hz_to_mel(f):

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "platform/ml/FakeModel.h"
 #include "speech/diarization/ToneAudio.h"
+#include "speech/diarization/ToneModelHub.h"
 
 namespace sonwick {
 namespace {
@@ -188,6 +190,35 @@ TEST(DiarizerManager, OutputsOfTheWrongShapeOrTypeFail) {
   } catch (const DiarizerError& e) {
     EXPECT_EQ(e.kind(), DiarizerError::Kind::processingFailed);
   }
+}
+
+}  // namespace
+}  // namespace sonwick
+
+namespace sonwick {
+namespace {
+
+// A first run downloads the pair from the hub and diarizes with it; a file the hub does not
+// have ends the load with the download layer's error.
+TEST(DiarizerModels, DownloadsFromTheHubThenRuns) {
+  ml::ModelConfiguration cpu;
+  cpu.computeUnits = ml::ComputeUnits::cpuOnly;
+  {
+    tonetest::ToneModelHub hub;
+    hub.publish("Tarnvale/speaker-diarization-coreml", toneModels);
+    const auto folder = hub.cache() / "speaker-diarization";
+    DiarizerManager manager;
+    manager.initialize(DiarizerModels::load(folder, cpu));
+    EXPECT_TRUE(std::filesystem::exists(folder / DiarizerModels::embeddingFile / "model.onnx"));
+    const auto result = manager.performCompleteDiarization(tonetest::render({{0, 0, 4}, {1, 4, 9}}, 10));
+    std::set<std::string> ids;
+    for (const auto& s : result.segments) ids.insert(s.speakerId);
+    EXPECT_EQ(ids.size(), 2u);
+  }
+  tonetest::ToneModelHub hub;
+  hub.publish("Tarnvale/speaker-diarization-coreml", toneModels);
+  hub.expectMissing("wespeaker_v2.mlmodelc/model.onnx",
+                    [&] { DiarizerModels::load(hub.cache() / "speaker-diarization", cpu); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/files/PrivateTempDir.h"
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/diarization/ToneAudio.h"
+#include "speech/diarization/ToneModelHub.h"
 
 namespace sonwick {
 namespace {
@@ -49,6 +50,30 @@ TEST(CampPlusEmbedder, MissingModelsAreReported) {
   } catch (const ASRError& e) {
     EXPECT_STREQ(e.what(), "ASR processing failed: CAM++ model not found: CamPlusPreprocessor_v2");
   }
+}
+
+}  // namespace
+}  // namespace sonwick
+
+namespace sonwick {
+namespace {
+
+// A first run downloads the pair into the data folder's models and embeds with it; a file the
+// hub does not have ends the download with the download layer's error.
+TEST(CampPlusModels, DownloadsFromTheHubThenEmbeds) {
+  {
+    tonetest::ToneModelHub hub;
+    quillory::testing::ScopedEnv data{"XDG_DATA_HOME", hub.cache().string()};
+    hub.publish("Tarnvale/campplus-coreml", toneModels);
+    const auto folder = CampPlusModels::download();
+    EXPECT_EQ(folder, hub.cache() / "Sonwick" / "Models" / "campplus");
+    CampPlusEmbedder embedder(CampPlusModels::load(folder));
+    EXPECT_NEAR(CampPlusEmbedder::cosine(embedder.embed(pulsing(0, 0)), embedder.embed(pulsing(0, 0.25))), 1.0f, 1e-3);
+  }
+  tonetest::ToneModelHub hub;
+  quillory::testing::ScopedEnv data{"XDG_DATA_HOME", hub.cache().string()};
+  hub.publish("Tarnvale/campplus-coreml", toneModels);
+  hub.expectMissing("CamPlusPlus_v2.mlmodelc/model.onnx", [] { CampPlusModels::download(); });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/log/Logger.h"
 #include "speech/audio/AudioWAV.h"
 #include "speech/diarization/ToneAudio.h"
+#include "speech/diarization/ToneModelHub.h"
 
 namespace sonwick {
 namespace {
@@ -209,6 +210,31 @@ TEST(OfflineDiarizerManager, SpanEmbeddings) {
   fails({3, 3}, "Processing failed: embedSpan: empty span [3.0s, 3.0s)");
   fails({12, 13}, "Invalid span: span [12.0s, 13.0s) starts after the audio ends (10.0s)");
   fails({NAN, 1}, "Invalid span: span [nans, 1.0s) is not finite");
+}
+
+}  // namespace
+}  // namespace sonwick
+
+namespace sonwick {
+namespace {
+
+// A first run downloads the offline set (PLDA parameters included) and diarizes with it; a file
+// the hub does not have ends the load with the download layer's error.
+TEST(OfflineDiarizerModels, DownloadsFromTheHubThenRuns) {
+  ml::ModelConfiguration cpu;
+  cpu.computeUnits = ml::ComputeUnits::cpuOnly;
+  {
+    tonetest::ToneModelHub hub;
+    hub.publish("Tarnvale/speaker-diarization-coreml", offlineModels / "speaker-diarization");
+    OfflineDiarizerManager manager;
+    manager.initialize(OfflineDiarizerModels::load(hub.cache(), cpu));
+    EXPECT_TRUE(std::filesystem::exists(hub.cache() / "speaker-diarization" / "plda-parameters.json"));
+    const auto result = manager.process(tonetest::render(conversation, 30));
+    EXPECT_EQ(DiarizationDER::compute(tonetest::reference(conversation), hypothesis(result), 0.01, 0.5).der, 0);
+  }
+  tonetest::ToneModelHub hub;
+  hub.publish("Tarnvale/speaker-diarization-coreml", offlineModels / "speaker-diarization");
+  hub.expectMissing("PldaRho.mlmodelc/model.onnx", [&] { OfflineDiarizerModels::load(hub.cache(), cpu); });
 }
 
 }  // namespace
