@@ -1,7 +1,7 @@
 // The notes window of the program itself, with its OpenAI key in a keyring of the test's own and
 // the mock servers behind it, driven as a user does through the tray, XTest and AT-SPI: a note
 // dictated into the test editor is found by a search in the window opened from the tray, opened,
-// edited, rewritten by a picked action and compared with the text before; a question is answered by the mock chat
+// edited, rewritten by a typed instruction and compared with the text before; a question is answered by the mock chat
 // endpoint with the note it cites; a to-do is ticked and found ticked in the notes file and in the
 // window after a restart; a sound file dropped on the window becomes a note.
 #include <gtest/gtest.h>
@@ -42,8 +42,12 @@ std::string notesFileText() {
 
 bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
+// Dictated into the GTK 4 editor: it reads the pasted clipboard without blocking. The Qt editor
+// blocks while it reads, and when the program reads its field back through AT-SPI at that moment,
+// both wait on each other until the editor gives up and pastes nothing.
 class NotesWindowProgramDesktopTest : public ::testing::Test, public testing::DesktopDeliveryRig {
  protected:
+  NotesWindowProgramDesktopTest() : DesktopDeliveryRig(testing::EditorProgram::gtk4()) {}
   void SetUp() override { ASSERT_EQ(start(), ""); }
   void TearDown() override {
     EXPECT_TRUE(program.stop());
@@ -125,7 +129,7 @@ class NotesWindowProgramDesktopTest : public ::testing::Test, public testing::De
   // program records, the shortcut again; the text must then arrive in the editor.
   void dictate(const std::filesystem::path& take, const std::string& expected) {
     editor.focus();
-    ASSERT_TRUE(testing::waitUntil([&] { return frontmostId() == "quillory-test-editor"; }, 10));
+    ASSERT_TRUE(testing::waitUntil([&] { return frontmostId() == "org.quillory.GtkTestEditor"; }, 10));
     ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Control | keys::Option));
     ASSERT_TRUE(waitForWhere([](const Node& n) { return n.role == "status bar"; })) << "the take did not start";
     QProcess play;
@@ -152,11 +156,18 @@ TEST_F(NotesWindowProgramDesktopTest, ADictatedNoteIsFoundEditedComparedAskedTic
   launch();
   if (HasFatalFailure()) return;
 
-  // A dictation makes the note.
+  // A dictation makes the note. The action palette offered after it has buttons named like the
+  // notes window's ("Rewrite" and the actions): it closes by itself before the window is used.
   const std::string dictated = "Book the train to Lyon and renew the passport.";
   servers.transcript = QString::fromStdString(dictated);
   dictate(dir.path() / "speech.wav", dictated);
   if (HasFatalFailure()) return;
+  std::vector<std::string> titles;
+  for (const auto& action : TextAction::builtIns()) titles.push_back(action.localizedTitle());
+  const auto isAction = [&](const Node& n) {
+    return n.role == "push button" && std::find(titles.begin(), titles.end(), n.name) != titles.end();
+  };
+  ASSERT_TRUE(testing::waitUntil([&] { return !findWhere(isAction); }, 15)) << "the action palette stayed open";
 
   // Found by a search in the window opened from the tray.
   openNotesWindowFromTheTray();
@@ -207,16 +218,15 @@ TEST_F(NotesWindowProgramDesktopTest, ADictatedNoteIsFoundEditedComparedAskedTic
   const auto rewrite = waitFor("push button", "Rewrite");
   ASSERT_TRUE(rewrite);
   ASSERT_TRUE(testing::press(*rewrite));
-  // One of the picker's actions, pressed as a screen reader does.
-  std::vector<std::string> titles;
-  for (const auto& action : TextAction::builtIns()) titles.push_back(action.localizedTitle());
-  const auto pick = waitForWhere([&](const Node& n) {
-    return n.role == "push button" && std::find(titles.begin(), titles.end(), n.name) != titles.end();
-  });
-  ASSERT_TRUE(pick) << "the rewrite picker did not open";
-  ASSERT_TRUE(testing::press(*pick));
+  // The picker's field takes the keyboard as it opens; the instruction is typed and sent with Return.
+  const auto instruction = waitFor("text", "Describe a change…");
+  ASSERT_TRUE(instruction) << "the rewrite picker did not open";
+  ASSERT_TRUE(testing::waitUntil([&] { return testing::hasState(*instruction, ATSPI_STATE_FOCUSED); }, 10))
+      << "the picker's field did not take the keyboard";
+  ASSERT_TRUE(type("put tomorrow after the city"));
+  pressKey(XK_Return);
   const auto compare = waitFor("push button", "Compare", 30);
-  ASSERT_TRUE(compare) << "no review of the rewrite; chat requests: " << chats().size() << ", picked " << pick->name;
+  ASSERT_TRUE(compare) << "no review of the rewrite; chat requests: " << chats().size();
   ASSERT_TRUE(testing::press(*compare));
   EXPECT_TRUE(waitForWhere([](const Node& n) { return n.name == "added tomorrow"; }, 10)) << "no added word shown";
   EXPECT_TRUE(findWhere([](const Node& n) { return n.name == "removed tomorrow"; })) << "no removed word shown";
@@ -232,6 +242,7 @@ TEST_F(NotesWindowProgramDesktopTest, ADictatedNoteIsFoundEditedComparedAskedTic
   EXPECT_TRUE(waitFor("push button", "Restore")) << "the history lists no earlier version";
   ASSERT_FALSE(chats().isEmpty());
   EXPECT_TRUE(chats().last().body.contains("Lyon and renew the passport. tomorrow"));
+  EXPECT_TRUE(chats().last().body.contains("put tomorrow after the city"));
 
   // A question asked in the command menu: the answer streams in from the mock with the note it cites.
   servers.chatReply = QStringLiteral("The launch moves to March [1].");
