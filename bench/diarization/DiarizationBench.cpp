@@ -194,9 +194,16 @@ BENCHMARK(BM_AhcScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+namespace sonwick {
+int streamingMemoryChild(const std::string& family, double length);  // StreamingDiarizerBench.cpp
+}
+
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "offline-memory") == 0) {
     return offlineMemoryChild(std::atof(argv[3]));
+  }
+  if (argc == 5 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "streaming-memory") == 0) {
+    return sonwick::streamingMemoryChild(argv[3], std::atof(argv[4]));
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -9,17 +9,30 @@ namespace quillory::linalg {
 
 namespace {
 CBLAS_TRANSPOSE toCblas(Transpose t) { return t == Transpose::yes ? CblasTrans : CblasNoTrans; }
+
+// Row-major product through `routine` (cblas_dgemm or cblas_sgemm), with leading dimensions of
+// at least 1 as BLAS demands even for empty operands.
+template <class T, class Routine>
+void product(Routine routine, Transpose transA, Transpose transB, int m, int n, int k, T alpha, const T* a,
+             const T* b, T beta, T* c) {
+  if (m == 0 || n == 0) return;
+  const int lda = transA == Transpose::no ? k : m;
+  const int ldb = transB == Transpose::no ? n : k;
+  routine(CblasRowMajor, toCblas(transA), toCblas(transB), m, n, k, alpha, a, lda > 0 ? lda : 1, b,
+          ldb > 0 ? ldb : 1, beta, c, n);
+}
 }  // namespace
 
 bool fitsBlas(std::int64_t n) { return n >= 0 && n <= std::numeric_limits<int>::max(); }
 
 void gemm(Transpose transA, Transpose transB, int m, int n, int k, double alpha, const double* a, const double* b,
           double beta, double* c) {
-  if (m == 0 || n == 0) return;
-  const int lda = transA == Transpose::no ? k : m;
-  const int ldb = transB == Transpose::no ? n : k;
-  cblas_dgemm(CblasRowMajor, toCblas(transA), toCblas(transB), m, n, k, alpha, a, lda > 0 ? lda : 1, b,
-              ldb > 0 ? ldb : 1, beta, c, n);
+  product(cblas_dgemm, transA, transB, m, n, k, alpha, a, b, beta, c);
+}
+
+void gemm(Transpose transA, Transpose transB, int m, int n, int k, float alpha, const float* a, const float* b,
+          float beta, float* c) {
+  product(cblas_sgemm, transA, transB, m, n, k, alpha, a, b, beta, c);
 }
 
 void gemv(Transpose transA, int rows, int cols, double alpha, const double* a, const double* x, double beta,

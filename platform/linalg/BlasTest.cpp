@@ -24,6 +24,14 @@ TEST(Blas, ProductsAgreeWithPlainLoops) {
   gemm(Transpose::no, Transpose::yes, 2, 2, 3, 1.0, a.data(), a.data(), 0.0, abt.data());
   EXPECT_EQ(abt, (std::vector<double>{14, 32, 32, 77}));
 
+  // Single precision, and k = 0 clears C (times beta 0).
+  const std::vector<float> af{1, 2, 3, 4, 5, 6}, bf{7, 8, 9, 10, 11, 12};
+  std::vector<float> cf(4, 1.0f);
+  gemm(Transpose::no, Transpose::no, 2, 2, 3, 1.0f, af.data(), bf.data(), 0.0f, cf.data());
+  EXPECT_EQ(cf, (std::vector<float>{58, 64, 139, 154}));
+  gemm(Transpose::no, Transpose::no, 2, 2, 0, 1.0f, af.data(), bf.data(), 0.0f, cf.data());
+  EXPECT_EQ(cf, (std::vector<float>(4, 0.0f)));
+
   const std::vector<double> x{1, 1};
   std::vector<double> y(3);
   gemv(Transpose::yes, 2, 3, 1.0, a.data(), x.data(), 0.0, y.data());

@@ -3,6 +3,7 @@
 // speaker is a tone, and a script of turns says who speaks when.
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,16 +18,22 @@ struct Turn {
   double start, end;
 };
 
-inline std::vector<float> render(const std::vector<Turn>& turns, double seconds, float amplitude = 0.3f) {
+// Speaker s of the turns is a tone of frequencies[s].
+inline std::vector<float> renderTones(const std::vector<Turn>& turns, double seconds, std::span<const double> frequencies,
+                                      float amplitude = 0.3f) {
   std::vector<float> samples(static_cast<std::size_t>(seconds * 16000), 0.0f);
   for (const auto& turn : turns) {
     const auto from = static_cast<std::size_t>(turn.start * 16000);
     const auto to = std::min(samples.size(), static_cast<std::size_t>(turn.end * 16000));
     for (std::size_t i = from; i < to; ++i) {
-      samples[i] += amplitude * static_cast<float>(std::sin(2 * M_PI * toneFrequencies[turn.speaker] * i / 16000.0));
+      samples[i] += amplitude * static_cast<float>(std::sin(2 * M_PI * frequencies[turn.speaker] * i / 16000.0));
     }
   }
   return samples;
+}
+
+inline std::vector<float> render(const std::vector<Turn>& turns, double seconds, float amplitude = 0.3f) {
+  return renderTones(turns, seconds, toneFrequencies, amplitude);
 }
 
 inline std::vector<DERSpeakerSegment> reference(const std::vector<Turn>& turns) {

@@ -212,6 +212,8 @@ void download(Repo repo, const fs::path& to, const std::optional<std::string>& v
               const DownloadConfig& config = DownloadConfig::defaults(), const ProgressHandler& progressHandler = {},
               std::stop_token stop = {});
 
+// Files of `repo` below `subdirectory` (the empty string: the whole repository) that `shouldSkip`
+// does not refuse, stored in `to` under their repository paths.
 void downloadSubdirectory(Repo repo, std::string_view subdirectory, const fs::path& to,
                           const DownloadConfig& config = DownloadConfig::defaults(),
                           const ProgressHandler& progressHandler = {},

@@ -198,7 +198,7 @@ void downloadSubdirectory(Repo repo, std::string_view subdirectory, const fs::pa
   const auto listing = HFTreeLister::listTree(
       hubId, revision, sub, [&](std::string_view path, bool) { return !shouldSkip || !shouldSkip(path); }, fetch,
       options);
-  const auto localFolder = pathInside(to, sub);
+  const auto localFolder = sub.empty() ? to : pathInside(to, sub);  // empty: the repository root
   reconcileAndMark(hubId, revision, sub, localFolder, listing, false, fetch, options);
 
   logger().info("Found " + std::to_string(listing.size()) + " files in " + sub);

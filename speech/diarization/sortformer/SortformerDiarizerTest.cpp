@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "speech/diarization/StreamingDiarizerDoubles.h"
+#include "speech/diarization/ToneAudio.h"
+
 namespace sonwick {
 namespace {
 
@@ -13,36 +16,12 @@ const fs::path model = fs::path(QUILLORY_ONNX_FIXTURES) / "streaming-diarizer-to
                        "Sortformer_v2.1.mlmodelc";
 // The tone model's speakers: tones at the centres of mel bands 12, 37, 71 and 104.
 constexpr double tones[] = {303.9759, 888.5449, 2023.7215, 4484.8420};
-
-struct Turn {
-  int speaker;
-  double start, end;
-};
-
-std::vector<float> render(const std::vector<Turn>& turns, double seconds) {
-  std::vector<float> samples(std::size_t(seconds * 16000), 0.0f);
-  for (const auto& turn : turns)
-    for (auto i = std::size_t(turn.start * 16000); i < std::min(samples.size(), std::size_t(turn.end * 16000)); ++i)
-      samples[i] += 0.3f * float(std::sin(2 * M_PI * tones[turn.speaker] * double(i) / 16000.0));
-  return samples;
+using tonetest::FailingModel;
+using tonetest::segmentsOf;
+using tonetest::Turn;
+std::vector<float> toneAudio(const std::vector<Turn>& turns, double seconds) {
+  return tonetest::renderTones(turns, seconds, tones);
 }
-
-// Fails from its `failAt`-th prediction on (counting from 0).
-class FailingModel : public ml::Model {
- public:
-  FailingModel(std::shared_ptr<ml::Model> inner, int failAt) : inner_(std::move(inner)), failAt_(failAt) {}
-  const ml::ModelDescription& description() const override { return inner_->description(); }
-  const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
-  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions& o) override {
-    if (calls_++ >= failAt_) throw ml::ModelError("the model failed");
-    return inner_->predict(inputs, o);
-  }
-
- private:
-  std::shared_ptr<ml::Model> inner_;
-  int failAt_;
-  int calls_ = 0;
-};
 
 SortformerModels loadModels() {
   return SortformerModels::load(SortformerConfig::defaultPreset(), model, ComputeUnits::cpuOnly);
@@ -52,15 +31,6 @@ std::unique_ptr<SortformerDiarizer> ready() {
   auto diarizer = std::make_unique<SortformerDiarizer>();
   diarizer->initialize(loadModels());
   return diarizer;
-}
-
-using Spans = std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>>;  // slot, start, end
-Spans segmentsOf(DiarizerTimeline& timeline) {
-  Spans spans;
-  for (const auto& [slot, speaker] : timeline.speakers())
-    for (const auto& s : speaker->finalizedSegments()) spans.emplace_back(slot, s.startFrame, s.endFrame);
-  std::sort(spans.begin(), spans.end());
-  return spans;
 }
 
 const std::vector<Turn> script = {{0, 0.5, 3.0}, {2, 3.5, 6.0}, {1, 6.0, 8.5}, {3, 9.0, 11.0}};
@@ -79,7 +49,7 @@ TEST(SortformerDiarizer, ConstantsAndLifecycle) {
   EXPECT_TRUE(diarizer.isAvailable());
   EXPECT_FALSE(diarizer.finalizeSession());  // no audio since the models came
   EXPECT_FALSE(diarizer.finalizeSession());
-  EXPECT_FALSE(diarizer.process(render(script, 2), std::nullopt));  // refused after the session ended
+  EXPECT_FALSE(diarizer.process(toneAudio(script, 2), std::nullopt));  // refused after the session ended
   EXPECT_EQ(diarizer.timeline().numFrames(), 0);
 
   diarizer.cleanup();
@@ -87,12 +57,12 @@ TEST(SortformerDiarizer, ConstantsAndLifecycle) {
   EXPECT_THROW(diarizer.process(), SortformerError);
   diarizer.initialize(loadModels());
   EXPECT_EQ(diarizer.state().spkcacheLength, 0);
-  EXPECT_TRUE(diarizer.process(render(script, 2), std::nullopt));
+  EXPECT_TRUE(diarizer.process(toneAudio(script, 2), std::nullopt));
 }
 
 TEST(SortformerDiarizer, FirstChunkRunsOnceItsRightContextExists) {
   auto diarizer = ready();
-  const auto audio = render(script, 2);
+  const auto audio = toneAudio(script, 2);
   EXPECT_FALSE(diarizer->process(std::span(audio).first(16679), std::nullopt));
   EXPECT_EQ(diarizer->timeline().numFrames(), 0);
   const auto update = diarizer->process(std::span(audio).subspan(16679, 1), std::nullopt);
@@ -104,7 +74,7 @@ TEST(SortformerDiarizer, FirstChunkRunsOnceItsRightContextExists) {
 
 // Any piece size gives the segments of the whole-recording pass, and each tone lands in its slot.
 TEST(SortformerDiarizer, StreamedPiecesMatchTheWholeRecording) {
-  const auto audio = render(script, 12);
+  const auto audio = toneAudio(script, 12);
   auto whole = ready();
   const auto expected = segmentsOf(whole->processComplete(audio, std::nullopt, std::nullopt, true));
   ASSERT_EQ(expected.size(), 4u);
@@ -135,10 +105,10 @@ TEST(SortformerDiarizer, StreamedPiecesMatchTheWholeRecording) {
 TEST(SortformerDiarizer, EnrolmentNamesTheSlotOfTheVoice) {
   auto diarizer = ready();
   EXPECT_FALSE(diarizer->enrollSpeaker({}, std::nullopt, "Ada", false));
-  const auto shortAudio = render({{2, 0, 2}}, 2);
+  const auto shortAudio = toneAudio({{2, 0, 2}}, 2);
   EXPECT_FALSE(diarizer->enrollSpeaker(std::span(shortAudio).first(16367), std::nullopt, "Ada", false));
 
-  const auto speaker = diarizer->enrollSpeaker(render({{2, 0, 3}}, 3), std::nullopt, "Ada", false);
+  const auto speaker = diarizer->enrollSpeaker(toneAudio({{2, 0, 3}}, 3), std::nullopt, "Ada", false);
   ASSERT_TRUE(speaker);
   EXPECT_EQ(speaker->index(), 2);
   EXPECT_EQ(diarizer->numFramesProcessed(), 0);
@@ -147,11 +117,11 @@ TEST(SortformerDiarizer, EnrolmentNamesTheSlotOfTheVoice) {
   EXPECT_EQ(diarizer->timeline().speakers().size(), 1u);
 
   // The same voice again: refused without overwriting, renamed with it.
-  EXPECT_FALSE(diarizer->enrollSpeaker(render({{2, 0, 3}}, 3), std::nullopt, "Grace", false));
+  EXPECT_FALSE(diarizer->enrollSpeaker(toneAudio({{2, 0, 3}}, 3), std::nullopt, "Grace", false));
   EXPECT_EQ(diarizer->timeline().speakers().at(2)->name(), "Ada");
-  EXPECT_EQ(diarizer->enrollSpeaker(render({{2, 0, 3}}, 3), std::nullopt, "Grace", true)->name(), "Grace");
+  EXPECT_EQ(diarizer->enrollSpeaker(toneAudio({{2, 0, 3}}, 3), std::nullopt, "Grace", true)->name(), "Grace");
 
-  auto& timeline = diarizer->processComplete(render(script, 12), std::nullopt, std::nullopt, true);
+  auto& timeline = diarizer->processComplete(toneAudio(script, 12), std::nullopt, std::nullopt, true);
   ASSERT_TRUE(timeline.speakers().contains(2));
   EXPECT_EQ(timeline.speakers().at(2)->name(), "Grace");
   EXPECT_TRUE(timeline.speakers().at(2)->hasSegments());
@@ -163,7 +133,7 @@ TEST(SortformerDiarizer, EnrolmentNamesTheSlotOfTheVoice) {
 TEST(SortformerDiarizer, WholeRecordingReportsProgressAndStartsOverAfterAStream) {
   auto diarizer = ready();
   std::vector<std::int64_t> steps;
-  auto& timeline = diarizer->processComplete(render(script, 12), std::nullopt, false, false,
+  auto& timeline = diarizer->processComplete(toneAudio(script, 12), std::nullopt, false, false,
                                              [&](std::int64_t done, std::int64_t total, std::int64_t chunks) {
                                                EXPECT_LE(done, total);
                                                steps.push_back(chunks);
@@ -172,9 +142,9 @@ TEST(SortformerDiarizer, WholeRecordingReportsProgressAndStartsOverAfterAStream)
   ASSERT_EQ(steps.size(), 26u);
   EXPECT_EQ(steps.front(), 1);
   // After streamed audio, an absent keep starts over without speakers.
-  diarizer->process(render(script, 3), std::nullopt);
+  diarizer->process(toneAudio(script, 3), std::nullopt);
   diarizer->timeline().upsertSpeaker("Lin", 0);
-  EXPECT_EQ(diarizer->processComplete(render({{1, 0, 2}}, 3), std::nullopt, std::nullopt, true).speakers().count(0), 0u);
+  EXPECT_EQ(diarizer->processComplete(toneAudio({{1, 0, 2}}, 3), std::nullopt, std::nullopt, true).speakers().count(0), 0u);
 }
 
 // A model failing at chunk k: the chunks before it reach the timeline, so the frames after a retry
@@ -184,7 +154,7 @@ TEST(SortformerDiarizer, FramesOfFinishedChunksSurviveAFailedChunk) {
   models.mainModel = std::make_shared<FailingModel>(models.mainModel, 3);
   SortformerDiarizer diarizer;
   diarizer.initialize(models);
-  const auto audio = render(script, 6);
+  const auto audio = toneAudio(script, 6);
   diarizer.addAudio(audio);
   EXPECT_THROW(diarizer.process(), ml::ModelError);
   EXPECT_EQ(diarizer.numFramesProcessed(), 18);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "speech/diarization/sortformer/LoadTiming.h"
 #include "speech/models/Repo.h"
 #include "speech/runtime/AppLogger.h"
 #include "speech/runtime/SystemInfo.h"
@@ -20,15 +21,8 @@ const AppLogger& logger() {
   return instance;
 }
 
-std::string seconds(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using sortformer::seconds;
+using sortformer::secondsSince;
 
 // A decimal integer: an optional sign, then digits only.
 std::optional<std::int64_t> parseInteger(const std::string& text) {

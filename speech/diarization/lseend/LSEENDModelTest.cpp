@@ -1,0 +1,139 @@
+#include "speech/diarization/lseend/LSEENDModel.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/json/Json.h"
+#include "platform/ml/FakeModel.h"
+#include "speech/diarization/ToneModelHub.h"
+
+namespace sonwick {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ml = quillory::ml;
+const fs::path repoFolder = fs::path(QUILLORY_ONNX_FIXTURES) / "streaming-diarizer-tone" / "ls-eend" / "ami";
+const fs::path modelPath = repoFolder / "optimized/ami/100ms/ls_eend_ami_100ms.mlmodelc";
+
+LSEENDMetadata tone() {
+  return {.chunkSize = 4, .frameDurationSeconds = 0.1f, .maxSpeakers = 4, .sampleRate = 16000, .maxNspks = 5,
+          .hopLength = 160, .winLength = 400, .nMels = 32, .contextSize = 7, .subsampling = 10, .convDelay = 3,
+          .nUnits = 4, .nHeads = 2, .encNLayers = 1, .decNLayers = 1, .convKernelSize = 3};
+}
+
+std::shared_ptr<ml::Model> fakeWithConfig(std::optional<std::string> config) {
+  ml::ModelDescription description;
+  if (config) description.metadata.creatorDefined["config"] = *config;
+  return std::make_shared<ml::FakeModel>(description, [](const ml::FakeModel::Features&) { return ml::FakeModel::Features{}; });
+}
+
+TEST(LSEENDMetadata, DerivedSizesAndKeys) {
+  auto m = tone();
+  for (auto [win, fft] : {std::pair{400, 512}, {512, 512}, {513, 1024}, {1, 1}, {0, 0}}) {
+    m.winLength = win;
+    EXPECT_EQ(m.nFFT(), fft) << win;
+  }
+  m = tone();
+  m.chunkSize = 10, m.subsampling = 10, m.contextSize = 7;
+  EXPECT_EQ(m.melFrames(), 105);
+  EXPECT_EQ(tone().headDim(), 2);
+
+  // Camel and snake case both decode; extra keys are ignored; the encoding round-trips.
+  EXPECT_EQ(LSEENDMetadata::fromJson(tone().toJson()), tone());
+  auto snake = quillory::json::Json::parse(tone().toJson());
+  snake.erase("chunkSize");
+  snake.erase("encNLayers");
+  snake["chunk_size"] = 4;
+  snake["enc_n_layers"] = 1;
+  snake["extra"] = "ignored";
+  EXPECT_EQ(LSEENDMetadata::fromJson(snake.dump()), tone());
+  snake.erase("enc_n_layers");
+  EXPECT_THROW(LSEENDMetadata::fromJson(snake.dump()), quillory::json::DecodeError);
+}
+
+// Sizes that would divide by zero or cut empty windows are refused when the model is read.
+TEST(LSEENDMetadata, RefusesSizesThatCannotWork) {
+  struct Case {
+    const char* field;
+    std::int64_t LSEENDMetadata::*member;
+    std::int64_t value;
+  };
+  const Case cases[] = {{"nHeads", &LSEENDMetadata::nHeads, 0},          {"chunkSize", &LSEENDMetadata::chunkSize, 0},
+                        {"subsampling", &LSEENDMetadata::subsampling, 0}, {"hopLength", &LSEENDMetadata::hopLength, 0},
+                        {"nMels", &LSEENDMetadata::nMels, 0},             {"nUnits", &LSEENDMetadata::nUnits, 1},
+                        {"convDelay", &LSEENDMetadata::convDelay, -1},    {"contextSize", &LSEENDMetadata::contextSize, 1},
+                        {"maxSpeakers", &LSEENDMetadata::maxSpeakers, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    auto m = tone();
+    m.*c.member = c.value;
+    try {
+      LSEENDModel model(fakeWithConfig(m.toJson()));
+      ADD_FAILURE() << "accepted";
+    } catch (const LSEENDError& e) {
+      EXPECT_EQ(e.kind(), LSEENDError::Kind::initializationFailed);
+    }
+  }
+  try {
+    LSEENDModel model(fakeWithConfig(std::nullopt));
+    ADD_FAILURE() << "accepted";
+  } catch (const LSEENDError& e) {
+    EXPECT_STREQ(e.what(), "No `config` found in model metadata");
+  }
+}
+
+TEST(LSEENDModel, PredictsFromTheStateAndWritesItBack) {
+  const auto model = LSEENDModel::load(modelPath);
+  EXPECT_EQ(model.metadata(), tone());
+  LSEENDInput input(model.metadata());
+  EXPECT_FALSE(input.featureValue("probs"));
+  EXPECT_EQ(input.featureNames().size(), 8u);
+
+  const std::vector<float> features(std::size_t(45 * 32), 0.0f), mask{0, 0, 1, 1};
+  input.loadInputs(features, mask);
+  EXPECT_EQ(input.warmupFrames, 2);
+  // The model's counters: enc_scale counts chunks, dec_scale the valid mask frames.
+  auto rows = model.predict(input);
+  EXPECT_EQ(rows.size(), 2u * 4);
+  EXPECT_FLOAT_EQ(float(input.state().encRetScale.value(0)), 1);
+  EXPECT_FLOAT_EQ(float(input.state().decRetScale.value(0)), 2);
+
+  const auto saved = input.state().copy();
+  input.warmupFrames = 4;
+  EXPECT_TRUE(model.predict(input).empty());  // nothing to read, but the state still advanced
+  EXPECT_FLOAT_EQ(float(input.state().encRetScale.value(0)), 2);
+  EXPECT_FLOAT_EQ(float(saved.encRetScale.value(0)), 1);  // a copy does not follow
+  input.setState(saved);
+  model.predict(input);
+  EXPECT_FLOAT_EQ(float(saved.encRetScale.value(0)), 2);  // installed, it is the live state
+
+  // The mask is copied in before the features are checked.
+  const std::vector<float> ones{1, 1, 1, 1}, wrong(10, 0.0f);
+  try {
+    input.loadInputs(wrong, ones);
+    ADD_FAILURE() << "accepted";
+  } catch (const LSEENDError& e) {
+    EXPECT_STREQ(e.what(), "Input size mismatch: new=10 expected=1440");
+  }
+  EXPECT_EQ(input.decoderMask().toFloats(), ones);
+}
+
+TEST(LSEENDModel, DownloadsTheVariantsFolderFromTheHub) {
+  tonetest::ToneModelHub hub;
+  hub.publish("Tarnvale/ls-eend-coreml", repoFolder);
+  const auto model = LSEENDModel::loadFromHuggingFace(ModelNames::LSEEND::Variant::ami,
+                                                      ModelNames::LSEEND::StepSize::step100ms, hub.cache());
+  EXPECT_EQ(model.metadata().chunkSize, 4);
+  EXPECT_TRUE(fs::exists(hub.cache() / "ls-eend/ami/optimized/ami/100ms/ls_eend_ami_100ms.mlmodelc/model.onnx"));
+  // A step size the repository lacks: the download layer's error names it.
+  try {
+    LSEENDModel::loadFromHuggingFace(ModelNames::LSEEND::Variant::ami, ModelNames::LSEEND::StepSize::step200ms,
+                                     hub.cache());
+    ADD_FAILURE() << "loaded";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("optimized/ami/200ms/ls_eend_ami_200ms.mlmodelc"), std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace sonwick

@@ -1,0 +1,185 @@
+#include "speech/diarization/nemotron3/Nemotron3StateUpdater.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace sonwick {
+namespace {
+
+constexpr std::int64_t S = 8, D = 512, U = 8;
+
+// Graph outputs for one chunk of `chunkFrames` encoder frames over `state`: embedding frame i of
+// the chunk carries `id + i` in column 0; speaker `speaker` is active in every chunk frame.
+struct Outputs {
+  std::vector<float> embeddings, predictions, highRes;
+};
+Outputs outputs(const Nemotron3Config& c, const Nemotron3StreamingState& state, float id, int speaker) {
+  const auto E = c.chunkEncFrames(), P = c.packedFrames();
+  Outputs out{std::vector<float>(std::size_t(E * D), 0.0f), std::vector<float>(std::size_t(P * S), 0.0f), {}};
+  for (std::int64_t i = 0; i < E; ++i) out.embeddings[std::size_t(i * D)] = id + float(i);
+  const auto first = state.spkcacheLength + state.fifoLength;
+  for (std::int64_t r = 0; r < P; ++r)
+    out.predictions[std::size_t(r * S + speaker)] = r >= first ? 0.9f : 0.1f;
+  for (std::int64_t r = 0; r < P * U; ++r)
+    for (std::int64_t s = 0; s < S; ++s)
+      out.highRes.push_back(out.predictions[std::size_t((r / U) * S + s)] + float(r % U) / 1000);
+  return out;
+}
+
+Nemotron3ChunkResult feed(const Nemotron3StateUpdater& updater, Nemotron3StreamingState& state, float id,
+                          int speaker = 0) {
+  const auto& c = updater.config();
+  const auto out = outputs(c, state, id, speaker);
+  return updater.update(state, out.embeddings, c.chunkEncFrames(), out.predictions, out.highRes, 0,
+                        c.chunkRightContext);
+}
+
+std::vector<float> silence() {
+  std::vector<float> e(D, -16.0f);
+  e[300] = 1;
+  return e;
+}
+
+TEST(Nemotron3StateUpdater, FastPresetMovesFortyFramesAtATime) {
+  const auto& c = Nemotron3Config::fast();
+  const Nemotron3StateUpdater updater(c, silence());
+  Nemotron3StreamingState state(c);
+  const auto first = feed(updater, state, 0);
+  EXPECT_EQ(first.frameCount, 72);
+  EXPECT_EQ(first.numSpeakers, 8);
+  EXPECT_FLOAT_EQ(first.probabilities[0], 0.9f);
+  EXPECT_FLOAT_EQ(first.probabilities[S * 3], 0.903f);  // row 3 of the first encoder frame
+  for (int i = 1; i < 5; ++i) feed(updater, state, float(100 * i));
+  EXPECT_EQ(state.fifoLength, 45 - 40);  // 45 frames: the fifth chunk overflowed, 40 moved
+  EXPECT_EQ(state.spkcacheLength, 40);
+  EXPECT_EQ(state.spkcache[0], 0.0f);
+  EXPECT_EQ(state.spkcache[std::size_t(9 * D)], 100.0f);  // the second chunk's first core frame
+  EXPECT_EQ(state.fifo[0], 400.0f + 4);                    // the oldest frame left
+  // The cache grows by 40 until it would pass 264, then is compressed to exactly 264.
+  int chunks = 5;
+  while (!state.spkcacheCompressed) {
+    ASSERT_LE(state.spkcacheLength, 264);
+    feed(updater, state, float(100 * chunks++));
+  }
+  EXPECT_EQ(state.spkcacheLength, 264);
+}
+
+TEST(Nemotron3StateUpdater, LowPresetFillsTheFifoFirst) {
+  const auto& c = Nemotron3Config::low();
+  const Nemotron3StateUpdater updater(c, silence());
+  Nemotron3StreamingState state(c);
+  for (int i = 0; i < 29; ++i) feed(updater, state, float(i * 100));
+  EXPECT_EQ(state.fifoLength, 261);
+  EXPECT_EQ(state.spkcacheLength, 0);
+  feed(updater, state, 2900);
+  EXPECT_EQ(state.fifoLength, 48);
+  EXPECT_EQ(state.spkcacheLength, 222);
+}
+
+// The offline preset's first chunk pops 300 frames into an empty cache of 264: compressed at once.
+// Each speaker keeps frames of its own, silence gets the learned embedding, and a frame no speaker
+// owns is never kept.
+TEST(Nemotron3StateUpdater, CompressionKeepsEachSpeakersFramesAndSilenceSlots) {
+  const auto& c = Nemotron3Config::offline();
+  const Nemotron3StateUpdater updater(c, silence());
+  Nemotron3StreamingState state(c);
+  auto out = outputs(c, state, 0, 0);
+  // Frames 0..99 speaker 0, 100..199 speaker 1, 200..299 nobody, 300..339 speaker 2.
+  std::fill(out.predictions.begin(), out.predictions.end(), 0.1f);
+  for (std::int64_t f = 0; f < 340; ++f) {
+    const int speaker = f < 100 ? 0 : f < 200 ? 1 : f < 300 ? -1 : 2;
+    if (speaker >= 0) out.predictions[std::size_t(f * S + speaker)] = 0.95f;
+  }
+  out.highRes.assign(std::size_t(c.packedFrames() * U * S), 0.0f);
+  const auto result = updater.update(state, out.embeddings, 380, out.predictions, out.highRes, 0, 40);
+  EXPECT_EQ(result.frameCount, 340 * 8);
+  EXPECT_TRUE(state.spkcacheCompressed);
+  EXPECT_EQ(state.spkcacheLength, 264);
+  EXPECT_EQ(state.fifoLength, 40);
+  EXPECT_EQ(state.fifo[0], 300.0f);
+  // Speaker 0's chosen frames in time order, then its silence slot, then speaker 1's.
+  std::vector<float> order;
+  int silenceSlots = 0;
+  for (std::int64_t i = 0; i < 264; ++i) {
+    const float id = state.spkcache[std::size_t(i * D)];
+    if (state.spkcache[std::size_t(i * D + 300)] == 1.0f) {
+      ++silenceSlots;
+      EXPECT_EQ(std::count(state.spkcachePreds.begin() + i * S, state.spkcachePreds.begin() + (i + 1) * S, 0.0f), S);
+      continue;
+    }
+    EXPECT_TRUE(id < 200) << "frame " << id << " owned by no speaker was kept";
+    order.push_back(id);
+  }
+  EXPECT_EQ(silenceSlots, 264 - 200);  // 8 reserved, the rest had no candidate
+  ASSERT_EQ(order.size(), 200u);
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+  EXPECT_FLOAT_EQ(state.spkcachePreds[0], 0.95f);
+}
+
+TEST(Nemotron3StateUpdater, CompressionDropsWeakFramesOnlyWhenASpeakerHasEnough) {
+  auto c = Nemotron3Config::fast();
+  c.spkcacheLen = 16;  // perSpk = 16 / 8 - 1 = 1, minPos = 0: every speaker has enough
+  const Nemotron3StateUpdater updater(c, silence());
+  // Speaker 0 speaks alone in frames 0 and 1 (positive scores); in frames 10..19 everyone
+  // "speaks" a little above 0.5, which scores non-positive.
+  std::vector<float> embeddings(std::size_t(20 * D), 0.0f), probabilities(std::size_t(20 * S), 0.01f);
+  for (std::int64_t f = 0; f < 20; ++f) {
+    embeddings[std::size_t(f * D)] = float(f);
+    if (f < 2)
+      probabilities[std::size_t(f * S)] = 0.9f;
+    else if (f >= 10)
+      std::fill_n(probabilities.begin() + f * S, S, 0.55f);
+  }
+  std::vector<float> cache, preds;
+  updater.compress(embeddings, probabilities, 20, cache, preds);
+  ASSERT_EQ(cache.size(), std::size_t(16 * D));
+  for (std::int64_t i = 0; i < 16; ++i) {
+    if (cache[std::size_t(i * D + 300)] == 1.0f) continue;
+    EXPECT_LT(cache[std::size_t(i * D)], 10.0f) << "slot " << i;
+  }
+  // With minPos above the speaker's positive frames, its weak frames stay candidates.
+  c.minPosScoresRate = 100;
+  const Nemotron3StateUpdater lenient(c, silence());
+  lenient.compress(embeddings, probabilities, 20, cache, preds);
+  bool weakKept = false;
+  for (std::int64_t i = 0; i < 16; ++i)
+    weakKept |= cache[std::size_t(i * D + 300)] != 1.0f && cache[std::size_t(i * D)] >= 10.0f;
+  EXPECT_TRUE(weakKept);
+}
+
+TEST(Nemotron3StateUpdater, ChunkWithoutCoreFlushesTheFifo) {
+  const auto& c = Nemotron3Config::fast();
+  const Nemotron3StateUpdater updater(c, silence());
+  Nemotron3StreamingState state(c);
+  feed(updater, state, 0);
+  const auto out = outputs(c, state, 50, 0);
+  const auto result = updater.update(state, out.embeddings, 0, out.predictions, out.highRes, 0, 4);
+  EXPECT_EQ(result.frameCount, 0);
+  EXPECT_TRUE(result.probabilities.empty());
+  EXPECT_EQ(state.fifoLength, 0);
+  EXPECT_EQ(state.spkcacheLength, 9);
+}
+
+// Outputs shorter than the rows they must hold, or contexts that do not fit, fail and leave the
+// state as it was.
+TEST(Nemotron3StateUpdater, ShortInputsFailWithoutChangingTheState) {
+  const auto& c = Nemotron3Config::fast();
+  const Nemotron3StateUpdater updater(c, silence());
+  Nemotron3StreamingState state(c);
+  feed(updater, state, 0);
+  const auto before = state.fifo;
+  const auto out = outputs(c, state, 7, 0);
+  const std::span<const float> e(out.embeddings), p(out.predictions), h(out.highRes);
+  EXPECT_THROW(updater.update(state, e.first(8 * D), 13, p, h, 0, 4), Nemotron3Error);
+  EXPECT_THROW(updater.update(state, e, 13, p.first(10 * S), h, 0, 4), Nemotron3Error);
+  EXPECT_THROW(updater.update(state, e, 13, p, h.first(100), 0, 4), Nemotron3Error);
+  EXPECT_THROW(updater.update(state, e, 13, p, h, 10, 4), Nemotron3Error);
+  EXPECT_THROW(updater.update(state, e, 13, p, h, -1, 4), Nemotron3Error);
+  EXPECT_EQ(state.fifo, before);
+  EXPECT_EQ(state.fifoLength, 9);
+  EXPECT_THROW(Nemotron3StateUpdater(c, std::vector<float>(511)), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace sonwick

@@ -1,0 +1,142 @@
+#include "speech/diarization/sortformer/OfflineSortformerDiarizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/files/PrivateTempDir.h"
+#include "platform/ml/FakeModel.h"
+#include "speech/audio/TestAudio.h"
+#include "speech/diarization/StreamingDiarizerDoubles.h"
+#include "speech/diarization/ToneAudio.h"
+#include "speech/diarization/ToneModelHub.h"
+
+namespace sonwick {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ml = quillory::ml;
+const fs::path folder = fs::path(QUILLORY_ONNX_FIXTURES) / "streaming-diarizer-tone" / "sortformer";
+const fs::path modelPath = folder / "v3/fp16/SortformerOffline_v2.1.mlmodelc";
+// The tone model's speakers: tones at the centres of mel bands 12, 37, 71 and 104.
+constexpr double tones[] = {303.9759, 888.5449, 2023.7215, 4484.8420};
+using tonetest::segmentsOf;
+using tonetest::Turn;
+std::vector<float> toneAudio(const std::vector<Turn>& turns, double seconds) {
+  return tonetest::renderTones(turns, seconds, tones);
+}
+
+std::unique_ptr<OfflineSortformerDiarizer> ready(std::int64_t overlap = 100) {
+  auto diarizer = std::make_unique<OfflineSortformerDiarizer>(OfflineSortformerConfig{.overlapOutputFrames = overlap});
+  diarizer->initialize(modelPath);
+  return diarizer;
+}
+
+TEST(OfflineSortformerDiarizer, AlignmentUndoesEachWindowsNumbering) {
+  using D = OfflineSortformerDiarizer;
+  const std::vector<float> previous{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const std::vector<float> swapped{0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  EXPECT_EQ(D::alignSpeakers(previous, swapped, 4, 4), (std::vector<std::int64_t>{1, 0, 2, 3}));
+  EXPECT_EQ(D::alignSpeakers(std::vector<float>(16, 0.0f), swapped, 4, 4), (std::vector<std::int64_t>{0, 1, 2, 3}));
+  EXPECT_EQ(D::alignSpeakers(previous, swapped, 5, 4), (std::vector<std::int64_t>{0, 1, 2, 3}));  // too short
+  EXPECT_EQ(D::alignSpeakers(previous, swapped, 0, 4), (std::vector<std::int64_t>{0, 1, 2, 3}));
+}
+
+// Three windows, each numbering the tones by first appearance (the overlaps hear them in a new
+// order); the merged timeline gives every tone one slot for the whole recording.
+TEST(OfflineSortformerDiarizer, MergesOverlappingWindowsIntoOneTimeline) {
+  const std::vector<Turn> script = {
+      {0, 1, 5},      {1, 6, 10},     {2, 12, 16},    {3, 18, 21},    // window 0: tones in order
+      {2, 23, 24.5},  {1, 25, 26.5},  {0, 27, 28.5},  {3, 29, 30.5},  // the first overlap
+      {1, 32, 36},    {0, 38, 42},                                    // window 1 alone
+      {3, 46, 47.5},  {0, 48, 49.5},  {2, 50, 51.5},  {1, 52, 53.2},  // the second overlap
+  };
+  auto diarizer = ready();
+  const auto timeline = diarizer->processComplete(toneAudio(script, 56.0));
+  EXPECT_EQ(timeline->numFinalizedFrames(), 701);  // ceil(5601 mel frames / 8)
+  EXPECT_EQ(timeline->numTentativeFrames(), 0);
+  const auto spans = segmentsOf(*timeline);
+  ASSERT_EQ(spans.size(), script.size());
+  auto ordered = script;
+  std::sort(ordered.begin(), ordered.end(),
+            [](const Turn& a, const Turn& b) { return std::tie(a.speaker, a.start) < std::tie(b.speaker, b.start); });
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    const auto [slot, start, end] = spans[i];
+    EXPECT_EQ(slot, ordered[i].speaker) << i;
+    EXPECT_NEAR(double(start), ordered[i].start / 0.08, 1.0) << i;
+    EXPECT_NEAR(double(end), ordered[i].end / 0.08, 1.0) << i;
+  }
+}
+
+TEST(OfflineSortformerDiarizer, WindowGeometry) {
+  struct Case {
+    std::int64_t overlap;
+    double seconds;
+    std::int64_t frames;
+  };
+  // 3072 mel frames (30.71 s) make two windows; a short recording one; overlap 0 or beyond the
+  // window still covers every frame.
+  for (const auto& c : {Case{100, 30.71, 384}, Case{100, 5.0, 63}, Case{0, 40.0, 501}, Case{500, 31.0, 388}}) {
+    SCOPED_TRACE(c.seconds);
+    auto diarizer = ready(c.overlap);
+    const auto timeline = diarizer->processComplete(toneAudio({{1, 0.5, c.seconds - 0.5}}, c.seconds));
+    EXPECT_EQ(timeline->numFinalizedFrames(), c.frames);
+    const auto spans = segmentsOf(*timeline);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_EQ(std::get<0>(spans[0]), 0);  // the only voice is the first to appear
+  }
+  // A file gives the timeline of its samples; a source rate is converted.
+  quillory::files::PrivateTempDir folder("offline-sortformer-file-test");
+  std::vector<std::int16_t> pcm;
+  std::vector<float> heard;
+  for (const float v : toneAudio({{2, 1.0, 4.0}}, 6.0)) {
+    pcm.push_back(std::int16_t(std::lround(v * 32767.0f)));
+    heard.push_back(float(pcm.back()) / 32768.0f);
+  }
+  testaudio::writeWav(folder.path() / "talk.wav", 16000, 1, pcm);
+  auto diarizer = ready();
+  EXPECT_EQ(segmentsOf(*diarizer->processComplete(folder.path() / "talk.wav")),
+            segmentsOf(*diarizer->processComplete(heard)));
+  // Made at 16 kHz with half the frequencies, it is the tone at 32 kHz, each second of it half.
+  const double halves[] = {tones[0] / 2, tones[1] / 2, tones[2] / 2, tones[3] / 2};
+  const auto doubled = diarizer->processComplete(tonetest::renderTones({{2, 2.0, 8.0}}, 12.0, halves), 32000.0);
+  const auto spans = segmentsOf(*doubled);
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_EQ(std::get<0>(spans[0]), 0);
+  EXPECT_NEAR(double(std::get<1>(spans[0])), 1.0 / 0.08, 1.0);
+  EXPECT_NEAR(double(std::get<2>(spans[0])), 4.0 / 0.08, 1.0);
+
+  // No samples: an empty timeline, but only with a model.
+  EXPECT_EQ(ready()->processComplete(std::vector<float>{})->numFrames(), 0);
+  OfflineSortformerDiarizer bare;
+  EXPECT_FALSE(bare.isAvailable());
+  EXPECT_THROW(bare.processComplete(std::vector<float>(100, 0.0f)), SortformerError);
+}
+
+// A model returning less than a window is an error, not a read past its output.
+TEST(OfflineSortformerDiarizer, RefusesAShortModelOutput) {
+  ml::ModelDescription description;
+  auto fake = std::make_shared<ml::FakeModel>(description, [](const ml::FakeModel::Features&) {
+    return ml::FakeModel::Features{{"speaker_preds", ml::MultiArray({1, 383, 4}, ml::ElementType::float32)}};
+  });
+  OfflineSortformerDiarizer diarizer;
+  diarizer.initialize(OfflineSortformerModels(OfflineSortformerConfig::offlineV2_1(), fake, 0));
+  try {
+    diarizer.processComplete(std::vector<float>(16000, 0.0f));
+    ADD_FAILURE() << "accepted";
+  } catch (const SortformerError& e) {
+    EXPECT_EQ(e.kind(), SortformerError::Kind::inferenceFailed);
+    EXPECT_NE(std::string(e.what()).find("1532"), std::string::npos) << e.what();
+  }
+}
+
+TEST(OfflineSortformerDiarizer, LoadsThePrecisionsFileFromTheHub) {
+  tonetest::ToneModelHub hub;
+  hub.publish("Tarnvale/diar-streaming-sortformer-coreml", folder);
+  const auto models = OfflineSortformerModels::loadFromHuggingFace(OfflineSortformerConfig::offlineV2_1(), hub.cache());
+  EXPECT_EQ(models.melArray.shape(), (ml::Shape{1, 128, 3072}));
+  EXPECT_TRUE(fs::exists(hub.cache() / "sortformer/v3/fp16/SortformerOffline_v2.1.mlmodelc/model.onnx"));
+}
+
+}  // namespace
+}  // namespace sonwick

@@ -1,0 +1,246 @@
+#!/usr/bin/python3
+"""Generates small streaming recogniser model sets that hear tones as words.
+
+Run with Debian's python3-onnx and python3-numpy:
+    /usr/bin/python3 tools/make_streaming_tone_models.py [models root]
+The root defaults to tests/fixtures/onnx/streaming-tone.
+
+End-of-utterance set (folder parakeet-eou-streaming/<160ms|320ms|1280ms>, the layout of the
+model repository): streaming_encoder, decoder, joint_decision and the fused
+decoder_joint_decision_fused in the compiled-model layout (<name>.mlmodelc/model.onnx), and
+vocab.json (ids 0-1023; 1024 is the end of utterance, 1026 the blank). The recogniser computes
+the log-mel features itself (128 Slaney bands over 0-8 kHz, 512-point FFT, 400-sample window,
+160-sample hop, pre-emphasis 0.97, ln(power + 2^-24)); the models keep its tensor contracts and
+map those features to a known token stream:
+- Encoder: audio_signal [1, 128, F] -> encoded_output [1, 512, T] with T the decoded frames of
+  the chunk size. For each tone of speech/asr/parakeet/ToneModels.h, the mel band nearest its
+  frequency averaged over the mel frames of one encoder frame (shift / T samples); an average
+  above -6 sets that tone's channel to 1. new_pre_cache is the last mel frames of the chunk,
+  new_cache_last_channel_len counts decoded frames (at most 70), the two other caches pass through.
+- Decoder: the projection is the one-hot of the token fed ([1, 640, 1]); the LSTM state passes through.
+- Joint: a tone that is present and was not the last token wins over the blank; silence after a
+  token (the last token is not the blank) is the end of utterance; anything else is the blank.
+- Fused: the decoder and the joint in one graph (inputs targets, h_in, c_in, encoder_step).
+
+A tone therefore becomes its token once, at the first encoder frame it fills, and the first
+silent frame after it signals the end of utterance (until the decoder state is reset).
+"""
+import json
+import os
+import sys
+
+import numpy as np
+from onnx import TensorProto, helper, numpy_helper
+
+from onnx_fixture import save
+
+F32 = TensorProto.FLOAT
+I32 = TensorProto.INT32
+
+# ---- End-of-utterance set ----
+
+EOU_ID = 1024
+EOU_BLANK = 1026
+EOU_DEPTH = 512
+EOU_MELS = 128
+EOU_CHANNEL_CACHE = [17, 1, 70, 512]
+EOU_TIME_CACHE = [17, 1, 512, 8]
+EOU_STATE = [1, 1, 640]
+# (frequency Hz, token id, piece): the tones of ToneModels.h, with ids inside the 1,024 pieces.
+EOU_TONES = [
+    (440.0, 1001, "\u2581hello"),
+    (700.0, 1002, "\u2581wor"),
+    (1100.0, 1003, "ld"),
+    (1800.0, 1004, "."),
+    (2900.0, 1005, "\u2581again"),
+]
+# name -> (chunk samples, shift samples, mel frames, decoded frames, pre-cache frames)
+EOU_SIZES = {
+    "160ms": (2560, 1280, 17, 2, 16),
+    "320ms": (10080, 5120, 64, 4, 9),
+    "1280ms": (20480, 20480, 129, 16, 16),
+}
+
+
+def const(name, array):
+    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
+
+
+def value(name, elem, shape):
+    return helper.make_tensor_value_info(name, elem, shape)
+
+
+def slaney_centres():
+    """Centre frequencies of the recogniser's 128 Slaney mel bands over 0-8 kHz."""
+    brk, log_step, linear_step = 15.000001, 0.068751775, 66.666664
+
+    def hz_to_mel(f):
+        return brk + np.log(f / 1000.0) / log_step if f >= 1000.0 else f / linear_step
+
+    def mel_to_hz(m):
+        return 1000.0 * np.exp((m - brk) * log_step) if m >= brk else m * linear_step
+
+    top = hz_to_mel(8000.0)
+    return np.array([mel_to_hz(i * top / (EOU_MELS + 1)) for i in range(1, EOU_MELS + 1)])
+
+
+def eou_token_ids():
+    return np.array([t[1] for t in EOU_TONES] + [EOU_BLANK], dtype=np.int32)
+
+
+def eou_encoder(folder, shift, mel_frames, frames, pre_cache):
+    k = len(EOU_TONES)
+    centres = slaney_centres()
+    bands = np.zeros((k, EOU_MELS), dtype=np.float32)
+    for i, (frequency, *_rest) in enumerate(EOU_TONES):
+        bands[i, int(np.argmin(np.abs(centres - frequency)))] = 1.0
+    group = shift // frames // 160
+    nodes = [
+        const("bands", bands),
+        helper.make_node("MatMul", ["bands", "audio_signal"], ["levels"]),
+        const("zero", np.array([0], dtype=np.int64)),
+        const("used", np.array([frames * group], dtype=np.int64)),
+        const("axis2", np.array([2], dtype=np.int64)),
+        helper.make_node("Slice", ["levels", "zero", "used", "axis2"], ["heard"]),
+        const("grouped_shape", np.array([1, k, frames, group], dtype=np.int64)),
+        helper.make_node("Reshape", ["heard", "grouped_shape"], ["grouped"]),
+        helper.make_node("ReduceMean", ["grouped"], ["mean"], axes=[3], keepdims=0),
+        const("threshold", np.array(-6.0, dtype=np.float32)),
+        helper.make_node("Greater", ["mean", "threshold"], ["present"]),
+        helper.make_node("Cast", ["present"], ["flags"], to=F32),
+        const("channel_pads", np.array([0, 0, 0, 0, EOU_DEPTH - k, 0], dtype=np.int64)),
+        helper.make_node("Pad", ["flags", "channel_pads"], ["encoded_output"]),
+        const("tail_start", np.array([mel_frames - pre_cache], dtype=np.int64)),
+        const("tail_end", np.array([mel_frames], dtype=np.int64)),
+        helper.make_node("Slice", ["audio_signal", "tail_start", "tail_end", "axis2"], ["new_pre_cache"]),
+        helper.make_node("Identity", ["cache_last_channel"], ["new_cache_last_channel"]),
+        helper.make_node("Identity", ["cache_last_time"], ["new_cache_last_time"]),
+        const("decoded", np.array([frames], dtype=np.int32)),
+        const("context", np.array([70], dtype=np.int32)),
+        helper.make_node("Add", ["cache_last_channel_len", "decoded"], ["grown"]),
+        helper.make_node("Min", ["grown", "context"], ["new_cache_last_channel_len"]),
+    ]
+    graph = helper.make_graph(
+        nodes, "streaming_encoder",
+        [value("audio_signal", F32, [1, EOU_MELS, mel_frames]), value("audio_length", I32, [1]),
+         value("pre_cache", F32, [1, EOU_MELS, pre_cache]),
+         value("cache_last_channel", F32, EOU_CHANNEL_CACHE), value("cache_last_time", F32, EOU_TIME_CACHE),
+         value("cache_last_channel_len", I32, [1])],
+        [value("encoded_output", F32, [1, EOU_DEPTH, frames]), value("new_pre_cache", F32, [1, EOU_MELS, pre_cache]),
+         value("new_cache_last_channel", F32, EOU_CHANNEL_CACHE),
+         value("new_cache_last_time", F32, EOU_TIME_CACHE), value("new_cache_last_channel_len", I32, [1])])
+    save(graph, os.path.join(folder, "streaming_encoder.mlmodelc", "model.onnx"))
+
+
+def eou_prediction_nodes():
+    """targets -> "decoder" [1, 640, 1], the one-hot of the fed token among the tones and the blank."""
+    k = len(EOU_TONES)
+    return [
+        const("ids", eou_token_ids()),
+        helper.make_node("Equal", ["targets", "ids"], ["hits"]),
+        helper.make_node("Cast", ["hits"], ["onehot"], to=F32),
+        const("pads", np.array([0, 0, 0, 640 - (k + 1)], dtype=np.int64)),
+        helper.make_node("Pad", ["onehot", "pads"], ["wide"]),
+        const("shape", np.array([1, 640, 1], dtype=np.int64)),
+        helper.make_node("Reshape", ["wide", "shape"], ["decoder"]),
+        helper.make_node("Identity", ["h_in"], ["h_out"]),
+        helper.make_node("Identity", ["c_in"], ["c_out"]),
+    ]
+
+
+def eou_joint_nodes(decoder_step):
+    """encoder_step and the prediction vector -> "token_id" [1, 1, 1]."""
+    k = len(EOU_TONES)
+    return [
+        const("starts", np.array([0], dtype=np.int64)),
+        const("ends", np.array([k], dtype=np.int64)),
+        const("blank_start", np.array([k], dtype=np.int64)),
+        const("blank_end", np.array([k + 1], dtype=np.int64)),
+        const("axis1", np.array([1], dtype=np.int64)),
+        const("flat", np.array([k], dtype=np.int64)),
+        const("single", np.array([1], dtype=np.int64)),
+        helper.make_node("Slice", ["encoder_step", "starts", "ends", "axis1"], ["present3"]),
+        helper.make_node("Reshape", ["present3", "flat"], ["present"]),
+        helper.make_node("Slice", [decoder_step, "starts", "ends", "axis1"], ["last3"]),
+        helper.make_node("Reshape", ["last3", "flat"], ["last"]),
+        helper.make_node("Slice", [decoder_step, "blank_start", "blank_end", "axis1"], ["after_blank3"]),
+        helper.make_node("Reshape", ["after_blank3", "single"], ["after_blank"]),
+        const("two", np.array(2.0, dtype=np.float32)),
+        helper.make_node("Mul", ["last", "two"], ["penalty"]),
+        helper.make_node("Sub", ["present", "penalty"], ["tone_logits"]),
+        # End of utterance: nothing heard, and the last token was a word.
+        helper.make_node("ReduceMax", ["present"], ["any"], keepdims=1),
+        const("one", np.array([1.0], dtype=np.float32)),
+        helper.make_node("Sub", ["one", "any"], ["silent"]),
+        helper.make_node("Sub", ["one", "after_blank"], ["after_word"]),
+        helper.make_node("Mul", ["silent", "after_word"], ["ended"]),
+        const("eou_weight", np.array([0.75], dtype=np.float32)),
+        helper.make_node("Mul", ["ended", "eou_weight"], ["eou_logit"]),
+        const("blank_logit", np.array([0.5], dtype=np.float32)),
+        helper.make_node("Concat", ["tone_logits", "eou_logit", "blank_logit"], ["logits"], axis=0),
+        helper.make_node("ArgMax", ["logits"], ["choice"], axis=0, keepdims=1),
+        const("choices", np.array([t[1] for t in EOU_TONES] + [EOU_ID, EOU_BLANK], dtype=np.int32)),
+        const("one_shape", np.array([1, 1, 1], dtype=np.int64)),
+        helper.make_node("Gather", ["choices", "choice"], ["token"]),
+        helper.make_node("Reshape", ["token", "one_shape"], ["token_id"]),
+    ]
+
+
+def eou_decoder(folder):
+    graph = helper.make_graph(
+        eou_prediction_nodes(), "decoder",
+        [value("targets", I32, [1, 1]), value("target_length", I32, [1]), value("h_in", F32, EOU_STATE),
+         value("c_in", F32, EOU_STATE)],
+        [value("decoder", F32, [1, 640, 1]), value("h_out", F32, EOU_STATE), value("c_out", F32, EOU_STATE)])
+    save(graph, os.path.join(folder, "decoder.mlmodelc", "model.onnx"))
+
+
+def eou_joint(folder):
+    graph = helper.make_graph(
+        eou_joint_nodes("decoder_step"), "joint_decision",
+        [value("encoder_step", F32, [1, EOU_DEPTH, 1]), value("decoder_step", F32, [1, 640, 1])],
+        [value("token_id", I32, [1, 1, 1])])
+    save(graph, os.path.join(folder, "joint_decision.mlmodelc", "model.onnx"))
+
+
+def eou_fused(folder):
+    graph = helper.make_graph(
+        eou_prediction_nodes() + eou_joint_nodes("decoder"), "decoder_joint_decision_fused",
+        [value("targets", I32, [1, 1]), value("h_in", F32, EOU_STATE), value("c_in", F32, EOU_STATE),
+         value("encoder_step", F32, [1, EOU_DEPTH, 1])],
+        [value("token_id", I32, [1, 1, 1]), value("h_out", F32, EOU_STATE), value("c_out", F32, EOU_STATE)])
+    save(graph, os.path.join(folder, "decoder_joint_decision_fused.mlmodelc", "model.onnx"))
+
+
+def eou_vocabulary(folder):
+    """Ids 0-1023: "<unk>", syllable word starts and continuations, and the tone words."""
+    syllables = ["ka", "lo", "mi", "ne", "ru", "sa", "ti", "vo"]
+    pieces = {"0": "<unk>"}
+    for i in range(1, 1024):
+        word = syllables[i % 8] + syllables[(i // 8) % 8] + syllables[(i // 64) % 8]
+        pieces[str(i)] = ("\u2581" + word) if i % 3 != 2 else word
+    for _frequency, token, piece in EOU_TONES:
+        pieces[str(token)] = piece
+    with open(os.path.join(folder, "vocab.json"), "w", encoding="utf-8") as out:
+        json.dump(pieces, out, ensure_ascii=False, separators=(",", ":"))
+
+
+def eou_models(root):
+    for name, (_chunk, shift, mel_frames, frames, pre_cache) in EOU_SIZES.items():
+        folder = os.path.join(root, "parakeet-eou-streaming", name)
+        os.makedirs(folder, exist_ok=True)
+        eou_encoder(folder, shift, mel_frames, frames, pre_cache)
+        eou_decoder(folder)
+        eou_joint(folder)
+        eou_fused(folder)
+        eou_vocabulary(folder)
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "onnx", "streaming-tone")
+    eou_models(root)
+
+
+if __name__ == "__main__":
+    main()
