@@ -276,7 +276,9 @@ TEST_F(NotesWindowProgramDesktopTest, ADictatedNoteIsFoundEditedComparedAskedTic
   auto todo = waitFor("check box", "Book the train", 30);
   ASSERT_TRUE(todo) << "no to-do came of the note";
   EXPECT_FALSE(testing::hasState(*todo, ATSPI_STATE_CHECKED));
-  ASSERT_TRUE(testing::press(*todo));
+  // Found again if the list was rebuilt as the plan was stored, which ends the element found first.
+  ASSERT_TRUE(testing::waitUntil([&] { return (todo = find("check box", "Book the train")) && testing::press(*todo); }, 10))
+      << "the to-do could not be ticked";
   const auto ticked = [] {
     const std::string text = notesFileText();
     return text.find("\"done\": true") != std::string::npos || text.find("\"done\":true") != std::string::npos ||
