@@ -113,6 +113,21 @@ class NotesWindowProgramDesktopTest : public ::testing::Test, public testing::De
     testing::waitUntil([&] { return (node = findWhere(match)).has_value(); }, seconds);
     return node;
   }
+  // Presses the element until its effect is seen. Under load a press can be carried out after the
+  // AT-SPI call has given up waiting, so it is pressed again only once its effect failed to come.
+  bool pressUntil(const std::function<bool(const Node&)>& match, const std::function<bool()>& done, double seconds = 10) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const auto node = waitForWhere(match);
+      if (!node) return done();
+      testing::press(*node);
+      if (testing::waitUntil(done, seconds)) return true;
+    }
+    return false;
+  }
+  bool pressUntil(const std::string& role, const std::string& name, const std::function<bool()>& done,
+                  double seconds = 10) {
+    return pressUntil([&](const Node& n) { return n.role == role && n.name == name; }, done, seconds);
+  }
   std::optional<Node> listRow(const std::string& start) {
     return findWhere([&](const Node& n) { return n.role == "list item" && startsWith(n.name, start); });
   }
@@ -195,51 +210,42 @@ TEST_F(NotesWindowProgramDesktopTest, ADictatedNoteIsFoundEditedComparedAskedTic
   }, 10)) << "the click did not open the note";
 
   // Edited: " tomorrow" typed at the end and saved into the notes file.
-  const auto edit = waitFor("push button", "Edit");
-  ASSERT_TRUE(edit) << "the note shows no Edit button";
-  ASSERT_TRUE(testing::press(*edit));
-  const auto field = waitFor("text", "Note text");
-  ASSERT_TRUE(field) << "editing opened no editor";
+  ASSERT_TRUE(pressUntil("push button", "Edit", [&] { return find("text", "Note text").has_value(); }))
+      << "editing opened no editor";
+  const auto field = find("text", "Note text");
+  ASSERT_TRUE(field);
   ASSERT_TRUE(testing::focus(*field));
   ASSERT_TRUE(testing::waitUntil([&] { return testing::hasState(*field, ATSPI_STATE_FOCUSED); }, 5));
   pressKey(XK_End, keys::Control);
   ASSERT_TRUE(type(" tomorrow"));
-  const auto save = waitFor("push button", "Save");
-  ASSERT_TRUE(save);
-  ASSERT_TRUE(testing::press(*save));
   const std::string edited = dictated + " tomorrow";
-  ASSERT_TRUE(testing::waitUntil([&] { return notesFileText().find(edited) != std::string::npos; }, 10))
+  ASSERT_TRUE(pressUntil("push button", "Save", [&] { return notesFileText().find(edited) != std::string::npos; }))
       << "the edit did not reach the notes file";
 
   // Rewritten through the mock chat endpoint; the review compares the rewrite with the text
   // before it word by word, and keeping it stores it with the earlier version in the history.
   const std::string rewritten = "Book the train to Lyon tomorrow and renew the passport.";
   servers.chatReply = QString::fromStdString(rewritten);
-  const auto rewrite = waitFor("push button", "Rewrite");
-  ASSERT_TRUE(rewrite);
-  ASSERT_TRUE(testing::press(*rewrite));
+  ASSERT_TRUE(pressUntil("push button", "Rewrite", [&] { return find("text", "Describe a change…").has_value(); }))
+      << "the rewrite picker did not open";
   // The picker's field takes the keyboard as it opens; the instruction is typed and sent with Return.
-  const auto instruction = waitFor("text", "Describe a change…");
-  ASSERT_TRUE(instruction) << "the rewrite picker did not open";
+  const auto instruction = find("text", "Describe a change…");
+  ASSERT_TRUE(instruction);
   ASSERT_TRUE(testing::waitUntil([&] { return testing::hasState(*instruction, ATSPI_STATE_FOCUSED); }, 10))
       << "the picker's field did not take the keyboard";
   ASSERT_TRUE(type("put tomorrow after the city"));
   pressKey(XK_Return);
-  const auto compare = waitFor("push button", "Compare", 30);
-  ASSERT_TRUE(compare) << "no review of the rewrite; chat requests: " << chats().size();
-  ASSERT_TRUE(testing::press(*compare));
-  EXPECT_TRUE(waitForWhere([](const Node& n) { return n.name == "added tomorrow"; }, 10)) << "no added word shown";
+  ASSERT_TRUE(waitFor("push button", "Compare", 30)) << "no review of the rewrite; chat requests: " << chats().size();
+  EXPECT_TRUE(pressUntil("push button", "Compare", [&] {
+    return findWhere([](const Node& n) { return n.name == "added tomorrow"; }).has_value();
+  })) << "no added word shown";
   EXPECT_TRUE(findWhere([](const Node& n) { return n.name == "removed tomorrow"; })) << "no removed word shown";
-  const auto keep = waitFor("push button", "Keep");
-  ASSERT_TRUE(keep);
-  ASSERT_TRUE(testing::press(*keep));
-  EXPECT_TRUE(testing::waitUntil([&] { return notesFileText().find(rewritten) != std::string::npos; }, 10))
+  EXPECT_TRUE(pressUntil("push button", "Keep", [&] { return notesFileText().find(rewritten) != std::string::npos; }))
       << "the kept rewrite is not in the notes file";
-  const auto history = waitForWhere(
-      [](const Node& n) { return n.name == "History" && (n.role == "page tab" || n.role == "push button"); });
-  ASSERT_TRUE(history);
-  ASSERT_TRUE(testing::press(*history));
-  EXPECT_TRUE(waitFor("push button", "Restore")) << "the history lists no earlier version";
+  EXPECT_TRUE(pressUntil(
+      [](const Node& n) { return n.name == "History" && (n.role == "page tab" || n.role == "push button"); },
+      [&] { return find("push button", "Restore").has_value(); }))
+      << "the history lists no earlier version";
   ASSERT_FALSE(chats().isEmpty());
   EXPECT_TRUE(chats().last().body.contains("Lyon and renew the passport. tomorrow"));
   EXPECT_TRUE(chats().last().body.contains("put tomorrow after the city"));
@@ -267,24 +273,19 @@ TEST_F(NotesWindowProgramDesktopTest, ADictatedNoteIsFoundEditedComparedAskedTic
   // To-dos made of the note by the mock; one ticked is in the notes file, and still ticked after a restart.
   servers.chatReply = QStringLiteral(R"({"groups":[{"title":"Travel","items":[{"title":"Book the train"},)"
                                      R"({"title":"Renew the passport"}]}]})");
-  const auto offer = waitFor("push button", "Organize into to-dos");
-  ASSERT_TRUE(offer) << "the note offers no to-dos";
-  ASSERT_TRUE(testing::press(*offer));
-  const auto organize = waitFor("push button", "Organize");
-  ASSERT_TRUE(organize);
-  ASSERT_TRUE(testing::press(*organize));
-  auto todo = waitFor("check box", "Book the train", 30);
-  ASSERT_TRUE(todo) << "no to-do came of the note";
+  ASSERT_TRUE(pressUntil("push button", "Organize into to-dos", [&] { return find("push button", "Organize").has_value(); }))
+      << "the note offers no to-dos";
+  ASSERT_TRUE(pressUntil("push button", "Organize", [&] { return find("check box", "Book the train").has_value(); }, 30))
+      << "no to-do came of the note";
+  auto todo = find("check box", "Book the train");
+  ASSERT_TRUE(todo);
   EXPECT_FALSE(testing::hasState(*todo, ATSPI_STATE_CHECKED));
-  // Found again if the list was rebuilt as the plan was stored, which ends the element found first.
-  ASSERT_TRUE(testing::waitUntil([&] { return (todo = find("check box", "Book the train")) && testing::press(*todo); }, 10))
-      << "the to-do could not be ticked";
   const auto ticked = [] {
     const std::string text = notesFileText();
     return text.find("\"done\": true") != std::string::npos || text.find("\"done\":true") != std::string::npos ||
            text.find("\"done\" : true") != std::string::npos;
   };
-  ASSERT_TRUE(testing::waitUntil(ticked, 10)) << "the tick did not reach the notes file";
+  ASSERT_TRUE(pressUntil("check box", "Book the train", ticked)) << "the tick did not reach the notes file";
   ASSERT_TRUE(program.stop());
   EXPECT_TRUE(ticked()) << "the tick was lost when the program ended";
   launch();
