@@ -63,12 +63,14 @@ Pasteboard& DesktopBackends::pasteboard() {
   return wayland_->qtPasteboard;
 }
 
+WaylandConnection* DesktopBackends::waylandConnection() { return wayland_ ? &wayland_->connection : nullptr; }
+
 bool DesktopBackends::keysOpen() const { return wayland_ ? wayland_->connection.isOpen() : x11_->keys.isOpen(); }
 
 void DesktopBackends::reportTo(ProgramNotices& notices) {
   if (!wayland_) return;
   Wayland& w = *wayland_;
-  const QString shortcutsKey = QStringLiteral("wayland-shortcuts");
+  const QString shortcutsKey = QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey);
   auto checkShortcuts = [&notices, shortcutsKey](portal::PortalShortcuts::State state) {
     using State = portal::PortalShortcuts::State;
     if (state == State::Unavailable) {

@@ -16,6 +16,7 @@ class Frontmost;
 class GlobalKeys;
 class Pasteboard;
 class ProgramNotices;
+class WaylandConnection;
 
 class DesktopBackends {
  public:
@@ -30,6 +31,9 @@ class DesktopBackends {
   Pasteboard& pasteboard();
   // Whether the window system's keyboard could be reached at all (a display or compositor).
   bool keysOpen() const;
+  // The program's own connection to the compositor in a Wayland session (for the status pill's
+  // layer surface); null on X11.
+  WaylandConnection* waylandConnection();
 
   // Tells the user, now and as it changes, what the session's desktop does not offer and what to
   // do instead (bind "quillory start-dictation" in the desktop's own shortcut settings where no

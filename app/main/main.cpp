@@ -33,6 +33,7 @@
 #include "app/shell/tray/MenuBarPopover.h"
 #include "app/shell/tray/StatusItem.h"
 #include "app/ui-kit/MenuBarPanelItem.h"
+#include "app/ui-kit/LayerShellPillWindow.h"
 #include "app/ui-kit/StatusPillWindow.h"
 #include "app/settings/AppVersion.h"
 #include "app/update-window/UpdateWindowController.h"
@@ -186,8 +187,17 @@ int main(int argc, char** argv) {
 
   // The status pill starts once the menu-bar item has appeared, with the dictation's status.
   std::unique_ptr<quillory::DictationStatus> dictationStatus;
+  // On a compositor with the layer shell the pill is a layer surface that never takes the focus;
+  // elsewhere a window that does not accept it.
   quillory::StatusPillController pill(
-      scheduler, [](quillory::DictationStatus& status) { return std::make_unique<quillory::StatusPillWindow>(status); },
+      scheduler,
+      [&desktop](quillory::DictationStatus& status) -> std::unique_ptr<quillory::PillWindow> {
+        quillory::WaylandConnection* wayland = desktop.waylandConnection();
+        if (wayland != nullptr && quillory::LayerShellPillWindow::isOffered(*wayland)) {
+          return std::make_unique<quillory::LayerShellPillWindow>(status, *wayland);
+        }
+        return std::make_unique<quillory::StatusPillWindow>(status);
+      },
       nullptr);
   quillory::ShellHooks hooks;
   hooks.startStatusPill = [&](quillory::ShellModel&) {
@@ -294,6 +304,7 @@ int main(int argc, char** argv) {
       .openAddress = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
   });
   settingsContext.shortcutKeyboard = &delegate;
+  settingsContext.notices = &notices;
   settingsWindow = std::make_unique<quillory::SettingsWindowController>(
       settingsContext, quillory::SettingsWindowController::Hooks{.closeMenuBarPanel = closeMenuBarPanel,
                                                                  .post = hooks.post});

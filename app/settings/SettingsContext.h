@@ -19,6 +19,7 @@ class LocalModelStore;
 class NotesModel;
 class OpenRouterCatalog;
 class PermissionsModel;
+class ProgramNotices;
 class RequestLog;
 class Scheduler;
 class SettingsModel;
@@ -48,6 +49,8 @@ struct SettingsContext {
   audio::AudioInput* audioInput = nullptr;
   // Recording a shortcut: key names and trial grabs (the shell's delegate).
   ShortcutKeyboard* shortcutKeyboard = nullptr;
+  // The program's notices; the shortcut page shows the one about the desktop's shortcuts.
+  ProgramNotices* notices = nullptr;
   // The software updater, shown on the About page.
   UpdateController* updates = nullptr;
   // Opens the desktop's accessibility settings; empty when the desktop offers none.

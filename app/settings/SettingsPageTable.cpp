@@ -127,7 +127,7 @@ bool hasAudioInput(const SettingsContext& c) { return c.audioInput != nullptr; }
 
 std::unique_ptr<QObject> makeShortcut(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
   return std::make_unique<ShortcutSettingsModel>(c.settings, c.permissions, *c.shortcutKeyboard,
-                                                 c.openAccessibilitySettings);
+                                                 c.openAccessibilitySettings, c.notices);
 }
 
 std::unique_ptr<QObject> makeDelivery(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {

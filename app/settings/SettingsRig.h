@@ -15,8 +15,7 @@ struct SettingsRig {
   ~SettingsRig() { views.unload(); }
 
   // The optional parts of the context (cloud account, sync, catalogue, model store, microphone,
-  // updater)
-  // can be set on `controller` and `extras` before the first call of `context()`.
+  // notices, updater) can be set on `controller` and `extras` before the first call of `context()`.
   SettingsContext& context() {
     if (!context_) {
       AppModel& app = controller.model();
@@ -37,6 +36,7 @@ struct SettingsRig {
           .models = extras.models,
           .audioInput = extras.audioInput,
           .shortcutKeyboard = extras.shortcutKeyboard,
+          .notices = extras.notices,
           .updates = extras.updates,
           .closeWindow = [this] { ++windowCloses; },
       });
@@ -59,6 +59,7 @@ struct SettingsRig {
     LocalModelStore* models = nullptr;
     audio::AudioInput* audioInput = nullptr;
     ShortcutKeyboard* shortcutKeyboard = nullptr;
+    ProgramNotices* notices = nullptr;
     UpdateController* updates = nullptr;
   } extras;
   int windowCloses = 0;

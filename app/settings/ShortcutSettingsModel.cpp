@@ -7,6 +7,7 @@
 #include "app/dictation/SettingsModel.h"
 #include "app/i18n/Localized.h"
 #include "app/settings/ShortcutCaptureButtonModel.h"
+#include "app/shell/ProgramNotices.h"
 
 namespace quillory {
 namespace {
@@ -23,15 +24,17 @@ constexpr std::array<ModeRow, 3> kModes{{{PushToTalkMode::tapToToggle, "hand.tap
 
 ShortcutSettingsModel::ShortcutSettingsModel(SettingsModel& settings, PermissionsModel& permissions,
                                              ShortcutKeyboard& keyboard, std::function<void()> openAccessibilitySettings,
-                                             QObject* parent)
+                                             ProgramNotices* notices, QObject* parent)
     : QObject(parent),
       settings_(settings),
       permissions_(permissions),
       openAccessibilitySettings_(std::move(openAccessibilitySettings)),
+      notices_(notices),
       capture_(ShortcutCaptureButtonModel::forRecordShortcut(settings, keyboard, this)) {
   connect(&settings_, &SettingsModel::shortcutChanged, this, &ShortcutSettingsModel::changed);
   connect(&settings_, &SettingsModel::pushToTalkModeChanged, this, &ShortcutSettingsModel::changed);
   connect(&permissions_, &PermissionsModel::canPasteIntoOtherAppsChanged, this, &ShortcutSettingsModel::changed);
+  if (notices_) connect(notices_, &ProgramNotices::changed, this, &ShortcutSettingsModel::changed);
 }
 
 QObject* ShortcutSettingsModel::capture() const { return capture_; }
@@ -56,6 +59,10 @@ QVariantList ShortcutSettingsModel::modeRows() const {
 }
 
 bool ShortcutSettingsModel::needsAccessibility() const { return permissions_.needsAccessibility(); }
+
+QString ShortcutSettingsModel::desktopShortcutNotice() const {
+  return notices_ ? notices_->text(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey)) : QString();
+}
 
 void ShortcutSettingsModel::selectMode(int index) {
   if (index < 0 || index >= static_cast<int>(kModes.size())) return;

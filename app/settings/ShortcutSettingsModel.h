@@ -1,7 +1,9 @@
 #pragma once
 // The view model of the shortcut page: the record shortcut's capture button and its footer, the
-// push-to-talk mode, and the accessibility card that the two hold modes need while the desktop's
-// accessibility bus cannot be reached. The hands-free and quiet-speech cards on the same page bind
+// push-to-talk mode, the accessibility card that the two hold modes need while the desktop's
+// accessibility bus cannot be reached, and the program's notice where the desktop gives it no
+// global shortcuts (a Wayland desktop without the portal's, or one the user refused), which tells
+// the user to bind "quillory start-dictation" in the desktop's own shortcut settings. The hands-free and quiet-speech cards on the same page bind
 // to the settings themselves.
 #include <QObject>
 #include <QString>
@@ -11,6 +13,7 @@
 namespace quillory {
 
 class PermissionsModel;
+class ProgramNotices;
 class SettingsModel;
 class ShortcutCaptureButtonModel;
 class ShortcutKeyboard;
@@ -24,12 +27,14 @@ class ShortcutSettingsModel final : public QObject {
   Q_PROPERTY(QVariantList modeRows READ modeRows NOTIFY changed)
   Q_PROPERTY(bool needsAccessibility READ needsAccessibility NOTIFY changed)
   Q_PROPERTY(bool canOpenAccessibilitySettings READ canOpenAccessibilitySettings CONSTANT)
+  Q_PROPERTY(QString desktopShortcutNotice READ desktopShortcutNotice NOTIFY changed)
 
  public:
   // `openAccessibilitySettings` opens the desktop's accessibility settings; empty when the
-  // desktop has none to open, and the card then offers only the check.
+  // desktop has none to open, and the card then offers only the check. `notices` may be null.
   ShortcutSettingsModel(SettingsModel& settings, PermissionsModel& permissions, ShortcutKeyboard& keyboard,
-                        std::function<void()> openAccessibilitySettings, QObject* parent = nullptr);
+                        std::function<void()> openAccessibilitySettings, ProgramNotices* notices = nullptr,
+                        QObject* parent = nullptr);
 
   QObject* capture() const;
   QObject* settingsObject() const;
@@ -40,6 +45,8 @@ class ShortcutSettingsModel final : public QObject {
   QVariantList modeRows() const;
   bool needsAccessibility() const;
   bool canOpenAccessibilitySettings() const { return static_cast<bool>(openAccessibilitySettings_); }
+  // Empty while the desktop's global shortcuts work (or the program's own grabs do, on X11).
+  QString desktopShortcutNotice() const;
 
   Q_INVOKABLE void selectMode(int index);
   // Each time the page is shown: reads the accessibility state again.
@@ -53,6 +60,7 @@ class ShortcutSettingsModel final : public QObject {
   SettingsModel& settings_;
   PermissionsModel& permissions_;
   std::function<void()> openAccessibilitySettings_;
+  ProgramNotices* notices_;
   ShortcutCaptureButtonModel* capture_;
 };
 

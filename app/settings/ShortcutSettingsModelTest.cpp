@@ -1,6 +1,7 @@
 // Recording the record shortcut inside the window, against the shell's real hot keys on fake
 // global keys: what is accepted, what is refused and why, and that a refused combination leaves
-// the shortcut in force. Also the push-to-talk mode and the accessibility card.
+// the shortcut in force. Also the push-to-talk mode, the accessibility card and the desktop's
+// shortcut notice.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/IntentBridge.h"
 #include "app/shell/MenuBarScene.h"
+#include "app/shell/ProgramNotices.h"
 #include "platform/input/FakeGlobalKeys.h"
 #include "platform/input/KeyCodes.h"
 #include "tests/support/offscreen-views/OffscreenViews.h"
@@ -183,6 +185,26 @@ TEST_F(ShortcutSettingsTest, ModeRowsAndTheAccessibilityCard) {
   EXPECT_FALSE(page.needsAccessibility());
   page.selectMode(7);  // out of range: nothing
   EXPECT_EQ(settings().values().pushToTalkMode, PushToTalkMode::pressAndHold);
+}
+
+TEST_F(ShortcutSettingsTest, TheDesktopsShortcutNoticeShowsWhileItStands) {
+  ProgramNotices notices(nullptr);
+  ShortcutSettingsModel wayland{settings(), model().permissionsModel(), delegate, nullptr, &notices};
+  QSignalSpy changed(&wayland, &ShortcutSettingsModel::changed);
+  EXPECT_EQ(wayland.desktopShortcutNotice(), "");
+  EXPECT_EQ(page.desktopShortcutNotice(), "");  // no notices at all: nothing to say
+
+  // Other notices are not the page's.
+  notices.post(QStringLiteral("accessibility"), QStringLiteral("The accessibility bus is not running."));
+  EXPECT_EQ(wayland.desktopShortcutNotice(), "");
+  const QString words = QStringLiteral("Bind the command \u201cquillory start-dictation\u201d to a key.");
+  notices.post(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey), words);
+  EXPECT_EQ(wayland.desktopShortcutNotice(), words);
+  EXPECT_GE(changed.count(), 2);
+
+  // The desktop bound the shortcuts after all (the user allowed them).
+  notices.clear(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey));
+  EXPECT_EQ(wayland.desktopShortcutNotice(), "");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The pushed pages of the shortcut, microphone, delivery and privacy settings and the
-// command-model card offscreen, built by the page table, in each state and in light and dark
+// The pushed pages of the shortcut (with the desktop's shortcut notice), microphone, delivery and
+// privacy settings and the command-model card offscreen, built by the page table, in each state and in light and dark
 // (grabs under "test-output/settings"): what shows, and that their controls reach the settings,
 // the sound server and the request log.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "app/settings/ShortcutCaptureButtonModel.h"
 #include "app/settings/ShortcutSettingsModel.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/ProgramNotices.h"
 #include "platform/audio/FakeAudioInput.h"
 #include "platform/input/FakeGlobalKeys.h"
 #include "tests/support/mock-servers/MockServers.h"
@@ -96,6 +97,23 @@ TEST_F(PagesTest, ShortcutPageInEachState) {
   views.grabLightDark("shortcut-hold");
   click(find("mode0"));
   EXPECT_FALSE(shown("accessibilityCard"));
+  EXPECT_FALSE(shown("desktopShortcutCard"));
+}
+
+TEST_F(PagesTest, ShortcutPageSaysWhatToBindWhereTheDesktopGivesNoShortcuts) {
+  ProgramNotices notices(nullptr);
+  extras.notices = &notices;
+  ASSERT_NE(show(Kind::shortcut), nullptr);
+  EXPECT_FALSE(shown("desktopShortcutCard"));
+  const QString words = QStringLiteral(
+      "This desktop offers Quillory no global shortcuts. To dictate with a key, bind the command "
+      "\u201cquillory start-dictation\u201d to it in your desktop's keyboard shortcut settings.");
+  notices.post(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey), words);
+  EXPECT_TRUE(shown("desktopShortcutCard"));
+  EXPECT_EQ(find("desktopShortcutNotice")->findChild<QQuickItem*>("subtitle")->property("text").toString(), words);
+  views.grabLightDark("shortcut-desktop-binding");
+  notices.clear(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey));
+  EXPECT_FALSE(shown("desktopShortcutCard"));
 }
 
 TEST_F(PagesTest, MicrophonePageMarksTheDefaultAndWarnsOfBluetooth) {

@@ -27,6 +27,11 @@ void ProgramNotices::clear(const QString& key) {
   if (notices_.size() != before) emit changed();
 }
 
+QString ProgramNotices::text(const QString& key) const {
+  auto found = std::find_if(notices_.begin(), notices_.end(), [&](const Notice& n) { return n.key == key; });
+  return found != notices_.end() ? found->text : QString();
+}
+
 QStringList ProgramNotices::texts() const {
   QStringList texts;
   for (const Notice& n : notices_) texts << n.text;

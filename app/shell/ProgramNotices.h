@@ -16,10 +16,16 @@ class ProgramNotices final : public QObject {
   Q_OBJECT
  public:
   using Notify = std::function<void(const QString& summary, const QString& body)>;
+  // The notice that the desktop gives the program no global shortcuts (none offered, or refused)
+  // and what to bind instead; the settings window's shortcut page shows it too.
+  static constexpr const char* kDesktopShortcutsKey = "desktop-shortcuts";
+
   explicit ProgramNotices(Notify notify, QObject* parent = nullptr);
 
   void post(const QString& key, const QString& text);
   void clear(const QString& key);
+  // The text of the notice under `key`; empty when there is none.
+  QString text(const QString& key) const;
   // The current notices, oldest first.
   QStringList texts() const;
   // The tray tooltip: the status line, then each notice as a paragraph broken into lines of at

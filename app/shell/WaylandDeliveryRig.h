@@ -29,7 +29,12 @@ struct WaylandDeliveryRig {
                         [this](unsigned long keysym, bool pressed) { return keyboard.sendKeysym(keysym, pressed); }};
   AtspiFrontmost frontmost;
   QtScheduler scheduler;
+  // The process whose field is read: the frontmost application, unless named here. A program that
+  // also has an editor on the X server names its Wayland editor: the two desktops share one
+  // accessibility bus, and each has an active window on it.
+  std::optional<int> fieldOwner;
   AtspiAccessibility accessibility{[this]() -> std::optional<int> {
+    if (fieldOwner) return fieldOwner;
     auto app = frontmost.frontmost();
     return app ? std::optional<int>(app->pid) : std::nullopt;
   }};

@@ -1,9 +1,10 @@
-// From the paste of a dictation to its text in the field, in a Wayland session against the same
-// on X11, on the desktop harness (run it under scripts/with-test-services, or through
-// scripts/bench): the GTK 4 test editor runs once natively on the harness's headless sway (keys
-// through the virtual keyboard, the clipboard through data control, focus and read-back through
-// AT-SPI) and once on the X server (XTest, the Qt clipboard, EWMH); each round pastes into both,
-// in alternating order. Goal: the Wayland path within 1.2x the X11 one.
+// From the paste of a dictation to its text in the field and the read-back's verdict, in a
+// Wayland session against the same on X11, on the desktop harness (run it under
+// scripts/with-test-services, or through scripts/bench): the GTK 4 test editor runs once natively
+// on the harness's headless sway (keys through the virtual keyboard, the clipboard through data
+// control, focus and read-back through AT-SPI) and once on the X server (XTest, the Qt clipboard,
+// EWMH); each round pastes into both, in alternating order. Goal: the Wayland path within 1.2x
+// the X11 one.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,19 +22,26 @@ struct WaylandRig : testing::WaylandDeliveryRig {
   testing::TestEditor editor{testing::EditorProgram::gtk4()};
 };
 
-// One paste, timed until the editor holds the text; false when it never arrived.
+// One paste and its read-back (the round is timed until the verdict); false when the text never
+// arrived or the read-back did not find it.
 bool pasteInto(SelectionWriter& writer, AccessibilityAccess& access, testing::TestEditor& editor) {
   editor.setText("");
   const auto before = access.fieldSnapshot();
   bool checked = false;
+  bool verified = false;
   const double ms = bench::millisecondsOf([&] {
-    writer.paste("dictated words", before, false, [&](DeliveryOutcome) { checked = true; });
+    writer.paste("dictated words", before, false, [&](DeliveryOutcome outcome) {
+      checked = true;
+      verified = outcome == DeliveryOutcome::pasted(true);
+    });
     // The text may come spaced: AT-SPI sees both editors, and the snapshot may be the other's.
     testing::waitUntil([&] { return editor.text().find("dictated words") != std::string::npos; }, 5);
   });
   testing::waitUntil([&] { return checked; }, 5);  // the read-back ends before the next round
   if (ms >= 5000) std::fprintf(stderr, "paste did not arrive: \"%s\"\n", editor.text().c_str());
-  return ms < 5000;
+  // A read-back that missed the text takes its whole time and would flatter no one: say so.
+  if (!verified) std::fprintf(stderr, "the read-back did not verify the paste\n");
+  return ms < 5000 && verified;
 }
 
 void BM_PasteToTextInTheField(benchmark::State& state) {
@@ -52,7 +60,10 @@ void BM_PasteToTextInTheField(benchmark::State& state) {
   qputenv("GDK_BACKEND", "wayland");
   auto wayland = std::make_unique<WaylandRig>();
   std::string problem;
-  if (!wayland->editor.start(problem) ||
+  const bool started = wayland->editor.start(problem);
+  // The X server's editor stays active on the same accessibility bus: read the Wayland one's field.
+  wayland->fieldOwner = static_cast<int>(wayland->editor.pid());
+  if (!started ||
       !testing::waitUntil([&] { return wayland->access.fieldSnapshot().has_value(); }, 10)) {
     state.SkipWithError("the Wayland editor's field never showed up with the focus");
     return;

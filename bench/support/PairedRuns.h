@@ -34,23 +34,33 @@ double millisecondsOf(Work&& work) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// As pairedRuns, with each side measuring itself: `baseline` and `subject` answer the
+// milliseconds that count (a part of what they do), or a negative number when the round failed,
+// which ends the runs with no result (rounds 0).
 template <class Baseline, class Case>
-PairedResult pairedRuns(int rounds, Baseline&& baseline, Case&& subject) {
+PairedResult pairedMeasures(int rounds, Baseline&& baseline, Case&& subject) {
   std::vector<double> ratios, baselines, cases;
   for (int round = 0; round < rounds; ++round) {
     double base = 0, time = 0;
     if (round % 2 == 0) {
-      base = millisecondsOf(baseline);
-      time = millisecondsOf(subject);
+      base = baseline();
+      time = subject();
     } else {
-      time = millisecondsOf(subject);
-      base = millisecondsOf(baseline);
+      time = subject();
+      base = baseline();
     }
+    if (base < 0 || time < 0) return PairedResult{};
     ratios.push_back(time / base);
     baselines.push_back(base);
     cases.push_back(time);
   }
   return PairedResult{median(ratios), median(baselines), median(cases), rounds};
+}
+
+template <class Baseline, class Case>
+PairedResult pairedRuns(int rounds, Baseline&& baseline, Case&& subject) {
+  return pairedMeasures(
+      rounds, [&] { return millisecondsOf(baseline); }, [&] { return millisecondsOf(subject); });
 }
 
 // Sets the case's counters and prints one line: the goal, the ratio, and both times. With

@@ -7,6 +7,7 @@
 #include <wayland-client.h>
 
 #include "platform/wayland/virtual-keyboard-unstable-v1-client.h"
+#include "platform/wayland/wlr-layer-shell-unstable-v1-client.h"
 #include "platform/wayland/wlr-data-control-unstable-v1-client.h"
 
 namespace quillory {
@@ -22,6 +23,13 @@ struct WaylandConnection::Globals {
     } else if (std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0) {
       self->dataControl_ = static_cast<zwlr_data_control_manager_v1*>(
           wl_registry_bind(registry, name, &zwlr_data_control_manager_v1_interface, std::min<uint32_t>(version, 2)));
+    } else if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
+      self->compositor_ = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 1));
+    } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
+      self->shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+    } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
+      self->layerShell_ =
+          static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, 1));
     }
   }
   static void globalRemove(void*, wl_registry*, uint32_t) {}
@@ -47,6 +55,9 @@ WaylandConnection::~WaylandConnection() {
   if (display_ == nullptr) return;
   if (dataControl_ != nullptr) zwlr_data_control_manager_v1_destroy(dataControl_);
   if (virtualKeyboards_ != nullptr) zwp_virtual_keyboard_manager_v1_destroy(virtualKeyboards_);
+  if (layerShell_ != nullptr) zwlr_layer_shell_v1_destroy(layerShell_);
+  if (shm_ != nullptr) wl_shm_destroy(shm_);
+  if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
   if (seat_ != nullptr) wl_seat_destroy(seat_);
   if (registry_ != nullptr) wl_registry_destroy(registry_);
   wl_display_disconnect(display_);

@@ -1,8 +1,9 @@
 #pragma once
 // A connection of our own to the Wayland compositor named by WAYLAND_DISPLAY, read on the Qt
 // event loop of the thread that makes it. It binds the first seat and the globals the program's
-// backends use when the compositor offers them: the virtual keyboard manager (wlroots) and the
-// data-control manager (wlroots, KWin). Other compositors (GNOME's mutter) offer neither; the
+// backends use when the compositor offers them: the virtual keyboard manager (wlroots), the
+// data-control manager (wlroots, KWin), and the compositor, shared memory and layer shell
+// (wlroots, KWin) for surfaces of our own. Other compositors (GNOME's mutter) offer neither; the
 // backends then say they are unavailable.
 #include <QObject>
 #include <memory>
@@ -10,6 +11,9 @@
 struct wl_display;
 struct wl_registry;
 struct wl_seat;
+struct wl_compositor;
+struct wl_shm;
+struct zwlr_layer_shell_v1;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwlr_data_control_manager_v1;
 class QSocketNotifier;
@@ -29,6 +33,9 @@ class WaylandConnection final : public QObject {
   wl_seat* seat() const { return seat_; }
   zwp_virtual_keyboard_manager_v1* virtualKeyboards() const { return virtualKeyboards_; }
   zwlr_data_control_manager_v1* dataControl() const { return dataControl_; }
+  wl_compositor* compositor() const { return compositor_; }
+  wl_shm* shm() const { return shm_; }
+  zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
 
   // Sends what is queued; false once the connection is broken.
   bool flush();
@@ -45,6 +52,9 @@ class WaylandConnection final : public QObject {
   wl_seat* seat_ = nullptr;
   zwp_virtual_keyboard_manager_v1* virtualKeyboards_ = nullptr;
   zwlr_data_control_manager_v1* dataControl_ = nullptr;
+  wl_compositor* compositor_ = nullptr;
+  wl_shm* shm_ = nullptr;
+  zwlr_layer_shell_v1* layerShell_ = nullptr;
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 

@@ -1,6 +1,7 @@
 // The shortcut page (over ShortcutSettingsModel): the record shortcut and its capture button, the
 // push-to-talk mode, the hands-free and quiet-speech cards, and, while a hold mode cannot work, a
-// card that leads to the desktop's accessibility.
+// card that leads to the desktop's accessibility. Where the desktop gives the program no global
+// shortcuts, a card on top says what to bind in the desktop's own shortcut settings instead.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -12,6 +13,19 @@ SettingsPageScaffold {
     title: qsTranslate("Quillory", "Shortcut")
 
     Component.onCompleted: page.model.refreshTrust()
+
+    CardSection {
+        objectName: "desktopShortcutCard"
+        visible: page.model.desktopShortcutNotice !== ""
+        SettingsRow {
+            objectName: "desktopShortcutNotice"
+            title: qsTranslate("Quillory", "Bind the shortcut in your desktop")
+            subtitle: page.model.desktopShortcutNotice
+            icon: "exclamationmark.triangle.fill"
+            tileStyle: "solid"
+            tileColor: Tokens.accentAmber
+        }
+    }
 
     CardSection {
         objectName: "recordCard"

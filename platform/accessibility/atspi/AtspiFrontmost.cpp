@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -57,18 +58,31 @@ RunningApplication describe(AtspiAccessible* app) {
 }  // namespace
 
 struct AtspiFrontmost::Listeners {
+  static constexpr std::array<const char*, 3> kEvents = {"window:activate", "window:deactivate",
+                                                         "object:state-changed:active"};
+  // A top-level window (the "active" state of other objects names the active item of a list).
+  static bool isWindow(AtspiAccessible* source) {
+    Error error;
+    const AtspiRole role = atspi_accessible_get_role(source, error.out());
+    return role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW || role == ATSPI_ROLE_DIALOG;
+  }
+
   static void onWindow(AtspiEvent* event, void* data) {
     auto* self = static_cast<Listeners*>(data);
     if (event->source != nullptr && event->type != nullptr) {
       const std::string_view type(event->type);
       Error error;
       GObjectRef<AtspiAccessible> app(atspi_accessible_get_application(event->source, error.out()));
-      if (app && type == "window:activate") {
+      // GTK 4 reports a window's activation only as a change of its "active" state.
+      const bool stateChange = type == "object:state-changed:active" && isWindow(event->source);
+      const bool activated = type == "window:activate" || (stateChange && event->detail1 == 1);
+      const bool deactivated = type == "window:deactivate" || (stateChange && event->detail1 == 0);
+      if (app && activated) {
         RunningApplication now = describe(app.ptr);
         const bool changed = !self->current || !(*self->current == now);
         self->current = now;
         if (changed && self->onChange) self->onChange(now);
-      } else if (app && type == "window:deactivate" && self->current) {
+      } else if (app && deactivated && self->current) {
         // The next question looks again: the focus may have gone to a window that reports nothing.
         Error pidError;
         if (static_cast<int>(atspi_accessible_get_process_id(app.ptr, pidError.out())) == self->current->pid) {
@@ -81,13 +95,13 @@ struct AtspiFrontmost::Listeners {
 
   Listeners() {
     listener = atspi_event_listener_new(&Listeners::onWindow, this, nullptr);
-    for (const char* type : {"window:activate", "window:deactivate"}) {
+    for (const char* type : kEvents) {
       Error error;
       atspi_event_listener_register(listener, type, error.out());
     }
   }
   ~Listeners() {
-    for (const char* type : {"window:activate", "window:deactivate"}) {
+    for (const char* type : kEvents) {
       Error error;
       atspi_event_listener_deregister(listener, type, error.out());
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The frontmost application where the window system names none (a Wayland session has no window
 // list for clients): the application of the window that AT-SPI last reported active
-// ("window:activate"), else the one whose window has the active state. Its identifier is the
+// ("window:activate", or a window's "active" state turning on, as GTK 4 reports it), else the one
+// whose window has the active state. Its identifier is the
 // desktop-file id its launcher passed (GIO_LAUNCHED_DESKTOP_FILE), else the accessible
 // application's name.
 //
