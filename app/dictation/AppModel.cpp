@@ -48,7 +48,8 @@ AppModel::AppModel(Services services, QObject* parent)
   connect(&settings_, &SettingsModel::transportChanged, this, [this] { streamingWorks_ = true; });
   connect(&settings_, &SettingsModel::keepAudioTurnedOff, &notes_, &NotesModel::discardStoredAudio);
   connect(&notes_, &NotesModel::cleaningChanged, this, &AppModel::storesChanged);
-  connect(&notes_, &NotesModel::failed, this, [this](const std::string& message) { setPhase(Phase::failure(message)); });
+  connect(&notes_, &NotesModel::failed, this,
+          [this](const Uuid&, const std::string& message) { setPhase(Phase::failure(message)); });
   connect(&permissions_, &PermissionsModel::canPasteIntoOtherAppsChanged, this,
           &ShellModel::canPasteIntoOtherAppsChanged);
   connect(&permissions_, &PermissionsModel::canPasteIntoOtherAppsChanged, this, &ShellModel::statusChanged);

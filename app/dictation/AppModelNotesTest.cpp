@@ -69,6 +69,10 @@ TEST_F(NoteEdits, ARewriteStartsFromTheDictatedTextAndCanBeReverted) {
 TEST_F(NoteEdits, AnEditDuringARewriteIsKept) {
   auto note = storedNote("the first words");
   cloud.answers["chat"] = {std::string("Short.")};
+  std::optional<Uuid> failedNote;  // told while the note is still being rewritten
+  QObject::connect(&model().notesModel(), &NotesModel::failed, [&](const Uuid& id, const std::string&) {
+    if (model().cleaning().count(id)) failedNote = id;
+  });
   model().applyAction(shorter(), note);
   scheduler.advance(Seconds(0.5));
   model().applyCorrection(*history->find(note.id), "the first word, corrected");
@@ -79,6 +83,7 @@ TEST_F(NoteEdits, AnEditDuringARewriteIsKept) {
   EXPECT_TRUE(after.versions.empty());
   EXPECT_EQ(after.customTitle, "Kept title");
   EXPECT_EQ(model().phase().kind, Phase::Kind::failure);
+  EXPECT_EQ(failedNote, note.id);
   EXPECT_TRUE(model().cleaning().empty());
 
   // A title or a star alone is no edit of the text: the rewrite applies and they survive.

@@ -167,7 +167,7 @@ void NotesModel::applyAction(const TextAction& action, const Transcript& note) {
       }
     } endOfCleaning{*this, id};
     if (!outcome) {
-      emit failed(failureOf(outcome.error()).message);
+      emit failed(id, failureOf(outcome.error()).message);
       return;
     }
     auto stored = history_.find(id);
@@ -175,7 +175,7 @@ void NotesModel::applyAction(const TextAction& action, const Transcript& note) {
     if (stored->text != started.text || stored->versions != started.versions) {
       // Written back over the note, the reply would throw away what the user changed while the
       // request ran: the edit is kept and the rewrite is not applied.
-      emit failed(localized("The note was edited while it was being rewritten. Your edit was kept; rewrite it "
+      emit failed(id, localized("The note was edited while it was being rewritten. Your edit was kept; rewrite it "
                             "again to apply the action."));
       return;
     }

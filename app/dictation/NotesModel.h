@@ -59,8 +59,9 @@ class NotesModel final : public QObject {
 
  signals:
   void cleaningChanged();
-  // A rewrite failed, or was not applied over the user's own edit: the message to show.
-  void failed(const std::string& message);
+  // The rewrite of `note` failed, or was not applied over the user's own edit: the message to show.
+  // It comes before the note leaves `cleaning`.
+  void failed(const Uuid& note, const std::string& message);
 
  private:
   HistoryStore& history_;

@@ -6,117 +6,38 @@
 // dictated text in the editor.
 #include <gtest/gtest.h>
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCall>
-#include <QDBusVariant>
-#include <QDBusVirtualObject>
 #include <QProcess>
-#include <fstream>
-#include <memory>
 
 #include "app/audio/SpeechFixtures.h"
+#include "app/main/KeyringProgram.h"
 #include "app/main/ProgramDictation.h"
 #include "app/notes-model/TextAction.h"
-#include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/input/KeyCodes.h"
-#include "platform/text/Unicode.h"
 #include "tests/desktop/AccessibleTree.h"
-#include "tests/desktop/PrivateKeyring.h"
-#include "tests/desktop/PrivateSessionBus.h"
-#include "tests/support/TestCertificateFiles.h"
-#include "tests/support/TestEnvironment.h"
 #include "tests/support/mock-servers/MockServers.h"
 
 namespace quillory {
 namespace {
 
-// The accessibility bus's launcher as a desktop's session bus holds it, for a bus that has none:
-// it hands out the address of this desktop's accessibility bus and says accessibility is on.
-class AccessibilityBusName final : public QDBusVirtualObject {
- public:
-  explicit AccessibilityBusName(QString address) : address_(std::move(address)) {}
-  QString introspect(const QString&) const override { return {}; }
-  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    if (message.member() == "GetAddress") return connection.send(message.createReply(address_));
-    if (message.interface() == "org.freedesktop.DBus.Properties" && message.member() == "Get") {
-      return connection.send(message.createReply(QVariant::fromValue(QDBusVariant(true))));
-    }
-    return false;
-  }
-
- private:
-  QString address_;
-};
-
 class CommandBarProgramDesktopTest : public ::testing::Test, public testing::DesktopDeliveryRig {
  protected:
   void SetUp() override { ASSERT_EQ(start(), ""); }
-  void TearDown() override {
-    if (program.state() != QProcess::NotRunning) {
-      program.terminate();
-      EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
-    }
-    QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(kBusName))
-        .unregisterObject("/org/a11y/bus");
-    QDBusConnection::disconnectFromBus(kBusName);
-  }
-  static constexpr const char* kBusName = "command-bar-program";
 
   // Starts the program on a bus of its own with its OpenAI key in the keyring there, talking to
   // the mock servers, with `settings` (JSON members) added to its settings file.
   void startProgram(const std::string& settings) {
-    // What the program needs of this desktop, read before the keyring's bus takes the place of ours.
-    const std::string display = qEnvironmentVariable("DISPLAY").toStdString();
-    const std::string accessibilityBus = text::trimmed(testing::commandOutput(
-        "dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress"));
-    ASSERT_FALSE(accessibilityBus.empty()) << "no accessibility bus";
-    keyring = std::make_unique<testing::PrivateKeyring>(dir.path() / "home");
-    ASSERT_EQ(keyring->problem(), "");
-    // The program finds this desktop's accessibility bus through its own session bus.
-    QDBusConnection bus = QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"),
-                                                        QString::fromLatin1(kBusName));
-    accessibilityBusName = std::make_unique<AccessibilityBusName>(QString::fromStdString(accessibilityBus));
-    ASSERT_TRUE(bus.registerVirtualObject("/org/a11y/bus", accessibilityBusName.get()));
-    ASSERT_TRUE(bus.registerService("org.a11y.Bus"));
-    ASSERT_EQ(std::system("printf 'sk-test' | secret-tool store --label='OpenAI API key' service com.brindle.app "
-                          "account openai-api-key"),
-              0);
-    std::filesystem::create_directories(paths::appConfigDir());
-    std::ofstream(paths::appConfigDir() / "settings.json")
-        << R"({"hasCompletedOnboarding": true, "baseURL": ")" << servers.openAIBase().toStdString() << R"(", )"
-        << settings << "}";
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", QString::fromStdString(display));
-    environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    environment.insert("SSL_CERT_FILE",
-                       QString::fromStdString(testing::TestCertificateFiles::shared().authority.string()));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(QUILLORY_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(5000));
-    // Ready once it answers on its bus (the keyring's), with its shortcuts in place.
-    ASSERT_TRUE(testing::waitUntil(
-        [&] { return bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 15));
-    // Asked without blocking: the bus name above is served from this thread.
-    QDBusPendingCall answer = bus.asyncCall(QDBusMessage::createMethodCall(
-        "com.brindle.Quillory", "/com/brindle/Quillory", "com.brindle.Quillory.Shortcuts", "GetLatestNote"));
-    ASSERT_TRUE(testing::waitUntil([&] { return answer.isFinished(); }, 15));
-    ASSERT_FALSE(answer.isError()) << answer.error().message().toStdString();
+    ASSERT_EQ(keyringProgram.prepare(dir.path() / "home", servers.openAIBase(), settings), "");
+    ASSERT_EQ(keyringProgram.launch(), "");
     testing::pumpEvents(1.0);  // the key is read from the keyring meanwhile
   }
-
 
   QList<testing::MockRequest> chats() { return servers.http.requestsTo("/v1/chat/completions"); }
 
   files::PrivateTempDir dir{"quillory-command-bar-program"};
   testing::MockServers servers;
-  std::unique_ptr<testing::PrivateKeyring> keyring;
-  std::unique_ptr<AccessibilityBusName> accessibilityBusName;
-  QProcess program;
+  testing::KeyringProgram keyringProgram;
+  QProcess& program = keyringProgram.process;
 };
 
 TEST_F(CommandBarProgramDesktopTest, TheShortcutAndATypedInstructionRewriteTheSelection) {

@@ -5,9 +5,6 @@
 // window.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 #include <QApplication>
 #include <QNetworkAccessManager>
 #include <QQuickItem>
@@ -32,136 +29,14 @@
 #include "platform/files/PrivateTempDir.h"
 #include "platform/input/KeyCodes.h"
 #include "tests/desktop/DesktopSession.h"
+#include "tests/desktop/XdndDrag.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/mock-servers/MockServers.h"
 
-// Last: the X headers define macros (None, Bool, Status...) that the headers above must not see.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 namespace quillory {
 namespace {
-
-// A drag of one file from a window of the test's own X connection onto a window, by the XDND
-// protocol (version 5): enter, position, the target's status, drop, the file's address handed
-// over through the selection, and the target's finish. The target is this process's window, and
-// Qt waits for the selection inside its loop: the drag runs on a thread of its own (touching
-// only its own X connection) while the main thread runs the Qt loop.
-class XdndDrag {
- public:
-  XdndDrag() : display_(XOpenDisplay(nullptr)) {
-    if (display_ == nullptr) return;
-    source_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
-  }
-  ~XdndDrag() {
-    if (display_ == nullptr) return;
-    XDestroyWindow(display_, source_);
-    XCloseDisplay(display_);
-  }
-
-  // Empty when the target took the drop and finished; else what went wrong.
-  std::string drop(unsigned long target, const QString& uriList, int x, int y) {
-    std::string result;
-    std::atomic<bool> done = false;
-    std::thread dragging([&] {
-      result = dragTo(target, uriList.toUtf8(), x, y);
-      done = true;
-    });
-    testing::waitUntil([&] { return done.load(); }, 30);
-    dragging.join();
-    return result;
-  }
-
- private:
-  std::string dragTo(unsigned long target, const QByteArray& data, int x, int y) {
-    if (display_ == nullptr) return "no X display";
-    const Atom selection = atom("XdndSelection");
-    const Atom uriType = atom("text/uri-list");
-    XSetSelectionOwner(display_, selection, source_, CurrentTime);
-    send(target, "XdndEnter", {long(source_), 5L << 24, long(uriType), 0, 0});
-    int rootX = 0;
-    int rootY = 0;
-    Window child = 0;
-    XTranslateCoordinates(display_, target, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
-    send(target, "XdndPosition", {long(source_), 0, long((rootX << 16) | rootY), CurrentTime, long(atom("XdndActionCopy"))});
-    bool accepted = false;
-    if (!waitFor("XdndStatus", [&](const XClientMessageEvent& m) { accepted = (m.data.l[1] & 1) != 0; })) {
-      return "the window never answered the drag";
-    }
-    if (!accepted) return "the window refused the drag";
-    send(target, "XdndDrop", {long(source_), 0, CurrentTime, 0, 0});
-    bool finished = false;
-    poll([&] {
-      while (XPending(display_) > 0) {
-        XEvent event;
-        XNextEvent(display_, &event);
-        if (event.type == SelectionRequest) answer(event.xselectionrequest, uriType, data);
-        if (event.type == ClientMessage && event.xclient.message_type == atom("XdndFinished")) finished = true;
-      }
-      return finished;
-    });
-    return finished ? std::string() : "the window did not finish the drop";
-  }
-
-  // Checks `done` every 20 ms for up to 10 s.
-  static bool poll(const std::function<bool()>& done) {
-    for (int i = 0; i < 500; ++i) {
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-
-  Atom atom(const char* name) { return XInternAtom(display_, name, False); }
-
-  void send(unsigned long target, const char* type, std::array<long, 5> data) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = target;
-    event.xclient.message_type = atom(type);
-    event.xclient.format = 32;
-    for (std::size_t i = 0; i < data.size(); ++i) event.xclient.data.l[i] = data[i];
-    XSendEvent(display_, target, False, NoEventMask, &event);
-    XFlush(display_);
-  }
-
-  bool waitFor(const char* type, const std::function<void(const XClientMessageEvent&)>& seen) {
-    bool found = false;
-    poll([&] {
-      while (XPending(display_) > 0) {
-        XEvent event;
-        XNextEvent(display_, &event);
-        if (event.type == ClientMessage && event.xclient.message_type == atom(type)) {
-          seen(event.xclient);
-          found = true;
-        }
-      }
-      return found;
-    });
-    return found;
-  }
-
-  void answer(const XSelectionRequestEvent& request, Atom uriType, const QByteArray& data) {
-    XEvent reply{};
-    reply.xselection.type = SelectionNotify;
-    reply.xselection.requestor = request.requestor;
-    reply.xselection.selection = request.selection;
-    reply.xselection.target = request.target;
-    reply.xselection.time = request.time;
-    reply.xselection.property = None;
-    if (request.target == uriType) {
-      XChangeProperty(display_, request.requestor, request.property, uriType, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()));
-      reply.xselection.property = request.property;
-    }
-    XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
-    XFlush(display_);
-  }
-
-  Display* display_ = nullptr;
-  Window source_ = 0;
-};
 
 class NotesWindowDesktopTest : public ::testing::Test, public testing::DesktopDeliveryRig {
  protected:
@@ -311,7 +186,7 @@ TEST_F(NotesWindowDesktopTest, AnAudioFileDroppedOnTheWindowBecomesANote) {
   const std::filesystem::path file = dir.path() / "Interview.wav";
   testing::writeWav(file, 1, 16000 * 2, [](int f, int) { return 0.5 * std::sin(f / 20.0); });
   QQuickView& window = showWindow();
-  XdndDrag drag;
+  testing::XdndDrag drag;
   EXPECT_EQ(drag.drop(window.winId(), QUrl::fromLocalFile(QString::fromStdString(file.string())).toString() + "\r\n",
                       window.width() / 2, window.height() / 2),
             "");

@@ -28,6 +28,9 @@ class NotesWindowHost : public QObject {
 
  signals:
   void rewritingChanged();
+  // A rewrite of `note` ended without changing it: why, for the user. Comes before the note
+  // leaves the rewriting ones.
+  void rewriteFailed(const Uuid& note, const QString& message);
   // The phase, the running take, the recorder or the waiting takes changed.
   void dictationChanged();
   // A to-do request started or ended, an error or a draft came or went, or the default options.

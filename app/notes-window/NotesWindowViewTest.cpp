@@ -174,6 +174,11 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   host.actions = {formal};
   click("rewriteButton");
   EXPECT_TRUE(find("rewritePicker")->isVisible());
+  // The toast of the restore above stays clear of the open picker.
+  const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); };
+  const QRectF toastCard = sceneRect(find("toasts"));
+  EXPECT_FALSE(toastCard.intersects(sceneRect(find("rewritePicker")))) << "toast over the picker";
+  EXPECT_FALSE(toastCard.intersects(sceneRect(find("actionBar"))));
   grab("rewrite-picker");
   workspace->setRewriteOpen(false);  // the picker closes itself when it picks
   workspace->rewrite(detail->noteId(), QStringLiteral("formal"));

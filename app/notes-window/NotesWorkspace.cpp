@@ -32,7 +32,10 @@ NotesWorkspace::NotesWorkspace(Services services, QObject* parent)
     };
   }
   if (!services_.calendar) services_.calendar = [] { return Calendar::system(); };
-  if (services_.host) connect(services_.host, &NotesWindowHost::rewritingChanged, this, &NotesWorkspace::rewritesChanged);
+  if (services_.host) {
+    connect(services_.host, &NotesWindowHost::rewritingChanged, this, &NotesWorkspace::rewritesChanged);
+    connect(services_.host, &NotesWindowHost::rewriteFailed, this, &NotesWorkspace::rewriteFailed);
+  }
 }
 
 NotesWorkspace::~NotesWorkspace() = default;
@@ -87,6 +90,12 @@ void NotesWorkspace::rewritesChanged() {
     review_ = RewriteReview{before.id, std::move(before), std::move(label), false};
     emit reviewChanged();
   }
+}
+
+void NotesWorkspace::rewriteFailed(const Uuid& note, const QString& message) {
+  // Only a rewrite asked for here: the window's own review would otherwise wait on silence.
+  if (!rewrites_.contains(note)) return;
+  post(message, QStringLiteral("exclamationmark.triangle.fill"), color(kit::warning));
 }
 
 void NotesWorkspace::keepRewrite() {

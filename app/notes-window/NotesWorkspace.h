@@ -243,6 +243,7 @@ class NotesWorkspace final : public QObject {
   std::optional<Transcript> noteFor(const QString& id) const;
   void importFinished(ImportJob& job);
   void rewritesChanged();
+  void rewriteFailed(const Uuid& note, const QString& message);
   void settleReview();
   // Clears the search and the scope and rebuilds, opening `target` once it is listed.
   void showAllNotes(const Uuid& target);

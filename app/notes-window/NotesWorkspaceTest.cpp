@@ -310,6 +310,19 @@ TEST_F(NotesWorkspaceTest, ARewriteOpensAReviewThatIsKeptOrUndone) {
   rewriteTo("second note");
   EXPECT_FALSE(workspace->review().has_value());
 
+  // A rewrite that was dropped or failed says why in a toast; one asked for elsewhere (the
+  // program's other windows) is not this window's to report.
+  const std::size_t shown = workspace->toasts()->items().size();
+  emit host.rewriteFailed(ids[0], QStringLiteral("Not rewritten elsewhere."));
+  EXPECT_EQ(workspace->toasts()->items().size(), shown);
+  workspace->rewrite(second, QStringLiteral("formal"));
+  emit host.rewriteFailed(ids[1], QStringLiteral("The note was edited while it was being rewritten."));
+  host.finishRewrite(ids[1]);
+  finishJobs();
+  EXPECT_FALSE(workspace->review().has_value());
+  ASSERT_EQ(workspace->toasts()->items().size(), shown + 1);
+  EXPECT_EQ(workspace->toasts()->items().front().message, "The note was edited while it was being rewritten.");
+
   rewriteTo("A second note, formally.");
   ASSERT_TRUE(workspace->review().has_value());
   EXPECT_EQ(workspace->review()->label, "More formal");
@@ -338,7 +351,7 @@ TEST_F(NotesWorkspaceTest, ARewriteOpensAReviewThatIsKeptOrUndone) {
   // A rewrite of a note that is already being rewritten is ignored.
   workspace->rewrite(second, QStringLiteral("formal"));
   workspace->rewrite(second, QStringLiteral("formal"));
-  EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "rewrite formal"), 4);
+  EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "rewrite formal"), 5);
 }
 
 // Imports whose transcription answers at once with the file's name; a file named "silent" has

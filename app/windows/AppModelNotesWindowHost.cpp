@@ -18,6 +18,9 @@ AppModelNotesWindowHost::AppModelNotesWindowHost(AppModel& app, CloudService& cl
       makePlayback_(std::move(makePlayback)),
       showSettings_(std::move(showSettings)) {
   connect(notesModel_, &NotesModel::cleaningChanged, this, &NotesWindowHost::rewritingChanged);
+  connect(notesModel_, &NotesModel::failed, this, [this](const Uuid& note, const std::string& message) {
+    emit rewriteFailed(note, QString::fromStdString(message));
+  });
   connect(&app, &ShellModel::statusChanged, this, &NotesWindowHost::dictationChanged);
   connect(&app, &AppModel::pendingChanged, this, &NotesWindowHost::dictationChanged);
   connect(&app, &AppModel::liveChanged, this, &NotesWindowHost::dictationChanged);

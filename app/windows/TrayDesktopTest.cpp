@@ -158,6 +158,7 @@ TEST(TrayDesktopTest, PopoverBuildsItsPanelAtTheFirstOpeningAndKeepsIt) {
 }
 
 using testing::find;
+using testing::focus;
 using testing::findUnder;
 using testing::findInApp;
 using testing::Node;
@@ -408,14 +409,6 @@ TEST_F(MenuBarPanelDesktopTest, TheTrayMenusCheckForUpdatesOpensTheSoftwareUpdat
   EXPECT_TRUE(find(program.processId(), "push button", "Try Again"));
 }
 
-bool focus(const Node& node) {
-  AtspiComponent* component = atspi_accessible_get_component_iface(node.object);
-  if (component == nullptr) return false;
-  const bool done = atspi_component_grab_focus(component, nullptr);
-  g_object_unref(component);
-  return done;
-}
-
 std::string notesFileText() {
   std::ifstream file(notesfile::defaultPath());
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -497,12 +490,7 @@ TEST_F(MenuBarPanelDesktopTest, TheNotesWindowFindsEditsAndRestoresANote) {
 
 }
 
-bool isChecked(const Node& node) {
-  AtspiStateSet* states = atspi_accessible_get_state_set(node.object);
-  const bool checked = states != nullptr && atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
-  if (states != nullptr) g_object_unref(states);
-  return checked;
-}
+bool isChecked(const Node& node) { return testing::hasState(node, ATSPI_STATE_CHECKED); }
 
 // A to-do ticked in the notes window is in the notes file, and still ticked after a restart.
 TEST_F(MenuBarPanelDesktopTest, ATickedToDoStaysTickedAfterARestart) {

@@ -67,4 +67,30 @@ bool press(const Node& node) {
   return done;
 }
 
+bool focus(const Node& node) {
+  AtspiComponent* component = atspi_accessible_get_component_iface(node.object);
+  if (component == nullptr) return false;
+  const bool done = atspi_component_grab_focus(component, nullptr);
+  g_object_unref(component);
+  return done;
+}
+
+bool hasState(const Node& node, AtspiStateType state) {
+  AtspiStateSet* states = atspi_accessible_get_state_set(node.object);
+  const bool has = states != nullptr && atspi_state_set_contains(states, state);
+  if (states != nullptr) g_object_unref(states);
+  return has;
+}
+
+std::optional<std::pair<int, int>> centre(const Node& node) {
+  AtspiComponent* component = atspi_accessible_get_component_iface(node.object);
+  if (component == nullptr) return std::nullopt;
+  AtspiRect* extents = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
+  g_object_unref(component);
+  if (extents == nullptr) return std::nullopt;
+  const std::pair<int, int> middle{extents->x + extents->width / 2, extents->y + extents->height / 2};
+  g_free(extents);
+  return middle;
+}
+
 }  // namespace quillory::testing

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace quillory::testing {
 
@@ -23,5 +24,11 @@ std::optional<Node> findInApp(long long pid, const std::function<bool(const Node
 std::optional<Node> find(long long pid, const std::string& role, const std::string& name);
 // The element's first action (a button's press); true when it ran.
 bool press(const Node& node);
+// Gives the element the keyboard focus; true when it took it.
+bool focus(const Node& node);
+// Whether the element has the state (checked, selected...) now.
+bool hasState(const Node& node, AtspiStateType state);
+// The middle of the element on the screen.
+std::optional<std::pair<int, int>> centre(const Node& node);
 
 }  // namespace quillory::testing

@@ -14,6 +14,9 @@ Item {
     property bool editing: false
     readonly property bool reviewHere: pane.workspace.reviewNoteId.length > 0 && pane.workspace.reviewNoteId === pane.detail.noteId
     readonly property bool comparing: pane.reviewHere && pane.workspace.reviewComparing
+    // How far above the pane's bottom edge the open rewrite picker reaches (0 while it is closed),
+    // so the window keeps its toasts clear of it.
+    readonly property real pickerReach: picker.visible ? foot.anchors.bottomMargin + foot.height : 0
 
     // A newly selected note starts afresh.
     Connections {
@@ -472,12 +475,14 @@ Item {
 
         // The picker above the action bar, floating over the foot of the pane.
         Column {
+            id: foot
             visible: pane.detail.hasNote
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 20
             spacing: 10
             RewritePicker {
+                id: picker
                 objectName: "rewritePicker"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: pane.workspace.isRewriteOpen

@@ -96,6 +96,7 @@ Rectangle {
             color: Tokens.hairline
         }
         NoteDetailPane {
+            id: detailPane
             objectName: "detailPane"
             visible: !view.workspace.showsInsights
             detail: view.detail
@@ -160,13 +161,16 @@ Rectangle {
         }
     }
 
+    // Above the note's action bar, and lifted over the rewrite picker while it is open.
     ToastStack {
         objectName: "toasts"
         center: view.workspace.toasts
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 24
-        anchors.bottomMargin: 88
+        anchors.bottomMargin: detailPane.visible && detailPane.pickerReach > 0
+                              ? Math.max(88, panel.anchors.bottomMargin + detailPane.anchors.margins + detailPane.pickerReach + 12)
+                              : 88
     }
 
     NotesCommandMenu {
