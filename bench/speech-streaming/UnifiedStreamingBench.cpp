@@ -183,7 +183,7 @@ void BM_UnifiedStreamingPeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_UnifiedStreamingPeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Counts the segments the engine hands to the session.
+// Counts the segments the engine hands to the session and times the session's rescoring.
 class CountingBoosting final : public WindowVocabularyBoosting {
  public:
   explicit CountingBoosting(std::shared_ptr<const WindowVocabularyBoosting> session) : session_(std::move(session)) {}
@@ -191,13 +191,17 @@ class CountingBoosting final : public WindowVocabularyBoosting {
   std::optional<WindowRescore> rescore(const std::string& text, const std::vector<TokenTiming>& timings,
                                        std::span<const float> samples, std::stop_token stop) const override {
     ++segments;
-    return session_->rescore(text, timings, samples, stop);
+    const auto start = Clock::now();
+    auto out = session_->rescore(text, timings, samples, stop);
+    sessionMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return out;
   }
   std::string preservingOuterPunctuation(const std::string& replacement,
                                          const std::vector<std::string>& words) const override {
     return session_->preservingOuterPunctuation(replacement, words);
   }
   mutable int segments = 0;
+  mutable double sessionMs = 0;
 
  private:
   std::shared_ptr<const WindowVocabularyBoosting> session_;
@@ -217,6 +221,7 @@ void BM_UnifiedStreamingBoostingPerSegment(benchmark::State& state) {
   boosted.configureVocabularyBoosting(counting);
   for (auto _ : state) {
     int segments = 0;
+    double sessionMs = 0;
     const auto result = quillory::bench::pairedRuns(
         5,
         [&] {
@@ -226,17 +231,24 @@ void BM_UnifiedStreamingBoostingPerSegment(benchmark::State& state) {
         [&] {
           boosted.reset();
           counting->segments = 0;
+          counting->sessionMs = 0;
           streamAll(boosted, audio);
           segments = counting->segments;
+          sessionMs = counting->sessionMs;
         });
     state.SetIterationTime(result.caseMs / 1000);
     const double addedMs = (result.caseMs - result.baselineMs) / segments;
     state.counters["segments"] = segments;
     state.counters["added_ms_per_segment"] = addedMs;
+    // The session's keyword spotting and rescoring (CTC models included) is most of the added time;
+    // the rest is the engine's own work for boosting: holding tokens and audio, cutting segments.
+    const double engineMs = (result.caseMs - result.baselineMs - sessionMs) / segments;
+    state.counters["engine_ms_per_segment"] = engineMs;
     std::printf("GOAL Unified streaming vocabulary boosting, added time per 15 s segment as a share of its decoding: "
-                "%.3f (median of %d paired rounds; %d segments, %.2f ms added per segment, decoding %.2f ms per "
-                "segment)\n",
-                result.ratio - 1, result.rounds, segments, addedMs, result.baselineMs / segments);
+                "%.3f (median of %d paired rounds; %d segments, %.2f ms added per segment, of which %.2f ms in the "
+                "session's rescoring and %.2f ms in the engine; decoding %.2f ms per segment)\n",
+                result.ratio - 1, result.rounds, segments, addedMs, sessionMs / segments, engineMs,
+                result.baselineMs / segments);
   }
 }
 BENCHMARK(BM_UnifiedStreamingBoostingPerSegment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
