@@ -200,7 +200,6 @@ TEST(StreamingUnifiedVocabularyBoosting, ResetKeepsTheSessionAndAFailedWindowCom
   EXPECT_EQ(engine.getPartialTranscript(), "");
   EXPECT_TRUE(engine.consumeVocabularyReplacements().empty());
   const std::size_t callsBefore = boosting->calls.size();
-  BoostedRun again;
   for (std::size_t at = 0; at < audio.size(); at += kBuffer) {
     engine.appendAudio(pcmBuffer(audio.data() + at, std::min(kBuffer, audio.size() - at)));
     // A window fails in the middle of the stream (a window completes with buffer 124; the first
@@ -211,8 +210,7 @@ TEST(StreamingUnifiedVocabularyBoosting, ResetKeepsTheSessionAndAFailedWindowCom
     }
     engine.processBufferedAudio();
   }
-  again.transcript = engine.finish();
-  EXPECT_EQ(again.transcript, first.transcript);
+  EXPECT_EQ(engine.finish(), first.transcript);
   ASSERT_EQ(boosting->calls.size(), callsBefore * 2);
   for (std::size_t i = 0; i < callsBefore; ++i) {
     EXPECT_EQ(boosting->calls[callsBefore + i].text, boosting->calls[i].text);
