@@ -20,8 +20,9 @@
 // reset, cleanup) runs one operation at a time. `reset` and `cleanup` make a running process or
 // finish drop the window in flight and end with quillory::CancelledError, and wait for it to end;
 // `appendAudio`, `configureVocabularyBoosting`, the callback setters and the readers take only a
-// short lock and never wait for a model; the rescoring of a segment runs with the model work. The callbacks are called on the thread that runs the window, outside the
-// short lock: they may read the transcript but must not start model work on the engine.
+// short lock and never wait for a model; the rescoring of a segment runs with the model work.
+// The callbacks are called on the thread that runs the window, outside the short lock: they may
+// read the transcript but must not start model work on the engine.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
