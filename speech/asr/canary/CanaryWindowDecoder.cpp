@@ -48,6 +48,17 @@ void setInt32(const ml::MultiArray& array, std::int64_t value) {
   array.dataAs<std::int32_t>()[0] = static_cast<std::int32_t>(value);
 }
 
+// An array the model writes its output `name` into, when the model states that output's shape.
+ml::PredictionOptions backedOutput(const ml::Model& model, const std::string& name) {
+  ml::PredictionOptions options;
+  const auto* output = model.description().output(name);
+  if (output && !output->shape.empty() &&
+      std::all_of(output->shape.begin(), output->shape.end(), [](std::int64_t d) { return d > 0; })) {
+    options.outputBackings.emplace(name, ml::MultiArray(output->shape, output->elementType));
+  }
+  return options;
+}
+
 bool isTrimmedBlank(char32_t c) { return c == U'\t' || quillory::text::isSpaceSeparator(c); }
 
 // Every "<|...|>" (no "|" inside) removed.
@@ -83,7 +94,10 @@ CanaryWindowDecoder::CanaryWindowDecoder(CanaryModels models, std::vector<std::i
       encoderMask_({1, encoderFrames}, ml::ElementType::float32),
       inputIds_({1, sequenceLength_}, ml::ElementType::int32),
       decoderMask_({1, sequenceLength_}, ml::ElementType::float32),
-      hidden_({1, encoderHidden}, ml::ElementType::float32) {}
+      hidden_({1, encoderHidden}, ml::ElementType::float32),
+      processedOutput_(backedOutput(*models_.preprocessor, "processed")),
+      encoderOutput_(backedOutput(*models_.encoder, "encoder")),
+      decoderOutput_(backedOutput(*models_.decoder, "decoder")) {}
 
 std::int64_t CanaryWindowDecoder::decoderSequenceLength(const ml::Model& decoder) {
   const auto* ids = decoder.description().input("input_ids");
@@ -103,12 +117,22 @@ void CanaryWindowDecoder::runPreprocessor(std::span<const float> samples) {
                      std::to_string(maxSamples));
     samples = samples.first(maxSamples);
   }
-  auto* signal = audioSignal_.dataAs<float>();
-  std::copy(samples.begin(), samples.end(), signal);
-  std::fill(signal + samples.size(), signal + maxSamples, 0.0f);
+  ml::MultiArray signal;
+  if (samples.size() == static_cast<std::size_t>(maxSamples)) {
+    // A full window is handed over as it is; models only read their inputs.
+    signal = ml::MultiArray::wrap(const_cast<float*>(samples.data()), samples.size_bytes(), {1, maxSamples},
+                                  ml::ElementType::float32, {maxSamples, 1}, nullptr);
+  } else {
+    // Shorter ones are zero-padded; only what the last window left behind needs clearing.
+    auto* padded = audioSignal_.dataAs<float>();
+    std::copy(samples.begin(), samples.end(), padded);
+    if (samples.size() < paddedSamples_) std::fill(padded + samples.size(), padded + paddedSamples_, 0.0f);
+    paddedSamples_ = samples.size();
+    signal = audioSignal_;
+  }
   setInt32(audioLength_, static_cast<std::int64_t>(samples.size()));
   const auto outputs = models_.preprocessor->predict(
-      ml::DictionaryFeatureProvider({{"audio_signal", audioSignal_}, {"audio_length", audioLength_}}));
+      ml::DictionaryFeatureProvider({{"audio_signal", signal}, {"audio_length", audioLength_}}), processedOutput_);
   const auto processed = outputs.featureValue("processed");
   const auto length = outputs.featureValue("processed_length");
   if (!processed || !processed->valid() || !length || !length->valid()) {
@@ -121,7 +145,7 @@ void CanaryWindowDecoder::runPreprocessor(std::span<const float> samples) {
 void CanaryWindowDecoder::runEncoder() {
   setInt32(featuresLength_, firstAsInteger(processedLength_));
   const auto outputs = models_.encoder->predict(
-      ml::DictionaryFeatureProvider({{"features", processed_}, {"features_length", featuresLength_}}));
+      ml::DictionaryFeatureProvider({{"features", processed_}, {"features_length", featuresLength_}}), encoderOutput_);
   const auto encoded = requireOutput(outputs, "encoder", "encoder");
   const auto length = outputs.featureValue("encoder_length");
   prepareEncoderInputs(encoded, length && length->valid() ? firstAsInteger(*length) : encoderFrames);
@@ -134,8 +158,22 @@ void CanaryWindowDecoder::prepareEncoderInputs(const ml::MultiArray& encoded, st
   }
   const std::int64_t s1 = encoded.strides()[1], s2 = encoded.strides()[2];
   auto* rows = embeddings_.dataAs<float>();
-  for (std::int64_t t = 0; t < encoderFrames; ++t) {
-    for (std::int64_t h = 0; h < encoderHidden; ++h) rows[t * encoderHidden + h] = elementAt(encoded, h * s1 + t * s2);
+  const auto transpose = [&](auto read) {
+    // In tiles of 32 frames by 32 channels, so that reads and writes both stay in the cache.
+    for (std::int64_t h0 = 0; h0 < encoderHidden; h0 += 32) {
+      for (std::int64_t t0 = 0; t0 < encoderFrames; t0 += 32) {
+        const std::int64_t t1 = std::min<std::int64_t>(t0 + 32, encoderFrames);
+        for (std::int64_t t = t0; t < t1; ++t) {
+          for (std::int64_t h = h0; h < h0 + 32; ++h) rows[t * encoderHidden + h] = read(h * s1 + t * s2);
+        }
+      }
+    }
+  };
+  if (encoded.elementType() == ml::ElementType::float32) {
+    const float* values = encoded.dataAs<const float>();
+    transpose([values](std::int64_t offset) { return values[offset]; });
+  } else {
+    transpose([&encoded](std::int64_t offset) { return elementAt(encoded, offset); });
   }
   const std::int64_t valid = std::clamp<std::int64_t>(encoderLength, 1, encoderFrames);
   auto* mask = encoderMask_.dataAs<float>();
@@ -159,7 +197,7 @@ std::vector<int> CanaryWindowDecoder::greedyDecode() {
                                               {"encoder_mask", encoderMask_}});
   const ml::DictionaryFeatureProvider projectionInputs({{"hidden", hidden_}});
   for (std::int64_t v = promptLength; v < length; ++v) {
-    const auto decoded = requireOutput(models_.decoder->predict(inputs), "decoder", "decoder");
+    const auto decoded = requireOutput(models_.decoder->predict(inputs, decoderOutput_), "decoder", "decoder");
     if (decoded.rank() != 3 || decoded.shape()[1] < v || decoded.shape()[2] < encoderHidden) {
       throw ASRError::processingFailed("Canary decoder produced fewer positions or channels than the sequence holds");
     }

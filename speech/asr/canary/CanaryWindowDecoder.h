@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ml/Model.h"
 #include "platform/ml/MultiArray.h"
 #include "speech/asr/canary/CanaryModels.h"
 
@@ -49,8 +50,12 @@ class CanaryWindowDecoder {
   std::vector<std::int32_t> prompt_;
   std::int64_t sequenceLength_;
   quillory::ml::MultiArray audioSignal_, audioLength_, featuresLength_;
+  std::size_t paddedSamples_ = 0;  // samples of audioSignal_ that may be non-zero
   quillory::ml::MultiArray processed_, processedLength_;
   quillory::ml::MultiArray embeddings_, encoderMask_, inputIds_, decoderMask_, hidden_;
+  // Arrays the models write into, the same for every window and step, so that none of them
+  // allocates or frees its outputs (where the models state their output shapes).
+  quillory::ml::PredictionOptions processedOutput_, encoderOutput_, decoderOutput_;
 };
 
 }  // namespace sonwick

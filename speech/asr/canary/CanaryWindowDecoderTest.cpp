@@ -50,7 +50,8 @@ TEST(CanaryWindowDecoder, ThePreprocessorAlwaysSeesAFullZeroPaddedWindow) {
     std::size_t samples;
     std::int32_t length;
     bool warned;
-  } cases[] = {{0, 0, false}, {1000, 1000, false}, {240000, 240000, false}, {240001, 240000, true}};
+  } cases[] = {{0, 0, false},           {1000, 1000, false}, {240000, 240000, false},
+               {240001, 240000, true}, {500, 500, false},   {0, 0, false}};
   for (const auto& c : cases) {
     log.sink().clear();
     decoder.decodeWindow(std::vector<float>(c.samples, 0.5f));
@@ -58,11 +59,9 @@ TEST(CanaryWindowDecoder, ThePreprocessorAlwaysSeesAFullZeroPaddedWindow) {
     EXPECT_EQ(in.at("audio_length").value(0), c.length) << c.samples;
     EXPECT_EQ(maskSum(in.at("audio_signal")), 0.5f * float(c.length)) << c.samples;
     EXPECT_EQ(fake.encoder->recordedInputs().back().at("features_length").value(0), c.length);
-    const auto messages = log.sink().messages();
-    EXPECT_EQ(!messages.empty(), c.warned) << c.samples;
+    const std::vector<std::string> warning{"Audio 240001 samples > 15 s window; truncating to 240000"};
+    EXPECT_EQ(log.sink().messages(), c.warned ? warning : std::vector<std::string>{}) << c.samples;
   }
-  EXPECT_EQ(log.sink().messages(),
-            std::vector<std::string>{"Audio 240001 samples > 15 s window; truncating to 240000"});
 }
 
 TEST(CanaryWindowDecoder, TheEncoderLengthMarksTheValidFrames) {
