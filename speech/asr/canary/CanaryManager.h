@@ -28,6 +28,7 @@ namespace sonwick {
 
 class CanaryManager {
  public:
+  // Throws std::invalid_argument for an empty prompt.
   CanaryManager(CanaryModels models, std::vector<std::int32_t> prompt);
   // Throws the untrained-pair error of CanaryConfig::makePrompt.
   CanaryManager(CanaryModels models, CanaryLanguage source, CanaryLanguage target, bool pnc);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/text/Unicode.h"
 #include "speech/asr/parakeet/ASRError.h"
@@ -97,7 +98,10 @@ CanaryWindowDecoder::CanaryWindowDecoder(CanaryModels models, std::vector<std::i
       hidden_({1, encoderHidden}, ml::ElementType::float32),
       processedOutput_(backedOutput(*models_.preprocessor, "processed")),
       encoderOutput_(backedOutput(*models_.encoder, "encoder")),
-      decoderOutput_(backedOutput(*models_.decoder, "decoder")) {}
+      decoderOutput_(backedOutput(*models_.decoder, "decoder")) {
+  // Each step reads the hidden state of the last filled position, so there must be one.
+  if (prompt_.empty()) throw std::invalid_argument("a Canary prompt needs at least one token");
+}
 
 std::int64_t CanaryWindowDecoder::decoderSequenceLength(const ml::Model& decoder) {
   const auto* ids = decoder.description().input("input_ids");

@@ -24,6 +24,7 @@ namespace sonwick {
 
 class CanaryWindowDecoder {
  public:
+  // Throws std::invalid_argument for an empty prompt.
   CanaryWindowDecoder(CanaryModels models, std::vector<std::int32_t> prompt);
 
   const std::vector<std::int32_t>& prompt() const { return prompt_; }

@@ -106,6 +106,7 @@ TEST(CanaryWindowDecoder, TheDeclaredSequenceLengthBoundsTheTokens) {
   const auto full = testing::fakeCanary({.tokens = {}, .endless = true, .inputIdsShape = {1, 10}});
   EXPECT_TRUE(CanaryWindowDecoder(full.models(), englishPrompt).decodeWindow({}).empty());
   EXPECT_EQ(full.decoder->predictionCount(), 0);
+  EXPECT_THROW(CanaryWindowDecoder(full.models(), {}), std::invalid_argument);
 
   const auto lengthOf = [](std::vector<ml::FeatureDescription> inputs) {
     ml::ModelDescription description;
