@@ -13,14 +13,10 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "speech/audio/FftwPlanner.h"
+
 namespace sonwick {
 namespace {
-
-// FFTW's planner is not thread-safe; execution on new arrays is.
-std::mutex& plannerMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
 
 constexpr float kMelBreak = 15.000001f;
 constexpr float kLogStep = 0.068751775f;
@@ -175,14 +171,14 @@ AudioMelSpectrogram::AudioMelSpectrogram(Config c)
   if (!frame_ || !spectrum_) throw std::bad_alloc();
   std::fill(frame_, frame_ + nFFT_, 0.0f);
   {
-    std::lock_guard lock(plannerMutex());
+    std::lock_guard lock(fftwPlannerMutex());
     plan_->plan = fftwf_plan_dft_r2c_1d(nFFT_, frame_, static_cast<fftwf_complex*>(spectrum_), FFTW_ESTIMATE);
   }
 }
 
 AudioMelSpectrogram::~AudioMelSpectrogram() {
   if (plan_ && plan_->plan) {
-    std::lock_guard lock(plannerMutex());
+    std::lock_guard lock(fftwPlannerMutex());
     fftwf_destroy_plan(plan_->plan);
   }
   fftwf_free(frame_);
