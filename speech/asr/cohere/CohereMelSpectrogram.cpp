@@ -9,6 +9,7 @@
 
 #include "speech/asr/cohere/CohereAsrConfig.h"
 #include "speech/audio/FftwPlanner.h"
+#include "speech/audio/VectorLog.h"
 
 namespace sonwick {
 namespace {
@@ -121,46 +122,63 @@ CohereMelSpectrogram::Output CohereMelSpectrogram::compute(std::span<const float
   std::unique_ptr<float, FftwFree> frame(fftwf_alloc_real(static_cast<std::size_t>(nFFT_)));
   std::unique_ptr<fftwf_complex, FftwFree> spectrum(fftwf_alloc_complex(static_cast<std::size_t>(bins)));
   if (!frame || !spectrum) throw std::bad_alloc();
-  std::vector<float> magnitude(static_cast<std::size_t>(bins));
+  const std::int64_t nMels = config_.nMels;
+  // Frames are analysed in groups whose spectra sit side by side (bin k of frame g at
+  // k * group + g), so that every band's weighted sum runs across the group in vector lanes.
+  constexpr std::int64_t group = 8;
+  std::vector<float> magnitudes(static_cast<std::size_t>(bins * group));
+  std::vector<float> bandValues(static_cast<std::size_t>(nMels * group));  // frame-major
+  std::vector<double> sums(static_cast<std::size_t>(nMels), 0.0), squares(sums);
   const bool power = config_.magPower == 2.0f;
   const std::int64_t windowLength = static_cast<std::int64_t>(paddedWindow_.size());
-  for (std::int64_t t = 0; t < frames; ++t) {
-    const std::int64_t start = t * hop;
-    float* x = frame.get();
-    if (start >= half && start + windowLength - half <= n) {
-      // Wholly inside the audio: no bounds checks per sample.
-      const float* a = audio.data() + (start - half);
-      for (std::int64_t i = 0; i < windowLength; ++i) {
-        const std::int64_t at = start - half + i;
-        const float y = at == 0 || preemph == 0.0f ? a[i] : a[i] - preemph * a[i - 1];
-        x[i] = y * paddedWindow_[i];
+  for (std::int64_t first = 0; first < frames; first += group) {
+    const std::int64_t count = std::min(group, frames - first);
+    for (std::int64_t g = 0; g < count; ++g) {
+      const std::int64_t start = (first + g) * hop;
+      float* x = frame.get();
+      if (start > half && start + windowLength - half <= n) {
+        // Wholly inside the audio, past its first sample: no checks per sample.
+        const float* a = audio.data() + (start - half);
+        for (std::int64_t i = 0; i < windowLength; ++i) x[i] = (a[i] - preemph * a[i - 1]) * paddedWindow_[i];
+      } else {
+        for (std::int64_t i = 0; i < windowLength; ++i) x[i] = sample(start + i) * paddedWindow_[i];
       }
-    } else {
-      for (std::int64_t i = 0; i < windowLength; ++i) x[i] = sample(start + i) * paddedWindow_[i];
+      std::fill(x + windowLength, x + nFFT_, 0.0f);
+      fftwf_execute_dft_r2c(plan_->plan, x, spectrum.get());
+      const fftwf_complex* X = spectrum.get();
+      for (std::int64_t k = 0; k < bins; ++k) {
+        const float squared = X[k][0] * X[k][0] + X[k][1] * X[k][1];
+        magnitudes[k * group + g] = power ? squared : std::pow(std::sqrt(squared), config_.magPower);
+      }
     }
-    std::fill(x + windowLength, x + nFFT_, 0.0f);
-    fftwf_execute_dft_r2c(plan_->plan, x, spectrum.get());
-    const fftwf_complex* X = spectrum.get();
-    for (std::int64_t k = 0; k < bins; ++k) {
-      const float squared = X[k][0] * X[k][0] + X[k][1] * X[k][1];
-      magnitude[k] = power ? squared : std::pow(std::sqrt(squared), config_.magPower);
-    }
-    for (std::int64_t b = 0; b < config_.nMels; ++b) {
+    for (std::int64_t b = 0; b < nMels; ++b) {
       const float* weights = melFilter_[b].data();
-      float energy = 0.0f;
-      for (std::int64_t k = bandFirst_[b]; k < bandEnd_[b]; ++k) energy += weights[k] * magnitude[k];
-      out.mel[b][t] = std::log(energy + config_.logZeroGuard);
+      float energy[group] = {};
+      for (std::int64_t k = bandFirst_[b]; k < bandEnd_[b]; ++k) {
+        for (std::int64_t g = 0; g < group; ++g) energy[g] += weights[k] * magnitudes[k * group + g];
+      }
+      for (std::int64_t g = 0; g < group; ++g) bandValues[g * nMels + b] = energy[g] + config_.logZeroGuard;
+    }
+    logarithmsInPlace(bandValues.data(), static_cast<int>(count * nMels));
+    for (std::int64_t b = 0; b < nMels; ++b) {
+      for (std::int64_t g = 0; g < count; ++g) out.mel[b][first + g] = bandValues[g * nMels + b];
+    }
+    // Each band's sums over the frames with audio, side by side across the bands.
+    for (std::int64_t g = 0; g < count && first + g < valid; ++g) {
+      const float* values = bandValues.data() + g * nMels;
+      for (std::int64_t b = 0; b < nMels; ++b) {
+        sums[b] += values[b];
+        squares[b] += static_cast<double>(values[b]) * values[b];
+      }
     }
   }
 
-  for (auto& row : out.mel) {
+  for (std::int64_t b = 0; b < config_.nMels; ++b) {
+    auto& row = out.mel[b];
     if (valid > 1) {
-      double sum = 0;
-      for (std::int64_t t = 0; t < valid; ++t) sum += row[t];
-      const double mean = sum / static_cast<double>(valid);
-      double squares = 0;
-      for (std::int64_t t = 0; t < valid; ++t) squares += (row[t] - mean) * (row[t] - mean);
-      double deviation = std::sqrt(squares / static_cast<double>(valid - 1));
+      const double n = static_cast<double>(valid);
+      const double mean = sums[b] / n;
+      double deviation = std::sqrt(std::max(0.0, squares[b] - n * mean * mean) / (n - 1));
       if (!std::isfinite(deviation)) deviation = 0;
       const auto mu = static_cast<float>(mean);
       const float scale = static_cast<float>(deviation) + config_.cmvnEpsilon;
