@@ -8,8 +8,6 @@
 // same window, filter bank and hop: goal at most 1.5 times its time.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "bench/support/PairedRuns.h"
 #include "bench/support/RecordedModelCalls.h"
 #include "speech/asr/cohere/CoherePipeline.h"
@@ -42,32 +40,21 @@ void BM_CohereTenMinutesAgainstBareSessions(benchmark::State& state) {
   models.encoder = encoder;
   models.decoder = decoder;
   const CoherePipeline pipeline(std::make_shared<CohereMelSpectrogram>(CohereMelSpectrogram::forModel()));
-  auto recognise = [&] {
-    benchmark::DoNotOptimize(pipeline.transcribe(tenMinutes(), models, CohereAsrConfig::Language::english).text);
-  };
-
-  encoder->recording = decoder->recording = true;
-  recognise();
-  encoder->recording = decoder->recording = false;
-  quillory::bench::BareSessions bare(log);
-  bare.run();
-  double inside = 0, whole = 0;
-  for (auto _ : state) {
-    const auto result = quillory::bench::pairedRuns(
-        5, [&] { bare.run(); },
-        [&] {
-          encoder->seconds = decoder->seconds = 0;
-          const auto start = std::chrono::steady_clock::now();
-          recognise();
-          whole += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-          inside += encoder->seconds + decoder->seconds;
-        });
-    state.SetIterationTime(result.caseMs / 1000);
-    quillory::bench::reportPaired(state, result, "Cohere 10 min of tones, time vs bare Session::Run loop <= 1.05",
-                                  "bare Session::Run loop");
-    state.counters["outside_models_pct"] = (whole - inside) / inside * 100;
-  }
-  state.counters["model_calls"] = static_cast<double>(bare.calls());
+  quillory::bench::compareWithBareSessions(
+      state, "Cohere 10 min of tones, time vs bare Session::Run loop <= 1.05", {encoder, decoder}, log, [&] {
+        benchmark::DoNotOptimize(pipeline.transcribe(tenMinutes(), models, CohereAsrConfig::Language::english).text);
+      });
+  // The front end is the engine's own work outside the models; against the tone models' few
+  // microseconds per call it is most of that time, so its share is reported beside the goal.
+  const CohereMelSpectrogram mel(CohereMelSpectrogram::forModel());
+  const std::span<const float> audio = tenMinutes();
+  state.counters["front_end_ms"] = quillory::bench::millisecondsOf([&] {
+    for (std::size_t begin = 0; begin < audio.size(); begin += 480000) {
+      const std::size_t length = std::min<std::size_t>(560000, audio.size() - begin);
+      if (begin > 0 && length <= 80000) break;
+      benchmark::DoNotOptimize(mel.compute(audio.subspan(begin, length)).mel.data());
+    }
+  });
 }
 BENCHMARK(BM_CohereTenMinutesAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

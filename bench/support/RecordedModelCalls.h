@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/PairedRuns.h"
 #include "platform/ml/Model.h"
 #include "platform/ml/OnnxModel.h"
 #include "platform/ml/Runtime.h"
@@ -126,5 +128,36 @@ class BareSessions {
   std::map<RecordingModel*, Model> sessions_;
   std::vector<Call> calls_;
 };
+
+// An engine's run against its model calls replayed bare: records one run of `recognise` through
+// the `wrappers` (which stand in for every model the engine calls), then times `recognise` and
+// the replay in alternating rounds. Prints the goal line; the counter "outside_models_pct" is the
+// engine's time outside its models as a share of the time inside them.
+inline void compareWithBareSessions(benchmark::State& state, const std::string& goal,
+                                    const std::vector<std::shared_ptr<RecordingModel>>& wrappers, CallLog& log,
+                                    const std::function<void()>& recognise) {
+  log.clear();
+  for (auto& w : wrappers) w->recording = true;
+  recognise();
+  for (auto& w : wrappers) w->recording = false;
+  BareSessions bare(log);
+  bare.run();
+  double inside = 0, whole = 0;
+  for (auto _ : state) {
+    const auto result = pairedRuns(
+        5, [&] { bare.run(); },
+        [&] {
+          for (auto& w : wrappers) w->seconds = 0;
+          const auto start = std::chrono::steady_clock::now();
+          recognise();
+          whole += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          for (auto& w : wrappers) inside += w->seconds;
+        });
+    state.SetIterationTime(result.caseMs / 1000);
+    reportPaired(state, result, goal, "bare Session::Run loop");
+    state.counters["outside_models_pct"] = (whole - inside) / inside * 100;
+  }
+  state.counters["model_calls"] = static_cast<double>(bare.calls());
+}
 
 }  // namespace quillory::bench
