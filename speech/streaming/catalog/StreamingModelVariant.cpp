@@ -2,11 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
-#include <string>
 #include <utility>
 
 #include "speech/streaming/eou/StreamingEouAsrManager.h"
+#include "speech/streaming/nemotron/StreamingNemotronAsrManager.h"
 #include "speech/streaming/unified/StreamingUnifiedAsrManager.h"
 #include "speech/streaming/unified/UnifiedAsrManager.h"
 
@@ -23,6 +22,7 @@ struct Row {
   Repo repo;
   Family family;
   std::optional<StreamingChunkSize> eouChunkSize;
+  std::optional<NemotronChunkSize> nemotronChunkSize;
   // Chunk and look-ahead frames of a unified streaming variant.
   std::optional<std::pair<std::int64_t, std::int64_t>> unifiedFrames;
 };
@@ -30,27 +30,27 @@ struct Row {
 // Indexed by the variant's case.
 const std::array<Row, 11> kRows{{
     {"parakeet-eou-160ms", "Parakeet EOU 120M (160ms)", Repo::parakeetEou160, Family::parakeetEou,
-     StreamingChunkSize::ms160, std::nullopt},
+     StreamingChunkSize::ms160, std::nullopt, std::nullopt},
     {"parakeet-eou-320ms", "Parakeet EOU 120M (320ms)", Repo::parakeetEou320, Family::parakeetEou,
-     StreamingChunkSize::ms320, std::nullopt},
+     StreamingChunkSize::ms320, std::nullopt, std::nullopt},
     {"parakeet-eou-1280ms", "Parakeet EOU 120M (1280ms)", Repo::parakeetEou1280, Family::parakeetEou,
-     StreamingChunkSize::ms1280, std::nullopt},
+     StreamingChunkSize::ms1280, std::nullopt, std::nullopt},
     {"nemotron-2240ms", "Nemotron 0.6B (2240ms)", Repo::nemotronStreaming2240, Family::nemotron, std::nullopt,
-     std::nullopt},
+     NemotronChunkSize::ms2240, std::nullopt},
     {"nemotron-1120ms", "Nemotron 0.6B (1120ms)", Repo::nemotronStreaming1120, Family::nemotron, std::nullopt,
-     std::nullopt},
+     NemotronChunkSize::ms1120, std::nullopt},
     {"nemotron-560ms", "Nemotron 0.6B (560ms)", Repo::nemotronStreaming560, Family::nemotron, std::nullopt,
-     std::nullopt},
+     NemotronChunkSize::ms560, std::nullopt},
     {"parakeet-unified-2080ms", "Parakeet Unified 0.6B (2080ms)", Repo::parakeetUnified, Family::parakeetUnified,
-     std::nullopt, std::pair{13, 13}},
+     std::nullopt, std::nullopt, std::pair{13, 13}},
     {"parakeet-unified-1120ms", "Parakeet Unified 0.6B (1120ms)", Repo::parakeetUnified, Family::parakeetUnified,
-     std::nullopt, std::pair{7, 7}},
+     std::nullopt, std::nullopt, std::pair{7, 7}},
     {"parakeet-unified-320ms", "Parakeet Unified 0.6B (320ms)", Repo::parakeetUnified, Family::parakeetUnified,
-     std::nullopt, std::pair{2, 2}},
+     std::nullopt, std::nullopt, std::pair{2, 2}},
     {"parakeet-unified-640ms", "Parakeet Unified 0.6B (640ms)", Repo::parakeetUnified, Family::parakeetUnified,
-     std::nullopt, std::pair{7, 1}},
+     std::nullopt, std::nullopt, std::pair{7, 1}},
     {"parakeet-unified-offline-15s", "Parakeet Unified 0.6B (offline 15s batch)", Repo::parakeetUnified,
-     Family::parakeetUnified, std::nullopt, std::nullopt},
+     Family::parakeetUnified, std::nullopt, std::nullopt, std::nullopt},
 }};
 
 constexpr std::array<V, 11> kAll{V::parakeetEou160ms,      V::parakeetEou320ms,      V::parakeetEou1280ms,
@@ -80,6 +80,9 @@ std::string_view StreamingModelVariant::displayName() const { return row(*this).
 Repo StreamingModelVariant::repo() const { return row(*this).repo; }
 StreamingModelVariant::EngineFamily StreamingModelVariant::engineFamily() const { return row(*this).family; }
 std::optional<StreamingChunkSize> StreamingModelVariant::eouChunkSize() const { return row(*this).eouChunkSize; }
+std::optional<NemotronChunkSize> StreamingModelVariant::nemotronChunkSize() const {
+  return row(*this).nemotronChunkSize;
+}
 
 std::optional<UnifiedConfig> StreamingModelVariant::unifiedConfig() const {
   const auto& frames = row(*this).unifiedFrames;
@@ -101,15 +104,15 @@ std::unique_ptr<StreamingAsrManager> StreamingModelVariant::createManager(
       return std::make_unique<StreamingEouAsrManager>(config);
     }
     case Family::nemotron:
-      break;
+      return std::make_unique<StreamingNemotronAsrManager>(mlConfiguration, *nemotronChunkSize());
     case Family::parakeetUnified:
-      if (const auto config = unifiedConfig()) {
-        return std::make_unique<StreamingUnifiedAsrManager>(*config, UnifiedEncoderPrecision::int8, mlConfiguration);
-      }
-      return std::make_unique<UnifiedAsrManager>(UnifiedConfig::english(kOfflineChunkFrames, kOfflineRightFrames),
-                                                 UnifiedEncoderPrecision::int8, mlConfiguration);
+      break;
   }
-  throw std::logic_error("no engine for " + std::string(rawValue()));
+  if (const auto config = unifiedConfig()) {
+    return std::make_unique<StreamingUnifiedAsrManager>(*config, UnifiedEncoderPrecision::int8, mlConfiguration);
+  }
+  return std::make_unique<UnifiedAsrManager>(UnifiedConfig::english(kOfflineChunkFrames, kOfflineRightFrames),
+                                             UnifiedEncoderPrecision::int8, mlConfiguration);
 }
 
 std::string_view rawValue(StreamingModelVariant::EngineFamily family) {

@@ -17,6 +17,7 @@
 #include "speech/models/Repo.h"
 #include "speech/streaming/StreamingAsrManager.h"
 #include "speech/streaming/eou/StreamingChunkSize.h"
+#include "speech/streaming/nemotron/NemotronChunkSize.h"
 #include "speech/streaming/unified/UnifiedConfig.h"
 
 namespace sonwick {
@@ -54,6 +55,7 @@ class StreamingModelVariant {
   // The engine parameters; each is present only for the variants of its family (none of them
   // for the 15 s batch mode).
   std::optional<StreamingChunkSize> eouChunkSize() const;
+  std::optional<NemotronChunkSize> nemotronChunkSize() const;
   std::optional<UnifiedConfig> unifiedConfig() const;
 
   // A new engine of the variant, not loaded. The engine gets `configuration`, or a plain default

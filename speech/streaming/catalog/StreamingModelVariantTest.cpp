@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "speech/streaming/eou/StreamingEouAsrManager.h"
+#include "speech/streaming/nemotron/StreamingNemotronAsrManager.h"
 #include "speech/streaming/unified/StreamingUnifiedAsrManager.h"
 #include "speech/streaming/unified/UnifiedAsrManager.h"
 
@@ -25,6 +26,7 @@ struct Expected {
   Repo repo;
   Family family;
   std::optional<StreamingChunkSize> eou;
+  std::optional<NemotronChunkSize> nemotron;
   Frames unified;           // the variant's own unified configuration
   const std::type_info& engine;
   Frames engineFrames;      // the unified configuration the engine is built with
@@ -32,27 +34,27 @@ struct Expected {
 
 const Expected kTable[] = {
     {V::parakeetEou160ms, "parakeet-eou-160ms", "Parakeet EOU 120M (160ms)", Repo::parakeetEou160, Family::parakeetEou,
-     StreamingChunkSize::ms160, {}, typeid(StreamingEouAsrManager), {}},
+     StreamingChunkSize::ms160, {}, {}, typeid(StreamingEouAsrManager), {}},
     {V::parakeetEou320ms, "parakeet-eou-320ms", "Parakeet EOU 120M (320ms)", Repo::parakeetEou320, Family::parakeetEou,
-     StreamingChunkSize::ms320, {}, typeid(StreamingEouAsrManager), {}},
+     StreamingChunkSize::ms320, {}, {}, typeid(StreamingEouAsrManager), {}},
     {V::parakeetEou1280ms, "parakeet-eou-1280ms", "Parakeet EOU 120M (1280ms)", Repo::parakeetEou1280,
-     Family::parakeetEou, StreamingChunkSize::ms1280, {}, typeid(StreamingEouAsrManager), {}},
+     Family::parakeetEou, StreamingChunkSize::ms1280, {}, {}, typeid(StreamingEouAsrManager), {}},
     {V::nemotron2240ms, "nemotron-2240ms", "Nemotron 0.6B (2240ms)", Repo::nemotronStreaming2240, Family::nemotron,
-     {}, {}, typeid(void), {}},
+     {}, NemotronChunkSize::ms2240, {}, typeid(StreamingNemotronAsrManager), {}},
     {V::nemotron1120ms, "nemotron-1120ms", "Nemotron 0.6B (1120ms)", Repo::nemotronStreaming1120, Family::nemotron,
-     {}, {}, typeid(void), {}},
+     {}, NemotronChunkSize::ms1120, {}, typeid(StreamingNemotronAsrManager), {}},
     {V::nemotron560ms, "nemotron-560ms", "Nemotron 0.6B (560ms)", Repo::nemotronStreaming560, Family::nemotron, {},
-     {}, typeid(void), {}},
+     NemotronChunkSize::ms560, {}, typeid(StreamingNemotronAsrManager), {}},
     {V::parakeetUnified2080ms, "parakeet-unified-2080ms", "Parakeet Unified 0.6B (2080ms)", Repo::parakeetUnified,
-     Family::parakeetUnified, {}, std::pair{13, 13}, typeid(StreamingUnifiedAsrManager), std::pair{13, 13}},
+     Family::parakeetUnified, {}, {}, std::pair{13, 13}, typeid(StreamingUnifiedAsrManager), std::pair{13, 13}},
     {V::parakeetUnified1120ms, "parakeet-unified-1120ms", "Parakeet Unified 0.6B (1120ms)", Repo::parakeetUnified,
-     Family::parakeetUnified, {}, std::pair{7, 7}, typeid(StreamingUnifiedAsrManager), std::pair{7, 7}},
+     Family::parakeetUnified, {}, {}, std::pair{7, 7}, typeid(StreamingUnifiedAsrManager), std::pair{7, 7}},
     {V::parakeetUnified320ms, "parakeet-unified-320ms", "Parakeet Unified 0.6B (320ms)", Repo::parakeetUnified,
-     Family::parakeetUnified, {}, std::pair{2, 2}, typeid(StreamingUnifiedAsrManager), std::pair{2, 2}},
+     Family::parakeetUnified, {}, {}, std::pair{2, 2}, typeid(StreamingUnifiedAsrManager), std::pair{2, 2}},
     {V::parakeetUnified640ms, "parakeet-unified-640ms", "Parakeet Unified 0.6B (640ms)", Repo::parakeetUnified,
-     Family::parakeetUnified, {}, std::pair{7, 1}, typeid(StreamingUnifiedAsrManager), std::pair{7, 1}},
+     Family::parakeetUnified, {}, {}, std::pair{7, 1}, typeid(StreamingUnifiedAsrManager), std::pair{7, 1}},
     {V::parakeetUnifiedOffline15s, "parakeet-unified-offline-15s", "Parakeet Unified 0.6B (offline 15s batch)",
-     Repo::parakeetUnified, Family::parakeetUnified, {}, {}, typeid(UnifiedAsrManager), std::pair{13, 13}},
+     Repo::parakeetUnified, Family::parakeetUnified, {}, {}, {}, typeid(UnifiedAsrManager), std::pair{13, 13}},
 };
 
 // What the engine was built with: its model configuration and, for the unified engines, their
@@ -63,6 +65,9 @@ struct Built {
 };
 Built built(StreamingAsrManager& engine) {
   if (auto* eou = dynamic_cast<StreamingEouAsrManager*>(&engine)) return {eou->configuration(), std::nullopt};
+  if (auto* nemotron = dynamic_cast<StreamingNemotronAsrManager*>(&engine)) {
+    return {nemotron->mlConfiguration(), std::nullopt};
+  }
   if (auto* streaming = dynamic_cast<StreamingUnifiedAsrManager*>(&engine)) {
     EXPECT_EQ(streaming->encoderPrecision(), UnifiedEncoderPrecision::int8);
     return {streaming->mlConfiguration(), streaming->config()};
@@ -86,6 +91,7 @@ TEST(StreamingModelVariant, CatalogueTable) {
     EXPECT_EQ(v.repo(), e.repo);
     EXPECT_EQ(v.engineFamily(), e.family);
     EXPECT_EQ(v.eouChunkSize(), e.eou);
+    EXPECT_EQ(v.nemotronChunkSize(), e.nemotron);
     const auto unified = v.unifiedConfig();
     ASSERT_EQ(unified.has_value(), e.unified.has_value());
     if (unified) {
@@ -94,7 +100,6 @@ TEST(StreamingModelVariant, CatalogueTable) {
     }
     distinct.insert(v);
 
-    if (e.engine == typeid(void)) continue;
     // Without a configuration the engine still gets one: the plain default, not its own.
     const auto plain = v.createManager();
     ASSERT_TRUE(plain);
@@ -111,6 +116,9 @@ TEST(StreamingModelVariant, CatalogueTable) {
       EXPECT_EQ(eou->chunkSize(), e.eou);
       EXPECT_EQ(eou->eouDebounceMs(), 1280);
       EXPECT_FALSE(eou->debugFeatures());
+    }
+    if (auto* nemotron = dynamic_cast<StreamingNemotronAsrManager*>(plain.get())) {
+      EXPECT_EQ(nemotron->requestedChunkSize(), e.nemotron);
     }
     // A given configuration is handed over as it is, to a new engine each call.
     ml::ModelConfiguration cpu;

@@ -8,6 +8,7 @@
 #include "platform/log/Logger.h"
 #include "speech/diarization/ToneModelHub.h"
 #include "speech/streaming/eou/StreamingEouAsrManager.h"
+#include "speech/streaming/nemotron/StreamingNemotronAsrManager.h"
 #include "speech/streaming/unified/StreamingUnifiedAsrManager.h"
 #include "speech/streaming/unified/UnifiedToneAudio.h"
 #include "tests/support/TestEnvironment.h"
@@ -32,6 +33,8 @@ class SessionEngineTest : public ::testing::Test {
                  std::filesystem::path(QUILLORY_FIXTURES) / "onnx" / "streaming-tone" / "parakeet-eou-streaming");
     // The unified tone repository has the encoders of the 2080 ms and 320 ms windows only.
     hub_.publish(remotePath(Repo::parakeetUnified), testing::unifiedToneFolder());
+    hub_.publish(remotePath(Repo::nemotronStreaming560),
+                 std::filesystem::path(QUILLORY_FIXTURES) / "onnx" / "nemotron-tone");
   }
   // The session's own log lines.
   std::vector<std::string> sessionLines() const {
@@ -96,6 +99,11 @@ TEST_F(SessionEngineTest, OneLoadedEnginePerSourceAndAFailedLoadKeepsNothing) {
                 "Engine already exists for source: microphone. Returning existing engine.",
                 "Creating Parakeet Unified 0.6B (2080ms) engine for source: system",
             }));
+
+  session.removeEngine(AudioSource::system);
+  const auto nemotron = session.createEngine(V::nemotron560ms, AudioSource::system);
+  ASSERT_NE(dynamic_cast<StreamingNemotronAsrManager*>(nemotron.get()), nullptr);
+  EXPECT_NO_THROW(nemotron->processBufferedAudio());  // it runs models only once loaded
 }
 
 TEST_F(SessionEngineTest, RemovalForgetsTheEngineAndCleanupResetsIt) {
