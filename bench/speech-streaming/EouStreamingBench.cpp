@@ -25,40 +25,12 @@ namespace {
 namespace ml = quillory::ml;
 using namespace sonwick;
 using Clock = std::chrono::steady_clock;
-using quillory::bench::RecordingModel;
 
 std::filesystem::path toneFolder() {
   return std::filesystem::path(QUILLORY_FIXTURES) / "onnx" / "streaming-tone" / "parakeet-eou-streaming" / "160ms";
 }
 
-// Every recorded call in the order the recogniser made it.
-quillory::bench::CallLog& callLog() {
-  static quillory::bench::CallLog log;
-  return log;
-}
-
-// Loads the real models behind recording wrappers.
-class RecordingLoader final : public ml::ModelLoader {
- public:
-  std::shared_ptr<ml::Model> load(const std::filesystem::path& location, const ml::ModelConfiguration& config) const override {
-    auto wrapper = std::make_shared<RecordingModel>(ml::onnxLoader().load(location, config), location / "model.onnx",
-                                                    callLog());
-    wrappers.push_back(wrapper);
-    return wrapper;
-  }
-  void setRecording(bool on) const {
-    for (auto& w : wrappers) w->recording = on;
-  }
-  double secondsInside() const {
-    double total = 0;
-    for (auto& w : wrappers) total += w->seconds;
-    return total;
-  }
-  void clearTimes() const {
-    for (auto& w : wrappers) w->seconds = 0;
-  }
-  mutable std::vector<std::shared_ptr<RecordingModel>> wrappers;
-};
+using quillory::bench::RecordingLoader;
 
 // A 3.2 s cycle: "hello", "wor", "ld" (tones of 440, 700 and 1100 Hz, 4, 4 and 3 frames of
 // 1,280 samples), then silence. Made once, so that the streams time no sine.
@@ -107,11 +79,11 @@ void BM_Eou160TenMinutesOutsideModels(benchmark::State& state) {
   streamTones(manager, 2);  // the sessions' first runs allocate their buffers
   for (auto _ : state) {
     manager.reset();
-    loader.clearTimes();
+    loader.clearSeconds();
     const auto start = Clock::now();
     benchmark::DoNotOptimize(streamTones(manager, 600));
     const double total = std::chrono::duration<double>(Clock::now() - start).count();
-    const double inside = loader.secondsInside();
+    const double inside = loader.modelSeconds();
     const double outside = (total - inside) / inside * 100;
     // The log-mel front end the recogniser runs per chunk, alone over as many chunks.
     AudioMelSpectrogram mel;
@@ -133,11 +105,11 @@ void BM_Eou160AgainstBareSessions(benchmark::State& state) {
   RecordingLoader loader;
   StreamingEouAsrManager manager(eou160(), loader);
   manager.loadModelsFrom(toneFolder());
-  callLog().clear();
-  loader.setRecording(true);
+  loader.log.clear();
+  loader.record(true);
   streamTones(manager, 5);
-  loader.setRecording(false);
-  quillory::bench::BareSessions bare(callLog());
+  loader.record(false);
+  quillory::bench::BareSessions bare(loader.log);
   bare.run();
   for (auto _ : state) {
     const auto result = quillory::bench::pairedRuns(
@@ -151,7 +123,7 @@ void BM_Eou160AgainstBareSessions(benchmark::State& state) {
                                   "bare Session::Run loop");
   }
   state.counters["model_calls"] = static_cast<double>(bare.calls());
-  callLog().clear();
+  loader.log.clear();
 }
 BENCHMARK(BM_Eou160AgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
