@@ -33,8 +33,9 @@ import os
 import sys
 
 import numpy as np
-from onnx import TensorProto, helper, numpy_helper
+from onnx import TensorProto, helper
 
+from make_streaming_tone_models import const, slaney_centres, value
 from onnx_fixture import save
 
 F32 = TensorProto.FLOAT
@@ -59,27 +60,6 @@ TONES = [
     (2900.0, 1005, "\u2581again"),
 ]
 SIZES = {2240: 224, 1120: 112, 560: 56}  # chunk ms -> mel frames per chunk
-
-
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
-
-
-def value(name, elem, shape):
-    return helper.make_tensor_value_info(name, elem, shape)
-
-
-def slaney_centres():
-    brk, log_step, linear_step = 15.000001, 0.068751775, 66.666664
-
-    def hz_to_mel(f):
-        return brk + np.log(f / 1000.0) / log_step if f >= 1000.0 else f / linear_step
-
-    def mel_to_hz(m):
-        return 1000.0 * np.exp((m - brk) * log_step) if m >= brk else m * linear_step
-
-    top = hz_to_mel(8000.0)
-    return np.array([mel_to_hz(i * top / (MELS + 1)) for i in range(1, MELS + 1)])
 
 
 def encoder(path, chunk_frames, stateful):

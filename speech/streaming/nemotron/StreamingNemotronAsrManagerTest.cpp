@@ -263,8 +263,9 @@ TEST(StreamingNemotronAsrManager, FailedChunkCommitsNothingAndTheRetryEqualsACle
   }
 }
 
-// A reset while a chunk is inside the encoder: whichever of the two gets there first, the old
-// stream leaves nothing behind, and the next stream runs as on a fresh recogniser.
+// A reset while a chunk is inside the encoder: the chunk is dropped (no callback with the old
+// stream's text), the old stream leaves nothing behind, and the next stream runs as on a fresh
+// recogniser.
 TEST(StreamingNemotronAsrManager, ResetDuringAChunkLeavesNothingOfTheOldStream) {
   for (bool cleanup : {false, true}) {
     ForwardingLoader loader;
@@ -282,13 +283,9 @@ TEST(StreamingNemotronAsrManager, ResetDuringAChunkLeavesNothingOfTheOldStream) 
       changed.notify_all();
       changed.wait(lock, [&] { return released; });
     };
-    std::thread processing([&] {
-      try {
-        manager.processBufferedAudio();
-      } catch (const quillory::CancelledError&) {
-        // the reset came first: the chunk was dropped
-      }
-    });
+    std::vector<std::string> partials;
+    manager.setPartialTranscriptCallback([&](const std::string& text) { partials.push_back(text); });
+    std::thread processing([&] { EXPECT_THROW(manager.processBufferedAudio(), quillory::CancelledError); });
     {
       std::unique_lock lock(mutex);
       changed.wait(lock, [&] { return inModel; });
@@ -299,6 +296,7 @@ TEST(StreamingNemotronAsrManager, ResetDuringAChunkLeavesNothingOfTheOldStream) 
       cleanup ? manager.cleanup() : manager.reset();
     });
     while (!resetting) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the reset is waiting for the chunk
     {
       std::lock_guard lock(mutex);
       released = true;
@@ -306,6 +304,8 @@ TEST(StreamingNemotronAsrManager, ResetDuringAChunkLeavesNothingOfTheOldStream) 
     changed.notify_all();
     resetter.join();
     processing.join();
+    EXPECT_TRUE(partials.empty());
+    manager.setPartialTranscriptCallback(nullptr);
     EXPECT_EQ(manager.getPartialTranscript(), "");
     EXPECT_TRUE(manager.getTokenTimings().empty());
     if (cleanup) manager.loadModelsFrom(toneFolder(NemotronChunkSize::ms2240));

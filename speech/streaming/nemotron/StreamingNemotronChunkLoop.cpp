@@ -160,15 +160,18 @@ StreamingNemotronAsrManager::ChunkResult StreamingNemotronAsrManager::computeChu
   }
   next.melCache = std::move(melCache);
 
-  for (const auto& name : encoded.featureNames()) {
-    if (!cacheOutputs().contains(name)) result.encoderOutputs.emplace(name, *encoded.featureValue(name));
+  for (const auto& [name, value] : encoded.features()) {
+    if (!cacheOutputs().contains(name)) result.encoderOutputs.emplace(name, value);
   }
 
   // Greedy decoding, frame by frame.
   const std::int64_t count = frames->shape().size() == 3 ? frames->shape()[2] : 0;
   result.frames = count;
+  // One provider and token tensor for every step of the chunk: a prediction reads its inputs
+  // while it runs and keeps none of them.
   const std::int32_t one[] = {1};
-  const ml::MultiArray tokenLength = ml::MultiArray::fromInts({1}, one);
+  const ml::MultiArray token({1, 1}, ml::ElementType::int32);
+  ml::DictionaryFeatureProvider step({{"token", token}, {"token_length", ml::MultiArray::fromInts({1}, one)}});
   std::shared_ptr<const Tokenizer> tokenizer;
   {
     std::lock_guard state(state_);
@@ -176,15 +179,13 @@ StreamingNemotronAsrManager::ChunkResult StreamingNemotronAsrManager::computeChu
   }
   for (std::int64_t t = 0; t < count; ++t) {
     const ml::MultiArray frame = column(*frames, t);
+    if (m.decoderJoint) step.set("encoder", frame);
     for (int emitted = 0; emitted < maxSymbolsPerFrame;) {
-      const std::int32_t token[] = {next.lastToken};
-      ml::DictionaryFeatureProvider step({{"token", ml::MultiArray::fromInts({1, 1}, token)},
-                                          {"token_length", tokenLength},
-                                          {"h_in", next.hState},
-                                          {"c_in", next.cState}});
+      token.dataAs<std::int32_t>()[0] = next.lastToken;
+      step.set("h_in", next.hState);
+      step.set("c_in", next.cState);
       std::optional<ml::MultiArray> logits, h, c;
       if (m.decoderJoint) {
-        step.set("encoder", frame);
         const auto out = m.decoderJoint->predict(step);
         logits = output(out, "logits"), h = output(out, "h_out"), c = output(out, "c_out");
         if (!logits || !h || !c) throw ASRError::processingFailed("Fused decoder_joint failed");

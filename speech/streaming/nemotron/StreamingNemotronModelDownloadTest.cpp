@@ -99,6 +99,11 @@ TEST(StreamingNemotronModelDownload, MendsAFolderACutOffDownloadLeft) {
          fs::create_directories(folder);
          fs::copy(toneRoot / "nemotron_coreml_560ms" / "metadata.json", folder / "metadata.json");
        }},
+      {"no metadata.json",
+       [](const fs::path& folder) {
+         fs::copy(toneRoot / "nemotron_coreml_560ms", folder, fs::copy_options::recursive);
+         fs::remove(folder / "metadata.json");
+       }},
       {"a partial decoder",
        [](const fs::path& folder) {
          fs::copy(toneRoot / "nemotron_coreml_560ms", folder, fs::copy_options::recursive);
@@ -112,9 +117,13 @@ TEST(StreamingNemotronModelDownload, MendsAFolderACutOffDownloadLeft) {
     const auto folder = hub.cache() / "nemotron-streaming" / "560ms";
     fs::create_directories(folder.parent_path());
     c.damage(folder);
+    quillory::ScopedLogCapture log;
     StreamingNemotronAsrManager manager(std::nullopt, NemotronChunkSize::ms560);
     manager.loadModels(hub.cache(), std::nullopt, {});
     EXPECT_TRUE(fs::exists(folder / "decoder.mlmodelc" / "model.onnx"));
+    EXPECT_TRUE(fs::exists(folder / "metadata.json"));
+    // Fetched before the first load, not repaired after a failed one.
+    for (const auto& message : log.sink().messages()) EXPECT_FALSE(message.starts_with("First load failed")) << message;
     EXPECT_EQ(transcribe(manager), "hello world");
   }
 }
