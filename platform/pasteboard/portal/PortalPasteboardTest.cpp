@@ -8,13 +8,11 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 
-#include "platform/files/PrivateTempDir.h"
 #include "platform/input/portal/PortalKeyboard.h"
 #include "platform/input/portal/PortalRequest.h"
 #include "platform/pasteboard/SelectionData.h"
 #include "tests/desktop/DesktopSession.h"
-#include "tests/desktop/PrivateSessionBus.h"
-#include "tests/support/mock-portal/MockPortal.h"
+#include "tests/support/mock-portal/PortalBusTest.h"
 
 namespace quillory {
 namespace {
@@ -27,29 +25,10 @@ using testing::waitUntil;
 
 constexpr const char* kUtf8 = "text/plain;charset=utf-8";
 
-class PortalPasteboardTest : public ::testing::Test {
+class PortalPasteboardTest : public testing::PortalBusTest {
  protected:
-  static void SetUpTestSuite() {
-    if (QCoreApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "pasteboard_tests";
-      static char* argv[] = {name, nullptr};
-      new QCoreApplication(argc, argv);
-    }
-  }
-  void SetUp() override {
-    ASSERT_FALSE(bus_.address().empty()) << "dbus-daemon did not start";
-    client_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
-        QString::fromStdString(bus_.address()), QStringLiteral("client-%1").arg(++connections_)));
-    ASSERT_TRUE(client_->isConnected());
-  }
-  void TearDown() override {
-    const QString name = client_->name();
-    client_.reset();
-    QDBusConnection::disconnectFromBus(name);
-  }
   std::unique_ptr<MockPortalThread> startPortal(MockPortal::Behaviour behaviour) {
-    auto portal = std::make_unique<MockPortalThread>(QString::fromStdString(bus_.address()), behaviour);
+    auto portal = std::make_unique<MockPortalThread>(busAddress(), behaviour);
     EXPECT_TRUE(portal->portal().registered());
     return portal;
   }
@@ -86,11 +65,6 @@ class PortalPasteboardTest : public ::testing::Test {
   static QStringList calls(MockPortal& mock) {
     return mock.locked([](const MockPortal& m) { return m.calls; });
   }
-
-  files::PrivateTempDir folder_{"quillory-portal-clipboard"};
-  testing::PrivateSessionBus bus_{folder_.path() / "bus"};
-  std::unique_ptr<QDBusConnection> client_;
-  static inline int connections_ = 0;
 };
 
 TEST_F(PortalPasteboardTest, WritesAreServedToOtherApplicationsAndTheirsAreReadBack) {
