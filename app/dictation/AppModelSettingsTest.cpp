@@ -223,6 +223,7 @@ class SettingsSync : public Settings {
 TEST_F(SettingsSync, ABurstOfChangesGivesOnePushOfTheSnapshot) {
   model();
   scheduler.runAll();
+  sync->finishPushes();  // the notes' first push runs on sync's own thread
   const auto writes = store.writeCalls();
   model().setLanguage("de");
   scheduler.advance(Seconds(0.3));
@@ -248,6 +249,7 @@ TEST_F(SettingsSync, ABurstOfChangesGivesOnePushOfTheSnapshot) {
 TEST_F(SettingsSync, AReceivedValueIsAppliedAndNotPushedBack) {
   model();
   scheduler.runAll();
+  sync->finishPushes();  // the notes' first push runs on sync's own thread
   const auto writes = store.writeCalls();
   SyncedSettings received;
   received.language = "fr";
