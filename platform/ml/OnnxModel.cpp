@@ -112,12 +112,14 @@ struct OnnxModel::Session {
 };
 
 OnnxModel::OnnxModel(const std::filesystem::path& file, ModelConfiguration config)
-    : session_(std::make_unique<Session>()), config_(std::move(config)) {
+    : config_(std::move(config)) {
   try {
     loadOnnxRuntime();
   } catch (const LibraryUnavailable& e) {
     throw ModelError(std::string("ONNX Runtime cannot be loaded: ") + e.what());
   }
+  // Made only now: even an empty session is released through the runtime's function table.
+  session_ = std::make_unique<Session>();
   try {
     Ort::SessionOptions options;
     options.SetIntraOpNumThreads(intraOpThreads(config_.intraOpThreads));
