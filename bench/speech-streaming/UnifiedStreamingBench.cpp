@@ -30,30 +30,8 @@ namespace ml = quillory::ml;
 using namespace sonwick;
 using namespace sonwick::testing;
 using Clock = std::chrono::steady_clock;
-using quillory::bench::RecordingModel;
 
-// Loads through ONNX Runtime and hands out recording wrappers.
-class RecordingLoader final : public ml::ModelLoader {
- public:
-  std::shared_ptr<ml::Model> load(const std::filesystem::path& location, const ml::ModelConfiguration& config) const override {
-    auto wrapper = std::make_shared<RecordingModel>(ml::onnxLoader().load(location, config), location / "model.onnx", log);
-    wrappers.push_back(wrapper);
-    return wrapper;
-  }
-  void record(bool on) const {
-    for (auto& w : wrappers) w->recording = on;
-  }
-  double modelSeconds() const {
-    double total = 0;
-    for (auto& w : wrappers) total += w->seconds;
-    return total;
-  }
-  void clearSeconds() const {
-    for (auto& w : wrappers) w->seconds = 0;
-  }
-  mutable quillory::bench::CallLog log;
-  mutable std::vector<std::shared_ptr<RecordingModel>> wrappers;
-};
+using quillory::bench::RecordingLoader;
 
 // A tone word every 1.2 s, cycling "one two three four.".
 std::vector<float> toneMinutes(int minutes) {
