@@ -81,6 +81,7 @@ TEST(CanaryKeywordBooster, CorrectsTheTranscriptTowardsTheDetections) {
        {"one two three four Zed", {"Zed"}, {"Zed"}}},
       {"a score below the insertion floor inserts nothing", {}, "one two three four", {spotted("Zed", -6)},
        {"one two three four", {"Zed"}, {}}},
+      {"a term of spaces alone writes nothing", {}, "one two", {spotted("  ", -1, 0.0)}, {"one two", {"  "}, {}}},
       {"an all-space transcript receives nothing", {}, "   ", {spotted("Zed", -1)}, {"", {"Zed"}, {}}},
       {"a term longer than the transcript is inserted", {}, "hi", {spotted("New York City", -1, 0.0)},
        {"New York City hi", {"New York City"}, {"New York City"}}},
