@@ -5,10 +5,15 @@
 // - beam search over an hour of frames (45,000) against its first 10 minutes, per frame (goal:
 //   within 10 %: the cost of a frame does not grow with the hypotheses' length), greedy beside;
 // - BPE encoding with merge ranks looked up by hash against the literal first-occurrence scan
-//   of the merge list, with merges trained on a licence text Debian ships (goal: 10 times faster).
+//   of the merge list, with merges trained on a licence text Debian ships (goal: 10 times faster);
+// - the keyword booster over 15 s of tone audio and a 40-word transcript against the spotter's
+//   pass alone over the same audio and vocabulary (goal: within 10 % with the usual score floor,
+//   where one term is applied: the booster adds no second CTC pass; at most 2.5 times with a floor
+//   that lets all 101 terms through, each then compared with every word run of the transcript).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <random>
@@ -19,6 +24,7 @@
 #include "speech/runtime/StringUtils.h"
 #include "speech/vocabulary/ARPALanguageModel.h"
 #include "speech/vocabulary/BpeTokenizer.h"
+#include "speech/vocabulary/CanaryKeywordBooster.h"
 #include "speech/vocabulary/CtcDecoding.h"
 #include "speech/vocabulary/VocabularyRescorer.h"
 
@@ -312,6 +318,75 @@ void BM_TokenizerScanRanks(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TokenizerScanRanks)->Unit(benchmark::kMicrosecond);
+
+// ---- Keyword booster ----
+
+const fs::path ctcToneFolder = fs::path(QUILLORY_FIXTURES) / "onnx" / "ctc-tone" / "parakeet-ctc-110m-coreml";
+
+struct BoosterInput {
+  std::vector<float> audio;
+  std::string transcript;
+  CustomVocabularyContext vocabulary;
+};
+
+// "quillory" (440, 700, 1100 and 1800 Hz, 240 ms each) spoken three times in 15 s; 100 random
+// terms beside it, and a transcript of random words.
+const BoosterInput& boosterInput() {
+  static const BoosterInput input = [] {
+    BoosterInput made;
+    made.audio.assign(240000, 0.0f);
+    const double tones[] = {440.0, 700.0, 1100.0, 1800.0};
+    for (std::size_t at : {16000u, 96000u, 176000u}) {
+      for (std::size_t k = 0; k < 4; ++k) {
+        for (std::size_t i = 0; i < 3840; ++i) {
+          made.audio[at + k * 3840 + i] = static_cast<float>(0.3 * std::sin(2 * M_PI * tones[k] * double(i) / 16000.0));
+        }
+      }
+    }
+    std::mt19937 random(11);
+    for (int i = 0; i < 40; ++i) made.transcript += (i ? " " : "") + randomWord(random, 3 + static_cast<int>(random() % 6));
+    made.vocabulary.terms.emplace_back("Quillory");
+    for (int i = 0; i < 100; ++i) made.vocabulary.terms.emplace_back(randomWord(random, 5 + static_cast<int>(random() % 6)));
+    return made;
+  }();
+  return input;
+}
+
+const CanaryKeywordBooster& booster(float minScore) {
+  static const CtcModels models = CtcModels::loadDirect(ctcToneFolder, CtcModelVariant::ctc110m);
+  static const auto tokenizer = CtcTokenizer::load(ctcToneFolder);
+  static std::map<float, CanaryKeywordBooster> made;
+  return made
+      .try_emplace(minScore, CtcKeywordSpotter(models, 1024), tokenizer, minScore, 0.6f,
+                   CanaryKeywordBooster::defaultMaxSimilarity, true, minScore)
+      .first->second;
+}
+
+float boosterMinScore(const benchmark::State& state) { return state.range(0) ? -1000.0f : -8.0f; }
+
+void BM_KeywordBoost(benchmark::State& state) {
+  const auto& input = boosterInput();
+  const auto& b = booster(boosterMinScore(state));
+  std::size_t applied = 0;
+  for (auto _ : state) {
+    const auto result = b.boost(input.transcript, input.audio, input.vocabulary);
+    applied = result.applied.size();
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["applied"] = static_cast<double>(applied);
+}
+BENCHMARK(BM_KeywordBoost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Baseline: the spotter's pass alone, over the vocabulary already tokenised.
+void BM_KeywordSpotBaseline(benchmark::State& state) {
+  const auto& input = boosterInput();
+  const float minScore = boosterMinScore(state);
+  const auto& b = booster(minScore);
+  const auto vocabulary = b.prepareVocabulary(input.vocabulary);
+  const CtcKeywordSpotter spotter(CtcModels::loadDirect(ctcToneFolder, CtcModelVariant::ctc110m), 1024);
+  for (auto _ : state) benchmark::DoNotOptimize(spotter.spotKeywordsWithLogProbs(input.audio, vocabulary, minScore));
+}
+BENCHMARK(BM_KeywordSpotBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
