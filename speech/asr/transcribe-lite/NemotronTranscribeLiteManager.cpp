@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/asr/transcribe-lite/NemotronTranscribeLiteConfig.h"
@@ -139,17 +138,19 @@ NemotronTranscribeLiteManager::EncoderStates NemotronTranscribeLiteManager::enco
   normalizeMelFeatures(features.mel.data(), melFrames);
 
   const std::int64_t encoderFrames = ceilDiv(melFrames, stack);
-  EncoderStates states{std::vector<float>(static_cast<std::size_t>(encoderChannels * encoderFrames), 0.0f), encoderFrames};
+  // Every value is written by exactly one window's core.
+  EncoderStates states{StateBuffer(static_cast<std::size_t>(encoderChannels * encoderFrames)), encoderFrames};
   const ml::MultiArray input({1, nMels, windowMelFrames}, ml::ElementType::float32);
   const std::int64_t binStride = input.strides()[1];
   float* in = input.dataAs<float>();
   for (const auto& window : planWindows(melFrames, coreMelFrames, contextMelFrames)) {
-    std::memset(input.data(), 0, input.storageBytes());
+    // Each row holds the fed frames and zeros after them (clearing only what is not written).
     const std::int64_t fed = window.contextEnd - window.contextStart;
     for (std::int64_t f = 0; f < fed; ++f) {
       const float* row = features.mel.data() + (window.contextStart + f) * nMels;
       for (std::int64_t b = 0; b < nMels; ++b) in[b * binStride + f] = row[b];
     }
+    for (std::int64_t b = 0; b < nMels; ++b) std::fill(in + b * binStride + fed, in + b * binStride + windowMelFrames, 0.0f);
     const auto outputs = models_.encoder->predict(
         ml::DictionaryFeatureProvider({{"mel", input}, {"enc_len", lengthInput(ceilDiv(fed, stack))}}));
     const auto output = outputs.featureValue("states");
@@ -190,11 +191,10 @@ std::vector<std::int32_t> NemotronTranscribeLiteManager::decode(const EncoderSta
   const std::int64_t channelStride = input.strides()[1];
   float* in = input.dataAs<float>();
   for (const auto& window : planWindows(frames, coreEncoderFrames, contextEncoderFrames)) {
-    std::memset(input.data(), 0, input.storageBytes());
     const std::int64_t fed = window.contextEnd - window.contextStart;
     for (std::int64_t c = 0; c < encoderChannels; ++c) {
       const float* from = states.values.data() + c * frames + window.contextStart;
-      std::copy(from, from + fed, in + c * channelStride);
+      std::fill(std::copy(from, from + fed, in + c * channelStride), in + c * channelStride + windowEncoderFrames, 0.0f);
     }
     const auto outputs =
         models_.ctcHead->predict(ml::DictionaryFeatureProvider({{"states", input}, {"enc_len", lengthInput(fed)}}));

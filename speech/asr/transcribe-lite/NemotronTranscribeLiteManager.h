@@ -47,8 +47,10 @@ class NemotronTranscribeLiteManager {
 
   // The encoder states of the whole recording, channel-major (channel c, frame e at
   // c * frames + e), one frame per 8 mel frames.
+  // Growing it does not clear it: the windows write every value.
+  using StateBuffer = std::vector<float, UninitializedAllocator<float>>;
   struct EncoderStates {
-    std::vector<float> values;
+    StateBuffer values;
     std::int64_t frames = 0;
   };
   EncoderStates runEncoder(std::span<const float> audio);

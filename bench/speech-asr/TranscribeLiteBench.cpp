@@ -1,0 +1,141 @@
+// The Transcribe Lite recogniser on 10 minutes of tones through its tone model set (real ONNX
+// Runtime sessions): 15 encoder windows and 15 CTC-head windows.
+//
+// Time: the recogniser against a bare loop of Ort::Session::Run over sessions of the same files,
+// fed the inputs the recogniser gave its models (recorded once, made into runtime values before
+// any timing), in alternating rounds. Goal: the recogniser's time at most 5 % above the bare
+// loop. The mel front end is the recogniser's own work (no model computes it), so its time alone
+// over the same recording is printed beside the figure.
+//
+// Memory: in a fresh process, with the models loaded and warmed up, the peak resident memory the
+// call adds, against the stitched encoder states (1280 floats per 80 ms). Goal: at most twice.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "bench/support/FreshProcess.h"
+#include "bench/support/PairedRuns.h"
+#include "bench/support/PeakMemory.h"
+#include "bench/support/RecordedModelCalls.h"
+#include "speech/asr/transcribe-lite/NemotronTranscribeLiteConfig.h"
+#include "speech/asr/transcribe-lite/NemotronTranscribeLiteManager.h"
+#include "speech/asr/transcribe-lite/TranscribeLiteToneAudio.h"
+
+namespace {
+
+namespace ml = quillory::ml;
+namespace fs = std::filesystem;
+using namespace sonwick;
+using quillory::bench::RecordingModel;
+
+constexpr std::size_t tenMinutesOfFrames = 7500;  // 80 ms frames
+
+const std::vector<float>& tenMinutes() {
+  static const std::vector<float> audio =
+      testing::liteToneAudio(testing::liteToneCycle(tenMinutesOfFrames), tenMinutesOfFrames);
+  return audio;
+}
+
+NemotronTranscribeLiteModels toneModels() {
+  return NemotronTranscribeLiteModels::load(testing::liteToneFolder(), ml::ComputeUnits::cpuOnly);
+}
+
+void BM_TranscribeLiteTenMinutesAgainstBareSessions(benchmark::State& state) {
+  const fs::path coreml = testing::liteToneFolder() / "coreml";
+  auto models = toneModels();
+  quillory::bench::CallLog log;
+  const std::vector<std::shared_ptr<RecordingModel>> wrappers{
+      std::make_shared<RecordingModel>(models.encoder, coreml / "lite_encoder_w48.mlmodelc/model.onnx", log),
+      std::make_shared<RecordingModel>(models.ctcHead, coreml / "lite_ctc_head_w48.mlmodelc/model.onnx", log)};
+  models.encoder = wrappers[0];
+  models.ctcHead = wrappers[1];
+  NemotronTranscribeLiteManager manager(std::move(models));
+  const auto recognise = [&] { benchmark::DoNotOptimize(manager.transcribe(tenMinutes()).words.size()); };
+
+  for (auto& w : wrappers) w->recording = true;
+  recognise();
+  for (auto& w : wrappers) w->recording = false;
+  quillory::bench::BareSessions bare(log);
+  bare.run();
+  double inside = 0, whole = 0;
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedRuns(
+        5, [&] { bare.run(); },
+        [&] {
+          for (auto& w : wrappers) w->seconds = 0;
+          const auto start = std::chrono::steady_clock::now();
+          recognise();
+          whole += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          for (auto& w : wrappers) inside += w->seconds;
+        });
+    state.SetIterationTime(result.caseMs / 1000);
+    quillory::bench::reportPaired(state, result, "Transcribe Lite 10 min of tones, time vs bare Session::Run loop <= 1.05",
+                                  "bare Session::Run loop");
+    state.counters["outside_models_pct"] = (whole - inside) / inside * 100;
+  }
+
+  // The front end alone over the same recording, with the set's tables.
+  const auto loaded = toneModels();
+  AudioMelSpectrogram::Config config;
+  config.window = loaded.melWindow;
+  config.filterbank = loaded.melFilterbank;
+  AudioMelSpectrogram mel(config);
+  AudioMelSpectrogram::FlatResult features;
+  const int frames = static_cast<int>(tenMinutes().size() / 160);
+  std::vector<double> melTimes;
+  for (int round = 0; round < 3; ++round) {
+    melTimes.push_back(quillory::bench::millisecondsOf([&] {
+      mel.computeFlatTransposedInto(features, tenMinutes(), 0, AudioMelSpectrogram::PaddingMode::center, frames + 1);
+    }));
+  }
+  const double melMs = quillory::bench::median(melTimes);
+  state.counters["mel_front_end_ms"] = melMs;
+  state.counters["model_calls"] = static_cast<double>(bare.calls());
+  std::printf("Transcribe Lite: %.1f ms of the time outside the model calls per run (%.1f ms of it the mel front end)\n",
+              (whole - inside) * 1000 / 5, melMs);
+}
+BENCHMARK(BM_TranscribeLiteTenMinutesAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// In the child: the models loaded and warmed up and the audio made, the high-water mark reset,
+// then one call. Prints the peak added and the stitched states, MiB.
+int memoryCase() {
+  NemotronTranscribeLiteManager manager(toneModels());
+  manager.warmup();
+  const auto& audio = tenMinutes();
+  const quillory::bench::PeakMemory memory;
+  benchmark::DoNotOptimize(manager.transcribe(audio).words.size());
+  const double encoderFrames = double((audio.size() / 160 + 7) / 8);
+  std::printf("%f %f\n", memory.addedPeakMegabytes(),
+              encoderFrames * double(NemotronTranscribeLiteConfig::encoderChannels) * sizeof(float) / 1048576.0);
+  return 0;
+}
+
+void BM_TranscribeLitePeakMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto numbers = quillory::bench::runChildCase({"memory"});
+    if (!numbers || numbers->size() != 2) {
+      state.SkipWithError("the memory case did not report");
+      return;
+    }
+    const double peak = (*numbers)[0], states = (*numbers)[1];
+    state.counters["peak_added_MB"] = peak;
+    state.counters["stitched_states_MB"] = states;
+    std::printf("GOAL Transcribe Lite 10 min, peak memory above the loaded models vs the stitched states <= 2: %.2fx "
+                "(peak %.1f MB, states %.1f MB)\n",
+                peak / states, peak, states);
+  }
+}
+BENCHMARK(BM_TranscribeLitePeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "memory") == 0) return memoryCase();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
