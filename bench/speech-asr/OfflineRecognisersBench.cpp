@@ -8,10 +8,7 @@
 // the bare loop.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <functional>
 
-#include "bench/support/PairedRuns.h"
 #include "bench/support/RecordedModelCalls.h"
 #include "speech/asr/paraformer/ParaformerManager.h"
 #include "speech/asr/sensevoice/OfflineToneAudio.h"
@@ -40,32 +37,6 @@ std::shared_ptr<RecordingModel> wrap(std::shared_ptr<ml::Model>& slot, const fs:
   return wrapper;
 }
 
-void compare(benchmark::State& state, const char* goal, const std::vector<std::shared_ptr<RecordingModel>>& wrappers,
-             quillory::bench::CallLog& log, const std::function<void()>& recognise) {
-  log.clear();
-  for (auto& w : wrappers) w->recording = true;
-  recognise();
-  for (auto& w : wrappers) w->recording = false;
-  quillory::bench::BareSessions bare(log);
-  bare.run();
-  double inside = 0, whole = 0;
-  for (auto _ : state) {
-    const auto result = quillory::bench::pairedRuns(
-        5, [&] { bare.run(); },
-        [&] {
-          for (auto& w : wrappers) w->seconds = 0;
-          const auto start = std::chrono::steady_clock::now();
-          recognise();
-          whole += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-          for (auto& w : wrappers) inside += w->seconds;
-        });
-    state.SetIterationTime(result.caseMs / 1000);
-    quillory::bench::reportPaired(state, result, goal, "bare Session::Run loop");
-    state.counters["outside_models_pct"] = (whole - inside) / inside * 100;
-  }
-  state.counters["model_calls"] = static_cast<double>(bare.calls());
-}
-
 void BM_SenseVoiceTenMinutesAgainstBareSessions(benchmark::State& state) {
   const fs::path folder = testing::offlineToneFolder("sensevoice-small");
   auto models = SenseVoiceModels::load(folder, SenseVoiceEncoderPrecision::fp16);
@@ -74,7 +45,7 @@ void BM_SenseVoiceTenMinutesAgainstBareSessions(benchmark::State& state) {
       wrap(models.preprocessor, folder / "SenseVoicePreprocessor.mlmodelc", log),
       wrap(models.encoder, folder / "SenseVoiceSmall.mlmodelc", log)};
   SenseVoiceManager manager(std::move(models), SenseVoiceConfig::defaultLanguage, SenseVoiceConfig::defaultTextNorm);
-  compare(state, "SenseVoice 10 min of tones, time vs bare Session::Run loop <= 1.05", wrappers, log,
+  quillory::bench::compareWithBareSessions(state, "SenseVoice 10 min of tones, time vs bare Session::Run loop <= 1.05", wrappers, log,
           [&] { benchmark::DoNotOptimize(manager.transcribeDetailed(tenMinutes()).text); });
 }
 BENCHMARK(BM_SenseVoiceTenMinutesAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -89,7 +60,7 @@ void BM_ParaformerTenMinutesAgainstBareSessions(benchmark::State& state) {
       wrap(models.cifAlphas, folder / "ParaformerCifAlphas.mlmodelc", log),
       wrap(models.decoder, folder / "ParaformerDecoder.mlmodelc", log)};
   ParaformerManager manager(std::move(models));
-  compare(state, "Paraformer 10 min of tones with timestamps, time vs bare Session::Run loop <= 1.05", wrappers, log,
+  quillory::bench::compareWithBareSessions(state, "Paraformer 10 min of tones with timestamps, time vs bare Session::Run loop <= 1.05", wrappers, log,
           [&] { benchmark::DoNotOptimize(manager.transcribeWithTimestamps(tenMinutes()).size()); });
 }
 BENCHMARK(BM_ParaformerTenMinutesAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

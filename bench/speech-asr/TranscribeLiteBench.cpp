@@ -11,12 +11,10 @@
 // call adds, against the stitched encoder states (1280 floats per 80 ms). Goal: at most twice.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "bench/support/FreshProcess.h"
-#include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RecordedModelCalls.h"
 #include "speech/asr/transcribe-lite/NemotronTranscribeLiteConfig.h"
@@ -52,29 +50,9 @@ void BM_TranscribeLiteTenMinutesAgainstBareSessions(benchmark::State& state) {
   models.encoder = wrappers[0];
   models.ctcHead = wrappers[1];
   NemotronTranscribeLiteManager manager(std::move(models));
-  const auto recognise = [&] { benchmark::DoNotOptimize(manager.transcribe(tenMinutes()).words.size()); };
-
-  for (auto& w : wrappers) w->recording = true;
-  recognise();
-  for (auto& w : wrappers) w->recording = false;
-  quillory::bench::BareSessions bare(log);
-  bare.run();
-  double inside = 0, whole = 0;
-  for (auto _ : state) {
-    const auto result = quillory::bench::pairedRuns(
-        5, [&] { bare.run(); },
-        [&] {
-          for (auto& w : wrappers) w->seconds = 0;
-          const auto start = std::chrono::steady_clock::now();
-          recognise();
-          whole += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-          for (auto& w : wrappers) inside += w->seconds;
-        });
-    state.SetIterationTime(result.caseMs / 1000);
-    quillory::bench::reportPaired(state, result, "Transcribe Lite 10 min of tones, time vs bare Session::Run loop <= 1.05",
-                                  "bare Session::Run loop");
-    state.counters["outside_models_pct"] = (whole - inside) / inside * 100;
-  }
+  const double outside = quillory::bench::compareWithBareSessions(
+      state, "Transcribe Lite 10 min of tones, time vs bare Session::Run loop <= 1.05", wrappers, log,
+      [&] { benchmark::DoNotOptimize(manager.transcribe(tenMinutes()).words.size()); });
 
   // The front end alone over the same recording, with the set's tables.
   const auto loaded = toneModels();
@@ -92,9 +70,8 @@ void BM_TranscribeLiteTenMinutesAgainstBareSessions(benchmark::State& state) {
   }
   const double melMs = quillory::bench::median(melTimes);
   state.counters["mel_front_end_ms"] = melMs;
-  state.counters["model_calls"] = static_cast<double>(bare.calls());
   std::printf("Transcribe Lite: %.1f ms of the time outside the model calls per run (%.1f ms of it the mel front end)\n",
-              (whole - inside) * 1000 / 5, melMs);
+              outside * 1000, melMs);
 }
 BENCHMARK(BM_TranscribeLiteTenMinutesAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -33,6 +33,17 @@ std::shared_ptr<ml::FakeModel> recording(std::shared_ptr<ml::Model> inner) {
   });
 }
 
+// A manager over the tone set whose two models keep their inputs.
+struct RecordedManager {
+  NemotronTranscribeLiteModels models = toneModels();
+  std::shared_ptr<ml::FakeModel> encoder = recording(models.encoder), head = recording(models.ctcHead);
+  Manager manager{[this] {
+    models.encoder = encoder;
+    models.ctcHead = head;
+    return std::move(models);
+  }()};
+};
+
 std::vector<std::int32_t> encLengths(const ml::FakeModel& model) {
   std::vector<std::int32_t> lengths;
   for (const auto& inputs : model.recordedInputs()) lengths.push_back(inputs.at("enc_len").dataAs<std::int32_t>()[0]);
@@ -114,12 +125,8 @@ TEST(NemotronTranscribeLiteManager, CollapsesTokenIdsIntoWords) {
 }
 
 TEST(NemotronTranscribeLiteManager, ShortestAudioRunsOneWindowOfEachModel) {
-  auto models = toneModels();
-  const auto encoder = recording(models.encoder);
-  const auto head = recording(models.ctcHead);
-  models.encoder = encoder;
-  models.ctcHead = head;
-  Manager manager(std::move(models));
+  RecordedManager recorded;
+  auto& manager = recorded.manager;
   const std::vector<float> audio(320, 0.0f);
   try {
     manager.transcribe(std::span(audio).first(319));
@@ -131,25 +138,21 @@ TEST(NemotronTranscribeLiteManager, ShortestAudioRunsOneWindowOfEachModel) {
   EXPECT_EQ(states.frames, 1);
   EXPECT_EQ(states.values.size(), 1280u);
   EXPECT_EQ(manager.runCtcHead(states), (std::vector<std::int32_t>{B, B}));
-  EXPECT_EQ(encLengths(*encoder), (std::vector<std::int32_t>{1}));
-  EXPECT_EQ(encLengths(*head), (std::vector<std::int32_t>{1}));
+  EXPECT_EQ(encLengths(*recorded.encoder), (std::vector<std::int32_t>{1}));
+  EXPECT_EQ(encLengths(*recorded.head), (std::vector<std::int32_t>{1}));
 }
 
 TEST(NemotronTranscribeLiteManager, WindowsPastFortySecondsFeedTheirContext) {
-  auto models = toneModels();
-  const auto encoder = recording(models.encoder);
-  const auto head = recording(models.ctcHead);
-  models.encoder = encoder;
-  models.ctcHead = head;
-  Manager manager(std::move(models));
+  RecordedManager recorded;
+  auto& manager = recorded.manager;
   // 40 s and one mel frame: the second encoder window keeps frame 500 alone.
   const auto audio = liteToneAudio({{good, 100}, {mor, 300}, {ning, 400}, {day, 499, 2}}, 501);
   const auto result = manager.transcribe(std::span(audio).first(640160));
-  EXPECT_EQ(encLengths(*encoder), (std::vector<std::int32_t>{501, 51}));
-  EXPECT_EQ(encLengths(*head), (std::vector<std::int32_t>{501, 51}));
+  EXPECT_EQ(encLengths(*recorded.encoder), (std::vector<std::int32_t>{501, 51}));
+  EXPECT_EQ(encLengths(*recorded.head), (std::vector<std::int32_t>{501, 51}));
   expectWords(result.words, expectedWords({{good, 100}, {mor, 300}, {ning, 400}, {day, 499}}));
   // Only the first 4001 mel frames of the second window's input hold features.
-  const auto& mel = encoder->recordedInputs()[1].at("mel");
+  const auto& mel = recorded.encoder->recordedInputs()[1].at("mel");
   EXPECT_NE(mel.value(400 - 1), 0.0);
   EXPECT_EQ(mel.value(401), 0.0);
 }
