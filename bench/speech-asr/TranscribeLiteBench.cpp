@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/support/BareSessionComparison.h"
 #include "bench/support/FreshProcess.h"
 #include "bench/support/PeakMemory.h"
-#include "bench/support/RecordedModelCalls.h"
 #include "speech/asr/transcribe-lite/NemotronTranscribeLiteConfig.h"
 #include "speech/asr/transcribe-lite/NemotronTranscribeLiteManager.h"
 #include "speech/asr/transcribe-lite/TranscribeLiteToneAudio.h"
@@ -45,12 +45,10 @@ void BM_TranscribeLiteTenMinutesAgainstBareSessions(benchmark::State& state) {
   auto models = toneModels();
   quillory::bench::CallLog log;
   const std::vector<std::shared_ptr<RecordingModel>> wrappers{
-      std::make_shared<RecordingModel>(models.encoder, coreml / "lite_encoder_w48.mlmodelc/model.onnx", log),
-      std::make_shared<RecordingModel>(models.ctcHead, coreml / "lite_ctc_head_w48.mlmodelc/model.onnx", log)};
-  models.encoder = wrappers[0];
-  models.ctcHead = wrappers[1];
+      quillory::bench::wrapModel(models.encoder, coreml / "lite_encoder_w48.mlmodelc", log),
+      quillory::bench::wrapModel(models.ctcHead, coreml / "lite_ctc_head_w48.mlmodelc", log)};
   NemotronTranscribeLiteManager manager(std::move(models));
-  const double outside = quillory::bench::compareWithBareSessions(
+  quillory::bench::compareWithBareSessions(
       state, "Transcribe Lite 10 min of tones, time vs bare Session::Run loop <= 1.05", wrappers, log,
       [&] { benchmark::DoNotOptimize(manager.transcribe(tenMinutes()).words.size()); });
 
@@ -70,8 +68,9 @@ void BM_TranscribeLiteTenMinutesAgainstBareSessions(benchmark::State& state) {
   }
   const double melMs = quillory::bench::median(melTimes);
   state.counters["mel_front_end_ms"] = melMs;
-  std::printf("Transcribe Lite: %.1f ms of the time outside the model calls per run (%.1f ms of it the mel front end)\n",
-              outside * 1000, melMs);
+  // Against the tone models' fraction of a millisecond per call the front end is most of the time
+  // outside the models, so it is printed beside the goal.
+  std::printf("Transcribe Lite: the mel front end over the same 10 min takes %.1f ms\n", melMs);
 }
 BENCHMARK(BM_TranscribeLiteTenMinutesAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -3,15 +3,13 @@
 // else. `RecordingModel` stands in for a loaded model, passes every prediction on and, while
 // recording, keeps a deep copy of its inputs in a shared `CallLog`; `BareSessions` opens sessions
 // of the same model files, makes the recorded inputs into runtime values once, and then runs
-// nothing but Session::Run in the recorded order. `compareWithBareSessions` times an engine
-// against that loop.
+// nothing but Session::Run in the recorded order.
 #include <benchmark/benchmark.h>
 
 #include <onnxruntime_cxx_api.h>
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "bench/support/PairedRuns.h"
 #include "platform/ml/Model.h"
 #include "platform/ml/OnnxModel.h"
 #include "platform/ml/Runtime.h"
@@ -129,37 +126,5 @@ class BareSessions {
   std::map<RecordingModel*, Model> sessions_;
   std::vector<Call> calls_;
 };
-
-// Records the model calls of one `recognise` through `wrappers`, then times `recognise` against
-// the bare loop of those calls in paired rounds and reports the ratio under `goal`. Returns the
-// seconds per run that `recognise` spent outside its models.
-inline double compareWithBareSessions(benchmark::State& state, const std::string& goal,
-                                      const std::vector<std::shared_ptr<RecordingModel>>& wrappers, CallLog& log,
-                                      const std::function<void()>& recognise) {
-  constexpr int rounds = 5;
-  log.clear();
-  for (auto& w : wrappers) w->recording = true;
-  recognise();
-  for (auto& w : wrappers) w->recording = false;
-  BareSessions bare(log);
-  bare.run();
-  double inside = 0, whole = 0;
-  for (auto _ : state) {
-    const auto result = pairedRuns(
-        rounds, [&] { bare.run(); },
-        [&] {
-          for (auto& w : wrappers) w->seconds = 0;
-          const auto start = std::chrono::steady_clock::now();
-          recognise();
-          whole += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-          for (auto& w : wrappers) inside += w->seconds;
-        });
-    state.SetIterationTime(result.caseMs / 1000);
-    reportPaired(state, result, goal, "bare Session::Run loop");
-    state.counters["outside_models_pct"] = (whole - inside) / inside * 100;
-  }
-  state.counters["model_calls"] = static_cast<double>(bare.calls());
-  return (whole - inside) / rounds;
-}
 
 }  // namespace quillory::bench
