@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/files/PrivateTempDir.h"
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/asr/transcribe-lite/TranscribeLiteToneAudio.h"
 #include "speech/models/ModelHub.h"
@@ -19,16 +20,7 @@ using Models = NemotronTranscribeLiteModels;
 
 class NemotronTranscribeLiteModelsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) / ("transcribe-lite-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override {
-    ModelHub::setOfflineMode(false);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { ModelHub::setOfflineMode(false); }
   fs::path copyFixture() {
     const fs::path folder = Models::repositoryFolder(root_);
     fs::copy(testing::liteToneFolder(), folder, fs::copy_options::recursive);
@@ -46,7 +38,8 @@ class NemotronTranscribeLiteModelsTest : public ::testing::Test {
     }
     return "loaded";
   }
-  fs::path root_;
+  const quillory::files::PrivateTempDir temp_{"transcribe-lite"};
+  const fs::path root_ = temp_.path();
 };
 
 TEST_F(NemotronTranscribeLiteModelsTest, LoadsTheFolderWithItsTables) {
