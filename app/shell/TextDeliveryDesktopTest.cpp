@@ -44,11 +44,18 @@ TEST_F(TextDeliveryDesktopTest, PasteLandsIsVerifiedAndTheClipboardComesBack) {
 
   const auto before = access.fieldSnapshot();
   ASSERT_TRUE(before && before->value);
+  const auto fetches = pasteboard.fetchCount();
   std::optional<DeliveryOutcome> outcome;
   writer.paste("dictated words", before, true, [&](DeliveryOutcome o) { outcome = o; });
   ASSERT_TRUE(testing::waitUntil([&] { return outcome.has_value(); }));
   EXPECT_EQ(outcome, DeliveryOutcome::pasted(true));
   EXPECT_EQ(editor.text(), "Hello dictated words");
+  // The editor fetched the text from us; our own reads of it are no fetch.
+  const auto fetched = pasteboard.fetchCount();
+  EXPECT_GT(fetched, fetches);
+  EXPECT_TRUE(pasteboard.string().has_value());
+  EXPECT_FALSE(pasteboard.snapshot().empty());
+  EXPECT_EQ(pasteboard.fetchCount(), fetched);
 
   // 0.6 s after the paste, the earlier clipboard is back with its types.
   EXPECT_TRUE(testing::waitUntil([&] { return pasteboard.string() == "earlier clipboard"; }, 3));
