@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QThread>
 
 #include "app/shell/DesktopDeliveryRig.h"
 #include "app/shell/HotKeyController.h"
@@ -62,6 +63,22 @@ TEST_F(TextDeliveryDesktopTest, PasteLandsIsVerifiedAndTheClipboardComesBack) {
   const QMimeData* now = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(now, nullptr);
   EXPECT_TRUE(now->hasHtml());
+}
+
+// The Qt editor fetches the pasted text from us while it handles the paste key, and answers no
+// accessibility call until it has it. With the main thread busy right after the key (the program
+// shows its status pill then), the editor's request and the read-back's first poll fall due
+// together: the poll waits for the fetch, never the editor for us.
+TEST_F(TextDeliveryDesktopTest, APasteIsReadBackOnceTheEditorFetchedIt) {
+  editor.setText("Hello ");
+  const auto before = access.fieldSnapshot();
+  ASSERT_TRUE(before && before->value);
+  std::optional<DeliveryOutcome> outcome;
+  writer.paste("dictated words", before, false, [&](DeliveryOutcome o) { outcome = o; });
+  QThread::msleep(150);
+  ASSERT_TRUE(testing::waitUntil([&] { return outcome.has_value(); }, 10));
+  EXPECT_EQ(outcome, DeliveryOutcome::pasted(true));
+  EXPECT_EQ(editor.text(), "Hello dictated words");
 }
 
 TEST_F(TextDeliveryDesktopTest, SelectionIsReplacedThroughAccessibility) {

@@ -2,11 +2,15 @@
 // in the GTK 4 editor, on the desktop harness's X server (run it under scripts/with-test-services,
 // or through scripts/bench). The Qt editor fetches the pasted text from this program while it
 // handles the paste key and answers no accessibility call until it has it; the GTK 4 editor
-// fetches it without blocking. Both editors run side by side, and each round pastes into both, in
-// alternating order. Goal: the Qt editor within 1.5x the GTK 4 one.
+// fetches it without blocking. Right after the paste key the main thread is kept busy for 150 ms,
+// as the program's is while it shows the status pill and stores the note, so that the editor's
+// request for the text and the read-back's first poll fall due together. Both editors run side by
+// side, and each round pastes into both, in alternating order. Goal: the Qt editor within 1.5x
+// the GTK 4 one.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QThread>
 #include <cstdio>
 
 #include "app/shell/DesktopDeliveryRig.h"
@@ -14,6 +18,8 @@
 
 namespace quillory {
 namespace {
+
+constexpr unsigned long kBusyAfterPasteMs = 150;
 
 // Milliseconds from the paste to the verdict in this editor, brought to the front first; negative
 // when no verdict came. A verdict other than a verified paste is told, since its time is the
@@ -38,6 +44,7 @@ double pasteToVerdict(testing::DesktopDeliveryRig& rig, testing::TestEditor& edi
   std::optional<DeliveryOutcome> outcome;
   const double ms = bench::millisecondsOf([&] {
     rig.writer.paste("dictated words", before, false, [&](DeliveryOutcome o) { outcome = o; });
+    QThread::msleep(kBusyAfterPasteMs);
     testing::waitUntil([&] { return outcome.has_value(); }, 15);
   });
   if (!outcome) {
