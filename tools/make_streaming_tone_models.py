@@ -264,6 +264,9 @@ UNIFIED_TONES = [
     (3800.0, 104, "\u2581fo", 0.80),
     (5000.0, 105, "ur", 0.75),
     (6300.0, 106, ".", 0.99),
+    # Written where the CTC tone models (tools/make_ctc_tone_models.py) hear the term "Neill":
+    # vocabulary boosting tests play the two together.
+    (7400.0, 107, "\u2581neil", 0.70),
 ]
 # Audio samples of one encoder call: streaming windows (left + chunk + right frames of 1,280
 # samples) and the offline 15 s window.

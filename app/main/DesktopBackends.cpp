@@ -1,6 +1,7 @@
 #include "app/main/DesktopBackends.h"
 
 #include <QDBusConnection>
+#include <QGuiApplication>
 
 #include "app/i18n/Localized.h"
 #include "app/shell/ProgramNotices.h"
@@ -11,6 +12,7 @@
 #include "platform/input/wayland/VirtualKeyboard.h"
 #include "platform/input/x11/X11GlobalKeys.h"
 #include "platform/pasteboard/QtPasteboard.h"
+#include "platform/pasteboard/portal/PortalPasteboard.h"
 #include "platform/pasteboard/wayland/DataControlPasteboard.h"
 #include "platform/wayland/WaylandConnection.h"
 
@@ -27,7 +29,16 @@ struct DesktopBackends::Wayland {
       : keyboard(connection),
         dataControl(connection),
         keys(QDBusConnection::sessionBus(), paths::appConfigDir() / "portal-restore-token",
-             [this](unsigned long keysym, bool pressed) { return keyboard.sendKeysym(keysym, pressed); }) {}
+             [this](unsigned long keysym, bool pressed) { return keyboard.sendKeysym(keysym, pressed); },
+             !dataControl.isAvailable()),
+        // The Qt clipboard reaches Wayland applications from the background only through XWayland.
+        portalPasteboard(QDBusConnection::sessionBus(), keys.keyboard(),
+                         QGuiApplication::platformName() == QLatin1String("xcb") ? &qtPasteboard : nullptr) {}
+
+  Pasteboard& pasteboard() {
+    if (dataControl.isAvailable()) return dataControl;
+    return portalPasteboard;
+  }
 
   WaylandConnection connection;
   VirtualKeyboard keyboard;
@@ -35,6 +46,7 @@ struct DesktopBackends::Wayland {
   PortalGlobalKeys keys;
   AtspiFrontmost frontmost;
   QtPasteboard qtPasteboard;
+  PortalPasteboard portalPasteboard;
 };
 
 DesktopBackends::DesktopBackends(const DesktopSession& session) {
@@ -59,8 +71,7 @@ Frontmost& DesktopBackends::frontmost() {
 
 Pasteboard& DesktopBackends::pasteboard() {
   if (!wayland_) return x11_->pasteboard;
-  if (wayland_->dataControl.isAvailable()) return wayland_->dataControl;
-  return wayland_->qtPasteboard;
+  return wayland_->pasteboard();
 }
 
 WaylandConnection* DesktopBackends::waylandConnection() { return wayland_ ? &wayland_->connection : nullptr; }
@@ -90,9 +101,21 @@ void DesktopBackends::reportTo(ProgramNotices& notices) {
   w.keys.shortcuts().onStateChanged = checkShortcuts;
   checkShortcuts(w.keys.shortcuts().state());
   const QString keysKey = QStringLiteral("wayland-keys");
-  auto checkKeys = [&notices, &w, keysKey](portal::PortalKeyboard::State state) {
+  const QString clipboardKey = QStringLiteral("wayland-clipboard");
+  auto checkKeys = [&notices, &w, keysKey, clipboardKey](portal::PortalKeyboard::State state) {
     using State = portal::PortalKeyboard::State;
     if (state == State::Checking || state == State::Starting) return;
+    // The session's clipboard is granted (or not) with its keyboard, in the same dialog: without
+    // the clipboard nothing is pasted, whatever the keys can do.
+    if (!w.pasteboard().canWrite()) {
+      notices.clear(keysKey);
+      notices.post(clipboardKey,
+                   localizedQ("Quillory cannot reach the clipboard on this desktop: allow it when the desktop "
+                              "asks for remote desktop access. Until then, dictations are not pasted; you find "
+                              "them in Quillory's notes."));
+      return;
+    }
+    notices.clear(clipboardKey);
     if (w.keys.canPostKeys()) {
       notices.clear(keysKey);
       return;

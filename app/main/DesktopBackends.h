@@ -4,7 +4,9 @@
 // - X11: grabbed keys and XTest, EWMH, the Qt clipboard.
 // - Wayland: the desktop portal's GlobalShortcuts and RemoteDesktop (else the compositor's
 //   virtual keyboard), AT-SPI window events, the data-control clipboard where the compositor
-//   offers it (else the Qt clipboard, which XWayland shares with Wayland applications on GNOME).
+//   offers it, else the clipboard of the portal's RemoteDesktop session (GNOME), and while that
+//   is not granted the Qt clipboard, which XWayland shares with Wayland applications, where the
+//   program runs on XWayland.
 #include <QObject>
 #include <memory>
 
@@ -37,7 +39,8 @@ class DesktopBackends {
 
   // Tells the user, now and as it changes, what the session's desktop does not offer and what to
   // do instead (bind "quillory start-dictation" in the desktop's own shortcut settings where no
-  // portal offers global shortcuts; paste by hand where no key can be typed).
+  // portal offers global shortcuts; paste by hand where no key can be typed; allow the clipboard
+  // where nothing else reaches it).
   void reportTo(ProgramNotices& notices);
 
  private:

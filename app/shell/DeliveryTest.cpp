@@ -353,18 +353,28 @@ TEST(SelectionWriterTest, PasteThatNeverArrivesIsLeftOnTheClipboard) {
 
 TEST(SelectionWriterTest, APasteKeyThatCouldNotBeSentIsNeverReportedPasted) {
   // Nothing to read back either (an unreadable field, a terminal): only the key tells.
-  for (const char* app : {"org.example.Editor", "xfce4-terminal"}) {
-    Rig rig;
-    rig.frontmost.current->identifier = app;
-    rig.keys.canPost = false;
-    rig.accessibility.hasFocus = false;
-    rig.accessibility.followsInsertions = false;
-    rig.pasteboard.writeItems(richItem());
-    std::optional<DeliveryOutcome> outcome;
-    rig.writer.paste("text", std::nullopt, true, [&](DeliveryOutcome o) { outcome = o; });
-    rig.clock.advance(Seconds(2));
-    EXPECT_EQ(outcome, DeliveryOutcome::copied()) << app;
-    EXPECT_EQ(rig.pasteboard.string(), "text") << app;  // left for the user, not restored over
+  for (const bool clipboardWritable : {true, false}) {
+    for (const char* app : {"org.example.Editor", "xfce4-terminal"}) {
+      SCOPED_TRACE(std::string(app) + (clipboardWritable ? ": no way to type" : ": the clipboard takes no write"));
+      Rig rig;
+      rig.frontmost.current->identifier = app;
+      rig.accessibility.hasFocus = false;
+      rig.accessibility.followsInsertions = false;
+      rig.pasteboard.writeItems(richItem());
+      rig.keys.canPost = !clipboardWritable;
+      rig.pasteboard.writable = clipboardWritable;
+      std::optional<DeliveryOutcome> outcome;
+      rig.writer.paste("text", std::nullopt, true, [&](DeliveryOutcome o) { outcome = o; });
+      rig.clock.advance(Seconds(2));
+      EXPECT_EQ(outcome, DeliveryOutcome::copied());
+      if (clipboardWritable) {
+        EXPECT_EQ(rig.pasteboard.string(), "text");  // left for the user, not restored over
+      } else {
+        // The key would have pasted the user's own clipboard: it is not sent.
+        EXPECT_TRUE(rig.keys.posted.empty());
+        EXPECT_EQ(rig.pasteboard.snapshot(), richItem());
+      }
+    }
   }
 }
 

@@ -36,6 +36,11 @@ void TextInserter::copy(const std::string& text) {
 
 void TextInserter::paste(const std::string& text, const std::optional<std::string>& destination,
                          bool restoreClipboard, std::function<void(Insertion)> done) {
+  // The paste key would paste whatever the clipboard held before: nothing is sent.
+  if (!s_.pasteboard.canWrite()) {
+    if (done) done(Insertion{text, destination, s_.scheduler.wallNow(), false});
+    return;
+  }
   std::optional<SavedSelections> saved;
   if (restoreClipboard) saved = SavedSelections{.clipboard = snapshotPasteboard()};
   copy(text);

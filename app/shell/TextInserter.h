@@ -27,7 +27,8 @@ struct Insertion {
   std::optional<std::string> destination;  // identifier of the application that received it
   WallTime insertedAt;
   // False when the paste key could not be sent (the desktop offers no way to type, or refused
-  // it): the text is on the clipboard and nowhere else.
+  // it): the text is on the clipboard and nowhere else; or when the clipboard takes no write, so
+  // that the key was not sent (it would paste what the clipboard held before).
   bool keySent = true;
   bool operator==(const Insertion&) const = default;
 };

@@ -8,21 +8,18 @@
 // the bare loop.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <functional>
-
-#include "bench/support/PairedRuns.h"
-#include "bench/support/RecordedModelCalls.h"
+#include "bench/support/BareSessionComparison.h"
 #include "speech/asr/paraformer/ParaformerManager.h"
 #include "speech/asr/sensevoice/OfflineToneAudio.h"
 #include "speech/asr/sensevoice/SenseVoiceManager.h"
 
 namespace {
 
-namespace ml = quillory::ml;
 namespace fs = std::filesystem;
 using namespace sonwick;
 using quillory::bench::RecordingModel;
+using quillory::bench::compareWithBareSessions;
+using quillory::bench::wrapModel;
 
 constexpr std::size_t tenMinutesOfFrames = 10000;  // 60 ms frames
 
@@ -33,49 +30,16 @@ const std::vector<float>& tenMinutes() {
   return audio;
 }
 
-std::shared_ptr<RecordingModel> wrap(std::shared_ptr<ml::Model>& slot, const fs::path& file,
-                                     quillory::bench::CallLog& log) {
-  auto wrapper = std::make_shared<RecordingModel>(slot, file / "model.onnx", log);
-  slot = wrapper;
-  return wrapper;
-}
-
-void compare(benchmark::State& state, const char* goal, const std::vector<std::shared_ptr<RecordingModel>>& wrappers,
-             quillory::bench::CallLog& log, const std::function<void()>& recognise) {
-  log.clear();
-  for (auto& w : wrappers) w->recording = true;
-  recognise();
-  for (auto& w : wrappers) w->recording = false;
-  quillory::bench::BareSessions bare(log);
-  bare.run();
-  double inside = 0, whole = 0;
-  for (auto _ : state) {
-    const auto result = quillory::bench::pairedRuns(
-        5, [&] { bare.run(); },
-        [&] {
-          for (auto& w : wrappers) w->seconds = 0;
-          const auto start = std::chrono::steady_clock::now();
-          recognise();
-          whole += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-          for (auto& w : wrappers) inside += w->seconds;
-        });
-    state.SetIterationTime(result.caseMs / 1000);
-    quillory::bench::reportPaired(state, result, goal, "bare Session::Run loop");
-    state.counters["outside_models_pct"] = (whole - inside) / inside * 100;
-  }
-  state.counters["model_calls"] = static_cast<double>(bare.calls());
-}
-
 void BM_SenseVoiceTenMinutesAgainstBareSessions(benchmark::State& state) {
   const fs::path folder = testing::offlineToneFolder("sensevoice-small");
   auto models = SenseVoiceModels::load(folder, SenseVoiceEncoderPrecision::fp16);
   quillory::bench::CallLog log;
   const std::vector<std::shared_ptr<RecordingModel>> wrappers{
-      wrap(models.preprocessor, folder / "SenseVoicePreprocessor.mlmodelc", log),
-      wrap(models.encoder, folder / "SenseVoiceSmall.mlmodelc", log)};
+      wrapModel(models.preprocessor, folder / "SenseVoicePreprocessor.mlmodelc", log),
+      wrapModel(models.encoder, folder / "SenseVoiceSmall.mlmodelc", log)};
   SenseVoiceManager manager(std::move(models), SenseVoiceConfig::defaultLanguage, SenseVoiceConfig::defaultTextNorm);
-  compare(state, "SenseVoice 10 min of tones, time vs bare Session::Run loop <= 1.05", wrappers, log,
-          [&] { benchmark::DoNotOptimize(manager.transcribeDetailed(tenMinutes()).text); });
+  compareWithBareSessions(state, "SenseVoice 10 min of tones, time vs bare Session::Run loop <= 1.05", wrappers, log,
+                          [&] { benchmark::DoNotOptimize(manager.transcribeDetailed(tenMinutes()).text); });
 }
 BENCHMARK(BM_SenseVoiceTenMinutesAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -84,13 +48,14 @@ void BM_ParaformerTenMinutesAgainstBareSessions(benchmark::State& state) {
   auto models = ParaformerModels::load(folder, ParaformerPrecision::fp16);
   quillory::bench::CallLog log;
   const std::vector<std::shared_ptr<RecordingModel>> wrappers{
-      wrap(models.preprocessor, folder / "ParaformerPreprocessor.mlmodelc", log),
-      wrap(models.encoder, folder / "ParaformerEncoder.mlmodelc", log),
-      wrap(models.cifAlphas, folder / "ParaformerCifAlphas.mlmodelc", log),
-      wrap(models.decoder, folder / "ParaformerDecoder.mlmodelc", log)};
+      wrapModel(models.preprocessor, folder / "ParaformerPreprocessor.mlmodelc", log),
+      wrapModel(models.encoder, folder / "ParaformerEncoder.mlmodelc", log),
+      wrapModel(models.cifAlphas, folder / "ParaformerCifAlphas.mlmodelc", log),
+      wrapModel(models.decoder, folder / "ParaformerDecoder.mlmodelc", log)};
   ParaformerManager manager(std::move(models));
-  compare(state, "Paraformer 10 min of tones with timestamps, time vs bare Session::Run loop <= 1.05", wrappers, log,
-          [&] { benchmark::DoNotOptimize(manager.transcribeWithTimestamps(tenMinutes()).size()); });
+  compareWithBareSessions(state, "Paraformer 10 min of tones with timestamps, time vs bare Session::Run loop <= 1.05",
+                          wrappers, log,
+                          [&] { benchmark::DoNotOptimize(manager.transcribeWithTimestamps(tenMinutes()).size()); });
 }
 BENCHMARK(BM_ParaformerTenMinutesAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -10,14 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstring>
-#include <map>
 
-#include "bench/support/FreshProcess.h"
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RecordedModelCalls.h"
+#include "bench/support/StreamingToneRuns.h"
 #include "speech/streaming/eou/StreamingEouAsrManager.h"
 
 namespace {
@@ -25,73 +23,14 @@ namespace {
 namespace ml = quillory::ml;
 using namespace sonwick;
 using Clock = std::chrono::steady_clock;
-using quillory::bench::RecordingModel;
 
 std::filesystem::path toneFolder() {
   return std::filesystem::path(QUILLORY_FIXTURES) / "onnx" / "streaming-tone" / "parakeet-eou-streaming" / "160ms";
 }
 
-// Every recorded call in the order the recogniser made it.
-quillory::bench::CallLog& callLog() {
-  static quillory::bench::CallLog log;
-  return log;
-}
-
-// Loads the real models behind recording wrappers.
-class RecordingLoader final : public ml::ModelLoader {
- public:
-  std::shared_ptr<ml::Model> load(const std::filesystem::path& location, const ml::ModelConfiguration& config) const override {
-    auto wrapper = std::make_shared<RecordingModel>(ml::onnxLoader().load(location, config), location / "model.onnx",
-                                                    callLog());
-    wrappers.push_back(wrapper);
-    return wrapper;
-  }
-  void setRecording(bool on) const {
-    for (auto& w : wrappers) w->recording = on;
-  }
-  double secondsInside() const {
-    double total = 0;
-    for (auto& w : wrappers) total += w->seconds;
-    return total;
-  }
-  void clearTimes() const {
-    for (auto& w : wrappers) w->seconds = 0;
-  }
-  mutable std::vector<std::shared_ptr<RecordingModel>> wrappers;
-};
-
-// A 3.2 s cycle: "hello", "wor", "ld" (tones of 440, 700 and 1100 Hz, 4, 4 and 3 frames of
-// 1,280 samples), then silence. Made once, so that the streams time no sine.
-const std::vector<float>& toneCycle() {
-  static const std::vector<float> cycle = [] {
-    std::vector<float> samples(40 * 1280, 0.0f);
-    const std::pair<int, double> words[] = {{4, 440.0}, {4, 700.0}, {3, 1100.0}};
-    std::size_t at = 0;
-    for (const auto& [frames, frequency] : words) {
-      for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * 1280; ++i, ++at) {
-        samples[at] = static_cast<float>(0.3 * std::sin(2.0 * M_PI * frequency * static_cast<double>(i) / 16000.0));
-      }
-    }
-    return samples;
-  }();
-  return cycle;
-}
-
-// `seconds` of the cycle in 100 ms buffers, each appended and processed, then finish.
-std::string streamTones(StreamingEouAsrManager& manager, double seconds) {
-  const auto total = static_cast<std::size_t>(seconds * 16000);
-  AudioPcmBuffer buffer(AudioFormat::monoFloat(16000), 1600);
-  for (std::size_t at = 0; at < total; at += 1600) {
-    const std::size_t n = std::min<std::size_t>(1600, total - at);
-    buffer.setFrameLength(static_cast<std::int64_t>(n));
-    float* out = buffer.floatChannel(0);
-    const auto& cycle = toneCycle();
-    for (std::size_t i = 0; i < n; ++i) out[i] = cycle[(at + i) % cycle.size()];
-    manager.appendAudio(buffer);
-    manager.processBufferedAudio();
-  }
-  return manager.finish();
-}
+using quillory::bench::RecordingLoader;
+using quillory::bench::streamTones;
+using quillory::bench::toneCycle;
 
 StreamingEouConfig eou160() {
   StreamingEouConfig config;
@@ -107,11 +46,11 @@ void BM_Eou160TenMinutesOutsideModels(benchmark::State& state) {
   streamTones(manager, 2);  // the sessions' first runs allocate their buffers
   for (auto _ : state) {
     manager.reset();
-    loader.clearTimes();
+    loader.clearSeconds();
     const auto start = Clock::now();
     benchmark::DoNotOptimize(streamTones(manager, 600));
     const double total = std::chrono::duration<double>(Clock::now() - start).count();
-    const double inside = loader.secondsInside();
+    const double inside = loader.modelSeconds();
     const double outside = (total - inside) / inside * 100;
     // The log-mel front end the recogniser runs per chunk, alone over as many chunks.
     AudioMelSpectrogram mel;
@@ -133,11 +72,11 @@ void BM_Eou160AgainstBareSessions(benchmark::State& state) {
   RecordingLoader loader;
   StreamingEouAsrManager manager(eou160(), loader);
   manager.loadModelsFrom(toneFolder());
-  callLog().clear();
-  loader.setRecording(true);
+  loader.log.clear();
+  loader.record(true);
   streamTones(manager, 5);
-  loader.setRecording(false);
-  quillory::bench::BareSessions bare(callLog());
+  loader.record(false);
+  quillory::bench::BareSessions bare(loader.log);
   bare.run();
   for (auto _ : state) {
     const auto result = quillory::bench::pairedRuns(
@@ -151,7 +90,7 @@ void BM_Eou160AgainstBareSessions(benchmark::State& state) {
                                   "bare Session::Run loop");
   }
   state.counters["model_calls"] = static_cast<double>(bare.calls());
-  callLog().clear();
+  loader.log.clear();
 }
 BENCHMARK(BM_Eou160AgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -166,20 +105,7 @@ int memoryCase(double minutes) {
 }
 
 void BM_Eou160PeakMemory(benchmark::State& state) {
-  std::map<int, double> peaks;
-  for (auto _ : state) {
-    for (int minutes : {1, 10}) {
-      const auto numbers = quillory::bench::runChildCase({"memory", std::to_string(minutes)});
-      if (!numbers || numbers->empty()) {
-        state.SkipWithError("the memory case did not report");
-        return;
-      }
-      peaks[minutes] = numbers->front();
-      state.counters["peak_added_MB_" + std::to_string(minutes) + "min"] = peaks[minutes];
-    }
-  }
-  std::printf("GOAL EOU 160 ms peak memory at 10 min within 5 %% of 1 min: %.3f (10 min %.2f MB, 1 min %.2f MB)\n",
-              peaks[10] / peaks[1], peaks[10], peaks[1]);
+  quillory::bench::reportPeakMemoryOneAndTenMinutes(state, "EOU 160 ms");
 }
 BENCHMARK(BM_Eou160PeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -1,7 +1,8 @@
 // The unified recognisers on the tone model set: the streaming engine (2080 ms) over 10 minutes
 // of tone words in 100 ms buffers against its own model calls replayed bare; its peak memory at
-// 10 minutes against 1 minute, each in a fresh process; and the offline engine's seam merging
-// over 10 minutes against its model time.
+// 10 minutes against 1 minute, each in a fresh process, without and with vocabulary boosting;
+// the time boosting adds per 15 s segment against that segment's decoding; and the offline
+// engine's seam merging over 10 minutes against its model time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include "speech/streaming/unified/StreamingUnifiedAsrManager.h"
 #include "speech/streaming/unified/UnifiedAsrManager.h"
 #include "speech/streaming/unified/UnifiedToneAudio.h"
+#include "speech/vocabulary/SessionWindowBoosting.h"
+#include "speech/vocabulary/UnifiedVocabularyBoosting.h"
 
 namespace {
 
@@ -27,30 +30,8 @@ namespace ml = quillory::ml;
 using namespace sonwick;
 using namespace sonwick::testing;
 using Clock = std::chrono::steady_clock;
-using quillory::bench::RecordingModel;
 
-// Loads through ONNX Runtime and hands out recording wrappers.
-class RecordingLoader final : public ml::ModelLoader {
- public:
-  std::shared_ptr<ml::Model> load(const std::filesystem::path& location, const ml::ModelConfiguration& config) const override {
-    auto wrapper = std::make_shared<RecordingModel>(ml::onnxLoader().load(location, config), location / "model.onnx", log);
-    wrappers.push_back(wrapper);
-    return wrapper;
-  }
-  void record(bool on) const {
-    for (auto& w : wrappers) w->recording = on;
-  }
-  double modelSeconds() const {
-    double total = 0;
-    for (auto& w : wrappers) total += w->seconds;
-    return total;
-  }
-  void clearSeconds() const {
-    for (auto& w : wrappers) w->seconds = 0;
-  }
-  mutable quillory::bench::CallLog log;
-  mutable std::vector<std::shared_ptr<RecordingModel>> wrappers;
-};
+using quillory::bench::RecordingLoader;
 
 // A tone word every 1.2 s, cycling "one two three four.".
 std::vector<float> toneMinutes(int minutes) {
@@ -134,12 +115,24 @@ void BM_UnifiedStreamingAgainstBareSessions(benchmark::State& state) {
 }
 BENCHMARK(BM_UnifiedStreamingAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// In the child: the engine loaded and the audio made, the high-water mark reset, then the stream.
-// Prints the peak above the level before, MiB.
-int memoryCase(int minutes) {
+// A one-term vocabulary over the CTC tone models.
+const std::filesystem::path ctcToneFolder =
+    std::filesystem::path(QUILLORY_FIXTURES) / "onnx" / "ctc-tone" / "parakeet-ctc-110m-coreml";
+CustomVocabularyContext benchVocabulary() {
+  CustomVocabularyContext vocabulary;
+  vocabulary.terms.emplace_back("Neill");
+  return vocabulary;
+}
+
+// In the child: the engine loaded (boosted or not) and the audio made, the high-water mark reset,
+// then the stream. Prints the peak above the level before, MiB.
+int memoryCase(int minutes, bool boosted) {
   const auto audio = buffers(toneMinutes(minutes));
   StreamingUnifiedAsrManager engine(UnifiedConfig::english(13, 13));
   engine.loadModels(unifiedToneFolder());
+  if (boosted) {
+    configureVocabularyBoosting(engine, benchVocabulary(), CtcModels::loadDirect(ctcToneFolder, CtcModelVariant::ctc110m));
+  }
   const quillory::bench::PeakMemory memory;
   streamAll(engine, audio);
   std::printf("%f\n", memory.addedPeakMegabytes());
@@ -147,23 +140,96 @@ int memoryCase(int minutes) {
 }
 
 void BM_UnifiedStreamingPeakMemory(benchmark::State& state) {
-  std::map<int, double> peaks;
   for (auto _ : state) {
-    for (int minutes : {1, 10}) {
-      const auto numbers = quillory::bench::runChildCase({"memory", std::to_string(minutes)});
-      if (!numbers) {
-        state.SkipWithError("the memory case did not report");
-        return;
+    for (const bool boosted : {false, true}) {
+      const std::string which = boosted ? "boosted" : "plain";
+      std::map<int, double> peaks;
+      for (int minutes : {1, 10}) {
+        const auto numbers = quillory::bench::runChildCase({"memory", std::to_string(minutes), which});
+        if (!numbers) {
+          state.SkipWithError("the memory case did not report");
+          return;
+        }
+        peaks[minutes] = numbers->front();
+        state.counters["peak_added_MB_" + std::to_string(minutes) + "min_" + which] = peaks[minutes];
       }
-      peaks[minutes] = numbers->front();
-      state.counters["peak_added_MB_" + std::to_string(minutes) + "min"] = peaks[minutes];
+      std::printf("GOAL Unified streaming%s peak memory at 10 min within 5 %% of 1 min: %.3fx (10 min %.1f MB, 1 min "
+                  "%.1f MB above the loaded engine)\n",
+                  boosted ? " with vocabulary boosting" : "", peaks[10] / peaks[1], peaks[10], peaks[1]);
     }
   }
-  std::printf("GOAL Unified streaming peak memory at 10 min within 5 %% of 1 min: %.3fx (10 min %.1f MB, 1 min %.1f MB "
-              "above the loaded engine)\n",
-              peaks[10] / peaks[1], peaks[10], peaks[1]);
 }
 BENCHMARK(BM_UnifiedStreamingPeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Counts the segments the engine hands to the session and times the session's rescoring.
+class CountingBoosting final : public WindowVocabularyBoosting {
+ public:
+  explicit CountingBoosting(std::shared_ptr<const WindowVocabularyBoosting> session) : session_(std::move(session)) {}
+  std::size_t termCount() const override { return session_->termCount(); }
+  std::optional<WindowRescore> rescore(const std::string& text, const std::vector<TokenTiming>& timings,
+                                       std::span<const float> samples, std::stop_token stop) const override {
+    ++segments;
+    const auto start = Clock::now();
+    auto out = session_->rescore(text, timings, samples, stop);
+    sessionMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return out;
+  }
+  std::string preservingOuterPunctuation(const std::string& replacement,
+                                         const std::vector<std::string>& words) const override {
+    return session_->preservingOuterPunctuation(replacement, words);
+  }
+  mutable int segments = 0;
+  mutable double sessionMs = 0;
+
+ private:
+  std::shared_ptr<const WindowVocabularyBoosting> session_;
+};
+
+// The same 10 minutes through two engines, one without boosting (the baseline: the segments'
+// decoding) and one with it, in alternating rounds.
+void BM_UnifiedStreamingBoostingPerSegment(benchmark::State& state) {
+  const auto audio = buffers(toneMinutes(10));
+  StreamingUnifiedAsrManager plain(UnifiedConfig::english(13, 13));
+  plain.loadModels(unifiedToneFolder());
+  StreamingUnifiedAsrManager boosted(UnifiedConfig::english(13, 13));
+  boosted.loadModels(unifiedToneFolder());
+  auto counting = std::make_shared<CountingBoosting>(std::make_shared<const SessionWindowBoosting>(
+      benchVocabulary(), CtcModels::loadDirect(ctcToneFolder, CtcModelVariant::ctc110m),
+      VocabularyBoostingSession::itnDefaultConfig(), VocabularyBoostingSession::Thresholds{}));
+  boosted.configureVocabularyBoosting(counting);
+  for (auto _ : state) {
+    int segments = 0;
+    double sessionMs = 0;
+    const auto result = quillory::bench::pairedRuns(
+        5,
+        [&] {
+          plain.reset();
+          streamAll(plain, audio);
+        },
+        [&] {
+          boosted.reset();
+          counting->segments = 0;
+          counting->sessionMs = 0;
+          streamAll(boosted, audio);
+          segments = counting->segments;
+          sessionMs = counting->sessionMs;
+        });
+    state.SetIterationTime(result.caseMs / 1000);
+    const double addedMs = (result.caseMs - result.baselineMs) / segments;
+    state.counters["segments"] = segments;
+    state.counters["added_ms_per_segment"] = addedMs;
+    // The session's keyword spotting and rescoring (CTC models included) is most of the added time;
+    // the rest is the engine's own work for boosting: holding tokens and audio, cutting segments.
+    const double engineMs = (result.caseMs - result.baselineMs - sessionMs) / segments;
+    state.counters["engine_ms_per_segment"] = engineMs;
+    std::printf("GOAL Unified streaming vocabulary boosting, added time per 15 s segment as a share of its decoding: "
+                "%.3f (median of %d paired rounds; %d segments, %.2f ms added per segment, of which %.2f ms in the "
+                "session's rescoring and %.2f ms in the engine; decoding %.2f ms per segment)\n",
+                result.ratio - 1, result.rounds, segments, addedMs, sessionMs / segments, engineMs,
+                result.baselineMs / segments);
+  }
+}
+BENCHMARK(BM_UnifiedStreamingBoostingPerSegment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The offline engine's windows, decoded one by one through the engine (each under 15 s, so no
 // seam), then folded with the seam functions the engine uses over 10 minutes.
@@ -223,8 +289,8 @@ BENCHMARK(BM_UnifiedOfflineSeamMerging)->Unit(benchmark::kMillisecond)->Iteratio
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "memory") == 0) {
-    return memoryCase(std::atoi(argv[3]));
+  if (argc == 5 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "memory") == 0) {
+    return memoryCase(std::atoi(argv[3]), std::strcmp(argv[4], "boosted") == 0);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

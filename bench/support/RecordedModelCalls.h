@@ -56,6 +56,30 @@ class RecordingModel final : public ml::Model {
   CallLog& log_;
 };
 
+// Loads through ONNX Runtime and hands out recording wrappers that log into `log`.
+class RecordingLoader final : public ml::ModelLoader {
+ public:
+  std::shared_ptr<ml::Model> load(const std::filesystem::path& location, const ml::ModelConfiguration& config) const override {
+    auto wrapper = std::make_shared<RecordingModel>(ml::onnxLoader().load(location, config),
+                                                    ml::modelFile(location, config.functionName), log);
+    wrappers.push_back(wrapper);
+    return wrapper;
+  }
+  void record(bool on) const {
+    for (auto& w : wrappers) w->recording = on;
+  }
+  double modelSeconds() const {
+    double total = 0;
+    for (auto& w : wrappers) total += w->seconds;
+    return total;
+  }
+  void clearSeconds() const {
+    for (auto& w : wrappers) w->seconds = 0;
+  }
+  mutable CallLog log;
+  mutable std::vector<std::shared_ptr<RecordingModel>> wrappers;
+};
+
 class BareSessions {
  public:
   // ONNX Runtime is opened (it is not linked) before the environment is made.

@@ -30,13 +30,24 @@ struct ModelConfiguration {
   int intraOpThreads = 0;
 };
 
+// The sizes one dimension of an input may take, both ends included.
+struct DimensionRange {
+  std::int64_t lower = 0;
+  std::int64_t upper = 0;
+  bool operator==(const DimensionRange&) const = default;
+};
+
 // One input or output: name, element type, shape (-1 for a dimension fixed only at run time)
-// and, for inputs that accept several fixed shapes, the list of those shapes.
+// and, for inputs that accept several fixed shapes, the list of those shapes, or, for inputs
+// whose dimensions each take a range of sizes, one range per dimension. The model's metadata
+// declares them: "enumerated_shapes.<input>" as "1x8;1x16", "shape_range.<input>" as
+// "1x8x1:108x128" (a dimension is a size or "lower:upper").
 struct FeatureDescription {
   std::string name;
   ElementType elementType = ElementType::float32;
   Shape shape;
   std::vector<Shape> enumeratedShapes;
+  std::vector<DimensionRange> shapeRange;
 };
 
 struct ModelMetadata {

@@ -206,6 +206,20 @@ TEST(FakeModel, ChecksInputsLikeTheRealBackendAndRecordsPredictions) {
   EXPECT_THROW(loader.load("/models/Other.mlmodelc", config), ModelError);
 }
 
+TEST(FakeModel, AcceptsOnlyShapesWithinTheDeclaredRange) {
+  ModelDescription d;
+  auto x = floatFeature("x", {1, -1});
+  x.shapeRange = {{1, 1}, {2, 4}};
+  d.inputs = {x};
+  auto model = std::make_shared<FakeModel>(d, [](const FakeModel::Features&) { return FakeModel::Features{}; });
+  for (std::int64_t length : {2, 4}) {
+    EXPECT_NO_THROW(model->predict(DictionaryFeatureProvider({{"x", MultiArray({1, length}, ElementType::float32)}})));
+  }
+  for (const Shape& shape : {Shape{1, 1}, Shape{1, 5}, Shape{2, 3}, Shape{1, 3, 1}}) {
+    EXPECT_THROW(model->predict(DictionaryFeatureProvider({{"x", MultiArray(shape, ElementType::float32)}})), ModelError);
+  }
+}
+
 TEST(ElementType, ConvertsHalfPrecision) {
   struct Case {
     float value;

@@ -77,6 +77,32 @@ std::vector<Shape> parseShapes(const std::string& text) {
   return shapes;
 }
 
+std::vector<DimensionRange> parseShapeRange(const std::string& text) {
+  std::vector<DimensionRange> ranges;
+  std::stringstream dims(text);
+  std::string dim;
+  while (std::getline(dims, dim, 'x')) {
+    try {
+      const auto colon = dim.find(':');
+      std::size_t used = 0;
+      DimensionRange range;
+      range.lower = std::stoll(dim.substr(0, colon), &used);
+      if (used != (colon == std::string::npos ? dim.size() : colon)) throw std::invalid_argument(dim);
+      range.upper = range.lower;
+      if (colon != std::string::npos) {
+        const std::string upper = dim.substr(colon + 1);
+        range.upper = std::stoll(upper, &used);
+        if (used != upper.size()) throw std::invalid_argument(dim);
+      }
+      if (range.lower < 0 || range.upper < range.lower) throw std::invalid_argument(dim);
+      ranges.push_back(range);
+    } catch (const std::exception&) {
+      throw ModelError("malformed shape range '" + text + "' in model metadata");
+    }
+  }
+  return ranges;
+}
+
 }  // namespace
 
 struct OnnxModel::Session {
@@ -141,6 +167,7 @@ OnnxModel::OnnxModel(const std::filesystem::path& file, ModelConfiguration confi
       if (auto shapes = lookup(("enumerated_shapes." + name).c_str()); !shapes.empty()) {
         d.enumeratedShapes = parseShapes(shapes);
       }
+      if (auto range = lookup(("shape_range." + name).c_str()); !range.empty()) d.shapeRange = parseShapeRange(range);
       session_->inputNames.push_back(name);
       description_.inputs.push_back(std::move(d));
     }

@@ -23,6 +23,14 @@ bool fits(const Shape& declared, const Shape& given) {
   return true;
 }
 
+bool withinRange(const std::vector<DimensionRange>& ranges, const Shape& given) {
+  if (ranges.size() != given.size()) return false;
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    if (given[i] < ranges[i].lower || given[i] > ranges[i].upper) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::map<std::string, MultiArray> prepareInputs(const ModelDescription& description, const FeatureProvider& inputs) {
@@ -34,6 +42,10 @@ std::map<std::string, MultiArray> prepareInputs(const ModelDescription& descript
     if (!d.enumeratedShapes.empty()) {
       if (std::find(d.enumeratedShapes.begin(), d.enumeratedShapes.end(), given) == d.enumeratedShapes.end()) {
         throw ModelError("input '" + d.name + "' has shape " + shapeText(given) + ", which is not one of the model's shapes");
+      }
+    } else if (!d.shapeRange.empty()) {
+      if (!withinRange(d.shapeRange, given)) {
+        throw ModelError("input '" + d.name + "' has shape " + shapeText(given) + ", which is outside the model's range");
       }
     } else if (!d.shape.empty() && !fits(d.shape, given)) {
       throw ModelError("input '" + d.name + "' has shape " + shapeText(given) + ", the model expects " + shapeText(d.shape));

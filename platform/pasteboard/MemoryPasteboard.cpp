@@ -3,11 +3,13 @@
 namespace quillory {
 
 void MemoryPasteboard::clear() {
+  if (!writable) return;
   items_.clear();
   ++count_;
 }
 
 void MemoryPasteboard::setString(const std::string& text) {
+  if (!writable) return;
   if (items_.empty()) items_.emplace_back();
   items_.front()["text/plain;charset=utf-8"] = text;
   ++count_;
@@ -22,6 +24,7 @@ std::optional<std::string> MemoryPasteboard::string() const {
 }
 
 void MemoryPasteboard::writeItems(const PasteboardSnapshot& items) {
+  if (!writable) return;
   items_ = items;
   ++count_;
 }

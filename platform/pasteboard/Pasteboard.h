@@ -17,6 +17,9 @@ using PasteboardSnapshot = std::vector<PasteboardItem>;
 class Pasteboard {
  public:
   virtual ~Pasteboard() = default;
+  // Whether a write reaches the desktop's clipboard now; without that a write changes nothing
+  // (the desktop refused the clipboard or offers no way to it).
+  virtual bool canWrite() const = 0;
   virtual std::int64_t changeCount() const = 0;
   // Every item with every type whose data could be read.
   virtual PasteboardSnapshot snapshot() const = 0;
@@ -44,6 +47,7 @@ class Pasteboard {
 // Test double: an in-memory clipboard.
 class MemoryPasteboard final : public Pasteboard {
  public:
+  bool canWrite() const override { return writable; }
   std::int64_t changeCount() const override { return count_; }
   PasteboardSnapshot snapshot() const override { return items_; }
   void clear() override;
@@ -65,6 +69,8 @@ class MemoryPasteboard final : public Pasteboard {
   void fetchByPeer() { ++fetchCount_; }
 
   std::optional<std::string> primary;
+  // False: the clipboard refuses writes, which then change nothing.
+  bool writable = true;
 
  private:
   std::int64_t count_ = 0;

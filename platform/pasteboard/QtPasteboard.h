@@ -15,6 +15,7 @@ class QtPasteboard final : public QObject, public Pasteboard {
  public:
   explicit QtPasteboard(QObject* parent = nullptr);
 
+  bool canWrite() const override { return true; }
   std::int64_t changeCount() const override { return count_; }
   PasteboardSnapshot snapshot() const override;
   void clear() override;

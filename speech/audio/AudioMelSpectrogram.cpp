@@ -13,14 +13,11 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "speech/audio/FftwPlanner.h"
+#include "speech/audio/VectorLog.h"
+
 namespace sonwick {
 namespace {
-
-// FFTW's planner is not thread-safe; execution on new arrays is.
-std::mutex& plannerMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
 
 constexpr float kMelBreak = 15.000001f;
 constexpr float kLogStep = 0.068751775f;
@@ -29,39 +26,6 @@ constexpr float kLinearStep = 66.666664f;
 float hzToMel(float f) { return f >= 1000.0f ? kMelBreak + std::log(f / 1000.0f) / kLogStep : f / kLinearStep; }
 
 float melToHz(float m) { return m >= kMelBreak ? 1000.0f * std::exp((m - kMelBreak) * kLogStep) : m * kLinearStep; }
-
-// Natural logarithm of a positive normal float, written so that a loop over many of them runs
-// in vector registers: x = 2^k * m with m in [sqrt(1/2), sqrt(2)), ln m = 2 atanh(s) with
-// s = (m - 1) / (m + 1), |s| < 0.172, by its series to s^9. Within a few units in the last
-// place of std::log.
-inline float lnNormal(float x) {
-  constexpr std::uint32_t kSqrtHalf = 0x3f3504f3u;
-  const auto bits = std::bit_cast<std::uint32_t>(x);
-  const auto k = static_cast<std::int32_t>(bits - kSqrtHalf) >> 23;
-  const float m = std::bit_cast<float>(bits - static_cast<std::uint32_t>(k * (1 << 23)));
-  const float s = (m - 1.0f) / (m + 1.0f);
-  const float s2 = s * s;
-  const float series = s2 * (1.0f / 3 + s2 * (1.0f / 5 + s2 * (1.0f / 7 + s2 * (1.0f / 9))));
-  constexpr float kLn2High = 0.693145751953125f;  // few bits, so that k * kLn2High is exact
-  constexpr float kLn2Low = 1.428606765330187e-06f;
-  const auto kf = static_cast<float>(k);
-  return kf * kLn2High + (kf * kLn2Low + (2.0f * s + 2.0f * s * series));
-}
-
-// Replaces each of `count` values by its natural logarithm, in one pass when all are positive
-// normal numbers (the floor keeps them so), else value by value.
-void logarithmsInPlace(float* values, int count) {
-  // Positive normal numbers are the bit patterns FLT_MIN ... FLT_MAX; zero, subnormals, negatives,
-  // infinities and NaN all fall outside, and one test per value runs in vector registers.
-  constexpr std::uint32_t kMinNormal = 0x00800000u, kNormalSpan = 0x7f800000u - kMinNormal;
-  std::uint32_t outside = 0;
-  for (int i = 0; i < count; ++i) outside |= (std::bit_cast<std::uint32_t>(values[i]) - kMinNormal) >= kNormalSpan;
-  if (outside == 0) {
-    for (int i = 0; i < count; ++i) values[i] = lnNormal(values[i]);
-  } else {
-    for (int i = 0; i < count; ++i) values[i] = std::log(values[i]);
-  }
-}
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
@@ -175,14 +139,14 @@ AudioMelSpectrogram::AudioMelSpectrogram(Config c)
   if (!frame_ || !spectrum_) throw std::bad_alloc();
   std::fill(frame_, frame_ + nFFT_, 0.0f);
   {
-    std::lock_guard lock(plannerMutex());
+    std::lock_guard lock(fftwPlannerMutex());
     plan_->plan = fftwf_plan_dft_r2c_1d(nFFT_, frame_, static_cast<fftwf_complex*>(spectrum_), FFTW_ESTIMATE);
   }
 }
 
 AudioMelSpectrogram::~AudioMelSpectrogram() {
   if (plan_ && plan_->plan) {
-    std::lock_guard lock(plannerMutex());
+    std::lock_guard lock(fftwPlannerMutex());
     fftwf_destroy_plan(plan_->plan);
   }
   fftwf_free(frame_);

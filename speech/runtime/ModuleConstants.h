@@ -35,34 +35,6 @@ inline constexpr int promptTargetLangIndex = 5;
 inline constexpr std::array<std::int32_t, 10> promptEnTranscribePnc = {16053, 7, 4, 16, 64, 64, 5, 9, 11, 13};
 }  // namespace CanaryConfig
 
-namespace CohereAsrConfig {
-inline constexpr int decoderHiddenSize = 1024;
-inline constexpr int encoderHiddenSize = 1280;
-inline constexpr int headDim = 128;
-inline constexpr int numDecoderHeads = 8;
-inline constexpr int numDecoderLayers = 8;
-inline constexpr int numMelBins = 128;
-inline constexpr int vocabSize = 16'384;
-namespace MelSpec {
-inline constexpr float fMin = 0.0f;
-inline constexpr int nFFT = 512;
-inline constexpr int nMels = 128;
-}  // namespace MelSpec
-namespace SpecialTokens {
-inline constexpr int noSpeechToken = 1;
-inline constexpr int padToken = 2;
-inline constexpr int eosToken = 3;
-inline constexpr int startToken = 4;
-inline constexpr int pnc = 5;
-inline constexpr int startOfContext = 7;
-}  // namespace SpecialTokens
-}  // namespace CohereAsrConfig
-
-namespace CoherePipeline {
-inline constexpr ComputeUnits defaultEncoderComputeUnits = ComputeUnits::cpuAndNeuralEngine;
-inline constexpr ComputeUnits defaultDecoderComputeUnits = ComputeUnits::cpuAndNeuralEngine;
-}  // namespace CoherePipeline
-
 namespace ParaformerConfig {
 inline constexpr int sosId = 1;
 inline constexpr int eosId = 2;

@@ -15,9 +15,9 @@ using portal::PortalKeyboard;
 using portal::PortalShortcuts;
 
 PortalGlobalKeys::PortalGlobalKeys(const QDBusConnection& bus, const std::filesystem::path& restoreTokenFile,
-                                   KeySender fallbackKeys)
+                                   KeySender fallbackKeys, bool withClipboard)
     : shortcuts_(std::make_unique<PortalShortcuts>(bus)),
-      keyboard_(std::make_unique<PortalKeyboard>(bus, restoreTokenFile)),
+      keyboard_(std::make_unique<PortalKeyboard>(bus, restoreTokenFile, withClipboard)),
       fallback_(std::move(fallbackKeys)) {
   shortcuts_->onKey = [this](const QString& trigger, bool pressed) { dispatch(trigger, pressed); };
   xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);

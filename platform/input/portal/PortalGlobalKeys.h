@@ -31,8 +31,9 @@ class PortalGlobalKeys final : public GlobalKeys {
   static constexpr int kShortcutsUnavailable = 1;
   static constexpr int kNoKeyName = 2;
 
+  // `withClipboard`: the portal's keyboard session asks for the desktop's clipboard too.
   PortalGlobalKeys(const QDBusConnection& bus, const std::filesystem::path& restoreTokenFile,
-                   KeySender fallbackKeys = nullptr);
+                   KeySender fallbackKeys = nullptr, bool withClipboard = false);
   ~PortalGlobalKeys() override;
 
   portal::PortalShortcuts& shortcuts() { return *shortcuts_; }

@@ -10,10 +10,8 @@
 #include <X11/keysym.h>
 
 #include "platform/files/AtomicFile.h"
-#include "platform/files/PrivateTempDir.h"
 #include "platform/input/KeyCodes.h"
-#include "tests/desktop/PrivateSessionBus.h"
-#include "tests/support/mock-portal/MockPortal.h"
+#include "tests/support/mock-portal/PortalBusTest.h"
 
 namespace quillory {
 namespace {
@@ -35,38 +33,15 @@ void spin(int milliseconds) {
   while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-class PortalGlobalKeysTest : public ::testing::Test {
+class PortalGlobalKeysTest : public testing::PortalBusTest {
  protected:
-  static void SetUpTestSuite() {
-    if (QCoreApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "portal_tests";
-      static char* argv[] = {name, nullptr};
-      new QCoreApplication(argc, argv);
-    }
-  }
-  void SetUp() override {
-    ASSERT_FALSE(bus_.address().empty()) << "dbus-daemon did not start";
-    client_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
-        QString::fromStdString(bus_.address()), QStringLiteral("client-%1").arg(++connections_)));
-    ASSERT_TRUE(client_->isConnected());
-  }
-  void TearDown() override {
-    const QString name = client_->name();
-    client_.reset();
-    QDBusConnection::disconnectFromBus(name);
-  }
   std::unique_ptr<MockPortal> startPortal(MockPortal::Behaviour behaviour) {
-    auto portal = std::make_unique<MockPortal>(QString::fromStdString(bus_.address()), behaviour);
+    auto portal = std::make_unique<MockPortal>(busAddress(), behaviour);
     EXPECT_TRUE(portal->registered());
     return portal;
   }
 
-  files::PrivateTempDir folder_{"quillory-portal"};
-  testing::PrivateSessionBus bus_{folder_.path() / "bus"};
-  std::unique_ptr<QDBusConnection> client_;
   std::filesystem::path tokenFile_ = folder_.path() / "config" / "portal-restore-token";
-  static inline int connections_ = 0;
 };
 
 TEST_F(PortalGlobalKeysTest, TriggersNameTheModifiersAndTheKey) {

@@ -2,6 +2,7 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/input/portal/PortalRequest.h"
@@ -10,14 +11,16 @@ namespace quillory::portal {
 namespace {
 
 const QString kInterface = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
+const QString kClipboard = QStringLiteral("org.freedesktop.portal.Clipboard");
 constexpr uint kKeyboard = 1;
 // The grant is kept until the user revokes it.
 constexpr uint kPersistUntilRevoked = 2;
 
 }  // namespace
 
-PortalKeyboard::PortalKeyboard(const QDBusConnection& bus, std::filesystem::path restoreTokenFile, QObject* parent)
-    : QObject(parent), bus_(bus), tokenFile_(std::move(restoreTokenFile)) {
+PortalKeyboard::PortalKeyboard(const QDBusConnection& bus, std::filesystem::path restoreTokenFile, bool withClipboard,
+                               QObject* parent)
+    : QObject(parent), bus_(bus), tokenFile_(std::move(restoreTokenFile)), withClipboard_(withClipboard) {
   interfaceVersion(bus_, kInterface, this, [this](uint version) {
     if (version == 0) {
       setState(State::Unavailable);
@@ -64,8 +67,26 @@ void PortalKeyboard::selectDevices() {
   Request::start(bus_, kInterface, QStringLiteral("SelectDevices"), {QVariant::fromValue(QDBusObjectPath(session_))},
                  options, this, [this](const Response& response) {
                    if (response.kind != Response::Kind::Success) return fail(response);
-                   startSession();
+                   if (!withClipboard_) return startSession();
+                   requestClipboard();
                  });
+}
+
+void PortalKeyboard::requestClipboard() {
+  // Portals older than the clipboard (xdg-desktop-portal 1.16) lack the interface: the session
+  // then starts with the keyboard alone.
+  interfaceVersion(bus_, kClipboard, this, [this](uint version) {
+    if (version == 0) return startSession();
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                                       kClipboard, QStringLiteral("RequestClipboard"));
+    call.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap()});
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+      watcher->deleteLater();
+      // A refused request leaves the clipboard disabled; the keyboard goes on.
+      startSession();
+    });
+  });
 }
 
 void PortalKeyboard::startSession() {
@@ -81,6 +102,7 @@ void PortalKeyboard::startSession() {
                        // Without the file the desktop asks again at the next start; nothing else is lost.
                      }
                    }
+                   clipboardEnabled_ = response.results.value(QStringLiteral("clipboard_enabled")).toBool();
                    const uint devices = response.results.value(QStringLiteral("devices")).toUInt();
                    setState((devices & kKeyboard) != 0 ? State::Ready : State::Refused);
                  });
@@ -98,6 +120,7 @@ bool PortalKeyboard::sendKeysym(unsigned long keysym, bool pressed) {
 
 void PortalKeyboard::onSessionClosed(const QVariantMap&) {
   session_.clear();
+  clipboardEnabled_ = false;
   setState(State::Failed);
 }
 

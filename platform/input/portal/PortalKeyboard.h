@@ -1,6 +1,8 @@
 #pragma once
 // Synthesized keys through the desktop portal (org.freedesktop.portal.RemoteDesktop): a session
-// with the keyboard only, started once for the program's run. The portal's restore token is kept
+// with the keyboard, started once for the program's run, and, when asked for and the portal
+// offers it, the session's clipboard (org.freedesktop.portal.Clipboard, requested before the
+// session starts; the user grants it with the keyboard). The portal's restore token is kept
 // in a file of the user's own (0600), so that the desktop asks for consent once and restores the
 // grant at the next start instead of asking at each one. Keys go as keysyms
 // (NotifyKeyboardKeysym), so the desktop's layout does not matter.
@@ -23,10 +25,15 @@ class PortalKeyboard final : public QObject {
   enum class State { Checking, Starting, Ready, Unavailable, Refused, Failed };
 
   // Starts the session at once; the token file is read and rewritten with each new token.
-  PortalKeyboard(const QDBusConnection& bus, std::filesystem::path restoreTokenFile, QObject* parent = nullptr);
+  PortalKeyboard(const QDBusConnection& bus, std::filesystem::path restoreTokenFile, bool withClipboard = false,
+                 QObject* parent = nullptr);
   ~PortalKeyboard() override;
 
   State state() const { return state_; }
+  // The session's object path once the portal created it; empty before and after it ended.
+  const QString& session() const { return session_; }
+  // Whether the running session may use the desktop's clipboard.
+  bool clipboardEnabled() const { return state_ == State::Ready && clipboardEnabled_; }
   // Sends a press or release of the keysym; false unless the session is ready.
   bool sendKeysym(unsigned long keysym, bool pressed);
 
@@ -39,13 +46,16 @@ class PortalKeyboard final : public QObject {
   void setState(State state);
   void createSession();
   void selectDevices();
+  void requestClipboard();
   void startSession();
   void fail(const Response& response);
 
   QDBusConnection bus_;
   std::filesystem::path tokenFile_;
+  bool withClipboard_ = false;
   State state_ = State::Checking;
   QString session_;
+  bool clipboardEnabled_ = false;
 };
 
 }  // namespace quillory::portal

@@ -1,61 +1,20 @@
 #include "platform/pasteboard/wayland/DataControlPasteboard.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstring>
 
+#include "platform/pasteboard/SelectionData.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/wlr-data-control-unstable-v1-client.h"
 
 namespace quillory {
 namespace {
 
-constexpr int kReadTimeoutMs = 1000;
-// More than any clipboard a user restores by hand; a bigger selection is left out of a snapshot.
-constexpr std::size_t kMaxTypeBytes = 64u << 20;
-
-const std::array<const char*, 5> kTextTypes = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "STRING",
-                                               "TEXT"};
-
-PasteboardItem textItem(const std::string& text) {
-  PasteboardItem item;
-  for (const char* type : kTextTypes) item[type] = text;
-  return item;
-}
-
-// Writes everything to a reader that may have gone: a closed pipe is an error of this write,
-// never a SIGPIPE that ends the program.
-void writeAll(int fd, const std::string& bytes) {
-  sigset_t pipeSignal;
-  sigset_t previous;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  std::size_t written = 0;
-  bool broken = false;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      broken = errno == EPIPE;
-      break;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (broken) {
-    const timespec none{0, 0};
-    sigtimedwait(&pipeSignal, nullptr, &none);
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-}
+using selection::kTextTypes;
+using selection::textItem;
 
 }  // namespace
 
@@ -84,7 +43,7 @@ struct DataControlPasteboard::Listeners {
   static void send(void* data, zwlr_data_control_source_v1*, const char* type, int fd) {
     auto* source = static_cast<Source*>(data);
     auto it = source->item.find(type);
-    if (it != source->item.end()) writeAll(fd, it->second);
+    if (it != source->item.end()) selection::writeAll(fd, it->second);
     ::close(fd);
     if (source->owner != nullptr) ++source->owner->fetchCount_;
   }
@@ -193,29 +152,8 @@ std::optional<std::string> DataControlPasteboard::read(int index, const std::str
   zwlr_data_control_offer_v1_receive(board.current->offer, type.c_str(), fds[1]);
   ::close(fds[1]);
   connection_.flush();
-  std::string bytes;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadTimeoutMs);
-  bool complete = false;
-  while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd fd{fds[0], POLLIN, 0};
-    if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buffer[65536];
-    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-    if (n == 0) {
-      complete = true;
-      break;
-    }
-    if (n < 0) {
-      if (errno == EAGAIN || errno == EINTR) continue;
-      break;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > kMaxTypeBytes) break;
-  }
+  auto bytes = selection::readAll(fds[0]);
   ::close(fds[0]);
-  if (!complete) return std::nullopt;
   return bytes;
 }
 

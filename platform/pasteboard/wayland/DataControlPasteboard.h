@@ -31,6 +31,7 @@ class DataControlPasteboard final : public Pasteboard {
   // Whether the compositor offers the protocol (wlroots compositors and KWin do; GNOME does not).
   bool isAvailable() const { return device_ != nullptr; }
 
+  bool canWrite() const override { return isAvailable(); }
   std::int64_t changeCount() const override { return boards_[kClipboard].count; }
   PasteboardSnapshot snapshot() const override;
   void clear() override;

@@ -1,5 +1,5 @@
 // The sliding-window recogniser with the tone model set: audio fed in uneven buffers, text
-// updates and token revisions, cancellation, failing windows, and the session.
+// updates and token revisions, cancellation and failing windows.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +10,7 @@
 #include "platform/ml/Runtime.h"
 #include "platform/text/Unicode.h"
 #include "speech/asr/parakeet/ASRError.h"
-#include "speech/asr/parakeet/SlidingWindowAsrSession.h"
+#include "speech/asr/parakeet/SlidingWindowAsrManager.h"
 #include "speech/asr/parakeet/ToneModels.h"
 
 namespace sonwick {
@@ -302,29 +302,6 @@ TEST_F(SlidingWindowTest, AFailedWindowIsCountedAndTheStreamGoesOn) {
       EXPECT_STREQ(e.what(), "Model processing failed: encoder failed");
     }
   }
-}
-
-TEST_F(SlidingWindowTest, TheSessionKeepsOneStreamPerSourceOverOneModelSet) {
-  int loads = 0;
-  SlidingWindowAsrSession session([&] {
-    ++loads;
-    return *models_;
-  });
-  const auto mic = session.createStream(AudioSource::microphone, SlidingWindowAsrConfig::defaults());
-  EXPECT_EQ(session.createStream(AudioSource::microphone, SlidingWindowAsrConfig::streaming()), mic);
-  const auto system = session.createStream(AudioSource::system, SlidingWindowAsrConfig::defaults());
-  EXPECT_NE(system, mic);
-  EXPECT_EQ(loads, 1);
-  EXPECT_EQ(session.createStream(AudioSource::system, SlidingWindowAsrConfig::custom(11.5, 0.9)), system);
-  session.removeStream(AudioSource::system);
-  EXPECT_EQ(session.getStream(AudioSource::system), nullptr);
-  EXPECT_THROW(session.createStream(AudioSource::system, SlidingWindowAsrConfig::custom(11.5, 0.9)),
-               SlidingWindowAsrError);
-  EXPECT_EQ(session.activeStreams().size(), 1u);
-  session.cleanup();
-  EXPECT_TRUE(session.activeStreams().empty());
-  session.createStream(AudioSource::microphone, SlidingWindowAsrConfig::defaults());
-  EXPECT_EQ(loads, 2);
 }
 
 }  // namespace

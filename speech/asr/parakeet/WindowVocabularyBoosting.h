@@ -22,6 +22,7 @@ struct WindowRescore {
   std::string text;
   std::vector<VocabularyRescoringResult> replacements;
   std::vector<std::string> detectedTerms;
+  bool wasModified = false;  // a replacement changed the text
 };
 
 class WindowVocabularyBoosting {

@@ -23,12 +23,14 @@ struct FrameTone {
   std::size_t frames = 2;
 };
 
-// `totalFrames` frames of silence with the tones at amplitude 0.3.
-inline std::vector<float> toneFrames(const std::vector<FrameTone>& tones, std::size_t totalFrames) {
-  std::vector<float> audio(totalFrames * toneFrameSamples, 0.0f);
+// `totalFrames` frames of silence with the tones at amplitude 0.3 (Canary's tone models hear
+// frames of 1280 samples).
+inline std::vector<float> toneFrames(const std::vector<FrameTone>& tones, std::size_t totalFrames,
+                                     std::size_t frameSamples = toneFrameSamples) {
+  std::vector<float> audio(totalFrames * frameSamples, 0.0f);
   for (const auto& t : tones) {
-    const std::size_t begin = t.startFrame * toneFrameSamples;
-    const std::size_t end = std::min(audio.size(), begin + t.frames * toneFrameSamples);
+    const std::size_t begin = t.startFrame * frameSamples;
+    const std::size_t end = std::min(audio.size(), begin + t.frames * frameSamples);
     for (std::size_t i = begin; i < end; ++i) {
       audio[i] = 0.3f * static_cast<float>(std::sin(2 * M_PI * toneFrequencies[t.tone] * double(i) / 16000.0));
     }

@@ -76,10 +76,27 @@ void StreamingUnifiedAsrManager::loadModels(const std::optional<std::filesystem:
 
 void StreamingUnifiedAsrManager::loadModels(std::stop_token stop) { loadModels(std::nullopt, std::nullopt, {}, stop); }
 
+void StreamingUnifiedAsrManager::configureVocabularyBoosting(std::shared_ptr<const WindowVocabularyBoosting> boosting) {
+  const std::size_t terms = boosting->termCount();
+  {
+    std::lock_guard lock(stateMutex_);
+    vocabularyBoosting_ = std::move(boosting);
+    // Only audio from here on is kept, so tokens decoded from earlier audio are committed as
+    // they are when their segment comes.
+    vocabAudio_.clear();
+    vocabAudioGlobalStart_ = receivedSamples_;
+    rescoredTranscript_ += transcriptCache_;
+    transcriptCache_.clear();
+  }
+  logger_.info("Vocabulary boosting configured with " + std::to_string(terms) + " terms");
+}
+
 void StreamingUnifiedAsrManager::appendAudio(const AudioPcmBuffer& buffer) {
   std::vector<float> converted = converter_.resampleBuffer(buffer);
   std::lock_guard lock(stateMutex_);
   pendingSamples_.insert(pendingSamples_.end(), converted.begin(), converted.end());
+  receivedSamples_ += static_cast<std::int64_t>(converted.size());
+  if (vocabularyBoosting_) vocabAudio_.insert(vocabAudio_.end(), converted.begin(), converted.end());
 }
 
 void StreamingUnifiedAsrManager::processBufferedAudio(std::stop_token stop) {
@@ -110,6 +127,7 @@ void StreamingUnifiedAsrManager::runWindows(bool isFinal, std::stop_token stop) 
     processWindow(*window, plan, generation);
     trimConsumedSamples();
   }
+  rescoreVocabularySegment(isFinal, generation, stop);
 }
 
 void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::Window& window,
@@ -158,16 +176,110 @@ void StreamingUnifiedAsrManager::processWindow(const UnifiedStreamingWindower::W
       if (!piece) continue;
       const std::string text = unifiedTokenText(*piece);
       const double start = static_cast<double>(e.frame) * secondsPerFrame;
-      if (!pendingTokenTimings_.empty() && pendingTokenTimings_.back().endTime > start) {
-        pendingTokenTimings_.back().endTime = std::max(pendingTokenTimings_.back().startTime, start);
+      // A token that starts inside the previous one ends that one at its start.
+      const auto append = [&](std::vector<TokenTiming>& queue) {
+        if (!queue.empty() && queue.back().endTime > start) {
+          queue.back().endTime = std::max(queue.back().startTime, start);
+        }
+        queue.push_back({text, e.token, start, start + secondsPerFrame, e.prob});
+      };
+      append(pendingTokenTimings_);
+      if (vocabularyBoosting_) {
+        append(vocabTimings_);
+      } else {
+        transcriptCache_ += text;
       }
-      pendingTokenTimings_.push_back({text, e.token, start, start + secondsPerFrame, e.prob});
-      transcriptCache_ += text;
     }
   }
   windower_ = plan;
   if (emissions.empty()) return;
   if (partialListener) (*partialListener)(getPartialTranscript());
+}
+
+void StreamingUnifiedAsrManager::rescoreVocabularySegment(bool isFinal, std::uint64_t generation,
+                                                          std::stop_token stop) {
+  std::shared_ptr<const WindowVocabularyBoosting> boosting;
+  std::size_t cut = 0;
+  std::string segmentText;
+  std::vector<TokenTiming> relative;
+  bool olderThanKeptAudio = false;
+  std::vector<float> audio;
+  {
+    std::lock_guard lock(stateMutex_);
+    if (!vocabularyBoosting_) return;
+    if (vocabTimings_.empty()) {
+      // Nothing waits for rescoring: one window of audio is enough for the tokens to come.
+      dropVocabAudio(static_cast<std::int64_t>(vocabAudio_.size()) - config_.windowSamples());
+      return;
+    }
+    const auto segmentSamples = static_cast<std::int64_t>(vocabSegmentSeconds * static_cast<double>(config_.sampleRate));
+    if (!isFinal && static_cast<std::int64_t>(vocabAudio_.size()) < segmentSamples) return;
+    if (isFinal) {
+      cut = vocabTimings_.size();
+    } else {
+      // Cut before the last word start, so the word still being decoded waits for its end.
+      for (std::size_t i = vocabTimings_.size() - 1; i >= 1 && cut == 0; --i) {
+        if (vocabTimings_[i].token.starts_with(' ')) cut = i;
+      }
+      if (cut == 0) return;
+    }
+    const double offset = static_cast<double>(vocabAudioGlobalStart_) / static_cast<double>(config_.sampleRate);
+    for (std::size_t i = 0; i < cut; ++i) {
+      TokenTiming t = vocabTimings_[i];
+      segmentText += t.token;
+      if (t.startTime < offset) {
+        olderThanKeptAudio = true;
+        continue;
+      }
+      t.startTime -= offset;
+      t.endTime = std::max(0.0, t.endTime - offset);
+      relative.push_back(std::move(t));
+    }
+    boosting = vocabularyBoosting_;
+    // A token older than the kept audio cannot be checked against it: the segment stays as it is.
+    if (!olderThanKeptAudio) audio = vocabAudio_;
+  }
+
+  std::string finalText = segmentText;
+  std::vector<VocabularyRescoringResult> applied;
+  if (!olderThanKeptAudio) {
+    if (const std::optional<WindowRescore> out = boosting->rescore(segmentText, relative, audio, stop)) {
+      if (out->wasModified) finalText = (segmentText.starts_with(' ') ? " " : "") + out->text;
+      for (const auto& r : out->replacements) {
+        if (r.shouldReplace) applied.push_back(r);
+      }
+    }
+  }
+
+  std::shared_ptr<const PartialTranscriptCallback> listener;
+  std::string transcript;
+  {
+    std::lock_guard lock(stateMutex_);
+    if (generation_ != generation) throw quillory::CancelledError();
+    pendingVocabReplacements_.insert(pendingVocabReplacements_.end(), applied.begin(), applied.end());
+    rescoredTranscript_ += finalText;
+    vocabTimings_.erase(vocabTimings_.begin(), vocabTimings_.begin() + static_cast<std::ptrdiff_t>(cut));
+    if (vocabTimings_.empty()) {
+      dropVocabAudio(static_cast<std::int64_t>(vocabAudio_.size()));
+    } else {
+      const auto keepFrom = static_cast<std::int64_t>((vocabTimings_.front().startTime - vocabPreRollSeconds) *
+                                                      static_cast<double>(config_.sampleRate));
+      if (vocabAudioGlobalStart_ < keepFrom) {
+        dropVocabAudio(std::min(keepFrom - vocabAudioGlobalStart_, static_cast<std::int64_t>(vocabAudio_.size())));
+      }
+    }
+    if (finalText != segmentText) {
+      listener = partialCallback_;
+      transcript = currentTranscript();
+    }
+  }
+  if (listener) (*listener)(transcript);
+}
+
+void StreamingUnifiedAsrManager::dropVocabAudio(std::int64_t count) {
+  if (count <= 0) return;
+  vocabAudio_.erase(vocabAudio_.begin(), vocabAudio_.begin() + static_cast<std::ptrdiff_t>(count));
+  vocabAudioGlobalStart_ += count;
 }
 
 void StreamingUnifiedAsrManager::trimConsumedSamples() {
@@ -190,8 +302,15 @@ void StreamingUnifiedAsrManager::resetStream() {
   {
     std::lock_guard lock(stateMutex_);
     pendingSamples_.clear();
+    receivedSamples_ = 0;
     transcriptCache_.clear();
     pendingTokenTimings_.clear();
+    rescoredTranscript_.clear();
+    vocabTimings_.clear();
+    vocabAudio_.clear();
+    vocabAudio_.shrink_to_fit();
+    vocabAudioGlobalStart_ = 0;
+    pendingVocabReplacements_.clear();
   }
   if (models_) {
     models_->mel->forgetFrames();
@@ -240,7 +359,14 @@ void StreamingUnifiedAsrManager::setEncoderOutputCallback(EncoderOutputCallback 
 
 std::string StreamingUnifiedAsrManager::getPartialTranscript() const {
   std::lock_guard lock(stateMutex_);
-  return quillory::text::trimmedWhere(transcriptCache_, isHorizontalBlank);
+  return currentTranscript();
+}
+
+std::string StreamingUnifiedAsrManager::currentTranscript() const {
+  if (!vocabularyBoosting_) return quillory::text::trimmedWhere(transcriptCache_, isHorizontalBlank);
+  std::string text = rescoredTranscript_;
+  for (const auto& t : vocabTimings_) text += t.token;
+  return quillory::text::trimmedWhere(text, isHorizontalBlank);
 }
 
 std::vector<TokenTiming> StreamingUnifiedAsrManager::consumeTokenTimings() {
@@ -251,5 +377,12 @@ std::vector<TokenTiming> StreamingUnifiedAsrManager::consumeTokenTimings() {
 }
 
 std::vector<WordTiming> StreamingUnifiedAsrManager::consumeWordTimings() { return buildWordTimings(consumeTokenTimings()); }
+
+std::vector<VocabularyRescoringResult> StreamingUnifiedAsrManager::consumeVocabularyReplacements() {
+  std::lock_guard lock(stateMutex_);
+  std::vector<VocabularyRescoringResult> out = std::move(pendingVocabReplacements_);
+  pendingVocabReplacements_.clear();
+  return out;
+}
 
 }  // namespace sonwick

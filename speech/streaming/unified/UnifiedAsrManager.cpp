@@ -142,10 +142,41 @@ std::vector<TokenTiming> UnifiedAsrManager::timingsOf(const TokenList& tokens, s
   return timings;
 }
 
+void UnifiedAsrManager::configureVocabularyBoosting(std::shared_ptr<const WindowVocabularyBoosting> boosting) {
+  const std::size_t terms = boosting->termCount();
+  {
+    std::lock_guard lock(stateMutex_);
+    vocabularyBoosting_ = std::move(boosting);
+  }
+  logger_.info("Vocabulary boosting configured with " + std::to_string(terms) + " terms");
+}
+
+std::optional<WindowRescore> UnifiedAsrManager::applyVocabularyBoosting(const std::string& text,
+                                                                        const std::vector<TokenTiming>& timings,
+                                                                        std::span<const float> samples,
+                                                                        std::stop_token stop) const {
+  std::shared_ptr<const WindowVocabularyBoosting> boosting;
+  {
+    std::lock_guard lock(stateMutex_);
+    boosting = vocabularyBoosting_;
+  }
+  if (!boosting) return std::nullopt;
+  return boosting->rescore(text, timings, samples, stop);
+}
+
+std::string UnifiedAsrManager::transcribeLoaded(std::span<const float> samples, std::stop_token stop) {
+  requireLoaded();
+  const TokenList tokens = decodeAllWindows(samples, stop);
+  std::string text = textOf(tokens);
+  if (auto out = applyVocabularyBoosting(text, timingsOf(tokens, samples.size()), samples, stop)) {
+    return std::move(out->text);
+  }
+  return text;
+}
+
 std::string UnifiedAsrManager::transcribe(std::span<const float> samples, std::stop_token stop) {
   std::lock_guard lock(operationMutex_);
-  requireLoaded();
-  return textOf(decodeAllWindows(samples, stop));
+  return transcribeLoaded(samples, stop);
 }
 
 std::string UnifiedAsrManager::transcribe(const AudioPcmBuffer& buffer, std::stop_token stop) {
@@ -158,7 +189,11 @@ UnifiedAsrManager::TranscriptionWithTimings UnifiedAsrManager::transcribeWithTim
   std::lock_guard lock(operationMutex_);
   requireLoaded();
   const TokenList tokens = decodeAllWindows(samples, stop);
-  return {textOf(tokens), timingsOf(tokens, samples.size())};
+  TranscriptionWithTimings result{textOf(tokens), timingsOf(tokens, samples.size())};
+  if (auto out = applyVocabularyBoosting(result.text, result.tokenTimings, samples, stop)) {
+    result.text = std::move(out->text);
+  }
+  return result;
 }
 
 ASRResult UnifiedAsrManager::transcribeDetailed(std::span<const float> samples, std::stop_token stop) {
@@ -179,6 +214,21 @@ ASRResult UnifiedAsrManager::transcribeDetailed(std::span<const float> samples, 
   }
   result.duration = static_cast<double>(samples.size()) / static_cast<double>(config_.sampleRate);
   result.tokenTimings = timingsOf(tokens, samples.size());
+  // Confidence, duration and timings stay those of the recognised text; only the replacements
+  // that were made are reported.
+  if (auto out = applyVocabularyBoosting(result.text, *result.tokenTimings, samples, stop)) {
+    result.text = std::move(out->text);
+    result.ctcDetectedTerms = std::move(out->detectedTerms);
+    std::vector<VocabularyRescoringResult> applied;
+    std::vector<std::string> appliedTerms;
+    for (auto& r : out->replacements) {
+      if (!r.shouldReplace) continue;
+      if (r.replacementWord) appliedTerms.push_back(*r.replacementWord);
+      applied.push_back(std::move(r));
+    }
+    if (!applied.empty()) result.ctcReplacements = std::move(applied);
+    if (!appliedTerms.empty()) result.ctcAppliedTerms = std::move(appliedTerms);
+  }
   result.processingTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return result;
 }
@@ -193,13 +243,12 @@ void UnifiedAsrManager::processBufferedAudio(std::stop_token) {}
 
 std::string UnifiedAsrManager::finish(std::stop_token stop) {
   std::lock_guard lock(operationMutex_);
-  requireLoaded();
   std::vector<float> samples;
   {
     std::lock_guard state(stateMutex_);
     samples = bufferedSamples_;
   }
-  const std::string text = textOf(decodeAllWindows(samples, stop));
+  const std::string text = transcribeLoaded(samples, stop);
   std::shared_ptr<const PartialTranscriptCallback> listener;
   {
     std::lock_guard state(stateMutex_);

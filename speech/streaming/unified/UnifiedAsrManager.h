@@ -5,6 +5,9 @@
 // merge (each word of an overlap said once) and cleaned of words the seam doubled in another
 // letter case. Text, a detailed result or text with token timings come back.
 //
+// With vocabulary boosting on, each recording's text is rescored against the vocabulary from the
+// recording's audio; timings, confidence and duration stay those of the recognised text.
+//
 // Through the streaming interface it buffers until `finish`, which transcribes the buffer.
 //
 // Threading: every operation may be called from any thread. Model work (load, transcription,
@@ -26,6 +29,7 @@
 #include "speech/asr/parakeet/ASRResult.h"
 #include "speech/asr/parakeet/AsrConstants.h"
 #include "speech/asr/parakeet/ChunkProcessor.h"
+#include "speech/asr/parakeet/WindowVocabularyBoosting.h"
 #include "speech/audio/AudioConverter.h"
 #include "speech/runtime/AppLogger.h"
 #include "speech/runtime/DownloadConfig.h"
@@ -64,6 +68,10 @@ class UnifiedAsrManager final : public StreamingAsrManager {
                   const ProgressHandler& progressHandler, std::stop_token stop = {});
   void loadModels(std::stop_token stop = {}) override;
 
+  // Switches vocabulary boosting on (`boosting` is not null) or replaces the session, before or
+  // after loading. `speech/vocabulary`'s `configureVocabularyBoosting` builds the session.
+  void configureVocabularyBoosting(std::shared_ptr<const WindowVocabularyBoosting> boosting);
+
   // 16 kHz mono. ASRError::notInitialized before loading; a stop request ends the work between
   // windows with quillory::CancelledError.
   std::string transcribe(std::span<const float> samples, std::stop_token stop = {});
@@ -87,6 +95,10 @@ class UnifiedAsrManager final : public StreamingAsrManager {
   TokenList decodeWindow(std::span<const float> samples, std::int64_t start, std::int64_t end);
   std::string textOf(const TokenList& tokens) const;
   std::vector<TokenTiming> timingsOf(const TokenList& tokens, std::size_t sampleCount) const;
+  // The text rescored against the vocabulary; absent without boosting.
+  std::optional<WindowRescore> applyVocabularyBoosting(const std::string& text, const std::vector<TokenTiming>& timings,
+                                                       std::span<const float> samples, std::stop_token stop) const;
+  std::string transcribeLoaded(std::span<const float> samples, std::stop_token stop);
   void requireLoaded() const;
   std::uint64_t currentGeneration() const;
 
@@ -109,6 +121,7 @@ class UnifiedAsrManager final : public StreamingAsrManager {
   std::uint64_t generation_ = 0;  // raised by reset and cleanup: a running transcription stops
   std::vector<float> bufferedSamples_;
   std::string lastTranscript_;
+  std::shared_ptr<const WindowVocabularyBoosting> vocabularyBoosting_;
   std::shared_ptr<const PartialTranscriptCallback> partialCallback_;
 };
 

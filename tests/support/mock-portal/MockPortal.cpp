@@ -1,8 +1,12 @@
 #include "tests/support/mock-portal/MockPortal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
 #include <QTimer>
 
@@ -14,6 +18,20 @@ constexpr const char* kPath = "/org/freedesktop/portal/desktop";
 const QString kShortcuts = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString kRemote = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
+const QString kClipboard = QStringLiteral("org.freedesktop.portal.Clipboard");
+
+QString sessionArgument(const QDBusMessage& message) {
+  return message.arguments().value(0).value<QDBusObjectPath>().path();
+}
+
+// What is in the pipe now, without waiting for its writer to close it.
+QByteArray drain(int fd) {
+  QByteArray bytes;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, n);
+  return bytes;
+}
 
 std::vector<MockPortal::Shortcut> readShortcuts(const QVariant& value) {
   std::vector<MockPortal::Shortcut> shortcuts;
@@ -52,6 +70,10 @@ MockPortal::MockPortal(const QString& address, Behaviour b)
 }
 
 MockPortal::~MockPortal() {
+  for (auto& [serial, transfer] : pending_) {
+    ::close(transfer.readEnd);
+    if (transfer.writeEnd >= 0) ::close(transfer.writeEnd);
+  }
   QDBusConnection bus(connectionName_);
   bus.unregisterObject(QString::fromLatin1(kPath), QDBusConnection::UnregisterTree);
   bus.unregisterService(QString::fromLatin1(kName));
@@ -83,6 +105,7 @@ void MockPortal::respondLater(const QString& handle, uint code, const QVariantMa
 }
 
 bool MockPortal::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+  QMutexLocker lock(&mutex_);
   const QString interface = message.interface();
   const QString member = message.member();
   auto reply = [&](const QVariantList& values) {
@@ -95,8 +118,9 @@ bool MockPortal::handleMessage(const QDBusMessage& message, const QDBusConnectio
   };
   if (interface == QLatin1String("org.freedesktop.DBus.Properties") && member == QLatin1String("Get")) {
     const QString asked = message.arguments().value(0).toString();
-    if ((asked == kShortcuts && behaviour.globalShortcuts) || (asked == kRemote && behaviour.remoteDesktop)) {
-      return reply({QVariant::fromValue(QDBusVariant(asked == kShortcuts ? 1u : 2u))});
+    if ((asked == kShortcuts && behaviour.globalShortcuts) || (asked == kRemote && behaviour.remoteDesktop) ||
+        (asked == kClipboard && behaviour.clipboard)) {
+      return reply({QVariant::fromValue(QDBusVariant(asked == kRemote ? 2u : 1u))});
     }
     return refuse(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), QStringLiteral("No such interface"));
   }
@@ -105,12 +129,14 @@ bool MockPortal::handleMessage(const QDBusMessage& message, const QDBusConnectio
     return reply({});
   }
   const bool offered = (interface == kShortcuts && behaviour.globalShortcuts) ||
-                       (interface == kRemote && behaviour.remoteDesktop);
+                       (interface == kRemote && behaviour.remoteDesktop) ||
+                       (interface == kClipboard && behaviour.clipboard);
   if (!offered) {
     return refuse(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
                   QStringLiteral("No such interface \"%1\"").arg(interface));
   }
   calls << interface.mid(QStringLiteral("org.freedesktop.portal.").size()) + QLatin1Char('.') + member;
+  if (interface == kClipboard) return handleClipboard(message, connection);
   if (member == QLatin1String("NotifyKeyboardKeysym")) {
     const QVariantList args = message.arguments();
     keysyms.emplace_back(args.value(2).toInt(), args.value(3).toUInt());
@@ -151,6 +177,11 @@ bool MockPortal::handleMessage(const QDBusMessage& message, const QDBusConnectio
     if (behaviour.answer == 0) {
       results.insert(QStringLiteral("devices"), behaviour.devices);
       results.insert(QStringLiteral("restore_token"), QStringLiteral("token-%1").arg(++tokensHandedOut));
+      const QString session = sessionArgument(message);
+      if (clipboardRequested_.erase(session) > 0) {
+        results.insert(QStringLiteral("clipboard_enabled"), behaviour.grantClipboard);
+        if (behaviour.grantClipboard) clipboardEnabled_.insert(session);
+      }
     }
     respondLater(handle, behaviour.answer, results);
     return reply({QVariant::fromValue(QDBusObjectPath(handle))});
@@ -158,13 +189,104 @@ bool MockPortal::handleMessage(const QDBusMessage& message, const QDBusConnectio
   return refuse(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member);
 }
 
+bool MockPortal::handleClipboard(const QDBusMessage& message, const QDBusConnection& connection) {
+  const QString member = message.member();
+  const QString session = sessionArgument(message);
+  const QVariantList args = message.arguments();
+  auto reply = [&](const QVariantList& values) {
+    QDBusConnection(connection).send(message.createReply(values));
+    return true;
+  };
+  auto refuse = [&](const QString& text) {
+    QDBusConnection(connection).send(
+        message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotAllowed"), text));
+    return true;
+  };
+  if (member == QLatin1String("RequestClipboard")) {
+    clipboardRequested_.insert(session);
+    return reply({});
+  }
+  if (clipboardEnabled_.count(session) == 0) return refuse(QStringLiteral("Clipboard not enabled"));
+  if (member == QLatin1String("SetSelection")) {
+    selectionTypes = optionsAt(message, 1).value(QStringLiteral("mime_types")).toStringList();
+    selectionOwner = session;
+    othersData_.clear();
+    announceOwner();
+    return reply({});
+  }
+  if (member == QLatin1String("SelectionWrite")) {
+    auto it = pending_.find(args.value(1).toUInt());
+    if (it == pending_.end() || it->second.writeEnd < 0) return refuse(QStringLiteral("No such transfer"));
+    const QDBusUnixFileDescriptor fd(it->second.writeEnd);
+    ::close(std::exchange(it->second.writeEnd, -1));
+    return reply({QVariant::fromValue(fd)});
+  }
+  if (member == QLatin1String("SelectionWriteDone")) {
+    auto it = pending_.find(args.value(1).toUInt());
+    if (it == pending_.end()) return refuse(QStringLiteral("No such transfer"));
+    transfers.push_back({it->second.type, drain(it->second.readEnd), args.value(2).toBool()});
+    ::close(it->second.readEnd);
+    if (it->second.writeEnd >= 0) ::close(it->second.writeEnd);
+    pending_.erase(it);
+    return reply({});
+  }
+  if (member == QLatin1String("SelectionRead")) {
+    auto it = othersData_.find(args.value(1).toString());
+    int fds[2];
+    if (it == othersData_.end() || pipe2(fds, O_CLOEXEC) != 0) return refuse(QStringLiteral("No such type"));
+    // Small enough for the pipe's buffer: written whole before the reader starts.
+    const bool written =
+        ::write(fds[1], it->second.constData(), it->second.size()) == static_cast<ssize_t>(it->second.size());
+    ::close(fds[1]);
+    const QDBusUnixFileDescriptor fd(fds[0]);
+    ::close(fds[0]);
+    if (!written) return refuse(QStringLiteral("Write failed"));
+    return reply({QVariant::fromValue(fd)});
+  }
+  return refuse(member);
+}
+
+void MockPortal::announceOwner() {
+  for (const QString& session : clipboardEnabled_) {
+    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kPath), kClipboard,
+                                                     QStringLiteral("SelectionOwnerChanged"));
+    signal << QVariant::fromValue(QDBusObjectPath(session))
+           << QVariantMap{{QStringLiteral("mime_types"), selectionTypes},
+                          {QStringLiteral("session_is_owner"), session == selectionOwner}};
+    QDBusConnection(connectionName_).send(signal);
+  }
+}
+
+void MockPortal::paste(const QString& type) {
+  QMutexLocker lock(&mutex_);
+  int fds[2];
+  if (selectionOwner.isEmpty() || pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  const uint serial = ++serial_;
+  pending_[serial] = {type, fds[0], fds[1]};
+  QDBusMessage signal =
+      QDBusMessage::createSignal(QString::fromLatin1(kPath), kClipboard, QStringLiteral("SelectionTransfer"));
+  signal << QVariant::fromValue(QDBusObjectPath(selectionOwner)) << type << serial;
+  QDBusConnection(connectionName_).send(signal);
+}
+
+void MockPortal::copy(const std::map<QString, QByteArray>& data) {
+  QMutexLocker lock(&mutex_);
+  othersData_ = data;
+  selectionOwner.clear();
+  selectionTypes.clear();
+  for (const auto& [type, bytes] : data) selectionTypes << type;
+  announceOwner();
+}
+
 void MockPortal::press(const QString& id) {
+  QMutexLocker lock(&mutex_);
   QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kPath), kShortcuts, QStringLiteral("Activated"));
   signal << QVariant::fromValue(QDBusObjectPath(shortcutsSession_)) << id << qulonglong(0) << QVariantMap();
   QDBusConnection(connectionName_).send(signal);
 }
 
 void MockPortal::release(const QString& id) {
+  QMutexLocker lock(&mutex_);
   QDBusMessage signal =
       QDBusMessage::createSignal(QString::fromLatin1(kPath), kShortcuts, QStringLiteral("Deactivated"));
   signal << QVariant::fromValue(QDBusObjectPath(shortcutsSession_)) << id << qulonglong(0) << QVariantMap();
@@ -172,12 +294,31 @@ void MockPortal::release(const QString& id) {
 }
 
 void MockPortal::closeSessions() {
+  QMutexLocker lock(&mutex_);
   for (const QString& session : sessions_) {
     QDBusMessage signal = QDBusMessage::createSignal(session, kSession, QStringLiteral("Closed"));
     signal << QVariantMap();
     QDBusConnection(connectionName_).send(signal);
   }
   sessions_.clear();
+  clipboardEnabled_.clear();
+}
+
+MockPortalThread::MockPortalThread(const QString& address, MockPortal::Behaviour behaviour)
+    : context_(std::make_unique<QObject>()) {
+  context_->moveToThread(&thread_);
+  thread_.start();
+  QMetaObject::invokeMethod(
+      context_.get(), [&] { portal_ = std::make_unique<MockPortal>(address, behaviour); },
+      Qt::BlockingQueuedConnection);
+}
+
+MockPortalThread::~MockPortalThread() {
+  QMetaObject::invokeMethod(context_.get(), [this] { portal_.reset(); }, Qt::BlockingQueuedConnection);
+  // Deleted on its own thread as that thread ends.
+  context_.release()->deleteLater();
+  thread_.quit();
+  thread_.wait();
 }
 
 }  // namespace quillory::testing

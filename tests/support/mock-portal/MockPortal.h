@@ -1,17 +1,29 @@
 #pragma once
 // org.freedesktop.portal.Desktop on a bus connection of its own, with the GlobalShortcuts and
-// RemoteDesktop interfaces as xdg-desktop-portal 1.16 offers them: each method that asks the
-// desktop answers with a request handle and, on the next turn of the event loop, the request's
-// Response signal; sessions are objects of their own with Close and Closed. What a test sets in
-// `behaviour` decides the answers (an interface left out answers UnknownInterface, and its
-// "version" property is missing); what the client asked is recorded for the test to check.
+// RemoteDesktop interfaces as xdg-desktop-portal 1.16 offers them and the Clipboard of newer
+// portals: each method that asks the desktop answers with a request handle and, on the next turn
+// of the event loop, the request's Response signal; sessions are objects of their own with Close
+// and Closed. What a test sets in `behaviour` decides the answers (an interface left out answers
+// UnknownInterface, and its "version" property is missing); what the client asked is recorded for
+// the test to check.
+//
+// The clipboard holds either the selection a session set (read from that session through
+// SelectionTransfer when `paste` asks for it) or one of "another application" (`copy`), which
+// SelectionRead hands out. A client that calls the clipboard blocking needs the mock on a thread
+// of its own (MockPortalThread); the recorded state is then read through `locked`.
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QVariantMap>
+#include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace quillory::testing {
@@ -26,6 +38,15 @@ class MockPortal final : public QDBusVirtualObject {
     uint answer = 0;
     // The devices RemoteDesktop's Start grants (1 keyboard).
     uint devices = 1;
+    bool clipboard = true;
+    // Whether the user lets a session that requested the clipboard use it.
+    bool grantClipboard = true;
+  };
+  // What a session handed over for one SelectionTransfer.
+  struct Transfer {
+    QString type;
+    QByteArray bytes;
+    bool success = false;
   };
   struct Shortcut {
     QString id;
@@ -43,6 +64,18 @@ class MockPortal final : public QDBusVirtualObject {
   void release(const QString& id);
   // The desktop ends the sessions (as when the user revokes them).
   void closeSessions();
+  // Another application pastes: the session holding the clipboard is asked for this type; what
+  // it sends ends up in `transfers`.
+  void paste(const QString& type);
+  // Another application copies: it holds the clipboard with these types from now on.
+  void copy(const std::map<QString, QByteArray>& data);
+
+  // Runs `read` with the recorded state held still, for a test whose mock runs on another thread.
+  template <class Read>
+  auto locked(Read read) const {
+    QMutexLocker lock(&mutex_);
+    return read(*this);
+  }
 
   Behaviour behaviour;
   // Methods called, as "Interface.Method" without the common prefix ("GlobalShortcuts.BindShortcuts").
@@ -53,6 +86,9 @@ class MockPortal final : public QDBusVirtualObject {
   QVariantMap selectDevicesOptions;
   int tokensHandedOut = 0;
   std::vector<std::pair<int, uint>> keysyms;  // NotifyKeyboardKeysym: keysym, state
+  QStringList selectionTypes;                 // the types of the clipboard's selection
+  QString selectionOwner;                     // the session holding it; empty for another application
+  std::vector<Transfer> transfers;
 
   QString introspect(const QString& path) const override;
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
@@ -61,12 +97,38 @@ class MockPortal final : public QDBusVirtualObject {
   void respondLater(const QString& handle, uint code, const QVariantMap& results);
   QString requestHandle(const QDBusMessage& message, const QVariantMap& options) const;
   QString newSession();
+  bool handleClipboard(const QDBusMessage& message, const QDBusConnection& connection);
+  void announceOwner();
 
   QString connectionName_;
   bool registered_ = false;
   QString shortcutsSession_;
   std::vector<QString> sessions_;
   int counter_ = 0;
+  mutable QMutex mutex_;
+  std::set<QString> clipboardRequested_;  // sessions that asked before they started
+  std::set<QString> clipboardEnabled_;
+  std::map<QString, QByteArray> othersData_;
+  uint serial_ = 0;
+  struct PendingTransfer {
+    QString type;
+    int readEnd = -1;
+    int writeEnd = -1;
+  };
+  std::map<uint, PendingTransfer> pending_;
+};
+
+// A MockPortal living on a thread of its own.
+class MockPortalThread {
+ public:
+  MockPortalThread(const QString& address, MockPortal::Behaviour behaviour);
+  ~MockPortalThread();
+  MockPortal& portal() { return *portal_; }
+
+ private:
+  QThread thread_;
+  std::unique_ptr<QObject> context_;
+  std::unique_ptr<MockPortal> portal_;
 };
 
 }  // namespace quillory::testing

@@ -1,15 +1,20 @@
 #pragma once
-// Sliding-window recognisers per audio source (the microphone and the system's audio) over one
-// shared Parakeet model set: at most one recogniser per source, created started. `cleanup`
-// cancels them and drops the model set; the next `createStream` loads it again.
+// Recognisers per audio source (the microphone and the system's audio). Sliding-window
+// recognisers run over one shared Parakeet model set: at most one per source, created started.
+// Apart from them, each source has at most one streaming engine of any variant of the
+// catalogue, created loaded. `cleanup` cancels the sliding-window recognisers, resets the
+// engines and drops the model set; the next `createStream` loads it again.
 //
-// Threading: every operation may be called from any thread; they run one at a time.
+// Threading: every operation may be called from any thread; they run one at a time, so a source
+// never gets two recognisers or two engines.
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 #include "speech/asr/parakeet/SlidingWindowAsrManager.h"
+#include "speech/streaming/StreamingAsrManager.h"
+#include "speech/streaming/catalog/StreamingModelVariant.h"
 
 namespace sonwick {
 
@@ -28,6 +33,15 @@ class SlidingWindowAsrSession {
   // Forgets the recogniser without stopping it.
   void removeStream(AudioSource source);
   std::map<AudioSource, std::shared_ptr<SlidingWindowAsrManager>> activeStreams() const;
+
+  // The source's streaming engine: the existing one, whatever variant it was made from, or a new
+  // engine of `variant` with its models loaded (downloaded when missing). Throws what loading
+  // throws; nothing is kept then.
+  std::shared_ptr<StreamingAsrManager> createEngine(StreamingModelVariant variant, AudioSource source);
+  std::shared_ptr<StreamingAsrManager> getEngine(AudioSource source) const;
+  // Forgets the engine without resetting it.
+  void removeEngine(AudioSource source);
+
   void cleanup();
 
  private:
@@ -36,6 +50,7 @@ class SlidingWindowAsrSession {
   mutable std::mutex mutex_;
   std::optional<AsrModels> loadedModels_;
   std::map<AudioSource, std::shared_ptr<SlidingWindowAsrManager>> streams_;
+  std::map<AudioSource, std::shared_ptr<StreamingAsrManager>> engines_;
 };
 
 }  // namespace sonwick

@@ -1,4 +1,4 @@
-#include "speech/asr/parakeet/SlidingWindowAsrSession.h"
+#include "speech/asr/parakeet/session/SlidingWindowAsrSession.h"
 
 namespace sonwick {
 
@@ -59,6 +59,31 @@ std::map<AudioSource, std::shared_ptr<SlidingWindowAsrManager>> SlidingWindowAsr
   return streams_;
 }
 
+std::shared_ptr<StreamingAsrManager> SlidingWindowAsrSession::createEngine(StreamingModelVariant variant,
+                                                                          AudioSource source) {
+  std::lock_guard lock(mutex_);
+  if (const auto it = engines_.find(source); it != engines_.end()) {
+    logger_.warning("Engine already exists for source: " + audioSourceName(source) + ". Returning existing engine.");
+    return it->second;
+  }
+  logger_.info("Creating " + std::string(variant.displayName()) + " engine for source: " + audioSourceName(source));
+  std::shared_ptr<StreamingAsrManager> engine = variant.createManager();
+  engine->loadModels();
+  engines_[source] = engine;
+  return engine;
+}
+
+std::shared_ptr<StreamingAsrManager> SlidingWindowAsrSession::getEngine(AudioSource source) const {
+  std::lock_guard lock(mutex_);
+  const auto it = engines_.find(source);
+  return it == engines_.end() ? nullptr : it->second;
+}
+
+void SlidingWindowAsrSession::removeEngine(AudioSource source) {
+  std::lock_guard lock(mutex_);
+  if (engines_.erase(source) > 0) logger_.info("Removed engine for source: " + audioSourceName(source));
+}
+
 void SlidingWindowAsrSession::cleanup() {
   std::lock_guard lock(mutex_);
   logger_.info("Cleaning up SlidingWindowAsrSession...");
@@ -66,7 +91,16 @@ void SlidingWindowAsrSession::cleanup() {
     stream->cancel();
     logger_.info("Cancelled stream for source: " + audioSourceName(source));
   }
+  for (const auto& [source, engine] : engines_) {
+    // A failed reset does not stop the clean-up: the engine is dropped with the others.
+    try {
+      engine->reset();
+    } catch (const std::exception&) {
+    }
+    logger_.info("Reset engine for source: " + audioSourceName(source));
+  }
   streams_.clear();
+  engines_.clear();
   loadedModels_.reset();
   logger_.info("SlidingWindowAsrSession cleanup complete");
 }

@@ -1,0 +1,24 @@
+#pragma once
+// The log-mel front end of the Nemotron streaming encoders: one chunk of 16 kHz mono samples to a
+// float32 [1, nMels, frames] tensor (bins major, frames contiguous), centre-padded and
+// pre-emphasised, with the frame count rounded up to the front end's padTo (extra frames zero).
+// Threading: the front end keeps scratch buffers; one caller at a time (its owner serialises).
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/ml/MultiArray.h"
+#include "speech/audio/AudioMelSpectrogram.h"
+
+namespace sonwick {
+
+struct NemotronMelExtractor {
+  std::shared_ptr<AudioMelSpectrogram> mel;
+  std::int64_t nMels = 128;      // must equal the bins `mel` produces
+  std::int64_t hopLength = 160;  // samples between frames
+
+  // Empty audio gives one frame of zeros.
+  quillory::ml::MultiArray extract(std::span<const float> samples) const;
+};
+
+}  // namespace sonwick
