@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QUrl>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 
 #include "app/audio/SpeechFixtures.h"
@@ -42,12 +43,21 @@ std::string notesFileText() {
 
 bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
-// Dictated into the GTK 4 editor: it reads the pasted clipboard without blocking. The Qt editor
-// blocks while it reads, and when the program reads its field back through AT-SPI at that moment,
-// both wait on each other until the editor gives up and pastes nothing.
+// How the note of this text was delivered, as the notes file has it; none before it is there.
+std::optional<Transcript::Delivery::Result> deliveryOf(const std::string& text) {
+  const auto decoded = notesfile::decode(notesFileText());
+  if (!decoded) return std::nullopt;
+  for (const Transcript& note : decoded->history.items) {
+    if (note.text == text && note.delivery) return note.delivery->result;
+  }
+  return std::nullopt;
+}
+
+// Dictated into the Qt editor, which reads the pasted clipboard from the program while it handles
+// the paste key and answers no accessibility call meanwhile: the program serves the text before
+// it reads the field back.
 class NotesWindowProgramDesktopTest : public ::testing::Test, public testing::DesktopDeliveryRig {
  protected:
-  NotesWindowProgramDesktopTest() : DesktopDeliveryRig(testing::EditorProgram::gtk4()) {}
   void SetUp() override { ASSERT_EQ(start(), ""); }
   void TearDown() override {
     EXPECT_TRUE(program.stop());
@@ -144,7 +154,7 @@ class NotesWindowProgramDesktopTest : public ::testing::Test, public testing::De
   // program records, the shortcut again; the text must then arrive in the editor.
   void dictate(const std::filesystem::path& take, const std::string& expected) {
     editor.focus();
-    ASSERT_TRUE(testing::waitUntil([&] { return frontmostId() == "org.quillory.GtkTestEditor"; }, 10));
+    ASSERT_TRUE(testing::waitUntil([&] { return frontmostId() == "quillory-test-editor"; }, 10));
     ASSERT_TRUE(keys.postKey(keys::kSpace, keys::Control | keys::Option));
     ASSERT_TRUE(waitForWhere([](const Node& n) { return n.role == "status bar"; })) << "the take did not start";
     QProcess play;
@@ -177,6 +187,12 @@ TEST_F(NotesWindowProgramDesktopTest, ADictatedNoteIsFoundEditedComparedAskedTic
   servers.transcript = QString::fromStdString(dictated);
   dictate(dir.path() / "speech.wav", dictated);
   if (HasFatalFailure()) return;
+  // Read back and found there, well before the editor would give up waiting for the clipboard.
+  const auto arrived = std::chrono::steady_clock::now();
+  EXPECT_TRUE(testing::waitUntil([&] { return deliveryOf(dictated) == Transcript::Delivery::Result::checked; }, 15))
+      << "the note's delivery is not \"checked\"";
+  std::printf("the delivery's verdict reached the notes file %.0f ms after the text arrived\n",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - arrived).count());
   std::vector<std::string> titles;
   for (const auto& action : TextAction::builtIns()) titles.push_back(action.localizedTitle());
   const auto isAction = [&](const Node& n) {

@@ -20,7 +20,13 @@ const Posted kUndo{keys::kZ, keys::Control};
 struct Rig {
   Rig() {
     frontmost.current = RunningApplication{42, "org.example.Editor", "Editor", 7};
-    keys.onPost = [this](const Posted& p) { postedAt.push_back(Seconds(clock.now() - start).count()); (void)p; };
+    // The application in front fetches the clipboard as it handles a key, as one that pastes does:
+    // from the event loop, once the key is out.
+    keys.onPost = [this](const Posted& p) {
+      postedAt.push_back(Seconds(clock.now() - start).count());
+      if (targetFetches) clock.schedule(Seconds(0), [this] { pasteboard.fetchByPeer(); });
+      if (onKey) onKey(p);
+    };
   }
   FakeAccessibility accessibility;
   MemoryPasteboard pasteboard;
@@ -36,6 +42,8 @@ struct Rig {
   SelectionWriter writer{access, inserter};
   RewriteEngine engine{access, inserter, writer};
   std::vector<double> postedAt;
+  bool targetFetches = true;
+  std::function<void(const Posted&)> onKey;  // the application's reaction to a key
 
   Insertion insertion(const std::string& text, double ageSeconds,
                       std::optional<std::string> destination = std::string("org.example.Editor")) {
@@ -406,7 +414,7 @@ TEST(SelectionWriterTest, PasteCheckFollowsWhatTheApplicationReportsInserted) {
   for (const Case& c : cases) {
     Rig rig;
     c.setup(rig);
-    rig.keys.onPost = [&](const Posted&) { c.onPaste(rig); };
+    rig.onKey = [&](const Posted&) { c.onPaste(rig); };
     std::optional<FieldChange> result;
     double at = -1;
     rig.writer.pasteAndCheck("dictated words", rig.access.fieldSnapshot(), false, [&](FieldChange f) {
@@ -416,6 +424,56 @@ TEST(SelectionWriterTest, PasteCheckFollowsWhatTheApplicationReportsInserted) {
     rig.clock.advance(Seconds(2));
     EXPECT_EQ(result, c.expected) << c.what;
     EXPECT_NEAR(at, c.seconds, 1e-6) << c.what;
+  }
+}
+
+// An application that reads the clipboard while it handles the paste key answers no accessibility
+// call until it has the text, and the text is served only while no such call is waiting: after a
+// paste key the field is first read once the text was fetched, or a second after the key.
+TEST(SelectionWriterTest, AfterAPasteTheFieldIsReadOnceTheApplicationFetchedTheText) {
+  struct Case {
+    const char* what;
+    std::optional<double> fetchAt;  // after the key; none: never
+    bool bare;                      // a paste of the inserter read back on its own (a rewrite's undo and paste)
+    FieldChange expected;
+    double seconds;                 // when the verdict comes, from the key
+  };
+  const std::vector<Case> cases = {
+      {"fetched before the first poll", 0.02, false, FieldChange::Landed, 0.075},
+      {"fetched late", 0.3, false, FieldChange::Landed, 0.305},
+      {"never fetched", std::nullopt, false, FieldChange::Unchanged, 1.005 + 7 * 0.075},
+      {"fetched late, read back on its own", 0.3, true, FieldChange::Landed, 0.305},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.targetFetches = false;
+    rig.accessibility.field.value = "Dear Sam,";
+    rig.onKey = [&](const Posted&) {
+      if (!c.fetchAt) return;
+      rig.clock.schedule(Seconds(*c.fetchAt), [&rig] {
+        rig.pasteboard.fetchByPeer();
+        *rig.accessibility.field.value += " dictated words";
+      });
+    };
+    std::optional<FieldChange> result;
+    double at = -1;
+    auto verdict = [&](FieldChange f) {
+      result = f;
+      at = Seconds(rig.clock.now() - rig.start).count();
+    };
+    const auto before = rig.access.fieldSnapshot();
+    if (c.bare) {
+      rig.inserter.paste("dictated words", std::nullopt, false, nullptr);
+      rig.writer.readBack("dictated words", before, verdict);
+    } else {
+      rig.writer.pasteAndCheck("dictated words", before, false, verdict);
+    }
+    const std::size_t lookups = rig.accessibility.field.timeouts.size();
+    rig.clock.advance(Seconds(c.fetchAt.value_or(1.0) - 0.001));
+    EXPECT_EQ(rig.accessibility.field.timeouts.size(), lookups) << c.what << ": read before the fetch";
+    rig.clock.advance(Seconds(2));
+    EXPECT_EQ(result, c.expected) << c.what;
+    EXPECT_NEAR(at, c.seconds, 0.002) << c.what;
   }
 }
 
@@ -459,7 +517,7 @@ TEST(SelectionWriterTest, AFollowingPasteWaitsForTheFieldToShowTheOneBefore) {
   rig.accessibility.field.selection = TextRange{0, 0};
   std::vector<std::string> pasted;
   // The editor takes each paste a little later, as a real one does.
-  rig.keys.onPost = [&](const Posted&) {
+  rig.onKey = [&](const Posted&) {
     const std::string text = rig.pasteboard.string().value_or("");
     pasted.push_back(text);
     rig.clock.schedule(Seconds(0.05), [&rig, text] {

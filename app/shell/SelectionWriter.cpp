@@ -13,6 +13,7 @@ namespace {
 constexpr double kPollInterval = 0.075;
 constexpr int kPolls = 8;
 constexpr double kArrowPause = 0.04;
+constexpr double kFetchStep = 0.01;  // how often a pending fetch of the pasted text is looked at
 
 bool isLineBreak(UChar32 c) {
   return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;
@@ -182,6 +183,12 @@ void SelectionWriter::pollStep(std::shared_ptr<Poll> poll) {
     return poll->probe.empty() || normalizeWhitespace(text).find(poll->probe) != std::string::npos;
   };
   if (poll->sawInsertion && contains(poll->inserted)) return poll->done(FieldChange::Landed);
+  // The application may still be waiting for the pasted text: a read now would wait for it while it
+  // waits for this program to serve the text.
+  if (inserter_.awaitsFetch()) {
+    access_.services().scheduler.schedule(Seconds(kFetchStep), [this, poll] { pollStep(poll); });
+    return;
+  }
   const std::optional<std::string> before = poll->before ? poll->before->value : std::nullopt;
   if (before) {
     auto snapshot = access_.fieldSnapshot();

@@ -33,7 +33,8 @@ class SelectionWriter {
   SelectionWriter(AccessibilityAccess& access, TextInserter& inserter)
       : access_(access), inserter_(inserter) {}
 
-  // Polls the field up to 8 times, 75 ms apart, against what it held `before`.
+  // Polls the field up to 8 times, 75 ms apart, against what it held `before`. A poll due while the
+  // application has yet to fetch the text of a paste (`TextInserter::awaitsFetch`) waits for that.
   void readBack(const std::string& text, const std::optional<FieldSnapshot>& before,
                 std::function<void(FieldChange)> done);
   // Pastes the text (spaced, see below) and tells what became of it: the insertions the

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QThread>
 
 #include "app/shell/DesktopDeliveryRig.h"
 #include "app/shell/HotKeyController.h"
@@ -44,17 +45,40 @@ TEST_F(TextDeliveryDesktopTest, PasteLandsIsVerifiedAndTheClipboardComesBack) {
 
   const auto before = access.fieldSnapshot();
   ASSERT_TRUE(before && before->value);
+  const auto fetches = pasteboard.fetchCount();
   std::optional<DeliveryOutcome> outcome;
   writer.paste("dictated words", before, true, [&](DeliveryOutcome o) { outcome = o; });
   ASSERT_TRUE(testing::waitUntil([&] { return outcome.has_value(); }));
   EXPECT_EQ(outcome, DeliveryOutcome::pasted(true));
   EXPECT_EQ(editor.text(), "Hello dictated words");
+  // The editor fetched the text from us; our own reads of it are no fetch.
+  const auto fetched = pasteboard.fetchCount();
+  EXPECT_GT(fetched, fetches);
+  EXPECT_TRUE(pasteboard.string().has_value());
+  EXPECT_FALSE(pasteboard.snapshot().empty());
+  EXPECT_EQ(pasteboard.fetchCount(), fetched);
 
   // 0.6 s after the paste, the earlier clipboard is back with its types.
   EXPECT_TRUE(testing::waitUntil([&] { return pasteboard.string() == "earlier clipboard"; }, 3));
   const QMimeData* now = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(now, nullptr);
   EXPECT_TRUE(now->hasHtml());
+}
+
+// The Qt editor fetches the pasted text from us while it handles the paste key, and answers no
+// accessibility call until it has it. With the main thread busy right after the key (the program
+// shows its status pill then), the editor's request and the read-back's first poll fall due
+// together: the poll waits for the fetch, never the editor for us.
+TEST_F(TextDeliveryDesktopTest, APasteIsReadBackOnceTheEditorFetchedIt) {
+  editor.setText("Hello ");
+  const auto before = access.fieldSnapshot();
+  ASSERT_TRUE(before && before->value);
+  std::optional<DeliveryOutcome> outcome;
+  writer.paste("dictated words", before, false, [&](DeliveryOutcome o) { outcome = o; });
+  QThread::msleep(150);
+  ASSERT_TRUE(testing::waitUntil([&] { return outcome.has_value(); }, 10));
+  EXPECT_EQ(outcome, DeliveryOutcome::pasted(true));
+  EXPECT_EQ(editor.text(), "Hello dictated words");
 }
 
 TEST_F(TextDeliveryDesktopTest, SelectionIsReplacedThroughAccessibility) {

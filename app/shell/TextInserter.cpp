@@ -13,6 +13,7 @@ namespace {
 constexpr double kRestoreDelay = 0.6;
 constexpr double kModifierWait = 0.4;
 constexpr double kSpinStep = 0.01;
+constexpr double kFetchWait = 1.0;
 
 constexpr std::array<std::uint16_t, 6> kWaitedModifiers = {keys::kLeftOption, keys::kRightOption,
                                                            keys::kLeftShift,  keys::kRightShift,
@@ -55,9 +56,23 @@ void TextInserter::paste(const std::string& text, const std::optional<std::strin
   }
   postEditKey(appKeys.paste,
               [this, text, destination, saved = std::move(saved), done = std::move(done)](bool sent) mutable {
+                if (sent) {
+                  pendingFetch_ = PendingFetch{s_.pasteboard.fetchCount(),
+                                               s_.scheduler.now() + std::chrono::duration_cast<SteadyTime::duration>(
+                                                                        Seconds(kFetchWait))};
+                }
                 if (saved) restoreSelectionsLater(std::move(*saved));
                 if (done) done(Insertion{text, destination, s_.scheduler.wallNow(), sent});
               });
+}
+
+bool TextInserter::awaitsFetch() {
+  if (!pendingFetch_) return false;
+  if (s_.pasteboard.fetchCount() == pendingFetch_->fetchesBefore && s_.scheduler.now() < pendingFetch_->deadline) {
+    return true;
+  }
+  pendingFetch_.reset();
+  return false;
 }
 
 PasteboardSnapshot TextInserter::snapshotPasteboard() { return s_.pasteboard.snapshot(); }

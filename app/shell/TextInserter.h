@@ -64,6 +64,11 @@ class TextInserter {
                         std::function<void(std::optional<Insertion>)> done);
   // Leaves the text on the clipboard for the user to paste by hand.
   void copy(const std::string& text);
+  // Whether the application has yet to fetch the text of the last paste key, sent less than 1 s
+  // ago. An application that reads the clipboard while it handles the key (Qt's do) answers no
+  // accessibility call until it has the text, and the text is served only while this program is
+  // not waiting on such a call: the field is not read meanwhile.
+  bool awaitsFetch();
 
  private:
   std::optional<std::string> frontmostIdentifier();
@@ -71,6 +76,13 @@ class TextInserter {
 
   AccessibilityAccess& access_;
   DeliveryServices& s_;
+  // Of the last paste key, until the application fetched its text: the pasteboard's fetch count
+  // when it went out, and when the fetch is given up on.
+  struct PendingFetch {
+    std::int64_t fetchesBefore = 0;
+    SteadyTime deadline;
+  };
+  std::optional<PendingFetch> pendingFetch_;
 };
 
 }  // namespace quillory

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop clipboard as the delivery code needs it: a change counter that moves with every
-// write (our own and other programs'), snapshots of everything it holds, and plain text.
+// write (our own and other programs'), snapshots of everything it holds, plain text, and a
+// counter of the times other programs fetched what we put there.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -37,6 +38,10 @@ class Pasteboard {
   virtual void clearPrimarySelection() = 0;
   // Moves with every write to the primary selection, ours and other programs' (a new selection).
   virtual std::int64_t primaryChangeCount() const = 0;
+  // Moves each time another program fetches the data of what this program put on the clipboard
+  // or the primary selection (an application that pastes it does so while it handles the paste
+  // key). Our own reads do not count.
+  virtual std::int64_t fetchCount() const = 0;
 };
 
 // Test double: an in-memory clipboard.
@@ -59,6 +64,9 @@ class MemoryPasteboard final : public Pasteboard {
     ++primaryCount_;
   }
   std::int64_t primaryChangeCount() const override { return primaryCount_; }
+  std::int64_t fetchCount() const override { return fetchCount_; }
+  // Plays another program fetching what is on the clipboard.
+  void fetchByPeer() { ++fetchCount_; }
 
   std::optional<std::string> primary;
   // False: the clipboard refuses writes, which then change nothing.
@@ -67,6 +75,7 @@ class MemoryPasteboard final : public Pasteboard {
  private:
   std::int64_t count_ = 0;
   std::int64_t primaryCount_ = 0;
+  std::int64_t fetchCount_ = 0;
   PasteboardSnapshot items_;
 };
 

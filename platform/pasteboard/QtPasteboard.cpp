@@ -3,8 +3,26 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 
 namespace quillory {
+
+class QtPasteboard::ServedData final : public QMimeData {
+ public:
+  explicit ServedData(QtPasteboard* owner) : owner_(owner) {}
+
+ protected:
+  // Called when the data of a type is asked for: by another program through the window system,
+  // or by this program's own reads of the clipboard.
+  QVariant retrieveData(const QString& type, QMetaType preferred) const override {
+    if (owner_ && !owner_->readingOwn_) ++owner_->fetchCount_;
+    return QMimeData::retrieveData(type, preferred);
+  }
+
+ private:
+  // The clipboard keeps the data past the pasteboard's end (until the program quits).
+  QPointer<QtPasteboard> owner_;
+};
 
 QtPasteboard::QtPasteboard(QObject* parent) : QObject(parent) {
   // Our own writes are counted where they happen; a change while we own the clipboard is the echo
@@ -16,19 +34,31 @@ QtPasteboard::QtPasteboard(QObject* parent) : QObject(parent) {
   });
 }
 
+QMimeData* QtPasteboard::served() { return new ServedData(this); }
+
+template <typename Read>
+auto QtPasteboard::readOwn(Read read) const {
+  readingOwn_ = true;
+  auto result = read();
+  readingOwn_ = false;
+  return result;
+}
+
 PasteboardSnapshot QtPasteboard::snapshot() const {
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-  if (data == nullptr) return {};
-  const QStringList formats = data->formats();
-  if (formats.isEmpty()) return {};
-  PasteboardItem item;
-  for (const QString& format : formats) {
-    const QByteArray bytes = data->data(format);
-    // Types whose data cannot be read are left out.
-    if (bytes.isNull()) continue;
-    item[format.toStdString()] = bytes.toStdString();
-  }
-  return {item};
+  return readOwn([]() -> PasteboardSnapshot {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (data == nullptr) return {};
+    const QStringList formats = data->formats();
+    if (formats.isEmpty()) return {};
+    PasteboardItem item;
+    for (const QString& format : formats) {
+      const QByteArray bytes = data->data(format);
+      // Types whose data cannot be read are left out.
+      if (bytes.isNull()) continue;
+      item[format.toStdString()] = bytes.toStdString();
+    }
+    return {item};
+  });
 }
 
 void QtPasteboard::clear() {
@@ -37,20 +67,24 @@ void QtPasteboard::clear() {
 }
 
 void QtPasteboard::setString(const std::string& text) {
-  QGuiApplication::clipboard()->setText(QString::fromStdString(text), QClipboard::Clipboard);
+  QMimeData* data = served();
+  data->setText(QString::fromStdString(text));
+  QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
   ++count_;
 }
 
 std::optional<std::string> QtPasteboard::string() const {
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-  if (data == nullptr || !data->hasText()) return std::nullopt;
-  return data->text().toStdString();
+  return readOwn([]() -> std::optional<std::string> {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (data == nullptr || !data->hasText()) return std::nullopt;
+    return data->text().toStdString();
+  });
 }
 
 void QtPasteboard::writeItems(const PasteboardSnapshot& items) {
   for (const auto& item : items) {
     if (item.empty()) continue;
-    auto* data = new QMimeData;
+    QMimeData* data = served();
     for (const auto& [type, bytes] : item) {
       data->setData(QString::fromStdString(type), QByteArray::fromStdString(bytes));
     }
@@ -63,7 +97,7 @@ void QtPasteboard::writeItems(const PasteboardSnapshot& items) {
 std::optional<std::string> QtPasteboard::primarySelection() const {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard->supportsSelection()) return std::nullopt;
-  const QString text = clipboard->text(QClipboard::Selection);
+  const QString text = readOwn([clipboard] { return clipboard->text(QClipboard::Selection); });
   if (text.isNull()) return std::nullopt;
   return text.toStdString();
 }
@@ -71,7 +105,9 @@ std::optional<std::string> QtPasteboard::primarySelection() const {
 void QtPasteboard::setPrimarySelection(const std::string& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard->supportsSelection()) return;
-  clipboard->setText(QString::fromStdString(text), QClipboard::Selection);
+  QMimeData* data = served();
+  data->setText(QString::fromStdString(text));
+  clipboard->setMimeData(data, QClipboard::Selection);
   ++primaryCount_;
 }
 

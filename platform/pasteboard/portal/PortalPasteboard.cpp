@@ -67,6 +67,7 @@ void PortalPasteboard::onOwnerChanged(const QDBusObjectPath& session, const QVar
 
 void PortalPasteboard::onTransfer(const QDBusObjectPath& session, const QString& type, uint serial) {
   if (!usesPortal() || session.path() != session_.session()) return;
+  ++fetches_;
   const QVariant handle = QVariant::fromValue(session);
   bool written = false;
   if (own_) {
@@ -168,6 +169,10 @@ void PortalPasteboard::setPrimarySelection(const std::string& text) {
 
 void PortalPasteboard::clearPrimarySelection() {
   if (fallback_ != nullptr) fallback_->clearPrimarySelection();
+}
+
+std::int64_t PortalPasteboard::fetchCount() const {
+  return fetches_ + (fallback_ != nullptr ? fallback_->fetchCount() : 0);
 }
 
 std::int64_t PortalPasteboard::primaryChangeCount() const {

@@ -11,7 +11,8 @@
 //
 // Change counts: each of our writes counts when it is made; each selection another program
 // takes counts when the portal announces it; the fallback's count is added, so the count moves
-// with a write on either side. Reading the selection of another program waits up to a second per
+// with a write on either side. Fetch counts add the transfers the portal asks of us to the
+// fallback's. Reading the selection of another program waits up to a second per
 // type for that program to send it; the selection we hold ourselves is answered from memory.
 //
 // Lives on the Qt thread of its bus connection.
@@ -52,6 +53,7 @@ class PortalPasteboard final : public QObject, public Pasteboard {
   void setPrimarySelection(const std::string& text) override;
   void clearPrimarySelection() override;
   std::int64_t primaryChangeCount() const override;
+  std::int64_t fetchCount() const override;
 
  private Q_SLOTS:
   void onOwnerChanged(const QDBusObjectPath& session, const QVariantMap& options);
@@ -68,6 +70,7 @@ class PortalPasteboard final : public QObject, public Pasteboard {
   const portal::PortalKeyboard& session_;
   Pasteboard* fallback_;
   std::int64_t count_ = 0;
+  std::int64_t fetches_ = 0;
   // What we offer while we hold the selection; nothing while another program holds it.
   std::optional<PasteboardItem> own_;
   // The types of another program's selection, as announced.

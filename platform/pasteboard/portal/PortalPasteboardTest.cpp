@@ -94,12 +94,15 @@ TEST_F(PortalPasteboardTest, WritesAreServedToOtherApplicationsAndTheirsAreReadB
   EXPECT_EQ(board.changeCount(), 2);  // the announcement of our own write is no new selection
   EXPECT_EQ(fallback.changeCount(), 0);
 
+  EXPECT_EQ(board.fetchCount(), 0);  // our own reads are no fetch
   for (const char* type : selection::kTextTypes) {
     SCOPED_TRACE(type);
+    const auto fetches = board.fetchCount();
     const auto transfer = pasted(mock, QString::fromLatin1(type));
     ASSERT_TRUE(transfer);
     EXPECT_TRUE(transfer->success);
     EXPECT_EQ(transfer->bytes.toStdString(), text);
+    EXPECT_EQ(board.fetchCount(), fetches + 1);
   }
   // A type we do not offer is refused rather than sent empty.
   const auto unknown = pasted(mock, QStringLiteral("image/png"));

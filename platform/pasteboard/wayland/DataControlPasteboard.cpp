@@ -45,6 +45,7 @@ struct DataControlPasteboard::Listeners {
     auto it = source->item.find(type);
     if (it != source->item.end()) selection::writeAll(fd, it->second);
     ::close(fd);
+    if (source->owner != nullptr) ++source->owner->fetchCount_;
   }
   static void cancelled(void* data, zwlr_data_control_source_v1*) {
     // `data` is the source; its owner is found through the list that keeps it.

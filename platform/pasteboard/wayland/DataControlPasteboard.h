@@ -42,6 +42,7 @@ class DataControlPasteboard final : public Pasteboard {
   void setPrimarySelection(const std::string& text) override;
   void clearPrimarySelection() override;
   std::int64_t primaryChangeCount() const override { return boards_[kPrimary].count; }
+  std::int64_t fetchCount() const override { return fetchCount_; }
 
   struct Listeners;
 
@@ -77,6 +78,7 @@ class DataControlPasteboard final : public Pasteboard {
   std::vector<std::shared_ptr<Offer>> offers_;   // announced, not yet made a selection or dropped
   std::vector<std::shared_ptr<Source>> sources_;  // alive until the compositor cancels them
   std::array<Board, 2> boards_;
+  std::int64_t fetchCount_ = 0;  // sends to other programs (we read our own from memory)
   bool primarySupported_ = false;
 };
 
