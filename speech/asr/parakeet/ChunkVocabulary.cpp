@@ -57,7 +57,7 @@ std::optional<ChunkProcessor::CaseFoldMap> ChunkProcessor::caseFoldMap(const Voc
   for (const auto& [lower, ids] : groups) {
     if (ids.size() < 2) continue;
     const auto lowerMember =
-        std::find_if(ids.begin(), ids.end(), [&](int id) { return vocabulary.at(id) == lower; });
+        std::find_if(ids.begin(), ids.end(), [&vocabulary, &lower = lower](int id) { return vocabulary.at(id) == lower; });
     const int canonical = lowerMember != ids.end() ? *lowerMember : *std::min_element(ids.begin(), ids.end());
     for (const int id : ids) map[id] = canonical;
   }
