@@ -109,7 +109,7 @@ void BM_TranscribeLiteSpeakerTurnsAgainstTheLongerBranch(benchmark::State& state
   double transcribeMs = 0, diarizeMs = 0;
   for (auto _ : state) {
     const auto result = quillory::bench::pairedMeasures(
-        5,
+        9,
         [&] {
           transcribeMs = quillory::bench::millisecondsOf(
               [&] { benchmark::DoNotOptimize(manager.transcribe(tenMinutes()).words.size()); });
