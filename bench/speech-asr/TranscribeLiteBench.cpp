@@ -7,16 +7,22 @@
 // loop. The mel front end is the recogniser's own work (no model computes it), so its time alone
 // over the same recording is printed beside the figure.
 //
+// Speaker turns: the recogniser with the Nemotron-3 diarizer's offline tone graph beside it, on
+// the same 10 minutes, against the longer of the transcription alone and the diarization alone,
+// each timed in the same rounds. Goal on 2 or more cores: at most 1.1 times the longer one.
+//
 // Memory: in a fresh process, with the models loaded and warmed up, the peak resident memory the
 // call adds, against the stitched encoder states (1280 floats per 80 ms). Goal: at most twice.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "bench/support/BareSessionComparison.h"
 #include "bench/support/FreshProcess.h"
 #include "bench/support/PeakMemory.h"
+#include "platform/files/AtomicFile.h"
 #include "speech/asr/transcribe-lite/NemotronTranscribeLiteConfig.h"
 #include "speech/asr/transcribe-lite/NemotronTranscribeLiteManager.h"
 #include "speech/asr/transcribe-lite/TranscribeLiteToneAudio.h"
@@ -73,6 +79,58 @@ void BM_TranscribeLiteTenMinutesAgainstBareSessions(benchmark::State& state) {
   std::printf("Transcribe Lite: the mel front end over the same 10 min takes %.1f ms\n", melMs);
 }
 BENCHMARK(BM_TranscribeLiteTenMinutesAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The diarizer over a graph loaded once: a fresh diarizer for each recording, as a call makes.
+NemotronTranscribeLiteManager::SpeakerDiarization toneDiarization() {
+  const fs::path folder = fs::path(QUILLORY_FIXTURES) / "onnx" / "streaming-diarizer-tone" / "nemotron3";
+  std::error_code error;
+  const auto bytes = quillory::files::readFile(folder / Nemotron3Models::silenceFileName, error).value();
+  std::vector<float> silence(bytes.size() / sizeof(float));
+  std::memcpy(silence.data(), bytes.data(), silence.size() * sizeof(float));
+  const auto& config = Nemotron3Config::offline();
+  std::shared_ptr<ml::Model> model =
+      ml::onnxLoader().load(folder / "monolithic/v2" / config.modelFileName, ml::ModelConfiguration{});
+  return [model, silence](std::span<const float> audio, std::stop_token) {
+    const auto& config = Nemotron3Config::offline();
+    Nemotron3Diarizer diarizer(config, Nemotron3Models(config, model, silence, std::nullopt, 0));
+    return diarizer.processComplete(audio);
+  };
+}
+
+void BM_TranscribeLiteSpeakerTurnsAgainstTheLongerBranch(benchmark::State& state) {
+  if (std::thread::hardware_concurrency() < 2) {
+    state.SkipWithError("needs two cores");
+    return;
+  }
+  NemotronTranscribeLiteManager manager(toneModels());
+  const auto diarize = toneDiarization();
+  manager.warmup();
+  benchmark::DoNotOptimize(manager.transcribeWithSpeakers(tenMinutes(), diarize).words.size());
+  double transcribeMs = 0, diarizeMs = 0;
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedMeasures(
+        9,
+        [&] {
+          transcribeMs = quillory::bench::millisecondsOf(
+              [&] { benchmark::DoNotOptimize(manager.transcribe(tenMinutes()).words.size()); });
+          diarizeMs = quillory::bench::millisecondsOf(
+              [&] { benchmark::DoNotOptimize(diarize(tenMinutes(), {}).frameCount); });
+          return std::max(transcribeMs, diarizeMs);
+        },
+        [&] {
+          return quillory::bench::millisecondsOf(
+              [&] { benchmark::DoNotOptimize(manager.transcribeWithSpeakers(tenMinutes(), diarize).words.size()); });
+        });
+    state.SetIterationTime(result.caseMs / 1000);
+    quillory::bench::reportPaired(state, result,
+                                  "Transcribe Lite speaker turns 10 min, time vs the longer of transcription and "
+                                  "diarization alone <= 1.1",
+                                  "longer branch");
+  }
+  state.counters["transcription_ms"] = transcribeMs;
+  state.counters["diarization_ms"] = diarizeMs;
+}
+BENCHMARK(BM_TranscribeLiteSpeakerTurnsAgainstTheLongerBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // In the child: the models loaded and warmed up and the audio made, the high-water mark reset,
 // then one call. Prints the peak added and the stitched states, MiB.

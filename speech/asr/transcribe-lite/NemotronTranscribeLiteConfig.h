@@ -26,6 +26,15 @@ inline constexpr std::int64_t vocabularySize = 23862;
 inline constexpr std::int32_t blankId = 23862;  // one past the last piece
 inline constexpr std::string_view wordStart = "\u2581";
 
+// Speaker turns: the diarizer's 10 ms probabilities are pooled onto 80 ms encoder frames; a
+// speaker counts as active above the threshold, is dropped when active in fewer frames than the
+// minimum, and a word looks this many frames either way for an active speaker.
+inline constexpr double encoderFrameSeconds = 0.08;
+inline constexpr std::int64_t speakerColumns = 8;  // the diarizer's offline speaker count
+inline constexpr float speakerActivityThreshold = 0.5f;
+inline constexpr std::int64_t minSpeakerFrames = 25;
+inline constexpr std::int64_t speakerSearchFrames = 12;
+
 inline constexpr std::int64_t filterbankValues = nMels * (nFFT / 2 + 1);  // 32896
 inline constexpr std::int64_t minimumSamples = 2 * hopLength;             // two mel frames
 

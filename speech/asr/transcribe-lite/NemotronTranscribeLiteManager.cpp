@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <future>
 
+#include "platform/errors/DomainError.h"
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/asr/transcribe-lite/NemotronTranscribeLiteConfig.h"
+#include "speech/asr/transcribe-lite/TranscribeLiteSpeakers.h"
 #include "speech/audio/AudioConverter.h"
 
 namespace sonwick {
@@ -101,6 +104,61 @@ NemotronTranscribeLiteResult NemotronTranscribeLiteManager::transcribe(std::span
   result.words = wordsFromTokenIds(ids, models_.vocabulary);
   result.timings.ctcSeconds = secondsSince(t1);
   result.durationSeconds = double(audio.size()) / double(sampleRate);
+  result.timings.totalSeconds = secondsSince(t0);
+  return result;
+}
+
+NemotronTranscribeLiteManager::SpeakerDiarization NemotronTranscribeLiteManager::nemotron3Diarization(
+    quillory::ml::ComputeUnits computeUnits) {
+  return [computeUnits](std::span<const float> audio, std::stop_token stop) {
+    const auto& config = Nemotron3Config::offline();
+    auto models = Nemotron3Models::loadFromHuggingFace(config, std::nullopt, computeUnits);
+    if (stop.stop_requested()) throw quillory::CancelledError();
+    Nemotron3Diarizer diarizer(config, std::move(models));
+    return diarizer.processComplete(audio);
+  };
+}
+
+NemotronTranscribeLiteResult NemotronTranscribeLiteManager::transcribeWithSpeakers(
+    std::span<const float> audio, quillory::ml::ComputeUnits diarizerComputeUnits) {
+  return transcribeWithSpeakers(audio, nemotron3Diarization(diarizerComputeUnits));
+}
+
+NemotronTranscribeLiteResult NemotronTranscribeLiteManager::transcribeWithSpeakers(std::span<const float> audio,
+                                                                                  const SpeakerDiarization& diarize) {
+  const auto t0 = Clock::now();
+  struct Diarized {
+    Nemotron3Diarizer::Probabilities speakers;
+    double seconds = 0;
+  };
+  // The job shares `audio` and `diarize` with this call, which always waits for it to end. A job
+  // the pool drops unstarted breaks the promise, which the wait reports.
+  auto promise = std::make_shared<std::promise<Diarized>>();
+  auto diarized = promise->get_future();
+  const auto stop = diarizerPool_.submit([promise, audio, &diarize](std::stop_token token) {
+    try {
+      const auto d0 = Clock::now();
+      if (token.stop_requested()) throw quillory::CancelledError();
+      auto speakers = diarize(audio, token);
+      promise->set_value({std::move(speakers), secondsSince(d0)});
+    } catch (...) {
+      promise->set_exception(std::current_exception());
+    }
+  });
+  NemotronTranscribeLiteResult result;
+  try {
+    result = transcribe(audio);
+  } catch (...) {
+    stop.request_stop();
+    diarized.wait();
+    throw;
+  }
+  const auto [speakers, diarizerSeconds] = diarized.get();
+  const std::int64_t encoderFrames = (static_cast<std::int64_t>(audio.size()) / hopLength + stack - 1) / stack;
+  const auto labels = TranscribeLiteSpeakers::assignSpeakers(result.words, speakers.probabilities, speakers.frameCount,
+                                                             encoderFrames, speakerColumns);
+  result.words = TranscribeLiteSpeakers::attachSpeakers(result.words, labels);
+  result.timings.diarizerSeconds = diarizerSeconds;
   result.timings.totalSeconds = secondsSince(t0);
   return result;
 }

@@ -8,10 +8,15 @@
 // The windows cover the whole recording, however long; memory grows with it (the features and
 // the stitched states, 1280 floats per 80 ms).
 //
-// Threading: calls on one manager run one at a time (a second caller waits); managers share
-// nothing but their immutable models.
+// Speaker turns: `transcribeWithSpeakers` runs a diarizer over the same recording on the
+// manager's diarizer thread while the calling thread transcribes, and labels every word with the
+// most probable speaker near its start.
+//
+// Threading: transcriptions on one manager run one at a time (a second caller waits); a call
+// waiting for its diarizer holds no lock. Managers share nothing but their immutable models.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,9 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/concurrency/WorkerPool.h"
 #include "speech/asr/transcribe-lite/NemotronTranscribeLiteModels.h"
 #include "speech/asr/transcribe-lite/NemotronTranscribeLiteResult.h"
 #include "speech/audio/AudioMelSpectrogram.h"
+#include "speech/diarization/nemotron3/Nemotron3Diarizer.h"
 
 namespace sonwick {
 
@@ -44,6 +51,23 @@ class NemotronTranscribeLiteManager {
   NemotronTranscribeLiteResult transcribe(const std::filesystem::path& audioFile);
   // ASRError::invalidAudioData below 320 samples (two mel frames).
   NemotronTranscribeLiteResult transcribe(std::span<const float> audio);
+
+  // Speaker probabilities of a whole recording: frame-major, one row of 8 columns per 10 ms. Runs
+  // on the diarizer thread; `stop` is requested when the transcription beside it fails.
+  using SpeakerDiarization =
+      std::function<Nemotron3Diarizer::Probabilities(std::span<const float> audio, std::stop_token stop)>;
+  // The Nemotron-3 diarizer's offline preset, fetched into the default model cache and loaded
+  // for each call.
+  static SpeakerDiarization nemotron3Diarization(quillory::ml::ComputeUnits computeUnits);
+
+  // `transcribe` with every word labelled with a speaker and `diarizerSeconds` set (the
+  // diarizer's load and run). The diarizer always ends before this returns: when the
+  // transcription fails it is cancelled and awaited and the transcription's error is thrown;
+  // when the diarizer fails its error is thrown after the transcription. std::invalid_argument
+  // when the diarizer returns fewer probabilities than its frame count needs.
+  NemotronTranscribeLiteResult transcribeWithSpeakers(std::span<const float> audio,
+                                                      quillory::ml::ComputeUnits diarizerComputeUnits);
+  NemotronTranscribeLiteResult transcribeWithSpeakers(std::span<const float> audio, const SpeakerDiarization& diarize);
 
   // The encoder states of the whole recording, channel-major (channel c, frame e at
   // c * frames + e), one frame per 8 mel frames.
@@ -82,6 +106,7 @@ class NemotronTranscribeLiteManager {
   NemotronTranscribeLiteModels models_;
   AudioMelSpectrogram mel_;
   std::mutex mutex_;
+  quillory::WorkerPool diarizerPool_{"lite-diarizer"};  // last: ends first
 };
 
 }  // namespace sonwick

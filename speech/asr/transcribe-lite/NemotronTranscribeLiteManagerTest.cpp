@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <latch>
+#include <stdexcept>
+#include <thread>
 
 #include "platform/ml/FakeModel.h"
 #include "speech/asr/parakeet/ASRError.h"
@@ -231,6 +237,90 @@ TEST(NemotronTranscribeLiteManager, ModelsThatAnswerWithoutTheirOutputFail) {
       EXPECT_EQ(e.what(), c.message);
     }
   }
+}
+
+}  // namespace
+}  // namespace sonwick
+
+namespace sonwick {
+namespace {
+
+using Probabilities = Nemotron3Diarizer::Probabilities;
+
+// A scripted diarizer: speaker 0 over the first half of the recording, speaker 1 over the rest.
+Probabilities twoSpeakers(std::span<const float> audio, std::stop_token) {
+  Probabilities out;
+  out.frameCount = static_cast<std::int64_t>(audio.size() / 160);
+  out.probabilities.assign(static_cast<std::size_t>(out.frameCount * 8), 0.05f);
+  for (std::int64_t f = 0; f < out.frameCount; ++f) out.probabilities[f * 8 + (f < out.frameCount / 2 ? 0 : 1)] = 0.9f;
+  return out;
+}
+
+TEST(NemotronTranscribeLiteManager, TwoSpeakersGiveTwoTurns) {
+  Manager manager(toneModels());
+  const std::size_t frames = 200;  // 16 s; speaker 1 from 8 s on
+  const auto tones = liteToneCycle(frames);
+  const auto audio = liteToneAudio(tones, frames);
+  const auto result = manager.transcribeWithSpeakers(audio, twoSpeakers);
+  auto expected = expectedWords(tones);
+  for (auto& word : expected) word.speaker = word.start < 8.0 ? 0 : 1;
+  ASSERT_EQ(result.words.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(result.words[i].text, expected[i].text) << i;
+    EXPECT_EQ(result.words[i].speaker, expected[i].speaker) << i;
+  }
+  const auto turns = result.turns();
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_EQ(turns[0].speaker, 0);
+  EXPECT_EQ(turns[1].speaker, 1);
+  ASSERT_TRUE(result.timings.diarizerSeconds);
+  EXPECT_GE(result.timings.totalSeconds, *result.timings.diarizerSeconds);
+  EXPECT_DOUBLE_EQ(result.durationSeconds, 16.0);
+}
+
+TEST(NemotronTranscribeLiteManager, AFailingDiarizerFailsTheCallAfterTheTranscription) {
+  RecordedManager recorded;
+  const auto audio = liteToneAudio({{good, 5}}, 40);
+  const auto failing = [](std::span<const float>, std::stop_token) -> Probabilities {
+    throw std::runtime_error("The diarizer's models could not be downloaded");
+  };
+  try {
+    recorded.manager.transcribeWithSpeakers(audio, failing);
+    ADD_FAILURE();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "The diarizer's models could not be downloaded");
+  }
+  EXPECT_EQ(recorded.head->recordedInputs().size(), 1u);
+}
+
+TEST(NemotronTranscribeLiteManager, AFailingTranscriptionCancelsAndAwaitsTheDiarizer) {
+  struct EncoderFailure : std::runtime_error {
+    EncoderFailure() : std::runtime_error("encoder failed") {}
+  };
+  std::latch diarizing(1);
+  std::atomic<bool> sawStop = false, ended = false;
+  auto models = toneModels();
+  models.encoder = std::make_shared<ml::FakeModel>(models.encoder->description(), [&](const ml::FakeModel::Features&) {
+    diarizing.wait();
+    throw EncoderFailure();
+    return ml::FakeModel::Features{};
+  });
+  Manager manager(std::move(models));
+  const auto diarize = [&](std::span<const float>, std::stop_token stop) -> Probabilities {
+    diarizing.count_down();
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    wake.wait_for(lock, stop, std::chrono::seconds(10), [] { return false; });
+    sawStop = stop.stop_requested();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // still running when the stop arrives
+    ended = true;
+    return {};
+  };
+  const auto audio = liteToneAudio({{good, 5}}, 40);
+  EXPECT_THROW(manager.transcribeWithSpeakers(audio, diarize), EncoderFailure);
+  EXPECT_TRUE(sawStop);
+  EXPECT_TRUE(ended);
 }
 
 }  // namespace
