@@ -41,6 +41,12 @@ function(quillory_add_test_program name label sources)
   target_link_libraries(${name} PRIVATE ${ARGN} quillory_test_support GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600)
+  if(QUILLORY_SANITIZE AND ONNXRuntime_LIBRARY)
+    # The sanitizer's dlopen looks a library up from its own run path, not the program's, so the
+    # runtime that LazyLibrary opens by its SONAME is found through the loader's path instead.
+    get_filename_component(ort_libdir "${ONNXRuntime_LIBRARY}" DIRECTORY)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LD_LIBRARY_PATH=${ort_libdir}")
+  endif()
 endfunction()
 
 function(quillory_area target)
@@ -91,7 +97,7 @@ function(quillory_area target)
       if(kind STREQUAL "unit")
         # Unit tests never put windows on the shared test display, where they could take the
         # focus from a desktop test running at the same time.
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_QPA_PLATFORM=offscreen)
       else()
         # Desktop and sound tests share one X display, one session bus and one sound server:
         # they run one at a time.
