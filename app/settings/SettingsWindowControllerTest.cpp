@@ -1,15 +1,16 @@
 // The settings window as the program opens it (offscreen): its frame, the view with its sidebar
-// and page stack, what showing and closing it re-read and store, and the rebuild after a close.
+// and page stack, what showing and closing it re-read and store, the rebuild after a close, and the
+// other sections' pages made ahead with the window.
 #include "app/settings/SettingsWindowController.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
+#include <algorithm>
 
 #include "app/dictation/AppModel.h"
 #include "app/dictation/DictationPorts.h"
