@@ -1,5 +1,6 @@
 // The settings window as the program opens it (offscreen): its frame, the view with its sidebar
-// and page stack, what showing and closing it re-read and store, and the rebuild after a close.
+// and page stack, what showing and closing it re-read and store, the rebuild after a close, and the
+// other sections' pages made ahead with the window.
 #include "app/settings/SettingsWindowController.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
+#include <algorithm>
 
 #include "app/dictation/AppModel.h"
 #include "app/dictation/DictationPorts.h"
@@ -246,6 +248,52 @@ TEST_F(SettingsWindowControllerTest, PushedPagesHaveABackControlThatPopsOnePage)
   navigation->select(SettingsSection::cloud);
   EXPECT_EQ(navigation->section(), SettingsSection::about);
   EXPECT_EQ(stack()->property("depth").toInt(), 2);
+}
+
+
+TEST_F(SettingsWindowControllerTest, OtherSectionsAreMadeAheadAndGoWithTheWindow) {
+  // Closed at every stage of making the other sections' pages ahead: nothing made outlives the
+  // window, and nothing still being made comes back into a window that is gone.
+  for (int wait : {0, 1, 3, 10, 30, 80, 200}) {
+    controller->show();
+    testing::OffscreenViews::settle(wait);
+    controller->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  controller->show();
+  QQuickItem* root = controller->window()->rootObject();
+  ASSERT_NE(root, nullptr);
+  SettingsWindowModel* navigation = controller->navigation();
+  const auto sections = navigation->visibleSections();
+  // A section selected before its turn is made at once.
+  navigation->select(sections.back());
+  EXPECT_EQ(stack()->property("depth").toInt(), 1);
+  EXPECT_TRUE(stack()->isVisible());
+
+  auto stackOf = [&](SettingsSection section) {
+    return testing::OffscreenViews::findItem(root, "pageStack-" + QString::fromUtf8(rawName(section).data()));
+  };
+  auto allMade = [&] {
+    return std::all_of(sections.begin(), sections.end(), [&](SettingsSection section) {
+      QQuickItem* made = stackOf(section);
+      return made != nullptr && made->property("depth").toInt() == 1;
+    });
+  };
+  for (int round = 0; round < 100 && !allMade(); ++round) testing::OffscreenViews::settle(20);
+  ASSERT_TRUE(allMade());
+  // Made ahead, hidden until selected, then shown as made, with its section's model.
+  for (SettingsSection section : sections) {
+    QQuickItem* made = stackOf(section);
+    navigation->select(section);
+    EXPECT_EQ(stack(), made) << rawName(section);
+    EXPECT_TRUE(made->isVisible()) << rawName(section);
+    auto* page = made->property("currentItem").value<QQuickItem*>();
+    ASSERT_NE(page, nullptr) << rawName(section);
+    EXPECT_EQ(page->property("model").value<QObject*>(), navigation->rootModel()) << rawName(section);
+  }
+  controller->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

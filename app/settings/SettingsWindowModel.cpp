@@ -36,21 +36,34 @@ void SettingsWindowModel::select(SettingsSection section) {
   // A section whose root page cannot be built (the cloud section without a cloud account) is not
   // selected: the window keeps the page it shows rather than an empty one. A root page built
   // before is shown again while the table still offers it.
-  if (!table_.hasRoot(section)) return;
-  auto root = roots_.find(section);
-  if (root == roots_.end()) {
-    auto built = table_.buildRoot(section, *this);
-    if (!built) return;
-    root = roots_.emplace(section, std::move(*built)).first;
-  }
+  const SettingsPageView* root = rootOf(section);
+  if (root == nullptr) return;
   std::vector<SettingsPageView> oldViews = std::move(views_);
   section_ = section;
-  root_ = &root->second;
+  root_ = root;
   path_.clear();
   views_.clear();
   emit pathChanged();
   emit sectionChanged();
   for (SettingsPageView& view : oldViews) release(view);
+}
+
+const SettingsPageView* SettingsWindowModel::rootOf(SettingsSection section) {
+  if (!table_.hasRoot(section)) return nullptr;
+  auto root = roots_.find(section);
+  if (root == roots_.end()) {
+    auto built = table_.buildRoot(section, *this);
+    if (!built) return nullptr;
+    root = roots_.emplace(section, std::move(*built)).first;
+  }
+  return &root->second;
+}
+
+QVariantMap SettingsWindowModel::prepareRoot(const QString& section) {
+  const auto parsed = settingsSection(section.toStdString());
+  const SettingsPageView* root = parsed ? rootOf(*parsed) : nullptr;
+  if (root == nullptr) return {};
+  return {{"url", root->url}, {"model", QVariant::fromValue(root->model)}};
 }
 
 bool SettingsWindowModel::push(const SettingsPage& page) {

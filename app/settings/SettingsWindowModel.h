@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <QVariantMap>
 #include <map>
 #include <vector>
 
@@ -54,6 +55,9 @@ class SettingsWindowModel final : public QObject {
   Q_INVOKABLE bool hasPage(const QString& page, const QString& job = {}) const;
   Q_INVOKABLE QUrl pageUrl(int index) const;
   Q_INVOKABLE QObject* pageModel(int index) const;
+  // Builds a section's root page without selecting it, so that the window can make it ahead:
+  // {"url", "model"}, empty when the table cannot build it now.
+  Q_INVOKABLE QVariantMap prepareRoot(const QString& section);
 
   QString sectionName() const;
   QVariantList sectionsQ() const;
@@ -73,6 +77,8 @@ class SettingsWindowModel final : public QObject {
  private:
   // Releases a page's view model after the view has let go of it.
   static void release(SettingsPageView& view);
+  // The section's root page, built the first time; null when the table cannot build it.
+  const SettingsPageView* rootOf(SettingsSection section);
 
   const SettingsPageTable& table_;
   SettingsSection section_ = SettingsSection::general;

@@ -6,6 +6,8 @@
 // Run with a display (or QT_QPA_PLATFORM=offscreen).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -65,15 +67,22 @@ void BM_ShowToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Every listed section in turn, from the General page, against a repaint of the window. The
-// window builds a section's page the first time it is shown and keeps it: that first switch is
-// reported on its own, the goal holds the switches after it.
+// Every listed section in turn, from the General page, against a repaint of the window. Once up,
+// the window makes the other sections' pages ahead in the gaps between frames and keeps them: the
+// longest repaint of its first second (while that goes on) and the first switch to each section
+// after it are reported on their own, the goal holds the switches after those.
 void BM_PageSwitch(benchmark::State& state) {
   testing::ControllerRig rig("quillory-settings-bench");
   SettingsWindowController controller(contextOf(rig), {});
   controller.show();
   QQuickView& window = *controller.window();
   msToFrame(window, [] {});
+  double worstEarlyRepaintMs = 0;
+  QElapsedTimer early;
+  early.start();
+  while (early.elapsed() < 1000) {
+    worstEarlyRepaintMs = std::max(worstEarlyRepaintMs, msToFrame(window, [&] { window.update(); }));
+  }
   SettingsWindowModel& navigation = *controller.navigation();
   struct Worst {
     double ms = 0, baselineMs = 0;
@@ -108,12 +117,15 @@ void BM_PageSwitch(benchmark::State& state) {
     state.SetIterationTime(worst.ms / 1000);
     state.counters["worst_switch_ms"] = worst.ms;
     state.counters["worst_first_switch_ms"] = worstFirst.ms;
+    state.counters["worst_repaint_first_second_ms"] = worstEarlyRepaintMs;
     std::printf("GOAL settings page switch within one frame (16.7 ms): worst %s %.1f ms = %.2f frames "
                 "(bare repaint %.1f ms)\n",
                 worst.name.c_str(), worst.ms, worst.ms / 16.7, worst.baselineMs);
     std::printf("GOAL settings page first shown in the window, within one frame (16.7 ms): worst %s %.1f ms = "
                 "%.2f frames (bare repaint %.1f ms)\n",
                 worstFirst.name.c_str(), worstFirst.ms, worstFirst.ms / 16.7, worstFirst.baselineMs);
+    std::printf("settings window's first second, pages made ahead meanwhile: longest repaint %.1f ms = %.2f frames\n",
+                worstEarlyRepaintMs, worstEarlyRepaintMs / 16.7);
     std::fflush(stdout);
   }
   controller.close();

@@ -2,7 +2,10 @@
 // the selected section (its root page, then the pages pushed above it). Every page is given its
 // view model as "model", whether it is its section's root, and the window's navigation. Each
 // section shown keeps its own stack with its root page while the window lives, hidden while
-// another section shows, so that coming back to it builds nothing.
+// another section shows, so that coming back to it builds nothing. Once the window is up, the
+// root pages of the other sections are made ahead, one at a time and in the gaps between frames,
+// into hidden stacks of the view (so they go with it); selecting a section whose page is still
+// being made finishes it at once.
 import QtQuick
 import QtQuick.Controls
 import Quillory.UiKit
@@ -13,6 +16,8 @@ Rectangle {
     // The selected section's stack.
     property StackView stack: null
     property var stacks: ({})
+    // The section being made ahead: its name, its hidden stack, its page's component and incubator.
+    property var ahead: null
 
     width: 940
     height: 680
@@ -22,9 +27,77 @@ Rectangle {
         return { "model": model, "isRoot": isRoot, "navigation": view.navigation }
     }
 
+    // Makes the root page of the next listed section that has no stack yet, asynchronously.
+    function makeNextAhead() {
+        if (ahead !== null)
+            return
+        for (const section of view.navigation.sections) {
+            if (stacks[section.id])
+                continue
+            const root = view.navigation.prepareRoot(section.id)
+            if (!root.url)
+                continue
+            const job = { "name": section.id, "model": root.model, "incubator": null,
+                          "stack": stackComponent.createObject(panel, { "objectName": "pageStack-" + section.id, "visible": false }),
+                          "component": Qt.createComponent(root.url, Component.Asynchronous) }
+            job.loaded = () => incubateAhead(job)
+            ahead = job
+            if (job.component.status === Component.Loading)
+                job.component.statusChanged.connect(job.loaded)
+            else
+                incubateAhead(job)
+            return
+        }
+    }
+
+    function incubateAhead(job) {
+        if (ahead !== job || job.component.status === Component.Loading)
+            return
+        if (job.component.status !== Component.Ready) {
+            console.warn(job.component.errorString())
+            dropAhead()
+            return
+        }
+        job.incubator = job.component.incubateObject(job.stack, pageProperties(job.model, true), Qt.Asynchronous)
+        if (job.incubator.status === Component.Loading)
+            job.incubator.onStatusChanged = status => finishAhead(job)
+        else
+            finishAhead(job)
+    }
+
+    // Puts the page made ahead into its stack, and goes on with the next section.
+    function finishAhead(job) {
+        if (ahead !== job || job.incubator.status === Component.Loading)
+            return
+        if (job.incubator.status !== Component.Ready) {
+            dropAhead()
+            return
+        }
+        job.stack.push(job.incubator.object, {}, StackView.Immediate)
+        stacks[job.name] = job.stack
+        ahead = null
+        Qt.callLater(makeNextAhead)
+    }
+
+    // Gives up the section being made ahead (its page failed, or it is needed at once).
+    function dropAhead() {
+        const job = ahead
+        ahead = null
+        if (job.incubator !== null && job.incubator.object)
+            job.incubator.object.destroy()
+        job.stack.destroy()
+        Qt.callLater(makeNextAhead)
+    }
+
     // Shows the selected section's stack, made with its root page the first time, fading in.
     function showSection() {
         const name = view.navigation.section
+        if (ahead !== null && ahead.name === name) {
+            if (ahead.incubator !== null)
+                ahead.incubator.forceCompletion()
+            if (ahead !== null)  // its component is still being compiled
+                dropAhead()
+        }
         let next = stacks[name]
         if (!next) {
             next = stackComponent.createObject(panel, { "objectName": "pageStack-" + name })
@@ -58,7 +131,17 @@ Rectangle {
         function onSectionChanged() { view.showSection() }
         function onPathChanged() { view.syncPath() }
     }
-    Component.onCompleted: { showSection(); syncPath() }
+    Component.onCompleted: { showSection(); syncPath(); Qt.callLater(makeNextAhead) }
+    // A page still being made ahead is left unfinished, and goes with its stack; what reports on
+    // it no longer calls back into the view.
+    Component.onDestruction: {
+        if (ahead === null)
+            return
+        ahead.component.statusChanged.disconnect(ahead.loaded)
+        if (ahead.incubator !== null)
+            ahead.incubator.onStatusChanged = status => {}
+        ahead = null
+    }
 
     Component {
         id: stackComponent

@@ -9,8 +9,9 @@ SettingsPageScaffold {
     required property QtObject model
     title: qsTranslate("Quillory", "Storage")
 
-    // Measured each time the page comes on screen: files change behind its back.
-    onVisibleChanged: page.model.setShown(visible)
+    // Measured each time the page comes on screen: files change behind its back. A page made
+    // ahead changes visibility while it is being made, before it has its model.
+    onVisibleChanged: if (page.model) page.model.setShown(visible)
     Component.onCompleted: page.model.setShown(visible)
 
     readonly property var tileColors: ({ "violet": Tokens.violet, "accent": Tokens.accent, "recording": Tokens.recording })
