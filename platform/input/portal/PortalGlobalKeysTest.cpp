@@ -156,6 +156,18 @@ TEST_F(PortalGlobalKeysTest, KeysGoThroughRemoteDesktopAndTheGrantIsRestoredAtTh
   EXPECT_FALSE(again.postKey(keys::kV, keys::Control));
 }
 
+TEST_F(PortalGlobalKeysTest, EachKeyWaitsForThePortalsAnswerToTheOneBefore) {
+  auto mock = startPortal({.slowKeys = true});
+  PortalGlobalKeys keys(*client_, tokenFile_);
+  ASSERT_TRUE(spinUntil([&] { return keys.keyboard().state() == PortalKeyboard::State::Ready; }));
+  ASSERT_TRUE(keys.postKey(keys::kV, keys::Control));
+  ASSERT_TRUE(keys.postKey(keys::kV, keys::Control));
+  ASSERT_TRUE(spinUntil([&] { return mock->keysyms.size() == 8; }));
+  EXPECT_EQ(mock->keysCameUnanswered, 0);
+  EXPECT_EQ(mock->keysyms[1], (std::pair<int, uint>{XK_v, 1}));
+  EXPECT_EQ(mock->keysyms[7], (std::pair<int, uint>{XK_Control_L, 0}));
+}
+
 TEST_F(PortalGlobalKeysTest, KeysFallBackToTheCompositorsKeyboardWithoutRemoteDesktop) {
   auto mock = startPortal({.remoteDesktop = false});
   std::vector<std::pair<unsigned long, bool>> sent;

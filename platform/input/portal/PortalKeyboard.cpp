@@ -114,12 +114,27 @@ bool PortalKeyboard::sendKeysym(unsigned long keysym, bool pressed) {
                                                      kInterface, QStringLiteral("NotifyKeyboardKeysym"));
   call.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(), static_cast<int>(keysym),
                      static_cast<uint>(pressed ? 1 : 0)});
-  // Calls on one connection are delivered in order; an error shows in the session's state.
-  return bus_.send(call);
+  keys_.push_back(call);
+  sendNextKey();
+  return true;
+}
+
+void PortalKeyboard::sendNextKey() {
+  if (keyInFlight_ || keys_.empty()) return;
+  keyInFlight_ = true;
+  // An error shows in the session's state; the keys after it go all the same (their releases).
+  auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(keys_.front()), this);
+  keys_.pop_front();
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+    watcher->deleteLater();
+    keyInFlight_ = false;
+    sendNextKey();
+  });
 }
 
 void PortalKeyboard::onSessionClosed(const QVariantMap&) {
   session_.clear();
+  keys_.clear();
   clipboardEnabled_ = false;
   setState(State::Failed);
 }

@@ -5,13 +5,17 @@
 // session starts; the user grants it with the keyboard). The portal's restore token is kept
 // in a file of the user's own (0600), so that the desktop asks for consent once and restores the
 // grant at the next start instead of asking at each one. Keys go as keysyms
-// (NotifyKeyboardKeysym), so the desktop's layout does not matter.
+// (NotifyKeyboardKeysym), so the desktop's layout does not matter; each one only once the portal
+// has answered the one before, since the portal may hand concurrent calls on in any order (the
+// "v" of a Ctrl+V ahead of its Ctrl).
 //
 // Lives on the thread of its connection; every callback runs there.
 #include <QDBusConnection>
 #include <QObject>
+#include <QDBusMessage>
 #include <QString>
 #include <QVariantMap>
+#include <deque>
 #include <filesystem>
 #include <functional>
 
@@ -34,7 +38,8 @@ class PortalKeyboard final : public QObject {
   const QString& session() const { return session_; }
   // Whether the running session may use the desktop's clipboard.
   bool clipboardEnabled() const { return state_ == State::Ready && clipboardEnabled_; }
-  // Sends a press or release of the keysym; false unless the session is ready.
+  // Sends a press or release of the keysym, after those sent before; false unless the session is
+  // ready.
   bool sendKeysym(unsigned long keysym, bool pressed);
 
   std::function<void(State)> onStateChanged;
@@ -49,6 +54,7 @@ class PortalKeyboard final : public QObject {
   void requestClipboard();
   void startSession();
   void fail(const Response& response);
+  void sendNextKey();
 
   QDBusConnection bus_;
   std::filesystem::path tokenFile_;
@@ -56,6 +62,8 @@ class PortalKeyboard final : public QObject {
   State state_ = State::Checking;
   QString session_;
   bool clipboardEnabled_ = false;
+  std::deque<QDBusMessage> keys_;  // waiting for the answer to the one in flight
+  bool keyInFlight_ = false;
 };
 
 }  // namespace quillory::portal

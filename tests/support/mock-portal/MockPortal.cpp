@@ -140,7 +140,15 @@ bool MockPortal::handleMessage(const QDBusMessage& message, const QDBusConnectio
   if (member == QLatin1String("NotifyKeyboardKeysym")) {
     const QVariantList args = message.arguments();
     keysyms.emplace_back(args.value(2).toInt(), args.value(3).toUInt());
-    return reply({});
+    if (!behaviour.slowKeys) return reply({});
+    if (keysUnanswered++ > 0) ++keysCameUnanswered;
+    message.setDelayedReply(true);
+    QTimer::singleShot(20, this, [this, answer = message.createReply(), name = connection.name()] {
+      QMutexLocker later(&mutex_);
+      --keysUnanswered;
+      QDBusConnection(name).send(answer);
+    });
+    return true;
   }
   if (member == QLatin1String("CreateSession")) {
     const QVariantMap options = optionsAt(message, 0);

@@ -41,6 +41,8 @@ class MockPortal final : public QDBusVirtualObject {
     bool clipboard = true;
     // Whether the user lets a session that requested the clipboard use it.
     bool grantClipboard = true;
+    // Each key is answered a while after it came, as a portal that hands it on to the desktop.
+    bool slowKeys = false;
   };
   // What a session handed over for one SelectionTransfer.
   struct Transfer {
@@ -86,6 +88,8 @@ class MockPortal final : public QDBusVirtualObject {
   QVariantMap selectDevicesOptions;
   int tokensHandedOut = 0;
   std::vector<std::pair<int, uint>> keysyms;  // NotifyKeyboardKeysym: keysym, state
+  int keysUnanswered = 0;
+  int keysCameUnanswered = 0;  // keys that came while one before was still unanswered
   QStringList selectionTypes;                 // the types of the clipboard's selection
   QString selectionOwner;                     // the session holding it; empty for another application
   std::vector<Transfer> transfers;
