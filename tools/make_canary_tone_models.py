@@ -29,7 +29,7 @@ import sys
 import numpy as np
 from onnx import TensorProto, helper
 
-from make_offline_tone_models import K, TONES, const, heard_nodes, value
+from make_offline_tone_models import K, TONES, const, heard_nodes, presence_and_onset_nodes, value
 from onnx_fixture import save
 
 F32 = TensorProto.FLOAT
@@ -83,26 +83,8 @@ def preprocessor(path):
 
 
 def encoder(path):
-    present = np.zeros((K, HIDDEN), dtype=np.float32)
-    onset = np.zeros((K, HIDDEN), dtype=np.float32)
-    for k in range(K):
-        present[k, k] = 1.0
-        onset[k, K + k] = 1.0
     nodes = [helper.make_node("Transpose", ["features"], ["frame_features"], perm=[0, 2, 1])]
-    nodes += heard_nodes("frame_features") + [
-        const("shift_pads", np.array([0, 1, 0, 0, 0, 0], dtype=np.int64)),
-        helper.make_node("Pad", ["heard", "shift_pads"], ["shifted_long"]),
-        const("shift_start", np.array([0], dtype=np.int64)),
-        const("shift_end", np.array([-1], dtype=np.int64)),
-        const("frame_axis", np.array([1], dtype=np.int64)),
-        helper.make_node("Slice", ["shifted_long", "shift_start", "shift_end", "frame_axis"], ["before"]),
-        helper.make_node("Sub", ["heard", "before"], ["change"]),
-        helper.make_node("Relu", ["change"], ["begins"]),
-        const("present", present),
-        const("onset", onset),
-        helper.make_node("MatMul", ["heard", "present"], ["present_rows"]),
-        helper.make_node("MatMul", ["begins", "onset"], ["onset_rows"]),
-        helper.make_node("Add", ["present_rows", "onset_rows"], ["rows"]),
+    nodes += heard_nodes("frame_features") + presence_and_onset_nodes(HIDDEN, "rows") + [
         helper.make_node("Transpose", ["rows"], ["encoder"], perm=[0, 2, 1]),
         helper.make_node("Identity", ["features_length"], ["encoder_length"]),
     ]

@@ -111,6 +111,31 @@ def heard_nodes(speech):
     ]
 
 
+def presence_and_onset_nodes(width, output):
+    """Nodes that follow heard_nodes: rows [1, L, width] of `output` carrying 1 in column k while
+    tone k is heard and 1 in column K + k on the frame it begins."""
+    present = np.zeros((K, width), dtype=np.float32)
+    onset = np.zeros((K, width), dtype=np.float32)
+    for k in range(K):
+        present[k, k] = 1.0
+        onset[k, K + k] = 1.0
+    return [
+        const("shift_pads", np.array([0, 1, 0, 0, 0, 0], dtype=np.int64)),
+        helper.make_node("Pad", ["heard", "shift_pads"], ["shifted_long"]),
+        const("shift_start", np.array([0], dtype=np.int64)),
+        const("shift_end", np.array([-1], dtype=np.int64)),
+        const("frame_axis", np.array([1], dtype=np.int64)),
+        helper.make_node("Slice", ["shifted_long", "shift_start", "shift_end", "frame_axis"], ["before"]),
+        helper.make_node("Sub", ["heard", "before"], ["change"]),
+        helper.make_node("Relu", ["change"], ["begins"]),
+        const("present", present),
+        const("onset", onset),
+        helper.make_node("MatMul", ["heard", "present"], ["present_rows"]),
+        helper.make_node("MatMul", ["begins", "onset"], ["onset_rows"]),
+        helper.make_node("Add", ["present_rows", "onset_rows"], [output]),
+    ]
+
+
 def sensevoice_encoder(path):
     v = len(SENSEVOICE_VOCAB)
     spread = np.zeros((K, v), dtype=np.float32)
@@ -163,26 +188,7 @@ def sensevoice(root):
 
 
 def paraformer_encoder(path):
-    present = np.zeros((K, 512), dtype=np.float32)
-    onset = np.zeros((K, 512), dtype=np.float32)
-    for k in range(K):
-        present[k, k] = 1.0
-        onset[k, K + k] = 1.0
-    nodes = heard_nodes("speech") + [
-        const("shift_pads", np.array([0, 1, 0, 0, 0, 0], dtype=np.int64)),
-        helper.make_node("Pad", ["heard", "shift_pads"], ["shifted_long"]),
-        const("shift_start", np.array([0], dtype=np.int64)),
-        const("shift_end", np.array([-1], dtype=np.int64)),
-        const("frame_axis", np.array([1], dtype=np.int64)),
-        helper.make_node("Slice", ["shifted_long", "shift_start", "shift_end", "frame_axis"], ["before"]),
-        helper.make_node("Sub", ["heard", "before"], ["change"]),
-        helper.make_node("Relu", ["change"], ["begins"]),
-        const("present", present),
-        const("onset", onset),
-        helper.make_node("MatMul", ["heard", "present"], ["present_rows"]),
-        helper.make_node("MatMul", ["begins", "onset"], ["onset_rows"]),
-        helper.make_node("Add", ["present_rows", "onset_rows"], ["enc_out"]),
-    ]
+    nodes = heard_nodes("speech") + presence_and_onset_nodes(512, "enc_out")
     inputs = [value("speech", F32, [1, "B", FEATURES]), value("speech_lengths", I32, [1])]
     graph = helper.make_graph(nodes, "paraformer_encoder", inputs, [value("enc_out", F32, [1, "B", 512])])
     save(graph, path)
