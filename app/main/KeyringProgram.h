@@ -91,6 +91,7 @@ class KeyringProgram {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display_);
     environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    environment.insert("PULSE_SINK", "quillory_speakers");  // its cues stay out of its takes
     environment.insert("SSL_CERT_FILE", QString::fromStdString(TestCertificateFiles::shared().authority.string()));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -21,9 +21,15 @@
 
 namespace quillory::testing {
 
-// Starts the program and waits for its bus name; empty, or what went wrong.
+// Starts the program and waits for its bus name; empty, or what went wrong. The program plays its
+// sounds on the test services' loudspeaker sink, which the recorded source does not hear: its start
+// cue (a sweep through 1200 Hz) would otherwise be part of every take.
 inline std::string startProgram(QProcess& program) {
   program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QProcessEnvironment environment = program.processEnvironment();
+  if (environment.isEmpty()) environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("PULSE_SINK"), QStringLiteral("quillory_speakers"));
+  program.setProcessEnvironment(environment);
   program.start(QStringLiteral(QUILLORY_PROGRAM), {});
   if (!program.waitForStarted(5000)) return "the program did not start";
   QDBusConnection bus = QDBusConnection::sessionBus();
