@@ -1,10 +1,12 @@
 // The status pill on the headless sway of the test services: a layer surface that the compositor
 // places and that shows the pill's frames, while the native editor below keeps the keyboard focus
-// (sway's own tree says so, and keys typed still reach the editor's field). The frame shown is
-// kept under "test-output/ui-kit".
+// (sway's own tree says so, and keys typed still reach the editor's field); with a second output,
+// the pill goes to the output that holds the caret. The frame shown and pictures of the outputs
+// (grim) are kept under "test-output/ui-kit".
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,9 +14,12 @@
 #include <initializer_list>
 #include <X11/keysym.h>
 #include <memory>
+#include <optional>
 
 #include "app/ui-kit/FakeDictationStatus.h"
 #include "app/ui-kit/LayerShellPillWindow.h"
+#include "app/ui-kit/StatusPillController.h"
+#include "platform/clock/qt/QtScheduler.h"
 #include "platform/input/wayland/VirtualKeyboard.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "tests/desktop/DesktopSession.h"
@@ -33,15 +38,49 @@ qint64 focusedPid(const QJsonObject& node) {
   return 0;
 }
 
-qint64 swayFocusedPid() {
+// What sway answers to `swaymsg -r <arguments>`; empty when it cannot be asked.
+QJsonDocument swaymsg(const QStringList& arguments) {
   const QDir dir(qEnvironmentVariable("QUILLORY_TEST_SWAYSOCK_DIR"));
   const QStringList sockets = dir.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
-  if (sockets.isEmpty()) return 0;
-  QProcess tree;
-  tree.start(QStringLiteral("swaymsg"), {QStringLiteral("-s"), dir.filePath(sockets.front()), QStringLiteral("-r"),
-                                         QStringLiteral("-t"), QStringLiteral("get_tree")});
-  if (!tree.waitForFinished(5000)) return 0;
-  return focusedPid(QJsonDocument::fromJson(tree.readAllStandardOutput()).object());
+  if (sockets.isEmpty()) return {};
+  QProcess sway;
+  sway.start(QStringLiteral("swaymsg"),
+             QStringList{QStringLiteral("-s"), dir.filePath(sockets.front()), QStringLiteral("-r")} + arguments);
+  if (!sway.waitForFinished(5000)) return {};
+  return QJsonDocument::fromJson(sway.readAllStandardOutput());
+}
+
+qint64 swayFocusedPid() {
+  return focusedPid(swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")}).object());
+}
+
+QStringList swayOutputs() {
+  QStringList names;
+  for (const QJsonValue& output : swaymsg({QStringLiteral("-t"), QStringLiteral("get_outputs")}).array()) {
+    if (output.toObject().value("active").toBool()) names << output.toObject().value("name").toString();
+  }
+  return names;
+}
+
+// A picture of one output as the compositor shows it, kept as "layer-shell-pill-<what>.png".
+QImage grab(const std::string& output, const char* what) {
+  const QString file = QStringLiteral("test-output/ui-kit/layer-shell-pill-%1.png").arg(QLatin1String(what));
+  QProcess grim;
+  grim.start(QStringLiteral("grim"), {QStringLiteral("-o"), QString::fromStdString(output), file});
+  if (!grim.waitForFinished(10000) || grim.exitCode() != 0) return {};
+  return QImage(file);
+}
+
+// Where a picture differs from its top left pixel (an empty output's background).
+QRect drawnArea(const QImage& picture) {
+  QRect drawn;
+  const QRgb background = picture.pixel(0, 0);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixel(x, y) != background) drawn |= QRect(x, y, 1, 1);
+    }
+  }
+  return drawn;
 }
 
 class LayerShellPillDesktopTest : public ::testing::Test {
@@ -77,6 +116,8 @@ class LayerShellPillDesktopTest : public ::testing::Test {
     }
   }
   void TearDown() override {
+    // sway 1.7 cannot unplug a headless output; a disabled one is gone for its clients.
+    if (!addedOutput.isEmpty()) swaymsg({QStringLiteral("output"), addedOutput, QStringLiteral("disable")});
     // The other tests of this program stay on the X server.
     qunsetenv("WAYLAND_DISPLAY");
     qunsetenv("GDK_BACKEND");
@@ -86,6 +127,7 @@ class LayerShellPillDesktopTest : public ::testing::Test {
   std::unique_ptr<VirtualKeyboard> keyboard;
   testing::TestEditor editor{testing::EditorProgram::gtk4()};
   testing::FakeDictationStatus status;
+  QString addedOutput;
 };
 
 TEST_F(LayerShellPillDesktopTest, ThePillIsALayerSurfaceAndTheEditorKeepsTheFocus) {
@@ -93,9 +135,9 @@ TEST_F(LayerShellPillDesktopTest, ThePillIsALayerSurfaceAndTheEditorKeepsTheFocu
   LayerShellPillWindow pill(status, *connection);
   pill.orderFront();
   status.setPhase(QStringLiteral("recording"));
-  ASSERT_TRUE(testing::waitUntil([&] { return pill.surface().isConfigured() && !pill.frame().isNull(); }))
+  ASSERT_TRUE(testing::waitUntil([&] { return pill.surface()->isConfigured() && !pill.frame().isNull(); }))
       << "sway never placed the layer surface";
-  EXPECT_FALSE(pill.surface().isClosed());
+  EXPECT_FALSE(pill.surface()->isClosed());
   // The pill drew something: not every pixel is transparent.
   bool drawn = false;
   for (int y = 0; y < pill.frame().height() && !drawn; ++y) {
@@ -105,11 +147,85 @@ TEST_F(LayerShellPillDesktopTest, ThePillIsALayerSurfaceAndTheEditorKeepsTheFocu
   testing::pumpEvents(0.3);
   QDir().mkpath(QStringLiteral("test-output/ui-kit"));
   pill.frame().save(QStringLiteral("test-output/ui-kit/layer-shell-pill.png"));
+  grab(swayOutputs().value(0).toStdString(), "at-the-bottom");
 
   EXPECT_EQ(swayFocusedPid(), editor.pid());
   editor.setText("");
   type({XK_o, XK_k});
   EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "ok"; })) << "the editor holds: " << editor.text();
+}
+
+TEST_F(LayerShellPillDesktopTest, ThePillGoesToTheOutputThatHoldsTheCaret) {
+  const QStringList before = swayOutputs();
+  swaymsg({QStringLiteral("create_output")});
+  for (const QString& name : swayOutputs()) {
+    if (!before.contains(name)) addedOutput = name;
+  }
+  ASSERT_FALSE(addedOutput.isEmpty()) << "sway made no second output";
+  swaymsg({QStringLiteral("output"), addedOutput, QStringLiteral("resolution"), QStringLiteral("1024x768")});
+  const auto output = [&](const QString& name) -> std::optional<WaylandOutput> {
+    for (const WaylandOutput& o : connection->outputs()) {
+      if (QString::fromStdString(o.name) == name) return o;
+    }
+    return std::nullopt;
+  };
+  ASSERT_TRUE(testing::waitUntil([&] {
+    const auto added = output(addedOutput);
+    return added && added->width == 1024 && output(before.front());
+  })) << "the connection never saw both outputs" << [&] {
+    std::string seen;
+    for (const WaylandOutput& o : connection->outputs()) seen += " " + o.name + ":" + std::to_string(o.width);
+    return seen;
+  }() << " sway: " << swayOutputs().join(',').toStdString() << " added " << addedOutput.toStdString();
+  const WaylandOutput first = *output(before.front());
+  const WaylandOutput second = *output(addedOutput);
+
+  QtScheduler scheduler;
+  LayerShellPillWindow* shown = nullptr;
+  StatusPillController controller(
+      scheduler,
+      [&](DictationStatus& s) {
+        auto window = std::make_unique<LayerShellPillWindow>(s, *connection);
+        shown = window.get();
+        return window;
+      },
+      nullptr);
+  controller.start(status);
+  // A caret 2 x 16 at (x, y) on an output, in the pill's y-up coordinates.
+  const auto take = [&](const WaylandOutput& on, int x, int y) {
+    int bottom = 0;
+    for (const WaylandOutput& o : connection->outputs()) bottom = std::max(bottom, o.y + o.height);
+    status.caret = Rect{double(on.x + x), double(bottom - on.y - y - 16), 2, 16};
+    status.setPhase(QStringLiteral("recording"));
+    return testing::waitUntil([&] {
+      return shown != nullptr && controller.anchoredToCaret() && shown->surface() != nullptr &&
+             shown->surface()->isConfigured() && !shown->frame().isNull();
+    });
+  };
+
+  ASSERT_TRUE(take(second, 400, 300)) << "the pill never showed at the caret";
+  EXPECT_EQ(shown->surface()->config().output, second.output);
+  testing::pumpEvents(0.3);
+  QDir().mkpath(QStringLiteral("test-output/ui-kit"));
+  // The window's corner 30 points left of the caret and its bottom 18 below the caret's top; the
+  // pill and its shadow are drawn inside it.
+  const QRect window(400 - 30, 300 + 18 - 84, 568, 84);
+  const QRect drawn = drawnArea(grab(addedOutput.toStdString(), "caret-on-second-output"));
+  EXPECT_FALSE(drawn.isEmpty()) << "nothing drawn on " << addedOutput.toStdString();
+  EXPECT_TRUE(window.contains(drawn)) << "drawn at " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
+                                      << drawn.height();
+  EXPECT_EQ(swayFocusedPid(), editor.pid());
+
+  status.setPhase(QStringLiteral("idle"));
+  ASSERT_TRUE(testing::waitUntil([&] { return controller.window() == nullptr; }));
+  shown = nullptr;
+  ASSERT_TRUE(take(first, 200, 200)) << "the pill never showed at the caret on the first output";
+  EXPECT_EQ(shown->surface()->config().output, first.output);
+  testing::pumpEvents(0.3);
+  grab(first.name, "caret-on-first-output");
+  EXPECT_TRUE(drawnArea(grab(addedOutput.toStdString(), "second-output-left")).isEmpty())
+      << "the pill stayed on the second output";
+  EXPECT_EQ(swayFocusedPid(), editor.pid());
 }
 
 }  // namespace

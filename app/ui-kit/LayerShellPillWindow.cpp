@@ -1,5 +1,6 @@
 #include "app/ui-kit/LayerShellPillWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/ui-kit/PillPlacement.h"
@@ -10,6 +11,22 @@ namespace {
 
 constexpr int kFrameMs = 50;
 constexpr int kStillFramesBeforeRest = 2000 / kFrameMs;
+// The window's bottom 32 points above the panels: the pill's 56 points above them.
+constexpr int kBottomMargin = 32;
+
+// The bottom edge of the compositor's space: y-up coordinates count from there.
+double desktopTop(const std::vector<WaylandOutput>& outputs) {
+  double top = 0;
+  for (const WaylandOutput& o : outputs) top = std::max(top, double(o.y + o.height));
+  return top;
+}
+
+LayerSurface::Config pillSurface() {
+  return {.width = int(std::lround(kPillWindowWidth)),
+          .height = int(std::lround(kPillWindowHeight)),
+          .bottomMargin = kBottomMargin,
+          .nameSpace = "quillory-status"};
+}
 
 }  // namespace
 
@@ -18,11 +35,7 @@ bool LayerShellPillWindow::isOffered(const WaylandConnection& connection) {
 }
 
 LayerShellPillWindow::LayerShellPillWindow(DictationStatus& status, WaylandConnection& connection)
-    : pill_(status),
-      surface_(connection, {.width = int(std::lround(kPillWindowWidth)),
-                            .height = int(std::lround(kPillWindowHeight)),
-                            .bottomMargin = 0,
-                            .nameSpace = "quillory-status"}) {
+    : connection_(connection), pill_(status) {
   // Drawn off screen: the view needs a native window that is never shown.
   pill_.view().create();
   frames_.setInterval(kFrameMs);
@@ -34,17 +47,52 @@ LayerShellPillWindow::LayerShellPillWindow(DictationStatus& status, WaylandConne
 }
 
 void LayerShellPillWindow::setCaretAlignment(bool atCaret) {
+  atCaret_ = atCaret;
   pill_.setCaretAlignment(atCaret);
   drawFrames();
 }
 
-void LayerShellPillWindow::moveTo(double, double) {}
+void LayerShellPillWindow::moveTo(double x, double y) {
+  LayerSurface::Config config = pillSurface();
+  if (atCaret_) {
+    // The output that holds the middle of the window, in the compositor's y-down space.
+    const std::vector<WaylandOutput> outputs = connection_.outputs();
+    const double left = x;
+    const double top = desktopTop(outputs) - y - kPillWindowHeight;
+    const double midX = left + kPillWindowWidth / 2;
+    const double midY = top + kPillWindowHeight / 2;
+    for (const WaylandOutput& o : outputs) {
+      if (midX < o.x || midX >= o.x + o.width || midY < o.y || midY >= o.y + o.height) continue;
+      config.output = o.output;
+      config.offset = LayerSurface::Offset{int(std::lround(left - o.x)), int(std::lround(top - o.y))};
+      break;
+    }
+  }
+  if (surface_ && !surface_->isClosed() && surface_->config().output == config.output &&
+      surface_->config().offset == config.offset) {
+    return;
+  }
+  const bool wasShown = surface_ != nullptr;
+  surface_ = std::make_unique<LayerSurface>(connection_, std::move(config));
+  shown_ = QImage();
+  if (wasShown) drawFrames();
+}
 
-void LayerShellPillWindow::orderFront() { drawFrames(); }
+void LayerShellPillWindow::orderFront() {
+  if (!surface_) surface_ = std::make_unique<LayerSurface>(connection_, pillSurface());
+  drawFrames();
+}
 
-std::vector<ScreenArea> LayerShellPillWindow::screens() const { return pill_.screens(); }
-
-std::size_t LayerShellPillWindow::mainScreen() const { return pill_.mainScreen(); }
+std::vector<ScreenArea> LayerShellPillWindow::screens() const {
+  const std::vector<WaylandOutput> outputs = connection_.outputs();
+  const double top = desktopTop(outputs);
+  std::vector<ScreenArea> areas;
+  for (const WaylandOutput& o : outputs) {
+    const Rect frame{double(o.x), top - o.y - o.height, double(o.width), double(o.height)};
+    areas.push_back({frame, frame});
+  }
+  return areas;
+}
 
 void LayerShellPillWindow::drawFrames() {
   stillFrames_ = 0;
@@ -53,7 +101,7 @@ void LayerShellPillWindow::drawFrames() {
 }
 
 void LayerShellPillWindow::drawFrame() {
-  if (!surface_.isAvailable() || surface_.isClosed()) {
+  if (!surface_ || !surface_->isAvailable() || surface_->isClosed()) {
     frames_.stop();
     return;
   }
@@ -66,7 +114,7 @@ void LayerShellPillWindow::drawFrame() {
   }
   stillFrames_ = 0;
   shown_ = frame;
-  surface_.show(shown_.constBits(), shown_.width(), shown_.height(), int(shown_.bytesPerLine()));
+  surface_->show(shown_.constBits(), shown_.width(), shown_.height(), int(shown_.bytesPerLine()));
 }
 
 }  // namespace quillory

@@ -1,14 +1,20 @@
 #pragma once
 // The status pill on a Wayland compositor that offers the layer shell (wlroots compositors, KWin):
-// the pill's view is drawn off screen and its frames are shown on a layer surface of our own,
-// anchored at the bottom of the output, in the overlay layer, which never takes the keyboard or
-// the pointer. A toplevel window of a program in the background would take the focus on such
-// compositors; the layer surface leaves it with the application being dictated into.
+// the pill's view is drawn off screen and its frames are shown on a layer surface of our own, in
+// the overlay layer, which never takes the keyboard or the pointer. A toplevel window of a program
+// in the background would take the focus on such compositors; the layer surface leaves it with
+// the application being dictated into.
+//
+// Beside the caret the surface is made on the output that holds the caret, at the pill's place
+// there; a move to another output makes a new surface, since a layer surface's output is fixed.
+// At the bottom the compositor chooses the output (the one the user last used, which holds the
+// focused window) and the surface stands centred 32 points above its panels.
 //
 // Frames are drawn 20 times a second while the status changes, and stop once the picture has
 // stood still for two seconds; a change of the status starts them again.
 #include <QImage>
 #include <QTimer>
+#include <memory>
 
 #include "app/ui-kit/StatusPillWindow.h"
 #include "platform/wayland/LayerSurface.h"
@@ -25,13 +31,16 @@ class LayerShellPillWindow final : public PillWindow {
   LayerShellPillWindow(DictationStatus& status, WaylandConnection& connection);
 
   void setCaretAlignment(bool atCaret) override;
-  // The compositor places the surface: it stays anchored at the bottom of the output.
   void moveTo(double x, double y) override;
   void orderFront() override;
+  // The compositor's outputs. A client is not told where the panels are: the visible frames are
+  // the whole outputs.
   std::vector<ScreenArea> screens() const override;
-  std::size_t mainScreen() const override;
+  // The bottom placement leaves the output to the compositor, so no index is needed.
+  std::size_t mainScreen() const override { return 0; }
 
-  const LayerSurface& surface() const { return surface_; }
+  // None until the pill is placed or brought to the front.
+  const LayerSurface* surface() const { return surface_.get(); }
   // The last frame shown.
   const QImage& frame() const { return shown_; }
 
@@ -39,8 +48,10 @@ class LayerShellPillWindow final : public PillWindow {
   void drawFrames();
   void drawFrame();
 
+  WaylandConnection& connection_;
   StatusPillWindow pill_;  // its view is never shown on screen
-  LayerSurface surface_;
+  std::unique_ptr<LayerSurface> surface_;
+  bool atCaret_ = false;
   QTimer frames_;
   QImage shown_;
   int stillFrames_ = 0;

@@ -70,14 +70,23 @@ LayerSurface::LayerSurface(WaylandConnection& connection, Config config)
   wl_region* none = wl_compositor_create_region(connection.compositor());
   wl_surface_set_input_region(surface_, none);
   wl_region_destroy(none);
-  layer_ = zwlr_layer_shell_v1_get_layer_surface(connection.layerShell(), surface_, nullptr,
+  layer_ = zwlr_layer_shell_v1_get_layer_surface(connection.layerShell(), surface_, config_.output,
                                                  ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, config_.nameSpace.c_str());
   zwlr_layer_surface_v1_add_listener(layer_, &Listeners::kLayer, this);
   zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(config_.width),
                                  static_cast<std::uint32_t>(config_.height));
-  zwlr_layer_surface_v1_set_anchor(layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM);
-  zwlr_layer_surface_v1_set_margin(layer_, 0, 0, config_.bottomMargin, 0);
-  zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);  // over panels, pushing nothing aside
+  if (config_.offset) {
+    // Margins from the top and left edges of the whole output: an exclusive zone of -1 counts
+    // them from its edges rather than from beside the panels, and pushes nothing aside.
+    zwlr_layer_surface_v1_set_anchor(layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
+    zwlr_layer_surface_v1_set_margin(layer_, config_.offset->top, 0, 0, config_.offset->left);
+    zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
+  } else {
+    // An exclusive zone of 0 keeps the surface clear of the panels, pushing nothing aside.
+    zwlr_layer_surface_v1_set_anchor(layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM);
+    zwlr_layer_surface_v1_set_margin(layer_, 0, 0, config_.bottomMargin, 0);
+    zwlr_layer_surface_v1_set_exclusive_zone(layer_, 0);
+  }
   zwlr_layer_surface_v1_set_keyboard_interactivity(layer_, 0);
   // The first commit carries no buffer: the compositor answers with the surface's configure.
   wl_surface_commit(surface_);

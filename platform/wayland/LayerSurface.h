@@ -1,17 +1,20 @@
 #pragma once
-// A surface of our own in the overlay layer of the output (zwlr_layer_shell_v1), showing images
-// we draw: anchored at the bottom edge, centred, never given the keyboard (interactivity none)
-// and with an empty input region, so the focused application keeps the keyboard and the pointer
-// reaches what lies below. Frames are copied into shared-memory buffers; a buffer the compositor
+// A surface of our own in the overlay layer of an output (zwlr_layer_shell_v1), showing images
+// we draw: centred at the bottom edge above the panels, or at a given place on the output, never
+// given the keyboard (interactivity none) and with an empty input region, so the focused
+// application keeps the keyboard and the pointer reaches what lies below. Its output is fixed
+// once it is made: a surface for another output is a new surface. Frames are copied into shared-memory buffers; a buffer the compositor
 // still reads is not written, and a frame that finds both busy is kept for the next release.
 //
 // Lives on the thread of its connection.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct wl_buffer;
+struct wl_output;
 struct wl_surface;
 struct zwlr_layer_surface_v1;
 
@@ -21,9 +24,19 @@ class WaylandConnection;
 
 class LayerSurface {
  public:
+  // How far the surface's top left corner stands from its output's, in logical pixels.
+  struct Offset {
+    int left = 0;
+    int top = 0;
+    bool operator==(const Offset&) const = default;
+  };
   struct Config {
     int width = 0;
     int height = 0;
+    wl_output* output = nullptr;  // none: the compositor's choice (the output last used)
+    // At this place on the output, over everything there, panels included; none: centred at the
+    // bottom edge, `bottomMargin` above the panels there.
+    std::optional<Offset> offset;
     int bottomMargin = 0;
     std::string nameSpace;  // how the compositor's rules name the surface
   };
@@ -38,6 +51,7 @@ class LayerSurface {
   // Whether the compositor has placed the surface (its first configure arrived).
   bool isConfigured() const { return configured_; }
   bool isClosed() const { return closed_; }
+  const Config& config() const { return config_; }
 
   // Shows a frame of premultiplied ARGB pixels (Qt's Format_ARGB32_Premultiplied), `stride` bytes
   // a row; a frame of another size than the surface's is ignored.

@@ -3,10 +3,13 @@
 // event loop of the thread that makes it. It binds the first seat and the globals the program's
 // backends use when the compositor offers them: the virtual keyboard manager (wlroots), the
 // data-control manager (wlroots, KWin), and the compositor, shared memory and layer shell
-// (wlroots, KWin) for surfaces of our own. Other compositors (GNOME's mutter) offer neither; the
-// backends then say they are unavailable.
+// (wlroots, KWin) for surfaces of our own, with the outputs such a surface can be put on. Other
+// compositors (GNOME's mutter) offer neither; the backends then say they are unavailable.
 #include <QObject>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct wl_display;
 struct wl_registry;
@@ -16,9 +19,23 @@ struct wl_shm;
 struct zwlr_layer_shell_v1;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwlr_data_control_manager_v1;
+struct wl_output;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 class QSocketNotifier;
 
 namespace quillory {
+
+// An output (a monitor) where the compositor lays it out, in logical pixels with y growing
+// downwards from the top left of the compositor's space.
+struct WaylandOutput {
+  wl_output* output = nullptr;
+  std::string name;  // the connector, for example "HDMI-A-1"
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
 
 class WaylandConnection final : public QObject {
   Q_OBJECT
@@ -36,6 +53,9 @@ class WaylandConnection final : public QObject {
   wl_compositor* compositor() const { return compositor_; }
   wl_shm* shm() const { return shm_; }
   zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
+  // The outputs whose place the compositor has told (it tells through xdg-output), in the order
+  // it announced them; plugged and unplugged ones come and go as the connection is dispatched.
+  std::vector<WaylandOutput> outputs() const;
 
   // Sends what is queued; false once the connection is broken.
   bool flush();
@@ -45,8 +65,16 @@ class WaylandConnection final : public QObject {
   void dispatch();
 
   struct Globals;
+  struct Outputs;
 
  private:
+  struct BoundOutput {
+    std::uint32_t global = 0;
+    zxdg_output_v1* place = nullptr;
+    WaylandOutput seen;
+  };
+  void describe(BoundOutput& output);
+
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;
   wl_seat* seat_ = nullptr;
@@ -55,6 +83,8 @@ class WaylandConnection final : public QObject {
   wl_compositor* compositor_ = nullptr;
   wl_shm* shm_ = nullptr;
   zwlr_layer_shell_v1* layerShell_ = nullptr;
+  zxdg_output_manager_v1* outputPlaces_ = nullptr;
+  std::vector<std::unique_ptr<BoundOutput>> outputs_;
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 
