@@ -43,24 +43,31 @@ std::string AppModel::statusDetail() const {
   const QString app = QString::fromStdString(destination_.appName);
   if (didCorrectPlan_) return localized("Updating your to-dos");
   if (didExtendNote_) return localized("Added to your note");
+  // Where the clipboard takes no write, the text was neither copied nor pasted (no paste key is
+  // sent then): only the note holds it.
+  const bool clipboard = delivery_.clipboardWritable();
+  const auto throughClipboard = [clipboard](std::string said) {
+    return clipboard ? said : localized("Couldn't use the clipboard — it's in your notes");
+  };
   if (delivery_.pasteDropped()) {
     // The key that pastes the clipboard in that application (Ctrl+Shift+V in a terminal).
     const std::string key = ApplicationKeys::of(destination_.bundleIdentifier).paste.name();
-    return localizedQ("%1 didn't take the paste — copied, press %2").arg(app, QString::fromStdString(key)).toStdString();
+    return throughClipboard(
+        localizedQ("%1 didn't take the paste — copied, press %2").arg(app, QString::fromStdString(key)).toStdString());
   }
-  if (delivery_.paletteCopyFallback()) return localized("Copied — press Ctrl+V");
+  if (delivery_.paletteCopyFallback()) return throughClipboard(localized("Copied — press Ctrl+V"));
   if (delivery_.lastPasteCheck() == FieldChange::Landed && s_.autoPaste && canPasteIntoOtherApps()) {
     return localizedQ("Inserted into %1").arg(app).toStdString();
   }
-  if (!s_.autoPaste) return localized("Copied to the clipboard");
-  if (!canPasteIntoOtherApps()) return localized("Copied — turn on accessibility to paste");
+  if (!s_.autoPaste) return throughClipboard(localized("Copied to the clipboard"));
+  if (!canPasteIntoOtherApps()) return throughClipboard(localized("Copied — turn on accessibility to paste"));
   // Sent, but neither the field nor the application told whether the text arrived.
   if (delivery_.lastPasteCheck() == FieldChange::Changed || delivery_.lastPasteCheck() == FieldChange::Unreadable) {
-    return localizedQ("Pasted into %1 — couldn't check it arrived").arg(app).toStdString();
+    return throughClipboard(localizedQ("Pasted into %1 — couldn't check it arrived").arg(app).toStdString());
   }
   if (delivery_.asksFirst() && !delivery_.lastInsertion()) return localized("Choose a rewrite");
-  if (s_.restoreClipboard) return localized("Pasted — clipboard kept");
-  return localized("Pasted into the active app");
+  if (s_.restoreClipboard) return throughClipboard(localized("Pasted — clipboard kept"));
+  return throughClipboard(localized("Pasted into the active app"));
 }
 
 std::string AppModel::menuBarIconName() const {

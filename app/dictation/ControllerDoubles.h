@@ -268,15 +268,17 @@ class FakeDesktop final : public DeliveryDesktop {
   std::optional<std::string> currentSelection() override { return selection ? selection : copiedSelection; }
   std::optional<Rect> caretRect() override { return Rect{10, 20, 1, 14}; }
   Pasteboard& pasteboard() override { return board; }
-  // The read-back answers `readBackResult` after 0.6 s; without a readable field, unreadable at once.
+  // The read-back answers `readBackResult` after 0.6 s; without a readable field, unreadable at once;
+  // a paste key that was not sent, unchanged at once.
   void paste(const std::string& text, bool restoreClipboard, std::function<void(FieldChange)> checked) override {
     if (pasteDelay > 0) {
       keys_.held.insert(keys::kLeftShift);
       scheduler_.schedule(Seconds(pasteDelay), [this] { keys_.held.erase(keys::kLeftShift); });
     }
     const bool readable = field.has_value();
-    inserter_.paste(text, std::nullopt, restoreClipboard, [this, readable, checked](Insertion) {
+    inserter_.paste(text, std::nullopt, restoreClipboard, [this, readable, checked](Insertion insertion) {
       if (!checked) return;
+      if (!insertion.keySent) return checked(FieldChange::Unchanged);  // as the shell's writer
       if (!readable) return checked(FieldChange::Unreadable);
       scheduler_.schedule(Seconds(0.6), [checked, result = readBackResult] { checked(result); });
     });

@@ -45,6 +45,8 @@ class DeliveryModel final : public QObject {
   const std::optional<FieldChange>& lastPasteCheck() const { return lastPasteCheck_; }
   // The field did not take the last paste: the text was copied instead.
   bool pasteDropped() const { return pasteDropped_; }
+  // False where the clipboard takes no write on this desktop: then nothing is copied or pasted.
+  bool clipboardWritable() const { return desktop_.pasteboard().canWrite(); }
   // The text was left on the clipboard for the user to paste.
   bool paletteCopyFallback() const { return paletteCopyFallback_; }
   void setPaletteCopyFallback(bool value);

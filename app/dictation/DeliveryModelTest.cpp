@@ -235,6 +235,29 @@ TEST_F(Delivery, TheVerdictOfThePasteIsToldAndRecorded) {
   }
 }
 
+// Where the clipboard takes no write (a portal that did not grant it), no paste key is sent and
+// nothing is copied: the status does not send the user to the clipboard, however the text was to go.
+TEST_F(Delivery, WhereTheClipboardTakesNothingTheStatusDoesNotSendTheUserToIt) {
+  struct Case {
+    const char* name;
+    bool autoPaste;
+    bool trusted;
+  };
+  const Case cases[] = {{"pasted", true, true}, {"copied by the settings", false, true}, {"copied, untrusted", true, false}};
+  desktop.board.writable = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model_.reset();
+    desktop.trusted = c.trusted;
+    defaults.set("autoPaste", c.autoPaste);
+    dictate();
+    EXPECT_EQ(desktop.pastes, 0);
+    EXPECT_FALSE(desktop.board.string());
+    EXPECT_EQ(model().statusDetail(), "Couldn't use the clipboard — it's in your notes");
+    EXPECT_EQ(history->items().front().text, "hello world");
+  }
+}
+
 TEST_F(Delivery, TheEarlierClipboardComesBackUnlessSomethingNewerWasCopied) {
   defaults.set("restoreClipboard", true);
   desktop.readBackResult = FieldChange::Changed;

@@ -8,12 +8,18 @@
 #include <QProcess>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/audio/SpeechFixtures.h"
 #include "app/shell/DesktopDeliveryRig.h"
+#include "platform/files/Paths.h"
+#include "platform/files/PrivateTempDir.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/input/portal/PortalKeyboard.h"
 #include "platform/text/Unicode.h"
 #include "speech/audio/TestAudio.h"
 #include "tests/desktop/DesktopSession.h"
@@ -21,10 +27,11 @@
 
 namespace quillory::testing {
 
-// Starts the program and waits for its bus name; empty, or what went wrong. The program plays its
-// sounds on the test services' loudspeaker sink, which the recorded source does not hear: its start
-// cue (a sweep through 1200 Hz) would otherwise be part of every take.
-inline std::string startProgram(QProcess& program) {
+// Starts the program and waits for its bus name on `bus` (the session bus it was given); empty, or
+// what went wrong. The program plays its sounds on the test services' loudspeaker sink, which the
+// recorded source does not hear: its start cue (a sweep through 1200 Hz) would otherwise be part of
+// every take.
+inline std::string startProgram(QProcess& program, QDBusConnection bus = QDBusConnection::sessionBus()) {
   program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QProcessEnvironment environment = program.processEnvironment();
   if (environment.isEmpty()) environment = QProcessEnvironment::systemEnvironment();
@@ -32,7 +39,6 @@ inline std::string startProgram(QProcess& program) {
   program.setProcessEnvironment(environment);
   program.start(QStringLiteral(QUILLORY_PROGRAM), {});
   if (!program.waitForStarted(5000)) return "the program did not start";
-  QDBusConnection bus = QDBusConnection::sessionBus();
   if (!waitUntil([&] { return bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 15)) {
     return "the program never registered its bus name";
   }
@@ -71,6 +77,73 @@ inline std::string dictateThroughTheSoundServer(DesktopDeliveryRig& rig, const s
     play.waitForFinished(5000);
   }
   return {};
+}
+
+// What a command prints, the event loop running meanwhile (the program may serve the clipboard).
+inline QByteArray runCommand(const QString& command, const QStringList& arguments, const QByteArray& input = {}) {
+  QProcess process;
+  process.start(command, arguments);
+  if (!process.waitForStarted(5000)) return {};
+  process.write(input);
+  process.closeWriteChannel();
+  waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20);
+  return process.readAllStandardOutput();
+}
+
+// The record shortcut, Ctrl+Alt+Space, going down (or up) on a compositor's keyboard as a user
+// types it, through a portal keyboard session: each key after the one before.
+inline bool recordShortcutKeys(portal::PortalKeyboard& keyboard, bool pressed) {
+  constexpr unsigned long kKeys[] = {0xffe3 /* Control_L */, 0xffe9 /* Alt_L */, 0x20 /* space */};
+  for (int i = 0; i < 3; ++i) {
+    if (!keyboard.sendKeysym(kKeys[pressed ? i : 2 - i], pressed)) return false;
+  }
+  return true;
+}
+
+// The record shortcut pressed and released through a portal keyboard session.
+inline bool pressRecordShortcut(portal::PortalKeyboard& keyboard) {
+  if (!recordShortcutKeys(keyboard, true)) return false;
+  pumpEvents(0.1);
+  return recordShortcutKeys(keyboard, false);
+}
+
+// What a dictation into a native Wayland editor starts from: the spoken take (`spoken` says whether
+// espeak-ng made it) and a home of the test's own whose settings dictate locally in English and
+// give the clipboard back.
+struct WaylandDictationSetup {
+  files::PrivateTempDir dir{"quillory-wayland-dictation"};
+  ScopedHome home;
+  bool spoken = false;
+
+  WaylandDictationSetup() {
+    spoken = speak("hello world this is a dictation test", take());
+    std::filesystem::create_directories(paths::appConfigDir());
+    std::ofstream(paths::appConfigDir() / "settings.json")
+        << R"({"transcriptionRoute": "local", "language": "en", "hasCompletedOnboarding": true,)"
+           R"( "restoreClipboard": true})";
+  }
+  std::filesystem::path take() const { return dir.path() / "speech.wav"; }
+};
+
+// After a dictation into a native Wayland editor: the text arrived and is the program's latest
+// note, the note records the verdict of the read-back, the clipboard holds `earlier` again byte
+// for byte (as wl-paste reads it); then the program is ended.
+inline void expectAVerifiedWaylandDictation(QProcess& program, const TestEditor& editor, const QByteArray& earlier) {
+  EXPECT_TRUE(waitUntil([&] { return !text::trimmed(editor.text()).empty(); }, 40)) << "nothing arrived in the editor";
+  const QByteArray note = runCommand(QStringLiteral(QUILLORY_PROGRAM), {QStringLiteral("latest-note")});
+  EXPECT_EQ(text::trimmed(note.toStdString()), text::trimmed(editor.text()));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        std::ifstream notes(paths::appDataDir() / "history.json");
+        const std::string all((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>());
+        return all.find("\"checked\"") != std::string::npos;
+      },
+      5))
+      << "the paste was not read back";
+  EXPECT_TRUE(
+      waitUntil([&] { return runCommand(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}) == earlier; }, 5));
+  program.terminate();
+  EXPECT_TRUE(waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
 }
 
 struct ProgramTake {

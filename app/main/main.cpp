@@ -119,16 +119,20 @@ int main(int argc, char** argv) {
     std::printf("%s\n", reply.text.c_str());
     return 0;
   }
-  const quillory::DesktopSession session = quillory::DesktopSession::fromEnvironment();
-  if (session.type == quillory::DesktopSession::Type::None) {
-    if (verb == "start-dictation") {
+  if (verb == "start-dictation") {
+    // A desktop's key binding runs this at every press: a running program takes the request over
+    // the bus, and nothing of the desktop (display, windows, backends) is opened for that.
+    quillory::ShortcutReply reply;
+    {
       QCoreApplication core(argc, argv);
-      const quillory::ShortcutReply reply = quillory::requestStartDictation();
-      if (reply.answered()) return 0;
-      if (reply.kind == quillory::ShortcutReply::Kind::noAnswer) return noAnswer(reply);
+      reply = quillory::requestStartDictationFirst();
     }
-    return noDisplay();
+    if (reply.answered()) return 0;
+    if (reply.kind == quillory::ShortcutReply::Kind::noAnswer) return noAnswer(reply);
+    // None runs: this process becomes the program, and starts the dictation.
   }
+  const quillory::DesktopSession session = quillory::DesktopSession::fromEnvironment();
+  if (session.type == quillory::DesktopSession::Type::None) return noDisplay();
   // The program's own windows stay X11 windows wherever an X server runs (XWayland included): the
   // status pill and the panel place themselves on it. Keys, focus and the clipboard follow the
   // session (DesktopBackends).

@@ -64,6 +64,9 @@ struct ShortcutReply {
 inline constexpr int kShortcutReplyTimeoutMs = 10000;
 
 ShortcutReply requestStartDictation();
+// The same from a process that may go on to become the program once the application it asks
+// with is gone (none was running): the process's shared bus connection is left untouched.
+ShortcutReply requestStartDictationFirst();
 ShortcutReply requestLatestNote();
 ShortcutReply requestReopen();
 

@@ -2,7 +2,8 @@
 // The shell's delivery in the Wayland session of the test harness (its headless sway): keys through
 // the portal, else the compositor's virtual keyboard, the data-control clipboard, the focus and the
 // read-back through AT-SPI. Set WAYLAND_DISPLAY to the harness's compositor before making it; the
-// test program itself stays on the X server. Shared by the Wayland desktop tests and benchmark.
+// test program itself stays on the X server. The portal is the one of `bus` (the session bus
+// unless a compositor's session has its own). Shared by the Wayland desktop tests and benchmarks.
 #include <QDBusConnection>
 #include <vector>
 
@@ -21,11 +22,14 @@
 namespace quillory::testing {
 
 struct WaylandDeliveryRig {
+  explicit WaylandDeliveryRig(const QDBusConnection& bus = QDBusConnection::sessionBus()) : portalBus(bus) {}
+
+  QDBusConnection portalBus;
   files::PrivateTempDir folder{"quillory-wayland-delivery"};
   WaylandConnection connection;
   VirtualKeyboard keyboard{connection};
   DataControlPasteboard pasteboard{connection};
-  PortalGlobalKeys keys{QDBusConnection::sessionBus(), folder.path() / "portal-restore-token",
+  PortalGlobalKeys keys{portalBus, folder.path() / "portal-restore-token",
                         [this](unsigned long keysym, bool pressed) { return keyboard.sendKeysym(keysym, pressed); }};
   AtspiFrontmost frontmost;
   QtScheduler scheduler;

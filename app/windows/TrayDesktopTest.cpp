@@ -102,6 +102,8 @@ TEST(TrayDesktopTest, ProgramShowsItsTrayIconAndTakesTheVerbs) {
   EXPECT_TRUE(testing::waitUntil(
       [&] { return bus.interface()->isServiceRegistered("com.brindle.Quillory").value(); }, 10));
   EXPECT_EQ(launched->state(), QProcess::Running);
+  // It serves the bus as one started without a verb does: the verb asked on a connection of its own.
+  EXPECT_EQ(run({"latest-note"}).code, 0);
   launched->terminate();
   EXPECT_TRUE(testing::waitUntil([&] { return launched->state() == QProcess::NotRunning; }, 10));
   bus.unregisterService("org.kde.StatusNotifierWatcher");

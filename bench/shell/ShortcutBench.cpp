@@ -6,6 +6,7 @@
 //   "quillory start-dictation". The harness's sway runs as a user of its own, whose programs cannot
 //   reach this session bus, so the command is run here as sway runs it: what the figure leaves out
 //   is sway's way from the key to the exec.
+// - KWin: KDE's portal holds the shortcut; the press is typed on KWin's keyboard through the portal.
 // One program owns the bus name at a time: each round starts it for one case and then for the
 // other, in alternating order, and times only the shortcut. Goal: the Wayland path within 1.2x
 // the X11 one.
@@ -23,6 +24,8 @@
 #include "bench/support/PairedRuns.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/files/Paths.h"
+#include "platform/files/PrivateTempDir.h"
+#include "tests/desktop/KWinSession.h"
 #include "platform/input/x11/X11GlobalKeys.h"
 
 namespace quillory {
@@ -42,6 +45,8 @@ double toRecording(const std::function<bool()>& press) {
   bool started = false;
   QByteArray seen;
   while (!started && timer.elapsed() < 10000) {
+    // The loop runs too: a portal keyboard sends each key once the portal answered the one before.
+    QCoreApplication::processEvents();
     events.waitForReadyRead(1);
     seen += events.readAll();
     started = seen.contains("'new' on source-output");
@@ -52,19 +57,32 @@ double toRecording(const std::function<bool()>& press) {
   return started ? ms : -1;
 }
 
-// The program started with `environment`, one press timed, the program ended.
-double oneRound(const QProcessEnvironment& environment, const std::function<bool()>& press) {
+// The program started with `environment` (its session bus is `bus`), `settle` seconds given to it
+// (a portal binds its shortcuts after it answers), one press timed, the program ended.
+double oneRound(const QProcessEnvironment& environment, const std::function<bool()>& press,
+                const QDBusConnection& bus = QDBusConnection::sessionBus(), double settle = 0) {
   QProcess program;
   program.setProcessEnvironment(environment);
-  if (const std::string problem = testing::startProgram(program); !problem.empty()) {
+  if (const std::string problem = testing::startProgram(program, bus); !problem.empty()) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return -1;
   }
+  testing::pumpEvents(settle);
   const double ms = toRecording(press);
   program.terminate();
   testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10);
   return ms;
 }
+
+// A home of the benchmark's own whose settings dictate locally.
+struct BenchHome {
+  testing::ScopedHome home;
+  BenchHome() {
+    std::filesystem::create_directories(paths::appConfigDir());
+    std::ofstream(paths::appConfigDir() / "settings.json")
+        << R"({"transcriptionRoute": "local", "language": "en", "hasCompletedOnboarding": true})";
+  }
+};
 
 void BM_ShortcutToRecording(benchmark::State& state) {
   const QByteArray display = qgetenv("QUILLORY_TEST_WAYLAND_DISPLAY");
@@ -72,10 +90,7 @@ void BM_ShortcutToRecording(benchmark::State& state) {
     state.SkipWithError("needs the desktop harness with its headless sway (scripts/with-test-services)");
     return;
   }
-  testing::ScopedHome home;
-  std::filesystem::create_directories(paths::appConfigDir());
-  std::ofstream(paths::appConfigDir() / "settings.json")
-      << R"({"transcriptionRoute": "local", "language": "en", "hasCompletedOnboarding": true})";
+  BenchHome home;
   X11GlobalKeys xtest;
   const QProcessEnvironment x11 = QProcessEnvironment::systemEnvironment();
   QProcessEnvironment wayland = x11;
@@ -100,6 +115,57 @@ void BM_ShortcutToRecording(benchmark::State& state) {
   bench::reportPaired(state, result, "Wayland shortcut to recording (sway) within 1.2x X11", "X11 (Xvfb, XTest)");
 }
 BENCHMARK(BM_ShortcutToRecording)->Arg(7)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// KWin: the program binds the shortcut through KDE's portal (GlobalShortcuts), and the press is
+// typed on the compositor's keyboard through a portal keyboard session of the benchmark's own, so
+// it takes the user's way: KWin, its global shortcuts, the portal, the program.
+void BM_KWinShortcutToRecording(benchmark::State& state) {
+  if (!testing::desktopProblem().empty()) {
+    state.SkipWithError("needs the desktop harness (scripts/with-test-services)");
+    return;
+  }
+  BenchHome home;
+  files::PrivateTempDir folder{"quillory-kwin-shortcut"};
+  testing::KWinSession kwin(folder.path() / "kwin");
+  if (!kwin.problem().empty()) {
+    state.SkipWithError(kwin.problem().c_str());
+    return;
+  }
+  const QDBusConnection bus = kwin.bus();
+  portal::PortalKeyboard user(bus, folder.path() / "user-restore-token");
+  if (!testing::waitUntil([&] { return user.state() == portal::PortalKeyboard::State::Ready; }, 15)) {
+    state.SkipWithError("the portal's keyboard did not start for the benchmark");
+    return;
+  }
+  X11GlobalKeys xtest;
+  const QProcessEnvironment x11 = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment kde = x11;
+  kde.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromStdString(kwin.display()));
+  kde.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(kwin.busAddress()));
+  kde.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
+  kde.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+  kde.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));  // its windows on XWayland
+  kde.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+  auto pressX11 = [&] { return xtest.postKey(keys::kSpace, keys::Control | keys::Option); };
+  // Timed from the keys going down; they come up once the recording has started.
+  auto pressKWin = [&] {
+    const double ms = oneRound(kde, [&] { return testing::recordShortcutKeys(user, true); }, bus, 1.0);
+    testing::recordShortcutKeys(user, false);
+    testing::pumpEvents(0.1);
+    return ms;
+  };
+  bench::PairedResult result;
+  for (auto _ : state) {
+    result = bench::pairedMeasures(static_cast<int>(state.range(0)), [&] { return oneRound(x11, pressX11); }, pressKWin);
+    state.SetIterationTime(result.caseMs / 1000.0);
+  }
+  if (result.rounds == 0) {
+    state.SkipWithError("a press never started a recording");
+    return;
+  }
+  bench::reportPaired(state, result, "Wayland shortcut to recording (KWin) within 1.2x X11", "X11 (Xvfb, XTest)");
+}
+BENCHMARK(BM_KWinShortcutToRecording)->Arg(7)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillory
