@@ -159,6 +159,11 @@ class NemotronMultilingualDecoder {
   struct Scratch;
   class ChunkRun;
 
+  // "decoder_joint" from the model folder, when the set lacks it and the folder has it.
+  void loadDecoderJointForVocabulary();
+  // The chunk carries a 640-wide projection of every frame.
+  static bool hasProjection(const NemotronEncodedChunk& chunk);
+
   NemotronDecoderModels models_;
   NemotronDecoderSwitches switches_;
   const quillory::ml::ModelLoader* loader_;
