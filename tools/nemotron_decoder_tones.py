@@ -2,8 +2,9 @@
 """The decoder step models of the multilingual Nemotron tone sets, and a decoder-only fixture.
 
 Run with Debian's python3-onnx and python3-numpy:
-    /usr/bin/python3 tools/nemotron_decoder_tones.py [folder]
-writes the fixture the decoder's unit tests read (default: the build passes a folder). Other
+    /usr/bin/python3 tools/nemotron_decoder_tones.py [folder [window]]
+writes the fixture the decoder's unit tests read (the build passes a folder; the batched joint
+scores 4 frames unless a window is given). Other
 scripts import `write_step_models` to put the same step models into their model folders.
 
 Sizes: V token ids (0 to V - 1) and the blank id V; encoder frames of D >= V channels; the
@@ -146,9 +147,10 @@ def write_step_models(folder, vocab, encoder_dim, hidden, layers, window=4):
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "nemotron-decoder-tone"
+    window = int(sys.argv[2]) if len(sys.argv) > 2 else FIXTURE_WINDOW
     os.makedirs(folder, exist_ok=True)
     vocab = len(FIXTURE_PIECES)
-    write_step_models(folder, vocab, FIXTURE_ENCODER_DIM, FIXTURE_HIDDEN, FIXTURE_LAYERS, FIXTURE_WINDOW)
+    write_step_models(folder, vocab, FIXTURE_ENCODER_DIM, FIXTURE_HIDDEN, FIXTURE_LAYERS, window)
     pieces = {str(i): piece for i, piece in enumerate(FIXTURE_PIECES)}
     pieces[str(vocab)] = "<blank>"
     with open(os.path.join(folder, "tokenizer.json"), "w", encoding="utf-8") as out:
