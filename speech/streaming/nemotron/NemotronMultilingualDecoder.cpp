@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -91,18 +90,6 @@ constexpr StepMessages drainMessages{"Drain B3+B1 failed", "Drain B2 failed", "D
 
 }  // namespace
 
-NemotronDecoderSwitches NemotronDecoderSwitches::fromEnvironment() {
-  NemotronDecoderSwitches switches;
-  switches.tokenPreallocDisabled = std::getenv("SONWICK_DISABLE_TOKEN_PREALLOC") != nullptr;
-  if (const char* value = std::getenv("SONWICK_ENABLE_SMART_SPECULATIVE")) {
-    std::string lower(value);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    switches.speculativeWindows = lower != "0" && lower != "false" && lower != "no";
-  }
-  return switches;
-}
-
 NemotronDecoderCounters& NemotronDecoderCounters::operator+=(const NemotronDecoderCounters& other) {
   specWindowsTotal += other.specWindowsTotal;
   specWindowsAllBlank += other.specWindowsAllBlank;
@@ -128,10 +115,10 @@ struct NemotronMultilingualDecoder::Scratch {
   }
 };
 
-NemotronMultilingualDecoder::NemotronMultilingualDecoder(NemotronDecoderModels models,
+NemotronMultilingualDecoder::NemotronMultilingualDecoder(const SharedNemotronMultilingualModels& models,
                                                          NemotronDecoderSwitches switches,
                                                          const ml::ModelLoader& loader)
-    : models_(std::move(models)), switches_(switches), loader_(&loader), scratch_(std::make_shared<Scratch>()) {
+    : models_(models), switches_(switches), loader_(&loader), scratch_(std::make_shared<Scratch>()) {
   scratch_->encoderStep = ml::MultiArray({1, models_.config.encoderDim, 1}, ml::ElementType::float32);
   for (const auto* model : {models_.decoderJoint.get(), models_.decoderJointArgmax.get(),
                             models_.decoderJointNoEncProj.get(), models_.decoder.get(), models_.joint.get(),
@@ -445,7 +432,7 @@ class NemotronMultilingualDecoder::ChunkRun {
   }
 
   NemotronMultilingualDecoder& d_;
-  const NemotronDecoderModels& m_;
+  const SharedNemotronMultilingualModels& m_;
   Scratch& s_;
   const NemotronEncodedChunk& chunk_;
   const std::int64_t blank_;
@@ -528,9 +515,9 @@ void NemotronMultilingualDecoder::setCustomVocabulary(const std::vector<CustomVo
 }
 
 void NemotronMultilingualDecoder::loadDecoderJointForVocabulary() {
-  if (models_.decoderJoint || !models_.modelDirectory) return;
-  const auto compiled = *models_.modelDirectory / "decoder_joint.mlmodelc";
-  const auto package = *models_.modelDirectory / "decoder_joint.mlpackage";
+  if (models_.decoderJoint || models_.modelDirectory.empty()) return;
+  const auto compiled = models_.modelDirectory / "decoder_joint.mlmodelc";
+  const auto package = models_.modelDirectory / "decoder_joint.mlpackage";
   std::error_code error;
   const bool hasCompiled = std::filesystem::exists(compiled, error);
   if (!hasCompiled && !std::filesystem::exists(package, error)) return;
@@ -540,7 +527,7 @@ void NemotronMultilingualDecoder::loadDecoderJointForVocabulary() {
         "Loaded decoder_joint for custom vocabulary — the fused-argmax (B2) path exposes no logits, so biased "
         "decoding uses B1");
   } catch (const std::exception& e) {
-    logger_.warning("Custom vocabulary: failed to load decoder_joint from " + models_.modelDirectory->string() + ": " +
+    logger_.warning("Custom vocabulary: failed to load decoder_joint from " + models_.modelDirectory.string() + ": " +
                     e.what());
   }
 }

@@ -23,7 +23,6 @@
 // `reset` and `counters` touch only the committed state and may run beside a chunk under the
 // recogniser's short lock. The step models are shared with other recognisers of the same set.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -37,35 +36,17 @@
 #include "speech/streaming/nemotron/NemotronMultilingualTokenizer.h"
 #include "speech/streaming/nemotron/NemotronStreamingConfig.h"
 #include "speech/streaming/nemotron/NemotronVocabularyBias.h"
+#include "speech/streaming/nemotron/SharedNemotronMultilingualModels.h"
 #include "speech/vocabulary/CustomVocabulary.h"
 
 namespace sonwick {
 
-// The step models the decoder runs, as a model set holds them; each may be absent.
-struct NemotronDecoderModels {
-  NemotronMultilingualStreamingConfig config;
-  std::shared_ptr<const NemotronMultilingualTokenizer> tokenizer;
-  // Where "decoder_joint" is looked for when a vocabulary needs logits and the set has none.
-  std::optional<std::filesystem::path> modelDirectory;
-  quillory::ml::ModelConfiguration mlConfiguration{};
-  std::shared_ptr<quillory::ml::Model> decoderJoint;
-  std::shared_ptr<quillory::ml::Model> decoderJointArgmax;
-  std::shared_ptr<quillory::ml::Model> decoderJointNoEncProj;
-  std::shared_ptr<quillory::ml::Model> decoder;
-  std::shared_ptr<quillory::ml::Model> joint;
-  std::shared_ptr<quillory::ml::Model> jointNoEncProjBatched;
-};
-
-// The environment switches the decoder follows, read once into this value.
+// The switches the decoder follows (the recogniser reads them from the environment).
 struct NemotronDecoderSwitches {
-  // "SONWICK_DISABLE_TOKEN_PREALLOC" exists (any value): the per-frame loop makes its token
-  // inputs anew at every step instead of reusing its own.
+  // The per-frame loop makes its token inputs anew at every step instead of reusing its own.
   bool tokenPreallocDisabled = false;
-  // "SONWICK_ENABLE_SMART_SPECULATIVE" is not "0", "false" or "no" (any case): speculative
-  // windows are used where the models allow them.
+  // Speculative windows are used where the models allow them.
   bool speculativeWindows = true;
-
-  static NemotronDecoderSwitches fromEnvironment();
 };
 
 enum class NemotronStepPath { b1, b2, b3, bare };
@@ -113,10 +94,11 @@ class NemotronMultilingualDecoder {
   static constexpr double secondsPerFrame = 0.08;
   static constexpr std::int64_t projectionWidth = 640;
 
-  // Makes the output backings and scratch arrays the models need; one that cannot be made is
-  // left out. `loader` loads "decoder_joint" for a vocabulary.
-  explicit NemotronMultilingualDecoder(NemotronDecoderModels models,
-                                       NemotronDecoderSwitches switches = NemotronDecoderSwitches::fromEnvironment(),
+  // Takes the step models of the set and makes the output backings and scratch arrays they need;
+  // one that cannot be made is left out. `loader` loads "decoder_joint" for a vocabulary, from the
+  // set's model folder, when the set has no step that returns logits.
+  explicit NemotronMultilingualDecoder(const SharedNemotronMultilingualModels& models,
+                                       NemotronDecoderSwitches switches = {},
                                        const quillory::ml::ModelLoader& loader = quillory::ml::onnxLoader());
 
   // Zero states, the blank as the last token, no language, no emitted text.
@@ -164,7 +146,7 @@ class NemotronMultilingualDecoder {
   // The chunk carries a 640-wide projection of every frame.
   static bool hasProjection(const NemotronEncodedChunk& chunk);
 
-  NemotronDecoderModels models_;
+  SharedNemotronMultilingualModels models_;
   NemotronDecoderSwitches switches_;
   const quillory::ml::ModelLoader* loader_;
   AppLogger logger_{"NemotronMultilingualStreaming"};

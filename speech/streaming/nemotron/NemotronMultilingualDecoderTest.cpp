@@ -60,8 +60,8 @@ class FailingModel final : public ml::Model {
 
 enum Asset : unsigned { b1 = 1, b2 = 2, b3 = 4, dec = 8, jnt = 16, batched = 32 };
 
-NemotronDecoderModels models(unsigned assets, bool withFolder = false) {
-  NemotronDecoderModels m;
+SharedNemotronMultilingualModels models(unsigned assets, bool withFolder = false) {
+  SharedNemotronMultilingualModels m;
   m.config = fixtureConfig();
   m.tokenizer = std::make_shared<NemotronMultilingualTokenizer>(fixture / "tokenizer.json", m.config.langTagTokenIds);
   if (withFolder) m.modelDirectory = fixture;
@@ -339,27 +339,6 @@ TEST(NemotronMultilingualDecoder, NoDecodePath) {
   const auto empty = decoder.decodeChunk(Frames(0).chunk(false), decoder.state());
   EXPECT_TRUE(empty.tokenIds.empty());
   EXPECT_EQ(empty.counters.stepPredictions, 0);
-}
-
-TEST(NemotronMultilingualDecoder, SwitchesFromTheEnvironment) {
-  struct Case {
-    const char* value;
-    bool speculative;
-  } cases[] = {{nullptr, true}, {"", true}, {"0", false}, {"False", false}, {"NO", false},
-               {"off", true},   {"1", true}, {"no ", true}};
-  for (const auto& c : cases) {
-    if (c.value) {
-      setenv("SONWICK_ENABLE_SMART_SPECULATIVE", c.value, 1);
-    } else {
-      unsetenv("SONWICK_ENABLE_SMART_SPECULATIVE");
-    }
-    EXPECT_EQ(NemotronDecoderSwitches::fromEnvironment().speculativeWindows, c.speculative) << (c.value ? c.value : "unset");
-  }
-  unsetenv("SONWICK_ENABLE_SMART_SPECULATIVE");
-  setenv("SONWICK_DISABLE_TOKEN_PREALLOC", "", 1);
-  EXPECT_TRUE(NemotronDecoderSwitches::fromEnvironment().tokenPreallocDisabled);
-  unsetenv("SONWICK_DISABLE_TOKEN_PREALLOC");
-  EXPECT_FALSE(NemotronDecoderSwitches::fromEnvironment().tokenPreallocDisabled);
 }
 
 }  // namespace
