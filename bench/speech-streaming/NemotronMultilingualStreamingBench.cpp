@@ -6,9 +6,10 @@
 //   time inside the models is the sum of the calls. Goal: the recogniser's time outside its model
 //   calls at most 5 % of the bare loop's (the log-mel front end is reported on its own: it is the
 //   recogniser's work, not overhead).
-// - Encoding ahead on against off, with the encoder made as slow as the decoding of a chunk (a
-//   wait in the encoder's calls, as a separate accelerator would take), on 2 minutes of tones fed
-//   10 s at a time (a chunk is encoded ahead only when the next one is already buffered).
+// - Encoding ahead on against off, on 2 minutes of tones fed 10 s at a time (a chunk is encoded
+//   ahead only when the next one is already buffered), with the model calls made as slow as an
+//   accelerator's (a wait of 200 us in every decoder step) and the encoder as slow as the decoding
+//   of a chunk.
 //   Goal: wall time with it at most 0.85 of without.
 // - Peak memory for 1 and 10 minutes, each in a fresh process ("--child memory <minutes>"): the
 //   peak resident memory above the level after loading. Goal: 10 minutes within 5 % of 1.
@@ -90,12 +91,15 @@ void BM_Multilingual1120TenMinutesAgainstBareSessions(benchmark::State& state) {
 }
 BENCHMARK(BM_Multilingual1120TenMinutesAgainstBareSessions)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
-// Models through ONNX Runtime; the encoder's calls wait `encoderDelay` more.
-class SlowEncoderLoader final : public ml::ModelLoader {
+// Models through ONNX Runtime whose calls wait as an accelerator's would: every decoder step
+// `stepDelay`, the encoder `encoderDelay`. The tone models alone take some microseconds a call,
+// less than handing a job to a thread.
+class SlowModelLoader final : public ml::ModelLoader {
  public:
   class SlowModel final : public ml::Model {
    public:
-    SlowModel(std::shared_ptr<ml::Model> inner, const std::chrono::microseconds& delay) : inner_(std::move(inner)), delay_(delay) {}
+    SlowModel(std::shared_ptr<ml::Model> inner, const std::chrono::microseconds& delay)
+        : inner_(std::move(inner)), delay_(delay) {}
     const ml::ModelDescription& description() const override { return inner_->description(); }
     const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
     ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions& options) override {
@@ -108,15 +112,14 @@ class SlowEncoderLoader final : public ml::ModelLoader {
     const std::chrono::microseconds& delay_;
   };
   std::shared_ptr<ml::Model> load(const std::filesystem::path& location, const ml::ModelConfiguration& config) const override {
-    auto model = ml::onnxLoader().load(location, config);
-    if (location.filename().string().starts_with("encoder")) return std::make_shared<SlowModel>(model, encoderDelay);
-    return model;
+    const bool encoder = location.filename().string().starts_with("encoder");
+    return std::make_shared<SlowModel>(ml::onnxLoader().load(location, config), encoder ? encoderDelay : stepDelay);
   }
-  std::chrono::microseconds encoderDelay{0};
+  std::chrono::microseconds stepDelay{200}, encoderDelay{0};
 };
 
 void BM_Multilingual1120EncodingAheadOnAgainstOff(benchmark::State& state) {
-  SlowEncoderLoader loader;
+  SlowModelLoader loader;
   const auto models = SharedNemotronMultilingualModels::preloadShared(variantFolder, std::nullopt, std::nullopt, loader);
   StreamingNemotronMultilingualAsrManager ahead(std::nullopt, switches(true), loader);
   StreamingNemotronMultilingualAsrManager inTurn(std::nullopt, switches(false), loader);
@@ -134,7 +137,8 @@ void BM_Multilingual1120EncodingAheadOnAgainstOff(benchmark::State& state) {
     const auto result = quillory::bench::pairedMeasures(5, [&] { return time(inTurn); }, [&] { return time(ahead); });
     state.SetIterationTime(result.caseMs / 1000);
     state.counters["ahead_vs_in_turn"] = result.ratio;
-    std::printf("GOAL Nemotron multilingual 1120 ms, 2 min of tones in 10 s pieces, encoder as slow as a chunk's decoding (%lld us), "
+    std::printf("GOAL Nemotron multilingual 1120 ms, 2 min of tones in 10 s pieces, decoder steps of 200 us, encoder as slow as a "
+                "chunk's decoding (%lld us), "
                 "wall time with the next chunk encoded ahead <= 0.85 of without: %.2f (ahead %.0f ms, in turn %.0f ms, "
                 "median of %d rounds)\n",
                 static_cast<long long>(loader.encoderDelay.count()), result.ratio, result.caseMs, result.baselineMs,
