@@ -16,14 +16,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RecordedModelCalls.h"
+#include "bench/support/StreamingBareSessions.h"
 #include "bench/support/StreamingToneRuns.h"
-#include "speech/audio/AudioMelSpectrogram.h"
 #include "speech/streaming/nemotron/StreamingNemotronMultilingualAsrManager.h"
 
 namespace {
@@ -58,36 +57,9 @@ void BM_Multilingual1120TenMinutesAgainstBareSessions(benchmark::State& state) {
   quillory::bench::RecordingLoader loader;
   StreamingNemotronMultilingualAsrManager manager(std::nullopt, switches(false), loader);
   manager.loadFromShared(SharedNemotronMultilingualModels::preloadShared(variantFolder, std::nullopt, std::nullopt, loader));
-  // One run records the model inputs for the bare loop; the timed run records nothing.
-  loader.record(true);
-  streamTones(manager, 600);
-  loader.record(false);
-  quillory::bench::BareSessions bare(loader.log);
-  bare.run();
-  for (auto _ : state) {
-    manager.reset();
-    loader.clearSeconds();
-    const double engineMs = quillory::bench::millisecondsOf([&] { benchmark::DoNotOptimize(streamTones(manager, 600)); });
-    const double insideMs = loader.modelSeconds() * 1000;
-    const double bareMs = quillory::bench::millisecondsOf([&] { bare.run(); });
-    // The log-mel front end the recogniser runs per chunk, alone over as many chunks.
-    AudioMelSpectrogram mel;
-    const std::vector<float> chunk(chunkSamples, 0.1f);
-    const double melMs = quillory::bench::millisecondsOf([&] {
-      for (std::size_t i = 0; i < 600 * 16000 / chunkSamples; ++i) benchmark::DoNotOptimize(mel.computeFlat(chunk).mel.data());
-    });
-    const double outsideMs = engineMs - insideMs;
-    state.SetIterationTime(engineMs / 1000);
-    state.counters["outside_vs_bare_pct"] = outsideMs / bareMs * 100;
-    state.counters["outside_without_mel_vs_bare_pct"] = (outsideMs - melMs) / bareMs * 100;
-    state.counters["model_calls"] = static_cast<double>(bare.calls());
-    std::printf("GOAL Nemotron multilingual 1120 ms, 10 min of tones in 100 ms pieces, time outside model calls <= "
-                "5 %% of a bare Session::Run loop over the recorded inputs: %.1f %% (%.1f %% without the log-mel front "
-                "end; engine %.0f ms, inside models %.0f ms, bare loop %.0f ms, mel %.0f ms, %zu calls)\n",
-                outsideMs / bareMs * 100, (outsideMs - melMs) / bareMs * 100, engineMs, insideMs, bareMs, melMs,
-                static_cast<std::size_t>(bare.calls()));
-  }
-  loader.log.clear();
+  quillory::bench::reportTenMinutesAgainstBareSessions(
+      state, "Nemotron multilingual 1120 ms", loader, chunkSamples, [&] { manager.reset(); },
+      [&] { return streamTones(manager, 600); });
 }
 BENCHMARK(BM_Multilingual1120TenMinutesAgainstBareSessions)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -164,13 +136,4 @@ BENCHMARK(BM_Multilingual1120PeakMemory)->Unit(benchmark::kSecond)->Iterations(1
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "memory") == 0) {
-    return memoryCase(std::atof(argv[3]));
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return quillory::bench::runStreamingBenchmarks(argc, argv, memoryCase); }
