@@ -260,41 +260,52 @@ TEST(StreamingNemotronMultilingualAsrManager, SpeechGateSkipsQuietChunksButKeeps
 }
 
 // The tone decoder emits a token only where it differs from the last one, so the second "hello"
-// of the stream decodes to blanks: a known loud stretch that only a fresh decode hears.
-std::vector<float> helloTwice() { return speak({{testing::hello, 2, 4}, {testing::hello, 30, 4}}, chunk1120 * 4); }
+// of the stream decodes to blanks: a known loud stretch (frames 34 to 43) that only a fresh decode
+// hears. The "." after it is decoded live but is no word; "again" follows the stretch.
+std::vector<float> lostHello() {
+  return speak({{testing::hello, 2, 4}, {testing::hello, 34, 4}, {testing::period, 38, 6}, {testing::again, 60, 4}},
+               chunk1120 * 5);
+}
 
 TEST(StreamingNemotronMultilingualAsrManager, BlankSpanRescueSplicesTheLostWord) {
-  {
-    Rig without(variant(1120));
-    EXPECT_EQ(run(without.manager, helloTwice()).text, "hello");
-  }
+  std::vector<std::string> partials;
+  const auto record = [&](const std::string& text) { partials.push_back(text); };
+  Rig without(variant(1120));
+  without.manager.setPartialCallback(record);
+  const Outcome live = run(without.manager, lostHello());
+  EXPECT_EQ(live.text, "hello. again");
+  EXPECT_EQ(partials, (std::vector<std::string>{"hello", "hello.", "hello. again"}));
+
+  partials.clear();
   quillory::ScopedLogCapture log;
   Rig rig(variant(1120), switches(true));
-  std::vector<std::string> partials;
-  rig.manager.setPartialCallback([&](const std::string& text) { partials.push_back(text); });
-  const Outcome out = run(rig.manager, helloTwice());
-  EXPECT_EQ(out.text, "hello hello");
-  ASSERT_EQ(out.timings.size(), 2u);
-  EXPECT_NEAR(out.timings[1].startTime, 2.40, 1e-9);
+  rig.manager.setPartialCallback(record);
+  const Outcome out = run(rig.manager, lostHello());
+  EXPECT_EQ(out.text, "hello hello.. again");
+  ASSERT_EQ(out.timings.size(), 5u);
+  EXPECT_NEAR(out.timings[1].startTime, 2.72, 1e-9);  // spliced at its place in time
+  EXPECT_NEAR(out.timings[2].startTime, 3.04, 1e-9);
+  // The live stream went on as it was: "." and "again" as without the rescue.
+  EXPECT_EQ(out.timings[3].startTime, live.timings[1].startTime);
+  EXPECT_EQ(out.timings[4].startTime, live.timings[2].startTime);
   EXPECT_EQ(rig.manager.counters().detectedBlankSpanCount, 1);
   EXPECT_EQ(rig.manager.counters().blankRescueCount, 1);
-  // Partials never show a text twice in a row and end with the spliced word.
-  ASSERT_FALSE(partials.empty());
-  EXPECT_EQ(partials.back(), "hello hello");
-  EXPECT_EQ(std::adjacent_find(partials.begin(), partials.end()), partials.end());
+  // While the stretch was open, the "." after its start was held back; the same text is never
+  // published twice.
+  EXPECT_EQ(partials, (std::vector<std::string>{"hello", "hello hello..", "hello hello.. again"}));
   const auto messages = log.sink().messages();
   EXPECT_NE(std::find(messages.begin(), messages.end(),
-                      "Blank-span rescue recovered 1 token(s) from a 0.72s span at frame 27"),
+                      "Blank-span rescue recovered 2 token(s) from a 1.20s span at frame 31"),
             messages.end());
 
   // A re-decode that fails leaves the transcript and the live stream as they were.
   Rig failing(variant(1120), switches(true));
-  const auto audio = helloTwice();
-  failing.manager.process(std::span(audio).first(chunk1120 * 2));
+  const auto audio = lostHello();
+  failing.manager.process(std::span(audio).first(chunk1120 * 3));
   failing.loader.failPrediction("encoder.mlmodelc", 2);  // the first chunk of the re-decode
-  EXPECT_THROW(failing.manager.process(std::span(audio).subspan(chunk1120 * 2, chunk1120)), ml::ModelError);
-  EXPECT_EQ(failing.manager.getPartialTranscript(), "hello");
-  EXPECT_EQ(run(failing.manager, std::span(audio).subspan(chunk1120 * 3)).text, "hello");
+  EXPECT_THROW(failing.manager.process(std::span(audio).subspan(chunk1120 * 3, chunk1120)), ml::ModelError);
+  EXPECT_EQ(failing.manager.getPartialTranscript(), "hello.");
+  EXPECT_EQ(run(failing.manager, std::span(audio).subspan(chunk1120 * 4)), live);
 }
 
 TEST(StreamingNemotronMultilingualAsrManager, LanguagePromptAndForcedPrefix) {
