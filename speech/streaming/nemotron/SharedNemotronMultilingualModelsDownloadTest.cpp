@@ -276,8 +276,16 @@ TEST(SharedNemotronMultilingualDownload, RepairsAVocabularyWithAStrayBlank) {
   EXPECT_THROW(Models::downloadVariant("en", 1120, hub.hub.cache(), true, {}, stop.get_token()), quillory::CancelledError);
   EXPECT_EQ(readText(folder / "tokenizer.json"), corrupt);
 
-  // It succeeds: the fixed vocabulary replaces it, and the installed encoder stays.
+  // A download that brings no vocabulary at all is no repair: the cached copy is kept.
   hub.hub.hub.control({{"rules", nlohmann::json::array()}});
+  const auto served = hub.hub.hub.root() / hubRepository / "latin" / "1120ms" / "tokenizer.json";
+  const auto fixed = readText(served);
+  fs::remove(served);
+  Models::downloadVariant("en", 1120, hub.hub.cache(), true);
+  EXPECT_EQ(readText(folder / "tokenizer.json"), corrupt);
+
+  // It succeeds: the fixed vocabulary replaces it, and the installed encoder stays.
+  hub.hub.hub.addFile(hubRepository, "latin/1120ms/tokenizer.json", fixed);
   log.sink().clear();
   Models::downloadVariant("en", 1120, hub.hub.cache(), true);
   EXPECT_TRUE(logged(log, "Repaired tokenizer.json for latin/1120ms"));
