@@ -199,34 +199,46 @@ def preprocessor(folder):
     save(graph, os.path.join(folder, "preprocessor.mlmodelc", "model.onnx"))
 
 
-def tokenizer(folder):
+def filler_piece(i):
     syllables = ["ka", "lo", "mi", "ne", "ru", "sa", "ti", "vo"]
-    pieces = {"0": "<blank>"}
-    for i in range(1, VOCAB):
-        word = syllables[i % 8] + syllables[(i // 8) % 8]
-        pieces[str(i)] = ("\u2581" + word) if i % 3 != 2 else word
-    for _frequency, token, piece in TONES:
-        pieces[str(token)] = piece
-    pieces[str(BLANK)] = "<blank>"
+    return syllables[i % 8] + syllables[(i // 8) % 8]
+
+
+def write_vocabulary(folder, pieces):
     with open(os.path.join(folder, "tokenizer.json"), "w", encoding="utf-8") as out:
         json.dump(pieces, out, ensure_ascii=False, separators=(",", ":"))
 
 
-def metadata(folder, chunk_ms, chunk_frames):
+def write_metadata(folder, chunk_ms, chunk_frames, vocab, depth, hidden, layers, channel_cache, time_cache, **extra):
+    """metadata.json of a chunk size and model widths; the blank id is `vocab`."""
     document = {
         "sample_rate": 16000, "mel_features": MELS, "chunk_mel_frames": chunk_frames, "chunk_ms": chunk_ms,
-        "pre_encode_cache": PRE, "total_mel_frames": PRE + chunk_frames, "vocab_size": VOCAB, "blank_idx": BLANK,
-        "encoder_dim": DEPTH, "decoder_hidden": HIDDEN, "decoder_layers": LAYERS,
-        "cache_channel_shape": CHANNEL_CACHE, "cache_time_shape": TIME_CACHE,
+        "pre_encode_cache": PRE, "total_mel_frames": PRE + chunk_frames, "vocab_size": vocab, "blank_idx": vocab,
+        "encoder_dim": depth, "decoder_hidden": hidden, "decoder_layers": layers,
+        "cache_channel_shape": channel_cache, "cache_time_shape": time_cache,
     }
+    document.update(extra)
     with open(os.path.join(folder, "metadata.json"), "w", encoding="utf-8") as out:
         json.dump(document, out, indent=2)
 
 
+def tokenizer(folder):
+    pieces = {"0": "<blank>"}
+    for i in range(1, VOCAB):
+        pieces[str(i)] = ("\u2581" + filler_piece(i)) if i % 3 != 2 else filler_piece(i)
+    for _frequency, token, piece in TONES:
+        pieces[str(token)] = piece
+    pieces[str(BLANK)] = "<blank>"
+    write_vocabulary(folder, pieces)
+
+
+def metadata(folder, chunk_ms, chunk_frames):
+    write_metadata(folder, chunk_ms, chunk_frames, VOCAB, DEPTH, HIDDEN, LAYERS, CHANNEL_CACHE, TIME_CACHE)
+
+
 # The multilingual variants: a small vocabulary whose first five ids are the tone pieces, language tags
 # and an encoder whose channel c is 1 where token c is heard.
-ML_VOCAB = 32
-ML_BLANK = 32
+ML_VOCAB = 32  # the blank is id 32
 ML_DIM = 32
 ML_HIDDEN = 8
 ML_LAYERS = 2
@@ -332,30 +344,20 @@ def ml_split_encoder(folder, chunk_frames):
 
 
 def ml_tokenizer(folder):
-    syllables = ["ka", "lo", "mi", "ne", "ru", "sa", "ti", "vo"]
-    pieces = {}
-    for i in range(ML_VOCAB):
-        pieces[str(i)] = "\u2581" + syllables[i % 8] + syllables[(i // 8) % 8]
+    pieces = {str(i): "\u2581" + filler_piece(i) for i in range(ML_VOCAB)}
     for i, (_frequency, _token, piece) in enumerate(TONES):
         pieces[str(i)] = piece
     for token, code in ML_TAGS.items():
         pieces[str(token)] = "<%s>" % code
     pieces[str(ML_STRAY_BLANK)] = "<blank>"
-    pieces[str(ML_BLANK)] = "<blank>"
-    with open(os.path.join(folder, "tokenizer.json"), "w", encoding="utf-8") as out:
-        json.dump(pieces, out, ensure_ascii=False, separators=(",", ":"))
+    pieces[str(ML_VOCAB)] = "<blank>"
+    write_vocabulary(folder, pieces)
 
 
 def ml_metadata(folder, chunk_ms, chunk_frames):
-    document = {
-        "sample_rate": 16000, "mel_features": MELS, "chunk_mel_frames": chunk_frames, "chunk_ms": chunk_ms,
-        "pre_encode_cache": PRE, "total_mel_frames": PRE + chunk_frames, "vocab_size": ML_VOCAB,
-        "blank_idx": ML_BLANK, "encoder_dim": ML_DIM, "decoder_hidden": ML_HIDDEN, "decoder_layers": ML_LAYERS,
-        "cache_channel_shape": ML_CHANNEL_CACHE, "cache_time_shape": ML_TIME_CACHE, "num_prompts": 8,
-        "default_prompt_id": 0, "prompt_dictionary": ML_PROMPTS, "lang_tag_token_ids": sorted(ML_TAGS),
-    }
-    with open(os.path.join(folder, "metadata.json"), "w", encoding="utf-8") as out:
-        json.dump(document, out, indent=2)
+    write_metadata(folder, chunk_ms, chunk_frames, ML_VOCAB, ML_DIM, ML_HIDDEN, ML_LAYERS, ML_CHANNEL_CACHE,
+                   ML_TIME_CACHE, num_prompts=8, default_prompt_id=0, prompt_dictionary=ML_PROMPTS,
+                   lang_tag_token_ids=sorted(ML_TAGS))
 
 
 def multilingual(root):

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/errors/DomainError.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/json/Json.h"
 #include "platform/log/Logger.h"
@@ -172,6 +173,11 @@ TEST(SharedNemotronMultilingualDownload, KeepsTheOlderEncoderWhenTheUpgradeFails
   }));
   EXPECT_FALSE(fs::exists(folder / "encoder_v2.mlmodelc"));
 
+  // A stop request is no failed download: it ends the call instead of falling back.
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_THROW(Models::downloadVariant("fr", 2240, hub.hub.cache(), true, {}, stop.get_token()), quillory::CancelledError);
+
   // Without an older encoder the failure is the caller's; on an empty cache there never is one.
   fs::remove_all(folder / "encoder.mlmodelc");
   EXPECT_THROW(Models::downloadVariant("fr", 2240, hub.hub.cache(), true), DownloadError);
@@ -264,9 +270,22 @@ TEST(SharedNemotronMultilingualDownload, RepairsAVocabularyWithAStrayBlank) {
   }));
   EXPECT_EQ(readText(folder / "tokenizer.json"), corrupt);
   EXPECT_FALSE(fs::exists(folder / "tokenizer.json.corrupt"));
+  // Stopped: the cached copy comes back too, and the stop ends the call.
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_THROW(Models::downloadVariant("en", 1120, hub.hub.cache(), true, {}, stop.get_token()), quillory::CancelledError);
+  EXPECT_EQ(readText(folder / "tokenizer.json"), corrupt);
+
+  // A download that brings no vocabulary at all is no repair: the cached copy is kept.
+  hub.hub.hub.control({{"rules", nlohmann::json::array()}});
+  const auto served = hub.hub.hub.root() / hubRepository / "latin" / "1120ms" / "tokenizer.json";
+  const auto fixed = readText(served);
+  fs::remove(served);
+  Models::downloadVariant("en", 1120, hub.hub.cache(), true);
+  EXPECT_EQ(readText(folder / "tokenizer.json"), corrupt);
 
   // It succeeds: the fixed vocabulary replaces it, and the installed encoder stays.
-  hub.hub.hub.control({{"rules", nlohmann::json::array()}});
+  hub.hub.hub.addFile(hubRepository, "latin/1120ms/tokenizer.json", fixed);
   log.sink().clear();
   Models::downloadVariant("en", 1120, hub.hub.cache(), true);
   EXPECT_TRUE(logged(log, "Repaired tokenizer.json for latin/1120ms"));
