@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 
+#include "platform/log/Logger.h"
 #include "speech/asr/parakeet/ASRError.h"
 
 namespace sonwick {
@@ -266,6 +267,49 @@ TEST(NemotronMultilingualDecoder, VocabularyBiasFlipsNearTiesOnEveryLogitsPath) 
   EXPECT_FALSE(plain.hasVocabularyBias());
   // (A token right after itself on the next frame is blank in these models.)
   EXPECT_EQ(plain.decodeChunk(first.chunk(false), plain.state()).tokenIds, std::vector<int>{the});
+}
+
+TEST(NemotronMultilingualDecoder, VocabularyGuardsAndTheirLogLines) {
+  const std::string heavy =
+      "Custom vocabulary: 2 term(s) with weight > 6.0 use the 4.5 default instead (a weight that large is a CTC "
+      "rescoring value, not a per-token logit bonus)";
+  const std::string preferring =
+      "Custom vocabulary active: preferring the logits-producing step decoder over the fused-argmax "
+      "(decoder_joint_argmax) asset so emissions can be biased";
+  const std::string loaded =
+      "Loaded decoder_joint for custom vocabulary \u2014 the fused-argmax (B2) path exposes no logits, so biased "
+      "decoding uses B1";
+  const std::string disabled =
+      "Custom vocabulary requires a logits-producing step decoder, but only the fused-argmax (decoder_joint_argmax) "
+      "asset is loaded. Vocabulary biasing is DISABLED. Ship the decoder_joint_noencproj or decoder_joint asset to "
+      "enable it.";
+  const std::string unusable = "Custom vocabulary: no usable terms after length/weight guards";
+  struct Case {
+    const char* name;
+    unsigned assets;
+    bool folder;
+    std::vector<CustomVocabularyTerm> terms;
+    bool bias;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"heavy weights", b1, false,
+       {CustomVocabularyTerm("sonata", 7.0f), CustomVocabularyTerm("hello", 20.0f), CustomVocabularyTerm("world", 6.0f)},
+       true, {heavy}},
+      {"nothing usable", b1, false, {CustomVocabularyTerm("ai"), CustomVocabularyTerm("sonata", 0.0f)}, false,
+       {unusable}},
+      {"empty", b1, false, {}, false, {}},
+      {"argmax beside decoder_joint", b1 | b2, false, {CustomVocabularyTerm("sonata")}, true, {preferring}},
+      {"argmax beside noencproj", b2 | b3, false, {CustomVocabularyTerm("sonata")}, true, {}},
+      {"argmax alone, folder", b2, true, {CustomVocabularyTerm("sonata")}, true, {loaded, preferring}},
+      {"argmax alone", b2, false, {CustomVocabularyTerm("sonata")}, false, {disabled}},
+  };
+  for (const auto& c : cases) {
+    NemotronMultilingualDecoder decoder(models(c.assets, c.folder), {});
+    quillory::ScopedLogCapture log;
+    decoder.setCustomVocabulary(c.terms);
+    EXPECT_EQ(decoder.hasVocabularyBias(), c.bias) << c.name;
+    EXPECT_EQ(log.sink().messages(), c.lines) << c.name;
+  }
 }
 
 TEST(NemotronMultilingualDecoder, FailedStepLeavesTheDecoderAsItWas) {
