@@ -7,6 +7,7 @@
 
 #include "platform/log/Logger.h"
 #include "speech/asr/parakeet/ASRError.h"
+#include "speech/streaming/nemotron/SharedNemotronMultilingualModels.h"
 
 namespace sonwick {
 namespace {
@@ -366,6 +367,30 @@ TEST(NemotronMultilingualDecoder, FailedStepLeavesTheDecoderAsItWas) {
     // Running the chunk again gives its tokens once, as a clean decoder does.
     const auto again = decoder.decodeChunk(chunk, decoder.state());
     EXPECT_EQ(again.tokenIds, clean.decodeChunk(chunk, clean.state()).tokenIds) << c.name;
+  }
+}
+
+// The step models of a multilingual tone variant, whose frames have no blank channel.
+TEST(NemotronMultilingualDecoder, DecodesAToneVariantsFrames) {
+  const auto set = SharedNemotronMultilingualModels::preloadShared(
+      fs::path(NEMOTRON_MULTILINGUAL_FIXTURES) / "latin" / "1120ms");
+  const std::int64_t channels = set.config.encoderDim;
+  std::vector<float> frames(static_cast<std::size_t>(8 * channels)), projection(8 * 640);
+  // "<de>" (21) on frame 0, "▁hello" (0) on frame 2, "▁wor" (1) and "ld" (2) on frames 5 and 6.
+  for (const auto& [frame, token] : {std::pair{0, 21}, {2, 0}, {5, 1}, {6, 2}}) {
+    frames[static_cast<std::size_t>(frame * channels + token)] = 1;
+    projection[static_cast<std::size_t>(frame * 640 + token)] = 1;
+  }
+  for (const bool windows : {false, true}) {
+    NemotronMultilingualDecoder decoder(set, {false, windows});
+    const NemotronEncodedChunk chunk{frames, 8, channels, projection, 0};
+    EXPECT_EQ(decoder.usesSpeculativeWindows(chunk), windows);
+    const auto result = decoder.decodeChunk(chunk, decoder.state());
+    EXPECT_EQ(result.tokenIds, (std::vector<int>{21, 0, 1, 2})) << windows;
+    EXPECT_EQ(result.state.firstDetectedLanguage, "de") << windows;
+    ASSERT_EQ(result.timings.size(), 3u) << windows;
+    EXPECT_EQ(result.timings[0].token, "\u2581hello") << windows;
+    EXPECT_DOUBLE_EQ(result.timings[2].startTime, 6 * 0.08) << windows;
   }
 }
 
