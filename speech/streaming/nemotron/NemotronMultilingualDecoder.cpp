@@ -516,13 +516,15 @@ void NemotronMultilingualDecoder::setCustomVocabulary(const std::vector<CustomVo
 
 void NemotronMultilingualDecoder::loadDecoderJointForVocabulary() {
   if (models_.decoderJoint || models_.modelDirectory.empty()) return;
-  const auto compiled = models_.modelDirectory / "decoder_joint.mlmodelc";
-  const auto package = models_.modelDirectory / "decoder_joint.mlpackage";
   std::error_code error;
-  const bool hasCompiled = std::filesystem::exists(compiled, error);
-  if (!hasCompiled && !std::filesystem::exists(package, error)) return;
+  if (!std::filesystem::exists(models_.modelDirectory / "decoder_joint.mlmodelc", error) &&
+      !std::filesystem::exists(models_.modelDirectory / "decoder_joint.mlpackage", error)) {
+    return;
+  }
   try {
-    models_.decoderJoint = loader_->load(hasCompiled ? compiled : ml::compileModel(package), models_.mlConfiguration);
+    models_.decoderJoint = loader_->load(SharedNemotronMultilingualModels::resolveCompiledModel(
+                                             models_.modelDirectory, "decoder_joint.mlmodelc", "decoder_joint.mlpackage"),
+                                         models_.mlConfiguration);
     logger_.info(
         "Loaded decoder_joint for custom vocabulary — the fused-argmax (B2) path exposes no logits, so biased "
         "decoding uses B1");

@@ -112,8 +112,9 @@ class NemotronMultilingualDecoder {
   // Sets the state as it stands (a forced prefix seeded, a span re-decoded).
   void restore(NemotronDecoderState state) { state_ = std::move(state); }
 
-  // Decodes a chunk from `from`. Throws ASRError::processingFailed naming the failed step, or the
-  // model runtime's error; the decoder itself is never changed.
+  // Decodes a chunk from `from` (a copy of the state taken under the lock that guards `reset`
+  // and `commit`). Throws ASRError::processingFailed naming the failed step, or the model
+  // runtime's error; the decoder itself is never changed.
   NemotronChunkDecoding decodeChunk(const NemotronEncodedChunk& chunk, const NemotronDecoderState& from);
 
   // `from` after the language tag `tagId` went through the prediction network once: the tag is
@@ -134,8 +135,6 @@ class NemotronMultilingualDecoder {
   std::int64_t windowSize() const { return windowSize_; }
   // Whether a chunk with (or without) a projection is decoded in speculative windows.
   bool usesSpeculativeWindows(const NemotronEncodedChunk& chunk) const;
-
-  const NemotronMultilingualStreamingConfig& config() const { return models_.config; }
 
  private:
   struct Scratch;

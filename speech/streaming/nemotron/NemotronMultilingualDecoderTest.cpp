@@ -5,7 +5,9 @@
 #include <atomic>
 #include <map>
 
+#include "platform/log/Logger.h"
 #include "speech/asr/parakeet/ASRError.h"
+#include "speech/streaming/nemotron/SharedNemotronMultilingualModels.h"
 
 namespace sonwick {
 namespace {
@@ -268,6 +270,49 @@ TEST(NemotronMultilingualDecoder, VocabularyBiasFlipsNearTiesOnEveryLogitsPath) 
   EXPECT_EQ(plain.decodeChunk(first.chunk(false), plain.state()).tokenIds, std::vector<int>{the});
 }
 
+TEST(NemotronMultilingualDecoder, VocabularyGuardsAndTheirLogLines) {
+  const std::string heavy =
+      "Custom vocabulary: 2 term(s) with weight > 6.0 use the 4.5 default instead (a weight that large is a CTC "
+      "rescoring value, not a per-token logit bonus)";
+  const std::string preferring =
+      "Custom vocabulary active: preferring the logits-producing step decoder over the fused-argmax "
+      "(decoder_joint_argmax) asset so emissions can be biased";
+  const std::string loaded =
+      "Loaded decoder_joint for custom vocabulary \u2014 the fused-argmax (B2) path exposes no logits, so biased "
+      "decoding uses B1";
+  const std::string disabled =
+      "Custom vocabulary requires a logits-producing step decoder, but only the fused-argmax (decoder_joint_argmax) "
+      "asset is loaded. Vocabulary biasing is DISABLED. Ship the decoder_joint_noencproj or decoder_joint asset to "
+      "enable it.";
+  const std::string unusable = "Custom vocabulary: no usable terms after length/weight guards";
+  struct Case {
+    const char* name;
+    unsigned assets;
+    bool folder;
+    std::vector<CustomVocabularyTerm> terms;
+    bool bias;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"heavy weights", b1, false,
+       {CustomVocabularyTerm("sonata", 7.0f), CustomVocabularyTerm("hello", 20.0f), CustomVocabularyTerm("world", 6.0f)},
+       true, {heavy}},
+      {"nothing usable", b1, false, {CustomVocabularyTerm("ai"), CustomVocabularyTerm("sonata", 0.0f)}, false,
+       {unusable}},
+      {"empty", b1, false, {}, false, {}},
+      {"argmax beside decoder_joint", b1 | b2, false, {CustomVocabularyTerm("sonata")}, true, {preferring}},
+      {"argmax beside noencproj", b2 | b3, false, {CustomVocabularyTerm("sonata")}, true, {}},
+      {"argmax alone, folder", b2, true, {CustomVocabularyTerm("sonata")}, true, {loaded, preferring}},
+      {"argmax alone", b2, false, {CustomVocabularyTerm("sonata")}, false, {disabled}},
+  };
+  for (const auto& c : cases) {
+    NemotronMultilingualDecoder decoder(models(c.assets, c.folder), {});
+    quillory::ScopedLogCapture log;
+    decoder.setCustomVocabulary(c.terms);
+    EXPECT_EQ(decoder.hasVocabularyBias(), c.bias) << c.name;
+    EXPECT_EQ(log.sink().messages(), c.lines) << c.name;
+  }
+}
+
 TEST(NemotronMultilingualDecoder, FailedStepLeavesTheDecoderAsItWas) {
   Frames frames = mixedFrames();
   struct Case {
@@ -322,6 +367,30 @@ TEST(NemotronMultilingualDecoder, FailedStepLeavesTheDecoderAsItWas) {
     // Running the chunk again gives its tokens once, as a clean decoder does.
     const auto again = decoder.decodeChunk(chunk, decoder.state());
     EXPECT_EQ(again.tokenIds, clean.decodeChunk(chunk, clean.state()).tokenIds) << c.name;
+  }
+}
+
+// The step models of a multilingual tone variant, whose frames have no blank channel.
+TEST(NemotronMultilingualDecoder, DecodesAToneVariantsFrames) {
+  const auto set = SharedNemotronMultilingualModels::preloadShared(
+      fs::path(NEMOTRON_MULTILINGUAL_FIXTURES) / "latin" / "1120ms");
+  const std::int64_t channels = set.config.encoderDim;
+  std::vector<float> frames(static_cast<std::size_t>(8 * channels)), projection(8 * 640);
+  // "<de>" (21) on frame 0, "▁hello" (0) on frame 2, "▁wor" (1) and "ld" (2) on frames 5 and 6.
+  for (const auto& [frame, token] : {std::pair{0, 21}, {2, 0}, {5, 1}, {6, 2}}) {
+    frames[static_cast<std::size_t>(frame * channels + token)] = 1;
+    projection[static_cast<std::size_t>(frame * 640 + token)] = 1;
+  }
+  for (const bool windows : {false, true}) {
+    NemotronMultilingualDecoder decoder(set, {false, windows});
+    const NemotronEncodedChunk chunk{frames, 8, channels, projection, 0};
+    EXPECT_EQ(decoder.usesSpeculativeWindows(chunk), windows);
+    const auto result = decoder.decodeChunk(chunk, decoder.state());
+    EXPECT_EQ(result.tokenIds, (std::vector<int>{21, 0, 1, 2})) << windows;
+    EXPECT_EQ(result.state.firstDetectedLanguage, "de") << windows;
+    ASSERT_EQ(result.timings.size(), 3u) << windows;
+    EXPECT_EQ(result.timings[0].token, "\u2581hello") << windows;
+    EXPECT_DOUBLE_EQ(result.timings[2].startTime, 6 * 0.08) << windows;
   }
 }
 
