@@ -78,11 +78,16 @@ void StreamingNemotronMultilingualAsrManager::loadFromShared(const SharedNemotro
     }
     installed->encoderOptions = outputBackings(*models.encoderModel, stateOutputs);
   }
-  std::swap(installed_, installed);
+  // The readers look at the decoder's committed state under the short lock.
+  const auto swapInstalled = [&] {
+    std::lock_guard state(state_);
+    std::swap(installed_, installed);
+  };
+  swapInstalled();
   try {
     stream_ = std::make_unique<StreamState>(freshStream(0, stream_ ? stream_->lowChunkRun : 0));
   } catch (...) {
-    std::swap(installed_, installed);
+    swapInstalled();
     throw;
   }
   spans_ = NemotronBlankSpanTracker(switches_.rescueRmsThreshold);
@@ -156,10 +161,10 @@ void StreamingNemotronMultilingualAsrManager::reset() {
 void StreamingNemotronMultilingualAsrManager::cleanup() noexcept {
   reset();
   std::lock_guard operation(operation_);
-  installed_.reset();
   stream_.reset();
   {
     std::lock_guard state(state_);
+    installed_.reset();
     tokenizer_.reset();
   }
   logger_.info("StreamingNemotronMultilingualAsrManager resources cleaned up");

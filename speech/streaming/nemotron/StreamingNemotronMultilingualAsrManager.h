@@ -178,8 +178,9 @@ class StreamingNemotronMultilingualAsrManager {
   const quillory::ml::ModelLoader& loader_;
   const AudioConverter audioConverter_;
 
-  // Held by the operations that run models; guards the installed models, the stream state and
-  // the span tracker.
+  // Held by the operations that run models; guards the installed models (replaced also under the
+  // short lock, where the readers look at the decoder's committed state), the stream state and the
+  // span tracker.
   std::mutex operation_;
   std::unique_ptr<Installed> installed_;
   std::unique_ptr<StreamState> stream_;
