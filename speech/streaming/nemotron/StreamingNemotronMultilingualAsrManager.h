@@ -70,7 +70,6 @@ class StreamingNemotronMultilingualAsrManager {
     std::int64_t specWindowsHitNonBlank = 0;
     std::int64_t detectedBlankSpanCount = 0;
     std::int64_t blankRescueCount = 0;
-    std::int64_t prefetchedChunks = 0;  // chunks whose encoder output was ready when they came
   };
 
   struct DecodeStats {

@@ -41,6 +41,7 @@ class ForwardingLoader final : public ml::ModelLoader {
       if (hold) hold(name);
       {
         std::lock_guard lock(mutex);
+        if (std::this_thread::get_id() != owner) ++offThread[name];
         const int n = ++predictions[name];
         if (failing && failing->first == name && failing->second == n) throw ml::ModelError("injected failure");
       }
@@ -57,9 +58,15 @@ class ForwardingLoader final : public ml::ModelLoader {
     std::lock_guard lock(mutex);
     return predictions[name];
   }
+  // Predictions on another thread than the one that made the loader: the next chunk's encoding.
+  int encodedAhead(const std::string& name) {
+    std::lock_guard lock(mutex);
+    return offThread[name];
+  }
   std::function<void(const std::string& name)> hold;  // runs at the start of every prediction
+  const std::thread::id owner = std::this_thread::get_id();
   mutable std::mutex mutex;
-  mutable std::map<std::string, int> predictions;
+  mutable std::map<std::string, int> predictions, offThread;
   std::optional<std::pair<std::string, int>> failing;
 };
 
@@ -136,9 +143,9 @@ TEST(StreamingNemotronMultilingualAsrManager, ToneStreamGivesTextAndTimingsWithE
   EXPECT_EQ(run(cached.manager, helloWorldAgain(), 112000), reference);
   EXPECT_EQ(run(stateful.manager, helloWorldAgain(), 112000), reference);
   EXPECT_EQ(run(split.manager, helloWorldAgain(), 112000), reference);
-  EXPECT_EQ(stateful.manager.counters().prefetchedChunks, 0);
-  EXPECT_EQ(cached.manager.counters().prefetchedChunks, 2);  // of three whole 2240 ms chunks
-  EXPECT_GT(split.manager.counters().prefetchedChunks, 0);
+  EXPECT_EQ(stateful.loader.encodedAhead("encoder_v2.mlmodelc"), 0);
+  EXPECT_EQ(cached.loader.encodedAhead("encoder.mlmodelc"), 2);  // of three whole 2240 ms chunks
+  EXPECT_EQ(split.loader.encodedAhead("encoder_frontend.mlmodelc"), 2);
   for (int chunkMs : {560, 1120}) {
     Rig rig(variant(chunkMs));
     EXPECT_EQ(rig.manager.config().chunkMs, chunkMs);
@@ -155,12 +162,12 @@ TEST(StreamingNemotronMultilingualAsrManager, EncodingAheadChangesNoToken) {
   const auto audio = helloWorldAgain();
   ahead.manager.process(std::span(audio).first(chunk1120 * 5 / 2));
   EXPECT_EQ(ahead.manager.counters().chunkCount, 2);
-  EXPECT_EQ(ahead.manager.counters().prefetchedChunks, 1);
+  EXPECT_EQ(ahead.loader.encodedAhead("encoder.mlmodelc"), 1);
   ahead.manager.process(std::span(audio).subspan(chunk1120 * 5 / 2));
   const auto [text, timings] = ahead.manager.finishWithTokenTimings();
   const Outcome outAhead{text, timings};
   EXPECT_EQ(outAhead, run(inTurn.manager, audio));
-  EXPECT_EQ(inTurn.manager.counters().prefetchedChunks, 0);
+  EXPECT_EQ(inTurn.loader.encodedAhead("encoder.mlmodelc"), 0);
   EXPECT_EQ(partialsAhead.back(), "hello world again");
   EXPECT_EQ(partialsAhead, partialsInTurn);
   EXPECT_EQ(ahead.manager.lastDecodeStats().tokenCount, 4);
@@ -204,7 +211,6 @@ TEST(StreamingNemotronMultilingualAsrManager, FailedChunksLeaveNoTrace) {
     rig.loader.failPrediction("encoder.mlmodelc", 2);
     EXPECT_EQ(run(rig.manager, audio, audio.size()), reference);
     EXPECT_EQ(rig.loader.count("encoder.mlmodelc"), whole.loader.count("encoder.mlmodelc") + 1);
-    EXPECT_EQ(rig.manager.counters().prefetchedChunks, whole.manager.counters().prefetchedChunks - 1);
   }
 }
 

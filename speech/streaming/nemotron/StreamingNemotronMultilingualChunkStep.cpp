@@ -96,7 +96,6 @@ StreamingNemotronMultilingualAsrManager::ChunkOutcome StreamingNemotronMultiling
     encoded = std::move(s.prefetched->encoded);
     encoderProj = std::move(s.prefetched->encoderProj);
     s.prefetched.reset();
-    counted.prefetchedChunks = 1;
     counted.prepNanos = nowNanos() - prepStart;
   } else {
     const ml::MultiArray chunkMel = m.melExtractor.extract(samples);
@@ -212,7 +211,6 @@ void StreamingNemotronMultilingualAsrManager::commitChunk(ChunkOutcome&& outcome
   counters_.encNanos += add.encNanos;
   counters_.chunkCount += add.chunkCount;
   counters_.vadSkipCount += add.vadSkipCount;
-  counters_.prefetchedChunks += add.prefetchedChunks;
   audioBufferOffset_ += consumed;
   const std::size_t chunkSamples = static_cast<std::size_t>(config_.chunkSamples());
   // Decoded samples are dropped from the front once they pass 16 chunks.
