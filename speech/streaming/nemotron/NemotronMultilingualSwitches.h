@@ -38,14 +38,6 @@ struct NemotronMultilingualSwitches {
 
   // The rescue runs, and partial transcripts are held back for it.
   bool blankRescueActive() const { return blankRescueEnabled && rescueRmsThreshold > 0; }
-
-  bool operator==(const NemotronMultilingualSwitches& other) const {
-    return blankRescueEnabled == other.blankRescueEnabled && rescueRmsThreshold == other.rescueRmsThreshold &&
-           vadRmsThreshold == other.vadRmsThreshold && vadHangoverChunks == other.vadHangoverChunks &&
-           decoder.speculativeWindows == other.decoder.speculativeWindows &&
-           decoder.tokenPreallocDisabled == other.decoder.tokenPreallocDisabled &&
-           tripleStageDisabled == other.tripleStageDisabled;
-  }
 };
 
 }  // namespace sonwick

@@ -15,8 +15,13 @@ NemotronMultilingualSwitches with(const std::string& name, const std::string& va
 
 TEST(NemotronMultilingualSwitchesTest, UnsetGivesTheDefaults) {
   const auto none = NemotronMultilingualSwitches::from([](const std::string&) { return std::nullopt; });
-  EXPECT_EQ(none, NemotronMultilingualSwitches{});
   EXPECT_TRUE(none.blankRescueActive());
+  EXPECT_FLOAT_EQ(none.rescueRmsThreshold, 0.0025f);
+  EXPECT_EQ(none.vadRmsThreshold, 0.0f);  // the speech gate off
+  EXPECT_EQ(none.vadHangoverChunks, 2);
+  EXPECT_TRUE(none.decoder.speculativeWindows);
+  EXPECT_FALSE(none.decoder.tokenPreallocDisabled);
+  EXPECT_FALSE(none.tripleStageDisabled);
 }
 
 TEST(NemotronMultilingualSwitchesTest, ValuesParseOrFallBackToTheDefault) {
