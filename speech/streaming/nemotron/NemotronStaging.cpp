@@ -17,7 +17,11 @@ void copyFrames(const ml::MultiArray& source, std::int64_t from, float* destinat
   for (std::int64_t band = 0; band < bands; ++band) {
     const float* in = data + band * bandStride + from * frameStride;
     float* out = destination + band * width + to;
-    for (std::int64_t j = 0; j < count; ++j) out[j] = in[j * frameStride];
+    if (frameStride == 1) {
+      std::copy_n(in, count, out);
+    } else {
+      for (std::int64_t j = 0; j < count; ++j) out[j] = in[j * frameStride];
+    }
   }
 }
 
