@@ -27,6 +27,18 @@ So a tone becomes its token once, at the first encoder frame it fills; silence i
 
 tokenizer.json holds the tone pieces, filler pieces, "<blank>" at 1024 and a stray "<blank>" at
 id 0, as some published vocabularies do.
+
+With --multilingual ROOT it writes the multilingual repository instead (the build does, for the tests):
+- <latin|multilingual>/<2240|1120|560>ms/: metadata.json (vocabulary of 32 with the blank at 32, encoder
+  width 32, language prompts and the language-tag ids 20-25), tokenizer.json (ids 0-4 the tone pieces,
+  "<en>" ... "<zh>" at 20-25, a stray "<blank>" at 31), "encoder.mlmodelc", a cache-in/cache-out encoder, and
+  the decoder's step models of tools/nemotron_decoder_tones.py;
+- encoder-v2/<ms>ms/encoder_v2.mlmodelc: the same encoder, stateful (the caches are the state pairs
+  "in_cache_channel" -> "out_cache_channel" and "in_cache_time" -> "out_cache_time");
+- encoder-split/2240ms/: the split encoder (front end, lower and upper layers).
+Their "encoded" [1, 32, T] has channel c = 1 in the frames where token c is heard (the five tones on
+channels 0-4), "encoder_proj" [1, T, 640] the same per frame followed by zeros: float32 at 1120 ms,
+float16 at 2240 ms, absent at 560 ms and in the split encoder.
 """
 import json
 import os
@@ -36,6 +48,7 @@ import numpy as np
 from onnx import TensorProto, helper
 
 from make_streaming_tone_models import const, slaney_centres, value
+from nemotron_decoder_tones import write_step_models
 from onnx_fixture import save
 
 F32 = TensorProto.FLOAT
@@ -62,14 +75,16 @@ TONES = [
 SIZES = {2240: 224, 1120: 112, 560: 56}  # chunk ms -> mel frames per chunk
 
 
-def encoder(path, chunk_frames, stateful):
+def heard_tone_nodes(chunk_frames):
+    """"mel" -> "flags" [1, 5, chunk frames / 8]: 1 for each tone whose mel band, averaged over the 8 mel
+    frames of an 80 ms encoder frame of the chunk's own audio, is above -6."""
     k = len(TONES)
     frames = chunk_frames // 8
     centres = slaney_centres()
     bands = np.zeros((k, MELS), dtype=np.float32)
     for i, (frequency, *_rest) in enumerate(TONES):
         bands[i, int(np.argmin(np.abs(centres - frequency)))] = 1.0
-    nodes = [
+    return [
         const("bands", bands),
         helper.make_node("MatMul", ["bands", "mel"], ["levels"]),
         const("first", np.array([PRE], dtype=np.int64)),
@@ -82,6 +97,13 @@ def encoder(path, chunk_frames, stateful):
         const("threshold", np.array(-6.0, dtype=np.float32)),
         helper.make_node("Greater", ["mean", "threshold"], ["present"]),
         helper.make_node("Cast", ["present"], ["flags"], to=F32),
+    ]
+
+
+def encoder(path, chunk_frames, stateful):
+    k = len(TONES)
+    frames = chunk_frames // 8
+    nodes = heard_tone_nodes(chunk_frames) + [
         const("channel_pads", np.array([0, 0, 0, 0, DEPTH - k, 0], dtype=np.int64)),
         helper.make_node("Pad", ["flags", "channel_pads"], ["encoded"]),
         const("one", np.array(1.0, dtype=np.float32)),
@@ -177,31 +199,188 @@ def preprocessor(folder):
     save(graph, os.path.join(folder, "preprocessor.mlmodelc", "model.onnx"))
 
 
-def tokenizer(folder):
+def filler_piece(i):
     syllables = ["ka", "lo", "mi", "ne", "ru", "sa", "ti", "vo"]
-    pieces = {"0": "<blank>"}
-    for i in range(1, VOCAB):
-        word = syllables[i % 8] + syllables[(i // 8) % 8]
-        pieces[str(i)] = ("\u2581" + word) if i % 3 != 2 else word
-    for _frequency, token, piece in TONES:
-        pieces[str(token)] = piece
-    pieces[str(BLANK)] = "<blank>"
+    return syllables[i % 8] + syllables[(i // 8) % 8]
+
+
+def write_vocabulary(folder, pieces):
     with open(os.path.join(folder, "tokenizer.json"), "w", encoding="utf-8") as out:
         json.dump(pieces, out, ensure_ascii=False, separators=(",", ":"))
 
 
-def metadata(folder, chunk_ms, chunk_frames):
+def write_metadata(folder, chunk_ms, chunk_frames, vocab, depth, hidden, layers, channel_cache, time_cache, **extra):
+    """metadata.json of a chunk size and model widths; the blank id is `vocab`."""
     document = {
         "sample_rate": 16000, "mel_features": MELS, "chunk_mel_frames": chunk_frames, "chunk_ms": chunk_ms,
-        "pre_encode_cache": PRE, "total_mel_frames": PRE + chunk_frames, "vocab_size": VOCAB, "blank_idx": BLANK,
-        "encoder_dim": DEPTH, "decoder_hidden": HIDDEN, "decoder_layers": LAYERS,
-        "cache_channel_shape": CHANNEL_CACHE, "cache_time_shape": TIME_CACHE,
+        "pre_encode_cache": PRE, "total_mel_frames": PRE + chunk_frames, "vocab_size": vocab, "blank_idx": vocab,
+        "encoder_dim": depth, "decoder_hidden": hidden, "decoder_layers": layers,
+        "cache_channel_shape": channel_cache, "cache_time_shape": time_cache,
     }
+    document.update(extra)
     with open(os.path.join(folder, "metadata.json"), "w", encoding="utf-8") as out:
         json.dump(document, out, indent=2)
 
 
+def tokenizer(folder):
+    pieces = {"0": "<blank>"}
+    for i in range(1, VOCAB):
+        pieces[str(i)] = ("\u2581" + filler_piece(i)) if i % 3 != 2 else filler_piece(i)
+    for _frequency, token, piece in TONES:
+        pieces[str(token)] = piece
+    pieces[str(BLANK)] = "<blank>"
+    write_vocabulary(folder, pieces)
+
+
+def metadata(folder, chunk_ms, chunk_frames):
+    write_metadata(folder, chunk_ms, chunk_frames, VOCAB, DEPTH, HIDDEN, LAYERS, CHANNEL_CACHE, TIME_CACHE)
+
+
+# The multilingual variants: a small vocabulary whose first five ids are the tone pieces, language tags
+# and an encoder whose channel c is 1 where token c is heard.
+ML_VOCAB = 32  # the blank is id 32
+ML_DIM = 32
+ML_HIDDEN = 8
+ML_LAYERS = 2
+ML_CHANNEL_CACHE = [1, 2, 4, ML_DIM]
+ML_TIME_CACHE = [1, 2, ML_DIM, 2]
+ML_PROJECTION = 640
+ML_TAGS = {20: "en", 21: "de", 22: "fr", 23: "es", 24: "ja", 25: "zh"}
+ML_PROMPTS = {"auto": 0, "en": 1, "de": 2, "fr": 3, "es": 4, "ja": 5, "zh": 6}
+ML_STRAY_BLANK = 31
+# The element type of "encoder_proj" by chunk size; the 560 ms encoders have none.
+ML_PROJECTIONS = {2240: TensorProto.FLOAT16, 1120: F32, 560: None}
+ML_SPLIT_MS = 2240
+
+
+def ml_encoded_nodes(chunk_frames):
+    """"mel" -> "encoded" [1, 32, T] (the tone flags on channels 0-4) and "encoded_length" [1] = T."""
+    return heard_tone_nodes(chunk_frames) + [
+        const("ml_channel_pads", np.array([0, 0, 0, 0, ML_DIM - len(TONES), 0], dtype=np.int64)),
+        helper.make_node("Pad", ["flags", "ml_channel_pads"], ["encoded"]),
+        const("encoded_length", np.array([chunk_frames // 8], dtype=np.int32)),
+    ]
+
+
+def ml_projection_nodes(elem):
+    """"encoded" -> "encoder_proj" [1, T, 640]: each frame's channels, then zeros."""
+    nodes = [
+        helper.make_node("Transpose", ["encoded"], ["frames_first"], perm=[0, 2, 1]),
+        const("proj_pads", np.array([0, 0, 0, 0, 0, ML_PROJECTION - ML_DIM], dtype=np.int64)),
+    ]
+    if elem == F32:
+        return nodes + [helper.make_node("Pad", ["frames_first", "proj_pads"], ["encoder_proj"])]
+    return nodes + [helper.make_node("Pad", ["frames_first", "proj_pads"], ["proj32"]),
+                    helper.make_node("Cast", ["proj32"], ["encoder_proj"], to=elem)]
+
+
+def ml_cache_nodes(channel_in, time_in, channel_out, time_out, frames, with_length=True):
+    """The channel cache plus 1, the time cache as it came and the length plus the frames, at most 4."""
+    nodes = [
+        const("ml_one", np.array(1.0, dtype=np.float32)),
+        helper.make_node("Add", [channel_in, "ml_one"], [channel_out]),
+        helper.make_node("Identity", [time_in], [time_out]),
+    ]
+    if with_length:
+        nodes += [
+            const("ml_frames", np.array([frames], dtype=np.int32)),
+            const("ml_context", np.array([4], dtype=np.int32)),
+            helper.make_node("Add", ["cache_len", "ml_frames"], ["ml_grown"]),
+            helper.make_node("Min", ["ml_grown", "ml_context"], ["cache_len_out"]),
+        ]
+    return nodes
+
+
+def ml_encoder(path, chunk_frames, projection, stateful):
+    """Cache-in/cache-out, or stateful with the two caches as the state pairs "in_cache_*" -> "out_cache_*"."""
+    frames = chunk_frames // 8
+    if stateful:
+        channel_in, time_in, channel_out, time_out = "in_cache_channel", "in_cache_time", "out_cache_channel", "out_cache_time"
+    else:
+        channel_in, time_in, channel_out, time_out = "cache_channel", "cache_time", "cache_channel_out", "cache_time_out"
+    nodes = ml_encoded_nodes(chunk_frames) + ml_cache_nodes(channel_in, time_in, channel_out, time_out, frames)
+    inputs = [value("mel", F32, [1, MELS, PRE + chunk_frames]), value("mel_length", I32, [1]),
+              value("cache_len", I32, [1]), value("prompt_id", I32, [1]),
+              value(channel_in, F32, ML_CHANNEL_CACHE), value(time_in, F32, ML_TIME_CACHE)]
+    outputs = [value("encoded", F32, [1, ML_DIM, frames]), value("encoded_length", I32, [1]),
+               value("cache_len_out", I32, [1]), value(channel_out, F32, ML_CHANNEL_CACHE),
+               value(time_out, F32, ML_TIME_CACHE)]
+    if projection is not None:
+        nodes += ml_projection_nodes(projection)
+        outputs.append(value("encoder_proj", projection, [1, frames, ML_PROJECTION]))
+    save(helper.make_graph(nodes, "encoder", inputs, outputs), path)
+
+
+def ml_split_encoder(folder, chunk_frames):
+    """The split encoder: front end (the tone flags), lower and upper halves of the layers (each with half
+    the caches); together they compute what the cache-in/cache-out encoder computes."""
+    frames = chunk_frames // 8
+    half_channel = [1, 1] + ML_CHANNEL_CACHE[2:]
+    half_time = [1, 1] + ML_TIME_CACHE[2:]
+    front = helper.make_graph(
+        ml_encoded_nodes(chunk_frames) + [helper.make_node("Identity", ["encoded"], ["pre_encoded"]),
+                                          helper.make_node("Identity", ["encoded_length"], ["pre_encoded_length"])],
+        "encoder_frontend", [value("mel", F32, [1, MELS, PRE + chunk_frames]), value("mel_length", I32, [1])],
+        [value("pre_encoded", F32, [1, ML_DIM, frames]), value("pre_encoded_length", I32, [1])])
+    save(front, os.path.join(folder, "encoder_frontend.mlmodelc", "model.onnx"))
+    half_inputs = [value("pre_encoded_length", I32, [1]), value("cache_channel", F32, half_channel),
+                   value("cache_time", F32, half_time), value("cache_len", I32, [1])]
+    cache_outputs = [value("cache_channel_out", F32, half_channel), value("cache_time_out", F32, half_time)]
+    lower = helper.make_graph(
+        [helper.make_node("Identity", ["pre_encoded"], ["hidden"])]
+        + ml_cache_nodes("cache_channel", "cache_time", "cache_channel_out", "cache_time_out", frames, False),
+        "encoder_body_0_11", [value("pre_encoded", F32, [1, ML_DIM, frames])] + half_inputs,
+        [value("hidden", F32, [1, ML_DIM, frames])] + cache_outputs)
+    save(lower, os.path.join(folder, "encoder_body_0_11.mlmodelc", "model.onnx"))
+    upper = helper.make_graph(
+        [helper.make_node("Identity", ["hidden"], ["encoded"]),
+         helper.make_node("Identity", ["pre_encoded_length"], ["encoded_length"])]
+        + ml_cache_nodes("cache_channel", "cache_time", "cache_channel_out", "cache_time_out", frames),
+        "encoder_body_12_23",
+        [value("hidden", F32, [1, ML_DIM, frames])] + half_inputs + [value("prompt_id", I32, [1])],
+        [value("encoded", F32, [1, ML_DIM, frames]), value("encoded_length", I32, [1])] + cache_outputs
+        + [value("cache_len_out", I32, [1])])
+    save(upper, os.path.join(folder, "encoder_body_12_23.mlmodelc", "model.onnx"))
+
+
+def ml_tokenizer(folder):
+    pieces = {str(i): "\u2581" + filler_piece(i) for i in range(ML_VOCAB)}
+    for i, (_frequency, _token, piece) in enumerate(TONES):
+        pieces[str(i)] = piece
+    for token, code in ML_TAGS.items():
+        pieces[str(token)] = "<%s>" % code
+    pieces[str(ML_STRAY_BLANK)] = "<blank>"
+    pieces[str(ML_VOCAB)] = "<blank>"
+    write_vocabulary(folder, pieces)
+
+
+def ml_metadata(folder, chunk_ms, chunk_frames):
+    write_metadata(folder, chunk_ms, chunk_frames, ML_VOCAB, ML_DIM, ML_HIDDEN, ML_LAYERS, ML_CHANNEL_CACHE,
+                   ML_TIME_CACHE, num_prompts=8, default_prompt_id=0, prompt_dictionary=ML_PROMPTS,
+                   lang_tag_token_ids=sorted(ML_TAGS))
+
+
+def multilingual(root):
+    """The multilingual repository: <latin|multilingual>/<ms>ms variants with the cache-in/cache-out
+    encoder, encoder-v2/<ms>ms with the stateful one, encoder-split/2240ms."""
+    for chunk_ms, chunk_frames in SIZES.items():
+        projection = ML_PROJECTIONS[chunk_ms]
+        for group in ("latin", "multilingual"):
+            folder = os.path.join(root, group, "%dms" % chunk_ms)
+            os.makedirs(folder, exist_ok=True)
+            ml_encoder(os.path.join(folder, "encoder.mlmodelc", "model.onnx"), chunk_frames, projection, False)
+            write_step_models(folder, ML_VOCAB, ML_DIM, ML_HIDDEN, ML_LAYERS)
+            ml_tokenizer(folder)
+            ml_metadata(folder, chunk_ms, chunk_frames)
+        ml_encoder(os.path.join(root, "encoder-v2", "%dms" % chunk_ms, "encoder_v2.mlmodelc", "model.onnx"),
+                   chunk_frames, projection, True)
+    ml_split_encoder(os.path.join(root, "encoder-split", "%dms" % ML_SPLIT_MS), SIZES[ML_SPLIT_MS])
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--multilingual":
+        multilingual(sys.argv[2])
+        return
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "tests", "fixtures",
                                                               "onnx", "nemotron-tone")
     for chunk_ms, chunk_frames in SIZES.items():

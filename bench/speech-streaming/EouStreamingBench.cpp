@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
 
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
@@ -111,13 +110,4 @@ BENCHMARK(BM_Eou160PeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "memory") == 0) {
-    return memoryCase(std::atof(argv[3]));
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return quillory::bench::runStreamingBenchmarks(argc, argv, memoryCase); }

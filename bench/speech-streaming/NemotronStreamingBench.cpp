@@ -9,13 +9,12 @@
 //   peak resident memory above the level after loading. Goal: 10 minutes within 5 % of 1.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RecordedModelCalls.h"
+#include "bench/support/StreamingBareSessions.h"
 #include "bench/support/StreamingToneRuns.h"
-#include "speech/audio/AudioMelSpectrogram.h"
 #include "speech/streaming/nemotron/StreamingNemotronAsrManager.h"
 
 namespace {
@@ -31,36 +30,8 @@ void BM_Nemotron2240TenMinutesAgainstBareSessions(benchmark::State& state) {
   quillory::bench::RecordingLoader loader;
   StreamingNemotronAsrManager manager(std::nullopt, NemotronChunkSize::ms2240, loader);
   manager.loadModelsFrom(toneFolder());
-  // One run records the model inputs for the bare loop; the timed run records nothing.
-  loader.record(true);
-  streamTones(manager, 600);
-  loader.record(false);
-  quillory::bench::BareSessions bare(loader.log);
-  bare.run();
-  for (auto _ : state) {
-    manager.reset();
-    loader.clearSeconds();
-    const double engineMs = quillory::bench::millisecondsOf([&] { benchmark::DoNotOptimize(streamTones(manager, 600)); });
-    const double insideMs = loader.modelSeconds() * 1000;
-    const double bareMs = quillory::bench::millisecondsOf([&] { bare.run(); });
-    // The log-mel front end the recogniser runs per chunk, alone over as many chunks.
-    AudioMelSpectrogram mel;
-    const std::vector<float> chunk(35840, 0.1f);
-    const double melMs = quillory::bench::millisecondsOf([&] {
-      for (int i = 0; i < 600 * 16000 / 35840; ++i) benchmark::DoNotOptimize(mel.computeFlat(chunk).mel.data());
-    });
-    const double outsideMs = engineMs - insideMs;
-    state.SetIterationTime(engineMs / 1000);
-    state.counters["outside_vs_bare_pct"] = outsideMs / bareMs * 100;
-    state.counters["outside_without_mel_vs_bare_pct"] = (outsideMs - melMs) / bareMs * 100;
-    state.counters["model_calls"] = static_cast<double>(bare.calls());
-    std::printf("GOAL Nemotron 2240 ms, 10 min of tones in 100 ms buffers, time outside model calls <= 5 %% of a "
-                "bare Session::Run loop over the recorded inputs: %.1f %% (%.1f %% without the log-mel front end; "
-                "engine %.0f ms, inside models %.0f ms, bare loop %.0f ms, mel %.0f ms, %zu calls)\n",
-                outsideMs / bareMs * 100, (outsideMs - melMs) / bareMs * 100, engineMs, insideMs, bareMs, melMs,
-                static_cast<std::size_t>(bare.calls()));
-  }
-  loader.log.clear();
+  quillory::bench::reportTenMinutesAgainstBareSessions(
+      state, "Nemotron 2240 ms", loader, 35840, [&] { manager.reset(); }, [&] { return streamTones(manager, 600); });
 }
 BENCHMARK(BM_Nemotron2240TenMinutesAgainstBareSessions)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -81,13 +52,4 @@ BENCHMARK(BM_Nemotron2240PeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "memory") == 0) {
-    return memoryCase(std::atof(argv[3]));
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return quillory::bench::runStreamingBenchmarks(argc, argv, memoryCase); }

@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -66,6 +68,19 @@ inline void reportPeakMemoryOneAndTenMinutes(benchmark::State& state, const char
   }
   std::printf("GOAL %s peak memory at 10 min within 5 %% of 1 min: %.3f (10 min %.2f MB, 1 min %.2f MB)\n", label,
               peaks[10] / peaks[1], peaks[10], peaks[1]);
+}
+
+// The main of a streaming benchmark whose fresh-process case "--child memory <minutes>" is
+// `memoryCase`.
+inline int runStreamingBenchmarks(int argc, char** argv, int (*memoryCase)(double minutes)) {
+  if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "memory") == 0) {
+    return memoryCase(std::atof(argv[3]));
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 }  // namespace quillory::bench

@@ -113,55 +113,56 @@ bool NemotronVocabularyBias::biasLogEnabled() {
 std::unique_ptr<NemotronVocabularyBias> NemotronVocabularyBias::make(
     const std::vector<CustomVocabularyTerm>& terms, const std::unordered_map<std::int64_t, std::string>& vocabulary,
     float defaultBoost) {
-  std::unique_ptr<NemotronVocabularyBias> bias(new NemotronVocabularyBias());
+  auto tables = std::make_shared<Tables>();
   for (const auto& term : terms) {
     const float boost = termBoost(term, defaultBoost);
     for (const auto& form : termSurfaceForms(term, defaultBoost)) {
       auto pieceForm = pieceScalars(form);
-      bias->tailCap_ = std::max(bias->tailCap_, pieceForm.size());
-      bias->entries_.push_back({std::move(pieceForm), boost});
+      tables->tailCap = std::max(tables->tailCap, pieceForm.size());
+      tables->entries.push_back({std::move(pieceForm), boost});
     }
   }
-  if (bias->entries_.empty()) return nullptr;
+  if (tables->entries.empty()) return nullptr;
 
   for (const auto& [id, piece] : vocabulary) {
     if (piece.size() >= 2 && piece.front() == '<' && piece.back() == '>') continue;
     const std::string normalised = normalisedPiece(piece);
-    bias->idsByPiece_[normalised].push_back(id);
-    bias->pieceById_[id] = text::scalars(normalised);
+    tables->idsByPiece[normalised].push_back(id);
+    tables->pieceById[id] = text::scalars(normalised);
   }
   // Hash order must not decide anything: ids of one piece in ascending order.
-  for (auto& [piece, ids] : bias->idsByPiece_) std::sort(ids.begin(), ids.end());
+  for (auto& [piece, ids] : tables->idsByPiece) std::sort(ids.begin(), ids.end());
 
-  for (std::size_t j = 0; j < bias->entries_.size(); ++j) {
-    TrieNode* node = &bias->trieRoot_;
-    for (char32_t c : bias->entries_[j].pieceForm) {
+  for (std::size_t j = 0; j < tables->entries.size(); ++j) {
+    TrieNode* node = &tables->trieRoot;
+    for (char32_t c : tables->entries[j].pieceForm) {
       auto& child = node->children[c];
       if (!child) child = std::make_unique<TrieNode>();
       node = child.get();
       node->entryIndices.push_back(j);
     }
   }
-  for (const auto& entry : bias->entries_) {
-    addPieceCandidates(entry.pieceForm, 0, bias->idsByPiece_, bias->freshStartCandidates_, entry.boost);
+  for (const auto& entry : tables->entries) {
+    addPieceCandidates(entry.pieceForm, 0, tables->idsByPiece, tables->freshStartCandidates, entry.boost);
   }
-  return bias;
+  return std::unique_ptr<NemotronVocabularyBias>(new NemotronVocabularyBias(std::move(tables)));
 }
 
 const std::vector<NemotronVocabularyBias::Candidate>& NemotronVocabularyBias::candidates() {
   if (cached_) return *cached_;
-  auto boosts = freshStartCandidates_;
+  const Tables& t = *tables_;
+  auto boosts = t.freshStartCandidates;
   const std::size_t n = tail_.size();
-  const std::size_t w = std::min(tailCap_, n);
+  const std::size_t w = std::min(t.tailCap, n);
   for (std::size_t s = n - w; s < n; ++s) {
-    const TrieNode* node = &trieRoot_;
+    const TrieNode* node = &t.trieRoot;
     for (std::size_t at = s; at < n && node; ++at) {
       const auto child = node->children.find(tail_[at]);
       node = child == node->children.end() ? nullptr : child->second.get();
     }
     if (!node) continue;
     for (auto index : node->entryIndices) {
-      addPieceCandidates(entries_[index].pieceForm, n - s, idsByPiece_, boosts, entries_[index].boost);
+      addPieceCandidates(t.entries[index].pieceForm, n - s, t.idsByPiece, boosts, t.entries[index].boost);
     }
   }
   std::vector<Candidate> list;
@@ -172,15 +173,21 @@ const std::vector<NemotronVocabularyBias::Candidate>& NemotronVocabularyBias::ca
 }
 
 void NemotronVocabularyBias::advance(std::int64_t tokenId) {
-  const auto piece = pieceById_.find(tokenId);
-  if (piece == pieceById_.end()) return;
+  const auto piece = tables_->pieceById.find(tokenId);
+  if (piece == tables_->pieceById.end()) return;
   tail_ += piece->second;
-  if (tail_.size() > tailCap_) tail_.erase(0, tail_.size() - tailCap_);
+  if (tail_.size() > tables_->tailCap) tail_.erase(0, tail_.size() - tables_->tailCap);
   cached_.reset();
 }
 
 void NemotronVocabularyBias::reset() {
   tail_.clear();
+  cached_.reset();
+}
+
+void NemotronVocabularyBias::setTail(std::u32string tail) {
+  if (tail.size() > tables_->tailCap) tail.erase(0, tail.size() - tables_->tailCap);
+  tail_ = std::move(tail);
   cached_.reset();
 }
 

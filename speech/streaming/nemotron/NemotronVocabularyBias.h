@@ -6,8 +6,9 @@
 // continue a term whose beginning the recent text already spells. The decoder adds the boost to
 // the token's logit and weighs the best of these against its plain choice.
 //
-// Matching works on Unicode scalars. Threading: mutable and unsynchronised; it belongs to one
-// recogniser, which calls it from one thread at a time.
+// Matching works on Unicode scalars. A copy shares the terms and keeps its own text, so a decoder
+// can follow a chunk on a copy and keep the result only when the chunk completes. Threading:
+// mutable and unsynchronised; one copy is used from one thread at a time.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -63,6 +64,9 @@ class NemotronVocabularyBias {
   void advance(std::int64_t tokenId);
   // Forgets the emitted text.
   void reset();
+  // The end of the emitted text the bias follows, and taking it up again.
+  const std::u32string& tail() const { return tail_; }
+  void setTail(std::u32string tail);
 
   // The process's "SONWICK_BIAS_LOG" switch, read once.
   static bool biasLogEnabled();
@@ -77,15 +81,20 @@ class NemotronVocabularyBias {
     std::vector<std::size_t> entryIndices;
   };
 
-  NemotronVocabularyBias() = default;
+  // What the terms and the vocabulary make; never changed after `make`.
+  struct Tables {
+    std::vector<Entry> entries;
+    TrieNode trieRoot;
+    std::map<std::int64_t, float> freshStartCandidates;
+    std::unordered_map<std::string, std::vector<std::int64_t>> idsByPiece;
+    std::unordered_map<std::int64_t, std::u32string> pieceById;
+    std::size_t tailCap = 0;
+  };
 
-  std::vector<Entry> entries_;
-  TrieNode trieRoot_;
-  std::map<std::int64_t, float> freshStartCandidates_;
-  std::unordered_map<std::string, std::vector<std::int64_t>> idsByPiece_;
-  std::unordered_map<std::int64_t, std::u32string> pieceById_;
+  explicit NemotronVocabularyBias(std::shared_ptr<const Tables> tables) : tables_(std::move(tables)) {}
+
+  std::shared_ptr<const Tables> tables_;
   std::u32string tail_;
-  std::size_t tailCap_ = 0;
   std::optional<std::vector<Candidate>> cached_;
 };
 
