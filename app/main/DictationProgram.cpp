@@ -86,7 +86,8 @@ struct DictationProgram::Parts {
         syncStore(defaults),
         syncNotifier(syncStore),
         cloudSync(syncStore, defaults, scheduler),
-        autostart("quillory", "Quillory", QCoreApplication::applicationFilePath().toStdString()),
+        // The "quillory" command beside this program, as users start it.
+        autostart("quillory", "Quillory", (QCoreApplication::applicationDirPath() + "/quillory").toStdString()),
         loginItem(autostart),
         commandBarHost(scheduler, cloud, desktop, access, writer, history),
         commandBar(CommandBarWindow::Parts{

@@ -1,7 +1,7 @@
 // The program on a desktop whose keyring never answers (locked, its unlock prompt left alone):
 // it still starts and answers its verbs, and it still ends when asked. The verbs themselves fail
-// with a message and a failed status when no program answers them, and two programs started at
-// once end up as one.
+// with a message and a failed status when no program answers them (or answers something they do
+// not expect), and two programs started at once end up as one.
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -30,6 +30,16 @@ class SilentService final : public QDBusVirtualObject {
     return true;
   }
   int calls = 0;
+};
+
+// Answers every call with a number, which no request of the program's expects.
+class NumberService final : public QDBusVirtualObject {
+ public:
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.type() == QDBusMessage::MethodCallMessage) connection.send(message.createReply(QVariant(7)));
+    return true;
+  }
 };
 
 struct Finished {
@@ -64,8 +74,10 @@ class KeyringDesktopTest : public ::testing::Test {
   }
 
   // Serves `name` on the private bus with a service that never replies.
-  void serveSilently(const char* name) {
-    ASSERT_TRUE(connection_->registerVirtualObject("/", &silent_, QDBusConnection::SubPath));
+  void serveSilently(const char* name) { serve(name, silent_); }
+
+  void serve(const char* name, QDBusVirtualObject& object) {
+    ASSERT_TRUE(connection_->registerVirtualObject("/", &object, QDBusConnection::SubPath));
     ASSERT_TRUE(connection_->registerService(name));
   }
 
@@ -149,6 +161,19 @@ TEST_F(KeyringDesktopTest, VerbsThatNoProgramAnswersFailWithAMessage) {
     EXPECT_EQ(silent.out, "");
     EXPECT_NE(silent.err.find("did not answer"), std::string::npos) << silent.err;
   }
+}
+
+TEST_F(KeyringDesktopTest, VerbsRefuseAnAnswerOfTheWrongKind) {
+  NumberService numbers;
+  serve("com.brindle.Quillory", numbers);
+  for (const QStringList& verb : {QStringList{"latest-note"}, QStringList{"start-dictation"}}) {
+    const Finished wrong = run(verb);
+    EXPECT_EQ(wrong.code, 1) << verb.join(' ').toStdString();
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_NE(wrong.err.find("did not answer: it answered with an unexpected value (\"i\")"), std::string::npos)
+        << wrong.err;
+  }
+  connection_->unregisterObject("/");
 }
 
 }  // namespace

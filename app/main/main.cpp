@@ -1,5 +1,6 @@
-// Quillory's entry: a tray application without a main window, and the command-line verbs that
-// reach the running program ("start-dictation", "latest-note").
+// Quillory's program: a tray application without a main window. The "quillory" command starts it
+// (passing its arguments on) when no program answers on the bus; "start-dictation" then starts a
+// dictation once it runs.
 #include <QApplication>
 #include <QDesktopServices>
 #include <QStandardPaths>
@@ -45,14 +46,6 @@
 #include "platform/log/Logger.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: quillory [COMMAND]\n"
-    "Without a command, starts Quillory (or shows the running one).\n"
-    "Commands:\n"
-    "  start-dictation   Start dictation (or stop it while one runs)\n"
-    "  latest-note       Get latest note: print the text of the newest note\n";
-
 
 // A verb that the running program did not answer: the reason, and a failed status.
 int noAnswer(const quillory::ShortcutReply& reply) {
@@ -103,34 +96,6 @@ std::unique_ptr<quillory::UpdateController> makeUpdateController(quillory::Setti
 
 int main(int argc, char** argv) {
   const std::string verb = argc > 1 ? argv[1] : "";
-  if (verb == "--help" || verb == "-h") {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (!verb.empty() && verb != "start-dictation" && verb != "latest-note") {
-    std::fprintf(stderr, "quillory: unknown command \"%s\"\n%s", verb.c_str(), kUsage);
-    return 2;
-  }
-  if (verb == "latest-note") {
-    // The running program's answer, empty when it has no notes yet.
-    QCoreApplication core(argc, argv);
-    const quillory::ShortcutReply reply = quillory::requestLatestNote();
-    if (!reply.answered()) return noAnswer(reply);
-    std::printf("%s\n", reply.text.c_str());
-    return 0;
-  }
-  if (verb == "start-dictation") {
-    // A desktop's key binding runs this at every press: a running program takes the request over
-    // the bus, and nothing of the desktop (display, windows, backends) is opened for that.
-    quillory::ShortcutReply reply;
-    {
-      QCoreApplication core(argc, argv);
-      reply = quillory::requestStartDictationFirst();
-    }
-    if (reply.answered()) return 0;
-    if (reply.kind == quillory::ShortcutReply::Kind::noAnswer) return noAnswer(reply);
-    // None runs: this process becomes the program, and starts the dictation.
-  }
   const quillory::DesktopSession session = quillory::DesktopSession::fromEnvironment();
   if (session.type == quillory::DesktopSession::Type::None) return noDisplay();
   // The program's own windows stay X11 windows wherever an X server runs (XWayland included): the

@@ -54,7 +54,8 @@ void SystemShortcutService::Reopen() {
 
 namespace {
 
-ShortcutReply call(const char* method, QDBusConnection bus = QDBusConnection::sessionBus()) {
+ShortcutReply call(const char* method) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return {};
   const QDBusReply<bool> registered = bus.interface()->isServiceRegistered(kShortcutServiceName);
   if (!registered.isValid() || !registered.value()) return {};
@@ -66,23 +67,13 @@ ShortcutReply call(const char* method, QDBusConnection bus = QDBusConnection::se
   if (reply.type() == QDBusMessage::ErrorMessage) {
     return {ShortcutReply::Kind::noAnswer, reply.errorMessage().toStdString()};
   }
-  const QList<QVariant> args = reply.arguments();
-  return {ShortcutReply::Kind::answered, args.isEmpty() ? std::string() : args.first().toString().toStdString()};
+  return {ShortcutReply::Kind::answered, {}};
 }
 
 }  // namespace
 
 ShortcutReply requestStartDictation() { return call("StartDictation"); }
 
-ShortcutReply requestStartDictationFirst() {
-  // The shared session connection would wait for an event loop of this application to turn its
-  // delivery on; one of this call's own leaves it to the program this process may become.
-  const QString name = QStringLiteral("quillory-request");
-  ShortcutReply reply = call("StartDictation", QDBusConnection::connectToBus(QDBusConnection::SessionBus, name));
-  QDBusConnection::disconnectFromBus(name);
-  return reply;
-}
-ShortcutReply requestLatestNote() { return call("GetLatestNote"); }
 ShortcutReply requestReopen() { return call("Reopen"); }
 
 }  // namespace quillory

@@ -48,10 +48,10 @@ class SystemShortcutService final : public QObject, protected QDBusContext {
   std::function<void()> onReopen_;
 };
 
-// The command-line side: what the running program answered.
+// A second program's side: what the running program answered.
 struct ShortcutReply {
   enum class Kind {
-    answered,    // `text` holds the answer (the latest note; empty for the other requests)
+    answered,    // the program took the request
     notRunning,  // no program owns the service name
     noAnswer,    // a program runs but did not answer in time, or refused; `text` says why
   };
@@ -63,11 +63,8 @@ struct ShortcutReply {
 // How long a verb waits for the running program.
 inline constexpr int kShortcutReplyTimeoutMs = 10000;
 
+// From a second program that lost the claim to the running one ("quillory" asks on its own first).
 ShortcutReply requestStartDictation();
-// The same from a process that may go on to become the program once the application it asks
-// with is gone (none was running): the process's shared bus connection is left untouched.
-ShortcutReply requestStartDictationFirst();
-ShortcutReply requestLatestNote();
 ShortcutReply requestReopen();
 
 }  // namespace quillory
