@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/launcher/ProgramRequest.h"
+#include "app/launcher/VerbFailure.h"
 
 namespace {
 
@@ -24,14 +25,8 @@ constexpr const char* kUsage =
 
 constexpr const char* kProgramName = "quillory-program";
 
-// A verb that the running program did not answer: the reason, and a failed status.
 int noAnswer(const quillory::ProgramRequest& request) {
-  if (request.outcome == quillory::ProgramRequest::Outcome::notRunning) {
-    std::fprintf(stderr, "quillory: Quillory is not running.\n");
-  } else {
-    std::fprintf(stderr, "quillory: Quillory is running but did not answer: %s\n", request.text.c_str());
-  }
-  return 1;
+  return quillory::verbFailure(request.outcome != quillory::ProgramRequest::Outcome::notRunning, request.text);
 }
 
 // Replaces this process with the full program, passing the arguments on. It is looked up in the

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/i18n/InterfaceLanguage.h"
+#include "app/launcher/VerbFailure.h"
 #include "app/i18n/Localized.h"
 #include "app/dictation/ModelImportHost.h"
 #include "app/main/DesktopBackends.h"
@@ -47,14 +48,8 @@
 
 namespace {
 
-// A verb that the running program did not answer: the reason, and a failed status.
 int noAnswer(const quillory::ShortcutReply& reply) {
-  if (reply.kind == quillory::ShortcutReply::Kind::notRunning) {
-    std::fprintf(stderr, "quillory: Quillory is not running.\n");
-  } else {
-    std::fprintf(stderr, "quillory: Quillory is running but did not answer: %s\n", reply.text.c_str());
-  }
-  return 1;
+  return quillory::verbFailure(reply.kind != quillory::ShortcutReply::Kind::notRunning, reply.text);
 }
 
 int noDisplay() {
