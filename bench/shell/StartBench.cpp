@@ -1,6 +1,7 @@
 // From exec to ready, and the memory the program then holds at rest, on the desktop harness (run
 // it under scripts/with-test-services, or through scripts/bench). Ready is the tray icon
-// registered with the tray host, the last step of the program's start; the baseline is a bare Qt
+// registered with the tray host, the last step of the program's start, taken once the record
+// shortcut is grabbed and "start-dictation" is answered; the baseline is a bare Qt
 // program owning a name on the session bus, started and measured the same way in alternating
 // rounds. Goal: ready within 1.5x the bare program's start.
 #include <benchmark/benchmark.h>
