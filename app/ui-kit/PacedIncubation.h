@@ -1,7 +1,7 @@
 #pragma once
 // Incubation of a window's asynchronously made QML objects (`incubateObject`, asynchronous
 // loaders) in short slices between the window's frames, so that objects made ahead in the
-// background never hold up a frame: one slice of `sliceMs` after each frame the window draws,
+// background never hold up a frame: one slice of `kSliceMs` after each frame the window draws,
 // and one on a short timer while no frame comes. Qt's own controller gives the basic render loop
 // twice a third of a frame every few milliseconds, which with the frame's own work makes frames
 // longer than one refresh. Installed on the window's engine; goes with the window. Main thread.
