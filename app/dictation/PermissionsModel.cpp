@@ -10,7 +10,6 @@ namespace quillory {
 PermissionsModel::PermissionsModel(DeliveryDesktop& desktop, SettingsModel& settings, LoginItem* loginItem,
                                    OnboardingWindow* onboarding, QObject* parent)
     : QObject(parent), desktop_(desktop), settings_(settings), loginItem_(loginItem), onboarding_(onboarding) {
-  canPasteIntoOtherApps_ = desktop_.isTrusted();
   isOnboardingPresented_ = !settings_.values().hasCompletedOnboarding;
   if (loginItem_ != nullptr) {
     launchAtLogin_ = loginItem_->isEnabled();
@@ -18,14 +17,19 @@ PermissionsModel::PermissionsModel(DeliveryDesktop& desktop, SettingsModel& sett
   }
 }
 
+bool PermissionsModel::canPasteIntoOtherApps() const {
+  if (!canPasteIntoOtherApps_) canPasteIntoOtherApps_ = desktop_.isTrusted();
+  return *canPasteIntoOtherApps_;
+}
+
 void PermissionsModel::setCanPasteIntoOtherApps(bool value) {
-  if (canPasteIntoOtherApps_ == value) return;
+  if (canPasteIntoOtherApps_ && *canPasteIntoOtherApps_ == value) return;
   canPasteIntoOtherApps_ = value;
   emit canPasteIntoOtherAppsChanged();
 }
 
 bool PermissionsModel::needsAccessibility() const {
-  return settings_.values().pushToTalkMode != PushToTalkMode::tapToToggle && !canPasteIntoOtherApps_;
+  return settings_.values().pushToTalkMode != PushToTalkMode::tapToToggle && !canPasteIntoOtherApps();
 }
 
 void PermissionsModel::refreshAccessibilityTrust() { setCanPasteIntoOtherApps(desktop_.isTrusted()); }

@@ -28,7 +28,9 @@ class PermissionsModel final : public QObject {
                    OnboardingWindow* onboarding, QObject* parent = nullptr);
 
   // --- accessibility
-  bool canPasteIntoOtherApps() const { return canPasteIntoOtherApps_; }
+  // Asked of the desktop at the first read (asking may join the accessibility bus, which the
+  // program does only once it is ready), then kept until refreshed or set.
+  bool canPasteIntoOtherApps() const;
   void setCanPasteIntoOtherApps(bool value);
   // Push-to-talk needs it to watch the keys.
   bool needsAccessibility() const;
@@ -62,7 +64,7 @@ class PermissionsModel final : public QObject {
   SettingsModel& settings_;
   LoginItem* loginItem_;
   OnboardingWindow* onboarding_;
-  bool canPasteIntoOtherApps_ = false;
+  mutable std::optional<bool> canPasteIntoOtherApps_;
   bool launchAtLogin_ = false;
   bool isApplyingLoginItem_ = false;
   bool launchAtLoginNeedsApproval_ = false;

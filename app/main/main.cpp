@@ -187,16 +187,6 @@ int main(int argc, char** argv) {
   quillory::ProgramNotices notices(quillory::showDesktopNotification);
   hooks.notices = &notices;
   desktop.reportTo(notices);
-  if (!accessibility.isTrusted()) {
-    notices.post(QStringLiteral("accessibility"),
-                 quillory::localizedQ("The desktop's accessibility bus is not running, so Quillory cannot check that "
-                                      "dictated text arrives: it is pasted unchecked."));
-  } else if (!accessibility.toolkitsEnabled()) {
-    notices.post(QStringLiteral("accessibility"),
-                 quillory::localizedQ("Accessibility is turned off on this desktop, so most applications show Quillory "
-                                      "no text fields and it cannot check that dictated text arrives. Turn on "
-                                      "accessibility (assistive technologies) in your desktop's settings."));
-  }
   quillory::AppDelegate delegate(keys, scheduler, frontmost, [&accessibility] { return accessibility.isTrusted(); },
                                  hooks);
   delegate.recordingEscapeMonitor().localMonitor = [&delegate](bool install) {
@@ -294,6 +284,21 @@ int main(int argc, char** argv) {
   program.reportStorageTo(notices);
   item.show();
   log.info("started");
+  // The accessibility bus takes several round trips to join and only delivery needs it, so it is
+  // joined, and its state told, once the program is ready.
+  hooks.post([&accessibility, &notices] {
+    accessibility.connect();
+    if (!accessibility.isTrusted()) {
+      notices.post(QStringLiteral("accessibility"),
+                   quillory::localizedQ("The desktop's accessibility bus is not running, so Quillory cannot check "
+                                        "that dictated text arrives: it is pasted unchecked."));
+    } else if (!accessibility.toolkitsEnabled()) {
+      notices.post(QStringLiteral("accessibility"),
+                   quillory::localizedQ("Accessibility is turned off on this desktop, so most applications show "
+                                        "Quillory no text fields and it cannot check that dictated text arrives. Turn "
+                                        "on accessibility (assistive technologies) in your desktop's settings."));
+    }
+  });
   const int code = QApplication::exec();
   settingsWindow.reset();  // before the controller its pages read
   notesWindow.reset();  // commits the deletes that wait for their undo

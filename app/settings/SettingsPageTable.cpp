@@ -203,7 +203,7 @@ std::unique_ptr<QObject> makeStorage(SettingsContext& c, SettingsWindowModel&, c
   };
   // The folder the stores keep their files in.
   auto model = std::make_unique<StorageSettingsModel>(c.history, c.audio, c.audio.audioFolder().parent_path(),
-                                                      std::move(program), c.scheduler, Calendar::system(),
+                                                      std::move(program), c.scheduler, &Calendar::system,
                                                       qtMainThread());
   StorageSettingsModel* page = model.get();
   QObject::connect(&app, &AppModel::pendingChanged, page, [page] { page->inputsChanged(); });

@@ -19,7 +19,8 @@ bool hasRecordings(const Transcript& note) { return !note.audioFiles.empty(); }
 }  // namespace
 
 StorageSettingsModel::StorageSettingsModel(HistoryStore& history, AudioStore& audio, std::filesystem::path appFolder,
-                                           Program program, const Clock& clock, Calendar calendar, PostToMain post,
+                                           Program program, const Clock& clock,
+                                           std::function<Calendar()> makeCalendar, PostToMain post,
                                            QObject* parent)
     : QObject(parent),
       history_(history),
@@ -27,7 +28,7 @@ StorageSettingsModel::StorageSettingsModel(HistoryStore& history, AudioStore& au
       appFolder_(std::move(appFolder)),
       program_(std::move(program)),
       clock_(clock),
-      calendar_(std::move(calendar)),
+      makeCalendar_(std::move(makeCalendar)),
       post_(std::move(post)) {
   // The rows follow the notes at once; sizes follow when the new measurement is in.
   connect(&history_, &HistoryStore::itemsChanged, this, &StorageSettingsModel::changed);
@@ -38,6 +39,11 @@ QString StorageSettingsModel::identity() const {
   const int pending = program_.pendingQueueLength ? program_.pendingQueueLength() : 0;
   const int models = program_.installedModelCount ? program_.installedModelCount() : 0;
   return QStringLiteral("%1-%2-%3-%4").arg(history_.revision()).arg(measuringGeneration_).arg(pending).arg(models);
+}
+
+const Calendar& StorageSettingsModel::calendar() const {
+  if (!calendar_) calendar_.reset(new Calendar(makeCalendar_()));
+  return *calendar_;
 }
 
 void StorageSettingsModel::setShown(bool shown) {
@@ -67,10 +73,14 @@ void StorageSettingsModel::measure() {
     }));
   };
   worker_.submit(
-      [alive, post = post_, folder = appFolder_, progress, run, this](std::stop_token stop) {
+      [alive, post = post_, folder = appFolder_, progress, run, this,
+       makeCalendar = calendar_ ? std::function<Calendar()>() : makeCalendar_](std::stop_token stop) {
+        std::shared_ptr<const Calendar> calendar;
+        if (makeCalendar) calendar.reset(new Calendar(makeCalendar()));
         StorageReport report = StorageReport::measure(folder, stop, progress);
         const bool complete = !stop.stop_requested();
-        post(alive.guard([this, run, complete, report = std::move(report)]() mutable {
+        post(alive.guard([this, run, complete, report = std::move(report), calendar]() mutable {
+          if (!calendar_) calendar_ = calendar;
           --running_;
           // Only a complete measurement replaces the report, and never by an older one.
           if (complete && run > storedRun_) {
@@ -128,7 +138,7 @@ QVariantList StorageSettingsModel::parts() const {
 
 StorageSettingsModel::OldRecordings StorageSettingsModel::oldRecordings() const {
   const Date now = clock_.wallNow();
-  const Date cutOff = calendar_.addingDays(now, -kOldRecordingDays).value_or(now);
+  const Date cutOff = calendar().addingDays(now, -kOldRecordingDays).value_or(now);
   OldRecordings old;
   for (const Transcript& note : history_.items()) {
     if (!hasRecordings(note) || note.createdAt >= cutOff) continue;
@@ -188,7 +198,7 @@ QVariantList StorageSettingsModel::largestRecordings() const {
   for (const auto& [note, bytes] : sized) {
     rows.append(QVariantMap{{"id", QString::fromStdString(note->id.string())},
                             {"title", QString::fromStdString(note->title())},
-                            {"subtitle", QString::fromStdString(calendar_.dateAndTime(note->createdAt))},
+                            {"subtitle", QString::fromStdString(calendar().dateAndTime(note->createdAt))},
                             {"sizeText", bytesText(bytes)}});
   }
   return rows;

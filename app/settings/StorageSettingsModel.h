@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -59,8 +60,11 @@ class StorageSettingsModel final : public QObject {
   static constexpr int kOldRecordingDays = 30;
   static constexpr std::size_t kLargestShown = 6;
 
+  // The calendar is made beside the first measurement, on its thread (making one costs
+  // milliseconds), so neither a page built ahead nor its first showing waits for it.
   StorageSettingsModel(HistoryStore& history, AudioStore& audio, std::filesystem::path appFolder, Program program,
-                       const Clock& clock, Calendar calendar, PostToMain post, QObject* parent = nullptr);
+                       const Clock& clock, std::function<Calendar()> makeCalendar, PostToMain post,
+                       QObject* parent = nullptr);
 
   bool hasReport() const { return report_.has_value(); }
   bool measuring() const { return running_ > 0; }
@@ -107,13 +111,15 @@ class StorageSettingsModel final : public QObject {
   OldRecordings oldRecordings() const;
   QString identity() const;
   void measure();
+  const Calendar& calendar() const;
 
   HistoryStore& history_;
   AudioStore& audio_;
   std::filesystem::path appFolder_;
   Program program_;
   const Clock& clock_;
-  Calendar calendar_;
+  std::function<Calendar()> makeCalendar_;
+  mutable std::shared_ptr<const Calendar> calendar_;
   PostToMain post_;
   std::optional<StorageReport> report_;
   bool shown_ = false;

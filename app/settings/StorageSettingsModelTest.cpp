@@ -91,8 +91,8 @@ class StorageSettingsModelTest : public ::testing::Test {
                                             ++discardedAudio;
                                             audio.removeAllKeptAudio();
                                           }};
-    auto model = std::make_unique<StorageSettingsModel>(history, audio, app, program, clock, Calendar("UTC", "en_US"),
-                                                        posted.poster());
+    auto model = std::make_unique<StorageSettingsModel>(
+        history, audio, app, program, clock, [] { return Calendar("UTC", "en_US"); }, posted.poster());
     model->setShown(true);  // as its page does when it comes on screen
     return model;
   }

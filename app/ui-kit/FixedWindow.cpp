@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 
 #include "app/ui-kit/FitWindowOnScreen.h"
+#include "app/ui-kit/PacedIncubation.h"
 #include "app/ui-kit/Tokens.h"
 #include "platform/log/Logger.h"
 
@@ -16,6 +17,7 @@ QQuickView* makeFixedWindow(const QString& title, QSize size, const QUrl& page, 
   window->setMinimumSize(size);
   window->setMaximumSize(size);
   window->resize(size);
+  PacedIncubation::install(*window, *window->engine());
   window->setInitialProperties(properties);
   window->setSource(page);
   if (window->status() == QQuickView::Error) {

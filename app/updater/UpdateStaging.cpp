@@ -12,6 +12,7 @@
 
 #include "app/i18n/Localized.h"
 #include "app/updater/UpdateError.h"
+#include "platform/library/LazyLibrary.h"
 #include "platform/json/Uuid.h"
 
 namespace quillory {
@@ -35,14 +36,45 @@ constexpr const char* kSwapScript =
     "/bin/rm -rf \"$next\" \"$work\"\n"
     "if [ \"$4\" = 1 ]; then \"$3/bin/quillory\" </dev/null >/dev/null 2>&1 & fi";
 
+// libarchive, opened at the first update unpacked rather than at the program's start.
+namespace lib {
+const LazyLibrary& library() {
+  static const LazyLibrary opened({QUILLORY_ARCHIVE_SONAME});
+  return opened;
+}
+#define QUILLORY_ARCHIVE_FUNCTION(name) const LazyFunction<decltype(::name)> name{library, #name};
+QUILLORY_ARCHIVE_FUNCTION(archive_entry_filetype)
+QUILLORY_ARCHIVE_FUNCTION(archive_entry_pathname)
+QUILLORY_ARCHIVE_FUNCTION(archive_entry_perm)
+QUILLORY_ARCHIVE_FUNCTION(archive_entry_set_pathname)
+QUILLORY_ARCHIVE_FUNCTION(archive_entry_set_perm)
+QUILLORY_ARCHIVE_FUNCTION(archive_entry_size)
+QUILLORY_ARCHIVE_FUNCTION(archive_entry_symlink)
+QUILLORY_ARCHIVE_FUNCTION(archive_error_string)
+QUILLORY_ARCHIVE_FUNCTION(archive_read_data_block)
+QUILLORY_ARCHIVE_FUNCTION(archive_read_free)
+QUILLORY_ARCHIVE_FUNCTION(archive_read_new)
+QUILLORY_ARCHIVE_FUNCTION(archive_read_next_header)
+QUILLORY_ARCHIVE_FUNCTION(archive_read_open_memory)
+QUILLORY_ARCHIVE_FUNCTION(archive_read_support_format_zip)
+QUILLORY_ARCHIVE_FUNCTION(archive_write_close)
+QUILLORY_ARCHIVE_FUNCTION(archive_write_data_block)
+QUILLORY_ARCHIVE_FUNCTION(archive_write_disk_new)
+QUILLORY_ARCHIVE_FUNCTION(archive_write_disk_set_options)
+QUILLORY_ARCHIVE_FUNCTION(archive_write_finish_entry)
+QUILLORY_ARCHIVE_FUNCTION(archive_write_free)
+QUILLORY_ARCHIVE_FUNCTION(archive_write_header)
+#undef QUILLORY_ARCHIVE_FUNCTION
+}  // namespace lib
+
 struct ArchiveReader {
-  archive* handle = archive_read_new();
-  ~ArchiveReader() { archive_read_free(handle); }
+  archive* handle = lib::archive_read_new();
+  ~ArchiveReader() { lib::archive_read_free(handle); }
 };
 
 struct ArchiveWriter {
-  archive* handle = archive_write_disk_new();
-  ~ArchiveWriter() { archive_write_free(handle); }
+  archive* handle = lib::archive_write_disk_new();
+  ~ArchiveWriter() { lib::archive_write_free(handle); }
 };
 
 [[noreturn]] void unpackFailed(const QString& reason) {
@@ -77,25 +109,25 @@ const char* UpdateStaging::swapScript() { return kSwapScript; }
 
 void UpdateStaging::unpack(std::string_view bytes, const fs::path& into) {
   ArchiveReader reader;
-  archive_read_support_format_zip(reader.handle);
-  if (archive_read_open_memory(reader.handle, bytes.data(), bytes.size()) != ARCHIVE_OK) {
-    unpackFailed(QString::fromUtf8(archive_error_string(reader.handle)));
+  lib::archive_read_support_format_zip(reader.handle);
+  if (lib::archive_read_open_memory(reader.handle, bytes.data(), bytes.size()) != ARCHIVE_OK) {
+    unpackFailed(QString::fromUtf8(lib::archive_error_string(reader.handle)));
   }
   ArchiveWriter writer;
   // Entries are checked above and written under `into` by their full path; the writer still
   // refuses to write through a link or a ".." of its own.
-  archive_write_disk_set_options(writer.handle, ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+  lib::archive_write_disk_set_options(writer.handle, ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                                                     ARCHIVE_EXTRACT_SECURE_NODOTDOT);
   archive_entry* entry = nullptr;
   int status = ARCHIVE_OK;
-  while ((status = archive_read_next_header(reader.handle, &entry)) == ARCHIVE_OK) {
-    const char* name = archive_entry_pathname(entry);
+  while ((status = lib::archive_read_next_header(reader.handle, &entry)) == ARCHIVE_OK) {
+    const char* name = lib::archive_entry_pathname(entry);
     const fs::path relative = fs::path(name == nullptr ? "" : name).lexically_normal();
     const QString shown = QString::fromUtf8(name == nullptr ? "" : name);
     if (!isPlainRelative(relative)) unpackFailed(localizedQ("the entry %1 lies outside the update").arg(shown));
-    const auto type = archive_entry_filetype(entry);
+    const auto type = lib::archive_entry_filetype(entry);
     if (type == AE_IFLNK) {
-      const char* target = archive_entry_symlink(entry);
+      const char* target = lib::archive_entry_symlink(entry);
       if (target == nullptr || !linkStaysInside(relative, target)) {
         unpackFailed(localizedQ("the link %1 leads out of the update").arg(shown));
       }
@@ -103,31 +135,31 @@ void UpdateStaging::unpack(std::string_view bytes, const fs::path& into) {
       unpackFailed(localizedQ("the entry %1 is not a file or folder").arg(shown));
     }
     const std::string destination = (into / relative).string();
-    archive_entry_set_pathname(entry, destination.c_str());
+    lib::archive_entry_set_pathname(entry, destination.c_str());
     // Owner-only bits come from the archive; nothing is made writable for others.
-    archive_entry_set_perm(entry, archive_entry_perm(entry) & 0755);
-    if (archive_write_header(writer.handle, entry) != ARCHIVE_OK) {
-      unpackFailed(QString::fromUtf8(archive_error_string(writer.handle)));
+    lib::archive_entry_set_perm(entry, lib::archive_entry_perm(entry) & 0755);
+    if (lib::archive_write_header(writer.handle, entry) != ARCHIVE_OK) {
+      unpackFailed(QString::fromUtf8(lib::archive_error_string(writer.handle)));
     }
-    if (type == AE_IFREG && archive_entry_size(entry) > 0) {
+    if (type == AE_IFREG && lib::archive_entry_size(entry) > 0) {
       const void* block = nullptr;
       size_t size = 0;
       la_int64_t offset = 0;
       int read = ARCHIVE_OK;
-      while ((read = archive_read_data_block(reader.handle, &block, &size, &offset)) == ARCHIVE_OK) {
-        if (archive_write_data_block(writer.handle, block, size, offset) != ARCHIVE_OK) {
-          unpackFailed(QString::fromUtf8(archive_error_string(writer.handle)));
+      while ((read = lib::archive_read_data_block(reader.handle, &block, &size, &offset)) == ARCHIVE_OK) {
+        if (lib::archive_write_data_block(writer.handle, block, size, offset) != ARCHIVE_OK) {
+          unpackFailed(QString::fromUtf8(lib::archive_error_string(writer.handle)));
         }
       }
-      if (read != ARCHIVE_EOF) unpackFailed(QString::fromUtf8(archive_error_string(reader.handle)));
+      if (read != ARCHIVE_EOF) unpackFailed(QString::fromUtf8(lib::archive_error_string(reader.handle)));
     }
-    if (archive_write_finish_entry(writer.handle) != ARCHIVE_OK) {
-      unpackFailed(QString::fromUtf8(archive_error_string(writer.handle)));
+    if (lib::archive_write_finish_entry(writer.handle) != ARCHIVE_OK) {
+      unpackFailed(QString::fromUtf8(lib::archive_error_string(writer.handle)));
     }
   }
-  if (status != ARCHIVE_EOF) unpackFailed(QString::fromUtf8(archive_error_string(reader.handle)));
-  if (archive_write_close(writer.handle) != ARCHIVE_OK) {
-    unpackFailed(QString::fromUtf8(archive_error_string(writer.handle)));
+  if (status != ARCHIVE_EOF) unpackFailed(QString::fromUtf8(lib::archive_error_string(reader.handle)));
+  if (lib::archive_write_close(writer.handle) != ARCHIVE_OK) {
+    unpackFailed(QString::fromUtf8(lib::archive_error_string(writer.handle)));
   }
 }
 

@@ -90,7 +90,8 @@ void BM_MainThreadWhilePageMeasures(benchmark::State& state) {
   AudioStore audio{tree().app};
   double longest = 0, bareLongest = 0;
   for (auto _ : state) {
-    StorageSettingsModel model(history, audio, tree().app, {}, clock, Calendar("UTC", "en_US"), qtMainThread());
+    StorageSettingsModel model(history, audio, tree().app, {}, clock, [] { return Calendar("UTC", "en_US"); },
+                               qtMainThread());
     QElapsedTimer measuring;
     measuring.start();
     model.setShown(true);

@@ -77,12 +77,17 @@ void BM_PageSwitch(benchmark::State& state) {
   controller.show();
   QQuickView& window = *controller.window();
   msToFrame(window, [] {});
-  double worstEarlyRepaintMs = 0;
-  QElapsedTimer early;
-  early.start();
-  while (early.elapsed() < 1000) {
-    worstEarlyRepaintMs = std::max(worstEarlyRepaintMs, msToFrame(window, [&] { window.update(); }));
-  }
+  // The longest repaint of a second: the window's first (pages made ahead meanwhile), then the
+  // next one, with nothing left to make, as its baseline.
+  const auto longestRepaintOfASecond = [&] {
+    double longest = 0;
+    QElapsedTimer second;
+    second.start();
+    while (second.elapsed() < 1000) longest = std::max(longest, msToFrame(window, [&] { window.update(); }));
+    return longest;
+  };
+  const double worstEarlyRepaintMs = longestRepaintOfASecond();
+  const double worstQuietRepaintMs = longestRepaintOfASecond();
   SettingsWindowModel& navigation = *controller.navigation();
   struct Worst {
     double ms = 0, baselineMs = 0;
@@ -118,14 +123,16 @@ void BM_PageSwitch(benchmark::State& state) {
     state.counters["worst_switch_ms"] = worst.ms;
     state.counters["worst_first_switch_ms"] = worstFirst.ms;
     state.counters["worst_repaint_first_second_ms"] = worstEarlyRepaintMs;
+    state.counters["worst_repaint_quiet_second_ms"] = worstQuietRepaintMs;
     std::printf("GOAL settings page switch within one frame (16.7 ms): worst %s %.1f ms = %.2f frames "
                 "(bare repaint %.1f ms)\n",
                 worst.name.c_str(), worst.ms, worst.ms / 16.7, worst.baselineMs);
     std::printf("GOAL settings page first shown in the window, within one frame (16.7 ms): worst %s %.1f ms = "
                 "%.2f frames (bare repaint %.1f ms)\n",
                 worstFirst.name.c_str(), worstFirst.ms, worstFirst.ms / 16.7, worstFirst.baselineMs);
-    std::printf("settings window's first second, pages made ahead meanwhile: longest repaint %.1f ms = %.2f frames\n",
-                worstEarlyRepaintMs, worstEarlyRepaintMs / 16.7);
+    std::printf("GOAL settings window's first second, pages made ahead meanwhile, every frame within one (16.7 ms): "
+                "longest repaint %.1f ms = %.2f frames (longest of the next second, nothing being made: %.1f ms)\n",
+                worstEarlyRepaintMs, worstEarlyRepaintMs / 16.7, worstQuietRepaintMs);
     std::fflush(stdout);
   }
   controller.close();

@@ -1,6 +1,7 @@
 // From exec to ready, and the memory the program then holds at rest, on the desktop harness (run
 // it under scripts/with-test-services, or through scripts/bench). Ready is the tray icon
-// registered with the tray host, the last step of the program's start; the baseline is a bare Qt
+// registered with the tray host, the last step of the program's start, taken once the record
+// shortcut is grabbed and "start-dictation" is answered; the baseline is a bare Qt
 // program owning a name on the session bus, started and measured the same way in alternating
 // rounds. Goal: ready within 1.5x the bare program's start.
 #include <benchmark/benchmark.h>
@@ -29,8 +30,11 @@ constexpr const char* kBareName = "com.brindle.QuilloryBenchBare";
 using quillory::bench::serving;
 using quillory::bench::waitUntil;
 
+// What a process holds: its resident set, and its proportional share of it (each shared page
+// divided among the processes that map it, so libraries other programs also map count in part).
 struct Resting {
   double rssMiB = 0;
+  double pssMiB = 0;
   int threads = 0;
   int sharedObjects = 0;
 };
@@ -42,6 +46,10 @@ Resting restingOf(qint64 pid) {
   while (std::getline(status, line)) {
     if (line.rfind("VmRSS:", 0) == 0) out.rssMiB = std::stod(line.substr(6)) / 1024.0;
     if (line.rfind("Threads:", 0) == 0) out.threads = std::stoi(line.substr(8));
+  }
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  while (std::getline(rollup, line)) {
+    if (line.rfind("Pss:", 0) == 0) out.pssMiB = std::stod(line.substr(4)) / 1024.0;
   }
   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
   std::set<std::string> objects;
@@ -67,8 +75,9 @@ class Harness {
     bus.unregisterObject("/StatusNotifierWatcher");
   }
 
-  // Milliseconds from start to ready; the resting figures a second later. Negative on failure.
-  double start(bool bare, Resting* resting = nullptr) {
+  // Milliseconds from start to ready; the resting figures a second later, and (for the program)
+  // those after one take, recorded for two seconds through "start-dictation". Negative on failure.
+  double start(bool bare, Resting* resting = nullptr, Resting* afterTake = nullptr) {
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Both on the harness's X display, as on a desktop (an offscreen platform has no tray).
@@ -90,6 +99,13 @@ class Harness {
     if (ready && resting != nullptr) {
       waitUntil([] { return false; }, 1.0);
       *resting = restingOf(program.processId());
+    }
+    if (ready && afterTake != nullptr) {
+      QProcess::execute(QStringLiteral(QUILLORY_PROGRAM), {QStringLiteral("start-dictation")});
+      waitUntil([] { return false; }, 2.0);
+      QProcess::execute(QStringLiteral(QUILLORY_PROGRAM), {QStringLiteral("start-dictation")});
+      waitUntil([] { return false; }, 5.0);  // the pill shows the outcome, then goes
+      *afterTake = restingOf(program.processId());
     }
     program.terminate();
     if (!waitUntil([&] { return program.state() == QProcess::NotRunning; }, 20)) {
@@ -133,21 +149,29 @@ void BM_IdleMemory(benchmark::State& state) {
   if (!haveDesktop(state)) return;
   quillory::bench::ScratchHome home("quillory-start-bench");
   Harness harness;
-  Resting program, bare;
+  Resting program, bare, afterTake;
   for (auto _ : state) {
-    if (harness.start(true, &bare) < 0 || harness.start(false, &program) < 0) {
+    if (harness.start(true, &bare) < 0 || harness.start(false, &program, &afterTake) < 0) {
       state.SkipWithError("a program did not come up");
       return;
     }
   }
   state.counters["rss_MiB"] = program.rssMiB;
+  state.counters["pss_MiB"] = program.pssMiB;
   state.counters["bare_rss_MiB"] = bare.rssMiB;
+  state.counters["bare_pss_MiB"] = bare.pssMiB;
+  state.counters["after_take_rss_MiB"] = afterTake.rssMiB;
+  state.counters["after_take_pss_MiB"] = afterTake.pssMiB;
   state.counters["threads"] = program.threads;
   state.counters["shared_objects"] = program.sharedObjects;
-  std::printf("GOAL idle memory vs a bare Qt program: %.2fx (bare %.0f MiB, %d threads, %d shared objects; "
-              "program %.0f MiB, %d threads, %d shared objects)\n",
-              program.rssMiB / bare.rssMiB, bare.rssMiB, bare.threads, bare.sharedObjects, program.rssMiB,
-              program.threads, program.sharedObjects);
+  std::printf("GOAL idle memory vs a bare Qt program: %.2fx resident, %.2fx proportional (bare %.0f MiB resident, "
+              "%.0f MiB proportional, %d threads, %d shared objects; program %.0f MiB, %.0f MiB, %d threads, %d "
+              "shared objects)\n",
+              program.rssMiB / bare.rssMiB, program.pssMiB / bare.pssMiB, bare.rssMiB, bare.pssMiB, bare.threads,
+              bare.sharedObjects, program.rssMiB, program.pssMiB, program.threads, program.sharedObjects);
+  std::printf("memory at rest after one take: %.0f MiB resident, %.0f MiB proportional, %d threads, %d shared "
+              "objects\n",
+              afterTake.rssMiB, afterTake.pssMiB, afterTake.threads, afterTake.sharedObjects);
 }
 BENCHMARK(BM_IdleMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,10 +1,9 @@
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 
 #include "platform/errors/DomainError.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpSession.h"
 #include "platform/net/Url.h"
 
@@ -28,7 +27,7 @@ std::string trimmed(std::string_view s) {
 
 void initialiseCurl() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] { lib::curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 long urlErrorCodeFor(CURLcode code) {
@@ -232,7 +231,8 @@ HttpResponse CurlSession::stream(const HttpRequest& original, StreamHandler& han
     // Credentials stay with the origin they were meant for, and never travel in the clear.
     if (url->origin() != first->origin() || url->scheme != "https") request.removeHeader("Authorization");
 
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    const auto cleanup = [](CURL* handle) { lib::curl_easy_cleanup(handle); };
+    std::unique_ptr<CURL, decltype(cleanup)> curl(lib::curl_easy_init(), cleanup);
     if (!curl) throw DomainError(errorDomain::url, urlErrorCode::unknown, "Could not start a transfer.");
     Hop hop;
     hop.handler = &handler;
@@ -245,49 +245,50 @@ HttpResponse CurlSession::stream(const HttpRequest& original, StreamHandler& han
     for (const auto& [name, value] : request.headers) {
       // Header values with line breaks could smuggle further headers: refuse them.
       if (value.find_first_of("\r\n") != std::string::npos || name.find_first_of("\r\n:") != std::string::npos) {
-        curl_slist_free_all(headers);
+        lib::curl_slist_free_all(headers);
         throw DomainError(errorDomain::url, urlErrorCode::badURL, "Refusing a header value with a line break.");
       }
-      headers = curl_slist_append(headers, (name + ": " + value).c_str());
+      headers = lib::curl_slist_append(headers, (name + ": " + value).c_str());
     }
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers, &curl_slist_free_all);
+    const auto freeList = [](curl_slist* list) { lib::curl_slist_free_all(list); };
+    std::unique_ptr<curl_slist, decltype(freeList)> headerList(headers, freeList);
 
     CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, currentUrl.c_str());
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "identity");
+    lib::curl_easy_setopt(h, CURLOPT_URL, currentUrl.c_str());
+    lib::curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    lib::curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+    lib::curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    lib::curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib::curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    lib::curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "identity");
     // The library's 16 KiB receive buffer makes a large download a stream of small reads and
     // callbacks; a larger one lets a loopback or fast link go at the speed of a plain copy.
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-    if (certificateAuthorities_) curl_easy_setopt(h, CURLOPT_CAINFO, certificateAuthorities_->c_str());
+    lib::curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+    if (certificateAuthorities_) lib::curl_easy_setopt(h, CURLOPT_CAINFO, certificateAuthorities_->c_str());
     const long timeout = std::max(1L, static_cast<long>(request.timeout));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, std::min(timeout, 120L));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeout);
+    lib::curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, std::min(timeout, 120L));
+    lib::curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib::curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeout);
     // Only the proxies the session was given; never the library's own environment lookup.
     if (const auto proxy = proxyFor(proxies_, url->scheme)) {
       const auto proxyUrl = "http://" + proxy->first + ":" + std::to_string(proxy->second);
-      curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());
+      lib::curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());
     } else {
-      curl_easy_setopt(h, CURLOPT_PROXY, "");
+      lib::curl_easy_setopt(h, CURLOPT_PROXY, "");
     }
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &hop);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &hop);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &hop);
+    lib::curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
+    lib::curl_easy_setopt(h, CURLOPT_HEADERDATA, &hop);
+    lib::curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
+    lib::curl_easy_setopt(h, CURLOPT_WRITEDATA, &hop);
+    lib::curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    lib::curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    lib::curl_easy_setopt(h, CURLOPT_XFERINFODATA, &hop);
 
-    const CURLcode result = curl_easy_perform(h);
+    const CURLcode result = lib::curl_easy_perform(h);
     if (stop.stop_requested()) throw CancelledError();
     if (result != CURLE_OK) {
       const long code = hop.cancelledByHandler ? urlErrorCode::cancelled : urlErrorCodeFor(result);
-      throw DomainError(errorDomain::url, code, std::string(curl_easy_strerror(result)));
+      throw DomainError(errorDomain::url, code, std::string(lib::curl_easy_strerror(result)));
     }
     if (hop.redirecting) {
       redirectHeaders.insert(redirectHeaders.end(), hop.response.headers.begin(), hop.response.headers.end());

@@ -1,22 +1,22 @@
 #include "platform/net/Url.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
+
+#include "platform/net/CurlLibrary.h"
 
 namespace quillory::net {
 namespace {
 
 struct UrlHandle {
-  CURLU* handle = curl_url();
-  ~UrlHandle() { curl_url_cleanup(handle); }
+  CURLU* handle = lib::curl_url();
+  ~UrlHandle() { lib::curl_url_cleanup(handle); }
   std::optional<std::string> part(CURLUPart which, unsigned flags = 0) const {
     char* value = nullptr;
-    if (curl_url_get(handle, which, &value, flags) != CURLUE_OK || value == nullptr) return std::nullopt;
+    if (lib::curl_url_get(handle, which, &value, flags) != CURLUE_OK || value == nullptr) return std::nullopt;
     std::string out(value);
-    curl_free(value);
+    lib::curl_free(value);
     return out;
   }
 };
@@ -41,7 +41,7 @@ std::optional<Url> fromHandle(const UrlHandle& h, std::string text) {
 std::optional<Url> Url::parse(std::string_view text) {
   UrlHandle h;
   const std::string s(text);
-  if (!h.handle || curl_url_set(h.handle, CURLUPART_URL, s.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+  if (!h.handle || lib::curl_url_set(h.handle, CURLUPART_URL, s.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
     return std::nullopt;
   }
   return fromHandle(h, s);
@@ -50,10 +50,10 @@ std::optional<Url> Url::parse(std::string_view text) {
 std::optional<Url> Url::resolve(std::string_view base, std::string_view reference) {
   UrlHandle h;
   const std::string b(base), r(reference);
-  if (!h.handle || curl_url_set(h.handle, CURLUPART_URL, b.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+  if (!h.handle || lib::curl_url_set(h.handle, CURLUPART_URL, b.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
     return std::nullopt;
   }
-  if (curl_url_set(h.handle, CURLUPART_URL, r.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return std::nullopt;
+  if (lib::curl_url_set(h.handle, CURLUPART_URL, r.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return std::nullopt;
   auto full = h.part(CURLUPART_URL);
   if (!full) return std::nullopt;
   return fromHandle(h, *full);

@@ -9,12 +9,35 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/library/LazyLibrary.h"
 #include "speech/models/ModelHub.h"
 
 namespace sonwick {
+namespace {
+
+// OpenSSL's digests, opened at the first hash rather than at the program's start.
+namespace crypto {
+const quillory::LazyLibrary& library() {
+  static const quillory::LazyLibrary opened({QUILLORY_CRYPTO_SONAME});
+  return opened;
+}
+#define QUILLORY_CRYPTO_FUNCTION(name) const quillory::LazyFunction<decltype(::name)> name{library, #name};
+QUILLORY_CRYPTO_FUNCTION(EVP_DigestFinal_ex)
+QUILLORY_CRYPTO_FUNCTION(EVP_DigestInit_ex)
+QUILLORY_CRYPTO_FUNCTION(EVP_DigestUpdate)
+QUILLORY_CRYPTO_FUNCTION(EVP_MD_CTX_free)
+QUILLORY_CRYPTO_FUNCTION(EVP_MD_CTX_new)
+QUILLORY_CRYPTO_FUNCTION(EVP_sha1)
+QUILLORY_CRYPTO_FUNCTION(EVP_sha256)
+#undef QUILLORY_CRYPTO_FUNCTION
+}  // namespace crypto
+
+void freeContext(EVP_MD_CTX* context) { crypto::EVP_MD_CTX_free(context); }
+
+}  // namespace
 
 struct ContentDigest::Context {
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md{EVP_MD_CTX_new(), &EVP_MD_CTX_free};
+  std::unique_ptr<EVP_MD_CTX, decltype(&freeContext)> md{crypto::EVP_MD_CTX_new(), &freeContext};
 };
 
 namespace {
@@ -47,16 +70,16 @@ ContentDigest::~ContentDigest() = default;
 
 void ContentDigest::restart() {
   const bool sha1 = kind_ == RemoteFile::ContentID::Kind::gitBlobSHA1;
-  if (!context_->md || EVP_DigestInit_ex(context_->md.get(), sha1 ? EVP_sha1() : EVP_sha256(), nullptr) != 1) {
+  if (!context_->md || crypto::EVP_DigestInit_ex(context_->md.get(), sha1 ? crypto::EVP_sha1() : crypto::EVP_sha256(), nullptr) != 1) {
     throw std::runtime_error("Could not start a content digest.");
   }
   if (sha1) {
     const std::string header = "blob " + std::to_string(size_);
-    EVP_DigestUpdate(context_->md.get(), header.data(), header.size() + 1);  // with its NUL byte
+    crypto::EVP_DigestUpdate(context_->md.get(), header.data(), header.size() + 1);  // with its NUL byte
   }
 }
 
-void ContentDigest::update(std::string_view bytes) { EVP_DigestUpdate(context_->md.get(), bytes.data(), bytes.size()); }
+void ContentDigest::update(std::string_view bytes) { crypto::EVP_DigestUpdate(context_->md.get(), bytes.data(), bytes.size()); }
 
 bool ContentDigest::updateFromFile(const std::filesystem::path& file, std::int64_t length) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -77,7 +100,7 @@ bool ContentDigest::updateFromFile(const std::filesystem::path& file, std::int64
 std::string ContentDigest::finish() {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  EVP_DigestFinal_ex(context_->md.get(), digest, &length);
+  crypto::EVP_DigestFinal_ex(context_->md.get(), digest, &length);
   return ModelHub::hexString(digest, length);
 }
 

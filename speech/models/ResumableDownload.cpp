@@ -9,8 +9,6 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/concurrency/SerialQueue.h"
-
 #include "platform/files/AtomicFile.h"
 #include "platform/text/Unicode.h"
 #include "speech/models/ContentDigest.h"
@@ -32,60 +30,82 @@ std::system_error fileError(const char* what, const fs::path& path) {
 std::string wholeSeconds(double seconds) { return std::to_string(static_cast<long long>(seconds)); }
 
 // Hashes a transfer's bytes on a thread of its own while the next ones arrive: SHA-256 runs at
-// about the speed of a loopback transfer, so hashing in line would halve a download's speed.
-// Bytes are copied into blocks of 1 MiB, at most kBlocks of them (filling or waiting), reused
-// so that no block is faulted in twice; `drain` waits until the digest has seen every byte
-// handed in, after which the digest may be read or restarted on the calling thread.
+// about the speed of a loopback transfer, so hashing in line would halve a download's speed. The
+// thread reads back what the writer reports written, from the page cache, so the transfer's
+// thread copies nothing for it; `drain` waits until the digest has seen every byte written,
+// after which the digest may be read or restarted on the calling thread.
 class BackgroundDigest {
  public:
   static constexpr std::size_t kBlockSize = 1 << 20;
-  static constexpr std::size_t kBlocks = 8;
 
-  explicit BackgroundDigest(ContentDigest& digest) : digest_(digest), free_(kBlocks - 1) {
-    block_.reserve(kBlockSize);
-  }
-  ~BackgroundDigest() { drain(); }
-
-  void update(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const auto taken = std::min(bytes.size(), kBlockSize - block_.size());
-      block_.append(bytes.substr(0, taken));
-      bytes.remove_prefix(taken);
-      if (block_.size() == kBlockSize) handOver();
+  // Hashes `file` from byte `from` on, up to what `written` reports.
+  BackgroundDigest(ContentDigest& digest, const fs::path& file, std::int64_t from)
+      : digest_(digest), fd_(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)), hashed_(from), written_(from) {
+    if (fd_ < 0) {
+      failed_ = true;
+      return;
     }
+    thread_ = std::thread([this] { run(); });
+  }
+  ~BackgroundDigest() {
+    {
+      std::lock_guard lock(mutex_);
+      ending_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
   }
 
-  void drain() {
-    if (!block_.empty()) handOver();
+  // The file holds the transfer's bytes up to `end`.
+  void written(std::int64_t end) {
+    {
+      std::lock_guard lock(mutex_);
+      written_ = end;
+    }
+    changed_.notify_all();
+  }
+
+  // Waits until the digest has seen every byte written; false when the file could not be read
+  // back, and the digest then does not cover it.
+  bool drain() {
     std::unique_lock lock(mutex_);
-    returned_.wait(lock, [this] { return free_.size() == kBlocks - 1; });
+    changed_.wait(lock, [this] { return failed_ || hashed_ == written_; });
+    return !failed_;
   }
 
  private:
-  void handOver() {
-    std::string next;
-    {
-      std::unique_lock lock(mutex_);
-      returned_.wait(lock, [this] { return !free_.empty(); });
-      next = std::move(free_.back());
-      free_.pop_back();
+  void run() {
+    std::string block(kBlockSize, '\0');
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return ending_ || hashed_ < written_; });
+      if (hashed_ >= written_) return;  // ending, with nothing left
+      const auto offset = hashed_;
+      const auto length = static_cast<std::size_t>(std::min<std::int64_t>(written_ - hashed_, kBlockSize));
+      lock.unlock();
+      const auto got = ::pread(fd_, block.data(), length, offset);
+      if (got > 0) digest_.update(std::string_view(block.data(), static_cast<std::size_t>(got)));
+      lock.lock();
+      if (got <= 0 && !(got < 0 && errno == EINTR)) {
+        failed_ = true;
+        changed_.notify_all();
+        return;
+      }
+      if (got > 0) hashed_ += got;
+      changed_.notify_all();
     }
-    next.clear();
-    next.reserve(kBlockSize);
-    queue_.async([this, block = std::make_shared<std::string>(std::exchange(block_, std::move(next)))] {
-      digest_.update(*block);
-      std::lock_guard lock(mutex_);
-      free_.push_back(std::move(*block));
-      returned_.notify_all();
-    });
   }
 
   ContentDigest& digest_;
-  std::string block_;
+  int fd_;
   std::mutex mutex_;
-  std::condition_variable returned_;
-  std::vector<std::string> free_;  // blocks neither filling nor waiting to be hashed
-  quillory::SerialQueue queue_{"model hash"};  // last: its work uses the members above
+  std::condition_variable changed_;
+  std::int64_t hashed_;
+  std::int64_t written_;
+  bool failed_ = false;
+  bool ending_ = false;
+  std::thread thread_;  // last: it uses the members above
 };
 
 // Streams one transfer into the partial file, hashing what it writes, and watches its progress.
@@ -155,13 +175,13 @@ class PartialFileWriter final : public StreamHandler {
     }
     bytesWritten_ = base;
     buffer_.reserve(kWriteSize);
-    if (hashed_) hasher_.emplace(*digest_);
+    fileEnd_ = base;
+    if (hashed_) hasher_.emplace(*digest_, destination_, base);
     return true;
   }
 
   bool onData(std::string_view chunk) override {
     if (fd_ < 0) return true;  // a body of a refused status
-    if (hasher_) hasher_->update(chunk);
     if ((chunk.size() >= kDirectWrite || buffer_.size() + chunk.size() > kWriteSize) && !flush()) return false;
     if (chunk.size() >= kDirectWrite) {
       if (!writeAll(chunk)) return false;
@@ -194,10 +214,10 @@ class PartialFileWriter final : public StreamHandler {
   // finds every byte received. False (with writeError()) when the last write failed.
   // The digest has then seen every byte handed to it.
   bool close() {
-    if (hasher_) hasher_->drain();
     const bool written = fd_ < 0 || flush();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    if (hasher_ && !hasher_->drain()) hashed_ = false;
     return written;
   }
 
@@ -229,7 +249,9 @@ class PartialFileWriter final : public StreamHandler {
       }
       data += n;
       left -= static_cast<size_t>(n);
+      fileEnd_ += n;
     }
+    if (hasher_) hasher_->written(fileEnd_);
     return true;
   }
 
@@ -251,6 +273,7 @@ class PartialFileWriter final : public StreamHandler {
   std::string buffer_;
   int fd_ = -1;
   std::int64_t bytesWritten_ = 0;
+  std::int64_t fileEnd_ = 0;  // what the file holds: the bytes before this transfer and those written
   std::int64_t expectedTotal_ = -1;
   std::int64_t bytesAtWindowStart_ = 0;
   bool watchdog_ = false;

@@ -73,11 +73,11 @@ void StatusItem::setNotices(ProgramNotices* notices) {
 }
 
 void StatusItem::show() {
-  tray_->show();
   if (!appeared_ && scene_) {
     appeared_ = true;
     scene_->labelDidAppear();
   }
+  tray_->show();
 }
 
 namespace {

@@ -28,6 +28,8 @@ class StatusItem final : public QObject {
   StatusItem(AppDelegate& delegate, MenuBarScene* scene, PopoverSource popover, QObject* parent = nullptr);
   ~StatusItem() override;
 
+  // Shows the icon in the tray. The first time, the scene is told first, so that the record
+  // shortcut and the command-line verbs are served by the time the tray shows the icon.
   void show();
   // The notices listed under the status in the tooltip; may be null.
   void setNotices(ProgramNotices* notices);

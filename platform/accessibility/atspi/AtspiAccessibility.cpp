@@ -348,15 +348,22 @@ class AtspiInsertionWatch final : public InsertionWatch {
 
 }  // namespace
 
-AtspiAccessibility::AtspiAccessibility(FrontmostPid frontmostPid) : frontmostPid_(std::move(frontmostPid)) {
-  busAvailable_ = atspi::connected();
-  if (busAvailable_) listeners_ = std::make_unique<Listeners>();
+AtspiAccessibility::AtspiAccessibility(FrontmostPid frontmostPid) : frontmostPid_(std::move(frontmostPid)) {}
+
+void AtspiAccessibility::connect() { busAvailable(); }
+
+bool AtspiAccessibility::busAvailable() {
+  if (!busAvailable_) {
+    busAvailable_ = atspi::connected();
+    if (*busAvailable_) listeners_ = std::make_unique<Listeners>();
+  }
+  return *busAvailable_;
 }
 
 AtspiAccessibility::~AtspiAccessibility() = default;
 
 std::unique_ptr<InsertionWatch> AtspiAccessibility::watchInsertions(std::function<void(const std::string&)> inserted) {
-  if (!busAvailable_) return nullptr;
+  if (!busAvailable()) return nullptr;
   atspi_set_timeout(kDefaultTimeoutMs, kStartupTimeMs);
   const std::optional<int> pid = frontmostPid_ ? frontmostPid_() : std::nullopt;
   GObjectRef<AtspiAccessible> app = findApplication(pid);
@@ -367,7 +374,7 @@ std::unique_ptr<InsertionWatch> AtspiAccessibility::watchInsertions(std::functio
 }
 
 bool AtspiAccessibility::toolkitsEnabled() {
-  if (!busAvailable_) return false;
+  if (!busAvailable()) return false;
   Error error;
   GObjectRef<GDBusConnection> session(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
   if (!session) return false;
@@ -386,7 +393,7 @@ bool AtspiAccessibility::toolkitsEnabled() {
 }
 
 bool AtspiAccessibility::enableToolkits() {
-  if (!busAvailable_) return false;
+  if (!busAvailable()) return false;
   Error error;
   GObjectRef<GDBusConnection> session(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
   if (!session) return false;
@@ -400,7 +407,7 @@ bool AtspiAccessibility::enableToolkits() {
 }
 
 bool AtspiAccessibility::isTrusted() {
-  if (!busAvailable_) return false;
+  if (!busAvailable()) return false;
   atspi_set_timeout(250, kStartupTimeMs);
   GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
   bool ok = false;
@@ -414,7 +421,7 @@ bool AtspiAccessibility::isTrusted() {
 }
 
 std::unique_ptr<FocusedElement> AtspiAccessibility::focusedElement(std::optional<double> timeoutSeconds) {
-  if (!busAvailable_) return nullptr;
+  if (!busAvailable()) return nullptr;
   const int timeout = timeoutSeconds ? static_cast<int>(*timeoutSeconds * 1000) : kDefaultTimeoutMs;
   atspi_set_timeout(timeout, kStartupTimeMs);
   const std::optional<int> pid = frontmostPid_ ? frontmostPid_() : std::nullopt;

@@ -11,8 +11,12 @@
 // application on the main loop: the element that last took the focus in an application is found
 // directly (GTK 4 marks only its windows as showing, so a search of the showing branches misses
 // its fields), and insertions are passed to the watches of the application they come from.
+//
+// The bus is joined by `connect` (a program calls it once it is ready, since joining takes
+// several round trips) or else by the first call that needs it. Main thread.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/accessibility/Accessibility.h"
 
@@ -23,6 +27,9 @@ class AtspiAccessibility final : public Accessibility {
   using FrontmostPid = std::function<std::optional<int>()>;
   explicit AtspiAccessibility(FrontmostPid frontmostPid);
   ~AtspiAccessibility() override;
+
+  // Joins the accessibility bus and starts listening, unless done already.
+  void connect();
 
   // True when the accessibility bus answers.
   bool isTrusted() override;
@@ -37,7 +44,10 @@ class AtspiAccessibility final : public Accessibility {
 
  private:
   FrontmostPid frontmostPid_;
-  bool busAvailable_ = false;
+  // Whether the bus answers, joining it first when that was not done.
+  bool busAvailable();
+
+  std::optional<bool> busAvailable_;
   std::unique_ptr<Listeners> listeners_;
 };
 
