@@ -33,7 +33,8 @@ std::string wholeSeconds(double seconds) { return std::to_string(static_cast<lon
 // about the speed of a loopback transfer, so hashing in line would halve a download's speed. The
 // thread reads back what the writer reports written, from the page cache, so the transfer's
 // thread copies nothing for it; `drain` waits until the digest has seen every byte written,
-// after which the digest may be read or restarted on the calling thread.
+// after which the digest may be read or restarted on the calling thread. Destroyed without a
+// drain, it stops where it is.
 class BackgroundDigest {
  public:
   static constexpr std::size_t kBlockSize = 1 << 20;
@@ -80,7 +81,7 @@ class BackgroundDigest {
     std::unique_lock lock(mutex_);
     for (;;) {
       changed_.wait(lock, [this] { return ending_ || hashed_ < written_; });
-      if (hashed_ >= written_) return;  // ending, with nothing left
+      if (ending_) return;  // abandoned: what is left unhashed is not wanted
       const auto offset = hashed_;
       const auto length = static_cast<std::size_t>(std::min<std::int64_t>(written_ - hashed_, kBlockSize));
       lock.unlock();
@@ -141,7 +142,7 @@ class PartialFileWriter final : public StreamHandler {
     fd_ = ::open(destination_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) return fail(fileError("open", destination_));
     if (!digest_) digest_ = ContentDigest::forFile(linkedContentID(response.headerAlongTheWay("X-Linked-Etag")), -1);
-    hasher_.reset();  // (waits for what an earlier response handed it)
+    hasher_.reset();  // an earlier response's bytes are not hashed further
     std::int64_t base = 0;
     if (response.status == 206) {
       if (::lseek(fd_, 0, SEEK_END) < 0) return fail(fileError("seek", destination_));
