@@ -25,8 +25,7 @@
 #include "app/shell/ProgramNotices.h"
 #include "app/shell/SelectionWriter.h"
 #include "app/shell/TextInserter.h"
-#include "app/windows/ActionPaletteWindow.h"
-#include "app/windows/CommandBarWindow.h"
+#include "app/window-kit/LazyWindows.h"
 #include "app/windows/ProgramCommandBarHost.h"
 #include "platform/audio/CompressedRecorder.h"
 #include "platform/audio/pulse/PulseAudioInput.h"
@@ -58,7 +57,7 @@ class Cues final : public DictationFeedback {
 
 struct DictationProgram::Parts {
   Parts(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys, Frontmost& frontmost,
-        Pasteboard& pasteboard)
+        Pasteboard& pasteboard, WindowModule& windows)
       : defaults(paths::appConfigDir() / "settings.json"),
         defaultsNotifier(defaults),
         secrets(keychain, qtMainThread()),
@@ -90,7 +89,7 @@ struct DictationProgram::Parts {
         autostart("quillory", "Quillory", (QCoreApplication::applicationDirPath() + "/quillory").toStdString()),
         loginItem(autostart),
         commandBarHost(scheduler, cloud, desktop, access, writer, history),
-        commandBar(CommandBarWindow::Parts{
+        commandBar(windows, CommandBarWindowParts{
             .host = commandBarHost,
             .keys = &keys,
             .caretRect = [this] { return access.caretRect(); },
@@ -102,10 +101,10 @@ struct DictationProgram::Parts {
                       std::move(onFinished));
                 },
             .post = qtMainThread()}),
-        palette(ActionPaletteWindow::Parts{.scheduler = scheduler,
-                                           .keys = &keys,
-                                           .caretRect = [this] { return access.caretRect(); },
-                                           .clipboardText = [this] { return this->pasteboard.string(); }}) {}
+        palette(windows, ActionPaletteWindowParts{.scheduler = scheduler,
+                                                    .keys = &keys,
+                                                    .caretRect = [this] { return access.caretRect(); },
+                                                    .clipboardText = [this] { return this->pasteboard.string(); }}) {}
 
   FileSettingsStore defaults;
   SettingsFileNotifier defaultsNotifier;
@@ -143,16 +142,17 @@ struct DictationProgram::Parts {
   Autostart autostart;
   AutostartLoginItem loginItem;
   ProgramCommandBarHost commandBarHost;
-  CommandBarWindow commandBar;
-  ActionPaletteWindow palette;
+  LazyCommandBar commandBar;
+  LazyActionPalette palette;
   // Levelling a long recording takes a moment: one worker, in order.
   SerialQueue worker{"controller-worker"};
 };
 
 DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys,
-                                   Frontmost& frontmost, Pasteboard& pasteboard, OnboardingWindow* onboarding)
+                                   Frontmost& frontmost, Pasteboard& pasteboard, WindowModule& windows,
+                                   OnboardingWindow* onboarding)
     : scheduler_(scheduler),
-      parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost, pasteboard)) {
+      parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost, pasteboard, windows)) {
   Parts& p = *parts_;
   p.audio.recoverInterruptedTakes();
   model_ = std::make_unique<AppModel>(AppModel::Services{

@@ -25,13 +25,15 @@ class Pasteboard;
 class ProgramNotices;
 class SettingsStore;
 class CloudService;
+class WindowModule;
 
 class DictationProgram {
  public:
   // `onboarding` is the first-run window the controller shows; null: none. The desktop's keys,
-  // frontmost application and clipboard are the session's (see DesktopBackends).
+  // frontmost application and clipboard are the session's (see DesktopBackends). The command bar
+  // and the action palette come from `windows` when first shown.
   DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys, Frontmost& frontmost,
-                   Pasteboard& pasteboard, OnboardingWindow* onboarding);
+                   Pasteboard& pasteboard, WindowModule& windows, OnboardingWindow* onboarding);
   ~DictationProgram();
   DictationProgram(const DictationProgram&) = delete;
   DictationProgram& operator=(const DictationProgram&) = delete;

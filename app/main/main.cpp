@@ -18,26 +18,20 @@
 #include "app/dictation/ModelImportHost.h"
 #include "app/main/DesktopBackends.h"
 #include "app/main/DictationProgram.h"
-#include "app/notes-window/HistoryWindowController.h"
-#include "app/onboarding/OnboardingWindowController.h"
 #include "app/settings/DesktopSettings.h"
-#include "app/settings/SettingsWindowController.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MenuBarScene.h"
 #include "app/shell/IntentBridge.h"
 #include "app/shell/QuitOnSignal.h"
 #include "app/shell/SystemShortcutService.h"
+#include "app/window-kit/LazyWindows.h"
+#include "app/window-kit/WindowModule.h"
 #include "app/windows/AppModelNotesWindowHost.h"
 #include "app/windows/AppModelPanelHost.h"
 #include "app/windows/AppModelStatus.h"
 #include "app/shell/ProgramNotices.h"
-#include "app/shell/tray/MenuBarPopover.h"
 #include "app/shell/tray/StatusItem.h"
-#include "app/ui-kit/MenuBarPanelItem.h"
-#include "app/ui-kit/LayerShellPillWindow.h"
-#include "app/ui-kit/StatusPillWindow.h"
 #include "app/settings/AppVersion.h"
-#include "app/update-window/UpdateWindowController.h"
 #include "app/updater/NetworkUpdateEngine.h"
 #include "app/updater/UpdateAvailability.h"
 #include "app/updater/UpdateController.h"
@@ -146,18 +140,18 @@ int main(int argc, char** argv) {
     return front->pid;
   });
 
+  quillory::ProgramNotices notices(quillory::showDesktopNotification);
+  // Every window comes from the windows' module, opened at the first one shown.
+  quillory::WindowModule windows(quillory::WindowModule::runningProgramFolder(), notices);
+
   // The status pill starts once the menu-bar item has appeared, with the dictation's status.
   std::unique_ptr<quillory::DictationStatus> dictationStatus;
-  // On a compositor with the layer shell the pill is a layer surface that never takes the focus;
-  // elsewhere a window that does not accept it.
   quillory::StatusPillController pill(
       scheduler,
-      [&desktop](quillory::DictationStatus& status) -> std::unique_ptr<quillory::PillWindow> {
-        quillory::WaylandConnection* wayland = desktop.waylandConnection();
-        if (wayland != nullptr && quillory::LayerShellPillWindow::isOffered(*wayland)) {
-          return std::make_unique<quillory::LayerShellPillWindow>(status, *wayland);
-        }
-        return std::make_unique<quillory::StatusPillWindow>(status);
+      [&desktop, &windows](quillory::DictationStatus& status) -> std::unique_ptr<quillory::PillWindow> {
+        quillory::WindowKit* kit = windows.kit();
+        if (kit == nullptr) return nullptr;
+        return kit->makePillWindow(status, desktop.waylandConnection());
       },
       nullptr);
   quillory::ShellHooks hooks;
@@ -167,7 +161,7 @@ int main(int argc, char** argv) {
   hooks.post = [](std::function<void()> work) { QTimer::singleShot(0, qApp, std::move(work)); };
   // The settings window, made once the controller exists: from the tray menu's "Settings…", the
   // panel's gear button and a start of the program while it runs.
-  std::unique_ptr<quillory::SettingsWindowController> settingsWindow;
+  std::unique_ptr<quillory::LazySettingsWindow> settingsWindow;
   hooks.showSettings = [&settingsWindow](quillory::ShellModel&) {
     if (settingsWindow) settingsWindow->show();
   };
@@ -178,13 +172,12 @@ int main(int argc, char** argv) {
   };
   // The first-run window: at start while the first run is not completed, and from the settings.
   std::function<void()> closeMenuBarPanel;
-  quillory::OnboardingWindowController onboarding({.closeMenuBarPanel =
-                                                       [&closeMenuBarPanel] {
-                                                         if (closeMenuBarPanel) closeMenuBarPanel();
-                                                       },
-                                                   .post = hooks.post});
+  quillory::LazyOnboardingWindow onboarding(windows, {.closeMenuBarPanel =
+                                                          [&closeMenuBarPanel] {
+                                                            if (closeMenuBarPanel) closeMenuBarPanel();
+                                                          },
+                                                      .post = hooks.post});
   hooks.showOnboarding = [&onboarding](quillory::ShellModel&) { onboarding.show(); };
-  quillory::ProgramNotices notices(quillory::showDesktopNotification);
   hooks.notices = &notices;
   desktop.reportTo(notices);
   quillory::AppDelegate delegate(keys, scheduler, frontmost, [&accessibility] { return accessibility.isTrusted(); },
@@ -201,7 +194,8 @@ int main(int argc, char** argv) {
 
   // The dictation controller, handed to the menu-bar item, which configures the delegate with it
   // when the item first shows.
-  quillory::DictationProgram program(scheduler, accessibility, keys, frontmost, desktop.pasteboard(), &onboarding);
+  quillory::DictationProgram program(scheduler, accessibility, keys, frontmost, desktop.pasteboard(), windows,
+                                   &onboarding);
   auto status = std::make_unique<quillory::AppModelStatus>(program.model(), program.recorder());
   status->setOpenSetup([&settingsWindow] {
     if (settingsWindow) {
@@ -213,7 +207,7 @@ int main(int argc, char** argv) {
   quillory::MenuBarScene scene(program.model(), delegate, bridge);
   // The notes window, made below: from the panel's "Open Quillory", a note opened in the panel
   // and the tray menu.
-  std::unique_ptr<quillory::HistoryWindowController> notesWindow;
+  std::unique_ptr<quillory::LazyNotesWindow> notesWindow;
   auto showNotes = [&notesWindow](const std::optional<quillory::Uuid>& note) {
     if (notesWindow) notesWindow->show(note);
   };
@@ -221,12 +215,12 @@ int main(int argc, char** argv) {
                                         {showNotes, [&delegate] { delegate.openSettingsFromStatusItem(); }});
   // The panel's window is made at the first click of the icon: a program at rest holds no QML
   // engine for it.
-  std::unique_ptr<quillory::MenuBarPopover> popover;
-  const auto popoverNow = [&]() -> quillory::MenuBarPopover* {
+  std::unique_ptr<quillory::TrayPopover> popover;
+  const auto popoverNow = [&]() -> quillory::TrayPopover* {
     if (!popover) {
-      popover = std::make_unique<quillory::MenuBarPopover>([&](QQmlEngine& engine, QQuickItem* parent) {
-        return quillory::makeMenuBarPanel(engine, parent, program.history(), *dictationStatus, panelHost, scheduler);
-      });
+      if (quillory::WindowKit* kit = windows.kit()) {
+        popover = kit->makeTrayPopover(program.history(), *dictationStatus, panelHost, scheduler);
+      }
     }
     return popover.get();
   };
@@ -238,7 +232,7 @@ int main(int argc, char** argv) {
   // program quits.
   updates = makeUpdateController(*settingsContext.defaults, scheduler);
   QObject::connect(&app, &QCoreApplication::aboutToQuit, updates.get(), [&updates] { updates->programWillQuit(); });
-  quillory::UpdateWindowController updateWindow(*updates, {.closeMenuBarPanel = closeMenuBarPanel, .post = hooks.post});
+  quillory::LazyUpdateWindow updateWindow(windows, *updates, {.closeMenuBarPanel = closeMenuBarPanel, .post = hooks.post});
   settingsContext.updates = updates.get();
   quillory::MicrophoneCheck microphoneCheck(*settingsContext.audioInput, scheduler, quillory::qtMainThread());
   onboarding.setServices({
@@ -256,9 +250,8 @@ int main(int argc, char** argv) {
   });
   settingsContext.shortcutKeyboard = &delegate;
   settingsContext.notices = &notices;
-  settingsWindow = std::make_unique<quillory::SettingsWindowController>(
-      settingsContext, quillory::SettingsWindowController::Hooks{.closeMenuBarPanel = closeMenuBarPanel,
-                                                                 .post = hooks.post});
+  settingsWindow = std::make_unique<quillory::LazySettingsWindow>(
+      windows, settingsContext, quillory::WindowKit::Hooks{.closeMenuBarPanel = closeMenuBarPanel, .post = hooks.post});
   quillory::AppModelNotesWindowHost notesHost(
       program.model(), program.cloud(), &program.recorder(), program.settingsContext().audio,
       [&program, &scheduler] {
@@ -268,7 +261,7 @@ int main(int argc, char** argv) {
   // Files dropped on the notes window are transcribed by the user's route into new notes.
   const auto importHost =
       std::make_shared<quillory::ModelImportHost>(program.model(), program.history(), program.settingsContext().audio);
-  notesWindow = std::make_unique<quillory::HistoryWindowController>(quillory::HistoryWindowController::Services{
+  notesWindow = std::make_unique<quillory::LazyNotesWindow>(windows, quillory::NotesWindow::Services{
       .notes = program.history(),
       .scheduler = scheduler,
       .defaults = program.defaults(),

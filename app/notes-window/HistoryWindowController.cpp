@@ -6,6 +6,7 @@
 #include "app/i18n/Localized.h"
 #include "app/ui-kit/FitWindowOnScreen.h"
 #include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/UiKitModule.h"
 #include "platform/log/Logger.h"
 
 static void initNotesWindowQml() { Q_INIT_RESOURCE(notes_window_qml); }
@@ -109,3 +110,6 @@ void HistoryWindowController::closed() {
 }
 
 }  // namespace quillory
+
+// The meta-object code stays in this object: only the windows' module links it, never the program.
+#include "moc_HistoryWindowController.cpp"

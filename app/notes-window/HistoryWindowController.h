@@ -18,7 +18,7 @@
 #include "app/notes-window/InsightsModel.h"
 #include "app/notes-window/NoteDetailModel.h"
 #include "app/notes-window/NotesCommandMenuModel.h"
-#include "app/notes-window/NotesWindowHost.h"
+#include "app/notes-window/NotesWindow.h"
 #include "app/notes-window/NotesWorkspace.h"
 #include "app/notes-window/WindowFrameAutosave.h"
 #include "platform/clock/Clock.h"
@@ -29,7 +29,7 @@ namespace quillory {
 // Makes the window's views (qrc:/notes-window/) available; once is enough, more is harmless.
 void registerNotesWindowViews();
 
-class HistoryWindowController final : public QObject {
+class HistoryWindowController final : public QObject, public NotesWindow {
   Q_OBJECT
  public:
   static constexpr int kWidth = 1180;
@@ -37,24 +37,13 @@ class HistoryWindowController final : public QObject {
   static constexpr int kMinimumWidth = 980;
   static constexpr int kMinimumHeight = 600;
 
-  struct Services {
-    HistoryStore& notes;
-    Scheduler& scheduler;
-    SettingsStore& defaults;  // where the window's frame is kept
-    NotesWindowHost& host;
-    // Closes the tray panel when it is open.
-    std::function<void()> closeMenuBarPanel = nullptr;
-    // Runs work on a later turn of the main loop.
-    std::function<void(std::function<void()>)> post = nullptr;
-    // Makes the import of a file dropped on the window or chosen with Ctrl+O.
-    decltype(NotesWorkspace::Services::makeImport) makeImport = nullptr;
-  };
+  using Services = NotesWindow::Services;
 
   explicit HistoryWindowController(Services services, QObject* parent = nullptr);
   ~HistoryWindowController() override;
 
-  void show(const std::optional<Uuid>& note = std::nullopt);
-  void close();
+  void show(const std::optional<Uuid>& note = std::nullopt) override;
+  void close() override;
 
   QQuickView* window() const { return window_.get(); }
   NotesWorkspace* workspace() const { return workspace_.get(); }

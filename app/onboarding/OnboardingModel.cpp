@@ -11,12 +11,6 @@
 #include "app/settings/ProviderPicker.h"
 #include "platform/accessibility/Accessibility.h"
 
-// The steps, and the settings pages' key field and provider card they show.
-static void initOnboardingQmlResources() {
-  Q_INIT_RESOURCE(onboarding_qml);
-  Q_INIT_RESOURCE(settings_qml);
-}
-
 namespace quillory {
 
 namespace {
@@ -34,7 +28,6 @@ QVariantMap row(const QString& title, const QString& subtitle, const char* icon,
 
 OnboardingModel::OnboardingModel(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
-  initOnboardingQmlResources();
   shownStep_ = currentStep();
   connect(&services_.permissions, &PermissionsModel::onboardingChanged, this, &OnboardingModel::stepMaybeChanged);
   connect(&services_.permissions, &PermissionsModel::canPasteIntoOtherAppsChanged, this, &OnboardingModel::changed);

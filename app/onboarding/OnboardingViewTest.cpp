@@ -7,6 +7,7 @@
 #include "app/dictation/SettingsModel.h"
 #include "app/notes-model/HistoryStore.h"
 #include "app/onboarding/OnboardingTestRig.h"
+#include "app/onboarding/OnboardingWindowController.h"
 #include "app/ui-kit/Tokens.h"
 #include "tests/support/offscreen-views/OffscreenViews.h"
 
@@ -17,6 +18,7 @@ using testing::OffscreenViews;
 
 class OnboardingViewTest : public ::testing::Test {
  protected:
+  OnboardingViewTest() { registerOnboardingViews(); }
   QQuickItem* show(OnboardingStep step) {
     rig.goTo(step);
     QQuickItem* root = views.load(QUrl(QStringLiteral("qrc:/onboarding/OnboardingView.qml")),

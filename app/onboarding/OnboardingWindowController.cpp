@@ -7,7 +7,14 @@
 #include "app/i18n/Localized.h"
 #include "app/ui-kit/FixedWindow.h"
 
+static void initOnboardingQmlResources() {
+  Q_INIT_RESOURCE(onboarding_qml);
+  Q_INIT_RESOURCE(settings_qml);
+}
+
 namespace quillory {
+
+void registerOnboardingViews() { initOnboardingQmlResources(); }
 
 namespace {
 constexpr int kWidth = 420;
@@ -46,6 +53,7 @@ void OnboardingWindowController::close() {
 }
 
 void OnboardingWindowController::build() {
+  registerOnboardingViews();
   model_ = new OnboardingModel(*services_);
   QQuickView* window = makeFixedWindow(localizedQ("Welcome to Quillory"), {kWidth, kHeight},
                                        QUrl(QStringLiteral("qrc:/onboarding/OnboardingView.qml")),
@@ -79,3 +87,6 @@ void OnboardingWindowController::release() {
 }
 
 }  // namespace quillory
+
+// The meta-object code stays in this object: only the windows' module links it, never the program.
+#include "moc_OnboardingWindowController.cpp"

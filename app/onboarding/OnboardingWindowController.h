@@ -17,6 +17,10 @@
 
 namespace quillory {
 
+// Makes the window's steps (qrc:/onboarding/) and the settings pages' key field and provider card
+// they show loadable; once is enough, more is harmless.
+void registerOnboardingViews();
+
 class OnboardingWindowController final : public QObject, public OnboardingWindow {
   Q_OBJECT
  public:

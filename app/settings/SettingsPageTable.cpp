@@ -36,7 +36,7 @@
 #include "app/settings/VocabularySettingsModel.h"
 #include "app/settings/WeeklySummaryModel.h"
 #include "app/settings/TranscriptionOptionsPageModel.h"
-#include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/UiKitModule.h"
 
 static void initSettingsQmlResources() { Q_INIT_RESOURCE(settings_qml); }
 

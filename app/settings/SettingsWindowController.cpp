@@ -97,3 +97,6 @@ void SettingsWindowController::closed() {
 }
 
 }  // namespace quillory
+
+// The meta-object code stays in this object: only the windows' module links it, never the program.
+#include "moc_SettingsWindowController.cpp"

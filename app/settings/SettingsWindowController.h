@@ -14,13 +14,12 @@
 
 #include "app/settings/SettingsContext.h"
 #include "app/settings/SettingsPageTable.h"
+#include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowModel.h"
-
-
 
 namespace quillory {
 
-class SettingsWindowController final : public QObject {
+class SettingsWindowController final : public QObject, public SettingsWindow {
   Q_OBJECT
  public:
   struct Hooks {
@@ -33,11 +32,9 @@ class SettingsWindowController final : public QObject {
   SettingsWindowController(SettingsContext context, Hooks hooks, QObject* parent = nullptr);
   ~SettingsWindowController() override;
 
-  void show();
-  // Shows the window at a page of a section (the way from a notice to what mends it).
-  void showPage(SettingsSection section, const SettingsPage& page);
-  // Closes the window when it is open.
-  void close();
+  void show() override;
+  void showPage(SettingsSection section, const SettingsPage& page) override;
+  void close() override;
 
   // The window while it is open, else null.
   QQuickView* window() const { return window_.data(); }

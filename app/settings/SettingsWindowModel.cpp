@@ -133,3 +133,6 @@ QString SettingsWindowModel::versionLine() const {
 }
 
 }  // namespace quillory
+
+// The meta-object code stays in this object: only the windows' module links it, never the program.
+#include "moc_SettingsWindowModel.cpp"

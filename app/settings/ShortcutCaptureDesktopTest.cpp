@@ -17,7 +17,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/IntentBridge.h"
 #include "app/shell/MenuBarScene.h"
-#include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/UiKitModule.h"
 #include "platform/input/x11/X11GlobalKeys.h"
 #include "tests/desktop/DesktopSession.h"
 

@@ -61,3 +61,6 @@ void ApplicationIcon::paint(QPainter* painter) {
 }
 
 }  // namespace quillory
+
+// The meta-object code stays in this object: only the windows' module links it, never the program.
+#include "moc_ApplicationIcon.cpp"

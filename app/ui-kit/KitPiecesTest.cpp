@@ -20,6 +20,7 @@
 #include "app/ui-kit/RollingBars.h"
 #include "app/ui-kit/ToastCenter.h"
 #include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/UiKitModule.h"
 #include "app/ui-kit/TestWav.h"
 #include "app/ui-kit/WaveformPeaks.h"
 #include "platform/clock/VirtualScheduler.h"

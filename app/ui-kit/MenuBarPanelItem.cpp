@@ -4,7 +4,7 @@
 
 #include "app/ui-kit/MenuBarPanelModel.h"
 #include "app/ui-kit/MenuBarStatusModel.h"
-#include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/UiKitModule.h"
 
 namespace quillory {
 

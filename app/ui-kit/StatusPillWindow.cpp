@@ -6,7 +6,7 @@
 #include <QQuickItem>
 #include <QScreen>
 
-#include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/UiKitModule.h"
 
 namespace quillory {
 namespace {

@@ -5,22 +5,11 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
-#include <QQmlEngine>
 
 #include "app/ui-kit/AppFonts.h"
-#include "app/ui-kit/ApplicationIcon.h"
-#include "app/ui-kit/CapsuleMask.h"
-#include "app/ui-kit/WindowDragArea.h"
 #include "app/ui-kit/DockMetrics.h"
 #include "app/ui-kit/ColorTokens.h"
-#include "app/ui-kit/DeleteConfirmation.h"
 #include "app/ui-kit/DesktopAppearance.h"
-#include "app/ui-kit/KitFormat.h"
-#include "app/ui-kit/PortalFileChooser.h"
-#include "app/ui-kit/RollingBars.h"
-#include "app/ui-kit/ToastCenter.h"
-
-static void initUiKitResources() { Q_INIT_RESOURCE(ui_kit); }
 
 namespace quillory {
 namespace {
@@ -220,24 +209,5 @@ QFont Tokens::dockLabelFont(const QString& size) const {
   return systemFace(kit::ScaledDockSize(dockSize(size), textScale_).labelFontSize(), QFont::DemiBold);
 }
 
-void registerUiKit() {
-  static const bool registered = [] {
-    initUiKitResources();
-    qmlRegisterSingletonType<Tokens>("Quillory.UiKit", 1, 0, "Tokens",
-                                     [](QQmlEngine*, QJSEngine*) -> QObject* { return new Tokens; });
-    qmlRegisterSingletonType<KitFormat>("Quillory.UiKit", 1, 0, "KitFormat",
-                                        [](QQmlEngine*, QJSEngine*) -> QObject* { return new KitFormat; });
-    qmlRegisterType<RollingBars>("Quillory.UiKit", 1, 0, "RollingBars");
-    qmlRegisterType<CapsuleMask>("Quillory.UiKit", 1, 0, "CapsuleMask");
-    qmlRegisterType<ApplicationIcon>("Quillory.UiKit", 1, 0, "ApplicationIcon");
-    qmlRegisterType<WindowDragArea>("Quillory.UiKit", 1, 0, "WindowDragArea");
-    qmlRegisterType<PortalFileChooser>("Quillory.UiKit", 1, 0, "PortalFileChooser");
-    qmlRegisterUncreatableType<ToastCenter>("Quillory.UiKit", 1, 0, "ToastCenter", "made by its window");
-    qmlRegisterUncreatableType<DeleteConfirmation>("Quillory.UiKit", 1, 0, "DeleteConfirmation",
-                                                   "made by its pane");
-    return true;
-  }();
-  (void)registered;
-}
 
 }  // namespace quillory

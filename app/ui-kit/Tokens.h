@@ -116,7 +116,4 @@ class Tokens : public QObject {
   bool reduceMotion_ = false;
 };
 
-// Makes the module Quillory.UiKit importable by every QML engine of the process (once).
-void registerUiKit();
-
 }  // namespace quillory

@@ -44,3 +44,6 @@ void WindowDragArea::setDragging(bool value) {
 }
 
 }  // namespace quillory
+
+// The meta-object code stays in this object: only the windows' module links it, never the program.
+#include "moc_WindowDragArea.cpp"

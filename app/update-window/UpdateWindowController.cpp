@@ -10,6 +10,7 @@
 #include "app/i18n/Localized.h"
 #include "app/ui-kit/FixedWindow.h"
 #include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/UiKitModule.h"
 
 static void initUpdateWindowQml() { Q_INIT_RESOURCE(update_window_qml); }
 
@@ -121,3 +122,6 @@ void UpdateWindowController::fit() {
 }
 
 }  // namespace quillory
+
+// The meta-object code stays in this object: only the windows' module links it, never the program.
+#include "moc_UpdateWindowController.cpp"

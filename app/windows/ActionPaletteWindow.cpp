@@ -164,3 +164,6 @@ void ActionPaletteWindow::dismiss(bool runHook) {
 }
 
 }  // namespace quillory
+
+// The meta-object code stays in this object: only the windows' module links it, never the program.
+#include "moc_ActionPaletteWindow.cpp"

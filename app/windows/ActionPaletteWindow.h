@@ -14,6 +14,7 @@
 #include "app/command-bar/ActionPaletteModel.h"
 #include "app/command-bar/PanelPlacement.h"
 #include "app/dictation/DictationPorts.h"
+#include "app/windows/ActionPaletteWindowParts.h"
 #include "platform/clock/Clock.h"
 #include "platform/concurrency/LifetimeGuard.h"
 #include "platform/input/GlobalKeys.h"
@@ -23,12 +24,7 @@ namespace quillory {
 class ActionPaletteWindow final : public QObject, public ActionPalette {
   Q_OBJECT
  public:
-  struct Parts {
-    Scheduler& scheduler;
-    GlobalKeys* keys = nullptr;  // Escape in other applications; none: only in the palette
-    std::function<std::optional<Rect>()> caretRect;
-    std::function<std::optional<std::string>()> clipboardText;
-  };
+  using Parts = ActionPaletteWindowParts;
   static constexpr double kDismissAfter = 2.5;
   static constexpr int kEscapeObserveId = 31;
 

@@ -223,3 +223,6 @@ void CommandBarWindow::close() {
 }
 
 }  // namespace quillory
+
+// The meta-object code stays in this object: only the windows' module links it, never the program.
+#include "moc_CommandBarWindow.cpp"

@@ -17,6 +17,7 @@
 #include "app/command-bar/CommandBarSession.h"
 #include "app/command-bar/PanelPlacement.h"
 #include "app/dictation/DictationPorts.h"
+#include "app/windows/CommandBarWindowParts.h"
 #include "platform/input/GlobalKeys.h"
 
 namespace quillory {
@@ -24,13 +25,7 @@ namespace quillory {
 class CommandBarWindow final : public QObject, public CommandBar {
   Q_OBJECT
  public:
-  struct Parts {
-    CommandBarHost& host;
-    GlobalKeys* keys = nullptr;  // none: no hold-to-speak, keys by their Qt codes only
-    std::function<std::optional<Rect>()> caretRect;
-    InstructionRecorder::RecorderFactory makeRecorder;
-    PostToMain post;
-  };
+  using Parts = CommandBarWindowParts;
   explicit CommandBarWindow(Parts parts, QObject* parent = nullptr);
   ~CommandBarWindow() override;
 

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/UiKitModule.h"
 
 static void initAudioQmlResources() { Q_INIT_RESOURCE(audio_qml); }
 

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/UiKitModule.h"
 
 static void initCloudQmlResources() { Q_INIT_RESOURCE(cloud_qml); }
 

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/UiKitModule.h"
 
 static void initCommandBarQmlResources() { Q_INIT_RESOURCE(command_bar_qml); }
 

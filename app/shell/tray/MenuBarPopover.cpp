@@ -117,3 +117,6 @@ void MenuBarPopover::report() {
 }
 
 }  // namespace quillory
+
+// The meta-object code stays in this object: only the windows' module links it, never the program.
+#include "moc_MenuBarPopover.cpp"

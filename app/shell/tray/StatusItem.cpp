@@ -10,7 +10,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MenuBarScene.h"
 #include "app/shell/ProgramNotices.h"
-#include "app/shell/tray/MenuBarPopover.h"
+#include "app/shell/tray/TrayPopover.h"
 #include "app/ui-kit/Tokens.h"
 
 namespace quillory {

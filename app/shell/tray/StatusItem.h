@@ -13,17 +13,17 @@ class QSystemTrayIcon;
 namespace quillory {
 
 class AppDelegate;
-class MenuBarPopover;
 class MenuBarScene;
 class ProgramNotices;
 class Tokens;
+class TrayPopover;
 
 class StatusItem final : public QObject {
   Q_OBJECT
  public:
   // Gives the popover, made at its first use (the first click of the icon), so that a program
   // at rest has not built it; may give null.
-  using PopoverSource = std::function<MenuBarPopover*()>;
+  using PopoverSource = std::function<TrayPopover*()>;
   // `scene` may be null while there is no dictation controller: the idle icon is shown.
   StatusItem(AppDelegate& delegate, MenuBarScene* scene, PopoverSource popover, QObject* parent = nullptr);
   ~StatusItem() override;
@@ -45,7 +45,7 @@ class StatusItem final : public QObject {
   AppDelegate& delegate_;
   QPointer<MenuBarScene> scene_;
   PopoverSource popoverSource_;
-  QPointer<MenuBarPopover> popover_;  // once made
+  TrayPopover* popover_ = nullptr;  // once made; outlives the item
   QPointer<ProgramNotices> notices_;
   std::unique_ptr<QMenu> menu_;
   // The menu follows the desktop's light or dark appearance with the kit's colours.

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/UiKitModule.h"
 
 namespace quillory::testing {
 

@@ -1,0 +1,39 @@
+#include "app/ui-kit/UiKitModule.h"
+
+#include <QQmlEngine>
+
+#include "app/ui-kit/ApplicationIcon.h"
+#include "app/ui-kit/CapsuleMask.h"
+#include "app/ui-kit/DeleteConfirmation.h"
+#include "app/ui-kit/KitFormat.h"
+#include "app/ui-kit/PortalFileChooser.h"
+#include "app/ui-kit/RollingBars.h"
+#include "app/ui-kit/ToastCenter.h"
+#include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/WindowDragArea.h"
+
+static void initUiKitResources() { Q_INIT_RESOURCE(ui_kit); }
+
+namespace quillory {
+
+void registerUiKit() {
+  static const bool registered = [] {
+    initUiKitResources();
+    qmlRegisterSingletonType<Tokens>("Quillory.UiKit", 1, 0, "Tokens",
+                                     [](QQmlEngine*, QJSEngine*) -> QObject* { return new Tokens; });
+    qmlRegisterSingletonType<KitFormat>("Quillory.UiKit", 1, 0, "KitFormat",
+                                        [](QQmlEngine*, QJSEngine*) -> QObject* { return new KitFormat; });
+    qmlRegisterType<RollingBars>("Quillory.UiKit", 1, 0, "RollingBars");
+    qmlRegisterType<CapsuleMask>("Quillory.UiKit", 1, 0, "CapsuleMask");
+    qmlRegisterType<ApplicationIcon>("Quillory.UiKit", 1, 0, "ApplicationIcon");
+    qmlRegisterType<WindowDragArea>("Quillory.UiKit", 1, 0, "WindowDragArea");
+    qmlRegisterType<PortalFileChooser>("Quillory.UiKit", 1, 0, "PortalFileChooser");
+    qmlRegisterUncreatableType<ToastCenter>("Quillory.UiKit", 1, 0, "ToastCenter", "made by its window");
+    qmlRegisterUncreatableType<DeleteConfirmation>("Quillory.UiKit", 1, 0, "DeleteConfirmation",
+                                                   "made by its pane");
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace quillory

@@ -1,0 +1,10 @@
+#pragma once
+// The QML module Quillory.UiKit: the kit's views (with its fonts and symbols) and the types and
+// singletons they use.
+
+namespace quillory {
+
+// Makes the module Quillory.UiKit importable by every QML engine of the process (once).
+void registerUiKit();
+
+}  // namespace quillory

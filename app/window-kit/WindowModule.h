@@ -1,0 +1,43 @@
+#pragma once
+// The module that holds the program's windows, "quillory-windows.so", opened at the first window
+// the program needs, so that a program at rest has neither loaded nor relocated Qt Quick and
+// QML. It is looked for beside the program (a build tree), then in "../lib/quillory/" from the
+// program's folder (an installed copy); the program's folder is read from /proc/self/exe, never
+// from the search path, the working folder or the environment. The module's own undefined
+// symbols are the program's: the program exports them. When it cannot be opened, the loader's
+// words are logged, a notice tells the user, and no window shows. Main thread.
+#include <filesystem>
+#include <string>
+
+#include "platform/library/LazyLibrary.h"
+
+namespace quillory {
+
+class ProgramNotices;
+class WindowKit;
+
+class WindowModule {
+ public:
+  static constexpr const char* kFileName = "quillory-windows.so";
+
+  // Looks for the module in and below `programFolder`.
+  WindowModule(const std::filesystem::path& programFolder, ProgramNotices& notices);
+  WindowModule(const WindowModule&) = delete;
+  WindowModule& operator=(const WindowModule&) = delete;
+
+  // The folder of the running program.
+  static std::filesystem::path runningProgramFolder();
+  // The places looked at, in order.
+  static std::vector<std::string> candidates(const std::filesystem::path& programFolder);
+
+  // The kit, opening the module at the first call; null when it cannot be had (told once).
+  WindowKit* kit();
+
+ private:
+  LazyLibrary library_;
+  ProgramNotices& notices_;
+  WindowKit* kit_ = nullptr;
+  bool failed_ = false;
+};
+
+}  // namespace quillory
