@@ -9,6 +9,7 @@
 #include "app/window-kit/WindowModule.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/PrivateTempDir.h"
+#include "platform/log/Logger.h"
 
 namespace quillory {
 namespace {
@@ -25,12 +26,18 @@ struct ModuleRig {
 TEST(WindowModule, OneThatCannotBeOpenedIsToldOnceAndGivesNoKit) {
   for (const bool present : {false, true}) {
     SCOPED_TRACE(present ? "a file that is no library" : "no file");
+    ScopedLogCapture log;
     ModuleRig rig;
     if (present) std::ofstream(rig.folder.path() / WindowModule::kFileName) << "not a shared library";
     EXPECT_EQ(rig.module.kit(), nullptr);
     EXPECT_TRUE(rig.told());
     EXPECT_EQ(rig.module.kit(), nullptr);
     EXPECT_EQ(rig.notified, 1);
+    // The loader's own words, naming the file it tried first.
+    const auto messages = log.sink().messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find((rig.folder.path() / WindowModule::kFileName).string()), std::string::npos)
+        << messages[0];
   }
 }
 
