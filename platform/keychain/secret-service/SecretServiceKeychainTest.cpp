@@ -30,5 +30,23 @@ TEST(SecretServiceKeychain, WithoutSecretServiceSavingFailsClearly) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// libsecret that cannot be opened: the same clear failure as without a service, and `interrupt`
+// still safe.
+TEST(SecretServiceKeychain, WithoutLibsecretEveryCallFailsAsWithoutASecretService) {
+  if (testing::hiddenLibraries().empty()) GTEST_SKIP() << "run by the test ending in _without_libraries";
+  SecretServiceKeychain keychain;
+  try {
+    keychain.save(kOpenAI, "sk-secret");
+    FAIL() << "saving without libsecret must fail";
+  } catch (const KeychainError& error) {
+    EXPECT_EQ(error.kind(), KeychainError::Kind::NoSecretService);
+    EXPECT_EQ(std::string(error.what()).rfind("No secret service is available", 0), 0u) << error.what();
+    EXPECT_NE(std::string(error.what()).find(testing::hiddenLibraries()), std::string::npos) << error.what();
+  }
+  EXPECT_THROW(keychain.read(kOpenAI), KeychainError);
+  keychain.interrupt();
+  EXPECT_THROW(keychain.remove(kOpenAI), KeychainError);
+}
+
 }  // namespace
 }  // namespace quillory
