@@ -125,7 +125,7 @@ class AtspiElement final : public FocusedElement {
     if (chars->first == chars->second) return std::string();
     Error error;
     gchar* part = libatspi::atspi_text_get_text(text_.ptr, static_cast<gint>(chars->first),
-                                      static_cast<gint>(chars->second), error.out());
+                                                static_cast<gint>(chars->second), error.out());
     if (error.failed() || part == nullptr) return std::nullopt;
     std::string result(part);
     g_free(part);
@@ -141,17 +141,17 @@ class AtspiElement final : public FocusedElement {
     AtspiRect* rect = nullptr;
     if (end > start) {
       rect = libatspi::atspi_text_get_range_extents(text_.ptr, static_cast<gint>(start), static_cast<gint>(end),
-                                          ATSPI_COORD_TYPE_SCREEN, error.out());
+                                                    ATSPI_COORD_TYPE_SCREEN, error.out());
     } else {
       // A bare caret: the left edge of the character after it, with no width. At the end of the
       // text, where one dictates most, there is no character after it: the right edge of the
       // one before.
-      rect = libatspi::atspi_text_get_character_extents(text_.ptr, static_cast<gint>(start),
-                                              ATSPI_COORD_TYPE_SCREEN, error.out());
+      rect = libatspi::atspi_text_get_character_extents(text_.ptr, static_cast<gint>(start), ATSPI_COORD_TYPE_SCREEN,
+                                                        error.out());
       if ((rect == nullptr || rect->height <= 0) && start > 0 && !error.failed()) {
         g_free(rect);
         rect = libatspi::atspi_text_get_character_extents(text_.ptr, static_cast<gint>(start - 1),
-                                                ATSPI_COORD_TYPE_SCREEN, error.out());
+                                                          ATSPI_COORD_TYPE_SCREEN, error.out());
         if (rect != nullptr) rect->x += rect->width;
       }
       if (rect != nullptr) rect->width = 0;
@@ -199,7 +199,7 @@ class AtspiElement final : public FocusedElement {
     Error deleteError;
     if (chars->second > chars->first &&
         (!libatspi::atspi_editable_text_delete_text(editable.ptr, static_cast<gint>(chars->first),
-                                          static_cast<gint>(chars->second), deleteError.out()) ||
+                                                    static_cast<gint>(chars->second), deleteError.out()) ||
          deleteError.failed())) {
       return false;
     }
@@ -209,7 +209,7 @@ class AtspiElement final : public FocusedElement {
     const auto length = static_cast<gint>(qt_ ? text::utf16Length(text) : text.size());
     Error insertError;
     return libatspi::atspi_editable_text_insert_text(editable.ptr, static_cast<gint>(chars->first), text.c_str(),
-                                           length, insertError.out()) &&
+                                                     length, insertError.out()) &&
            !insertError.failed();
   }
 
@@ -380,8 +380,8 @@ bool AtspiAccessibility::toolkitsEnabled() {
   if (!session) return false;
   GVariant* reply = gio::g_dbus_connection_call_sync(
       session.ptr, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
-      g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"),
-      G_DBUS_CALL_FLAGS_NO_AUTO_START, kDefaultTimeoutMs, nullptr, nullptr);
+      g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
+      kDefaultTimeoutMs, nullptr, nullptr);
   if (reply == nullptr) return false;
   GVariant* value = nullptr;
   g_variant_get(reply, "(v)", &value);

@@ -87,7 +87,8 @@ struct AtspiFrontmost::Listeners {
       } else if (app && deactivated && self->current) {
         // The next question looks again: the focus may have gone to a window that reports nothing.
         Error pidError;
-        if (static_cast<int>(libatspi::atspi_accessible_get_process_id(app.ptr, pidError.out())) == self->current->pid) {
+        if (static_cast<int>(libatspi::atspi_accessible_get_process_id(app.ptr, pidError.out())) ==
+            self->current->pid) {
           self->current.reset();
         }
       }

@@ -111,7 +111,7 @@ void SecretServiceKeychain::remove(const SecretKey& key) {
   withLibrary([&] {
     GError* raw = nullptr;
     libsecret::secret_password_clear_sync(schema(), cancellable(), &raw, "service", key.service.c_str(),
-                                       "account", key.account.c_str(), nullptr);
+                                          "account", key.account.c_str(), nullptr);
     ErrorPtr error(raw);
     if (error) fail(error.get(), "remove");
   });
