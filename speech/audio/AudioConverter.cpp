@@ -60,7 +60,8 @@ class Resampler {
     std::size_t offset = 0;
     while (offset < count) {
       std::size_t used = 0, produced = 0;
-      soxr_error_t error = lib::soxr_process(soxr_, in + offset, count - offset, &used, out_.data(), out_.size(), &produced);
+      soxr_error_t error =
+          lib::soxr_process(soxr_, in + offset, count - offset, &used, out_.data(), out_.size(), &produced);
       if (error) throw AudioConverterError::conversionFailed(std::string(error));
       if (produced) sink(out_.data(), produced);
       offset += used;
