@@ -110,6 +110,23 @@ function(quillory_area target)
   endforeach()
 endfunction()
 
+# quillory_test_with_libraries_hidden(<unit test program> <gtest filter> <sonames...>)
+#   Runs the filtered tests of a unit test program once more, as <program>_without_libraries,
+#   where the dynamic loader cannot open the sonames (an empty file of each name comes first on
+#   its path), for what a library opened at its first use does when it is missing. The tests read
+#   the sonames from QUILLORY_TEST_HIDDEN_LIBRARIES (`testing::hiddenLibraries()`) and skip
+#   themselves in the ordinary run.
+function(quillory_test_with_libraries_hidden program filter)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/hidden-libraries)
+  foreach(soname ${ARGN})
+    file(WRITE ${folder}/${soname} "")
+  endforeach()
+  string(JOIN " " sonames ${ARGN})
+  add_test(NAME ${program}_without_libraries COMMAND ${program} --gtest_filter=${filter})
+  set_tests_properties(${program}_without_libraries PROPERTIES LABELS unit TIMEOUT 600
+    ENVIRONMENT "LD_LIBRARY_PATH=${folder};QUILLORY_TEST_HIDDEN_LIBRARIES=${sonames};QT_QPA_PLATFORM=offscreen")
+endfunction()
+
 # Adds every direct subfolder of the calling folder that has a CMakeLists.txt, in name order,
 # so that a new area needs no edit of its parent.
 function(quillory_add_subfolders)

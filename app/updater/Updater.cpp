@@ -4,24 +4,23 @@
 
 #include "app/i18n/Localized.h"
 #include "app/updater/UpdateError.h"
+#include "platform/defaults/Base64.h"
+#include "platform/library/LazyLibrary.h"
 
 namespace quillory {
 
 namespace {
 
-// Strict standard base64: the alphabet and padding only, no line breaks or blanks.
-bool decodeBase64(const std::string& text, std::string& out) {
-  out.assign(text.size(), '\0');
-  std::size_t length = 0;
-  const char* end = nullptr;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
-                        &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
-      end != text.data() + text.size()) {
-    return false;
-  }
-  out.resize(length);
-  return true;
+// libsodium, opened at the first signature checked rather than at the program's start.
+namespace lib {
+const LazyLibrary& library() {
+  static const LazyLibrary opened({QUILLORY_SODIUM_SONAME});
+  return opened;
 }
+const LazyFunction<decltype(::sodium_init)> sodium_init{library, "sodium_init"};
+const LazyFunction<decltype(::crypto_sign_verify_detached)> crypto_sign_verify_detached{library,
+                                                                                       "crypto_sign_verify_detached"};
+}  // namespace lib
 
 }  // namespace
 
@@ -55,19 +54,19 @@ void Updater::checkHttpStatus(int status, const QString& action) {
 }
 
 void Updater::checkSignature(std::string_view archive, const Release& release) const {
-  std::string signature;
-  const bool valid = sodium_init() >= 0 && static_cast<std::int64_t>(archive.size()) == release.size &&
-                     decodeBase64(release.signature, signature) && signature.size() == crypto_sign_BYTES &&
-                     crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
-                                                 reinterpret_cast<const unsigned char*>(archive.data()),
-                                                 archive.size(), publicKey.data()) == 0;
+  const std::optional<std::string> signature = base64::decode(release.signature);
+  const bool valid = static_cast<std::int64_t>(archive.size()) == release.size && signature &&
+                     signature->size() == crypto_sign_BYTES && lib::sodium_init() >= 0 &&
+                     lib::crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature->data()),
+                                                      reinterpret_cast<const unsigned char*>(archive.data()),
+                                                      archive.size(), publicKey.data()) == 0;
   if (!valid) throw UpdateError(localizedQ("The update's signature doesn't match. It was not installed.").toStdString());
 }
 
-bool Updater::decodePublicKey(const std::string& base64, std::array<unsigned char, 32>& key) {
-  std::string bytes;
-  if (sodium_init() < 0 || !decodeBase64(base64, bytes) || bytes.size() != key.size()) return false;
-  std::copy(bytes.begin(), bytes.end(), key.begin());
+bool Updater::decodePublicKey(const std::string& text, std::array<unsigned char, 32>& key) {
+  const std::optional<std::string> bytes = base64::decode(text);
+  if (!bytes || bytes->size() != key.size()) return false;
+  std::copy(bytes->begin(), bytes->end(), key.begin());
   return true;
 }
 

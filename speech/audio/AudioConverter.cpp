@@ -2,6 +2,7 @@
 
 #include <soxr.h>
 
+#include "platform/library/LazyLibrary.h"
 #include "speech/runtime/StringUtils.h"
 
 #include <algorithm>
@@ -14,6 +15,22 @@ namespace {
 
 constexpr double kFrameCapacityLimit = 4294967296.0;  // frame capacities are 32-bit
 
+// libsoxr, opened at the first resampler made rather than when the program starts: a program
+// that only ever meets audio at 16 kHz never loads it.
+namespace lib {
+const quillory::LazyLibrary& library() {
+  static const quillory::LazyLibrary opened({QUILLORY_SOXR_SONAME});
+  return opened;
+}
+#define QUILLORY_SOXR_FUNCTION(name) const quillory::LazyFunction<decltype(::name)> name{library, #name};
+QUILLORY_SOXR_FUNCTION(soxr_create)
+QUILLORY_SOXR_FUNCTION(soxr_delete)
+QUILLORY_SOXR_FUNCTION(soxr_io_spec)
+QUILLORY_SOXR_FUNCTION(soxr_process)
+QUILLORY_SOXR_FUNCTION(soxr_quality_spec)
+#undef QUILLORY_SOXR_FUNCTION
+}  // namespace lib
+
 // A streaming band-limited resampler for one channel.
 class Resampler {
  public:
@@ -24,14 +41,18 @@ class Resampler {
       case AudioConverter::ResamplerQuality::balanced: recipe = SOXR_HQ; break;
       case AudioConverter::ResamplerQuality::best: recipe = SOXR_VHQ; break;
     }
-    soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    soxr_quality_spec_t q = soxr_quality_spec(recipe, 0);
     soxr_error_t error = nullptr;
-    soxr_ = soxr_create(inRate, outRate, 1, &error, &io, &q, nullptr);
+    try {
+      const soxr_io_spec_t io = lib::soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+      const soxr_quality_spec_t q = lib::soxr_quality_spec(recipe, 0);
+      soxr_ = lib::soxr_create(inRate, outRate, 1, &error, &io, &q, nullptr);
+    } catch (const quillory::LibraryUnavailable&) {
+      throw AudioConverterError::failedToCreateConverter();  // no libsoxr on this system
+    }
     if (error || !soxr_) throw AudioConverterError::failedToCreateConverter();
     out_.resize(16384);
   }
-  ~Resampler() { soxr_delete(soxr_); }
+  ~Resampler() { lib::soxr_delete(soxr_); }
   Resampler(const Resampler&) = delete;
   Resampler& operator=(const Resampler&) = delete;
 
@@ -39,7 +60,8 @@ class Resampler {
     std::size_t offset = 0;
     while (offset < count) {
       std::size_t used = 0, produced = 0;
-      soxr_error_t error = soxr_process(soxr_, in + offset, count - offset, &used, out_.data(), out_.size(), &produced);
+      soxr_error_t error =
+          lib::soxr_process(soxr_, in + offset, count - offset, &used, out_.data(), out_.size(), &produced);
       if (error) throw AudioConverterError::conversionFailed(std::string(error));
       if (produced) sink(out_.data(), produced);
       offset += used;
@@ -50,7 +72,7 @@ class Resampler {
   void flush(const AudioConverter::Sink& sink) {
     for (;;) {
       std::size_t produced = 0;
-      soxr_error_t error = soxr_process(soxr_, nullptr, 0, nullptr, out_.data(), out_.size(), &produced);
+      soxr_error_t error = lib::soxr_process(soxr_, nullptr, 0, nullptr, out_.data(), out_.size(), &produced);
       if (error) throw AudioConverterError::conversionFailed(std::string(error));
       if (!produced) return;
       sink(out_.data(), produced);

@@ -21,6 +21,11 @@ ScopedEnv::~ScopedEnv() {
   }
 }
 
+std::string hiddenLibraries() {
+  const char* sonames = std::getenv("QUILLORY_TEST_HIDDEN_LIBRARIES");
+  return sonames != nullptr ? sonames : "";
+}
+
 ScopedHome::ScopedHome()
     : home_("HOME", folder_.path().string()),
       data_("XDG_DATA_HOME", (folder_.path() / ".local/share").string()),

@@ -21,6 +21,10 @@ class ScopedEnv {
   std::optional<std::string> previous_;
 };
 
+// The libraries this run hides from the dynamic loader, separated by spaces; empty in the
+// ordinary run (quillory_test_with_libraries_hidden in cmake/Quillory.cmake).
+std::string hiddenLibraries();
+
 // Points HOME and the XDG folders at a fresh private folder for the lifetime of the object, so
 // that code under test finds an empty user account.
 class ScopedHome {

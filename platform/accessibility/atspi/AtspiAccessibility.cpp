@@ -1,14 +1,14 @@
 #include "platform/accessibility/atspi/AtspiAccessibility.h"
 
-#include <atspi/atspi.h>
-#include <gio/gio.h>
-
 #include <algorithm>
 #include <map>
 #include <string_view>
 #include <vector>
 
+#include "platform/accessibility/atspi/AtspiLibrary.h"
 #include "platform/accessibility/atspi/AtspiSupport.h"
+#include "platform/gobject/GObjectLibrary.h"
+#include "platform/gobject/GioLibrary.h"
 #include "platform/text/Unicode.h"
 
 namespace quillory {
@@ -37,11 +37,11 @@ GObjectRef<AtspiAccessible> findFocused(AtspiAccessible* element, bool showingOn
   if (--budget < 0) return {};
   if (hasState(element, ATSPI_STATE_FOCUSED)) return ref(element);
   Error error;
-  const int count = atspi_accessible_get_child_count(element, error.out());
+  const int count = libatspi::atspi_accessible_get_child_count(element, error.out());
   if (error.failed()) return {};
   for (int i = 0; i < count && budget > 0; ++i) {
     Error childError;
-    GObjectRef<AtspiAccessible> child(atspi_accessible_get_child_at_index(element, i, childError.out()));
+    GObjectRef<AtspiAccessible> child(libatspi::atspi_accessible_get_child_at_index(element, i, childError.out()));
     if (!child) continue;
     if (showingOnly && !hasState(child.ptr, ATSPI_STATE_SHOWING) && !hasState(child.ptr, ATSPI_STATE_FOCUSED)) {
       continue;
@@ -54,7 +54,7 @@ GObjectRef<AtspiAccessible> findFocused(AtspiAccessible* element, bool showingOn
 // Whether the application's toolkit is Qt, whose bridge counts text offsets differently.
 bool isQt(AtspiAccessible* app) {
   Error error;
-  gchar* toolkit = atspi_accessible_get_toolkit_name(app, error.out());
+  gchar* toolkit = libatspi::atspi_accessible_get_toolkit_name(app, error.out());
   const bool qt = toolkit != nullptr && std::string_view(toolkit) == "Qt";
   g_free(toolkit);
   return qt;
@@ -97,13 +97,13 @@ constexpr AtspiRole kControls[] = {ATSPI_ROLE_PUSH_BUTTON,     ATSPI_ROLE_TOGGLE
 class AtspiElement final : public FocusedElement {
  public:
   AtspiElement(GObjectRef<AtspiAccessible> element, bool qt) : element_(std::move(element)), qt_(qt) {
-    text_ = GObjectRef<AtspiText>(atspi_accessible_get_text_iface(element_.ptr));
+    text_ = GObjectRef<AtspiText>(libatspi::atspi_accessible_get_text_iface(element_.ptr));
   }
 
   std::optional<std::string> value() override {
     if (!text_) return std::nullopt;
     Error error;
-    gchar* all = atspi_text_get_text(text_.ptr, 0, -1, error.out());
+    gchar* all = libatspi::atspi_text_get_text(text_.ptr, 0, -1, error.out());
     if (error.failed() || all == nullptr) return std::nullopt;
     std::string result(all);
     g_free(all);
@@ -124,8 +124,8 @@ class AtspiElement final : public FocusedElement {
     if (!chars) return std::nullopt;
     if (chars->first == chars->second) return std::string();
     Error error;
-    gchar* part = atspi_text_get_text(text_.ptr, static_cast<gint>(chars->first),
-                                      static_cast<gint>(chars->second), error.out());
+    gchar* part = libatspi::atspi_text_get_text(text_.ptr, static_cast<gint>(chars->first),
+                                                static_cast<gint>(chars->second), error.out());
     if (error.failed() || part == nullptr) return std::nullopt;
     std::string result(part);
     g_free(part);
@@ -140,18 +140,18 @@ class AtspiElement final : public FocusedElement {
     Error error;
     AtspiRect* rect = nullptr;
     if (end > start) {
-      rect = atspi_text_get_range_extents(text_.ptr, static_cast<gint>(start), static_cast<gint>(end),
-                                          ATSPI_COORD_TYPE_SCREEN, error.out());
+      rect = libatspi::atspi_text_get_range_extents(text_.ptr, static_cast<gint>(start), static_cast<gint>(end),
+                                                    ATSPI_COORD_TYPE_SCREEN, error.out());
     } else {
       // A bare caret: the left edge of the character after it, with no width. At the end of the
       // text, where one dictates most, there is no character after it: the right edge of the
       // one before.
-      rect = atspi_text_get_character_extents(text_.ptr, static_cast<gint>(start),
-                                              ATSPI_COORD_TYPE_SCREEN, error.out());
+      rect = libatspi::atspi_text_get_character_extents(text_.ptr, static_cast<gint>(start), ATSPI_COORD_TYPE_SCREEN,
+                                                        error.out());
       if ((rect == nullptr || rect->height <= 0) && start > 0 && !error.failed()) {
         g_free(rect);
-        rect = atspi_text_get_character_extents(text_.ptr, static_cast<gint>(start - 1),
-                                                ATSPI_COORD_TYPE_SCREEN, error.out());
+        rect = libatspi::atspi_text_get_character_extents(text_.ptr, static_cast<gint>(start - 1),
+                                                          ATSPI_COORD_TYPE_SCREEN, error.out());
         if (rect != nullptr) rect->x += rect->width;
       }
       if (rect != nullptr) rect->width = 0;
@@ -171,35 +171,35 @@ class AtspiElement final : public FocusedElement {
     if (start == end) {
       // Clearing the selection and moving the caret.
       Error countError;
-      const gint n = atspi_text_get_n_selections(text_.ptr, countError.out());
+      const gint n = libatspi::atspi_text_get_n_selections(text_.ptr, countError.out());
       for (gint i = n - 1; i >= 0; --i) {
         Error removeError;
-        atspi_text_remove_selection(text_.ptr, i, removeError.out());
+        libatspi::atspi_text_remove_selection(text_.ptr, i, removeError.out());
       }
-      return atspi_text_set_caret_offset(text_.ptr, start, error.out()) && !error.failed();
+      return libatspi::atspi_text_set_caret_offset(text_.ptr, start, error.out()) && !error.failed();
     }
     Error countError;
-    const gint n = atspi_text_get_n_selections(text_.ptr, countError.out());
-    const gboolean ok = n > 0 ? atspi_text_set_selection(text_.ptr, 0, start, end, error.out())
-                              : atspi_text_add_selection(text_.ptr, start, end, error.out());
+    const gint n = libatspi::atspi_text_get_n_selections(text_.ptr, countError.out());
+    const gboolean ok = n > 0 ? libatspi::atspi_text_set_selection(text_.ptr, 0, start, end, error.out())
+                              : libatspi::atspi_text_add_selection(text_.ptr, start, end, error.out());
     return ok && !error.failed();
   }
 
   bool refusesText() override {
     Error error;
-    const AtspiRole role = atspi_accessible_get_role(element_.ptr, error.out());
+    const AtspiRole role = libatspi::atspi_accessible_get_role(element_.ptr, error.out());
     if (error.failed() || hasState(element_.ptr, ATSPI_STATE_EDITABLE)) return false;
     return std::find(std::begin(kControls), std::end(kControls), role) != std::end(kControls);
   }
 
   bool setSelectedText(const std::string& text) override {
-    GObjectRef<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(element_.ptr));
+    GObjectRef<AtspiEditableText> editable(libatspi::atspi_accessible_get_editable_text_iface(element_.ptr));
     auto chars = charRange();
     if (!editable || !chars) return false;
     Error deleteError;
     if (chars->second > chars->first &&
-        (!atspi_editable_text_delete_text(editable.ptr, static_cast<gint>(chars->first),
-                                          static_cast<gint>(chars->second), deleteError.out()) ||
+        (!libatspi::atspi_editable_text_delete_text(editable.ptr, static_cast<gint>(chars->first),
+                                                    static_cast<gint>(chars->second), deleteError.out()) ||
          deleteError.failed())) {
       return false;
     }
@@ -208,8 +208,8 @@ class AtspiElement final : public FocusedElement {
     // bytes for the others.
     const auto length = static_cast<gint>(qt_ ? text::utf16Length(text) : text.size());
     Error insertError;
-    return atspi_editable_text_insert_text(editable.ptr, static_cast<gint>(chars->first), text.c_str(),
-                                           length, insertError.out()) &&
+    return libatspi::atspi_editable_text_insert_text(editable.ptr, static_cast<gint>(chars->first), text.c_str(),
+                                                     length, insertError.out()) &&
            !insertError.failed();
   }
 
@@ -226,10 +226,10 @@ class AtspiElement final : public FocusedElement {
   std::optional<std::pair<std::int64_t, std::int64_t>> charRange() {
     if (!text_) return std::nullopt;
     Error countError;
-    const gint n = atspi_text_get_n_selections(text_.ptr, countError.out());
+    const gint n = libatspi::atspi_text_get_n_selections(text_.ptr, countError.out());
     if (!countError.failed() && n > 0) {
       Error error;
-      AtspiRange* range = atspi_text_get_selection(text_.ptr, 0, error.out());
+      AtspiRange* range = libatspi::atspi_text_get_selection(text_.ptr, 0, error.out());
       if (!error.failed() && range != nullptr) {
         std::pair<std::int64_t, std::int64_t> result{std::min(range->start_offset, range->end_offset),
                                                      std::max(range->start_offset, range->end_offset)};
@@ -239,7 +239,7 @@ class AtspiElement final : public FocusedElement {
       if (range != nullptr) g_free(range);
     }
     Error caretError;
-    const gint caret = atspi_text_get_caret_offset(text_.ptr, caretError.out());
+    const gint caret = libatspi::atspi_text_get_caret_offset(text_.ptr, caretError.out());
     if (caretError.failed() || caret < 0) return std::nullopt;
     return std::pair<std::int64_t, std::int64_t>{caret, caret};
   }
@@ -252,16 +252,16 @@ class AtspiElement final : public FocusedElement {
 // The application of the desktop with this process id, or with an active window when there is
 // no id.
 GObjectRef<AtspiAccessible> findApplication(std::optional<int> pid) {
-  GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
+  GObjectRef<AtspiAccessible> desktop(libatspi::atspi_get_desktop(0));
   if (!desktop) return {};
   Error error;
-  const int apps = atspi_accessible_get_child_count(desktop.ptr, error.out());
+  const int apps = libatspi::atspi_accessible_get_child_count(desktop.ptr, error.out());
   for (int i = 0; i < apps; ++i) {
     Error appError;
-    GObjectRef<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.ptr, i, appError.out()));
+    GObjectRef<AtspiAccessible> app(libatspi::atspi_accessible_get_child_at_index(desktop.ptr, i, appError.out()));
     if (!app) continue;
     Error pidError;
-    const guint appPid = atspi_accessible_get_process_id(app.ptr, pidError.out());
+    const guint appPid = libatspi::atspi_accessible_get_process_id(app.ptr, pidError.out());
     if (pid ? static_cast<int>(appPid) == *pid : hasActiveWindow(app.ptr)) return app;
   }
   return {};
@@ -280,13 +280,13 @@ struct AtspiAccessibility::Listeners {
     if (event->source != nullptr && event->detail1 == 1) {
       if (std::string bus = busName(event->source); !bus.empty()) self->focused[bus] = ref(event->source);
     }
-    g_boxed_free(ATSPI_TYPE_EVENT, event);
+    gobject::g_boxed_free(libatspi::atspi_event_get_type(), event);
   }
 
   static void onInsert(AtspiEvent* event, void* data) {
     auto* self = static_cast<Listeners*>(data);
-    if (!self->watches.empty() && event->source != nullptr && G_VALUE_HOLDS_STRING(&event->any_data)) {
-      const gchar* text = g_value_get_string(&event->any_data);
+    if (!self->watches.empty() && event->source != nullptr && G_VALUE_TYPE(&event->any_data) == G_TYPE_STRING) {
+      const gchar* text = gobject::g_value_get_string(&event->any_data);
       const std::string bus = busName(event->source);
       // A watch may end inside another's call: only those still live are told.
       for (Watch* watch : std::vector(self->watches)) {
@@ -294,32 +294,32 @@ struct AtspiAccessibility::Listeners {
         if (text != nullptr && watch->busName == bus) watch->inserted(text);
       }
     }
-    g_boxed_free(ATSPI_TYPE_EVENT, event);
+    gobject::g_boxed_free(libatspi::atspi_event_get_type(), event);
   }
 
   Listeners() {
-    focusListener = atspi_event_listener_new(&Listeners::onFocus, this, nullptr);
-    insertListener = atspi_event_listener_new(&Listeners::onInsert, this, nullptr);
+    focusListener = libatspi::atspi_event_listener_new(&Listeners::onFocus, this, nullptr);
+    insertListener = libatspi::atspi_event_listener_new(&Listeners::onInsert, this, nullptr);
     Error focusError;
-    atspi_event_listener_register(focusListener, "object:state-changed:focused", focusError.out());
+    libatspi::atspi_event_listener_register(focusListener, "object:state-changed:focused", focusError.out());
     Error insertError;
-    atspi_event_listener_register(insertListener, "object:text-changed:insert", insertError.out());
+    libatspi::atspi_event_listener_register(insertListener, "object:text-changed:insert", insertError.out());
   }
 
   ~Listeners() {
     Error focusError;
-    atspi_event_listener_deregister(focusListener, "object:state-changed:focused", focusError.out());
+    libatspi::atspi_event_listener_deregister(focusListener, "object:state-changed:focused", focusError.out());
     Error insertError;
-    atspi_event_listener_deregister(insertListener, "object:text-changed:insert", insertError.out());
-    g_object_unref(focusListener);
-    g_object_unref(insertListener);
+    libatspi::atspi_event_listener_deregister(insertListener, "object:text-changed:insert", insertError.out());
+    gobject::g_object_unref(focusListener);
+    gobject::g_object_unref(insertListener);
   }
 
   // The element that last took the focus in this application, while it still has it.
   GObjectRef<AtspiAccessible> focusOf(AtspiAccessible* app) {
     auto it = focused.find(busName(app));
     if (it == focused.end()) return {};
-    atspi_accessible_clear_cache(it->second.ptr);
+    libatspi::atspi_accessible_clear_cache(it->second.ptr);
     if (!hasState(it->second.ptr, ATSPI_STATE_FOCUSED)) return {};
     return ref(it->second.ptr);
   }
@@ -364,7 +364,7 @@ AtspiAccessibility::~AtspiAccessibility() = default;
 
 std::unique_ptr<InsertionWatch> AtspiAccessibility::watchInsertions(std::function<void(const std::string&)> inserted) {
   if (!busAvailable()) return nullptr;
-  atspi_set_timeout(kDefaultTimeoutMs, kStartupTimeMs);
+  libatspi::atspi_set_timeout(kDefaultTimeoutMs, kStartupTimeMs);
   const std::optional<int> pid = frontmostPid_ ? frontmostPid_() : std::nullopt;
   GObjectRef<AtspiAccessible> app = findApplication(pid);
   if (!app) return nullptr;
@@ -376,12 +376,12 @@ std::unique_ptr<InsertionWatch> AtspiAccessibility::watchInsertions(std::functio
 bool AtspiAccessibility::toolkitsEnabled() {
   if (!busAvailable()) return false;
   Error error;
-  GObjectRef<GDBusConnection> session(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
+  GObjectRef<GDBusConnection> session(gio::g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
   if (!session) return false;
-  GVariant* reply = g_dbus_connection_call_sync(
+  GVariant* reply = gio::g_dbus_connection_call_sync(
       session.ptr, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
-      g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"),
-      G_DBUS_CALL_FLAGS_NO_AUTO_START, kDefaultTimeoutMs, nullptr, nullptr);
+      g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
+      kDefaultTimeoutMs, nullptr, nullptr);
   if (reply == nullptr) return false;
   GVariant* value = nullptr;
   g_variant_get(reply, "(v)", &value);
@@ -395,9 +395,9 @@ bool AtspiAccessibility::toolkitsEnabled() {
 bool AtspiAccessibility::enableToolkits() {
   if (!busAvailable()) return false;
   Error error;
-  GObjectRef<GDBusConnection> session(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
+  GObjectRef<GDBusConnection> session(gio::g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
   if (!session) return false;
-  GVariant* reply = g_dbus_connection_call_sync(
+  GVariant* reply = gio::g_dbus_connection_call_sync(
       session.ptr, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
       g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(TRUE)), nullptr,
       G_DBUS_CALL_FLAGS_NO_AUTO_START, kDefaultTimeoutMs, nullptr, nullptr);
@@ -408,28 +408,28 @@ bool AtspiAccessibility::enableToolkits() {
 
 bool AtspiAccessibility::isTrusted() {
   if (!busAvailable()) return false;
-  atspi_set_timeout(250, kStartupTimeMs);
-  GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
+  libatspi::atspi_set_timeout(250, kStartupTimeMs);
+  GObjectRef<AtspiAccessible> desktop(libatspi::atspi_get_desktop(0));
   bool ok = false;
   if (desktop) {
     Error error;
-    atspi_accessible_get_child_count(desktop.ptr, error.out());
+    libatspi::atspi_accessible_get_child_count(desktop.ptr, error.out());
     ok = !error.failed();
   }
-  atspi_set_timeout(kDefaultTimeoutMs, kStartupTimeMs);
+  libatspi::atspi_set_timeout(kDefaultTimeoutMs, kStartupTimeMs);
   return ok;
 }
 
 std::unique_ptr<FocusedElement> AtspiAccessibility::focusedElement(std::optional<double> timeoutSeconds) {
   if (!busAvailable()) return nullptr;
   const int timeout = timeoutSeconds ? static_cast<int>(*timeoutSeconds * 1000) : kDefaultTimeoutMs;
-  atspi_set_timeout(timeout, kStartupTimeMs);
+  libatspi::atspi_set_timeout(timeout, kStartupTimeMs);
   const std::optional<int> pid = frontmostPid_ ? frontmostPid_() : std::nullopt;
   GObjectRef<AtspiAccessible> app = findApplication(pid);
   if (!app) return nullptr;
   const bool qt = isQt(app.ptr);
   // States change without the cache being told in time; ask the application afresh.
-  atspi_accessible_clear_cache(app.ptr);
+  libatspi::atspi_accessible_clear_cache(app.ptr);
   GObjectRef<AtspiAccessible> found = listeners_->focusOf(app.ptr);
   // Without a focus event since the start (the field had the focus before), search: the showing
   // branches first, then everything, for toolkits that mark only their windows as showing.

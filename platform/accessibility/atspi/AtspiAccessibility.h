@@ -5,7 +5,7 @@
 //
 // Without an accessibility bus (a session bus that has no org.a11y.Bus), nothing is reachable:
 // the library's first call would end the process, so no call is made at all and delivery goes
-// on unchecked. A bus that appears later is seen only by the next start.
+// on unchecked. The same holds where libatspi, which joining the bus opens, cannot be opened. A bus that appears later is seen only by the next start.
 //
 // With a bus, the object keeps listening for focus changes and text insertions of every
 // application on the main loop: the element that last took the focus in an application is found

@@ -9,7 +9,9 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/accessibility/atspi/AtspiLibrary.h"
 #include "platform/accessibility/atspi/AtspiSupport.h"
+#include "platform/gobject/GObjectLibrary.h"
 
 namespace quillory {
 
@@ -40,9 +42,9 @@ namespace {
 RunningApplication describe(AtspiAccessible* app) {
   RunningApplication described;
   Error pidError;
-  described.pid = static_cast<int>(atspi_accessible_get_process_id(app, pidError.out()));
+  described.pid = static_cast<int>(libatspi::atspi_accessible_get_process_id(app, pidError.out()));
   Error nameError;
-  if (gchar* name = atspi_accessible_get_name(app, nameError.out()); name != nullptr) {
+  if (gchar* name = libatspi::atspi_accessible_get_name(app, nameError.out()); name != nullptr) {
     described.name = name;
     g_free(name);
   }
@@ -63,7 +65,7 @@ struct AtspiFrontmost::Listeners {
   // A top-level window (the "active" state of other objects names the active item of a list).
   static bool isWindow(AtspiAccessible* source) {
     Error error;
-    const AtspiRole role = atspi_accessible_get_role(source, error.out());
+    const AtspiRole role = libatspi::atspi_accessible_get_role(source, error.out());
     return role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW || role == ATSPI_ROLE_DIALOG;
   }
 
@@ -72,7 +74,7 @@ struct AtspiFrontmost::Listeners {
     if (event->source != nullptr && event->type != nullptr) {
       const std::string_view type(event->type);
       Error error;
-      GObjectRef<AtspiAccessible> app(atspi_accessible_get_application(event->source, error.out()));
+      GObjectRef<AtspiAccessible> app(libatspi::atspi_accessible_get_application(event->source, error.out()));
       // GTK 4 reports a window's activation only as a change of its "active" state.
       const bool stateChange = type == "object:state-changed:active" && isWindow(event->source);
       const bool activated = type == "window:activate" || (stateChange && event->detail1 == 1);
@@ -85,37 +87,38 @@ struct AtspiFrontmost::Listeners {
       } else if (app && deactivated && self->current) {
         // The next question looks again: the focus may have gone to a window that reports nothing.
         Error pidError;
-        if (static_cast<int>(atspi_accessible_get_process_id(app.ptr, pidError.out())) == self->current->pid) {
+        if (static_cast<int>(libatspi::atspi_accessible_get_process_id(app.ptr, pidError.out())) ==
+            self->current->pid) {
           self->current.reset();
         }
       }
     }
-    g_boxed_free(ATSPI_TYPE_EVENT, event);
+    gobject::g_boxed_free(libatspi::atspi_event_get_type(), event);
   }
 
   Listeners() {
-    listener = atspi_event_listener_new(&Listeners::onWindow, this, nullptr);
+    listener = libatspi::atspi_event_listener_new(&Listeners::onWindow, this, nullptr);
     for (const char* type : kEvents) {
       Error error;
-      atspi_event_listener_register(listener, type, error.out());
+      libatspi::atspi_event_listener_register(listener, type, error.out());
     }
   }
   ~Listeners() {
     for (const char* type : kEvents) {
       Error error;
-      atspi_event_listener_deregister(listener, type, error.out());
+      libatspi::atspi_event_listener_deregister(listener, type, error.out());
     }
-    g_object_unref(listener);
+    gobject::g_object_unref(listener);
   }
 
   std::optional<RunningApplication> scan() {
-    GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
+    GObjectRef<AtspiAccessible> desktop(libatspi::atspi_get_desktop(0));
     if (!desktop) return std::nullopt;
     Error error;
-    const int apps = atspi_accessible_get_child_count(desktop.ptr, error.out());
+    const int apps = libatspi::atspi_accessible_get_child_count(desktop.ptr, error.out());
     for (int i = 0; i < apps; ++i) {
       Error appError;
-      GObjectRef<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.ptr, i, appError.out()));
+      GObjectRef<AtspiAccessible> app(libatspi::atspi_accessible_get_child_at_index(desktop.ptr, i, appError.out()));
       if (app && atspi::hasActiveWindow(app.ptr)) return describe(app.ptr);
     }
     return std::nullopt;

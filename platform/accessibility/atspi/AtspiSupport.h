@@ -5,10 +5,12 @@
 
 #include <utility>
 
+#include "platform/gobject/GObjectLibrary.h"
+
 namespace quillory::atspi {
 
-// Connects the process once; false when there is no accessibility bus, where any further call
-// of the library would end the process.
+// Connects the process once, opening libatspi; false when there is no accessibility bus, where
+// any further call of the library would end the process, or no libatspi to reach one with.
 bool connected();
 
 struct Error {
@@ -31,7 +33,7 @@ struct GObjectRef {
     return *this;
   }
   ~GObjectRef() {
-    if (ptr != nullptr) g_object_unref(ptr);
+    if (ptr != nullptr) gobject::g_object_unref(ptr);
   }
   explicit operator bool() const { return ptr != nullptr; }
 };

@@ -1,14 +1,12 @@
 #include "platform/audio/pulse/PulseAudioInput.h"
 
-#include <pulse/error.h>
-#include <pulse/simple.h>
-
 #include <atomic>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/pulse/PulseConnection.h"
 #include "platform/audio/pulse/PulseDeviceWatch.h"
+#include "platform/audio/pulse/PulseLibrary.h"
 
 namespace quillory::audio {
 
@@ -47,14 +45,14 @@ std::vector<SourceEntry> readSources(PulseConnection& connection) {
     SourceEntry entry;
     entry.device.id = info->index;
     entry.device.name = info->description ? info->description : (info->name ? info->name : "");
-    const char* bus = pa_proplist_gets(info->proplist, PA_PROP_DEVICE_BUS);
+    const char* bus = lib::pa_proplist_gets(info->proplist, PA_PROP_DEVICE_BUS);
     entry.device.transport = bus ? transportFromBus(bus) : Transport::Unknown;
     entry.name = info->name ? info->name : "";
     entry.rate = info->sample_spec.rate;
     entry.monitor = info->monitor_of_sink != PA_INVALID_INDEX;
     list->push_back(std::move(entry));
   };
-  connection.wait(pa_context_get_source_info_list(connection.context(), callback, &sources));
+  connection.wait(lib::pa_context_get_source_info_list(connection.context(), callback, &sources));
   return sources;
 }
 
@@ -65,7 +63,7 @@ std::string readDefaultSourceName(PulseConnection& connection) {
       *static_cast<std::string*>(user) = info->default_source_name;
     }
   };
-  connection.wait(pa_context_get_server_info(connection.context(), callback, &name));
+  connection.wait(lib::pa_context_get_server_info(connection.context(), callback, &name));
   return name;
 }
 
@@ -89,10 +87,15 @@ class PulseCaptureStream final : public CaptureStream {
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(kBlockFrames * sizeof(float) * format_.channels);
     int error = 0;
-    pa_simple* simple = pa_simple_new(nullptr, app_.c_str(), PA_STREAM_RECORD, nullptr, "Dictation",
-                                      &spec, nullptr, &attr, &error);
+    pa_simple* simple = nullptr;
+    try {
+      simple = lib::pa_simple_new(nullptr, app_.c_str(), PA_STREAM_RECORD, nullptr, "Dictation", &spec, nullptr,
+                                  &attr, &error);
+    } catch (const LibraryUnavailable& unavailable) {
+      throw AudioDeviceError(std::string("cannot open the microphone: ") + unavailable.what());
+    }
     if (simple == nullptr) {
-      throw AudioDeviceError(std::string("cannot open the microphone: ") + pa_strerror(error));
+      throw AudioDeviceError(std::string("cannot open the microphone: ") + lib::pa_strerror(error));
     }
     simple_ = simple;
     stopping_ = false;
@@ -104,7 +107,7 @@ class PulseCaptureStream final : public CaptureStream {
     if (!reader_.joinable()) return;
     stopping_ = true;
     reader_.join();
-    pa_simple_free(simple_);
+    lib::pa_simple_free(simple_);
     simple_ = nullptr;
     running_ = false;
   }
@@ -116,9 +119,9 @@ class PulseCaptureStream final : public CaptureStream {
     std::vector<float> block(kBlockFrames * format_.channels);
     while (!stopping_) {
       int error = 0;
-      if (pa_simple_read(simple_, block.data(), block.size() * sizeof(float), &error) < 0) {
+      if (lib::pa_simple_read(simple_, block.data(), block.size() * sizeof(float), &error) < 0) {
         running_ = false;
-        if (onError_) onError_(std::string("the microphone stopped: ") + pa_strerror(error));
+        if (onError_) onError_(std::string("the microphone stopped: ") + lib::pa_strerror(error));
         return;
       }
       if (stopping_) return;
@@ -188,7 +191,7 @@ void PulseAudioInput::setDefaultInputDevice(std::uint32_t id) {
   PulseConnection connection(applicationName_);
   for (const SourceEntry& source : readSources(connection)) {
     if (source.device.id == id && !source.monitor) {
-      connection.wait(pa_context_set_default_source(connection.context(), source.name.c_str(),
+      connection.wait(lib::pa_context_set_default_source(connection.context(), source.name.c_str(),
                                                     nullptr, nullptr));
       return;
     }

@@ -1,8 +1,5 @@
 #include "platform/audio/pulse/PulseAudioOutput.h"
 
-#include <pulse/error.h>
-#include <pulse/simple.h>
-
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -10,6 +7,7 @@
 #include <variant>
 
 #include "platform/audio/AudioInput.h"
+#include "platform/audio/pulse/PulseLibrary.h"
 #include "platform/log/Logger.h"
 
 namespace quillory::audio {
@@ -69,10 +67,16 @@ class PulseQueue final : public PlaybackQueue {
     pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, static_cast<std::uint32_t>(audio.sampleRate),
                         static_cast<std::uint8_t>(audio.channels)};
     int error = 0;
-    pa_simple* simple = pa_simple_new(nullptr, app_.c_str(), PA_STREAM_PLAYBACK, nullptr, "Playback",
-                                      &spec, nullptr, nullptr, &error);
+    pa_simple* simple = nullptr;
+    try {
+      simple = lib::pa_simple_new(nullptr, app_.c_str(), PA_STREAM_PLAYBACK, nullptr, "Playback", &spec, nullptr,
+                                  nullptr, &error);
+    } catch (const LibraryUnavailable& unavailable) {
+      log().warning(std::string("cannot open the sound output: ") + unavailable.what());
+      return false;
+    }
     if (simple == nullptr) {
-      log().warning(std::string("cannot open the sound output: ") + pa_strerror(error));
+      log().warning(std::string("cannot open the sound output: ") + lib::pa_strerror(error));
       return false;
     }
     const std::size_t block = std::max<std::size_t>(1, audio.sampleRate / 20);  // 50 ms
@@ -80,23 +84,23 @@ class PulseQueue final : public PlaybackQueue {
     bool ok = true;
     while (frame < audio.frames()) {
       if (stopping_) {
-        pa_simple_flush(simple, &error);
+        lib::pa_simple_flush(simple, &error);
         ok = false;
         break;
       }
       std::size_t count = std::min(block, audio.frames() - frame);
-      if (pa_simple_write(simple, audio.samples.data() + frame * audio.channels,
+      if (lib::pa_simple_write(simple, audio.samples.data() + frame * audio.channels,
                           count * audio.channels * sizeof(float), &error) < 0) {
         ok = false;
         break;
       }
       frame += count;
-      pa_usec_t latency = pa_simple_get_latency(simple, &error);
+      pa_usec_t latency = lib::pa_simple_get_latency(simple, &error);
       std::lock_guard lock(mutex_);
       secondsInItem_ = std::max(0.0, double(frame) / audio.sampleRate - double(latency) / 1e6);
     }
-    if (ok) pa_simple_drain(simple, &error);
-    pa_simple_free(simple);
+    if (ok) lib::pa_simple_drain(simple, &error);
+    lib::pa_simple_free(simple);
     return ok && !stopping_;
   }
 

@@ -1,37 +1,43 @@
 #include "platform/audio/pulse/PulseDeviceWatch.h"
 
+#include "platform/audio/pulse/PulseLibrary.h"
+
 namespace quillory::audio {
 
 PulseDeviceWatch::PulseDeviceWatch(const std::string& applicationName, std::function<void()> onChange)
     : onChange_(std::move(onChange)) {
-  loop_ = pa_threaded_mainloop_new();
+  try {
+    loop_ = lib::pa_threaded_mainloop_new();  // opens libpulse
+  } catch (const LibraryUnavailable&) {
+    return;  // no sound server can be reached without it: the watch reports nothing
+  }
   if (loop_ == nullptr) return;
-  context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), applicationName.c_str());
+  context_ = lib::pa_context_new(lib::pa_threaded_mainloop_get_api(loop_), applicationName.c_str());
   if (context_ == nullptr) return;
-  pa_context_set_state_callback(context_, &PulseDeviceWatch::stateChanged, this);
-  pa_context_set_subscribe_callback(context_, &PulseDeviceWatch::eventArrived, this);
-  pa_threaded_mainloop_lock(loop_);
-  const bool connecting = pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
-  pa_threaded_mainloop_unlock(loop_);
-  if (connecting) pa_threaded_mainloop_start(loop_);
+  lib::pa_context_set_state_callback(context_, &PulseDeviceWatch::stateChanged, this);
+  lib::pa_context_set_subscribe_callback(context_, &PulseDeviceWatch::eventArrived, this);
+  lib::pa_threaded_mainloop_lock(loop_);
+  const bool connecting = lib::pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+  lib::pa_threaded_mainloop_unlock(loop_);
+  if (connecting) lib::pa_threaded_mainloop_start(loop_);
 }
 
 PulseDeviceWatch::~PulseDeviceWatch() {
   if (loop_ == nullptr) return;
-  pa_threaded_mainloop_stop(loop_);  // joins the thread; no callback runs after it
+  lib::pa_threaded_mainloop_stop(loop_);  // joins the thread; no callback runs after it
   if (context_ != nullptr) {
-    pa_context_set_state_callback(context_, nullptr, nullptr);
-    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
-    pa_context_disconnect(context_);
-    pa_context_unref(context_);
+    lib::pa_context_set_state_callback(context_, nullptr, nullptr);
+    lib::pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+    lib::pa_context_disconnect(context_);
+    lib::pa_context_unref(context_);
   }
-  pa_threaded_mainloop_free(loop_);
+  lib::pa_threaded_mainloop_free(loop_);
 }
 
 void PulseDeviceWatch::stateChanged(pa_context* context, void*) {
-  if (pa_context_get_state(context) != PA_CONTEXT_READY) return;
+  if (lib::pa_context_get_state(context) != PA_CONTEXT_READY) return;
   const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER);
-  if (pa_operation* operation = pa_context_subscribe(context, mask, nullptr, nullptr)) pa_operation_unref(operation);
+  if (pa_operation* operation = lib::pa_context_subscribe(context, mask, nullptr, nullptr)) lib::pa_operation_unref(operation);
 }
 
 void PulseDeviceWatch::eventArrived(pa_context*, pa_subscription_event_type_t type, std::uint32_t, void* self) {

@@ -1,8 +1,10 @@
 #include "platform/keychain/secret-service/SecretServiceKeychain.h"
 
-#include <libsecret/secret.h>
-
 #include <memory>
+
+#include "platform/gobject/GObjectLibrary.h"
+#include "platform/gobject/GioLibrary.h"
+#include "platform/keychain/secret-service/SecretLibrary.h"
 
 namespace quillory {
 namespace {
@@ -31,56 +33,88 @@ using ErrorPtr = std::unique_ptr<GError, ErrorDeleter>;
 // anything else is the service's own refusal.
 [[noreturn]] void fail(const GError* error, std::string_view doing) {
   const std::string detail = error != nullptr ? error->message : "unknown error";
-  const bool noService = error != nullptr && (error->domain == G_DBUS_ERROR ||
-                                              error->domain == G_IO_ERROR ||
+  const bool noService = error != nullptr && (error->domain == gio::g_dbus_error_quark() ||
+                                              error->domain == gio::g_io_error_quark() ||
                                               error->domain == G_SPAWN_ERROR);
   if (noService) throw KeychainError::noSecretService(detail);
   throw KeychainError(KeychainError::Kind::Failed,
                       "The keyring could not " + std::string(doing) + " the secret: " + detail);
 }
 
+// A call that needs libsecret, or the GIO it is built on: without them there is no service to
+// talk to either.
+template <typename Call>
+auto withLibrary(Call call) {
+  try {
+    return call();
+  } catch (const LibraryUnavailable& error) {
+    throw KeychainError::noSecretService(error.what());
+  }
+}
+
 }  // namespace
 
-SecretServiceKeychain::SecretServiceKeychain() : cancellable_(g_cancellable_new()) {}
+SecretServiceKeychain::SecretServiceKeychain() = default;
 
-SecretServiceKeychain::~SecretServiceKeychain() { g_object_unref(cancellable_); }
+SecretServiceKeychain::~SecretServiceKeychain() {
+  if (cancellable_ != nullptr) gobject::g_object_unref(cancellable_);
+}
 
-void SecretServiceKeychain::interrupt() { g_cancellable_cancel(cancellable_); }
+GCancellable* SecretServiceKeychain::cancellable() {
+  std::lock_guard lock(cancelling_);
+  if (cancellable_ == nullptr) {
+    cancellable_ = gio::g_cancellable_new();
+    if (interrupted_) gio::g_cancellable_cancel(cancellable_);
+  }
+  return cancellable_;
+}
+
+void SecretServiceKeychain::interrupt() {
+  std::lock_guard lock(cancelling_);
+  interrupted_ = true;
+  if (cancellable_ != nullptr) gio::g_cancellable_cancel(cancellable_);
+}
 
 std::optional<std::string> SecretServiceKeychain::read(const SecretKey& key) {
-  GError* raw = nullptr;
-  SecretValue* value = secret_password_lookup_binary_sync(schema(), cancellable_, &raw, "service",
-                                                          key.service.c_str(), "account",
-                                                          key.account.c_str(), nullptr);
-  ErrorPtr error(raw);
-  if (error) fail(error.get(), "read");
-  if (value == nullptr) return std::nullopt;
-  gsize length = 0;
-  const gchar* bytes = secret_value_get(value, &length);
-  std::string result(bytes, length);
-  secret_value_unref(value);
-  return result;
+  return withLibrary([&]() -> std::optional<std::string> {
+    GError* raw = nullptr;
+    SecretValue* value = libsecret::secret_password_lookup_binary_sync(
+        schema(), cancellable(), &raw, "service", key.service.c_str(), "account", key.account.c_str(), nullptr);
+    ErrorPtr error(raw);
+    if (error) fail(error.get(), "read");
+    if (value == nullptr) return std::nullopt;
+    gsize length = 0;
+    const gchar* bytes = libsecret::secret_value_get(value, &length);
+    std::string result(bytes, length);
+    libsecret::secret_value_unref(value);
+    return result;
+  });
 }
 
 void SecretServiceKeychain::save(const SecretKey& key, std::string_view secret) {
-  SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()),
-                                        "text/plain");
-  const std::string label = "Quillory: " + key.account;
-  GError* raw = nullptr;
-  const gboolean stored = secret_password_store_binary_sync(
-      schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, cancellable_, &raw, "service",
-      key.service.c_str(), "account", key.account.c_str(), nullptr);
-  secret_value_unref(value);
-  ErrorPtr error(raw);
-  if (error || !stored) fail(error.get(), "save");
+  withLibrary([&] {
+    GCancellable* waiting = cancellable();
+    SecretValue* value =
+        libsecret::secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
+    const std::string label = "Quillory: " + key.account;
+    GError* raw = nullptr;
+    const gboolean stored = libsecret::secret_password_store_binary_sync(
+        schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, waiting, &raw, "service",
+        key.service.c_str(), "account", key.account.c_str(), nullptr);
+    libsecret::secret_value_unref(value);
+    ErrorPtr error(raw);
+    if (error || !stored) fail(error.get(), "save");
+  });
 }
 
 void SecretServiceKeychain::remove(const SecretKey& key) {
-  GError* raw = nullptr;
-  secret_password_clear_sync(schema(), cancellable_, &raw, "service", key.service.c_str(), "account",
-                             key.account.c_str(), nullptr);
-  ErrorPtr error(raw);
-  if (error) fail(error.get(), "remove");
+  withLibrary([&] {
+    GError* raw = nullptr;
+    libsecret::secret_password_clear_sync(schema(), cancellable(), &raw, "service", key.service.c_str(),
+                                          "account", key.account.c_str(), nullptr);
+    ErrorPtr error(raw);
+    if (error) fail(error.get(), "remove");
+  });
 }
 
 }  // namespace quillory

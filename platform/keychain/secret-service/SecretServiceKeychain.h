@@ -1,7 +1,11 @@
 #pragma once
 // The keychain on the desktop's Secret Service (GNOME Keyring, KWallet, KeePassXC...), through
 // libsecret. Items go to the default collection (the login keyring), labelled
-// "Quillory: <account>", with the attributes "service" and "account".
+// "Quillory: <account>", with the attributes "service" and "account". libsecret and GIO are
+// opened by the first call, not by the constructor; where they cannot be opened, the calls fail
+// as they do without a secret service.
+#include <mutex>
+
 #include "platform/keychain/Keychain.h"
 
 typedef struct _GCancellable GCancellable;
@@ -21,8 +25,13 @@ class SecretServiceKeychain final : public Keychain {
   void interrupt() override;
 
  private:
-  // Every call waits on it: cancelling it ends the waiting calls and fails the later ones.
-  GCancellable* cancellable_;
+  // Every call waits on it: cancelling it ends the waiting calls and fails the later ones. Made by
+  // the first call (GIO is opened only then), cancelled at once when `interrupt` came first.
+  GCancellable* cancellable();
+
+  std::mutex cancelling_;
+  GCancellable* cancellable_ = nullptr;
+  bool interrupted_ = false;
 };
 
 }  // namespace quillory
