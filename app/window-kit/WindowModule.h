@@ -8,6 +8,7 @@
 // words are logged, a notice tells the user, and no window shows. Main thread.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/library/LazyLibrary.h"
 
@@ -20,20 +21,20 @@ class WindowModule {
  public:
   static constexpr const char* kFileName = "quillory-windows.so";
 
-  // Looks for the module in and below `programFolder`.
+  // Looks for the module in `programFolder`, then in its "../lib/quillory".
   WindowModule(const std::filesystem::path& programFolder, ProgramNotices& notices);
   WindowModule(const WindowModule&) = delete;
   WindowModule& operator=(const WindowModule&) = delete;
 
   // The folder of the running program.
   static std::filesystem::path runningProgramFolder();
-  // The places looked at, in order.
-  static std::vector<std::string> candidates(const std::filesystem::path& programFolder);
-
   // The kit, opening the module at the first call; null when it cannot be had (told once).
   WindowKit* kit();
 
  private:
+  // The places looked at, in order.
+  static std::vector<std::string> candidates(const std::filesystem::path& programFolder);
+
   LazyLibrary library_;
   ProgramNotices& notices_;
   WindowKit* kit_ = nullptr;
