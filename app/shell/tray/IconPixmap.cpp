@@ -1,22 +1,8 @@
 #include "app/shell/tray/IconPixmap.h"
 
 #include <QDBusMetaType>
-#include <QImage>
-#include <QtEndian>
 
 namespace quillory {
-
-IconPixmap IconPixmap::fromImage(const QImage& image) {
-  const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
-  IconPixmap pixmap{plain.width(), plain.height(), QByteArray()};
-  pixmap.argb.resize(qsizetype(plain.width()) * plain.height() * 4);
-  auto* out = reinterpret_cast<quint32*>(pixmap.argb.data());
-  for (int y = 0; y < plain.height(); ++y) {
-    const auto* row = reinterpret_cast<const quint32*>(plain.constScanLine(y));
-    for (int x = 0; x < plain.width(); ++x) *out++ = qToBigEndian(row[x]);
-  }
-  return pixmap;
-}
 
 QDBusArgument& operator<<(QDBusArgument& argument, const IconPixmap& pixmap) {
   argument.beginStructure();

@@ -8,16 +8,12 @@
 #include <QMetaType>
 #include <QString>
 
-class QImage;
-
 namespace quillory {
 
 struct IconPixmap {
   int width = 0;
   int height = 0;
   QByteArray argb;  // A, R, G, B bytes of each pixel, row by row
-
-  static IconPixmap fromImage(const QImage& image);
 };
 using IconPixmaps = QList<IconPixmap>;
 

@@ -2,10 +2,9 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDir>
 #include <QGuiApplication>
-#include <QImage>
 #include <QKeyEvent>
+#include <QResource>
 #include <QScreen>
 
 #include "app/i18n/Localized.h"
@@ -57,11 +56,16 @@ StatusItem::~StatusItem() { bus_.unregisterObject(kMenuPath); }
 IconPixmaps StatusItem::iconPixmaps(const QString& state) {
   static const bool packed = (initTrayIcons(), true);
   (void)packed;
+  // "<state>-<size>.argb": a square of that size, stored uncompressed and sent as it is.
+  static constexpr int kSizes[] = {QUILLORY_TRAY_ICON_SIZES};
   IconPixmaps pixmaps;
-  const QDir icons(QStringLiteral(":/tray"));
-  for (const QString& file : icons.entryList({state + QStringLiteral("-*.png")}, QDir::Files)) {
-    const QImage image(icons.filePath(file));
-    if (!image.isNull()) pixmaps.append(IconPixmap::fromImage(image));
+  for (int size : kSizes) {
+    const QResource pixels(QStringLiteral(":/tray/%1-%2.argb").arg(state).arg(size));
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != qint64(size) * size * 4) {
+      continue;
+    }
+    pixmaps.append({size, size, QByteArray::fromRawData(reinterpret_cast<const char*>(pixels.data()), pixels.size())});
   }
   return pixmaps;
 }

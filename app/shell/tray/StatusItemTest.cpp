@@ -1,7 +1,7 @@
 // The tray icon as a tray host sees it, on a private session bus: registration with the watcher
 // (again when a watcher comes back), the menu's layout and its clicks, a left click toggling the
-// popover, and the icon's pixels in the protocol's byte order. The pixmaps received are written
-// under test-output/tray for a person to look at.
+// popover, and the icon's pixels in the protocol's byte order, as the glyph draws. The pixmaps
+// received are written under test-output/tray for a person to look at.
 #include "app/shell/tray/StatusItem.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTimer>
 
 #include "app/shell/AppDelegate.h"
@@ -294,9 +296,14 @@ TEST_F(StatusItemTest, TheIconAndTooltipFollowTheStateInTheProtocolsByteOrder) {
       sizes << pixmap.width;
       EXPECT_EQ(pixmap.height, pixmap.width);
       ASSERT_EQ(pixmap.argb.size(), pixmap.width * pixmap.height * 4);
-      // Each pixel as A, R, G, B bytes, whatever the machine's byte order.
-      const QImage drawn = QImage(QStringLiteral(":/tray/%1-%2.png").arg(state).arg(pixmap.width))
-                               .convertToFormat(QImage::Format_ARGB32);
+      // Each pixel as A, R, G, B bytes, whatever the machine's byte order: the glyph as drawn here.
+      QImage drawn(pixmap.width, pixmap.height, QImage::Format_ARGB32_Premultiplied);
+      drawn.fill(Qt::transparent);
+      QPainter painter(&drawn);
+      painter.setRenderHint(QPainter::Antialiasing);
+      QSvgRenderer(QStringLiteral(QUILLORY_ICONS "/%1.svg").arg(state)).render(&painter, QRectF(drawn.rect()));
+      painter.end();
+      drawn = drawn.convertToFormat(QImage::Format_ARGB32);
       QImage received(pixmap.width, pixmap.height, QImage::Format_ARGB32);
       int opaque = 0;
       for (int y = 0; y < pixmap.height; ++y) {
