@@ -1,11 +1,10 @@
 // Quillory's program: a tray application without a main window. The "quillory" command starts it
 // (passing its arguments on) when no program answers on the bus; "start-dictation" then starts a
 // dictation once it runs.
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QStandardPaths>
 #include <QUrl>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -94,12 +93,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland" : "xcb");
   }
 
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Quillory");
-  QApplication::setOrganizationName("Brindle");
-  QApplication::setDesktopFileName("quillory");
+  QGuiApplication app(argc, argv);
+  QGuiApplication::setApplicationName("Quillory");
+  QGuiApplication::setOrganizationName("Brindle");
+  QGuiApplication::setDesktopFileName("quillory");
   // No window is the main window: closing one must not end the program; only Quit does.
-  QApplication::setQuitOnLastWindowClosed(false);
+  QGuiApplication::setQuitOnLastWindowClosed(false);
   quillory::quitOnTerminationSignals();
 
   // The bus name is claimed before anything else starts: of two processes started at the same
@@ -292,7 +291,7 @@ int main(int argc, char** argv) {
                                         "on accessibility (assistive technologies) in your desktop's settings."));
     }
   });
-  const int code = QApplication::exec();
+  const int code = QGuiApplication::exec();
   settingsWindow.reset();  // before the controller its pages read
   notesWindow.reset();  // commits the deletes that wait for their undo
   onboarding.shutdown();

@@ -38,8 +38,8 @@ QStringList ProgramNotices::texts() const {
   return texts;
 }
 
-QString ProgramNotices::tooltip(const QString& status, int columns) const {
-  QString tip = status;
+QString ProgramNotices::tooltipText(int columns) const {
+  QStringList paragraphs;
   for (const Notice& n : notices_) {
     QStringList lines;
     QString line;
@@ -49,9 +49,9 @@ QString ProgramNotices::tooltip(const QString& status, int columns) const {
       line += word;
     }
     if (!line.isEmpty()) lines << line;
-    tip += QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    paragraphs << lines.join(QLatin1Char('\n'));
   }
-  return tip;
+  return paragraphs.join(QLatin1Char('\n'));
 }
 
 }  // namespace quillory

@@ -28,10 +28,10 @@ class ProgramNotices final : public QObject {
   QString text(const QString& key) const;
   // The current notices, oldest first.
   QStringList texts() const;
-  // The tray tooltip: the status line, then each notice as a paragraph broken into lines of at
-  // most `columns` characters (a word longer than that stands on a line of its own), since a
-  // tooltip shows each line unbroken.
-  QString tooltip(const QString& status, int columns = 60) const;
+  // The tray tooltip's text under its title (the status): each notice as a paragraph broken into
+  // lines of at most `columns` characters (a word longer than that stands on a line of its own),
+  // since a tooltip shows each line unbroken; empty without notices.
+  QString tooltipText(int columns = 60) const;
 
  signals:
   void changed();

@@ -160,11 +160,10 @@ TEST(WiringTest, AShortcutAnotherProgramHoldsIsToldOnceAndClearedWhenTaken) {
   delegate.registerRecordShortcut(model.shortcutValue);  // still refused: said once
   EXPECT_EQ(notified.size(), 1u);
 
-  // The tooltip breaks the long notice into short lines below the status.
-  const QStringList lines = notices.tooltip(QStringLiteral("Quillory: Ready"), 40).split('\n');
-  ASSERT_GT(lines.size(), 3);
-  EXPECT_EQ(lines.front(), "Quillory: Ready");
-  EXPECT_EQ(lines.mid(1).join(' '), notices.texts().front().simplified());
+  // The tooltip breaks the long notice into short lines.
+  const QStringList lines = notices.tooltipText(40).split('\n');
+  ASSERT_GT(lines.size(), 2);
+  EXPECT_EQ(lines.join(' '), notices.texts().front().simplified());
   for (const QString& line : lines) EXPECT_LE(line.size(), 40) << line.toStdString();
 
   keys.refuseId.clear();

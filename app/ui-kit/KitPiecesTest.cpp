@@ -194,18 +194,6 @@ TEST(DockMetricsTest, FollowTheTextSizeUpToTheirCaps) {
   EXPECT_DOUBLE_EQ(kit::ScaledControlSize(34, 0.8).value(), 34 * 0.8);
 }
 
-TEST(TokensTest, TheWidgetPaletteIsDarkInTheDarkAppearance) {
-  Tokens tokens;
-  for (bool dark : {false, true}) {
-    tokens.setDark(dark);
-    const QPalette p = tokens.palette();
-    const int window = p.color(QPalette::Window).lightness();
-    const int text = p.color(QPalette::WindowText).lightness();
-    EXPECT_EQ(dark, window < 128) << "dark " << dark;
-    EXPECT_GT(std::abs(text - window), 100) << "dark " << dark;  // the text reads on it
-  }
-}
-
 TEST(CapsuleMaskTest, TheRoundedEndsBelongToTheControlAndTheCornersDoNot) {
   struct Case {
     double w, h, x, y;

@@ -151,26 +151,6 @@ QVariantList Tokens::accentGradient() const {
   return colors;
 }
 
-QPalette Tokens::palette() const {
-  QPalette p;
-  for (auto role : {QPalette::Window, QPalette::Base, QPalette::ToolTipBase}) p.setColor(role, surfaceRaised());
-  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText,
-                    QPalette::BrightText}) {
-    p.setColor(role, ink());
-  }
-  for (auto role : {QPalette::Button, QPalette::AlternateBase, QPalette::Light, QPalette::Midlight}) {
-    p.setColor(role, controlFill());
-  }
-  for (auto role : {QPalette::Mid, QPalette::Dark, QPalette::Shadow}) p.setColor(role, hairline());
-  p.setColor(QPalette::Highlight, accent());
-  p.setColor(QPalette::HighlightedText, Qt::white);
-  p.setColor(QPalette::PlaceholderText, inkTertiary());
-  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-    p.setColor(QPalette::Disabled, role, inkTertiary());
-  }
-  return p;
-}
-
 QColor Tokens::primaryAt(double opacity) const { return toQColor(kit::primary(appearanceOf(dark_)).withOpacity(opacity)); }
 
 QColor Tokens::rowSymbolColor(const QColor& tint, const QString& icon) const {

@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
-#include <QPalette>
 #include <QVariantList>
 
 namespace quillory {
@@ -67,8 +66,6 @@ class Tokens : public QObject {
   double strokeOpacity() const;
   double neutralFillOpacity() const;
   QColor accent() const;
-  // The kit's colours as a palette, for the few Qt Widgets the program shows (the tray menu).
-  QPalette palette() const;
   QColor recording() const;
   QColor success() const;
   QColor violet() const;

@@ -1,52 +1,47 @@
 #include "app/shell/tray/StatusItem.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QSystemTrayIcon>
+#include <QResource>
+#include <QScreen>
 
 #include "app/i18n/Localized.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MenuBarScene.h"
 #include "app/shell/ProgramNotices.h"
+#include "app/shell/tray/StatusNotifierItem.h"
+#include "app/shell/tray/TrayMenu.h"
 #include "app/shell/tray/TrayPopover.h"
-#include "app/ui-kit/Tokens.h"
+
+// The icons are packed into this library by the build; a static library's resources are kept
+// only when something refers to them.
+static void initTrayIcons() { Q_INIT_RESOURCE(tray_icons); }
 
 namespace quillory {
 
-StatusItem::StatusItem(AppDelegate& delegate, MenuBarScene* scene, PopoverSource popover, QObject* parent)
-    : QObject(parent), delegate_(delegate), scene_(scene), popoverSource_(std::move(popover)) {
-  menu_ = std::make_unique<QMenu>();
-  tokens_ = std::make_unique<Tokens>();
-  menu_->setPalette(tokens_->palette());
-  connect(tokens_.get(), &Tokens::changed, this, [this] { menu_->setPalette(tokens_->palette()); });
-  connect(menu_->addAction(localizedQ("Open Quillory")), &QAction::triggered, this, [this] {
-    if (openNotes_) openNotes_();
-  });
-  connect(menu_->addAction(localizedQ("Check for Updates…")), &QAction::triggered, this,
-          [this] { delegate_.checkForUpdatesFromStatusItem(); });
-  QAction* settings = menu_->addAction(localizedQ("Settings…"));
-  settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-  connect(settings, &QAction::triggered, this, [this] { delegate_.openSettingsFromStatusItem(); });
-  menu_->addSeparator();
-  QAction* quit = menu_->addAction(localizedQ("Quit Quillory"));
-  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+namespace {
+const QString kMenuPath = QStringLiteral("/MenuBar");
+}
 
-  tray_ = std::make_unique<QSystemTrayIcon>();
-  tray_->setContextMenu(menu_.get());
-  connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-    if (reason != QSystemTrayIcon::Trigger) return;
-    if (!popover_ && popoverSource_) popover_ = popoverSource_();
-    if (!popover_) return;
-    if (popover_->isVisible()) {
-      popover_->hide();
-      return;
-    }
-    const QRect icon = tray_->geometry();
-    popover_->popUp(icon.isValid() ? QPoint(icon.center().x(), icon.bottom()) : QCursor::pos());
-  });
+StatusItem::StatusItem(AppDelegate& delegate, MenuBarScene* scene, PopoverSource popover, QDBusConnection bus,
+                       QObject* parent)
+    : QObject(parent), delegate_(delegate), scene_(scene), popoverSource_(std::move(popover)), bus_(std::move(bus)) {
+  menu_ = new TrayMenu(
+      {
+          {localizedQ("Open Quillory"), {}, [this] {
+             if (openNotes_) openNotes_();
+           }},
+          {localizedQ("Check for Updates…"), {}, [this] { delegate_.checkForUpdatesFromStatusItem(); }},
+          {localizedQ("Settings…"), {QStringLiteral("Control"), QStringLiteral("comma")},
+           [this] { delegate_.openSettingsFromStatusItem(); }},
+          {},
+          {localizedQ("Quit Quillory"), {QStringLiteral("Control"), QStringLiteral("q")}, [] { QCoreApplication::quit(); }},
+      },
+      this);
+  item_ = new StatusNotifierItem(bus_, kMenuPath, this);
+  connect(item_, &StatusNotifierItem::activated, this, &StatusItem::togglePopover);
   if (scene_) {
     connect(scene_, &MenuBarScene::labelChanged, this, &StatusItem::updateLabel);
     connect(scene_, &MenuBarScene::windowCloseRequested, this, [this] {
@@ -56,13 +51,33 @@ StatusItem::StatusItem(AppDelegate& delegate, MenuBarScene* scene, PopoverSource
   updateLabel();
 }
 
-StatusItem::~StatusItem() = default;
+StatusItem::~StatusItem() { bus_.unregisterObject(kMenuPath); }
+
+IconPixmaps StatusItem::iconPixmaps(const QString& state) {
+  static const bool packed = (initTrayIcons(), true);
+  (void)packed;
+  // "<state>-<size>.argb": a square of that size, stored uncompressed and sent as it is.
+  static constexpr int kSizes[] = {QUILLORY_TRAY_ICON_SIZES};
+  IconPixmaps pixmaps;
+  for (int size : kSizes) {
+    const QResource pixels(QStringLiteral(":/tray/%1-%2.argb").arg(state).arg(size));
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != qint64(size) * size * 4) {
+      continue;
+    }
+    pixmaps.append({size, size, QByteArray::fromRawData(reinterpret_cast<const char*>(pixels.data()), pixels.size())});
+  }
+  return pixmaps;
+}
 
 void StatusItem::updateLabel() {
-  const QString name = scene_ ? scene_->iconName() : QStringLiteral("MenuBarIcon");
-  tray_->setIcon(QIcon(QStringLiteral(":/shell/") + name + QStringLiteral(".svg")));
+  const QString state = scene_ ? scene_->iconName() : QStringLiteral("MenuBarIcon");
+  if (state != iconState_) {
+    iconState_ = state;
+    item_->setIcon(iconPixmaps(state));
+  }
   const QString status = scene_ ? scene_->accessibilityLabel() : localizedQ("Quillory: %1").arg(localizedQ("Ready"));
-  tray_->setToolTip(notices_ ? notices_->tooltip(status) : status);
+  item_->setToolTip(status, notices_ ? notices_->tooltipText() : QString());
 }
 
 void StatusItem::setNotices(ProgramNotices* notices) {
@@ -77,7 +92,22 @@ void StatusItem::show() {
     appeared_ = true;
     scene_->labelDidAppear();
   }
-  tray_->show();
+  // The menu first, so that the host finds it as soon as it hears of the item; a later call finds
+  // both served already.
+  bus_.registerObject(kMenuPath, menu_, QDBusConnection::ExportAdaptors);
+  item_->show();
+}
+
+void StatusItem::togglePopover(QPoint at) {
+  if (!popover_ && popoverSource_) popover_ = popoverSource_();
+  if (!popover_) return;
+  if (popover_->isVisible()) {
+    popover_->hide();
+    return;
+  }
+  // The host gives where the click was; one that knows no place (a Wayland host) may give a point
+  // on no screen, and then the pointer stands for the icon.
+  popover_->popUp(QGuiApplication::screenAt(at) != nullptr ? at : QCursor::pos());
 }
 
 namespace {

@@ -1,21 +1,24 @@
 #pragma once
 // The program's icon in the desktop's tray: its image and tooltip follow the dictation state, a
-// left click opens the popover, and its menu offers "Check for Updates…", "Settings…" and
-// "Quit Quillory".
+// left click opens the popover, and its menu offers "Open Quillory", "Check for Updates…",
+// "Settings…" and "Quit Quillory". The icon is a StatusNotifierItem with its menu over
+// com.canonical.dbusmenu, on the given bus connection (the session bus in the program); it shows
+// only where a StatusNotifierItem host runs. Main thread only.
+#include <QDBusConnection>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <functional>
-#include <memory>
 
-class QMenu;
-class QSystemTrayIcon;
+#include "app/shell/tray/IconPixmap.h"
 
 namespace quillory {
 
 class AppDelegate;
 class MenuBarScene;
 class ProgramNotices;
-class Tokens;
+class StatusNotifierItem;
+class TrayMenu;
 class TrayPopover;
 
 class StatusItem final : public QObject {
@@ -25,7 +28,8 @@ class StatusItem final : public QObject {
   // at rest has not built it; may give null.
   using PopoverSource = std::function<TrayPopover*()>;
   // `scene` may be null while there is no dictation controller: the idle icon is shown.
-  StatusItem(AppDelegate& delegate, MenuBarScene* scene, PopoverSource popover, QObject* parent = nullptr);
+  StatusItem(AppDelegate& delegate, MenuBarScene* scene, PopoverSource popover,
+             QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
   ~StatusItem() override;
 
   // Shows the icon in the tray. The first time, the scene is told first, so that the record
@@ -35,22 +39,25 @@ class StatusItem final : public QObject {
   void setNotices(ProgramNotices* notices);
   // What the menu's "Open Quillory" does: opens the notes window.
   void setOpenNotes(std::function<void()> openNotes) { openNotes_ = std::move(openNotes); }
-  QSystemTrayIcon& tray() { return *tray_; }
-  QMenu& menu() { return *menu_; }
+
+  // The pictures of an icon state ("MenuBarIcon", "MenuBarIconRecording"...), one per size,
+  // drawn when the program was built.
+  static IconPixmaps iconPixmaps(const QString& state);
 
  private:
-  std::function<void()> openNotes_;
   void updateLabel();
+  void togglePopover(QPoint at);
 
   AppDelegate& delegate_;
   QPointer<MenuBarScene> scene_;
   PopoverSource popoverSource_;
   TrayPopover* popover_ = nullptr;  // once made; outlives the item
   QPointer<ProgramNotices> notices_;
-  std::unique_ptr<QMenu> menu_;
-  // The menu follows the desktop's light or dark appearance with the kit's colours.
-  std::unique_ptr<Tokens> tokens_;
-  std::unique_ptr<QSystemTrayIcon> tray_;
+  std::function<void()> openNotes_;
+  QDBusConnection bus_;
+  TrayMenu* menu_;
+  StatusNotifierItem* item_;
+  QString iconState_;
   bool appeared_ = false;
 };
 

@@ -1,5 +1,5 @@
 // The tray glyphs read on a light and on a dark panel alike: drawn at tray size on either, each
-// leaves a clear outline against the panel. The drawings are written under test-output/main for a
+// leaves a clear outline against the panel. The drawings are written under test-output/tray for a
 // person to look at.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ int standingOut(const QImage& image, QColor panel) {
 }
 
 TEST(MenuBarIconsTest, EveryGlyphStandsOutOnLightAndDarkPanels) {
-  const QString out = QDir::currentPath() + "/test-output/main";
+  const QString out = QDir::currentPath() + "/test-output/tray";
   QDir().mkpath(out);
   for (const char* name : {"MenuBarIcon", "MenuBarIconBusy", "MenuBarIconRecording", "MenuBarIconAlert"}) {
     QSvgRenderer glyph(QString(QUILLORY_ICONS "/%1.svg").arg(name));
