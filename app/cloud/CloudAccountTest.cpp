@@ -283,6 +283,31 @@ TEST(KeychainSecretStoreTest, AnswersInOrderAndReportsWhatCouldNotBeKept) {
   for (const auto& line : capture.sink().messages()) EXPECT_EQ(line.find("secret-value"), std::string::npos);
 }
 
+// A held store asks the keychain nothing until it is opened; one ended still held saves what was
+// queued.
+TEST(KeychainSecretStoreTest, AHeldStoreWaitsForItsOpening) {
+  MemoryKeychain keychain;
+  AnswersToMain main;
+  {
+    KeychainSecretStore store(keychain, main.poster(), KeychainSecretStore::Start::held);
+    std::optional<std::string> saved;
+    store.saveSecret("tok", CloudAccount::kSessionAccount,
+                     [&](const std::optional<std::string>& problem) { saved = problem.value_or("saved"); });
+    EXPECT_EQ(keychain.itemCount(), 0u);
+    EXPECT_TRUE(main.empty());
+    store.open();
+    store.open();
+    ASSERT_TRUE(main.runNext());
+    EXPECT_EQ(saved, "saved");
+    EXPECT_EQ(keychain.itemCount(), 1u);
+  }
+  {
+    KeychainSecretStore store(keychain, main.poster(), KeychainSecretStore::Start::held);
+    store.saveSecret("", CloudAccount::kSessionAccount);
+  }
+  EXPECT_EQ(keychain.itemCount(), 0u);
+}
+
 // A keyring that never answers holds up neither the caller nor the end of the store; answers
 // that arrive after the store has gone are dropped.
 TEST(KeychainSecretStoreTest, AKeyringThatNeverAnswersHoldsUpNothing) {

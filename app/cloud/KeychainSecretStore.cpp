@@ -19,11 +19,25 @@ constexpr std::chrono::seconds kLastSavesWait{2};
 
 }  // namespace
 
-KeychainSecretStore::KeychainSecretStore(Keychain& keychain, std::function<void(std::function<void()>)> toMain)
-    : keychain_(keychain), toMain_(std::move(toMain)) {}
+KeychainSecretStore::KeychainSecretStore(Keychain& keychain, std::function<void(std::function<void()>)> toMain,
+                                         Start start)
+    : keychain_(keychain), toMain_(std::move(toMain)) {
+  if (start == Start::held) {
+    queue_.async([opened = opened_.get_future().share()] { opened.wait(); });
+  } else {
+    open();
+  }
+}
+
+void KeychainSecretStore::open() {
+  if (open_) return;
+  open_ = true;
+  opened_.set_value();
+}
 
 KeychainSecretStore::~KeychainSecretStore() {
   guard_.revoke();
+  open();
   auto drained = std::make_shared<std::promise<void>>();
   auto done = drained->get_future();
   queue_.async([drained] { drained->set_value(); });

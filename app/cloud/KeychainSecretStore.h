@@ -4,7 +4,12 @@
 // handed back to the main thread: a keyring that waits for its unlock prompt, or never answers,
 // never holds up the program. A failed save is logged without the secret and reported to the
 // caller; a missing or unreadable item reads as the empty string.
+//
+// A store made `held` queues its calls until `open()`: the keychain's first call opens libsecret
+// and GIO, and the loader's lock it holds meanwhile would stall the main thread's own loading while
+// the program starts.
 #include <functional>
+#include <future>
 
 #include "app/cloud/SecretStore.h"
 #include "platform/concurrency/LifetimeGuard.h"
@@ -16,12 +21,17 @@ namespace quillory {
 class KeychainSecretStore final : public SecretStore {
  public:
   // `toMain` hands the answers back to the main thread.
-  KeychainSecretStore(Keychain& keychain, std::function<void(std::function<void()>)> toMain);
+  enum class Start { atOnce, held };
+  KeychainSecretStore(Keychain& keychain, std::function<void(std::function<void()>)> toMain,
+                      Start start = Start::atOnce);
   // Saves still queued go to the keyring when it answers within a moment; a keyring that does not
   // answer is interrupted rather than waited for.
   ~KeychainSecretStore() override;
   KeychainSecretStore(const KeychainSecretStore&) = delete;
   KeychainSecretStore& operator=(const KeychainSecretStore&) = delete;
+
+  // Lets a held store's queued calls run; does nothing the second time.
+  void open();
 
   void readSecret(const std::string& account, Read done) override;
   void saveSecret(const std::string& value, const std::string& account, Saved done = {}) override;
@@ -29,6 +39,8 @@ class KeychainSecretStore final : public SecretStore {
  private:
   Keychain& keychain_;
   std::function<void(std::function<void()>)> toMain_;
+  std::promise<void> opened_;
+  bool open_ = false;
   LifetimeGuard guard_;
   SerialQueue queue_{"keyring"};
 };

@@ -60,7 +60,8 @@ struct DictationProgram::Parts {
         Pasteboard& pasteboard, WindowModule& windows)
       : defaults(paths::appConfigDir() / "settings.json"),
         defaultsNotifier(defaults),
-        secrets(keychain, qtMainThread()),
+        // The keychain is first asked once the program is ready.
+        secrets(keychain, qtMainThread(), KeychainSecretStore::Start::held),
         session(network, scheduler),
         hosts(ServiceHosts::fromSettings([this](std::string_view key) { return defaults.stringValue(key); })),
         client(session, hosts),
@@ -182,6 +183,8 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
   });
   p.commandBarHost.attach(*model_);
 }
+
+void DictationProgram::ready() { parts_->secrets.open(); }
 
 void DictationProgram::reportStorageTo(ProgramNotices& notices) {
   Parts& p = *parts_;

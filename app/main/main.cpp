@@ -276,9 +276,11 @@ int main(int argc, char** argv) {
   program.reportStorageTo(notices);
   item.show();
   log.info("started");
-  // The accessibility bus takes several round trips to join and only delivery needs it, so it is
-  // joined, and its state told, once the program is ready.
-  hooks.post([&accessibility, &notices] {
+  // Once the program is ready: the keychain answers the reads asked meanwhile, and the accessibility
+  // bus, which takes several round trips to join and which only delivery needs, is joined and its
+  // state told.
+  hooks.post([&accessibility, &notices, &program] {
+    program.ready();
     accessibility.connect();
     if (!accessibility.isTrusted()) {
       notices.post(QStringLiteral("accessibility"),

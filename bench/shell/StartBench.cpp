@@ -131,10 +131,10 @@ void BM_ColdStartToReady(benchmark::State& state) {
   Harness harness;
   harness.start(false);  // the first start of all writes the program's files and warms the disk cache
   for (auto _ : state) {
-    bool failed = false;
-    const auto result = quillory::bench::pairedRuns(
-        5, [&] { failed |= harness.start(true) < 0; }, [&] { failed |= harness.start(false) < 0; });
-    if (failed) {
+    // Each side counts from its start to its ready, not the end of the program that follows.
+    const auto result = quillory::bench::pairedMeasures(
+        5, [&] { return harness.start(true); }, [&] { return harness.start(false); });
+    if (result.rounds == 0) {
       state.SkipWithError("a program did not come up");
       return;
     }

@@ -20,14 +20,15 @@ class AtspiAccessibilityDesktopTest : public ::testing::Test {
   void SetUp() override {
     const std::string problem = testing::desktopProblem();
     ASSERT_EQ(problem, "");
-    // Made first, as the program is: an application that starts later learns at once which events
-    // are listened for.
+    // Made and joined to the accessibility bus first, as the program is: an application that starts
+    // later learns at once which events are listened for.
     frontmost = std::make_unique<X11Frontmost>();
     access = std::make_unique<AtspiAccessibility>([this]() -> std::optional<int> {
       auto app = frontmost->frontmost();
       if (!app) return std::nullopt;
       return app->pid;
     });
+    access->connect();
     std::string startProblem;
     ASSERT_TRUE(editor.start(startProblem)) << startProblem;
     ASSERT_TRUE(testing::waitUntil([&] { return access->focusedElement(0.25) != nullptr; }, 10))
