@@ -60,8 +60,18 @@ void AppDelegate::configure(ShellModel* app) {
   registerRecordShortcut(app->shortcut());
   registerPaletteShortcut();
   if (hooks_.startStatusPill) hooks_.startStatusPill(*app);
-  if (auto front = frontmost_.frontmost()) app->noteFrontmostApp(*front);
-  frontmost_.setOnChange([this](const RunningApplication& front) { handleAppActivation(front); });
+  // Asking the desktop which application is in front takes several round trips: done on the next
+  // turn of the loop, after the menu-bar item has shown.
+  auto followFrontmost = [weak, this] {
+    if (!weak) return;
+    if (auto front = frontmost_.frontmost()) weak->noteFrontmostApp(*front);
+    frontmost_.setOnChange([this](const RunningApplication& front) { handleAppActivation(front); });
+  };
+  if (hooks_.post) {
+    hooks_.post(followFrontmost);
+  } else {
+    followFrontmost();
+  }
   app->warmUpRecorder();
   if (app->isOnboardingPresented() && hooks_.showOnboarding) {
     auto show = [weak, this] {
