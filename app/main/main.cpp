@@ -280,7 +280,6 @@ int main(int argc, char** argv) {
   // bus, which takes several round trips to join and which only delivery needs, is joined and its
   // state told.
   hooks.post([&accessibility, &notices, &program] {
-    program.ready();
     accessibility.connect();
     if (!accessibility.isTrusted()) {
       notices.post(QStringLiteral("accessibility"),
@@ -292,6 +291,10 @@ int main(int argc, char** argv) {
                                         "Quillory no text fields and it cannot check that dictated text arrives. Turn "
                                         "on accessibility (assistive technologies) in your desktop's settings."));
     }
+    // Only then the keychain's thread: GLib deadlocks when two threads register the same GObject
+    // types for the first time at once, and both the accessibility check above and libsecret
+    // register GIO's bus connection type.
+    program.ready();
   });
   const int code = QGuiApplication::exec();
   settingsWindow.reset();  // before the controller its pages read
