@@ -77,13 +77,19 @@ Window topLevelWithPid(Display* d, Window w) {
 
 }  // namespace
 
-X11Frontmost::X11Frontmost(QObject* parent) : QObject(parent) {
-  display_ = XOpenDisplay(nullptr);
-  if (display_ == nullptr) return;
-  XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask | FocusChangeMask);
-  notifier_ = std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
-  connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { processEvents(); });
-  XFlush(display_);
+X11Frontmost::X11Frontmost(QObject* parent) : QObject(parent) {}
+
+bool X11Frontmost::open() {
+  if (!opened_) {
+    opened_ = true;
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) return false;
+    XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask | FocusChangeMask);
+    notifier_ = std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { processEvents(); });
+    XFlush(display_);
+  }
+  return display_ != nullptr;
 }
 
 X11Frontmost::~X11Frontmost() {
@@ -92,7 +98,7 @@ X11Frontmost::~X11Frontmost() {
 }
 
 std::optional<RunningApplication> X11Frontmost::frontmost() {
-  if (display_ == nullptr) return std::nullopt;
+  if (!open()) return std::nullopt;
   auto* previous = XSetErrorHandler(ignoreErrors);
   const Window root = DefaultRootWindow(display_);
   Window window = cardinalProperty(display_, root, "_NET_ACTIVE_WINDOW", XA_WINDOW).value_or(0);
@@ -137,7 +143,7 @@ RunningApplication X11Frontmost::describe(unsigned long window) {
 }
 
 bool X11Frontmost::bringToFront(const std::string& identifier) {
-  if (display_ == nullptr || identifier.empty()) return false;
+  if (identifier.empty() || !open()) return false;
   if (auto front = frontmost(); front && front->identifier == identifier) return true;
   auto* previous = XSetErrorHandler(ignoreErrors);
   const Window root = DefaultRootWindow(display_);

@@ -1,7 +1,8 @@
 #pragma once
 // Frontmost application through EWMH: _NET_ACTIVE_WINDOW of the root window (the window with the
 // input focus when no window manager keeps it), _NET_WM_PID, the desktop-file id
-// (_GTK_APPLICATION_ID or _KDE_NET_WM_DESKTOP_FILE) and WM_CLASS.
+// (_GTK_APPLICATION_ID or _KDE_NET_WM_DESKTOP_FILE) and WM_CLASS. Its connection to the X server is
+// opened at the first call that needs it.
 #include <QObject>
 #include <memory>
 
@@ -25,8 +26,11 @@ class X11Frontmost final : public QObject, public Frontmost {
   bool bringToFront(const std::string& identifier) override;
 
  private:
+  // Connects once; false without an X server.
+  bool open();
   void processEvents();
   RunningApplication describe(unsigned long window);
+  bool opened_ = false;
   _XDisplay* display_ = nullptr;
   std::unique_ptr<QSocketNotifier> notifier_;
   std::function<void(const RunningApplication&)> onChange_;
