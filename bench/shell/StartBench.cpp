@@ -133,7 +133,7 @@ void BM_ColdStartToReady(benchmark::State& state) {
   for (auto _ : state) {
     // Each side counts from its start to its ready, not the end of the program that follows.
     const auto result = quillory::bench::pairedMeasures(
-        5, [&] { return harness.start(true); }, [&] { return harness.start(false); });
+        9, [&] { return harness.start(true); }, [&] { return harness.start(false); });
     if (result.rounds == 0) {
       state.SkipWithError("a program did not come up");
       return;
