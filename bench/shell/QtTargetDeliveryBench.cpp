@@ -87,6 +87,9 @@ BENCHMARK(BM_PasteToVerdictInAQtEditor)->Arg(15)->Iterations(1)->UseManualTime()
 }  // namespace quillory
 
 int main(int argc, char** argv) {
+  // Pastes through this process's own clipboard on the harness's X display, also where the other
+  // benchmarks draw offscreen (scripts/bench).
+  qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
