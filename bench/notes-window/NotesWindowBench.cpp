@@ -14,6 +14,7 @@
 #include <random>
 
 #include "app/notes-model/NotesFile.h"
+#include "bench/support/FrameTiming.h"
 #include "app/notes-window/AskNotes.h"
 #include "app/notes-window/FakeNotesWindowHost.h"
 #include "app/notes-window/HistoryWindowController.h"
@@ -78,13 +79,11 @@ struct Window {
     QElapsedTimer timer;
     timer.start();
     controller.show();
-    bool drawn = false;
     QQuickView* window = controller.window();
     NotesWorkspace* workspace = controller.workspace();
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { drawn = workspace->isLoaded(); });
-    while (!drawn && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    QObject::disconnect(connection);
+    const double ms = double(timer.nsecsElapsed()) / 1e6 +
+                      bench::millisecondsToFrame(*window, [] {}, [&] { return workspace->isLoaded(); }, 10000);
+    const double seconds = ms / 1000;
     controller.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return seconds;

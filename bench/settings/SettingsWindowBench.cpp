@@ -14,6 +14,7 @@
 #include <QQuickView>
 
 #include "app/dictation/AppModel.h"
+#include "bench/support/FrameTiming.h"
 #include "bench/support/PairedRuns.h"
 #include "app/dictation/ControllerRig.h"
 #include "app/settings/SettingsWindowController.h"
@@ -34,19 +35,6 @@ SettingsContext contextOf(testing::ControllerRig& rig) {
                          .scheduler = rig.scheduler};
 }
 
-// Milliseconds from `change` to the next frame the window draws.
-template <class Change>
-double msToFrame(QQuickWindow& window, Change&& change) {
-  bool drawn = false;
-  const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { drawn = true; });
-  QElapsedTimer timer;
-  timer.start();
-  change();
-  while (!drawn && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  QObject::disconnect(connection);
-  return double(timer.nsecsElapsed()) / 1e6;
-}
-
 void BM_ShowToFirstFrame(benchmark::State& state) {
   testing::ControllerRig rig("quillory-settings-bench");
   SettingsWindowController controller(contextOf(rig), {});
@@ -56,7 +44,7 @@ void BM_ShowToFirstFrame(benchmark::State& state) {
     controller.show();
     QQuickView* window = controller.window();
     const double shown = double(timer.nsecsElapsed()) / 1e6;
-    const double ms = shown + msToFrame(*window, [] {});
+    const double ms = shown + bench::millisecondsToFrame(*window, [] {});
     controller.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ms;
@@ -76,14 +64,14 @@ void BM_PageSwitch(benchmark::State& state) {
   SettingsWindowController controller(contextOf(rig), {});
   controller.show();
   QQuickView& window = *controller.window();
-  msToFrame(window, [] {});
+  bench::millisecondsToFrame(window, [] {});
   // The longest repaint of a second: the window's first (pages made ahead meanwhile), then the
   // next one, with nothing left to make, as its baseline.
   const auto longestRepaintOfASecond = [&] {
     double longest = 0;
     QElapsedTimer second;
     second.start();
-    while (second.elapsed() < 1000) longest = std::max(longest, msToFrame(window, [&] { window.update(); }));
+    while (second.elapsed() < 1000) longest = std::max(longest, bench::millisecondsToFrame(window, [&] { window.update(); }));
     return longest;
   };
   const double worstEarlyRepaintMs = longestRepaintOfASecond();
@@ -104,16 +92,16 @@ void BM_PageSwitch(benchmark::State& state) {
     for (SettingsSection section : navigation.visibleSections()) {
       if (section == SettingsSection::general) continue;
       const std::string name(rawName(section));
-      const double firstBaseline = msToFrame(window, [&] { window.update(); });
-      const double first = msToFrame(window, [&] { navigation.select(section); });
+      const double firstBaseline = bench::millisecondsToFrame(window, [&] { window.update(); });
+      const double first = bench::millisecondsToFrame(window, [&] { navigation.select(section); });
       state.counters["first_switch_ms_" + name] = first;
       worstFirst.take(first, firstBaseline, name);
       // Alternating rounds: a bare repaint, then the switch (from General, reached untimed).
       std::vector<double> switches, repaints;
       for (int round = 0; round < 5; ++round) {
-        repaints.push_back(msToFrame(window, [&] { window.update(); }));
-        msToFrame(window, [&] { navigation.select(SettingsSection::general); });
-        switches.push_back(msToFrame(window, [&] { navigation.select(section); }));
+        repaints.push_back(bench::millisecondsToFrame(window, [&] { window.update(); }));
+        bench::millisecondsToFrame(window, [&] { navigation.select(SettingsSection::general); });
+        switches.push_back(bench::millisecondsToFrame(window, [&] { navigation.select(section); }));
       }
       const double ms = quillory::bench::median(switches);
       state.counters["switch_ms_" + name] = ms;

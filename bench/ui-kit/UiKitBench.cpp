@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/notes-model/HistoryStore.h"
+#include "bench/support/FrameTiming.h"
 #include "bench/support/PairedRuns.h"
 #include "app/shell/tray/MenuBarPopover.h"
 #include "app/ui-kit/FakeDictationStatus.h"
@@ -102,17 +103,12 @@ void BM_FirstKeystrokeToFrame(benchmark::State& state) {
       waited.start();
       while (!popover.isPresented() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
       for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-      bool drawn = false;
-      const auto connection = QObject::connect(&popover, &QQuickWindow::frameSwapped, [&] { drawn = true; });
-      QElapsedTimer timer;
-      timer.start();
       QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
       QKeyEvent release(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
-      QCoreApplication::sendEvent(&popover, &press);
-      QCoreApplication::sendEvent(&popover, &release);
-      while (!drawn && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-      keystrokes.push_back(double(timer.nsecsElapsed()) / 1e6);
-      QObject::disconnect(connection);
+      keystrokes.push_back(bench::millisecondsToFrame(popover, [&] {
+        QCoreApplication::sendEvent(&popover, &press);
+        QCoreApplication::sendEvent(&popover, &release);
+      }));
       popover.hide();
       while (popover.isPresented() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
@@ -135,9 +131,9 @@ long residentKiB() {
 }
 
 // From the click (the popover asked to show) to the first frame drawn with the panel in it,
-// against a bare view of a plain rectangle shown again, in alternating rounds (goal: at most 2x);
-// the first opening of the process (making the window included) on its own; and the memory before
-// the first opening and after a hundred openings.
+// against a bare view of a plain rectangle of the panel's size shown again, in alternating rounds
+// (goal: at most 2x); the first opening of the process (making the window included) on its own;
+// and the memory before the first opening and after a hundred openings.
 void BM_TrayClickToFirstFrame(benchmark::State& state) {
   // The program makes the popover's window at the first click: the first opening counts it.
   QElapsedTimer making;
@@ -148,42 +144,35 @@ void BM_TrayClickToFirstFrame(benchmark::State& state) {
   });
   const double makingMs = double(making.nsecsElapsed()) / 1e6;
   MenuBarPopover& popover = *made;
-  QQuickView bare;
-  QQmlComponent plain(bare.engine());
-  plain.setData("import QtQuick\nRectangle { width: 380; height: 400; color: \"white\" }", QUrl());
-  auto* rectangle = qobject_cast<QQuickItem*>(plain.create());
-  rectangle->setParentItem(bare.contentItem());
-  bare.resize(380, 400);
-  bare.setFlags(Qt::Tool | Qt::FramelessWindowHint);
-  // Milliseconds from `show` to the first frame for which `ready` holds; then hidden again.
-  auto timeToFrame = [](QQuickWindow& window, const std::function<void()>& show, const std::function<bool()>& ready) {
-    bool drawn = false;
-    const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] {
-      if (ready()) drawn = true;
-    });
-    QElapsedTimer timer;
-    timer.start();
-    show();
-    while (!drawn && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    QObject::disconnect(connection);
-    window.hide();
-    while (window.isVisible() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    return ms;
-  };
   auto openPanel = [&] {
-    const double ms = timeToFrame(
-        popover, [&] { popover.popUp(QPoint(400, 0)); }, [&] { return popover.panel() != nullptr; });
+    // The panel is made in `popUp`, before the window is mapped: the first frame holds it.
+    const double ms = bench::millisecondsToFrame(popover, [&] { popover.popUp(QPoint(400, 0)); });
+    popover.hide();
     while (popover.isPresented()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     return ms;
   };
-  auto showBare = [&] { return timeToFrame(bare, [&] { bare.show(); }, [] { return true; }); };
   const double first = makingMs + openPanel();  // the engine and the kit's types load once per process
+  // The baseline: a plain rectangle of the panel's size in a window of the same kind.
+  QQuickView bare;
+  QQmlComponent plain(bare.engine());
+  plain.setData("import QtQuick\nRectangle { anchors.fill: parent; color: \"white\" }", QUrl());
+  auto* rectangle = qobject_cast<QQuickItem*>(plain.create());
+  rectangle->setParentItem(bare.contentItem());
+  bare.resize(popover.size());
+  bare.setFlags(popover.flags());
+  auto showBare = [&] {
+    const double ms = bench::millisecondsToFrame(bare, [&] { bare.show(); });
+    bare.hide();
+    while (bare.isVisible()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return ms;
+  };
   showBare();
+  // A frame here takes 1-3 ms, so single rounds scatter widely: the median needs many.
+  constexpr int kRounds = 40;
   const long before = residentKiB();
   for (auto _ : state) {
     std::vector<double> ratios, panels, bares;
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
       double panel = 0, plain = 0;
       if (round % 2 == 0) {
         plain = showBare();
@@ -197,12 +186,12 @@ void BM_TrayClickToFirstFrame(benchmark::State& state) {
       bares.push_back(plain);
     }
     const quillory::bench::PairedResult result{quillory::bench::median(ratios), quillory::bench::median(bares),
-                                               quillory::bench::median(panels), 20};
+                                               quillory::bench::median(panels), kRounds};
     state.SetIterationTime(result.caseMs / 1000);
     quillory::bench::reportPaired(state, result, "tray click to the panel's first frame, vs a bare view shown again <= 2",
                                   "bare view");
   }
-  for (int opened = 20; opened < 100; ++opened) openPanel();
+  for (int opened = kRounds; opened < 100; ++opened) openPanel();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   state.counters["first_open_ms"] = first;
   state.counters["rss_before_KiB"] = double(before);
