@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -128,6 +129,7 @@ TEST(TrayDesktopTest, PopoverBuildsItsPanelAtTheFirstOpeningAndKeepsIt) {
     ++built;
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nItem { width: 380; height: 200; property int fresh: 0\n"
+                      "Accessible.role: Accessible.Pane\n"
                       "function startAfresh() { fresh += 1 } }",
                       QUrl());
     made = qobject_cast<QQuickItem*>(component.create());
@@ -145,18 +147,27 @@ TEST(TrayDesktopTest, PopoverBuildsItsPanelAtTheFirstOpeningAndKeepsIt) {
   ASSERT_NE(popover.panel(), nullptr);
   EXPECT_EQ(built, 1);
 
+  // The desktop's accessibility tree lists the panel's controls only while the popover is open.
+  QAccessibleInterface* described = QAccessible::queryAccessibleInterface(&popover);
+  ASSERT_NE(described, nullptr);
+  EXPECT_EQ(described->role(), QAccessible::Window);
+  ASSERT_EQ(described->childCount(), 1);
+  EXPECT_EQ(described->child(0)->object(), made.data());
+  EXPECT_EQ(described->child(0)->parent(), described);
+
   popover.hide();
   ASSERT_TRUE(testing::waitUntil([&] { return !popover.isPresented(); }));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(popover.panel(), made.data());
   EXPECT_GE(made->property("fresh").toInt(), 1);  // what the user left in it is cleared as it leaves the screen
-  EXPECT_EQ(made->parentItem(), nullptr);
+  EXPECT_EQ(described->childCount(), 0);
+  EXPECT_TRUE(described->state().invisible);
 
   popover.popUp(QPoint(200, 20));
   ASSERT_TRUE(testing::waitUntil([&] { return popover.isPresented(); }));
   EXPECT_EQ(built, 1);  // the second click only shows it
   EXPECT_EQ(popover.panel(), made.data());
-  EXPECT_EQ(made->parentItem(), popover.contentItem());
+  EXPECT_EQ(described->childCount(), 1);
 }
 
 using testing::find;

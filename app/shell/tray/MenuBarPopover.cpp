@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/shell/tray/MenuBarPopoverAccessible.h"
+
 namespace quillory {
 
 MenuBarPopover::MenuBarPopover(PanelFactory makePanel) : makePanel_(std::move(makePanel)) {
   setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setTitle(QStringLiteral("Quillory"));
+  MenuBarPopoverAccessible::install();
   // Qt Quick looks the accessibility properties of its items up through a function that it
   // resolves once per process: the module must be loaded before the desktop first asks this
   // window about its items, which it may do before the panel is built.
@@ -30,7 +33,6 @@ void MenuBarPopover::popUp(const QPoint& near) {
   // Built before the window is mapped, so that its first frame already holds the panel at its
   // size, rather than an empty window resized a frame later.
   buildPanel();
-  if (panel_ && panel_->parentItem() == nullptr) panel_->setParentItem(contentItem());
   place();
   show();
   raise();
@@ -106,10 +108,9 @@ void MenuBarPopover::report() {
     buildPanel();
     if (panel_) panel_->forceActiveFocus();
   } else if (panel_) {
-    // The panel's own state (search text, highlighted row) goes with the window; the panel stays,
-    // out of the window until the next opening, so that the desktop's accessibility tree no
-    // longer lists its controls.
-    panel_->setParentItem(nullptr);
+    // The panel's own state (search text, highlighted row) goes with the window. The panel stays
+    // in it, its scene made, so that the next opening draws at once; the window's accessible
+    // description lists it only while presented.
     const int method = panel_->metaObject()->indexOfMethod("startAfresh()");
     if (method >= 0) panel_->metaObject()->method(method).invoke(panel_.data());
   }

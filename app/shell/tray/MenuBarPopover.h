@@ -3,8 +3,9 @@
 // under the icon (above it when the icon sits at the bottom of its screen). Its panel is built
 // as the window is first asked to show (so that the first frame holds it) and kept: a later click
 // only shows it. When the window leaves the screen the panel's `startAfresh()` (when it has one)
-// clears what the user left in it, so every opening starts as a fresh panel would, and the panel
-// leaves the window until the next opening (its controls leave the accessibility tree). The report of
+// clears what the user left in it, so every opening starts as a fresh panel would; the panel stays
+// in the window, but its controls leave the accessibility tree until the next opening
+// (MenuBarPopoverAccessible). The report of
 // each change is made on a later turn of the event loop, never inside the window event that
 // caused it. It closes when it loses the focus and on an Escape
 // that the panel leaves alone. The window's height follows the panel.
