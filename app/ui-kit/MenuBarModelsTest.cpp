@@ -253,6 +253,25 @@ TEST_F(MenuBarPanelModelTest, RowActionsNoticesAndDeleteAsksFirst) {
   EXPECT_EQ(host.log.back(), "forget Quillory");
 }
 
+TEST_F(MenuBarPanelModelTest, StartingAfreshRereadsTheListOnlyWhenWhatItShowsChanged) {
+  store.add(note("lunch", 1));
+  int announced = 0;
+  QObject::connect(&panel, &MenuBarPanelModel::resultsChanged, [&] { ++announced; });
+  (void)panel.resultsForView();  // the view reads the list
+  panel.startAfresh();
+  EXPECT_EQ(announced, 0);  // an unchanged list keeps the view's rows
+
+  panel.setQuery("lun");
+  (void)panel.resultsForView();
+  panel.startAfresh();  // the search is cleared: the list is read again, once
+  EXPECT_EQ(announced, 2);
+  (void)panel.resultsForView();
+
+  clock.advance(std::chrono::hours(48));  // the time of day has become a date
+  panel.startAfresh();
+  EXPECT_EQ(announced, 3);
+}
+
 TEST_F(MenuBarPanelModelTest, TimeOfDayTodayElseMonthAndDay) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   const Transcript today = note("today", 30);

@@ -49,6 +49,11 @@ std::vector<const Transcript*> MenuBarPanelModel::results() const {
 }
 
 QVariantList MenuBarPanelModel::resultsForView() const {
+  viewResults_ = listedResults();
+  return viewResults_;
+}
+
+QVariantList MenuBarPanelModel::listedResults() const {
   QVariantList list;
   for (const Transcript* note : results()) {
     list.append(QVariantMap{
@@ -118,7 +123,7 @@ void MenuBarPanelModel::startAfresh() {
     emit selectionChanged();
   }
   if (confirmation_.presented()) confirmation_.cancel();
-  emit resultsChanged();
+  if (listedResults() != viewResults_) emit resultsChanged();
 }
 
 void MenuBarPanelModel::hoverLeft(const QString& id) {

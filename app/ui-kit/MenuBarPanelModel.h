@@ -63,7 +63,8 @@ class MenuBarPanelModel final : public QObject {
   Q_INVOKABLE bool sendHighlighted();
   Q_INVOKABLE void hoverEntered(const QString& id);
   // The window left the screen: no search, no highlight or hover, no open question; the list is
-  // read again (its times of day may have become dates).
+  // read again when it differs from what the view last read (its times of day may have become
+  // dates), so that an unchanged list keeps the view's rows as they are.
   Q_INVOKABLE void startAfresh();
   Q_INVOKABLE void hoverLeft(const QString& id);
 
@@ -89,6 +90,7 @@ class MenuBarPanelModel final : public QObject {
 
  private:
   const Transcript* find(const QString& id) const;
+  QVariantList listedResults() const;
   HistoryStore& notes_;
   QPointer<DictationStatus> status_;
   QPointer<PanelHost> host_;
@@ -97,6 +99,8 @@ class MenuBarPanelModel final : public QObject {
   QString query_;
   int highlighted_ = -1;
   QString hovered_;
+  // The list as the view last read it.
+  mutable QVariantList viewResults_;
 };
 
 }  // namespace quillory
