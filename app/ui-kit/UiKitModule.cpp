@@ -1,6 +1,7 @@
 #include "app/ui-kit/UiKitModule.h"
 
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 #include "app/ui-kit/ApplicationIcon.h"
 #include "app/ui-kit/CapsuleMask.h"
@@ -19,6 +20,11 @@ namespace quillory {
 void registerUiKit() {
   static const bool registered = [] {
     initUiKitResources();
+    // Text drawn by the platform's own rasteriser (FreeType, hinted), as the desktop's other
+    // applications draw theirs: crisper at the small sizes of these windows on screens of ordinary
+    // density, and cheaper to draw where OpenGL runs in software (no GPU), which sets how soon a
+    // window's first frame is on the screen.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     qmlRegisterSingletonType<Tokens>("Quillory.UiKit", 1, 0, "Tokens",
                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new Tokens; });
     qmlRegisterSingletonType<KitFormat>("Quillory.UiKit", 1, 0, "KitFormat",
