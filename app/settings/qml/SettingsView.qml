@@ -89,7 +89,7 @@ Rectangle {
         Qt.callLater(makeNextAhead)
     }
 
-    // Shows the selected section's stack, made with its root page the first time, fading in.
+    // Shows the selected section's stack, made with its root page the first time.
     function showSection() {
         const name = view.navigation.section
         if (ahead !== null && ahead.name === name) {
@@ -105,11 +105,15 @@ Rectangle {
                 next.push(view.navigation.rootUrl, pageProperties(view.navigation.rootModel, true), StackView.Immediate)
             stacks[name] = next
         }
-        if (stack !== null && stack !== next)
+        // Another section's stack replaces the shown one with a fade; the window's first section
+        // is simply there, drawn with the window's first frame.
+        const replaces = stack !== null && stack !== next
+        if (replaces)
             stack.visible = false
         next.visible = true
         stack = next
-        fade.restart()
+        if (replaces)
+            fade.restart()
     }
 
     // Brings the stack in line with the navigation's path: pops what left it, pushes what joined.
