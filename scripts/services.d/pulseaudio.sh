@@ -12,7 +12,7 @@ if command -v pulseaudio >/dev/null 2>&1; then
       --load="module-null-sink sink_name=quillory_null rate=48000 channels=1" \
       --load="module-always-sink" >/dev/null 2>&1 &
   pulse_pid=$!
-  stops+=("kill $pulse_pid; wait $pulse_pid 2>/dev/null; rm -rf '$pulse_dir'")
+  stops+=("stop_service $pulse_pid; rm -rf '$pulse_dir'")
   export PULSE_SERVER="unix:$pulse_dir/native"
   for _ in $(seq 1 50); do
     if pactl info >/dev/null 2>&1; then break; fi

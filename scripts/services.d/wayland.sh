@@ -27,7 +27,7 @@ CONFIG
   env -i PATH="$PATH" HOME="$dir" XDG_RUNTIME_DIR="$dir" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
     WLR_RENDERER=pixman "${user[@]}" sway -c "$dir/config" >"$dir/sway.log" 2>&1 &
   local pid=$!
-  stops+=("kill $pid; wait $pid 2>/dev/null; rm -rf '$dir'")
+  stops+=("stop_service $pid; rm -rf '$dir'")
   local i socket=
   for ((i = 0; i < 100; i++)); do
     socket=$(find "$dir" -maxdepth 1 -type s -name 'wayland-*' | head -n1)
