@@ -112,8 +112,10 @@ struct Fixture {
   }
 };
 
-// One download of the file into a fresh partial file, with or without the published SHA-256.
-void downloadOnce(const std::string& url, quillory::net::HttpSession& session, bool verified) {
+// One download of the file into a fresh partial file, with or without the published SHA-256:
+// its milliseconds. The previous round's file is removed first, untimed (freeing its 64 MiB of
+// cached pages takes 10-20 ms, no part of a download).
+double downloadOnce(const std::string& url, quillory::net::HttpSession& session, bool verified) {
   auto& f = Fixture::get();
   sonwick::HttpRequest request;
   request.url = url;
@@ -121,15 +123,21 @@ void downloadOnce(const std::string& url, quillory::net::HttpSession& session, b
   if (verified) file.contentID = sonwick::RemoteFile::ContentID{sonwick::RemoteFile::ContentID::Kind::lfsSHA256, f.sha256};
   const auto partial = f.work.path() / "weights.bin.partial";
   sonwick::ModelHub::discardPartial(partial);
-  sonwick::ModelHub::downloadWithResume(request, partial, f.work.path() / "weights.bin.partial.etag", file, 1,
-                                        sonwick::DownloadConfig::defaults(), &session, {});
+  return quillory::bench::millisecondsOf([&] {
+    sonwick::ModelHub::downloadWithResume(request, partial, f.work.path() / "weights.bin.partial.etag", file, 1,
+                                          sonwick::DownloadConfig::defaults(), &session, {});
+  });
 }
 
 // The same bytes from the same server with no HTTP client: one request written by hand, the
-// reply's head skipped, the body written to a file as it arrives. The bytes of the body.
-std::int64_t plainTransfer() {
+// reply's head skipped, the body written to a new file as it arrives. The bytes of the body; the
+// previous round's file is removed first, and `ms` gets the milliseconds of the rest.
+std::int64_t plainTransfer(double* ms = nullptr) {
   auto& f = Fixture::get();
   const auto target = f.work.path() / "plain.bin";
+  std::error_code ignored;
+  fs::remove(target, ignored);
+  const auto start = std::chrono::steady_clock::now();
   static std::string buffer(256 * 1024, '\0');
   const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
@@ -159,6 +167,7 @@ std::int64_t plainTransfer() {
   }
   ::close(out);
   ::close(socket);
+  if (ms) *ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return body;
 }
 
@@ -171,8 +180,13 @@ void BM_DownloadAgainstPlainTransfer(benchmark::State& state) {
   if (plainTransfer() != kSize) return state.SkipWithError("the plain transfer was cut short");
   downloadOnce(url, session, verified);  // both paths warm: connections, page cache, allocations
   for (auto _ : state) {
-    const auto result = quillory::bench::pairedRuns(
-        15, [] { benchmark::DoNotOptimize(plainTransfer()); }, [&] { downloadOnce(url, session, verified); });
+    const auto result = quillory::bench::pairedMeasures(
+        15,
+        [] {
+          double ms = -1;
+          return plainTransfer(&ms) == kSize ? ms : -1.0;
+        },
+        [&] { return downloadOnce(url, session, verified); });
     state.SetIterationTime(result.caseMs / 1000);
     quillory::bench::reportPaired(state, result,
                                   std::string("model download of 64 MiB on loopback") +
