@@ -5,7 +5,7 @@
 //     thread's share alone, beside a bare loop that folds every note and tests the term;
 //   - choosing the notes for a question, beside a bare loop finding every note's keywords;
 //   - a word diff of two 5,000-word versions, beside the plain quadratic table.
-// Run with a display (or QT_QPA_PLATFORM=offscreen).
+// Drawn on the X display when there is one, else where QT_QPA_PLATFORM says.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -198,6 +198,7 @@ BENCHMARK(BM_WordDiffBaselineTable)->Unit(benchmark::kMillisecond)->Iterations(3
 }  // namespace quillory
 
 int main(int argc, char** argv) {
+  quillory::bench::drawOnTheDisplay();
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -3,7 +3,7 @@
 // reported on its own; and switching from one section's page to another's, against a bare
 // repaint of the same window in alternating rounds (goal: a switch within one frame, 16.7 ms),
 // the first showing of each page in the window reported on its own.
-// Run with a display (or QT_QPA_PLATFORM=offscreen).
+// Drawn on the X display when there is one, else where QT_QPA_PLATFORM says.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -131,6 +131,7 @@ BENCHMARK(BM_PageSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 }  // namespace quillory
 
 int main(int argc, char** argv) {
+  quillory::bench::drawOnTheDisplay();
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -11,6 +11,13 @@
 
 namespace quillory::bench {
 
+// Window benchmarks draw on the X display when there is one (the test services start one), also
+// where the others draw offscreen (scripts/bench): an offscreen frame costs next to nothing and
+// says little. Called before the application object is made.
+inline void drawOnTheDisplay() {
+  if (!qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 // Milliseconds from the start of `act` to the swap of the first frame whose scene was synchronised
 // while `ready` held, or a negative number when none came within `limitMs`. `ready` is asked during
 // the sync, while the main thread waits for the render thread, so it may read the main thread's

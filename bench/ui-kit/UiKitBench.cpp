@@ -1,6 +1,6 @@
 // The menu-bar panel's costs: one keystroke of note search over a full store (5,000 notes), the
 // time from a tray click to the panel's first frame, and the program's memory after the panel
-// has been opened and closed many times. Run with a display (or QT_QPA_PLATFORM=offscreen).
+// has been opened and closed many times. Drawn on the X display when there is one.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -204,6 +204,7 @@ BENCHMARK(BM_TrayClickToFirstFrame)->UseManualTime()->Unit(benchmark::kMilliseco
 }  // namespace quillory
 
 int main(int argc, char** argv) {
+  quillory::bench::drawOnTheDisplay();
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
