@@ -266,10 +266,12 @@ TEST_F(SettingsWindowControllerTest, OtherSectionsAreMadeAheadAndGoWithTheWindow
   ASSERT_NE(root, nullptr);
   SettingsWindowModel* navigation = controller->navigation();
   const auto sections = navigation->visibleSections();
-  // A section selected before its turn is made at once.
+  EXPECT_DOUBLE_EQ(stack()->opacity(), 1);  // the first section is there with the window, no fade
+  // A section selected before its turn is made at once, and fades in.
   navigation->select(sections.back());
   EXPECT_EQ(stack()->property("depth").toInt(), 1);
   EXPECT_TRUE(stack()->isVisible());
+  EXPECT_LT(stack()->opacity(), 1);
 
   auto stackOf = [&](SettingsSection section) {
     return testing::OffscreenViews::findItem(root, "pageStack-" + QString::fromUtf8(rawName(section).data()));

@@ -116,6 +116,8 @@ void MenuBarPanelModel::hoverEntered(const QString& id) {
 }
 
 void MenuBarPanelModel::startAfresh() {
+  // Clearing a search announces the list itself.
+  const bool searched = !query_.isEmpty();
   setQuery(QString());
   if (highlighted_ != -1 || !hovered_.isEmpty()) {
     highlighted_ = -1;
@@ -123,7 +125,7 @@ void MenuBarPanelModel::startAfresh() {
     emit selectionChanged();
   }
   if (confirmation_.presented()) confirmation_.cancel();
-  if (listedResults() != viewResults_) emit resultsChanged();
+  if (!searched && listedResults() != viewResults_) emit resultsChanged();
 }
 
 void MenuBarPanelModel::hoverLeft(const QString& id) {

@@ -130,14 +130,9 @@ double downloadOnce(const std::string& url, quillory::net::HttpSession& session,
 }
 
 // The same bytes from the same server with no HTTP client: one request written by hand, the
-// reply's head skipped, the body written to a new file as it arrives. The bytes of the body; the
-// previous round's file is removed first, and `ms` gets the milliseconds of the rest.
-std::int64_t plainTransfer(double* ms = nullptr) {
+// reply's head skipped, the body written to `target` as it arrives. The bytes of the body.
+std::int64_t plainBody(const fs::path& target) {
   auto& f = Fixture::get();
-  const auto target = f.work.path() / "plain.bin";
-  std::error_code ignored;
-  fs::remove(target, ignored);
-  const auto start = std::chrono::steady_clock::now();
   static std::string buffer(256 * 1024, '\0');
   const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
@@ -167,8 +162,18 @@ std::int64_t plainTransfer(double* ms = nullptr) {
   }
   ::close(out);
   ::close(socket);
-  if (ms) *ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return body;
+}
+
+// A plain transfer into a new file: its milliseconds, or a negative number when the body came
+// short. The previous round's file is removed first, untimed, as the download's is.
+double plainTransfer() {
+  const auto target = Fixture::get().work.path() / "plain.bin";
+  std::error_code ignored;
+  fs::remove(target, ignored);
+  std::int64_t body = 0;
+  const double ms = quillory::bench::millisecondsOf([&] { body = plainBody(target); });
+  return body == kSize ? ms : -1.0;
 }
 
 // Argument 0: the download alone; 1: with the published SHA-256 checked as the bytes are written,
@@ -177,16 +182,11 @@ void BM_DownloadAgainstPlainTransfer(benchmark::State& state) {
   const bool verified = state.range(0) == 1;
   quillory::net::CurlSession session;
   const std::string url = Fixture::get().server.url();
-  if (plainTransfer() != kSize) return state.SkipWithError("the plain transfer was cut short");
+  if (plainTransfer() < 0) return state.SkipWithError("the plain transfer was cut short");
   downloadOnce(url, session, verified);  // both paths warm: connections, page cache, allocations
   for (auto _ : state) {
     const auto result = quillory::bench::pairedMeasures(
-        15,
-        [] {
-          double ms = -1;
-          return plainTransfer(&ms) == kSize ? ms : -1.0;
-        },
-        [&] { return downloadOnce(url, session, verified); });
+        15, [] { return plainTransfer(); }, [&] { return downloadOnce(url, session, verified); });
     state.SetIterationTime(result.caseMs / 1000);
     quillory::bench::reportPaired(state, result,
                                   std::string("model download of 64 MiB on loopback") +
