@@ -1,8 +1,8 @@
 // The notes window over 5,000 notes of realistic length:
 //   - opening the window, from `show` to the first frame with the first page of the list drawn,
-//     beside the same window opened over no notes (the cost of the window itself);
+//     against the same window opened over no notes (the cost of the window itself);
 //   - one keystroke of search: the whole rebuild (index and the main thread's swap) and the main
-//     thread's share alone, beside a bare loop that folds every note and tests the term;
+//     thread's share alone, against a bare loop that folds every note and tests the term;
 //   - choosing the notes for a question, beside a bare loop finding every note's keywords;
 //   - a word diff of two 5,000-word versions, beside the plain quadratic table.
 // Drawn on the X display when there is one, else where QT_QPA_PLATFORM says.
@@ -15,6 +15,7 @@
 
 #include "app/notes-model/NotesFile.h"
 #include "bench/support/FrameTiming.h"
+#include "bench/support/PairedRuns.h"
 #include "app/notes-window/AskNotes.h"
 #include "app/notes-window/FakeNotesWindowHost.h"
 #include "app/notes-window/HistoryWindowController.h"
@@ -90,19 +91,30 @@ struct Window {
   }
 };
 
-void openWindow(benchmark::State& state, bool empty) {
-  Window window(empty);
-  window.open();  // the engine's types and the kit load once per process
-  for (auto _ : state) state.SetIterationTime(window.open());
-  state.counters["notes"] = window.store.count();
+// The window over 5,000 notes and over none, opened in alternating rounds; the engine's types and
+// the kit load once per process, before the first round. Goal: the notes' list costs the opening
+// at most one frame more than the bare window.
+void BM_OpenWindowAgainstNoNotes(benchmark::State& state) {
+  Window full(false), none(true);
+  full.open();
+  none.open();
+  for (auto _ : state) {
+    const auto result = bench::pairedMeasures(
+        10, [&] { return none.open() * 1000; }, [&] { return full.open() * 1000; });
+    state.SetIterationTime(result.caseMs / 1000);
+    state.counters["ratio"] = result.ratio;
+    std::printf("GOAL notes window over 5,000 notes, opened within one frame (16.7 ms) of the window over none: "
+                "+%.1f ms (median of %d paired rounds; over none %.1f ms, over 5,000 %.1f ms, %.2fx)\n",
+                result.caseMs - result.baselineMs, result.rounds, result.baselineMs, result.caseMs, result.ratio);
+  }
+  state.counters["notes"] = full.store.count();
 }
-void BM_OpenWindow(benchmark::State& state) { openWindow(state, false); }
-void BM_OpenWindowBaselineNoNotes(benchmark::State& state) { openWindow(state, true); }
-BENCHMARK(BM_OpenWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_OpenWindowBaselineNoNotes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenWindowAgainstNoNotes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// One keystroke's rebuild, run inline so that its two halves can be timed.
-void BM_SearchKeystroke(benchmark::State& state) {
+// One keystroke's rebuild (index and the main thread's swap), run inline so that its main-thread
+// half can be timed too, in alternating rounds with a bare loop that folds every note's title and
+// text and tests the term. Goal: the results within one frame (16 ms) of the keystroke.
+void BM_SearchKeystrokeAgainstBareLoop(benchmark::State& state) {
   QtScheduler scheduler;
   HistoryStore store(HistoryStore::Options{.file = notesFile(false), .clock = nullptr, .write = {}});
   double mainThread = 0;
@@ -117,30 +129,32 @@ void BM_SearchKeystroke(benchmark::State& state) {
                             }});
   workspace.attach(std::nullopt);
   const char* queries[] = {"b", "bu", "bud", "budg", "budge", "budget"};
+  constexpr int kRounds = 18;
   std::size_t i = 0;
   int listed = 0;
   for (auto _ : state) {
-    workspace.setQuery(QString::fromLatin1(queries[i++ % std::size(queries)]));
-    workspace.rebuild(true, std::nullopt);  // what the debounce runs 60 ms later
-    listed = workspace.visibleCount();
+    const auto result = bench::pairedRuns(
+        kRounds,
+        [&] {
+          int hits = 0;
+          for (const Transcript& note : store.items())
+            hits += text::foldedForSearch(note.title() + " " + note.text).find("budget") != std::string::npos;
+          benchmark::DoNotOptimize(hits);
+        },
+        [&] {
+          workspace.setQuery(QString::fromLatin1(queries[i++ % std::size(queries)]));
+          workspace.rebuild(true, std::nullopt);  // what the debounce runs 60 ms later
+          listed = workspace.visibleCount();
+        });
+    state.SetIterationTime(result.caseMs / 1000);
+    state.counters["main_thread_ms"] = mainThread / kRounds;
+    state.counters["listed"] = listed;
+    std::printf("GOAL notes search at 5,000 notes, keystroke to results <= 16 ms: %.1f ms (median of %d rounds; "
+                "main thread %.1f ms; %.2fx a bare fold-and-find loop of %.1f ms)\n",
+                result.caseMs, result.rounds, mainThread / kRounds, result.ratio, result.baselineMs);
   }
-  state.counters["main_thread_ms"] = benchmark::Counter(mainThread, benchmark::Counter::kAvgIterations);
-  state.counters["listed"] = listed;
 }
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
-
-// The baseline: every note's title and text folded and tested for the term, nothing more.
-void BM_SearchBareLoop(benchmark::State& state) {
-  HistoryStore store(HistoryStore::Options{.file = notesFile(false), .clock = nullptr, .write = {}});
-  for (auto _ : state) {
-    int hits = 0;
-    for (const Transcript& note : store.items()) {
-      hits += text::foldedForSearch(note.title() + " " + note.text).find("budget") != std::string::npos;
-    }
-    benchmark::DoNotOptimize(hits);
-  }
-}
-BENCHMARK(BM_SearchBareLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystrokeAgainstBareLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // "Ask your notes": choosing the notes for a question, beside a bare loop that only finds each
 // note's keywords.

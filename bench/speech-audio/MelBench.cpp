@@ -42,13 +42,16 @@ std::vector<std::span<const float>> pieces(std::size_t piece) {
 }
 
 // Window, transform and power spectrum of every frame the centre-padded mel path computes, and
-// nothing else.
+// nothing else: the least work any FFT-based log-mel does before its mel projection. The frame's
+// zero padding is written once; only the few frames that reach past either end of the audio test
+// their samples' bounds.
 class BareFftw {
  public:
   BareFftw() {
     for (int i = 0; i < kWin; ++i) window_[i] = 0.5f * (1.0f - std::cos(6.2831855f * static_cast<float>(i) / (kWin - 1)));
     frame_ = fftwf_alloc_real(kN);
     spectrum_ = fftwf_alloc_complex(kN / 2 + 1);
+    std::fill(frame_, frame_ + kN, 0.0f);
     // Planned as the library plans, so that both run the same transform.
     plan_ = fftwf_plan_dft_r2c_1d(kN, frame_, spectrum_, FFTW_ESTIMATE);
   }
@@ -62,14 +65,19 @@ class BareFftw {
 
   std::int64_t run(std::span<const float> audio) {
     constexpr int offset = (kN - kWin) / 2;
-    const std::int64_t total = (static_cast<std::int64_t>(audio.size()) + 2 * (kN / 2) - kWin) / kHop + 1;
+    const auto size = static_cast<std::int64_t>(audio.size());
+    const std::int64_t total = (size + 2 * (kN / 2) - kWin) / kHop + 1;
+    float* const windowed = frame_ + offset;
     for (std::int64_t t = 0; t < total; ++t) {
-      std::fill(frame_, frame_ + kN, 0.0f);
       const std::int64_t start = t * kHop - kN / 2 + offset;
-      for (int j = 0; j < kWin; ++j) {
-        const std::int64_t i = start + j;
-        if (i >= 0 && i < static_cast<std::int64_t>(audio.size()))
-          frame_[offset + j] = audio[static_cast<std::size_t>(i)] * window_[j];
+      if (start >= 0 && start + kWin <= size) {
+        const float* samples = audio.data() + start;
+        for (int j = 0; j < kWin; ++j) windowed[j] = samples[j] * window_[j];
+      } else {
+        for (int j = 0; j < kWin; ++j) {
+          const std::int64_t i = start + j;
+          windowed[j] = i >= 0 && i < size ? audio[static_cast<std::size_t>(i)] * window_[j] : 0.0f;
+        }
       }
       fftwf_execute(plan_);
       for (int k = 0; k <= kN / 2; ++k) power_[k] = spectrum_[k][0] * spectrum_[k][0] + spectrum_[k][1] * spectrum_[k][1];

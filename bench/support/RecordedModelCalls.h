@@ -4,6 +4,13 @@
 // recording, keeps a deep copy of its inputs in a shared `CallLog`; `BareSessions` opens sessions
 // of the same model files, makes the recorded inputs into runtime values once, and then runs
 // nothing but Session::Run in the recorded order.
+//
+// An input that keeps its shape and type over all of a model's calls and is large (a streaming
+// encoder's caches, a decoder's key/value cache) is replayed from one buffer holding its first
+// recorded value. The engine passes such a state back from the output it has just received, hot in
+// the processor's caches; a replay that read every call's own copy (150 MB for 5 s of the
+// end-of-utterance recogniser) would be bound by memory and slower than the engine, which a
+// baseline must never be. The models' cost does not depend on the values, only on the shapes.
 #include <benchmark/benchmark.h>
 
 #include <onnxruntime_cxx_api.h>
@@ -93,6 +100,7 @@ class BareSessions {
     options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
     const Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
     Ort::AllocatorWithDefaultOptions allocator;
+    const auto shared = sharedStates(log);
     for (const auto& [model, inputs] : log) {
       auto session = sessions_.find(model);
       if (session == sessions_.end()) {
@@ -105,7 +113,8 @@ class BareSessions {
       }
       Call call{&session->second, {}, {}, {}, {}};
       for (const auto& name : session->second.inputNames) {
-        call.arrays.push_back(*inputs.featureValue(name));
+        const auto state = shared.find({model, name});
+        call.arrays.push_back(state != shared.end() ? state->second : *inputs.featureValue(name));
         const ml::MultiArray& array = call.arrays.back();
         call.values.push_back(Ort::Value::CreateTensor(
             memory, array.data(), static_cast<std::size_t>(array.count()) * ml::elementSize(array.elementType()),
@@ -135,6 +144,28 @@ class BareSessions {
       case ml::ElementType::float32: break;
     }
     return ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT;
+  }
+  // The large inputs of unchanging shape and type, by model and name, each holding the value of
+  // its first call; arrays copied from it share its storage.
+  static std::map<std::pair<RecordingModel*, std::string>, ml::MultiArray> sharedStates(const CallLog& log) {
+    constexpr std::size_t kLargeBytes = 64 * 1024;
+    std::map<std::pair<RecordingModel*, std::string>, ml::MultiArray> first;
+    std::map<std::pair<RecordingModel*, std::string>, bool> unchanged;
+    for (const auto& [model, inputs] : log) {
+      for (const auto& name : inputs.featureNames()) {
+        const ml::MultiArray array = *inputs.featureValue(name);
+        const auto key = std::make_pair(model, name);
+        const auto seen = first.find(key);
+        if (seen == first.end()) {
+          first.emplace(key, array);
+          unchanged[key] = static_cast<std::size_t>(array.count()) * ml::elementSize(array.elementType()) >= kLargeBytes;
+        } else if (seen->second.shape() != array.shape() || seen->second.elementType() != array.elementType()) {
+          unchanged[key] = false;
+        }
+      }
+    }
+    std::erase_if(first, [&](const auto& entry) { return !unchanged[entry.first]; });
+    return first;
   }
   struct Model {
     Ort::Session session;

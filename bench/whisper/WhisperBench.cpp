@@ -6,13 +6,15 @@
 // calls with nothing but Session::Run over sessions of the same files; task and baseline run in
 // alternating rounds. The package logs at info level, as in the program.
 // BM_TenMinuteFile transcribes a 10-minute file through the facade and reports the peak resident
-// memory ("peak_MB") beside BM_LoadTenMinuteFile, which only loads the file.
+// memory ("peak_MB", and "added_peak_MB" above what the process held when the case began) beside
+// BM_LoadTenMinuteFile, which only loads the file. Each case resets the high-water mark at its
+// start, so neither reports a peak that an earlier case (the pipeline's recorded inputs) set.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <fstream>
 
 #include "bench/support/PairedRuns.h"
+#include "bench/support/PeakMemory.h"
 #include "bench/support/RecordedModelCalls.h"
 #include "platform/files/PrivateTempDir.h"
 #include "speech/audio/TestAudio.h"
@@ -126,17 +128,13 @@ std::filesystem::path tenMinuteFile(const std::filesystem::path& folder) {
   return file;
 }
 
-double peakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_LoadTenMinuteFile(benchmark::State& state) {
   quillory::files::PrivateTempDir dir("whisper-bench");
   const auto file = tenMinuteFile(dir.path());
+  const quillory::bench::PeakMemory peak;
   for (auto _ : state) benchmark::DoNotOptimize(AudioProcessor::loadAudioAsFloatArray(file));
-  state.counters["peak_MB"] = peakMegabytes();
+  state.counters["peak_MB"] = peak.peakMegabytes();
+  state.counters["added_peak_MB"] = peak.addedPeakMegabytes();
 }
 BENCHMARK(BM_LoadTenMinuteFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -145,9 +143,11 @@ void BM_TenMinuteFile(benchmark::State& state) {
   const auto file = tenMinuteFile(dir.path());
   MurmelConfig config;
   config.modelFolder = testing::toneFolder();
+  const quillory::bench::PeakMemory peak;
   auto murmel = Murmel::create(config);
   for (auto _ : state) benchmark::DoNotOptimize(murmel->transcribe(file));
-  state.counters["peak_MB"] = peakMegabytes();
+  state.counters["peak_MB"] = peak.peakMegabytes();
+  state.counters["added_peak_MB"] = peak.addedPeakMegabytes();
 }
 BENCHMARK(BM_TenMinuteFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
