@@ -48,6 +48,12 @@ QString CloudSync::Status::title() const {
 QString CloudSync::Status::summary() const {
   switch (kind) {
     case Kind::synced:
+      if (time && keptValues > 0) {
+        return localizedN("Last synced %1. One value in the sync folder could not be read and is left as it is.",
+                          "Last synced %1. %n values in the sync folder could not be read and are left as they are.",
+                          keptValues)
+            .arg(timeOfDay(*time));
+      }
       return time ? localizedQ("Last synced %1").arg(timeOfDay(*time))
                   : localizedQ("Waiting for the first sync\u2026");
     case Kind::off: return localizedQ("Notes and settings stay on this device.");
@@ -73,6 +79,11 @@ QString CloudSync::Status::symbol() const {
 QString CloudSync::Status::detail() const {
   switch (kind) {
     case Kind::synced:
+      if (time && keptValues > 0) {
+        return localizedN("Synced %1, one value left alone: it could not be read",
+                          "Synced %1, %n values left alone: they could not be read", keptValues)
+            .arg(timeOfDay(*time));
+      }
       return time ? localizedQ("Synced %1").arg(timeOfDay(*time)) : localizedQ("Waiting for first sync");
     case Kind::off: return localizedQ("Notes stay on this device");
     case Kind::notSetUp: return localizedQ("Choose a sync folder");
@@ -191,6 +202,7 @@ bool CloudSync::setKept(std::string_view key, bool kept) {
     keptKeys_.erase(found);
   }
   emit keptValuesChanged();
+  setStatus(status_);
   return kept;
 }
 
@@ -340,6 +352,7 @@ QString CloudSync::lastOutcomeText() const {
 }
 
 void CloudSync::setStatus(Status status) {
+  status.keptValues = status.kind == Status::Kind::synced ? static_cast<int>(keptKeys_.size()) : 0;
   if (status == status_) return;
   status_ = std::move(status);
   emit statusChanged();

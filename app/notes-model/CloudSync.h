@@ -59,6 +59,7 @@ class CloudSync final : public QObject {
     enum class Kind { synced, off, notSetUp, unavailable };
     Kind kind = Kind::off;
     std::optional<Date> time;  // synced only: the last successful pull or write
+    int keptValues = 0;        // synced only: stored values left alone because they could not be read
     bool operator==(const Status&) const = default;
 
     QString title() const;

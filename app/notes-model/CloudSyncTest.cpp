@@ -357,7 +357,16 @@ TEST_F(CloudSyncTest, AValueInTheWayIsKeptAndNotReportedAsSynced) {
   EXPECT_FALSE(defaults.contains(CloudSync::kLastSyncedDefault));
   sync.pushHistory(HistorySnapshot{});
   sync.finishPushes();
-  EXPECT_EQ(sync.status(), (CloudSync::Status{Kind::synced, scheduler.wallNow()}));
+  // Synced, and the status says that one value was left alone, and why.
+  EXPECT_EQ(sync.status(), (CloudSync::Status{Kind::synced, scheduler.wallNow(), 1}));
+  EXPECT_TRUE(sync.statusDetail().endsWith(", one value left alone: it could not be read"))
+      << sync.statusDetail().toStdString();
+
+  // Once the value is out of the way, the status is plain again.
+  std::filesystem::remove(shared.path() / "settings.v1");
+  sync.pushSettings(SyncedSettings::empty());
+  EXPECT_TRUE(sync.keptValues().isEmpty());
+  EXPECT_EQ(sync.status(), (CloudSync::Status{Kind::synced, scheduler.wallNow(), 0}));
 }
 
 TEST_F(CloudSyncTest, StatusTexts) {
@@ -371,6 +380,14 @@ TEST_F(CloudSyncTest, StatusTexts) {
   EXPECT_EQ(CloudSync::Status{}.summary(), "Notes and settings stay on this device.");
   EXPECT_EQ(CloudSync::Status{}.detail(), "Notes stay on this device");
   EXPECT_NE(CloudSync::Status({Kind::synced, std::nullopt}), synced);
+  const QString time = synced.detail().mid(QString("Synced ").size());
+  const CloudSync::Status oneKept{Kind::synced, synced.time, 1}, twoKept{Kind::synced, synced.time, 2};
+  EXPECT_EQ(oneKept.detail(), "Synced " + time + ", one value left alone: it could not be read");
+  EXPECT_EQ(twoKept.detail(), "Synced " + time + ", 2 values left alone: they could not be read");
+  EXPECT_EQ(oneKept.summary(),
+            "Last synced " + time + ". One value in the sync folder could not be read and is left as it is.");
+  EXPECT_EQ(twoKept.summary(),
+            "Last synced " + time + ". 2 values in the sync folder could not be read and are left as they are.");
 }
 
 // Two computers, each with its own notes store, settings and process view of one shared sync

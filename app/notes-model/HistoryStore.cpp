@@ -23,42 +23,61 @@ HistoryStore::HistoryStore(QObject* parent) : HistoryStore(Options{}, parent) {}
 HistoryStore::HistoryStore(Options options, QObject* parent)
     : QObject(parent),
       file_(options.file.empty() ? notesfile::defaultPath() : std::move(options.file)),
-      clock_(options.clock != nullptr ? options.clock : &SystemClock::instance()) {
+      clock_(options.clock != nullptr ? options.clock : &SystemClock::instance()),
+      write_(std::move(options.write)) {
   std::error_code ignored;
   files::createPrivateFolders(file_.parent_path(), ignored);
-  // The writer reports on its own thread; the result is posted to the main thread. The writer
-  // thread ends in the destructor, before this object is gone, and Qt drops events still posted
-  // to a destroyed object.
-  writer_ = std::make_unique<HistoryWriter>(
-      file_,
-      [this](std::optional<std::string> error) {
-        QMetaObject::invokeMethod(
-            this, [this, error = std::move(error)]() mutable { setWriteResult(std::move(error)); },
-            Qt::QueuedConnection);
-      },
-      std::move(options.write));
+  writer_ = makeWriter(file_, true);
   load();
   if (auto* app = QCoreApplication::instance()) {
     connect(app, &QCoreApplication::aboutToQuit, this, &HistoryStore::flush);
   }
 }
 
-HistoryStore::~HistoryStore() { writer_.reset(); }
+HistoryStore::~HistoryStore() {
+  pendingWriter_.reset();
+  writer_.reset();
+}
+
+// The writer reports on its own thread; the result is posted to the main thread. The writer
+// thread ends in the destructor, before this object is gone, and Qt drops events still posted to
+// a destroyed object.
+std::unique_ptr<HistoryWriter> HistoryStore::makeWriter(const std::filesystem::path& file, bool toNotesFile) {
+  return std::make_unique<HistoryWriter>(
+      file,
+      [this, toNotesFile](std::optional<std::string> error) {
+        QMetaObject::invokeMethod(
+            this, [this, toNotesFile, error = std::move(error)]() mutable { setWriteResult(std::move(error), toNotesFile); },
+            Qt::QueuedConnection);
+      },
+      write_);
+}
 
 Date HistoryStore::now() const { return clock_->wallNow(); }
+
+std::filesystem::path HistoryStore::pendingFile() const {
+  return file_.parent_path() / (file_.stem().string() + ".pending" + file_.extension().string());
+}
 
 void HistoryStore::load() {
   std::error_code error;
   auto bytes = files::readFile(file_, error);
-  if (!bytes && error == std::errc::no_such_file_or_directory) return;  // a first start
+  if (!bytes && error == std::errc::no_such_file_or_directory) {  // a first start
+    takeInPendingNotes();
+    return;
+  }
+  const QString shownPending = QString::fromStdString(pendingFile().string());
   if (!bytes) {
     // Permission, a failing disk, something else in the file's place: nothing says the notes
-    // are damaged. The file stays where it is and nothing is written over it; the notes come back
-    // once it can be read.
+    // are damaged. The file stays where it is and nothing is written over it; new notes go to
+    // the pending file, and all come together once it can be read.
     writesBlocked_ = true;
-    storageError_ = localizedQ("The notes file %1 could not be read (%2). It was left as it is, and new notes are "
-                               "not saved until it can be read.")
-                        .arg(QString::fromStdString(file_.string()), QString::fromStdString(error.message()));
+    blockedNotice_ = localizedQ("The notes file %1 could not be read (%2). It was left as it is, and new notes are "
+                                "kept in %3 until it can be read.")
+                         .arg(QString::fromStdString(file_.string()), QString::fromStdString(error.message()),
+                              shownPending);
+    storageError_ = blockedNotice_;
+    takeInPendingNotes();
     return;
   }
   {
@@ -72,7 +91,10 @@ void HistoryStore::load() {
       state_.deleted = std::make_shared<const std::vector<Uuid>>(std::move(sink.deleted));
       state_.updatedAt = sink.updatedAt;
       unreadableRecords_ = static_cast<int>(sink.unreadableRecords);
-      if (unreadableRecords_ == 0) return;
+      if (unreadableRecords_ == 0) {
+        takeInPendingNotes();
+        return;
+      }
     }
   }
   // A file that exists but cannot be read, or holds records that cannot be read, is never written
@@ -80,13 +102,59 @@ void HistoryStore::load() {
   keptAside_ = files::keepAside(file_);
   if (!keptAside_) {
     writesBlocked_ = true;
-    storageError_ = localizedQ("The notes file %1 could not be read or moved aside; new notes are not saved.")
-                        .arg(QString::fromStdString(file_.string()));
+    blockedNotice_ = localizedQ("The notes file %1 could not be read or moved aside; new notes are kept in %2 until it "
+                                "can be read.")
+                         .arg(QString::fromStdString(file_.string()), shownPending);
+    storageError_ = blockedNotice_;
   }
+  takeInPendingNotes();
+}
+
+void HistoryStore::takeInPendingNotes() {
+  std::error_code error;
+  const auto bytes = files::readFile(pendingFile(), error);
+  if (!bytes) return;
+  const auto decoded = notesfile::decode(*bytes);
+  if (!decoded || decoded->unreadableRecords > 0) {
+    // Never written over: it may hold the only copy of notes.
+    files::keepAside(pendingFile());
+    return;
+  }
+  state_ = HistorySnapshot::from(mergeHistories(state_.copy(), decoded->history, kItemLimit, std::nullopt));
+  pendingMerged_ = true;
+  if (!writesBlocked_) writer_->schedule(state_);
+}
+
+bool HistoryStore::notesFileReadsAgain() {
+  std::error_code error;
+  const auto bytes = files::readFile(file_, error);
+  std::optional<DecodedHistory> decoded;
+  if (bytes) {
+    decoded = notesfile::decode(*bytes);
+    if (!decoded || decoded->unreadableRecords > 0) return false;
+  } else if (error != std::errc::no_such_file_or_directory) {
+    return false;
+  }
+  // What the pending file holds is in memory; its last write ends before the notes file is used.
+  if (pendingWriter_) pendingWriter_->flush();
+  pendingWriter_.reset();
+  writesBlocked_ = false;
+  pendingMerged_ = true;
+  blockedNotice_.clear();
+  storageError_.clear();
+  if (decoded) {
+    HistorySnapshot merged =
+        HistorySnapshot::from(mergeHistories(state_.copy(), decoded->history, kItemLimit, std::nullopt));
+    state_.items = std::move(merged.items);
+    state_.deleted = std::move(merged.deleted);
+    emit itemsChanged();
+  }
+  emit storageStateChanged();
+  return true;
 }
 
 QString HistoryStore::loadNotice() const {
-  if (!keptAside_) return writesBlocked_ ? storageError_ : QString();
+  if (!keptAside_) return blockedNotice_;
   const QString path = QString::fromStdString(keptAside_->string());
   if (unreadableRecords_ == 0) return localizedQ("The notes file could not be read. It was kept at %1.").arg(path);
   return localizedQ("%1 notes could not be read and were left out. The notes file was kept at %2.")
@@ -219,16 +287,30 @@ void HistoryStore::merge(const SyncedHistory& remote) {
   scheduleWrite();
 }
 
-void HistoryStore::flush() { writer_->flush(); }
+void HistoryStore::flush() {
+  writer_->flush();
+  if (pendingWriter_) pendingWriter_->flush();
+}
 
 void HistoryStore::scheduleWrite() {
-  if (writesBlocked_) return;
+  if (writesBlocked_ && !notesFileReadsAgain()) {
+    if (!pendingWriter_) pendingWriter_ = makeWriter(pendingFile(), false);
+    pendingWriter_->schedule(state_);
+    return;
+  }
   writer_->schedule(state_);
 }
 
-void HistoryStore::setWriteResult(std::optional<std::string> error) {
-  const QString next =
-      error ? localizedQ("The notes could not be saved: %1").arg(QString::fromStdString(*error)) : QString();
+void HistoryStore::setWriteResult(std::optional<std::string> error, bool toNotesFile) {
+  if (toNotesFile && !error && pendingMerged_) {
+    // Its notes are in the notes file now.
+    std::error_code ignored;
+    std::filesystem::remove(pendingFile(), ignored);
+    pendingMerged_ = false;
+  }
+  // While the notes file is blocked, a good write of the pending file leaves the notice standing.
+  const QString next = error ? localizedQ("The notes could not be saved: %1").arg(QString::fromStdString(*error))
+                             : (toNotesFile ? QString() : blockedNotice_);
   if (next == storageError_) return;
   storageError_ = std::move(next);
   emit storageStateChanged();

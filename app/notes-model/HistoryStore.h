@@ -131,8 +131,12 @@ class HistoryStore final : public QObject {
   // What to tell the user once about a file kept aside, or left in place because it could not be
   // read at all (no permission, an I/O error); empty when all was read.
   QString loadNotice() const;
-  // Why the notes are not being saved (a failed write, or an unreadable file that could not be
-  // moved aside); empty while saving works.
+  // Where the notes made while the notes file cannot be read are kept: beside it, until it can be
+  // read again, when they are merged into it. Notes found there at start are shown, and merged
+  // as soon as the notes file reads.
+  std::filesystem::path pendingFile() const;
+  // Why the notes are not being saved to the notes file (a failed write, or an unreadable file
+  // that could not be moved aside, whose notes go to pendingFile()); empty while saving works.
   const QString& storageError() const { return storageError_; }
 
   std::function<void(const HistorySnapshot&)> onLocalChange;
@@ -145,11 +149,17 @@ class HistoryStore final : public QObject {
 
  private:
   void load();
+  // Adds the notes of the pending file, when there is one that reads, to those in memory.
+  void takeInPendingNotes();
+  // While the notes file cannot be read: whether it now reads (or is gone), and if so, its notes
+  // merged with those in memory and the notes file used again.
+  bool notesFileReadsAgain();
   // Takes the new notes, tells listeners and records the change.
   void changeItems(HistorySnapshot::Notes notes);
   void recordChange();
   void scheduleWrite();
-  void setWriteResult(std::optional<std::string> error);
+  void setWriteResult(std::optional<std::string> error, bool toNotesFile);
+  std::unique_ptr<HistoryWriter> makeWriter(const std::filesystem::path& file, bool toNotesFile);
   QString keptAsidePathText() const;
   Date now() const;
   // The index of the first note with the id, or none.
@@ -162,9 +172,13 @@ class HistoryStore final : public QObject {
   std::optional<std::filesystem::path> keptAside_;
   int unreadableRecords_ = 0;
   QString storageError_;
+  QString blockedNotice_;  // why the notes file is not written, and where new notes are kept
   bool writesBlocked_ = false;  // the unreadable file is still in place: never write over it
+  bool pendingMerged_ = false;  // the pending file's notes are in memory: it goes once the notes file is written
   mutable NoteHaystacks haystacks_;
+  HistoryWriter::WriteFunction write_;
   std::unique_ptr<HistoryWriter> writer_;
+  std::unique_ptr<HistoryWriter> pendingWriter_;  // made while writes to the notes file are blocked
 };
 
 }  // namespace quillory

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <atomic>
+#include <set>
 #include <QSignalSpy>
 
 #include "app/notes-model/NotesFile.h"
@@ -222,8 +223,8 @@ TEST_F(HistoryStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreSaysSo) {
 }
 
 // A file that cannot be read at all says nothing about its notes: it stays in place, nothing is
-// written over it, and the user is told where it is and why.
-TEST_F(HistoryStoreTest, AFileThatCannotBeReadIsLeftInPlaceAndNotWrittenOver) {
+// written over it, and the user is told where it is, why, and where new notes are kept meanwhile.
+TEST_F(HistoryStoreTest, AFileThatCannotBeReadIsLeftInPlaceAndNewNotesAreKeptBesideIt) {
   std::filesystem::create_directories(file);  // reading fails with an error, not with content
   files::writeAtomically(file / "inside", "kept");
   auto store = makeStore();
@@ -232,6 +233,7 @@ TEST_F(HistoryStoreTest, AFileThatCannotBeReadIsLeftInPlaceAndNotWrittenOver) {
   const QString notice = store->loadNotice();
   EXPECT_TRUE(notice.contains(QString::fromStdString(file.string()))) << notice.toStdString();
   EXPECT_TRUE(notice.contains(QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message())));
+  EXPECT_TRUE(notice.contains(QString::fromStdString(store->pendingFile().string()))) << notice.toStdString();
   EXPECT_EQ(store->storageError(), notice);
 
   store->add(note("fresh", 1));
@@ -240,7 +242,53 @@ TEST_F(HistoryStoreTest, AFileThatCannotBeReadIsLeftInPlaceAndNotWrittenOver) {
   EXPECT_TRUE(std::filesystem::is_directory(file));
   std::error_code error;
   EXPECT_EQ(files::readFile(file / "inside", error), "kept");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+  EXPECT_EQ(store->storageError(), notice);  // a good write of the pending file leaves the notice
+  const auto pending = files::readFile(store->pendingFile(), error);
+  ASSERT_TRUE(pending);
+  EXPECT_EQ(notesfile::decode(*pending)->history.items.at(0).text, "fresh");
+
+  // The next start, with the file still unreadable, shows the pending notes and adds to them.
+  store.reset();
+  store = makeStore();
+  ASSERT_EQ(store->items().size(), 1u);
+  store->add(note("second", 2));
+  store->flush();
+  EXPECT_EQ(notesfile::decode(*files::readFile(store->pendingFile(), error))->history.items.size(), 2u);
+  EXPECT_EQ(files::readFile(file / "inside", error), "kept");
+}
+
+// Once the notes file reads again, the notes kept beside it are merged into it and their file
+// goes: at the next start, or at the next change while the program runs.
+TEST_F(HistoryStoreTest, NotesKeptWhileTheFileWasUnreadableAreMergedOnceItReads) {
+  for (const bool restart : {true, false}) {
+    SCOPED_TRACE(restart ? "at the next start" : "while running");
+    std::filesystem::remove_all(file.parent_path());
+    std::filesystem::create_directories(file);
+    auto store = makeStore();
+    store->add(note("made while unreadable", 2));
+    store->flush();
+    ASSERT_TRUE(std::filesystem::exists(store->pendingFile()));
+
+    std::filesystem::remove_all(file);
+    files::writeAtomically(file, notesfile::encode(SyncedHistory{{note("in the file", 1)}, {}, at(1)}));
+    if (restart) {
+      store.reset();
+      store = makeStore();
+    } else {
+      QSignalSpy state(store.get(), &HistoryStore::storageStateChanged);
+      store->add(note("made once it reads", 3));
+      EXPECT_EQ(state.count(), 1);
+    }
+    EXPECT_TRUE(store->storageError().isEmpty());
+    const auto saved = onDisk(*store);
+    ASSERT_TRUE(saved);
+    std::set<std::string> texts;
+    for (const auto& kept : saved->items) texts.insert(kept.text);
+    EXPECT_TRUE(texts.contains("in the file") && texts.contains("made while unreadable")) << saved->items.size();
+    EXPECT_EQ(store->count(), restart ? 2 : 3);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(std::filesystem::exists(store->pendingFile()));
+  }
 }
 
 // One note of the wrong form costs that note only: the others load, the file is kept aside as it

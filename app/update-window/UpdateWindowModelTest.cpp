@@ -225,5 +225,28 @@ TEST(UpdateWindowModelTest, NoteMarkupKeepsOnlyInlineMarksAndSafeLinks) {
   for (const Case& c : cases) EXPECT_EQ(noteMarkup(QString::fromUtf8(c.text)), QString::fromUtf8(c.markup)) << c.text;
 }
 
+TEST(UpdateWindowModelTest, NoteMarkupOfMarksLeftOpenByTheHundredThousand) {
+  // Notes from the feed can hold a mark that never closes at every few characters; each stays
+  // literal, and a closed span after them all still renders.
+  struct Case {
+    QString unit;
+    int count;
+    QString literal;
+  } cases[] = {
+      {"[", 160000, "["},
+      {"_a ", 53333, "_a "},
+      {"*a ", 53333, "*a "},
+      {"[](", 50000, "[]("},
+      {"`", 100001, "`"},
+      {"__a ", 40000, "__a "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit.toStdString());
+    EXPECT_EQ(noteMarkup(c.unit.repeated(c.count) + " **done**"), c.literal.repeated(c.count) + " <b>done</b>");
+  }
+  EXPECT_EQ(noteMarkup(QString("[a](https://example.org/") + QString("(").repeated(50000)),
+            QString("[a](https://example.org/") + QString("(").repeated(50000));
+}
+
 }  // namespace
 }  // namespace quillory

@@ -42,6 +42,63 @@ UpdateFeed::Failure failureOf(QNetworkReply& reply, const QString& action) {
 
 QString signatureMessage() { return localizedQ("The update's signature doesn't match. It was not installed."); }
 
+// Whether a reply is the body asked for: an error page is not, its length says nothing and its
+// bytes are not kept. A reply that is not HTTP (a file feed) always is.
+bool isSuccessBody(QNetworkReply& reply) {
+  const auto status = httpStatus(reply);
+  return !status || (*status >= 200 && *status <= 299);
+}
+
+// The body of a reply, of at most `limit` bytes: a length announced above it, or one byte more
+// than it, aborts the reply. Qt buffers no more than one piece ahead, and each piece is read as
+// it comes, so nothing the server declares or sends sets aside more than `limit`.
+class BoundedBody {
+ public:
+  static std::shared_ptr<BoundedBody> collect(QNetworkReply* reply, qint64 limit, QObject* context) {
+    auto body = std::make_shared<BoundedBody>(limit);
+    reply->setReadBufferSize(kPiece);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, context, [reply, body] {
+      const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+      if (length.isValid() && isSuccessBody(*reply) && length.toLongLong() > body->limit_) body->refuse(*reply);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, context, [reply, body] { body->readFrom(*reply); });
+    return body;
+  }
+
+  explicit BoundedBody(qint64 limit) : limit_(limit) {}
+
+  // Takes what the reply holds; called as bytes arrive and once more when it has finished.
+  void readFrom(QNetworkReply& reply) {
+    const bool kept = isSuccessBody(reply);
+    while (!tooLong_ && reply.bytesAvailable() > 0) {
+      const qint64 room = kept ? limit_ - bytes_.size() : kPiece;
+      if (room <= 0) {
+        refuse(reply);
+        return;
+      }
+      const QByteArray piece = reply.read(std::min({room, reply.bytesAvailable(), kPiece}));
+      if (piece.isEmpty()) return;
+      if (kept) bytes_.append(piece);
+    }
+  }
+
+  bool tooLong() const { return tooLong_; }
+  QByteArray take() { return std::move(bytes_); }
+
+ private:
+  static constexpr qint64 kPiece = 256 * 1024;
+
+  void refuse(QNetworkReply& reply) {
+    if (tooLong_) return;
+    tooLong_ = true;
+    reply.abort();
+  }
+
+  qint64 limit_;
+  QByteArray bytes_;
+  bool tooLong_ = false;
+};
+
 }  // namespace
 
 UpdateFeed::UpdateFeed(Updater updater, QNetworkAccessManager& network, QObject* parent)
@@ -63,14 +120,20 @@ void UpdateFeed::check(std::function<void(CheckResult)> done) {
   made.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Quillory/%1").arg(updater_.currentBuild));
   QNetworkReply* reply = network_.get(made);
   checkReply_ = reply;
-  connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done)] {
+  auto body = BoundedBody::collect(reply, kMaxFeedBytes, this);
+  connect(reply, &QNetworkReply::finished, this, [this, reply, body, done = std::move(done)] {
     reply->deleteLater();
     checkReply_.clear();
+    body->readFrom(*reply);
+    if (body->tooLong()) {
+      done(Failure{unreadableFeedMessage(), false});
+      return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
       done(failureOf(*reply, localizedQ("check for updates")));
       return;
     }
-    const auto parsed = json::parse(reply->readAll().toStdString());
+    const auto parsed = json::parse(body->take().toStdString());
     try {
       if (!parsed) throw json::DecodeError("not JSON");
       done(Release::fromJson(*parsed));
@@ -89,46 +152,27 @@ void UpdateFeed::download(const Release& release, Progress progress, std::functi
     done(Failure{QString::fromStdString(error.what()), false});
     return;
   }
+  if (release.size > kMaxDownloadBytes) {
+    done(Failure{localizedQ("The update is larger than %1 GB and was not downloaded.").arg(kMaxDownloadBytes >> 30),
+                 false});
+    return;
+  }
   trustAuthoritiesBeforeFirstConnection();
   QNetworkReply* reply = network_.get(request(url, kDownloadTimeoutMs));
   downloadReply_ = reply;
   // At most the announced size is kept; one byte more ends the download.
-  auto bytes = std::make_shared<QByteArray>();
-  auto tooLong = std::make_shared<bool>(false);
   const qint64 size = release.size;
-  // An error page is not the archive: its length says nothing, and its bytes are not kept.
-  auto isArchive = [reply] {
-    const auto status = httpStatus(*reply);
-    return !status || (*status >= 200 && *status <= 299);
-  };
-  auto refuseWhenLonger = [reply, tooLong, size](qint64 length) {
-    if (length <= size || *tooLong) return;
-    *tooLong = true;
-    reply->abort();
-  };
-  connect(reply, &QNetworkReply::metaDataChanged, this, [reply, refuseWhenLonger, isArchive] {
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && isArchive()) refuseWhenLonger(length.toLongLong());
-  });
-  connect(reply, &QNetworkReply::readyRead, this, [reply, bytes, refuseWhenLonger, isArchive, size, tooLong] {
-    if (*tooLong) return;
-    if (!isArchive()) {
-      reply->readAll();
-      return;
-    }
-    const qint64 room = size - bytes->size();
-    bytes->append(reply->read(std::max<qint64>(0, room)));
-    if (reply->bytesAvailable() > 0) refuseWhenLonger(size + 1);
-  });
+  auto body = BoundedBody::collect(reply, std::max<qint64>(0, size), this);
   connect(reply, &QNetworkReply::downloadProgress, this, [reply, progress, size](qint64 received, qint64 total) {
     // A server that gives no length: the release's size is the total throughout.
     const bool known = reply->header(QNetworkRequest::ContentLengthHeader).isValid() && total >= 1;
     if (progress) progress(received, known ? total : size);
   });
-  connect(reply, &QNetworkReply::finished, this, [this, reply, bytes, tooLong, done = std::move(done)] {
+  connect(reply, &QNetworkReply::finished, this, [this, reply, body, done = std::move(done)] {
     reply->deleteLater();
     downloadReply_.clear();
-    if (*tooLong) {
+    body->readFrom(*reply);
+    if (body->tooLong()) {
       done(Failure{signatureMessage(), false});
       return;
     }
@@ -136,7 +180,7 @@ void UpdateFeed::download(const Release& release, Progress progress, std::functi
       done(failureOf(*reply, localizedQ("download the update")));
       return;
     }
-    done(std::move(*bytes));
+    done(body->take());
   });
 }
 

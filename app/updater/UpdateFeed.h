@@ -1,8 +1,10 @@
 #pragma once
 // Talks to the update feed: fetches "latest.json" and decodes the release it announces, and
-// downloads a release's archive into memory with progress. A download stops and fails as soon as
-// the server announces or sends more bytes than the release's size, so no more than that is ever
-// held. Answers arrive on the main thread; one request of each kind at a time. Main thread.
+// downloads a release's archive into memory with progress. Neither reply can make the program
+// hold more than it expects: the feed is read up to 1 MiB (its release notes included), a
+// release that declares more than 2 GiB is refused before its download starts, and a download
+// stops and fails as soon as the server announces or sends more bytes than the release's size.
+// Answers arrive on the main thread; one request of each kind at a time. Main thread.
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -30,6 +32,8 @@ class UpdateFeed final : public QObject {
 
   static constexpr int kCheckTimeoutMs = 30000;
   static constexpr int kDownloadTimeoutMs = 60000;
+  static constexpr qint64 kMaxFeedBytes = qint64(1) << 20;
+  static constexpr qint64 kMaxDownloadBytes = qint64(2) << 30;
 
   UpdateFeed(Updater updater, QNetworkAccessManager& network, QObject* parent = nullptr);
   ~UpdateFeed() override;

@@ -77,6 +77,31 @@ TEST_F(UpdateFeedTest, CheckFailuresSayWhatHappened) {
   EXPECT_EQ(failure(check()), "Couldn't check for updates: the server answered 404.");
 }
 
+TEST_F(UpdateFeedTest, CheckReadsNoMoreThanTheFeedLimit) {
+  const QByteArray record = R"({"version": "1.2", "build": 120, "url": "Quillory-1.2.zip", "size": 5, "signature": "c2ln"})";
+  const auto padded = [&](qint64 length) { return record + QByteArray(length - record.size(), ' '); };
+  // At the limit the feed is read, with or without a length; one byte more is refused either way.
+  server.once("GET", "/feed/latest.json", MockReply::json(200, padded(UpdateFeed::kMaxFeedBytes)));
+  EXPECT_TRUE(std::holds_alternative<Release>(check()));
+  server.once("GET", "/feed/latest.json", MockReply::json(200, padded(UpdateFeed::kMaxFeedBytes + 1)));
+  EXPECT_EQ(failure(check()), "The update server sent something Quillory can't read.");
+
+  // A feed that never ends, sent without a length.
+  MockReply endless = MockReply::json(200, "");
+  endless.chunks = {record};
+  for (int i = 0; i < 40; ++i) endless.chunks.append(QByteArray(64 * 1024, ' '));
+  server.once("GET", "/feed/latest.json", endless);
+  EXPECT_EQ(failure(check()), "The update server sent something Quillory can't read.");
+}
+
+TEST_F(UpdateFeedTest, DownloadOfAHugeDeclaredSizeIsRefusedBeforeItStarts) {
+  EXPECT_EQ(failure(download(release(42949672960))), "The update is larger than 2 GB and was not downloaded.");
+  EXPECT_TRUE(server.requestsTo("/feed/Quillory-1.2.zip").isEmpty());
+  // The ceiling itself is still downloaded (and refused by its length, as any short archive).
+  server.once("GET", "/feed/Quillory-1.2.zip", MockReply::json(200, "12345"));
+  EXPECT_TRUE(std::holds_alternative<QByteArray>(download(release(UpdateFeed::kMaxDownloadBytes))));
+}
+
 TEST_F(UpdateFeedTest, DownloadHoldsAtMostTheAnnouncedSize) {
   server.once("GET", "/feed/Quillory-1.2.zip", MockReply::json(200, "12345"));
   const auto exact = download(release(5));

@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <system_error>
 
@@ -98,6 +99,28 @@ bool linkStaysInside(const fs::path& entry, const std::string& target) {
   return !resolved.empty() && *resolved.begin() != ".." && !resolved.is_absolute();
 }
 
+bool isWithin(const fs::path& path, const fs::path& root) {
+  const auto [inRoot, inPath] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+  return inRoot == root.end();
+}
+
+// Read as text, a link's target says nothing of the links it passes through, made before it or
+// after it ("d -> .", then "esc -> d/d/d/../../../etc"). Once everything is unpacked, every link
+// is resolved on the disk, through all the others, and must end inside `into`; one that cannot
+// be resolved is refused too.
+void checkLinksOnDisk(const fs::path& into) {
+  const fs::path root = fs::canonical(into);
+  for (auto it = fs::recursive_directory_iterator(into); it != fs::recursive_directory_iterator(); ++it) {
+    if (!it->is_symlink()) continue;
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(it->path(), error);
+    if (error || !isWithin(resolved, root)) {
+      unpackFailed(localizedQ("the link %1 leads out of the update")
+                       .arg(QString::fromStdString(it->path().lexically_relative(into).string())));
+    }
+  }
+}
+
 bool isWritableFolder(const fs::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
 
 }  // namespace
@@ -161,6 +184,7 @@ void UpdateStaging::unpack(std::string_view bytes, const fs::path& into) {
   if (lib::archive_write_close(writer.handle) != ARCHIVE_OK) {
     unpackFailed(QString::fromUtf8(lib::archive_error_string(writer.handle)));
   }
+  checkLinksOnDisk(into);
 }
 
 InstalledCopy UpdateStaging::verify(std::string_view archive, const Release& release) const {

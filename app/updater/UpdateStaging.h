@@ -3,13 +3,15 @@
 // swap to a shell script that outlives the program.
 //
 // Verification, from the cheapest and most decisive check on: the archive's length and Ed25519
-// signature (an archive that fails never reaches the disk); a fresh work folder (owner only)
-// inside the updater's private work root; unpacking in memory with libarchive, refusing entries
-// that are absolute, contain "..", are symbolic links leading out of the work folder, or are
-// neither files nor folders; exactly one "Quillory" folder whose metadata names our identifier and
-// the release's build. The work root is a folder of our own in the temporary folder with an
-// unguessable name, never a fixed name another user could prepare; each verification removes
-// the previous attempt's work folder.
+// signature (an archive that fails never reaches the disk); a fresh work folder (owner only, of
+// a random name) inside the updater's private work root; unpacking in memory with libarchive,
+// refusing entries that are absolute, contain "..", are symbolic links leading out of the work
+// folder (read as text, and once all are unpacked, resolved through each other on the disk), or
+// are neither files nor folders; exactly one "Quillory" folder whose metadata names our
+// identifier and the release's build. The work root is the "update" folder in the user's own
+// cache folder (the program passes it), made and kept 0700, never a place in the shared
+// temporary folder that another user could prepare; it outlives the program for the swap script,
+// and each verification removes the previous attempt's work folder.
 //
 // Installation checks that the folder holding the installed copy is writable and checks the
 // staged copy again, then starts "/bin/sh" under the name "quillory-update": it waits for the

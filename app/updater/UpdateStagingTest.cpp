@@ -88,20 +88,34 @@ TEST_F(UpdateStagingTest, OnlyTheExactSignedArchiveReachesTheDisk) {
 TEST_F(UpdateStagingTest, ArchiveEntriesThatLeaveTheWorkFolderAreRefused) {
   struct Case {
     const char* what;
-    ZipEntry extra;
+    std::vector<ZipEntry> extra;
     const char* reason;  // null: accepted
   };
+  // Twenty "d/" read as text are twenty folders down, which twenty-one ".." leave by one; on the
+  // disk each "d" is the "Quillory" folder itself, and the ".." climb to the root.
+  std::string throughLinks;
+  for (int i = 0; i < 20; ++i) throughLinks += "d/";
+  for (int i = 0; i < 21; ++i) throughLinks += "../";
   const Case cases[] = {
-      {"absolute", {.path = "/tmp/quillory-evil", .content = "x"}, "the entry /tmp/quillory-evil lies outside the update"},
-      {"dot dot", {.path = "Quillory/../../evil", .content = "x"}, "the entry Quillory/../../evil lies outside the update"},
-      {"link out", {.path = "Quillory/lib", .linkTarget = "../../.."}, "the link Quillory/lib leads out of the update"},
-      {"absolute link", {.path = "Quillory/etc", .linkTarget = "/etc"}, "the link Quillory/etc leads out of the update"},
-      {"link inside", {.path = "Quillory/share", .linkTarget = "bin"}, nullptr},
+      {"absolute", {{.path = "/tmp/quillory-evil", .content = "x"}}, "the entry /tmp/quillory-evil lies outside the update"},
+      {"dot dot", {{.path = "Quillory/../../evil", .content = "x"}}, "the entry Quillory/../../evil lies outside the update"},
+      {"link out", {{.path = "Quillory/lib", .linkTarget = "../../.."}}, "the link Quillory/lib leads out of the update"},
+      {"absolute link", {{.path = "Quillory/etc", .linkTarget = "/etc"}}, "the link Quillory/etc leads out of the update"},
+      {"link inside", {{.path = "Quillory/share", .linkTarget = "bin"}}, nullptr},
+      {"link through an earlier link",
+       {{.path = "Quillory/d", .linkTarget = "."}, {.path = "Quillory/esc", .linkTarget = throughLinks + "etc"}},
+       "the link Quillory/esc leads out of the update"},
+      {"link through a later link",
+       {{.path = "Quillory/esc", .linkTarget = "x/x/../../.."}, {.path = "Quillory/x", .linkTarget = "."}},
+       "the link Quillory/esc leads out of the update"},
+      {"links through links that stay inside",
+       {{.path = "Quillory/d", .linkTarget = "bin"}, {.path = "Quillory/up", .linkTarget = "d/../release.json"}},
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto entries = copyEntries(Updater::kIdentifier, 120);
-    entries.push_back(c.extra);
+    entries.insert(entries.end(), c.extra.begin(), c.extra.end());
     const std::string message = verifyFailure(makeZip(entries));
     if (c.reason) {
       EXPECT_EQ(message, std::string("Couldn't unpack the update: ") + c.reason);

@@ -99,10 +99,33 @@ bool cacheCheck(Repo repo, const fs::path& directory, const std::set<std::string
   return false;
 }
 
-enum class Verdict { preserve, retry };
+// retry: the models are deleted and downloaded again; refetchChanged: the files that changed on
+// disk since their check are gone already, and the next cache check fetches them alone.
+enum class Verdict { preserve, retry, refetchChanged };
+
+// The hub's check of a file is trusted until a load fails; then each recorded file of the
+// folder is hashed again, and those whose bytes changed since are removed (with their record).
+// True when there were any.
+bool removeChangedFiles(Repo repo, const fs::path& repoFolder) {
+  VerifiedFiles verified(repoFolder);
+  const auto sub = subPath(repo);
+  const auto onDisk = [&](const std::string& path) {
+    const bool below = sub && path.starts_with(*sub + "/");
+    return pathInside(repoFolder, below ? std::string_view(path).substr(sub->size() + 1) : std::string_view(path));
+  };
+  const auto changed = verified.changedFiles(onDisk);
+  if (changed.empty()) return false;
+  for (const auto& path : changed) {
+    logger().warning("Fetching " + path + " again: its bytes changed on disk after they were checked");
+    std::error_code ignored;
+    fs::remove(onDisk(path), ignored);
+  }
+  verified.forget(changed);
+  return true;
+}
 
 // The failure table shared by both load paths.
-Verdict judgeFailure(const std::exception_ptr& error, bool honourPreserving, const fs::path& repoFolder) {
+Verdict judgeFailure(const std::exception_ptr& error, bool honourPreserving, Repo repo, const fs::path& repoFolder) {
   const auto description = describe(error);
   if (offlineMode()) {
     logger().warning("Offline mode: load failed and re-download blocked. " + description);
@@ -135,6 +158,10 @@ Verdict judgeFailure(const std::exception_ptr& error, bool honourPreserving, con
       }
     } catch (...) {
     }
+  }
+  if (removeChangedFiles(repo, repoFolder)) {
+    logger().warning("Load failed: " + description);
+    return Verdict::refetchChanged;
   }
   if (isKnownIntact(repoFolder)) {
     logger().warning("Load failed again, but the downloaded files were found intact before; not re-downloading. " +
@@ -182,7 +209,9 @@ void loadWithRecoveryCore(Repo repo, const fs::path& directory, const std::set<s
       }
       std::rethrow_exception(error);
     }
-    if (judgeFailure(error, true, repoFolder) == Verdict::preserve) std::rethrow_exception(error);
+    const Verdict verdict = judgeFailure(error, true, repo, repoFolder);
+    if (verdict == Verdict::preserve) std::rethrow_exception(error);
+    if (verdict == Verdict::refetchChanged) continue;
     logger().info("Deleting cache and re-downloading…");
     deleteCorruptedCache(repoFolder);
   }
@@ -243,7 +272,9 @@ LoadedModels loadModels(Repo repo, const std::vector<std::string>& modelNames, c
       }
       std::rethrow_exception(error);
     }
-    if (judgeFailure(error, false, repoFolder) == Verdict::preserve) std::rethrow_exception(error);
+    const Verdict verdict = judgeFailure(error, false, repo, repoFolder);
+    if (verdict == Verdict::preserve) std::rethrow_exception(error);
+    if (verdict == Verdict::refetchChanged) continue;
     std::string joined;
     for (size_t i = 0; i < modelNames.size(); ++i) joined += (i ? ", " : "") + modelNames[i];
     logger().info("Deleting " + joined + " and re-downloading…");

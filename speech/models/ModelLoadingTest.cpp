@@ -166,6 +166,39 @@ TEST_F(ModelLoadingTest, ALoadThatCannotWorkIsNotDownloadedAgainAndAgain) {
   EXPECT_EQ(resolveCount(), 5u);
 }
 
+// The hub's check is trusted while the models load; a model whose bytes changed on disk after it
+// (same size, so the cache check passes) fails to load, and then only the changed file is
+// fetched again, also once the folder was found intact before.
+TEST_F(ModelLoadingTest, AModelWhoseBytesChangedOnDiskIsFetchedAgainWhenItFailsToLoad) {
+  const auto encoder = cache.path() / "parakeet-tdt-0.6b-v2/Encoder.mlmodelc/model.onnx";
+  FakeRuntime runtime;
+  runtime.fail = [&](const std::string& name) {
+    std::error_code error;
+    if (name == "Encoder.mlmodelc" && quillory::files::readFile(encoder, error) != std::string("\x08\x07", 2)) {
+      throw std::runtime_error("bad weights");
+    }
+  };
+  load(runtime);
+  for (const bool knownIntact : {false, true}) {
+    SCOPED_TRACE(knownIntact ? "found intact before" : "first failure");
+    if (knownIntact) {
+      FakeRuntime failing;
+      failing.fail = [](const std::string&) { throw std::runtime_error("unsupported operator"); };
+      EXPECT_THROW(load(failing), std::runtime_error);
+      EXPECT_EQ(count("files match their published HuggingFace sizes"), 1u);
+    }
+    quillory::files::writeAtomically(encoder, std::string("\x08\x08", 2));
+    hub.control({{"clear_requests", true}});
+    EXPECT_EQ(load(runtime).size(), 4u);
+    EXPECT_EQ(resolveCount(), 1u);
+    std::error_code error;
+    EXPECT_EQ(quillory::files::readFile(encoder, error), std::string("\x08\x07", 2));
+  }
+  EXPECT_EQ(count("Fetching Encoder.mlmodelc/model.onnx again: its bytes changed on disk after they were checked"),
+            2u);
+  EXPECT_EQ(count("not re-downloading"), 0u);
+}
+
 TEST_F(ModelLoadingTest, ListingFailuresKeepTheCacheAndItsPartialFiles) {
   FakeRuntime runtime;
   load(runtime);

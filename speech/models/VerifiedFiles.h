@@ -4,9 +4,11 @@
 // A file downloaded and hashed on the way is added; a file found in the cache without a line is
 // hashed before it is trusted. Safe to use from the workers of one folder download at once.
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "speech/models/RemoteFile.h"
 
@@ -26,6 +28,14 @@ class VerifiedFiles {
   void add(const RemoteFile& file);
   // Writes the record, also when no file had a hash: the folder has been checked.
   void save() const;
+
+  // The recorded files (by their recorded paths) whose bytes no longer hash to what was recorded:
+  // changed or cut after their check. `onDisk` gives the file of a recorded path (throwing for a
+  // path it refuses, which is skipped); a file that is gone is not listed, the cache check
+  // fetches it anyway. Reads every recorded file: for after a load failed, not for every load.
+  std::vector<std::string> changedFiles(const std::function<std::filesystem::path(const std::string&)>& onDisk) const;
+  // Drops the files from the record and writes it, so that a download checks them again.
+  void forget(const std::vector<std::string>& paths);
 
  private:
   static std::string line(const RemoteFile& file);

@@ -1,8 +1,10 @@
 #include "speech/vocabulary/ARPALanguageModel.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -105,6 +107,12 @@ class ARPALineReader {
 
   bool opened() const { return fd_ >= 0; }
 
+  // The file's length in bytes; 0 when it cannot be told.
+  std::size_t length() const {
+    struct stat info {};
+    return fd_ >= 0 && ::fstat(fd_, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+  }
+
   enum class Result { line, invalid, end };
 
   // `line` stays valid until the next call.
@@ -160,6 +168,11 @@ class ARPALineReader {
   bool eof_ = false;
 };
 
+// The most entries a file of `bytes` can hold: each takes a line of at least a value, a blank and
+// a word ("0 a") and its line break. The counts a header declares size the tables only up to
+// this, so a short file declaring millions of entries sets nothing aside for them.
+std::size_t entriesThatFit(std::size_t bytes) { return bytes / 4 + 1; }
+
 }  // namespace
 
 ARPALanguageModel ARPALanguageModel::load(const std::filesystem::path& file) {
@@ -167,6 +180,7 @@ ARPALanguageModel ARPALanguageModel::load(const std::filesystem::path& file) {
   if (!reader.opened()) throw ARPAError::cannotOpen(file.string());
 
   ARPALanguageModel model;
+  const std::size_t mostEntries = entriesThatFit(reader.length());
   std::string section;
   std::size_t bigramHint = 0;
   std::vector<std::string_view> fields;
@@ -185,9 +199,11 @@ ARPALanguageModel ARPALanguageModel::load(const std::filesystem::path& file) {
       continue;
     }
     if (line.starts_with("ngram ")) {
-      // The counts size the tables; entries are still read from the sections themselves.
+      // The counts size the tables, no larger than the file can fill; entries are still read from
+      // the sections themselves.
       std::size_t order = 0, count = 0;
-      if (std::sscanf(std::string(line).c_str(), "ngram %zu=%zu", &order, &count) == 2 && count < 50'000'000) {
+      if (std::sscanf(std::string(line).c_str(), "ngram %zu=%zu", &order, &count) == 2) {
+        count = std::min(count, mostEntries);
         if (order == 1) model.unigrams.reserve(count);
         if (order == 2) bigramHint = count;
       }

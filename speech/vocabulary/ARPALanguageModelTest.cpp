@@ -69,6 +69,19 @@ TEST_F(ARPALanguageModelTest, ALineThatIsNotUtf8IsSkippedNotTheEndOfTheModel) {
   EXPECT_TRUE(capture.sink().messages()[0].starts_with("Skipping malformed ARPA line: "));
 }
 
+TEST_F(ARPALanguageModelTest, DeclaredCountsSetAsideNoMoreThanTheFileCanHold) {
+  // A short file declaring fifty million entries of each order gets tables for its few lines.
+  for (const char* count : {"49999999", "18446744073709551615"}) {
+    SCOPED_TRACE(count);
+    const auto model = loadText(std::string("\\data\\\nngram 1=") + count + "\nngram 2=" + count +
+                                "\n\\1-grams:\n-1 a\n-1 b\n\\2-grams:\n-1 a b\n\\end\\\n");
+    EXPECT_EQ(model.unigrams.size(), 2u);
+    EXPECT_TRUE(model.bigrams.at("a").contains("b"));
+    EXPECT_LT(model.unigrams.bucket_count(), 100u);
+    EXPECT_LT(model.bigrams.bucket_count(), 100u);
+  }
+}
+
 TEST_F(ARPALanguageModelTest, AFileThatCannotBeOpenedNamesItsPath) {
   const auto missing = dir.path() / "missing.arpa";
   try {
