@@ -81,6 +81,13 @@ class SlidingWindowTest : public ::testing::Test {
 };
 AsrModels* SlidingWindowTest::models_ = nullptr;
 
+// Reads a stream to its end.
+template <typename Stream>
+void drain(Stream& stream) {
+  while (stream.next()) {
+  }
+}
+
 // The kind of error a token stream ends with at once; none when it does not end so.
 template <typename Stream>
 std::optional<SlidingWindowTokenStreamError::Kind> subscriptionError(Stream& stream) {
@@ -270,12 +277,7 @@ TEST_F(SlidingWindowTest, ResetEndsTheTokenStreamAndTheRunGoesOn) {
   const auto tokens = manager.tokenUpdates();
   manager.startStreaming(AudioSource::microphone);
   manager.reset();
-  EXPECT_THROW(
-      {
-        while (tokens->next()) {
-        }
-      },
-      quillory::CancelledError);
+  EXPECT_THROW(drain(*tokens), quillory::CancelledError);
   for (auto& b : buffers(samples, {4000})) manager.streamAudio(std::move(b));
   EXPECT_EQ(manager.finish(), text);
 
@@ -295,12 +297,7 @@ TEST_F(SlidingWindowTest, CancelStopsDecodingAndLaterAudioIsDropped) {
   manager.startStreaming(AudioSource::microphone);
   for (auto& b : buffers(samples, {16000})) manager.streamAudio(std::move(b));
   manager.cancel();
-  EXPECT_THROW(
-      {
-        while (tokens->next()) {
-        }
-      },
-      quillory::CancelledError);
+  EXPECT_THROW(drain(*tokens), quillory::CancelledError);
   for (auto& b : buffers(samples, {16000})) manager.streamAudio(std::move(b));
   const std::string partial = manager.finish();
   EXPECT_LT(partial.size(), text.size());
