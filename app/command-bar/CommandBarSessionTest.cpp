@@ -211,10 +211,17 @@ TEST_F(CommandBarSessionTest, TranslateRefineAndRetryPickTheirRequests) {
   session->retry();
   EXPECT_EQ(host.chats.back().target.model, "gpt-4.1");
 
-  // Refining needs a preview with a result.
+  // Refining needs a preview with a result: neither a generating request with nothing yet nor
+  // one whose text is still streaming in is refined.
   const auto chats = host.chats.size();
   session->refineWith("formal");
   EXPECT_EQ(host.chats.size(), chats);
+  host.chats.back().stream->send("Mor");
+  ASSERT_EQ(session->phase(), Phase::generating);
+  ASSERT_FALSE(session->result().empty());
+  session->refineWith("formal");
+  EXPECT_EQ(host.chats.size(), chats);
+  EXPECT_FALSE(host.chats.back().stream->cancelled);
 }
 
 TEST_F(CommandBarSessionTest, CombinedEditRunsOneInstructionWithItsSummaryAsTitle) {

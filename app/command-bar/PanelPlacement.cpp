@@ -90,4 +90,13 @@ Point paletteOrigin(PaletteMode mode, double w, double h, const std::optional<Po
   return clamped({midX(m) - w / 2, m.y + 48}, w, h, m);
 }
 
+Point clearOf(Point origin, double w, double h, const Rect& obstacle, const std::vector<Screen>& screens) {
+  if (!intersects(Rect{origin.x, origin.y, w, h}, obstacle)) return origin;
+  const Screen* screen = screenAt(screens, origin.x + w / 2, origin.y + h / 2);
+  const Rect v = screen != nullptr ? screen->visible : mainVisible(screens);
+  Point moved{origin.x, obstacle.y + obstacle.height + kMargin};
+  if (moved.y + h > v.y + v.height - kMargin) moved.y = obstacle.y - h - kMargin;
+  return clamped(moved, w, h, v);
+}
+
 }  // namespace quillory::placement

@@ -44,4 +44,9 @@ enum class PaletteMode { caret, bottomCenter, topCenter, lastMoved };
 Point paletteOrigin(PaletteMode mode, double w, double h, const std::optional<Point>& savedOrigin,
                     const std::optional<Rect>& caret, const std::vector<Screen>& screens);
 
+// A panel of w × h at `origin` moved off `obstacle` (the status pill, which stands above every
+// window): 8 points above it, or 8 below when there is no room above, held inside the visible
+// frame of the screen that holds the panel's middle. A panel clear of it stays where it is.
+Point clearOf(Point origin, double w, double h, const Rect& obstacle, const std::vector<Screen>& screens);
+
 }  // namespace quillory::placement

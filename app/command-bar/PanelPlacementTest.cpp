@@ -49,5 +49,18 @@ TEST(PanelPlacementTest, PaletteFollowsItsPlacement) {
   EXPECT_EQ(paletteOrigin(PaletteMode::bottomCenter, 300, 200, std::nullopt, std::nullopt, {}), (Point{250, 48}));
 }
 
+// The status pill stands above every window: a palette it would cover moves 8 above it, or 8
+// below it when there is no room above.
+TEST(PanelPlacementTest, PaletteKeepsClearOfThePill) {
+  const Rect bottomPill{700, 80, 520, 36};
+  const Point bottom = paletteOrigin(PaletteMode::bottomCenter, 300, 200, std::nullopt, std::nullopt, kScreens);
+  EXPECT_EQ(clearOf(bottom, 300, 200, bottomPill, kScreens), (Point{810, 124}));
+  // Touching is not covering.
+  EXPECT_EQ(clearOf({810, 116}, 300, 200, bottomPill, kScreens), (Point{810, 116}));
+  EXPECT_EQ(clearOf({100, 48}, 300, 200, bottomPill, kScreens), (Point{100, 48}));
+  const Rect topPill{700, 980, 520, 36};
+  EXPECT_EQ(clearOf({810, 802}, 300, 200, topPill, kScreens), (Point{810, 772}));
+}
+
 }  // namespace
 }  // namespace quillory::placement

@@ -173,6 +173,12 @@ TEST_F(CommandBarDesktopTest, ThePaletteDraggedByItsHeaderOpensWhereItWasLeft) {
   ASSERT_TRUE(palette.isShown());
   QQuickView& view = *palette.view();
   ASSERT_TRUE(testing::waitUntil([&] { return view.isExposed(); }, 5));
+  // Cut to its rounded card: without a compositor no black corners show.
+  const QRegion shape = view.mask();
+  EXPECT_EQ(shape.boundingRect(), QRect(QPoint(), view.size()));
+  EXPECT_FALSE(shape.contains(QPoint(1, 1)));
+  EXPECT_FALSE(shape.contains(QPoint(view.width() - 2, view.height() - 2)));
+  EXPECT_TRUE(shape.contains(QPoint(view.width() / 2, 0)));
   const QPoint start = view.position();
   const QPointF press(150, 14);  // on the header row, away from its close button
   auto send = [&](QEvent::Type type, QPoint offset, Qt::MouseButton button, Qt::MouseButtons buttons) {

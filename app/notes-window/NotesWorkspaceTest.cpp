@@ -106,7 +106,9 @@ TEST_F(NotesWorkspaceTest, SearchWaitsForTypingToPauseAndSelectsTheFirstResult) 
     clock.advance(milliseconds(40));
     EXPECT_TRUE(jobs.empty());
   }
-  clock.advance(milliseconds(20));
+  clock.advance(milliseconds(19));
+  EXPECT_TRUE(jobs.empty());  // 59 ms after the last keystroke
+  clock.advance(milliseconds(1));
   ASSERT_EQ(jobs.size(), 1u);
   finishJobs();
   EXPECT_EQ(listed(*workspace), std::vector<std::string>{"apple pie"});

@@ -1,6 +1,7 @@
-// The icon of an application, known by its identifier (`bundleID`) or else its `name`, in a
-// square of `size`; a neutral placeholder tile of the same size when it has none. Hidden from
-// accessibility: the name beside it says the same.
+// The icon of the application known by `bundleID`, in a square of `size`. Without an identifier,
+// or when no installed application has it, a "waveform" placeholder on a faint rounded tile of
+// 0.86 × `size`. The application's `name` never shows in the glyph: the text beside it says it.
+// Hidden from accessibility.
 import QtQuick
 import Quillory.UiKit
 
@@ -16,13 +17,23 @@ Item {
     ApplicationIcon {
         id: icon
         anchors.fill: parent
-        identifier: glyph.bundleID.length > 0 ? glyph.bundleID : glyph.name
+        identifier: glyph.bundleID
         visible: found
     }
-    IconTile {
+    Rectangle {
+        objectName: "placeholder"
         visible: !icon.found
-        size: glyph.size
-        systemName: "text.cursor"
-        tileStyle: "neutral"
+        anchors.centerIn: parent
+        width: 0.86 * glyph.size
+        height: width
+        radius: 0.24 * glyph.size
+        color: Tokens.primaryAt(Tokens.increaseContrast ? 0.14 : 0.075)
+        Symbol {
+            objectName: "placeholderSymbol"
+            anchors.centerIn: parent
+            name: "waveform"
+            size: 0.45 * glyph.size
+            color: Tokens.inkSecondary
+        }
     }
 }

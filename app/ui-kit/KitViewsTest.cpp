@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickItem>
+#include <QtMath>
+#include <cmath>
 #include <map>
 
 #include "app/ui-kit/DeleteConfirmation.h"
@@ -21,11 +23,26 @@
 #include "app/ui-kit/StatusPillViewModel.h"
 #include "app/ui-kit/ToastCenter.h"
 #include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/WindowShape.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "tests/support/offscreen-views/OffscreenViews.h"
+#include "tests/support/offscreen-views/SteppedAnimations.h"
 
 namespace quillory {
 namespace {
+
+// How far two colours lie apart, by their largest channel difference (0 to 255).
+int colorDistance(QColor a, QColor b) {
+  return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// The pixel of an image at an angle (degrees, clockwise on screen from the right) and a distance
+// from a centre.
+QColor pixelAround(const QImage& image, QPointF centre, double degrees, double distance) {
+  const double a = qDegreesToRadians(degrees);
+  return image.pixelColor(QPoint(int(std::lround(centre.x() + distance * std::cos(a))),
+                                 int(std::lround(centre.y() + distance * std::sin(a)))));
+}
 
 class KitViewsTest : public ::testing::Test {
  protected:
@@ -683,6 +700,193 @@ Item {
   EXPECT_FALSE(slot.presented());
   EXPECT_FALSE(alert->property("visible").toBool());
   EXPECT_EQ(performed, 1);
+}
+
+// A window cut to its card: the card's rounded corners are outside the shape, its edges inside;
+// the shape follows the card as it moves and grows, and a radius of half the height is a capsule.
+TEST_F(KitViewsTest, AWindowShapedToItsCardLeavesOutTheRoundedCorners) {
+  QQuickItem* root = load("Item { Item { objectName: 'card'; x: 10; y: 20; width: 100; height: 40 } }", {}, {200, 100});
+  ASSERT_NE(root, nullptr);
+  QQuickItem* card = findItem(root, "card");
+  double radius = 12;
+  int reshaped = 0;
+  shapeToCard(views.window(), *card, [&radius] { return radius; }, [&reshaped] { ++reshaped; });
+  struct Case {
+    int x, y;
+    bool inside;
+  };
+  auto check = [&](const QRect& frame, std::initializer_list<Case> cases) {
+    const QRegion shape = views.window().mask();
+    EXPECT_EQ(shape.boundingRect(), frame);
+    for (const Case& c : cases) EXPECT_EQ(shape.contains(QPoint(c.x, c.y)), c.inside) << c.x << "," << c.y;
+  };
+  check(QRect(10, 20, 100, 40), {{11, 21, false}, {108, 58, false}, {108, 21, false}, {11, 58, false},  // corners
+                                 {60, 20, true}, {10, 40, true}, {109, 40, true}, {60, 59, true},       // edges
+                                 {14, 24, true}, {9, 40, false}, {60, 60, false}});
+  card->setWidth(150);
+  card->setX(30);
+  check(QRect(30, 20, 150, 40), {{31, 21, false}, {178, 40, true}, {20, 40, false}});
+  radius = 20;  // half the height: a capsule, with its ends round all the way
+  card->setY(30);
+  check(QRect(30, 30, 150, 40), {{32, 40, false}, {31, 50, true}, {50, 30, true}});
+  EXPECT_EQ(reshaped, 4);
+  EXPECT_EQ(roundedRegion(QRect(0, 0, 30, 10), 99), roundedRegion(QRect(0, 0, 30, 10), 5));
+  EXPECT_TRUE(roundedRegion(QRect(), 4).isEmpty());
+  views.window().setMask(QRegion());
+}
+
+// The orb's ring runs clockwise from 200°: the second AI colour at 290°, the third at 20°, the
+// recording red at 110°. A live orb breathes between 1 and 1.1 (0.8 s each way); with Reduce
+// Motion it grows once to 1.1 and stays; an orb that is not live never scales.
+TEST_F(KitViewsTest, TheOrbsRingClosesOnTheRecordingRedAndOnlyALiveOrbGrows) {
+  testing::SteppedAnimations time;
+  const QByteArray qml = R"(
+Item {
+    Orb { objectName: "live"; x: 18; y: 18; size: 64; live: true }
+    Orb { objectName: "still"; x: 118; y: 18; size: 64 }
+}
+)";
+  tokens->setReduceMotion(false);
+  QQuickItem* root = load(qml, {}, {200, 100});
+  ASSERT_NE(root, nullptr);
+  QQuickItem* live = findItem(root, "live");
+  QQuickItem* still = findItem(root, "still");
+  double largest = 0;
+  int largestAt = 0;
+  for (int t = testing::SteppedAnimations::kFrame; t <= 2400; t += testing::SteppedAnimations::kFrame) {
+    time.advance(testing::SteppedAnimations::kFrame);
+    EXPECT_GE(live->scale(), 1 - 1e-9) << t;
+    EXPECT_LE(live->scale(), 1.1 + 1e-9) << t;
+    EXPECT_DOUBLE_EQ(still->scale(), 1) << t;
+    if (t <= 1600 && live->scale() > largest) {
+      largest = live->scale();
+      largestAt = t;
+    }
+  }
+  EXPECT_NEAR(largest, 1.1, 1e-3);
+  EXPECT_NEAR(largestAt, 800, 2 * testing::SteppedAnimations::kFrame);
+  // Still breathing after two cycles: back near 1 at 1.6 s, up again at 2.4 s.
+  EXPECT_GT(live->scale(), 1.09);
+
+  tokens->setReduceMotion(true);
+  root = load(qml, {}, {200, 100});
+  live = findItem(root, "live");
+  still = findItem(root, "still");
+  time.advance(500);
+  EXPECT_DOUBLE_EQ(live->scale(), 1.1);
+  time.advance(2000);
+  EXPECT_DOUBLE_EQ(live->scale(), 1.1);
+  EXPECT_DOUBLE_EQ(still->scale(), 1);
+
+  const QImage image = grab("orbs");
+  const double ratio = image.width() / 200.0;
+  const QPointF centre(50 * ratio, 50 * ratio);
+  const double distance = 0.4 * 64 * 1.1 * ratio;
+  const QVariantList spectrum = tokens->accentGradient();
+  EXPECT_LE(colorDistance(pixelAround(image, centre, 110, distance), tokens->recording()), 24);
+  EXPECT_LE(colorDistance(pixelAround(image, centre, 20, distance), spectrum[2].value<QColor>()), 24);
+  // The highlight lightens the upper left over the same ring.
+  const QColor lit = pixelAround(image, centre, 225, 0.25 * 64 * ratio);
+  EXPECT_GT(lit.lightness(), pixelAround(image, centre, 45, 0.25 * 64 * ratio).lightness());
+}
+
+// A floating card's outline lies over its content, and its black shadow falls straight down:
+// deep in dark mode (0.5, blur 22, 10 down), soft in light mode (0.07, blur 16, 6 down).
+TEST_F(KitViewsTest, FloatingChromeOutlinesOverItsContentAndCastsTheShadowOfItsMode) {
+  QQuickItem* root = load(R"(
+Item {
+    FloatingChrome {
+        x: 60; y: 40; width: 120; height: 60; radius: 14
+        stroke: "#ff0000"
+        Rectangle { anchors.fill: parent; color: "#0000ff" }
+    }
+}
+)",
+                          {}, {240, 160});
+  ASSERT_NE(root, nullptr);
+  // How much darker than the canvas a point is, as a fraction of the canvas's lightness.
+  auto darkening = [](const QImage& image, double x, double y) {
+    const double ratio = image.width() / 240.0;
+    const double canvas = image.pixelColor(2, 2).valueF();
+    return (canvas - image.pixelColor(int(x * ratio), int(y * ratio)).valueF()) / canvas;
+  };
+  std::map<bool, double> below;
+  for (const bool dark : {false, true}) {
+    tokens->setDark(dark);
+    settle(20);
+    const QImage image = grab(dark ? "floating-chrome-dark" : "floating-chrome-light");
+    const double ratio = image.width() / 240.0;
+    const QColor edge = image.pixelColor(int(120 * ratio), int(40.5 * ratio));
+    EXPECT_GT(edge.red(), edge.blue()) << "outline under the content, dark " << dark;
+    below[dark] = darkening(image, 120, 100 + (dark ? 10 : 6));
+    EXPECT_GT(below[dark], 0.02) << dark;
+    // Straight down: more shadow under the card than above it, the same to its left and right.
+    EXPECT_GT(below[dark], 2 * darkening(image, 120, 40 - (dark ? 10 : 6))) << dark;
+    EXPECT_NEAR(darkening(image, 56, 80), darkening(image, 184, 80), 0.01) << dark;
+  }
+  EXPECT_GT(below[true], 2 * below[false]);
+  tokens->setDark(false);
+}
+
+// An application's glyph is its icon, found by its identifier alone; without one it is the
+// "waveform" on a faint tile of 0.86 of its size, never the application's name.
+TEST_F(KitViewsTest, AppGlyphLooksUpOnlyTheIdentifierAndFallsBackToTheWaveform) {
+  QQuickItem* root = load(R"(
+Row {
+    AppGlyph { objectName: "named"; name: "Text Editor"; size: 50 }
+    AppGlyph { objectName: "unknown"; bundleID: "org.example.NoSuchApplication"; name: "Nothing"; size: 50 }
+}
+)",
+                          {}, {120, 60});
+  ASSERT_NE(root, nullptr);
+  for (const char* name : {"named", "unknown"}) {
+    QQuickItem* glyph = findItem(root, name);
+    QQuickItem* icon = glyph->childItems().front();
+    EXPECT_EQ(icon->property("identifier").toString(), glyph->property("bundleID").toString()) << name;
+    QQuickItem* tile = findItem(glyph, "placeholder");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->isVisible()) << name;
+    EXPECT_DOUBLE_EQ(tile->width(), 43);
+    EXPECT_DOUBLE_EQ(tile->property("radius").toDouble(), 12);
+    EXPECT_EQ(tile->property("color").value<QColor>(), tokens->primaryAt(0.075));
+    EXPECT_EQ(findItem(glyph, "placeholderSymbol")->property("name").toString(), "waveform");
+    EXPECT_DOUBLE_EQ(findItem(glyph, "placeholderSymbol")->width(), 22.5);
+  }
+  tokens->setIncreaseContrast(true);
+  EXPECT_EQ(findItem(root, "unknown")->findChild<QQuickItem*>("placeholder")->property("color").value<QColor>(),
+            tokens->primaryAt(0.14));
+  tokens->setIncreaseContrast(false);
+  grabLooks("app-glyph-placeholder");
+}
+
+// A spring stated by response and damping fraction moves as that spring does: with 0.2 s and
+// 0.72 it overshoots by e^(−ζπ/√(1−ζ²)) = 3.8 % at half the damped period (0.144 s).
+TEST_F(KitViewsTest, SpringMotionOvershootsAsItsResponseAndDampingSay) {
+  testing::SteppedAnimations time;
+  tokens->setReduceMotion(false);
+  QQuickItem* root = load(R"(
+Item {
+    property real value: 0
+    Behavior on value { SpringMotion { response: 0.2; dampingFraction: 0.72 } }
+}
+)",
+                          {}, {10, 10});
+  ASSERT_NE(root, nullptr);
+  root->setProperty("value", 10.0);
+  double peak = 0;
+  int peakAt = 0;
+  for (int t = testing::SteppedAnimations::kFrame; t <= 1000; t += testing::SteppedAnimations::kFrame) {
+    time.advance(testing::SteppedAnimations::kFrame);
+    const double value = root->property("value").toDouble();
+    if (value > peak) {
+      peak = value;
+      peakAt = t;
+    }
+  }
+  const double zeta = 0.72;
+  EXPECT_NEAR(peak, 10 * (1 + std::exp(-zeta * M_PI / std::sqrt(1 - zeta * zeta))), 0.06);
+  EXPECT_NEAR(peakAt, 144, testing::SteppedAnimations::kFrame);
+  EXPECT_NEAR(root->property("value").toDouble(), 10, 0.01);
 }
 
 }  // namespace

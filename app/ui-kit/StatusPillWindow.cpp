@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "app/ui-kit/UiKitModule.h"
+#include "app/ui-kit/WindowShape.h"
 
 namespace quillory {
 namespace {
@@ -25,15 +26,6 @@ Rect yUp(const QRect& r, double top) { return Rect{double(r.x()), top - r.y() - 
 
 }  // namespace
 
-QRegion capsuleRegion(const QRect& frame) {
-  if (frame.isEmpty()) return {};
-  const int diameter = std::min(frame.width(), frame.height());
-  QRegion region(QRect(frame.x() + diameter / 2, frame.y(), std::max(0, frame.width() - diameter), frame.height()));
-  region += QRegion(QRect(frame.x(), frame.y(), diameter, diameter), QRegion::Ellipse);
-  region += QRegion(QRect(frame.right() + 1 - diameter, frame.y(), diameter, diameter), QRegion::Ellipse);
-  return region;
-}
-
 StatusPillWindow::StatusPillWindow(DictationStatus& status) : status_(status), view_(std::make_unique<QQuickView>()) {
   registerUiKit();
   view_->setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
@@ -41,6 +33,7 @@ StatusPillWindow::StatusPillWindow(DictationStatus& status) : status_(status), v
   view_->setColor(Qt::transparent);
   view_->setResizeMode(QQuickView::SizeViewToRootObject);
   view_->setTitle(QStringLiteral("Quillory status"));
+  view_->setObjectName(QLatin1String(kStatusPillWindowName));
   setCaretAlignment(false);
 }
 
@@ -59,19 +52,12 @@ void StatusPillWindow::setCaretAlignment(bool atCaret) {
   // would show as a black box.
   if (QQuickItem* root = view_->rootObject()) {
     if (QQuickItem* pill = root->findChild<QQuickItem*>(QStringLiteral("pill"))) {
-      auto reshape = [this, pill] {
-        const QRectF at = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
-        view_->setMask(capsuleRegion(at.toAlignedRect()));
+      shapeToCard(*view_, *pill, [pill] { return pill->height() / 2; }, [this] {
         // A new shape gives the window back an input region: clicks and the keyboard focus must
         // still pass through to the application below.
         view_->setFlag(Qt::WindowTransparentForInput, false);
         view_->setFlag(Qt::WindowTransparentForInput, true);
-      };
-      for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
-                          &QQuickItem::heightChanged}) {
-        QObject::connect(pill, signal, view_.get(), reshape);
-      }
-      reshape();
+      });
     }
   }
 }

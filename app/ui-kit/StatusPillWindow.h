@@ -4,7 +4,6 @@
 // application being dictated into keeps the keyboard focus. Its shape follows the capsule, so
 // that a desktop without a compositor shows the capsule and no box around it.
 #include <QQuickView>
-#include <QRegion>
 #include <memory>
 
 #include "app/ui-kit/StatusPillController.h"
@@ -12,8 +11,8 @@
 
 namespace quillory {
 
-// The region of a capsule (a rectangle with half-circle ends) laid over `frame`.
-QRegion capsuleRegion(const QRect& frame);
+// The object name of the pill's window, by which the program's other windows find it.
+inline constexpr char kStatusPillWindowName[] = "statusPill";
 
 class StatusPillWindow final : public PillWindow {
  public:

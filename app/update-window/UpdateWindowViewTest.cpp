@@ -2,6 +2,7 @@
 // text size (grabs under test-output/update-window for a person to look at), and the window
 // itself: sized to its content, centred when it opens, refitted about its top edge, and closing
 // through the controller.
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QScreen>
@@ -154,6 +155,39 @@ TEST_F(UpdateWindowViewTest, ReleaseSplitInEachStage) {
   OffscreenViews::settle(50);
   EXPECT_TRUE(shown("pinnedHeader"));
   views.grab("whats-new-scrolled");
+}
+
+// Each button of an offer, pressed as a screen reader presses it, does its own thing: the
+// download starts, the reminder waits a day, or this build is skipped for good.
+TEST_F(UpdateWindowViewTest, EachButtonOfAnOfferPressedDoesItsOwnThing) {
+  const struct {
+    const char* button;
+    const char* name;
+    Kind phase;
+    const char* keySet;
+  } cases[] = {{"updateNow", "Update Now", Kind::downloading, nullptr},
+               {"notNow", "Not Now", Kind::available, updatekeys::kRemindAfter},
+               {"skipVersion", "Skip This Version", Kind::idle, updatekeys::kSkippedBuild}};
+  for (const auto& c : cases) {
+    UpdateRig own;
+    UpdateWindowModel offer(*own.updates);
+    own.offer(offered());
+    views.load(QUrl(QStringLiteral("qrc:/update-window/UpdateWindowView.qml")),
+               {{"model", QVariant::fromValue<QObject*>(&offer)}}, QSizeF(760, 500));
+    fitToContent();
+    QQuickItem* button = OffscreenViews::findItem(views.item(), c.button);
+    ASSERT_NE(button, nullptr) << c.button;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(face != nullptr && face->actionInterface() != nullptr) << c.button;
+    EXPECT_EQ(face->text(QAccessible::Name), c.name);
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(own.updates->phase().kind, c.phase) << c.button;
+    for (const char* key : {updatekeys::kRemindAfter, updatekeys::kSkippedBuild}) {
+      EXPECT_EQ(own.defaults.contains(key), c.keySet != nullptr && std::string(key) == c.keySet) << c.button << " " << key;
+    }
+    if (c.keySet == updatekeys::kSkippedBuild) EXPECT_EQ(own.defaults.integerValue(updatekeys::kSkippedBuild), 120);
+    views.unload();
+  }
 }
 
 TEST_F(UpdateWindowViewTest, ButtonStylesRoundAndFillByTheirValues) {

@@ -8,6 +8,8 @@
 
 #include "app/command-bar/qml/CommandBarViews.h"
 #include "app/shell/AccessibilityAccess.h"
+#include "app/ui-kit/StatusPillWindow.h"
+#include "app/ui-kit/WindowShape.h"
 #include "app/windows/DesktopScreens.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/text/Unicode.h"
@@ -23,6 +25,17 @@ placement::PaletteMode modeOf(PalettePlacement placement) {
     case PalettePlacement::lastMoved: return placement::PaletteMode::lastMoved;
   }
   return placement::PaletteMode::caret;
+}
+
+// The status pill's capsule while it shows, in y-up screen coordinates.
+std::optional<Rect> shownPillFrame() {
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window->objectName() != QLatin1String(kStatusPillWindowName) || !window->isVisible()) continue;
+    const QRegion shape = window->mask();
+    const QRect at = (shape.isEmpty() ? QRect(QPoint(), window->size()) : shape.boundingRect()).translated(window->position());
+    return Rect{double(at.x()), desktopTopEdge() - at.y() - at.height(), double(at.width()), double(at.height())};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -66,6 +79,7 @@ void ActionPaletteWindow::show(PaletteSession session) {
   view_->setInitialProperties({{"model", QVariant::fromValue<QObject*>(model_.get())}});
   view_->setSource(actionPaletteViewUrl());
   view_->installEventFilter(this);
+  if (QQuickItem* card = view_->rootObject()) shapeToCard(*view_, *card, [card] { return card->property("cornerRadius").toDouble(); });
 
   const double w = 300;
   const double h = view_->rootObject() ? std::ceil(view_->rootObject()->implicitHeight()) : 200;
@@ -76,7 +90,9 @@ void ActionPaletteWindow::show(PaletteSession session) {
   const auto anchor = AccessibilityAccess::anchorRect(live, session_.caretHint, frames);
   std::optional<placement::Point> saved;
   if (session_.savedOrigin) saved = placement::Point{session_.savedOrigin->x, session_.savedOrigin->y};
-  const auto origin = placement::paletteOrigin(modeOf(session_.placement), w, h, saved, anchor, screens);
+  auto origin = placement::paletteOrigin(modeOf(session_.placement), w, h, saved, anchor, screens);
+  // The pill stands above every window and would hide the palette's lower rows.
+  if (const auto pill = shownPillFrame()) origin = placement::clearOf(origin, w, h, *pill, screens);
   placing_ = true;
   view_->setGeometry(static_cast<int>(origin.x), static_cast<int>(desktopTopEdge() - origin.y - h), static_cast<int>(w),
                      static_cast<int>(h));

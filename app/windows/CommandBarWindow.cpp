@@ -12,6 +12,7 @@
 #include "app/command-bar/CommandBarKeys.h"
 #include "app/command-bar/qml/CommandBarViews.h"
 #include "app/shell/AccessibilityAccess.h"
+#include "app/ui-kit/WindowShape.h"
 #include "app/windows/DesktopScreens.h"
 
 namespace quillory {
@@ -73,6 +74,7 @@ void CommandBarWindow::show(CommandBarOpening opening, std::optional<std::uint16
   view_->setInitialProperties({{"session", QVariant::fromValue<QObject*>(session_.get())}});
   view_->setSource(commandBarViewUrl());
   view_->installEventFilter(this);
+  if (QQuickItem* card = view_->rootObject()) shapeToCard(*view_, *card, [card] { return card->property("cornerRadius").toDouble(); });
   connect(view_.get(), &QWindow::activeChanged, this, [this] {
     if (view_ && !view_->isActive()) lostFocus();
   });

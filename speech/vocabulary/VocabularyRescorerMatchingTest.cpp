@@ -102,6 +102,12 @@ TEST(VocabularyRescorerMatchingTest, GatesAndSmallHelpers) {
   EXPECT_EQ(rescorer.lengthAdjustedThreshold("Al", "Albertson", 0.3f, 0.5f), 0.8f);
   EXPECT_EQ(rescorer.lengthAdjustedThreshold("Alberts", "Albertson", 0.9f, 0.5f), 0.5f);
   EXPECT_EQ(rescorer.lengthAdjustedThreshold("Al", "", 0.9f, 0.5f), 0.5f);
+  // Short is four characters or fewer, and only below three quarters of the term's length.
+  EXPECT_EQ(rescorer.lengthAdjustedThreshold("Albe", "Albertson", 0.9f, 0.5f), 0.8f);
+  EXPECT_EQ(rescorer.lengthAdjustedThreshold("Alber", "Albertson", 0.9f, 0.5f), 0.5f);
+  EXPECT_EQ(rescorer.lengthAdjustedThreshold("abc", "abcd", 0.9f, 0.5f), 0.5f);
+  EXPECT_EQ(rescorer.lengthAdjustedThreshold("abc", "abcde", 0.9f, 0.5f), 0.8f);
+  EXPECT_EQ(rescorer.lengthAdjustedThreshold("Al", "Albertson", 0.9f, 0.85f), 0.85f);  // never lowered
   EXPECT_EQ(R::stopwordSpanMessage({"the", "cube"}, 0.85f),
             "    [STOPWORD] span 'the cube' contains stopword, raising threshold to 0.85");
   EXPECT_EQ(R::wordStopwords().size(), 122u);

@@ -10,6 +10,8 @@ Item {
     id: paletteView
     required property QtObject model
     readonly property color quietFill: Tokens.primaryAt(0.06)
+    // The window is cut to this rounded card.
+    readonly property real cornerRadius: 14
 
     width: 300
     implicitWidth: 300
@@ -19,7 +21,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 14
+        radius: paletteView.cornerRadius
         color: Tokens.glass
         border.width: 1
         border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)

@@ -16,6 +16,8 @@ Item {
     readonly property color quietFill: Tokens.primaryAt(0.06)
     readonly property color highlightFill: Tokens.primaryAt(Tokens.increaseContrast ? 0.14 : 0.075)
     readonly property var gradientColors: Tokens.accentGradient
+    // The window is cut to this rounded card.
+    readonly property real cornerRadius: 16
 
     width: 580
     implicitWidth: 580
@@ -28,7 +30,7 @@ Item {
     Rectangle {
         id: chrome
         anchors.fill: parent
-        radius: 16
+        radius: bar.cornerRadius
         color: Tokens.glass
         border.width: 1
         border.color: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
@@ -577,25 +579,41 @@ Item {
         ToolTip.visible: hovered
         Accessible.name: qsTr("Speak the instruction")
         contentItem: Item {
+            // Back to front: the disc, the level ring, the symbol.
             Rectangle {
-                anchors.centerIn: parent
-                visible: mic.listening
-                width: 26 + 10 * mic.level
-                height: width
-                radius: width / 2
-                color: "transparent"
-                border.width: 4
-                border.color: Qt.rgba(Tokens.recording.r, Tokens.recording.g, Tokens.recording.b, 0.35)
-                Behavior on width { enabled: !Tokens.reduceMotion; NumberAnimation { duration: 120 } }
-            }
-            Rectangle {
+                objectName: "micDisc"
                 anchors.centerIn: parent
                 width: 26
                 height: 26
                 radius: 13
                 color: mic.listening ? Tokens.recording : bar.quietFill
             }
+            Rectangle {
+                id: ring
+                objectName: "levelRing"
+                // The ring swells with the level: a spring, or a short ease with Reduce Motion.
+                readonly property real target: 26 + 10 * mic.level
+                property real sprung: target
+                property real eased: target
+                Behavior on sprung {
+                    enabled: !Tokens.reduceMotion
+                    SpringMotion { objectName: "ringSpring"; response: 0.2; dampingFraction: 0.72 }
+                }
+                Behavior on eased {
+                    enabled: Tokens.reduceMotion
+                    NumberAnimation { objectName: "ringEase"; duration: 120; easing.type: Easing.InOutQuad }
+                }
+                anchors.centerIn: parent
+                visible: mic.listening
+                width: Tokens.reduceMotion ? eased : sprung
+                height: width
+                radius: width / 2
+                color: "transparent"
+                border.width: 4
+                border.color: Qt.rgba(Tokens.recording.r, Tokens.recording.g, Tokens.recording.b, 0.35)
+            }
             Symbol {
+                objectName: "micSymbol"
                 anchors.centerIn: parent
                 name: mic.listening ? "waveform" : "mic.fill"
                 size: 11

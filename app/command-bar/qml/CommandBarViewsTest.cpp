@@ -17,6 +17,7 @@
 #include "platform/files/Paths.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/offscreen-views/OffscreenViews.h"
+#include "tests/support/offscreen-views/SteppedAnimations.h"
 
 namespace quillory {
 namespace {
@@ -166,6 +167,58 @@ TEST_F(CommandBarViewsTest, ViewShowsThePiecesOfItsPhase) {
   host.chats.back().stream->finish();
   EXPECT_TRUE(find("changesSwitch")->isVisible());
   EXPECT_TRUE(find("followUps")->isVisible());
+  views.unload();
+}
+
+// While listening, the level ring lies between the disc and the symbol and is 26 + 10 × level
+// across; it follows the level on a spring (which swings past a new size), or with Reduce Motion
+// on a short ease (which does not).
+TEST_F(CommandBarViewsTest, TheMicrophoneRingSwellsInFrontOfTheDisc) {
+  testing::SteppedAnimations time;
+  views.tokens().setReduceMotion(false);
+  auto session = open(CommandBarSession::TargetKind::selection, "Good morning team");
+  QQuickItem* bar = views.load(commandBarViewUrl(), {{"session", QVariant::fromValue<QObject*>(session.get())}}, {580, 400});
+  ASSERT_NE(bar, nullptr);
+  QQuickItem* mic = find("micButton");
+  QQuickItem* ring = find("levelRing");
+  QQuickItem* disc = find("micDisc");
+  QQuickItem* symbol = find("micSymbol");
+  ASSERT_TRUE(mic && ring && disc && symbol);
+  EXPECT_FALSE(ring->isVisible());
+  EXPECT_EQ(symbol->property("name").toString(), "mic.fill");
+  EXPECT_EQ(disc->property("color").value<QColor>(), views.tokens().primaryAt(0.06));
+
+  mic->setProperty("listening", true);
+  EXPECT_TRUE(ring->isVisible());
+  EXPECT_EQ(symbol->property("name").toString(), "waveform");
+  EXPECT_EQ(disc->property("color").value<QColor>(), views.tokens().recording());
+  const auto layers = disc->parentItem()->childItems();
+  EXPECT_LT(layers.indexOf(disc), layers.indexOf(ring));
+  EXPECT_LT(layers.indexOf(ring), layers.indexOf(symbol));
+  EXPECT_DOUBLE_EQ(ring->width(), 26);
+
+  mic->setProperty("level", 1.0);
+  double widest = 0;
+  for (int t = 0; t < 1000; t += testing::SteppedAnimations::kFrame) {
+    time.advance(testing::SteppedAnimations::kFrame);
+    widest = std::max(widest, ring->width());
+  }
+  EXPECT_GT(widest, 36.2);  // a spring swings past its target
+  EXPECT_NEAR(ring->width(), 36, 0.02);
+
+  views.tokens().setReduceMotion(true);
+  EXPECT_NEAR(ring->width(), 36, 0.02);
+  mic->setProperty("level", 0.0);
+  time.advance(200);
+  EXPECT_DOUBLE_EQ(ring->width(), 26);
+  mic->setProperty("level", 1.0);
+  widest = 0;
+  for (int t = 0; t < 400; t += testing::SteppedAnimations::kFrame) {
+    time.advance(testing::SteppedAnimations::kFrame);
+    widest = std::max(widest, ring->width());
+  }
+  EXPECT_DOUBLE_EQ(widest, 36);  // an ease stops at its target
+  EXPECT_DOUBLE_EQ(ring->width(), 36);
   views.unload();
 }
 

@@ -35,7 +35,7 @@ Item {
         radius: 18
         color: Tokens.surfaceRaised
         stroke: Tokens.primaryAt(Tokens.increaseContrast ? 0.32 : 0.14)
-        clip: true
+        clipsContent: true
         MouseArea { anchors.fill: parent }  // clicks inside stay inside
 
         Column {

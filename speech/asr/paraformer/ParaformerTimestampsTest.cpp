@@ -68,5 +68,26 @@ TEST(ParaformerTimestamps, SegmentsMoveOntoTheNearestSpeech) {
   EXPECT_NEAR(segments[0].endTime, 0.80, 0.011);
 }
 
+// Speech counts from a stretch of three smoothed frames: one loud 10 ms frame mid-recording
+// smooths into three and is taken; the same frame at the very start smooths into two (the
+// average has no frame before it) and is not, so the token keeps its place from the previous end.
+TEST(ParaformerTimestamps, SpeechIsAStretchOfAtLeastThreeFrames) {
+  std::vector<float> alphas(16, 0.0f);
+  alphas[6] = 1.0f / 3.0f;  // fires at 0.40 s
+  alphas[7] = 0.2f;
+  const struct {
+    std::size_t loudFrame;
+    double start, end;
+  } cases[] = {{50, 0.49, 0.51}, {0, 0, 0.6}};
+  for (const auto& c : cases) {
+    std::vector<float> audio(16000, 0.0f);
+    for (std::size_t i = c.loudFrame * 160; i < (c.loudFrame + 1) * 160; ++i) audio[i] = (i % 2) ? 0.3f : -0.3f;
+    const auto segments = computeTimestamps(logitsFor({3}), 1, alphas, audio, vocabulary);
+    ASSERT_EQ(segments.size(), 1u) << c.loudFrame;
+    EXPECT_NEAR(segments[0].startTime, c.start, 1e-6) << c.loudFrame;
+    EXPECT_NEAR(segments[0].endTime, c.end, 1e-6) << c.loudFrame;
+  }
+}
+
 }  // namespace
 }  // namespace sonwick

@@ -81,6 +81,25 @@ class SlidingWindowTest : public ::testing::Test {
 };
 AsrModels* SlidingWindowTest::models_ = nullptr;
 
+// Reads a stream to its end.
+template <typename Stream>
+void drain(Stream& stream) {
+  while (stream.next()) {
+  }
+}
+
+// The kind of error a token stream ends with at once; none when it does not end so.
+template <typename Stream>
+std::optional<SlidingWindowTokenStreamError::Kind> subscriptionError(Stream& stream) {
+  if (!stream.isFinished()) return std::nullopt;
+  try {
+    stream.next();
+  } catch (const SlidingWindowTokenStreamError& e) {
+    return e.kind();
+  }
+  return std::nullopt;
+}
+
 TEST(SlidingWindowConfig, GeometryAndValidation) {
   EXPECT_EQ(SlidingWindowAsrConfig::defaults().windowSamples(), 240000);
   EXPECT_NO_THROW(SlidingWindowAsrConfig::defaults().validate());
@@ -119,7 +138,7 @@ TEST_F(SlidingWindowTest, UnevenBuffersGiveEveryWordOnceWithUpdatesAndTokenRevis
   manager.loadModels(*models_);
   const auto updates = manager.transcriptionUpdates();
   const auto tokens = manager.tokenUpdates();
-  EXPECT_THROW(manager.tokenUpdates()->next(), SlidingWindowTokenStreamError);  // one subscriber only
+  EXPECT_EQ(subscriptionError(*manager.tokenUpdates()), SlidingWindowTokenStreamError::Kind::multipleSubscribers);
   manager.startStreaming(AudioSource::microphone);
   for (auto& b : buffers(samples, {1000, 16000, 333, 48000, 7})) manager.streamAudio(std::move(b));
   EXPECT_EQ(manager.finish(), text);
@@ -243,10 +262,31 @@ TEST_F(SlidingWindowTest, AudioBeforeTheStartIsDecodedAndShortInputGivesOneLastW
   SlidingWindowAsrManager manager;
   manager.loadModels(*models_);
   for (auto& b : buffers(samples, {4000})) manager.streamAudio(std::move(b));
-  EXPECT_EQ(manager.tokenUpdates()->isFinished(), true);  // audio was accepted: unavailableJob
+  EXPECT_EQ(subscriptionError(*manager.tokenUpdates()), SlidingWindowTokenStreamError::Kind::unavailableJob);
   manager.startStreaming(AudioSource::system);
   EXPECT_EQ(manager.finish(), text);
   EXPECT_EQ(manager.source(), AudioSource::system);
+}
+
+// reset() ends the token stream with a cancellation and leaves the run going: audio after it is
+// decoded into the whole text, as in a fresh run.
+TEST_F(SlidingWindowTest, ResetEndsTheTokenStreamAndTheRunGoesOn) {
+  const auto [samples, text] = speech(6);
+  SlidingWindowAsrManager manager;
+  manager.loadModels(*models_);
+  const auto tokens = manager.tokenUpdates();
+  manager.startStreaming(AudioSource::microphone);
+  manager.reset();
+  EXPECT_THROW(drain(*tokens), quillory::CancelledError);
+  for (auto& b : buffers(samples, {4000})) manager.streamAudio(std::move(b));
+  EXPECT_EQ(manager.finish(), text);
+
+  quillory::ScopedLogCapture log;
+  manager.reset();
+  EXPECT_EQ(manager.confirmedTranscript(), "");
+  EXPECT_EQ(manager.volatileTranscript(), "");
+  const auto lines = log.sink().messages();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "SlidingWindowAsrManager reset for source: microphone"), lines.end());
 }
 
 TEST_F(SlidingWindowTest, CancelStopsDecodingAndLaterAudioIsDropped) {
@@ -257,12 +297,7 @@ TEST_F(SlidingWindowTest, CancelStopsDecodingAndLaterAudioIsDropped) {
   manager.startStreaming(AudioSource::microphone);
   for (auto& b : buffers(samples, {16000})) manager.streamAudio(std::move(b));
   manager.cancel();
-  EXPECT_THROW(
-      {
-        while (tokens->next()) {
-        }
-      },
-      quillory::CancelledError);
+  EXPECT_THROW(drain(*tokens), quillory::CancelledError);
   for (auto& b : buffers(samples, {16000})) manager.streamAudio(std::move(b));
   const std::string partial = manager.finish();
   EXPECT_LT(partial.size(), text.size());

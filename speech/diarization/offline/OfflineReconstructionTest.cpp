@@ -63,6 +63,16 @@ TEST(OfflineReconstruction, VotesCountsAndRuns) {
   EXPECT_TRUE(reconstruction.buildSegments(empty, {{1, 0, -2}}, {{1, 0}}).empty());
 }
 
+// A frame's speaker count is its speech mass rounded with halves to even: 2.5 gives 2, 1.5
+// gives 2, 0.5 gives 0.
+TEST(OfflineReconstruction, SpeakerCountsRoundHalvesToEven) {
+  quillory::ScopedLogCapture log;
+  const OfflineReconstruction reconstruction(noMinimum());
+  const std::vector<std::vector<float>> frames{{1, 1, 0.5f}, {0.5f, 0, 0}, {1, 0.5f, 0}};
+  reconstruction.buildSegments(window(frames), {{0, 1, 2}}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  EXPECT_THAT(log.sink().messages(), Contains("Speaker-count histogram 0:1, 2:2"));
+}
+
 TEST(OfflineReconstruction, ZeroVoteRunsAreReembedded) {
   quillory::ScopedLogCapture log;
   auto config = noMinimum();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "tests/support/TestEnvironment.h"
 
 namespace sonwick {
@@ -32,8 +35,11 @@ TEST(NemotronBiasHelpers, SurfaceFormsAndPieceScalars) {
       {term("New York", 8.0f), {"New York"}},  // above 6: the default boost, still positive
   };
   for (const auto& c : forms) EXPECT_EQ(termSurfaceForms(c.term, 4.5f), c.forms) << c.term.text;
-  EXPECT_EQ(termBoost(term("x", 2.0f), 4.5f), 2.0f);
-  EXPECT_EQ(termBoost(term("x", 8.0f), 4.5f), 4.5f);
+  // A weight up to 6.0 is the boost; above it (not clamped to 6), absent or not a number: the default.
+  const std::pair<std::optional<float>, float> weights[] = {
+      {2.0f, 2.0f}, {6.0f, 6.0f}, {std::nextafter(6.0f, 7.0f), 4.5f}, {8.0f, 4.5f},
+      {std::nullopt, 4.5f}, {std::numeric_limits<float>::quiet_NaN(), 4.5f}};
+  for (const auto& [weight, boost] : weights) EXPECT_EQ(termBoost(term("x", weight), 4.5f), boost) << weight.value_or(-1);
   EXPECT_TRUE(termSurfaceForms(term("New York"), 0.0f).empty());
 
   const std::pair<std::string, std::u32string> scalars[] = {

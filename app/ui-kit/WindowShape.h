@@ -1,0 +1,22 @@
+#pragma once
+// The shape of a transparent, frameless window: the rounded card it shows. On a desktop without a
+// compositor the transparent rest of such a window is drawn black, so the window is cut to its
+// card; with the shape, clicks on the cut corners reach the windows below too.
+#include <QRegion>
+#include <functional>
+
+class QQuickItem;
+class QWindow;
+
+namespace quillory {
+
+// A rectangle with corners rounded to `radius` (at most half its shorter side: a capsule).
+QRegion roundedRegion(const QRect& frame, int radius);
+
+// Keeps `window` shaped to `card`'s rounded rectangle (of `radius`, or a capsule when the radius
+// is half its height) as the card moves and resizes, from now until either goes. `reshaped` runs
+// after each new shape.
+void shapeToCard(QWindow& window, QQuickItem& card, std::function<double()> radius,
+                 std::function<void()> reshaped = {});
+
+}  // namespace quillory
