@@ -55,6 +55,7 @@ TEST(SeededRandomTest, BoundedDrawRejectsOnlyBelowTheThreshold) {
       {"low half 0: rejected, the next value is used", {0, 0xFFFFFFFFull}, 16777216, 2},
       {"two rejections in a row", {0, 0, 1ull << 24}, 65536, 3},
       {"low half 2^24, below the bound but not the threshold: kept", {1ull << 24}, 65536, 1},
+      {"low half exactly the threshold: kept", {0xFFFFFF01ull}, 16777216, 1},
       {"only the low 32 bits count", {0xABCD000000000000ull | 0xFFFFFFFFull}, 16777216, 1},
       {"low half 1: far above the threshold", {1}, 0, 1},
   };
