@@ -17,7 +17,7 @@
 #include "bench/support/PeakMemory.h"
 #include "platform/ml/ModelState.h"
 #include "platform/ml/OnnxModel.h"
-#include "platform/ml/Runtime.h"
+#include "platform/ml/OnnxSessionOptions.h"
 
 namespace {
 
@@ -30,18 +30,12 @@ ml::DictionaryFeatureProvider stepInput() {
   return ml::DictionaryFeatureProvider({{"x", ml::MultiArray::fromFloats({1, 32}, std::vector<float>(32, 0.5f))}});
 }
 
-// The bare loop: the program's session options, the caches in two buffer sets swapped by hand.
+// The bare loop: a session with the program's options, the caches in two buffer sets swapped by hand.
 class BareBindingLoop {
  public:
   explicit BareBindingLoop(const ml::ModelDescription& description)
       : env_((ml::loadOnnxRuntime(), ORT_LOGGING_LEVEL_ERROR), "bench"), session_(nullptr) {
-    Ort::SessionOptions options;
-    options.SetIntraOpNumThreads(ml::intraOpThreads(0));
-    options.SetInterOpNumThreads(1);
-    options.AddConfigEntry("session.intra_op.allow_spinning", "0");
-    options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
-    options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
-    session_ = Ort::Session(env_, (modelFolder / "model.onnx").c_str(), options);
+    session_ = Ort::Session(env_, (modelFolder / "model.onnx").c_str(), ml::programSessionOptions({}));
     for (const auto& state : ml::ModelState::declaredStates(description)) {
       caches_.push_back({state.input(), state.output(),
                          {ml::MultiArray(state.shape, state.elementType), ml::MultiArray(state.shape, state.elementType)}});

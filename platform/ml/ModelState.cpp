@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <sstream>
 
 #include "platform/ml/PredictionSupport.h"
 
@@ -11,19 +10,7 @@ namespace quillory::ml {
 namespace {
 
 std::string describe(ElementType type, const Shape& shape) {
-  std::ostringstream out;
-  out << elementTypeName(type) << " [";
-  for (std::size_t i = 0; i < shape.size(); ++i) out << (i ? ", " : "") << shape[i];
-  out << ']';
-  return out.str();
-}
-
-bool fits(const Shape& declared, const Shape& actual) {
-  if (declared.size() != actual.size()) return false;
-  for (std::size_t i = 0; i < declared.size(); ++i) {
-    if (declared[i] >= 0 && declared[i] != actual[i]) return false;
-  }
-  return true;
+  return std::string(elementTypeName(type)) + " " + shapeText(shape);
 }
 
 // Nothing but this state holds the buffer, so it may be written. The fence orders the writes
@@ -186,28 +173,22 @@ DictionaryFeatureProvider ModelState::predict(const FeatureProvider& inputs, con
 }
 
 bool ModelState::stillMatches(const Plan& plan, const ModelDescription& function) const {
-  if (plan.inputSlot.size() != function.inputs.size() || plan.outputSlot.size() != function.outputs.size()) return false;
-  for (std::size_t i = 0; i < function.inputs.size(); ++i) {
-    const int slot = plan.inputSlot[i];
-    if (slot < 0) continue;
-    const auto& d = function.inputs[i];
-    const auto& held = descriptions_[static_cast<std::size_t>(slot)];
-    if (d.name != slots_[static_cast<std::size_t>(slot)].input || d.elementType != held.elementType ||
-        !fits(d.shape, held.shape)) {
-      return false;
+  auto sideMatches = [&](const std::vector<FeatureDescription>& features, const std::vector<int>& slotOf,
+                         std::string Slot::*name) {
+    if (slotOf.size() != features.size()) return false;
+    for (std::size_t i = 0; i < features.size(); ++i) {
+      if (slotOf[i] < 0) continue;
+      const auto slot = static_cast<std::size_t>(slotOf[i]);
+      const auto& d = features[i];
+      if (d.name != slots_[slot].*name || d.elementType != descriptions_[slot].elementType ||
+          !fits(d.shape, descriptions_[slot].shape)) {
+        return false;
+      }
     }
-  }
-  for (std::size_t i = 0; i < function.outputs.size(); ++i) {
-    const int slot = plan.outputSlot[i];
-    if (slot < 0) continue;
-    const auto& d = function.outputs[i];
-    const auto& held = descriptions_[static_cast<std::size_t>(slot)];
-    if (d.name != slots_[static_cast<std::size_t>(slot)].output || d.elementType != held.elementType ||
-        !fits(d.shape, held.shape)) {
-      return false;
-    }
-  }
-  return true;
+    return true;
+  };
+  return sideMatches(function.inputs, plan.inputSlot, &Slot::input) &&
+         sideMatches(function.outputs, plan.outputSlot, &Slot::output);
 }
 
 const ModelState::Plan& ModelState::planFor(const ModelDescription& function) {

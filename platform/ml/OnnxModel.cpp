@@ -8,8 +8,8 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/library/LazyLibrary.h"
 #include "platform/ml/ModelState.h"
+#include "platform/ml/OnnxSessionOptions.h"
 #include "platform/ml/PredictionSupport.h"
-#include "platform/ml/Runtime.h"
 
 namespace quillory::ml {
 
@@ -119,11 +119,7 @@ bool bindsInPlace(const MultiArray& array, const FeatureDescription& output,
   for (const auto& [name, input] : inputs) {
     if (overlaps(array, input)) return false;
   }
-  if (array.shape().size() != output.shape.size()) return false;
-  for (std::size_t i = 0; i < output.shape.size(); ++i) {
-    if (output.shape[i] >= 0 && output.shape[i] != array.shape()[i]) return false;
-  }
-  return true;
+  return fits(output.shape, array.shape());
 }
 
 }  // namespace
@@ -144,16 +140,7 @@ OnnxModel::OnnxModel(const std::filesystem::path& file, ModelConfiguration confi
   // Made only now: even an empty session is released through the runtime's function table.
   session_ = std::make_unique<Session>();
   try {
-    Ort::SessionOptions options;
-    options.SetIntraOpNumThreads(intraOpThreads(config_.intraOpThreads));
-    options.SetInterOpNumThreads(1);
-    // Worker threads that spin after a run hold cores while the caller works on the result
-    // between runs (a decoder's sampling, for one): on a desktop with other programs busy, the
-    // Whisper tone models ran ten times slower with spinning than without.
-    options.AddConfigEntry("session.intra_op.allow_spinning", "0");
-    options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
-    options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
-    session_->session = Ort::Session(environment(), file.c_str(), options);
+    session_->session = Ort::Session(environment(), file.c_str(), programSessionOptions(config_));
 
     Ort::AllocatorWithDefaultOptions allocator;
     Ort::ModelMetadata metadata = session_->session.GetModelMetadata();

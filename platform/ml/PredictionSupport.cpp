@@ -5,7 +5,6 @@
 #include <sstream>
 
 namespace quillory::ml {
-namespace {
 
 std::string shapeText(const Shape& shape) {
   std::ostringstream out;
@@ -22,6 +21,8 @@ bool fits(const Shape& declared, const Shape& given) {
   }
   return true;
 }
+
+namespace {
 
 bool withinRange(const std::vector<DimensionRange>& ranges, const Shape& given) {
   if (ranges.size() != given.size()) return false;

@@ -9,6 +9,11 @@
 
 namespace quillory::ml {
 
+// "[1, 4, 8]"
+std::string shapeText(const Shape& shape);
+// `given` has the rank of `declared` and its size wherever `declared` fixes one (-1 fixes none).
+bool fits(const Shape& declared, const Shape& given);
+
 // For each input the model declares: the caller's array, as a dense row-major array of the
 // declared element type (converted or copied only when needed). Throws ModelError for a missing
 // input or a shape the model does not accept. Inputs whose entry in `stateInputs` (one per input,
