@@ -113,11 +113,10 @@ bool overlaps(const MultiArray& a, const MultiArray& b) {
 
 // A pre-bound array the runtime can write into itself: of the output's element type and shape,
 // row-major without gaps, and apart from every input (which the run must not see change).
-bool bindsInPlace(const MultiArray& array, const FeatureDescription& output,
-                  const std::map<std::string, MultiArray>& inputs) {
+bool bindsInPlace(const MultiArray& array, const FeatureDescription& output, const std::vector<const MultiArray*>& inputs) {
   if (!array.valid() || array.elementType() != output.elementType || !array.isContiguous()) return false;
-  for (const auto& [name, input] : inputs) {
-    if (overlaps(array, input)) return false;
+  for (const MultiArray* input : inputs) {
+    if (overlaps(array, *input)) return false;
   }
   return fits(output.shape, array.shape());
 }
@@ -219,10 +218,13 @@ DictionaryFeatureProvider OnnxModel::run(const std::map<std::string, MultiArray>
                                       toOrt(array.elementType()));
     };
     Ort::IoBinding binding(session_->session);
+    std::vector<const MultiArray*> inputs;
+    inputs.reserve(description_.inputs.size());
     for (std::size_t i = 0; i < description_.inputs.size(); ++i) {
       const auto& name = description_.inputs[i].name;
       const MultiArray* state = step ? step->inputBuffer(i) : nullptr;
-      binding.BindInput(name.c_str(), tensorOver(state ? *state : prepared.at(name)));
+      inputs.push_back(state ? state : &prepared.at(name));
+      binding.BindInput(name.c_str(), tensorOver(*inputs.back()));
     }
 
     std::map<std::string, MultiArray> outputs;
@@ -234,7 +236,7 @@ DictionaryFeatureProvider OnnxModel::run(const std::map<std::string, MultiArray>
       bool returned = target == nullptr;
       if (!target) {
         auto backing = options.outputBackings.find(d.name);
-        if (backing != options.outputBackings.end() && bindsInPlace(backing->second, d, prepared)) target = &backing->second;
+        if (backing != options.outputBackings.end() && bindsInPlace(backing->second, d, inputs)) target = &backing->second;
       }
       if (target) {
         binding.BindOutput(d.name.c_str(), tensorOver(*target));
