@@ -170,6 +170,69 @@ def local_vqe(out, samples, suffix):
     save(graph, os.path.join(out, "localvqe", "localvqe-v1.3-4.8M-" + suffix + ".mlmodelc", "model.onnx"))
 
 
+def counter(out):
+    """A model folder of three functions sharing states: "cache" float16 [4, 4], "mimi" float16
+    [1, 4] and "steps" float32 [1] (each read as in_<name>, written as out_<name>).
+
+    generate (declares all three): total [1, 1] = sum(in_cache); steps [1] = in_steps;
+        out_cache = in_cache + delta; out_mimi = in_mimi + 1; out_steps = in_steps + 1
+    prefill (cache only):           out_cache = in_cache + rows
+    peek (mimi only):               mimi [1, 4] = in_mimi; out_mimi = in_mimi
+    Sums are taken in float16, so the state keeps float16 rounding.
+    """
+    folder = os.path.join(out, "Counter.mlmodelc")
+    one16 = np.array([1.0], dtype=np.float16)
+    generate = [
+        helper.make_node("Cast", ["in_cache"], ["cache32"], to=F32),
+        helper.make_node("ReduceSum", ["cache32"], ["total"], keepdims=1),
+        helper.make_node("Identity", ["in_steps"], ["steps"]),
+        helper.make_node("Cast", ["delta"], ["delta16"], to=F16),
+        helper.make_node("Add", ["in_cache", "delta16"], ["out_cache"]),
+        const("one16", one16),
+        helper.make_node("Add", ["in_mimi", "one16"], ["out_mimi"]),
+        const("one", np.array([1.0], dtype=np.float32)),
+        helper.make_node("Add", ["in_steps", "one"], ["out_steps"]),
+    ]
+    save(helper.make_graph(
+        generate, "counter_generate",
+        [value("delta", F32, [1]), value("in_cache", F16, [4, 4]), value("in_mimi", F16, [1, 4]),
+         value("in_steps", F32, [1])],
+        [value("total", F32, [1, 1]), value("steps", F32, [1]), value("out_cache", F16, [4, 4]),
+         value("out_mimi", F16, [1, 4]), value("out_steps", F32, [1])]),
+        os.path.join(folder, "generate.onnx"))
+    prefill = [
+        helper.make_node("Cast", ["rows"], ["rows16"], to=F16),
+        helper.make_node("Add", ["in_cache", "rows16"], ["out_cache"]),
+    ]
+    save(helper.make_graph(prefill, "counter_prefill", [value("rows", F32, [4, 4]), value("in_cache", F16, [4, 4])],
+                           [value("out_cache", F16, [4, 4])]),
+         os.path.join(folder, "prefill.onnx"))
+    peek = [
+        helper.make_node("Cast", ["in_mimi"], ["mimi"], to=F32),
+        helper.make_node("Identity", ["in_mimi"], ["out_mimi"]),
+    ]
+    save(helper.make_graph(peek, "counter_peek", [value("in_mimi", F16, [1, 4])],
+                           [value("mimi", F32, [1, 4]), value("out_mimi", F16, [1, 4])]),
+         os.path.join(folder, "peek.onnx"))
+
+
+def cache_layers(out, layers=24, shape=(1, 4, 256, 64)):
+    """The benchmark's transformer-sized state: float16 key and value caches k_cache<i> and
+    v_cache<i> for 24 layers, each passed through unchanged (out = in), and y = x over float32
+    [1, 32] as the step's own output."""
+    nodes = [helper.make_node("Identity", ["x"], ["y"])]
+    inputs = [value("x", F32, [1, 32])]
+    outputs = [value("y", F32, [1, 32])]
+    for layer in range(layers):
+        for kind in ("k", "v"):
+            name = "%s_cache%d" % (kind, layer)
+            nodes.append(helper.make_node("Identity", ["in_" + name], ["out_" + name]))
+            inputs.append(value("in_" + name, F16, list(shape)))
+            outputs.append(value("out_" + name, F16, list(shape)))
+    save(helper.make_graph(nodes, "cache_layers", inputs, outputs),
+         os.path.join(out, "CacheLayers24.mlmodelc", "model.onnx"))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "fixtures", "onnx")
@@ -183,6 +246,8 @@ def main():
     silero_like_vad(out)
     local_vqe(out, 256, "16ms")
     local_vqe(out, 4096, "256ms")
+    counter(out)
+    cache_layers(out)
 
 
 if __name__ == "__main__":

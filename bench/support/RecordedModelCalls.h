@@ -26,7 +26,7 @@
 
 #include "platform/ml/Model.h"
 #include "platform/ml/OnnxModel.h"
-#include "platform/ml/Runtime.h"
+#include "platform/ml/OnnxSessionOptions.h"
 
 namespace quillory::bench {
 
@@ -91,13 +91,8 @@ class BareSessions {
  public:
   // ONNX Runtime is opened (it is not linked) before the environment is made.
   explicit BareSessions(const CallLog& log) : env_((ml::loadOnnxRuntime(), ORT_LOGGING_LEVEL_ERROR), "bench") {
-    // The options of the program's own sessions (platform/ml's OnnxModel).
-    Ort::SessionOptions options;
-    options.SetIntraOpNumThreads(ml::intraOpThreads(0));
-    options.SetInterOpNumThreads(1);
-    options.AddConfigEntry("session.intra_op.allow_spinning", "0");
-    options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
-    options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
+    // The options of the program's own sessions.
+    const Ort::SessionOptions options = ml::programSessionOptions({});
     const Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
     Ort::AllocatorWithDefaultOptions allocator;
     const auto shared = sharedStates(log);

@@ -55,9 +55,24 @@ FeatureDescription floatFeature(std::string name, Shape shape) {
   return d;
 }
 
+void declareState(ModelDescription& description, const std::string& name, ElementType type, Shape shape) {
+  FeatureDescription d;
+  d.name = "in_" + name;
+  d.elementType = type;
+  d.shape = std::move(shape);
+  description.inputs.push_back(d);
+  d.name = "out_" + name;
+  description.outputs.push_back(std::move(d));
+}
+
 void FakeModelLoader::add(const std::filesystem::path& location, Factory factory) {
   std::lock_guard lock(mutex_);
   factories_[location.lexically_normal().string()] = std::move(factory);
+}
+
+void FakeModelLoader::addFunction(const std::filesystem::path& location, const std::string& function, Factory factory) {
+  std::lock_guard lock(mutex_);
+  functions_[location.lexically_normal().string()][function] = std::move(factory);
 }
 
 std::shared_ptr<Model> FakeModelLoader::load(const std::filesystem::path& location,
@@ -65,9 +80,19 @@ std::shared_ptr<Model> FakeModelLoader::load(const std::filesystem::path& locati
   Factory factory;
   {
     std::lock_guard lock(mutex_);
-    auto it = factories_.find(location.lexically_normal().string());
-    if (it == factories_.end()) throw ModelError("model not found: " + location.string());
-    factory = it->second;
+    const std::string key = location.lexically_normal().string();
+    if (auto folder = functions_.find(key); folder != functions_.end()) {
+      if (!config.functionName) throw ModelError("model folder " + location.string() + " holds no model.onnx");
+      auto function = folder->second.find(*config.functionName);
+      if (function == folder->second.end()) {
+        throw ModelError("model " + location.string() + " has no function '" + *config.functionName + "'");
+      }
+      factory = function->second;
+    } else {
+      auto it = factories_.find(key);
+      if (it == factories_.end()) throw ModelError("model not found: " + location.string());
+      factory = it->second;
+    }
     loaded_.push_back(location);
     configs_.push_back(config);
   }

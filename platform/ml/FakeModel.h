@@ -25,6 +25,8 @@ class FakeModel final : public Model {
   const ModelDescription& description() const override { return description_; }
   const ModelConfiguration& configuration() const override { return config_; }
   DictionaryFeatureProvider predict(const FeatureProvider& inputs, const PredictionOptions& options = {}) override;
+  // With a state: the handler sees "in_S" among the inputs and returns "out_S" (copied into the state).
+  using Model::predict;
 
   int predictionCount() const;
   // Copies of the inputs of every prediction, in order.
@@ -44,6 +46,8 @@ class FakeModel final : public Model {
 
 // Shorthand for a float32 feature description.
 FeatureDescription floatFeature(std::string name, Shape shape);
+// Declares state `name` in a description: the input "in_<name>" and the output "out_<name>".
+void declareState(ModelDescription& description, const std::string& name, ElementType type, Shape shape);
 
 class FakeModelLoader final : public ModelLoader {
  public:
@@ -51,6 +55,9 @@ class FakeModelLoader final : public ModelLoader {
 
   // Serves `factory` for loads of `location` (compared after lexical normalisation).
   void add(const std::filesystem::path& location, Factory factory);
+  // Serves a model folder of several functions: loads of `location` name one of them in the
+  // configuration's function name, and fail as the real loader's do without one or with another.
+  void addFunction(const std::filesystem::path& location, const std::string& function, Factory factory);
   std::shared_ptr<Model> load(const std::filesystem::path& location, const ModelConfiguration& config) const override;
 
   int loadCount() const;
@@ -60,6 +67,7 @@ class FakeModelLoader final : public ModelLoader {
  private:
   mutable std::mutex mutex_;
   std::map<std::string, Factory> factories_;
+  std::map<std::string, std::map<std::string, Factory>> functions_;  // location -> function -> factory
   mutable std::vector<std::filesystem::path> loaded_;
   mutable std::vector<ModelConfiguration> configs_;
 };

@@ -37,7 +37,9 @@ struct DimensionRange {
   bool operator==(const DimensionRange&) const = default;
 };
 
-// One input or output: name, element type, shape (-1 for a dimension fixed only at run time)
+// One input or output: name, element type, shape (-1 for a dimension fixed only at run time, which
+// is also how a dimension the graph names symbolically reads: code that finds outputs by their
+// shape needs graphs whose outputs declare static shapes)
 // and, for inputs that accept several fixed shapes, the list of those shapes, or, for inputs
 // whose dimensions each take a range of sizes, one range per dimension. The model's metadata
 // declares them: "enumerated_shapes.<input>" as "1x8;1x16", "shape_range.<input>" as
@@ -58,6 +60,8 @@ struct ModelMetadata {
   std::map<std::string, std::string> creatorDefined;  // every key-value pair the model carries
 };
 
+// Inputs and outputs are listed in the graph's own order, the same on every load, so whatever walks
+// them (key discovery by shape, state lists) gives the same result every time.
 struct ModelDescription {
   std::vector<FeatureDescription> inputs;
   std::vector<FeatureDescription> outputs;
@@ -79,6 +83,8 @@ class ModelError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+class ModelState;
+
 class Model {
  public:
   virtual ~Model() = default;
@@ -86,6 +92,13 @@ class Model {
   virtual const ModelConfiguration& configuration() const = 0;
   // Runs the model once. Inputs of another element type than the model's are converted.
   virtual DictionaryFeatureProvider predict(const FeatureProvider& inputs, const PredictionOptions& options = {}) = 0;
+  // Runs the model with the states it declares read from `state` and updated there (see
+  // ModelState.h); the state outputs are not among the returned features. Throws ModelError when
+  // the model declares a state `state` lacks or declares one differently; the state is unchanged
+  // when the prediction fails. This implementation copies each state output into the state's
+  // spare buffer after the run; a backend that can write into it directly overrides it.
+  virtual DictionaryFeatureProvider predict(const FeatureProvider& inputs, ModelState& state,
+                                            const PredictionOptions& options = {});
   // Runs every input set in order.
   virtual std::vector<DictionaryFeatureProvider> predictBatch(const std::vector<DictionaryFeatureProvider>& batch,
                                                               const PredictionOptions& options = {});
@@ -106,6 +119,17 @@ const ModelLoader& onnxLoader();
 // The compile step of the other platform: a package needs none, so this returns `location`
 // after checking that it holds a model. Throws ModelError.
 std::filesystem::path compileModel(const std::filesystem::path& location);
+
+// The file a compiled-model folder holds once it is complete: `compileModel(package, folder)`
+// writes it last, so a folder without it is an interrupted compilation.
+inline constexpr const char* compiledModelMarker = "coremldata.bin";
+
+// Compiles a package (a folder of "model.onnx" or "<function>.onnx" graphs, or one ".onnx" file)
+// into `stagingFolder`, which it creates (mode 0700) when missing: each graph as ONNX Runtime's
+// optimised form under the same file name, then the marker. The caller moves the finished folder
+// into place, so a loader never sees a half-written one; compilations of one package into
+// separate folders may run at the same time. Throws ModelError.
+void compileModel(const std::filesystem::path& package, const std::filesystem::path& stagingFolder);
 
 // The graph file that `location` and the configuration's function name select. Throws ModelError
 // when there is none.

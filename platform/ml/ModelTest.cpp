@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <thread>
 
+#include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/ml/FakeModel.h"
 #include "platform/ml/Model.h"
@@ -44,6 +46,12 @@ TEST(OnnxModel, HandlesElementTypesDynamicAxesConversionAndStrides) {
   EXPECT_EQ(d.input("a")->shape, (Shape{-1, 3}));
   EXPECT_EQ(d.input("b")->elementType, ElementType::int32);
   EXPECT_EQ(d.output("half")->elementType, ElementType::float16);
+  // Outputs in the graph's order, a symbolic dimension as -1.
+  ASSERT_EQ(d.outputs.size(), 3u);
+  EXPECT_EQ(d.outputs[0].name, "scaled");
+  EXPECT_EQ(d.outputs[1].name, "counts");
+  EXPECT_EQ(d.outputs[2].name, "half");
+  EXPECT_EQ(d.outputs[0].shape, (Shape{-1, 3}));
 
   // "a" arrives as float64 with padded rows (stride 4): converted and packed for the runtime.
   auto storage = std::make_shared<std::vector<double>>(8, 0.0);
@@ -86,6 +94,14 @@ TEST(OnnxModel, WritesIntoPreBoundOutputsAndRunsBatches) {
   auto out = model->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x)}}), options);
   EXPECT_EQ(out.featureValue("y")->data(), backing.data());
   EXPECT_EQ(backing.toFloats(), (std::vector<float>{2, 3, 4, 5}));
+
+  // One of another element type gets the values converted.
+  MultiArray half({1, 4}, ElementType::float16);
+  options.outputBackings["y"] = half;
+  EXPECT_EQ(model->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x)}}), options)
+                .featureValue("y")->data(),
+            half.data());
+  EXPECT_EQ(half.toFloats(), (std::vector<float>{2, 3, 4, 5}));
 
   MultiArray wrongBacking({4}, ElementType::float32);
   options.outputBackings["y"] = wrongBacking;
@@ -134,21 +150,20 @@ TEST(ModelState, CarriesStateOfEitherPrecisionBetweenPredictions) {
   for (std::string folder : {"Accumulator.mlmodelc", "AccumulatorHalf.mlmodelc"}) {
     SCOPED_TRACE(folder);
     auto model = loadFixture(folder);
-    auto bindings = ModelState::bindingsByPrefix(model->description());
-    ASSERT_EQ(bindings.size(), 1u);
-    EXPECT_EQ(bindings[0].output, "out_total");
-    ModelState state(model, bindings);
+    ModelState state(model);
+    ASSERT_EQ(state.states().size(), 1u);
+    EXPECT_EQ(state.states()[0].output(), "out_total");
     const float x[] = {1, 2, 3, 0.5f};
     auto input = DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x)}});
     state.predict(input);
     auto out = state.predict(input);
     EXPECT_EQ(out.featureValue("y")->toFloats(), (std::vector<float>{2, 4, 6, 1}));
-    EXPECT_EQ(state.value("in_total").elementType(), model->description().input("in_total")->elementType);
+    EXPECT_FALSE(out.featureValue("out_total"));
+    EXPECT_EQ(state.value("total").elementType(), model->description().input("in_total")->elementType);
     state.reset();
     EXPECT_EQ(state.predict(input).featureValue("y")->toFloats(), (std::vector<float>{1, 2, 3, 0.5f}));
   }
-  auto model = loadFixture("AddOne.mlmodelc");
-  EXPECT_THROW(ModelState(model, {{"in_total", "out_total"}}), ModelError);
+  EXPECT_TRUE(ModelState(loadFixture("AddOne.mlmodelc")).states().empty());
 }
 
 TEST(ModelFiles, SelectsFunctionsAndPackages) {
@@ -176,6 +191,106 @@ TEST(ModelFiles, SelectsFunctionsAndPackages) {
   EXPECT_NO_THROW(onnxLoader().load(compileModel(package), {}));
   EXPECT_THROW(compileModel(dir.path() / "Missing.mlpackage"), ModelError);
   EXPECT_THROW(onnxLoader().load(dir.path() / "Missing.mlmodelc", {}), ModelError);
+}
+
+std::shared_ptr<Model> loadFunction(const std::filesystem::path& folder, const std::string& function) {
+  ModelConfiguration config;
+  config.functionName = function;
+  return onnxLoader().load(folder, config);
+}
+
+// Three generate steps after a prefill, from zeros: the outputs and the cache as float16 bits.
+std::vector<float> counterRun(const std::filesystem::path& folder) {
+  auto generate = loadFunction(folder, "generate");
+  ModelState state(generate);
+  std::vector<float> rows(16);
+  for (int i = 0; i < 16; ++i) rows[i] = 0.3f * static_cast<float>(i);
+  loadFunction(folder, "prefill")->predict(DictionaryFeatureProvider({{"rows", MultiArray::fromFloats({4, 4}, rows)}}), state);
+  std::vector<float> seen;
+  for (float delta : {0.5f, -1.f, 2.f}) {
+    auto out = generate->predict(DictionaryFeatureProvider({{"delta", MultiArray::fromFloats({1}, std::vector<float>{delta})}}),
+                                 state);
+    seen.push_back(out.featureValue("total")->toFloats()[0]);
+  }
+  for (auto bits : state.readHalves("cache")) seen.push_back(bits);
+  return seen;
+}
+
+TEST(ModelFiles, CompilesAPackageIntoAFolderThatPredictsAlike) {
+  namespace fs = std::filesystem;
+  files::PrivateTempDir dir("ml-compile");
+  const fs::path package = dir.path() / "Counter.mlpackage";
+  fs::copy(fixtures / "Counter.mlmodelc", package, fs::copy_options::recursive);
+  const fs::path staging = dir.path() / "staging" / "Counter.mlmodelc.1";
+  compileModel(package, staging);
+  std::set<std::string> written;
+  for (const auto& entry : fs::directory_iterator(staging)) {
+    written.insert(entry.path().filename().string());
+    EXPECT_EQ(entry.status().permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+        << entry.path();
+  }
+  EXPECT_EQ(written, (std::set<std::string>{"coremldata.bin", "generate.onnx", "peek.onnx", "prefill.onnx"}));
+  EXPECT_EQ(fs::status(staging).permissions() & fs::perms::all, fs::perms::owner_all);
+  for (const char* graph : {"generate.onnx", "peek.onnx", "prefill.onnx"}) {
+    EXPECT_GE(fs::last_write_time(staging / compiledModelMarker), fs::last_write_time(staging / graph));
+  }
+  EXPECT_EQ(counterRun(staging), counterRun(package));
+
+  // A single graph file becomes model.onnx.
+  const fs::path single = dir.path() / "AddOne.mlmodelc.2";
+  compileModel(fixtures / "AddOne.mlmodelc" / "model.onnx", single);
+  const float x[] = {1, 2, 3, 4};
+  EXPECT_EQ(onnxLoader().load(single, {})->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x)}}))
+                .featureValue("y")->toFloats(),
+            (std::vector<float>{2, 3, 4, 5}));
+
+  // A failed compilation leaves no marker, also where an earlier one had finished.
+  const fs::path broken = dir.path() / "Broken.mlpackage";
+  fs::create_directory(broken);
+  files::writeAtomically(broken / "model.onnx", "not a graph");
+  try {
+    compileModel(broken, single);
+    ADD_FAILURE() << "no error";
+  } catch (const ModelError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("cannot compile model at " + broken.string() + ": ", 0), 0u) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(single / compiledModelMarker));
+  try {
+    compileModel(dir.path() / "Missing.mlpackage", dir.path() / "Missing.mlmodelc");
+    ADD_FAILURE() << "no error";
+  } catch (const ModelError& e) {
+    EXPECT_EQ(e.what(), "cannot compile model at " + (dir.path() / "Missing.mlpackage").string() + ": no ONNX graph found");
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "Missing.mlmodelc"));
+}
+
+TEST(ModelFiles, TwoCompilationsOfOnePackageBothEndWithAValidFolder) {
+  namespace fs = std::filesystem;
+  files::PrivateTempDir dir("ml-compile");
+  const fs::path package = dir.path() / "Counter.mlpackage";
+  fs::copy(fixtures / "Counter.mlmodelc", package, fs::copy_options::recursive);
+  const fs::path compiled = dir.path() / "Counter.mlmodelc";
+  const auto expected = counterRun(package);
+  for (int round = 0; round < 3; ++round) {
+    fs::remove_all(compiled);
+    std::vector<float> results[2];
+    auto compileAndLoad = [&](int worker) {
+      // As the loader does it: compile into a folder of one's own, move it into place, and take
+      // the other's when it came first.
+      const fs::path staging = compiled.string() + "." + std::to_string(round) + "-" + std::to_string(worker);
+      compileModel(package, staging);
+      std::error_code error;
+      fs::rename(staging, compiled, error);
+      if (error) fs::remove_all(staging);
+      results[worker] = counterRun(compiled);
+    };
+    std::thread first(compileAndLoad, 0), second(compileAndLoad, 1);
+    first.join();
+    second.join();
+    EXPECT_TRUE(fs::exists(compiled / compiledModelMarker));
+    EXPECT_EQ(results[0], expected);
+    EXPECT_EQ(results[1], expected);
+  }
 }
 
 TEST(FakeModel, ChecksInputsLikeTheRealBackendAndRecordsPredictions) {

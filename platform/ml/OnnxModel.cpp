@@ -5,9 +5,11 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/files/AtomicFile.h"
 #include "platform/library/LazyLibrary.h"
+#include "platform/ml/ModelState.h"
+#include "platform/ml/OnnxSessionOptions.h"
 #include "platform/ml/PredictionSupport.h"
-#include "platform/ml/Runtime.h"
 
 namespace quillory::ml {
 
@@ -103,6 +105,22 @@ std::vector<DimensionRange> parseShapeRange(const std::string& text) {
   return ranges;
 }
 
+bool overlaps(const MultiArray& a, const MultiArray& b) {
+  const auto* aStart = static_cast<const std::byte*>(a.data());
+  const auto* bStart = static_cast<const std::byte*>(b.data());
+  return aStart < bStart + b.storageBytes() && bStart < aStart + a.storageBytes();
+}
+
+// A pre-bound array the runtime can write into itself: of the output's element type and shape,
+// row-major without gaps, and apart from every input (which the run must not see change).
+bool bindsInPlace(const MultiArray& array, const FeatureDescription& output, const std::vector<const MultiArray*>& inputs) {
+  if (!array.valid() || array.elementType() != output.elementType || !array.isContiguous()) return false;
+  for (const MultiArray* input : inputs) {
+    if (overlaps(array, *input)) return false;
+  }
+  return fits(output.shape, array.shape());
+}
+
 }  // namespace
 
 struct OnnxModel::Session {
@@ -121,16 +139,7 @@ OnnxModel::OnnxModel(const std::filesystem::path& file, ModelConfiguration confi
   // Made only now: even an empty session is released through the runtime's function table.
   session_ = std::make_unique<Session>();
   try {
-    Ort::SessionOptions options;
-    options.SetIntraOpNumThreads(intraOpThreads(config_.intraOpThreads));
-    options.SetInterOpNumThreads(1);
-    // Worker threads that spin after a run hold cores while the caller works on the result
-    // between runs (a decoder's sampling, for one): on a desktop with other programs busy, the
-    // Whisper tone models ran ten times slower with spinning than without.
-    options.AddConfigEntry("session.intra_op.allow_spinning", "0");
-    options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
-    options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
-    session_->session = Ort::Session(environment(), file.c_str(), options);
+    session_->session = Ort::Session(environment(), file.c_str(), programSessionOptions(config_));
 
     Ort::AllocatorWithDefaultOptions allocator;
     Ort::ModelMetadata metadata = session_->session.GetModelMetadata();
@@ -186,40 +195,81 @@ OnnxModel::OnnxModel(const std::filesystem::path& file, ModelConfiguration confi
 OnnxModel::~OnnxModel() = default;
 
 DictionaryFeatureProvider OnnxModel::predict(const FeatureProvider& inputs, const PredictionOptions& options) {
-  std::map<std::string, MultiArray> prepared = prepareInputs(description_, inputs);
+  return run(prepareInputs(description_, inputs), options, nullptr);
+}
+
+DictionaryFeatureProvider OnnxModel::predict(const FeatureProvider& inputs, ModelState& state,
+                                             const PredictionOptions& options) {
+  ModelState::Step step(state, description_);
+  DictionaryFeatureProvider result = run(prepareInputs(description_, inputs, step.inputStates()), options, &step);
+  step.commit();
+  return result;
+}
+
+// Every input and the outputs that have a buffer already (state outputs, pre-bound arrays of the
+// output's element type) are bound in place; the runtime allocates the others.
+DictionaryFeatureProvider OnnxModel::run(const std::map<std::string, MultiArray>& prepared, const PredictionOptions& options,
+                                         const ModelState::Step* step) {
   try {
     Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
-    std::vector<Ort::Value> values;
-    std::vector<const char*> inputNames;
-    values.reserve(prepared.size());
-    for (const auto& d : description_.inputs) {
-      const MultiArray& array = prepared.at(d.name);
+    auto tensorOver = [&](const MultiArray& array) {
       const std::size_t bytes = static_cast<std::size_t>(array.count()) * elementSize(array.elementType());
-      values.push_back(Ort::Value::CreateTensor(memory, array.data(), bytes, array.shape().data(), array.shape().size(),
-                                                toOrt(array.elementType())));
-      inputNames.push_back(d.name.c_str());
+      return Ort::Value::CreateTensor(memory, array.data(), bytes, array.shape().data(), array.shape().size(),
+                                      toOrt(array.elementType()));
+    };
+    Ort::IoBinding binding(session_->session);
+    std::vector<const MultiArray*> inputs;
+    inputs.reserve(description_.inputs.size());
+    for (std::size_t i = 0; i < description_.inputs.size(); ++i) {
+      const auto& name = description_.inputs[i].name;
+      const MultiArray* state = step ? step->inputBuffer(i) : nullptr;
+      inputs.push_back(state ? state : &prepared.at(name));
+      binding.BindInput(name.c_str(), tensorOver(*inputs.back()));
     }
-    std::vector<const char*> outputNames;
-    for (const auto& name : session_->outputNames) outputNames.push_back(name.c_str());
-
-    std::vector<Ort::Value> results = session_->session.Run(Ort::RunOptions{nullptr}, inputNames.data(), values.data(),
-                                                            values.size(), outputNames.data(), outputNames.size());
 
     std::map<std::string, MultiArray> outputs;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-      auto info = results[i].GetTensorTypeAndShapeInfo();
+    PredictionOptions copiedBackings;  // pre-bound arrays the runtime cannot write into itself
+    std::vector<std::size_t> allocated;  // indices into the outputs, in binding order
+    for (std::size_t i = 0; i < description_.outputs.size(); ++i) {
+      const auto& d = description_.outputs[i];
+      const MultiArray* target = step ? step->outputBuffer(i) : nullptr;
+      bool returned = target == nullptr;
+      if (!target) {
+        auto backing = options.outputBackings.find(d.name);
+        if (backing != options.outputBackings.end() && bindsInPlace(backing->second, d, inputs)) target = &backing->second;
+      }
+      if (target) {
+        binding.BindOutput(d.name.c_str(), tensorOver(*target));
+        if (returned) outputs.emplace(d.name, *target);
+      } else {
+        binding.BindOutput(d.name.c_str(), memory);
+        allocated.push_back(i);
+        if (auto backing = options.outputBackings.find(d.name); backing != options.outputBackings.end()) {
+          copiedBackings.outputBackings.insert(*backing);
+        }
+      }
+    }
+    session_->session.Run(Ort::RunOptions{nullptr}, binding);
+
+    std::vector<Ort::Value> values = binding.GetOutputValues();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < description_.outputs.size() && next < allocated.size(); ++i) {
+      if (allocated[next] != i) continue;
+      Ort::Value& result = values.at(i);
+      ++next;
+      auto info = result.GetTensorTypeAndShapeInfo();
+      const std::string& name = description_.outputs[i].name;
       auto type = fromOrt(info.GetElementType());
-      if (!type) throw ModelError("output '" + session_->outputNames[i] + "' has an unsupported element type");
+      if (!type) throw ModelError("output '" + name + "' has an unsupported element type");
       Shape shape = info.GetShape();
-      void* data = results[i].GetTensorMutableRawData();
+      void* data = result.GetTensorMutableRawData();
       const std::size_t bytes = info.GetElementCount() * elementSize(*type);
       // The array keeps the runtime's tensor alive: no copy of the output.
-      auto holder = std::make_shared<Ort::Value>(std::move(results[i]));
+      auto holder = std::make_shared<Ort::Value>(std::move(result));
       Shape strides = MultiArray::denseStrides(shape);
-      outputs.emplace(session_->outputNames[i],
-                      MultiArray::wrap(data, bytes, std::move(shape), *type, std::move(strides), holder));
+      outputs.emplace(name, MultiArray::wrap(data, bytes, std::move(shape), *type, std::move(strides), holder));
     }
-    applyOutputBackings(outputs, options);
+    applyOutputBackings(outputs, copiedBackings);
     return DictionaryFeatureProvider(std::move(outputs));
   } catch (const Ort::Exception& e) {
     throw ModelError(e.what());
@@ -240,6 +290,50 @@ class OnnxLoader final : public ModelLoader {
 const ModelLoader& onnxLoader() {
   static const OnnxLoader loader;
   return loader;
+}
+
+void compileModel(const std::filesystem::path& package, const std::filesystem::path& stagingFolder) {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<fs::path, std::string>> graphs;  // source, file name in the compiled folder
+  std::error_code error;
+  if (fs::is_regular_file(package, error) && package.extension() == ".onnx") {
+    graphs.emplace_back(package, "model.onnx");
+  } else if (fs::is_directory(package, error)) {
+    if (fs::is_regular_file(package / "model.onnx", error)) graphs.emplace_back(package / "model.onnx", "model.onnx");
+    for (const auto& function : modelFunctions(package)) {
+      graphs.emplace_back(package / (function + ".onnx"), function + ".onnx");
+    }
+  }
+  if (graphs.empty()) throw ModelError("cannot compile model at " + package.string() + ": no ONNX graph found");
+  try {
+    loadOnnxRuntime();
+  } catch (const LibraryUnavailable& e) {
+    throw ModelError(std::string("ONNX Runtime cannot be loaded: ") + e.what());
+  }
+  files::createPrivateFolders(stagingFolder, error);
+  if (error) throw ModelError("cannot create " + stagingFolder.string() + ": " + error.message());
+  fs::remove(stagingFolder / compiledModelMarker, error);  // incomplete again until this compilation ends
+  try {
+    for (const auto& [source, name] : graphs) {
+      // The extended level leaves out the layout changes for this machine's processor, so the
+      // saved graph stays valid on another; loading applies every optimisation again.
+      Ort::SessionOptions options;
+      options.SetIntraOpNumThreads(1);
+      options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_EXTENDED);
+      const fs::path target = stagingFolder / name;
+      options.SetOptimizedModelFilePath(target.c_str());
+      Ort::Session(environment(), source.c_str(), options);
+      files::restrictToOwner(target);
+    }
+  } catch (const Ort::Exception& e) {
+    throw ModelError("cannot compile model at " + package.string() + ": " + e.what());
+  }
+  try {
+    files::writeAtomically(stagingFolder / compiledModelMarker,
+                           "compiled by ONNX Runtime (API " + std::to_string(ORT_API_VERSION) + ") from " + package.string() + "\n");
+  } catch (const std::system_error& e) {
+    throw ModelError("cannot complete compiled model in " + stagingFolder.string() + ": " + e.what());
+  }
 }
 
 }  // namespace quillory::ml

@@ -1,9 +1,12 @@
 #pragma once
-// The ONNX Runtime backend of Model, executing on the CPU.
+// The ONNX Runtime backend of Model, executing on the CPU. Runs go through I/O binding: inputs
+// are read where they lie, state outputs are written straight into the state's spare buffers and
+// pre-bound outputs of the output's element type into their arrays.
 #include <filesystem>
 #include <memory>
 
 #include "platform/ml/Model.h"
+#include "platform/ml/ModelState.h"
 
 namespace quillory::ml {
 
@@ -20,8 +23,13 @@ class OnnxModel final : public Model {
   const ModelDescription& description() const override { return description_; }
   const ModelConfiguration& configuration() const override { return config_; }
   DictionaryFeatureProvider predict(const FeatureProvider& inputs, const PredictionOptions& options = {}) override;
+  DictionaryFeatureProvider predict(const FeatureProvider& inputs, ModelState& state,
+                                    const PredictionOptions& options = {}) override;
 
  private:
+  DictionaryFeatureProvider run(const std::map<std::string, MultiArray>& prepared, const PredictionOptions& options,
+                                const ModelState::Step* step);
+
   struct Session;
   std::unique_ptr<Session> session_;
   ModelDescription description_;

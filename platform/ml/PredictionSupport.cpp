@@ -5,7 +5,6 @@
 #include <sstream>
 
 namespace quillory::ml {
-namespace {
 
 std::string shapeText(const Shape& shape) {
   std::ostringstream out;
@@ -23,6 +22,8 @@ bool fits(const Shape& declared, const Shape& given) {
   return true;
 }
 
+namespace {
+
 bool withinRange(const std::vector<DimensionRange>& ranges, const Shape& given) {
   if (ranges.size() != given.size()) return false;
   for (std::size_t i = 0; i < ranges.size(); ++i) {
@@ -33,9 +34,12 @@ bool withinRange(const std::vector<DimensionRange>& ranges, const Shape& given) 
 
 }  // namespace
 
-std::map<std::string, MultiArray> prepareInputs(const ModelDescription& description, const FeatureProvider& inputs) {
+std::map<std::string, MultiArray> prepareInputs(const ModelDescription& description, const FeatureProvider& inputs,
+                                                std::span<const int> stateInputs) {
   std::map<std::string, MultiArray> prepared;
-  for (const auto& d : description.inputs) {
+  for (std::size_t i = 0; i < description.inputs.size(); ++i) {
+    if (i < stateInputs.size() && stateInputs[i] >= 0) continue;
+    const auto& d = description.inputs[i];
     auto value = inputs.featureValue(d.name);
     if (!value || !value->valid()) throw ModelError("missing input '" + d.name + "'");
     const Shape& given = value->shape();
@@ -57,6 +61,18 @@ std::map<std::string, MultiArray> prepareInputs(const ModelDescription& descript
     }
   }
   return prepared;
+}
+
+std::set<std::string> StateInputsProvider::featureNames() const {
+  auto names = base_.featureNames();
+  for (const auto& [name, value] : states_) names.insert(name);
+  return names;
+}
+
+std::optional<MultiArray> StateInputsProvider::featureValue(const std::string& name) const {
+  auto it = states_.find(name);
+  if (it != states_.end()) return it->second;
+  return base_.featureValue(name);
 }
 
 void copyElements(const MultiArray& source, const MultiArray& destination) {

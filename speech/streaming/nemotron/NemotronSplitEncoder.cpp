@@ -118,9 +118,8 @@ ml::DictionaryFeatureProvider NemotronMultilingualEncoder::prediction(const ml::
 std::optional<ml::ModelState> NemotronMultilingualEncoder::makeModelStateIfStateful() const {
   const auto* single = std::get_if<std::shared_ptr<ml::Model>>(&encoder_);
   if (!single) return std::nullopt;
-  auto bindings = ml::ModelState::bindingsByPrefix((*single)->description());
-  if (bindings.empty()) return std::nullopt;
-  return ml::ModelState(*single, std::move(bindings));
+  if (ml::ModelState::declaredStates((*single)->description()).empty()) return std::nullopt;
+  return ml::ModelState(*single);
 }
 
 const NemotronSplitEncoder* NemotronMultilingualEncoder::split() const {

@@ -151,7 +151,7 @@ TEST(NemotronMultilingualEncoder, StateOnlyForASingleModelThatDeclaresOne) {
   auto withState = std::make_shared<ml::FakeModel>(stateful, [](const Features& in) { return Features{}; });
   const auto state = NemotronMultilingualEncoder(withState).makeModelStateIfStateful();
   ASSERT_TRUE(state);
-  EXPECT_EQ(state->bindings().size(), 1u);
+  EXPECT_EQ(state->states().size(), 1u);
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ SharedNemotronMultilingualModels SharedNemotronMultilingualModels::preloadShared
     const auto file = v2 ? names::encoderV2File : names::encoderFile;
     set.encoderModel = loader.load(
         v2 ? variantFolder / file : resolveCompiledModel(variantFolder, file, names::encoderPackage), set.mlConfiguration);
-    set.encoderIsStateful = !ml::ModelState::bindingsByPrefix(set.encoderModel->description()).empty();
+    set.encoderIsStateful = !ml::ModelState::declaredStates(set.encoderModel->description()).empty();
     encoderForm = std::string(v2 ? "encoder v2" : "encoder v1") + (set.encoderIsStateful ? ", stateful" : "");
   }
 

@@ -331,7 +331,7 @@ TEST(SharedNemotronMultilingualDownload, OneSetSharedByTwoInstalls) {
          {"cache_len", ml::MultiArray::fromInts({1}, {&one, 1})},
          {"prompt_id", ml::MultiArray::fromInts({1}, {&prompt, 1})}});
     for (int i = 0; i < chunks; ++i) state->predict(inputs);
-    return state->value("in_cache_channel").toFloats().front();
+    return state->value("cache_channel").toFloats().front();
   };
   float a = 0, b = 0;
   std::thread other([&] { a = run(first, 3); });

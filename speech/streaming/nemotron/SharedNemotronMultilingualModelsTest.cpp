@@ -225,7 +225,7 @@ TEST(SharedNemotronMultilingualModels, LoadsEveryEncoderForm) {
       auto state = set.encoder().makeModelStateIfStateful();
       ASSERT_TRUE(state);
       out = state->predict(encoderInputs(set, false));
-      EXPECT_EQ(state->value("in_cache_channel").toFloats().front(), 1.0f);  // carried in the state
+      EXPECT_EQ(state->value("cache_channel").toFloats().front(), 1.0f);  // carried in the state
     } else {
       out = set.encoder().prediction(encoderInputs(set, true));
       EXPECT_EQ(out.featureValue("cache_channel_out")->toFloats().front(), 1.0f);

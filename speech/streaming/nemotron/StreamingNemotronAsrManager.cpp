@@ -78,8 +78,7 @@ void StreamingNemotronAsrManager::loadModelsFrom(const std::filesystem::path& fo
   if (std::filesystem::exists(folder / names::decoderJointFile)) {
     models->decoderJoint = loader_.load(folder / names::decoderJointFile, configuration);
   }
-  const auto bindings = ml::ModelState::bindingsByPrefix(models->encoder->description());
-  if (!bindings.empty()) models->encoderState.emplace(models->encoder, bindings);
+  if (!ml::ModelState::declaredStates(models->encoder->description()).empty()) models->encoderState.emplace(models->encoder);
   AudioMelSpectrogram::Config mel;
   mel.sampleRate = static_cast<int>(config.sampleRate);
   mel.nMels = static_cast<int>(config.melFeatures);
@@ -180,7 +179,7 @@ StreamingNemotronAsrManager::StreamState StreamingNemotronAsrManager::freshState
   fresh.absoluteFrameBase = frameBase;
   if (const auto& state = models_->encoderState) {
     // Zeros that no prediction writes into: outputs always come in new arrays.
-    for (const auto& binding : state->bindings()) fresh.encoderState[binding.input] = state->value(binding.input);
+    for (const auto& s : state->states()) fresh.encoderState[s.input()] = state->value(s.name);
   }
   return fresh;
 }

@@ -142,10 +142,10 @@ StreamingNemotronAsrManager::ChunkResult StreamingNemotronAsrManager::computeChu
   if (auto v = output(encoded, "cache_time_out")) next.cacheTime = *v;
   if (auto v = output(encoded, "cache_len_out")) next.cacheLen = *v;
   if (m.encoderState) {
-    for (const auto& binding : m.encoderState->bindings()) {
-      auto v = output(encoded, binding.output);
-      if (!v) throw ASRError::processingFailed("Encoder returned no state " + binding.output);
-      next.encoderState[binding.input] = *v;
+    for (const auto& s : m.encoderState->states()) {
+      auto v = output(encoded, s.output());
+      if (!v) throw ASRError::processingFailed("Encoder returned no state " + s.output());
+      next.encoderState[s.input()] = *v;
     }
   }
   const auto frames = output(encoded, "encoded");

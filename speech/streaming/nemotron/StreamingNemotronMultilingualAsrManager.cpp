@@ -73,9 +73,7 @@ void StreamingNemotronMultilingualAsrManager::loadFromShared(const SharedNemotro
       std::make_unique<NemotronMultilingualDecoder>(models, switches_.decoder, loader_)});
   if (models.encoderModel) {
     std::set<std::string> stateOutputs;
-    for (const auto& binding : ml::ModelState::bindingsByPrefix(models.encoderModel->description())) {
-      stateOutputs.insert(binding.output);
-    }
+    for (const auto& s : ml::ModelState::declaredStates(models.encoderModel->description())) stateOutputs.insert(s.output());
     installed->encoderOptions = outputBackings(*models.encoderModel, stateOutputs);
   }
   // The readers look at the decoder's committed state under the short lock.

@@ -1,0 +1,319 @@
+#include "platform/ml/ModelState.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "platform/ml/FakeModel.h"
+
+namespace quillory::ml {
+namespace {
+
+const std::filesystem::path fixtures = QUILLORY_ONNX_FIXTURES;
+
+std::shared_ptr<Model> counterFunction(const std::string& function) {
+  ModelConfiguration config;
+  config.functionName = function;
+  return onnxLoader().load(fixtures / "Counter.mlmodelc", config);
+}
+
+DictionaryFeatureProvider delta(float value) {
+  return DictionaryFeatureProvider({{"delta", MultiArray::fromFloats({1}, std::vector<float>{value})}});
+}
+
+std::vector<std::uint16_t> halvesOf(const std::vector<float>& values) {
+  std::vector<std::uint16_t> halves;
+  for (float v : values) halves.push_back(floatToHalf(v));
+  return halves;
+}
+
+float scalar(const DictionaryFeatureProvider& out, const std::string& name) { return out.featureValue(name)->toFloats().at(0); }
+
+TEST(ModelState, IsSharedByTheFunctionsOfAFolder) {
+  auto generate = counterFunction("generate");
+  auto prefill = counterFunction("prefill");
+  auto peek = counterFunction("peek");
+  ModelState state(generate);
+  ASSERT_EQ(state.states().size(), 3u);
+  EXPECT_EQ(state.states()[0].name, "cache");
+  EXPECT_EQ(state.states()[0].elementType, ElementType::float16);
+  EXPECT_EQ(state.states()[0].shape, (Shape{4, 4}));
+  EXPECT_EQ(state.state("mimi")->count(), 4);
+  EXPECT_EQ(state.state("steps")->elementType, ElementType::float32);
+
+  std::vector<float> rows(16);
+  for (int i = 0; i < 16; ++i) rows[i] = 0.1f * static_cast<float>(i);
+  std::vector<float> rounded;  // what a float16 state holds of them
+  for (float v : rows) rounded.push_back(halfToFloat(floatToHalf(v)));
+  float roundedSum = 0;
+  for (float v : rounded) roundedSum += v;
+  std::vector<float> advanced;
+  for (float v : rounded) advanced.push_back(halfToFloat(floatToHalf(v + 1.0f)));
+
+  struct Step {
+    const char* what;
+    std::function<DictionaryFeatureProvider()> run;
+    std::function<void(const DictionaryFeatureProvider&)> expectOutputs;
+    std::vector<float> cache, mimi;
+    float steps;
+  } steps[] = {
+      {"prefill writes rows into the float16 cache and leaves the rest",
+       [&] { return prefill->predict(DictionaryFeatureProvider({{"rows", MultiArray::fromFloats({4, 4}, rows)}}), state); },
+       [](const auto& out) { EXPECT_EQ(out.featureNames(), std::set<std::string>{}); },  // no state outputs
+       rounded, std::vector<float>(4, 0.f), 0.f},
+      {"generate reads what prefill wrote and advances all three",
+       [&] { return generate->predict(delta(1.0f), state); },
+       [&](const auto& out) {
+         EXPECT_NEAR(scalar(out, "total"), roundedSum, 1e-4);
+         EXPECT_EQ(scalar(out, "steps"), 0.f);
+         EXPECT_EQ(out.featureNames(), (std::set<std::string>{"steps", "total"}));
+       },
+       advanced, std::vector<float>(4, 1.f), 1.f},
+      {"peek declares only mimi and reads it",
+       [&] { return peek->predict(DictionaryFeatureProvider(), state); },
+       [](const auto& out) { EXPECT_EQ(out.featureValue("mimi")->toFloats(), std::vector<float>(4, 1.f)); },
+       advanced, std::vector<float>(4, 1.f), 1.f},
+      {"a second generate goes on from there",
+       [&] { return state.predict(delta(0.0f)); },  // the function the state was made from
+       [](const auto& out) { EXPECT_EQ(scalar(out, "steps"), 1.f); },
+       advanced, std::vector<float>(4, 2.f), 2.f},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.expectOutputs(step.run());
+    EXPECT_EQ(state.value("cache").elementType(), ElementType::float16);
+    EXPECT_EQ(state.readHalves("cache"), halvesOf(step.cache));  // float16 kept bit for bit
+    EXPECT_EQ(state.value("mimi").toFloats(), step.mimi);
+    EXPECT_EQ(state.value("steps").toFloats(), std::vector<float>{step.steps});
+  }
+
+  state.zeroFill("mimi");
+  EXPECT_EQ(state.value("mimi").toFloats(), std::vector<float>(4, 0.f));
+  EXPECT_EQ(state.value("steps").toFloats(), std::vector<float>{2.f});
+  state.reset();
+  EXPECT_EQ(state.readHalves("cache"), std::vector<std::uint16_t>(16, 0));
+  EXPECT_EQ(state.value("steps").toFloats(), std::vector<float>{0.f});
+}
+
+TEST(ModelState, RefusesFunctionsThatDeclareItDifferently) {
+  ModelState state(counterFunction("generate"));
+  state.writeHalves("cache", std::vector<std::uint16_t>(16, floatToHalf(3.f)));
+  auto fakeDeclaring = [](const std::string& name, ElementType type, Shape shape) {
+    ModelDescription d;
+    declareState(d, name, type, std::move(shape));
+    return std::make_shared<FakeModel>(d, [name](const FakeModel::Features& in) {  // passes the state through
+      return FakeModel::Features{{"out_" + name, in.at("in_" + name)}};
+    });
+  };
+  struct Case {
+    const char* what;
+    std::shared_ptr<Model> model;
+    std::string message;
+  } cases[] = {
+      {"another element type", fakeDeclaring("cache", ElementType::float32, {4, 4}),
+       "the model declares state 'cache' as float32 [4, 4], this state holds it as float16 [4, 4]"},
+      {"another shape", fakeDeclaring("cache", ElementType::float16, {4, 5}),
+       "the model declares state 'cache' as float16 [4, 5], this state holds it as float16 [4, 4]"},
+      {"another rank", fakeDeclaring("steps", ElementType::float32, {1, 1}),
+       "the model declares state 'steps' as float32 [1, 1], this state holds it as float32 [1]"},
+      {"a state it does not hold (real backend)", onnxLoader().load(fixtures / "Accumulator.mlmodelc", {}),
+       "the model declares state 'total', which this state does not hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float x[] = {1, 2, 3, 4};
+    try {
+      c.model->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x)}}), state);
+      ADD_FAILURE() << "no error";
+    } catch (const ModelError& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+    EXPECT_EQ(state.value("cache").toFloats(), std::vector<float>(16, 3.f));
+  }
+  // A dynamic dimension in a function's declaration accepts the state's size.
+  EXPECT_NO_THROW(fakeDeclaring("mimi", ElementType::float16, {1, -1})->predict(DictionaryFeatureProvider(), state));
+
+  // The state's own source must be consistent and fixed.
+  ModelDescription sides;
+  sides.inputs.push_back({"in_h", ElementType::float16, {1}, {}, {}});
+  sides.outputs.push_back({"out_h", ElementType::float32, {1}, {}, {}});
+  try {
+    ModelState::declaredStates(sides);
+    ADD_FAILURE() << "no error";
+  } catch (const ModelError& e) {
+    EXPECT_STREQ(e.what(), "state 'h' is read as float16 [1] and written as float32 [1]");
+  }
+  try {
+    ModelState(fakeDeclaring("h", ElementType::float32, {1, -1}));
+    ADD_FAILURE() << "no error";
+  } catch (const ModelError& e) {
+    EXPECT_STREQ(e.what(), "state 'h' has no fixed shape");
+  }
+  // An input "in_X" without an output "out_X" is an ordinary input.
+  ModelDescription loose;
+  loose.inputs.push_back(floatFeature("in_mel", {1, 80}));
+  EXPECT_TRUE(ModelState::declaredStates(loose).empty());
+}
+
+TEST(ModelState, RawAccessChecksTypeAndCountAndNamesTheState) {
+  ModelState state(counterFunction("generate"));
+  using Kind = StateAccessError::Kind;
+  struct Case {
+    const char* what;
+    std::function<void()> access;
+    Kind kind;
+    std::string message;
+    std::int64_t expected, actual;
+  } cases[] = {
+      {"a write of too few values", [&] { state.writeHalves("cache", std::vector<std::uint16_t>(15)); },
+       Kind::countMismatch, "state 'cache' has 16 elements, 15 values were given", 15, 16},
+      {"a write of too many values", [&] { state.writeHalves("mimi", std::vector<std::uint16_t>(5)); },
+       Kind::countMismatch, "state 'mimi' has 4 elements, 5 values were given", 5, 4},
+      {"a half write into a float32 state", [&] { state.writeHalves("steps", std::vector<std::uint16_t>(1)); },
+       Kind::notFloat16, "state 'steps' is not float16", 0, 0},
+      {"a half read of a float32 state", [&] { state.readHalves("steps"); }, Kind::notFloat16,
+       "state 'steps' is not float16", 0, 0},
+      {"an unknown name", [&] { state.readHalves("k_cache0"); }, Kind::unknownState, "no state 'k_cache0'", 0, 0},
+      {"an unknown name to zero", [&] { state.zeroFill("kv_k_12"); }, Kind::unknownState, "no state 'kv_k_12'", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.access();
+      ADD_FAILURE() << "no error";
+    } catch (const StateAccessError& e) {
+      EXPECT_EQ(e.kind(), c.kind);
+      EXPECT_EQ(e.what(), c.message);
+      EXPECT_EQ(e.expected(), c.expected);
+      EXPECT_EQ(e.actual(), c.actual);
+    }
+  }
+  EXPECT_EQ(state.readHalves("cache"), std::vector<std::uint16_t>(16, 0));  // refused writes wrote nothing
+
+  std::vector<std::uint16_t> pattern(16);
+  for (int i = 0; i < 16; ++i) pattern[i] = static_cast<std::uint16_t>(0x3c00 + i);
+  state.writeHalves("cache", pattern);
+  EXPECT_EQ(state.readHalves("cache"), pattern);
+  EXPECT_EQ(state.value("cache").value(1), halfToFloat(0x3c01));  // row-major, element 1
+  state.mutableValue("steps").setValue(0, 41);
+  EXPECT_EQ(state.predict(delta(0)).featureValue("steps")->toFloats(), std::vector<float>{41});
+}
+
+TEST(ModelState, UpdatesInPlaceAlternatingTwoBuffers) {
+  auto generate = counterFunction("generate");
+  auto prefill = counterFunction("prefill");
+  ModelState bound(generate), copied(generate);
+  const auto rows = DictionaryFeatureProvider({{"rows", MultiArray::fromFloats({4, 4}, std::vector<float>(16, 0.25f))}});
+  std::vector<const void*> caches, mimis;  // where the state's values lie after each prediction
+  for (int step = 0; step < 100; ++step) {
+    SCOPED_TRACE(step);
+    const auto in = delta(static_cast<float>(step % 3) - 1.0f);
+    prefill->predict(rows, bound);
+    caches.push_back(bound.value("cache").data());
+    const auto fast = generate->predict(in, bound);
+    caches.push_back(bound.value("cache").data());
+    mimis.push_back(bound.value("mimi").data());
+    // The base class's path, which copies the model's outputs into the state.
+    prefill->Model::predict(rows, copied);
+    const auto slow = generate->Model::predict(in, copied);
+    ASSERT_EQ(fast.featureValue("total")->toFloats(), slow.featureValue("total")->toFloats());
+    ASSERT_EQ(bound.readHalves("cache"), copied.readHalves("cache"));
+    ASSERT_EQ(bound.value("mimi").toFloats(), copied.value("mimi").toFloats());
+    ASSERT_EQ(bound.value("steps").toFloats(), copied.value("steps").toFloats());
+  }
+  for (const auto* places : {&caches, &mimis}) {
+    EXPECT_EQ(std::set<const void*>(places->begin(), places->end()).size(), 2u);
+    for (std::size_t i = 1; i < places->size(); ++i) ASSERT_NE((*places)[i], (*places)[i - 1]) << i;
+  }
+}
+
+TEST(ModelState, KeepsHandedOutValuesAndCopiesUnchanged) {
+  auto generate = counterFunction("generate");
+  ModelState state(generate);
+  generate->predict(delta(2.0f), state);
+  const MultiArray held = state.value("cache");  // a snapshot the next steps must not overwrite
+  ModelState copy = state;
+  for (int i = 0; i < 3; ++i) generate->predict(delta(1.0f), state);
+  EXPECT_EQ(held.toFloats(), std::vector<float>(16, 2.f));
+  EXPECT_EQ(copy.value("cache").toFloats(), std::vector<float>(16, 2.f));
+  EXPECT_EQ(state.value("cache").toFloats(), std::vector<float>(16, 5.f));
+  generate->predict(delta(-2.0f), copy);
+  EXPECT_EQ(copy.value("cache").toFloats(), std::vector<float>(16, 0.f));
+  EXPECT_EQ(state.value("cache").toFloats(), std::vector<float>(16, 5.f));
+  copy.writeHalves("cache", std::vector<std::uint16_t>(16, floatToHalf(7.f)));
+  copy = state;
+  copy.zeroFill("cache");
+  EXPECT_EQ(state.value("cache").toFloats(), std::vector<float>(16, 5.f));
+  EXPECT_EQ(held.toFloats(), std::vector<float>(16, 2.f));
+
+  // A failed prediction leaves the state as it was.
+  EXPECT_THROW(generate->predict(DictionaryFeatureProvider(), state), ModelError);  // no "delta"
+  EXPECT_EQ(state.value("cache").toFloats(), std::vector<float>(16, 5.f));
+  EXPECT_EQ(state.value("steps").toFloats(), std::vector<float>{4.f});
+}
+
+TEST(ModelState, WorksWithFakeModelsOfAFolder) {
+  ModelDescription d;
+  d.inputs.push_back(floatFeature("x", {1}));
+  declareState(d, "k_cache0", ElementType::float16, {2});
+  d.outputs.push_back(floatFeature("seen", {2}));
+  auto counting = [](const FakeModel::Features& in) {
+    MultiArray next(in.at("in_k_cache0").shape(), ElementType::float16);
+    for (int i = 0; i < 2; ++i) next.setValue(i, in.at("in_k_cache0").value(i) + in.at("x").value(0));
+    return FakeModel::Features{{"out_k_cache0", next}, {"seen", in.at("in_k_cache0").converted(ElementType::float32)}};
+  };
+  auto model = std::make_shared<FakeModel>(d, counting);
+  FakeModelLoader loader;
+  loader.addFunction("/packs/pocket_state.mlmodelc", "generate", [model](const ModelConfiguration&) { return model; });
+  ModelConfiguration config;
+  config.functionName = "generate";
+  auto loaded = loader.load("/packs/pocket_state.mlmodelc", config);
+  ASSERT_EQ(loaded, model);
+
+  ModelState state(loaded);
+  const auto x = DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1}, std::vector<float>{1.5f})}});
+  for (int i = 0; i < 3; ++i) loaded->predict(x, state);
+  EXPECT_EQ(state.value("k_cache0").toFloats(), (std::vector<float>{4.5f, 4.5f}));
+  EXPECT_EQ(state.value("k_cache0").elementType(), ElementType::float16);
+  const auto recorded = model->recordedInputs();
+  ASSERT_EQ(recorded.size(), 3u);
+  EXPECT_EQ(recorded[2].at("in_k_cache0").toFloats(), (std::vector<float>{3.f, 3.f}));
+
+  model->setHandler([](const FakeModel::Features&) { return FakeModel::Features{}; });
+  try {
+    loaded->predict(x, state);
+    ADD_FAILURE() << "no error";
+  } catch (const ModelError& e) {
+    EXPECT_STREQ(e.what(), "the model returned no state output 'out_k_cache0'");
+  }
+  model->setHandler([](const FakeModel::Features&) {
+    return FakeModel::Features{{"out_k_cache0", MultiArray({3}, ElementType::float16)}};
+  });
+  try {
+    loaded->predict(x, state);
+    ADD_FAILURE() << "no error";
+  } catch (const ModelError& e) {
+    EXPECT_STREQ(e.what(), "the model returned state output 'out_k_cache0' as float16 [3], the state holds float16 [2]");
+  }
+  EXPECT_EQ(state.value("k_cache0").toFloats(), (std::vector<float>{4.5f, 4.5f}));
+
+  // The folder's functions load by name only, with the real loader's messages.
+  struct Case {
+    std::optional<std::string> function;
+    std::string message;
+  } cases[] = {{std::nullopt, "model folder /packs/pocket_state.mlmodelc holds no model.onnx"},
+               {"generate_decode", "model /packs/pocket_state.mlmodelc has no function 'generate_decode'"}};
+  for (const auto& c : cases) {
+    config.functionName = c.function;
+    try {
+      loader.load("/packs/pocket_state.mlmodelc", config);
+      ADD_FAILURE() << "no error";
+    } catch (const ModelError& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillory::ml
