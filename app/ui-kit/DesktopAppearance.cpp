@@ -145,7 +145,11 @@ DesktopAppearance::DesktopAppearance(QDBusConnection bus, const QString& configF
   bus_.connect(kPortalService, kPortalPath, kPortalSettings, "SettingChanged", this,
                SLOT(portalSettingChanged(QDBusMessage)));
   auto* watcher = new QDBusServiceWatcher(kPortalService, bus_, QDBusServiceWatcher::WatchForRegistration, this);
-  connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &DesktopAppearance::askPortal);
+  // A portal started anew (or for the first time) is asked everything again.
+  connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+    portalValues_.clear();
+    askPortal();
+  });
   askPortal();
 }
 
