@@ -39,9 +39,8 @@ std::vector<UsageRow> cloudUsageRows(const CloudClient::Usage& usage) {
                            .arg(minutes(*usage.importLimitSeconds)),
                        *usage.importLimitSeconds > 0 ? *usage.importSeconds / *usage.importLimitSeconds : 0));
   }
-  rows.push_back(row(localizedQ("%1 of %2 rewrites")
-                         .arg(static_cast<qlonglong>(usage.rewrites))
-                         .arg(static_cast<qlonglong>(usage.rewriteLimit)),
+  rows.push_back(row(localizedN("%1 of %n rewrite", "%1 of %n rewrites", int(usage.rewriteLimit))
+                         .arg(static_cast<qlonglong>(usage.rewrites)),
                      usage.rewriteLimit >= 1 ? static_cast<double>(usage.rewrites) /
                                                    static_cast<double>(usage.rewriteLimit)
                                              : 0));

@@ -45,8 +45,8 @@ std::vector<ValueRow> deviceRows(const UsageSnapshot& counts) {
 std::vector<ValueRow> modelRows(const UsageSnapshot& counts) {
   std::vector<ValueRow> rows;
   for (const auto& [key, group] : counts.byModel) {
-    rows.push_back({key, localizedQ("%1 requests \xC2\xB7 %2 minutes \xC2\xB7 $%3 known estimate")
-                             .arg(static_cast<qlonglong>(group.attempts))
+    rows.push_back({key, localizedN("%n request \xC2\xB7 %1 minutes \xC2\xB7 $%2 known estimate",
+                                    "%n requests \xC2\xB7 %1 minutes \xC2\xB7 $%2 known estimate", int(group.attempts))
                              .arg(QString::fromStdString(fixed("%.1f", group.submittedSeconds / 60)))
                              .arg(QString::fromStdString(fixed("%.4f", group.estimatedUSD)))
                              .toStdString()});

@@ -33,7 +33,7 @@ std::string sourceLabel(const CommandBarSession& session) {
   if (session.target().kind == CommandBarSession::TargetKind::typed && session.source().empty()) {
     return label + " · " + session.appName();
   }
-  return label + " · " + localizedQ("%1 words").arg(commandtext::wordCount(session.source())).toStdString() + " · " +
+  return label + " · " + localizedN("%n word", "%n words", int(commandtext::wordCount(session.source()))).toStdString() + " · " +
          session.appName();
 }
 
@@ -147,7 +147,9 @@ Notice deliveredNotice(const DeliveryOutcome& outcome, const std::string& appNam
 }
 
 std::string wordCounts(const CommandBarSession& session) {
-  return localizedQ("%1 → %2 words").arg(session.sourceWords()).arg(commandtext::wordCount(session.result())).toStdString();
+  return localizedN("%1 → %n word", "%1 → %n words", int(commandtext::wordCount(session.result())))
+      .arg(session.sourceWords())
+      .toStdString();
 }
 
 bool resultScrolls(const CommandBarSession& session) {

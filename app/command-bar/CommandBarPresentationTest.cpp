@@ -36,6 +36,7 @@ TEST_F(CommandBarPresentationTest, HeaderNamesTheTextAndItsFirstLine) {
   EXPECT_EQ(quotedLine(*session), "  first line");
   EXPECT_EQ(quotedLine(*open(Kind::selection, "\n\n")), "");
   EXPECT_EQ(sourceLabel(*open(Kind::selection, "   ")), "Selection · 0 words · Editor");
+  EXPECT_EQ(sourceLabel(*open(Kind::selection, "word")), "Selection · 1 word · Editor");
 }
 
 TEST_F(CommandBarPresentationTest, FooterHintsFollowThePhase) {

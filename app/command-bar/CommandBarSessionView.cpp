@@ -32,7 +32,7 @@ QString relativeDate(Date date, Date now) {
   if (seconds < 3600) return localizedQ("%1 min. ago").arg(seconds / 60);
   if (seconds < 86400) return localizedQ("%1 hr. ago").arg(seconds / 3600);
   if (seconds < 2 * 86400) return localizedQ("yesterday");
-  return localizedQ("%1 days ago").arg(seconds / 86400);
+  return localizedN("%n day ago", "%n days ago", int(seconds / 86400));
 }
 
 QVariantMap rowOf(const CommandMenu::Item& item, Date now) {

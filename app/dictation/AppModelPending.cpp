@@ -13,8 +13,9 @@ std::string AppModel::pendingNotice(const AudioStore::Pending& first, std::size_
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(first.recordedAt.time_since_epoch()).count();
   const QString time = QLocale::system().toString(QDateTime::fromSecsSinceEpoch(seconds).time(), QLocale::ShortFormat);
   if (count < 2) return localizedQ("A recording from %1 was never transcribed.").arg(time).toStdString();
-  return localizedQ("%1 recordings were never transcribed, starting with one from %2.")
-      .arg(QString::number(count), time)
+  return localizedN("%n recording was never transcribed, starting with one from %1.",
+                    "%n recordings were never transcribed, starting with one from %1.", static_cast<int>(count))
+      .arg(time)
       .toStdString();
 }
 

@@ -16,7 +16,7 @@ std::string byteCountText(std::int64_t bytes, bool megabytesAndUp) {
   if (bytes <= 0) return megabytesAndUp ? localized("Zero MB") : localized("Zero KB");
   double value = double(bytes);
   if (!megabytesAndUp) {
-    if (bytes < 1000) return bytes == 1 ? localized("1 byte") : localizedQ("%1 bytes").arg(bytes).toStdString();
+    if (bytes < 1000) return localizedN("%n byte", "%n bytes", static_cast<int>(bytes)).toStdString();
     if (value < 999'500) return format(std::round(value / 1e3), 0, "KB");
   }
   if (value < 999'950'000) return format(value / 1e6, 1, "MB");

@@ -6,6 +6,7 @@
 #include "app/i18n/Localized.h"
 #include "app/shell/ProgramNotices.h"
 #include "platform/accessibility/atspi/AtspiFrontmost.h"
+#include "platform/desktop/NamedFrontmost.h"
 #include "platform/desktop/x11/X11Frontmost.h"
 #include "platform/files/Paths.h"
 #include "platform/input/portal/PortalGlobalKeys.h"
@@ -55,6 +56,7 @@ DesktopBackends::DesktopBackends(const DesktopSession& session) {
   } else {
     x11_ = std::make_unique<X11>();
   }
+  named_ = std::make_unique<NamedFrontmost>(wayland_ ? static_cast<Frontmost&>(wayland_->frontmost) : x11_->frontmost);
 }
 
 DesktopBackends::~DesktopBackends() = default;
@@ -64,10 +66,7 @@ GlobalKeys& DesktopBackends::keys() {
   return x11_->keys;
 }
 
-Frontmost& DesktopBackends::frontmost() {
-  if (wayland_) return wayland_->frontmost;
-  return x11_->frontmost;
-}
+Frontmost& DesktopBackends::frontmost() { return *named_; }
 
 Pasteboard& DesktopBackends::pasteboard() {
   if (!wayland_) return x11_->pasteboard;

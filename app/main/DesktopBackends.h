@@ -7,6 +7,7 @@
 //   offers it, else the clipboard of the portal's RemoteDesktop session (GNOME), and while that
 //   is not granted the Qt clipboard, which XWayland shares with Wayland applications, where the
 //   program runs on XWayland.
+// On both, the frontmost application is named by its desktop entry (`NamedFrontmost`).
 #include <QObject>
 #include <memory>
 
@@ -16,6 +17,7 @@ namespace quillory {
 
 class Frontmost;
 class GlobalKeys;
+class NamedFrontmost;
 class Pasteboard;
 class ProgramNotices;
 class WaylandConnection;
@@ -48,6 +50,7 @@ class DesktopBackends {
   struct Wayland;
   std::unique_ptr<X11> x11_;
   std::unique_ptr<Wayland> wayland_;
+  std::unique_ptr<NamedFrontmost> named_;
 };
 
 }  // namespace quillory

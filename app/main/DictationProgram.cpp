@@ -200,8 +200,9 @@ void DictationProgram::reportStorageTo(ProgramNotices& notices) {
   QObject::connect(&p.cloudSync, &CloudSync::unreadableRecordCountChanged, &notices, [&p, &notices] {
     if (p.cloudSync.unreadableRecordCount() == 0) return;
     notices.post(QStringLiteral("sync-unreadable"),
-                 localizedQ("%1 notes from another computer could not be read and were left out.")
-                     .arg(p.cloudSync.unreadableRecordCount()));
+                 localizedN("%n note from another computer could not be read and was left out.",
+                            "%n notes from another computer could not be read and were left out.",
+                            int(p.cloudSync.unreadableRecordCount())));
   });
   QObject::connect(&p.cloudSync, &CloudSync::keptValuesChanged, &notices, [&p, &notices] {
     const QStringList kept = p.cloudSync.keptValues();

@@ -30,6 +30,7 @@
 #include "app/windows/AppModelStatus.h"
 #include "app/shell/ProgramNotices.h"
 #include "app/shell/tray/StatusItem.h"
+#include "app/ui-kit/DesktopAppearance.h"
 #include "app/settings/AppVersion.h"
 #include "app/updater/NetworkUpdateEngine.h"
 #include "app/updater/UpdateAvailability.h"
@@ -123,6 +124,9 @@ int main(int argc, char** argv) {
   }
 
   quillory::setInterfaceLanguageOverride("system");
+  // The desktop's light or dark preference is asked for now, in the background, so that it is
+  // known when the first window opens.
+  quillory::DesktopAppearance::shared();
 
   quillory::QtScheduler scheduler;
   quillory::DesktopBackends desktop(session);

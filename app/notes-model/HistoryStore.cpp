@@ -157,8 +157,9 @@ QString HistoryStore::loadNotice() const {
   if (!keptAside_) return blockedNotice_;
   const QString path = QString::fromStdString(keptAside_->string());
   if (unreadableRecords_ == 0) return localizedQ("The notes file could not be read. It was kept at %1.").arg(path);
-  return localizedQ("%1 notes could not be read and were left out. The notes file was kept at %2.")
-      .arg(unreadableRecords_)
+  return localizedN("%n note could not be read and was left out. The notes file was kept at %1.",
+                    "%n notes could not be read and were left out. The notes file was kept at %1.",
+                    int(unreadableRecords_))
       .arg(path);
 }
 

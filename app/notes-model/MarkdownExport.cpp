@@ -13,8 +13,9 @@ std::string notesMarkdown(const std::vector<Transcript>& notes, Date now, const 
   std::vector<std::string> lines;
   lines.push_back(localized("# Quillory notes"));
   lines.emplace_back();
-  const QString count = notes.size() == 1 ? localizedQ("%1 note, exported %2.") : localizedQ("%1 notes, exported %2.");
-  lines.push_back(count.arg(static_cast<qulonglong>(notes.size())).arg(QString::fromStdString(calendar.dateAndTime(now))).toStdString());
+  lines.push_back(localizedN("%n note, exported %1.", "%n notes, exported %1.", static_cast<int>(notes.size()))
+                      .arg(QString::fromStdString(calendar.dateAndTime(now)))
+                      .toStdString());
   lines.emplace_back();
 
   for (const auto& section : TranscriptSection::sections(notes, calendar, now)) {

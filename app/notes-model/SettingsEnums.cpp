@@ -138,8 +138,8 @@ bool supportsConfidenceScores(TranscriptionModel model) {
 
 std::string title(PushToTalkMode mode) {
   switch (mode) {
-    case PushToTalkMode::tapToToggle: return localized("Tap only");
-    case PushToTalkMode::hybrid: return localized("Hold or tap");
+    case PushToTalkMode::tapToToggle: return localized("Press only");
+    case PushToTalkMode::hybrid: return localized("Hold or press");
     case PushToTalkMode::pressAndHold: return localized("Hold only");
   }
   return {};
@@ -147,9 +147,9 @@ std::string title(PushToTalkMode mode) {
 
 std::string detail(PushToTalkMode mode) {
   switch (mode) {
-    case PushToTalkMode::tapToToggle: return localized("Tap to start, tap again to stop \u2014 no hold behaviour");
+    case PushToTalkMode::tapToToggle: return localized("Press to start, press again to stop \u2014 no hold behaviour");
     case PushToTalkMode::hybrid:
-      return localized("Hold it down to record for as long as you hold it, or tap to start and tap again to stop");
+      return localized("Hold it down to record for as long as you hold it, or press to start and press again to stop");
     case PushToTalkMode::pressAndHold: return localized("Recording runs only while the shortcut is held down");
   }
   return {};

@@ -81,7 +81,7 @@ TEST(SettingsEnums, ModelPricesAndCapabilities) {
 TEST(SettingsEnums, EnglishTextsWithoutTranslation) {
   EXPECT_EQ(title(AIProvider::openRouter), "OpenRouter");
   EXPECT_EQ(cleanupDetail(AIProvider::openRouter), "Hundreds of models, one key");
-  EXPECT_EQ(detail(PushToTalkMode::tapToToggle), "Tap to start, tap again to stop \u2014 no hold behaviour");
+  EXPECT_EQ(detail(PushToTalkMode::tapToToggle), "Press to start, press again to stop \u2014 no hold behaviour");
   EXPECT_EQ(title(PaletteTiming::off), "Off");
   EXPECT_EQ(title(PalettePlacement::bottomCenter), "Bottom centre");
   EXPECT_EQ(detail(CleanupStrength::polished), "Also smooths sentences and breaks the text into paragraphs.");
@@ -95,7 +95,7 @@ TEST(SettingsEnums, TextsFollowTheInterfaceLanguageButProviderNamesDoNot) {
   EXPECT_EQ(title(PushToTalkMode::pressAndHold), "Nur halten");
   EXPECT_EQ(priceText(TranscriptionModel::fast), "Etwa 0.0030 $ / Minute");
   EXPECT_EQ(title(AIProvider::openAI), "OpenAI");
-  EXPECT_EQ(title(PushToTalkMode::hybrid), "Hold or tap");  // untranslated text falls back to English
+  EXPECT_EQ(title(PushToTalkMode::hybrid), "Hold or press");  // untranslated text falls back to English
 }
 
 TEST(SettingsEnums, CleanupStrengthJson) {

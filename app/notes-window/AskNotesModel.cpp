@@ -19,7 +19,7 @@ AskNotesModel::AskNotesModel(NotesWorkspace& workspace, HistoryStore& notes, Not
 AskNotesModel::~AskNotesModel() = default;
 
 QString AskNotesModel::readingText() const {
-  return localizedQ("Reading %1 notes…").arg(sources_.size());
+  return localizedN("Reading %n note…", "Reading %n notes…", int(sources_.size()));
 }
 
 void AskNotesModel::ask(const QString& question) {

@@ -1,11 +1,10 @@
 #include "app/notes-window/HistoryWindowController.h"
 
-#include <QQmlEngine>
 
 #include "app/audio/qml/ImportCard.h"
 #include "app/i18n/Localized.h"
 #include "app/ui-kit/FitWindowOnScreen.h"
-#include "app/ui-kit/Tokens.h"
+#include "app/ui-kit/FixedWindow.h"
 #include "app/ui-kit/UiKitModule.h"
 #include "platform/log/Logger.h"
 
@@ -79,9 +78,7 @@ void HistoryWindowController::build() {
       Logger("com.brindle", "notes").error("notes window: " + error.toString().toStdString());
     }
   }
-  if (auto* tokens = window->engine()->singletonInstance<Tokens*>(qmlTypeId("Quillory.UiKit", 1, 0, "Tokens"))) {
-    window->setColor(tokens->canvas());
-  }
+  paintWithCanvas(*window);
   if (!frame_.restore(*window)) fitWindowOnScreen(*window);
   frame_.follow(*window);
   connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {

@@ -103,7 +103,7 @@ int NoteDetailModel::wordCount(const std::string& text) {
 
 QString NoteDetailModel::wordsText() const {
   if (!note_) return {};
-  return localizedQ("%1 words").arg(wordCount(note_->text));
+  return localizedN("%n word", "%n words", int(wordCount(note_->text)));
 }
 
 QString NoteDetailModel::deliveryResult() const {
@@ -119,10 +119,19 @@ QString NoteDetailModel::deliveryDetail() const {
   return note_ && note_->delivery ? deliveryStatusDetail(note_->delivery->result) : QString();
 }
 
+namespace {
+
+// What made the text that follows a revision: a revision's label names what turned its text into
+// the next one ("Dictated": the automatic clean-up).
+QString madeBy(const Revision& revision) {
+  return revision.label == "Dictated" ? localizedQ("Cleaned up") : QString::fromStdString(revision.label);
+}
+
+}  // namespace
+
 QString NoteDetailModel::textTabTitle() const {
   if (!note_) return {};
-  if (const std::optional<std::string> action = note_->actionLabel()) return q(*action);
-  return note_->versions.empty() ? localizedQ("Text") : localizedQ("Cleaned up");
+  return note_->versions.empty() ? localizedQ("Text") : madeBy(note_->versions.back());
 }
 
 QString NoteDetailModel::originalText() const {
@@ -145,17 +154,18 @@ QVariantList NoteDetailModel::versionRows() const {
   QVariantList rows;
   if (!note_) return rows;
   const Calendar calendar = Calendar::system();
-  const QString current = note_->actionLabel() || !note_->versions.empty() ? textTabTitle() : localizedQ("As dictated");
-  rows.append(QVariantMap{{"label", current},
+  // Each row is named by what made its text: the oldest is the dictation itself, each later one
+  // what the revision before it names.
+  const auto& versions = note_->versions;
+  rows.append(QVariantMap{{"label", versions.empty() ? localizedQ("As dictated") : textTabTitle()},
                           {"date", q(calendar.dateAndTime(note_->updatedAt))},
                           {"current", true},
                           {"text", q(note_->text)}});
-  for (auto revision = note_->versions.rbegin(); revision != note_->versions.rend(); ++revision) {
-    rows.append(QVariantMap{
-        {"label", revision->label == "Dictated" ? localizedQ("Original dictation") : q(revision->label)},
-        {"date", q(calendar.dateAndTime(revision->date))},
-        {"current", false},
-        {"text", q(revision->text)}});
+  for (std::size_t i = versions.size(); i-- > 0;) {
+    rows.append(QVariantMap{{"label", i == 0 ? localizedQ("Original dictation") : madeBy(versions[i - 1])},
+                            {"date", q(calendar.dateAndTime(versions[i].date))},
+                            {"current", false},
+                            {"text", q(versions[i].text)}});
   }
   return rows;
 }

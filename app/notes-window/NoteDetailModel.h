@@ -50,7 +50,8 @@ class NoteDetailModel final : public QObject {
   Q_PROPERTY(QString deliveryResult READ deliveryResult NOTIFY noteChanged)
   Q_PROPERTY(QString deliveryLabel READ deliveryLabel NOTIFY noteChanged)
   Q_PROPERTY(QString deliveryDetail READ deliveryDetail NOTIFY noteChanged)
-  Q_PROPERTY(bool isContinued READ isContinued NOTIFY noteChanged)
+  // Whether the note changed after it was made: a rewrite, an edit, a rename, a dictation added.
+  Q_PROPERTY(bool isEdited READ isEdited NOTIFY noteChanged)
   // The text tab's title: the rewrite that made the text, "Cleaned up" or "Text".
   Q_PROPERTY(QString textTabTitle READ textTabTitle NOTIFY noteChanged)
   // The text as first dictated, when an earlier version holds it; else empty.
@@ -96,7 +97,7 @@ class NoteDetailModel final : public QObject {
   QString deliveryResult() const;
   QString deliveryLabel() const;
   QString deliveryDetail() const;
-  bool isContinued() const { return note_ && note_->updatedAt > note_->createdAt; }
+  bool isEdited() const { return note_ && note_->updatedAt > note_->createdAt; }
   QString textTabTitle() const;
   QString originalText() const;
   QVariantList versions() const;

@@ -68,7 +68,8 @@ QStringList labels(const QVariantList& rows) {
   return list;
 }
 
-// The timeline's labels, newest first, by the note's versions.
+// The timeline's labels, newest first, by the note's versions: each text is named by what made it,
+// so a rewritten dictation shows the rewrite over the original, never the rewrite twice.
 TEST(NoteDetailModel, VersionTimeline) {
   testing::NoteDetailRig rig;
   const Date then = rig.clock.wallNow();
@@ -80,8 +81,9 @@ TEST(NoteDetailModel, VersionTimeline) {
   const Case cases[] = {
       {{}, {"As dictated"}, "Text"},
       {{{"raw", "Dictated", then}}, {"Cleaned up", "Original dictation"}, "Cleaned up"},
-      {{{"raw", "More formal", then}}, {"More formal", "More formal"}, "More formal"},
-      {{{"raw", "Dictated", then}, {"polished", "Polished", then}}, {"Cleaned up", "Polished", "Original dictation"}, "Cleaned up"},
+      {{{"raw", "Custom", then}}, {"Custom", "Original dictation"}, "Custom"},
+      {{{"raw", "Dictated", then}, {"cleaned", "Polished", then}}, {"Polished", "Cleaned up", "Original dictation"}, "Polished"},
+      {{{"raw", "Shorter", then}, {"short", "Custom", then}}, {"Custom", "Shorter", "Original dictation"}, "Custom"},
   };
   for (const Case& c : cases) {
     Transcript note = Transcript::make("current", then, 3, "m");
@@ -153,7 +155,7 @@ TEST(NoteDetailModel, FactsOfTheNote) {
   EXPECT_EQ(rig.detail.wordsText(), "2 words");
   EXPECT_EQ(rig.detail.durationText(), "1:01");
   EXPECT_EQ(rig.detail.deliveryLabel(), "Pasted");
-  EXPECT_FALSE(rig.detail.isContinued());
+  EXPECT_FALSE(rig.detail.isEdited());
 
   // Live text belongs to the note the take continues.
   rig.host.setTake({.phase = NotesWindowHost::Dictation::Phase::recording, .continuing = note.id, .liveText = "and three"});

@@ -155,6 +155,7 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   EXPECT_TRUE(find("notesList")->isVisible());
   EXPECT_EQ(find("titleField")->property("text").toString().left(20), "Call the plumber abo");
   EXPECT_EQ(find("position")->property("text").toString(), "1 / 5");
+  EXPECT_EQ(find("resultLine")->property("text").toString(), "5 notes");
   grab("list");
 
   workspace->moveSelection(1);
@@ -209,6 +210,7 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   workspace->setQuery("lemon");
   clock.advance(milliseconds(60));
   EXPECT_EQ(workspace->visibleCount(), 1);
+  EXPECT_EQ(find("resultLine")->property("text").toString(), "1 result");
   grab("search-one-result");
 
   workspace->setQuery("zebra crossing");
@@ -243,7 +245,7 @@ TEST_F(NotesWindowViewTest, NoteDetailStates) {
   store->replace(note);
   open();
   EXPECT_TRUE(find("recordingCard")->isVisible());
-  EXPECT_TRUE(find("continuedChip")->isVisible());
+  EXPECT_TRUE(find("editedChip")->isVisible());
   EXPECT_TRUE(find("organizeOffer")->isVisible());
   testing::OffscreenViews::settle(300);  // the waveform is read on a thread of its own
   grab("detail-idle");
@@ -360,6 +362,36 @@ TEST_F(NotesWindowViewTest, AskYourNotes) {
   host.askAllowed = false;
   ask->ask(QStringLiteral("anything"));
   EXPECT_EQ(ask->error(), "Asking needs a cloud model, and processing is set to On device.");
+}
+
+// Every animation and timer of the window that is running now, by its object name or class.
+QStringList runningAnimations(QObject* root) {
+  QStringList running;
+  for (QObject* object : root->findChildren<QObject*>()) {
+    const QMetaObject* meta = object->metaObject();
+    if (!meta->inherits(&QQuickItem::staticMetaObject) && meta->indexOfProperty("running") >= 0 &&
+        object->property("running").toBool()) {
+      running << (object->objectName().isEmpty() ? QString::fromLatin1(meta->className()) : object->objectName());
+    }
+  }
+  return running;
+}
+
+// An open window that nobody touches draws nothing new: no animation may run while nothing
+// happens, since each of its frames is drawn again in full (in software where there is no GPU).
+// The frame around a note's text turns only while a rewrite runs.
+TEST_F(NotesWindowViewTest, AnIdleWindowRunsNoAnimation) {
+  views.tokens().setReduceMotion(false);  // as on most desktops
+  addSampleNotes();
+  open();
+  workspace->moveSelection(1);
+  testing::OffscreenViews::settle(600);
+  EXPECT_EQ(runningAnimations(root).join(", ").toStdString(), "");
+
+  host.rewrite(*store->find(*workspace->selection()), TextAction{});
+  testing::OffscreenViews::settle(300);
+  EXPECT_TRUE(runningAnimations(root).contains("aiFrameTurning"));
+  views.tokens().setReduceMotion(true);
 }
 
 TEST_F(NotesWindowViewTest, LargestTextSize) {

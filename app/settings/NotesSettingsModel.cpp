@@ -57,8 +57,7 @@ void NotesSettingsModel::exportTo(const QUrl& file) {
 
 void NotesSettingsModel::requestDeleteAll() {
   const int notes = count();
-  confirmation_.ask({.title = notes == 1 ? localizedQ("Delete your one note?")
-                                         : localizedQ("Delete all %1 notes?").arg(notes),
+  confirmation_.ask({.title = localizedN("Delete your one note?", "Delete all %n notes?", notes),
                      .message = localizedQ("This removes every transcript from this computer and, when sync is on, "
                                            "from the sync folder. It cannot be undone \u2014 export first if you "
                                            "want to keep them."),

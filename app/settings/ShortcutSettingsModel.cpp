@@ -42,7 +42,7 @@ QObject* ShortcutSettingsModel::capture() const { return capture_; }
 QObject* ShortcutSettingsModel::settingsObject() const { return &settings_; }
 
 QString ShortcutSettingsModel::recordFooter() const {
-  return localizedQ("Tap %1 to start, tap again to stop. Default: %2.")
+  return localizedQ("Press %1 to start, press again to stop. Default: %2.")
       .arg(QString::fromStdString(settings_.values().shortcut.keyNames()),
            QString::fromStdString(AppSettings().shortcut.keyNames()));
 }

@@ -39,7 +39,7 @@ class ShortcutSettingsModel final : public QObject {
   QObject* capture() const;
   QObject* settingsObject() const;
   ShortcutCaptureButtonModel& captureButton() const { return *capture_; }
-  // "Tap Ctrl+Alt+Space to start, tap again to stop. Default: Ctrl+Alt+Space."
+  // "Press Ctrl+Alt+Space to start, press again to stop. Default: Ctrl+Alt+Space."
   QString recordFooter() const;
   // Per push-to-talk mode, in order: title, subtitle, icon, selected.
   QVariantList modeRows() const;

@@ -66,7 +66,7 @@ TEST_F(ShortcutSettingsTest, ACombinationIsRecordedShownByItsLinuxNamesAndTakenA
   EXPECT_EQ(settings().values().shortcut, recorded);
   EXPECT_EQ(capture().buttonText(), "Ctrl+Alt+Shift+3");
   EXPECT_EQ(capture().announcement(), "Shortcut set to Ctrl+Alt+Shift+3");
-  EXPECT_EQ(page.recordFooter(), "Tap Ctrl+Alt+Shift+3 to start, tap again to stop. Default: Ctrl+Alt+Space.");
+  EXPECT_EQ(page.recordFooter(), "Press Ctrl+Alt+Shift+3 to start, press again to stop. Default: Ctrl+Alt+Space.");
   EXPECT_EQ(defaults.integerValue("shortcutKeyCode"), k3);
   // The shell took the new combination and let the old one go.
   EXPECT_TRUE(keys.press(k3, keys::Control | keys::Shift | keys::Option));
@@ -168,7 +168,7 @@ TEST_F(ShortcutSettingsTest, ModeRowsAndTheAccessibilityCard) {
   EXPECT_FALSE(page.needsAccessibility());
   const auto rows = page.modeRows();
   ASSERT_EQ(rows.size(), 3);
-  EXPECT_EQ(rows[0].toMap()["title"], "Tap only");
+  EXPECT_EQ(rows[0].toMap()["title"], "Press only");
   EXPECT_TRUE(rows[0].toMap()["selected"].toBool());
   EXPECT_EQ(rows[2].toMap()["subtitle"], "Recording runs only while the shortcut is held down");
 

@@ -167,7 +167,7 @@ QVariantList StorageSettingsModel::freeUpRows() const {
         false, bytesText(report_->models), "localModels");
   }
   if (const OldRecordings old = oldRecordings(); !old.notes.empty()) {
-    row("old", localizedQ("Recordings older than %1 days").arg(kOldRecordingDays),
+    row("old", localizedN("Recordings older than %n day", "Recordings older than %n days", kOldRecordingDays),
         localizedN("%n note keeps its text", "%n notes keep their text", static_cast<int>(old.notes.size())), "clock.arrow.circlepath", "accent", false,
         bytesText(old.bytes), "");
   }
@@ -210,7 +210,7 @@ void StorageSettingsModel::askFreeUp(const QString& row) {
   if (row == QLatin1String("old")) {
     OldRecordings old = oldRecordings();
     if (old.notes.empty()) return;
-    confirmation_.ask({QUuid::createUuid(), localizedQ("Delete recordings older than %1 days?").arg(kOldRecordingDays),
+    confirmation_.ask({QUuid::createUuid(), localizedN("Delete recordings older than %n day?", "Delete recordings older than %n days?", kOldRecordingDays),
                        localizedQ("This frees %1. The notes stay; only their audio goes.").arg(bytesText(old.bytes)),
                        localizedQ("Delete recordings"), [this, ids = std::move(old.notes)] { removeRecordings(ids); }});
   } else if (row == QLatin1String("pending")) {

@@ -6,7 +6,7 @@
 #include <QQuickWindow>
 #include <algorithm>
 
-#include "platform/desktop/ApplicationIcons.h"
+#include "platform/desktop/ApplicationEntries.h"
 
 namespace quillory {
 
@@ -29,7 +29,7 @@ QIcon ApplicationIcon::lookUp(const QString& identifier) {
   if (identifier.isEmpty()) return {};
   if (auto found = known.constFind(identifier); found != known.constEnd()) return *found;
   QIcon icon;
-  if (const auto name = ApplicationIcons().iconName(identifier.toStdString())) {
+  if (const auto name = ApplicationEntries().iconName(identifier.toStdString())) {
     const QString value = QString::fromStdString(*name);
     if (QFileInfo(value).isAbsolute()) {
       if (QFileInfo::exists(value)) icon = QIcon(value);

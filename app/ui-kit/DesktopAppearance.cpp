@@ -1,9 +1,12 @@
 #include "app/ui-kit/DesktopAppearance.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <algorithm>
+#include <vector>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QSettings>
@@ -118,50 +121,79 @@ DesktopSettingLookup settingsFileLookup(const QString& configFolder) {
 }
 
 DesktopAppearance& DesktopAppearance::shared() {
-  static DesktopAppearance* appearance =
-      new DesktopAppearance(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  static DesktopAppearance* appearance = new DesktopAppearance(
+      QDBusConnection::sessionBus(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
   return *appearance;
 }
 
-DesktopAppearance::DesktopAppearance(const QString& configFolder, QObject* parent)
-    : QObject(parent), configFolder_(configFolder) {
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (bus.isConnected() && bus.interface() != nullptr) {
-    portal_ = bus.interface()->isServiceRegistered(kPortalService).value();
-    if (portal_) {
-      bus.connect(kPortalService, kPortalPath, kPortalSettings, "SettingChanged", this,
-                  SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
-    }
-  }
+DesktopAppearance::DesktopAppearance(QDBusConnection bus, const QString& configFolder, QObject* parent)
+    : QObject(parent), bus_(std::move(bus)), configFolder_(configFolder) {
   watcher_ = new QFileSystemWatcher(this);
-  for (const QString& file : {configFolder_ + "/gtk-3.0/settings.ini", configFolder_ + "/gtk-4.0/settings.ini",
-                              configFolder_ + "/kdeglobals"}) {
-    if (QFileInfo::exists(file)) watcher_->addPath(file);
-  }
-  connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& file) {
-    // Files replaced by renaming drop out of the watch: watch the new one.
-    if (QFileInfo::exists(file) && !watcher_->files().contains(file)) watcher_->addPath(file);
+  connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] {
+    watchFiles();
     reload();
   });
+  // A settings file written for the first time, or replaced by renaming, shows in its folder.
+  connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+    watchFiles();
+    reload();
+  });
+  watchFiles();
   reload();
+  if (!bus_.isConnected()) return;
+  // The signal is taken from whichever process owns the portal's name, also one that starts later.
+  bus_.connect(kPortalService, kPortalPath, kPortalSettings, "SettingChanged", this,
+               SLOT(portalSettingChanged(QDBusMessage)));
+  auto* watcher = new QDBusServiceWatcher(kPortalService, bus_, QDBusServiceWatcher::WatchForRegistration, this);
+  // A portal started anew (or for the first time) is asked everything again.
+  connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+    portalValues_.clear();
+    askPortal();
+  });
+  askPortal();
 }
 
 DesktopAppearance::~DesktopAppearance() = default;
 
-std::optional<QVariant> DesktopAppearance::portalRead(const QString& ns, const QString& key) const {
-  QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings, "Read");
-  call << ns << key;
-  const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 500);
-  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
-  return unwrap(reply.arguments().constFirst());
+void DesktopAppearance::watchFiles() {
+  for (const QString& folder : {configFolder_, configFolder_ + "/gtk-3.0", configFolder_ + "/gtk-4.0"}) {
+    if (QFileInfo(folder).isDir() && !watcher_->directories().contains(folder)) watcher_->addPath(folder);
+  }
+  for (const QString& file : {configFolder_ + "/gtk-3.0/settings.ini", configFolder_ + "/gtk-4.0/settings.ini",
+                              configFolder_ + "/kdeglobals"}) {
+    if (QFileInfo::exists(file) && !watcher_->files().contains(file)) watcher_->addPath(file);
+  }
+}
+
+void DesktopAppearance::askPortal() {
+  // The keys the preferences can depend on: those the resolver asks for when nothing is known.
+  std::vector<std::pair<QString, QString>> keys;
+  resolveDesktopPreferences([&](const QString& ns, const QString& key) -> std::optional<QVariant> {
+    if (std::find(keys.begin(), keys.end(), std::pair(ns, key)) == keys.end()) keys.emplace_back(ns, key);
+    return std::nullopt;
+  });
+  unanswered_ += int(keys.size());
+  for (const auto& [ns, key] : keys) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings, "Read");
+    call << ns << key;
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, ns, key](QDBusPendingCallWatcher* answer) {
+      answer->deleteLater();
+      const QDBusMessage reply = answer->reply();
+      // A value announced meanwhile is newer than this answer.
+      if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+        portalValues_.try_emplace({ns, key}, unwrap(reply.arguments().constFirst()));
+      }
+      // All answers are taken together, so that no window shows a state half read.
+      if (--unanswered_ == 0) reload();
+    });
+  }
 }
 
 void DesktopAppearance::reload() {
   const DesktopSettingLookup files = settingsFileLookup(configFolder_);
   const DesktopPreferences next = resolveDesktopPreferences([&](const QString& ns, const QString& key) {
-    if (portal_) {
-      if (auto value = portalRead(ns, key)) return value;
-    }
+    if (auto found = portalValues_.find({ns, key}); found != portalValues_.end()) return std::optional(found->second);
     return files(ns, key);
   });
   if (next == preferences_) return;
@@ -169,6 +201,11 @@ void DesktopAppearance::reload() {
   emit changed();
 }
 
-void DesktopAppearance::portalSettingChanged(const QString&, const QString&, const QDBusVariant&) { reload(); }
+void DesktopAppearance::portalSettingChanged(const QDBusMessage& message) {
+  const QVariantList args = message.arguments();
+  if (args.size() < 3) return;
+  portalValues_[{args.at(0).toString(), args.at(1).toString()}] = unwrap(args.at(2));
+  reload();
+}
 
 }  // namespace quillory

@@ -1,15 +1,21 @@
 #pragma once
 // The desktop's appearance and accessibility preferences, read live: light or dark, Reduce
 // Motion, Increase Contrast and the text size. The settings portal is asked first
-// (org.freedesktop.appearance, then the GNOME and KDE keys it relays); without a portal, the
-// GTK and KDE settings files. A change reported by the portal or written to those files is
-// announced by `changed`; views take it up when they are next built.
+// (org.freedesktop.appearance, then the GNOME and KDE keys it relays); what it does not answer
+// comes from the GTK and KDE settings files. The portal is asked in the background, never
+// waited for: until it answers (a portal started on demand can take seconds), and where there
+// is none, the files decide. A portal that appears later is asked then. A change the portal
+// announces (SettingChanged) or that is written to those files is announced by `changed`, which
+// every window's tokens follow. Main thread.
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
-#include <QDBusVariant>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <optional>
+#include <utility>
 
 class QFileSystemWatcher;
 
@@ -39,10 +45,11 @@ DesktopSettingLookup settingsFileLookup(const QString& configFolder);
 class DesktopAppearance final : public QObject {
   Q_OBJECT
  public:
-  // The process's one reader, on the session bus and the user's configuration folder.
+  // The process's one reader, on the session bus and the user's configuration folder: every
+  // window follows the same one.
   static DesktopAppearance& shared();
 
-  DesktopAppearance(const QString& configFolder, QObject* parent = nullptr);
+  DesktopAppearance(QDBusConnection bus, const QString& configFolder, QObject* parent = nullptr);
   ~DesktopAppearance() override;
 
   const DesktopPreferences& preferences() const { return preferences_; }
@@ -51,14 +58,19 @@ class DesktopAppearance final : public QObject {
   void changed();
 
  private slots:
-  void portalSettingChanged(const QString& ns, const QString& key, const QDBusVariant& value);
+  // SettingChanged: the namespace, the key and the new value.
+  void portalSettingChanged(const QDBusMessage& message);
 
  private:
+  void askPortal();
+  void watchFiles();
   void reload();
-  std::optional<QVariant> portalRead(const QString& ns, const QString& key) const;
 
+  QDBusConnection bus_;
   QString configFolder_;
-  bool portal_ = false;
+  // The portal's answers and announced changes, by namespace and key.
+  std::map<std::pair<QString, QString>, QVariant> portalValues_;
+  int unanswered_ = 0;
   QFileSystemWatcher* watcher_ = nullptr;
   DesktopPreferences preferences_;
 };

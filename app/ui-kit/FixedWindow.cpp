@@ -25,10 +25,15 @@ QQuickView* makeFixedWindow(const QString& title, QSize size, const QUrl& page, 
       Logger("com.brindle", logArea).error(std::string(logArea) + " window: " + error.toString().toStdString());
     }
   }
-  if (auto* tokens = window->engine()->singletonInstance<Tokens*>(qmlTypeId("Quillory.UiKit", 1, 0, "Tokens"))) {
-    window->setColor(tokens->canvas());
-  }
+  paintWithCanvas(*window);
   return window;
+}
+
+void paintWithCanvas(QQuickView& window) {
+  auto* tokens = window.engine()->singletonInstance<Tokens*>(qmlTypeId("Quillory.UiKit", 1, 0, "Tokens"));
+  if (tokens == nullptr) return;
+  window.setColor(tokens->canvas());
+  QObject::connect(tokens, &Tokens::changed, &window, [&window, tokens] { window.setColor(tokens->canvas()); });
 }
 
 void presentWindow(QWindow& window, const std::function<void()>& closeMenuBarPanel,

@@ -15,6 +15,10 @@ namespace quillory {
 QQuickView* makeFixedWindow(const QString& title, QSize size, const QUrl& page, const QVariantMap& properties,
                             const char* logArea);
 
+// Fills the window with the kit's canvas colour of its engine's tokens, now and whenever the
+// desktop turns light or dark.
+void paintWithCanvas(QQuickView& window);
+
 // Places the window on the main screen, shows, raises and activates it, then closes the menu-bar
 // panel (`closeMenuBarPanel`, when given) on a later turn of the main loop through `post`, or at
 // once without it.

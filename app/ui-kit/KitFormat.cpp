@@ -21,11 +21,14 @@ QString spokenTime(int seconds) {
   seconds = std::max(seconds, 0);
   const int minutes = seconds / 60;
   const int rest = seconds % 60;
-  const QString secondsText =
-      rest == 1 ? localizedQ("1 second") : localizedQ("%1 seconds").arg(rest);
+  const QString secondsText = localizedN("%n second", "%n seconds", rest);
   if (minutes == 0) return secondsText;
-  const QString minutesText = minutes == 1 ? localizedQ("1 minute") : localizedQ("%1 minutes").arg(minutes);
+  const QString minutesText = localizedN("%n minute", "%n minutes", minutes);
   return localizedQ("%1, %2").arg(minutesText, secondsText);
+}
+
+QString KitFormat::count(const QString& singular, const QString& plural, int n) const {
+  return localizedN(singular.toUtf8().constData(), plural.toUtf8().constData(), n);
 }
 
 }  // namespace quillory

@@ -1,6 +1,6 @@
 #pragma once
 // The kit's formatted values, as the QML singleton "KitFormat": running times of a take, the
-// spoken form of a meter's time, and the glyphs of a shortcut.
+// spoken form of a meter's time, the glyphs of a shortcut and texts that name a count.
 #include <QObject>
 #include <QString>
 
@@ -20,6 +20,8 @@ class KitFormat final : public QObject {
   Q_INVOKABLE QString elapsed(double seconds) const { return elapsedText(seconds); }
   Q_INVOKABLE QString meterTime(int seconds) const { return meterTimeText(seconds); }
   Q_INVOKABLE QString spoken(int seconds) const { return spokenTime(seconds); }
+  // A text that names a count, in the plural form the count takes (`localizedN`): "%n notes".
+  Q_INVOKABLE QString count(const QString& singular, const QString& plural, int n) const;
 };
 
 }  // namespace quillory

@@ -14,7 +14,6 @@
 #include "app/ui-kit/CapsuleMask.h"
 #include "app/ui-kit/DockMetrics.h"
 #include "app/ui-kit/DeleteConfirmation.h"
-#include "app/ui-kit/DesktopAppearance.h"
 #include "app/ui-kit/KitFormat.h"
 #include "app/ui-kit/PasteOnlyApps.h"
 #include "app/ui-kit/RollingBars.h"
@@ -234,68 +233,6 @@ TEST(KitFormatTest, RunningTimes) {
   EXPECT_EQ(spokenTime(65), "1 minute, 5 seconds");
   EXPECT_EQ(spokenTime(5), "5 seconds");
   EXPECT_EQ(spokenTime(120), "2 minutes, 0 seconds");
-}
-
-TEST(DesktopAppearanceTest, PreferencesFromTheDesktopsSettings) {
-  using Settings = std::map<std::pair<QString, QString>, QVariant>;
-  struct Case {
-    const char* what;
-    Settings settings;
-    DesktopPreferences expected;
-  };
-  const QString a = "org.freedesktop.appearance";
-  const QString g = "org.gnome.desktop.interface";
-  const Case cases[] = {
-      {"nothing said", {}, {}},
-      {"portal dark", {{{a, "color-scheme"}, 1u}}, {true, false, false, 1.0, true}},
-      {"portal light over a dark theme", {{{a, "color-scheme"}, 2u}, {{g, "gtk-theme"}, "Adwaita-dark"}},
-       {false, false, false, 1.0, true}},
-      {"no preference: GNOME's theme", {{{a, "color-scheme"}, 0u}, {{g, "gtk-theme"}, "Adwaita-dark"}},
-       {true, false, false, 1.0, true}},
-      {"KDE's scheme", {{{"org.kde.kdeglobals.General", "ColorScheme"}, "BreezeDark"}},
-       {true, false, false, 1.0, true}},
-      {"GNOME animations off, high contrast, large text",
-       {{{g, "enable-animations"}, false},
-        {{"org.gnome.desktop.a11y.interface", "high-contrast"}, true},
-        {{g, "text-scaling-factor"}, 1.25}},
-       {false, true, true, 1.25, false}},
-      {"KDE animations at zero", {{{"org.kde.kdeglobals.KDE", "AnimationDurationFactor"}, "0"}},
-       {false, true, false, 1.0, false}},
-      {"portal contrast", {{{a, "contrast"}, 1u}}, {false, false, true, 1.0, false}},
-      {"absurd text scale ignored", {{{g, "text-scaling-factor"}, 40.0}}, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const DesktopPreferences p =
-        resolveDesktopPreferences([&](const QString& ns, const QString& key) -> std::optional<QVariant> {
-          const auto it = c.settings.find({ns, key});
-          if (it == c.settings.end()) return std::nullopt;
-          return it->second;
-        });
-    EXPECT_EQ(p.dark, c.expected.dark);
-    EXPECT_EQ(p.reduceMotion, c.expected.reduceMotion);
-    EXPECT_EQ(p.increaseContrast, c.expected.increaseContrast);
-    EXPECT_DOUBLE_EQ(p.textScale, c.expected.textScale);
-    EXPECT_EQ(p.appearanceKnown, c.expected.appearanceKnown);
-  }
-}
-
-TEST(DesktopAppearanceTest, SettingsFilesOfGtkAndKde) {
-  files::PrivateTempDir dir;
-  const QString folder = QString::fromStdString(dir.path().string());
-  QDir(folder).mkpath("gtk-3.0");
-  QFile gtk(folder + "/gtk-3.0/settings.ini");
-  ASSERT_TRUE(gtk.open(QIODevice::WriteOnly));
-  gtk.write("[Settings]\ngtk-theme-name=Adwaita-dark\ngtk-enable-animations=0\n");
-  gtk.close();
-  QFile kde(folder + "/kdeglobals");
-  ASSERT_TRUE(kde.open(QIODevice::WriteOnly));
-  kde.write("[KDE]\nAnimationDurationFactor=0.5\n");
-  kde.close();
-  const DesktopPreferences p = resolveDesktopPreferences(settingsFileLookup(folder));
-  EXPECT_TRUE(p.dark);
-  EXPECT_TRUE(p.reduceMotion);  // GTK's switch comes before KDE's speed
-  EXPECT_FALSE(p.increaseContrast);
 }
 
 TEST(ToastCenterTest, KeepsFourNewestAndExpiresByKind) {

@@ -133,6 +133,24 @@ TEST_F(KitViewsTest, StatusPillInEachPhase) {
   EXPECT_EQ(title(), "Ready");
 }
 
+// A failure that says what to do is read to its end: it takes a second line, inside the window.
+TEST_F(KitViewsTest, StatusPillShowsALongFailureWhole) {
+  testing::FakeDictationStatus status;
+  StatusPillViewModel model(status, false);
+  QQuickItem* root = load("StatusPillView {}", {{"model", QVariant::fromValue<QObject*>(&model)}}, {568, 84});
+  ASSERT_NE(root, nullptr);
+  const QString message = "No microphone was found. Connect one, or choose it in your desktop's sound settings.";
+  status.status = message;
+  status.setPhase("failure", message);
+  grab("pill-failure-long");
+  auto* title = root->findChild<QQuickItem*>("title");
+  EXPECT_EQ(title->property("text").toString(), message);
+  EXPECT_FALSE(title->property("truncated").toBool());
+  EXPECT_EQ(title->property("lineCount").toInt(), 2);
+  const QRectF pill = root->findChild<QQuickItem*>("pill")->mapRectToScene(QRectF(0, 0, 1, 1));
+  EXPECT_GE(pill.top(), 0);
+}
+
 TEST_F(KitViewsTest, NewRootViewTakesTheCurrentPhase) {
   testing::FakeDictationStatus status;
   status.setPhase("transcribing");

@@ -1,5 +1,7 @@
-// The status pill: a capsule 36 high with a live indicator, a one-line title and an optional hint,
-// inside a transparent 24-point margin that holds its shadow. Centred for the bottom of the
+// The status pill: a capsule 36 high with a live indicator, a title and an optional hint, inside a
+// transparent 24-point margin that holds its shadow. A title too long for one line (a failure
+// that says what to do) takes a second line and the capsule grows upwards into the margin, so
+// that no message is cut short. Centred for the bottom of the
 // screen, at the bottom leading corner beside a caret.
 import QtQuick
 import Quillory.UiKit
@@ -33,7 +35,7 @@ Item {
             objectName: "pill"
             x: root.model && root.model.atCaret ? 0 : (inner.width - width) / 2
             y: inner.height - height
-            height: 36
+            height: Math.max(36, content.height + 12)
             width: Math.min(content.implicitWidth + 9 + 14, inner.width)
             radius: height / 2
             color: !(root.model && root.model.alert) ? Tokens.controlFill
@@ -95,9 +97,10 @@ Item {
                     textFormat: Text.PlainText
                     font: Tokens.appFont(13, Font.Medium, root.phase === "recording")
                     color: Tokens.ink
-                    maximumLineCount: 1
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
-                    width: Math.min(implicitWidth, 380)
+                    width: Math.min(implicitWidth, 440)
                 }
                 Text {
                     id: subtitle

@@ -47,14 +47,16 @@ kit::IconTileStyle tileStyle(const QString& style, const QColor& color) {
 
 }  // namespace
 
-Tokens::Tokens(QObject* parent) : QObject(parent) {
+Tokens::Tokens(QObject* parent) : Tokens(DesktopAppearance::shared(), parent) {}
+
+Tokens::Tokens(DesktopAppearance& appearance, QObject* parent) : QObject(parent), appearance_(appearance) {
   followDesktop();
-  connect(&DesktopAppearance::shared(), &DesktopAppearance::changed, this, &Tokens::followDesktop);
+  connect(&appearance_, &DesktopAppearance::changed, this, &Tokens::followDesktop);
   if (qApp != nullptr) qApp->installEventFilter(this);
 }
 
 void Tokens::followDesktop() {
-  const DesktopPreferences& p = DesktopAppearance::shared().preferences();
+  const DesktopPreferences& p = appearance_.preferences();
   const bool before[] = {dark_, increaseContrast_, reduceMotion_};
   const double scaleBefore = textScale_;
   increaseContrast_ = p.increaseContrast;
@@ -72,7 +74,7 @@ void Tokens::followDesktop() {
 
 bool Tokens::eventFilter(QObject* watched, QEvent* event) {
   if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange &&
-      !DesktopAppearance::shared().preferences().appearanceKnown) {
+      !appearance_.preferences().appearanceKnown) {
     followPalette();
   }
   return QObject::eventFilter(watched, event);

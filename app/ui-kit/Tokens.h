@@ -9,6 +9,8 @@
 
 namespace quillory {
 
+class DesktopAppearance;
+
 class Tokens : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
@@ -41,7 +43,9 @@ class Tokens : public QObject {
   Q_PROPERTY(bool accessibilityTextSize READ accessibilityTextSize NOTIFY changed)
 
  public:
+  // Follows `appearance`, the process's one reader unless a test gives its own.
   explicit Tokens(QObject* parent = nullptr);
+  explicit Tokens(DesktopAppearance& appearance, QObject* parent = nullptr);
 
   bool dark() const { return dark_; }
   void setDark(bool on);
@@ -107,6 +111,7 @@ class Tokens : public QObject {
   void followPalette();
   void followDesktop();
 
+  DesktopAppearance& appearance_;
   bool dark_ = false;
   double textScale_ = 1.0;
   bool increaseContrast_ = false;

@@ -1,7 +1,9 @@
 // The frame laid around a note's text while AI works on it (`active`, with a soft glow) or while
 // its result waits for review (`settled`): a rounded outline in the AI colours whose gradient
 // turns once every 2.4 s (still under Reduce Motion). It reaches 14 beyond what it frames, takes
-// no clicks and is only faded out when neither holds, so a later `active` shows it turning.
+// no clicks and is only faded out when neither holds, so a later `active` shows it turning. It
+// turns only while it shows: the outline is painted anew at each step, and a turning frame at
+// opacity 0 would keep the whole window drawing.
 import QtQuick
 import Quillory.UiKit
 
@@ -17,7 +19,8 @@ Item {
     Behavior on opacity { NumberAnimation { duration: Tokens.reduceMotion ? 150 : 200 } }
 
     NumberAnimation on angle {
-        running: !Tokens.reduceMotion
+        objectName: "aiFrameTurning"
+        running: !Tokens.reduceMotion && frame.visible && frame.opacity > 0
         from: 0
         to: 360
         duration: 2400
@@ -41,6 +44,7 @@ Item {
     Canvas {
         id: outline
         anchors.fill: parent
+        visible: frame.opacity > 0
         property real angle: frame.angle
         onAngleChanged: requestPaint()
         onWidthChanged: requestPaint()

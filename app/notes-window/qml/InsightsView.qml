@@ -132,7 +132,7 @@ Flickable {
                                 width: bars.width / 7
                                 height: bars.height
                                 Accessible.role: Accessible.StaticText
-                                Accessible.name: qsTranslate("Quillory", "%1: %2 words").arg(page.insights.dayLabels[index]).arg(modelData)
+                                Accessible.name: qsTranslate("Quillory", "%1: %2").arg(page.insights.dayLabels[index]).arg(KitFormat.count("%n word", "%n words", modelData))
                                 HoverHandler {
                                     onHoveredChanged: {
                                         if (hovered) day.parent.parent.hovered = day.index

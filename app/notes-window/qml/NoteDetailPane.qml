@@ -209,10 +209,10 @@ Item {
                         help: pane.detail.deliveryDetail
                     }
                     MetaChip {
-                        objectName: "continuedChip"
-                        visible: pane.detail.isContinued
+                        objectName: "editedChip"
+                        visible: pane.detail.isEdited
                         symbol: "arrow.turn.down.right"
-                        text: qsTranslate("Quillory", "Continued")
+                        text: qsTranslate("Quillory", "Edited")
                     }
                 }
                 Item { width: 1; height: 26 }

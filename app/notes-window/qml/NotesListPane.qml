@@ -93,10 +93,8 @@ Item {
                 x: 18
                 anchors.verticalCenter: parent.verticalCenter
                 text: pane.workspace.query.length > 0
-                      ? (pane.workspace.visibleCount === 1 ? qsTranslate("Quillory", "1 result")
-                                                            : qsTranslate("Quillory", "%1 results").arg(pane.workspace.visibleCount))
-                      : (pane.workspace.visibleCount === 1 ? qsTranslate("Quillory", "1 note")
-                                                            : qsTranslate("Quillory", "%1 notes").arg(pane.workspace.visibleCount))
+                      ? KitFormat.count("%n result", "%n results", pane.workspace.visibleCount)
+                      : KitFormat.count("%n note", "%n notes", pane.workspace.visibleCount)
                 textFormat: Text.PlainText
                 font: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
                 color: Tokens.inkTertiary

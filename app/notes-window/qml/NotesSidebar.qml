@@ -20,6 +20,9 @@ Item {
     component ScopeRow: AbstractButton {
         id: row
         property string symbol
+        // An application's row shows the application's own icon instead of a symbol.
+        property bool isApp: false
+        property string bundleID
         property int count: 0
         property bool selected: false
         property bool showsCount: true
@@ -36,13 +39,26 @@ Item {
                                 : row.hovered ? Tokens.primaryAt(0.04) : "transparent"
         }
         contentItem: Item {
-            Symbol {
+            Item {
                 id: icon
                 x: 10
                 anchors.verticalCenter: parent.verticalCenter
-                name: row.symbol
-                size: Tokens.textScale, Tokens.scaled(14)
-                color: row.selected ? Tokens.ink : Tokens.inkSecondary
+                width: Tokens.textScale, Tokens.scaled(row.isApp ? 16 : 14)
+                height: width
+                Symbol {
+                    visible: !row.isApp
+                    anchors.centerIn: parent
+                    name: row.symbol
+                    size: parent.width
+                    color: row.selected ? Tokens.ink : Tokens.inkSecondary
+                }
+                AppGlyph {
+                    visible: row.isApp
+                    anchors.centerIn: parent
+                    bundleID: row.bundleID
+                    name: row.text
+                    size: parent.width
+                }
             }
             Text {
                 anchors.left: icon.right
@@ -112,7 +128,8 @@ Item {
                     required property var modelData
                     objectName: "app-" + modelData.name
                     text: modelData.name
-                    symbol: "app.badge.checkmark"
+                    isApp: true
+                    bundleID: modelData.bundleID
                     count: modelData.count
                     selected: !sidebar.workspace.showsInsights && sidebar.workspace.scopeKind === "app"
                               && sidebar.workspace.scopeApp === modelData.name

@@ -46,7 +46,7 @@ ColumnLayout {
                     WaveBars { anchors.horizontalCenter: parent.horizontalCenter; level: 0; active: false; barCount: 30; barHeight: 26 }
                     DockLabel {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: qsTranslate("Quillory", "Tap the button and say a few words")
+                        text: qsTranslate("Quillory", "Press the button and say a few words")
                         tint: Tokens.inkTertiary
                     }
                 }

@@ -75,7 +75,7 @@ Rectangle {
                                 id: retryRow
                                 width: retry.width
                                 title: qsTranslate("Quillory", "Could not load the catalogue")
-                                subtitle: qsTranslate("Quillory", "Tap to try again")
+                                subtitle: qsTranslate("Quillory", "Click to try again")
                                 icon: "exclamationmark.triangle.fill"
                                 tileStyle: "solid"
                                 tileColor: Tokens.warning

@@ -28,7 +28,7 @@ SettingsPageScaffold {
             visible: page.model.measuring && page.model.itemsMeasured > 0
             Layout.leftMargin: 20
             Layout.bottomMargin: 12
-            text: qsTranslate("Quillory", "Measuring… %1 items").arg(page.model.itemsMeasured)
+            text: KitFormat.count("Measuring… %n item", "Measuring… %n items", page.model.itemsMeasured)
             font: Tokens.textScale, Tokens.appFont(12, Font.Normal)
             color: Tokens.inkTertiary
         }

@@ -30,14 +30,13 @@ StatusItem::StatusItem(AppDelegate& delegate, MenuBarScene* scene, PopoverSource
     : QObject(parent), delegate_(delegate), scene_(scene), popoverSource_(std::move(popover)), bus_(std::move(bus)) {
   menu_ = new TrayMenu(
       {
-          {localizedQ("Open Quillory"), {}, [this] {
+          {localizedQ("Open Quillory"), [this] {
              if (openNotes_) openNotes_();
            }},
-          {localizedQ("Check for Updates…"), {}, [this] { delegate_.checkForUpdatesFromStatusItem(); }},
-          {localizedQ("Settings…"), {QStringLiteral("Control"), QStringLiteral("comma")},
-           [this] { delegate_.openSettingsFromStatusItem(); }},
+          {localizedQ("Check for Updates…"), [this] { delegate_.checkForUpdatesFromStatusItem(); }},
+          {localizedQ("Settings…"), [this] { delegate_.openSettingsFromStatusItem(); }},
           {},
-          {localizedQ("Quit Quillory"), {QStringLiteral("Control"), QStringLiteral("q")}, [] { QCoreApplication::quit(); }},
+          {localizedQ("Quit Quillory"), [] { QCoreApplication::quit(); }},
       },
       this);
   item_ = new StatusNotifierItem(bus_, kMenuPath, this);

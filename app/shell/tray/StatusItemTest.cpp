@@ -193,15 +193,14 @@ TEST_F(StatusItemTest, TheMenuListsItsEntriesAndClicksRunThem) {
   QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { quit = true; });
   struct Entry {
     QString label;
-    QList<QStringList> shortcut;
     std::function<bool()> done;
   };
   const std::vector<Entry> entries{
-      {"Open Quillory", {}, [&] { return notesOpened_ == 1; }},
-      {"Check for Updates…", {}, [&] { return updateChecks_ == 1; }},
-      {"Settings…", {{"Control", "comma"}}, [&] { return settingsShown_ == 1; }},
-      {"", {}, nullptr},
-      {"Quit Quillory", {{"Control", "q"}}, [&] { return quit; }},
+      {"Open Quillory", [&] { return notesOpened_ == 1; }},
+      {"Check for Updates…", [&] { return updateChecks_ == 1; }},
+      {"Settings…", [&] { return settingsShown_ == 1; }},
+      {"", nullptr},
+      {"Quit Quillory", [&] { return quit; }},
   };
   const DBusMenuLayoutItem root = layout({});
   EXPECT_EQ(root.id, 0);
@@ -217,7 +216,8 @@ TEST_F(StatusItemTest, TheMenuListsItsEntriesAndClicksRunThem) {
       continue;
     }
     EXPECT_EQ(item.properties.value("label").toString(), entry.label);
-    EXPECT_EQ(qdbus_cast<QList<QStringList>>(item.properties.value("shortcut")), entry.shortcut);
+    // The host's menu has no keys of its own: no entry may show one.
+    EXPECT_FALSE(item.properties.contains("shortcut"));
     // The host's answer comes first; the action runs on a later turn, Quit inside the event loop.
     if (entry.label == "Quit Quillory") {
       QTimer::singleShot(0, [&] { ask(menuPath(), kMenu, "Event", {item.id, "clicked", QVariant::fromValue(QDBusVariant(0)), 0u}); });

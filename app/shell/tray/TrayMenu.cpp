@@ -21,7 +21,6 @@ QVariantMap TrayMenu::properties(int id, const QStringList& names) const {
       all.insert(QStringLiteral("type"), QStringLiteral("separator"));
     } else {
       all.insert(QStringLiteral("label"), QString(entry.label).replace(QLatin1Char('_'), QStringLiteral("__")));
-      if (!entry.shortcut.isEmpty()) all.insert(QStringLiteral("shortcut"), QVariant::fromValue(QList<QStringList>{entry.shortcut}));
     }
   }
   if (names.isEmpty()) return all;

@@ -16,8 +16,8 @@ namespace quillory {
 
 struct TrayMenuEntry {
   QString label;  // empty for a separator
-  // The shortcut the host shows beside the label, as the protocol names keys: {"Control", "q"}.
-  QStringList shortcut;
+  // No shortcut is shown beside the label: the tray host's menu answers none, so one would
+  // promise a key that does nothing there.
   std::function<void()> action;
 };
 

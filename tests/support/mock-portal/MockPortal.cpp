@@ -19,6 +19,7 @@ const QString kShortcuts = QStringLiteral("org.freedesktop.portal.GlobalShortcut
 const QString kRemote = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
 const QString kClipboard = QStringLiteral("org.freedesktop.portal.Clipboard");
+const QString kSettings = QStringLiteral("org.freedesktop.portal.Settings");
 
 QString sessionArgument(const QDBusMessage& message) {
   return message.arguments().value(0).value<QDBusObjectPath>().path();
@@ -119,7 +120,7 @@ bool MockPortal::handleMessage(const QDBusMessage& message, const QDBusConnectio
   if (interface == QLatin1String("org.freedesktop.DBus.Properties") && member == QLatin1String("Get")) {
     const QString asked = message.arguments().value(0).toString();
     if ((asked == kShortcuts && behaviour.globalShortcuts) || (asked == kRemote && behaviour.remoteDesktop) ||
-        (asked == kClipboard && behaviour.clipboard)) {
+        (asked == kClipboard && behaviour.clipboard) || (asked == kSettings && behaviour.settings)) {
       return reply({QVariant::fromValue(QDBusVariant(asked == kRemote ? 2u : 1u))});
     }
     return refuse(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), QStringLiteral("No such interface"));
@@ -130,13 +131,15 @@ bool MockPortal::handleMessage(const QDBusMessage& message, const QDBusConnectio
   }
   const bool offered = (interface == kShortcuts && behaviour.globalShortcuts) ||
                        (interface == kRemote && behaviour.remoteDesktop) ||
-                       (interface == kClipboard && behaviour.clipboard);
+                       (interface == kClipboard && behaviour.clipboard) ||
+                       (interface == kSettings && behaviour.settings);
   if (!offered) {
     return refuse(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
                   QStringLiteral("No such interface \"%1\"").arg(interface));
   }
   calls << interface.mid(QStringLiteral("org.freedesktop.portal.").size()) + QLatin1Char('.') + member;
   if (interface == kClipboard) return handleClipboard(message, connection);
+  if (interface == kSettings) return handleSettings(message, connection);
   if (member == QLatin1String("NotifyKeyboardKeysym")) {
     const QVariantList args = message.arguments();
     keysyms.emplace_back(args.value(2).toInt(), args.value(3).toUInt());
@@ -252,6 +255,33 @@ bool MockPortal::handleClipboard(const QDBusMessage& message, const QDBusConnect
     return reply({QVariant::fromValue(fd)});
   }
   return refuse(member);
+}
+
+bool MockPortal::handleSettings(const QDBusMessage& message, const QDBusConnection& connection) {
+  const QVariantList args = message.arguments();
+  if (message.member() != QLatin1String("Read")) {
+    QDBusConnection(connection).send(
+        message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), message.member()));
+    return true;
+  }
+  const auto found = settingValues.find({args.value(0).toString(), args.value(1).toString()});
+  if (found == settingValues.end()) {
+    QDBusConnection(connection).send(message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                                                              QStringLiteral("Requested setting not found")));
+    return true;
+  }
+  // Read answers a variant holding the value's variant, as xdg-desktop-portal does.
+  QDBusConnection(connection).send(
+      message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(found->second))))));
+  return true;
+}
+
+void MockPortal::changeSetting(const QString& ns, const QString& key, const QVariant& value) {
+  QMutexLocker lock(&mutex_);
+  settingValues[{ns, key}] = value;
+  QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kPath), kSettings, QStringLiteral("SettingChanged"));
+  signal << ns << key << QVariant::fromValue(QDBusVariant(value));
+  QDBusConnection(connectionName_).send(signal);
 }
 
 void MockPortal::announceOwner() {

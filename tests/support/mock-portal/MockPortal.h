@@ -1,7 +1,7 @@
 #pragma once
 // org.freedesktop.portal.Desktop on a bus connection of its own, with the GlobalShortcuts and
-// RemoteDesktop interfaces as xdg-desktop-portal 1.16 offers them and the Clipboard of newer
-// portals: each method that asks the desktop answers with a request handle and, on the next turn
+// RemoteDesktop interfaces as xdg-desktop-portal 1.16 offers them, its Settings (Read, and
+// SettingChanged when a test changes a value) and the Clipboard of newer portals: each method that asks the desktop answers with a request handle and, on the next turn
 // of the event loop, the request's Response signal; sessions are objects of their own with Close
 // and Closed. What a test sets in `behaviour` decides the answers (an interface left out answers
 // UnknownInterface, and its "version" property is missing); what the client asked is recorded for
@@ -43,6 +43,7 @@ class MockPortal final : public QDBusVirtualObject {
     bool grantClipboard = true;
     // Each key is answered a while after it came, as a portal that hands it on to the desktop.
     bool slowKeys = false;
+    bool settings = true;
   };
   // What a session handed over for one SelectionTransfer.
   struct Transfer {
@@ -71,6 +72,8 @@ class MockPortal final : public QDBusVirtualObject {
   void paste(const QString& type);
   // Another application copies: it holds the clipboard with these types from now on.
   void copy(const std::map<QString, QByteArray>& data);
+  // The desktop's setting `ns` `key` is `value` from now on, announced with SettingChanged.
+  void changeSetting(const QString& ns, const QString& key, const QVariant& value);
 
   // Runs `read` with the recorded state held still, for a test whose mock runs on another thread.
   template <class Read>
@@ -93,6 +96,8 @@ class MockPortal final : public QDBusVirtualObject {
   QStringList selectionTypes;                 // the types of the clipboard's selection
   QString selectionOwner;                     // the session holding it; empty for another application
   std::vector<Transfer> transfers;
+  // What Settings.Read answers, by namespace and key; a setting not here is "not found".
+  std::map<std::pair<QString, QString>, QVariant> settingValues;
 
   QString introspect(const QString& path) const override;
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
@@ -102,6 +107,7 @@ class MockPortal final : public QDBusVirtualObject {
   QString requestHandle(const QDBusMessage& message, const QVariantMap& options) const;
   QString newSession();
   bool handleClipboard(const QDBusMessage& message, const QDBusConnection& connection);
+  bool handleSettings(const QDBusMessage& message, const QDBusConnection& connection);
   void announceOwner();
 
   QString connectionName_;

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QElapsedTimer>
+#include <functional>
 #include <memory>
 
 #include "platform/files/PrivateTempDir.h"
@@ -36,6 +38,13 @@ class PortalBusTest : public ::testing::Test {
     QDBusConnection::disconnectFromBus(name);
   }
   QString busAddress() const { return QString::fromStdString(bus_.address()); }
+  // Runs the event loop until `condition` holds, for at most five seconds; whether it holds.
+  static bool spinUntil(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+  }
 
   files::PrivateTempDir folder_{"quillory-portal"};
   PrivateSessionBus bus_{folder_.path() / "bus"};

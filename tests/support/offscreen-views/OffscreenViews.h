@@ -58,13 +58,16 @@ class OffscreenViews {
   Tokens& tokens() { return *tokens_; }
   QQuickItem* item() { return item_.get(); }
 
+  // The offscreen GUI application, made when none runs; a test without views that shares a
+  // program with view tests makes one first, so that no plain application takes its place.
+  struct Application {
+    Application();
+  };
+
  private:
   QQuickItem* place(QQmlComponent& component, const QVariantMap& properties, QSizeF size);
 
-  // Made before the engine: the offscreen GUI application, when none runs.
-  struct Application {
-    Application();
-  } application_;
+  Application application_;  // made before the engine
   QString area_;
   QQmlEngine engine_;
   QQuickWindow window_;

@@ -1,0 +1,98 @@
+#include "platform/desktop/ApplicationEntries.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/desktop/NamedFrontmost.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/PrivateTempDir.h"
+
+namespace quillory {
+namespace {
+
+class ApplicationEntriesTest : public ::testing::Test {
+ protected:
+  void entry(const std::filesystem::path& folder, const std::string& file, const std::string& text) {
+    files::writeAtomically(folder / "applications" / file, text);
+  }
+  files::PrivateTempDir dir{"quillory-app-entries"};
+  std::filesystem::path user = dir.path() / "user";
+  std::filesystem::path system = dir.path() / "system";
+  ApplicationEntries entries{{user, system}, {"de_DE", "de"}};
+};
+
+TEST_F(ApplicationEntriesTest, FindsTheEntryByIdNameWindowClassOrProgram) {
+  entry(system, "org.gnome.TextEditor.desktop",
+        "[Desktop Entry]\nName=Text Editor\nName[de]=Texteditor\nExec=gnome-text-editor %U\n"
+        "Icon=org.gnome.TextEditor\n[Desktop Action new]\nIcon=other\nName=New Window\n");
+  entry(system, "xterm.desktop", "[Desktop Entry]\nName=XTerm\nIcon = /usr/share/pixmaps/xterm-color_48x48.xpm \n");
+  entry(system, "firefox-esr.desktop",
+        "[Desktop Entry]\nName=Firefox ESR\nName[de_DE]=Firefox (ESR)\nIcon=firefox-esr\nStartupWMClass=Firefox-esr\n");
+  entry(system, "assistant-qt6.desktop",
+        "[Desktop Entry]\nName=Qt 6 Assistant\nExec=env QT_SCALE=1 /usr/lib/qt6/bin/assistant\nIcon=assistant-qt6\n");
+  entry(system, "tool.desktop", "[Desktop Entry]\nName=Tool without an icon\n");
+
+  using Found = std::optional<ApplicationEntry>;
+  const std::pair<std::string, Found> cases[] = {
+      {"org.gnome.TextEditor", ApplicationEntry{"Texteditor", "org.gnome.TextEditor"}},  // the language, without region
+      {"gnome-text-editor", ApplicationEntry{"Texteditor", "org.gnome.TextEditor"}},     // the program it starts
+      {"XTerm", ApplicationEntry{"XTerm", "/usr/share/pixmaps/xterm-color_48x48.xpm"}},  // the file, case aside
+      {"Firefox-esr", ApplicationEntry{"Firefox (ESR)", "firefox-esr"}},                 // its window class
+      {"assistant", ApplicationEntry{"Qt 6 Assistant", "assistant-qt6"}},                // after env and its settings
+      {"tool", ApplicationEntry{"Tool without an icon", ""}},
+      {"Unknown", std::nullopt},
+      {"", std::nullopt},
+      {"../system/applications/xterm", std::nullopt},  // never a path
+  };
+  for (const auto& [identifier, expected] : cases) EXPECT_EQ(entries.find(identifier), expected) << identifier;
+  EXPECT_EQ(entries.iconName("tool"), std::nullopt);
+  EXPECT_EQ(entries.iconName("xterm"), "/usr/share/pixmaps/xterm-color_48x48.xpm");
+}
+
+TEST_F(ApplicationEntriesTest, TheUsersEntryWinsAndAHiddenOneHidesTheApplication) {
+  entry(system, "editor.desktop", "[Desktop Entry]\nIcon=system-icon\n");
+  entry(user, "editor.desktop", "[Desktop Entry]\nIcon=user-icon\n");
+  EXPECT_EQ(entries.iconName("editor"), "user-icon");
+
+  entry(system, "gone.desktop", "[Desktop Entry]\nIcon=gone\n");
+  entry(user, "gone.desktop", "[Desktop Entry]\nIcon=gone\nHidden=true\n");
+  EXPECT_EQ(entries.find("gone"), std::nullopt);
+}
+
+// The application in front is named as the desktop names it, on each look and each change; its
+// identifier stays what the window said, and one without an entry keeps the name it came with.
+TEST_F(ApplicationEntriesTest, TheFrontmostApplicationTakesItsEntrysName) {
+  entry(system, "libreoffice-writer.desktop", "[Desktop Entry]\nName=LibreOffice Writer\nIcon=libreoffice-writer\n");
+  FakeFrontmost windows;
+  NamedFrontmost named(windows, entries);
+  std::vector<RunningApplication> seen;
+  named.setOnChange([&](const RunningApplication& app) { seen.push_back(app); });
+
+  windows.activate({.pid = 7, .identifier = "libreoffice-writer", .name = "libreoffice-writer"});
+  windows.activate({.pid = 8, .identifier = "quux", .name = "Quux"});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].name, "LibreOffice Writer");
+  EXPECT_EQ(seen[0].identifier, "libreoffice-writer");
+  EXPECT_EQ(seen[1].name, "Quux");
+  windows.current = RunningApplication{.identifier = "libreoffice-writer", .name = "libreoffice-writer"};
+  EXPECT_EQ(named.frontmost()->name, "LibreOffice Writer");
+}
+
+TEST(ApplicationEntriesLanguages, FromTheLocale) {
+  const char* saved[] = {std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")};
+  const std::string keep[] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "", saved[2] ? saved[2] : "",
+                              saved[3] ? saved[3] : ""};
+  ::unsetenv("LC_ALL");
+  ::unsetenv("LC_MESSAGES");
+  ::setenv("LANG", "pt_BR.UTF-8", 1);
+  ::setenv("LANGUAGE", "fr_CA:en", 1);
+  EXPECT_EQ(ApplicationEntries::localeLanguages(), (std::vector<std::string>{"fr_CA", "fr", "en", "pt_BR", "pt"}));
+  ::setenv("LANG", "C", 1);
+  EXPECT_EQ(ApplicationEntries::localeLanguages(), std::vector<std::string>{});
+  const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  for (int i = 0; i < 4; ++i) {
+    if (saved[i] != nullptr) ::setenv(names[i], keep[i].c_str(), 1); else ::unsetenv(names[i]);
+  }
+}
+
+}  // namespace
+}  // namespace quillory
