@@ -8,17 +8,24 @@
 namespace quillory::commandtext {
 namespace {
 
-// Decodes the code point at `at` (malformed bytes count as one code point each).
+// Decodes the code point at `at`. A byte that does not start a well-formed sequence (a stray
+// continuation byte, a lead byte without its continuation bytes, an overlong form, a surrogate)
+// is one malformed code point of its own, U+FFFD, which is never white space: "\xa0" alone is not
+// a no-break space, and "\xe9 o" is a malformed byte, a space and a letter.
 char32_t codePointAt(std::string_view text, std::size_t at, std::size_t& length) {
   const auto byte = static_cast<unsigned char>(text[at]);
-  std::size_t count = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 1;
-  if (at + count > text.size()) count = 1;
-  if (count == 1) {
-    length = 1;
-    return byte;
-  }
+  length = 1;
+  if (byte < 0x80) return byte;
+  const std::size_t count = (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+  if (count == 0 || at + count > text.size()) return 0xFFFD;
   char32_t value = byte & (0xFF >> (count + 1));
-  for (std::size_t i = 1; i < count; ++i) value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+  for (std::size_t i = 1; i < count; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return 0xFFFD;
+    value = (value << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < smallest[count] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0xFFFD;
   length = count;
   return value;
 }
@@ -67,10 +74,13 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 // The number of code points of a text, up to two (enough to tell "more than one character").
 bool hasMoreThanOneCharacter(std::string_view text) { return text::graphemeCount(text) > 1; }
 
-// What two tokens are compared by: canonically equivalent tokens are equal.
+// What two tokens are compared by: canonically equivalent tokens are equal. A token with bytes
+// that are not UTF-8 is compared as it is: normalising would turn every such byte into the same
+// U+FFFD, though the application the text goes to may show each as a character of its own.
 std::string tokenKey(const std::string& token) {
   const bool ascii = std::all_of(token.begin(), token.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return ascii ? token : text::nfc(token);
+  if (ascii || text::sanitizedUtf8(token) != token) return token;
+  return text::nfc(token);
 }
 
 }  // namespace

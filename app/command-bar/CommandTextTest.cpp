@@ -52,6 +52,9 @@ TEST(CommandTextTest, ComparisonKeyIgnoresCaseAndSpacing) {
 TEST(CommandTextTest, TokensAreRunsOfSpaceAndOfText) {
   EXPECT_EQ(tokenize("a  b\u00A0c\r\nd"), (std::vector<std::string>{"a", "  ", "b", "\u00A0", "c", "\r\n", "d"}));
   EXPECT_TRUE(tokenize("").empty());
+  // A malformed byte is never white space, nor does it swallow the bytes after it.
+  EXPECT_EQ(tokenize("a\xa0" "b\x85 c\xe9 d\xed\xa0\x80"),
+            (std::vector<std::string>{"a\xa0" "b\x85", " ", "c\xe9", " ", "d\xed\xa0\x80"}));
 }
 
 TEST(CommandTextTest, WordDiffMarksRemovedAndAddedWords) {
@@ -71,6 +74,15 @@ TEST(CommandTextTest, WordDiffMarksRemovedAndAddedWords) {
        {{Kind::removed, "a"}, {Kind::added, "c"}, {Kind::same, " "}, {Kind::removed, "b"}, {Kind::added, "d"}}},
       // Canonically equivalent words are the same word.
       {"caf\u00E9 ok", "cafe\u0301 fine", {{Kind::same, "caf\u00E9 "}, {Kind::removed, "ok"}, {Kind::added, "fine"}}},
+      // Bytes that are not UTF-8 are compared as they are: two different ones are two words.
+      {"a \xff", "a \xa8", {{Kind::same, "a "}, {Kind::removed, "\xff"}, {Kind::added, "\xa8"}}},
+      {"a \xff", "a \xff", {{Kind::same, "a \xff"}}},
+      {"caf\xe9 ok", "cafe\xcc\x81 ok", {{Kind::removed, "caf\xe9"}, {Kind::added, "cafe\xcc\x81"}, {Kind::same, " ok"}}},
+      // Different spaces are different white space, unless canonically the same character.
+      {"a\u2003b", "a\u2002b",
+       {{Kind::same, "a"}, {Kind::removed, "\u2003"}, {Kind::added, "\u2002"}, {Kind::same, "b"}}},
+      {"a\u00A0b", "a b", {{Kind::same, "a"}, {Kind::removed, "\u00A0"}, {Kind::added, " "}, {Kind::same, "b"}}},
+      {"a\u2000b", "a\u2002b", {{Kind::same, "a\u2000b"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(wordDiff(c.oldText, c.newText, kDiffLimit), c.segments) << c.oldText;
 }

@@ -197,6 +197,10 @@ void DictationProgram::reportStorageTo(ProgramNotices& notices) {
   if (const QString notice = p.history.loadNotice(); !notice.isEmpty()) {
     notices.post(QStringLiteral("kept-aside-notes"), notice);
   }
+  // Notes kept beside an unreadable notes file are merged once it reads: the notice goes then.
+  QObject::connect(&p.history, &HistoryStore::storageStateChanged, &notices, [&p, &notices] {
+    if (p.history.loadNotice().isEmpty()) notices.clear(QStringLiteral("kept-aside-notes"));
+  });
   QObject::connect(&p.cloudSync, &CloudSync::unreadableRecordCountChanged, &notices, [&p, &notices] {
     if (p.cloudSync.unreadableRecordCount() == 0) return;
     notices.post(QStringLiteral("sync-unreadable"),
