@@ -185,6 +185,9 @@ TEST_F(NotesWindowProgramDesktopTest, ADictatedNoteIsFoundEditedComparedAskedTic
   // notes window's ("Rewrite" and the actions): it closes by itself before the window is used.
   const std::string dictated = "Book the train to Lyon and renew the passport.";
   servers.transcript = QString::fromStdString(dictated);
+  // The pointer rests in a corner, as a user's does while dictating: a palette shown under the
+  // pointer counts as hovered and stays open until the pointer leaves it.
+  ASSERT_TRUE(testing::movePointerTo(0, 0));
   dictate(dir.path() / "speech.wav", dictated);
   if (HasFatalFailure()) return;
   // Read back and found there, well before the editor would give up waiting for the clipboard.

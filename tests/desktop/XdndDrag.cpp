@@ -128,6 +128,15 @@ void XdndDrag::answer(const XEvent& event, unsigned long uriType, const QByteArr
   XFlush(display_);
 }
 
+bool movePointerTo(int x, int y) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  const bool done = XTestFakeMotionEvent(display, -1, x, y, CurrentTime) != 0;
+  XFlush(display);
+  XCloseDisplay(display);
+  return done;
+}
+
 bool clickAt(int x, int y) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return false;

@@ -42,6 +42,8 @@ class XdndDrag {
 
 // A press and release of the first mouse button at (x, y) of the screen, through XTest.
 bool clickAt(int x, int y);
+// The pointer moved to (x, y) of the screen, through XTest, and left there.
+bool movePointerTo(int x, int y);
 // The mapped top-level window of the process `pid` whose title is `title`.
 std::optional<unsigned long> topLevelWindow(long long pid, const std::string& title);
 
