@@ -151,7 +151,7 @@ TEST_F(Dictation, AFailedTranscriptionStaysPendingAndARetrySucceeds) {
 
 TEST_F(Dictation, TextNeverGoesIntoThisProgramsWindowsOrASystemPrompt) {
   const RunningApplication editor{1, "org.gnome.TextEditor", "Text Editor", 7};
-  const RunningApplication panel{5, "quillory", "Quillory", 11};
+  const RunningApplication panel{5, DeliveryTarget::kOwnIdentifier, "Quillory", 11};
   const RunningApplication keyring{6, "gcr-prompter", "Gcr-prompter", 12};
   // Started over the keyring's prompt: the text goes to the editor the user worked in before.
   model().noteFrontmostApp(editor);

@@ -254,9 +254,11 @@ class FakeDesktop final : public DeliveryDesktop {
   int pastes = 0;
   double pasteDelay = 0;  // a modifier held this long holds the paste key back
   std::vector<std::string> activations;
+  // The accessibility the inserter's target check reads (a password field, a prompt's focus).
+  FakeAccessibility& accessibility() { return accessibility_; }
 
   std::optional<RunningApplication> frontmost() override { return front; }
-  std::string ownIdentifier() const override { return "quillory"; }
+  std::string ownIdentifier() const override { return DeliveryTarget::kOwnIdentifier; }
   bool activate(const std::string& identifier) override {
     activations.push_back(identifier);
     if (!running.count(identifier)) return false;
@@ -276,13 +278,16 @@ class FakeDesktop final : public DeliveryDesktop {
       scheduler_.schedule(Seconds(pasteDelay), [this] { keys_.held.erase(keys::kLeftShift); });
     }
     const bool readable = field.has_value();
+    frontmost_.current = front;  // what the inserter's target check sees
     inserter_.paste(text, std::nullopt, restoreClipboard, [this, readable, checked](Insertion insertion) {
       if (!checked) return;
-      if (!insertion.keySent) return checked(FieldChange::Unchanged);  // as the shell's writer
+      if (insertion.refused) return checked(FieldChange::Refused);  // as the shell's writer
+      if (!insertion.keySent) return checked(FieldChange::Unchanged);
       if (!readable) return checked(FieldChange::Unreadable);
       scheduler_.schedule(Seconds(0.6), [checked, result = readBackResult] { checked(result); });
     });
   }
+  std::optional<DeliveryTarget::Refusal> lastRefusal() override { return inserter_.target().lastRefusal(); }
   void undo(const Insertion&, std::function<void(bool)> done) override { done(true); }
   // Replaces the earlier insertion at the end of the field when it is still there.
   std::vector<std::string> rewrites;  // "earlier -> new"

@@ -148,7 +148,10 @@ class DeliveryDesktop {
   // user's clipboard back shortly after when `restoreClipboard` and nothing newer was copied
   // meanwhile, and tells `checked` (when given) what became of the text: landed, unchanged (it
   // never arrived), or changed/unreadable (sent, but whether it arrived cannot be told).
+  // Refused when the target must not get text (a password field, a prompt, this program's own
+  // window): nothing is sent and the text is left on the clipboard; `lastRefusal` tells why.
   virtual void paste(const std::string& text, bool restoreClipboard, std::function<void(FieldChange)> checked) = 0;
+  virtual std::optional<DeliveryTarget::Refusal> lastRefusal() = 0;
   virtual void undo(const Insertion& insertion, std::function<void(bool)> done) = 0;
   // Puts `text` in place of the earlier insertion and sets the model's last insertion to what
   // it then is (none when the text could only be copied).

@@ -1,5 +1,6 @@
 // Text delivery against the desktop doubles, in virtual time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/shell/RewriteEngine.h"
 #include "app/shell/FakeShellModel.h"
@@ -259,6 +260,93 @@ TEST(TextInserterTest, ReplaceInsertionTouchesOnlyTheInsertedText) {
     ASSERT_TRUE(result);
     EXPECT_FALSE(*result);  // too old to undo: copied
     EXPECT_EQ(rig.pasteboard.string(), "new");
+  }
+}
+
+TEST(DeliveryTargetTest, RefusesThisProgramPromptsAndPasswordFieldsWhereverTheWindowSystemSaysTheFocusIs) {
+  using Refusal = DeliveryTarget::Refusal;
+  const RunningApplication editor{42, "org.example.Editor", "Editor", 7};
+  const RunningApplication ownPanel{static_cast<int>(::getpid()), "Quillory", "Quillory", 9};
+  struct Case {
+    const char* what;
+    std::function<void(Rig&)> arrange;
+    std::optional<Refusal> expected;
+  };
+  const Case cases[] = {
+      {"an ordinary field", [](Rig&) {}, std::nullopt},
+      {"this program's panel holds the keys, another window is active",
+       [&](Rig& r) { r.frontmost.focused = ownPanel; }, Refusal::OwnWindow},
+      {"a window named as this program is active",
+       [](Rig& r) { r.frontmost.current->identifier = DeliveryTarget::kOwnIdentifier; }, Refusal::OwnWindow},
+      {"the keyring's prompt is active",
+       [](Rig& r) { r.frontmost.current = RunningApplication{50, "Gcr-prompter", "Gcr-prompter", 3}; },
+       Refusal::SystemPrompt},
+      {"pinentry is shown while the editor stays active",
+       [&](Rig& r) { r.frontmost.shown = {editor, RunningApplication{51, "Pinentry-gtk-2", "Pinentry-gtk-2", 4}}; },
+       Refusal::SystemPrompt},
+      {"a polkit agent has the accessible focus, the window manager names the editor",
+       [](Rig& r) { r.accessibility.focusElsewhere = DesktopFocus{"polkit-gnome-authentication-agent-1", true}; },
+       Refusal::SystemPrompt},
+      {"a password field elsewhere holds the accessible focus",
+       [](Rig& r) { r.accessibility.focusElsewhere = DesktopFocus{"chromium", true}; }, Refusal::PasswordField},
+      {"the editor's focused field is a password field",
+       [](Rig& r) { r.accessibility.field.password = true; }, Refusal::PasswordField},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    rig.frontmost.shown = {editor};
+    c.arrange(rig);
+    EXPECT_EQ(rig.inserter.target().refusal(), c.expected);
+  }
+}
+
+TEST(DeliveryTargetTest, ARefusedTargetGetsNoKeyNorWriteOnAnyRoadAndTheTextStaysOnTheClipboard) {
+  const auto refused = [](Rig& rig) {
+    rig.accessibility.field.value = "secret";
+    rig.accessibility.field.selection = TextRange{0, 6};
+    rig.accessibility.field.password = true;
+    rig.pasteboard.writeItems(richItem());
+  };
+  const auto untouched = [](Rig& rig, const char* text) {
+    rig.clock.advance(Seconds(2));  // past the clipboard restore
+    EXPECT_TRUE(rig.keys.posted.empty());
+    EXPECT_EQ(rig.accessibility.field.value, "secret");
+    EXPECT_EQ(rig.pasteboard.string(), text);
+    EXPECT_EQ(rig.inserter.target().lastRefusal(), DeliveryTarget::Refusal::PasswordField);
+  };
+  {
+    Rig rig;
+    refused(rig);
+    std::optional<FieldChange> change;
+    rig.writer.pasteAndCheck("dictated", std::nullopt, true, [&](FieldChange c) { change = c; });
+    EXPECT_EQ(change, FieldChange::Refused);
+    untouched(rig, "dictated");
+  }
+  {
+    Rig rig;
+    refused(rig);
+    std::optional<DeliveryOutcome> outcome;
+    rig.writer.replaceSelection("rewritten", false, true, [&](DeliveryOutcome o, bool) { outcome = o; });
+    EXPECT_EQ(outcome, DeliveryOutcome::copied());
+    untouched(rig, "rewritten");
+  }
+  {
+    Rig rig;
+    refused(rig);
+    std::optional<DeliveryOutcome> outcome;
+    rig.writer.write("below", true, [&](DeliveryOutcome o) { outcome = o; });
+    EXPECT_EQ(outcome, DeliveryOutcome::copied());
+    untouched(rig, "below");
+  }
+  {
+    Rig rig;
+    refused(rig);
+    std::optional<std::optional<Insertion>> result;
+    rig.inserter.replaceInsertion(rig.insertion("secret", 1), "again", true, [&](auto r) { result = r; });
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(*result);
+    untouched(rig, "again");
   }
 }
 

@@ -151,6 +151,7 @@ void SelectionWriter::pasteAndCheck(const std::string& text, const std::optional
   const bool knowable = poll->watch || (before && (before->value || before->refusesText));
   inserter_.paste(spacedForCaret(text, before), std::nullopt, restoreClipboard,
                   [this, poll, knowable, unsent = std::move(unsent)](Insertion insertion) {
+                    if (insertion.refused) return unsent(FieldChange::Refused);
                     if (!insertion.keySent) return unsent(FieldChange::Unchanged);
                     if (!knowable) return poll->done(FieldChange::Unreadable);
                     schedulePoll(poll);
@@ -214,6 +215,7 @@ DeliveryOutcome SelectionWriter::settle(FieldChange change, const std::string& t
       // The text never arrived: it stays on the clipboard for the user to paste by hand.
       inserter_.copy(text);
       return DeliveryOutcome::copied();
+    case FieldChange::Refused: return DeliveryOutcome::copied();  // left there by the inserter
     case FieldChange::Changed:
     case FieldChange::Unreadable: break;
   }
@@ -229,6 +231,11 @@ void SelectionWriter::paste(const std::string& text, const std::optional<FieldSn
 
 void SelectionWriter::replaceSelection(const std::string& text, bool pasteOnly, bool restoreClipboard,
                                        std::function<void(DeliveryOutcome, bool)> done) {
+  if (inserter_.target().refusal()) {
+    inserter_.copy(text);
+    done(DeliveryOutcome::copied(), false);
+    return;
+  }
   const auto snapshot = access_.fieldSnapshot();
   auto pasteInstead = [this, text, snapshot, restoreClipboard](bool ignored,
                                                               std::function<void(DeliveryOutcome, bool)> done) {
@@ -259,6 +266,11 @@ void SelectionWriter::replaceSelection(const std::string& text, bool pasteOnly, 
 }
 
 void SelectionWriter::write(const std::string& text, bool restoreClipboard, std::function<void(DeliveryOutcome)> done) {
+  if (inserter_.target().refusal()) {
+    inserter_.copy(text);
+    done(DeliveryOutcome::copied());
+    return;
+  }
   const auto snapshot = access_.fieldSnapshot();
   auto pasteBelow = [this, text, snapshot, restoreClipboard, done = std::move(done)]() mutable {
     paste("\n\n" + text, snapshot, restoreClipboard, std::move(done));

@@ -13,7 +13,9 @@
 
 namespace quillory {
 
-enum class FieldChange { Landed, Changed, Unchanged, Unreadable };
+// Refused: the target was refused before anything was sent (`DeliveryTarget`); the text is on the
+// clipboard.
+enum class FieldChange { Landed, Changed, Unchanged, Unreadable, Refused };
 
 struct DeliveryOutcome {
   enum class Kind { Pasted, Replaced, Copied };
@@ -43,7 +45,7 @@ class SelectionWriter {
   // nothing was inserted, or the focus was on a control that takes no text, and at once when the
   // paste key could not be sent; Changed when something else changed; Unreadable when nothing
   // could be learnt (at once when the field could not be read and the application cannot be
-  // followed).
+  // followed); Refused at once when the target is refused.
   // A terminal is never judged Unchanged: the program in it may not echo what it reads (a
   // password prompt, `stty -echo`), so a screen that stays the same tells nothing.
   void pasteAndCheck(const std::string& text, const std::optional<FieldSnapshot>& before, bool restoreClipboard,
@@ -57,7 +59,8 @@ class SelectionWriter {
   DeliveryOutcome settle(FieldChange change, const std::string& text, DeliveryOutcome landed);
   void paste(const std::string& text, const std::optional<FieldSnapshot>& before, bool restoreClipboard,
              std::function<void(DeliveryOutcome)> done);
-  // The second result tells that the field took the write without effect.
+  // The second result tells that the field took the write without effect. A refused target gets
+  // the text on the clipboard, as the other writes do.
   void replaceSelection(const std::string& text, bool pasteOnly, bool restoreClipboard,
                         std::function<void(DeliveryOutcome, bool)> done);
   // Inserts the text after the selection, separated by an empty line.

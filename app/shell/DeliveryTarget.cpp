@@ -1,0 +1,49 @@
+#include "app/shell/DeliveryTarget.h"
+
+#include "platform/text/Unicode.h"
+
+namespace quillory {
+
+DeliveryTarget::DeliveryTarget(AccessibilityAccess& access, int ownPid) : access_(access), ownPid_(ownPid) {}
+
+bool DeliveryTarget::isSystemPrompt(const std::string& identifierOrName) {
+  const std::string id = text::toLower(identifierOrName);
+  for (const char* part : {"gcr-prompter", "polkit", "policykit", "pinentry", "askpass", "kwalletd", "ksecretd"}) {
+    if (id.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool DeliveryTarget::isRefusedApplication(const RunningApplication& app) const {
+  return (app.pid != 0 && app.pid == ownPid_) || app.identifier == kOwnIdentifier || isSystemPrompt(app.identifier) ||
+         isSystemPrompt(app.name);
+}
+
+std::optional<DeliveryTarget::Refusal> DeliveryTarget::refusal() {
+  last_ = judge();
+  return last_;
+}
+
+std::optional<DeliveryTarget::Refusal> DeliveryTarget::judge() {
+  auto& s = access_.services();
+  const auto kind = [this](const RunningApplication& app) {
+    const bool own = (app.pid != 0 && app.pid == ownPid_) || app.identifier == kOwnIdentifier;
+    return own ? Refusal::OwnWindow : Refusal::SystemPrompt;
+  };
+  for (const auto& app : {s.frontmost.frontmost(), s.frontmost.keyboardFocus()}) {
+    if (app && isRefusedApplication(*app)) return kind(*app);
+  }
+  for (const auto& shown : s.frontmost.shownWindows()) {
+    if (isSystemPrompt(shown.identifier) || isSystemPrompt(shown.name)) return Refusal::SystemPrompt;
+  }
+  if (const auto focus = s.accessibility.desktopFocus()) {
+    if (isSystemPrompt(focus->application)) return Refusal::SystemPrompt;
+    if (focus->passwordField) return Refusal::PasswordField;
+  }
+  if (auto element = access_.focusedElement(AccessibilityAccess::kReadTimeout); element && element->isPasswordField()) {
+    return Refusal::PasswordField;
+  }
+  return std::nullopt;
+}
+
+}  // namespace quillory
