@@ -36,8 +36,8 @@ class DeliveryTarget {
   // The reason of the last `refusal()` that refused, until the next one that does not.
   std::optional<Refusal> lastRefusal() const { return last_; }
 
-  // This program's own application identifier, as its windows name it.
-  static constexpr const char* kOwnIdentifier = "quillory";
+  // This program's own application identifier, as its windows name it: its desktop entry's id.
+  static constexpr const char* kOwnIdentifier = "com.marrowick.quillory";
   // Whether an application identifier or name is one of the desktop's password or permission
   // prompts.
   static bool isSystemPrompt(const std::string& identifierOrName);
