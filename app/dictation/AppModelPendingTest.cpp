@@ -102,7 +102,8 @@ TEST_F(Pending, TranscribeAgainTakesEveryWaitingTakeToTheApplicationBeforeThePan
 TEST_F(Pending, TranscribeAgainNeverPastesIntoThisProgramsOwnPanel) {
   leftover("a.m4a", scheduler.wallNow());
   leftover("b.m4a", scheduler.wallNow() + std::chrono::minutes(1));
-  desktop.front = RunningApplication{static_cast<int>(::getpid()), "Quillory", "Quillory", 11};
+  // The window manager names the editor active; the panel, a popup, has the keys.
+  desktop.keyboardFocus = RunningApplication{static_cast<int>(::getpid()), "Quillory", "Quillory", 11};
   cloud.answers["stream"] = {std::string("First."), std::string("Second.")};
   model().retryPending();
   scheduler.runAll();
@@ -110,7 +111,7 @@ TEST_F(Pending, TranscribeAgainNeverPastesIntoThisProgramsOwnPanel) {
   EXPECT_EQ(desktop.pastes, 0);
   EXPECT_EQ(desktop.field, "");
   EXPECT_EQ(desktop.board.string(), "Second.");
-  EXPECT_EQ(model().statusDetail(), "Not pasted into Quillory's own window — it's on the clipboard");
+  EXPECT_EQ(model().statusDetail(), "Not pasted into Quillory itself — copied");
 }
 
 TEST_F(Pending, ARetryThatFailsSaysHowManyTakesStillWait) {

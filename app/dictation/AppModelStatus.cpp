@@ -52,11 +52,11 @@ std::string AppModel::statusDetail() const {
   if (const auto& refusal = delivery_.pasteRefusal()) {
     switch (*refusal) {
       case DeliveryTarget::Refusal::PasswordField:
-        return throughClipboard(localized("Not pasted into a password field — it's on the clipboard"));
+        return throughClipboard(localized("Not pasted into a password field — copied"));
       case DeliveryTarget::Refusal::SystemPrompt:
-        return throughClipboard(localized("Not pasted while a password prompt is open — it's on the clipboard"));
+        return throughClipboard(localized("Not pasted: a password prompt is open — copied"));
       case DeliveryTarget::Refusal::OwnWindow:
-        return throughClipboard(localized("Not pasted into Quillory's own window — it's on the clipboard"));
+        return throughClipboard(localized("Not pasted into Quillory itself — copied"));
     }
   }
   if (delivery_.pasteDropped()) {

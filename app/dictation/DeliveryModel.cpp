@@ -65,7 +65,8 @@ void DeliveryModel::forgetPasteCheck() {
 }
 
 bool DeliveryModel::mayReceive(const RunningApplication& app) const {
-  return app.identifier != desktop_.ownIdentifier() && !DeliveryTarget::isSystemPrompt(app.identifier);
+  return !DeliveryTarget::isOwnApplication(app) && !DeliveryTarget::isSystemPrompt(app.identifier) &&
+         !DeliveryTarget::isSystemPrompt(app.name);
 }
 
 void DeliveryModel::noteFrontmostApp(const RunningApplication& app) {

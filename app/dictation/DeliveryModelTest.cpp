@@ -1,6 +1,8 @@
 // Where a dictation's text goes: pasted into the target and read back, or left on the clipboard
 // when the target cannot be reached or the settings say so; the user's clipboard given back; a
 // stored note sent to the last application; and undo of the last insertion.
+#include <unistd.h>
+
 #include "app/dictation/AppModelTestSupport.h"
 
 namespace quillory::testing {
@@ -51,10 +53,10 @@ TEST_F(Delivery, ARefusedTargetGetsNoPasteAndThePillSaysWhy) {
   };
   const Case cases[] = {
       {"a password field", [&] { desktop.accessibility().field.password = true; },
-       "Not pasted into a password field — it's on the clipboard"},
+       "Not pasted into a password field — copied"},
       {"the keyring's prompt holds the keys",
        [&] { desktop.accessibility().focusElsewhere = DesktopFocus{"gcr-prompter", true}; },
-       "Not pasted while a password prompt is open — it's on the clipboard"},
+       "Not pasted: a password prompt is open — copied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,6 +115,8 @@ TEST_F(Delivery, TheLastApplicationIsOneTheUserWorksIn) {
   panel.regular = false;
   model().noteFrontmostApp(panel);
   model().noteFrontmostApp(RunningApplication{6, DeliveryTarget::kOwnIdentifier, "Quillory", 9});
+  // On X11 this program's windows carry only their WM_CLASS besides the process id.
+  model().noteFrontmostApp(RunningApplication{static_cast<int>(::getpid()), "Quillory", "Quillory", 10});
   EXPECT_EQ(model().lastExternalApp()->bundleIdentifier, std::optional<std::string>("org.gnome.TextEditor"));
 }
 

@@ -132,8 +132,6 @@ class DeliveryDesktop {
  public:
   virtual ~DeliveryDesktop() = default;
   virtual std::optional<RunningApplication> frontmost() = 0;
-  // This program's own application identifier.
-  virtual std::string ownIdentifier() const = 0;
   // Activates a running application with this identifier; false when none is running.
   virtual bool activate(const std::string& identifier) = 0;
   // The process may read and write other applications' fields (accessibility is on).

@@ -91,7 +91,6 @@ class ShellDesktop final : public DeliveryDesktop {
   ShellDesktop(AccessibilityAccess& access, TextInserter& inserter, SelectionWriter& writer);
   ~ShellDesktop() override;
   std::optional<RunningApplication> frontmost() override;
-  std::string ownIdentifier() const override { return DeliveryTarget::kOwnIdentifier; }
   bool activate(const std::string& identifier) override;
   bool isTrusted() override;
   std::optional<std::string> selectedText() override;

@@ -1,10 +1,10 @@
 #include "app/shell/DeliveryTarget.h"
 
+#include <unistd.h>
+
 #include "platform/text/Unicode.h"
 
 namespace quillory {
-
-DeliveryTarget::DeliveryTarget(AccessibilityAccess& access, int ownPid) : access_(access), ownPid_(ownPid) {}
 
 bool DeliveryTarget::isSystemPrompt(const std::string& identifierOrName) {
   const std::string id = text::toLower(identifierOrName);
@@ -14,9 +14,8 @@ bool DeliveryTarget::isSystemPrompt(const std::string& identifierOrName) {
   return false;
 }
 
-bool DeliveryTarget::isRefusedApplication(const RunningApplication& app) const {
-  return (app.pid != 0 && app.pid == ownPid_) || app.identifier == kOwnIdentifier || isSystemPrompt(app.identifier) ||
-         isSystemPrompt(app.name);
+bool DeliveryTarget::isOwnApplication(const RunningApplication& app) {
+  return (app.pid != 0 && app.pid == static_cast<int>(::getpid())) || app.identifier == kOwnIdentifier;
 }
 
 std::optional<DeliveryTarget::Refusal> DeliveryTarget::refusal() {
@@ -26,12 +25,10 @@ std::optional<DeliveryTarget::Refusal> DeliveryTarget::refusal() {
 
 std::optional<DeliveryTarget::Refusal> DeliveryTarget::judge() {
   auto& s = access_.services();
-  const auto kind = [this](const RunningApplication& app) {
-    const bool own = (app.pid != 0 && app.pid == ownPid_) || app.identifier == kOwnIdentifier;
-    return own ? Refusal::OwnWindow : Refusal::SystemPrompt;
-  };
   for (const auto& app : {s.frontmost.frontmost(), s.frontmost.keyboardFocus()}) {
-    if (app && isRefusedApplication(*app)) return kind(*app);
+    if (!app) continue;
+    if (isOwnApplication(*app)) return Refusal::OwnWindow;
+    if (isSystemPrompt(app->identifier) || isSystemPrompt(app->name)) return Refusal::SystemPrompt;
   }
   for (const auto& shown : s.frontmost.shownWindows()) {
     if (isSystemPrompt(shown.identifier) || isSystemPrompt(shown.name)) return Refusal::SystemPrompt;

@@ -28,8 +28,7 @@ class DeliveryTarget {
     PasswordField,  // the focus is on a password field
   };
 
-  // `ownPid`: this program's process, whose windows never receive a delivery.
-  explicit DeliveryTarget(AccessibilityAccess& access, int ownPid);
+  explicit DeliveryTarget(AccessibilityAccess& access) : access_(access) {}
 
   // Why text must not go where the keys go now; none when it may.
   std::optional<Refusal> refusal();
@@ -41,14 +40,14 @@ class DeliveryTarget {
   // Whether an application identifier or name is one of the desktop's password or permission
   // prompts.
   static bool isSystemPrompt(const std::string& identifierOrName);
-  // Whether the application is this program or one of those prompts.
-  bool isRefusedApplication(const RunningApplication& app) const;
+  // Whether the application is this program: its process, or its identifier (as a test double
+  // names it). On X11 its windows carry only their WM_CLASS, "Quillory", besides the process id.
+  static bool isOwnApplication(const RunningApplication& app);
 
  private:
   std::optional<Refusal> judge();
 
   AccessibilityAccess& access_;
-  int ownPid_;
   std::optional<Refusal> last_;
 };
 

@@ -1,7 +1,5 @@
 #include "app/shell/TextInserter.h"
 
-#include <unistd.h>
-
 #include <array>
 
 #include "platform/desktop/Frontmost.h"
@@ -24,7 +22,7 @@ constexpr std::array<std::uint16_t, 6> kWaitedModifiers = {keys::kLeftOption, ke
 }  // namespace
 
 TextInserter::TextInserter(AccessibilityAccess& access)
-    : access_(access), s_(access.services()), target_(access, static_cast<int>(::getpid())) {}
+    : access_(access), s_(access.services()), target_(access) {}
 
 std::optional<std::string> TextInserter::frontmostIdentifier() {
   auto app = s_.frontmost.frontmost();
