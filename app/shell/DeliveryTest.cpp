@@ -635,45 +635,52 @@ TEST(SelectionWriterTest, ATerminalThatShowsNothingNewIsNotJudgedDropped) {
   }
 }
 
+// A paste over the selection is one step of the application's undo; a write through
+// accessibility (deleting, then inserting) is two, and is used only where no key can be sent.
 TEST(SelectionWriterTest, ReplaceSelection) {
-  {  // the field takes the write
+  struct Case {
+    const char* what;
+    bool keys;            // the paste key can be sent
+    bool pasteOnly;
+    TextRange selection;  // of "one two three"
+    bool fieldIgnoresWrites;
+    std::optional<DeliveryOutcome> outcome;
+    bool learned;
+    std::string field;
+  };
+  const Case cases[] = {
+      {"pasted over the selection", true, false, {4, 3}, true, DeliveryOutcome::pasted(true), false, "one 2 three"},
+      {"no key: written through accessibility, two steps to undo", false, false, {4, 3}, false,
+       DeliveryOutcome::replaced(2), false, "one 2 three"},
+      {"no key and a bare caret: one insertion, one step", false, false, {4, 0}, false, DeliveryOutcome::replaced(1),
+       false, "one 2two three"},
+      {"no key and the field ignores the write: copied, and learnt", false, false, {4, 3}, true,
+       DeliveryOutcome::copied(), true, "one two three"},
+      {"no key into a paste-only application: copied, never written", false, true, {4, 3}, false,
+       DeliveryOutcome::copied(), false, "one two three"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Rig rig;
-    rig.accessibility.field.value = "one two three";
-    rig.accessibility.field.selection = TextRange{4, 3};
-    std::optional<std::pair<DeliveryOutcome, bool>> result;
-    rig.writer.replaceSelection("2", false, false, [&](DeliveryOutcome o, bool i) { result = {o, i}; });
-    rig.clock.advance(Seconds(1));
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->first, DeliveryOutcome::replaced());
-    EXPECT_FALSE(result->second);
-    EXPECT_EQ(rig.accessibility.field.value, "one 2 three");
-    EXPECT_TRUE(rig.keys.posted.empty());
-  }
-  {  // the field ignores the write: the selection is restored and the text pasted
-    Rig rig;
-    rig.accessibility.field.value = "one two three";
-    rig.accessibility.field.selection = TextRange{4, 3};
-    rig.accessibility.field.ignoresWrites = true;
-    rig.accessibility.afterWrite = [&] {
-      rig.accessibility.field.selection = TextRange{0, 0};  // the application moves the caret once
-      rig.accessibility.afterWrite = nullptr;
+    auto& field = rig.accessibility.field;
+    field.value = "one two three";
+    field.selection = c.selection;
+    field.ignoresWrites = c.fieldIgnoresWrites;  // writes through accessibility only
+    rig.keys.canPost = c.keys;
+    rig.onKey = [&](const Posted& key) {  // the editor pastes over its selection
+      if (!c.keys || key != kPaste) return;
+      field.value->replace(field.selection.location, field.selection.length, *rig.pasteboard.string());
+      field.selection = TextRange{field.selection.location + 1, 0};
     };
     std::optional<std::pair<DeliveryOutcome, bool>> result;
-    rig.writer.replaceSelection("2", false, false, [&](DeliveryOutcome o, bool i) { result = {o, i}; });
+    rig.writer.replaceSelection("2", c.pasteOnly, false, [&](DeliveryOutcome o, bool l) { result = {o, l}; });
     rig.clock.advance(Seconds(2));
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->first, DeliveryOutcome::copied());
-    EXPECT_TRUE(result->second);
-    EXPECT_EQ(rig.accessibility.field.selection, (TextRange{4, 3}));
+    EXPECT_EQ(result->first, c.outcome);
+    EXPECT_EQ(result->second, c.learned);
+    EXPECT_EQ(field.value, c.field);
     EXPECT_EQ(rig.keys.posted, std::vector<Posted>{kPaste});
-  }
-  {  // an unreadable field is not written: pasted, unverified
-    Rig rig;
-    rig.accessibility.field.value = std::nullopt;
-    std::optional<DeliveryOutcome> outcome;
-    rig.writer.replaceSelection("2", false, false, [&](DeliveryOutcome o, bool) { outcome = o; });
-    rig.clock.advance(Seconds(2));
-    EXPECT_EQ(outcome, DeliveryOutcome::pasted(false));
+    if (c.outcome == DeliveryOutcome::copied()) EXPECT_EQ(rig.pasteboard.string(), "2");
   }
 }
 
