@@ -34,6 +34,20 @@ TEST_F(Gtk4DeliveryDesktopTest, TheNestedFieldIsFoundAndADictationLandsSpacedAft
   EXPECT_EQ(editor.text(), "The quick brown fox jumps");
 }
 
+TEST_F(Gtk4DeliveryDesktopTest, ASelectionIsReplacedInOneUndoableStep) {
+  editor.setText("one two three");
+  editor.select(4, 7);
+  std::optional<DeliveryOutcome> outcome;
+  writer.replaceSelection("2", false, false, [&](DeliveryOutcome o, bool) { outcome = o; });
+  ASSERT_TRUE(testing::waitUntil([&] { return outcome.has_value(); }));
+  EXPECT_EQ(outcome, DeliveryOutcome::pasted(true));
+  EXPECT_EQ(editor.text(), "one 2 three");
+  std::optional<bool> sent;
+  inserter.postEditKey(*inserter.frontmostKeys().undo, [&](bool s) { sent = s; });
+  ASSERT_TRUE(testing::waitUntil([&] { return sent.has_value(); }));
+  EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "one two three"; })) << editor.text();
+}
+
 TEST_F(Gtk4DeliveryDesktopTest, APasteOntoAFocusedButtonIsNotDeliveredAndStaysOnTheClipboard) {
   editor.setText("Draft");
   editor.command("button");
