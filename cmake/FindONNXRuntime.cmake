@@ -27,14 +27,15 @@ if(ONNXRuntime_FOUND AND NOT TARGET ONNXRuntime::ONNXRuntime)
     IMPORTED_LOCATION "${ONNXRuntime_LIBRARY}"
     IMPORTED_NO_SONAME FALSE
     INTERFACE_INCLUDE_DIRECTORIES "${ONNXRuntime_INCLUDE_DIR}")
-  # The fallback prefix is not in the loader's path: record it in the programs that link it.
+  # The fallback prefix is not in the loader's path: record it in the programs that link it, except
+  # those that set QUILLORY_OWN_RUN_PATH and order their run path themselves.
   get_filename_component(_ort_libdir "${ONNXRuntime_LIBRARY}" DIRECTORY)
-  set_property(TARGET ONNXRuntime::ONNXRuntime APPEND PROPERTY INTERFACE_LINK_OPTIONS
-    "LINKER:-rpath,${_ort_libdir}")
+  set(_ort_rpath "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:QUILLORY_OWN_RUN_PATH>>>:LINKER:-rpath,${_ort_libdir}>")
+  set_property(TARGET ONNXRuntime::ONNXRuntime APPEND PROPERTY INTERFACE_LINK_OPTIONS "${_ort_rpath}")
   add_library(ONNXRuntime::Headers INTERFACE IMPORTED GLOBAL)
   set_target_properties(ONNXRuntime::Headers PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${ONNXRuntime_INCLUDE_DIR}"
-    INTERFACE_LINK_OPTIONS "LINKER:-rpath,${_ort_libdir}")
+    INTERFACE_LINK_OPTIONS "${_ort_rpath}")
   quillory_soname(ONNXRuntime_SONAME "${ONNXRuntime_LIBRARY}")
   set(ONNXRuntime_SONAME "${ONNXRuntime_SONAME}" CACHE INTERNAL "")
 endif()

@@ -87,8 +87,12 @@ TEST_F(RecorderTest, CompressedTakeIsAnAacFileWithItsWallClockDuration) {
 
   // Until the stop, the take is a locked journal beside its file, readable as far as it was
   // written: what a killed program leaves for the next start.
+  // The journal is made on the recorder's thread, behind the microphone's start.
   std::filesystem::path journal;
-  for (auto& entry : std::filesystem::directory_iterator(dir.path())) journal = entry.path();
+  for (int attempt = 0; attempt < 500 && !files::FileLock::isLocked(journal); ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (auto& entry : std::filesystem::directory_iterator(dir.path())) journal = entry.path();
+  }
   EXPECT_EQ(journal.extension(), ".aac");
   EXPECT_TRUE(files::FileLock::isLocked(journal));
   files::PrivateTempDir elsewhere;

@@ -138,6 +138,14 @@ Notice deliveredNotice(const DeliveryOutcome& outcome, const std::string& appNam
                       "notes.",
                       appName)};
     case DeliveryOutcome::Kind::Replaced:
+      // Written through accessibility: the application undoes the deletion and the insertion
+      // one by one.
+      if (outcome.undoSteps > 1) {
+        return {"checkmark.circle.fill", "green", withArg("Changed in %1", appName),
+                withArg("Checked: the new text is there. Press Ctrl+Z twice in %1 to undo it; the original is kept "
+                        "in your notes.",
+                        appName)};
+      }
       return {"checkmark.circle.fill", "green", withArg("Changed in %1", appName), undo};
     case DeliveryOutcome::Kind::Copied:
       return {"doc.on.clipboard.fill", "amber", localized("Copied — press Ctrl+V to paste"),

@@ -76,6 +76,12 @@ TEST_F(CommandBarPresentationTest, NoticesTellOutcomesAndOfferTheStrongerModel) 
 
   EXPECT_EQ(deliveredNotice(DeliveryOutcome::pasted(false), "Editor").symbol, "arrow.turn.down.right");
   EXPECT_EQ(deliveredNotice(DeliveryOutcome::replaced(), "Editor").title, "Changed in Editor");
+  // The confirmation names as many presses of the undo key as the application needs.
+  EXPECT_EQ(deliveredNotice(DeliveryOutcome::pasted(true), "Editor").message,
+            "Checked: the new text is there. Ctrl+Z in Editor undoes it; the original is kept in your notes.");
+  EXPECT_EQ(deliveredNotice(DeliveryOutcome::replaced(2), "Editor").message,
+            "Checked: the new text is there. Press Ctrl+Z twice in Editor to undo it; the original is kept in your "
+            "notes.");
   const auto copied = deliveredNotice(DeliveryOutcome::copied(), "Editor");
   EXPECT_EQ(copied.tint, "amber");
   EXPECT_EQ(copied.message.find("Editor"), std::string::npos);

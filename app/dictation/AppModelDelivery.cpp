@@ -80,11 +80,12 @@ void AppModel::sendNoteToLastApp(const Transcript& note) {
         return;
       }
       const Date now = x_.scheduler.wallNow();
-      delivery_.pasteAndCheck(note.text, app.bundleIdentifier, note.id);
+      // Recorded first: the paste's verdict may come at once (a refused target) and corrects it.
       if (auto stored = x_.history.find(note.id)) {
         stored->delivery = Transcript::Delivery{app.appName, app.bundleIdentifier, Transcript::Delivery::Result::pasted, now};
         x_.history.replace(*stored);
       }
+      delivery_.pasteAndCheck(note.text, app.bundleIdentifier, note.id);
       setPhase(Phase::success());
       scheduleIdleReset();
     });

@@ -44,6 +44,24 @@ TEST_F(Dictation, OneTakeIsTranscribedPastedCheckedAndStoredAsANote) {
   EXPECT_EQ(usage->snapshot().recordings, 1);
 }
 
+// Nothing that can take time (asking the desktop for the target, a window) comes before the
+// microphone: the first words are recorded.
+TEST_F(Dictation, TheMicrophoneStartsBeforeTheTargetIsAskedOrAWindowTouched) {
+  std::optional<int> asksBefore;
+  std::optional<int> dismissalsBefore;
+  recorder.onStart = [&] {
+    asksBefore = desktop.frontmostAsks;
+    dismissalsBefore = palette.dismissals;
+  };
+  model().toggleDictation();
+  scheduler.runDue();
+  ASSERT_EQ(model().phase().kind, Kind::recording);
+  EXPECT_EQ(asksBefore, 0);
+  EXPECT_EQ(dismissalsBefore, 0);
+  EXPECT_GT(desktop.frontmostAsks, 0);  // the target is still learnt, after
+  EXPECT_EQ(model().destination().appName, "Text Editor");
+}
+
 TEST_F(Dictation, HeldPressesAreDroppedWhileRecordingAndReplayedAfterDelivery) {
   model().toggleDictation();
   model().toggleDictation();  // before the start ran: held, not a stop
@@ -151,7 +169,7 @@ TEST_F(Dictation, AFailedTranscriptionStaysPendingAndARetrySucceeds) {
 
 TEST_F(Dictation, TextNeverGoesIntoThisProgramsWindowsOrASystemPrompt) {
   const RunningApplication editor{1, "org.gnome.TextEditor", "Text Editor", 7};
-  const RunningApplication panel{5, "quillory", "Quillory", 11};
+  const RunningApplication panel{5, DeliveryTarget::kOwnIdentifier, "Quillory", 11};
   const RunningApplication keyring{6, "gcr-prompter", "Gcr-prompter", 12};
   // Started over the keyring's prompt: the text goes to the editor the user worked in before.
   model().noteFrontmostApp(editor);

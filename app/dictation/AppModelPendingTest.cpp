@@ -1,4 +1,6 @@
 // Takes left over from an earlier run, the notice, discarding, and the status texts.
+#include <unistd.h>
+
 #include "app/dictation/AppModelTestSupport.h"
 
 namespace quillory::testing {
@@ -85,7 +87,7 @@ TEST_F(Pending, TranscribeAgainTakesEveryWaitingTakeToTheApplicationBeforeThePan
   leftover("a.m4a", scheduler.wallNow());
   leftover("b.m4a", scheduler.wallNow() + std::chrono::minutes(1));
   model().noteFrontmostApp(RunningApplication{1, "org.gnome.TextEditor", "Text Editor", 7});
-  desktop.front = RunningApplication{5, "quillory", "Quillory", 11};  // the panel, where the click was
+  desktop.front = RunningApplication{5, DeliveryTarget::kOwnIdentifier, "Quillory", 11};  // the panel, where the click was
   cloud.answers["stream"] = {std::string("First."), std::string("Second.")};
   model().retryPending();
   scheduler.runAll();
@@ -93,6 +95,23 @@ TEST_F(Pending, TranscribeAgainTakesEveryWaitingTakeToTheApplicationBeforeThePan
   ASSERT_EQ(history->items().size(), 2u);
   EXPECT_EQ(desktop.pastes, 2);
   EXPECT_EQ(desktop.activations.front(), "org.gnome.TextEditor");
+}
+
+// After a restart nothing says where the user worked; the panel holds the keys while the window
+// system names no window of ours (a popup it never activated): the takes are not pasted into it.
+TEST_F(Pending, TranscribeAgainNeverPastesIntoThisProgramsOwnPanel) {
+  leftover("a.m4a", scheduler.wallNow());
+  leftover("b.m4a", scheduler.wallNow() + std::chrono::minutes(1));
+  // The window manager names the editor active; the panel, a popup, has the keys.
+  desktop.keyboardFocus = RunningApplication{static_cast<int>(::getpid()), "Quillory", "Quillory", 11};
+  cloud.answers["stream"] = {std::string("First."), std::string("Second.")};
+  model().retryPending();
+  scheduler.runAll();
+  EXPECT_TRUE(model().pendingQueue().empty());
+  EXPECT_EQ(desktop.pastes, 0);
+  EXPECT_EQ(desktop.field, "");
+  EXPECT_EQ(desktop.board.string(), "Second.");
+  EXPECT_EQ(model().statusDetail(), "Not pasted into Quillory itself — copied");
 }
 
 TEST_F(Pending, ARetryThatFailsSaysHowManyTakesStillWait) {

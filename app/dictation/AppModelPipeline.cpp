@@ -105,7 +105,7 @@ void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStor
       };
       if (shouldActivateTargetApp(continuing_)) {
         // A panel of this program in front closes before the focus goes back.
-        if (const auto front = x_.desktop.frontmost(); front && front->identifier == x_.desktop.ownIdentifier()) {
+        if (const auto front = x_.desktop.frontmost(); front && DeliveryTarget::isOwnApplication(*front)) {
           emit menuBarWindowCloseRequested();
         }
         delivery_.activateTargetApp(destination_.bundleIdentifier, deliver);

@@ -113,12 +113,10 @@ void AppModel::cancelDictation() {
 }
 
 void AppModel::startRecording(std::optional<Transcript> note, std::optional<AudioStore::Pending::Purpose> purpose) {
-  commandBar_.closePalette();
   continuing_ = note ? std::optional<Uuid>(note->id) : std::nullopt;
   capturePurpose_ = note ? purpose : std::nullopt;
-  delivery_.forgetPasteCheck();
-  captureTarget();
-  didExtendNote_ = false;
+  // The microphone starts first: asking the desktop for the target (accessibility calls that an
+  // application can hold up), closing a window and the rest must not cost the first words.
   if (auto failure = beginCapture()) {
     isCapturing_ = false;
     continuing_.reset();
@@ -126,6 +124,10 @@ void AppModel::startRecording(std::optional<Transcript> note, std::optional<Audi
     endOfWork();
     return;
   }
+  commandBar_.closePalette();
+  delivery_.forgetPasteCheck();
+  captureTarget();
+  didExtendNote_ = false;
   captureSelectedText();
   // The chosen on-device model loads while the take runs, so that its transcription finds it ready.
   if (s_.transcriptionRoute != TranscriptionRoute::cloud && s_.localModelID != kSystemRecognizerID &&

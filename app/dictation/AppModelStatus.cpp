@@ -49,6 +49,16 @@ std::string AppModel::statusDetail() const {
   const auto throughClipboard = [clipboard](std::string said) {
     return clipboard ? said : localized("Couldn't use the clipboard — it's in your notes");
   };
+  if (const auto& refusal = delivery_.pasteRefusal()) {
+    switch (*refusal) {
+      case DeliveryTarget::Refusal::PasswordField:
+        return throughClipboard(localized("Not pasted into a password field — copied"));
+      case DeliveryTarget::Refusal::SystemPrompt:
+        return throughClipboard(localized("Not pasted: a password prompt is open — copied"));
+      case DeliveryTarget::Refusal::OwnWindow:
+        return throughClipboard(localized("Not pasted into Quillory itself — copied"));
+    }
+  }
   if (delivery_.pasteDropped()) {
     // The key that pastes the clipboard in that application (Ctrl+Shift+V in a terminal).
     const std::string key = ApplicationKeys::of(destination_.bundleIdentifier).paste.name();

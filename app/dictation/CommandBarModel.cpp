@@ -361,7 +361,7 @@ void CommandBarModel::openCommandBar() {
   x_.captureTarget();
   std::optional<std::string> bundleIdentifier;
   if (const auto front = x_.desktop.frontmost();
-      front && !front->identifier.empty() && front->identifier != x_.desktop.ownIdentifier()) {
+      front && !front->identifier.empty() && !DeliveryTarget::isOwnApplication(*front)) {
     bundleIdentifier = front->identifier;
   }
 

@@ -236,7 +236,7 @@ TEST_F(CommandBarTest, ShortcutWorksOnTheSelectionOrARecentDictationInTheSameApp
   dictate();
   const Rect caret{10, 20, 1, 14};
   const RunningApplication editor{1, "org.gnome.TextEditor", "Text Editor", 7};
-  const RunningApplication own{1, "quillory", "Quillory", 3};
+  const RunningApplication own{1, DeliveryTarget::kOwnIdentifier, "Quillory", 3};
   const std::optional<std::string> editorId = editor.identifier;
   struct Case {
     const char* name;

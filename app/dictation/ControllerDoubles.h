@@ -196,7 +196,9 @@ class FakeRecorder final : public DictationRecorder {
   int cancels = 0;
   ChunkHandler chunks;  // of the running live take
 
+  std::function<void()> onStart;  // the moment the microphone starts
   std::optional<Failure> start(ChunkHandler onAudio) override {
+    if (onStart) onStart();
     if (startFailure) return startFailure;
     recording = true;
     chunks = std::move(onAudio);
@@ -242,6 +244,8 @@ class FakeDesktop final : public DeliveryDesktop {
     };
   }
   std::optional<RunningApplication> front = RunningApplication{1, "org.gnome.TextEditor", "Text Editor", 7};
+  // A window with the keys that is not the active one (none: the active one has them).
+  std::optional<RunningApplication> keyboardFocus;
   std::set<std::string> running{"org.gnome.TextEditor"};
   bool comesToFront = true;  // an activated application becomes frontmost
   bool trusted = true;
@@ -254,9 +258,14 @@ class FakeDesktop final : public DeliveryDesktop {
   int pastes = 0;
   double pasteDelay = 0;  // a modifier held this long holds the paste key back
   std::vector<std::string> activations;
+  // The accessibility the inserter's target check reads (a password field, a prompt's focus).
+  FakeAccessibility& accessibility() { return accessibility_; }
 
-  std::optional<RunningApplication> frontmost() override { return front; }
-  std::string ownIdentifier() const override { return "quillory"; }
+  int frontmostAsks = 0;
+  std::optional<RunningApplication> frontmost() override {
+    ++frontmostAsks;
+    return front;
+  }
   bool activate(const std::string& identifier) override {
     activations.push_back(identifier);
     if (!running.count(identifier)) return false;
@@ -276,13 +285,17 @@ class FakeDesktop final : public DeliveryDesktop {
       scheduler_.schedule(Seconds(pasteDelay), [this] { keys_.held.erase(keys::kLeftShift); });
     }
     const bool readable = field.has_value();
+    frontmost_.current = front;  // what the inserter's target check sees
+    frontmost_.focused = keyboardFocus;
     inserter_.paste(text, std::nullopt, restoreClipboard, [this, readable, checked](Insertion insertion) {
       if (!checked) return;
-      if (!insertion.keySent) return checked(FieldChange::Unchanged);  // as the shell's writer
+      if (insertion.refused) return checked(FieldChange::Refused);  // as the shell's writer
+      if (!insertion.keySent) return checked(FieldChange::Unchanged);
       if (!readable) return checked(FieldChange::Unreadable);
       scheduler_.schedule(Seconds(0.6), [checked, result = readBackResult] { checked(result); });
     });
   }
+  std::optional<DeliveryTarget::Refusal> lastRefusal() override { return inserter_.target().lastRefusal(); }
   void undo(const Insertion&, std::function<void(bool)> done) override { done(true); }
   // Replaces the earlier insertion at the end of the field when it is still there.
   std::vector<std::string> rewrites;  // "earlier -> new"

@@ -4,7 +4,6 @@
 
 #include "app/dictation/SettingsModel.h"
 #include "app/notes-model/HistoryStore.h"
-#include "platform/text/Unicode.h"
 
 namespace quillory {
 namespace {
@@ -62,18 +61,12 @@ void DeliveryModel::setPaletteCopyFallback(bool value) {
 void DeliveryModel::forgetPasteCheck() {
   lastPasteCheck_.reset();
   pasteDropped_ = false;
-}
-
-bool DeliveryModel::isSystemPrompt(const std::string& identifier) {
-  const std::string id = text::toLower(identifier);
-  for (const char* part : {"gcr-prompter", "polkit", "policykit", "pinentry", "askpass", "kwalletd", "ksecretd"}) {
-    if (id.find(part) != std::string::npos) return true;
-  }
-  return false;
+  pasteRefusal_.reset();
 }
 
 bool DeliveryModel::mayReceive(const RunningApplication& app) const {
-  return app.identifier != desktop_.ownIdentifier() && !isSystemPrompt(app.identifier);
+  return !DeliveryTarget::isOwnApplication(app) && !DeliveryTarget::isSystemPrompt(app.identifier) &&
+         !DeliveryTarget::isSystemPrompt(app.name);
 }
 
 void DeliveryModel::noteFrontmostApp(const RunningApplication& app) {
@@ -106,6 +99,7 @@ void DeliveryModel::pasteAndCheck(const std::string& text, const std::optional<s
   pasteChecking_ = true;
   afterCheck_.clear();
   pasteDropped_ = false;
+  pasteRefusal_.reset();
   emit deliveryChanged();
   // A newer delivery or an undo by the time the field is read back makes the result stale.
   const auto noted = lastInsertion_;
@@ -126,6 +120,12 @@ void DeliveryModel::pasteChecked(FieldChange change, const std::optional<Inserti
   lastPasteCheck_ = change;
   std::optional<Transcript::Delivery::Result> result;
   if (change == FieldChange::Landed) result = Transcript::Delivery::Result::checked;
+  if (change == FieldChange::Refused) {
+    // Nothing was sent; the text is on the clipboard already.
+    pasteRefusal_ = desktop_.lastRefusal();
+    setLastInsertion(std::nullopt);
+    result = Transcript::Delivery::Result::copied;
+  }
   if (change == FieldChange::Unchanged) {
     copyToClipboard(text);
     pasteDropped_ = true;

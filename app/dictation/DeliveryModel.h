@@ -45,6 +45,9 @@ class DeliveryModel final : public QObject {
   const std::optional<FieldChange>& lastPasteCheck() const { return lastPasteCheck_; }
   // The field did not take the last paste: the text was copied instead.
   bool pasteDropped() const { return pasteDropped_; }
+  // The last paste was refused where the keys were (a password field, a prompt, a window of this
+  // program), and why: the text was left on the clipboard.
+  const std::optional<DeliveryTarget::Refusal>& pasteRefusal() const { return pasteRefusal_; }
   // False where the clipboard takes no write on this desktop: then nothing is copied or pasted.
   bool clipboardWritable() const { return desktop_.pasteboard().canWrite(); }
   // The text was left on the clipboard for the user to paste.
@@ -56,10 +59,8 @@ class DeliveryModel final : public QObject {
   // --- the application the user worked in last (not this program, not a panel, not a prompt)
   const std::optional<DictationDestination>& lastExternalApp() const { return lastExternalApp_; }
   void noteFrontmostApp(const RunningApplication& app);
-  // A window of the desktop that asks for a password or a permission (the keyring's unlock
-  // prompt, a polkit agent, pinentry, an SSH askpass): text is never delivered there.
-  static bool isSystemPrompt(const std::string& identifier);
-  // Whether text may be delivered to this application: not this program, not a system prompt.
+  // Whether text may be delivered to this application: not this program, not a system prompt
+  // (`DeliveryTarget`, which every paste passes too).
   bool mayReceive(const RunningApplication& app) const;
 
   // --- delivery
@@ -104,6 +105,7 @@ class DeliveryModel final : public QObject {
   bool pasteChecking_ = false;
   std::vector<std::function<void()>> afterCheck_;
   bool pasteDropped_ = false;
+  std::optional<DeliveryTarget::Refusal> pasteRefusal_;
   bool paletteCopyFallback_ = false;
   std::optional<DictationDestination> lastExternalApp_;
   LifetimeGuard guard_;

@@ -1,6 +1,8 @@
 // Where a dictation's text goes: pasted into the target and read back, or left on the clipboard
 // when the target cannot be reached or the settings say so; the user's clipboard given back; a
 // stored note sent to the last application; and undo of the last insertion.
+#include <unistd.h>
+
 #include "app/dictation/AppModelTestSupport.h"
 
 namespace quillory::testing {
@@ -41,6 +43,47 @@ TEST_F(Delivery, AnApplicationThatNeverComesToTheFrontIsNotPastedInto) {
   EXPECT_EQ(model().statusDetail(), "Copied — press Ctrl+V");
 }
 
+// Where the keys would land is judged right before the paste, whatever the window manager said
+// when the take began: no key goes out, the text stays on the clipboard, and the pill says why.
+TEST_F(Delivery, ARefusedTargetGetsNoPasteAndThePillSaysWhy) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"a password field", [&] { desktop.accessibility().field.password = true; },
+       "Not pasted into a password field — copied"},
+      {"the keyring's prompt holds the keys",
+       [&] { desktop.accessibility().focusElsewhere = DesktopFocus{"gcr-prompter", true}; },
+       "Not pasted: a password prompt is open — copied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    model_.reset();
+    desktop.accessibility() = FakeAccessibility{};
+    desktop.board.setString("mine");
+    c.arrange();
+    dictate();
+    EXPECT_EQ(desktop.pastes, 0);
+    EXPECT_EQ(desktop.board.string(), "hello world");
+    EXPECT_EQ(history->items().front().delivery->result, Transcript::Delivery::Result::copied);
+    EXPECT_FALSE(model().lastInsertion());
+    EXPECT_EQ(model().statusDetail(), c.status);
+  }
+
+  // A stored note sent to the last application meets the same check, and its note says so.
+  model_.reset();
+  desktop.accessibility().field.password = true;
+  const Transcript note = storedNote("Saved note.");
+  model().noteFrontmostApp(RunningApplication{4, "org.gnome.TextEditor", "Text Editor", 7});
+  model().sendNoteToLastApp(note);
+  scheduler.runAll();
+  EXPECT_EQ(desktop.pastes, 0);
+  EXPECT_EQ(desktop.board.string(), "Saved note.");
+  EXPECT_EQ(history->find(note.id)->delivery->result, Transcript::Delivery::Result::copied);
+}
+
 // A stored note sent to the application the user worked in last.
 TEST_F(Delivery, ANoteSentToTheLastApplicationIsPastedAndChecked) {
   const Transcript note = storedNote("Saved note.");
@@ -71,7 +114,9 @@ TEST_F(Delivery, TheLastApplicationIsOneTheUserWorksIn) {
   RunningApplication panel{5, "xfce4-panel", "Panel", 8};
   panel.regular = false;
   model().noteFrontmostApp(panel);
-  model().noteFrontmostApp(RunningApplication{6, "quillory", "Quillory", 9});
+  model().noteFrontmostApp(RunningApplication{6, DeliveryTarget::kOwnIdentifier, "Quillory", 9});
+  // On X11 this program's windows carry only their WM_CLASS besides the process id.
+  model().noteFrontmostApp(RunningApplication{static_cast<int>(::getpid()), "Quillory", "Quillory", 10});
   EXPECT_EQ(model().lastExternalApp()->bundleIdentifier, std::optional<std::string>("org.gnome.TextEditor"));
 }
 

@@ -132,8 +132,6 @@ class DeliveryDesktop {
  public:
   virtual ~DeliveryDesktop() = default;
   virtual std::optional<RunningApplication> frontmost() = 0;
-  // This program's own application identifier.
-  virtual std::string ownIdentifier() const = 0;
   // Activates a running application with this identifier; false when none is running.
   virtual bool activate(const std::string& identifier) = 0;
   // The process may read and write other applications' fields (accessibility is on).
@@ -148,7 +146,10 @@ class DeliveryDesktop {
   // user's clipboard back shortly after when `restoreClipboard` and nothing newer was copied
   // meanwhile, and tells `checked` (when given) what became of the text: landed, unchanged (it
   // never arrived), or changed/unreadable (sent, but whether it arrived cannot be told).
+  // Refused when the target must not get text (a password field, a prompt, this program's own
+  // window): nothing is sent and the text is left on the clipboard; `lastRefusal` tells why.
   virtual void paste(const std::string& text, bool restoreClipboard, std::function<void(FieldChange)> checked) = 0;
+  virtual std::optional<DeliveryTarget::Refusal> lastRefusal() = 0;
   virtual void undo(const Insertion& insertion, std::function<void(bool)> done) = 0;
   // Puts `text` in place of the earlier insertion and sets the model's last insertion to what
   // it then is (none when the text could only be copied).

@@ -91,7 +91,6 @@ class ShellDesktop final : public DeliveryDesktop {
   ShellDesktop(AccessibilityAccess& access, TextInserter& inserter, SelectionWriter& writer);
   ~ShellDesktop() override;
   std::optional<RunningApplication> frontmost() override;
-  std::string ownIdentifier() const override { return "quillory"; }
   bool activate(const std::string& identifier) override;
   bool isTrusted() override;
   std::optional<std::string> selectedText() override;
@@ -99,6 +98,7 @@ class ShellDesktop final : public DeliveryDesktop {
   std::optional<Rect> caretRect() override;
   Pasteboard& pasteboard() override;
   void paste(const std::string& text, bool restoreClipboard, std::function<void(FieldChange)> checked) override;
+  std::optional<DeliveryTarget::Refusal> lastRefusal() override { return inserter_.target().lastRefusal(); }
   void undo(const Insertion& insertion, std::function<void(bool)> done) override;
   void deliverRewrite(ShellModel& model, const Insertion& earlier, const std::string& text,
                       std::function<void(DeliveryOutcome)> done) override;

@@ -19,6 +19,7 @@
 #include "app/main/DictationProgram.h"
 #include "app/settings/DesktopSettings.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/DeliveryTarget.h"
 #include "app/shell/MenuBarScene.h"
 #include "app/shell/IntentBridge.h"
 #include "app/shell/QuitOnSignal.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName("Quillory");
   QGuiApplication::setOrganizationName("Brindle");
-  QGuiApplication::setDesktopFileName("quillory");
+  QGuiApplication::setDesktopFileName(quillory::DeliveryTarget::kOwnIdentifier);
   // No window is the main window: closing one must not end the program; only Quit does.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   quillory::quitOnTerminationSignals();

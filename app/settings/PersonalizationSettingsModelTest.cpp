@@ -49,7 +49,7 @@ TEST_F(PersonalizationSettingsModelTest, UseForAppTiesTheActiveModeToTheLastDest
   EXPECT_EQ(rig.defaults.stringValue("activeModeID"), "bullets");
 
   // A dictation with this program in front has no destination application.
-  rig.desktop.front = RunningApplication{.pid = 7, .identifier = "quillory", .name = "Quillory"};
+  rig.desktop.front = RunningApplication{.pid = 7, .identifier = DeliveryTarget::kOwnIdentifier, .name = "Quillory"};
   rig.dictate();
   model.destinationChanged();
   EXPECT_FALSE(model.showsUseForApp());

@@ -4,6 +4,11 @@
 
 #include "app/shell/DesktopDeliveryRig.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
 namespace quillory {
 namespace {
 
@@ -29,6 +34,20 @@ TEST_F(Gtk4DeliveryDesktopTest, TheNestedFieldIsFoundAndADictationLandsSpacedAft
   EXPECT_EQ(editor.text(), "The quick brown fox jumps");
 }
 
+TEST_F(Gtk4DeliveryDesktopTest, ASelectionIsReplacedInOneUndoableStep) {
+  editor.setText("one two three");
+  editor.select(4, 7);
+  std::optional<DeliveryOutcome> outcome;
+  writer.replaceSelection("2", false, false, [&](DeliveryOutcome o, bool) { outcome = o; });
+  ASSERT_TRUE(testing::waitUntil([&] { return outcome.has_value(); }));
+  EXPECT_EQ(outcome, DeliveryOutcome::pasted(true));
+  EXPECT_EQ(editor.text(), "one 2 three");
+  std::optional<bool> sent;
+  inserter.postEditKey(*inserter.frontmostKeys().undo, [&](bool s) { sent = s; });
+  ASSERT_TRUE(testing::waitUntil([&] { return sent.has_value(); }));
+  EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "one two three"; })) << editor.text();
+}
+
 TEST_F(Gtk4DeliveryDesktopTest, APasteOntoAFocusedButtonIsNotDeliveredAndStaysOnTheClipboard) {
   editor.setText("Draft");
   editor.command("button");
@@ -39,6 +58,83 @@ TEST_F(Gtk4DeliveryDesktopTest, APasteOntoAFocusedButtonIsNotDeliveredAndStaysOn
   EXPECT_EQ(editor.text(), "Draft");
   testing::pumpEvents(1);  // past the clipboard restore, which the text wins over
   EXPECT_EQ(pasteboard.string(), "lost words");
+}
+
+// A dictation made while a password field has the focus, or while a prompt of the desktop is shown
+// whatever window is active, never reaches it: nothing is typed and the text stays on the clipboard.
+TEST_F(Gtk4DeliveryDesktopTest, APasswordFieldGetsNoDictation) {
+  editor.command("password");
+  ASSERT_TRUE(testing::waitUntil([&] { return inserter.target().refusal().has_value(); }));
+  EXPECT_EQ(inserter.target().lastRefusal(), DeliveryTarget::Refusal::PasswordField);
+  EXPECT_EQ(pasteAndCheck("my secret words"), FieldChange::Refused);
+  testing::pumpEvents(1);  // a paste key would have arrived by now
+  EXPECT_EQ(editor.passwordText(), "");
+  EXPECT_EQ(pasteboard.string(), "my secret words");
+
+  // Back in the text view, dictation goes in again.
+  editor.command("focus");
+  ASSERT_TRUE(testing::waitUntil([&] { return !inserter.target().refusal().has_value(); }));
+  EXPECT_EQ(pasteAndCheck("words"), FieldChange::Landed);
+}
+
+TEST_F(Gtk4DeliveryDesktopTest, APromptShownBesideTheActiveWindowGetsNoDictation) {
+  // A window of the keyring's prompter, mapped without taking the focus from the editor, as one
+  // that grabs the keyboard is.
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const Window prompt = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
+  XClassHint hint{const_cast<char*>("gcr-prompter"), const_cast<char*>("Gcr-prompter")};
+  XSetClassHint(display, prompt, &hint);
+  XMapWindow(display, prompt);
+  XSync(display, False);
+  const auto front = frontmost.frontmost();
+  ASSERT_TRUE(front);
+  EXPECT_EQ(front->pid, editor.pid());  // the window system still names the editor
+  EXPECT_EQ(pasteAndCheck("not for the prompt"), FieldChange::Refused);
+  EXPECT_EQ(inserter.target().lastRefusal(), DeliveryTarget::Refusal::SystemPrompt);
+  EXPECT_EQ(editor.text(), "");
+
+  XUnmapWindow(display, prompt);
+  XSync(display, False);
+  EXPECT_EQ(pasteAndCheck("for the editor"), FieldChange::Landed);
+  XDestroyWindow(display, prompt);
+  XCloseDisplay(display);
+}
+
+// This program's panel takes the keys as a popup the window manager never activates: the editor
+// stays the active window, yet a paste would land in the panel.
+TEST_F(Gtk4DeliveryDesktopTest, AWindowOfThisProgramWithTheKeysGetsNoDictationWhateverIsActive) {
+  const auto front = frontmost.frontmost();
+  ASSERT_TRUE(front);
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const Window root = DefaultRootWindow(display);
+  const Atom activeAtom = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  const unsigned long active = front->window;
+  XChangeProperty(display, root, activeAtom, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&active), 1);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  const Window panel = XCreateWindow(display, root, 0, 0, 200, 100, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                     CWOverrideRedirect, &attributes);
+  const long pid = ::getpid();
+  XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+  XMapWindow(display, panel);
+  XSync(display, False);
+  XSetInputFocus(display, panel, RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
+
+  EXPECT_EQ(frontmost.frontmost()->pid, editor.pid());
+  EXPECT_EQ(pasteAndCheck("not for our panel"), FieldChange::Refused);
+  EXPECT_EQ(inserter.target().lastRefusal(), DeliveryTarget::Refusal::OwnWindow);
+
+  XDestroyWindow(display, panel);
+  XDeleteProperty(display, root, activeAtom);
+  XCloseDisplay(display);
+  editor.command("focus");
+  testing::pumpEvents(0.3);
+  EXPECT_EQ(editor.text(), "");
 }
 
 class TerminalDeliveryDesktopTest : public ::testing::Test, public testing::DesktopDeliveryRig {

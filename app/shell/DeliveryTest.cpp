@@ -1,5 +1,6 @@
 // Text delivery against the desktop doubles, in virtual time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/shell/RewriteEngine.h"
 #include "app/shell/FakeShellModel.h"
@@ -259,6 +260,93 @@ TEST(TextInserterTest, ReplaceInsertionTouchesOnlyTheInsertedText) {
     ASSERT_TRUE(result);
     EXPECT_FALSE(*result);  // too old to undo: copied
     EXPECT_EQ(rig.pasteboard.string(), "new");
+  }
+}
+
+TEST(DeliveryTargetTest, RefusesThisProgramPromptsAndPasswordFieldsWhereverTheWindowSystemSaysTheFocusIs) {
+  using Refusal = DeliveryTarget::Refusal;
+  const RunningApplication editor{42, "org.example.Editor", "Editor", 7};
+  const RunningApplication ownPanel{static_cast<int>(::getpid()), "Quillory", "Quillory", 9};
+  struct Case {
+    const char* what;
+    std::function<void(Rig&)> arrange;
+    std::optional<Refusal> expected;
+  };
+  const Case cases[] = {
+      {"an ordinary field", [](Rig&) {}, std::nullopt},
+      {"this program's panel holds the keys, another window is active",
+       [&](Rig& r) { r.frontmost.focused = ownPanel; }, Refusal::OwnWindow},
+      {"a window named as this program is active",
+       [](Rig& r) { r.frontmost.current->identifier = DeliveryTarget::kOwnIdentifier; }, Refusal::OwnWindow},
+      {"the keyring's prompt is active",
+       [](Rig& r) { r.frontmost.current = RunningApplication{50, "Gcr-prompter", "Gcr-prompter", 3}; },
+       Refusal::SystemPrompt},
+      {"pinentry is shown while the editor stays active",
+       [&](Rig& r) { r.frontmost.shown = {editor, RunningApplication{51, "Pinentry-gtk-2", "Pinentry-gtk-2", 4}}; },
+       Refusal::SystemPrompt},
+      {"a polkit agent has the accessible focus, the window manager names the editor",
+       [](Rig& r) { r.accessibility.focusElsewhere = DesktopFocus{"polkit-gnome-authentication-agent-1", true}; },
+       Refusal::SystemPrompt},
+      {"a password field elsewhere holds the accessible focus",
+       [](Rig& r) { r.accessibility.focusElsewhere = DesktopFocus{"chromium", true}; }, Refusal::PasswordField},
+      {"the editor's focused field is a password field",
+       [](Rig& r) { r.accessibility.field.password = true; }, Refusal::PasswordField},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    rig.frontmost.shown = {editor};
+    c.arrange(rig);
+    EXPECT_EQ(rig.inserter.target().refusal(), c.expected);
+  }
+}
+
+TEST(DeliveryTargetTest, ARefusedTargetGetsNoKeyNorWriteOnAnyRoadAndTheTextStaysOnTheClipboard) {
+  const auto refused = [](Rig& rig) {
+    rig.accessibility.field.value = "secret";
+    rig.accessibility.field.selection = TextRange{0, 6};
+    rig.accessibility.field.password = true;
+    rig.pasteboard.writeItems(richItem());
+  };
+  const auto untouched = [](Rig& rig, const char* text) {
+    rig.clock.advance(Seconds(2));  // past the clipboard restore
+    EXPECT_TRUE(rig.keys.posted.empty());
+    EXPECT_EQ(rig.accessibility.field.value, "secret");
+    EXPECT_EQ(rig.pasteboard.string(), text);
+    EXPECT_EQ(rig.inserter.target().lastRefusal(), DeliveryTarget::Refusal::PasswordField);
+  };
+  {
+    Rig rig;
+    refused(rig);
+    std::optional<FieldChange> change;
+    rig.writer.pasteAndCheck("dictated", std::nullopt, true, [&](FieldChange c) { change = c; });
+    EXPECT_EQ(change, FieldChange::Refused);
+    untouched(rig, "dictated");
+  }
+  {
+    Rig rig;
+    refused(rig);
+    std::optional<DeliveryOutcome> outcome;
+    rig.writer.replaceSelection("rewritten", false, true, [&](DeliveryOutcome o, bool) { outcome = o; });
+    EXPECT_EQ(outcome, DeliveryOutcome::copied());
+    untouched(rig, "rewritten");
+  }
+  {
+    Rig rig;
+    refused(rig);
+    std::optional<DeliveryOutcome> outcome;
+    rig.writer.write("below", true, [&](DeliveryOutcome o) { outcome = o; });
+    EXPECT_EQ(outcome, DeliveryOutcome::copied());
+    untouched(rig, "below");
+  }
+  {
+    Rig rig;
+    refused(rig);
+    std::optional<std::optional<Insertion>> result;
+    rig.inserter.replaceInsertion(rig.insertion("secret", 1), "again", true, [&](auto r) { result = r; });
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(*result);
+    untouched(rig, "again");
   }
 }
 
@@ -547,45 +635,52 @@ TEST(SelectionWriterTest, ATerminalThatShowsNothingNewIsNotJudgedDropped) {
   }
 }
 
+// A paste over the selection is one step of the application's undo; a write through
+// accessibility (deleting, then inserting) is two, and is used only where no key can be sent.
 TEST(SelectionWriterTest, ReplaceSelection) {
-  {  // the field takes the write
+  struct Case {
+    const char* what;
+    bool keys;            // the paste key can be sent
+    bool pasteOnly;
+    TextRange selection;  // of "one two three"
+    bool fieldIgnoresWrites;
+    std::optional<DeliveryOutcome> outcome;
+    bool learned;
+    std::string field;
+  };
+  const Case cases[] = {
+      {"pasted over the selection", true, false, {4, 3}, true, DeliveryOutcome::pasted(true), false, "one 2 three"},
+      {"no key: written through accessibility, two steps to undo", false, false, {4, 3}, false,
+       DeliveryOutcome::replaced(2), false, "one 2 three"},
+      {"no key and a bare caret: one insertion, one step", false, false, {4, 0}, false, DeliveryOutcome::replaced(1),
+       false, "one 2two three"},
+      {"no key and the field ignores the write: copied, and learnt", false, false, {4, 3}, true,
+       DeliveryOutcome::copied(), true, "one two three"},
+      {"no key into a paste-only application: copied, never written", false, true, {4, 3}, false,
+       DeliveryOutcome::copied(), false, "one two three"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Rig rig;
-    rig.accessibility.field.value = "one two three";
-    rig.accessibility.field.selection = TextRange{4, 3};
-    std::optional<std::pair<DeliveryOutcome, bool>> result;
-    rig.writer.replaceSelection("2", false, false, [&](DeliveryOutcome o, bool i) { result = {o, i}; });
-    rig.clock.advance(Seconds(1));
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->first, DeliveryOutcome::replaced());
-    EXPECT_FALSE(result->second);
-    EXPECT_EQ(rig.accessibility.field.value, "one 2 three");
-    EXPECT_TRUE(rig.keys.posted.empty());
-  }
-  {  // the field ignores the write: the selection is restored and the text pasted
-    Rig rig;
-    rig.accessibility.field.value = "one two three";
-    rig.accessibility.field.selection = TextRange{4, 3};
-    rig.accessibility.field.ignoresWrites = true;
-    rig.accessibility.afterWrite = [&] {
-      rig.accessibility.field.selection = TextRange{0, 0};  // the application moves the caret once
-      rig.accessibility.afterWrite = nullptr;
+    auto& field = rig.accessibility.field;
+    field.value = "one two three";
+    field.selection = c.selection;
+    field.ignoresWrites = c.fieldIgnoresWrites;  // writes through accessibility only
+    rig.keys.canPost = c.keys;
+    rig.onKey = [&](const Posted& key) {  // the editor pastes over its selection
+      if (!c.keys || key != kPaste) return;
+      field.value->replace(field.selection.location, field.selection.length, *rig.pasteboard.string());
+      field.selection = TextRange{field.selection.location + 1, 0};
     };
     std::optional<std::pair<DeliveryOutcome, bool>> result;
-    rig.writer.replaceSelection("2", false, false, [&](DeliveryOutcome o, bool i) { result = {o, i}; });
+    rig.writer.replaceSelection("2", c.pasteOnly, false, [&](DeliveryOutcome o, bool l) { result = {o, l}; });
     rig.clock.advance(Seconds(2));
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->first, DeliveryOutcome::copied());
-    EXPECT_TRUE(result->second);
-    EXPECT_EQ(rig.accessibility.field.selection, (TextRange{4, 3}));
+    EXPECT_EQ(result->first, c.outcome);
+    EXPECT_EQ(result->second, c.learned);
+    EXPECT_EQ(field.value, c.field);
     EXPECT_EQ(rig.keys.posted, std::vector<Posted>{kPaste});
-  }
-  {  // an unreadable field is not written: pasted, unverified
-    Rig rig;
-    rig.accessibility.field.value = std::nullopt;
-    std::optional<DeliveryOutcome> outcome;
-    rig.writer.replaceSelection("2", false, false, [&](DeliveryOutcome o, bool) { outcome = o; });
-    rig.clock.advance(Seconds(2));
-    EXPECT_EQ(outcome, DeliveryOutcome::pasted(false));
+    if (c.outcome == DeliveryOutcome::copied()) EXPECT_EQ(rig.pasteboard.string(), "2");
   }
 }
 

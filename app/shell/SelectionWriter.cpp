@@ -139,7 +139,8 @@ void SelectionWriter::readBack(const std::string& text, const std::optional<Fiel
 }
 
 void SelectionWriter::pasteAndCheck(const std::string& text, const std::optional<FieldSnapshot>& before,
-                                    bool restoreClipboard, std::function<void(FieldChange)> done) {
+                                    bool restoreClipboard, std::function<void(FieldChange)> done,
+                                    std::function<void()> onUnsent) {
   // A paste key that could not be sent delivered nothing, whatever the application.
   std::function<void(FieldChange)> unsent = done;
   if (inserter_.frontmostKeys().isTerminal()) {
@@ -150,7 +151,10 @@ void SelectionWriter::pasteAndCheck(const std::string& text, const std::optional
   auto poll = startPoll(text, before, std::move(done));
   const bool knowable = poll->watch || (before && (before->value || before->refusesText));
   inserter_.paste(spacedForCaret(text, before), std::nullopt, restoreClipboard,
-                  [this, poll, knowable, unsent = std::move(unsent)](Insertion insertion) {
+                  [this, poll, knowable, unsent = std::move(unsent),
+                   onUnsent = std::move(onUnsent)](Insertion insertion) {
+                    if (insertion.refused) return unsent(FieldChange::Refused);
+                    if (!insertion.keySent && onUnsent) return onUnsent();
                     if (!insertion.keySent) return unsent(FieldChange::Unchanged);
                     if (!knowable) return poll->done(FieldChange::Unreadable);
                     schedulePoll(poll);
@@ -214,6 +218,7 @@ DeliveryOutcome SelectionWriter::settle(FieldChange change, const std::string& t
       // The text never arrived: it stays on the clipboard for the user to paste by hand.
       inserter_.copy(text);
       return DeliveryOutcome::copied();
+    case FieldChange::Refused: return DeliveryOutcome::copied();  // left there by the inserter
     case FieldChange::Changed:
     case FieldChange::Unreadable: break;
   }
@@ -229,36 +234,41 @@ void SelectionWriter::paste(const std::string& text, const std::optional<FieldSn
 
 void SelectionWriter::replaceSelection(const std::string& text, bool pasteOnly, bool restoreClipboard,
                                        std::function<void(DeliveryOutcome, bool)> done) {
+  if (inserter_.target().refusal()) {
+    inserter_.copy(text);
+    done(DeliveryOutcome::copied(), false);
+    return;
+  }
   const auto snapshot = access_.fieldSnapshot();
-  auto pasteInstead = [this, text, snapshot, restoreClipboard](bool ignored,
-                                                              std::function<void(DeliveryOutcome, bool)> done) {
-    paste(text, snapshot, restoreClipboard, [ignored, done = std::move(done)](DeliveryOutcome outcome) {
-      done(outcome, ignored);
-    });
-  };
-  if (pasteOnly || !snapshot || !snapshot->value) {
-    pasteInstead(false, std::move(done));
-    return;
-  }
-  auto element = access_.focusedElement(std::nullopt);
+  auto pasted = [this, text, done](FieldChange change) { done(settle(change, text, DeliveryOutcome::pasted(true)), false); };
+  std::function<void()> unsent;
+  if (!pasteOnly) unsent = [this, text, snapshot, done] { writeSelection(text, snapshot, done); };
+  pasteAndCheck(text, snapshot, restoreClipboard, std::move(pasted), std::move(unsent));
+}
+
+void SelectionWriter::writeSelection(const std::string& text, const std::optional<FieldSnapshot>& snapshot,
+                                     std::function<void(DeliveryOutcome, bool)> done) {
+  auto element = snapshot && snapshot->value ? access_.focusedElement(std::nullopt) : nullptr;
   if (!element || !element->setSelectedText(text)) {
-    pasteInstead(false, std::move(done));
+    inserter_.copy(text);
+    done(DeliveryOutcome::copied(), false);
     return;
   }
-  readBack(text, snapshot, [this, snapshot, pasteInstead, done = std::move(done)](FieldChange change) mutable {
-    if (change == FieldChange::Landed || change == FieldChange::Changed) {
-      done(DeliveryOutcome::replaced(), false);
-      return;
-    }
-    // The field took the call but shows no new text: select what was selected and paste.
-    if (snapshot->selectedRange) {
-      access_.setSelectedRange(snapshot->selectedRange->location, snapshot->selectedRange->length);
-    }
-    pasteInstead(true, std::move(done));
+  const int steps = snapshot->selectedRange && snapshot->selectedRange->length > 0 ? 2 : 1;
+  readBack(text, snapshot, [this, text, steps, done = std::move(done)](FieldChange change) {
+    if (change == FieldChange::Landed || change == FieldChange::Changed) return done(DeliveryOutcome::replaced(steps), false);
+    // The field took the call but shows no new text.
+    inserter_.copy(text);
+    done(DeliveryOutcome::copied(), true);
   });
 }
 
 void SelectionWriter::write(const std::string& text, bool restoreClipboard, std::function<void(DeliveryOutcome)> done) {
+  if (inserter_.target().refusal()) {
+    inserter_.copy(text);
+    done(DeliveryOutcome::copied());
+    return;
+  }
   const auto snapshot = access_.fieldSnapshot();
   auto pasteBelow = [this, text, snapshot, restoreClipboard, done = std::move(done)]() mutable {
     paste("\n\n" + text, snapshot, restoreClipboard, std::move(done));

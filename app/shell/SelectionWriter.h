@@ -13,18 +13,24 @@
 
 namespace quillory {
 
-enum class FieldChange { Landed, Changed, Unchanged, Unreadable };
+// Refused: the target was refused before anything was sent (`DeliveryTarget`); the text is on the
+// clipboard.
+enum class FieldChange { Landed, Changed, Unchanged, Unreadable, Refused };
 
 struct DeliveryOutcome {
   enum class Kind { Pasted, Replaced, Copied };
   Kind kind = Kind::Copied;
   bool verified = false;  // for Pasted: the read-back found the text in the field
+  // For Replaced: how many presses of the application's undo key take it back. A write through
+  // accessibility that replaces a selection deletes it and inserts the text: two steps.
+  int undoSteps = 1;
 
   static DeliveryOutcome pasted(bool verified) { return {Kind::Pasted, verified}; }
-  static DeliveryOutcome replaced() { return {Kind::Replaced, false}; }
+  static DeliveryOutcome replaced(int undoSteps = 1) { return {Kind::Replaced, false, undoSteps}; }
   static DeliveryOutcome copied() { return {Kind::Copied, false}; }
   bool operator==(const DeliveryOutcome& other) const {
-    return kind == other.kind && (kind != Kind::Pasted || verified == other.verified);
+    return kind == other.kind && (kind != Kind::Pasted || verified == other.verified) &&
+           (kind != Kind::Replaced || undoSteps == other.undoSteps);
   }
 };
 
@@ -43,11 +49,12 @@ class SelectionWriter {
   // nothing was inserted, or the focus was on a control that takes no text, and at once when the
   // paste key could not be sent; Changed when something else changed; Unreadable when nothing
   // could be learnt (at once when the field could not be read and the application cannot be
-  // followed).
+  // followed); Refused at once when the target is refused.
   // A terminal is never judged Unchanged: the program in it may not echo what it reads (a
   // password prompt, `stty -echo`), so a screen that stays the same tells nothing.
+  // With `unsent`, a paste key that could not be sent calls it instead of `done`.
   void pasteAndCheck(const std::string& text, const std::optional<FieldSnapshot>& before, bool restoreClipboard,
-                     std::function<void(FieldChange)> done);
+                     std::function<void(FieldChange)> done, std::function<void()> unsent = nullptr);
   // `pasteAndCheck` into the focused field, once every earlier paste made through here has been
   // judged, with the field read just before its own paste: a text that follows another is spaced
   // from what that one left, however quickly they come.
@@ -57,7 +64,11 @@ class SelectionWriter {
   DeliveryOutcome settle(FieldChange change, const std::string& text, DeliveryOutcome landed);
   void paste(const std::string& text, const std::optional<FieldSnapshot>& before, bool restoreClipboard,
              std::function<void(DeliveryOutcome)> done);
-  // The second result tells that the field took the write without effect.
+  // Replaces the selection by pasting over it: applications make that one step of their undo. Only
+  // where the paste key cannot be sent (and the application is not `pasteOnly`) is the selection
+  // written through accessibility, which takes two steps to undo; the second result then tells
+  // that the field took that write without effect (the text is left on the clipboard). A refused
+  // target gets the text on the clipboard, as the other writes do.
   void replaceSelection(const std::string& text, bool pasteOnly, bool restoreClipboard,
                         std::function<void(DeliveryOutcome, bool)> done);
   // Inserts the text after the selection, separated by an empty line.
@@ -81,6 +92,9 @@ class SelectionWriter {
   void pollStep(std::shared_ptr<Poll> poll);
 
   void pasteNextInFocus();
+  // The accessibility write of `replaceSelection`.
+  void writeSelection(const std::string& text, const std::optional<FieldSnapshot>& snapshot,
+                      std::function<void(DeliveryOutcome, bool)> done);
 
   struct QueuedPaste {
     std::string text;

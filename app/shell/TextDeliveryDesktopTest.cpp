@@ -81,15 +81,21 @@ TEST_F(TextDeliveryDesktopTest, APasteIsReadBackOnceTheEditorFetchedIt) {
   EXPECT_EQ(editor.text(), "Hello dictated words");
 }
 
-TEST_F(TextDeliveryDesktopTest, SelectionIsReplacedThroughAccessibility) {
+// Pasted over, the selection comes back with one press of the undo key, as the command bar's
+// confirmation tells.
+TEST_F(TextDeliveryDesktopTest, ASelectionIsReplacedInOneUndoableStep) {
   editor.setText("one two three");
   editor.select(4, 7);
   std::optional<std::pair<DeliveryOutcome, bool>> result;
   writer.replaceSelection("2", false, false, [&](DeliveryOutcome o, bool ignored) { result = {o, ignored}; });
   ASSERT_TRUE(testing::waitUntil([&] { return result.has_value(); }));
-  EXPECT_EQ(result->first, DeliveryOutcome::replaced());
+  EXPECT_EQ(result->first, DeliveryOutcome::pasted(true));
   EXPECT_FALSE(result->second);
   EXPECT_EQ(editor.text(), "one 2 three");
+  std::optional<bool> sent;
+  inserter.postEditKey(*inserter.frontmostKeys().undo, [&](bool s) { sent = s; });
+  ASSERT_TRUE(testing::waitUntil([&] { return sent.has_value(); }));
+  EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "one two three"; })) << editor.text();
 }
 
 TEST_F(TextDeliveryDesktopTest, UndoRemovesTheInsertion) {

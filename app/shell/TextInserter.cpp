@@ -21,6 +21,9 @@ constexpr std::array<std::uint16_t, 6> kWaitedModifiers = {keys::kLeftOption, ke
 
 }  // namespace
 
+TextInserter::TextInserter(AccessibilityAccess& access)
+    : access_(access), s_(access.services()), target_(access) {}
+
 std::optional<std::string> TextInserter::frontmostIdentifier() {
   auto app = s_.frontmost.frontmost();
   if (!app || app->identifier.empty()) return std::nullopt;
@@ -39,6 +42,11 @@ void TextInserter::paste(const std::string& text, const std::optional<std::strin
   // The paste key would paste whatever the clipboard held before: nothing is sent.
   if (!s_.pasteboard.canWrite()) {
     if (done) done(Insertion{text, destination, s_.scheduler.wallNow(), false});
+    return;
+  }
+  if (const auto refused = target_.refusal()) {
+    copy(text);
+    if (done) done(Insertion{text, destination, s_.scheduler.wallNow(), false, refused});
     return;
   }
   std::optional<SavedSelections> saved;
@@ -149,6 +157,11 @@ void TextInserter::undoInsertion(const Insertion& insertion, std::function<void(
 
 void TextInserter::replaceInsertion(const Insertion& previous, const std::string& text, bool restoreClipboard,
                                     std::function<void(std::optional<Insertion>)> done) {
+  if (target_.refusal()) {
+    copy(text);
+    done(std::nullopt);
+    return;
+  }
   if (previous.destination) {
     const auto front = frontmostIdentifier();
     if (!front || *front != *previous.destination) {

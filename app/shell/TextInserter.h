@@ -14,6 +14,7 @@
 
 #include "app/shell/AccessibilityAccess.h"
 #include "app/shell/ApplicationKeys.h"
+#include "app/shell/DeliveryTarget.h"
 #include "platform/clock/Clock.h"
 #include "platform/pasteboard/Pasteboard.h"
 
@@ -30,12 +31,18 @@ struct Insertion {
   // it): the text is on the clipboard and nowhere else; or when the clipboard takes no write, so
   // that the key was not sent (it would paste what the clipboard held before).
   bool keySent = true;
+  // Set when the target was refused (see DeliveryTarget): no key was sent, the text is on the
+  // clipboard.
+  std::optional<DeliveryTarget::Refusal> refused = std::nullopt;
   bool operator==(const Insertion&) const = default;
 };
 
 class TextInserter {
  public:
-  explicit TextInserter(AccessibilityAccess& access) : access_(access), s_(access.services()) {}
+  explicit TextInserter(AccessibilityAccess& access);
+
+  // Where text may go: every delivery asks it before it sends a key or writes a field.
+  DeliveryTarget& target() { return target_; }
 
   void paste(const std::string& text, const std::optional<std::string>& destination, bool restoreClipboard,
              std::function<void(Insertion)> done);
@@ -76,6 +83,7 @@ class TextInserter {
 
   AccessibilityAccess& access_;
   DeliveryServices& s_;
+  DeliveryTarget target_;
   // Of the last paste key, until the application fetched its text: the pasteboard's fetch count
   // when it went out, and when the fetch is given up on.
   struct PendingFetch {

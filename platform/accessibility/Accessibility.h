@@ -43,6 +43,15 @@ class FocusedElement {
   // A control that never takes typed or pasted text (a button, a check box, a menu item, a tab,
   // a slider). False for text fields and for anything whose kind is not known.
   virtual bool refusesText() = 0;
+  // A field whose text is hidden as it is typed (a password, a passphrase, a PIN).
+  virtual bool isPasswordField() = 0;
+};
+
+// What holds the keyboard focus of the whole desktop, as its accessibility events last said.
+struct DesktopFocus {
+  std::string application;  // the accessible application's name ("gcr-prompter", "mousepad")
+  bool passwordField = false;
+  bool operator==(const DesktopFocus&) const = default;
 };
 
 // Following insertions lasts as long as this lives.
@@ -70,6 +79,11 @@ class Accessibility {
   // inserted into any of its elements, whether it has the focus or not, while the watch lives.
   // None when that application cannot be followed.
   virtual std::unique_ptr<InsertionWatch> watchInsertions(std::function<void(const std::string&)> inserted) = 0;
+  // The element that took the keyboard focus last anywhere on the desktop, while it still holds
+  // it, whichever application the window system calls frontmost: a prompt that grabbed the
+  // keyboard (the keyring's) gets the keys without becoming the active window. None when no
+  // application said so.
+  virtual std::optional<DesktopFocus> desktopFocus() = 0;
 };
 
 }  // namespace quillory

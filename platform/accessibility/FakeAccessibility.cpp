@@ -25,6 +25,7 @@ class FakeElement final : public FocusedElement {
   }
   std::optional<Rect> boundsForRange(TextRange) override { return field().bounds; }
   bool refusesText() override { return field().refusesText; }
+  bool isPasswordField() override { return field().password; }
   bool setSelectedRange(TextRange range) override {
     if (!field().acceptsRangeWrites) return false;
     field().selection = range;

@@ -16,6 +16,7 @@ struct FakeField {
   bool ignoresWrites = false;                         // reports success but keeps its text
   bool acceptsRangeWrites = true;
   bool refusesText = false;                           // a control such as a button
+  bool password = false;                              // a password field
   std::vector<std::optional<double>> timeouts;        // timeout of each lookup
 };
 
@@ -30,6 +31,7 @@ class FakeAccessibility final : public Accessibility {
   }
   std::unique_ptr<FocusedElement> focusedElement(std::optional<double> timeoutSeconds) override;
   std::unique_ptr<InsertionWatch> watchInsertions(std::function<void(const std::string&)> inserted) override;
+  std::optional<DesktopFocus> desktopFocus() override { return focusElsewhere; }
   // Plays the application reporting an insertion to every live watch.
   void reportInsertion(const std::string& text);
 
@@ -40,6 +42,8 @@ class FakeAccessibility final : public Accessibility {
   bool hasFocus = true;
   bool followsInsertions = true;  // watchInsertions answers a watch
   FakeField field;
+  // What desktopFocus answers: a window that holds the keyboard besides the frontmost one.
+  std::optional<DesktopFocus> focusElsewhere;
   // Runs after each accessibility write, so that a test can play the application's reaction.
   std::function<void()> afterWrite;
 

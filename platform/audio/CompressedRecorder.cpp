@@ -13,14 +13,23 @@ CompressedRecorder::CompressedRecorder(AudioInput& input, std::filesystem::path 
       [this](const std::string& message) {
         queue_->async([this, message] { finish(false, message); });
       });
-  CaptureFormat format = stream_->format();
-  resampler_ = std::make_unique<Resampler>(format.sampleRate, format.channels, settings.sampleRate,
-                                           settings.channels);
-  if (settings.codec == AudioCodec::Aac && file_.extension() == ".m4a") {
-    journal_ = journalOf(file_);
-    journalLock_ = std::make_unique<files::FileLock>(journal_);
+  if (settings.codec == AudioCodec::Aac && file_.extension() == ".m4a") journal_ = journalOf(file_);
+  // The file and its encoder are made on the queue, ahead of the first samples: loading the
+  // encoder's library can take a good part of a second at the first take, which the microphone
+  // does not wait for. What it captures meanwhile waits on the queue behind them.
+  queue_->async([this, format = stream_->format(), settings] { openFile(format, settings); });
+}
+
+void CompressedRecorder::openFile(CaptureFormat format, const EncoderSettings& settings) {
+  try {
+    resampler_ = std::make_unique<Resampler>(format.sampleRate, format.channels, settings.sampleRate,
+                                             settings.channels);
+    if (!journal_.empty()) journalLock_ = std::make_unique<files::FileLock>(journal_);
+    writer_ = std::make_unique<AudioFileWriter>(journal_.empty() ? file_ : journal_, settings);
+  } catch (const std::exception& error) {
+    writer_.reset();
+    finish(false, std::string("the recording could not be created: ") + error.what());
   }
-  writer_ = std::make_unique<AudioFileWriter>(journal_.empty() ? file_ : journal_, settings);
 }
 
 std::filesystem::path CompressedRecorder::journalOf(const std::filesystem::path& file) {
@@ -28,6 +37,7 @@ std::filesystem::path CompressedRecorder::journalOf(const std::filesystem::path&
 }
 
 void CompressedRecorder::completeFile() {
+  if (!writer_) return;
   if (journal_.empty()) return writer_->close();
   // The journal goes whatever the outcome: a take that fails here is reported and dropped, as
   // one whose file cannot be completed.
@@ -84,7 +94,7 @@ void CompressedRecorder::stop() {
   paused_ = true;
   stream_->stop();
   queue_->async([this] {
-    if (finished_) return;
+    if (finished_ || !writer_) return;
     try {
       std::vector<float> tail = resampler_->flush();
       writer_->write(tail.data(), tail.size() / writer_->settings().channels);

@@ -49,7 +49,9 @@ class TakeRecorder {
 
 class CompressedRecorder final : public TakeRecorder {
  public:
-  // Opens the device and creates the file. Throws AudioDeviceError or AudioFileError.
+  // Opens the device; the file is created on the recorder's queue, so that record() starts the
+  // microphone without waiting for the encoder. Throws AudioDeviceError (NoMicrophoneError); a
+  // file that cannot be created ends the recording through the finish handler.
   CompressedRecorder(AudioInput& input, std::filesystem::path file, EncoderSettings settings,
                      FinishHandler onFinished);
   ~CompressedRecorder() override;
@@ -66,13 +68,15 @@ class CompressedRecorder final : public TakeRecorder {
 
  private:
   void receive(const float* samples, std::size_t frames);
+  // Makes the resampler, the journal's lock and the writer. On the queue.
+  void openFile(CaptureFormat format, const EncoderSettings& settings);
   void finish(bool success, const std::string& failure);
   // Closes the writer and, from a journal, writes the file. On the queue.
   void completeFile();
 
   std::filesystem::path file_;
   std::filesystem::path journal_;  // empty: written directly
-  std::unique_ptr<files::FileLock> journalLock_;
+  std::unique_ptr<files::FileLock> journalLock_;  // on the queue
   FinishHandler onFinished_;
   std::unique_ptr<SerialQueue> queue_;
   std::unique_ptr<CaptureStream> stream_;

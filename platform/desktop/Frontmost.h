@@ -28,6 +28,12 @@ class Frontmost {
   // Brings a window of the application with this identifier to the front and gives it the focus;
   // true when it is frontmost afterwards.
   virtual bool bringToFront(const std::string& identifier) = 0;
+  // The application whose window holds the keyboard focus, where that can differ from the
+  // active window (a popup that takes the keys without the window manager activating it).
+  virtual std::optional<RunningApplication> keyboardFocus() { return frontmost(); }
+  // The applications of the windows shown on the screen, whichever is active; empty where the
+  // window system lists no windows to its clients.
+  virtual std::vector<RunningApplication> shownWindows() { return {}; }
 };
 
 // Test double.
@@ -50,7 +56,11 @@ class FakeFrontmost final : public Frontmost {
     }
     return current && current->identifier == identifier;
   }
+  std::optional<RunningApplication> keyboardFocus() override { return focused ? focused : current; }
+  std::vector<RunningApplication> shownWindows() override { return shown; }
   std::optional<RunningApplication> current;
+  std::optional<RunningApplication> focused;  // holds the keys without being active
+  std::vector<RunningApplication> shown;
   std::vector<RunningApplication> running;  // what bringToFront can find
   std::function<void(const RunningApplication&)> onChange;
 };

@@ -88,6 +88,7 @@ TestEditor::TestEditor(EditorProgram program)
 TestEditor::~TestEditor() {
   stop(process_);
   QFile::remove(stateFile_);
+  QFile::remove(stateFile_ + QStringLiteral(".password"));
 }
 
 bool TestEditor::start(std::string& problem) {
@@ -106,6 +107,7 @@ bool TestEditor::start(std::string& problem) {
 }
 
 std::string TestEditor::text() const { return contents(stateFile_); }
+std::string TestEditor::passwordText() const { return contents(stateFile_ + QStringLiteral(".password")); }
 
 void TestEditor::command(const QByteArray& line) {
   process_.write(line + "\n");

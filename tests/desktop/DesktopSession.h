@@ -54,6 +54,8 @@ class TestEditor {
   bool start(std::string& problem);
   // The editor's text as it last saved it.
   std::string text() const;
+  // What the GTK editor's password entry holds (command "password" gives it the focus).
+  std::string passwordText() const;
   void setText(const std::string& text);
   void select(int start, int end);
   void focus();

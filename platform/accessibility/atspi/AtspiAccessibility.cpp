@@ -22,6 +22,7 @@ using atspi::ref;
 
 constexpr int kDefaultTimeoutMs = 800;  // the library's own default for a call
 constexpr int kStartupTimeMs = 15000;
+constexpr int kDeliveryTimeoutMs = 250;
 constexpr int kSearchLimit = 4000;      // elements visited at most while looking for the focus
 
 // The unique bus name of the application an element belongs to; empty when not known.
@@ -93,6 +94,24 @@ constexpr AtspiRole kControls[] = {ATSPI_ROLE_PUSH_BUTTON,     ATSPI_ROLE_TOGGLE
                                    ATSPI_ROLE_RADIO_BUTTON,    ATSPI_ROLE_MENU_ITEM,        ATSPI_ROLE_CHECK_MENU_ITEM,
                                    ATSPI_ROLE_RADIO_MENU_ITEM, ATSPI_ROLE_PAGE_TAB,         ATSPI_ROLE_SLIDER,
                                    ATSPI_ROLE_SCROLL_BAR};
+
+bool isPassword(AtspiAccessible* element) {
+  Error error;
+  const AtspiRole role = libatspi::atspi_accessible_get_role(element, error.out());
+  return !error.failed() && role == ATSPI_ROLE_PASSWORD_TEXT;
+}
+
+// The name of the application an element belongs to; empty when not known.
+std::string applicationName(AtspiAccessible* element) {
+  Error error;
+  GObjectRef<AtspiAccessible> app(libatspi::atspi_accessible_get_application(element, error.out()));
+  if (!app) return {};
+  Error nameError;
+  gchar* name = libatspi::atspi_accessible_get_name(app.ptr, nameError.out());
+  std::string result = name != nullptr ? name : "";
+  g_free(name);
+  return result;
+}
 
 class AtspiElement final : public FocusedElement {
  public:
@@ -192,6 +211,8 @@ class AtspiElement final : public FocusedElement {
     return std::find(std::begin(kControls), std::end(kControls), role) != std::end(kControls);
   }
 
+  bool isPasswordField() override { return isPassword(element_.ptr); }
+
   bool setSelectedText(const std::string& text) override {
     GObjectRef<AtspiEditableText> editable(libatspi::atspi_accessible_get_editable_text_iface(element_.ptr));
     auto chars = charRange();
@@ -279,6 +300,7 @@ struct AtspiAccessibility::Listeners {
     auto* self = static_cast<Listeners*>(data);
     if (event->source != nullptr && event->detail1 == 1) {
       if (std::string bus = busName(event->source); !bus.empty()) self->focused[bus] = ref(event->source);
+      self->last = ref(event->source);
     }
     gobject::g_boxed_free(libatspi::atspi_event_get_type(), event);
   }
@@ -327,6 +349,7 @@ struct AtspiAccessibility::Listeners {
   AtspiEventListener* focusListener = nullptr;
   AtspiEventListener* insertListener = nullptr;
   std::map<std::string, GObjectRef<AtspiAccessible>> focused;  // by the application's bus name
+  GObjectRef<AtspiAccessible> last;                             // of the whole desktop
   std::vector<Watch*> watches;
 };
 
@@ -418,6 +441,20 @@ bool AtspiAccessibility::isTrusted() {
   }
   libatspi::atspi_set_timeout(kDefaultTimeoutMs, kStartupTimeMs);
   return ok;
+}
+
+std::optional<DesktopFocus> AtspiAccessibility::desktopFocus() {
+  if (!busAvailable() || !listeners_->last) return std::nullopt;
+  AtspiAccessible* element = listeners_->last.ptr;
+  // Asked before every delivery: an application that hangs holds it up a quarter of a second.
+  libatspi::atspi_set_timeout(kDeliveryTimeoutMs, kStartupTimeMs);
+  libatspi::atspi_accessible_clear_cache(element);
+  std::optional<DesktopFocus> focus;
+  if (hasState(element, ATSPI_STATE_FOCUSED)) {
+    focus = DesktopFocus{.application = applicationName(element), .passwordField = isPassword(element)};
+  }
+  libatspi::atspi_set_timeout(kDefaultTimeoutMs, kStartupTimeMs);
+  return focus;
 }
 
 std::unique_ptr<FocusedElement> AtspiAccessibility::focusedElement(std::optional<double> timeoutSeconds) {

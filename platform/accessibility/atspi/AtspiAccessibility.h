@@ -39,6 +39,7 @@ class AtspiAccessibility final : public Accessibility {
   bool enableToolkits() override;
   std::unique_ptr<FocusedElement> focusedElement(std::optional<double> timeoutSeconds) override;
   std::unique_ptr<InsertionWatch> watchInsertions(std::function<void(const std::string&)> inserted) override;
+  std::optional<DesktopFocus> desktopFocus() override;
 
   struct Listeners;
 

@@ -107,14 +107,68 @@ std::optional<RunningApplication> X11Frontmost::frontmost() {
     XGetInputFocus(display_, &window, &revert);
     if (window == PointerRoot || window == root) window = 0;
   }
-  window = window != 0 ? topLevelWithPid(display_, window) : 0;
+  auto result = describeAndFlush(window);
+  XSetErrorHandler(previous);
+  return result;
+}
+
+std::optional<RunningApplication> X11Frontmost::keyboardFocus() {
+  if (!open()) return std::nullopt;
+  auto* previous = XSetErrorHandler(ignoreErrors);
+  Window window = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &window, &revert);
+  if (window == PointerRoot || window == DefaultRootWindow(display_)) window = 0;
+  auto result = describeAndFlush(window);
+  XSetErrorHandler(previous);
+  // No window holds the focus: the keys go where the active window is.
+  return result ? result : frontmost();
+}
+
+std::optional<RunningApplication> X11Frontmost::describeAndFlush(unsigned long focus) {
+  const Window window = focus != 0 ? topLevelWithPid(display_, focus) : 0;
   std::optional<RunningApplication> result;
   if (window != 0) result = describe(window);
   XSync(display_, False);
-  XSetErrorHandler(previous);
   // The round trips may have read change events into Xlib's queue, where the socket is silent.
   if (XEventsQueued(display_, QueuedAlready) > 0) QTimer::singleShot(0, this, [this] { processEvents(); });
   return result;
+}
+
+std::vector<unsigned long> X11Frontmost::candidateWindows(bool& managed) {
+  const Window root = DefaultRootWindow(display_);
+  std::vector<unsigned long> candidates = listProperty(display_, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+  managed = !candidates.empty();
+  if (!managed) {
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, root, &rootReturn, &parent, &children, &count) && children != nullptr) {
+      candidates.assign(children, children + count);
+      XFree(children);
+    }
+  }
+  return candidates;
+}
+
+std::vector<RunningApplication> X11Frontmost::shownWindows() {
+  if (!open()) return {};
+  auto* previous = XSetErrorHandler(ignoreErrors);
+  bool managed = false;
+  std::vector<RunningApplication> shown;
+  for (const unsigned long candidate : candidateWindows(managed)) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, candidate, &attributes) || attributes.map_state != IsViewable) continue;
+    // Without a window manager a top-level window is the client itself, which names its class
+    // even when it sets no process id.
+    const Window window = topLevelWithPid(display_, candidate);
+    shown.push_back(describe(window != 0 ? window : candidate));
+  }
+  XSync(display_, False);
+  XSetErrorHandler(previous);
+  if (XEventsQueued(display_, QueuedAlready) > 0) QTimer::singleShot(0, this, [this] { processEvents(); });
+  return shown;
 }
 
 RunningApplication X11Frontmost::describe(unsigned long window) {
@@ -147,19 +201,8 @@ bool X11Frontmost::bringToFront(const std::string& identifier) {
   if (auto front = frontmost(); front && front->identifier == identifier) return true;
   auto* previous = XSetErrorHandler(ignoreErrors);
   const Window root = DefaultRootWindow(display_);
-  // The managed windows when a window manager lists them, else the top-level windows, topmost last.
-  std::vector<Window> candidates = listProperty(display_, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
-  const bool managed = !candidates.empty();
-  if (!managed) {
-    Window rootReturn = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display_, root, &rootReturn, &parent, &children, &count) && children != nullptr) {
-      candidates.assign(children, children + count);
-      XFree(children);
-    }
-  }
+  bool managed = false;
+  const std::vector<unsigned long> candidates = candidateWindows(managed);
   Window target = 0;
   for (auto it = candidates.rbegin(); it != candidates.rend() && target == 0; ++it) {
     XWindowAttributes attributes{};

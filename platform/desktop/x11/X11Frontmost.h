@@ -24,12 +24,21 @@ class X11Frontmost final : public QObject, public Frontmost {
   // Through a _NET_ACTIVE_WINDOW request when a window manager runs, else by raising the window
   // and setting the input focus; waits up to 0.3 s for the change to show.
   bool bringToFront(const std::string& identifier) override;
+  // The window that has the X input focus, which a window manager's _NET_ACTIVE_WINDOW may not
+  // name (an override-redirect popup with the focus).
+  std::optional<RunningApplication> keyboardFocus() override;
+  // The viewable windows the window manager manages, else the viewable top-level windows.
+  std::vector<RunningApplication> shownWindows() override;
 
  private:
   // Connects once; false without an X server.
   bool open();
   void processEvents();
   RunningApplication describe(unsigned long window);
+  // The managed windows when a window manager lists them (topmost last; `managed` tells), else
+  // the top-level windows. Call with errors ignored.
+  std::vector<unsigned long> candidateWindows(bool& managed);
+  std::optional<RunningApplication> describeAndFlush(unsigned long window);
   bool opened_ = false;
   _XDisplay* display_ = nullptr;
   std::unique_ptr<QSocketNotifier> notifier_;

@@ -6,6 +6,8 @@
 #   select <start> <end>  select a range (character offsets)
 #   focus                 give the text view the keyboard focus again
 #   button                give the keyboard focus to the button below the text view
+#   password              give the keyboard focus to the password entry below it, whose text is
+#                         written to the state file's name with ".password" after every change
 # "ready" is printed once the window is shown. The text view sits inside a box and a scrolled
 # window, as in real editors.
 import json
@@ -38,12 +40,21 @@ def activate(app):
     view = Gtk.TextView()
     scrolled.set_child(view)
     button = Gtk.Button(label="OK")
+    password = Gtk.PasswordEntry()
     box.append(scrolled)
     box.append(button)
+    box.append(password)
     window.set_child(box)
     buffer = view.get_buffer()
     buffer.connect("changed", save)
     save(buffer)
+
+    def save_password(entry):
+        if state_file:
+            with open(state_file + ".password", "w", encoding="utf-8") as out:
+                out.write(entry.get_text())
+
+    password.connect("changed", save_password)
     pending = b""
 
     def command(line):
@@ -58,6 +69,8 @@ def activate(app):
             view.grab_focus()
         elif line == "button":
             button.grab_focus()
+        elif line == "password":
+            password.grab_focus()
         print("ok", flush=True)
 
     def readable(fd, condition):
