@@ -51,6 +51,11 @@ class SettingsModel final : public QObject {
   void trimAPIKeys();
   // Whether the keyring has answered for both keys.
   bool keysLoaded() const { return keysAnswered_ == 2; }
+  // Whether a read of the keys waits for the keyring (a locked keyring waits for its unlock).
+  bool keysPending() const { return keyReadsPending_ > 0; }
+  // Reads both keys again: the keyring announced a change, or a take needs them. A key typed or
+  // saved meanwhile wins over what the read brings; a read still waiting is not asked twice.
+  void rereadKeys();
   // Why the last key could not be kept in the keyring; empty once a key was kept.
   const std::string& keychainProblem() const { return keychainProblem_; }
 
@@ -107,6 +112,7 @@ class SettingsModel final : public QObject {
   void reloadFromStore();
   void writeSecret(const char* account, std::string value);
   void keyArrived(std::string& key, bool edited, std::string stored, const std::optional<std::string>& problem);
+  void readKey(const char* account, std::string& key, bool& edited);
 
   QUILLORY_SETTING_PROPERTIES(QUILLORY_SETTING_QML_ACCESSORS)
 
@@ -120,6 +126,9 @@ class SettingsModel final : public QObject {
   bool apiKeyEdited_ = false;
   bool openRouterKeyEdited_ = false;
   int keysAnswered_ = 0;
+  int keyReadsPending_ = 0;
+  // Counts the keys written, so that a read asked before a write does not undo it.
+  int keyWrites_ = 0;
   std::string keychainProblem_;
   bool isApplyingRemote_ = false;
   ScheduledTask settingsPush_;
