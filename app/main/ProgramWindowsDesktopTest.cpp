@@ -51,8 +51,11 @@ std::vector<std::string> qmlMessages(const QByteArray& output) {
 class ProgramWindowsDesktopTest : public ::testing::Test, public testing::DesktopDeliveryRig {
  protected:
   void SetUp() override { ASSERT_EQ(start(), ""); }
+  // However far the test came, the program printed no QML warning or error on the way.
   void TearDown() override {
     EXPECT_TRUE(program.stop());
+    const std::vector<std::string> printed = qmlMessages(program.errorOutput);
+    EXPECT_TRUE(printed.empty()) << "QML printed " << printed.size() << " messages, the first: " << printed.front();
     if (trayServed) {
       program.bus().unregisterService("org.kde.StatusNotifierWatcher");
       program.bus().unregisterObject("/StatusNotifierWatcher");
@@ -245,10 +248,7 @@ TEST_F(ProgramWindowsDesktopTest, EveryWindowOpensWithItsControlsAndNoQmlWarning
   ASSERT_TRUE(keys.postKey(*s, keys::Option));
   expectControls("the command bar", {{"push button", "Speak the instruction"}});
   ASSERT_TRUE(keys.postKey(keys::kEscape, 0));
-
   testing::pumpEvents(1.0);  // what the last window prints arrives
-  const std::vector<std::string> printed = qmlMessages(program.errorOutput);
-  EXPECT_TRUE(printed.empty()) << "QML printed " << printed.size() << " messages, the first: " << printed.front();
 }
 
 }  // namespace
