@@ -122,6 +122,18 @@ TEST_F(Pending, AnUploadWithoutAKeyWhileTheKeyringIsLockedSaysSoAndKeepsTheTake)
   model().retryPending();
   scheduler.runAll();
   EXPECT_EQ(model().phase().message.rfind("Add your OpenAI API key in Settings.", 0), 0u) << model().phase().message;
+
+  // Locked again, its prompt dismissed: the keyring's own reason.
+  keychain.unreadable = "The keyring is locked, so the secret could not be read.";
+  model().settingsModel().rereadKeys();
+  model().retryPending();
+  scheduler.runAll();
+  EXPECT_EQ(model().phase().message.rfind("The keyring is locked, so the secret could not be read. The recording is "
+                                          "kept: transcribe it again once the key can be read.",
+                                          0),
+            0u)
+      << model().phase().message;
+  EXPECT_EQ(model().pendingQueue().size(), 1u);
 }
 
 TEST_F(Pending, StatusLineAfterASuccess) {

@@ -205,6 +205,11 @@ TEST_F(Settings, AKeyringThatCannotBeReadIsToldAndItsKeysAreKept) {
   EXPECT_EQ(settings.keychainProblem(), "The keyring is locked.");
   settings.trimAPIKeys();
   EXPECT_EQ(keychain.items["openai-api-key"], "sk-stored");
+
+  keychain.unreadable.reset();  // unlocked: read again, the key is there and the problem gone
+  settings.rereadKeys();
+  EXPECT_EQ(settings.apiKey(), "sk-stored");
+  EXPECT_EQ(settings.keychainProblem(), "");
 }
 
 // A key another program stores or removes after the start is taken at the next read; one typed

@@ -27,16 +27,22 @@ SettingsModel::SettingsModel(SettingsStore& defaults, SecretStore& keychain, Sch
   externalChanges_ = defaults_.observeExternalChanges([this](const std::vector<std::string>&) {
     QMetaObject::invokeMethod(this, [this] { reloadFromStore(); }, Qt::AutoConnection);
   });
-  readKey(kOpenAIKeyAccount, apiKey_, apiKeyEdited_);
-  readKey(kOpenRouterKeyAccount, openRouterKey_, openRouterKeyEdited_);
+  readKey(kOpenAIKeyAccount, apiKey_, apiKeyEdited_, apiKeyReadProblem_);
+  readKey(kOpenRouterKeyAccount, openRouterKey_, openRouterKeyEdited_, openRouterKeyReadProblem_);
 }
 
-void SettingsModel::readKey(const char* account, std::string& key, bool& edited) {
+void SettingsModel::readKey(const char* account, std::string& key, bool& edited, std::string& readProblem) {
   ++keyReadsPending_;
   const bool first = !keysLoaded();  // the reads made at the start
-  keychain_.readSecret(account, guard_.guard([this, &key, &edited, first, writes = keyWrites_](
+  keychain_.readSecret(account, guard_.guard([this, &key, &edited, &readProblem, first, writes = keyWrites_](
                                                  std::string stored, const std::optional<std::string>& problem) {
     --keyReadsPending_;
+    const std::string before = std::exchange(readProblem, problem.value_or(std::string()));
+    // Read now (the keyring was unlocked): what the failed read said is over.
+    if (!problem && !before.empty() && keychainProblem_ == before) {
+      keychainProblem_.clear();
+      emit settingsChanged();
+    }
     if (first) {
       keyArrived(key, edited, std::move(stored), problem);
       return;
@@ -51,8 +57,8 @@ void SettingsModel::readKey(const char* account, std::string& key, bool& edited)
 
 void SettingsModel::rereadKeys() {
   if (keyReadsPending_ > 0) return;
-  readKey(kOpenAIKeyAccount, apiKey_, apiKeyEdited_);
-  readKey(kOpenRouterKeyAccount, openRouterKey_, openRouterKeyEdited_);
+  readKey(kOpenAIKeyAccount, apiKey_, apiKeyEdited_, apiKeyReadProblem_);
+  readKey(kOpenRouterKeyAccount, openRouterKey_, openRouterKeyEdited_, openRouterKeyReadProblem_);
 }
 
 void SettingsModel::keyArrived(std::string& key, bool edited, std::string stored,
