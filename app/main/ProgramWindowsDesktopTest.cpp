@@ -226,10 +226,11 @@ TEST_F(ProgramWindowsDesktopTest, EveryWindowOpensWithItsControlsAndNoQmlWarning
   EXPECT_FALSE(findShown("push button", "Try Again")) << "a retry that cannot succeed is offered";
   EXPECT_TRUE(pressUntil("push button", "OK", [&] { return !findShown("frame", "Software Update"); }));
 
-  // The pill of a take started with the command; the command again ends it.
+  // The pill of a take started with the command; Escape cancels it, so nothing is sent anywhere.
   ASSERT_TRUE(runCommand({QStringLiteral("start-dictation")}));
   EXPECT_TRUE(waitForShown("status bar", "")) << "the take showed no pill";
-  ASSERT_TRUE(runCommand({QStringLiteral("start-dictation")}));
+  ASSERT_TRUE(keys.postKey(keys::kEscape, 0));
+  EXPECT_TRUE(testing::waitUntil([&] { return !findShown("status bar", ""); }, 10)) << "Escape left the take running";
 
   // `quillory` again brings the settings window up.
   ASSERT_TRUE(runCommand({}));
