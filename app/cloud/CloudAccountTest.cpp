@@ -335,5 +335,20 @@ TEST(ServiceHostsTest, SettingsReplaceTheDefaults) {
   EXPECT_EQ(hosts.cloudBaseURL, "https://cloud.example.com");
 }
 
+TEST(ServiceHostsTest, OpenAIsPublicAddressFollowsTheHostSetting) {
+  ServiceHosts hosts;
+  hosts.openAIHost = "127.0.0.1:8443";
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://api.openai.com/v1", "https://127.0.0.1:8443/v1"},
+      {"https://API.OpenAI.com", "https://127.0.0.1:8443"},
+      {"https://relay.example.com/v1", "https://relay.example.com/v1"},
+      {"https://api.openai.com.example.com/v1", "https://api.openai.com.example.com/v1"},
+      {"http://api.openai.com/v1", "http://api.openai.com/v1"},  // refused later, never redirected
+      {"HTTPS://api.openai.com/v1", "HTTPS://api.openai.com/v1"},
+  };
+  for (const auto& [configured, sent] : cases) EXPECT_EQ(hosts.openAIBaseURL(configured), sent) << configured;
+  EXPECT_EQ(ServiceHosts().openAIBaseURL("https://api.openai.com/v1"), "https://api.openai.com/v1");
+}
+
 }  // namespace
 }  // namespace quillory

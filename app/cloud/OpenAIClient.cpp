@@ -61,7 +61,7 @@ Outcome<HttpRequest> OpenAIClient::makeRequest(std::string_view path,
     return ServiceError::server(
         localized("The API key holds a line break. Enter it again in Settings."));
   }
-  const std::string address = trimSlashes(text::trimmed(target.baseURL)) + std::string(path);
+  const std::string address = trimSlashes(hosts_.openAIBaseURL(text::trimmed(target.baseURL))) + std::string(path);
   const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
   // The scheme must be written exactly "https": keys never travel in the clear.
   if (address.rfind("https://", 0) != 0 || !url.isValid() || url.host().isEmpty()) {
@@ -104,7 +104,7 @@ bool OpenAIClient::afterRequestedWait(CloudOperation& op, const ServiceError& er
 
 bool OpenAIClient::isOpenAIEndpoint(const APITarget& target) const {
   if (target.provider != AIProvider::openAI) return false;
-  const QUrl url(QString::fromStdString(text::trimmed(target.baseURL)));
+  const QUrl url(QString::fromStdString(hosts_.openAIBaseURL(text::trimmed(target.baseURL))));
   if (!url.isValid() || url.host().isEmpty()) return false;
   return url.host().toLower().toStdString() == hosts_.openAIHostName();
 }

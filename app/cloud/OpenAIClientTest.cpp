@@ -40,6 +40,17 @@ TEST_F(OpenAIClientTest, MakeRequestBuildsTheAddressCredentialAndTimeOut) {
   EXPECT_EQ(client.makeRequest("/chat/completions", t).value().timeoutSeconds, 120);
 }
 
+TEST_F(OpenAIClientTest, TheDefaultBaseURLGoesToTheOpenAIHostSetting) {
+  auto t = target();
+  t.baseURL = "https://api.openai.com/v1";
+  std::optional<Outcome<std::string>> chat;
+  auto op = client.chat("u", "s", t, [&](Outcome<std::string> r) { chat = std::move(r); });
+  ASSERT_TRUE(wait(chat));
+  EXPECT_TRUE(*chat) << chat->error().description();
+  EXPECT_EQ(servers.http.requestsTo("/v1/chat/completions").size(), 1);
+  EXPECT_TRUE(client.isOpenAIEndpoint(t));
+}
+
 TEST_F(OpenAIClientTest, MakeRequestRefusesWhatCannotBeSentSafely) {
   struct Case {
     std::string key, model, base;

@@ -19,6 +19,17 @@ ServiceHosts ServiceHosts::fromSettings(const SettingsStore& settings) {
   return fromSettings([&](std::string_view key) { return settings.stringValue(key); });
 }
 
+std::string ServiceHosts::openAIBaseURL(std::string_view configured) const {
+  constexpr std::string_view scheme = "https://";
+  if (configured.substr(0, scheme.size()) != scheme) return std::string(configured);
+  const std::string_view rest = configured.substr(scheme.size());
+  const std::string_view host = rest.substr(0, rest.find('/'));
+  if (QString::fromUtf8(host.data(), static_cast<int>(host.size())).toLower().toStdString() != kPublicOpenAIHost) {
+    return std::string(configured);
+  }
+  return std::string(scheme) + openAIHost + std::string(rest.substr(host.size()));
+}
+
 std::string ServiceHosts::openAIHostName() const {
   const QUrl url(QStringLiteral("https://") + QString::fromStdString(openAIHost));
   return url.host().toLower().toStdString();

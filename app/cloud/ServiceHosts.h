@@ -11,9 +11,11 @@ namespace quillory {
 class SettingsStore;
 
 struct ServiceHosts {
-  // Host (optionally with ":port") of OpenAI's public API; a target whose base address has this
-  // host is OpenAI's own endpoint, and the realtime socket connects to it.
-  std::string openAIHost = "api.openai.com";
+  // The host of OpenAI's public API.
+  static constexpr std::string_view kPublicOpenAIHost = "api.openai.com";
+  // Host (optionally with ":port") of OpenAI's API; a target whose base address has this host is
+  // OpenAI's own endpoint, and the realtime socket connects to it.
+  std::string openAIHost = std::string(kPublicOpenAIHost);
   // Host (optionally with ":port") of OpenRouter's public API, for its model list.
   std::string openRouterHost = "openrouter.ai";
   // Base address of the own cloud service; only an https address enables the service.
@@ -33,6 +35,10 @@ struct ServiceHosts {
 
   // The host part of openAIHost, lower-cased.
   std::string openAIHostName() const;
+  // Where requests for the base address `configured` go: an https address on OpenAI's public host
+  // (the default base URL among them) goes to openAIHost instead, its path kept; any other address
+  // is left as it is.
+  std::string openAIBaseURL(std::string_view configured) const;
 };
 
 }  // namespace quillory

@@ -125,6 +125,36 @@ TEST_F(Pending, ARetryThatFailsSaysHowManyTakesStillWait) {
   EXPECT_EQ(model().pendingQueue().size(), 2u);
 }
 
+// A keyring that has not answered for the key (locked, its unlock prompt open) is no missing key.
+TEST_F(Pending, AnUploadWithoutAKeyWhileTheKeyringIsLockedSaysSoAndKeepsTheTake) {
+  keychain.holding = true;
+  leftover("a.m4a", scheduler.wallNow());
+  cloud.answers["stream"] = {ServiceError::noAPIKey(AIProvider::openAI)};
+  cloud.answers["transcribe"] = {ServiceError::noAPIKey(AIProvider::openAI)};
+  model().retryPending();
+  scheduler.runAll();
+  EXPECT_EQ(model().phase().message.rfind("The keyring is locked, so your API key can't be read.", 0), 0u)
+      << model().phase().message;
+  EXPECT_EQ(model().pendingQueue().size(), 1u);
+
+  keychain.answer();  // unlocked, and still no key: that is said as it is
+  model().retryPending();
+  scheduler.runAll();
+  EXPECT_EQ(model().phase().message.rfind("Add your OpenAI API key in Settings.", 0), 0u) << model().phase().message;
+
+  // Locked again, its prompt dismissed: the keyring's own reason.
+  keychain.unreadable = "The keyring is locked, so the secret could not be read.";
+  model().settingsModel().rereadKeys();
+  model().retryPending();
+  scheduler.runAll();
+  EXPECT_EQ(model().phase().message.rfind("The keyring is locked, so the secret could not be read. The recording is "
+                                          "kept: transcribe it again once the key can be read.",
+                                          0),
+            0u)
+      << model().phase().message;
+  EXPECT_EQ(model().pendingQueue().size(), 1u);
+}
+
 TEST_F(Pending, StatusLineAfterASuccess) {
   struct Case {
     bool autoPaste;

@@ -142,6 +142,11 @@ void AppModel::startRecording(std::optional<Transcript> note, std::optional<Audi
 
 std::optional<Failure> AppModel::beginCapture() {
   live_.reset();
+  // A key stored since it was last read (with the keyring's own tools) is there by the time the
+  // take is sent.
+  if (s_.transcriptionRoute != TranscriptionRoute::local && transcriptionTarget().apiKey.empty()) {
+    settings_.rereadKeys();
+  }
   if (s_.transcriptionSettings.delivery != TranscriptDelivery::live || isCloudActive()) {
     return x_.recorder.start(nullptr);
   }

@@ -22,11 +22,21 @@ void countLocalTranscription(UsageStatistics& usage) {
   usage.save();
 }
 
-// A failed upload keeps its take among the pending ones; offline, the user is told so.
-Failure uploadFailure(const ServiceError& error) {
+// A failed upload keeps its take among the pending ones; offline, the user is told so. No key
+// while the keyring has not answered for it (a locked keyring waits for its unlock), or could not
+// give it, is no missing key: the user is told what holds it back.
+Failure uploadFailure(const ServiceError& error, const SettingsModel& settings) {
   Failure failure = failureOf(error);
   if (error.kind() == ServiceError::Kind::unreachable) {
     failure.message += " " + localized("The recording is kept: transcribe it again once you are online.");
+  }
+  if (error.kind() != ServiceError::Kind::noAPIKey) return failure;
+  if (settings.keysPending()) {
+    failure.message = localized("The keyring is locked, so your API key can't be read. Unlock it, then transcribe "
+                                "the recording again: it is kept.");
+  } else if (const std::string& problem = settings.keyReadProblem(error.provider());
+             !problem.empty()) {
+    failure.message = problem + " " + localized("The recording is kept: transcribe it again once the key can be read.");
   }
   return failure;
 }
@@ -241,7 +251,7 @@ void AppModel::transcribeInCloud(const std::shared_ptr<Run>& run, const std::fil
   handlers.finished = [this, step, waitRefused](Outcome<std::string> outcome) {
     if (!outcome) {
       *waitRefused = outcome.error().asksToWaitLongerThan(OpenAIClient::kMaxRetryWaitSeconds);
-      return step(uploadFailure(outcome.error()));
+      return step(uploadFailure(outcome.error(), settings_));
     }
     live_.setLiveText(outcome.value());
     step(outcome.value());
@@ -254,7 +264,7 @@ void AppModel::plainUpload(const std::shared_ptr<Run>& run, const std::filesyste
   auto step = awaitStep<std::string>(run, std::move(done));
   auto handler = [this, target, step](Outcome<std::string> outcome) {
     x_.cloud.recordUsage(target, outcome.ok(), true);
-    if (!outcome) return step(uploadFailure(outcome.error()));
+    if (!outcome) return step(uploadFailure(outcome.error(), settings_));
     step(outcome.value());
   };
   run->operation = target.provider == AIProvider::openRouter

@@ -205,6 +205,35 @@ TEST_F(Settings, AKeyringThatCannotBeReadIsToldAndItsKeysAreKept) {
   EXPECT_EQ(settings.keychainProblem(), "The keyring is locked.");
   settings.trimAPIKeys();
   EXPECT_EQ(keychain.items["openai-api-key"], "sk-stored");
+
+  keychain.unreadable.reset();  // unlocked: read again, the key is there and the problem gone
+  settings.rereadKeys();
+  EXPECT_EQ(settings.apiKey(), "sk-stored");
+  EXPECT_EQ(settings.keychainProblem(), "");
+}
+
+// A key another program stores or removes after the start is taken at the next read; one typed
+// while that read waits wins over what it brings.
+TEST_F(Settings, KeysReadAgainTakeWhatTheKeyringHoldsNowUnlessTypedMeanwhile) {
+  SettingsModel& settings = model().settingsModel();
+  EXPECT_EQ(settings.apiKey(), "");
+  keychain.items["openai-api-key"] = "sk-added";
+  settings.rereadKeys();
+  EXPECT_EQ(settings.apiKey(), "sk-added");
+
+  keychain.holding = true;
+  keychain.items["openai-api-key"] = "sk-changed";
+  settings.rereadKeys();
+  EXPECT_TRUE(settings.keysPending());
+  settings.setApiKey("sk-typed");
+  keychain.answer();
+  EXPECT_FALSE(settings.keysPending());
+  EXPECT_EQ(settings.apiKey(), "sk-typed");
+  EXPECT_EQ(keychain.items["openai-api-key"], "sk-typed");
+
+  keychain.items.erase("openai-api-key");
+  settings.rereadKeys();
+  EXPECT_EQ(settings.apiKey(), "");
 }
 
 class SettingsSync : public Settings {

@@ -27,14 +27,38 @@ SettingsModel::SettingsModel(SettingsStore& defaults, SecretStore& keychain, Sch
   externalChanges_ = defaults_.observeExternalChanges([this](const std::vector<std::string>&) {
     QMetaObject::invokeMethod(this, [this] { reloadFromStore(); }, Qt::AutoConnection);
   });
-  keychain_.readSecret(kOpenAIKeyAccount,
-                       guard_.guard([this](std::string stored, const std::optional<std::string>& problem) {
-                         keyArrived(apiKey_, apiKeyEdited_, std::move(stored), problem);
-                       }));
-  keychain_.readSecret(kOpenRouterKeyAccount,
-                       guard_.guard([this](std::string stored, const std::optional<std::string>& problem) {
-                         keyArrived(openRouterKey_, openRouterKeyEdited_, std::move(stored), problem);
-                       }));
+  readKey(kOpenAIKeyAccount, apiKey_, apiKeyEdited_, apiKeyReadProblem_);
+  readKey(kOpenRouterKeyAccount, openRouterKey_, openRouterKeyEdited_, openRouterKeyReadProblem_);
+}
+
+void SettingsModel::readKey(const char* account, std::string& key, bool& edited, std::string& readProblem) {
+  ++keyReadsPending_;
+  const bool first = !keysLoaded();  // the reads made at the start
+  keychain_.readSecret(account, guard_.guard([this, &key, &edited, &readProblem, first, writes = keyWrites_](
+                                                 std::string stored, const std::optional<std::string>& problem) {
+    --keyReadsPending_;
+    const std::string before = std::exchange(readProblem, problem.value_or(std::string()));
+    // Read now (the keyring was unlocked): what the failed read said is over.
+    if (!problem && !before.empty() && keychainProblem_ == before) {
+      keychainProblem_.clear();
+      emit settingsChanged();
+    }
+    if (first) {
+      keyArrived(key, edited, std::move(stored), problem);
+      return;
+    }
+    // A key written since this read was asked is the one the keyring keeps now.
+    if (writes != keyWrites_ || problem || stored == key) return;
+    key = std::move(stored);
+    edited = false;
+    emit settingsChanged();
+  }));
+}
+
+void SettingsModel::rereadKeys() {
+  if (keyReadsPending_ > 0) return;
+  readKey(kOpenAIKeyAccount, apiKey_, apiKeyEdited_, apiKeyReadProblem_);
+  readKey(kOpenRouterKeyAccount, openRouterKey_, openRouterKeyEdited_, openRouterKeyReadProblem_);
 }
 
 void SettingsModel::keyArrived(std::string& key, bool edited, std::string stored,
@@ -85,6 +109,7 @@ void SettingsModel::scheduleSettingsPush() {
 }
 
 void SettingsModel::writeSecret(const char* account, std::string value) {
+  ++keyWrites_;
   keychain_.saveSecret(value, account, guard_.guard([this](const std::optional<std::string>& problem) {
     const std::string now = problem.value_or(std::string());
     if (now == keychainProblem_) return;

@@ -51,6 +51,16 @@ class SettingsModel final : public QObject {
   void trimAPIKeys();
   // Whether the keyring has answered for both keys.
   bool keysLoaded() const { return keysAnswered_ == 2; }
+  // Whether a read of the keys waits for the keyring (a locked keyring waits for its unlock).
+  bool keysPending() const { return keyReadsPending_ > 0; }
+  // Why the last read of the provider's key failed (a locked keyring whose prompt was dismissed);
+  // empty when it was read.
+  const std::string& keyReadProblem(AIProvider provider) const {
+    return provider == AIProvider::openRouter ? openRouterKeyReadProblem_ : apiKeyReadProblem_;
+  }
+  // Reads both keys again: the keyring announced a change, or a take needs them. A key typed or
+  // saved meanwhile wins over what the read brings; a read still waiting is not asked twice.
+  void rereadKeys();
   // Why the last key could not be kept in the keyring; empty once a key was kept.
   const std::string& keychainProblem() const { return keychainProblem_; }
 
@@ -107,6 +117,7 @@ class SettingsModel final : public QObject {
   void reloadFromStore();
   void writeSecret(const char* account, std::string value);
   void keyArrived(std::string& key, bool edited, std::string stored, const std::optional<std::string>& problem);
+  void readKey(const char* account, std::string& key, bool& edited, std::string& readProblem);
 
   QUILLORY_SETTING_PROPERTIES(QUILLORY_SETTING_QML_ACCESSORS)
 
@@ -119,7 +130,12 @@ class SettingsModel final : public QObject {
   std::string openRouterKey_;
   bool apiKeyEdited_ = false;
   bool openRouterKeyEdited_ = false;
+  std::string apiKeyReadProblem_;
+  std::string openRouterKeyReadProblem_;
   int keysAnswered_ = 0;
+  int keyReadsPending_ = 0;
+  // Counts the keys written, so that a read asked before a write does not undo it.
+  int keyWrites_ = 0;
   std::string keychainProblem_;
   bool isApplyingRemote_ = false;
   ScheduledTask settingsPush_;

@@ -12,6 +12,7 @@
 #include "app/audio/SpeechPackages.h"
 #include "app/cloud/CloudAccount.h"
 #include "app/cloud/KeychainSecretStore.h"
+#include "app/main/KeyringChanges.h"
 #include "app/cloud/NetworkSession.h"
 #include "app/cloud/OpenRouterCatalog.h"
 #include "app/main/ProgramServices.h"
@@ -182,6 +183,9 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
       .live = &p.live,
   });
   p.commandBarHost.attach(*model_);
+  // A key stored with the keyring's own tools while the program runs is taken at once.
+  keyringChanges_ = std::make_unique<KeyringChanges>(QDBusConnection::sessionBus(),
+                                                     [this] { model_->settingsModel().rereadKeys(); });
 }
 
 void DictationProgram::ready() { parts_->secrets.open(); }

@@ -13,6 +13,8 @@ class QNetworkAccessManager;
 
 namespace quillory {
 
+class KeyringChanges;
+
 namespace audio {
 class AudioOutput;
 }  // namespace audio
@@ -60,6 +62,7 @@ class DictationProgram {
   Scheduler& scheduler_;
   std::unique_ptr<Parts> parts_;
   std::unique_ptr<AppModel> model_;
+  std::unique_ptr<KeyringChanges> keyringChanges_;
 };
 
 }  // namespace quillory

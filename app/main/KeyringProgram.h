@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QProcess>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -57,6 +58,16 @@ class KeyringProgram {
   // its bus and writes the settings file: onboarding done, OpenAI at `openAIBase`, and `settings`
   // (JSON members, may be empty). Empty, or what went wrong.
   std::string prepare(const std::filesystem::path& home, const QByteArray& openAIBase, const std::string& settings) {
+    if (std::string problem = prepareEmpty(home); !problem.empty()) return problem;
+    if (std::string problem = storeKey("sk-test"); !problem.empty()) return problem;
+    writeSettings(R"("hasCompletedOnboarding": true, "baseURL": ")" + openAIBase.toStdString() + '"' +
+                  (settings.empty() ? "" : ", ") + settings);
+    return {};
+  }
+
+  // An empty keyring under `home` with the accessibility bus's name on its bus, and no settings
+  // file: the program's first start. Empty, or what went wrong.
+  std::string prepareEmpty(const std::filesystem::path& home) {
     // What the program needs of this desktop, read before the keyring's bus takes the place of ours.
     display_ = qEnvironmentVariable("DISPLAY");
     const std::string accessibilityBus = text::trimmed(commandOutput(
@@ -69,15 +80,22 @@ class KeyringProgram {
         !bus().registerService("org.a11y.Bus")) {
       return "the accessibility bus's name could not be served";
     }
-    if (std::system("printf 'sk-test' | secret-tool store --label='OpenAI API key' service com.brindle.app "
-                    "account openai-api-key") != 0) {
-      return "the key could not be stored";
-    }
-    std::filesystem::create_directories(paths::appConfigDir());
-    std::ofstream(paths::appConfigDir() / "settings.json")
-        << R"({"hasCompletedOnboarding": true, "baseURL": ")" << openAIBase.toStdString() << '"'
-        << (settings.empty() ? "" : ", ") << settings << "}";
     return {};
+  }
+
+  // Stores the OpenAI key as a user does, with the keyring's own tool. Empty, or what went wrong.
+  static std::string storeKey(const std::string& key) {
+    const std::string command = "printf '" + key +
+                                "' | secret-tool store --label='OpenAI API key' service com.brindle.app "
+                                "account openai-api-key";
+    if (std::system(command.c_str()) != 0) return "the key could not be stored";
+    return {};
+  }
+
+  // The settings file with these JSON members.
+  static void writeSettings(const std::string& members) {
+    std::filesystem::create_directories(paths::appConfigDir());
+    std::ofstream(paths::appConfigDir() / "settings.json") << "{" << members << "}";
   }
 
   // The keyring's bus, which the program uses as its session bus; served from this thread.
@@ -93,8 +111,18 @@ class KeyringProgram {
     environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     environment.insert("PULSE_SINK", "quillory_speakers");  // its cues stay out of its takes
     environment.insert("SSL_CERT_FILE", QString::fromStdString(TestCertificateFiles::shared().authority.string()));
+    // Qt's warnings (QML's among them) on standard error, never in the journal: the tests read them.
+    environment.insert("QT_FORCE_STDERR_LOGGING", "1");
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    if (!readingErrors_) {
+      readingErrors_ = true;
+      QObject::connect(&process, &QProcess::readyReadStandardError, [this] {
+        const QByteArray more = process.readAllStandardError();
+        errorOutput += more;
+        std::fwrite(more.constData(), 1, static_cast<std::size_t>(more.size()), stderr);
+      });
+    }
     process.start(QStringLiteral(QUILLORY_PROGRAM), {});
     if (!process.waitForStarted(5000)) return "the program did not start";
     QDBusConnection connection = bus();
@@ -120,8 +148,11 @@ class KeyringProgram {
   const QString& display() const { return display_; }
 
   QProcess process;
+  // What the program printed on standard error in every run so far (it is also passed on).
+  QByteArray errorOutput;
 
  private:
+  bool readingErrors_ = false;
   QString display_;
   std::unique_ptr<PrivateKeyring> keyring_;
   std::unique_ptr<AccessibilityBusName> accessibilityBusName_;

@@ -4,6 +4,9 @@
 
 #include <QNetworkAccessManager>
 #include <QQuickItem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/cloud/CloudAccount.h"
 #include "app/cloud/NetworkSession.h"
@@ -42,14 +45,27 @@ class SettingsRootPagesTest : public ::testing::Test {
   AppModel& app() { return rig.controller.model(); }
   SettingsModel& settings() { return app().settingsModel(); }
 
-  // Shows a section's root page in the window model and loads it offscreen.
-  QQuickItem* show(SettingsSection section) {
+  // Shows a section's root page in the window model and loads it offscreen; `visible` false makes
+  // it hidden, as the window makes the sections it is not showing.
+  QQuickItem* show(SettingsSection section, bool visible = true) {
     rig.window().select(section);
     return rig.views.load(rig.window().rootUrl(),
                           {{"model", QVariant::fromValue(rig.window().rootModel())},
                            {"isRoot", true},
-                           {"navigation", QVariant::fromValue<QObject*>(&rig.window())}},
+                           {"navigation", QVariant::fromValue<QObject*>(&rig.window())},
+                           {"visible", visible}},
                           {720, 660});
+  }
+  // The names of the page's items that are shown.
+  std::vector<std::string> shownNames() {
+    std::vector<std::string> names;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (!item->isVisible()) return;
+      if (!item->objectName().isEmpty()) names.push_back(item->objectName().toStdString());
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(rig.views.item());
+    return names;
   }
   // Light and dark grabs, once switches and rows have settled.
   void grab(const QString& name) {
@@ -313,6 +329,22 @@ TEST_F(SettingsRootPagesTest, AdvancedKeyStatusAndPrivacyDataValues) {
   ASSERT_NE(show(SettingsSection::privacy), nullptr);
   EXPECT_FALSE(shown("syncRow"));
   grab("privacy-data");
+}
+
+// The window makes the sections it does not show ahead, hidden: shown later, a page must show the
+// cards and rows a page made on screen shows.
+TEST_F(SettingsRootPagesTest, ARootPageMadeHiddenShowsItsCardsOnceShown) {
+  for (const SettingsSection section : kSettingsSections) {
+    if (section == SettingsSection::cloud) continue;  // no server in the rig: no such section
+    ASSERT_NE(show(section), nullptr) << rawName(section);
+    testing::OffscreenViews::settle(50);
+    const std::vector<std::string> onScreen = shownNames();
+    ASSERT_NE(show(section, false), nullptr) << rawName(section);
+    testing::OffscreenViews::settle(50);
+    rig.views.item()->setVisible(true);
+    testing::OffscreenViews::settle(50);
+    EXPECT_EQ(shownNames(), onScreen) << rawName(section);
+  }
 }
 
 TEST_F(SettingsRootPagesTest, AboutShowsTheVersionLine) {

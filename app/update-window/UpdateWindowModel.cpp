@@ -144,7 +144,8 @@ QString UpdateWindowModel::statusKind() const {
     case PhaseKind::checking:
       return QStringLiteral("checking");
     case PhaseKind::failed:
-      return QStringLiteral("failed");
+      // A copy that cannot update itself has nothing to try again: it says why, and closes.
+      return updates_.canUpdate() ? QStringLiteral("failed") : QStringLiteral("unavailable");
     default:
       return QStringLiteral("upToDate");
   }
@@ -155,7 +156,8 @@ QString UpdateWindowModel::statusTitle() const {
     case PhaseKind::checking:
       return localizedQ("Checking for updates…");
     case PhaseKind::failed:
-      return localizedQ("Couldn't update Quillory");
+      return updates_.canUpdate() ? localizedQ("Couldn't update Quillory")
+                                  : localizedQ("This copy of Quillory can't update itself");
     default:
       return localizedQ("You're up to date");
   }
@@ -238,7 +240,7 @@ QString UpdateWindowModel::readyBanner() const {
 
 void UpdateWindowModel::defaultAction() {
   if (!release_) {
-    if (updates_.phase().kind == PhaseKind::failed) {
+    if (updates_.phase().kind == PhaseKind::failed && updates_.canUpdate()) {
       tryAgain();
     } else if (updates_.phase().kind != PhaseKind::checking) {
       close();

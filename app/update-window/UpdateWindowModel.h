@@ -47,7 +47,8 @@ QString releaseEyebrow(int versions, bool installed, const QString& currentVersi
 class UpdateWindowModel final : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool showsRelease READ showsRelease NOTIFY changed)
-  // The status card: "checking", "failed" or "upToDate".
+  // The status card: "checking", "failed", "unavailable" (this copy cannot update itself) or
+  // "upToDate".
   Q_PROPERTY(QString statusKind READ statusKind NOTIFY changed)
   Q_PROPERTY(QString statusTitle READ statusTitle NOTIFY changed)
   Q_PROPERTY(QString statusDetail READ statusDetail NOTIFY changed)

@@ -49,6 +49,17 @@ TEST(UpdateWindowModelTest, TheEyebrowCountsVersionsAndNamesTheRunningOneOnAnOff
   EXPECT_EQ(releaseEyebrow(3, true, "1.0"), "WHAT'S NEW · 3 VERSIONS");
 }
 
+TEST(UpdateWindowModelTest, ACopyThatCannotUpdateItselfSaysWhyAndOffersNoRetry) {
+  UpdateRig rig(false);
+  UpdateWindowModel model(*rig.updates);
+  rig.updates->check(true);
+  EXPECT_EQ(model.statusKind(), "unavailable");
+  EXPECT_EQ(model.statusTitle(), "This copy of Quillory can't update itself");
+  EXPECT_EQ(model.statusDetail(), "This copy was not installed from a release, so it cannot update itself.");
+  model.defaultAction();  // Return closes rather than checks again
+  EXPECT_EQ(model.statusKind(), "unavailable");
+}
+
 TEST(UpdateWindowModelTest, EachPhaseShowsTheStatusCardOrTheReleaseSplit) {
   UpdateRig rig;
   UpdateWindowModel model(*rig.updates);

@@ -45,7 +45,9 @@ Release offered() {
 
 class UpdateWindowViewTest : public ::testing::Test {
  protected:
-  UpdateWindowViewTest() : model(*rig.updates) { registerUpdateWindowViews(); }
+  explicit UpdateWindowViewTest(bool withEngine = true) : rig(withEngine), model(*rig.updates) {
+    registerUpdateWindowViews();
+  }
   ~UpdateWindowViewTest() override { views.unload(); }
 
   QQuickItem* show() {
@@ -106,6 +108,22 @@ TEST_F(UpdateWindowViewTest, StatusScreens) {
   EXPECT_TRUE(shown("closeFailure"));
   EXPECT_FALSE(shown("okButton"));
   grabAll("failed", false);
+}
+
+// A copy run from its build folder has no engine.
+class UnavailableUpdateWindowViewTest : public UpdateWindowViewTest {
+ protected:
+  UnavailableUpdateWindowViewTest() : UpdateWindowViewTest(false) {}
+};
+
+TEST_F(UnavailableUpdateWindowViewTest, ACopyThatCannotUpdateItselfSaysWhyAndOffersOnlyOK) {
+  rig.updates->check(true);
+  ASSERT_NE(show(), nullptr);
+  EXPECT_TRUE(shown("statusDetail"));
+  EXPECT_TRUE(shown("okButton"));
+  EXPECT_FALSE(shown("tryAgain"));
+  EXPECT_FALSE(shown("closeFailure"));
+  grabAll("unavailable", false);
 }
 
 TEST_F(UpdateWindowViewTest, ReleaseSplitInEachStage) {

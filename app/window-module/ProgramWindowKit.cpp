@@ -1,6 +1,7 @@
 // The module "quillory-windows.so": the program's windows, the only code of the program that uses
 // Qt Quick and QML. It exports one function, which gives the kit; everything else it uses it
-// finds in the program that opened it.
+// finds in the program that opened it. The kit's QML module is registered there, before the
+// first window is made, so that every window can import it whatever its controller does.
 #include <memory>
 
 #include "app/notes-window/HistoryWindowController.h"
@@ -10,6 +11,7 @@
 #include "app/ui-kit/LayerShellPillWindow.h"
 #include "app/ui-kit/MenuBarPanelItem.h"
 #include "app/ui-kit/StatusPillWindow.h"
+#include "app/ui-kit/UiKitModule.h"
 #include "app/update-window/UpdateWindowController.h"
 #include "app/window-kit/WindowKit.h"
 #include "app/windows/ActionPaletteWindow.h"
@@ -84,6 +86,9 @@ class ProgramWindowKit final : public WindowKit {
 }  // namespace quillory
 
 extern "C" __attribute__((visibility("default"))) quillory::WindowKit* quillory_window_kit() {
-  static quillory::ProgramWindowKit kit;
+  static quillory::ProgramWindowKit kit = [] {
+    quillory::registerUiKit();
+    return quillory::ProgramWindowKit();
+  }();
   return &kit;
 }

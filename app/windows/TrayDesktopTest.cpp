@@ -413,13 +413,15 @@ TEST_F(MenuBarPanelDesktopTest, TheTrayMenuOpensTheSettingsWindow) {
 }
 
 // Run from the build folder, the program cannot update itself: "Check for Updates…" opens the
-// Software Update window, which says so.
+// Software Update window, which says so and offers no retry that cannot succeed.
 TEST_F(MenuBarPanelDesktopTest, TheTrayMenusCheckForUpdatesOpensTheSoftwareUpdateWindow) {
   startProgram();
   ASSERT_TRUE(chooseTrayMenuItem(QStringLiteral("Check for Updates…"))) << "the tray menu has no Check for Updates… item";
   EXPECT_TRUE(waitFor("frame", "Software Update")) << "the tray menu did not open the update window";
-  EXPECT_TRUE(find(program.processId(), "heading", "Couldn't update Quillory"));
-  EXPECT_TRUE(find(program.processId(), "push button", "Try Again"));
+  EXPECT_TRUE(find(program.processId(), "heading", "This copy of Quillory can't update itself"));
+  EXPECT_TRUE(find(program.processId(), "push button", "OK"));
+  const auto retry = find(program.processId(), "push button", "Try Again");  // listed, but hidden
+  EXPECT_FALSE(retry && testing::hasState(*retry, ATSPI_STATE_SHOWING));
 }
 
 std::string notesFileText() {

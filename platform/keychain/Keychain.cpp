@@ -14,4 +14,8 @@ KeychainError KeychainError::noSecretService(std::string_view detail) {
   return KeychainError(Kind::NoSecretService, message);
 }
 
+KeychainError KeychainError::locked() {
+  return KeychainError(Kind::Locked, "The keyring is locked, so the secret could not be read. Unlock the keyring to use it.");
+}
+
 }  // namespace quillory

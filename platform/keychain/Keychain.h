@@ -25,12 +25,14 @@ class KeychainError : public std::runtime_error {
   enum class Kind {
     NoSecretService,  // nothing to keep secrets in: no service running, or none reachable
     Failed,           // the service refused or failed the request
+    Locked,           // the item is there, in a keyring that stays locked (its unlock prompt dismissed)
   };
   KeychainError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const { return kind_; }
 
   // The message shown when there is no secret service; `detail` is the system's own reason.
   static KeychainError noSecretService(std::string_view detail);
+  static KeychainError locked();
 
  private:
   Kind kind_;
@@ -41,7 +43,7 @@ class Keychain {
   virtual ~Keychain() = default;
 
   // The stored bytes, or nullopt when there is no such item. Throws KeychainError when the
-  // secret service cannot be asked.
+  // secret service cannot be asked, or (Locked) when the item is in a keyring that was not unlocked.
   virtual std::optional<std::string> read(const SecretKey& key) = 0;
   // Creates the item or replaces its secret. Throws KeychainError when it could not be kept;
   // there is no fallback that would store the secret in the clear.

@@ -9,7 +9,7 @@ SettingsPageScaffold {
 
     CardSection {
         objectName: "apiKeysCard"
-        visible: apiKeys.visible
+        visible: apiKeys.listed
         footer: qsTranslate("Quillory", "Only needed when you use your own OpenAI or OpenRouter account instead of Quillory Cloud.")
         SettingsLinkRow {
             id: apiKeys
@@ -25,7 +25,7 @@ SettingsPageScaffold {
     }
     CardSection {
         objectName: "advancedLinks"
-        visible: delivery.visible || usage.visible
+        visible: delivery.listed || usage.listed
         SettingsLinkRow {
             id: delivery
             objectName: "deliveryRow"

@@ -63,7 +63,7 @@ SettingsPageScaffold {
         }
         SettingsLinkRow {
             objectName: "allowAccessibility"
-            visible: root.model.showAccessibilityRows
+            shown: root.model.showAccessibilityRows
             leavesWindow: true
             title: qsTranslate("Quillory", "Turn on accessibility")
             subtitle: qsTranslate("Quillory", "Required before Quillory can paste anywhere")
@@ -73,7 +73,7 @@ SettingsPageScaffold {
         }
         SettingsLinkRow {
             objectName: "openAccessibilitySettings"
-            visible: root.model.showAccessibilityRows && root.model.canOpenAccessibilitySettings
+            shown: root.model.showAccessibilityRows && root.model.canOpenAccessibilitySettings
             leavesWindow: true
             title: qsTranslate("Quillory", "Open accessibility settings")
             subtitle: qsTranslate("Quillory", "Turn on assistive technologies for this desktop")

@@ -20,7 +20,7 @@ SettingsPageScaffold {
         }
         SettingsLinkRow {
             objectName: "syncRow"
-            visible: root.model.hasSync && root.navigation !== null && root.navigation.hasPage(destination, "")
+            shown: root.model.hasSync
             navigation: root.navigation
             destination: "sync"
             title: qsTranslate("Quillory", "Sync")

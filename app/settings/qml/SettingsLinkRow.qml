@@ -3,6 +3,10 @@
 // `leavesWindow`, out of the window (the desktop's settings), ending in "arrow.up.forward.app"
 // instead of a chevron. Without a page it only runs `clicked`. `topDivider` draws the hairline
 // above the row, so a row that comes and goes brings its divider with it.
+//
+// A row is hidden by setting `shown`, never `visible`; `listed` says whether it is in its card.
+// Cards and dividers read `listed`: a row's `visible` is false while its page is made hidden,
+// ahead of showing it, and a card bound to it would then stay hidden for good.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -23,12 +27,15 @@ ColumnLayout {
     // A hairline above the row whenever a row of the card is shown before it.
     property bool topDivider: link.rowShownBefore()
     readonly property bool settingsCardRow: true
+    property bool shown: true
+    readonly property bool listed: link.shown && (link.destination.length === 0 ||
+                                                  (link.navigation !== null && link.navigation.hasPage(link.destination, link.job)))
 
     function rowShownBefore() {
         const rows = link.parent ? link.parent.children : []
         for (let i = 0; i < rows.length; ++i) {
             if (rows[i] === link) return false
-            if (rows[i].settingsCardRow && rows[i].visible) return true
+            if (rows[i].settingsCardRow && rows[i].listed) return true
         }
         return false
     }
@@ -36,7 +43,7 @@ ColumnLayout {
 
     Layout.fillWidth: true
     spacing: 0
-    visible: link.destination.length === 0 || (link.navigation !== null && link.navigation.hasPage(link.destination, link.job))
+    visible: link.listed
 
     RowDivider { visible: link.topDivider }
     AbstractButton {

@@ -1,5 +1,6 @@
 // A settings row whose trailing part is the settings switch, bound to the Boolean property `key`
-// of `target`; `topDivider` draws the hairline above it.
+// of `target`; `topDivider` draws the hairline above it. Hidden by setting `shown` (see
+// SettingsLinkRow: cards and dividers read `listed`, never `visible`).
 import QtQuick
 import QtQuick.Layouts
 import Quillory.UiKit
@@ -16,12 +17,14 @@ ColumnLayout {
     // A hairline above the row whenever a row of the card is shown before it.
     property bool topDivider: switchRow.rowShownBefore()
     readonly property bool settingsCardRow: true
+    property bool shown: true
+    readonly property bool listed: switchRow.shown
 
     function rowShownBefore() {
         const rows = switchRow.parent ? switchRow.parent.children : []
         for (let i = 0; i < rows.length; ++i) {
             if (rows[i] === switchRow) return false
-            if (rows[i].settingsCardRow && rows[i].visible) return true
+            if (rows[i].settingsCardRow && rows[i].listed) return true
         }
         return false
     }
@@ -29,6 +32,7 @@ ColumnLayout {
 
     Layout.fillWidth: true
     spacing: 0
+    visible: switchRow.listed
 
     RowDivider { visible: switchRow.topDivider }
     SettingsRow {

@@ -91,7 +91,7 @@ SettingsPageScaffold {
         }
         SettingsLinkRow {
             objectName: "openAccessibilitySettings"
-            visible: page.model.canOpenAccessibilitySettings
+            shown: page.model.canOpenAccessibilitySettings
             leavesWindow: true
             title: qsTranslate("Quillory", "Open accessibility settings")
             subtitle: qsTranslate("Quillory", "Turn on assistive technologies for this desktop")

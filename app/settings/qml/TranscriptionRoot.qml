@@ -44,8 +44,9 @@ SettingsPageScaffold {
         }
         ColumnLayout {
             readonly property bool settingsCardRow: true
+            readonly property bool listed: root.model.showPrivateProcessing
             objectName: "privateProcessingRow"
-            visible: root.model.showPrivateProcessing
+            visible: listed
             Layout.fillWidth: true
             spacing: 0
             RowDivider {}
@@ -60,7 +61,7 @@ SettingsPageScaffold {
         }
         SettingsLinkRow {
             objectName: "onDeviceModelRow"
-            visible: root.model.showOnDeviceModel && root.navigation !== null && root.navigation.hasPage(destination, "")
+            shown: root.model.showOnDeviceModel
             navigation: root.navigation
             destination: "localModels"
             title: qsTranslate("Quillory", "On-device model")
@@ -71,7 +72,7 @@ SettingsPageScaffold {
         }
         SettingsLinkRow {
             objectName: "modelRow"
-            visible: root.model.showCloudModel && root.navigation !== null && root.navigation.hasPage(destination, "")
+            shown: root.model.showCloudModel
             navigation: root.navigation
             destination: "model"
             title: qsTranslate("Quillory", "Model")

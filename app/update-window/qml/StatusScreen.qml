@@ -1,5 +1,6 @@
 // The status screen of the update window: a check running (with its progress bar and "Cancel"),
-// up to date ("OK"), or a failure with its message ("Try Again", "Close"), in the update card.
+// up to date ("OK"), a failure with its message ("Try Again", "Close"), or why this copy cannot
+// update itself ("OK"), in the update card.
 import QtQuick
 import QtQuick.Layouts
 import Quillory.UiKit
@@ -78,7 +79,7 @@ UpdateCard {
         }
         CTAButton {
             objectName: "okButton"
-            visible: screen.model.statusKind === "upToDate"
+            visible: screen.model.statusKind === "upToDate" || screen.model.statusKind === "unavailable"
             Layout.fillWidth: true
             text: qsTranslate("Quillory", "OK")
             hint: "↵"

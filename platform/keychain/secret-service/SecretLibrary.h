@@ -16,9 +16,13 @@ const LazyLibrary& secretLibrary();
 QUILLORY_SECRET_FUNCTION(secret_value_get)
 QUILLORY_SECRET_FUNCTION(secret_value_new)
 QUILLORY_SECRET_FUNCTION(secret_value_unref)
+QUILLORY_SECRET_FUNCTION(secret_service_search_sync)
+QUILLORY_SECRET_FUNCTION(secret_item_get_locked)
 #undef QUILLORY_SECRET_FUNCTION
 // The attribute list ends with a null: the declarations' mark of that cannot go into a template
 // argument, so these prototypes are written out.
+inline const LazyFunction<GHashTable*(const SecretSchema*, ...)> secret_attributes_build{secretLibrary,
+                                                                                      "secret_attributes_build"};
 inline const LazyFunction<gboolean(const SecretSchema*, GCancellable*, GError**, ...)> secret_password_clear_sync{
     secretLibrary, "secret_password_clear_sync"};
 inline const LazyFunction<SecretValue*(const SecretSchema*, GCancellable*, GError**, ...)>

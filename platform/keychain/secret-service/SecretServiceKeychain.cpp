@@ -54,6 +54,23 @@ auto withLibrary(Call call) {
 
 }  // namespace
 
+bool SecretServiceKeychain::isLocked(const SecretKey& key) {
+  GHashTable* attributes = libsecret::secret_attributes_build(schema(), "service", key.service.c_str(), "account",
+                                                              key.account.c_str(), nullptr);
+  GError* raw = nullptr;
+  // Every match, locked ones too, and nothing unlocked: no second prompt.
+  GList* items = libsecret::secret_service_search_sync(nullptr, schema(), attributes, SECRET_SEARCH_ALL,
+                                                       cancellable(), &raw);
+  g_hash_table_unref(attributes);
+  ErrorPtr error(raw);
+  bool locked = false;
+  for (GList* item = items; item != nullptr; item = item->next) {
+    locked = locked || libsecret::secret_item_get_locked(static_cast<SecretItem*>(item->data));
+  }
+  g_list_free_full(items, [](gpointer item) { gobject::g_object_unref(item); });
+  return !error && locked;
+}
+
 SecretServiceKeychain::SecretServiceKeychain() = default;
 
 SecretServiceKeychain::~SecretServiceKeychain() {
@@ -82,7 +99,11 @@ std::optional<std::string> SecretServiceKeychain::read(const SecretKey& key) {
         schema(), cancellable(), &raw, "service", key.service.c_str(), "account", key.account.c_str(), nullptr);
     ErrorPtr error(raw);
     if (error) fail(error.get(), "read");
-    if (value == nullptr) return std::nullopt;
+    // Not found, or found in a keyring the user did not unlock: the lookup tells them apart no more.
+    if (value == nullptr) {
+      if (isLocked(key)) throw KeychainError::locked();
+      return std::nullopt;
+    }
     gsize length = 0;
     const gchar* bytes = libsecret::secret_value_get(value, &length);
     std::string result(bytes, length);

@@ -28,6 +28,8 @@ class SecretServiceKeychain final : public Keychain {
   // Every call waits on it: cancelling it ends the waiting calls and fails the later ones. Made by
   // the first call (GIO is opened only then), cancelled at once when `interrupt` came first.
   GCancellable* cancellable();
+  // Whether an item of the key lies in a locked collection.
+  bool isLocked(const SecretKey& key);
 
   std::mutex cancelling_;
   GCancellable* cancellable_ = nullptr;

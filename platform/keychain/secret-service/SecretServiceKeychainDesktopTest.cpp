@@ -76,5 +76,24 @@ TEST(SecretServiceKeychainDesktop, SharesItemsWithTheDesktopsKeyringTools) {
   EXPECT_EQ(commandOutput("secret-tool lookup service com.brindle.app account openai-api-key"), "");
 }
 
+// A key in a keyring locked again, whose unlock prompt cannot be shown here (no display), is no
+// missing key. It leaves the keyring locked (unlocking needs the prompt), so it stays the last test.
+TEST(SecretServiceKeychainDesktop, AKeyInALockedKeyringIsToldFromAMissingOne) {
+  SecretServiceKeychain keychain;
+  keychain.save(kOpenAI, "sk-locked-away");
+  const std::string collection = "/org/freedesktop/secrets/collection/login";
+  ASSERT_EQ(std::system(("dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets "
+                         "org.freedesktop.Secret.Service.Lock array:objpath:" + collection + " >/dev/null")
+                            .c_str()),
+            0);
+  try {
+    keychain.read(kOpenAI);
+    ADD_FAILURE() << "a locked key read as nothing or as a value";
+  } catch (const KeychainError& error) {
+    EXPECT_EQ(error.kind(), KeychainError::Kind::Locked) << error.what();
+  }
+  EXPECT_EQ(keychain.read({"other.service", kOpenAI.account}), std::nullopt);
+}
+
 }  // namespace
 }  // namespace quillory
