@@ -21,7 +21,7 @@ Item {
         visible: found
     }
     Rectangle {
-        objectName: "placeholder"
+        objectName: "glyphPlaceholder"
         visible: !icon.found
         anchors.centerIn: parent
         width: 0.86 * glyph.size

@@ -861,7 +861,7 @@ Row {
     QQuickItem* glyph = findItem(root, name);
     QQuickItem* icon = glyph->childItems().front();
     EXPECT_EQ(icon->property("identifier").toString(), glyph->property("bundleID").toString()) << name;
-    QQuickItem* tile = findItem(glyph, "placeholder");
+    QQuickItem* tile = findItem(glyph, "glyphPlaceholder");
     ASSERT_NE(tile, nullptr);
     EXPECT_TRUE(tile->isVisible()) << name;
     EXPECT_DOUBLE_EQ(tile->width(), 43);
@@ -871,7 +871,7 @@ Row {
     EXPECT_DOUBLE_EQ(findItem(glyph, "placeholderSymbol")->width(), 22.5);
   }
   tokens->setIncreaseContrast(true);
-  EXPECT_EQ(findItem(root, "unknown")->findChild<QQuickItem*>("placeholder")->property("color").value<QColor>(),
+  EXPECT_EQ(findItem(root, "unknown")->findChild<QQuickItem*>("glyphPlaceholder")->property("color").value<QColor>(),
             tokens->primaryAt(0.14));
   tokens->setIncreaseContrast(false);
   grabLooks("app-glyph-placeholder");
