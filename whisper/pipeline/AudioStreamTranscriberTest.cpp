@@ -55,6 +55,46 @@ TEST(AudioStreamTranscriber, ConfirmsSegmentsOfALiveTake) {
   EXPECT_TRUE(std::any_of(states.begin(), states.end(), [](const auto& s) { return s.currentText == "Waiting for speech..."; }));
 }
 
+// Runs the test's script at each of the loop's idle polls, on the loop's own thread.
+class ScriptedSleeper final : public sonwick::Sleeper {
+ public:
+  explicit ScriptedSleeper(std::function<void(int poll)> script) : script_(std::move(script)) {}
+  quillory::SteadyTime now() const override { return {}; }
+  void sleepFor(double, std::stop_token) override { script_(polls_++); }
+
+ private:
+  std::function<void(int)> script_;
+  int polls_ = 0;
+};
+
+struct StreamRig {
+  explicit StreamRig(ToneModels& models, sonwick::Sleeper& sleeper) {
+    input->format = {16000, 1};
+    transcriber = std::make_unique<AudioStreamTranscriber>(
+        models.audioEncoder, models.featureExtractor, std::make_shared<SegmentSeeker>(), models.textDecoder,
+        models.tokenizer, std::make_shared<AudioProcessor>(input), DecodingOptions{}, 2, 0.3f, 60, false,
+        AudioStreamTranscriber::StateChangeCallback{}, sleeper);
+  }
+  std::shared_ptr<quillory::audio::FakeAudioInput> input = std::make_shared<quillory::audio::FakeAudioInput>();
+  std::unique_ptr<AudioStreamTranscriber> transcriber;
+};
+
+TEST(AudioStreamTranscriber, APassNeedsMoreThanOneSecondOfNewAudio) {
+  static ToneModels models;
+  std::vector<std::int64_t> passStarts;  // lastBufferSize at each poll
+  StreamRig* rig = nullptr;
+  ScriptedSleeper sleeper([&](int poll) {
+    passStarts.push_back(rig->transcriber->state().lastBufferSize);
+    if (poll == 0) rig->input->push(std::vector<float>(16000, 0.0f));  // exactly one second
+    if (poll == 1) rig->input->push(std::vector<float>(1, 0.0f));      // one sample more
+    if (poll == 2) rig->transcriber->stopStreamTranscription();
+  });
+  StreamRig stream(models, sleeper);
+  rig = &stream;
+  stream.transcriber->startStreamTranscription();
+  EXPECT_EQ(passStarts, (std::vector<std::int64_t>{0, 0, 16001}));
+}
+
 TEST(AudioStreamTranscriber, EarlyStopOnRepeatsAndLowProbability) {
   DecodingOptions options;
   TranscriptionProgress progress;
