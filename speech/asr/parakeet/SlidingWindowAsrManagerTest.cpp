@@ -268,6 +268,27 @@ TEST_F(SlidingWindowTest, AudioBeforeTheStartIsDecodedAndShortInputGivesOneLastW
   EXPECT_EQ(manager.source(), AudioSource::system);
 }
 
+// A recogniser serves one run of audio: a second start after finish() finds the input ended, so
+// audio streamed then is dropped, and finish() gives the first run's text again from its
+// transcripts.
+TEST_F(SlidingWindowTest, ASecondStartAfterFinishingServesNoNewAudio) {
+  const auto [samples, text] = speech(6);
+  SlidingWindowAsrManager manager;
+  manager.loadModels(*models_);
+  manager.startStreaming(AudioSource::microphone);
+  for (auto& b : buffers(samples, {4000})) manager.streamAudio(std::move(b));
+  ASSERT_EQ(manager.finish(), text);
+  const auto confirmed = manager.confirmedTranscript();
+  const auto volatileText = manager.volatileTranscript();
+
+  manager.startStreaming(AudioSource::system);
+  for (auto& b : buffers(speech(12).first, {4000})) manager.streamAudio(std::move(b));
+  const auto again = manager.finish();
+  EXPECT_EQ(again, confirmed.empty() || volatileText.empty() ? confirmed + volatileText : confirmed + " " + volatileText);
+  EXPECT_FALSE(again.empty());
+  EXPECT_EQ(manager.source(), AudioSource::system);
+}
+
 // reset() ends the token stream with a cancellation and leaves the run going: audio after it is
 // decoded into the whole text, as in a fresh run.
 TEST_F(SlidingWindowTest, ResetEndsTheTokenStreamAndTheRunGoesOn) {
