@@ -139,6 +139,26 @@ TEST(TdtDecoder, FlushOfAWindowThatIsNotLastKeepsOnlyWordContinuations) {
   EXPECT_TRUE(none.decode().ySequence.empty());
 }
 
+// A window that ends on sentence punctuation hands the next window no predictor output; which
+// tokens count is the request's set, the standard ids only when the request has none.
+TEST(TdtDecoder, TheRequestsPunctuationIdsEndTheCarriedPrediction) {
+  const std::set<int> own{3};
+  struct Case {
+    int token;
+    const std::set<int>* punctuation;
+    bool carried;
+  };
+  for (const Case c : {Case{3, &own, false}, Case{3, nullptr, true}, Case{7883, &own, true}, Case{7883, nullptr, false}}) {
+    Harness h(3, [&](int frame, int last) -> ScriptedDecision {
+      if (frame == 0 && last == kBlank) return {c.token, 1, 1};
+      return blank();
+    });
+    h.request.punctuationTokenIds = c.punctuation;
+    EXPECT_THAT(h.decode().ySequence, ElementsAre(c.token));
+    EXPECT_EQ(h.state.predictorOutput.has_value(), c.carried) << c.token << (c.punctuation ? " own set" : "");
+  }
+}
+
 TEST(TdtDecoder, StartFrameFollowsTheTimeJumpContextAndOverride) {
   struct Case {
     std::optional<int> timeJump;
