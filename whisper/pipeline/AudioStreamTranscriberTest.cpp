@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/audio/FakeAudioInput.h"
+#include "platform/log/Logger.h"
 #include "whisper/pipeline/ToneModels.h"
 
 namespace murmel {
@@ -93,6 +94,35 @@ TEST(AudioStreamTranscriber, APassNeedsMoreThanOneSecondOfNewAudio) {
   rig = &stream;
   stream.transcriber->startStreamTranscription();
   EXPECT_EQ(passStarts, (std::vector<std::int64_t>{0, 0, 16001}));
+}
+
+// A shorter hypothesis at the same fallback count keeps the one it replaces; after a fallback
+// (the count truncated from the timings) the replaced text is dropped and the fallback logged.
+TEST(AudioStreamTranscriber, ProgressKeepsReplacedHypothesesOnlyWithinOneAttempt) {
+  static ToneModels models;
+  sonwick::VirtualSleeper sleeper;
+  StreamRig rig(models, sleeper);
+  auto report = [](std::string text, double fallbacks) {
+    TranscriptionProgress progress;
+    progress.text = std::move(text);
+    progress.timings.totalDecodingFallbacks = fallbacks;
+    return progress;
+  };
+  quillory::ScopedLogCapture log;
+  auto& transcriber = *rig.transcriber;
+  transcriber.applyProgress(report("hello world", 0));
+  transcriber.applyProgress(report("hello", 0));
+  EXPECT_EQ(transcriber.state().unconfirmedText, std::vector<std::string>{"hello world"});
+  transcriber.applyProgress(report("hello again", 0));
+  transcriber.applyProgress(report("one", 1.9));
+  auto s = transcriber.state();
+  EXPECT_EQ(s.unconfirmedText, std::vector<std::string>{"hello world"});
+  EXPECT_EQ(s.currentText, "one");
+  EXPECT_EQ(s.currentFallbacks, 1);
+  const auto lines = log.sink().messages();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Fallback occured: 1"), lines.end());
+  transcriber.applyProgress(report("one two", 1));  // longer: nothing kept
+  EXPECT_EQ(transcriber.state().unconfirmedText.size(), 1u);
 }
 
 TEST(AudioStreamTranscriber, EarlyStopOnRepeatsAndLowProbability) {
