@@ -289,6 +289,74 @@ TEST_F(SlidingWindowTest, ASecondStartAfterFinishingServesNoNewAudio) {
   EXPECT_EQ(manager.source(), AudioSource::system);
 }
 
+// Passes predictions through and keeps the layer count of each decoder state it is handed.
+class StateLayerRecorder final : public ml::Model {
+ public:
+  explicit StateLayerRecorder(std::shared_ptr<ml::Model> inner) : inner_(std::move(inner)) {}
+  const ml::ModelDescription& description() const override { return inner_->description(); }
+  const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
+  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& in, const ml::PredictionOptions& o) override {
+    if (const auto h = in.featureValue("h_in")) {
+      std::lock_guard lock(mutex_);
+      layers_.push_back(h->shape().at(0));
+    }
+    return inner_->predict(in, o);
+  }
+  std::vector<std::int64_t> layers() const {
+    std::lock_guard lock(mutex_);
+    return layers_;
+  }
+
+ private:
+  std::shared_ptr<ml::Model> inner_;
+  mutable std::mutex mutex_;
+  std::vector<std::int64_t> layers_;
+};
+
+// The tone encoder's output cut to the first `width` channels, the hidden size of a smaller model.
+class NarrowedEncoder final : public ml::Model {
+ public:
+  NarrowedEncoder(std::shared_ptr<ml::Model> inner, std::int64_t width) : inner_(std::move(inner)), width_(width) {}
+  const ml::ModelDescription& description() const override { return inner_->description(); }
+  const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
+  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& in, const ml::PredictionOptions& o) override {
+    ml::DictionaryFeatureProvider out = inner_->predict(in, o);
+    const ml::MultiArray wide = *out.featureValue("encoder");
+    const std::int64_t frames = wide.shape().at(2);
+    ml::MultiArray narrow(ml::Shape{1, width_, frames}, ml::ElementType::float32);
+    for (std::int64_t i = 0; i < width_ * frames; ++i) narrow.setValue(i, wide.value(i));
+    out.set("encoder", narrow);
+    return out;
+  }
+
+ private:
+  std::shared_ptr<ml::Model> inner_;
+  std::int64_t width_;
+};
+
+// The decoder state a run starts with has one layer for the 110m model and two for the others.
+TEST_F(SlidingWindowTest, TheDecoderStateHasTheModelsLayerCount) {
+  const auto [samples, text] = speech(6);
+  for (const auto& [version, layers] : {std::pair{AsrModelVersion::v3, 2}, std::pair{AsrModelVersion::tdtCtc110m, 1}}) {
+    AsrModels models = *models_;
+    models.version = version;
+    const auto recorder = std::make_shared<StateLayerRecorder>(models.decoder);
+    models.decoder = recorder;
+    if (version == AsrModelVersion::tdtCtc110m) models.encoder = std::make_shared<NarrowedEncoder>(models.encoder, 512);
+    SlidingWindowAsrManager manager;
+    manager.loadModels(models);
+    manager.startStreaming(AudioSource::microphone);
+    for (auto& b : buffers(samples, {4000})) manager.streamAudio(std::move(b));
+    try {
+      manager.finish();
+    } catch (const std::exception&) {
+      // The tone set is not a 110m set; what matters is the state its decoder was handed.
+    }
+    ASSERT_FALSE(recorder->layers().empty()) << static_cast<int>(version);
+    EXPECT_EQ(recorder->layers().front(), layers);
+  }
+}
+
 // reset() ends the token stream with a cancellation and leaves the run going: audio after it is
 // decoded into the whole text, as in a fresh run.
 TEST_F(SlidingWindowTest, ResetEndsTheTokenStreamAndTheRunGoesOn) {
