@@ -47,20 +47,28 @@ std::vector<AudioPcmBuffer> buffers(const std::vector<float>& samples, std::vect
   return out;
 }
 
-// Passes predictions through, failing the calls whose number (from 1) the test picks.
-class FailingModel final : public ml::Model {
+// A model standing in front of another, with its description and configuration.
+class WrappedModel : public ml::Model {
  public:
-  FailingModel(std::shared_ptr<ml::Model> inner, std::function<bool(int)> fails)
-      : inner_(std::move(inner)), fails_(std::move(fails)) {}
+  explicit WrappedModel(std::shared_ptr<ml::Model> inner) : inner_(std::move(inner)) {}
   const ml::ModelDescription& description() const override { return inner_->description(); }
   const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
+
+ protected:
+  std::shared_ptr<ml::Model> inner_;
+};
+
+// Passes predictions through, failing the calls whose number (from 1) the test picks.
+class FailingModel final : public WrappedModel {
+ public:
+  FailingModel(std::shared_ptr<ml::Model> inner, std::function<bool(int)> fails)
+      : WrappedModel(std::move(inner)), fails_(std::move(fails)) {}
   ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& in, const ml::PredictionOptions& o) override {
     if (fails_(++calls_)) throw std::runtime_error("encoder failed");
     return inner_->predict(in, o);
   }
 
  private:
-  std::shared_ptr<ml::Model> inner_;
   std::function<bool(int)> fails_;
   std::atomic<int> calls_ = 0;
 };
@@ -290,11 +298,9 @@ TEST_F(SlidingWindowTest, ASecondStartAfterFinishingServesNoNewAudio) {
 }
 
 // Passes predictions through and keeps the layer count of each decoder state it is handed.
-class StateLayerRecorder final : public ml::Model {
+class StateLayerRecorder final : public WrappedModel {
  public:
-  explicit StateLayerRecorder(std::shared_ptr<ml::Model> inner) : inner_(std::move(inner)) {}
-  const ml::ModelDescription& description() const override { return inner_->description(); }
-  const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
+  using WrappedModel::WrappedModel;
   ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& in, const ml::PredictionOptions& o) override {
     if (const auto h = in.featureValue("h_in")) {
       std::lock_guard lock(mutex_);
@@ -308,17 +314,14 @@ class StateLayerRecorder final : public ml::Model {
   }
 
  private:
-  std::shared_ptr<ml::Model> inner_;
   mutable std::mutex mutex_;
   std::vector<std::int64_t> layers_;
 };
 
 // The tone encoder's output cut to the first `width` channels, the hidden size of a smaller model.
-class NarrowedEncoder final : public ml::Model {
+class NarrowedEncoder final : public WrappedModel {
  public:
-  NarrowedEncoder(std::shared_ptr<ml::Model> inner, std::int64_t width) : inner_(std::move(inner)), width_(width) {}
-  const ml::ModelDescription& description() const override { return inner_->description(); }
-  const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
+  NarrowedEncoder(std::shared_ptr<ml::Model> inner, std::int64_t width) : WrappedModel(std::move(inner)), width_(width) {}
   ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& in, const ml::PredictionOptions& o) override {
     ml::DictionaryFeatureProvider out = inner_->predict(in, o);
     const ml::MultiArray wide = *out.featureValue("encoder");
@@ -330,7 +333,6 @@ class NarrowedEncoder final : public ml::Model {
   }
 
  private:
-  std::shared_ptr<ml::Model> inner_;
   std::int64_t width_;
 };
 
