@@ -2,6 +2,7 @@
 // size; the grabs go to test-output/notes-window/ for a person to look at.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <thread>
 
@@ -231,6 +232,62 @@ TEST_F(NotesWindowViewTest, ListDetailSearchAndScopes) {
   workspace->setScope(QStringLiteral("app"), QStringLiteral("Mail"));
   workspace->deleteNote(workspace->selectionText());
   grab("deleted-with-toast");
+}
+
+// The note's top bar and the review row, each button pressed as a screen reader presses it,
+// after checking the name it is read by: moves, star, delete and keeping a rewrite.
+TEST_F(NotesWindowViewTest, TopBarAndReviewButtonsPressed) {
+  addSampleNotes();
+  open();
+  const auto press = [&](const char* name, const char* spoken) {
+    QQuickItem* item = find(QString::fromUtf8(name));
+    ASSERT_NE(item, nullptr) << name;
+    ASSERT_TRUE(item->isVisible()) << name;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+    ASSERT_TRUE(face != nullptr && face->actionInterface() != nullptr) << name;
+    EXPECT_EQ(face->text(QAccessible::Name).toStdString(), spoken);
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    testing::OffscreenViews::settle(50);
+  };
+  const struct {
+    const char* button;
+    const char* spoken;
+    int row;
+  } moves[] = {{"next", "Next note (\u2193)", 1}, {"next", "Next note (\u2193)", 2}, {"previous", "Previous note (\u2191)", 1}};
+  for (const auto& m : moves) {
+    press(m.button, m.spoken);
+    EXPECT_EQ(workspace->selectedRow(), m.row) << m.button;
+    EXPECT_EQ(find("position")->property("text").toString(), QStringLiteral("%1 / 5").arg(m.row + 1));
+  }
+
+  const Uuid anna = detail->note()->id;
+  press("starButton", "Star (S)");
+  EXPECT_TRUE(store->find(anna)->isStarred);
+  press("starButton", "Unstar (S)");
+  EXPECT_FALSE(store->find(anna)->isStarred);
+
+  // A rewrite under review, kept: the row goes, the new text stays, and the toast can undo it.
+  TextAction formal;
+  formal.id = "formal";
+  formal.title = "More formal";
+  formal.instruction = "Be formal.";
+  host.actions = {formal};
+  workspace->rewrite(detail->noteId(), QStringLiteral("formal"));
+  Transcript rewritten = *detail->note();
+  rewritten.text = "Dear Anna, many thanks for the lovely dinner on Saturday.";
+  store->replace(rewritten);
+  host.finishRewrite(rewritten.id);
+  press("keepRewrite", "Keep");
+  EXPECT_TRUE(workspace->reviewNoteId().isEmpty());
+  const QQuickItem* reviewRow = find("actionRow-review");
+  EXPECT_TRUE(reviewRow == nullptr || !reviewRow->isVisible());
+  EXPECT_EQ(store->find(anna)->text, rewritten.text);
+  EXPECT_EQ(workspace->toasts()->items().back().message, "Rewritten as More formal");
+
+  press("deleteButton", "Delete (Ctrl+Delete)");
+  EXPECT_TRUE(workspace->hasPendingDelete(anna));
+  EXPECT_NE(detail->note()->id, anna);
+  EXPECT_EQ(workspace->visibleCount(), 4);
 }
 
 // The note pane's bar, to-do section and recording in their states.

@@ -1,5 +1,6 @@
 // The first-run window drawn offscreen at every step, in every look and at a large text size;
 // the grabs go to test-output/onboarding for a person to look at.
+#include <QAccessible>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -78,6 +79,65 @@ TEST_F(OnboardingViewTest, RouteStepInEachForm) {
   OffscreenViews::settle(50);
   EXPECT_TRUE(find("primaryButton")->isEnabled());
   grabAll("route-on-device");
+}
+
+// The visible item below `root` whose accessible name begins with `name`.
+QQuickItem* findNamed(QQuickItem* root, const QString& name) {
+  for (QQuickItem* child : root->childItems()) {
+    if (!child->isVisible()) continue;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+    if (face != nullptr && face->text(QAccessible::Name).startsWith(name)) return child;
+    if (QQuickItem* found = findNamed(child, name)) return found;
+  }
+  return nullptr;
+}
+
+void press(QQuickItem* item) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+  ASSERT_TRUE(face != nullptr && face->actionInterface() != nullptr);
+  face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  OffscreenViews::settle(50);
+}
+
+// Each route card and provider row, pressed as a screen reader presses it: the route or provider
+// it names is chosen, its card reads as checked, and what belongs to the other route is hidden.
+TEST_F(OnboardingViewTest, RouteCardsAndProviderRowsPressed) {
+  show(OnboardingStep::transcription);
+  const struct {
+    const char* card;
+    const char* name;
+    const char* route;
+    bool cloudShown;
+  } cards[] = {{"localCard", "On device", "local", false}, {"cloudCard", "Cloud", "cloud", true}};
+  for (const auto& c : cards) {
+    QQuickItem* card = find(c.card);
+    ASSERT_NE(card, nullptr) << c.card;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(card);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::RadioButton);
+    EXPECT_EQ(face->text(QAccessible::Name), c.name);
+    press(card);
+    EXPECT_EQ(rig.model().route(), c.route) << c.card;
+    EXPECT_TRUE(face->state().checked) << c.card;
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(find(c.cloudShown ? "localCard" : "cloudCard"))->state().checked);
+    EXPECT_EQ(find("providerPicker")->isVisible(), c.cloudShown) << c.card;
+    EXPECT_EQ(find("onDeviceSection")->isVisible(), !c.cloudShown) << c.card;
+  }
+  const struct {
+    const char* row;
+    const char* provider;
+    const char* keyField;
+    const char* hiddenField;
+  } rows[] = {{"OpenRouter", "openRouter", "openRouterKeyField", "openAIKeyField"},
+              {"OpenAI", "openAI", "openAIKeyField", "openRouterKeyField"}};
+  for (const auto& r : rows) {
+    QQuickItem* row = findNamed(find("providerPicker"), QString::fromUtf8(r.row));
+    ASSERT_NE(row, nullptr) << r.row;
+    press(row);
+    EXPECT_EQ(rig.model().provider(), r.provider) << r.row;
+    EXPECT_TRUE(find(r.keyField)->isVisible()) << r.row;
+    EXPECT_FALSE(find(r.hiddenField)->isVisible()) << r.row;
+  }
 }
 
 TEST_F(OnboardingViewTest, AccessibilityStepOffAndOn) {

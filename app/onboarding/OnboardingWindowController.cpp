@@ -6,6 +6,7 @@
 #include "app/dictation/SettingsModel.h"
 #include "app/i18n/Localized.h"
 #include "app/ui-kit/FixedWindow.h"
+#include "app/ui-kit/UiKitModule.h"
 
 static void initOnboardingQmlResources() {
   Q_INIT_RESOURCE(onboarding_qml);
@@ -14,7 +15,11 @@ static void initOnboardingQmlResources() {
 
 namespace quillory {
 
-void registerOnboardingViews() { initOnboardingQmlResources(); }
+// The kit first: at a first start this is the first window, before any other has registered it.
+void registerOnboardingViews() {
+  registerUiKit();
+  initOnboardingQmlResources();
+}
 
 namespace {
 constexpr int kWidth = 420;

@@ -3,6 +3,12 @@
 // driving the flow, up to a take started from the try-it step.
 #include "app/onboarding/OnboardingWindowController.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -14,6 +20,32 @@ namespace quillory {
 namespace {
 
 using testing::OffscreenViews;
+
+// Compiles the first-run window's view in a process with an application of its own and only
+// what registering the view registers; exits 0 when it compiles.
+[[noreturn]] void compileTheViewAlone() {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "onboarding";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  registerOnboardingViews();
+  QQmlEngine engine;
+  QQmlComponent view(&engine, QUrl(QStringLiteral("qrc:/onboarding/OnboardingView.qml")));
+  if (!view.isReady()) {
+    std::fprintf(stderr, "%s\n", view.errorString().toUtf8().constData());
+    std::exit(1);
+  }
+  std::exit(0);
+}
+
+// At a first start the first-run window is the first window of the process: its views must
+// compile with what registering them registers, nothing that another window registered before.
+// The check runs in a fresh process of this test program, where no other test has been.
+TEST(OnboardingViews, CompileInAProcessWhereNoOtherWindowCame) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(compileTheViewAlone(), ::testing::ExitedWithCode(0), "");
+}
 
 class OnboardingWindowControllerTest : public ::testing::Test {
  protected:

@@ -183,6 +183,24 @@ TEST(KMeans, GeneratorAndDeterminism) {
   EXPECT_NEAR(std::hypot(none.centroids[0][0], none.centroids[0][1], none.centroids[0][2]), 1.0, 1e-12);
 }
 
+// Six points on their own axes, each of another length: the starting centroids are the points
+// at the first k indices of the seeded shuffle (seed 0: 0, 1, 4, ...; seed 7: 2, 5, 1, ...), scaled
+// to unit length.
+TEST(KMeans, StartingCentroidsFollowTheSeededShuffle) {
+  Rows points;
+  for (int i = 0; i < 6; ++i) {
+    points.emplace_back(6, 0.0);
+    points.back()[std::size_t(i)] = i + 1;
+  }
+  auto axis = [](std::size_t i) {
+    std::vector<double> unit(6, 0.0);
+    unit[i] = 1;
+    return unit;
+  };
+  EXPECT_EQ(KMeansClustering::cluster(points, 3, 0, 0).centroids, (Rows{axis(0), axis(1), axis(4)}));
+  EXPECT_EQ(KMeansClustering::cluster(points, 3, 0, 7).centroids, (Rows{axis(2), axis(5), axis(1)}));
+}
+
 TEST(Assignment, HungarianMatchesBruteForce) {
   EXPECT_TRUE(linearSumAssignment({}, 0).empty());
   EXPECT_EQ(linearSumAssignment({0, 800000, 100000, 200000}, 2), (std::vector<std::int64_t>{0, 1}));

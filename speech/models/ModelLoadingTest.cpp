@@ -114,6 +114,23 @@ TEST_F(ModelLoadingTest, DownloadsOnceThenLoadsFromTheCache) {
   EXPECT_TRUE(hub.requests().empty());
 }
 
+// A complete folder put in place by hand, with no revision marker and no record of checked
+// files: for a repository on "main" it is used as it is, without a single request to the hub.
+TEST_F(ModelLoadingTest, AnUnmarkedFolderOnMainIsUsedWithoutAsking) {
+  const auto folder = cache.path() / "parakeet-tdt-0.6b-v2";
+  for (const auto& name : kModels) {
+    fs::create_directories(folder / name);
+    quillory::files::writeAtomically(folder / name / "model.onnx", std::string("\x08\x07", 2));
+  }
+  quillory::files::writeAtomically(folder / "parakeet_vocab.json", "{}");
+  FakeRuntime runtime;
+  load(runtime);
+  EXPECT_EQ(runtime.loaded, kModels);
+  EXPECT_TRUE(hub.requests().empty());
+  EXPECT_EQ(count("Found parakeet-tdt-0.6b-v2 locally, no download needed"), 1u);
+  EXPECT_FALSE(fs::exists(folder / ".sonwick-revision"));
+}
+
 TEST_F(ModelLoadingTest, DamagedCacheIsRepaired) {
   FakeRuntime runtime;
   load(runtime);

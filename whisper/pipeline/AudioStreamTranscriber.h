@@ -53,6 +53,9 @@ class AudioStreamTranscriber {
   void startStreamTranscription();
   void stopStreamTranscription();
   State state() const;
+  // Takes in one progress report of the running pass: its text becomes the current text, and a
+  // shorter text at an unchanged fallback count keeps the replaced one as an earlier hypothesis.
+  void applyProgress(const TranscriptionProgress& progress);
 
   // false (stop the window) when the newest tokens repeat or the average log-probability falls
   // below the threshold; otherwise no opinion.
@@ -63,7 +66,6 @@ class AudioStreamTranscriber {
   void change(const std::function<void(State&)>& edit);
   void transcribeNewAudio();
   std::shared_ptr<TranscriptionResult> transcribeSnapshot(const std::vector<float>& samples);
-  void applyProgress(const TranscriptionProgress& progress);
 
   mutable std::recursive_mutex mutex_;
   State state_;

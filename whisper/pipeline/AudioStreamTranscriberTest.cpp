@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/audio/FakeAudioInput.h"
+#include "platform/log/Logger.h"
 #include "whisper/pipeline/ToneModels.h"
 
 namespace murmel {
@@ -53,6 +54,75 @@ TEST(AudioStreamTranscriber, ConfirmsSegmentsOfALiveTake) {
   }
   std::lock_guard lock(mutex);
   EXPECT_TRUE(std::any_of(states.begin(), states.end(), [](const auto& s) { return s.currentText == "Waiting for speech..."; }));
+}
+
+// Runs the test's script at each of the loop's idle polls, on the loop's own thread.
+class ScriptedSleeper final : public sonwick::Sleeper {
+ public:
+  explicit ScriptedSleeper(std::function<void(int poll)> script) : script_(std::move(script)) {}
+  quillory::SteadyTime now() const override { return {}; }
+  void sleepFor(double, std::stop_token) override { script_(polls_++); }
+
+ private:
+  std::function<void(int)> script_;
+  int polls_ = 0;
+};
+
+struct StreamRig {
+  explicit StreamRig(ToneModels& models, sonwick::Sleeper& sleeper) {
+    input->format = {16000, 1};
+    transcriber = std::make_unique<AudioStreamTranscriber>(
+        models.audioEncoder, models.featureExtractor, std::make_shared<SegmentSeeker>(), models.textDecoder,
+        models.tokenizer, std::make_shared<AudioProcessor>(input), DecodingOptions{}, 2, 0.3f, 60, false,
+        AudioStreamTranscriber::StateChangeCallback{}, sleeper);
+  }
+  std::shared_ptr<quillory::audio::FakeAudioInput> input = std::make_shared<quillory::audio::FakeAudioInput>();
+  std::unique_ptr<AudioStreamTranscriber> transcriber;
+};
+
+TEST(AudioStreamTranscriber, APassNeedsMoreThanOneSecondOfNewAudio) {
+  static ToneModels models;
+  std::vector<std::int64_t> passStarts;  // lastBufferSize at each poll
+  StreamRig* rig = nullptr;
+  ScriptedSleeper sleeper([&](int poll) {
+    passStarts.push_back(rig->transcriber->state().lastBufferSize);
+    if (poll == 0) rig->input->push(std::vector<float>(16000, 0.0f));  // exactly one second
+    if (poll == 1) rig->input->push(std::vector<float>(1, 0.0f));      // one sample more
+    if (poll == 2) rig->transcriber->stopStreamTranscription();
+  });
+  StreamRig stream(models, sleeper);
+  rig = &stream;
+  stream.transcriber->startStreamTranscription();
+  EXPECT_EQ(passStarts, (std::vector<std::int64_t>{0, 0, 16001}));
+}
+
+// A shorter hypothesis at the same fallback count keeps the one it replaces; after a fallback
+// (the count truncated from the timings) the replaced text is dropped and the fallback logged.
+TEST(AudioStreamTranscriber, ProgressKeepsReplacedHypothesesOnlyWithinOneAttempt) {
+  static ToneModels models;
+  sonwick::VirtualSleeper sleeper;
+  StreamRig rig(models, sleeper);
+  auto report = [](std::string text, double fallbacks) {
+    TranscriptionProgress progress;
+    progress.text = std::move(text);
+    progress.timings.totalDecodingFallbacks = fallbacks;
+    return progress;
+  };
+  quillory::ScopedLogCapture log;
+  auto& transcriber = *rig.transcriber;
+  transcriber.applyProgress(report("hello world", 0));
+  transcriber.applyProgress(report("hello", 0));
+  EXPECT_EQ(transcriber.state().unconfirmedText, std::vector<std::string>{"hello world"});
+  transcriber.applyProgress(report("hello again", 0));
+  transcriber.applyProgress(report("one", 1.9));
+  auto s = transcriber.state();
+  EXPECT_EQ(s.unconfirmedText, std::vector<std::string>{"hello world"});
+  EXPECT_EQ(s.currentText, "one");
+  EXPECT_EQ(s.currentFallbacks, 1);
+  const auto lines = log.sink().messages();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Fallback occured: 1"), lines.end());
+  transcriber.applyProgress(report("one two", 1));  // longer: nothing kept
+  EXPECT_EQ(transcriber.state().unconfirmedText.size(), 1u);
 }
 
 TEST(AudioStreamTranscriber, EarlyStopOnRepeatsAndLowProbability) {

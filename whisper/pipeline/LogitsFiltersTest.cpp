@@ -107,6 +107,18 @@ TEST(TokenSampler, GreedyAndRandomChoices) {
   }
   EXPECT_THROW(random.update({}, logits({-kInf, -kInf}), {}), WhisperError);
 
+  // With a fixed seed the draws follow the temperature-scaled distribution: probabilities 1:3 at
+  // temperature 1 and 1:9 at 0.5, where greedy choice would never pick the less likely token.
+  for (const auto& [temperature, low, high] : {std::tuple{1.0f, 35, 65}, std::tuple{0.5f, 8, 32}}) {
+    GreedyTokenSampler seeded(temperature, 3, options, 42);
+    int lessLikely = 0;
+    for (int i = 0; i < 200; ++i) {
+      lessLikely += seeded.update({}, logits({0.0f, std::log(3.0f), -kInf}), {}).tokens.back() == 0 ? 1 : 0;
+    }
+    EXPECT_GE(lessLikely, low) << temperature;
+    EXPECT_LE(lessLikely, high) << temperature;
+  }
+
   EXPECT_EQ(greedy.finalize({}, {}).tokens, (std::vector<std::int64_t>{3}));
   EXPECT_EQ(greedy.finalize({5, 3}, {0, -1}).tokens, (std::vector<std::int64_t>{5, 3}));
   const auto finalized = greedy.finalize({5}, {-1});

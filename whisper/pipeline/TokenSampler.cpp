@@ -13,9 +13,10 @@
 
 namespace murmel {
 
-GreedyTokenSampler::GreedyTokenSampler(float temperature, std::int64_t eotToken, DecodingOptions decodingOptions)
+GreedyTokenSampler::GreedyTokenSampler(float temperature, std::int64_t eotToken, DecodingOptions decodingOptions,
+                                       std::optional<std::uint32_t> seed)
     : temperature_(temperature), eotToken_(eotToken), decodingOptions_(std::move(decodingOptions)),
-      random_(std::random_device{}()) {}
+      random_(seed ? *seed : std::random_device{}()) {}
 
 std::pair<std::int64_t, float> GreedyTokenSampler::chooseToken(const quillory::ml::MultiArray& logits) {
   std::vector<float> copy;

@@ -4,6 +4,7 @@
 // list and log-probabilities travel in the arguments, so one sampler serves a whole decoding.
 // The beam-search sampler is a stub that only checks its construction.
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -28,7 +29,9 @@ class TokenSampling {
 
 class GreedyTokenSampler : public TokenSampling {
  public:
-  GreedyTokenSampler(float temperature, std::int64_t eotToken, DecodingOptions decodingOptions);
+  // Draws come from the system's random source unless a seed is given (tests fix one).
+  GreedyTokenSampler(float temperature, std::int64_t eotToken, DecodingOptions decodingOptions,
+                     std::optional<std::uint32_t> seed = std::nullopt);
 
   // Throws WhisperError.decodingFailed ("Sampling error: ...") when no candidate can be drawn
   // (every candidate forbidden).

@@ -1,10 +1,12 @@
 // One selectable route: tile, selection mark, title, explanation and bullets, in the route's tint.
+// A radio button without its indicator, so that a screen reader hears the cards as one choice
+// (a plain button puts its own role back over the declared one once accessibility comes on).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Quillory.UiKit
 
-AbstractButton {
+RadioButton {
     id: card
     property string title
     property string subtitle
@@ -16,6 +18,9 @@ AbstractButton {
     implicitHeight: column.implicitHeight + 32
     padding: 0
     checkable: false
+    autoExclusive: false
+    checked: isSelected
+    indicator: null
     Accessible.role: Accessible.RadioButton
     Accessible.name: title
     Accessible.description: subtitle

@@ -42,6 +42,7 @@ ColumnLayout {
         }
     }
     CardSection {
+        objectName: "onDeviceSection"
         visible: step.model.route === "local"
         footer: qsTranslate("Quillory", "The built-in recogniser is ready right now — nothing else to do. Whisper models with noticeably better accuracy can be downloaded later in Settings › On-device model.")
         StepRow {
@@ -52,6 +53,7 @@ ColumnLayout {
         }
     }
     ProviderPicker {
+        objectName: "providerPicker"
         visible: step.model.route === "cloud"
         rows: step.model.providerRows
         onChosen: (provider) => step.model.chooseProvider(provider)

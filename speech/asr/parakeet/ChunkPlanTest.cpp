@@ -132,6 +132,38 @@ TEST(ChunkLevels, Measurements) {
   EXPECT_FLOAT_EQ(energies[1], 0.25f);
 }
 
+// Blocks of distinct levels in no order: the threshold is 0.3 of the 75th percentile of the
+// blocks that hold sound. The silent block and the trailing partial block are left out (either
+// would move the percentile to 0.006).
+TEST(ChunkLevels, ThresholdFromTheLevelPercentile) {
+  const float blockLevels[] = {0.004f, 0.008f, 0, 0.001f, 0.006f, 0.002f, 0.007f, 0.003f, 0.005f};
+  std::vector<float> samples;
+  for (float level : blockLevels) samples.insert(samples.end(), F, level);
+  samples.insert(samples.end(), F / 2, 0.0005f);
+  const ArrayAudioSampleSource source(samples);
+  EXPECT_NEAR((ChunkProcessor{source, source.sampleCount()}.adaptiveSilenceThreshold()), 0.3f * 0.007f, 1e-7);
+}
+
+// Per-block sums of squares over a recording longer than one read group of 256 blocks, each
+// block at its own level, and a short last block.
+TEST(ChunkLevels, BlockEnergiesAcrossReadGroups) {
+  const std::int64_t blocks = 300;
+  std::vector<float> samples(static_cast<std::size_t>(blocks * F + 100));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = 0.001f * static_cast<float>(i / F % 17 + 1) * (i % 2 == 0 ? 1.0f : -1.0f);
+  }
+  const ArrayAudioSampleSource source(samples);
+  const auto energies = ChunkProcessor{source, source.sampleCount()}.blockEnergies();
+  ASSERT_EQ(energies.size(), std::size_t(blocks + 1));
+  for (std::int64_t b : {0L, 1L, 255L, 256L, 257L, 299L}) {
+    const float level = 0.001f * static_cast<float>(b % 17 + 1);
+    const float expected = static_cast<float>(F) * level * level;
+    EXPECT_NEAR(energies[std::size_t(b)], expected, expected * 1e-4f) << b;
+  }
+  const float last = 0.001f * static_cast<float>(blocks % 17 + 1);
+  EXPECT_NEAR(energies.back(), 100 * last * last, 100 * last * last * 1e-4f);
+}
+
 TEST(ChunkStarts, PausesChooseTheStarts) {
   constexpr std::int64_t total = 40 * 16000;
   const std::int64_t chunk = 187 * F, stride = 162 * F;

@@ -264,6 +264,50 @@ TEST_F(ChunkProcessorToneTest, SeamGapProbesAtTheirLimits) {
   EXPECT_EQ(again[0].gapStartFrame, 32 * 20 + 1);
 }
 
+// The probe windows of a gap from frame 1,000 to 1,030 (samples 1,280,000 to 1,318,400) with the
+// long-recording window of 239,360 samples: at the gap start, centred on the gap (its start rounded
+// down to a frame), and the gap with 0.8 s either side; near the end of the recording they are
+// pulled left, rounded down, and last only when they reach the end.
+TEST_F(ChunkProcessorToneTest, SeamGapProbeWindowsAroundAGap) {
+  AsrManager noModels;
+  const Vocabulary vocabulary = AsrManager(config(1), *models_).vocabulary();
+  using Placement = ChunkProcessor::Placement;
+  struct Case {
+    const char* name;
+    std::int64_t total;
+    std::vector<Placement> expected;
+  };
+  const std::vector<Case> cases = {
+      {"long recording", 3000000,
+       {{1280000, 239360, false}, {1178880, 239360, false}, {1267200, 64000, false}}},
+      {"ends on a frame", 1320960, {{1081600, 239360, true}, {1081600, 239360, true}, {1256960, 64000, true}}},
+      {"ends inside a frame", 1323400,
+       {{1082880, 239360, false}, {1082880, 239360, false}, {1258240, 64000, false}}},
+  };
+  for (const auto& c : cases) {
+    const ArrayAudioSampleSource source(std::vector<float>(static_cast<std::size_t>(c.total), 0.75f));
+    const ChunkProcessor processor{source, c.total};
+    ChunkProcessor::RepairInputs inputs;
+    inputs.workers = {&noModels};
+    inputs.speechThreshold = 0.5f;
+    inputs.vocabulary = vocabulary;
+    inputs.boundaryTokenIds = ChunkProcessor::boundaryTokenIds(vocabulary);
+    const ChunkProcessor::TokenList list{{1001, 999, 0.96f, 1}, {1005, 1030, 0.8f, 4}};
+    ChunkProcessor::ProbeSearch search;
+    const auto limits = processor.probeLimits(inputs);
+    ASSERT_EQ(limits.probeWindowSamples, 239360);
+    const auto probes = processor.findSeamGapProbes(list, inputs, limits, search);
+    ASSERT_EQ(probes.size(), 1u) << c.name;
+    ASSERT_EQ(probes[0].placements.size(), c.expected.size()) << c.name;
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      const auto& got = probes[0].placements[i];
+      EXPECT_EQ(got.start, c.expected[i].start) << c.name << " " << i;
+      EXPECT_EQ(got.length, c.expected[i].length) << c.name << " " << i;
+      EXPECT_EQ(got.isLastChunk, c.expected[i].isLastChunk) << c.name << " " << i;
+    }
+  }
+}
+
 // A source whose reads fail from a given sample on, as a disk-backed source does on an I/O error.
 class FailingSource final : public AudioSampleSource {
  public:

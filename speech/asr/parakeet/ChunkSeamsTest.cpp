@@ -177,6 +177,7 @@ TEST(ChunkSeams, GapTokensKeepWholeNewWordsInsideTheGap) {
   const auto starts = ChunkProcessor::boundaryTokenIds(kVocabulary);
   const ChunkProcessor::WordAt lead{ChunkProcessor::wordKey({11}, kVocabulary), 102};
   const ChunkProcessor::WordAt tail{ChunkProcessor::wordKey({14}, kVocabulary), 130};
+  const ChunkProcessor::WordAt nearLead{ChunkProcessor::wordKey({11}, kVocabulary), 104};
   struct Case {
     std::string name;
     Tokens decoded;
@@ -195,6 +196,16 @@ TEST(ChunkSeams, GapTokensKeepWholeNewWordsInsideTheGap) {
                                                                                               {7, 134}}},
       {"the lead word 5 frames off goes only by its key", T({{11, 107}, {3, 110}}), lead, {{3, 110}}},
       {"another word 5 frames off stays", T({{13, 107}, {3, 110}}), lead, {{13, 107}, {3, 110}}},
+      // The neighbours' distances at their limits: under 3 frames any word goes, 3 to 6 frames
+      // only the same word, from 7 frames none.
+      {"another word 2 frames from the lead word goes", T({{13, 106}, {3, 110}}), nearLead, {{3, 110}}},
+      {"another word 3 frames from the lead word stays", T({{13, 107}, {3, 110}}), nearLead, {{13, 107}, {3, 110}}},
+      {"the lead word 6 frames off goes", T({{11, 110}, {3, 112}}), nearLead, {{3, 112}}},
+      {"the lead word 7 frames off stays", T({{11, 111}, {3, 112}}), nearLead, {{11, 111}, {3, 112}}},
+      {"another word 2 frames from the tail word goes", T({{13, 110}, {3, 128}}), lead, {{13, 110}}},
+      {"another word 3 frames from the tail word stays", T({{13, 110}, {3, 127}}), lead, {{13, 110}, {3, 127}}},
+      {"the tail word 6 frames off goes", T({{13, 110}, {14, 124}}), lead, {{13, 110}}},
+      {"the tail word 7 frames off stays", T({{13, 110}, {14, 123}}), lead, {{13, 110}, {14, 123}}},
       {"trailing full stops shrink to one", T({{13, 110}, {5, 111}, {5, 112}, {5, 113}}), lead,
        {{13, 110}, {5, 111}}},
   };

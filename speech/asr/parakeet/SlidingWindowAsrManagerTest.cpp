@@ -47,20 +47,28 @@ std::vector<AudioPcmBuffer> buffers(const std::vector<float>& samples, std::vect
   return out;
 }
 
-// Passes predictions through, failing the calls whose number (from 1) the test picks.
-class FailingModel final : public ml::Model {
+// A model standing in front of another, with its description and configuration.
+class WrappedModel : public ml::Model {
  public:
-  FailingModel(std::shared_ptr<ml::Model> inner, std::function<bool(int)> fails)
-      : inner_(std::move(inner)), fails_(std::move(fails)) {}
+  explicit WrappedModel(std::shared_ptr<ml::Model> inner) : inner_(std::move(inner)) {}
   const ml::ModelDescription& description() const override { return inner_->description(); }
   const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
+
+ protected:
+  std::shared_ptr<ml::Model> inner_;
+};
+
+// Passes predictions through, failing the calls whose number (from 1) the test picks.
+class FailingModel final : public WrappedModel {
+ public:
+  FailingModel(std::shared_ptr<ml::Model> inner, std::function<bool(int)> fails)
+      : WrappedModel(std::move(inner)), fails_(std::move(fails)) {}
   ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& in, const ml::PredictionOptions& o) override {
     if (fails_(++calls_)) throw std::runtime_error("encoder failed");
     return inner_->predict(in, o);
   }
 
  private:
-  std::shared_ptr<ml::Model> inner_;
   std::function<bool(int)> fails_;
   std::atomic<int> calls_ = 0;
 };
@@ -266,6 +274,89 @@ TEST_F(SlidingWindowTest, AudioBeforeTheStartIsDecodedAndShortInputGivesOneLastW
   manager.startStreaming(AudioSource::system);
   EXPECT_EQ(manager.finish(), text);
   EXPECT_EQ(manager.source(), AudioSource::system);
+}
+
+// A recogniser serves one run of audio: a second start after finish() finds the input ended, so
+// audio streamed then is dropped, and finish() gives the first run's text again from its
+// transcripts.
+TEST_F(SlidingWindowTest, ASecondStartAfterFinishingServesNoNewAudio) {
+  const auto [samples, text] = speech(6);
+  SlidingWindowAsrManager manager;
+  manager.loadModels(*models_);
+  manager.startStreaming(AudioSource::microphone);
+  for (auto& b : buffers(samples, {4000})) manager.streamAudio(std::move(b));
+  ASSERT_EQ(manager.finish(), text);
+  const auto confirmed = manager.confirmedTranscript();
+  const auto volatileText = manager.volatileTranscript();
+
+  manager.startStreaming(AudioSource::system);
+  for (auto& b : buffers(speech(12).first, {4000})) manager.streamAudio(std::move(b));
+  const auto again = manager.finish();
+  EXPECT_EQ(again, confirmed.empty() || volatileText.empty() ? confirmed + volatileText : confirmed + " " + volatileText);
+  EXPECT_FALSE(again.empty());
+  EXPECT_EQ(manager.source(), AudioSource::system);
+}
+
+// Passes predictions through and keeps the layer count of each decoder state it is handed.
+class StateLayerRecorder final : public WrappedModel {
+ public:
+  using WrappedModel::WrappedModel;
+  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& in, const ml::PredictionOptions& o) override {
+    if (const auto h = in.featureValue("h_in")) {
+      std::lock_guard lock(mutex_);
+      layers_.push_back(h->shape().at(0));
+    }
+    return inner_->predict(in, o);
+  }
+  std::vector<std::int64_t> layers() const {
+    std::lock_guard lock(mutex_);
+    return layers_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::int64_t> layers_;
+};
+
+// The tone encoder's output cut to the first `width` channels, the hidden size of a smaller model.
+class NarrowedEncoder final : public WrappedModel {
+ public:
+  NarrowedEncoder(std::shared_ptr<ml::Model> inner, std::int64_t width) : WrappedModel(std::move(inner)), width_(width) {}
+  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& in, const ml::PredictionOptions& o) override {
+    ml::DictionaryFeatureProvider out = inner_->predict(in, o);
+    const ml::MultiArray wide = *out.featureValue("encoder");
+    const std::int64_t frames = wide.shape().at(2);
+    ml::MultiArray narrow(ml::Shape{1, width_, frames}, ml::ElementType::float32);
+    for (std::int64_t i = 0; i < width_ * frames; ++i) narrow.setValue(i, wide.value(i));
+    out.set("encoder", narrow);
+    return out;
+  }
+
+ private:
+  std::int64_t width_;
+};
+
+// The decoder state a run starts with has one layer for the 110m model and two for the others.
+TEST_F(SlidingWindowTest, TheDecoderStateHasTheModelsLayerCount) {
+  const auto [samples, text] = speech(6);
+  for (const auto& [version, layers] : {std::pair{AsrModelVersion::v3, 2}, std::pair{AsrModelVersion::tdtCtc110m, 1}}) {
+    AsrModels models = *models_;
+    models.version = version;
+    const auto recorder = std::make_shared<StateLayerRecorder>(models.decoder);
+    models.decoder = recorder;
+    if (version == AsrModelVersion::tdtCtc110m) models.encoder = std::make_shared<NarrowedEncoder>(models.encoder, 512);
+    SlidingWindowAsrManager manager;
+    manager.loadModels(models);
+    manager.startStreaming(AudioSource::microphone);
+    for (auto& b : buffers(samples, {4000})) manager.streamAudio(std::move(b));
+    try {
+      manager.finish();
+    } catch (const std::exception&) {
+      // The tone set is not a 110m set; what matters is the state its decoder was handed.
+    }
+    ASSERT_FALSE(recorder->layers().empty()) << static_cast<int>(version);
+    EXPECT_EQ(recorder->layers().front(), layers);
+  }
 }
 
 // reset() ends the token stream with a cancellation and leaves the run going: audio after it is

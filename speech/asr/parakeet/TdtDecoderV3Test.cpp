@@ -139,6 +139,26 @@ TEST(TdtDecoder, FlushOfAWindowThatIsNotLastKeepsOnlyWordContinuations) {
   EXPECT_TRUE(none.decode().ySequence.empty());
 }
 
+// A window that ends on sentence punctuation hands the next window no predictor output; which
+// tokens count is the request's set, the standard ids only when the request has none.
+TEST(TdtDecoder, TheRequestsPunctuationIdsEndTheCarriedPrediction) {
+  const std::set<int> own{3};
+  struct Case {
+    int token;
+    const std::set<int>* punctuation;
+    bool carried;
+  };
+  for (const Case c : {Case{3, &own, false}, Case{3, nullptr, true}, Case{7883, &own, true}, Case{7883, nullptr, false}}) {
+    Harness h(3, [&](int frame, int last) -> ScriptedDecision {
+      if (frame == 0 && last == kBlank) return {c.token, 1, 1};
+      return blank();
+    });
+    h.request.punctuationTokenIds = c.punctuation;
+    EXPECT_THAT(h.decode().ySequence, ElementsAre(c.token));
+    EXPECT_EQ(h.state.predictorOutput.has_value(), c.carried) << c.token << (c.punctuation ? " own set" : "");
+  }
+}
+
 TEST(TdtDecoder, StartFrameFollowsTheTimeJumpContextAndOverride) {
   struct Case {
     std::optional<int> timeJump;
@@ -205,18 +225,22 @@ TEST(TdtDecoder, ScriptHintReplacesATokenOutsideTheLanguageWithTheBestTopKCandid
 }
 
 TEST(TdtDecoder, FrenchHintReplacesListedTokensByTheBestLatinCandidate) {
-  const Vocabulary vocabulary{{506, "\xE2\x96\x81" "de"}, {547, "\xE2\x96\x81la"}, {2, "\xD0\xB4\xD0\xB0"}, {3, "\xE2\x96\x81le"}};
+  const Vocabulary vocabulary{{506, "\xE2\x96\x81" "de"}, {547, "\xE2\x96\x81la"}, {2, "\xD0\xB4\xD0\xB0"},
+                              {3, "\xE2\x96\x81le"}, {4, "\xE2\x96\x81un"}};
   const float e1 = std::exp(1.0f), e2 = std::exp(2.0f), e3 = std::exp(3.0f);
   struct Case {
     std::vector<int> ids;
+    std::vector<float> logits;
     int expected;
     float confidence;
   };
   // The listed id first, then a Cyrillic token, then a Latin one: the Latin one wins with its
-  // softmax share of all candidates; with only listed or non-Latin candidates the token stays.
-  for (const Case& c : {Case{{506, 2, 3}, 3, e1 / (e3 + e2 + e1)}, Case{{506, 2, 547}, 506, 0.6f}}) {
+  // softmax share of all candidates; with only listed or non-Latin candidates the token stays;
+  // of two Latin candidates with equal logits the earlier wins.
+  for (const Case& c : {Case{{506, 2, 3}, {3, 2, 1}, 3, e1 / (e3 + e2 + e1)}, Case{{506, 2, 547}, {3, 2, 1}, 506, 0.6f},
+                        Case{{506, 3, 4}, {3, 1, 1}, 3, e1 / (e3 + 2 * e1)}}) {
     Harness h(3, [&](int frame, int last) -> ScriptedDecision {
-      if (frame == 0 && last == kBlank) return {506, 0.6f, 1, c.ids, std::vector<float>{3, 2, 1}};
+      if (frame == 0 && last == kBlank) return {506, 0.6f, 1, c.ids, c.logits};
       return {kBlank, 1, 1, std::vector<int>{3}, std::vector<float>{0}};
     });
     h.request.language = Language::french;

@@ -36,7 +36,10 @@ TEST(TokenText, WordStartsAndEnds) {
     std::size_t end;
   };
   for (const auto& c : {EndCase{{M + "don", "'", "t", M + "go"}, 3}, EndCase{{M + "well", ",", M + "then"}, 1},
-                        EndCase{{M + "a", "-", M + "b"}, 1}, EndCase{{M + "a", "b", "c"}, 3}, EndCase{{M, "ab", "."}, 2}}) {
+                        EndCase{{M + "a", "-", M + "b"}, 1}, EndCase{{M + "a", "b", "c"}, 3}, EndCase{{M, "ab", "."}, 2},
+                        // Each of the three joiners, one that leads into punctuation, and a dash that is none.
+                        EndCase{{M + "well", "-", "known"}, 3}, EndCase{{M + "don", "\xE2\x80\x99", "t"}, 3},
+                        EndCase{{M + "a", "'", ","}, 1}, EndCase{{M + "a", "\xE2\x80\x93", "b"}, 1}}) {
     EXPECT_EQ(wordEnd(0, c.pieces), c.end) << c.pieces[0];
   }
   struct StartCase {
@@ -44,7 +47,9 @@ TEST(TokenText, WordStartsAndEnds) {
     bool starts;
   };
   for (const auto& c : {StartCase{{M + "'", "s"}, true}, StartCase{{M + ",", "s"}, false}, StartCase{{M}, true},
-                        StartCase{{"ab"}, false}, StartCase{{M + "'", M + "s"}, false}, StartCase{{" x"}, true}}) {
+                        StartCase{{"ab"}, false}, StartCase{{M + "'", M + "s"}, false}, StartCase{{" x"}, true},
+                        StartCase{{M + "-", "s"}, true}, StartCase{{M + "\xE2\x80\x99", "s"}, true},
+                        StartCase{{M + "\xE2\x80\x93", "s"}, false}}) {
     EXPECT_EQ(startsWord(0, c.pieces), c.starts) << c.pieces[0];
   }
   EXPECT_EQ(firstWordPieces(Pieces{"ing", M + "cat", "s", ","}), (Pieces{M + "cat", "s"}));

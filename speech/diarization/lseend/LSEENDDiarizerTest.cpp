@@ -170,6 +170,22 @@ TEST(LSEENDDiarizer, EnrolmentNamesTheVoicesSlot) {
   EXPECT_FALSE(speakers.at(1)->finalizedSegments().empty());
 }
 
+// An enrolment that mostly hears a named speaker's voice and a little of another goes to the free
+// slot: a free slot beats an occupied one whatever their scores.
+TEST(LSEENDDiarizer, EnrolmentPrefersAFreeSlot) {
+  const auto mostlyAnn = tonetest::render({{1, 0.5, 2.5}, {2, 2.7, 3.5}}, 4.0);
+  LSEENDDiarizer diarizer(LSEENDModel::load(modelPath));
+  const auto alone = diarizer.enrollSpeaker(mostlyAnn, std::nullopt, std::nullopt, false);
+  ASSERT_TRUE(alone);
+  EXPECT_EQ(alone->index(), 1);  // with every slot free, the loudest wins
+  diarizer.reset();
+  ASSERT_TRUE(diarizer.enrollSpeaker(enrolment(1), std::nullopt, "Ann", false));
+  const auto bea = diarizer.enrollSpeaker(mostlyAnn, std::nullopt, "Bea", false);
+  ASSERT_TRUE(bea);
+  EXPECT_EQ(bea->index(), 2);
+  EXPECT_EQ(diarizer.timeline().speakers().at(1)->name(), "Ann");
+}
+
 // Speakers that exist without segments are enrolled ones: a whole-recording pass keeps them; after
 // a pass that left segments it drops them, unless told otherwise.
 TEST(LSEENDDiarizer, WholeRecordingPassKeepsOnlyEnrolledSpeakers) {

@@ -4,7 +4,9 @@
 
 #include <fstream>
 
+#include "platform/errors/DomainError.h"
 #include "platform/files/PrivateTempDir.h"
+#include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
 #include "speech/diarization/offline/OfflineDiarizerModels.h"
 
@@ -55,6 +57,30 @@ TEST(PLDATransform, BatchesOfThirtyTwoInOrderAndCheckedOutputs) {
                OfflineDiarizationError);
   EXPECT_NEAR(PLDATransform::score(std::vector<double>(128, 1.0), std::vector<double>(128, 1.0)), 1.0, 1e-12);
   EXPECT_EQ(PLDATransform::score(std::vector<double>(64, 1.0), std::vector<double>(64, 1.0)), 0.0);
+}
+
+TEST(PLDATransform, AFailedWarmUpIsLoggedAndCancelStopsBetweenBatches) {
+  quillory::ScopedLogCapture log;
+  auto model = fakeRho();
+  model->failNextPrediction("no warm-up today");
+  const PLDATransform plda(model, {});
+  const std::vector<std::vector<float>> embeddings(70, std::vector<float>(256, 1.0f));
+  EXPECT_EQ(plda.transform(embeddings).size(), 70u);
+  const auto messages = log.sink().messages();
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
+    return m.starts_with("PLDA warmup skipped due to error: ") && m.find("no warm-up today") != std::string::npos;
+  }));
+
+  // Asked to stop while the second batch runs: the third is never started.
+  std::stop_source stop;
+  const int before = model->predictionCount();
+  auto handler = fakeRho();
+  model->setHandler([&](const ml::FakeModel::Features& inputs) {
+    if (model->predictionCount() - before == 3) stop.request_stop();  // warm-up, first, second
+    return handler->predict(ml::DictionaryFeatureProvider(inputs)).features();
+  });
+  EXPECT_THROW(plda.transform(embeddings, stop.get_token()), quillory::CancelledError);
+  EXPECT_EQ(model->predictionCount() - before, 3);
 }
 
 TEST(OfflineDiarizerModels, PldaParametersTable) {
@@ -143,13 +169,15 @@ TEST(OfflineEmbeddingExtractor, FbankFeaturesAreCentredOverTheVoicedFrames) {
             (std::vector<float>{1, 2, 3, 4, 10, 20}));
 }
 
-TEST(OfflineEmbeddingExtractor, SimilarMasksReuseTheirEmbeddingWithinABatch) {
-  auto fbank = std::make_shared<ml::FakeModel>(
+// An FBANK model over 1000-sample windows and an embedding model over 4 weight frames that always
+// answers the same embedding.
+struct TinyEmbeddingModels {
+  std::shared_ptr<ml::FakeModel> fbank = std::make_shared<ml::FakeModel>(
       ml::ModelDescription{{ml::floatFeature("audio", {1, 1, 1000})}, {ml::floatFeature("fbank_features", {1, 1, 4})}, {}},
       [](const auto&) {
         return ml::FakeModel::Features{{"fbank_features", ml::MultiArray(ml::Shape{1, 1, 4}, ml::ElementType::float32)}};
       });
-  auto embedding = std::make_shared<ml::FakeModel>(
+  std::shared_ptr<ml::FakeModel> embedding = std::make_shared<ml::FakeModel>(
       ml::ModelDescription{{ml::floatFeature("fbank_features", {1, 1, 4}), ml::floatFeature("weights", {1, 4})},
                            {ml::floatFeature("embedding", {1, 256})},
                            {}},
@@ -158,6 +186,42 @@ TEST(OfflineEmbeddingExtractor, SimilarMasksReuseTheirEmbeddingWithinABatch) {
         e[0] = 1;
         return ml::FakeModel::Features{{"embedding", ml::MultiArray::fromFloats({1, 256}, e)}};
       });
+};
+
+TEST(OfflineEmbeddingExtractor, ASpeakerNeedsAFifthOfTheWindowFreeOfOverlap) {
+  const TinyEmbeddingModels models;
+  OfflineDiarizerConfig config;
+  config.segmentation.sampleRate = 100;
+  config.embedding.minSegmentDurationSeconds = 0;
+  config.embedding.excludeOverlap = true;
+  struct Case {
+    const char* what;
+    std::vector<float> speaker0, speaker1;
+    std::size_t records;
+  } cases[] = {
+      {"exactly a fifth of ten frames", {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+      {"just under a fifth", {1, 0.9f, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+      {"a fifth only with the overlapped frame", {1, 0.9f, 0.5f, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, 0},
+  };
+  for (const auto& c : cases) {
+    SegmentationOutput segmentation;
+    FrameMatrix window;
+    for (std::size_t f = 0; f < 10; ++f) window.push_back({c.speaker0[f], c.speaker1[f]});
+    segmentation.speakerWeights = {window};
+    segmentation.numChunks = 1;
+    segmentation.numFrames = 10;
+    segmentation.numSpeakers = 2;
+    segmentation.chunkOffsets = {0};
+    segmentation.frameDuration = 1;
+    OfflineEmbeddingExtractor extractor(models.fbank, models.embedding, PLDATransform(fakeRho(), {}), config);
+    EXPECT_EQ(extractor.extractEmbeddings(std::vector<float>(1000, 0.5f), segmentation).size(), c.records) << c.what;
+  }
+}
+
+TEST(OfflineEmbeddingExtractor, SimilarMasksReuseTheirEmbeddingWithinABatch) {
+  const TinyEmbeddingModels models;
+  const auto& fbank = models.fbank;
+  const auto& embedding = models.embedding;
   OfflineDiarizerConfig config;
   config.segmentation.sampleRate = 100;  // 1000-sample windows
   config.embedding.minSegmentDurationSeconds = 0;

@@ -102,6 +102,22 @@ TEST(SortformerDiarizer, StreamedPiecesMatchTheWholeRecording) {
   }
 }
 
+// A finished session, reset, then the same audio again: the second session equals the first.
+TEST(SortformerDiarizer, AResetAfterFinalizingStartsAFreshSession) {
+  const auto audio = toneAudio(script, 12);
+  auto diarizer = ready();
+  auto session = [&] {
+    diarizer->process(audio, std::nullopt);
+    EXPECT_TRUE(diarizer->finalizeSession());
+    return std::make_pair(segmentsOf(diarizer->timeline()), diarizer->numFramesProcessed());
+  };
+  const auto first = session();
+  ASSERT_EQ(first.first.size(), 4u);
+  diarizer->reset();
+  EXPECT_EQ(diarizer->timeline().numFrames(), 0);
+  EXPECT_EQ(session(), first);
+}
+
 TEST(SortformerDiarizer, EnrolmentNamesTheSlotOfTheVoice) {
   auto diarizer = ready();
   EXPECT_FALSE(diarizer->enrollSpeaker({}, std::nullopt, "Ada", false));

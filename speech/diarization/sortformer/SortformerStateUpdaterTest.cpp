@@ -149,6 +149,30 @@ TEST(SortformerStateUpdater, ScoresSuppressionBoostAndSelection) {
   EXPECT_EQ(disabled, (std::vector<bool>{false, false}));
 }
 
+// Nine cached frames squeezed into eight slots: speaker 0 speaks surely in frames 1-8, speaker 1
+// only in frame 0, whose other speakers' near-silence lowers its score to 3 ln 2 (+-0.05) below
+// theirs. Speaker 1's best frame gains 2 ln 2 + ln 2 and so is kept just when that lifts it past
+// speaker 0's unboosted frames.
+TEST(SortformerStateUpdater, TheStrongBoostIsTwiceLnTwo) {
+  auto config = SortformerConfig::defaultPreset();
+  config.setSpkcacheSilFramesPerSpk(0);
+  config.setSpkcacheLen(8);  // quota 2: strong 1, weak 3
+  const SortformerStateUpdater updater(config);
+  for (const auto& [lastSpeaker, kept] : {std::pair{0.447f, true}, std::pair{0.5f, false}}) {
+    SortformerStreamingState state(config);
+    std::vector<float> preds = {0.5f, 0.95f, 0.5f, lastSpeaker};
+    for (int f = 1; f < 9; ++f) preds.insert(preds.end(), {1.0f, 0, 0, 0});
+    state.spkcache = embeddings(0, 9);
+    state.spkcacheLength = 9;
+    state.spkcachePreds = preds;
+    updater.compressSpeakerCache(state);
+    ASSERT_EQ(state.spkcacheLength, 8);
+    bool speakerOneKept = false;
+    for (std::int64_t j = 0; j < 8; ++j) speakerOneKept |= (*state.spkcachePreds)[std::size_t(j * n + 1)] == 0.95f;
+    EXPECT_EQ(speakerOneKept, kept) << lastSpeaker;
+  }
+}
+
 TEST(SortformerStateUpdater, SilentFramesFeedTheSilenceMean) {
   auto config = SortformerConfig({.fifoLen = 0, .spkcacheUpdatePeriod = 1});
   const SortformerStateUpdater updater(config);
