@@ -2,10 +2,13 @@
 // the compositor (its portal offers no global shortcuts, so the record shortcut is the desktop's
 // own binding of "quillory start-dictation", run here as sway would run it), the GTK 4 test
 // editor is a native Wayland window, and the text arrives through the compositor's virtual
-// keyboard and clipboard and is read back through AT-SPI.
+// keyboard and clipboard and is read back through AT-SPI. A terminal that says nothing on the
+// accessibility bus (foot) is known from the compositor's list of windows and gets its own key.
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <fstream>
+#include <iterator>
 
 #include "app/main/ProgramDictation.h"
 #include "platform/accessibility/atspi/AtspiAccessibility.h"
@@ -58,6 +61,53 @@ TEST(WaylandDictationDesktopTest, TheDesktopsShortcutDictatesIntoANativeWaylandE
   testing::runCommand(quillory, {QStringLiteral("start-dictation")});
 
   testing::expectAVerifiedWaylandDictation(program, editor, earlier);
+}
+
+TEST(WaylandDictationDesktopTest, ATerminalWithoutAccessibilityGetsTheTextWithItsOwnPasteKey) {
+  const QByteArray display = qgetenv("QUILLORY_TEST_WAYLAND_DISPLAY");
+  ASSERT_FALSE(display.isEmpty()) << "the headless compositor of the test services did not start";
+  testing::WaylandDictationSetup setup;
+  ASSERT_TRUE(setup.spoken) << "espeak-ng is needed";
+  testing::ScopedEnv wayland("WAYLAND_DISPLAY", display.toStdString());
+  testing::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "sway");
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  program.setProcessEnvironment(environment);
+  ASSERT_EQ(testing::startProgram(program), "");
+  // An application on the accessibility bus first, so that a stale "last active" one exists.
+  testing::TestEditor editor(testing::EditorProgram::gtk4());
+  std::string problem;
+  ASSERT_TRUE(editor.start(problem)) << problem;
+  testing::TestTerminal terminal(testing::TestTerminal::Program::foot);
+  ASSERT_TRUE(terminal.start(problem)) << problem;
+  testing::pumpEvents(0.5);
+
+  const QString quillory = QStringLiteral(QUILLORY_PROGRAM);
+  testing::runCommand(quillory, {QStringLiteral("start-dictation")});
+  testing::pumpEvents(1.5);
+  testing::runCommand(QStringLiteral("paplay"), {QString::fromStdString(setup.take().string())});
+  testing::pumpEvents(0.5);
+  testing::runCommand(quillory, {QStringLiteral("start-dictation")});
+
+  EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(terminal.received()).empty(); }, 40))
+      << "nothing arrived in the terminal";
+  const std::string note = text::trimmed(testing::runCommand(quillory, {QStringLiteral("latest-note")}).toStdString());
+  ASSERT_FALSE(note.empty());
+  // Control+Shift+V pasted the text; a Control+V would have arrived as the byte 0x16.
+  EXPECT_EQ(text::trimmed(terminal.received()), note);
+  EXPECT_EQ(editor.text().find(note), std::string::npos) << "the text went to the editor";
+  // The note names the terminal; nothing can read its screen back, so the paste stays unchecked.
+  std::string notes;
+  EXPECT_TRUE(testing::waitUntil([&] {
+    std::ifstream file(paths::appDataDir() / "history.json");
+    notes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return notes.find("\"foot\"") != std::string::npos;
+  }, 5)) << notes;
+  EXPECT_NE(notes.find("\"pasted\""), std::string::npos) << notes;
+  EXPECT_EQ(notes.find("\"copied\""), std::string::npos) << notes;
+  program.terminate();
+  EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
 }
 
 }  // namespace

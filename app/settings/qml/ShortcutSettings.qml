@@ -29,6 +29,7 @@ SettingsPageScaffold {
 
     CardSection {
         objectName: "recordCard"
+        visible: page.model.ownShortcut
         footer: page.model.recordFooter
         RowLayout {
             Layout.fillWidth: true
