@@ -19,26 +19,42 @@
 namespace quillory {
 namespace {
 
-TEST(WaylandDictationDesktopTest, TheDesktopsShortcutDictatesIntoANativeWaylandEditor) {
+// The program on the harness's sway, started as the desktop would start it. Everything started
+// from here is a client of the compositor; the program's own windows stay on the X server, as
+// they do on XWayland. The other tests of this program start theirs on the X server: the
+// variables end with the test.
+class WaylandDictationDesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(display.isEmpty()) << "the headless compositor of the test services (scripts/services.d/wayland.sh) "
+                                       "did not start";
+    ASSERT_TRUE(setup.spoken) << "espeak-ng is needed";
+    // The program first: its virtual keyboard gives the seat the keyboard that focuses windows.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
+    ASSERT_EQ(testing::startProgram(program), "");
+  }
+
+  // One take through the desktop's binding of the command, the speech played in between.
+  void dictate() {
+    testing::runCommand(quillory, {QStringLiteral("start-dictation")});
+    testing::pumpEvents(1.5);  // the take starts
+    testing::runCommand(QStringLiteral("paplay"), {QString::fromStdString(setup.take().string())});
+    testing::pumpEvents(0.5);
+    testing::runCommand(quillory, {QStringLiteral("start-dictation")});
+  }
+
   const QByteArray display = qgetenv("QUILLORY_TEST_WAYLAND_DISPLAY");
-  ASSERT_FALSE(display.isEmpty()) << "the headless compositor of the test services (scripts/services.d/wayland.sh) "
-                                     "did not start";
+  const QString quillory = QStringLiteral(QUILLORY_PROGRAM);
   testing::WaylandDictationSetup setup;
-  ASSERT_TRUE(setup.spoken) << "espeak-ng is needed";
-
-  // Everything started from here is a client of the compositor; the program's own windows stay
-  // on the X server, as they do on XWayland.
-  // The other tests of this program start theirs on the X server: the variables end with the test.
-  testing::ScopedEnv wayland("WAYLAND_DISPLAY", display.toStdString());
-  testing::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "sway");
-  testing::ScopedEnv gdk("GDK_BACKEND", "wayland");
-  // The program first: its virtual keyboard gives the seat the keyboard that focuses windows.
+  testing::ScopedEnv wayland{"WAYLAND_DISPLAY", display.toStdString()};
+  testing::ScopedEnv desktop{"XDG_CURRENT_DESKTOP", "sway"};
+  testing::ScopedEnv gdk{"GDK_BACKEND", "wayland"};
   QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  program.setProcessEnvironment(environment);
-  ASSERT_EQ(testing::startProgram(program), "");
+};
 
+TEST_F(WaylandDictationDesktopTest, TheDesktopsShortcutDictatesIntoANativeWaylandEditor) {
   testing::TestEditor editor(testing::EditorProgram::gtk4());
   std::string problem;
   ASSERT_TRUE(editor.start(problem)) << problem;
@@ -52,29 +68,11 @@ TEST(WaylandDictationDesktopTest, TheDesktopsShortcutDictatesIntoANativeWaylandE
 
   const QByteArray earlier = "the user's own clipboard \xe2\x9c\x93";
   testing::runCommand(QStringLiteral("wl-copy"), {}, earlier);
-
-  const QString quillory = QStringLiteral(QUILLORY_PROGRAM);
-  testing::runCommand(quillory, {QStringLiteral("start-dictation")});
-  testing::pumpEvents(1.5);  // the take starts
-  testing::runCommand(QStringLiteral("paplay"), {QString::fromStdString(setup.take().string())});
-  testing::pumpEvents(0.5);
-  testing::runCommand(quillory, {QStringLiteral("start-dictation")});
-
+  dictate();
   testing::expectAVerifiedWaylandDictation(program, editor, earlier);
 }
 
-TEST(WaylandDictationDesktopTest, ATerminalWithoutAccessibilityGetsTheTextWithItsOwnPasteKey) {
-  const QByteArray display = qgetenv("QUILLORY_TEST_WAYLAND_DISPLAY");
-  ASSERT_FALSE(display.isEmpty()) << "the headless compositor of the test services did not start";
-  testing::WaylandDictationSetup setup;
-  ASSERT_TRUE(setup.spoken) << "espeak-ng is needed";
-  testing::ScopedEnv wayland("WAYLAND_DISPLAY", display.toStdString());
-  testing::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "sway");
-  QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  program.setProcessEnvironment(environment);
-  ASSERT_EQ(testing::startProgram(program), "");
+TEST_F(WaylandDictationDesktopTest, ATerminalWithoutAccessibilityGetsTheTextWithItsOwnPasteKey) {
   // An application on the accessibility bus first, so that a stale "last active" one exists.
   testing::TestEditor editor(testing::EditorProgram::gtk4());
   std::string problem;
@@ -82,13 +80,7 @@ TEST(WaylandDictationDesktopTest, ATerminalWithoutAccessibilityGetsTheTextWithIt
   testing::TestTerminal terminal(testing::TestTerminal::Program::foot);
   ASSERT_TRUE(terminal.start(problem)) << problem;
   testing::pumpEvents(0.5);
-
-  const QString quillory = QStringLiteral(QUILLORY_PROGRAM);
-  testing::runCommand(quillory, {QStringLiteral("start-dictation")});
-  testing::pumpEvents(1.5);
-  testing::runCommand(QStringLiteral("paplay"), {QString::fromStdString(setup.take().string())});
-  testing::pumpEvents(0.5);
-  testing::runCommand(quillory, {QStringLiteral("start-dictation")});
+  dictate();
 
   EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(terminal.received()).empty(); }, 40))
       << "nothing arrived in the terminal";
