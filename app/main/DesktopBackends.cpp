@@ -8,6 +8,7 @@
 #include "app/i18n/Localized.h"
 #include "app/shell/ProgramNotices.h"
 #include "platform/accessibility/atspi/AtspiFrontmost.h"
+#include "platform/desktop/wayland/KWinActiveWindow.h"
 #include "platform/desktop/wayland/WaylandFrontmost.h"
 #include "platform/desktop/x11/X11Frontmost.h"
 #include "platform/files/AtomicFile.h"
@@ -29,7 +30,7 @@ struct DesktopBackends::X11 {
 };
 
 struct DesktopBackends::Wayland {
-  Wayland()
+  explicit Wayland(const DesktopSession& session)
       : keyboard(connection),
         dataControl(connection),
         keys(QDBusConnection::sessionBus(), paths::appConfigDir() / "portal-restore-token",
@@ -39,6 +40,10 @@ struct DesktopBackends::Wayland {
              })
                                     : nullptr,
              !dataControl.isAvailable()),
+        kwin(session.desktop == DesktopSession::Desktop::Kde
+                 ? std::make_unique<KWinActiveWindow>(QDBusConnection::sessionBus())
+                 : nullptr),
+        frontmost(connection, accessibleFrontmost, kwin.get()),
         // The Qt clipboard reaches Wayland applications from the background only through XWayland.
         portalPasteboard(QDBusConnection::sessionBus(), keys.keyboard(),
                          QGuiApplication::platformName() == QLatin1String("xcb") ? &qtPasteboard : nullptr) {}
@@ -53,14 +58,16 @@ struct DesktopBackends::Wayland {
   DataControlPasteboard dataControl;
   PortalGlobalKeys keys;
   AtspiFrontmost accessibleFrontmost;
-  WaylandFrontmost frontmost{connection, accessibleFrontmost};
+  // KWin keeps its window list from other clients, but tells a script of ours.
+  std::unique_ptr<KWinActiveWindow> kwin;
+  WaylandFrontmost frontmost;
   QtPasteboard qtPasteboard;
   PortalPasteboard portalPasteboard;
 };
 
 DesktopBackends::DesktopBackends(const DesktopSession& session) {
   if (session.type == DesktopSession::Type::Wayland) {
-    wayland_ = std::make_unique<Wayland>();
+    wayland_ = std::make_unique<Wayland>(session);
   } else {
     x11_ = std::make_unique<X11>();
   }

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <fstream>
-#include <iterator>
 
 #include "app/main/ProgramDictation.h"
 #include "platform/accessibility/atspi/AtspiAccessibility.h"
@@ -90,12 +88,8 @@ TEST_F(WaylandDictationDesktopTest, ATerminalWithoutAccessibilityGetsTheTextWith
   EXPECT_EQ(text::trimmed(terminal.received()), note);
   EXPECT_EQ(editor.text().find(note), std::string::npos) << "the text went to the editor";
   // The note names the terminal; nothing can read its screen back, so the paste stays unchecked.
-  std::string notes;
-  EXPECT_TRUE(testing::waitUntil([&] {
-    std::ifstream file(paths::appDataDir() / "history.json");
-    notes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return notes.find("\"foot\"") != std::string::npos;
-  }, 5)) << notes;
+  const std::string notes = testing::notesOnceTheyHold("\"foot\"");
+  EXPECT_NE(notes.find("\"foot\""), std::string::npos) << notes;
   EXPECT_NE(notes.find("\"pasted\""), std::string::npos) << notes;
   EXPECT_EQ(notes.find("\"copied\""), std::string::npos) << notes;
   program.terminate();

@@ -8,8 +8,6 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QProcess>
-#include <fstream>
-#include <iterator>
 
 #include "app/main/KeyringProgram.h"
 #include "app/main/ProgramDictation.h"
@@ -54,11 +52,6 @@ class Weston {
   std::filesystem::path folder_;
   QProcess process_;
 };
-
-std::string notesFile() {
-  std::ifstream file(paths::appDataDir() / "history.json");
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 TEST(WestonDictationDesktopTest, WithoutTypingOrAClipboardTheUserIsToldAndTheNoteClaimsNoCopy) {
   ASSERT_EQ(testing::desktopProblem(), "");
@@ -114,7 +107,7 @@ TEST(WestonDictationDesktopTest, WithoutTypingOrAClipboardTheUserIsToldAndTheNot
       40))
       << "the dictation was not kept";
   testing::pumpEvents(0.5);
-  const std::string notes = notesFile();
+  const std::string notes = testing::notesFile();
   // Nothing was delivered or copied: the note records no delivery.
   EXPECT_EQ(notes.find("\"copied\""), std::string::npos) << notes;
   EXPECT_EQ(notes.find("\"pasted\""), std::string::npos) << notes;

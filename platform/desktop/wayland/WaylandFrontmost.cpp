@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/desktop/wayland/KWinActiveWindow.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/wlr-foreign-toplevel-management-unstable-v1-client.h"
 
@@ -26,12 +27,14 @@ std::optional<RunningApplication> joinFrontmost(const std::optional<Toplevel>& a
   front.identifier = activated->appId;
   front.name = activated->appId.empty() ? activated->title : activated->appId;
   front.title = activated->title;
+  front.pid = activated->pid;
   if (accessible) {
+    const bool sameProcess = activated->pid > 0 && accessible->pid == activated->pid;
     const bool sameWindow = !activated->title.empty() && accessible->title == activated->title;
     const bool sameApplication =
         !activated->appId.empty() &&
         (sameIgnoringCase(accessible->identifier, activated->appId) || sameIgnoringCase(accessible->name, activated->appId));
-    if (sameWindow || sameApplication) {
+    if (sameProcess || sameWindow || sameApplication) {
       front.pid = accessible->pid;
       if (!accessible->name.empty()) front.name = accessible->name;
       if (front.identifier.empty()) front.identifier = accessible->identifier;
@@ -104,10 +107,13 @@ struct WaylandFrontmost::Listeners {
       &title, &appId, &outputEnter, &outputLeave, &state, &done, &closed, &parent};
 };
 
-WaylandFrontmost::WaylandFrontmost(WaylandConnection& connection, Frontmost& accessible)
-    : connection_(connection), accessible_(accessible) {
+WaylandFrontmost::WaylandFrontmost(WaylandConnection& connection, Frontmost& accessible, KWinActiveWindow* kwin)
+    : connection_(connection), accessible_(accessible), kwin_(kwin) {
   manager_ = connection_.bindForeignToplevels();
-  if (manager_ == nullptr) return;
+  if (manager_ == nullptr) {
+    if (kwin_ != nullptr) kwin_->onChange = [this] { changed(); };
+    return;
+  }
   zwlr_foreign_toplevel_manager_v1_add_listener(manager_, &Listeners::kManager, this);
   // The toplevels that exist now, then their descriptions.
   connection_.roundtrip();
@@ -116,13 +122,19 @@ WaylandFrontmost::WaylandFrontmost(WaylandConnection& connection, Frontmost& acc
 }
 
 WaylandFrontmost::~WaylandFrontmost() {
-  if (manager_ != nullptr) accessible_.setOnChange(nullptr);
+  if (kwin_ != nullptr) kwin_->onChange = nullptr;
+  accessible_.setOnChange(nullptr);
   for (auto& [proxy, handle] : handles_) zwlr_foreign_toplevel_handle_v1_destroy(proxy);
   if (manager_ != nullptr) zwlr_foreign_toplevel_manager_v1_destroy(manager_);
   connection_.flush();
 }
 
+bool WaylandFrontmost::tellsActivation() const {
+  return manager_ != nullptr || (kwin_ != nullptr && kwin_->isReporting());
+}
+
 std::optional<Toplevel> WaylandFrontmost::activatedToplevel() const {
+  if (manager_ == nullptr) return kwin_ != nullptr ? kwin_->activated() : std::nullopt;
   const Handle* latest = nullptr;
   for (const auto& [proxy, handle] : handles_) {
     if (handle->activated && (latest == nullptr || handle->activatedAt > latest->activatedAt)) latest = handle.get();
@@ -132,16 +144,16 @@ std::optional<Toplevel> WaylandFrontmost::activatedToplevel() const {
 }
 
 std::optional<RunningApplication> WaylandFrontmost::frontmost() {
-  if (manager_ == nullptr) return accessible_.frontmost();
+  if (!tellsActivation()) return accessible_.frontmost();
   // What the compositor sent since the loop last looked.
-  connection_.dispatch();
+  if (manager_ != nullptr) connection_.dispatch();
   const auto activated = activatedToplevel();
   if (!activated) return std::nullopt;
   return joinFrontmost(activated, accessible_.frontmost());
 }
 
 void WaylandFrontmost::changed() {
-  if (!onChange_) return;
+  if (!onChange_ || !tellsActivation()) return;
   const auto activated = activatedToplevel();
   if (!activated) {
     last_.reset();
@@ -154,12 +166,20 @@ void WaylandFrontmost::changed() {
 }
 
 void WaylandFrontmost::setOnChange(std::function<void(const RunningApplication&)> onChange) {
-  if (manager_ == nullptr) return accessible_.setOnChange(std::move(onChange));
   onChange_ = std::move(onChange);
+  if (manager_ != nullptr) return;  // the constructor sends AT-SPI's changes through changed()
+  // Until KWin's script reports (or without it), AT-SPI's changes are the changes.
+  accessible_.setOnChange([this](const RunningApplication& app) {
+    if (tellsActivation()) return changed();
+    if (onChange_) onChange_(app);
+  });
 }
 
 bool WaylandFrontmost::bringToFront(const std::string& identifier) {
-  if (manager_ == nullptr) return accessible_.bringToFront(identifier);
+  if (manager_ == nullptr) {
+    const auto front = frontmost();
+    return front && front->identifier == identifier;
+  }
   if (const auto front = frontmost(); front && front->identifier == identifier) return true;
   const Handle* target = nullptr;
   for (const auto& [proxy, handle] : handles_) {

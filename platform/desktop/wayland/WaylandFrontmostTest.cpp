@@ -32,6 +32,12 @@ TEST(WaylandFrontmostTest, TheCompositorsActivatedWindowDecidesAndAtspiLendsItsP
        RunningApplication{.pid = 42, .identifier = "kwrite", .name = "KWrite"}},
       {"a window without an application id goes by its title", Toplevel{"", "Notes"}, std::nullopt,
        RunningApplication{.name = "Notes", .title = "Notes"}},
+      {"KWin names the process: the AT-SPI application of that process is the window's",
+       Toplevel{"org.kde.kwrite", "Untitled — KWrite", 42}, accessible("kwrite", "kwrite", "Document 1"),
+       RunningApplication{.pid = 42, .identifier = "org.kde.kwrite", .name = "kwrite", .title = "Untitled — KWrite"}},
+      {"KWin's process of a terminal AT-SPI does not know", Toplevel{"foot", "~", 7},
+       accessible("org.gnome.TextEditor", "gnome-text-editor", "Untitled"),
+       RunningApplication{.pid = 7, .identifier = "foot", .name = "foot", .title = "~"}},
       {"an empty title matches nothing", Toplevel{"foot", ""}, accessible("gedit", "gedit", ""),
        RunningApplication{.identifier = "foot", .name = "foot"}},
   };
