@@ -11,6 +11,8 @@
 #include "app/main/ProgramDictation.h"
 #include "platform/accessibility/atspi/AtspiAccessibility.h"
 #include "platform/accessibility/atspi/AtspiFrontmost.h"
+#include "platform/desktop/wayland/WaylandFrontmost.h"
+#include "platform/wayland/WaylandConnection.h"
 #include "tests/desktop/DesktopSession.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -77,6 +79,12 @@ TEST_F(WaylandDictationDesktopTest, ATerminalWithoutAccessibilityGetsTheTextWith
   ASSERT_TRUE(editor.start(problem)) << problem;
   testing::TestTerminal terminal(testing::TestTerminal::Program::foot);
   ASSERT_TRUE(terminal.start(problem)) << problem;
+  // The terminal in front, as the compositor tells it (an editor that maps late could take the
+  // focus from it otherwise).
+  WaylandConnection connection;
+  AtspiFrontmost accessible;
+  WaylandFrontmost compositor(connection, accessible);
+  ASSERT_TRUE(testing::waitUntil([&] { return compositor.bringToFront("foot"); }, 10)) << "foot never came to the front";
   testing::pumpEvents(0.5);
   dictate();
 
