@@ -5,6 +5,7 @@
 #include <QDBusPendingReply>
 
 #include <system_error>
+#include <utility>
 
 #include "platform/files/AtomicFile.h"
 

@@ -3,7 +3,7 @@
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cctype>
 
 #include "platform/desktop/wayland/KWinActiveWindow.h"
 #include "platform/wayland/WaylandConnection.h"
