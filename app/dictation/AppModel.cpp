@@ -163,9 +163,19 @@ void AppModel::setPhase(Phase phase) {
 }
 
 void AppModel::scheduleIdleReset() {
+  // The success stays until the paste has been read back, so that what the pill and the panel say
+  // last is what the note records.
   after(1.2, [this] {
-    if (phase_.is(Phase::Kind::success)) setPhase(Phase::idle());
+    delivery_.afterPasteCheck([this] {
+      if (phase_.is(Phase::Kind::success)) setPhase(Phase::idle());
+    });
   });
+}
+
+void AppModel::setEscapeCancelsRecording(bool works) {
+  if (escapeCancels_ == works) return;
+  escapeCancels_ = works;
+  emit statusChanged();
 }
 
 bool AppModel::isRecording() const { return x_.recorder.isRecording(); }

@@ -299,6 +299,8 @@ class AppModel final : public ShellModel {
   void openCommandBar() override { commandBar_.openCommandBar(); }
   void noteFrontmostApp(const RunningApplication& app) override { delivery_.noteFrontmostApp(app); }
   void warmUpRecorder() override {}
+  void setEscapeCancelsRecording(bool works) override;
+  bool escapeCancelsRecording() const { return escapeCancels_; }
 
  signals:
   void liveChanged();
@@ -382,6 +384,7 @@ class AppModel final : public ShellModel {
   int failureCount_ = 0;
   std::optional<SteadyTime> serviceWaitEnds_;
   bool isCapturing_ = false;
+  bool escapeCancels_ = true;
   std::optional<Uuid> continuing_;
   std::optional<AudioStore::Pending::Purpose> capturePurpose_;
   bool didExtendNote_ = false;

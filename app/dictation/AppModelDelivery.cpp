@@ -32,9 +32,11 @@ Transcript AppModel::deliverDictation(const std::string& text, const std::option
   setCanPasteIntoOtherApps(x_.desktop.isTrusted());
   const bool askFirst = s_.autoPaste && canPasteIntoOtherApps() && delivery_.asksFirst();
   // When the target application could not be brought back, the text is not pasted into whatever
-  // else has the focus: it stays on the clipboard.
-  const bool paste = s_.autoPaste && canPasteIntoOtherApps() && !askFirst && targetReached;
-  if (destination_.bundleIdentifier) {
+  // else has the focus: it stays on the clipboard. Where the clipboard takes no write, the text
+  // goes nowhere but into its note, which then records no delivery.
+  const bool clipboard = delivery_.clipboardWritable();
+  const bool paste = s_.autoPaste && canPasteIntoOtherApps() && !askFirst && targetReached && clipboard;
+  if (destination_.bundleIdentifier && clipboard) {
     note.delivery = Transcript::Delivery{destination_.appName, destination_.bundleIdentifier,
                                          paste ? Transcript::Delivery::Result::pasted
                                                : Transcript::Delivery::Result::copied,
@@ -45,7 +47,7 @@ Transcript AppModel::deliverDictation(const std::string& text, const std::option
     delivery_.pasteAndCheck(text, destination_.bundleIdentifier, note.id);
   } else {
     delivery_.copyToClipboard(text);
-    if (!targetReached && !askFirst) delivery_.setPaletteCopyFallback(true);
+    if (!targetReached && !askFirst && clipboard) delivery_.setPaletteCopyFallback(true);
   }
   return note;
 }

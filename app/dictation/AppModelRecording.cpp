@@ -166,7 +166,11 @@ std::optional<Failure> AppModel::beginCapture() {
 
 void AppModel::captureTarget() {
   const auto app = x_.desktop.frontmost();
-  if (!app) return;
+  if (!app) {
+    // Nothing says who is in front: no earlier target is assumed.
+    destination_ = DictationDestination::unknown();
+    return;
+  }
   if (!delivery_.mayReceive(*app)) {
     // Started from a window of this program or over a system prompt: the text goes to the
     // application the user worked in before.

@@ -43,9 +43,9 @@ std::string AppModel::statusDetail() const {
   const QString app = QString::fromStdString(destination_.appName);
   if (didCorrectPlan_) return localized("Updating your to-dos");
   if (didExtendNote_) return localized("Added to your note");
-  // Where the clipboard takes no write, the text was neither copied nor pasted (no paste key is
+  // Where the clipboard took no write, the text was neither copied nor pasted (no paste key is
   // sent then): only the note holds it.
-  const bool clipboard = delivery_.clipboardWritable();
+  const bool clipboard = delivery_.clipboardWritten();
   const auto throughClipboard = [clipboard](std::string said) {
     return clipboard ? said : localized("Couldn't use the clipboard — it's in your notes");
   };
@@ -65,7 +65,12 @@ std::string AppModel::statusDetail() const {
     return throughClipboard(
         localizedQ("%1 didn't take the paste — copied, press %2").arg(app, QString::fromStdString(key)).toStdString());
   }
-  if (delivery_.paletteCopyFallback()) return throughClipboard(localized("Copied — press Ctrl+V"));
+  if (delivery_.paletteCopyFallback()) {
+    if (delivery_.noTargetKnown()) {
+      return throughClipboard(localized("No app was in front — copied, press Ctrl+V"));
+    }
+    return throughClipboard(localized("Copied — press Ctrl+V"));
+  }
   if (delivery_.lastPasteCheck() == FieldChange::Landed && s_.autoPaste && canPasteIntoOtherApps()) {
     return localizedQ("Inserted into %1").arg(app).toStdString();
   }

@@ -62,6 +62,8 @@ void DeliveryModel::forgetPasteCheck() {
   lastPasteCheck_.reset();
   pasteDropped_ = false;
   pasteRefusal_.reset();
+  clipboardWritten_ = true;
+  noTargetKnown_ = false;
 }
 
 bool DeliveryModel::mayReceive(const RunningApplication& app) const {
@@ -84,6 +86,8 @@ bool DeliveryModel::asksFirst() const {
 
 void DeliveryModel::copyToClipboard(const std::string& text) {
   auto& pasteboard = desktop_.pasteboard();
+  clipboardWritten_ = pasteboard.canWrite();
+  if (!clipboardWritten_) return;
   pasteboard.clear();
   pasteboard.setString(text);
 }
@@ -100,6 +104,7 @@ void DeliveryModel::pasteAndCheck(const std::string& text, const std::optional<s
   afterCheck_.clear();
   pasteDropped_ = false;
   pasteRefusal_.reset();
+  clipboardWritten_ = desktop_.pasteboard().canWrite();
   emit deliveryChanged();
   // A newer delivery or an undo by the time the field is read back makes the result stale.
   const auto noted = lastInsertion_;
@@ -149,9 +154,12 @@ void DeliveryModel::afterPasteCheck(std::function<void()> then) {
 
 void DeliveryModel::activateTargetApp(const std::optional<std::string>& identifier, std::function<void(bool)> done) {
   if (palette_ != nullptr) palette_->resignKey();
+  noTargetKnown_ = false;
   if (!identifier) {
+    // Nothing says who is in front: the text is not typed into whatever has the keyboard.
     const auto front = desktop_.frontmost();
-    return done(!front || mayReceive(*front));
+    noTargetKnown_ = !front;
+    return done(front && mayReceive(*front));
   }
   if (!mayReceive(RunningApplication{.identifier = *identifier})) return done(false);
   if (isFrontmost(desktop_, *identifier)) return done(true);

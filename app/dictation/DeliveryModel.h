@@ -50,6 +50,13 @@ class DeliveryModel final : public QObject {
   const std::optional<DeliveryTarget::Refusal>& pasteRefusal() const { return pasteRefusal_; }
   // False where the clipboard takes no write on this desktop: then nothing is copied or pasted.
   bool clipboardWritable() const { return desktop_.pasteboard().canWrite(); }
+  // Whether the take's text went onto the clipboard when it was last delivered (pasted or
+  // copied); false when the clipboard took no write, so that only its note holds the text. True
+  // until the take delivers anything.
+  bool clipboardWritten() const { return clipboardWritten_; }
+  // No application was known to be in front when the text was to be pasted, so it was left on
+  // the clipboard rather than typed into whatever has the keyboard.
+  bool noTargetKnown() const { return noTargetKnown_; }
   // The text was left on the clipboard for the user to paste.
   bool paletteCopyFallback() const { return paletteCopyFallback_; }
   void setPaletteCopyFallback(bool value);
@@ -81,7 +88,8 @@ class DeliveryModel final : public QObject {
   // for a paste that a newer paste or an undo made stale is dropped.
   void afterPasteCheck(std::function<void()> then);
   // Brings the application to the front (none: whatever is there) and tells whether it came; a
-  // window of this program or a system prompt in front, or named, is never reached.
+  // window of this program or a system prompt in front, or named, is never reached, nor is
+  // anything when the desktop tells no application in front.
   void activateTargetApp(const std::optional<std::string>& identifier, std::function<void(bool reached)> done);
 
  signals:
@@ -107,6 +115,8 @@ class DeliveryModel final : public QObject {
   bool pasteDropped_ = false;
   std::optional<DeliveryTarget::Refusal> pasteRefusal_;
   bool paletteCopyFallback_ = false;
+  bool clipboardWritten_ = true;
+  bool noTargetKnown_ = false;
   std::optional<DictationDestination> lastExternalApp_;
   LifetimeGuard guard_;
 };

@@ -300,7 +300,31 @@ TEST_F(Delivery, WhereTheClipboardTakesNothingTheStatusDoesNotSendTheUserToIt) {
     EXPECT_FALSE(desktop.board.string());
     EXPECT_EQ(model().statusDetail(), "Couldn't use the clipboard — it's in your notes");
     EXPECT_EQ(history->items().front().text, "hello world");
+    // Neither delivered nor copied: the note records no delivery, and the pill shows no check.
+    EXPECT_FALSE(history->items().front().delivery);
+    EXPECT_FALSE(delivery().clipboardWritten());
   }
+  // A desktop that grants the clipboard later does not change what became of that take.
+  desktop.board.writable = true;
+  EXPECT_EQ(model().statusDetail(), "Couldn't use the clipboard — it's in your notes");
+}
+
+// Where nothing says which application is in front (a window the desktop reports nothing of),
+// the text is not typed into whatever has the keyboard, nor into the target of an earlier take.
+TEST_F(Delivery, WithNoApplicationKnownInFrontTheTextStaysOnTheClipboard) {
+  dictate();
+  ASSERT_EQ(desktop.pastes, 1);
+  desktop.front.reset();
+  model().toggleDictation();
+  scheduler.advance(Seconds(2));
+  model().toggleDictation();
+  scheduler.runAll();
+  EXPECT_EQ(desktop.pastes, 1);
+  EXPECT_TRUE(desktop.activations.empty());
+  EXPECT_EQ(desktop.board.string(), "hello world");
+  EXPECT_EQ(model().destination().bundleIdentifier, std::nullopt);
+  EXPECT_EQ(history->items().front().delivery, std::nullopt);
+  EXPECT_EQ(model().statusDetail(), "No app was in front — copied, press Ctrl+V");
 }
 
 TEST_F(Delivery, TheEarlierClipboardComesBackUnlessSomethingNewerWasCopied) {

@@ -27,6 +27,9 @@
 #include "tests/desktop/DesktopSession.h"
 #include "tests/support/TestEnvironment.h"
 
+// Last: Xlib's macros would rename names in the headers above.
+#include <X11/Xlib.h>
+
 namespace quillory {
 namespace {
 
@@ -163,6 +166,22 @@ TEST_F(CommandBarDesktopTest, PalettePickRewritesTheDictationInTheEditor) {
   EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "Good morning, team."; }, 10)) << editor.text();
   EXPECT_TRUE(testing::waitUntil([&] { return !palette.isShown(); }, 5));
   EXPECT_EQ(history.items()[0].text, "Good morning, team.");
+}
+
+// In a Wayland session the palette is a window of XWayland, whose window manager would tile it
+// (sway) or give it the focus (KWin): it stays out of the manager's hands.
+TEST_F(CommandBarDesktopTest, APaletteInAWaylandSessionIsNoWindowOfTheWindowManager) {
+  ActionPaletteWindow unmanaged{{.scheduler = scheduler, .unmanaged = true}};
+  unmanaged.show(PaletteSession{.text = "good morning team"});
+  ASSERT_TRUE(unmanaged.isShown());
+  ASSERT_TRUE(testing::waitUntil([&] { return unmanaged.view()->isExposed(); }, 5));
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  XWindowAttributes attributes{};
+  ASSERT_NE(XGetWindowAttributes(display, static_cast<Window>(unmanaged.view()->winId()), &attributes), 0);
+  EXPECT_TRUE(attributes.override_redirect);
+  XCloseDisplay(display);
+  unmanaged.dismiss(false);
 }
 
 // Dragged by its header, the palette follows the pointer; where it was left is remembered, and a

@@ -2,12 +2,17 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <chrono>
+#include <system_error>
 
 #include "app/i18n/Localized.h"
 #include "app/shell/ProgramNotices.h"
 #include "platform/accessibility/atspi/AtspiFrontmost.h"
 #include "platform/desktop/NamedFrontmost.h"
+#include "platform/desktop/wayland/KWinActiveWindow.h"
+#include "platform/desktop/wayland/WaylandFrontmost.h"
 #include "platform/desktop/x11/X11Frontmost.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/Paths.h"
 #include "platform/input/portal/PortalGlobalKeys.h"
 #include "platform/input/wayland/VirtualKeyboard.h"
@@ -26,12 +31,20 @@ struct DesktopBackends::X11 {
 };
 
 struct DesktopBackends::Wayland {
-  Wayland()
+  explicit Wayland(const DesktopSession& session)
       : keyboard(connection),
         dataControl(connection),
         keys(QDBusConnection::sessionBus(), paths::appConfigDir() / "portal-restore-token",
-             [this](unsigned long keysym, bool pressed) { return keyboard.sendKeysym(keysym, pressed); },
+             // Only a compositor with a virtual keyboard lets keys be typed without the portal.
+             keyboard.isAvailable() ? PortalGlobalKeys::KeySender([this](unsigned long keysym, bool pressed) {
+               return keyboard.sendKeysym(keysym, pressed);
+             })
+                                    : nullptr,
              !dataControl.isAvailable()),
+        kwin(session.desktop == DesktopSession::Desktop::Kde
+                 ? std::make_unique<KWinActiveWindow>(QDBusConnection::sessionBus())
+                 : nullptr),
+        frontmost(connection, accessibleFrontmost, kwin.get()),
         // The Qt clipboard reaches Wayland applications from the background only through XWayland.
         portalPasteboard(QDBusConnection::sessionBus(), keys.keyboard(),
                          QGuiApplication::platformName() == QLatin1String("xcb") ? &qtPasteboard : nullptr) {}
@@ -45,14 +58,17 @@ struct DesktopBackends::Wayland {
   VirtualKeyboard keyboard;
   DataControlPasteboard dataControl;
   PortalGlobalKeys keys;
-  AtspiFrontmost frontmost;
+  AtspiFrontmost accessibleFrontmost;
+  // KWin keeps its window list from other clients, but tells a script of ours.
+  std::unique_ptr<KWinActiveWindow> kwin;
+  WaylandFrontmost frontmost;
   QtPasteboard qtPasteboard;
   PortalPasteboard portalPasteboard;
 };
 
 DesktopBackends::DesktopBackends(const DesktopSession& session) {
   if (session.type == DesktopSession::Type::Wayland) {
-    wayland_ = std::make_unique<Wayland>();
+    wayland_ = std::make_unique<Wayland>(session);
   } else {
     x11_ = std::make_unique<X11>();
   }
@@ -77,51 +93,115 @@ WaylandConnection* DesktopBackends::waylandConnection() { return wayland_ ? &way
 
 bool DesktopBackends::keysOpen() const { return wayland_ ? wayland_->connection.isOpen() : x11_->keys.isOpen(); }
 
-void DesktopBackends::reportTo(ProgramNotices& notices) {
-  if (!wayland_) return;
-  Wayland& w = *wayland_;
-  const QString shortcutsKey = QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey);
-  auto checkShortcuts = [&notices, shortcutsKey](portal::PortalShortcuts::State state) {
-    using State = portal::PortalShortcuts::State;
-    if (state == State::Unavailable) {
-      notices.post(shortcutsKey,
-                   localizedQ("This desktop offers Quillory no global shortcuts. To dictate with a key, bind the "
-                              "command \u201cquillory start-dictation\u201d to it in your desktop's keyboard "
-                              "shortcut settings."));
-    } else if (state == State::Refused || state == State::Failed) {
-      notices.post(shortcutsKey,
-                   localizedQ("The desktop did not give Quillory its shortcuts. Allow them in your desktop's "
-                              "shortcut settings, or bind the command \u201cquillory start-dictation\u201d to a key "
-                              "there."));
-    } else if (state == State::Bound) {
-      notices.clear(shortcutsKey);
+WaylandDeliveryNotices waylandDeliveryNotices(portal::PortalKeyboard::State keyboard, bool canType, bool clipboard) {
+  using State = portal::PortalKeyboard::State;
+  WaylandDeliveryNotices notices;
+  if (!clipboard) {
+    // The portal's remote desktop session brings the clipboard; once it is decided nothing else
+    // will ask for it.
+    if (keyboard == State::Refused) {
+      notices.clipboard = localizedQ(
+          "Remote desktop access was not allowed, and with it Quillory would reach the clipboard. Until you "
+          "allow it (Quillory asks again at its next start), dictations are not pasted; you find them in "
+          "Quillory's notes.");
+    } else if (keyboard == State::Failed) {
+      notices.clipboard = localizedQ(
+          "The desktop could not give Quillory the clipboard. Dictations are not pasted; you find them in "
+          "Quillory's notes.");
+    } else if (canType) {
+      notices.clipboard = localizedQ(
+          "This desktop does not let Quillory use the clipboard, which pasting goes through. Dictations are not "
+          "pasted; you find them in Quillory's notes.");
+    } else {
+      notices.clipboard = localizedQ(
+          "This desktop lets Quillory neither type into other applications nor use the clipboard. Dictations are "
+          "not pasted; you find them in Quillory's notes.");
     }
-  };
-  w.keys.shortcuts().onStateChanged = checkShortcuts;
-  checkShortcuts(w.keys.shortcuts().state());
+    return notices;
+  }
+  if (canType) return notices;
+  if (keyboard == State::Refused) {
+    notices.typing = localizedQ(
+        "Quillory's remote keyboard was not allowed, so it cannot type into other applications (it asks again at "
+        "its next start). Until then, dictated text is left on the clipboard for you to paste.");
+  } else if (keyboard == State::Failed) {
+    notices.typing = localizedQ(
+        "The desktop could not give Quillory a keyboard to type into other applications. Dictated text is left on "
+        "the clipboard for you to paste.");
+  } else {
+    notices.typing = localizedQ(
+        "This desktop offers Quillory no way to type into other applications. Dictated text is left on the "
+        "clipboard for you to paste.");
+  }
+  return notices;
+}
+
+namespace {
+
+// A binding that ran the command within this many days still exists.
+constexpr auto kCommandSeenFor = std::chrono::hours(24 * 30);
+
+bool seenRecently(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto when = std::filesystem::last_write_time(file, error);
+  return !error && std::filesystem::file_time_type::clock::now() - when < kCommandSeenFor;
+}
+
+}  // namespace
+
+void DesktopBackends::checkShortcuts() {
+  if (!wayland_ || notices_ == nullptr) return;
+  using State = portal::PortalShortcuts::State;
+  const QString key = QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey);
+  const State state = wayland_->keys.shortcuts().state();
+  if (state == State::Unavailable || state == State::Refused || state == State::Failed) {
+    if (seenRecently(commandSeen_)) {
+      notices_->inform(key, localizedQ("Dictate with the key your desktop runs \u201cquillory start-dictation\u201d "
+                                       "with."));
+    } else if (state == State::Unavailable) {
+      notices_->post(key, localizedQ("This desktop offers Quillory no global shortcuts. To dictate with a key, bind "
+                                     "the command \u201cquillory start-dictation\u201d to it in your desktop's "
+                                     "keyboard shortcut settings."));
+    } else {
+      notices_->post(key, localizedQ("The desktop did not give Quillory its shortcuts. Allow them in your desktop's "
+                                     "shortcut settings, or bind the command \u201cquillory start-dictation\u201d "
+                                     "to a key there."));
+    }
+  } else if (state == State::Bound) {
+    notices_->clear(key);
+  }
+}
+
+void DesktopBackends::commandBindingUsed() {
+  if (commandSeen_.empty()) return;
+  try {
+    files::writeAtomically(commandSeen_, "");
+  } catch (const std::system_error&) {
+    return;
+  }
+  checkShortcuts();
+}
+
+void DesktopBackends::reportTo(ProgramNotices& notices, std::filesystem::path commandSeen) {
+  if (!wayland_) return;
+  notices_ = &notices;
+  commandSeen_ = std::move(commandSeen);
+  Wayland& w = *wayland_;
+  w.keys.shortcuts().onStateChanged = [this](portal::PortalShortcuts::State) { checkShortcuts(); };
+  checkShortcuts();
   const QString keysKey = QStringLiteral("wayland-keys");
   const QString clipboardKey = QStringLiteral("wayland-clipboard");
   auto checkKeys = [&notices, &w, keysKey, clipboardKey](portal::PortalKeyboard::State state) {
     using State = portal::PortalKeyboard::State;
     if (state == State::Checking || state == State::Starting) return;
-    // The session's clipboard is granted (or not) with its keyboard, in the same dialog: without
-    // the clipboard nothing is pasted, whatever the keys can do.
-    if (!w.pasteboard().canWrite()) {
-      notices.clear(keysKey);
-      notices.post(clipboardKey,
-                   localizedQ("Quillory cannot reach the clipboard on this desktop: allow it when the desktop "
-                              "asks for remote desktop access. Until then, dictations are not pasted; you find "
-                              "them in Quillory's notes."));
-      return;
+    const WaylandDeliveryNotices told = waylandDeliveryNotices(state, w.keys.canPostKeys(), w.pasteboard().canWrite());
+    for (const auto& [key, text] : {std::pair{clipboardKey, told.clipboard}, std::pair{keysKey, told.typing}}) {
+      if (text.isEmpty()) {
+        notices.clear(key);
+      } else {
+        notices.post(key, text);
+      }
     }
-    notices.clear(clipboardKey);
-    if (w.keys.canPostKeys()) {
-      notices.clear(keysKey);
-      return;
-    }
-    notices.post(keysKey, localizedQ("Quillory cannot type into other applications on this desktop: allow its "
-                                     "remote keyboard when the desktop asks. Until then, dictated text is left on "
-                                     "the clipboard for you to paste."));
   };
   w.keys.keyboard().onStateChanged = checkKeys;
   checkKeys(w.keys.keyboard().state());

@@ -3,15 +3,19 @@
 // runs in, behind the ports the controller and the shell use:
 // - X11: grabbed keys and XTest, EWMH, the Qt clipboard.
 // - Wayland: the desktop portal's GlobalShortcuts and RemoteDesktop (else the compositor's
-//   virtual keyboard), AT-SPI window events, the data-control clipboard where the compositor
+//   virtual keyboard), the compositor's activated toplevel where it lists them, else AT-SPI
+//   window events, the data-control clipboard where the compositor
 //   offers it, else the clipboard of the portal's RemoteDesktop session (GNOME), and while that
 //   is not granted the Qt clipboard, which XWayland shares with Wayland applications, where the
 //   program runs on XWayland.
 // On both, the frontmost application is named by its desktop entry (`NamedFrontmost`).
 #include <QObject>
+#include <QString>
+#include <filesystem>
 #include <memory>
 
 #include "platform/desktop/DesktopSession.h"
+#include "platform/input/portal/PortalKeyboard.h"
 
 namespace quillory {
 
@@ -21,6 +25,18 @@ class NamedFrontmost;
 class Pasteboard;
 class ProgramNotices;
 class WaylandConnection;
+
+// What a Wayland desktop lacks for delivery, told from what was found there: the portal's remote
+// keyboard (its state once decided), whether keys can be typed at all (that keyboard or the
+// compositor's virtual keyboard) and whether the clipboard takes a write. `clipboard` is the
+// notice of a clipboard out of reach (nothing is pasted then), `typing` that of keys that cannot
+// be typed (the text is left on the clipboard); each empty when nothing is missing.
+struct WaylandDeliveryNotices {
+  QString clipboard;
+  QString typing;
+  bool operator==(const WaylandDeliveryNotices&) const = default;
+};
+WaylandDeliveryNotices waylandDeliveryNotices(portal::PortalKeyboard::State keyboard, bool canType, bool clipboard);
 
 class DesktopBackends {
  public:
@@ -41,13 +57,21 @@ class DesktopBackends {
 
   // Tells the user, now and as it changes, what the session's desktop does not offer and what to
   // do instead (bind "quillory start-dictation" in the desktop's own shortcut settings where no
-  // portal offers global shortcuts; paste by hand where no key can be typed; allow the clipboard
-  // where nothing else reaches it).
-  void reportTo(ProgramNotices& notices);
+  // portal offers global shortcuts; paste by hand where no key can be typed; find the dictations
+  // in the notes where nothing reaches the clipboard). `commandSeen` is the file whose time says
+  // when "quillory start-dictation" last reached the program: seen within 30 days, the desktop has
+  // a key bound to it, and the tooltip names it instead of warning.
+  void reportTo(ProgramNotices& notices, std::filesystem::path commandSeen);
+  // "quillory start-dictation" reached the program: the desktop's binding exists.
+  void commandBindingUsed();
 
  private:
   struct X11;
   struct Wayland;
+  void checkShortcuts();
+
+  ProgramNotices* notices_ = nullptr;
+  std::filesystem::path commandSeen_;
   std::unique_ptr<X11> x11_;
   std::unique_ptr<Wayland> wayland_;
   std::unique_ptr<NamedFrontmost> named_;

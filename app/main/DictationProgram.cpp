@@ -35,6 +35,7 @@
 #include "platform/defaults/FileSettingsStore.h"
 #include "platform/defaults/qt/SettingsFileNotifier.h"
 #include "platform/desktop/Autostart.h"
+#include "platform/desktop/DesktopSession.h"
 #include "platform/files/Paths.h"
 #include "platform/keychain/secret-service/SecretServiceKeychain.h"
 #include "platform/recognizer/pocketsphinx/PocketSphinxRecognizer.h"
@@ -106,7 +107,9 @@ struct DictationProgram::Parts {
         palette(windows, ActionPaletteWindowParts{.scheduler = scheduler,
                                                     .keys = &keys,
                                                     .caretRect = [this] { return access.caretRect(); },
-                                                    .clipboardText = [this] { return this->pasteboard.string(); }}) {}
+                                                    .clipboardText = [this] { return this->pasteboard.string(); },
+                                                    .unmanaged = DesktopSession::fromEnvironment().type ==
+                                                                 DesktopSession::Type::Wayland}) {}
 
   FileSettingsStore defaults;
   SettingsFileNotifier defaultsNotifier;

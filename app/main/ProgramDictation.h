@@ -125,6 +125,22 @@ struct WaylandDictationSetup {
   std::filesystem::path take() const { return dir.path() / "speech.wav"; }
 };
 
+// The program's notes file as it stands.
+inline std::string notesFile() {
+  std::ifstream file(paths::appDataDir() / "history.json");
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The notes file once it holds `text` (waited for up to five seconds), else as it then is.
+inline std::string notesOnceTheyHold(const std::string& text) {
+  std::string notes;
+  waitUntil([&] {
+    notes = notesFile();
+    return notes.find(text) != std::string::npos;
+  }, 5);
+  return notes;
+}
+
 // After a dictation into a native Wayland editor: the text arrived and is the program's latest
 // note, the note records the verdict of the read-back, the clipboard holds `earlier` again byte
 // for byte (as wl-paste reads it); then the program is ended.
@@ -132,14 +148,7 @@ inline void expectAVerifiedWaylandDictation(QProcess& program, const TestEditor&
   EXPECT_TRUE(waitUntil([&] { return !text::trimmed(editor.text()).empty(); }, 40)) << "nothing arrived in the editor";
   const QByteArray note = runCommand(QStringLiteral(QUILLORY_PROGRAM), {QStringLiteral("latest-note")});
   EXPECT_EQ(text::trimmed(note.toStdString()), text::trimmed(editor.text()));
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        std::ifstream notes(paths::appDataDir() / "history.json");
-        const std::string all((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>());
-        return all.find("\"checked\"") != std::string::npos;
-      },
-      5))
-      << "the paste was not read back";
+  EXPECT_NE(notesOnceTheyHold("\"checked\"").find("\"checked\""), std::string::npos) << "the paste was not read back";
   EXPECT_TRUE(
       waitUntil([&] { return runCommand(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}) == earlier; }, 5));
   program.terminate();

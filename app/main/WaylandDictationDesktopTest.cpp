@@ -2,7 +2,8 @@
 // the compositor (its portal offers no global shortcuts, so the record shortcut is the desktop's
 // own binding of "quillory start-dictation", run here as sway would run it), the GTK 4 test
 // editor is a native Wayland window, and the text arrives through the compositor's virtual
-// keyboard and clipboard and is read back through AT-SPI.
+// keyboard and clipboard and is read back through AT-SPI. A terminal that says nothing on the
+// accessibility bus (foot) is known from the compositor's list of windows and gets its own key.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -10,32 +11,50 @@
 #include "app/main/ProgramDictation.h"
 #include "platform/accessibility/atspi/AtspiAccessibility.h"
 #include "platform/accessibility/atspi/AtspiFrontmost.h"
+#include "platform/desktop/wayland/WaylandFrontmost.h"
+#include "platform/wayland/WaylandConnection.h"
 #include "tests/desktop/DesktopSession.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quillory {
 namespace {
 
-TEST(WaylandDictationDesktopTest, TheDesktopsShortcutDictatesIntoANativeWaylandEditor) {
+// The program on the harness's sway, started as the desktop would start it. Everything started
+// from here is a client of the compositor; the program's own windows stay on the X server, as
+// they do on XWayland. The other tests of this program start theirs on the X server: the
+// variables end with the test.
+class WaylandDictationDesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(display.isEmpty()) << "the headless compositor of the test services (scripts/services.d/wayland.sh) "
+                                       "did not start";
+    ASSERT_TRUE(setup.spoken) << "espeak-ng is needed";
+    // The program first: its virtual keyboard gives the seat the keyboard that focuses windows.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
+    ASSERT_EQ(testing::startProgram(program), "");
+  }
+
+  // One take through the desktop's binding of the command, the speech played in between.
+  void dictate() {
+    testing::runCommand(quillory, {QStringLiteral("start-dictation")});
+    testing::pumpEvents(1.5);  // the take starts
+    testing::runCommand(QStringLiteral("paplay"), {QString::fromStdString(setup.take().string())});
+    testing::pumpEvents(0.5);
+    testing::runCommand(quillory, {QStringLiteral("start-dictation")});
+  }
+
   const QByteArray display = qgetenv("QUILLORY_TEST_WAYLAND_DISPLAY");
-  ASSERT_FALSE(display.isEmpty()) << "the headless compositor of the test services (scripts/services.d/wayland.sh) "
-                                     "did not start";
+  const QString quillory = QStringLiteral(QUILLORY_PROGRAM);
   testing::WaylandDictationSetup setup;
-  ASSERT_TRUE(setup.spoken) << "espeak-ng is needed";
-
-  // Everything started from here is a client of the compositor; the program's own windows stay
-  // on the X server, as they do on XWayland.
-  // The other tests of this program start theirs on the X server: the variables end with the test.
-  testing::ScopedEnv wayland("WAYLAND_DISPLAY", display.toStdString());
-  testing::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "sway");
-  testing::ScopedEnv gdk("GDK_BACKEND", "wayland");
-  // The program first: its virtual keyboard gives the seat the keyboard that focuses windows.
+  testing::ScopedEnv wayland{"WAYLAND_DISPLAY", display.toStdString()};
+  testing::ScopedEnv desktop{"XDG_CURRENT_DESKTOP", "sway"};
+  testing::ScopedEnv gdk{"GDK_BACKEND", "wayland"};
   QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  program.setProcessEnvironment(environment);
-  ASSERT_EQ(testing::startProgram(program), "");
+};
 
+TEST_F(WaylandDictationDesktopTest, TheDesktopsShortcutDictatesIntoANativeWaylandEditor) {
   testing::TestEditor editor(testing::EditorProgram::gtk4());
   std::string problem;
   ASSERT_TRUE(editor.start(problem)) << problem;
@@ -49,15 +68,40 @@ TEST(WaylandDictationDesktopTest, TheDesktopsShortcutDictatesIntoANativeWaylandE
 
   const QByteArray earlier = "the user's own clipboard \xe2\x9c\x93";
   testing::runCommand(QStringLiteral("wl-copy"), {}, earlier);
-
-  const QString quillory = QStringLiteral(QUILLORY_PROGRAM);
-  testing::runCommand(quillory, {QStringLiteral("start-dictation")});
-  testing::pumpEvents(1.5);  // the take starts
-  testing::runCommand(QStringLiteral("paplay"), {QString::fromStdString(setup.take().string())});
-  testing::pumpEvents(0.5);
-  testing::runCommand(quillory, {QStringLiteral("start-dictation")});
-
+  dictate();
   testing::expectAVerifiedWaylandDictation(program, editor, earlier);
+}
+
+TEST_F(WaylandDictationDesktopTest, ATerminalWithoutAccessibilityGetsTheTextWithItsOwnPasteKey) {
+  // An application on the accessibility bus first, so that a stale "last active" one exists.
+  testing::TestEditor editor(testing::EditorProgram::gtk4());
+  std::string problem;
+  ASSERT_TRUE(editor.start(problem)) << problem;
+  testing::TestTerminal terminal(testing::TestTerminal::Program::foot);
+  ASSERT_TRUE(terminal.start(problem)) << problem;
+  // The terminal in front, as the compositor tells it (an editor that maps late could take the
+  // focus from it otherwise).
+  WaylandConnection connection;
+  AtspiFrontmost accessible;
+  WaylandFrontmost compositor(connection, accessible);
+  ASSERT_TRUE(testing::waitUntil([&] { return compositor.bringToFront("foot"); }, 10)) << "foot never came to the front";
+  testing::pumpEvents(0.5);
+  dictate();
+
+  EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(terminal.received()).empty(); }, 40))
+      << "nothing arrived in the terminal";
+  const std::string note = text::trimmed(testing::runCommand(quillory, {QStringLiteral("latest-note")}).toStdString());
+  ASSERT_FALSE(note.empty());
+  // Control+Shift+V pasted the text; a Control+V would have arrived as the byte 0x16.
+  EXPECT_EQ(text::trimmed(terminal.received()), note);
+  EXPECT_EQ(editor.text().find(note), std::string::npos) << "the text went to the editor";
+  // The note names the terminal; nothing can read its screen back, so the paste stays unchecked.
+  const std::string notes = testing::notesOnceTheyHold("\"foot\"");
+  EXPECT_NE(notes.find("\"foot\""), std::string::npos) << notes;
+  EXPECT_NE(notes.find("\"pasted\""), std::string::npos) << notes;
+  EXPECT_EQ(notes.find("\"copied\""), std::string::npos) << notes;
+  program.terminate();
+  EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "app/updater/NetworkUpdateEngine.h"
 #include "app/updater/UpdateAvailability.h"
 #include "app/updater/UpdateController.h"
+#include "platform/files/Paths.h"
 #include "platform/accessibility/atspi/AtspiAccessibility.h"
 #include "platform/notifications/DesktopNotification.h"
 #include "platform/clock/qt/QtScheduler.h"
@@ -144,7 +145,9 @@ int main(int argc, char** argv) {
     return front->pid;
   });
 
-  quillory::ProgramNotices notices(quillory::showDesktopNotification);
+  // Told once, not at every start.
+  quillory::ProgramNotices notices(quillory::showDesktopNotification,
+                                   quillory::paths::appConfigDir() / "notices-said");
   // Every window comes from the windows' module, opened at the first one shown.
   quillory::WindowModule windows(quillory::WindowModule::runningProgramFolder(), notices);
 
@@ -183,7 +186,9 @@ int main(int argc, char** argv) {
                                                       .post = hooks.post});
   hooks.showOnboarding = [&onboarding](quillory::ShellModel&) { onboarding.show(); };
   hooks.notices = &notices;
-  desktop.reportTo(notices);
+  desktop.reportTo(notices, quillory::paths::appConfigDir() / "start-dictation-seen");
+  shortcuts.setStartDictationSeen([&desktop] { desktop.commandBindingUsed(); });
+  if (verb == "start-dictation") desktop.commandBindingUsed();
   quillory::AppDelegate delegate(keys, scheduler, frontmost, [&accessibility] { return accessibility.isTrusted(); },
                                  hooks);
   delegate.recordingEscapeMonitor().localMonitor = [&delegate](bool install) {

@@ -5,6 +5,7 @@
 #include "app/dictation/SettingsModel.h"
 #include "app/i18n/Localized.h"
 #include "app/settings/GeneralRootModel.h"
+#include "app/shell/ProgramNotices.h"
 #include "platform/audio/AudioInput.h"
 
 namespace quillory {
@@ -30,12 +31,15 @@ QString vocabularySummary(const std::string& vocabulary) {
 }
 
 DictationRootModel::DictationRootModel(SettingsModel& settings, PermissionsModel& permissions, audio::AudioInput* input,
-                                       std::function<void()> openAccessibility, QObject* parent)
+                                       std::function<void()> openAccessibility, ProgramNotices* notices,
+                                       QObject* parent)
     : QObject(parent),
       settings_(settings),
       permissions_(permissions),
       input_(input),
-      openAccessibility_(std::move(openAccessibility)) {
+      openAccessibility_(std::move(openAccessibility)),
+      notices_(notices) {
+  if (notices_) connect(notices_, &ProgramNotices::changed, this, &DictationRootModel::changed);
   connect(&settings_, &SettingsModel::settingsChanged, this, &DictationRootModel::changed);
   connect(&settings_, &SettingsModel::shortcutChanged, this, &DictationRootModel::changed);
   connect(&permissions_, &PermissionsModel::canPasteIntoOtherAppsChanged, this, &DictationRootModel::changed);
@@ -45,6 +49,9 @@ DictationRootModel::DictationRootModel(SettingsModel& settings, PermissionsModel
 QObject* DictationRootModel::settingsObject() const { return &settings_; }
 
 QString DictationRootModel::shortcutValue() const {
+  if (notices_ && !notices_->text(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey)).isEmpty()) {
+    return localizedQ("Your desktop's key");
+  }
   return QString::fromStdString(settings_.values().shortcut.keyNames());
 }
 

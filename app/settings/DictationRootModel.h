@@ -21,6 +21,8 @@ int vocabularyTermCount(const std::string& vocabulary);
 // "None" for an empty vocabulary, else the number of its terms.
 QString vocabularySummary(const std::string& vocabulary);
 
+class ProgramNotices;
+
 class DictationRootModel final : public QObject {
   Q_OBJECT
   Q_PROPERTY(QObject* settings READ settingsObject CONSTANT)
@@ -38,8 +40,11 @@ class DictationRootModel final : public QObject {
  public:
   // Without a microphone service the row reads "System default"; without `openAccessibility`
   // the row that opens the desktop's settings is left out.
+  // `notices` (may be null) tells whether the desktop gives the program no shortcut of its own:
+  // the shortcut row then names the command the desktop's key runs, not keys of ours.
   DictationRootModel(SettingsModel& settings, PermissionsModel& permissions, audio::AudioInput* input,
-                     std::function<void()> openAccessibility, QObject* parent = nullptr);
+                     std::function<void()> openAccessibility, ProgramNotices* notices = nullptr,
+                     QObject* parent = nullptr);
 
   QObject* settingsObject() const;
   QString shortcutValue() const;
@@ -65,6 +70,7 @@ class DictationRootModel final : public QObject {
   PermissionsModel& permissions_;
   audio::AudioInput* input_;
   std::function<void()> openAccessibility_;
+  ProgramNotices* notices_;
 };
 
 }  // namespace quillory

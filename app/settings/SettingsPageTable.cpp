@@ -91,7 +91,8 @@ std::unique_ptr<QObject> makeGeneral(SettingsContext& c, SettingsWindowModel&, c
 }
 
 std::unique_ptr<QObject> makeDictation(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
-  return std::make_unique<DictationRootModel>(c.settings, c.permissions, c.audioInput, c.openAccessibilitySettings);
+  return std::make_unique<DictationRootModel>(c.settings, c.permissions, c.audioInput, c.openAccessibilitySettings,
+                                              c.notices);
 }
 
 std::unique_ptr<QObject> makeTranscription(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {

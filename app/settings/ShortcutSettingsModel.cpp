@@ -50,6 +50,8 @@ QString ShortcutSettingsModel::recordFooter() const {
 QVariantList ShortcutSettingsModel::modeRows() const {
   QVariantList rows;
   for (const ModeRow& row : kModes) {
+    // A command the desktop runs is a press without a release.
+    if (!ownShortcut() && row.mode != PushToTalkMode::tapToToggle) continue;
     rows.push_back(QVariantMap{{"title", QString::fromStdString(title(row.mode))},
                                {"subtitle", QString::fromStdString(detail(row.mode))},
                                {"icon", QString::fromLatin1(row.icon)},

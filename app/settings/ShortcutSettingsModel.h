@@ -28,6 +28,7 @@ class ShortcutSettingsModel final : public QObject {
   Q_PROPERTY(bool needsAccessibility READ needsAccessibility NOTIFY changed)
   Q_PROPERTY(bool canOpenAccessibilitySettings READ canOpenAccessibilitySettings CONSTANT)
   Q_PROPERTY(QString desktopShortcutNotice READ desktopShortcutNotice NOTIFY changed)
+  Q_PROPERTY(bool ownShortcut READ ownShortcut NOTIFY changed)
 
  public:
   // `openAccessibilitySettings` opens the desktop's accessibility settings; empty when the
@@ -47,6 +48,9 @@ class ShortcutSettingsModel final : public QObject {
   bool canOpenAccessibilitySettings() const { return static_cast<bool>(openAccessibilitySettings_); }
   // Empty while the desktop's global shortcuts work (or the program's own grabs do, on X11).
   QString desktopShortcutNotice() const;
+  // Whether the program has a record shortcut of its own. Where it has none, the page shows no
+  // keys to capture and offers only the mode a bound command gives (each run of it toggles).
+  bool ownShortcut() const { return desktopShortcutNotice().isEmpty(); }
 
   Q_INVOKABLE void selectMode(int index);
   // Each time the page is shown: reads the accessibility state again.

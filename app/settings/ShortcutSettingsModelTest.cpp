@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include "app/dictation/ControllerRig.h"
+#include "app/settings/DictationRootModel.h"
 #include "app/settings/ShortcutCaptureButtonModel.h"
 #include "app/settings/ShortcutSettingsModel.h"
 #include "app/shell/AppDelegate.h"
@@ -198,13 +199,22 @@ TEST_F(ShortcutSettingsTest, TheDesktopsShortcutNoticeShowsWhileItStands) {
   notices.post(QStringLiteral("accessibility"), QStringLiteral("The accessibility bus is not running."));
   EXPECT_EQ(wayland.desktopShortcutNotice(), "");
   const QString words = QStringLiteral("Bind the command \u201cquillory start-dictation\u201d to a key.");
+  EXPECT_EQ(wayland.modeRows().size(), 3);
   notices.post(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey), words);
   EXPECT_EQ(wayland.desktopShortcutNotice(), words);
   EXPECT_GE(changed.count(), 2);
+  // No shortcut of the program's own: no keys shown, and only the mode a bound command can give.
+  EXPECT_FALSE(wayland.ownShortcut());
+  ASSERT_EQ(wayland.modeRows().size(), 1);
+  EXPECT_EQ(wayland.modeRows()[0].toMap()["title"].toString().toStdString(), title(PushToTalkMode::tapToToggle));
+  DictationRootModel dictation{settings(), model().permissionsModel(), nullptr, {}, &notices};
+  EXPECT_EQ(dictation.shortcutValue(), "Your desktop's key");
 
   // The desktop bound the shortcuts after all (the user allowed them).
   notices.clear(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey));
   EXPECT_EQ(wayland.desktopShortcutNotice(), "");
+  EXPECT_TRUE(wayland.ownShortcut());
+  EXPECT_EQ(dictation.shortcutValue(), QString::fromStdString(settings().values().shortcut.keyNames()));
 }
 
 }  // namespace

@@ -111,9 +111,14 @@ TEST_F(PagesTest, ShortcutPageSaysWhatToBindWhereTheDesktopGivesNoShortcuts) {
   notices.post(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey), words);
   EXPECT_TRUE(shown("desktopShortcutCard"));
   EXPECT_EQ(find("desktopShortcutNotice")->findChild<QQuickItem*>("subtitle")->property("text").toString(), words);
+  // No keys of the program's own to capture, and only the mode a bound command gives.
+  EXPECT_FALSE(shown("recordCard"));
+  EXPECT_TRUE(shown("mode0"));
+  EXPECT_FALSE(find("mode1"));
   views.grabLightDark("shortcut-desktop-binding");
   notices.clear(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey));
   EXPECT_FALSE(shown("desktopShortcutCard"));
+  EXPECT_TRUE(shown("recordCard"));
 }
 
 TEST_F(PagesTest, MicrophonePageMarksTheDefaultAndWarnsOfBluetooth) {

@@ -30,6 +30,8 @@ AppDelegate::AppDelegate(GlobalKeys& keys, Scheduler& scheduler, Frontmost& fron
       paletteHotKey_(keys, scheduler, 2),
       pushToTalkMonitor_(keys, scheduler, isTrusted_),
       recordingEscapeMonitor_(keys, scheduler) {
+  recordHotKey_.describe(localized("Start or stop dictation"));
+  paletteHotKey_.describe(localized("Show the rewrite actions"));
   if (hooks_.ensureUpdateController) hooks_.ensureUpdateController();
 }
 
@@ -235,6 +237,10 @@ void AppDelegate::updateEscapeMonitor(bool isRecording) {
   if (!isRecording) return;
   recordingEscapeMonitor_.installEventMonitors();
   if (isTrusted_ && isTrusted_()) recordingEscapeMonitor_.installTap();
+  // The program's own windows alone do not count: the pill never takes the keyboard.
+  if (app_) {
+    app_->setEscapeCancelsRecording(recordingEscapeMonitor_.hasTap() || recordingEscapeMonitor_.hasGlobalMonitor());
+  }
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {

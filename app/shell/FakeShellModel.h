@@ -57,6 +57,8 @@ class FakeModel : public ShellModel {
   void openCommandBar() override { ++commandBars; }
   void noteFrontmostApp(const RunningApplication& app) override { apps.push_back(app); }
   void warmUpRecorder() override { ++warmUps; }
+  void setEscapeCancelsRecording(bool works) override { escapeCancels = works; }
+  std::optional<bool> escapeCancels;
 
   ShortcutChoice shortcutValue{ShortcutChoice::Modifiers::option, 49};
   PushToTalkMode mode = PushToTalkMode::tapToToggle;

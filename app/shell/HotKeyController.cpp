@@ -45,6 +45,10 @@ HotKeyController::~HotKeyController() {
   if (it != registry().end() && it->second == this) registry().erase(it);
 }
 
+void HotKeyController::describe(const std::string& action) {
+  keys_.describe(kGrabIdBase + static_cast<int>(id_), action);
+}
+
 bool HotKeyController::registerShortcut(std::int64_t modifiers, std::uint16_t keyCode) {
   if (registered_) return true;
   const std::uint32_t id = id_;

@@ -24,6 +24,8 @@ class HotKeyController {
   // Does nothing while registered: to change the shortcut, unregister first. Failures are logged
   // and answered false (another program holds the combination).
   bool registerShortcut(std::int64_t modifiers, std::uint16_t keyCode);
+  // What the shortcut does, for desktops that list it to the user.
+  void describe(const std::string& action);
   void unregister();
   bool isRegistered() const { return registered_; }
   std::uint32_t id() const { return id_; }

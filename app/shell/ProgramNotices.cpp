@@ -1,24 +1,65 @@
 #include "app/shell/ProgramNotices.h"
 
 #include <algorithm>
+#include <fstream>
+#include <system_error>
 #include <utility>
 
 #include "app/i18n/Localized.h"
+#include "platform/files/AtomicFile.h"
 
 namespace quillory {
 
-ProgramNotices::ProgramNotices(Notify notify, QObject* parent) : QObject(parent), notify_(std::move(notify)) {}
+ProgramNotices::ProgramNotices(Notify notify, std::filesystem::path memory, QObject* parent)
+    : QObject(parent), notify_(std::move(notify)), memory_(std::move(memory)) {
+  if (memory_.empty()) return;
+  // A line per key: the key, a tab, the text.
+  std::ifstream in(memory_);
+  for (std::string line; std::getline(in, line);) {
+    const auto tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    said_[QString::fromStdString(line.substr(0, tab))] = QString::fromStdString(line.substr(tab + 1));
+  }
+}
 
-void ProgramNotices::post(const QString& key, const QString& text) {
+bool ProgramNotices::place(const QString& key, const QString& text) {
   auto found = std::find_if(notices_.begin(), notices_.end(), [&](const Notice& n) { return n.key == key; });
   if (found != notices_.end()) {
-    if (found->text == text) return;
+    if (found->text == text) return false;
     found->text = text;
   } else {
     notices_.push_back({key, text});
   }
-  if (notify_) notify_(localizedQ("Quillory"), text);
+  return true;
+}
+
+void ProgramNotices::post(const QString& key, const QString& text) {
+  if (!place(key, text)) return;
+  if (notify_ && said_[key] != text) notify_(localizedQ("Quillory"), text);
+  remember(key, text);
   emit changed();
+}
+
+void ProgramNotices::inform(const QString& key, const QString& text) {
+  if (place(key, text)) emit changed();
+}
+
+void ProgramNotices::remember(const QString& key, const QString& text) {
+  if (said_[key] == text) return;
+  said_[key] = text;
+  if (memory_.empty()) return;
+  std::string lines;
+  for (const auto& [k, t] : said_) {
+    if (t.isEmpty()) continue;
+    QString one = t;
+    one.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    lines += k.toStdString() + '\t' + one.toStdString() + '\n';
+  }
+  try {
+    files::writeAtomically(memory_, lines);
+  } catch (const std::system_error&) {
+    // Without the file, the next start tells it once more.
+  }
 }
 
 void ProgramNotices::clear(const QString& key) {

@@ -3,11 +3,14 @@
 // program holds, a file kept aside because it could not be read, text delivery that cannot be
 // checked. Each notice has a key; posting it again with the same text changes nothing. The tray
 // icon's tooltip lists the current notices, and each new one is also sent to the desktop's
-// notification area.
+// notification area, once: with a memory file, a notice the desktop gives at every start (no
+// global shortcuts there) is sent at the first start only.
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace quillory {
@@ -20,9 +23,12 @@ class ProgramNotices final : public QObject {
   // and what to bind instead; the settings window's shortcut page shows it too.
   static constexpr const char* kDesktopShortcutsKey = "desktop-shortcuts";
 
-  explicit ProgramNotices(Notify notify, QObject* parent = nullptr);
+  // `memory`: the file that keeps the text last sent under each key (none: each run sends its own).
+  explicit ProgramNotices(Notify notify, std::filesystem::path memory = {}, QObject* parent = nullptr);
 
   void post(const QString& key, const QString& text);
+  // A notice that tells how things work rather than what is wrong: in the tooltip only.
+  void inform(const QString& key, const QString& text);
   void clear(const QString& key);
   // The text of the notice under `key`; empty when there is none.
   QString text(const QString& key) const;
@@ -41,7 +47,12 @@ class ProgramNotices final : public QObject {
     QString key;
     QString text;
   };
+  bool place(const QString& key, const QString& text);
+  void remember(const QString& key, const QString& text);
+
   Notify notify_;
+  std::filesystem::path memory_;
+  std::map<QString, QString> said_;  // by key, the text last sent
   std::vector<Notice> notices_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/i18n/Localized.h"
 #include "app/shell/HotKeyLog.h"
 #include "platform/input/GlobalKeys.h"
 
@@ -50,7 +51,9 @@ void PushToTalkStateMachine::minimumHoldElapsed() {
 
 PushToTalkMonitor::PushToTalkMonitor(GlobalKeys& keys, Scheduler& scheduler, std::function<bool()> isTrusted,
                                      int grabId)
-    : keys_(keys), scheduler_(scheduler), isTrusted_(std::move(isTrusted)), grabId_(grabId) {}
+    : keys_(keys), scheduler_(scheduler), isTrusted_(std::move(isTrusted)), grabId_(grabId) {
+  keys_.describe(grabId_, localized("Start or stop dictation"));
+}
 
 PushToTalkMonitor::~PushToTalkMonitor() { stop(); }
 

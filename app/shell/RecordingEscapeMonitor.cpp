@@ -1,12 +1,17 @@
 #include "app/shell/RecordingEscapeMonitor.h"
 
+#include "app/i18n/Localized.h"
+
 #include "platform/input/GlobalKeys.h"
 #include "platform/input/KeyCodes.h"
 
 namespace quillory {
 
 RecordingEscapeMonitor::RecordingEscapeMonitor(GlobalKeys& keys, const Clock& clock, int grabId, int observeId)
-    : keys_(keys), clock_(clock), grabId_(grabId), observeId_(observeId) {}
+    : keys_(keys), clock_(clock), grabId_(grabId), observeId_(observeId) {
+  keys_.describe(grabId_, localized("Cancel the recording"));
+  keys_.describe(observeId_, localized("Cancel the recording"));
+}
 
 RecordingEscapeMonitor::~RecordingEscapeMonitor() { remove(); }
 

@@ -49,6 +49,9 @@ class ShellModel : public QObject {
   virtual void noteFrontmostApp(const RunningApplication& app) = 0;
   // Prepares the recorder for a fast first take; returns at once.
   virtual void warmUpRecorder() = 0;
+  // Whether Escape reaches the program during the recording from wherever the focus is (the
+  // desktop lets it take or observe the key); told by the shell as each recording starts.
+  virtual void setEscapeCancelsRecording(bool works) = 0;
 
  signals:
   void shortcutChanged();

@@ -40,7 +40,9 @@ bool SystemShortcutService::callerAllowed() {
 }
 
 void SystemShortcutService::StartDictation() {
-  if (callerAllowed()) bridge_.startDictation();
+  if (!callerAllowed()) return;
+  if (startDictationSeen_) startDictationSeen_();
+  bridge_.startDictation();
 }
 
 QString SystemShortcutService::GetLatestNote() {

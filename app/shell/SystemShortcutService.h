@@ -36,6 +36,8 @@ class SystemShortcutService final : public QObject, protected QDBusContext {
   // that arrive before the program's loop runs wait in the loop's queue.
   Claim claim(QString& problem, QDBusConnection bus = QDBusConnection::sessionBus());
   void setReopenHandler(std::function<void()> onReopen) { onReopen_ = std::move(onReopen); }
+  // Told each time the command (or a key the desktop binds to it) starts or stops a dictation.
+  void setStartDictationSeen(std::function<void()> seen) { startDictationSeen_ = std::move(seen); }
 
  public slots:
   void StartDictation();
@@ -46,6 +48,7 @@ class SystemShortcutService final : public QObject, protected QDBusContext {
   bool callerAllowed();
   IntentBridge& bridge_;
   std::function<void()> onReopen_;
+  std::function<void()> startDictationSeen_;
 };
 
 // A second program's side: what the running program answered.

@@ -221,11 +221,18 @@ TEST(WiringTest, EscapeFollowsTheRecordingAndFrontmostIsTracked) {
   rig.model.setRecording(true);
   EXPECT_TRUE(escape.hasGlobalMonitor());
   EXPECT_FALSE(escape.hasTap());  // not trusted: no grab
+  EXPECT_EQ(rig.model.escapeCancels, true);
   rig.keys.press(keys::kEscape, 0);
   EXPECT_EQ(rig.model.cancels, 1);
   rig.model.setRecording(false);
   EXPECT_FALSE(escape.hasGlobalMonitor());
   EXPECT_TRUE(rig.keys.observers.empty());
+
+  // A desktop that lets the program neither take nor observe Escape (sway): the pill is told so
+  // it does not offer it.
+  rig.keys.canObserve = false;
+  rig.model.setRecording(true);
+  EXPECT_EQ(rig.model.escapeCancels, false);
 }
 
 TEST(WiringTest, ReopenShowsSettingsOnlyWithoutVisibleWindows) {

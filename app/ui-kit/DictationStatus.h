@@ -17,6 +17,10 @@ class DictationStatus : public QObject {
   Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY phaseChanged)
   Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
   Q_PROPERTY(bool pasteDropped READ pasteDropped NOTIFY pasteDroppedChanged)
+  // The delivered text reached neither the application nor the clipboard: only its note has it.
+  Q_PROPERTY(bool onlyInNotes READ onlyInNotes NOTIFY changed)
+  // Escape cancels the recording from wherever the focus is (the desktop lets the program take it).
+  Q_PROPERTY(bool escapeCancels READ escapeCancels NOTIFY changed)
   Q_PROPERTY(QString liveText READ liveText NOTIFY changed)
   Q_PROPERTY(bool stopsAfterSilence READ stopsAfterSilence NOTIFY changed)
   // "⌥ S to change it" after a delivery the palette can change, else empty.
@@ -44,6 +48,8 @@ class DictationStatus : public QObject {
   virtual int failureCount() const = 0;
   virtual QString statusText() const = 0;
   virtual bool pasteDropped() const = 0;
+  virtual bool onlyInNotes() const = 0;
+  virtual bool escapeCancels() const = 0;
   virtual QString liveText() const = 0;
   virtual bool stopsAfterSilence() const = 0;
   virtual QString changeHint() const = 0;

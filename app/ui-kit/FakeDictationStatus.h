@@ -13,6 +13,8 @@ class FakeDictationStatus final : public DictationStatus {
   QString message;
   QString status = QStringLiteral("Ready");
   bool dropped = false;
+  bool notesOnly = false;
+  bool escapeWorks = true;
   QString live;
   bool silenceStop = false;
   QString hint;
@@ -57,6 +59,8 @@ class FakeDictationStatus final : public DictationStatus {
   int failureCount() const override { return failures; }
   QString statusText() const override { return status; }
   bool pasteDropped() const override { return dropped; }
+  bool onlyInNotes() const override { return notesOnly; }
+  bool escapeCancels() const override { return escapeWorks; }
   QString liveText() const override { return live; }
   bool stopsAfterSilence() const override { return silenceStop; }
   QString changeHint() const override { return hint; }

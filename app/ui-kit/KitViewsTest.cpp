@@ -116,6 +116,16 @@ TEST_F(KitViewsTest, StatusPillInEachPhase) {
   status.setPhase("transcribing");
   status.setPhase("recording");
   EXPECT_EQ(subtitle(), "stops when you pause · esc cancels");
+  // Where Escape does not reach the program, the pill does not offer it.
+  status.escapeWorks = false;
+  status.setPhase("transcribing");
+  status.setPhase("recording");
+  EXPECT_EQ(subtitle(), "stops when you pause");
+  status.silenceStop = false;
+  status.setPhase("transcribing");
+  status.setPhase("recording");
+  EXPECT_EQ(subtitle(), "");
+  status.escapeWorks = true;
 
   // A success held after the model went back to idle keeps its badge; the title follows the model.
   status.status = "Pasted into Text Editor";
@@ -126,6 +136,13 @@ TEST_F(KitViewsTest, StatusPillInEachPhase) {
   EXPECT_EQ(subtitle(), "");  // no change hint for a dropped paste
   grab("pill-success-dropped");
   status.setDropped(false);
+  // Text that reached neither the application nor the clipboard earns no check.
+  status.notesOnly = true;
+  status.setPhase("success");
+  EXPECT_EQ(model.badgeSymbol(), "exclamationmark");
+  EXPECT_EQ(model.badgeTint(), "warning");
+  EXPECT_TRUE(model.alert());
+  status.notesOnly = false;
   status.status = "Ready";
   status.setPhase("idle");
   EXPECT_EQ(model.displayPhase(), "success");

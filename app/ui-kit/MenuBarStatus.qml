@@ -172,10 +172,13 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 x: 6
                 width: 20; height: 20; radius: 10
-                color: row.status && row.status.pasteDropped ? Tokens.warning : Tokens.success
+                // A check only for text that was delivered or copied.
+                color: row.status && (row.status.pasteDropped || row.status.onlyInNotes) ? Tokens.warning : Tokens.success
                 Symbol {
                     anchors.centerIn: parent
-                    name: row.status && row.status.pasteDropped ? "doc.on.clipboard" : "checkmark"
+                    name: !row.status ? "checkmark"
+                        : row.status.onlyInNotes ? "exclamationmark"
+                        : row.status.pasteDropped ? "doc.on.clipboard" : "checkmark"
                     size: 11
                     color: Qt.rgba(0, 0, 0, 0.85)
                 }

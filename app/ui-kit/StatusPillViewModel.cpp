@@ -36,8 +36,12 @@ QString StatusPillViewModel::subtitle() const {
   if (!status_) return {};
   const QString phase = displayPhase();
   if (phase == QLatin1String("recording")) {
-    return status_->stopsAfterSilence() ? localizedQ("stops when you pause · esc cancels")
-                                        : localizedQ("esc to cancel");
+    // Said only where Escape reaches the program.
+    if (status_->stopsAfterSilence()) {
+      return status_->escapeCancels() ? localizedQ("stops when you pause · esc cancels")
+                                      : localizedQ("stops when you pause");
+    }
+    return status_->escapeCancels() ? localizedQ("esc to cancel") : QString();
   }
   if (phase == QLatin1String("success") && !status_->pasteDropped()) return status_->changeHint();
   return {};
@@ -46,6 +50,8 @@ QString StatusPillViewModel::subtitle() const {
 QString StatusPillViewModel::badgeSymbol() const {
   const QString phase = displayPhase();
   if (phase == QLatin1String("success")) {
+    // A check only for text that was delivered or copied.
+    if (status_ && status_->onlyInNotes()) return QStringLiteral("exclamationmark");
     return status_ && status_->pasteDropped() ? QStringLiteral("doc.on.clipboard") : QStringLiteral("checkmark");
   }
   if (phase == QLatin1String("failure")) return QStringLiteral("exclamationmark");
@@ -57,7 +63,8 @@ QString StatusPillViewModel::badgeTint() const {
 }
 
 bool StatusPillViewModel::alert() const {
-  return displayPhase() == QLatin1String("failure") || (status_ && status_->pasteDropped());
+  return displayPhase() == QLatin1String("failure") ||
+         (status_ && (status_->pasteDropped() || status_->onlyInNotes()));
 }
 
 }  // namespace quillory

@@ -72,7 +72,9 @@ void ActionPaletteWindow::show(PaletteSession session) {
 
   view_ = std::make_unique<QQuickView>();
   // Shown without taking the keyboard from the application the text went to.
-  view_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+  Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+  if (x_.unmanaged) flags |= Qt::X11BypassWindowManagerHint;
+  view_->setFlags(flags);
   view_->setColor(Qt::transparent);
   view_->setTitle(QStringLiteral("Quillory"));
   view_->setResizeMode(QQuickView::SizeViewToRootObject);

@@ -1,6 +1,6 @@
 #pragma once
-// What the action palette's window is made with: the clock, the keys, the caret and the
-// clipboard.
+// What the action palette's window is made with: the clock, the keys, the caret, the clipboard
+// and whether the window stays out of the window manager's hands.
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +16,10 @@ struct ActionPaletteWindowParts {
   GlobalKeys* keys = nullptr;  // Escape in other applications; none: only in the palette
   std::function<std::optional<Rect>()> caretRect;
   std::function<std::optional<std::string>()> clipboardText;
+  // In a Wayland session the program's windows are XWayland's: a managed window there is tiled
+  // (sway) or given the focus (KWin) whatever it asks. Unmanaged, the palette floats over the
+  // target and takes the keyboard only when clicked.
+  bool unmanaged = false;
 };
 
 }  // namespace quillory

@@ -43,6 +43,8 @@ QString AppModelStatus::failureMessage() const {
 int AppModelStatus::failureCount() const { return app_ ? app_->failureCount() : 0; }
 QString AppModelStatus::statusText() const { return app_ ? QString::fromStdString(app_->statusText()) : QString(); }
 bool AppModelStatus::pasteDropped() const { return delivery_ && delivery_->pasteDropped(); }
+bool AppModelStatus::onlyInNotes() const { return delivery_ && !delivery_->clipboardWritten(); }
+bool AppModelStatus::escapeCancels() const { return app_ && app_->escapeCancelsRecording(); }
 QString AppModelStatus::liveText() const { return live_ ? QString::fromStdString(live_->liveText()) : QString(); }
 bool AppModelStatus::stopsAfterSilence() const { return settings_ && settings_->values().stopAfterSilence > 0; }
 

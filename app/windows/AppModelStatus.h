@@ -26,6 +26,8 @@ class AppModelStatus final : public DictationStatus {
   int failureCount() const override;
   QString statusText() const override;
   bool pasteDropped() const override;
+  bool onlyInNotes() const override;
+  bool escapeCancels() const override;
   QString liveText() const override;
   bool stopsAfterSilence() const override;
   QString changeHint() const override;

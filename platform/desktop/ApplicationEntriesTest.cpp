@@ -75,6 +75,15 @@ TEST_F(ApplicationEntriesTest, TheFrontmostApplicationTakesItsEntrysName) {
   EXPECT_EQ(seen[1].name, "Quux");
   windows.current = RunningApplication{.identifier = "libreoffice-writer", .name = "libreoffice-writer"};
   EXPECT_EQ(named.frontmost()->name, "LibreOffice Writer");
+
+  // A prompt holding the keys while another window is active, and the windows shown, are the
+  // session's own answers, not the active window again.
+  windows.focused = RunningApplication{.pid = 9, .identifier = "gcr-prompter", .name = "gcr-prompter"};
+  windows.shown = {*windows.focused, *windows.current};
+  EXPECT_EQ(named.keyboardFocus()->identifier, "gcr-prompter");
+  ASSERT_EQ(named.shownWindows().size(), 2u);
+  EXPECT_EQ(named.shownWindows()[0].identifier, "gcr-prompter");
+  EXPECT_EQ(named.shownWindows()[1].name, "LibreOffice Writer");
 }
 
 TEST(ApplicationEntriesLanguages, FromTheLocale) {

@@ -16,6 +16,8 @@ struct RunningApplication {
   unsigned long window = 0;
   // An application the user works in; false for panels, docks, the desktop and notifications.
   bool regular = true;
+  // The active window's title, where the source tells it; empty otherwise.
+  std::string title;
   bool operator==(const RunningApplication&) const = default;
 };
 

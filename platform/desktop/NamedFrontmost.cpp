@@ -11,6 +11,18 @@ std::optional<RunningApplication> NamedFrontmost::frontmost() {
   return named(std::move(*app));
 }
 
+std::optional<RunningApplication> NamedFrontmost::keyboardFocus() {
+  auto app = windows_.keyboardFocus();
+  if (!app) return std::nullopt;
+  return named(std::move(*app));
+}
+
+std::vector<RunningApplication> NamedFrontmost::shownWindows() {
+  std::vector<RunningApplication> shown = windows_.shownWindows();
+  for (RunningApplication& app : shown) app = named(std::move(app));
+  return shown;
+}
+
 void NamedFrontmost::setOnChange(std::function<void(const RunningApplication&)> onChange) {
   if (!onChange) return windows_.setOnChange(nullptr);
   windows_.setOnChange([this, onChange = std::move(onChange)](const RunningApplication& app) { onChange(named(app)); });

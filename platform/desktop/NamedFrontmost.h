@@ -6,6 +6,7 @@
 // session's lookup; each application's entry is looked up once. Main thread, as the lookup it wraps.
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/desktop/ApplicationEntries.h"
 #include "platform/desktop/Frontmost.h"
@@ -19,6 +20,10 @@ class NamedFrontmost final : public Frontmost {
   std::optional<RunningApplication> frontmost() override;
   void setOnChange(std::function<void(const RunningApplication&)> onChange) override;
   bool bringToFront(const std::string& identifier) override { return windows_.bringToFront(identifier); }
+  // What holds the keys and what is shown come from the session's lookup as they are (the checks
+  // before a delivery read them), named the same way.
+  std::optional<RunningApplication> keyboardFocus() override;
+  std::vector<RunningApplication> shownWindows() override;
 
  private:
   RunningApplication named(RunningApplication app);

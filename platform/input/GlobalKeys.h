@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace quillory {
 
@@ -30,6 +31,9 @@ class GlobalKeys {
   virtual void ungrab(int id) = 0;
   // Whether the grab under this id is still in force (a lost connection to the display ends it).
   virtual bool isGrabbed(int id) = 0;
+  // What the grab or observer under this id does ("Start or stop dictation"), for desktops that
+  // list a program's shortcuts for the user to rebind; said before the grab.
+  virtual void describe(int /*id*/, const std::string& /*action*/) {}
 
   // Reports presses of the key, whatever the modifiers and the focus, without taking them from
   // the application that receives them. Answers false when the desktop cannot report them.

@@ -7,6 +7,7 @@
 #include <wayland-client.h>
 
 #include "platform/wayland/virtual-keyboard-unstable-v1-client.h"
+#include "platform/wayland/wlr-foreign-toplevel-management-unstable-v1-client.h"
 #include "platform/wayland/wlr-layer-shell-unstable-v1-client.h"
 #include "platform/wayland/wlr-data-control-unstable-v1-client.h"
 #include "platform/wayland/xdg-output-unstable-v1-client.h"
@@ -31,6 +32,9 @@ struct WaylandConnection::Globals {
     } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
       self->layerShell_ =
           static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, 1));
+    } else if (std::strcmp(interface, zwlr_foreign_toplevel_manager_v1_interface.name) == 0) {
+      self->foreignToplevels_ = name;
+      self->foreignToplevelsVersion_ = version;
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
       auto bound = std::make_unique<BoundOutput>();
       bound->global = name;
@@ -77,6 +81,13 @@ void WaylandConnection::describe(BoundOutput& output) {
   if (outputPlaces_ == nullptr || output.place != nullptr) return;
   output.place = zxdg_output_manager_v1_get_xdg_output(outputPlaces_, output.seen.output);
   zxdg_output_v1_add_listener(output.place, &Outputs::kPlace, &output);
+}
+
+zwlr_foreign_toplevel_manager_v1* WaylandConnection::bindForeignToplevels() {
+  if (registry_ == nullptr || foreignToplevels_ == 0) return nullptr;
+  return static_cast<zwlr_foreign_toplevel_manager_v1*>(
+      wl_registry_bind(registry_, foreignToplevels_, &zwlr_foreign_toplevel_manager_v1_interface,
+                       std::min<uint32_t>(foreignToplevelsVersion_, 3)));
 }
 
 std::vector<WaylandOutput> WaylandConnection::outputs() const {

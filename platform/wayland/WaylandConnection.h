@@ -3,8 +3,9 @@
 // event loop of the thread that makes it. It binds the first seat and the globals the program's
 // backends use when the compositor offers them: the virtual keyboard manager (wlroots), the
 // data-control manager (wlroots, KWin), and the compositor, shared memory and layer shell
-// (wlroots, KWin) for surfaces of our own, with the outputs such a surface can be put on. Other
-// compositors (GNOME's mutter) offer neither; the backends then say they are unavailable.
+// (wlroots, KWin) for surfaces of our own, with the outputs such a surface can be put on; the
+// list of other clients' toplevels (wlroots) is bound for whoever asks for it. Other compositors
+// (GNOME's mutter) offer none of these; the backends then say they are unavailable.
 #include <QObject>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@ struct zwlr_data_control_manager_v1;
 struct wl_output;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
+struct zwlr_foreign_toplevel_manager_v1;
 class QSocketNotifier;
 
 namespace quillory {
@@ -53,6 +55,10 @@ class WaylandConnection final : public QObject {
   wl_compositor* compositor() const { return compositor_; }
   wl_shm* shm() const { return shm_; }
   zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
+  // A manager of its own of the other clients' toplevels for the caller, who sets its listener
+  // before the connection is next dispatched and destroys it; null where the compositor keeps
+  // them to itself.
+  zwlr_foreign_toplevel_manager_v1* bindForeignToplevels();
   // The outputs whose place the compositor has told (it tells through xdg-output), in the order
   // it announced them; plugged and unplugged ones come and go as the connection is dispatched.
   std::vector<WaylandOutput> outputs() const;
@@ -84,6 +90,8 @@ class WaylandConnection final : public QObject {
   wl_shm* shm_ = nullptr;
   zwlr_layer_shell_v1* layerShell_ = nullptr;
   zxdg_output_manager_v1* outputPlaces_ = nullptr;
+  std::uint32_t foreignToplevels_ = 0;  // the global's name, 0 when there is none
+  std::uint32_t foreignToplevelsVersion_ = 0;
   std::vector<std::unique_ptr<BoundOutput>> outputs_;
   std::unique_ptr<QSocketNotifier> notifier_;
 };

@@ -127,7 +127,7 @@ void TestEditor::select(int start, int end) {
 
 void TestEditor::focus() { command("focus"); }
 
-TestTerminal::TestTerminal() : stateFile_(uniqueTempPath("quillory-terminal-")) {}
+TestTerminal::TestTerminal(Program program) : program_(program), stateFile_(uniqueTempPath("quillory-terminal-")) {}
 
 TestTerminal::~TestTerminal() {
   if (process_.state() != QProcess::NotRunning) {
@@ -142,15 +142,17 @@ TestTerminal::~TestTerminal() {
 
 bool TestTerminal::start(std::string& problem) {
   process_.setProcessChannelMode(QProcess::ForwardedChannels);
-  process_.start(QStringLiteral("xterm"), {QStringLiteral("-e"), QStringLiteral("/usr/bin/python3"),
-                                           QStringLiteral(QUILLORY_TERMINAL_READER), stateFile_});
+  const QString name = program_ == Program::foot ? QStringLiteral("foot") : QStringLiteral("xterm");
+  QStringList arguments{QStringLiteral("/usr/bin/python3"), QStringLiteral(QUILLORY_TERMINAL_READER), stateFile_};
+  if (program_ == Program::xterm) arguments.prepend(QStringLiteral("-e"));
+  process_.start(name, arguments);
   if (!process_.waitForStarted(5000)) {
-    problem = "xterm did not start (scripts/setup installs it): " + process_.errorString().toStdString();
+    problem = name.toStdString() + " did not start (scripts/setup installs it): " + process_.errorString().toStdString();
     return false;
   }
   // The program inside creates the file once the terminal is in raw mode.
   if (!waitUntil([&] { return QFile::exists(stateFile_); }, 10)) {
-    problem = "the program inside xterm did not start";
+    problem = "the program inside " + name.toStdString() + " did not start";
     return false;
   }
   return true;

@@ -69,11 +69,13 @@ class TestEditor {
   QString stateFile_;
 };
 
-// xterm running a program that puts the terminal in raw mode and records every byte it reads
-// (tests/desktop/terminal), as a shell in the terminal would receive them.
+// A terminal running a program that puts the terminal in raw mode and records every byte it reads
+// (tests/desktop/terminal), as a shell in the terminal would receive them: xterm on the X server,
+// or foot, a Wayland terminal that says nothing on the accessibility bus.
 class TestTerminal {
  public:
-  TestTerminal();
+  enum class Program { xterm, foot };
+  explicit TestTerminal(Program program = Program::xterm);
   ~TestTerminal();
   // Starts the terminal and waits until the program inside runs; false with a message on failure.
   bool start(std::string& problem);
@@ -81,6 +83,7 @@ class TestTerminal {
   std::string received() const;
 
  private:
+  Program program_;
   QProcess process_;
   QString stateFile_;
 };

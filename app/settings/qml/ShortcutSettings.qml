@@ -29,6 +29,7 @@ SettingsPageScaffold {
 
     CardSection {
         objectName: "recordCard"
+        visible: page.model.ownShortcut
         footer: page.model.recordFooter
         RowLayout {
             Layout.fillWidth: true
@@ -52,7 +53,9 @@ SettingsPageScaffold {
     CardSection {
         objectName: "modeCard"
         title: qsTranslate("Quillory", "Push to talk")
-        footer: qsTranslate("Quillory", "Tapping to start and stop is the default and needs no extra permission. The two hold modes do — until the desktop's accessibility is on, the shortcut just toggles.")
+        footer: page.model.ownShortcut
+            ? qsTranslate("Quillory", "Tapping to start and stop is the default and needs no extra permission. The two hold modes do — until the desktop's accessibility is on, the shortcut just toggles.")
+            : qsTranslate("Quillory", "Each press of your desktop's key starts or stops a dictation: a command the desktop runs cannot tell a hold from a tap.")
         Repeater {
             model: page.model.modeRows
             ColumnLayout {
@@ -69,7 +72,7 @@ SettingsPageScaffold {
                     isSelected: modelData.selected
                     onClicked: page.model.selectMode(index)
                 }
-                RowDivider { visible: index < 2 }
+                RowDivider { visible: index < page.model.modeRows.length - 1 }
             }
         }
     }

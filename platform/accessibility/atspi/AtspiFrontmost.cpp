@@ -39,15 +39,33 @@ std::string desktopFileIdOf(const std::string& environ) {
 
 namespace {
 
-RunningApplication describe(AtspiAccessible* app) {
+std::string nameOf(AtspiAccessible* object) {
+  Error error;
+  gchar* name = libatspi::atspi_accessible_get_name(object, error.out());
+  if (name == nullptr) return {};
+  std::string copy = name;
+  g_free(name);
+  return copy;
+}
+
+// The title of the application's window that has the active state; none when no window has it.
+std::optional<std::string> activeWindowTitle(AtspiAccessible* app) {
+  Error error;
+  const int count = libatspi::atspi_accessible_get_child_count(app, error.out());
+  for (int i = 0; i < count; ++i) {
+    Error childError;
+    GObjectRef<AtspiAccessible> window(libatspi::atspi_accessible_get_child_at_index(app, i, childError.out()));
+    if (window && atspi::hasState(window.ptr, ATSPI_STATE_ACTIVE)) return nameOf(window.ptr);
+  }
+  return std::nullopt;
+}
+
+RunningApplication describe(AtspiAccessible* app, std::string title) {
   RunningApplication described;
+  described.title = std::move(title);
   Error pidError;
   described.pid = static_cast<int>(libatspi::atspi_accessible_get_process_id(app, pidError.out()));
-  Error nameError;
-  if (gchar* name = libatspi::atspi_accessible_get_name(app, nameError.out()); name != nullptr) {
-    described.name = name;
-    g_free(name);
-  }
+  described.name = nameOf(app);
   if (described.pid > 0) {
     std::ifstream environ("/proc/" + std::to_string(described.pid) + "/environ", std::ios::binary);
     described.identifier =
@@ -80,7 +98,7 @@ struct AtspiFrontmost::Listeners {
       const bool activated = type == "window:activate" || (stateChange && event->detail1 == 1);
       const bool deactivated = type == "window:deactivate" || (stateChange && event->detail1 == 0);
       if (app && activated) {
-        RunningApplication now = describe(app.ptr);
+        RunningApplication now = describe(app.ptr, nameOf(event->source));
         const bool changed = !self->current || !(*self->current == now);
         self->current = now;
         if (changed && self->onChange) self->onChange(now);
@@ -119,7 +137,8 @@ struct AtspiFrontmost::Listeners {
     for (int i = 0; i < apps; ++i) {
       Error appError;
       GObjectRef<AtspiAccessible> app(libatspi::atspi_accessible_get_child_at_index(desktop.ptr, i, appError.out()));
-      if (app && atspi::hasActiveWindow(app.ptr)) return describe(app.ptr);
+      if (!app) continue;
+      if (auto title = activeWindowTitle(app.ptr)) return describe(app.ptr, std::move(*title));
     }
     return std::nullopt;
   }

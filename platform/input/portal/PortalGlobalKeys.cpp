@@ -40,7 +40,10 @@ void PortalGlobalKeys::rebind() {
   for (const auto* bindings : {&grabs_, &observers_}) {
     for (const auto& [id, binding] : *bindings) {
       if (!seen.insert(binding.trigger).second) continue;
-      wanted.push_back({binding.trigger, QStringLiteral("Quillory: %1").arg(binding.trigger), binding.trigger});
+      const auto described = descriptions_.find(id);
+      wanted.push_back({binding.trigger,
+                        described != descriptions_.end() ? described->second : QStringLiteral("Quillory"),
+                        binding.trigger});
     }
   }
   shortcuts_->setShortcuts(std::move(wanted));
@@ -56,6 +59,10 @@ int PortalGlobalKeys::grab(int id, std::int64_t modifiers, std::uint16_t keyCode
   grabs_[id] = Binding{trigger, keyCode, false, std::move(handler)};
   rebind();
   return 0;
+}
+
+void PortalGlobalKeys::describe(int id, const std::string& action) {
+  descriptions_[id] = QString::fromStdString(action);
 }
 
 void PortalGlobalKeys::ungrab(int id) {

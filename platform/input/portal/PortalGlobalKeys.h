@@ -44,6 +44,9 @@ class PortalGlobalKeys final : public GlobalKeys {
   int grab(int id, std::int64_t modifiers, std::uint16_t keyCode, Handler handler) override;
   void ungrab(int id) override;
   bool isGrabbed(int id) override;
+  // The desktop's shortcut settings show the action, not the keys, so that it still reads right
+  // once the user has given it other keys there.
+  void describe(int id, const std::string& action) override;
   bool observe(int id, std::uint16_t keyCode, Handler handler) override;
   void unobserve(int id) override;
   bool isKeyDown(std::uint16_t keyCode) override;
@@ -69,6 +72,7 @@ class PortalGlobalKeys final : public GlobalKeys {
   // Grabs and observers by id, apart so that an observer and a grab may share an id.
   std::map<int, Binding> grabs_;
   std::map<int, Binding> observers_;
+  std::map<int, QString> descriptions_;
   std::map<QString, bool> repeat_;  // a press seen and its release not yet
   xkb_context* xkb_ = nullptr;
   xkb_keymap* keymap_ = nullptr;

@@ -58,6 +58,7 @@ TEST_F(PortalGlobalKeysTest, ShortcutsAreBoundOnceAndTheirPressesAndReleasesArri
 
   std::vector<KeyEvent::Type> events;
   std::vector<bool> repeats;
+  keys.describe(1, "Start or stop dictation");
   ASSERT_EQ(keys.grab(1, keys::Option, keys::kSpace,
                       [&](const KeyEvent& e) {
                         events.push_back(e.type);
@@ -74,6 +75,9 @@ TEST_F(PortalGlobalKeysTest, ShortcutsAreBoundOnceAndTheirPressesAndReleasesArri
   EXPECT_EQ(mock->createSessionShortcuts[0].trigger, "ALT+space");
   ASSERT_EQ(mock->boundShortcuts.size(), 1u);
   EXPECT_EQ(mock->boundShortcuts[0].id, "ALT+space");
+  // The desktop lists the action, which still reads right once the user gives it other keys.
+  EXPECT_EQ(mock->boundShortcuts[0].description, "Start or stop dictation");
+  EXPECT_EQ(mock->createSessionShortcuts[0].description, "Start or stop dictation");
   EXPECT_TRUE(keys.isGrabbed(1));
 
   mock->press("ALT+space");
