@@ -108,7 +108,7 @@ TEST(ClassGrammars, Date) {
                       {"2Q2020", "the second quarter of twenty twenty"}, {"3Q21", "the third quarter of twenty one"},
                       {"Q1 2021", "-"}, {"5Q2020", "-"},
                       {"44 b.c.", "forty four BC"}, {"1066 AD", "ten sixty six AD"},
-                      {"1984", "nineteen eighty four"}, {"1000", "-"}, {"1900", "-"}, {"2000", "-"}, {"2100", "-"},
+                      {"1984", "nineteen eighty four"}, {"1990", "nineteen ninety"}, {"1000", "-"}, {"1900", "-"}, {"2000", "-"}, {"2100", "-"},
                       {"2001", "two thousand one"}, {"999", "-"}, {"", "-"}});
   EXPECT_EQ(date::verbalize_year(2001), "two thousand one");
   EXPECT_EQ(date::verbalize_year(2010), "twenty ten");
