@@ -1,6 +1,8 @@
 #include "textnorm/api/Entries.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/NormalizeOptions.h"
+#include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/api/Nemo.h"
 #include "textnorm/fst/Pipelines.h"
 #include "textnorm/grammars/embedded/EmbeddedGrammars.h"
@@ -48,6 +50,18 @@ extern "C" {
 
 char* nemo_tn_fst(const char* text, const char* language) noexcept {
   return textnorm::api::tn_fst(textnorm::grammars::embedded_grammars(), text, language);
+}
+
+char* nemo_tn_normalize(const char* text) noexcept {
+  return textnorm::api::string_entry({text}, [](const std::vector<std::string_view>& views) {
+    return std::optional<std::string>(textnorm::tn_normalize(views[0]));
+  });
+}
+
+char* nemo_tn_normalize_sentence(const char* text) noexcept {
+  return textnorm::api::string_entry({text}, [](const std::vector<std::string_view>& views) {
+    return std::optional<std::string>(textnorm::tn_normalize_sentence_with_max_span(views[0], textnorm::kDefaultMaxSpan));
+  });
 }
 
 void nemo_free_string(char* text) noexcept { std::free(text); }

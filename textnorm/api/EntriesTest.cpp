@@ -25,7 +25,18 @@ TEST(Entries, RefuseNullAndMalformedArguments) {
   EXPECT_EQ(nemo_tn_fst("a \xFF b", "en"), nullptr);
   EXPECT_EQ(nemo_tn_fst("a", "e\xFF"), nullptr);
   for (const char* code : {"EN", "eng", "pt", ""}) EXPECT_EQ(nemo_tn_fst("I have 25 apples.", code), nullptr) << code;
+  for (auto entry : {nemo_tn_normalize, nemo_tn_normalize_sentence}) {
+    EXPECT_EQ(entry(nullptr), nullptr);
+    EXPECT_EQ(entry("$5 \xFF"), nullptr);
+  }
   nemo_free_string(nullptr);
+}
+
+TEST(Entries, WrittenToSpokenEntries) {
+  EXPECT_EQ(taken(nemo_tn_normalize("  $5 ")), "five dollars");
+  EXPECT_EQ(taken(nemo_tn_normalize("   ")), "");
+  EXPECT_EQ(taken(nemo_tn_normalize_sentence("I paid $5 on 1/2/2020.")), "I paid five dollars on january second twenty twenty.");
+  EXPECT_EQ(taken(nemo_tn_normalize_sentence("   ")), "") << "an empty string, not NULL";
 }
 
 TEST(Entries, NormaliseEveryLanguageWithTheEmbeddedGrammars) {

@@ -17,6 +17,13 @@ extern "C" {
  * code. */
 char* nemo_tn_fst(const char* text, const char* language) NEMO_NOEXCEPT;
 
+/* The hand-written English written-to-spoken normalisation of one whole expression ("$5" gives
+ * "five dollars"); a text no class reads comes back trimmed. */
+char* nemo_tn_normalize(const char* text) NEMO_NOEXCEPT;
+
+/* The same for every expression inside running text, with spans of up to 16 tokens. */
+char* nemo_tn_normalize_sentence(const char* text) NEMO_NOEXCEPT;
+
 /* Releases a string returned by this library; NULL is ignored. */
 void nemo_free_string(char* text) NEMO_NOEXCEPT;
 
