@@ -1,5 +1,5 @@
 // Writes the English classify, verbalize and post-process members: `textnorm_grammars_en <folder>`.
-#include "textnorm/grammars/builder/TokenSyntax.h"
+#include "textnorm/grammars/en/EnglishTokens.h"
 
 #include <iostream>
 
@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   try {
-    write_member(folder, "en_classify.fst", classify_pieces(name_token()));
-    write_member(folder, "en_verbalize.fst", name_verbalizer());
-    write_member(folder, "en_postprocess.fst", identity());
+    write_member(folder, "en_classify.fst", en::classify());
+    write_member(folder, "en_verbalize.fst", en::verbalize());
+    write_member(folder, "en_postprocess.fst", en::postprocess());
   } catch (const std::exception& error) {
     std::cerr << "textnorm_grammars_en: " << error.what() << "\n";
     return 1;
