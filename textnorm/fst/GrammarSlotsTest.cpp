@@ -86,5 +86,17 @@ TEST(GrammarSlots, DispatchTakesExactlyTheEightCodes) {
   EXPECT_THROW(normalize_lang(slots, "a", "fr"), GrammarLoadError) << "a slot without a member";
 }
 
+TEST(GrammarSlots, TheEnumeratorPrePassRunsForEnglishOnly) {
+  CountedSlots fixture;
+  GrammarSlots slots(fixture.members(), fixture.loader());
+  NormalizeOptions spelled;
+  spelled.spell_enumerators = true;
+  const std::string list = "i. apples\nii. pears 2";
+  EXPECT_EQ(normalize_lang_with_options(slots, list, "en", spelled), "one. apples two. pears two"s);
+  EXPECT_EQ(normalize_lang_with_options(slots, list, "es", spelled), "i. apples ii. pears two"s);
+  EXPECT_EQ(normalize_lang_with_options(slots, list, "en", NormalizeOptions{}), normalize_lang(slots, list, "en"));
+  EXPECT_EQ(normalize_lang_with_options(slots, list, "pt", spelled), std::nullopt);
+}
+
 }  // namespace
 }  // namespace textnorm::fst

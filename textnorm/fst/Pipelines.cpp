@@ -1,6 +1,7 @@
 #include "textnorm/fst/Pipelines.h"
 
 #include "textnorm/fst/Driver.h"
+#include "textnorm/tn/en/Roman.h"
 
 
 namespace textnorm::fst {
@@ -50,6 +51,12 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   if (code == "hi") return hi::normalize(grammars, text);
   if (code == "it") return it::normalize(grammars, text);
   return std::nullopt;
+}
+
+std::optional<std::string> normalize_lang_with_options(GrammarSlots& grammars, std::string_view text,
+                                                       std::string_view code, const NormalizeOptions& options) {
+  if (options.spell_enumerators && code == "en") return normalize_lang(grammars, tn::en::roman::spell_enumerators(text), code);
+  return normalize_lang(grammars, text, code);
 }
 
 }  // namespace textnorm::fst

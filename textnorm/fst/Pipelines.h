@@ -3,6 +3,7 @@
 // Each pipeline loads its grammars (classify, verbalize, then post-process where the language
 // has one) and runs the driver with its token separator: one space, or none for "zh" and "ja".
 // A grammar that cannot be loaded throws GrammarLoadError out of the call.
+#include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/fst/GrammarSlots.h"
 
 #include <optional>
@@ -14,6 +15,11 @@ namespace textnorm::fst {
 // The spoken form of the text for a code of exactly two lower-case bytes among "en", "zh", "ja",
 // "fr", "es", "de", "hi" and "it"; nothing for any other code, without touching a grammar.
 std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_view text, std::string_view code);
+
+// normalize_lang, after the roman-enumerator pre-pass ("i." -> "one.") for "en" when the options
+// ask for it; no other option is read.
+std::optional<std::string> normalize_lang_with_options(GrammarSlots& grammars, std::string_view text,
+                                                       std::string_view code, const NormalizeOptions& options);
 
 namespace en {
 std::string normalize(GrammarSlots& grammars, std::string_view text);
