@@ -103,7 +103,8 @@ std::optional<std::string> best_path_output(const Grammar& fst) {
 std::optional<std::string> apply(const Grammar& grammar, std::string_view text) {
   const Grammar input = linearAcceptor(text);
   ::fst::ComposeFstOptions<StdArc, ::fst::SortedMatcher<::fst::StdFst>> options;
-  options.gc_limit = 0;
+  // Every state is visited once while the composition is copied out: nothing to collect.
+  options.gc = false;
   options.matcher1 = new ::fst::SortedMatcher<::fst::StdFst>(input, ::fst::MATCH_OUTPUT);
   options.matcher2 = new ::fst::SortedMatcher<::fst::StdFst>(grammar, ::fst::MATCH_INPUT);
   Grammar composed(::fst::ComposeFst<StdArc>(input, grammar, options));

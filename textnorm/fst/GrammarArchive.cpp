@@ -169,7 +169,8 @@ std::unique_ptr<const Grammar> read_fst_binary(std::string_view bytes) {
       if (!std::isfinite(weight)) binaryFailure("state " + std::to_string(s) + " has an arc weight that is not finite");
       arcs.emplace_back(ilabel, olabel, weight, next);
     }
-    std::stable_sort(arcs.begin(), arcs.end(), [](const auto& a, const auto& b) { return a.ilabel < b.ilabel; });
+    const auto byInput = [](const auto& a, const auto& b) { return a.ilabel < b.ilabel; };
+    if (!std::is_sorted(arcs.begin(), arcs.end(), byInput)) std::stable_sort(arcs.begin(), arcs.end(), byInput);
     const auto state = static_cast<int>(s);
     if (finalWeight != std::numeric_limits<float>::infinity()) grammar->SetFinal(state, finalWeight);
     grammar->ReserveArcs(state, arcs.size());

@@ -42,7 +42,8 @@ bool hasOrderFlag(const FieldList& fields) {
 bool extend(const FieldList& fields, const std::vector<std::size_t>& order, std::size_t at, const std::string& prefix,
             const std::function<bool(const std::string&)>& visit) {
   if (at == order.size()) return visit(prefix);
-  const auto& [key, value] = fields[order[at]];
+  const std::string& key = fields[order[at]].first;
+  const Val& value = fields[order[at]].second;
   switch (value.kind) {
     case Val::Kind::text:
       return extend(fields, order, at + 1, prefix + key + ": \"" + value.text + "\" ", visit);
