@@ -27,6 +27,8 @@ std::string trim(std::string_view text);
 std::string trimEnd(std::string_view text);
 bool holdsWhiteSpace(std::string_view text);
 std::vector<std::string> words(std::string_view text);  // split at runs of Unicode white space
+// The pieces between every `separator` (empty pieces kept): "a--b" gives "a", "", "b".
+std::vector<std::string_view> splitAt(std::string_view text, char separator);
 
 // An optional single "+" or "-", then one or more ASCII digits; nothing when it does not fit.
 std::optional<int64_t> parseInt64(std::string_view text);

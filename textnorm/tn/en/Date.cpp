@@ -28,17 +28,6 @@ std::optional<std::size_t> monthIndex(std::string_view word) {
   return std::nullopt;
 }
 
-std::vector<std::string> splitAt(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const auto at = text.find(separator, start);
-    parts.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return parts;
-    start = at + 1;
-  }
-}
-
 std::optional<std::string> decade(std::string text) {
   if (text.size() >= 2 && text[text.size() - 2] == ' ') text.erase(text.size() - 2, 1);
   text.pop_back();

@@ -10,14 +10,7 @@ namespace {
 bool isSeparator(char c) { return c == ' ' || c == '(' || c == ')' || c == '-' || c == '.'; }
 
 std::optional<std::string> dashed(std::string_view text) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    const auto dash = text.find('-', start);
-    parts.push_back(text.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
-    if (dash == std::string_view::npos) break;
-    start = dash + 1;
-  }
+  const auto parts = splitAt(text, '-');
   if (parts.size() < 3 || std::any_of(text.begin(), text.end(), isLower)) return std::nullopt;
   bool anyDigits = false, anyLetters = false;
   for (const auto part : parts) {
