@@ -235,21 +235,21 @@ Fst fraction() {
 }
 
 Fst measure(bool joined) {
-  std::vector<Fst> readings;
+  // Attached ("5km") only for units of more than one letter and without a blank; after a blank
+  // ("5 km", a reading of two pieces) every unit.
+  Pairs singular, plural;
   for (const auto& [key, unit] : words::measure::UNITS()) {
     const std::string written(key);
     const bool singleLetter = written.size() == 1 && std::string_view("mgtlLshCF").find(written[0]) != std::string_view::npos;
-    const bool spaced = written.find(' ') != std::string::npos;
-    if (joined == false && (singleLetter || spaced)) continue;  // these need a blank before them
-    const Fst gap = joined ? remove(" ") : bytes("");
-    const auto reading = [&](const Fst& number, std::string_view name) {
-      return chain({insert("cardinal { "), field("integer", number), insert("} "), gap, remove(written),
-                    insert("units: \"" + std::string(name) + "\" preserve_order: true ")});
-    };
-    readings.push_back(reading(cross("1", "one"), unit.singular));
-    readings.push_back(weighted(reading(wholeNumber(), unit.plural), kPluralWeight));
+    if (!joined && (singleLetter || written.find(' ') != std::string::npos)) continue;
+    singular.emplace_back(written, "units: \"" + std::string(unit.singular) + "\" preserve_order: true ");
+    plural.emplace_back(written, "units: \"" + std::string(unit.plural) + "\" preserve_order: true ");
   }
-  return token("measure", unite(readings));
+  const Fst gap = joined ? remove(" ") : bytes("");
+  const auto reading = [&](const Fst& number, const Pairs& units) {
+    return chain({insert("cardinal { "), field("integer", number), insert("} "), gap, mapOf(units)});
+  };
+  return token("measure", unite({reading(cross("1", "one"), singular), weighted(reading(wholeNumber(), plural), kPluralWeight)}));
 }
 
 // Marks that stand after a semiotic piece are tokens of their own ("12," is a cardinal and ",").
