@@ -50,6 +50,8 @@ TEST(EnglishGrammars, TokensAreSpokenAsTheHandWrittenGrammarsSayThem) {
       {"1/2", "3/4", "2/3", "5/8", "1/10", "7/100", "0/2", "1/3", "99/100", "4/5"},
       {"5 km", "1 km", "5km", "5 m", "2 lbs", "1 lb", "100%", "30 psi", "3 GHz", "60 mph", "1,000 km",
        "101 km", "5 sq ft"},
+      {"(555) 123-4567", "+1 555 123 4567", "555-123-4567", "555.123.4567", "1 800 555 0199", "+44 20 7946 0958",
+       "(02) 9999-1234", "555 123 4567", "0800-123-4567", "+1-202-555-0143"},
   };
   for (const auto& tokens : classes) {
     for (const char* token : tokens) EXPECT_EQ(spoken(token), tn_normalize(token)) << token;

@@ -252,6 +252,22 @@ Fst measure(bool joined) {
   return token("measure", unite({reading(cross("1", "one"), singular), weighted(reading(wholeNumber(), plural), kPluralWeight)}));
 }
 
+// Telephone numbers of seven digits or more in groups: "(555) 123-4567" -> "five five five, one
+// two three, four five six seven", a leading "+" spoken "plus". Each blank inside the number is
+// worth a little more than a token of its own, so that the groups are read together.
+Fst telephone() {
+  const Fst blank = weighted(remove(" "), kClassWeight - 0.01f);
+  const Fst separator = unite({remove(byte_of("()-.")), blank});
+  const Fst group = spelledDigits();
+  const Fst number = chain({remove(star(byte_of("()"))), group, plus(sequence({plus(separator), insert(", "), group}))});
+  const Fst sevenDigits = chain({star(byte_except("0123456789")), anyDigit(), star(byte_except("0123456789")), anyDigit(),
+                                 star(byte_except("0123456789")), anyDigit(), star(byte_except("0123456789")), anyDigit(),
+                                 star(byte_except("0123456789")), anyDigit(), star(byte_except("0123456789")), anyDigit(),
+                                 star(byte_except("0123456789")), anyDigit(), star(byte_except(""))});
+  const Fst read = unite({number, sequence({remove("+"), insert("plus "), number})});
+  return token("telephone", field("number_part", compose(sevenDigits, read)));
+}
+
 // Marks that stand after a semiotic piece are tokens of their own ("12," is a cardinal and ",").
 Fst trailingMarks() {
   const Fst mark = chain({insert("tokens { name: \""), byte_of(",.!?;:"), insert("\" } ")});
@@ -288,7 +304,7 @@ Fst ordinalWords() {
 
 Fst classifyTokens() {
   const Fst single = unite({cardinal(), ordinal(), decimal(), money(), time(false), date(), fraction(), measure(false)});
-  const Fst joined = unite({time(true), measure(true)});
+  const Fst joined = unite({time(true), measure(true), telephone()});
   return unite({name_token(), weighted(sequence({single, trailingMarks()}), kClassWeight),
                 weighted(sequence({joined, trailingMarks()}), kJoinedWeight)});
 }
@@ -315,10 +331,11 @@ Fst verbalize() {
                                                       readField("year", value())}),
                                                readField("year", value())}));
   const Fst fractionToken = wrapper("fraction", chain({readField("numerator", value()), space, readField("denominator", value())}));
+  const Fst telephoneToken = wrapper("telephone", readField("number_part", value()));
   const Fst measureToken = wrapper("measure", chain({read_syntax("cardinal {"), cardinalBody(), read_syntax("}"), space,
                                                      readField("units", value()), readFlag()}));
   return optimize(unite({name_verbalizer(), cardinalToken, ordinalToken, decimalToken, moneyToken, timeToken, dateToken,
-                         fractionToken, measureToken}));
+                         fractionToken, measureToken, telephoneToken}));
 }
 
 Fst postprocess() { return identity(); }
