@@ -281,6 +281,17 @@ std::string withoutDiacritics(std::string_view text) {
   return U_SUCCESS(status) ? toUtf8(recomposed) : toUtf8(kept);
 }
 
+bool isValidUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
 std::u32string scalars(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());

@@ -51,6 +51,8 @@ std::string withoutDiacritics(std::string_view text);
 
 // The Unicode scalars of a UTF-8 text; an invalid sequence reads as U+FFFD.
 std::u32string scalars(std::string_view text);
+// Whether the bytes are well-formed UTF-8 (no surrogates, no overlong forms).
+bool isValidUtf8(std::string_view text);
 
 // Classes of one scalar by its general category (and, for white space, its property).
 bool isLetter(char32_t c);        // L*

@@ -66,5 +66,13 @@ TEST(UnicodeTest, SearchFoldingIgnoresCaseAndDiacritics) {
   EXPECT_EQ(graphemeBoundaries(""), std::vector<std::size_t>{0});
 }
 
+TEST(UnicodeTest, ValidUtf8RejectsMalformedSequences) {
+  EXPECT_TRUE(isValidUtf8(""));
+  EXPECT_TRUE(isValidUtf8("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"));
+  for (const char* bad : {"\xFF", "a\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80"}) {
+    EXPECT_FALSE(isValidUtf8(bad)) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace quillory::text

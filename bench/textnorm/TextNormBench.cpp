@@ -1,0 +1,215 @@
+#include "bench/support/FreshProcess.h"
+#include "bench/support/PairedRuns.h"
+#include "bench/support/PeakMemory.h"
+#include "textnorm/core/WrittenToSpoken.h"
+#include "textnorm/fst/Driver.h"
+#include "textnorm/fst/Engine.h"
+#include "textnorm/fst/GrammarArchive.h"
+#include "textnorm/fst/Pipelines.h"
+#include "textnorm/fst/TaggedTokens.h"
+#include "textnorm/grammars/embedded/EmbeddedGrammars.h"
+
+#include <benchmark/benchmark.h>
+#include <fst/compose.h>
+#include <fst/shortest-path.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+using textnorm::fst::Grammar;
+using textnorm::fst::Slot;
+using textnorm::grammars::embedded_grammars;
+
+// English prose with numbers, money, times, dates and measures, at least `bytes` long.
+std::string prose(std::size_t bytes) {
+  static const char* const kSentences[] = {
+      "I have 25 apples and 3 pears in the kitchen.",
+      "It costs $5.50 , ok ?",
+      "The train leaves at 5:30 pm on 3/15/2020 from platform 12.",
+      "She ran 10 km in 1984 and again in 2001.",
+      "About 1/2 of the 1,234 people paid $12 each.",
+      "The temperature fell to -5 today, the 21st coldest day.",
+      "We walked 3 miles before the rain came down hard.",
+  };
+  std::string out;
+  for (std::size_t i = 0; out.size() < bytes; ++i) {
+    out += kSentences[i % (sizeof kSentences / sizeof kSentences[0])];
+    out += ' ';
+  }
+  return out;
+}
+
+std::string normalizeEnglish(const std::string& text) {
+  return textnorm::fst::normalize_lang(embedded_grammars(), text, "en").value();
+}
+
+// The grammar applications one normalisation of `text` makes, with their inputs: the classify
+// grammar on the text, the verbalize grammar on each token's first serialisation, the
+// post-process grammar on the joined text.
+struct Applications {
+  std::vector<std::pair<const Grammar*, std::string>> calls;
+
+  explicit Applications(const std::string& text) {
+    auto& grammars = embedded_grammars();
+    const Grammar& classify = grammars.get(Slot::EN_CLASSIFY);
+    const Grammar& verbalize = grammars.get(Slot::EN_VERBALIZE);
+    calls.emplace_back(&classify, text);
+    const auto tagged = textnorm::fst::engine::apply(classify, text).value();
+    std::string joined;
+    for (const auto& field : textnorm::fst::driver::parse_tagged_tokens(tagged)) {
+      textnorm::fst::driver::serialize_candidates({field}, [&](const std::string& candidate) {
+        calls.emplace_back(&verbalize, candidate);
+        joined += textnorm::fst::engine::apply(verbalize, candidate).value_or("") + " ";
+        return true;
+      });
+    }
+    calls.emplace_back(&grammars.get(Slot::EN_POSTPROCESS), joined);
+  }
+
+  void run() const {
+    for (const auto& [grammar, input] : calls) benchmark::DoNotOptimize(textnorm::fst::engine::apply(*grammar, input));
+  }
+};
+
+void BM_DriverOverApplications(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const std::size_t bytes : {std::size_t{1024}, std::size_t{10240}}) {
+      const std::string text = prose(bytes);
+      const Applications applications(text);
+      const auto result = quillory::bench::pairedRuns(
+          7, [&] { applications.run(); }, [&] { benchmark::DoNotOptimize(normalizeEnglish(text)); });
+      const std::string goal = "nemo_tn_fst en on " + std::to_string(bytes / 1024) +
+                               " KB, time outside the grammar applications under 5 % of them (ratio under 1.05)";
+      quillory::bench::reportPaired(state, result, goal, "bare applications");
+    }
+  }
+}
+BENCHMARK(BM_DriverOverApplications)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+Grammar acceptorOf(const std::string& text) {
+  Grammar input;
+  int state = input.AddState();
+  input.SetStart(state);
+  for (const char c : text) {
+    const int next = input.AddState();
+    const int label = static_cast<unsigned char>(c);
+    input.AddArc(state, ::fst::StdArc(label, label, ::fst::StdArc::Weight::One(), next));
+    state = next;
+  }
+  input.SetFinal(state, ::fst::StdArc::Weight::One());
+  return input;
+}
+
+void BM_ApplicationOverBareOpenFst(benchmark::State& state) {
+  const Grammar& classify = embedded_grammars().get(Slot::EN_CLASSIFY);
+  for (auto _ : state) {
+   for (const std::size_t bytes : {std::size_t{1024}, std::size_t{10240}}) {
+    const std::string text = prose(bytes);
+    const auto result = quillory::bench::pairedRuns(
+        9,
+        [&] {
+          const Grammar input = acceptorOf(text);
+          Grammar composed, best;
+          ::fst::Compose(input, classify, &composed);
+          ::fst::ShortestPath(composed, &best);
+          benchmark::DoNotOptimize(best.NumStates());
+        },
+        [&] { benchmark::DoNotOptimize(textnorm::fst::engine::apply(classify, text)); });
+    quillory::bench::reportPaired(state, result, "one classify application on " + std::to_string(bytes / 1024) +
+                                  " KB within 1.2x of bare OpenFst compose and shortest path", "OpenFst");
+   }
+  }
+}
+BENCHMARK(BM_ApplicationOverBareOpenFst)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FirstLoadOverBareRead(benchmark::State& state) {
+  const std::string_view member = textnorm::grammars::embedded_members()[static_cast<std::size_t>(Slot::EN_CLASSIFY)];
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedRuns(
+        5,
+        [&] {
+          std::string bytes(1 << 20, '\0');
+          z_stream stream{};
+          inflateInit2(&stream, 16 + MAX_WBITS);
+          stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(member.data()));
+          stream.avail_in = static_cast<uInt>(member.size());
+          std::string out;
+          int status = Z_OK;
+          while (status == Z_OK) {
+            stream.next_out = reinterpret_cast<Bytef*>(bytes.data());
+            stream.avail_out = static_cast<uInt>(bytes.size());
+            status = inflate(&stream, Z_NO_FLUSH);
+            out.append(bytes.data(), bytes.size() - stream.avail_out);
+          }
+          inflateEnd(&stream);
+          std::istringstream in(out);
+          std::unique_ptr<Grammar> grammar(Grammar::Read(in, ::fst::FstReadOptions("bench")));
+          benchmark::DoNotOptimize(grammar->NumStates());
+        },
+        [&] { benchmark::DoNotOptimize(textnorm::fst::load_embedded_fst(member)->NumStates()); });
+    quillory::bench::reportPaired(state, result, "first load of the English classify grammar within 1.3x of a bare inflate and OpenFst read",
+                                  "inflate and read");
+  }
+}
+BENCHMARK(BM_FirstLoadOverBareRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int memoryChild(std::size_t bytes) {
+  const std::string text = prose(bytes);
+  normalizeEnglish("warm 1");  // the grammars are loaded before the case begins
+  const quillory::bench::PeakMemory peak;
+  benchmark::DoNotOptimize(normalizeEnglish(text));
+  std::printf("%f\n", peak.addedPeakMegabytes());
+  return 0;
+}
+
+void BM_PeakMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto small = quillory::bench::runChildCase({"memory", "1024"});
+    const auto large = quillory::bench::runChildCase({"memory", "10240"});
+    if (!small || !large) {
+      state.SkipWithError("memory child failed");
+      return;
+    }
+    const double ratio = large->front() / std::max(small->front(), 0.01);
+    state.counters["ratio"] = ratio;
+    std::printf("GOAL nemo_tn_fst en peak memory at 10 KB over 1 KB, at most 10.5x: %.2fx (%.1f MiB vs %.1f MiB)\n", ratio,
+                large->front(), small->front());
+  }
+}
+BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::string tokens(std::size_t count) {
+  std::string out;
+  const char* const kWords[] = {"I", "paid", "$5", "for", "12", "apples", "at", "5:30", "pm,", "ok."};
+  for (std::size_t i = 0; i < count; ++i) out += std::string(kWords[i % 10]) + " ";
+  return out;
+}
+
+void BM_SentenceDriverGrowth(benchmark::State& state) {
+  const std::string hundred = tokens(100), thousand = tokens(1000);
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedRuns(
+        5, [&] { benchmark::DoNotOptimize(textnorm::tn_normalize_sentence_with_max_span(hundred, 16)); },
+        [&] { benchmark::DoNotOptimize(textnorm::tn_normalize_sentence_with_max_span(thousand, 16)); });
+    quillory::bench::reportPaired(state, result, "tn_normalize_sentence_with_max_span of 1,000 tokens over 100, at most 10.5x",
+                                  "100 tokens");
+  }
+}
+BENCHMARK(BM_SentenceDriverGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "memory") == 0) {
+    return memoryChild(static_cast<std::size_t>(std::atol(argv[3])));
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,77 @@
+#include "textnorm/core/Pretoken.h"
+
+#include "platform/text/Unicode.h"
+
+namespace textnorm {
+namespace {
+
+constexpr std::u32string_view kEdgeMarks = U"!\"(),.:;?[]`{}\u2032\u2033";
+constexpr std::u32string_view kInnerMarks = U"!'()?[]{}\u00A7\u2013";
+
+bool isEdge(char32_t c) { return kEdgeMarks.find(c) != std::u32string_view::npos; }
+bool isInner(char32_t c) { return kInnerMarks.find(c) != std::u32string_view::npos; }
+
+std::string utf8(std::u32string_view scalars) {
+  std::string out;
+  for (const char32_t c : scalars) quillory::text::appendUtf8(out, c);
+  return out;
+}
+
+}  // namespace
+
+std::vector<Pretoken> pretokenize(std::string_view text) {
+  std::vector<Pretoken> tokens;
+  bool firstWord = true;
+  for (const auto word : quillory::text::splitAtWhiteSpace(text)) {
+    const std::u32string w = quillory::text::scalars(word);
+    if (w.empty()) continue;
+    bool firstOfWord = true;
+    const auto add = [&](std::u32string_view piece) {
+      tokens.push_back({utf8(piece), firstOfWord && !firstWord ? " " : ""});
+      firstOfWord = false;
+    };
+    std::size_t begin = 0, end = w.size();
+    while (begin < end && isEdge(w[begin])) ++begin;
+    if (begin == end) {
+      for (std::size_t i = 0; i < w.size(); ++i) add(std::u32string_view(w).substr(i, 1));
+    } else {
+      while (end > begin && isEdge(w[end - 1])) --end;
+      for (std::size_t i = 0; i < begin; ++i) add(std::u32string_view(w).substr(i, 1));
+      std::size_t run = begin;
+      for (std::size_t i = begin; i < end; ++i) {
+        if (!isInner(w[i])) continue;
+        if (i > run) add(std::u32string_view(w).substr(run, i - run));
+        add(std::u32string_view(w).substr(i, 1));
+        run = i + 1;
+      }
+      if (end > run) add(std::u32string_view(w).substr(run, end - run));
+      for (std::size_t i = end; i < w.size(); ++i) add(std::u32string_view(w).substr(i, 1));
+    }
+    firstWord = false;
+  }
+  return tokens;
+}
+
+std::string join_span(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+  std::string out = tokens[start].text;
+  for (std::size_t i = start + 1; i < end; ++i) out += tokens[i].separator + tokens[i].text;
+  return out;
+}
+
+void push_with_separator(std::string& output, std::string_view separator, std::string_view piece) {
+  if (!separator.empty()) {
+    output += separator;
+    output += piece;
+    return;
+  }
+  if (!output.empty() && !piece.empty()) {
+    const char first = piece.front();
+    const bool alnum = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9');
+    const bool afterClosing = std::string_view("!)?]}").find(output.back()) != std::string_view::npos ||
+                              (output.size() >= 3 && output.compare(output.size() - 3, 3, "\xE2\x80\x93") == 0);
+    if (alnum && afterClosing) output += ' ';
+  }
+  output += piece;
+}
+
+}  // namespace textnorm

@@ -1,0 +1,104 @@
+#include "textnorm/core/SentenceLoop.h"
+
+#include "textnorm/core/WrittenToSpoken.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace textnorm {
+namespace {
+
+std::string joinedTokens(std::string_view text) {
+  std::string out;
+  for (const auto& token : pretokenize(text)) out += "[" + token.separator + "|" + token.text + "]";
+  return out;
+}
+
+TEST(Pretoken, CutsWordsAtTheirMarks) {
+  const struct {
+    const char* text;
+    const char* tokens;
+  } cases[] = {
+      {"3.5 1,000 10:30 e-mail", "[|3.5][ |1,000][ |10:30][ |e-mail]"},
+      {"(five),", "[|(][|five][|)][|,]"},
+      {"don't stop", "[|don][|'][|t][ |stop]"},
+      {"a ...", "[|a][ |.][|.][|.]"},
+      {"  red ,\tblue  ", "[|red][ |,][ |blue]"},
+      {"\xC2\xA7" "5 x\xE2\x80\x93y", "[|\xC2\xA7][|5][ |x][|\xE2\x80\x93][|y]"},
+      {"\"quoted\"", "[|\"][|quoted][|\"]"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(joinedTokens(c.text), c.tokens) << c.text;
+}
+
+TEST(Pretoken, JoiningAttachedPiecesSpacesThemAfterClosingMarks) {
+  const struct {
+    const char* output;
+    const char* separator;
+    const char* piece;
+    const char* joined;
+  } cases[] = {
+      {"a", " ", "b", "a b"}, {"a!", "", "b", "a! b"}, {"(a)", "", "b", "(a) b"}, {"a.", "", "b", "a.b"},
+      {"a?", "", ",", "a?,"}, {"a\xE2\x80\x93", "", "5", "a\xE2\x80\x93 5"}, {"", "", "b", "b"}, {"a]", "", "Z", "a] Z"},
+  };
+  for (const auto& c : cases) {
+    std::string output = c.output;
+    push_with_separator(output, c.separator, c.piece);
+    EXPECT_EQ(output, c.joined) << c.output << " + " << c.piece;
+  }
+}
+
+// A classifier over a fixed table of span texts.
+SpanClassifier table(std::map<std::string, std::string> readings) {
+  return [readings = std::move(readings)](std::string_view span) -> std::optional<std::string> {
+    const auto found = readings.find(std::string(span));
+    if (found == readings.end()) return std::nullopt;
+    return found->second;
+  };
+}
+
+std::string loop(std::string_view text, std::size_t span, const SpanClassifier& classify) {
+  return run_sentence_loop(pretokenize(text), span, classify);
+}
+
+TEST(SentenceLoop, TakesTheLongestRewrittenSpan) {
+  const auto classify = table({{"twenty five", "25"}, {"five", "5"}, {"twenty", "20"}, {"same", "same"}, {"blank", " "}});
+  EXPECT_EQ(loop("i paid twenty five dollars", 16, classify), "i paid 25 dollars");
+  EXPECT_EQ(loop("i paid twenty five dollars", 1, classify), "i paid 20 5 dollars");
+  EXPECT_EQ(loop("i paid twenty five dollars", 0, classify), "i paid 20 5 dollars") << "0 counts as 1";
+  EXPECT_EQ(loop("same blank", 16, classify), "same blank") << "an unchanged or blank reading is no rewrite";
+  EXPECT_EQ(loop("red ,  blue (red)", 16, classify), "red , blue (red)");
+  EXPECT_EQ(loop("a!b", 16, classify), "a! b");
+}
+
+TEST(SentenceLoop, MarksAfterDigitsAndFullStops) {
+  const auto classify = table({{"5,", "five"}, {"5", "five"}, {"7.", "seven"}, {"x", "end."}, {"9;", "nine;"}, {"9", "nine"}});
+  // A lone mark after a digit goes back to the loop when the shorter span reads the same.
+  EXPECT_EQ(loop("got 5, ok", 16, classify), "got five, ok");
+  EXPECT_EQ(loop("got 9; ok", 16, classify), "got nine; ok") << "the shorter span reads differently: kept";
+  // After a rewrite that ends in ".", a lone attached "." is dropped, an ellipsis is not.
+  EXPECT_EQ(loop("it is x.", 16, classify), "it is end.");
+  EXPECT_EQ(loop("it is x..", 16, classify), "it is end...");
+}
+
+TEST(WrittenToSpoken, OneExpressionAndSentences) {
+  EXPECT_EQ(tn_normalize("  42  "), "forty two");
+  EXPECT_EQ(tn_normalize("  hello there "), "hello there");
+  EXPECT_EQ(tn_normalize("$5"), "five dollars");
+  EXPECT_EQ(tn_normalize("123 Main St"), "123 Main St") << "no address class in one expression";
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("", 16), "");
+  EXPECT_EQ(tn_normalize_sentence_with_max_span(" \t ", 16), "");
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("I have 12 apples.", 16), "I have twelve apples.");
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("It costs $5.50 , ok ?", 16), "It costs five dollars fifty cents , ok ?");
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("Meet at 123 Main St today", 16),
+            "Meet at one twenty three Main Street today");
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("call AT&T now", 16), "call AT and T now");
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("he said ``hi''", 16), "he said \"hi''");
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("```x", 16), "\"`x");
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("red ,  blue", 16), "red , blue");
+  EXPECT_EQ(tn_classify_span(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace textnorm

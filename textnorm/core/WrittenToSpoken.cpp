@@ -1,0 +1,80 @@
+#include "textnorm/core/WrittenToSpoken.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/core/SentenceLoop.h"
+#include "textnorm/tn/en/Address.h"
+#include "textnorm/tn/en/Cardinal.h"
+#include "textnorm/tn/en/Date.h"
+#include "textnorm/tn/en/Decimal.h"
+#include "textnorm/tn/en/Electronic.h"
+#include "textnorm/tn/en/Fraction.h"
+#include "textnorm/tn/en/Math.h"
+#include "textnorm/tn/en/Measure.h"
+#include "textnorm/tn/en/Money.h"
+#include "textnorm/tn/en/Ordinal.h"
+#include "textnorm/tn/en/Range.h"
+#include "textnorm/tn/en/Roman.h"
+#include "textnorm/tn/en/Serial.h"
+#include "textnorm/tn/en/Telephone.h"
+#include "textnorm/tn/en/Time.h"
+#include "textnorm/tn/en/Whitelist.h"
+#include "textnorm/tn/en/Word.h"
+
+#include <array>
+
+namespace textnorm {
+namespace {
+
+using ClassGrammar = std::optional<std::string> (*)(std::string_view);
+namespace en = tn::en;
+
+constexpr std::array<ClassGrammar, 14> kExpressionClasses = {
+    en::whitelist::parse, en::math::parse,     en::roman::parse,      en::money::parse,    en::measure::parse,
+    en::date::parse,      en::time::parse,     en::fraction::parse,   en::electronic::parse, en::range::parse,
+    en::telephone::parse, en::ordinal::parse,  en::decimal::parse,    en::cardinal::parse,
+};
+
+constexpr std::array<ClassGrammar, 17> kSpanClasses = {
+    en::whitelist::parse, en::math::parse,     en::roman::parse,      en::money::parse,     en::measure::parse,
+    en::address::parse,   en::date::parse,     en::time::parse,       en::fraction::parse,  en::electronic::parse,
+    en::range::parse,     en::telephone::parse, en::ordinal::parse,   en::decimal::parse,   en::cardinal::parse,
+    en::serial::parse,    en::word::parse,
+};
+
+template <std::size_t N>
+std::optional<std::string> firstReading(const std::array<ClassGrammar, N>& classes, std::string_view text) {
+  for (const auto grammar : classes) {
+    if (auto spoken = grammar(text)) return spoken;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string tn_normalize(std::string_view text) {
+  const std::string trimmed = quillory::text::trimmed(text);
+  if (auto spoken = firstReading(kExpressionClasses, trimmed)) return std::move(*spoken);
+  return trimmed;
+}
+
+std::optional<std::string> tn_classify_span(std::string_view span) {
+  if (span.empty()) return std::nullopt;
+  return firstReading(kSpanClasses, span);
+}
+
+std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size_t maxSpan) {
+  const std::string trimmed = quillory::text::trimmed(text);
+  if (trimmed.empty()) return "";
+  std::string quoted;
+  for (std::size_t i = 0; i < trimmed.size(); ++i) {
+    if (trimmed.compare(i, 2, "``") == 0) {
+      quoted += '"';
+      ++i;
+    } else {
+      quoted += trimmed[i];
+    }
+  }
+  return run_sentence_loop(pretokenize(quoted), maxSpan, tn_classify_span);
+}
+
+}  // namespace textnorm

@@ -1,0 +1,19 @@
+#pragma once
+// The hand-written English written-to-spoken road: one whole expression ("$5" -> "five
+// dollars"), or every expression inside a sentence through the sentence loop. Only English has
+// hand-written grammars; the other languages use the finite-state normaliser.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textnorm {
+
+// Trims, then takes the first class that reads the whole text; the trimmed text otherwise.
+std::string tn_normalize(std::string_view text);
+std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size_t maxSpan);
+// The sentence classifier: the classes of tn_normalize with addresses after measures and serials
+// and words at the end.
+std::optional<std::string> tn_classify_span(std::string_view span);
+
+}  // namespace textnorm

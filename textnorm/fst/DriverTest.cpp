@@ -1,0 +1,82 @@
+#include "textnorm/fst/Driver.h"
+
+#include "textnorm/fst/Engine.h"
+#include "textnorm/fst/TestGrammars.h"
+
+#include <gtest/gtest.h>
+
+namespace textnorm::fst::driver {
+namespace {
+using namespace std::string_literals;
+
+using namespace grammars;
+
+TEST(Driver, ClassifiesVerbalizesAndJoins) {
+  const Fst classify = testing::digitTagger();
+  const Fst verbalize = testing::digitVerbalizer();
+  EXPECT_EQ(normalize(classify, verbalize, nullptr, "I have 12 apples.", " "), "I have one two apples.");
+  EXPECT_EQ(normalize(classify, verbalize, nullptr, "a 1 b", ""), "aoneb");
+  // The classify grammar has no path for white space alone: the input comes back as it was.
+  EXPECT_EQ(normalize(classify, verbalize, nullptr, "  \t ", " "), "  \t ");
+  EXPECT_EQ(normalize(classify, verbalize, nullptr, "", " "), "");
+  // A post-process grammar rewrites the joined text; one without a path leaves it.
+  const Fst shout = optimize(star(unite({byte_except("o"), cross("o", "O")})));
+  EXPECT_EQ(normalize(classify, verbalize, &shout, "2 go", " "), "twO gO");
+  const Fst noPath = cross("zzz", "y");
+  EXPECT_EQ(normalize(classify, verbalize, &noPath, "2 go", " "), "two go");
+}
+
+TEST(Driver, ATokenNoOrderVerbalizesIsSpokenAsItsValues) {
+  // The verbalizer reads names and cardinals only: the money token has no path.
+  const Fst money = sequence({remove("$"), insert("tokens { money { currency_maj: \"dollars\" integer_part: \""),
+                              string_map("5\tfive"), insert("\" } } ")});
+  const Fst classify = classify_pieces(unite({weighted(money, -1), name_token()}));
+  EXPECT_EQ(normalize(classify, testing::digitVerbalizer(), nullptr, "costs $5 now", " "), "costs dollars five now");
+}
+
+TEST(Driver, ALaterOrderIsTriedWhenTheEmittedOneHasNoPath) {
+  // The verbalizer accepts negative before integer only; the tagger emits integer first.
+  const Fst verbalize = optimize(sequence({read_syntax("tokens { cardinal { negative: \"true\" integer: \""),
+                                           insert("minus "), plus(byte_except("\"")), read_syntax("\" } }"),
+                                           remove(star(white_space()))}));
+  const FieldList cardinal{{"integer", Val::ofText("five")}, {"negative", Val::ofText("true")}};
+  EXPECT_EQ(verbalize_token(verbalize, "tokens", Val::ofFields({{"cardinal", Val::ofFields(cardinal)}})),
+            "minus five"s);
+}
+
+TEST(Driver, TriesOfATokenAreCapped) {
+  // Twelve fields and a verbalizer that takes no order: 5,040 tries, then nothing.
+  FieldList twelve;
+  for (int i = 0; i < 12; ++i) twelve.emplace_back("k" + std::to_string(i), Val::ofText("v"));
+  EXPECT_EQ(verbalize_token(testing::digitVerbalizer(), "tokens", Val::ofFields(twelve)), std::nullopt);
+  FieldList huge;
+  for (std::size_t i = 0; i <= kLargestToken; ++i) huge.emplace_back("k", Val::ofText("v"));
+  EXPECT_EQ(verbalize_token(identity(), "tokens", Val::ofFields(huge)), std::nullopt);
+}
+
+TEST(Driver, FinishRepairsSpacingAgainstTheInput) {
+  const struct {
+    std::vector<std::string> pieces;
+    const char* separator;
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {{"It", "costs", "five dollars fifty cents", ",", "ok", "?"}, " ", "It costs $5.50 , ok ?",
+       "It costs five dollars fifty cents , ok ?"},
+      {{"red", ",", "blue"}, " ", "red , blue", "red , blue"},
+      {{"red", ",", "blue"}, " ", "red, blue", "red, blue"},
+      {{"a", ",b"}, " ", "a, b", "a, b"},
+      {{"x", "-", "y"}, " ", "x-y", "x-y"},
+      {{"twelve", ""}, " ", "12 x", "twelve"},
+      {{"", "twelve", ""}, " ", "12", "twelve"},
+      {{"a  b", "c"}, "", "x", "a bc"},
+      {{"he", "said", "\"", "hi", "\""}, " ", "he said ``hi''", "he said \"hi \""},
+      {{"(", "a", ")"}, " ", "(a)", "(a)"},
+      {{"a", "!", "!", "!"}, " ", "a!", "a!!!"},
+      {{}, " ", "x", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(finish(c.pieces, nullptr, c.input, c.separator), c.expected) << c.input;
+}
+
+}  // namespace
+}  // namespace textnorm::fst::driver

@@ -1,0 +1,152 @@
+#include "textnorm/fst/GrammarArchive.h"
+
+#include "textnorm/fst/Engine.h"
+#include "textnorm/fst/TestGrammars.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace textnorm::fst {
+namespace {
+using namespace std::string_literals;
+
+using testing::patchedBinary;
+
+std::string loadError(std::string_view member) {
+  try {
+    load_embedded_fst(member);
+  } catch (const GrammarLoadError& error) {
+    return error.what();
+  }
+  return "loaded";
+}
+
+TEST(GrammarArchive, LoadsABuiltMemberAndRunsIt) {
+  const auto member = grammars::gzip_member(testing::digitTagger(), "en_classify.fst");
+  EXPECT_EQ(static_cast<unsigned char>(member[3]), 8u) << "the header carries the file name";
+  const auto grammar = load_embedded_fst(member);
+  EXPECT_EQ(engine::apply(*grammar, "I have 25"),
+            "tokens { name: \"I\" } tokens { name: \"have\" } tokens { cardinal { integer: \"two five\" } } "s);
+}
+
+TEST(GrammarArchive, RefusesDamagedMembersWithTheirKindOfMessage) {
+  const auto grammar = testing::identityGrammar();
+  const auto good = grammars::gzip_member(grammar, "g.fst");
+  std::string badCrc = good;
+  badCrc[badCrc.size() - 8] ^= 0x01;
+  std::string badSize = good;
+  badSize[badSize.size() - 1] ^= 0x01;
+  const auto binary = grammars::fst_binary(grammar);
+  struct Case {
+    const char* what;
+    std::string member;
+    const char* message;
+  } cases[] = {
+      {"CRC32", badCrc, "bundled grammar is valid gzip: incorrect data check"},
+      {"ISIZE", badSize, "bundled grammar is valid gzip: incorrect length check"},
+      {"cut short", good.substr(0, good.size() / 2), "bundled grammar is valid gzip: the member ends before its deflate stream does"},
+      {"not gzip", "plain text", "bundled grammar is valid gzip: incorrect header check"},
+      {"trailing", good + "x", "bundled grammar is valid gzip: bytes follow the end of the member"},
+      {"const", grammars::gzip(patchedBinary(grammar, "const", 2, 0), ""),
+       "bundled grammar is valid OpenFST binary: the transducer type is \"const\", not \"vector\""},
+      {"version 1", grammars::gzip(patchedBinary(grammar, "vector", 1, 0), ""),
+       "bundled grammar is valid OpenFST binary: version 1 is older than 2"},
+      {"flags 8", grammars::gzip(patchedBinary(grammar, "vector", 2, 8), ""),
+       "bundled grammar is valid OpenFST binary: flags 8 are above 7"},
+      {"short", grammars::gzip(binary.substr(0, binary.size() - 3), ""),
+       "bundled grammar is valid OpenFST binary: state 0 announces 255 arcs"},
+      {"header cut", grammars::gzip(binary.substr(0, 20), ""),
+       "bundled grammar is valid OpenFST binary: the arc type has a length of 8"},
+      {"magic", grammars::gzip("\x01\x02\x03\x04" + binary.substr(4), ""),
+       "bundled grammar is valid OpenFST binary: bad magic number"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(loadError(c.member), c.message) << c.what;
+  // Versions above 2 and flags up to 7 pass the header checks.
+  EXPECT_EQ(loadError(grammars::gzip(patchedBinary(grammar, "vector", 3, 4), "")), "loaded");
+}
+
+// A transducer written field by field: start state, then per state its final weight and arcs
+// (input, output, weight, target).
+struct RawArc {
+  int32_t in, out;
+  float weight;
+  int32_t next;
+};
+std::string rawBinary(int64_t start, const std::vector<std::pair<float, std::vector<RawArc>>>& states,
+                      int64_t headerArcs = 0) {
+  std::string out;
+  auto put = [&](const auto& value) { out.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  put(int32_t{2125659606});
+  put(int32_t{6});
+  out += "vector";
+  put(int32_t{8});
+  out += "standard";
+  put(int32_t{2});
+  put(int32_t{0});
+  put(uint64_t{3});
+  put(start);
+  put(static_cast<int64_t>(states.size()));
+  put(headerArcs);
+  for (const auto& [final, arcs] : states) {
+    put(final);
+    put(static_cast<int64_t>(arcs.size()));
+    for (const auto& arc : arcs) {
+      put(arc.in);
+      put(arc.out);
+      put(arc.weight);
+      put(arc.next);
+    }
+  }
+  return out;
+}
+
+TEST(GrammarArchive, StateRecordsAreAuthoritative) {
+  constexpr float kNotFinal = std::numeric_limits<float>::infinity();
+  // Header arc count 0 while the records carry arcs; "b" before "a" in the file is put in order
+  // (equal labels keep their order: the first "a" arc writes "x").
+  const auto grammar = read_fst_binary(rawBinary(
+      0, {{kNotFinal, {{'b', 'y', 0, 1}, {'a', 'x', 0, 1}, {'a', 'z', 0, 1}}}, {0.0f, {}}, {kNotFinal, {}}}));
+  EXPECT_EQ(grammar->NumStates(), 3);
+  EXPECT_EQ(grammar->NumArcs(0), 3u);
+  EXPECT_TRUE(grammar->Properties(::fst::kILabelSorted, true));
+  std::string order;
+  for (::fst::ArcIterator<Grammar> arcs(*grammar, 0); !arcs.Done(); arcs.Next()) {
+    order += {static_cast<char>(arcs.Value().ilabel), static_cast<char>(arcs.Value().olabel), ' '};
+  }
+  EXPECT_EQ(order, "ax az by ");
+  EXPECT_EQ(engine::apply(*grammar, "b"), "y"s);
+  EXPECT_EQ(grammar->Final(2), Grammar::Weight::Zero()) << "+infinity is not final";
+  EXPECT_EQ(grammar->Final(1), Grammar::Weight::One()) << "0 is final at no cost";
+}
+
+TEST(GrammarArchive, RefusesWhatTheEngineCannotRun) {
+  constexpr float kNotFinal = std::numeric_limits<float>::infinity();
+  const auto message = [](const std::string& binary) {
+    try {
+      read_fst_binary(binary);
+    } catch (const GrammarLoadError& error) {
+      return std::string(error.what());
+    }
+    return std::string("loaded");
+  };
+  const std::string prefix = "bundled grammar is valid OpenFST binary: ";
+  EXPECT_EQ(message(rawBinary(0, {{0.0f, {{300, 'a', 0, 0}}}})), prefix + "state 0 has a label outside the bytes");
+  EXPECT_EQ(message(rawBinary(0, {{0.0f, {{'a', 'a', 0, 5}}}})), prefix + "state 0 has an arc to no state");
+  EXPECT_EQ(message(rawBinary(2, {{0.0f, {}}})), prefix + "the start state 2 does not exist");
+  EXPECT_EQ(message(rawBinary(0, {{std::nanf(""), {}}})), prefix + "state 0 has a final weight that is not a number");
+  EXPECT_EQ(message(rawBinary(0, {{0.0f, {{0, 'a', -1, 1}}}, {kNotFinal, {{0, 'b', 0, 0}}}})),
+            prefix + "a cycle of input-epsilon arcs may have a negative weight");
+  // The same cycle at no negative cost is fine, and so is a negative arc on no cycle.
+  EXPECT_EQ(message(rawBinary(0, {{0.0f, {{0, 'a', 1, 1}}}, {kNotFinal, {{0, 'b', 0, 0}}}})), "loaded");
+  EXPECT_EQ(message(rawBinary(0, {{0.0f, {{0, 'a', -1, 1}}}, {kNotFinal, {{'c', 'b', 0, 0}}}})), "loaded");
+  // A state count far beyond the bytes is refused before anything is allocated.
+  std::string huge = rawBinary(-1, {});
+  const int64_t count = int64_t{1} << 40;
+  std::memcpy(huge.data() + 50, &count, sizeof count);
+  EXPECT_EQ(message(huge), prefix + "the number of states 1099511627776 does not fit the data");
+}
+
+}  // namespace
+}  // namespace textnorm::fst

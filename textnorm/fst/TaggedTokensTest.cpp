@@ -1,0 +1,90 @@
+#include "textnorm/fst/TaggedTokens.h"
+
+#include <gtest/gtest.h>
+
+namespace textnorm::fst::driver {
+namespace {
+
+Val text(std::string value) { return Val::ofText(std::move(value)); }
+Val nested(FieldList fields) { return Val::ofFields(std::move(fields)); }
+
+TEST(TaggedTokens, ReadsTheFormatAndToleratesItsFaults) {
+  const struct {
+    const char* input;
+    FieldList expected;
+  } cases[] = {
+      {"tokens { cardinal { integer: \"twelve\" } }", {{"tokens", nested({{"cardinal", nested({{"integer", text("twelve")}})}})}}},
+      {"tokens{name:\"I\"}tokens { name: \"have\" }",
+       {{"tokens", nested({{"name", text("I\"}tokens { name: \"have")}})}}},
+      {"a: \"say \"hi\"x\" b: \"2\"", {{"a", text("say \"hi\"x")}, {"b", text("2")}}},
+      {"name: \"open", {{"name", text("open")}}},
+      {"name: bare\" next: \"1\"", {{"name", text("bare")}, {"next", text("1")}}},
+      {"tokens { money { preserve_order: true x: \"1\" } ", {{"tokens", nested({{"money", nested({{"preserve_order", Val::flag()}, {"x", text("1")}})}})}}},
+      {"preserve_order  true x: \"1\"", {{"preserve_order", Val::flag()}, {"x", text("1")}}},
+      {"preserve_order x: \"1\"", {{"preserve_order", Val::flag()}}},
+      {"a: \"1\" } b: \"2\"", {{"a", text("1")}}},
+      {"a: \"1\" - b: \"2\"", {{"a", text("1")}}},
+      {"\u00A0key\u3000: \"v\"", {{"key", text("v")}}},
+      {"key", {{"key", nested({})}}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_tagged_tokens(c.input), c.expected) << c.input;
+}
+
+TEST(TaggedTokens, DeepNestingStopsBeingRead) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "a { ";
+  const auto fields = parse_tagged_tokens(deep);
+  std::size_t depth = 0;
+  for (const FieldList* level = &fields; !level->empty(); level = &level->front().second.fields) ++depth;
+  EXPECT_EQ(depth, kDeepestNesting);
+}
+
+std::vector<std::string> allCandidates(const FieldList& fields) {
+  std::vector<std::string> out;
+  serialize_candidates(fields, [&](const std::string& candidate) {
+    out.push_back(candidate);
+    return false;
+  });
+  return out;
+}
+
+TEST(TaggedTokens, CandidatesComeInEveryOrderTheGivenOneFirst) {
+  const FieldList token{{"tokens", nested({{"cardinal", nested({{"integer", text("twelve")}})}})}};
+  EXPECT_EQ(allCandidates(token),
+            std::vector<std::string>{" tokens {  cardinal { integer: \"twelve\"  }  } "});
+  EXPECT_EQ(allCandidates({{"a", text("1")}, {"b", text("2")}, {"c", text("3")}}),
+            (std::vector<std::string>{"a: \"1\" b: \"2\" c: \"3\" ", "a: \"1\" c: \"3\" b: \"2\" ",
+                                      "b: \"2\" a: \"1\" c: \"3\" ", "b: \"2\" c: \"3\" a: \"1\" ",
+                                      "c: \"3\" a: \"1\" b: \"2\" ", "c: \"3\" b: \"2\" a: \"1\" "}));
+  EXPECT_EQ(allCandidates({}), std::vector<std::string>{""});
+}
+
+TEST(TaggedTokens, TheOrderFlagFixesOnlyItsOwnList) {
+  const FieldList token{{"x", text("1")},
+                        {"m", nested({{"preserve_order", Val::flag()}, {"p", text("2")}, {"q", text("3")}})}};
+  EXPECT_EQ(allCandidates(token),
+            (std::vector<std::string>{"x: \"1\"  m { preserve_order: true p: \"2\" q: \"3\"  } ",
+                                      " m { preserve_order: true p: \"2\" q: \"3\"  } x: \"1\" "}));
+}
+
+TEST(TaggedTokens, CandidatesAreMadeOnlyUntilOneIsTaken) {
+  // Twelve fields have 479001600 orders; asking for the third builds three.
+  FieldList twelve;
+  for (int i = 0; i < 12; ++i) twelve.emplace_back("k" + std::to_string(i), text(std::to_string(i)));
+  int seen = 0;
+  EXPECT_TRUE(serialize_candidates(twelve, [&](const std::string&) { return ++seen == 3; }));
+  EXPECT_EQ(seen, 3);
+}
+
+TEST(TaggedTokens, SpokenValuesFollowTheEmittedOrder) {
+  EXPECT_EQ(spoken_values({{"tokens", nested({{"money", nested({{"integer_part", text("five")},
+                                                                 {"preserve_order", Val::flag()},
+                                                                 {"currency_maj", text("dollars")}})}})}}),
+            "five dollars");
+  EXPECT_EQ(spoken_values({{"tokens", nested({{"name", text("apples.")}})}}), "apples.");
+  EXPECT_EQ(spoken_values({{"tokens", nested({})}}), "");
+}
+
+}  // namespace
+}  // namespace textnorm::fst::driver

@@ -1,0 +1,343 @@
+#include "textnorm/grammars/en/EnglishTokens.h"
+
+#include "textnorm/tn/en/Date.h"
+#include "textnorm/tn/en/Measure.h"
+#include "textnorm/tn/en/Money.h"
+#include "textnorm/tn/en/NumberWords.h"
+#include "textnorm/tn/en/Ordinal.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace textnorm::grammars::en {
+namespace {
+
+namespace words = tn::en;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// A semiotic reading beats the plain-word reading of the same piece, a year beats a cardinal,
+// and a reading that takes in the following piece ("5:30 pm", "5 km") beats reading them apart.
+constexpr float kClassWeight = -1.0f;
+constexpr float kYearWeight = -1.2f;
+constexpr float kJoinedWeight = -1.5f;
+// The plural reading of a unit or currency gives way to the singular one for exactly 1.
+constexpr float kPluralWeight = 0.1f;
+constexpr std::size_t kLaterGroups = 5;  // up to the quadrillions
+
+Fst mapOf(const Pairs& pairs) {
+  std::string tsv;
+  for (const auto& [written, spoken] : pairs) tsv += written + "\t" + spoken + "\n";
+  return string_map(tsv);
+}
+
+std::string padded(unsigned value, std::size_t width) {
+  std::string text = std::to_string(value);
+  return std::string(width > text.size() ? width - text.size() : 0, '0') + text;
+}
+
+Fst chain(const std::vector<Fst>& parts) {
+  Fst out = bytes("");
+  for (const auto& part : parts) out = sequence({out, part});
+  return out;
+}
+
+Fst field(const std::string& key, const Fst& value) { return chain({insert(key + ": \""), value, insert("\" ")}); }
+Fst token(const std::string& name, const Fst& fields) {
+  return chain({insert("tokens { " + name + " { "), fields, insert("} } ")});
+}
+Fst anyDigit() { return byte_of("0123456789"); }
+
+Fst spelledDigits() {
+  Pairs digits;
+  for (unsigned d = 0; d < 10; ++d) digits.emplace_back(std::to_string(d), std::string(words::ones_word(d)));
+  const Fst digit = mapOf(digits);
+  return sequence({digit, star(sequence({insert(" "), digit}))});
+}
+
+// Groups of three digits ("," between them when `commas`), every piece of words with a space
+// before it; `last` speaks the last group.
+Fst groupedNumber(bool commas, const std::function<std::string(unsigned)>& last) {
+  static const std::array<const char*, kLaterGroups> kScales = {"thousand", "million", "billion", "trillion", "quadrillion"};
+  std::vector<Fst> groupMaps;
+  for (std::size_t g = 0; g <= kLaterGroups; ++g) {
+    Pairs group;
+    for (unsigned v = 0; v < 1000; ++v) {
+      std::string spoken;
+      if (v != 0) spoken = " " + (g == 0 ? last(v) : words::group_to_words(v) + " " + kScales[g - 1]);
+      group.emplace_back(padded(v, 3), spoken);
+    }
+    groupMaps.push_back(mapOf(group));
+  }
+  std::vector<Fst> lengths;
+  for (std::size_t later = 1; later <= kLaterGroups; ++later) {
+    Pairs first;
+    for (unsigned v = 1; v < 1000; ++v) first.emplace_back(std::to_string(v), " " + words::group_to_words(v) + " " + kScales[later - 1]);
+    std::vector<Fst> parts{mapOf(first)};
+    for (std::size_t g = later; g-- > 0;) {
+      if (commas) parts.push_back(remove(","));
+      parts.push_back(groupMaps[g]);
+    }
+    lengths.push_back(chain(parts));
+  }
+  return optimize(compose(unite(lengths), sequence({remove(" "), star(byte_except(""))})));
+}
+
+Fst numbersBelow(unsigned below, const std::function<std::string(unsigned)>& speak) {
+  Pairs pairs;
+  for (unsigned v = 0; v < below; ++v) pairs.emplace_back(std::to_string(v), speak(v));
+  return mapOf(pairs);
+}
+
+std::string andWords(unsigned v) { return words::number_to_words_and(v); }
+std::string plainWords(unsigned v) { return words::number_to_words(v); }
+
+// A whole number read with "and" in its last group, leading zeros dropped ("007" is seven).
+Fst wholeNumber() {
+  static const Fst number = [] {
+    const Fst magnitude = unite({numbersBelow(1000, andWords), groupedNumber(false, andWords), groupedNumber(true, andWords)});
+    const Fst noLeadingZero = sequence({byte_except("0"), star(byte_of("0123456789,"))});
+    return optimize(unite({sequence({remove(star(bytes("0"))), compose(noLeadingZero, magnitude)}),
+                           cross(plus(bytes("0")), bytes("zero"))}));
+  }();
+  return number;
+}
+
+Fst cardinal() {
+  const Fst longDigits = unite({sequence({bytes("0"), plus(anyDigit())}),
+                                sequence({anyDigit(), anyDigit(), anyDigit(), anyDigit(), anyDigit(), star(anyDigit())})});
+  const Fst positive = unite({numbersBelow(10000, andWords), compose(longDigits, spelledDigits()), groupedNumber(true, andWords)});
+  const Fst negative = chain({remove("-"), insert("negative: \"true\" "), field("integer", wholeNumber())});
+  return unite({token("cardinal", field("integer", positive)), token("cardinal", negative)});
+}
+
+Fst ordinal() {
+  Pairs pairs;
+  for (unsigned v = 0; v < 10000; ++v) {
+    for (const char* suffix : {"st", "nd", "rd", "th"}) {
+      const std::string text = std::to_string(v) + suffix;
+      const auto spoken = words::ordinal::parse(text);
+      if (spoken && *spoken == words::ordinal::number_to_ordinal_words(v)) pairs.emplace_back(text, plainWords(v));
+    }
+  }
+  return token("ordinal", field("integer", mapOf(pairs)));
+}
+
+Fst decimal() {
+  const Fst integer = unite({sequence({remove(star(bytes("0"))), compose(sequence({byte_except("0"), star(anyDigit())}),
+                                                                        numbersBelow(10000, plainWords))}),
+                             cross(plus(bytes("0")), bytes("zero"))});
+  const Fst body = chain({optional(field("integer_part", integer)), remove("."), field("fractional_part", spelledDigits())});
+  return unite({token("decimal", body), token("decimal", chain({remove("-"), insert("negative: \"true\" "), body}))});
+}
+
+Fst money() {
+  struct Currency {
+    const char *symbol, *majorOne, *majorOther, *minorOne, *minorOther;
+  };
+  static constexpr Currency kCurrencies[] = {
+      {"US$", "us dollar", "us dollars", "cent", "cents"}, {"$", "dollar", "dollars", "cent", "cents"},
+      {"\xE2\x82\xAC", "euro", "euros", "cent", "cents"},  {"\xC2\xA3", "pound", "pounds", "penny", "pence"},
+      {"\xC2\xA5", "yen", "yen", "sen", "sen"},            {"\xE2\x82\xA9", "won", "won", "jeon", "jeon"},
+  };
+  Pairs majors;
+  for (unsigned v = 1; v < 10000; ++v) {
+    const std::string spoken = words::money::verbalize_amount(v);
+    majors.emplace_back(std::to_string(v), spoken);
+    if (v >= 1000) majors.emplace_back(std::to_string(v / 1000) + "," + padded(v % 1000, 3), spoken);
+  }
+  Pairs minors;
+  for (unsigned v = 1; v < 100; ++v) {
+    minors.emplace_back("." + padded(v, 2), plainWords(v));
+    if (v % 10 == 0) minors.emplace_back("." + std::to_string(v / 10), plainWords(v));
+  }
+  const Fst majorAmount = mapOf(majors);
+  const Fst minorAmount = mapOf(minors);
+  const Fst noMinor = remove(unite({bytes(""), bytes("."), bytes(".0"), bytes(".00")}));
+  const Fst zeroMajor = remove(unite({bytes(""), bytes("0")}));
+  std::vector<Fst> readings;
+  for (const auto& c : kCurrencies) {
+    const auto major = [&](const Fst& amount, const char* name) {
+      return chain({field("integer_part", amount), insert("currency_maj: \"" + std::string(name) + "\" ")});
+    };
+    const auto minor = [&](const Fst& amount, const char* name) {
+      return chain({field("fractional_part", amount), insert("currency_min: \"" + std::string(name) + "\" ")});
+    };
+    const Fst majorOne = major(cross("1", "one"), c.majorOne);
+    const Fst majorOther = weighted(major(majorAmount, c.majorOther), kPluralWeight);
+    const Fst minorOne = minor(cross(unite({bytes(".01")}), bytes("one")), c.minorOne);
+    const Fst minorOther = weighted(minor(minorAmount, c.minorOther), kPluralWeight);
+    const Fst majors = unite({majorOne, majorOther});
+    const Fst minorsRead = unite({minorOne, minorOther});
+    const Fst amounts = unite({sequence({majors, noMinor}), sequence({majors, minorsRead}), sequence({zeroMajor, minorsRead}),
+                               chain({remove("0"), noMinor, insert("integer_part: \"zero\" currency_maj: \"" + std::string(c.majorOther) + "\" ")}),
+                               chain({remove(unite({bytes(".0"), bytes(".00")})),
+                                      insert("integer_part: \"zero\" currency_maj: \"" + std::string(c.majorOther) + "\" ")})});
+    readings.push_back(chain({remove(c.symbol), amounts, insert("preserve_order: true ")}));
+  }
+  return token("money", unite(readings));
+}
+
+Fst time(bool joined) {
+  Pairs hours;
+  for (unsigned h = 0; h < 24; ++h) {
+    hours.emplace_back(std::to_string(h), plainWords(h));
+    if (h < 10) hours.emplace_back(padded(h, 2), plainWords(h));
+  }
+  Pairs minutes;
+  for (unsigned m = 1; m < 60; ++m) minutes.emplace_back(padded(m, 2), m < 10 ? "oh " + plainWords(m) : plainWords(m));
+  const Fst hour = field("hours", mapOf(hours));
+  const Fst minute = unite({sequence({remove(":"), field("minutes", mapOf(minutes))}), remove(":00")});
+  if (!joined) return token("time", sequence({hour, minute}));
+  const Fst half = unite({cross("am", "AM"), cross("pm", "PM"), cross("AM", "AM"), cross("PM", "PM"), cross("a.m.", "AM"),
+                          cross("p.m.", "PM")});
+  const Fst suffix = sequence({optional(remove(" ")), field("suffix", half)});
+  return token("time", unite({chain({hour, minute, suffix}), chain({hour, suffix})}));
+}
+
+Fst date() {
+  Pairs months, days, years, bareYears;
+  for (unsigned m = 1; m <= 12; ++m) {
+    months.emplace_back(std::to_string(m), *words::date::month_by_number(m));
+    if (m < 10) months.emplace_back(padded(m, 2), *words::date::month_by_number(m));
+  }
+  for (unsigned d = 1; d <= 31; ++d) {
+    days.emplace_back(std::to_string(d), words::date::day_ordinal(d));
+    if (d < 10) days.emplace_back(padded(d, 2), words::date::day_ordinal(d));
+  }
+  for (unsigned y = 1000; y <= 9999; ++y) {
+    years.emplace_back(std::to_string(y), words::date::verbalize_year(y));
+    if (y <= 2099 && y % 100 != 0) bareYears.emplace_back(std::to_string(y), words::date::verbalize_year(y));
+  }
+  const Fst numeric = chain({field("month", mapOf(months)), remove("/"), field("day", mapOf(days)), remove("/"),
+                             field("year", mapOf(years))});
+  return unite({token("date", numeric), weighted(token("date", field("year", mapOf(bareYears))), kYearWeight - kClassWeight)});
+}
+
+Fst fraction() {
+  Pairs denominators;
+  for (unsigned d = 2; d <= 100; ++d) {
+    for (const bool one : {true, false}) {
+      std::string word;
+      if (d == 2) word = one ? "half" : "halves";
+      else if (d == 3) word = one ? "third" : "thirds";
+      else if (d == 4) word = one ? "quarter" : "quarters";
+      else word = words::ordinal::number_to_ordinal_words(d) + (one ? "" : "s");
+      denominators.emplace_back((one ? "1/" : "n/") + std::to_string(d), word);
+    }
+  }
+  Pairs singular, plural;
+  for (const auto& [written, word] : denominators) (written[0] == '1' ? singular : plural).emplace_back(written.substr(2), word);
+  const Fst one = chain({field("numerator", cross("1", "one")), remove("/"), field("denominator", mapOf(singular))});
+  const Fst other = chain({field("numerator", numbersBelow(1000, plainWords)), remove("/"), field("denominator", mapOf(plural))});
+  return token("fraction", unite({one, weighted(other, kPluralWeight)}));
+}
+
+Fst measure(bool joined) {
+  // Attached ("5km") only for units of more than one letter and without a blank; after a blank
+  // ("5 km", a reading of two pieces) every unit.
+  Pairs singular, plural;
+  for (const auto& [key, unit] : words::measure::UNITS()) {
+    const std::string written(key);
+    const bool singleLetter = written.size() == 1 && std::string_view("mgtlLshCF").find(written[0]) != std::string_view::npos;
+    if (!joined && (singleLetter || written.find(' ') != std::string::npos)) continue;
+    singular.emplace_back(written, "units: \"" + std::string(unit.singular) + "\" preserve_order: true ");
+    plural.emplace_back(written, "units: \"" + std::string(unit.plural) + "\" preserve_order: true ");
+  }
+  const Fst gap = joined ? remove(" ") : bytes("");
+  const auto reading = [&](const Fst& number, const Pairs& units) {
+    return chain({insert("cardinal { "), field("integer", number), insert("} "), gap, mapOf(units)});
+  };
+  return token("measure", unite({reading(cross("1", "one"), singular), weighted(reading(wholeNumber(), plural), kPluralWeight)}));
+}
+
+// Telephone numbers of seven digits or more in groups: "(555) 123-4567" -> "five five five, one
+// two three, four five six seven", a leading "+" spoken "plus". Each blank inside the number is
+// worth a little more than a token of its own, so that the groups are read together.
+Fst telephone() {
+  const Fst blank = weighted(remove(" "), kClassWeight - 0.01f);
+  const Fst separator = unite({remove(byte_of("()-.")), blank});
+  const Fst group = spelledDigits();
+  const Fst number = chain({remove(star(byte_of("()"))), group, plus(sequence({plus(separator), insert(", "), group}))});
+  const Fst sevenDigits = chain({star(byte_except("0123456789")), anyDigit(), star(byte_except("0123456789")), anyDigit(),
+                                 star(byte_except("0123456789")), anyDigit(), star(byte_except("0123456789")), anyDigit(),
+                                 star(byte_except("0123456789")), anyDigit(), star(byte_except("0123456789")), anyDigit(),
+                                 star(byte_except("0123456789")), anyDigit(), star(byte_except(""))});
+  const Fst read = unite({number, sequence({remove("+"), insert("plus "), number})});
+  return token("telephone", field("number_part", compose(sevenDigits, read)));
+}
+
+// Marks that stand after a semiotic piece are tokens of their own ("12," is a cardinal and ",").
+Fst trailingMarks() {
+  const Fst mark = chain({insert("tokens { name: \""), byte_of(",.!?;:"), insert("\" } ")});
+  return star(mark);
+}
+
+// Verbalizers: each reads one token back (white space between its parts is free) and speaks it.
+Fst value() { return plus(byte_except("\"")); }
+Fst readField(const std::string& key, const Fst& speak) {
+  return chain({read_syntax(key + ": \""), speak, read_syntax("\"")});
+}
+Fst wrapper(const std::string& name, const Fst& body) {
+  return chain({read_syntax("tokens { " + name + " {"), body, read_syntax("} }"), remove(star(white_space()))});
+}
+Fst readFlag() { return read_syntax("preserve_order: true"); }
+
+Fst cardinalBody() {
+  return chain({optional(sequence({read_syntax("negative: \"true\""), insert("minus ")})), readField("integer", value())});
+}
+
+Fst ordinalWords() {
+  Pairs lastWords;
+  for (unsigned v : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 30u, 40u,
+                     50u, 60u, 70u, 80u, 90u}) {
+    lastWords.emplace_back(plainWords(v), words::ordinal::words_to_ordinal(plainWords(v)));
+  }
+  for (const char* scale : {"hundred", "thousand", "million", "billion", "trillion"}) {
+    lastWords.emplace_back(scale, words::ordinal::words_to_ordinal(scale));
+  }
+  const Fst word = plus(byte_except("\" "));
+  const Fst last = unite({mapOf(lastWords), weighted(sequence({word, insert("th")}), 1.0f)});
+  return sequence({star(sequence({word, bytes(" ")})), last});
+}
+
+Fst classifyTokens() {
+  const Fst single = unite({cardinal(), ordinal(), decimal(), money(), time(false), date(), fraction(), measure(false)});
+  const Fst joined = unite({time(true), measure(true), telephone()});
+  return unite({name_token(), weighted(sequence({single, trailingMarks()}), kClassWeight),
+                weighted(sequence({joined, trailingMarks()}), kJoinedWeight)});
+}
+
+}  // namespace
+
+Fst classify() { return classify_pieces(classifyTokens()); }
+
+Fst verbalize() {
+  const Fst space = insert(" ");
+  const Fst cardinalToken = wrapper("cardinal", cardinalBody());
+  const Fst ordinalToken = wrapper("ordinal", readField("integer", ordinalWords()));
+  const Fst decimalToken = wrapper("decimal", chain({optional(sequence({read_syntax("negative: \"true\""), insert("minus ")})),
+                                                    optional(sequence({readField("integer_part", value()), space})),
+                                                    insert("point "), readField("fractional_part", value())}));
+  const Fst major = chain({readField("integer_part", value()), space, readField("currency_maj", value())});
+  const Fst minor = chain({readField("fractional_part", value()), space, readField("currency_min", value())});
+  const Fst moneyToken = wrapper("money", chain({unite({major, minor, chain({major, space, minor})}), readFlag()}));
+  const Fst timeToken = wrapper("time", unite({chain({readField("hours", value()), insert(" o'clock")}),
+                                               chain({readField("hours", value()), space, readField("minutes", value())}),
+                                               chain({readField("hours", value()), optional(sequence({space, readField("minutes", value())})),
+                                                      space, readField("suffix", value())})}));
+  const Fst dateToken = wrapper("date", unite({chain({readField("month", value()), space, readField("day", value()), space,
+                                                      readField("year", value())}),
+                                               readField("year", value())}));
+  const Fst fractionToken = wrapper("fraction", chain({readField("numerator", value()), space, readField("denominator", value())}));
+  const Fst telephoneToken = wrapper("telephone", readField("number_part", value()));
+  const Fst measureToken = wrapper("measure", chain({read_syntax("cardinal {"), cardinalBody(), read_syntax("}"), space,
+                                                     readField("units", value()), readFlag()}));
+  return optimize(unite({name_verbalizer(), cardinalToken, ordinalToken, decimalToken, moneyToken, timeToken, dateToken,
+                         fractionToken, measureToken, telephoneToken}));
+}
+
+Fst postprocess() { return identity(); }
+
+}  // namespace textnorm::grammars::en

@@ -1,0 +1,281 @@
+// The English class grammars against the examples and edge cases of their definitions: one table
+// per grammar, "-" standing for "not of this class".
+#include "textnorm/tn/en/Address.h"
+#include "textnorm/tn/en/Cardinal.h"
+#include "textnorm/tn/en/Date.h"
+#include "textnorm/tn/en/Decimal.h"
+#include "textnorm/tn/en/Electronic.h"
+#include "textnorm/tn/en/Fraction.h"
+#include "textnorm/tn/en/Math.h"
+#include "textnorm/tn/en/Measure.h"
+#include "textnorm/tn/en/Money.h"
+#include "textnorm/tn/en/NumberWords.h"
+#include "textnorm/tn/en/Ordinal.h"
+#include "textnorm/tn/en/Range.h"
+#include "textnorm/tn/en/Roman.h"
+#include "textnorm/tn/en/Serial.h"
+#include "textnorm/tn/en/Telephone.h"
+#include "textnorm/tn/en/Time.h"
+#include "textnorm/tn/en/Whitelist.h"
+#include "textnorm/tn/en/Word.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+namespace textnorm::tn::en {
+namespace {
+
+using Grammar = std::function<std::optional<std::string>(std::string_view)>;
+struct Case {
+  const char* input;
+  const char* spoken;  // "-": the grammar declines
+};
+
+void check(const Grammar& grammar, std::initializer_list<Case> cases) {
+  for (const auto& c : cases) {
+    const auto result = grammar(c.input);
+    EXPECT_EQ(result.value_or("-"), c.spoken) << "input: " << c.input;
+  }
+}
+
+TEST(NumberWords, Builders) {
+  EXPECT_EQ(number_to_words(0), "zero");
+  EXPECT_EQ(number_to_words(1234), "one thousand two hundred thirty four");
+  EXPECT_EQ(number_to_words(1000001), "one million one");
+  EXPECT_EQ(number_to_words(-5), "minus five");
+  EXPECT_EQ(number_to_words(std::numeric_limits<int64_t>::min()),
+            "minus nine quintillion two hundred twenty three quadrillion three hundred seventy two trillion thirty "
+            "six billion eight hundred fifty four million seven hundred seventy five thousand eight hundred eight");
+  EXPECT_EQ(number_to_words_and(0), "zero");
+  EXPECT_EQ(number_to_words_and(100), "one hundred");
+  EXPECT_EQ(number_to_words_and(101), "one hundred and one");
+  EXPECT_EQ(number_to_words_and(2050), "two thousand fifty");
+  EXPECT_EQ(number_to_words_and(123456), "one hundred twenty three thousand four hundred and fifty six");
+  EXPECT_EQ(number_to_words_and(~uint128{0}).substr(0, 36), "three hundred forty undecillion two ");
+  EXPECT_EQ(group_to_words(0), "");
+  EXPECT_EQ(group_to_words(40), "forty");
+  EXPECT_EQ(spell_digits("a0b7"), "zero seven");
+  EXPECT_EQ(spell_digits("x"), "");
+  for (const char* yes : {".5", "1,234.56", "12", "1.2,3"}) EXPECT_TRUE(tn::looks_like_number(yes)) << yes;
+  for (const char* no : {"1..2", "1,", "12a", "", ",", ",.5"}) EXPECT_FALSE(tn::looks_like_number(no)) << no;
+  for (const char* yes : {"1 000", "1\xC2\xA0" "000.50", "12 345 678"}) EXPECT_TRUE(tn::looks_like_grouped_number(yes)) << yes;
+  for (const char* no : {"1 00", "1 0000", "1 ab0"}) EXPECT_FALSE(tn::looks_like_grouped_number(no)) << no;
+}
+
+TEST(ClassGrammars, Cardinal) {
+  check(cardinal::parse, {{"0", "zero"}, {"-0", "minus zero"}, {"1,234", "one thousand two hundred and thirty four"},
+                          {"1234", "one thousand two hundred and thirty four"}, {"12345", "one two three four five"},
+                          {"007", "zero zero seven"}, {"-5", "minus five"}, {"1,100", "one thousand one hundred"},
+                          {"10000", "one zero zero zero zero"}, {"10,000", "ten thousand"}, {"0123", "zero one two three"},
+                          {"-0123", "minus one hundred and twenty three"},
+                          {"-12345", "minus twelve thousand three hundred and forty five"},
+                          {"12,34", "-"}, {"1,23", "-"}, {"1234,567", "-"}, {",5", "-"}, {",123", "-"}, {"+5", "-"},
+                          {"", "-"}, {"-", "-"}, {"1,000,0000", "-"}, {"  42 ", "forty two"},
+                          {"999,999,999,999,999,999,999,999,999,999,999,999,999,999", "-"}});
+}
+
+TEST(ClassGrammars, TelephoneAndSerial) {
+  check(telephone::parse, {{"(555) 123-4567", "five five five, one two three, four five six seven"},
+                           {"+1 555 123 4567", "plus one, five five five, one two three, four five six seven"},
+                           {"555-123-4567", "five five five, one two three, four five six seven"},
+                           {"1-800-FLOWERS", "one, eight hundred, FLOWERS"}, {"1-800-flowers", "-"},
+                           {"5551234567", "-"}, {"123-4567", "one two three, four five six seven"},
+                           {"12-34-5", "-"}, {"555-123-456x", "-"}, {"555.123.456.", "-"}, {"AB-CD-12", "AB CD twelve"}});
+  check(serial::parse, {{"AB-12", "AB-twelve"}, {"A123", "A one two three"}, {"A100", "A one hundred"},
+                        {"4500", "four thousand five hundred"}, {"04500", "zero four five zero zero"},
+                        {"60/s", "sixty per S"}, {"X2", "-"}, {"X3", "X three"}, {"A 1", "-"}, {"A,1", "-"},
+                        {"ABC", "-"}, {"#5", "hash five"}, {"12345", "one two three four five"}, {"AB", "-"},
+                        {"R2D2", "R two D two"}, {"\xE2\x82\xAC" "5", "euro five"}});
+}
+
+TEST(ClassGrammars, Date) {
+  check(date::parse, {{"May. 5", "-"}, {"June. 5", "-"}, {"Jan. 5", "january fifth"}, {"Sept. 5", "september fifth"},
+                      {"1st March", "the first of march"}, {"March 1st", "march first"},
+                      {"the 5th March 2020", "the fifth of march twenty twenty"}, {"the 5th of March", "-"},
+                      {"Jan 5, 2020", "january fifth, twenty twenty"}, {"Jan 5 2020", "january fifth twenty twenty"},
+                      {"January 5, 2020", "january fifth, twenty twenty"},
+                      {"5 March 2021", "the fifth of march twenty twenty one"}, {"32/01/2020", "-"},
+                      {"13/13/2020", "-"}, {"12/13/2020", "december thirteenth twenty twenty"},
+                      {"3/15/05", "march fifteenth zero five"}, {"05/06/2020", "may sixth twenty twenty"},
+                      {"15.03.2020", "the fifteenth of march twenty twenty"},
+                      {"2020-03-15", "march fifteenth twenty twenty"}, {"0/5/2020", "-"}, {"13/0/2020", "-"},
+                      {"Mar/5/20", "march fifth twenty"},
+                      {"80s", "eighties"}, {"'90s", "nineties"}, {"10s", "tens"}, {"00s", "-"},
+                      {"1980s", "nineteen eighties"}, {"1900s", "nineteen hundreds"}, {"2000s", "two thousands"},
+                      {"2010s", "twenty tens"}, {"1980 s", "nineteen eighties"}, {"1985s", "-"},
+                      {"2Q2020", "the second quarter of twenty twenty"}, {"3Q21", "the third quarter of twenty one"},
+                      {"Q1 2021", "-"}, {"5Q2020", "-"},
+                      {"44 b.c.", "forty four BC"}, {"1066 AD", "ten sixty six AD"},
+                      {"1984", "nineteen eighty four"}, {"1990", "nineteen ninety"}, {"1000", "-"}, {"1900", "-"}, {"2000", "-"}, {"2100", "-"},
+                      {"2001", "two thousand one"}, {"999", "-"}, {"", "-"}});
+  EXPECT_EQ(date::verbalize_year(2001), "two thousand one");
+  EXPECT_EQ(date::verbalize_year(2010), "twenty ten");
+  EXPECT_EQ(date::verbalize_year(1000), "one thousand");
+  EXPECT_EQ(date::verbalize_year(905), "nine oh five");
+  EXPECT_EQ(date::verbalize_year(866), "eight sixty six");
+  EXPECT_EQ(date::verbalize_year(2105), "twenty one oh five");
+  EXPECT_EQ(date::verbalize_year(1905), "nineteen oh five");
+  EXPECT_EQ(date::verbalize_year(0), "zero");
+  EXPECT_EQ(date::verbalize_year(3000), "three thousand");
+  EXPECT_EQ(date::verbalize_year(12345), "one hundred twenty three forty five");
+}
+
+TEST(ClassGrammars, Electronic) {
+  check(electronic::parse,
+        {{"https://www.nvidia.com", "HTTPS colon slash slash WWW dot NVIDIA dot com"},
+         {"john.smith@example.co.uk", "john dot smith at example dot co dot UK"},
+         {"john.smith@example.xyz", "john dot smith at example dot XYZ"},
+         {"john@example.io", "john at example dot io"}, {"example.de", "example dot DE"},
+         {"example.com/about", "example dot com slash about"}, {"www.example.com/page.html", "WWW dot example dot com slash page dot HTML"},
+         {"www.example.com/a.jpg", "WWW dot example dot com slash a dot jpeg"},
+         {"192.168.0.1", "one nine two dot one six eight dot zero dot one"}, {"192.168.1", "-"},
+         {"km/h", "km slash h"}, {"TCP/IP", "tcp slash ip"}, {"and/or", "-"}, {"AND/OR", "-"},
+         {"big_cat-2@example.com", "big underscore cat dash two at example dot com"},
+         {"example.com.", "-"}, {"a b.com", "-"}, {"", "-"}, {"@x.com", "-"}, {"a@b@c", "-"},
+         {"ftp://files.example.org", "FTP colon slash slash files dot example dot org"},
+         {"nvidia.cudadeveloper.com", "nvidia dot cudadeveloper dot com"},
+         {"me@cudadeveloper.com", "me at CUDA developer dot com"}, {"1.5", "-"}});
+}
+
+TEST(ClassGrammars, DecimalFractionOrdinal) {
+  check(decimal::parse, {{"3.14", "three point one four"}, {"0.05", "zero point zero five"},
+                         {"-2.5", "minus two point five"}, {".5", "point five"}, {"-.5", "minus point five"},
+                         {"1,234.5", "-"}, {"+1.5", "-"}, {"5.", "-"}, {".", "-"}, {"12", "-"}, {"1.2.3", "-"},
+                         {"5 million", "five million"}, {"5million", "five million"}, {"-3 billion", "minus three billion"},
+                         {"1.5 thousand", "one point five thousand"}, {"1.5 million", "one point five million"},
+                         {"7 K", "seven K"}, {"7K", "-"}, {"2.5 K", "two point five K"}, {"billion", "-"},
+                         {"007.5", "seven point five"}, {"2 quadrillion", "two quadrillion"}});
+  check(fraction::parse, {{"1/2", "one half"}, {"3/4", "three quarters"}, {"2/3", "two thirds"}, {"5/8", "five eighths"},
+                          {"1/10", "one tenth"}, {"7/100", "seven one hundredths"}, {"1/0", "one zeroth"},
+                          {"4/1", "four over one"}, {"1 1/2", "one and a half"}, {"2 1/2", "two and a half"},
+                          {"1 1/4", "one and one quarter"}, {"3 2/3", "three and two thirds"},
+                          {"-1 1/2", "minus one and a half"}, {"12 / 5", "twelve fifths"}, {"3/4th", "three quarters"},
+                          {"1/3RD", "one third"}, {"-3/4", "minus three quarters"}, {"0/2", "zero halves"},
+                          {"1/2 3", "-"}, {"a/b", "-"}, {"3/4 cup", "-"}, {"1/2x", "-"}, {"1/21", "one twenty first"},
+                          {"2/21", "two twenty firsts"}, {"5", "-"}});
+  check(ordinal::parse, {{"1st", "first"}, {"2nd", "second"}, {"3rd", "third"}, {"4th", "fourth"}, {"12th", "twelfth"},
+                         {"13th", "thirteenth"}, {"111th", "one hundred eleventh"}, {"121st", "one hundred twenty first"},
+                         {"1,000,000th", "one millionth"}, {"0th", "zeroth"}, {"11st", "eleven st"},
+                         {"22th", "twenty two th"}, {"21th", "twenty one th"}, {"101th", "one zero one th"},
+                         {"st", "-"}, {"1", "-"}, {"1 st", "-"}, {"1ST", "-"}, {"-1st", "-"}, {"x1st", "-"}});
+  EXPECT_EQ(ordinal::words_to_ordinal("one quadrillion"), "one quadrillionth");
+  EXPECT_EQ(ordinal::number_to_ordinal_words(-2), "minus second");
+}
+
+TEST(ClassGrammars, MoneyAndMeasure) {
+  check(money::parse, {{"$5", "five dollars"}, {"$1", "one dollar"}, {"US$5", "five us dollars"}, {"\xE2\x82\xAC" "3", "three euros"},
+                       {"\xC2\xA5" "100", "one hundred yen"}, {"\xE2\x82\xA9" "1000", "one thousand won"},
+                       {"\xC2\xA3" "1.01", "one pound one penny"}, {"\xC2\xA3" "5.50", "five pounds fifty pence"},
+                       {"$0.01", "one cent"}, {"$.5", "fifty cents"}, {"$1.500", "one dollar fifty cents"},
+                       {"$1,234.56", "one thousand two hundred and thirty four dollars fifty six cents"},
+                       {"$1005", "one thousand and five dollars"}, {"$ 5", "five dollars"}, {"$1 000", "-"},
+                       {"$1,,000", "-"}, {"$-5", "-"}, {"$", "-"}, {"5$", "-"}, {"-$5", "-"},
+                       {"$2.5M", "two point five million dollars"}, {"$3B", "three billion dollars"},
+                       {"$7 thousand", "seven thousand dollars"}, {"$1,500.5 million", "-"},
+                       {"$15/hr", "fifteen dollars per hour"}, {"$1/d", "one dollar per day"}, {"$15/hour", "-"},
+                       {"$0.50/min", "fifty cents per minute"}, {"$5k", "five thousand dollars"},
+                       {"$1,000 million", "one thousand million dollars"}, {"$1 million", "one million dollars"},
+                       {"$2.50 billion", "two point five zero billion dollars"}, {"$1.125", "one point one two five dollars"},
+                       {"$.125", "point one two five dollars"}, {"$1.05", "one dollar five cents"},
+                       {"$5.00", "five dollars"}, {"$0.00", "zero dollars"}, {"$0", "zero dollars"},
+                       {"$5.", "five dollars"}, {"$5. million", "five million dollars"}});
+  EXPECT_EQ(money::verbalize_amount(5000), "five thousand");
+  EXPECT_EQ(money::verbalize_amount(-3), "minus three");
+  check(measure::parse, {{"5 km", "five kilometers"}, {"1 km", "one kilometer"}, {"5km", "five kilometers"},
+                         {"5m", "-"}, {"5 m", "five meters"}, {"2 lbs", "two pounds"}, {"1 lb", "one pound"},
+                         {"3 ft", "three feet"}, {"1 ft", "one foot"}, {"72\xC2\xB0" "F", "seventy two degrees Fahrenheit"},
+                         {"20 C", "twenty degrees Celsius"}, {"5 \xC2\xB0K", "five kelvin"}, {"100%", "one hundred percent"},
+                         {"30 psi", "thirty p s i"}, {"3 GHz", "three gigahertz"}, {"60 mph", "sixty miles per hour"},
+                         {"100 km/h", "one hundred kilometers per hour"}, {"1,000 km", "one thousand kilometers"},
+                         {"101 km", "one hundred and one kilometers"}, {"1990 s", "-"},
+                         {"1995 s", "one thousand nine hundred and ninety five seconds"}, {"2.5 million km", "-"},
+                         {"5 million km", "five million kilometers"}, {"5 xyz", "-"}, {"km", "-"}, {"+5 km", "-"},
+                         {"10x20 m\xC2\xB2", "ten by twenty square meters"}, {"3X4 ft2", "three by four square feet"},
+                         {"10 x 20 m2", "-"}, {"1.5x", "one point five x"}, {"2x", "-"}, {"2.5-inch", "two point five inch"},
+                         {"1.5 km", "one point five kilometers"}, {"1.0 kg", "one point zero kilograms"},
+                         {".5 km", "zero point five kilometers"}, {"-2.5 \xC2\xB0" "C", "minus two point five degrees Celsius"},
+                         {"-1 km", "minus one kilometer"}, {"0 km", "zero kilometers"},
+                         {"1,500 m/s", "one thousand five hundred meters per second"}, {"5 sq ft", "five square feet"},
+                         {"5 kg/m", "five kilograms per meter"}, {"100/s", "one hundred per second"}});
+  EXPECT_EQ(measure::UNITS().size(), 57u);
+}
+
+TEST(ClassGrammars, Time) {
+  check(time::parse, {{"12:30", "twelve thirty"}, {"12:30 PM", "twelve thirty PM"}, {"12:30pm", "twelve thirty PM"},
+                      {"3:05 p.m.", "three oh five PM"}, {"10:00", "ten o'clock"}, {"10:00 AM", "ten AM"},
+                      {"9:07", "nine oh seven"}, {"23:45", "twenty three forty five"}, {"00:05", "zero oh five"},
+                      {"24:00", "-"}, {"12:60", "-"}, {"12:3a", "-"}, {"12:", "-"}, {"1:2:3:4", "-"},
+                      {"9 am", "nine AM"}, {"9", "-"}, {"25 pm", "-"}, {"7pm", "seven PM"}, {"7 p.m.", "seven PM"},
+                      {"10.30 pm", "ten thirty PM"}, {"5:30 pm EST", "five thirty PM EST"}, {"5:30 e.s.t", "five thirty EST"},
+                      {"5:30est", "five thirty EST"}, {"10 a.m. EST", "ten AM EST"},
+                      {"1:02:03 pm", "one hour two minutes and three seconds PM"},
+                      {"1:01:01", "one hour one minute and one second"},
+                      {"0:30:15", "zero hours thirty minutes and fifteen seconds"}, {"14:30 pm", "fourteen thirty PM"}});
+}
+
+TEST(ClassGrammars, Roman) {
+  check(roman::parse, {{"Part I", "Part one"}, {"Section MMXXIV", "Section two thousand twenty four"},
+                       {"Chapter IV", "Chapter four"}, {"chapter iv", "chapter four"}, {"CHAPTER XL", "CHAPTER forty"},
+                       {"Chapter IIII", "-"}, {"Chapter MMMM", "-"}, {"chapter xl", "-"}, {"Chapter IV.", "-"},
+                       {"Henry VIII", "Henry eighth"}, {"Louis XIV", "Louis fourteenth"}, {"Henry V", "-"},
+                       {"World War II", "-"}, {"IV", "-"}});
+  EXPECT_EQ(roman::roman_value("MCMXCIV"), 1994u);
+  EXPECT_EQ(roman::roman_value("iv"), 4u);
+  for (const char* no : {"IIII", "IC", "VX", "", "MMMM"}) EXPECT_EQ(roman::roman_value(no), std::nullopt) << no;
+  EXPECT_EQ(roman::small_roman_value("xxxix"), 39u);
+  for (const char* no : {"xl", "l", "xxxx", ""}) EXPECT_EQ(roman::small_roman_value(no), std::nullopt) << no;
+  const struct {
+    const char* text;
+    const char* spoken;
+  } prepass[] = {
+      {"i. apples\nii. pears", "one. apples\ntwo. pears"}, {"(iv)", "(four)"}, {"I. Introduction", "I. Introduction"},
+      {"x. a", "x. a"}, {"x.", "x."}, {"i. apples ii. pears", "one. apples ii. pears"}, {"vivid", "vivid"},
+      {"see: ii) more", "see: two) more"}, {"ii. a, iv. b", "two. a, four. b"},
+  };
+  for (const auto& c : prepass) EXPECT_EQ(roman::spell_enumerators(c.text), c.spoken) << c.text;
+}
+
+TEST(ClassGrammars, RangeAndMath) {
+  check(math::parse, {{"2+2=4", "two plus two equals four"}, {"2 + 2", "-"}, {"a=b", "a equals b"}, {"1.5=x", "-"},
+                      {"=", "equals"}, {"x = 5", "x equals five"}, {"10/2=5", "ten divided by two equals five"},
+                      {"3*4=12", "three times four equals twelve"}, {"y=-3", "y equals minus three"}});
+  check(range::parse, {{"5+3", "five plus three"}, {"5+", "-"}, {"a+b", "-"}, {"1,000+500", "one thousand plus five hundred"},
+                       {"100x200", "one hundred x two hundred"}, {"100X200", "-"}, {"$5-$10", "five dollars to ten dollars"},
+                       {"$5-10", "-"}, {"9:00-17:00", "nine o'clock to seventeen o'clock"}, {"5-10 km", "five to ten kilometers"},
+                       {"5 km-10 km", "-"}, {"1990-2000", "nineteen ninety to two thousand"},
+                       {"1990-2005", "nineteen ninety to two thousand five"}, {"2001-2", "two thousand one to two"},
+                       {"1990-95", "nineteen ninety to ninety five"}, {"1980s-1990s", "nineteen eighties to nineteen nineties"},
+                       {"5-10", "five - ten"}, {"10-20", "ten - twenty"}, {"-5", "-"}, {"5-", "-"},
+                       {"mid-1990s", "mid nineteen nineties"}, {"mid-x", "-"}});
+}
+
+TEST(ClassGrammars, WhitelistAddressWord) {
+  check(whitelist::parse, {{"Dr.", "doctor"}, {"dr.", "-"}, {" Mr. ", "mister"}, {"tv", "TV"}, {"TV", "-"},
+                           {"401(k)", "four oh one k"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
+                           {"No. x", "-"}, {"No.5", "-"}, {"St. Louis", "saint Louis"}, {"St \xC3\x89loi", "saint \xC3\x89loi"},
+                           {"St. Paul Street", "-"}, {"St. louis", "-"}, {"U.S.A.", "USA"}, {"U.K.", "UK"}, {"U. S.", "US"},
+                           {"A.", "-"}, {"Ph.D.", "-"}, {"USA", "-"}, {"", "-"}});
+  check(address::parse, {{"123 Main St", "one twenty three Main Street"}, {"123 Main st", "one twenty three Main Street"},
+                         {"123 Main ST", "one twenty three Main Street"}, {"7 Elm Street", "-"}, {"7 Elm Way", "seven Elm Way"},
+                         {"100 W 42nd St", "one hundred West forty second Street"},
+                         {"1 Mill Pond Rd, Dover, DE 12345", "one Mill Pond Road, Dover, Delaware one two three four five"},
+                         {"42 N 5th Ave, Springfield, IL 12345",
+                          "forty two North fifth Avenue, Springfield, Illinois one two three four five"},
+                         {"12 Old Mill Creek Bridge Rd", "twelve Old Mill Creek Bridge Road"},
+                         {"12 Old Mill Creek Bridge Stone Rd", "-"}, {"123 Ave", "one twenty three Avenue"},
+                         {"123 Main St.", "-"}, {"123 Main", "-"}, {"Main St", "-"}, {"12a Main St", "-"},
+                         {"99999999999 Main St", "-"}, {"5 Park Ave, NY", "five Park Avenue, New York"},
+                         {"5 Park Ave, ny", "five Park Avenue, ny"}, {"5 Park Ave, Apt 4", "five Park Avenue, Apt 4"},
+                         {"5 Park Ave Apt 4", "-"}, {"1600 Pennsylvania Ave NW", "-"}, {"7 main St", "-"},
+                         {"5 Park Ave, 12345-6789", "five Park Avenue, 12345-6789"}});
+  check(word::parse, {{"AT&T", "AT and T"}, {"N++", "N plus plus"}, {"R&D", "R and D"}, {"abc123", "abc one two three"},
+                      {"iPhone15", "iPhone one five"}, {"MP3", "-"}, {"mp3", "mp three"}, {"#1", "hash one"},
+                      {"a@b", "a at b"}, {"x=y", "x equal sign y"}, {"\xE2\x84\xA2", "trademark"}, {"$5", "dollar five"},
+                      {"e-mail", "-"}, {"U.S.", "-"}, {"caf\xC3\xA9", "-"}, {"and/or", "-"}, {"AND/OR", "-"},
+                      {"two words", "-"}, {"ABC123", "-"}, {"word", "-"}, {"2024", "-"}, {"a|b", "a vertical bar b"}});
+}
+
+}  // namespace
+}  // namespace textnorm::tn::en

@@ -1,0 +1,24 @@
+#pragma once
+// Written dates: decades ("1980s" -> "nineteen eighties"), dates with month names ("January 5,
+// 2020" -> "january fifth, twenty twenty"), numeric dates, quarters ("2Q2020"), years with an
+// era ("44 b.c." -> "forty four BC") and bare years ("1984" -> "nineteen eighty four").
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textnorm::tn::en::date {
+
+std::optional<std::string> parse(std::string_view text);
+// 2005 -> "two thousand five", 1984 -> "nineteen eighty four", 1905 -> "nineteen oh five".
+std::string verbalize_year(uint32_t year);
+std::optional<std::string> month_name(std::string_view word);
+std::optional<std::string> month_by_number(uint32_t month);
+std::string day_ordinal(uint32_t day);
+std::optional<uint32_t> parse_day(std::string_view word);
+std::optional<std::string> speak_short_year(std::string_view text);
+std::optional<std::string> plural_number_word(std::string_view word);
+std::optional<std::string> parse_written_date(std::string_view text);
+std::string append_year(const std::string& date, const std::optional<std::string>& year, bool comma);
+
+}  // namespace textnorm::tn::en::date

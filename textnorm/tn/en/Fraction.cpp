@@ -1,0 +1,52 @@
+#include "textnorm/tn/en/Fraction.h"
+
+#include "textnorm/tn/en/NumberWords.h"
+#include "textnorm/tn/en/Ordinal.h"
+
+namespace textnorm::tn::en::fraction {
+
+std::optional<std::string> parse_simple(std::string_view text, bool mixed) {
+  const auto slash = text.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const auto numerator = parseInt64(trim(text.substr(0, slash)));
+  if (!numerator) return std::nullopt;
+  std::string denominatorText = trim(text.substr(slash + 1));
+  for (const auto suffix : {"st", "nd", "rd", "th"}) {
+    const std::size_t length = 2;
+    if (denominatorText.size() > length &&
+        lowerAscii(std::string_view(denominatorText).substr(denominatorText.size() - length)) == suffix &&
+        allDigits(std::string_view(denominatorText).substr(0, denominatorText.size() - length))) {
+      denominatorText.resize(denominatorText.size() - length);
+      break;
+    }
+  }
+  const auto denominator = parseInt64(denominatorText);
+  if (!denominator) return std::nullopt;
+  const std::string top = number_to_words(*numerator);
+  if (*denominator == 1) return top + " over one";
+  if (mixed && *numerator == 1 && *denominator == 2) return std::string("a half");
+  const bool one = *numerator == 1;
+  std::string bottom;
+  switch (*denominator) {
+    case 2: bottom = one ? "half" : "halves"; break;
+    case 3: bottom = one ? "third" : "thirds"; break;
+    case 4: bottom = one ? "quarter" : "quarters"; break;
+    default: bottom = ordinal::number_to_ordinal_words(*denominator) + (one ? "" : "s");
+  }
+  return top + " " + bottom;
+}
+
+std::optional<std::string> parse(std::string_view span) {
+  std::string text = trim(span);
+  if (text.find('/') == std::string::npos) return std::nullopt;
+  text = replaceAll(replaceAll(text, " /", "/"), "/ ", "/");
+  const auto blank = text.find(' ');
+  if (blank == std::string::npos) return parse_simple(text, false);
+  const auto whole = parseInt64(trim(std::string_view(text).substr(0, blank)));
+  if (!whole) return std::nullopt;
+  const auto part = parse_simple(trim(std::string_view(text).substr(blank + 1)), true);
+  if (!part) return std::nullopt;
+  return number_to_words(*whole) + " and " + *part;
+}
+
+}  // namespace textnorm::tn::en::fraction

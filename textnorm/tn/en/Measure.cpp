@@ -1,0 +1,168 @@
+#include "textnorm/tn/en/Measure.h"
+
+#include "textnorm/tn/en/NumberWords.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace textnorm::tn::en::measure {
+namespace {
+
+const std::unordered_map<std::string_view, std::string_view>& areaAndVolumeWords() {
+  static const std::unordered_map<std::string_view, std::string_view> words{
+      {"m2", "square meters"},       {"m\xC2\xB2", "square meters"},      {"m3", "cubic meters"},
+      {"m\xC2\xB3", "cubic meters"}, {"km2", "square kilometers"},        {"km\xC2\xB2", "square kilometers"},
+      {"cm2", "square centimeters"}, {"cm\xC2\xB2", "square centimeters"}, {"mm2", "square millimeters"},
+      {"mm\xC2\xB2", "square millimeters"}, {"ft2", "square feet"},         {"km3", "cubic kilometers"},
+      {"km\xC2\xB3", "cubic kilometers"},
+  };
+  return words;
+}
+
+bool isScaleWord(std::string_view word) {
+  return word == "thousand" || word == "million" || word == "billion" || word == "trillion";
+}
+
+std::string wordsOf(std::string_view digits) { return number_to_words_and(*parseUint128(digits)); }
+
+std::optional<std::string> decimalWithWord(const std::string& span) {
+  std::string unit, number;
+  if (const auto dash = span.find('-'); dash != std::string::npos) {
+    unit = span.substr(dash + 1);
+    number = span.substr(0, dash);
+  } else if (span.back() == 'x' || span.back() == 'X') {
+    unit = "x";
+    number = span.substr(0, span.size() - 1);
+  } else {
+    return std::nullopt;
+  }
+  if (!allLetters(unit)) return std::nullopt;
+  const auto point = number.find('.');
+  if (point == std::string::npos) return std::nullopt;
+  const std::string integer = remove_commas(std::string_view(number).substr(0, point));
+  const std::string fraction = number.substr(point + 1);
+  if (!allDigits(integer) || !allDigits(fraction) || !parseUint128(integer)) return std::nullopt;
+  return wordsOf(integer) + " point " + spell_digits(fraction) + " " + unit;
+}
+
+std::optional<std::string> dimensions(const std::string& span) {
+  const auto blank = span.find(' ');
+  if (blank == std::string::npos) return std::nullopt;
+  const auto found = areaAndVolumeWords().find(std::string_view(span).substr(blank + 1));
+  if (found == areaAndVolumeWords().end()) return std::nullopt;
+  const std::string_view sides = std::string_view(span).substr(0, blank);
+  const auto x = sides.find_first_of("xX");
+  if (x == std::string_view::npos || x == 0 || x + 1 >= sides.size()) return std::nullopt;
+  const auto left = sides.substr(0, x), right = sides.substr(x + 1);
+  if (!parseUint128(left) || !parseUint128(right)) return std::nullopt;
+  return wordsOf(left) + " by " + wordsOf(right) + " " + std::string(found->second);
+}
+
+std::optional<std::string> withUnit(std::string_view span, std::string_view key, const UnitInfo& unit) {
+  std::string number = trim(span.substr(0, span.size() - key.size()));
+  if (number.empty()) return std::nullopt;
+  if (key == "s" && number.size() == 4 && allDigits(number) && *parseUint128(number) % 10 == 0) return std::nullopt;
+  if (const auto space = number.find_last_of(" \t"); holdsWhiteSpace(number) && space != std::string::npos) {
+    const std::string last = lowerAscii(trim(std::string_view(number).substr(space + 1)));
+    const std::string before = remove_commas(trim(std::string_view(number).substr(0, space)));
+    if (isScaleWord(last) && parseUint128(before)) {
+      return wordsOf(before) + " " + last + " " + std::string(unit.plural);
+    }
+  }
+  const bool negative = number.front() == '-';
+  if (negative) number = trim(std::string_view(number).substr(1));
+  number = remove_commas(number);
+  if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return isDigit(c) || c == '.'; })) {
+    return std::nullopt;
+  }
+  const std::string sign = negative ? "minus " : "";
+  if (const auto point = number.find('.'); point != std::string::npos) {
+    if (number.find('.', point + 1) != std::string::npos) return std::nullopt;
+    const std::string integer = number.substr(0, point);
+    const std::string fraction = number.substr(point + 1);
+    const auto value = integer.empty() ? std::optional<uint128>(0) : parseUint128(integer);
+    if (!value) return std::nullopt;
+    return sign + number_to_words_and(*value) + " point " + spell_digits(fraction) + " " + std::string(unit.plural);
+  }
+  const auto value = parseUint128(number);
+  if (!value) return std::nullopt;
+  return sign + number_to_words_and(*value) + " " + std::string(*value == 1 ? unit.singular : unit.plural);
+}
+
+}  // namespace
+
+const std::unordered_map<std::string_view, UnitInfo>& UNITS() {
+  static const std::unordered_map<std::string_view, UnitInfo> units = [] {
+    std::unordered_map<std::string_view, UnitInfo> table;
+    static const std::vector<std::pair<std::string_view, std::string>> regular{
+        {"mm", "millimeter"}, {"cm", "centimeter"}, {"m", "meter"}, {"km", "kilometer"}, {"yd", "yard"},
+        {"mi", "mile"}, {"mg", "milligram"}, {"g", "gram"}, {"kg", "kilogram"}, {"oz", "ounce"},
+        {"ml", "milliliter"}, {"gal", "gallon"}, {"min", "minute"}, {"KB", "kilobyte"}, {"MB", "megabyte"},
+        {"GB", "gigabyte"}, {"TB", "terabyte"}, {"sq m", "square meter"}, {"sq km", "square kilometer"},
+        {"mm\xC2\xB3", "cubic millimeter"}, {"cm\xC2\xB3", "cubic centimeter"}, {"m\xC2\xB3", "cubic meter"},
+        {"km\xC2\xB3", "cubic kilometer"}, {"atm", "atmosphere"},
+    };
+    static std::vector<std::string> plurals;
+    plurals.reserve(regular.size());
+    for (const auto& [key, singular] : regular) {
+      plurals.push_back(singular + "s");
+      table.emplace(key, UnitInfo{singular, plurals.back()});
+    }
+    const std::pair<std::string_view, UnitInfo> others[] = {
+        {"in", {"inch", "inches"}}, {"ft", {"foot", "feet"}}, {"lb", {"pound", "pounds"}},
+        {"lbs", {"pound", "pounds"}}, {"t", {"ton", "tons"}}, {"l", {"liter", "liters"}}, {"L", {"liter", "liters"}},
+        {"km/h", {"kilometer per hour", "kilometers per hour"}}, {"kmh", {"kilometer per hour", "kilometers per hour"}},
+        {"kph", {"kilometer per hour", "kilometers per hour"}}, {"mph", {"mile per hour", "miles per hour"}},
+        {"m/s", {"meter per second", "meters per second"}}, {"mbps", {"megabit per second", "megabits per second"}},
+        {"gbps", {"gigabit per second", "gigabits per second"}}, {"kbps", {"kilobit per second", "kilobits per second"}},
+        {"s", {"second", "seconds"}}, {"sec", {"second", "seconds"}}, {"h", {"hour", "hours"}},
+        {"hr", {"hour", "hours"}}, {"hrs", {"hour", "hours"}}, {"\xC2\xB0", {"degree", "degrees"}},
+        {"\xC2\xB0" "C", {"degree Celsius", "degrees Celsius"}}, {"C", {"degree Celsius", "degrees Celsius"}},
+        {"\xC2\xB0" "F", {"degree Fahrenheit", "degrees Fahrenheit"}}, {"F", {"degree Fahrenheit", "degrees Fahrenheit"}},
+        {"\xC2\xB0" "K", {"kelvin", "kelvin"}}, {"sq ft", {"square foot", "square feet"}}, {"Hz", {"hertz", "hertz"}},
+        {"kHz", {"kilohertz", "kilohertz"}}, {"MHz", {"megahertz", "megahertz"}}, {"GHz", {"gigahertz", "gigahertz"}},
+        {"psi", {"p s i", "p s i"}}, {"%", {"percent", "percent"}},
+    };
+    for (const auto& [key, info] : others) table.emplace(key, info);
+    return table;
+  }();
+  return units;
+}
+
+bool unit_matches(std::string_view span, std::string_view key) {
+  if (!endsWith(span, key)) return false;
+  if (span.size() == key.size()) return true;
+  const char before = span[span.size() - key.size() - 1];
+  const bool singleLetter = key.size() == 1 && std::string_view("mgtlLshCF").find(key[0]) != std::string_view::npos;
+  if (singleLetter) return before == ' ';
+  return before == ' ' || isDigit(before);
+}
+
+std::optional<std::string> parse(std::string_view text) {
+  const std::string span = trim(text);
+  if (span.empty()) return std::nullopt;
+  if (auto spoken = decimalWithWord(span)) return spoken;
+  if (auto spoken = dimensions(span)) return spoken;
+  std::vector<std::pair<std::string_view, const UnitInfo*>> candidates;
+  for (const auto& [key, info] : UNITS()) {
+    if (unit_matches(span, key)) candidates.emplace_back(key, &info);
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  for (const auto& [key, info] : candidates) {
+    if (auto spoken = withUnit(span, key, *info)) return spoken;
+  }
+  const auto slash = span.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  const auto unit = UNITS().find(trim(std::string_view(span).substr(slash + 1)));
+  if (unit == UNITS().end()) return std::nullopt;
+  const std::string before = trim(std::string_view(span).substr(0, slash));
+  auto words = parse(before);
+  if (!words) {
+    const std::string digits = remove_commas(before);
+    if (!parseUint128(digits)) return std::nullopt;
+    words = wordsOf(digits);
+  }
+  return *words + " per " + std::string(unit->second.singular);
+}
+
+}  // namespace textnorm::tn::en::measure

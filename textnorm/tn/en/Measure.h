@@ -1,0 +1,23 @@
+#pragma once
+// A number and a unit abbreviation: "5 km" -> "five kilometers", "-3.5 °C" -> "minus three point
+// five degrees Celsius", "10x20 m2" -> "ten by twenty square meters", "5 kg/m" -> "five
+// kilograms per meter".
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace textnorm::tn::en::measure {
+
+struct UnitInfo {
+  std::string_view singular;
+  std::string_view plural;
+};
+
+// The unit table, keyed by the written unit (compared exactly).
+const std::unordered_map<std::string_view, UnitInfo>& UNITS();
+
+std::optional<std::string> parse(std::string_view text);
+bool unit_matches(std::string_view span, std::string_view key);
+
+}  // namespace textnorm::tn::en::measure

@@ -1,0 +1,16 @@
+#pragma once
+// Written amounts with a leading currency symbol: "$5" -> "five dollars", "£1.01" -> "one pound
+// one penny", "$2.5M" -> "two point five million dollars", "$15/hr" -> "fifteen dollars per hour".
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textnorm::tn::en::money {
+
+std::optional<std::string> parse(std::string_view text);
+// 1005 -> "one thousand and five", 1234 -> "one thousand two hundred and thirty four".
+std::string verbalize_amount(int64_t value);
+bool is_valid_amount(std::string_view text);
+
+}  // namespace textnorm::tn::en::money

@@ -1,0 +1,76 @@
+#include "textnorm/tn/en/Range.h"
+
+#include "textnorm/tn/en/Cardinal.h"
+#include "textnorm/tn/en/Date.h"
+#include "textnorm/tn/en/Measure.h"
+#include "textnorm/tn/en/Money.h"
+#include "textnorm/tn/en/NumberWords.h"
+#include "textnorm/tn/en/Time.h"
+
+namespace textnorm::tn::en::range {
+namespace {
+
+bool beginsWithCurrency(std::string_view side) {
+  for (const auto symbol : {"$", "\xC2\xA3", "\xC2\xA5", "\xE2\x82\xA9", "\xE2\x82\xAC"}) {
+    if (startsWith(side, symbol)) return true;
+  }
+  return false;
+}
+
+bool isDecade(std::string_view side) {
+  if (!side.empty() && side.front() == '\'') side.remove_prefix(1);
+  return side.size() >= 2 && side.back() == 's' && allDigits(side.substr(0, side.size() - 1));
+}
+
+std::optional<std::string> joinedBy(const std::optional<std::string>& left, std::string_view word,
+                                    const std::optional<std::string>& right) {
+  if (!left || !right) return std::nullopt;
+  return *left + std::string(word) + *right;
+}
+
+// Splits at the first `mark` into trimmed sides; nothing when either is empty.
+std::optional<std::pair<std::string, std::string>> sides(const std::string& text, char mark) {
+  const auto at = text.find(mark);
+  if (at == std::string::npos) return std::nullopt;
+  std::string left = trim(std::string_view(text).substr(0, at));
+  std::string right = trim(std::string_view(text).substr(at + 1));
+  if (left.empty() || right.empty()) return std::nullopt;
+  return std::make_pair(std::move(left), std::move(right));
+}
+
+}  // namespace
+
+std::optional<std::string> parse(std::string_view span) {
+  const std::string text = trim(span);
+  if (text.size() > 3 && startsWith(text, "mid-")) {
+    const auto date = date::parse(std::string_view(text).substr(4));
+    if (!date) return std::nullopt;
+    return "mid " + *date;
+  }
+  if (text.find('+') != std::string::npos) {
+    if (const auto plus = sides(text, '+')) {
+      return joinedBy(cardinal::parse(plus->first), " plus ", cardinal::parse(plus->second));
+    }
+  }
+  if (const auto times = sides(text, 'x')) {
+    if (auto spoken = joinedBy(cardinal::parse(times->first), " x ", cardinal::parse(times->second))) return spoken;
+  }
+  if (text.find('-') == std::string::npos) return std::nullopt;
+  const auto dash = sides(text, '-');
+  if (!dash) return std::nullopt;
+  const auto& [left, right] = *dash;
+  if (beginsWithCurrency(left) && beginsWithCurrency(right)) {
+    return joinedBy(money::parse(left), " to ", money::parse(right));
+  }
+  if (auto spoken = joinedBy(time::parse(left), " to ", time::parse(right))) return spoken;
+  if (const auto measure = measure::parse(right)) return joinedBy(cardinal::parse(left), " to ", measure);
+  if (isDecade(left) && isDecade(right)) return joinedBy(date::parse(left), " to ", date::parse(right));
+  if (left.size() == 4 && allDigits(left) && allDigits(right)) {
+    const std::string first = date::verbalize_year(*parseUint32(left));
+    if (right.size() == 4) return first + " to " + date::verbalize_year(*parseUint32(right));
+    return joinedBy(first, " to ", cardinal::parse(right));
+  }
+  return joinedBy(cardinal::parse(left), " - ", cardinal::parse(right));
+}
+
+}  // namespace textnorm::tn::en::range

@@ -1,0 +1,99 @@
+#include "textnorm/tn/en/Time.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/tn/en/NumberWords.h"
+
+#include <array>
+#include <vector>
+
+namespace textnorm::tn::en::time {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kDottedZones = {{
+    {"e.s.t", "EST"}, {"p.s.t", "PST"}, {"c.s.t", "CST"}, {"m.s.t", "MST"}, {"g.m.t", "GMT"}, {"u.t.c", "UTC"},
+}};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kZones = {{
+    {"est", "EST"}, {"pst", "PST"}, {"cst", "CST"}, {"mst", "MST"}, {"gmt", "GMT"}, {"utc", "UTC"},
+}};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kHalves = {{
+    {"a.m.", "AM"}, {"p.m.", "PM"}, {"a.m", "AM"}, {"p.m", "PM"}, {"am", "AM"}, {"pm", "PM"},
+}};
+
+template <std::size_t N>
+std::optional<std::string_view> cutSuffix(std::string& text, const std::array<std::pair<std::string_view, std::string_view>, N>& table,
+                                          std::size_t shortest, std::size_t longest) {
+  for (const auto& [written, spoken] : table) {
+    if (written.size() < shortest || written.size() > longest) continue;
+    if (endsWith(text, written)) {
+      text.resize(text.size() - written.size());
+      return spoken;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string unit(uint32_t n, std::string_view name) {
+  return number_to_words(n) + " " + std::string(name) + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string clock_words(uint32_t hour, uint32_t minute, bool oclock) {
+  std::string out = number_to_words(hour);
+  if (minute >= 10) out += " " + number_to_words(minute);
+  else if (minute >= 1) out += " oh " + number_to_words(minute);
+  else if (oclock) out += " o'clock";
+  return out;
+}
+
+std::optional<uint32_t> parse_number(std::string_view text) { return parseUint32(trim(text)); }
+
+std::optional<std::string> parse(std::string_view span) {
+  std::string text = quillory::text::toLower(trim(span));
+  std::optional<std::string_view> zone;
+  if (text.size() > 4) zone = cutSuffix(text, kDottedZones, 5, 5);
+  if (!zone && text.size() >= 3) zone = cutSuffix(text, kZones, 3, 3);
+  if (zone) text = trimEnd(text);
+  std::optional<std::string_view> half;
+  if (text.size() >= 2) half = cutSuffix(text, kHalves, 2, text.size() >= 4 ? 4 : text.size());
+  if (half) text = trim(text);
+  std::string words;
+  if (text.find(':') != std::string::npos) {
+    std::vector<uint32_t> fields;
+    std::size_t start = 0;
+    while (true) {
+      const auto colon = text.find(':', start);
+      const auto field = parse_number(std::string_view(text).substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+      if (!field) return std::nullopt;
+      fields.push_back(*field);
+      if (colon == std::string::npos) break;
+      start = colon + 1;
+    }
+    if (fields.size() == 2) {
+      if (fields[0] > 23 || fields[1] > 59) return std::nullopt;
+      words = clock_words(fields[0], fields[1], !half);
+    } else if (fields.size() == 3) {
+      if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return std::nullopt;
+      words = unit(fields[0], "hour") + " " + unit(fields[1], "minute") + " and " + unit(fields[2], "second");
+    } else {
+      return std::nullopt;
+    }
+  } else {
+    if (!half) return std::nullopt;
+    if (const auto point = text.find('.'); point != std::string::npos) {
+      const auto hour = parse_number(std::string_view(text).substr(0, point));
+      const auto minute = parse_number(std::string_view(text).substr(point + 1));
+      if (!hour || !minute || *hour > 23 || *minute > 59) return std::nullopt;
+      words = clock_words(*hour, *minute, false);
+    } else {
+      const auto hour = parse_number(text);
+      if (!hour || *hour > 23) return std::nullopt;
+      words = number_to_words(*hour);
+    }
+  }
+  if (half) words += " " + std::string(*half);
+  if (zone) words += " " + std::string(*zone);
+  return words;
+}
+
+}  // namespace textnorm::tn::en::time

@@ -1,0 +1,15 @@
+#pragma once
+// Clock times: "12:30" -> "twelve thirty", "3:05 pm" -> "three oh five PM", "10:00" -> "ten
+// o'clock", "10 a.m. EST" -> "ten AM EST", "1:02:03" -> "one hour two minutes and three seconds".
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textnorm::tn::en::time {
+
+std::optional<std::string> parse(std::string_view text);
+std::string clock_words(uint32_t hour, uint32_t minute, bool oclock);
+std::optional<uint32_t> parse_number(std::string_view text);
+
+}  // namespace textnorm::tn::en::time
