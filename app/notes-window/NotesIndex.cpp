@@ -69,17 +69,18 @@ NoteListItem::NoteListItem(const Transcript& note, std::optional<std::string> sn
 namespace {
 
 // The excerpt around the first match of `term` in `folded`, the search folding of `text` whose
-// bytes came from `from` (as foldedForSearch gives them).
+// bytes came from `from` (as foldedForSearch gives them; empty: byte k from byte k).
 std::optional<std::string> excerptAround(std::string_view text, const std::string& folded,
                                          const std::vector<std::size_t>& from, std::string_view term) {
   const std::size_t at = term.empty() ? std::string::npos : folded.find(term);
   if (at == std::string::npos) return std::nullopt;
+  const auto source = [&](std::size_t k) { return from.empty() ? k : from[k]; };
+  const std::size_t matchStart = source(at);
+  const std::size_t matchEnd = source(at + term.size());
+  // Only the characters up to the excerpt's end are needed; line feeds read as spaces.
   std::string flat(text);
   std::replace(flat.begin(), flat.end(), '\n', ' ');
-  const std::size_t matchStart = from[at];
-  const std::size_t matchEnd = from[at + term.size()];
-
-  const std::vector<std::size_t> bounds = text::graphemeBoundaries(flat);
+  const std::vector<std::size_t> bounds = text::graphemeBoundaries(flat, matchEnd, kSnippetAfter);
   // The character holding the match's start, and the first boundary at or after its end.
   const auto startIndex =
       static_cast<std::size_t>(std::upper_bound(bounds.begin(), bounds.end(), matchStart) - bounds.begin()) - 1;
@@ -91,6 +92,13 @@ std::optional<std::string> excerptAround(std::string_view text, const std::strin
   return excerpt;
 }
 
+bool isIdentity(const std::vector<std::size_t>& from) {
+  for (std::size_t k = 0; k < from.size(); ++k) {
+    if (from[k] != k) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> searchSnippet(std::string_view text, std::string_view term) {
@@ -100,6 +108,41 @@ std::optional<std::string> searchSnippet(std::string_view text, std::string_view
   return excerptAround(text, folded, from, term);
 }
 
+NoteSearchText::NoteSearchText(const Transcript& note) : title(text::foldedForSearch(note.title())) {
+  body = text::foldedForSearch(note.text, from);
+  if (isIdentity(from)) std::vector<std::size_t>().swap(from);
+}
+
+bool NoteSearchText::matches(const std::vector<std::string>& terms) const {
+  return std::all_of(terms.begin(), terms.end(), [&](const std::string& term) {
+    return title.find(term) != std::string::npos || body.find(term) != std::string::npos;
+  });
+}
+
+std::optional<std::string> NoteSearchText::snippet(std::string_view text, const std::vector<std::string>& terms) const {
+  const auto missing =
+      std::find_if(terms.begin(), terms.end(), [&](const std::string& term) { return title.find(term) == std::string::npos; });
+  if (missing == terms.end()) return std::nullopt;
+  return excerptAround(text, body, from, *missing);
+}
+
+std::vector<NoteDayGroup> groupByDay(std::vector<NoteListItem> rows, const Calendar& calendar, Date now) {
+  std::vector<NoteDayGroup> days;
+  // Rows come newest first: most fall into the day already open, known without the calendar.
+  Date dayEnd;
+  for (NoteListItem& row : rows) {
+    if (days.empty() || row.createdAt < days.back().id || row.createdAt >= dayEnd) {
+      const Date day = calendar.startOfDay(row.createdAt);
+      if (days.empty() || day != days.back().id) {
+        days.push_back(NoteDayGroup{day, TranscriptSection::dayTitle(day, calendar, now), {}});
+        dayEnd = calendar.addingDays(day, 1).value_or(day);
+      }
+    }
+    days.back().items.push_back(std::move(row));
+  }
+  return days;
+}
+
 std::vector<NoteDayGroup> buildDays(const std::vector<const Transcript*>& notes, const NotesScope& scope,
                                     std::string_view query, const std::unordered_set<Uuid>& hidden,
                                     const Calendar& calendar, Date now) {
@@ -107,46 +150,19 @@ std::vector<NoteDayGroup> buildDays(const std::vector<const Transcript*>& notes,
   std::vector<const Transcript*> sorted = notes;
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const Transcript* a, const Transcript* b) { return a->createdAt > b->createdAt; });
-
-  std::vector<NoteDayGroup> days;
-  std::optional<Date> currentDay;
-  Date currentDayEnd;
   std::vector<NoteListItem> rows;
-  std::vector<std::size_t> from;
-  auto closeDay = [&] {
-    if (currentDay && !rows.empty()) {
-      days.push_back(NoteDayGroup{*currentDay, TranscriptSection::dayTitle(*currentDay, calendar, now), std::move(rows)});
-    }
-    rows.clear();
-  };
   for (const Transcript* note : sorted) {
     if (!hidden.empty() && hidden.contains(note->id)) continue;
     if (!scope.includes(*note)) continue;
     std::optional<std::string> snippet;
     if (!terms.empty()) {
-      const std::string title = text::foldedForSearch(note->title());
-      const std::string body = text::foldedForSearch(note->text, from);
-      const bool matches = std::all_of(terms.begin(), terms.end(), [&](const std::string& term) {
-        return title.find(term) != std::string::npos || body.find(term) != std::string::npos;
-      });
-      if (!matches) continue;
-      const auto missing = std::find_if(terms.begin(), terms.end(),
-                                        [&](const std::string& term) { return title.find(term) == std::string::npos; });
-      if (missing != terms.end()) snippet = excerptAround(note->text, body, from, *missing);
-    }
-    // Notes come newest first: most fall into the day already open, known without the calendar.
-    if (!currentDay || note->createdAt < *currentDay || note->createdAt >= currentDayEnd) {
-      const Date day = calendar.startOfDay(note->createdAt);
-      if (day != currentDay) {
-        closeDay();
-        currentDay = day;
-        currentDayEnd = calendar.addingDays(day, 1).value_or(day);
-      }
+      const NoteSearchText search(*note);
+      if (!search.matches(terms)) continue;
+      snippet = search.snippet(note->text, terms);
     }
     rows.emplace_back(*note, std::move(snippet));
   }
-  closeDay();
-  return days;
+  return groupByDay(std::move(rows), calendar, now);
 }
 
 ScopeCounts scopeCounts(const std::vector<const Transcript*>& notes) {

@@ -70,6 +70,26 @@ using ScopeCounts = std::array<int, NotesScope::kFixed.size()>;
 // does not reach the start. None when the term is not in the text.
 std::optional<std::string> searchSnippet(std::string_view text, std::string_view term);
 
+// A note's title and text folded like search terms, made once and searched for many queries.
+struct NoteSearchText {
+  explicit NoteSearchText(const Transcript& note);
+
+  // Every term is in the title or the text.
+  bool matches(const std::vector<std::string>& terms) const;
+  // The excerpt of `text` (the note's) around the first term not in the title; none when the
+  // title holds them all. For a note that matches.
+  std::optional<std::string> snippet(std::string_view text, const std::vector<std::string>& terms) const;
+
+  std::string title;
+  std::string body;
+  // Where each byte of `body` came from in the text, as foldedForSearch gives it; empty when
+  // byte k came from byte k throughout (most text), which saves eight bytes per byte.
+  std::vector<std::size_t> from;
+};
+
+// Rows, newest first, grouped into their days in `calendar`.
+std::vector<NoteDayGroup> groupByDay(std::vector<NoteListItem> rows, const Calendar& calendar, Date now);
+
 // The listed notes: those of `scope` that match every term of `query` and are not hidden,
 // grouped by day in `calendar`, newest day and note first (equal times keep their order).
 std::vector<NoteDayGroup> buildDays(const std::vector<const Transcript*>& notes, const NotesScope& scope,

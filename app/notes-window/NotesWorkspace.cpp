@@ -192,17 +192,17 @@ void NotesWorkspace::requestSearchFocus() {
 
 // --- rebuild
 
-NotesWorkspace::Index NotesWorkspace::makeIndex(const std::shared_ptr<const HistorySnapshot::Notes>& notes,
+NotesWorkspace::Index NotesWorkspace::makeIndex(NotesListCache& list,
+                                                const std::shared_ptr<const HistorySnapshot::Notes>& notes,
                                                 const NotesScope& scope, const std::string& query,
-                                                const std::unordered_set<Uuid>& hidden, const Calendar& calendar,
-                                                Date now) {
+                                                const std::unordered_set<Uuid>& hidden, Date now) {
   std::vector<const Transcript*> listed;
   listed.reserve(notes->size());
   for (const auto& note : *notes) {
     if (!hidden.contains(note->id)) listed.push_back(note.get());
   }
   Index index;
-  index.days = buildDays(listed, scope, query, {}, calendar, now);
+  index.days = list.days(notes, scope, query, hidden, now);
   index.counts = scopeCounts(listed);
   index.apps = topApps(listed, kAppLimit);
   return index;
@@ -216,12 +216,12 @@ void NotesWorkspace::rebuild(bool resetSelection, const std::optional<Uuid>& tar
   const NotesScope scope = scope_;
   const std::string query = query_.toStdString();
   const std::unordered_set<Uuid> hidden = hidden_;
-  const Calendar calendar = services_.calendar();
+  if (!list_) list_ = std::make_shared<NotesListCache>(services_.calendar());
   const Date now = services_.scheduler.wallNow();
   const AliveToken alive = guard_.token();
   auto toMain = services_.toMain;
-  services_.background([=, this, notes = std::move(notes)]() mutable {
-    Index index = makeIndex(notes, scope, query, hidden, calendar, now);
+  services_.background([=, this, list = list_, notes = std::move(notes)]() mutable {
+    Index index = makeIndex(*list, notes, scope, query, hidden, now);
     toMain([=, this, index = std::move(index)]() mutable {
       // A newer rebuild, or the end of the workspace, drops this result.
       if (!alive || generation != rebuildGeneration_) return;
