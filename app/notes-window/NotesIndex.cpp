@@ -68,18 +68,32 @@ NoteListItem::NoteListItem(const Transcript& note, std::optional<std::string> sn
 
 namespace {
 
+// The excerpt of `text` from byte `first` to `last`, line feeds as spaces.
+std::string excerptOf(std::string_view text, std::size_t first, std::size_t last) {
+  std::string flat(text.substr(first, last - first));
+  std::replace(flat.begin(), flat.end(), '\n', ' ');
+  std::string excerpt = text::trimmed(flat);
+  if (first > 0) excerpt.insert(0, "\u2026");
+  return excerpt;
+}
+
 // The excerpt around the first match of `term` in `folded`, the search folding of `text` whose
-// bytes came from `from` (as foldedForSearch gives them; empty: byte k from byte k).
+// bytes came from `from` (as foldedForSearch gives them; empty: byte k from byte k). In ASCII
+// text every byte is a character once line feeds read as spaces, and the excerpt is cut by bytes.
 std::optional<std::string> excerptAround(std::string_view text, const std::string& folded,
-                                         const std::vector<std::size_t>& from, std::string_view term) {
+                                         const std::vector<std::size_t>& from, std::string_view term, bool ascii) {
   const std::size_t at = term.empty() ? std::string::npos : folded.find(term);
   if (at == std::string::npos) return std::nullopt;
   const auto source = [&](std::size_t k) { return from.empty() ? k : from[k]; };
   const std::size_t matchStart = source(at);
   const std::size_t matchEnd = source(at + term.size());
-  // Only the characters up to the excerpt's end are needed; line feeds read as spaces.
+  if (ascii) {
+    return excerptOf(text, matchStart > kSnippetBefore ? matchStart - kSnippetBefore : 0,
+                     std::min(matchEnd + kSnippetAfter, text.size()));
+  }
   std::string flat(text);
   std::replace(flat.begin(), flat.end(), '\n', ' ');
+  // Only the characters up to the excerpt's end are needed.
   const std::vector<std::size_t> bounds = text::graphemeBoundaries(flat, matchEnd, kSnippetAfter);
   // The character holding the match's start, and the first boundary at or after its end.
   const auto startIndex =
@@ -87,9 +101,7 @@ std::optional<std::string> excerptAround(std::string_view text, const std::strin
   const auto endIndex = static_cast<std::size_t>(std::lower_bound(bounds.begin(), bounds.end(), matchEnd) - bounds.begin());
   const std::size_t first = startIndex > kSnippetBefore ? startIndex - kSnippetBefore : 0;
   const std::size_t last = std::min(endIndex + kSnippetAfter, bounds.size() - 1);
-  std::string excerpt = text::trimmed(std::string_view(flat).substr(bounds[first], bounds[last] - bounds[first]));
-  if (first > 0) excerpt.insert(0, "\u2026");
-  return excerpt;
+  return excerptOf(text, bounds[first], bounds[last]);
 }
 
 bool isIdentity(const std::vector<std::size_t>& from) {
@@ -105,12 +117,13 @@ std::optional<std::string> searchSnippet(std::string_view text, std::string_view
   // A line feed folds to itself, so the folding of the text serves its flattened form too.
   std::vector<std::size_t> from;
   const std::string folded = text::foldedForSearch(text, from);
-  return excerptAround(text, folded, from, term);
+  return excerptAround(text, folded, from, term, false);
 }
 
 NoteSearchText::NoteSearchText(const Transcript& note) : title(text::foldedForSearch(note.title())) {
   body = text::foldedForSearch(note.text, from);
   if (isIdentity(from)) std::vector<std::size_t>().swap(from);
+  ascii = std::all_of(note.text.begin(), note.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool NoteSearchText::matches(const std::vector<std::string>& terms) const {
@@ -123,7 +136,7 @@ std::optional<std::string> NoteSearchText::snippet(std::string_view text, const 
   const auto missing =
       std::find_if(terms.begin(), terms.end(), [&](const std::string& term) { return title.find(term) == std::string::npos; });
   if (missing == terms.end()) return std::nullopt;
-  return excerptAround(text, body, from, *missing);
+  return excerptAround(text, body, from, *missing, ascii);
 }
 
 std::vector<NoteDayGroup> groupByDay(std::vector<NoteListItem> rows, const Calendar& calendar, Date now) {

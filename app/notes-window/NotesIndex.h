@@ -85,6 +85,7 @@ struct NoteSearchText {
   // Where each byte of `body` came from in the text, as foldedForSearch gives it; empty when
   // byte k came from byte k throughout (most text), which saves eight bytes per byte.
   std::vector<std::size_t> from;
+  bool ascii = false;  // the text is
 };
 
 // Rows, newest first, grouped into their days in `calendar`.
