@@ -233,14 +233,17 @@ void NotesWorkspace::rebuild(bool resetSelection, const std::optional<Uuid>& tar
 void NotesWorkspace::applyIndex(Index index, bool resetSelection, const std::optional<Uuid>& target,
                                 SteadyTime started, bool searched) {
   const double elapsed = services_.scheduler.secondsSince(started);
+  // The rows read the new days in place: a moved vector keeps its elements where they are, so
+  // the rows are set before the old days go and never point at freed ones.
+  rows_.reset(index.days);
   days_ = std::move(index.days);
   counts_ = index.counts;
   apps_ = std::move(index.apps);
   order_.clear();
+  order_.reserve(static_cast<std::size_t>(rows_.rowCount()));
   for (const NoteDayGroup& day : days_) {
     for (const NoteListItem& item : day.items) order_.push_back(item.id);
   }
-  rows_.reset(days_);
   searchMilliseconds_ = searched ? std::optional(elapsed * 1000) : std::nullopt;
   isLoaded_ = true;
   emit listChanged();
