@@ -80,11 +80,12 @@ std::string excerptOf(std::string_view text, std::size_t first, std::size_t last
 // The excerpt around the first match of `term` in `folded`, the search folding of `text` whose
 // bytes came from `from` (as foldedForSearch gives them; empty: byte k from byte k). In ASCII
 // text every byte is a character once line feeds read as spaces, and the excerpt is cut by bytes.
+template <typename Offset>
 std::optional<std::string> excerptAround(std::string_view text, const std::string& folded,
-                                         const std::vector<std::size_t>& from, std::string_view term, bool ascii) {
+                                         const std::vector<Offset>& from, std::string_view term, bool ascii) {
   const std::size_t at = term.empty() ? std::string::npos : folded.find(term);
   if (at == std::string::npos) return std::nullopt;
-  const auto source = [&](std::size_t k) { return from.empty() ? k : from[k]; };
+  const auto source = [&](std::size_t k) { return from.empty() ? k : static_cast<std::size_t>(from[k]); };
   const std::size_t matchStart = source(at);
   const std::size_t matchEnd = source(at + term.size());
   if (ascii) {
@@ -104,13 +105,6 @@ std::optional<std::string> excerptAround(std::string_view text, const std::strin
   return excerptOf(text, bounds[first], bounds[last]);
 }
 
-bool isIdentity(const std::vector<std::size_t>& from) {
-  for (std::size_t k = 0; k < from.size(); ++k) {
-    if (from[k] != k) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string> searchSnippet(std::string_view text, std::string_view term) {
@@ -121,8 +115,11 @@ std::optional<std::string> searchSnippet(std::string_view text, std::string_view
 }
 
 NoteSearchText::NoteSearchText(const Transcript& note) : title(text::foldedForSearch(note.title())) {
-  body = text::foldedForSearch(note.text, from);
-  if (isIdentity(from)) std::vector<std::size_t>().swap(from);
+  std::vector<std::size_t> offsets;
+  body = text::foldedForSearch(note.text, offsets);
+  bool identity = true;
+  for (std::size_t k = 0; k < offsets.size() && identity; ++k) identity = offsets[k] == k;
+  if (!identity) from.assign(offsets.begin(), offsets.end());
   ascii = std::all_of(note.text.begin(), note.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 

@@ -3,6 +3,7 @@
 // row per note, the rows grouped by calendar day with search excerpts, the scope counts and the
 // applications notes went to. Pure functions over values: any thread.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,8 +84,9 @@ struct NoteSearchText {
   std::string title;
   std::string body;
   // Where each byte of `body` came from in the text, as foldedForSearch gives it; empty when
-  // byte k came from byte k throughout (most text), which saves eight bytes per byte.
-  std::vector<std::size_t> from;
+  // byte k came from byte k throughout (most text). Kept for every note while the window is
+  // open, so in four bytes an entry: no note is 4 GB long.
+  std::vector<std::uint32_t> from;
   bool ascii = false;  // the text is
 };
 
