@@ -112,12 +112,19 @@ std::shared_ptr<TranscriptionResult> TranscribeTask::run(const std::vector<float
 
       const auto audioStart = Clock::now();
       const std::span<const float> window(audioArray.data() + seek, static_cast<std::size_t>(segmentSize));
-      // One array serves every window, unless something still holds the last one.
-      if (windowAudio.count() != windowSize || windowAudio.owner().use_count() != 1) {
-        windowAudio = ml::MultiArray({windowSize}, ml::ElementType::float32);
+      // A whole window is read where it lies; a shorter one is padded into one array that serves
+      // every such window, unless something still holds the last one.
+      ml::MultiArray padded;
+      if (segmentSize == windowSize) {
+        padded = ml::MultiArray::wrap(const_cast<float*>(window.data()), window.size_bytes(), {windowSize},
+                                      ml::ElementType::float32, {1}, nullptr);
+      } else {
+        if (windowAudio.count() != windowSize || windowAudio.owner().use_count() != 1) {
+          windowAudio = ml::MultiArray({windowSize}, ml::ElementType::float32);
+        }
+        if (!audioProcessor_->padOrTrim(window, 0, windowAudio)) throw WhisperError::transcriptionFailed("Audio samples are nil");
+        padded = windowAudio;
       }
-      if (!audioProcessor_->padOrTrim(window, 0, windowAudio)) throw WhisperError::transcriptionFailed("Audio samples are nil");
-      const ml::MultiArray& padded = windowAudio;
       windowPreprocess(padded, seek, segmentSize);
       timings_.audioProcessing += since(audioStart);
       timings_.totalAudioProcessingRuns += 1;
