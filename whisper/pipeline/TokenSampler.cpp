@@ -15,8 +15,7 @@ namespace murmel {
 
 GreedyTokenSampler::GreedyTokenSampler(float temperature, std::int64_t eotToken, DecodingOptions decodingOptions)
     : temperature_(temperature), eotToken_(eotToken), decodingOptions_(std::move(decodingOptions)),
-      // Only sampling at a temperature draws: a greedy sampler (one per window) opens no entropy source.
-      random_(temperature == 0.0f ? std::mt19937::default_seed : std::random_device{}()) {}
+      random_(std::random_device{}()) {}
 
 std::pair<std::int64_t, float> GreedyTokenSampler::chooseToken(const quillory::ml::MultiArray& logits) {
   std::vector<float> copy;
