@@ -137,18 +137,31 @@ std::optional<std::string> NoteSearchText::snippet(std::string_view text, const 
 }
 
 std::vector<NoteDayGroup> groupByDay(std::vector<NoteListItem> rows, const Calendar& calendar, Date now) {
-  std::vector<NoteDayGroup> days;
+  // Where each day starts among the rows, then each day's rows moved once into a list of its size.
+  struct Start {
+    Date day;
+    std::size_t row;
+  };
+  std::vector<Start> starts;
   // Rows come newest first: most fall into the day already open, known without the calendar.
   Date dayEnd;
-  for (NoteListItem& row : rows) {
-    if (days.empty() || row.createdAt < days.back().id || row.createdAt >= dayEnd) {
-      const Date day = calendar.startOfDay(row.createdAt);
-      if (days.empty() || day != days.back().id) {
-        days.push_back(NoteDayGroup{day, TranscriptSection::dayTitle(day, calendar, now), {}});
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Date created = rows[i].createdAt;
+    if (starts.empty() || created < starts.back().day || created >= dayEnd) {
+      const Date day = calendar.startOfDay(created);
+      if (starts.empty() || day != starts.back().day) {
+        starts.push_back({day, i});
         dayEnd = calendar.addingDays(day, 1).value_or(day);
       }
     }
-    days.back().items.push_back(std::move(row));
+  }
+  std::vector<NoteDayGroup> days;
+  days.reserve(starts.size());
+  for (std::size_t d = 0; d < starts.size(); ++d) {
+    const std::size_t end = d + 1 < starts.size() ? starts[d + 1].row : rows.size();
+    NoteDayGroup& group = days.emplace_back(NoteDayGroup{starts[d].day, TranscriptSection::dayTitle(starts[d].day, calendar, now), {}});
+    group.items.reserve(end - starts[d].row);
+    for (std::size_t i = starts[d].row; i < end; ++i) group.items.push_back(std::move(rows[i]));
   }
   return days;
 }
