@@ -27,6 +27,22 @@ void NotesListCache::take(const std::shared_ptr<const HistorySnapshot::Notes>& n
                    [](const Entry* a, const Entry* b) { return a->note->createdAt > b->note->createdAt; });
   notes_ = notes;
   last_.reset();
+  totals_.reset();
+}
+
+NotesListCache::Totals NotesListCache::totals(const std::shared_ptr<const HistorySnapshot::Notes>& notes,
+                                              const std::unordered_set<Uuid>& hidden, std::size_t appLimit) {
+  const std::lock_guard lock(mutex_);
+  take(notes);
+  if (!totals_ || totals_->hidden != hidden || totals_->appLimit != appLimit) {
+    std::vector<const Transcript*> listed;
+    listed.reserve(notes->size());
+    for (const auto& note : *notes) {
+      if (!hidden.contains(note->id)) listed.push_back(note.get());
+    }
+    totals_ = KeptTotals{hidden, appLimit, Totals{scopeCounts(listed), topApps(listed, appLimit)}};
+  }
+  return totals_->totals;
 }
 
 // A note holding every new term holds every old one when each old term is part of a new one.

@@ -25,6 +25,15 @@ class NotesListCache {
   std::vector<NoteDayGroup> days(const std::shared_ptr<const HistorySnapshot::Notes>& notes, const NotesScope& scope,
                                  std::string_view query, const std::unordered_set<Uuid>& hidden, Date now);
 
+  // The scope counts and the top applications of these notes but `hidden`, as scopeCounts and
+  // topApps give them; kept while the notes and the hidden ones stay.
+  struct Totals {
+    ScopeCounts counts{};
+    std::vector<AppNoteCount> apps;
+  };
+  Totals totals(const std::shared_ptr<const HistorySnapshot::Notes>& notes, const std::unordered_set<Uuid>& hidden,
+                std::size_t appLimit);
+
  private:
   struct Entry {
     std::shared_ptr<const Transcript> note;  // keeps the key alive
@@ -48,6 +57,12 @@ class NotesListCache {
   std::unordered_map<const Transcript*, std::unique_ptr<Entry>> entries_;
   std::vector<Entry*> newestFirst_;
   std::optional<Search> last_;  // the last search over `notes_`
+  struct KeptTotals {
+    std::unordered_set<Uuid> hidden;
+    std::size_t appLimit = 0;
+    Totals totals;
+  };
+  std::optional<KeptTotals> totals_;  // over `notes_`
 };
 
 }  // namespace quillory

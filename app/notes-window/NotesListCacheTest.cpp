@@ -26,17 +26,21 @@ std::vector<NoteDayGroup> fresh(const HistorySnapshot::Notes& notes, const Notes
   return buildDays(pointers, scope, query, hidden, berlin(), kNow);
 }
 
-// Each step's list equals the one made from nothing: queries that grow (narrowing the last
-// results), shrink, change a term, change scope or hidden notes, and snapshots where a note
-// changed text, so that what the cache kept of it must not be used.
+// Each step's list and totals equal those made from nothing: queries that grow (narrowing the
+// last results), shrink, change a term, change scope or hidden notes, and snapshots where a note
+// changed text, star and delivery, so that what the cache kept of it must not be used.
 TEST(NotesListCache, EveryRebuildListsWhatAFreshIndexLists) {
-  const auto budget = note("The budget review. Send it to Anna", 1);
+  Transcript mailed = Transcript::make("The budget review. Send it to Anna", kNow - hours{1}, 3, "m");
+  mailed.delivery = Transcript::Delivery{"Mail", std::nullopt, Transcript::Delivery::Result::checked, mailed.createdAt};
+  const auto budget = std::make_shared<const Transcript>(mailed);
   const auto ideas = note("Ideas for the launch\nbudget later", 30);
   const auto cafe = note("Café with Bob about the buddy plan", 50);
   const auto plain = note("Nothing here", 80);
   const auto first = snapshot({budget, ideas, cafe, plain});
   Transcript edited = *ideas;
   edited.text = "Ideas for the launch, nothing else";
+  edited.isStarred = true;
+  edited.delivery = Transcript::Delivery{"Slack", std::nullopt, Transcript::Delivery::Result::copied, edited.createdAt};
   const auto second = snapshot({budget, std::make_shared<const Transcript>(edited), cafe, plain});
 
   struct Step {
@@ -59,6 +63,13 @@ TEST(NotesListCache, EveryRebuildListsWhatAFreshIndexLists) {
     EXPECT_EQ(cache.days(step.notes, step.scope, step.query, step.hidden, kNow),
               fresh(*step.notes, step.scope, step.query, step.hidden))
         << "step " << i << " \"" << step.query << "\"";
+    std::vector<const Transcript*> listed;
+    for (const auto& n : *step.notes) {
+      if (!step.hidden.contains(n->id)) listed.push_back(n.get());
+    }
+    const auto totals = cache.totals(step.notes, step.hidden, 2);
+    EXPECT_EQ(totals.counts, scopeCounts(listed)) << "step " << i;
+    EXPECT_EQ(totals.apps, topApps(listed, 2)) << "step " << i;
   }
 }
 

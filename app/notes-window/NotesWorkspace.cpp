@@ -196,15 +196,11 @@ NotesWorkspace::Index NotesWorkspace::makeIndex(NotesListCache& list,
                                                 const std::shared_ptr<const HistorySnapshot::Notes>& notes,
                                                 const NotesScope& scope, const std::string& query,
                                                 const std::unordered_set<Uuid>& hidden, Date now) {
-  std::vector<const Transcript*> listed;
-  listed.reserve(notes->size());
-  for (const auto& note : *notes) {
-    if (!hidden.contains(note->id)) listed.push_back(note.get());
-  }
   Index index;
   index.days = list.days(notes, scope, query, hidden, now);
-  index.counts = scopeCounts(listed);
-  index.apps = topApps(listed, kAppLimit);
+  NotesListCache::Totals totals = list.totals(notes, hidden, kAppLimit);
+  index.counts = totals.counts;
+  index.apps = std::move(totals.apps);
   return index;
 }
 
