@@ -15,15 +15,18 @@ QString optionalText(const std::optional<std::string>& value) {
 void NoteRowsModel::reset(const std::vector<NoteDayGroup>& days) {
   beginResetModel();
   rows_.clear();
+  std::size_t count = 0;
+  for (const NoteDayGroup& day : days) count += day.items.size();
+  rows_.reserve(count);
   for (const NoteDayGroup& day : days) {
     const QString title = QString::fromStdString(day.title);
-    for (const NoteListItem& item : day.items) rows_.push_back(Row{item, title});
+    for (const NoteListItem& item : day.items) rows_.push_back(Row{&item, title});
   }
   endResetModel();
 }
 
 const NoteListItem* NoteRowsModel::at(int row) const {
-  return row >= 0 && row < static_cast<int>(rows_.size()) ? &rows_[static_cast<std::size_t>(row)].item : nullptr;
+  return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(row)].item : nullptr;
 }
 
 int NoteRowsModel::rowCount(const QModelIndex& parent) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The notes list as the window's list view reads it: one row per listed note, day after day,
 // each row knowing its day's title (the list draws it as a section header). Replaced whole by
-// each finished rebuild; rows are turned into view values only when the view asks. Main thread.
+// each finished rebuild; rows are turned into view values only when the view asks. The rows are
+// read in place from the days given, which stay until the next reset. Main thread.
 #include <QAbstractListModel>
 #include <vector>
 
@@ -39,7 +40,7 @@ class NoteRowsModel final : public QAbstractListModel {
 
  private:
   struct Row {
-    NoteListItem item;
+    const NoteListItem* item;
     QString dayTitle;
   };
   std::vector<Row> rows_;

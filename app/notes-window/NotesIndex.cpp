@@ -68,27 +68,41 @@ NoteListItem::NoteListItem(const Transcript& note, std::optional<std::string> sn
 
 namespace {
 
+// The excerpt of `text` from byte `first` to `last`, line feeds as spaces.
+std::string excerptOf(std::string_view text, std::size_t first, std::size_t last) {
+  std::string flat(text.substr(first, last - first));
+  std::replace(flat.begin(), flat.end(), '\n', ' ');
+  std::string excerpt = text::trimmed(flat);
+  if (first > 0) excerpt.insert(0, "\u2026");
+  return excerpt;
+}
+
 // The excerpt around the first match of `term` in `folded`, the search folding of `text` whose
-// bytes came from `from` (as foldedForSearch gives them).
+// bytes came from `from` (as foldedForSearch gives them; empty: byte k from byte k). In ASCII
+// text every byte is a character once line feeds read as spaces, and the excerpt is cut by bytes.
+template <typename Offset>
 std::optional<std::string> excerptAround(std::string_view text, const std::string& folded,
-                                         const std::vector<std::size_t>& from, std::string_view term) {
+                                         const std::vector<Offset>& from, std::string_view term, bool ascii) {
   const std::size_t at = term.empty() ? std::string::npos : folded.find(term);
   if (at == std::string::npos) return std::nullopt;
+  const auto source = [&](std::size_t k) { return from.empty() ? k : static_cast<std::size_t>(from[k]); };
+  const std::size_t matchStart = source(at);
+  const std::size_t matchEnd = source(at + term.size());
+  if (ascii) {
+    return excerptOf(text, matchStart > kSnippetBefore ? matchStart - kSnippetBefore : 0,
+                     std::min(matchEnd + kSnippetAfter, text.size()));
+  }
   std::string flat(text);
   std::replace(flat.begin(), flat.end(), '\n', ' ');
-  const std::size_t matchStart = from[at];
-  const std::size_t matchEnd = from[at + term.size()];
-
-  const std::vector<std::size_t> bounds = text::graphemeBoundaries(flat);
+  // Only the characters up to the excerpt's end are needed.
+  const std::vector<std::size_t> bounds = text::graphemeBoundaries(flat, matchEnd, kSnippetAfter);
   // The character holding the match's start, and the first boundary at or after its end.
   const auto startIndex =
       static_cast<std::size_t>(std::upper_bound(bounds.begin(), bounds.end(), matchStart) - bounds.begin()) - 1;
   const auto endIndex = static_cast<std::size_t>(std::lower_bound(bounds.begin(), bounds.end(), matchEnd) - bounds.begin());
   const std::size_t first = startIndex > kSnippetBefore ? startIndex - kSnippetBefore : 0;
   const std::size_t last = std::min(endIndex + kSnippetAfter, bounds.size() - 1);
-  std::string excerpt = text::trimmed(std::string_view(flat).substr(bounds[first], bounds[last] - bounds[first]));
-  if (first > 0) excerpt.insert(0, "\u2026");
-  return excerpt;
+  return excerptOf(text, bounds[first], bounds[last]);
 }
 
 }  // namespace
@@ -97,7 +111,59 @@ std::optional<std::string> searchSnippet(std::string_view text, std::string_view
   // A line feed folds to itself, so the folding of the text serves its flattened form too.
   std::vector<std::size_t> from;
   const std::string folded = text::foldedForSearch(text, from);
-  return excerptAround(text, folded, from, term);
+  return excerptAround(text, folded, from, term, false);
+}
+
+NoteSearchText::NoteSearchText(const Transcript& note) : title(text::foldedForSearch(note.title())) {
+  std::vector<std::size_t> offsets;
+  body = text::foldedForSearch(note.text, offsets);
+  bool identity = true;
+  for (std::size_t k = 0; k < offsets.size() && identity; ++k) identity = offsets[k] == k;
+  if (!identity) from.assign(offsets.begin(), offsets.end());
+  ascii = std::all_of(note.text.begin(), note.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool NoteSearchText::matches(const std::vector<std::string>& terms) const {
+  return std::all_of(terms.begin(), terms.end(), [&](const std::string& term) {
+    return title.find(term) != std::string::npos || body.find(term) != std::string::npos;
+  });
+}
+
+std::optional<std::string> NoteSearchText::snippet(std::string_view text, const std::vector<std::string>& terms) const {
+  const auto missing =
+      std::find_if(terms.begin(), terms.end(), [&](const std::string& term) { return title.find(term) == std::string::npos; });
+  if (missing == terms.end()) return std::nullopt;
+  return excerptAround(text, body, from, *missing, ascii);
+}
+
+std::vector<NoteDayGroup> groupByDay(std::vector<NoteListItem> rows, const Calendar& calendar, Date now) {
+  // Where each day starts among the rows, then each day's rows moved once into a list of its size.
+  struct Start {
+    Date day;
+    std::size_t row;
+  };
+  std::vector<Start> starts;
+  // Rows come newest first: most fall into the day already open, known without the calendar.
+  Date dayEnd;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Date created = rows[i].createdAt;
+    if (starts.empty() || created < starts.back().day || created >= dayEnd) {
+      const Date day = calendar.startOfDay(created);
+      if (starts.empty() || day != starts.back().day) {
+        starts.push_back({day, i});
+        dayEnd = calendar.addingDays(day, 1).value_or(day);
+      }
+    }
+  }
+  std::vector<NoteDayGroup> days;
+  days.reserve(starts.size());
+  for (std::size_t d = 0; d < starts.size(); ++d) {
+    const std::size_t end = d + 1 < starts.size() ? starts[d + 1].row : rows.size();
+    NoteDayGroup& group = days.emplace_back(NoteDayGroup{starts[d].day, TranscriptSection::dayTitle(starts[d].day, calendar, now), {}});
+    group.items.reserve(end - starts[d].row);
+    for (std::size_t i = starts[d].row; i < end; ++i) group.items.push_back(std::move(rows[i]));
+  }
+  return days;
 }
 
 std::vector<NoteDayGroup> buildDays(const std::vector<const Transcript*>& notes, const NotesScope& scope,
@@ -107,46 +173,19 @@ std::vector<NoteDayGroup> buildDays(const std::vector<const Transcript*>& notes,
   std::vector<const Transcript*> sorted = notes;
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const Transcript* a, const Transcript* b) { return a->createdAt > b->createdAt; });
-
-  std::vector<NoteDayGroup> days;
-  std::optional<Date> currentDay;
-  Date currentDayEnd;
   std::vector<NoteListItem> rows;
-  std::vector<std::size_t> from;
-  auto closeDay = [&] {
-    if (currentDay && !rows.empty()) {
-      days.push_back(NoteDayGroup{*currentDay, TranscriptSection::dayTitle(*currentDay, calendar, now), std::move(rows)});
-    }
-    rows.clear();
-  };
   for (const Transcript* note : sorted) {
     if (!hidden.empty() && hidden.contains(note->id)) continue;
     if (!scope.includes(*note)) continue;
     std::optional<std::string> snippet;
     if (!terms.empty()) {
-      const std::string title = text::foldedForSearch(note->title());
-      const std::string body = text::foldedForSearch(note->text, from);
-      const bool matches = std::all_of(terms.begin(), terms.end(), [&](const std::string& term) {
-        return title.find(term) != std::string::npos || body.find(term) != std::string::npos;
-      });
-      if (!matches) continue;
-      const auto missing = std::find_if(terms.begin(), terms.end(),
-                                        [&](const std::string& term) { return title.find(term) == std::string::npos; });
-      if (missing != terms.end()) snippet = excerptAround(note->text, body, from, *missing);
-    }
-    // Notes come newest first: most fall into the day already open, known without the calendar.
-    if (!currentDay || note->createdAt < *currentDay || note->createdAt >= currentDayEnd) {
-      const Date day = calendar.startOfDay(note->createdAt);
-      if (day != currentDay) {
-        closeDay();
-        currentDay = day;
-        currentDayEnd = calendar.addingDays(day, 1).value_or(day);
-      }
+      const NoteSearchText search(*note);
+      if (!search.matches(terms)) continue;
+      snippet = search.snippet(note->text, terms);
     }
     rows.emplace_back(*note, std::move(snippet));
   }
-  closeDay();
-  return days;
+  return groupByDay(std::move(rows), calendar, now);
 }
 
 ScopeCounts scopeCounts(const std::vector<const Transcript*>& notes) {

@@ -3,6 +3,7 @@
 // row per note, the rows grouped by calendar day with search excerpts, the scope counts and the
 // applications notes went to. Pure functions over values: any thread.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,28 @@ using ScopeCounts = std::array<int, NotesScope::kFixed.size()>;
 // characters before it and 80 after, line feeds as spaces, trimmed, with "…" in front when it
 // does not reach the start. None when the term is not in the text.
 std::optional<std::string> searchSnippet(std::string_view text, std::string_view term);
+
+// A note's title and text folded like search terms, made once and searched for many queries.
+struct NoteSearchText {
+  explicit NoteSearchText(const Transcript& note);
+
+  // Every term is in the title or the text.
+  bool matches(const std::vector<std::string>& terms) const;
+  // The excerpt of `text` (the note's) around the first term not in the title; none when the
+  // title holds them all. For a note that matches.
+  std::optional<std::string> snippet(std::string_view text, const std::vector<std::string>& terms) const;
+
+  std::string title;
+  std::string body;
+  // Where each byte of `body` came from in the text, as foldedForSearch gives it; empty when
+  // byte k came from byte k throughout (most text). Kept for every note while the window is
+  // open, so in four bytes an entry: no note is 4 GB long.
+  std::vector<std::uint32_t> from;
+  bool ascii = false;  // the text is
+};
+
+// Rows, newest first, grouped into their days in `calendar`.
+std::vector<NoteDayGroup> groupByDay(std::vector<NoteListItem> rows, const Calendar& calendar, Date now);
 
 // The listed notes: those of `scope` that match every term of `query` and are not hidden,
 // grouped by day in `calendar`, newest day and note first (equal times keep their order).

@@ -69,8 +69,16 @@ TEST(NotesIndex, Snippets) {
       // Exactly 28 characters before the match: no mark.
       {std::string(28, 'a') + "Z", "z", std::string(28, 'a') + "Z"},
       {std::string(29, 'a') + "Z", "z", "\u2026" + std::string(28, 'a') + "Z"},
+      {" \r\nNeedle first\r\n", "needle", "Needle first"},
+      {std::string(90, 'q') + "\n\u00E9\u0301 needle", "needle", "\u2026" + std::string(25, 'q') + " \u00E9\u0301 needle"},
   };
-  for (const auto& c : cases) EXPECT_EQ(searchSnippet(c.text, c.term), c.expected) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(searchSnippet(c.text, c.term), c.expected) << c.text;
+    // A note's own search text cuts ASCII text by bytes, and must cut it alike.
+    Transcript titled = note(c.text);
+    titled.customTitle = "-";
+    EXPECT_EQ(NoteSearchText(titled).snippet(titled.text, {c.term}), c.expected) << c.text;
+  }
 }
 
 TEST(NotesIndex, ScopesIncludeTheirNotes) {

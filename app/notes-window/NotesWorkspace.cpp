@@ -192,19 +192,15 @@ void NotesWorkspace::requestSearchFocus() {
 
 // --- rebuild
 
-NotesWorkspace::Index NotesWorkspace::makeIndex(const std::shared_ptr<const HistorySnapshot::Notes>& notes,
+NotesWorkspace::Index NotesWorkspace::makeIndex(NotesListCache& list,
+                                                const std::shared_ptr<const HistorySnapshot::Notes>& notes,
                                                 const NotesScope& scope, const std::string& query,
-                                                const std::unordered_set<Uuid>& hidden, const Calendar& calendar,
-                                                Date now) {
-  std::vector<const Transcript*> listed;
-  listed.reserve(notes->size());
-  for (const auto& note : *notes) {
-    if (!hidden.contains(note->id)) listed.push_back(note.get());
-  }
+                                                const std::unordered_set<Uuid>& hidden, Date now) {
   Index index;
-  index.days = buildDays(listed, scope, query, {}, calendar, now);
-  index.counts = scopeCounts(listed);
-  index.apps = topApps(listed, kAppLimit);
+  index.days = list.days(notes, scope, query, hidden, now);
+  NotesListCache::Totals totals = list.totals(notes, hidden, kAppLimit);
+  index.counts = totals.counts;
+  index.apps = std::move(totals.apps);
   return index;
 }
 
@@ -216,12 +212,12 @@ void NotesWorkspace::rebuild(bool resetSelection, const std::optional<Uuid>& tar
   const NotesScope scope = scope_;
   const std::string query = query_.toStdString();
   const std::unordered_set<Uuid> hidden = hidden_;
-  const Calendar calendar = services_.calendar();
+  if (!list_) list_ = std::make_shared<NotesListCache>(services_.calendar());
   const Date now = services_.scheduler.wallNow();
   const AliveToken alive = guard_.token();
   auto toMain = services_.toMain;
-  services_.background([=, this, notes = std::move(notes)]() mutable {
-    Index index = makeIndex(notes, scope, query, hidden, calendar, now);
+  services_.background([=, this, list = list_, notes = std::move(notes)]() mutable {
+    Index index = makeIndex(*list, notes, scope, query, hidden, now);
     toMain([=, this, index = std::move(index)]() mutable {
       // A newer rebuild, or the end of the workspace, drops this result.
       if (!alive || generation != rebuildGeneration_) return;
@@ -233,14 +229,17 @@ void NotesWorkspace::rebuild(bool resetSelection, const std::optional<Uuid>& tar
 void NotesWorkspace::applyIndex(Index index, bool resetSelection, const std::optional<Uuid>& target,
                                 SteadyTime started, bool searched) {
   const double elapsed = services_.scheduler.secondsSince(started);
+  // The rows read the new days in place: a moved vector keeps its elements where they are, so
+  // the rows are set before the old days go and never point at freed ones.
+  rows_.reset(index.days);
   days_ = std::move(index.days);
   counts_ = index.counts;
   apps_ = std::move(index.apps);
   order_.clear();
+  order_.reserve(static_cast<std::size_t>(rows_.rowCount()));
   for (const NoteDayGroup& day : days_) {
     for (const NoteListItem& item : day.items) order_.push_back(item.id);
   }
-  rows_.reset(days_);
   searchMilliseconds_ = searched ? std::optional(elapsed * 1000) : std::nullopt;
   isLoaded_ = true;
   emit listChanged();

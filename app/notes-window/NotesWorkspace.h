@@ -28,6 +28,7 @@
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-window/NoteRowsModel.h"
 #include "app/notes-window/NotesIndex.h"
+#include "app/notes-window/NotesListCache.h"
 #include "app/notes-window/NotesWindowHost.h"
 #include "app/ui-kit/ToastCenter.h"
 #include "platform/clock/Clock.h"
@@ -228,8 +229,8 @@ class NotesWorkspace final : public QObject {
     ScopeCounts counts{};
     std::vector<AppNoteCount> apps;
   };
-  static Index makeIndex(const std::shared_ptr<const HistorySnapshot::Notes>& notes, const NotesScope& scope,
-                         const std::string& query, const std::unordered_set<Uuid>& hidden, const Calendar& calendar,
+  static Index makeIndex(NotesListCache& list, const std::shared_ptr<const HistorySnapshot::Notes>& notes,
+                         const NotesScope& scope, const std::string& query, const std::unordered_set<Uuid>& hidden,
                          Date now);
   void applyIndex(Index index, bool resetSelection, const std::optional<Uuid>& target, SteadyTime started,
                   bool searched);
@@ -273,6 +274,8 @@ class NotesWorkspace final : public QObject {
   std::map<Uuid, ScheduledTask> pendingDeletes_;
   ScheduledTask searchTask_;
   std::uint64_t rebuildGeneration_ = 0;
+  // What rebuilds keep of the notes between them, made at the first; shared with the running one.
+  std::shared_ptr<NotesListCache> list_;
   QMetaObject::Connection storeConnection_;
   ToastCenter toasts_;
   std::vector<std::unique_ptr<ImportJob>> importJobs_;

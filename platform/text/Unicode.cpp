@@ -248,6 +248,19 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
   return boundaries;
 }
 
+std::vector<std::size_t> graphemeBoundaries(std::string_view text, std::size_t offset, std::size_t extra) {
+  std::vector<std::size_t> boundaries{0};
+  std::size_t past = 0;  // boundaries seen at or after `offset`, the first one included
+  if (offset == 0) ++past;
+  if (past > extra) return boundaries;
+  forEachGraphemeEnd(text, [&](std::size_t end) {
+    boundaries.push_back(end);
+    if (end >= offset) ++past;
+    return past <= extra;
+  });
+  return boundaries;
+}
+
 void appendUtf8(std::string& out, char32_t c) {
   uint8_t buffer[U8_MAX_LENGTH];
   int32_t length = 0;

@@ -64,6 +64,10 @@ TEST(UnicodeTest, SearchFoldingIgnoresCaseAndDiacritics) {
   EXPECT_EQ(from, (std::vector<std::size_t>{0, 1, 3, 6, 7}));
   EXPECT_EQ(graphemeBoundaries("ae\u0301b"), (std::vector<std::size_t>{0, 1, 4, 5}));
   EXPECT_EQ(graphemeBoundaries(""), std::vector<std::size_t>{0});
+  // Bounded: one boundary past the first at or after byte 2 (inside the accented e), or the end.
+  EXPECT_EQ(graphemeBoundaries("ae\u0301bc", 2, 1), (std::vector<std::size_t>{0, 1, 4, 5}));
+  EXPECT_EQ(graphemeBoundaries("ae\u0301bc", 0, 0), std::vector<std::size_t>{0});
+  EXPECT_EQ(graphemeBoundaries("ae\u0301bc", 5, 9), (std::vector<std::size_t>{0, 1, 4, 5, 6}));
 }
 
 TEST(UnicodeTest, ValidUtf8RejectsMalformedSequences) {

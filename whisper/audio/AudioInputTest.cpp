@@ -70,6 +70,10 @@ TEST(AudioProcessor, PadsWindowsAndMeasuresEnergy) {
   ASSERT_TRUE(padded);
   EXPECT_EQ(padded->toFloats(), (std::vector<float>{5, 6, 7, 8, 9, 10, 0, 0}));
   EXPECT_FALSE(AudioProcessor::padOrTrimAudio(ten, 10, 8));
+  // An array reused for a shorter window keeps none of the longer one's samples.
+  ASSERT_TRUE(AudioProcessor::padOrTrimAudio(ten, 8, *padded));
+  EXPECT_EQ(padded->toFloats(), (std::vector<float>{9, 10, 0, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(AudioProcessor::padOrTrimAudio(ten, -1, *padded));
 
   EXPECT_FLOAT_EQ(AudioProcessor::calculateRelativeEnergy(std::vector<float>(100, 1.0f)), 1.0f);
   EXPECT_NEAR(AudioProcessor::calculateRelativeEnergy(std::vector<float>(100, 0.01f)), 1.0f / 3, 1e-5);

@@ -214,20 +214,32 @@ std::vector<std::variant<std::vector<float>, std::exception_ptr>> AudioProcessor
 
 std::optional<quillory::ml::MultiArray> AudioProcessor::padOrTrimAudio(std::span<const float> samples,
                                                                        std::int64_t startAt, std::int64_t length) {
-  const auto count = static_cast<std::int64_t>(samples.size());
-  if (startAt < 0 || startAt >= count || length <= 0) {
+  if (length <= 0) {
     Logging::error("startIndex is outside the buffer size");
     return std::nullopt;
   }
   quillory::ml::MultiArray array({length}, quillory::ml::ElementType::float32);
-  const std::int64_t end = std::min(startAt + length, count);
-  std::copy(samples.begin() + startAt, samples.begin() + end, array.dataAs<float>());
+  if (!padOrTrimAudio(samples, startAt, array)) return std::nullopt;
   return array;
 }
 
-std::optional<quillory::ml::MultiArray> AudioProcessor::padOrTrim(std::span<const float> samples, std::int64_t startAt,
-                                                                  std::int64_t length) const {
-  return padOrTrimAudio(samples, startAt, length);
+bool AudioProcessor::padOrTrimAudio(std::span<const float> samples, std::int64_t startAt, const quillory::ml::MultiArray& into) {
+  const auto count = static_cast<std::int64_t>(samples.size());
+  const std::int64_t length = into.count();
+  if (startAt < 0 || startAt >= count || length <= 0 || into.elementType() != quillory::ml::ElementType::float32 ||
+      !into.isContiguous()) {
+    Logging::error("startIndex is outside the buffer size");
+    return false;
+  }
+  const std::int64_t end = std::min(startAt + length, count);
+  float* out = into.dataAs<float>();
+  std::copy(samples.begin() + startAt, samples.begin() + end, out);
+  std::fill(out + (end - startAt), out + length, 0.0f);
+  return true;
+}
+
+bool AudioProcessor::padOrTrim(std::span<const float> samples, std::int64_t startAt, const quillory::ml::MultiArray& into) const {
+  return padOrTrimAudio(samples, startAt, into);
 }
 
 float AudioProcessor::calculateAverageEnergy(std::span<const float> samples) {

@@ -83,10 +83,10 @@ class AudioProcessing {
   virtual void stopRecording() = 0;
   virtual void resumeRecordingLive(std::optional<std::uint32_t> inputDeviceID = std::nullopt,
                                    AudioBufferCallback callback = {}) = 0;
-  // The samples from `startAt` cut or padded with zeros to `length`, as the feature extractor's
-  // input ([length] float32); none when the start lies outside the array.
-  virtual std::optional<quillory::ml::MultiArray> padOrTrim(std::span<const float> samples, std::int64_t startAt,
-                                                            std::int64_t length) const = 0;
+  // Writes the samples from `startAt` into `into` (the feature extractor's input, [length]
+  // float32), cut or padded with zeros to its length, so that one array serves every window;
+  // false (and `into` untouched) when the start lies outside the samples.
+  virtual bool padOrTrim(std::span<const float> samples, std::int64_t startAt, const quillory::ml::MultiArray& into) const = 0;
 };
 
 class AudioProcessor : public AudioProcessing {
@@ -111,10 +111,11 @@ class AudioProcessor : public AudioProcessing {
   // Interleaved frames to one channel as the mode says (a single channel is returned as is).
   static std::vector<float> convertToMono(std::span<const float> interleaved, int channels, const ChannelMode& mode);
 
+  // The same into a new array of `length`; none when the start lies outside the samples.
   static std::optional<quillory::ml::MultiArray> padOrTrimAudio(std::span<const float> samples, std::int64_t startAt,
                                                                 std::int64_t length);
-  std::optional<quillory::ml::MultiArray> padOrTrim(std::span<const float> samples, std::int64_t startAt,
-                                                    std::int64_t length) const override;
+  static bool padOrTrimAudio(std::span<const float> samples, std::int64_t startAt, const quillory::ml::MultiArray& into);
+  bool padOrTrim(std::span<const float> samples, std::int64_t startAt, const quillory::ml::MultiArray& into) const override;
 
   static float calculateAverageEnergy(std::span<const float> samples);
   static AudioEnergy calculateEnergy(std::span<const float> samples);  // rel stays 0

@@ -371,10 +371,11 @@ std::pair<std::string, std::map<std::string, float>> Murmel::detectLangauge(cons
   const DecodingOptions options;
   DecodingInputs inputs = textDecoder_->prepareDecoderInputs({tok->specialTokens().startOfTranscriptToken});
   const std::int64_t window = featureExtractor_->windowSamples().value_or(Constants::defaultWindowSamples);
-  auto padded = audioArray.empty() ? std::optional<ml::MultiArray>(ml::MultiArray({window}, ml::ElementType::float32))
-                                   : audioProcessor_->padOrTrim(audioArray, 0, window);
-  if (!padded) throw WhisperError::transcriptionFailed("Audio samples are nil");
-  auto mel = featureExtractor_->logMelSpectrogram(*padded);
+  const ml::MultiArray padded({window}, ml::ElementType::float32);
+  if (!audioArray.empty() && !audioProcessor_->padOrTrim(audioArray, 0, padded)) {
+    throw WhisperError::transcriptionFailed("Audio samples are nil");
+  }
+  auto mel = featureExtractor_->logMelSpectrogram(padded);
   if (!mel) throw WhisperError::transcriptionFailed("Mel output is nil");
   auto encoded = audioEncoder_->encodeFeatures(*mel);
   if (!encoded) throw WhisperError::transcriptionFailed("Encoder output is nil");

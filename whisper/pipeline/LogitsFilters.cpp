@@ -34,7 +34,8 @@ void SuppressTokensFilter::filterLogits(quillory::ml::MultiArray& logits, const 
 
 void SuppressBlankFilter::filterLogits(quillory::ml::MultiArray& logits, const std::vector<std::int64_t>& tokens) const {
   if (static_cast<std::int64_t>(tokens.size()) == sampleBegin_) {
-    fillNegativeInfinity(logits, {specialTokens_.whitespaceToken, specialTokens_.endToken});
+    fillNegativeInfinity(logits, specialTokens_.whitespaceToken, specialTokens_.whitespaceToken + 1);
+    fillNegativeInfinity(logits, specialTokens_.endToken, specialTokens_.endToken + 1);
   }
 }
 
@@ -56,7 +57,7 @@ void TimestampRulesFilter::filterLogits(quillory::ml::MultiArray& logits, const 
   const std::int64_t T = specialTokens_.timeTokenBegin;
   const std::int64_t E = specialTokens_.endToken;
   const std::int64_t N = logits.count();
-  fillNegativeInfinity(logits, {specialTokens_.noTimestampsToken});
+  fillNegativeInfinity(logits, specialTokens_.noTimestampsToken, specialTokens_.noTimestampsToken + 1);
   if (count > *begin) {
     const std::int64_t last = tokens.back();
     const bool lastWasTimestamp = last >= T;

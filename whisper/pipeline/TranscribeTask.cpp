@@ -92,6 +92,7 @@ std::shared_ptr<TranscriptionResult> TranscribeTask::run(const std::vector<float
   progress_->setTotalUnitCount(total);
 
   const double loopStart = absoluteTime();
+  ml::MultiArray windowAudio;
   const std::int64_t resetContext = decodeOptions ? decodeOptions->sampleLength : Constants::maxTokenContext;
   for (const auto& [clipStart, rawClipEnd] : clips) {
     // Clips are kept inside the audio so that no window reads past it.
@@ -111,15 +112,26 @@ std::shared_ptr<TranscriptionResult> TranscribeTask::run(const std::vector<float
 
       const auto audioStart = Clock::now();
       const std::span<const float> window(audioArray.data() + seek, static_cast<std::size_t>(segmentSize));
-      auto padded = audioProcessor_->padOrTrim(window, 0, windowSize);
-      if (!padded) throw WhisperError::transcriptionFailed("Audio samples are nil");
-      windowPreprocess(*padded, seek, segmentSize);
+      // A whole window is read where it lies; a shorter one is padded into one array that serves
+      // every such window, unless something still holds the last one.
+      ml::MultiArray padded;
+      if (segmentSize == windowSize) {
+        padded = ml::MultiArray::wrap(const_cast<float*>(window.data()), window.size_bytes(), {windowSize},
+                                      ml::ElementType::float32, {1}, nullptr);
+      } else {
+        if (windowAudio.count() != windowSize || windowAudio.owner().use_count() != 1) {
+          windowAudio = ml::MultiArray({windowSize}, ml::ElementType::float32);
+        }
+        if (!audioProcessor_->padOrTrim(window, 0, windowAudio)) throw WhisperError::transcriptionFailed("Audio samples are nil");
+        padded = windowAudio;
+      }
+      windowPreprocess(padded, seek, segmentSize);
       timings_.audioProcessing += since(audioStart);
       timings_.totalAudioProcessingRuns += 1;
       checkStop(stop);
 
       const auto melStart = Clock::now();
-      auto features = featureExtractor_->logMelSpectrogram(*padded, stop);
+      auto features = featureExtractor_->logMelSpectrogram(padded, stop);
       if (!features) throw WhisperError::transcriptionFailed("Mel output is nil");
       timings_.logmels += since(melStart);
       timings_.totalLogmelRuns += 1;
