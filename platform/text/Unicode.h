@@ -21,6 +21,8 @@ std::size_t graphemeCount(std::string_view text);
 std::size_t graphemeCount(std::string_view text, std::size_t limit);
 // Byte offsets of the character boundaries: 0, the end of each character, ... the text's size.
 std::vector<std::size_t> graphemeBoundaries(std::string_view text);
+// The characters themselves, in order.
+std::vector<std::string> graphemes(std::string_view text);
 // The first `count` characters (all of them when there are fewer).
 std::string graphemePrefix(std::string_view text, std::size_t count);
 

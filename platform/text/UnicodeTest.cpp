@@ -64,6 +64,8 @@ TEST(UnicodeTest, SearchFoldingIgnoresCaseAndDiacritics) {
   EXPECT_EQ(from, (std::vector<std::size_t>{0, 1, 3, 6, 7}));
   EXPECT_EQ(graphemeBoundaries("ae\u0301b"), (std::vector<std::size_t>{0, 1, 4, 5}));
   EXPECT_EQ(graphemeBoundaries(""), std::vector<std::size_t>{0});
+  EXPECT_EQ(graphemes("ae\u0301b"), (std::vector<std::string>{"a", "e\u0301", "b"}));
+  EXPECT_TRUE(graphemes("").empty());
 }
 
 }  // namespace

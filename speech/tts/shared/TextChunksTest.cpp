@@ -6,15 +6,6 @@
 namespace sonwick {
 namespace {
 
-std::vector<std::string> characters(std::string_view text) {
-  auto bounds = quillory::text::graphemeBoundaries(text);
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
-    out.emplace_back(text.substr(bounds[i], bounds[i + 1] - bounds[i]));
-  }
-  return out;
-}
-
 TEST(TextChunksTest, Splitting) {
   struct Case {
     std::string text;
@@ -36,10 +27,10 @@ TEST(TextChunksTest, Splitting) {
       {"h\u00e9llo w\u00f6rld", 6, {{0, 5}, {6, 11}}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(splitTextIntoChunks(characters(c.text), c.limit, chunkBreakCharacters()), c.expected) << c.text;
+    EXPECT_EQ(splitTextIntoChunks(quillory::text::graphemes(c.text), c.limit, chunkBreakCharacters()), c.expected) << c.text;
   }
   EXPECT_EQ(chunkBreakCharacters().size(), 9u);
-  EXPECT_THROW(splitTextIntoChunks(characters("abc"), 0, chunkBreakCharacters()), std::invalid_argument);
+  EXPECT_THROW(splitTextIntoChunks(quillory::text::graphemes("abc"), 0, chunkBreakCharacters()), std::invalid_argument);
 }
 
 }  // namespace

@@ -20,13 +20,6 @@ const AppLogger& logger() {
   return instance;
 }
 
-std::vector<std::string> characters(std::string_view value) {
-  std::vector<std::string> out;
-  const auto bounds = text::graphemeBoundaries(value);
-  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) out.emplace_back(value.substr(bounds[i], bounds[i + 1] - bounds[i]));
-  return out;
-}
-
 char32_t firstScalar(std::string_view character) {
   const auto scalars = text::scalars(character);
   return scalars.empty() ? 0 : scalars.front();
@@ -45,7 +38,7 @@ std::string joined(const std::vector<std::string>& tokens) {
 
 std::string normalizeApostrophes(const std::string& input) {
   std::string out;
-  for (const auto& c : characters(input)) {
+  for (const auto& c : text::graphemes(input)) {
     out += (c == "\u2019" || c == "\u2018" || c == "\u02BC") ? "'" : c;
   }
   return out;
@@ -63,7 +56,7 @@ bool endsWithPossessive(const std::string& lower) { return lower.ends_with("'s")
 
 // The word without its final "'s", when that leaves a stem that does not end in an apostrophe.
 std::optional<std::string> possessiveStem(const std::string& word) {
-  const auto chars = characters(word);
+  const auto chars = text::graphemes(word);
   if (chars.size() < 2) return std::nullopt;
   std::string stem;
   for (std::size_t i = 0; i + 2 < chars.size(); ++i) stem += chars[i];
@@ -97,7 +90,7 @@ std::vector<std::string> KokoroAneEnglishPhonemizer::tokenize(const std::string&
     if (!current.empty()) tokens.push_back(std::move(current));
     current.clear();
   };
-  const auto chars = characters(input);
+  const auto chars = text::graphemes(input);
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const auto& c = chars[i];
     if (isWhiteSpace(c)) {
@@ -149,7 +142,7 @@ std::optional<std::string> KokoroAneEnglishPhonemizer::lexiconLookup(const std::
 }
 
 std::optional<std::string> KokoroAneEnglishPhonemizer::spellLetters(const std::string& word) const {
-  const auto chars = characters(word);
+  const auto chars = text::graphemes(word);
   if (chars.empty()) return std::nullopt;
   std::string out;
   for (const auto& c : chars) {
@@ -162,7 +155,7 @@ std::optional<std::string> KokoroAneEnglishPhonemizer::spellLetters(const std::s
 }
 
 std::string KokoroAneEnglishPhonemizer::possessiveSuffix(const std::string& stemPhonemes) const {
-  const auto chars = characters(stemPhonemes);
+  const auto chars = text::graphemes(stemPhonemes);
   const std::string last = chars.empty() ? "" : chars.back();
   static const std::set<std::string> voiceless = {"p", "t", "k", "f", "\u03b8"};
   static const std::set<std::string> sibilant = {"s", "z", "\u0283", "\u0292", "\u02a7", "\u02a4"};
@@ -217,7 +210,7 @@ std::optional<std::string> KokoroAneEnglishPhonemizer::phonemizeWord(const std::
       if (complete) return out;
     }
   }
-  if (characters(lower).size() > 2 && endsWithPossessive(lower)) {
+  if (text::graphemes(lower).size() > 2 && endsWithPossessive(lower)) {
     if (auto stem = possessiveStem(word)) {
       auto phonemes = phonemizeWord(*stem, false, fallback, stop);
       if (phonemes && !phonemes->empty()) return *phonemes + possessiveSuffix(*phonemes);
@@ -249,7 +242,7 @@ std::string KokoroAneEnglishPhonemizer::phonemize(const std::string& input, cons
   std::vector<std::string> elements;
   for (const auto& token : tokenize(normalizeApostrophes(trimmedText))) {
     if (stop.stop_requested()) throw quillory::CancelledError();
-    if (characters(token).size() == 1 && !isLetter(token) && !isNumber(token)) {
+    if (text::graphemes(token).size() == 1 && !isLetter(token) && !isNumber(token)) {
       if (!allowedPunctuation_.contains(token)) continue;
       if (elements.empty()) {
         elements.push_back(token);
@@ -268,7 +261,7 @@ std::string KokoroAneEnglishPhonemizer::phonemize(const std::string& input, cons
 
 std::string KokoroAneEnglishPhonemizer::convertToBritish(const std::string& phonemes) {
   std::vector<std::string> mapped;
-  for (const auto& c : characters(phonemes)) {
+  for (const auto& c : text::graphemes(phonemes)) {
     if (c == "O") {
       mapped.push_back("Q");
     } else if (c == "\u1d7b") {

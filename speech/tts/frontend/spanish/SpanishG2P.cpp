@@ -12,13 +12,6 @@ namespace {
 
 namespace text = quillory::text;
 
-std::vector<std::string> characters(std::string_view value) {
-  std::vector<std::string> out;
-  const auto bounds = text::graphemeBoundaries(value);
-  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) out.emplace_back(value.substr(bounds[i], bounds[i + 1] - bounds[i]));
-  return out;
-}
-
 char32_t firstScalar(std::string_view character) {
   const auto scalars = text::scalars(character);
   return scalars.empty() ? 0 : scalars.front();
@@ -69,7 +62,7 @@ std::string joinPieces(const std::vector<std::pair<bool, std::string>>& pieces) 
 std::vector<Token> tokenize(std::string_view input) {
   std::vector<Token> tokens;
   std::string current;
-  for (const auto& c : characters(input)) {
+  for (const auto& c : text::graphemes(input)) {
     const char32_t first = firstScalar(c);
     if (u_isUAlphabetic(static_cast<UChar32>(first))) {
       current += c;
@@ -87,7 +80,7 @@ std::vector<Token> tokenize(std::string_view input) {
 bool isAcronym(std::string_view word) {
   const std::string upper = text::toUpper(word), lower = text::toLower(word);
   if (upper != word || lower == word) return false;
-  const auto chars = characters(lower);
+  const auto chars = text::graphemes(lower);
   for (const auto& c : chars) {
     if (!letterNames().contains(c)) return false;
   }
@@ -146,7 +139,7 @@ std::string applyAllophones(std::string_view phonemes, std::optional<char32_t> p
 
 std::string phonemize(std::string_view input, const KokoroAneLexicon& lexicon) {
   std::string prepared;
-  for (const auto& c : characters(text::nfc(input))) {
+  for (const auto& c : text::graphemes(text::nfc(input))) {
     prepared += c == "«" ? "“" : c == "»" ? "”" : c == "'" ? " " : c;
   }
   const auto tokens = tokenize(prepared);

@@ -26,17 +26,10 @@ struct Syllable {
   std::vector<std::size_t> onset, nucleus, coda;
 };
 
-std::vector<std::string> characters(std::string_view value) {
-  std::vector<std::string> out;
-  const auto bounds = text::graphemeBoundaries(value);
-  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) out.emplace_back(value.substr(bounds[i], bounds[i + 1] - bounds[i]));
-  return out;
-}
-
 const std::set<std::string>& spanishLetters() {
   static const std::set<std::string> letters = [] {
     std::set<std::string> out;
-    for (const auto& c : characters("abcdefghijklmnopqrstuvwxyzáéíóúüñ")) out.insert(c);
+    for (const auto& c : text::graphemes("abcdefghijklmnopqrstuvwxyzáéíóúüñ")) out.insert(c);
     return out;
   }();
   return letters;
@@ -61,12 +54,12 @@ std::string stripDiacritics(std::string_view value) {
 
 std::vector<std::string> normalizeLetters(std::string_view word) {
   std::vector<std::string> out;
-  for (const auto& c : characters(word)) {
+  for (const auto& c : text::graphemes(word)) {
     if (spanishLetters().contains(c)) {
       out.push_back(c);
       continue;
     }
-    const auto reduced = characters(stripDiacritics(c));
+    const auto reduced = text::graphemes(stripDiacritics(c));
     bool allSpanish = !reduced.empty();
     for (const auto& r : reduced) allSpanish = allSpanish && spanishLetters().contains(r);
     if (allSpanish) out.insert(out.end(), reduced.begin(), reduced.end());
@@ -243,7 +236,7 @@ std::size_t stressedSyllableIndex(const std::string& word, const std::vector<Seg
     }
   }
   if (syllables.size() == 1) return 0;
-  const auto chars = characters(word);
+  const auto chars = text::graphemes(word);
   const std::string last = chars.empty() ? "" : chars.back();
   if (last.size() == 1 && std::string_view("aeiouns").find(last[0]) != std::string_view::npos) {
     return syllables.size() - 2;
@@ -303,7 +296,7 @@ std::string stripStressMarks(std::string_view phonemes) {
 
 std::string phonemizeWord(std::string_view input, Stress stress) {
   const std::string w = text::toLower(text::nfc(input));
-  const auto chars = characters(w);
+  const auto chars = text::graphemes(w);
   if (stress == Stress::primary && chars.size() >= 7 && w.ends_with("mente")) {
     return phonemizeWord(w.substr(0, w.size() - 5), Stress::primary) + "mˈente";
   }
@@ -340,7 +333,7 @@ std::string phonemizeWord(std::string_view input, Stress stress) {
 
 std::string spellAcronym(std::string_view word) {
   std::vector<std::string> results;
-  for (const auto& c : characters(text::toLower(word))) {
+  for (const auto& c : text::graphemes(text::toLower(word))) {
     auto found = letterNames().find(c);
     if (found != letterNames().end()) results.push_back(phonemizeWord(found->second, Stress::primary));
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/text/Unicode.h"
+#include "speech/tts/frontend/text/IcuPattern.h"
 #include "speech/tts/frontend/text/SayAsInterpreter.h"
 
 namespace sonwick::EnglishTextNormalizer {
@@ -20,41 +21,27 @@ using icu::RegexPattern;
 using icu::UnicodeString;
 using Groups = std::vector<std::string>;
 using Rule = std::function<std::optional<std::string>(const Groups&)>;
-
-std::unique_ptr<RegexPattern> compile(const char* pattern, uint32_t flags = 0) {
-  UErrorCode status = U_ZERO_ERROR;
-  UParseError parseError;
-  std::unique_ptr<RegexPattern> compiled(
-      RegexPattern::compile(UnicodeString::fromUTF8(pattern), flags, parseError, status));
-  if (U_FAILURE(status)) std::abort();  // the patterns are constants
-  return compiled;
-}
+using icuPattern::utf8;
 
 struct Patterns {
-  std::unique_ptr<RegexPattern> parenthesised = compile(R"((?<!\p{L})\(([ivx]{1,7}|[IVX]{1,7})\)(?![\p{L}0-9]))");
+  std::unique_ptr<RegexPattern> parenthesised = icuPattern::compile(R"((?<!\p{L})\(([ivx]{1,7}|[IVX]{1,7})\)(?![\p{L}0-9]))");
   std::unique_ptr<RegexPattern> listMarker =
-      compile(R"((^[ \t]*|[;:,.]\s)([ivx]{1,7}|[IVX]{1,7})(\)(?![\p{L}0-9])|\.(?=\s)))", UREGEX_MULTILINE);
-  std::unique_ptr<RegexPattern> numeral = compile(R"(^(X{0,3})(IX|IV|V?I{0,3})$)");
+      icuPattern::compile(R"((^[ \t]*|[;:,.]\s)([ivx]{1,7}|[IVX]{1,7})(\)(?![\p{L}0-9])|\.(?=\s)))", UREGEX_MULTILINE);
+  std::unique_ptr<RegexPattern> numeral = icuPattern::compile(R"(^(X{0,3})(IX|IV|V?I{0,3})$)");
   std::unique_ptr<RegexPattern> clockTime =
-      compile(R"((?<![A-Za-z0-9.,:])(1[0-2]|[1-9]):([0-5][0-9])\s*([AaPp])(?:\.[Mm]\.?|[Mm])(?![A-Za-z]))");
-  std::unique_ptr<RegexPattern> decade = compile(R"((?<![A-Za-z0-9.,:])'?([0-9]{4}|[0-9]{2})s(?![A-Za-z0-9]))");
+      icuPattern::compile(R"((?<![A-Za-z0-9.,:])(1[0-2]|[1-9]):([0-5][0-9])\s*([AaPp])(?:\.[Mm]\.?|[Mm])(?![A-Za-z]))");
+  std::unique_ptr<RegexPattern> decade = icuPattern::compile(R"((?<![A-Za-z0-9.,:])'?([0-9]{4}|[0-9]{2})s(?![A-Za-z0-9]))");
   std::unique_ptr<RegexPattern> decimal =
-      compile(R"((?<![A-Za-z0-9.,:])([0-9]+)\.([0-9]+)(?![A-Za-z0-9])(?![.,:][0-9]))");
-  std::unique_ptr<RegexPattern> ordinal = compile(R"((?<![A-Za-z0-9.,:])([0-9]+)(st|nd|rd|th)(?![A-Za-z]))");
-  std::unique_ptr<RegexPattern> leadingZero = compile(R"((?<![A-Za-z0-9.,:])(0[0-9]+)(?![A-Za-z0-9])(?![.,:][0-9]))");
-  std::unique_ptr<RegexPattern> year = compile(R"((?<![A-Za-z0-9.,:])([0-9]{4})(?![A-Za-z0-9])(?![.,:][0-9]))");
-  std::unique_ptr<RegexPattern> cardinal = compile(R"((?<![A-Za-z0-9.,:])([0-9]+)(?![A-Za-z0-9])(?![.,:][0-9]))");
+      icuPattern::compile(R"((?<![A-Za-z0-9.,:])([0-9]+)\.([0-9]+)(?![A-Za-z0-9])(?![.,:][0-9]))");
+  std::unique_ptr<RegexPattern> ordinal = icuPattern::compile(R"((?<![A-Za-z0-9.,:])([0-9]+)(st|nd|rd|th)(?![A-Za-z]))");
+  std::unique_ptr<RegexPattern> leadingZero = icuPattern::compile(R"((?<![A-Za-z0-9.,:])(0[0-9]+)(?![A-Za-z0-9])(?![.,:][0-9]))");
+  std::unique_ptr<RegexPattern> year = icuPattern::compile(R"((?<![A-Za-z0-9.,:])([0-9]{4})(?![A-Za-z0-9])(?![.,:][0-9]))");
+  std::unique_ptr<RegexPattern> cardinal = icuPattern::compile(R"((?<![A-Za-z0-9.,:])([0-9]+)(?![A-Za-z0-9])(?![.,:][0-9]))");
 };
 
 const Patterns& patterns() {
   static const Patterns compiled;
   return compiled;
-}
-
-std::string utf8(const UnicodeString& s) {
-  std::string out;
-  s.toUTF8String(out);
-  return out;
 }
 
 struct Match {

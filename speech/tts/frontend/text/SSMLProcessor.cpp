@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "platform/text/Unicode.h"
+#include "speech/tts/frontend/text/IcuPattern.h"
 #include "speech/tts/frontend/text/SayAsInterpreter.h"
 
 namespace sonwick::SSMLProcessor {
@@ -20,35 +21,25 @@ namespace {
 namespace text = quillory::text;
 using icu::RegexPattern;
 using icu::UnicodeString;
+using icuPattern::utf8;
 
-std::unique_ptr<RegexPattern> compile(const char* pattern) {
-  UErrorCode status = U_ZERO_ERROR;
-  UParseError parseError;
-  std::unique_ptr<RegexPattern> compiled(
-      RegexPattern::compile(UnicodeString::fromUTF8(pattern), UREGEX_CASE_INSENSITIVE, parseError, status));
-  if (U_FAILURE(status)) std::abort();  // the patterns are constants
-  return compiled;
+std::unique_ptr<RegexPattern> compileInsensitive(const char* pattern) {
+  return icuPattern::compile(pattern, UREGEX_CASE_INSENSITIVE);
 }
 
 struct Patterns {
-  std::unique_ptr<RegexPattern> phoneme = compile(R"(<phoneme\s+([^>]+)>([^<]*)</phoneme>)");
-  std::unique_ptr<RegexPattern> sub = compile(R"(<sub\s+([^>]+)>([^<]*)</sub>)");
-  std::unique_ptr<RegexPattern> sayAs = compile(R"(<say-as\s+([^>]+)>([^<]*)</say-as>)");
-  std::unique_ptr<RegexPattern> ph = compile(R"(\bph\s*=\s*["']([^"']*)["'])");
-  std::unique_ptr<RegexPattern> alias = compile(R"(\balias\s*=\s*["']([^"']*)["'])");
-  std::unique_ptr<RegexPattern> interpretAs = compile(R"(\binterpret-as\s*=\s*["']([^"']*)["'])");
-  std::unique_ptr<RegexPattern> format = compile(R"(\bformat\s*=\s*["']([^"']*)["'])");
+  std::unique_ptr<RegexPattern> phoneme = compileInsensitive(R"(<phoneme\s+([^>]+)>([^<]*)</phoneme>)");
+  std::unique_ptr<RegexPattern> sub = compileInsensitive(R"(<sub\s+([^>]+)>([^<]*)</sub>)");
+  std::unique_ptr<RegexPattern> sayAs = compileInsensitive(R"(<say-as\s+([^>]+)>([^<]*)</say-as>)");
+  std::unique_ptr<RegexPattern> ph = compileInsensitive(R"(\bph\s*=\s*["']([^"']*)["'])");
+  std::unique_ptr<RegexPattern> alias = compileInsensitive(R"(\balias\s*=\s*["']([^"']*)["'])");
+  std::unique_ptr<RegexPattern> interpretAs = compileInsensitive(R"(\binterpret-as\s*=\s*["']([^"']*)["'])");
+  std::unique_ptr<RegexPattern> format = compileInsensitive(R"(\bformat\s*=\s*["']([^"']*)["'])");
 };
 
 const Patterns& patterns() {
   static const Patterns compiled;
   return compiled;
-}
-
-std::string utf8(const UnicodeString& s) {
-  std::string out;
-  s.toUTF8String(out);
-  return out;
 }
 
 std::optional<std::string> attribute(const RegexPattern& pattern, const std::string& attributes) {

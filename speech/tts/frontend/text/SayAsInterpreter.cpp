@@ -30,14 +30,6 @@ const std::array<std::string_view, 10> digitNames = {"zero", "one", "two",   "th
 bool isHorizontalSpace(char32_t c) { return c == U'\t' || text::isSpaceSeparator(c); }
 std::string trimmed(std::string_view value) { return text::trimmedWhere(value, isHorizontalSpace); }
 
-// The characters (grapheme clusters) of a text.
-std::vector<std::string_view> characters(std::string_view value) {
-  std::vector<std::string_view> out;
-  const auto bounds = text::graphemeBoundaries(value);
-  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) out.push_back(value.substr(bounds[i], bounds[i + 1] - bounds[i]));
-  return out;
-}
-
 // A character is a number when its first scalar has a numeric type.
 bool isNumberCharacter(std::string_view character) {
   const auto scalars = text::scalars(character);
@@ -59,7 +51,7 @@ std::optional<std::int64_t> parseInteger(std::string_view s) {
 
 std::string numberCharacters(std::string_view value) {
   std::string out;
-  for (auto c : characters(value)) {
+  for (auto c : text::graphemes(value)) {
     if (isNumberCharacter(c)) out += c;
   }
   return out;
@@ -122,7 +114,7 @@ std::string join(const std::vector<std::string>& parts) {
 
 std::string spellOutCharacters(std::string_view value) {
   std::vector<std::string> parts;
-  for (auto c : characters(value)) parts.emplace_back(c);
+  for (auto c : text::graphemes(value)) parts.emplace_back(c);
   return join(parts);
 }
 
@@ -130,7 +122,7 @@ std::string spellOutCharacters(std::string_view value) {
 // before exactly three digits; any other one means the value is no plain integer (3.5 is not 35).
 std::string cardinalWords(const std::string& value) {
   std::string kept;
-  const auto chars = characters(value);
+  const auto chars = text::graphemes(value);
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const auto c = chars[i];
     if (isNumberCharacter(c) || c == "-") {
@@ -154,7 +146,7 @@ std::string ordinalValue(const std::string& value) {
 
 std::string digitWords(std::string_view value) {
   std::vector<std::string> parts;
-  for (auto c : characters(value)) {
+  for (auto c : text::graphemes(value)) {
     if (c.size() == 1 && c[0] >= '0' && c[0] <= '9') parts.emplace_back(digitNames[static_cast<std::size_t>(c[0] - '0')]);
   }
   return join(parts);
