@@ -65,17 +65,23 @@ std::vector<Match> matches(const RegexPattern& pattern, const UnicodeString& tex
   return found;
 }
 
-// Each match, from the last to the first, is replaced by what the rule gives, or left.
+// Each match is replaced by what the rule gives, or left. The matches were found on the text as it
+// stands, so the result is put together in one pass, the text between them copied unchanged.
 std::string replaceMatches(const RegexPattern& pattern, const std::string& text, const Rule& rule) {
-  auto unicode = UnicodeString::fromUTF8(text);
+  const auto unicode = UnicodeString::fromUTF8(text);
   const auto found = matches(pattern, unicode);
   if (found.empty()) return text;
-  for (auto it = found.rbegin(); it != found.rend(); ++it) {
-    if (auto replacement = rule(it->groups)) {
-      unicode.replace(it->start, it->end - it->start, UnicodeString::fromUTF8(*replacement));
+  UnicodeString out;
+  int32_t copied = 0;
+  for (const auto& match : found) {
+    if (auto replacement = rule(match.groups)) {
+      out.append(unicode, copied, match.start - copied);
+      out.append(UnicodeString::fromUTF8(*replacement));
+      copied = match.end;
     }
   }
-  return utf8(unicode);
+  out.append(unicode, copied, unicode.length() - copied);
+  return utf8(out);
 }
 
 bool containsNumber(std::string_view reading) {
