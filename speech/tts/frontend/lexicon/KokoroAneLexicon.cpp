@@ -8,12 +8,12 @@ namespace sonwick {
 
 namespace {
 
-std::unordered_map<std::string, std::string> joined(const quillory::json::Json& table, std::string_view key) {
+std::unordered_map<std::string, std::string> joined(quillory::json::Json& table, std::string_view key) {
   std::unordered_map<std::string, std::string> out;
   out.reserve(table.size());
-  for (const auto& [word, entry] : table.items()) {
+  for (auto [word, entry] : table.items()) {
     std::string phonemes;
-    for (const auto& token : lexiconFile::tokens(entry, key, word)) phonemes += token;
+    for (const auto& token : lexiconFile::takeTokens(entry, key, word)) phonemes += token;
     out.emplace(word, std::move(phonemes));
   }
   return out;
@@ -28,9 +28,10 @@ KokoroAneLexicon::KokoroAneLexicon(std::unordered_map<std::string, std::string> 
 
 KokoroAneLexicon KokoroAneLexicon::load(const std::filesystem::path& file) {
   try {
-    const auto object = lexiconFile::readObject(file);
-    auto lower = joined(lexiconFile::wordTable(object, "lower", true), "lower");
-    auto caseSensitive = joined(lexiconFile::wordTable(object, "caseSensitive", false), "caseSensitive");
+    auto object = lexiconFile::readObject(file);
+    auto lower = joined(*lexiconFile::wordTable(object, "lower", true), "lower");
+    std::unordered_map<std::string, std::string> caseSensitive;
+    if (auto* table = lexiconFile::wordTable(object, "caseSensitive", false)) caseSensitive = joined(*table, "caseSensitive");
     std::unordered_set<std::string> hAspire;
     if (auto found = object.find("hAspire"); found != object.end()) {
       if (!found->is_array()) throw lexiconFile::LexiconFileError("The value of \"hAspire\" isn't an array");

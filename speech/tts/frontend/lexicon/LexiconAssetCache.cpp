@@ -13,12 +13,12 @@ const AppLogger& logger() {
   return instance;
 }
 
-LexiconAssetCache::Table filtered(const quillory::json::Json& table, std::string_view key,
+LexiconAssetCache::Table filtered(quillory::json::Json& table, std::string_view key,
                                   const std::unordered_set<std::string>& allowed) {
   LexiconAssetCache::Table out;
   out.reserve(table.size());
-  for (const auto& [word, entry] : table.items()) {
-    auto tokens = lexiconFile::tokens(entry, key, word);
+  for (auto [word, entry] : table.items()) {
+    auto tokens = lexiconFile::takeTokens(entry, key, word);
     std::erase_if(tokens, [&](const std::string& token) { return !allowed.contains(token); });
     out.emplace(word, std::move(tokens));
   }
@@ -43,9 +43,9 @@ void LexiconAssetCache::ensureLoaded(const std::filesystem::path& kokoroDirector
   }
   auto loaded = std::make_shared<Lexicons>();
   try {
-    const auto object = lexiconFile::readObject(url);
-    const auto& lower = lexiconFile::wordTable(object, "lower", true);
-    const auto& caseSensitive = lexiconFile::wordTable(object, "caseSensitive", true);
+    auto object = lexiconFile::readObject(url);
+    auto& lower = *lexiconFile::wordTable(object, "lower", true);
+    auto& caseSensitive = *lexiconFile::wordTable(object, "caseSensitive", true);
     loaded->word = filtered(lower, "lower", allowedTokens);
     loaded->caseSensitive = filtered(caseSensitive, "caseSensitive", allowedTokens);
   } catch (const std::exception& error) {

@@ -21,29 +21,28 @@ Json readObject(const std::filesystem::path& file) {
   return std::move(*parsed);
 }
 
-const Json& wordTable(const Json& object, std::string_view key, bool required) {
-  static const Json empty = Json::object();
+Json* wordTable(Json& object, std::string_view key, bool required) {
   auto found = object.find(key);
   if (found == object.end()) {
     if (required) throw LexiconFileError("No value for the key \"" + std::string(key) + "\"");
-    return empty;
+    return nullptr;
   }
   if (!found->is_object()) throw LexiconFileError("The value of \"" + std::string(key) + "\" isn't an object");
-  return *found;
+  return &*found;
 }
 
-std::vector<std::string> tokens(const Json& entry, std::string_view key, std::string_view word) {
+std::vector<std::string> takeTokens(Json& entry, std::string_view key, std::string_view word) {
   if (!entry.is_array()) {
     throw LexiconFileError("The entry \"" + std::string(word) + "\" of \"" + std::string(key) + "\" isn't an array");
   }
   std::vector<std::string> out;
   out.reserve(entry.size());
-  for (const auto& token : entry) {
+  for (auto& token : entry) {
     if (!token.is_string()) {
       throw LexiconFileError("The entry \"" + std::string(word) + "\" of \"" + std::string(key) +
                              "\" holds a value that isn't a string");
     }
-    out.push_back(token.get<std::string>());
+    out.push_back(std::move(token.get_ref<std::string&>()));
   }
   return out;
 }

@@ -18,10 +18,10 @@ class LexiconFileError : public std::runtime_error {
 
 // The file's JSON object.
 quillory::json::Json readObject(const std::filesystem::path& file);
-// The member `key` as an object of word -> array of token texts; absent members throw only when
-// `required`, and give an empty object otherwise.
-const quillory::json::Json& wordTable(const quillory::json::Json& object, std::string_view key, bool required);
-// One entry's token texts, each checked to be a string.
-std::vector<std::string> tokens(const quillory::json::Json& entry, std::string_view key, std::string_view word);
+// The member `key` as an object of word -> array of token texts; an absent member throws when
+// `required` and gives null otherwise.
+quillory::json::Json* wordTable(quillory::json::Json& object, std::string_view key, bool required);
+// One entry's token texts, each checked to be a string; they are moved out of the entry.
+std::vector<std::string> takeTokens(quillory::json::Json& entry, std::string_view key, std::string_view word);
 
 }  // namespace sonwick::lexiconFile
