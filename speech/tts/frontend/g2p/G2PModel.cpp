@@ -140,16 +140,10 @@ void G2PModel::ensureLoadedLocked() {
     throw G2PModelError(G2PModelError::Kind::vocabLoadFailed, "g2p_vocab.json not found at " + vocab.string());
   }
   loadVocabulary(vocab);
-  const auto encoderPath = folder / "G2PEncoder.mlmodelc";
-  const auto decoderPath = folder / "G2PDecoder.mlmodelc";
-  for (const auto& path : {encoderPath, decoderPath}) {
-    if (!std::filesystem::exists(path)) {
-      throw G2PModelError(G2PModelError::Kind::modelLoadFailed,
-                          path.filename().string() + " not found at " + path.string());
-    }
-  }
-  encoder_ = surroundings_.loader->load(encoderPath, neuralG2P::cpuOnly());
-  decoder_ = surroundings_.loader->load(decoderPath, neuralG2P::cpuOnly());
+  neuralG2P::loadPair(surroundings_, folder, "G2PEncoder.mlmodelc", "G2PDecoder.mlmodelc", encoder_, decoder_,
+                      [](const std::string& reason) {
+                        throw G2PModelError(G2PModelError::Kind::modelLoadFailed, reason);
+                      });
   logger_.info("Loaded G2P CoreML models");
 }
 

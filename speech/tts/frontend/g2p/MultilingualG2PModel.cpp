@@ -102,16 +102,10 @@ void MultilingualG2PModel::ensureModelsAvailable() {
 void MultilingualG2PModel::ensureLoadedLocked() {
   if (encoder_ && decoder_) return;
   const auto folder = neuralG2P::kokoroFolder(modelsDirectory_);
-  const auto encoderPath = folder / "MultilingualG2PEncoder.mlmodelc";
-  const auto decoderPath = folder / "MultilingualG2PDecoder.mlmodelc";
-  for (const auto& path : {encoderPath, decoderPath}) {
-    if (!std::filesystem::exists(path)) {
-      throw MultilingualG2PError(MultilingualG2PError::Kind::modelLoadFailed,
-                                 path.filename().string() + " not found at " + path.string());
-    }
-  }
-  encoder_ = surroundings_.loader->load(encoderPath, neuralG2P::cpuOnly());
-  decoder_ = surroundings_.loader->load(decoderPath, neuralG2P::cpuOnly());
+  neuralG2P::loadPair(surroundings_, folder, "MultilingualG2PEncoder.mlmodelc", "MultilingualG2PDecoder.mlmodelc",
+                      encoder_, decoder_, [](const std::string& reason) {
+                        throw MultilingualG2PError(MultilingualG2PError::Kind::modelLoadFailed, reason);
+                      });
   logger_.info("Loaded multilingual G2P CoreML models from " + folder.string());
 }
 

@@ -43,10 +43,18 @@ std::optional<int> greedyToken(const quillory::ml::MultiArray& logits) {
   return winner;
 }
 
-quillory::ml::ModelConfiguration cpuOnly() {
+void loadPair(const Surroundings& surroundings, const std::filesystem::path& folder, const std::string& encoderName,
+              const std::string& decoderName, std::shared_ptr<quillory::ml::Model>& encoder,
+              std::shared_ptr<quillory::ml::Model>& decoder, const std::function<void(const std::string&)>& missing) {
+  const auto encoderPath = folder / encoderName;
+  const auto decoderPath = folder / decoderName;
+  for (const auto& path : {encoderPath, decoderPath}) {
+    if (!std::filesystem::exists(path)) missing(path.filename().string() + " not found at " + path.string());
+  }
   quillory::ml::ModelConfiguration config;
   config.computeUnits = quillory::ml::ComputeUnits::cpuOnly;
-  return config;
+  encoder = surroundings.loader->load(encoderPath, config);
+  decoder = surroundings.loader->load(decoderPath, config);
 }
 
 }  // namespace sonwick::neuralG2P

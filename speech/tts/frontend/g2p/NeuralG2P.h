@@ -57,7 +57,12 @@ class SharedInstances {
 // a last row.
 std::optional<int> greedyToken(const quillory::ml::MultiArray& logits);
 
-// The model configuration both models load with: CPU only.
-quillory::ml::ModelConfiguration cpuOnly();
+// Loads the encoder and then the decoder folder of `folder`, CPU only, into `encoder` and
+// `decoder` (an encoder that loaded stays when the decoder fails). A folder that is not there is
+// reported through `missing` with "<name> not found at <path>", the encoder's first; the loader's
+// errors pass on.
+void loadPair(const Surroundings& surroundings, const std::filesystem::path& folder, const std::string& encoderName,
+              const std::string& decoderName, std::shared_ptr<quillory::ml::Model>& encoder,
+              std::shared_ptr<quillory::ml::Model>& decoder, const std::function<void(const std::string&)>& missing);
 
 }  // namespace sonwick::neuralG2P
