@@ -261,6 +261,17 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view text, std::size_t o
   return boundaries;
 }
 
+std::vector<std::string> graphemes(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  forEachGraphemeEnd(text, [&](std::size_t end) {
+    out.emplace_back(text.substr(start, end - start));
+    start = end;
+    return true;
+  });
+  return out;
+}
+
 void appendUtf8(std::string& out, char32_t c) {
   uint8_t buffer[U8_MAX_LENGTH];
   int32_t length = 0;

@@ -24,6 +24,8 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view text);
 // The same, ending `extra` boundaries past the first one at or after byte `offset` (at the text's
 // size when it ends sooner): what a window around a place needs, without reading the whole text.
 std::vector<std::size_t> graphemeBoundaries(std::string_view text, std::size_t offset, std::size_t extra);
+// The characters themselves, in order.
+std::vector<std::string> graphemes(std::string_view text);
 // The first `count` characters (all of them when there are fewer).
 std::string graphemePrefix(std::string_view text, std::size_t count);
 

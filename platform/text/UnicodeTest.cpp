@@ -68,6 +68,8 @@ TEST(UnicodeTest, SearchFoldingIgnoresCaseAndDiacritics) {
   EXPECT_EQ(graphemeBoundaries("ae\u0301bc", 2, 1), (std::vector<std::size_t>{0, 1, 4, 5}));
   EXPECT_EQ(graphemeBoundaries("ae\u0301bc", 0, 0), std::vector<std::size_t>{0});
   EXPECT_EQ(graphemeBoundaries("ae\u0301bc", 5, 9), (std::vector<std::size_t>{0, 1, 4, 5, 6}));
+  EXPECT_EQ(graphemes("ae\u0301b"), (std::vector<std::string>{"a", "e\u0301", "b"}));
+  EXPECT_TRUE(graphemes("").empty());
 }
 
 TEST(UnicodeTest, ValidUtf8RejectsMalformedSequences) {

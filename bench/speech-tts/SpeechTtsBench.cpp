@@ -1,0 +1,89 @@
+// The synthesis front end against the least work it cannot avoid: loading the English lexicon
+// against a bare nlohmann parse of the same file (goal: at most 1.2x), and SentencePiece encoding
+// and the English normaliser's rule passes on 100 KB against 10 KB of the same text (goal: at most
+// 10.5x, so both stay linear).
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <unordered_set>
+
+#include "bench/support/PairedRuns.h"
+#include "platform/json/Json.h"
+#include "speech/tts/frontend/lexicon/LexiconAssetCache.h"
+#include "speech/tts/frontend/sentencepiece/SentencePieceTokenizer.h"
+#include "speech/tts/frontend/text/EnglishTextNormalizer.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+std::string repeatedTo(const std::string& text, std::size_t size) {
+  std::string out;
+  while (out.size() < size) out += text;
+  out.resize(size);
+  return out;
+}
+
+void BM_LexiconLoad(benchmark::State& state) {
+  const std::string folder = ENGLISH_FIXTURES;
+  std::unordered_set<std::string> tokens;
+  for (const char* s : {"ˈ", "ˌ", "ɑ", "æ", "ʌ", "ə", "ɔ", "W", "I", "ɛ", "ɜ", "ɹ", "A", "ɪ", "i", "O", "Y", "ʊ", "u",
+                        "b", "ʧ", "d", "ð", "f", "ɡ", "h", "ʤ", "k", "l", "m", "n", "ŋ", "p", "s", "ʃ", "t", "θ", "v",
+                        "w", "j", "z", "ʒ"}) {
+    tokens.insert(s);
+  }
+  quillory::bench::PairedResult result;
+  for (auto _ : state) {
+    result = quillory::bench::pairedRuns(
+        5,
+        [&] {
+          auto json = nlohmann::json::parse(readFile(folder + "/us_lexicon_cache.json"));
+          benchmark::DoNotOptimize(json);
+        },
+        [&] {
+          sonwick::LexiconAssetCache cache;
+          cache.ensureLoaded(folder, tokens, "us_lexicon_cache.json");
+          benchmark::DoNotOptimize(cache.lexicons());
+        });
+  }
+  quillory::bench::reportPaired(state, result, "lexicon load within 1.2x of a bare parse", "bare parse");
+}
+BENCHMARK(BM_LexiconLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+template <class Work>
+void scaling(benchmark::State& state, const std::string& sample, const std::string& goal, Work work) {
+  const auto small = repeatedTo(sample, 10 * 1024);
+  const auto large = repeatedTo(sample, 100 * 1024);
+  quillory::bench::PairedResult result;
+  for (auto _ : state) {
+    result = quillory::bench::pairedRuns(5, [&] { work(small); }, [&] { work(large); });
+  }
+  quillory::bench::reportPaired(state, result, goal, "10 KB");
+}
+
+void BM_SentencePieceScaling(benchmark::State& state) {
+  const auto model = readFile(std::string(SENTENCEPIECE_FIXTURES) + "/bytes.model");
+  const sonwick::SentencePieceTokenizer tokenizer(std::vector<std::uint8_t>(model.begin(), model.end()));
+  scaling(state, readFile(std::string(SENTENCEPIECE_FIXTURES) + "/sentences.txt"),
+          "SentencePiece encode of 100 KB at most 10.5x 10 KB",
+          [&](const std::string& text) { benchmark::DoNotOptimize(tokenizer.encode(text)); });
+}
+BENCHMARK(BM_SentencePieceScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_EnglishRulesScaling(benchmark::State& state) {
+  scaling(state, "Chapter (iv) and (v): at 7:30 pm in the 1990s, 3.14 of the 21st 007 agents met 1066 times. ",
+          "English normaliser rule passes on 100 KB at most 10.5x 10 KB", [](const std::string& text) {
+            benchmark::DoNotOptimize(sonwick::EnglishTextNormalizer::normalizeWithRules(text));
+          });
+}
+BENCHMARK(BM_EnglishRulesScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

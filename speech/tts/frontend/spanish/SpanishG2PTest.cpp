@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "speech/tts/frontend/spanish/SpanishG2P.h"
+
+namespace sonwick {
+namespace {
+
+using SpanishG2P::Stress;
+
+TEST(SpanishWordsTest, Words) {
+  struct Case {
+    const char* word;
+    const char* expected;
+    Stress stress = Stress::primary;
+  };
+  const Case cases[] = {
+      {"casa", "kˈasa"},           {"perro", "pˈero"},            {"honra", "ˈonra"},
+      {"alrededor", "ˌalrededˈoɾ"}, {"ciudad", "θjudˈad"},         {"cuidado", "kwidˈado"},
+      {"hay", "ˈI"},               {"hoy", "ˈoɪ"},                {"rey", "rˈA"},
+      {"muy", "mˈuj"},             {"buey", "bwˈA"},              {"Uruguay", "ˌuɾuɡwˈI"},
+      {"averiguáis", "ˌabeɾiɡwˈIs"}, {"Europa", "eʊɾˈopa"},       {"aire", "ˈIɾe"},
+      {"bien", "bjˈen"},           {"siento", "sjˈɛnto"},         {"tengo", "tˈɛnɡo"},
+      {"ciencia", "θjˈɛnθja"},     {"entonces", "entˈonθes"},     {"cliente", "kliˈɛnte"},
+      {"criar", "kɾiˈaɾ"},         {"hierro", "jˈero"},           {"huevo", "wˈebo"},
+      {"rápidamente", "rˈapidamˈente"}, {"constitucional", "kˌonstitˌuθjonˈal"},
+      {"guerra", "ɡˈera"},         {"pingüino", "pinɡwˈino"},     {"agua", "ˈaɡwa"},
+      {"camping", "kampˈiŋ"},      {"chico", "ʧˈiko"},            {"llave", "ʎˈabe"},
+      {"niño", "nˈiɲo"},           {"jamón", "xamˈon"},           {"zapato", "θapˈato"},
+      {"queso", "kˈeso"},          {"examen", "eksˈamen"},        {"xilófono", "ksilˈofono"},
+      {"ahora", "aˈoɾa"},          {"prohibir", "pɾˌoibˈiɾ"},     {"hablar", "ablˈaɾ"},
+      {"reír", "reˈiɾ"},           {"país", "paˈis"},             {"ríe", "rˈie"},
+      {"yo", "ʝˈo"},               {"mayo", "mˈaʝo"},             {"ley", "lˈA"},
+      {"atleta", "atlˈeta"},       {"obtener", "ˌobtenˈeɾ"},      {"françois", "fɾˈankoɪs"},
+      {"pst", "pst"},              {"h", ""},                     {"mente", "mˈɛnte"},
+      {"para", "pˌaɾa", Stress::secondary}, {"para", "paɾa", Stress::none}, {"sin", "sin", Stress::none},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SpanishG2P::phonemizeWord(c.word, c.stress), c.expected) << c.word;
+  EXPECT_EQ(SpanishG2P::spellAcronym("PSG"), "pˌeˌesexˈe");
+  EXPECT_EQ(SpanishG2P::spellAcronym("B"), "bˈe");
+  EXPECT_EQ(SpanishG2P::spellAcronym("X"), "ˈekis");
+  EXPECT_EQ(SpanishG2P::spellAcronym("éç"), "");
+}
+
+TEST(SpanishG2PTest, Sentences) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Hola, ¿cómo estás?", "ˈola, ¿kˈomo estˈas?"},
+      {"«Hola»", "“ˈola”"},
+      {"un vaso de agua", "ˈum bˈaso ðe ˈaɣwa"},
+      {"ciudad antigua", "θjuðˈað antˈiɣwa"},
+      {"en Madrid", "en maðɾˈid"},
+      {"El perro de Juan", "el pˈero ðe xwˈan"},
+      {"los dedos", "los ðˈeðos"},
+      {"el agua", "el ˈaɣwa"},
+      {"con gusto", "koŋ ɡˈusto"},
+      {"un gato", "ˈuŋ ɡˈato"},
+      {"un jefe", "ˈuŋ xˈefe"},
+      {"un pan", "ˈum pˈan"},
+      {"para", "pˈaɾa"},
+      {"para.", "pˈaɾa."},
+      {"para mí", "pˌaɾa mˈi"},
+      {"con", "kˈon"},
+      {"Y", "i"},
+      {"dos y tres", "dˈos i tɾˈes"},
+      {"y, sin embargo", "i, sin embˈaɾɣo"},
+      {"el PP", "el pˌepˈe"},
+      {"la OTAN", "la ˈotan"},
+      {"123 casas", "kˈasas"},
+      {"12 34", ""},
+      {"hola_mundo", "ˈola mˈundo"},
+      {"l'amour", "l amˈoʊɾ"},
+      {"Ciudad-Estado", "θjuðˈad - estˈaðo"},
+      {"apto", "ˈapːto"},
+      {"rápidamente", "rˈapiðamˈente"},
+      {"tengo hambre", "tˈɛŋɡo ˈambɾe"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SpanishG2P::phonemize(c.text, KokoroAneLexicon::empty()), c.expected) << c.text;
+
+  // A stressed word from the lexicon keeps its form but for its first phone, read in context;
+  // unstressed words never consult it.
+  const KokoroAneLexicon lexicon({{"dedos", "dˈedos"}, {"de", "XX"}, {"y", "ʝ"}}, {}, {});
+  EXPECT_EQ(SpanishG2P::phonemize("los dedos de", lexicon), "los ðˈedos XX");
+  EXPECT_EQ(SpanishG2P::phonemize("dos dedos de casa", lexicon), "dˈos ðˈedos ðe kˈasa");
+  EXPECT_EQ(SpanishG2P::phonemize("tú y yo", lexicon), "tˈu i ʝˈo");
+  EXPECT_EQ(SpanishG2P::phonemize("tú y", lexicon), "tˈu ʝ");
+}
+
+TEST(SpanishG2PTest, Pieces) {
+  using Tokens = std::vector<SpanishG2P::Token>;
+  EXPECT_EQ(SpanishG2P::tokenize("ab1c, d_e"),
+            (Tokens{{"ab", true}, {"c", true}, {",", false}, {"d", true}, {"e", true}}));
+  for (const char* yes : {"PP", "B", "PSG"}) EXPECT_TRUE(SpanishG2P::isAcronym(yes)) << yes;
+  for (const char* no : {"A", "Y", "OTAN", "BBVA", "Pp", "ÑÉ", "BCDFGH", "pp"}) EXPECT_FALSE(SpanishG2P::isAcronym(no)) << no;
+  EXPECT_EQ(SpanishG2P::applyAllophones("ˈabde", U'a', false), "ˈaβðe");
+  EXPECT_EQ(SpanishG2P::applyAllophones("bˈada", std::nullopt, true), "bˈada");
+  EXPECT_EQ(SpanishG2P::applyAllophones("bˈada", U'a', true), "βˈada");
+}
+
+}  // namespace
+}  // namespace sonwick
