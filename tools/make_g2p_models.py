@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Makes the neural grapheme-to-phoneme test models, laid out as a synthesis models folder:
+
+  <out>/english/kokoro/          g2p_vocab.json, G2PEncoder.mlmodelc, G2PDecoder.mlmodelc; the decoder
+                                 answers at step L (L tokens decoded so far) with row L of a constant
+                                 table: 5, 6, a tie of 7 and 8, the unknown id 3, 0, 9 (no phoneme), end
+  <out>/english-endless/kokoro/  the same vocabulary with a decoder that always answers 5
+  <out>/multilingual/kokoro/     MultilingualG2PEncoder/Decoder.mlmodelc; the decoder copies the input
+                                 bytes after the language tag (after its first space), then ends
+  <out>/multilingual-cut/kokoro/ a decoder that never ends and writes the bytes of "€" over and over,
+                                 so that 128 steps stop inside a character
+
+Usage: tools/make_g2p_models.py <output folder>
+"""
+
+import json
+import os
+import sys
+
+import numpy as np
+from onnx import TensorProto, helper, numpy_helper
+
+from onnx_fixture import save
+
+ENGLISH_V = 12
+BYTE_V = 259
+
+
+def english_encoder(path):
+    ids = helper.make_tensor_value_info("input_ids", TensorProto.INT32, [1, "N"])
+    out = helper.make_tensor_value_info("encoder_hidden_states", TensorProto.FLOAT, [1, "N", 1])
+    axes = numpy_helper.from_array(np.array([2], dtype=np.int64), "axes")
+    nodes = [
+        helper.make_node("Cast", ["input_ids"], ["f"], to=TensorProto.FLOAT),
+        helper.make_node("Unsqueeze", ["f", "axes"], ["encoder_hidden_states"]),
+    ]
+    save(helper.make_graph(nodes, "g2p_encoder", [ids], [out], [axes]), path)
+
+
+def step_table_logits(nodes, inits, table, length_of):
+    """Appends nodes giving "logits" [1, L, V] whose every row is row L of `table`, L being the
+    second dimension of the tensor named `length_of`."""
+    inits += [
+        numpy_helper.from_array(table.astype(np.float32), "table"),
+        numpy_helper.from_array(np.array([1], dtype=np.int64), "one"),
+        numpy_helper.from_array(np.array([2], dtype=np.int64), "two"),
+        numpy_helper.from_array(np.array([table.shape[1]], dtype=np.int64), "vocab"),
+    ]
+    nodes += [
+        helper.make_node("Shape", [length_of], ["shape"]),
+        helper.make_node("Slice", ["shape", "one", "two"], ["L"]),
+        helper.make_node("Gather", ["table", "L"], ["row"], axis=0),  # [1, V]
+        helper.make_node("Concat", ["one", "L", "vocab"], ["outShape"], axis=0),
+        helper.make_node("Expand", ["row", "outShape"], ["logits"]),
+    ]
+
+
+def english_decoder(path, table):
+    inputs = [
+        helper.make_tensor_value_info("decoder_input_ids", TensorProto.INT32, [1, "L"]),
+        helper.make_tensor_value_info("encoder_hidden_states", TensorProto.FLOAT, [1, "N", 1]),
+        helper.make_tensor_value_info("position_ids", TensorProto.INT32, [1, "L"]),
+        helper.make_tensor_value_info("causal_mask", TensorProto.FLOAT, [1, "L", "L"]),
+    ]
+    out = helper.make_tensor_value_info("logits", TensorProto.FLOAT, [1, "L", table.shape[1]])
+    nodes, inits = [], []
+    step_table_logits(nodes, inits, table, "decoder_input_ids")
+    save(helper.make_graph(nodes, "g2p_decoder", inputs, [out], inits), path)
+
+
+def one_hot_rows(tokens, width, rows=140):
+    table = np.zeros((rows, width), dtype=np.float32)
+    for step, token in enumerate(tokens):
+        for t in token if isinstance(token, tuple) else (token,):
+            table[step, t] = 1.0
+    return table
+
+
+def english(out, table):
+    folder = os.path.join(out, "kokoro")
+    english_encoder(os.path.join(folder, "G2PEncoder.mlmodelc", "model.onnx"))
+    english_decoder(os.path.join(folder, "G2PDecoder.mlmodelc", "model.onnx"), table)
+    vocab = {
+        "grapheme_to_id": {"c": 4, "a": 5, "t": 6, "é": 7, "ch": 8},
+        "id_to_phoneme": {"4": "k", "5": "æ", "6": "t", "+7": "ʃ", "8": "ə", "ten": "x"},
+        "unk_token_id": 3,
+        "comment": "test vocabulary",
+    }
+    with open(os.path.join(folder, "g2p_vocab.json"), "w", encoding="utf-8") as f:
+        json.dump(vocab, f, ensure_ascii=False)
+
+
+def multilingual_encoder(path):
+    inputs = [
+        helper.make_tensor_value_info("input_ids", TensorProto.INT32, [1, "N"]),
+        helper.make_tensor_value_info("attention_mask", TensorProto.INT32, [1, "N"]),
+    ]
+    out = helper.make_tensor_value_info("last_hidden_state", TensorProto.FLOAT, [1, "N"])
+    nodes = [
+        helper.make_node("Mul", ["input_ids", "attention_mask"], ["masked"]),
+        helper.make_node("Cast", ["masked"], ["last_hidden_state"], to=TensorProto.FLOAT),
+    ]
+    save(helper.make_graph(nodes, "multilingual_encoder", inputs, [out]), path)
+
+
+def multilingual_inputs():
+    return [
+        helper.make_tensor_value_info("decoder_input_ids", TensorProto.INT32, [1, "L"]),
+        helper.make_tensor_value_info("encoder_hidden_states", TensorProto.FLOAT, [1, "N"]),
+        helper.make_tensor_value_info("encoder_attention_mask", TensorProto.INT32, [1, "N"]),
+    ]
+
+
+def copying_decoder(path):
+    """At step L answers the input token L places after the first space (token 35), or the end
+    token 1 past the input's end."""
+    out = helper.make_tensor_value_info("logits", TensorProto.FLOAT, [1, "L", BYTE_V])
+    inits = [
+        numpy_helper.from_array(np.array([1], dtype=np.int64), "one"),
+        numpy_helper.from_array(np.array([2], dtype=np.int64), "two"),
+        numpy_helper.from_array(np.array([BYTE_V], dtype=np.int64), "vocab"),
+        numpy_helper.from_array(np.array(35, dtype=np.int64), "space"),
+        numpy_helper.from_array(np.ones((1, 140), dtype=np.int64), "ends"),
+        numpy_helper.from_array(np.array(BYTE_V, dtype=np.int64), "depth"),
+        numpy_helper.from_array(np.array([0.0, 1.0], dtype=np.float32), "onOff"),
+    ]
+    nodes = [
+        helper.make_node("Cast", ["encoder_hidden_states"], ["ids"], to=TensorProto.INT64),
+        helper.make_node("Equal", ["ids", "space"], ["isSpace"]),
+        helper.make_node("Cast", ["isSpace"], ["spaceMarks"], to=TensorProto.INT32),
+        helper.make_node("ArgMax", ["spaceMarks"], ["firstSpace"], axis=1, keepdims=0),  # [1]
+        helper.make_node("Shape", ["decoder_input_ids"], ["shape"]),
+        helper.make_node("Slice", ["shape", "one", "two"], ["L"]),
+        helper.make_node("Add", ["firstSpace", "L"], ["source"]),
+        helper.make_node("Concat", ["ids", "ends"], ["extended"], axis=1),
+        helper.make_node("Gather", ["extended", "source"], ["token"], axis=1),  # [1, 1]
+        helper.make_node("OneHot", ["token", "depth", "onOff"], ["hot"], axis=-1),  # [1, 1, V]
+        helper.make_node("Concat", ["one", "L", "vocab"], ["outShape"], axis=0),
+        helper.make_node("Expand", ["hot", "outShape"], ["logits"]),
+    ]
+    save(helper.make_graph(nodes, "multilingual_decoder", multilingual_inputs(), [out], inits), path)
+
+
+def table_decoder(path, table):
+    out = helper.make_tensor_value_info("logits", TensorProto.FLOAT, [1, "L", table.shape[1]])
+    nodes, inits = [], []
+    step_table_logits(nodes, inits, table, "decoder_input_ids")
+    save(helper.make_graph(nodes, "multilingual_decoder", multilingual_inputs(), [out], inits), path)
+
+
+def main():
+    out = sys.argv[1]
+    # Row L answers step L: the first step has L = 1.
+    english(os.path.join(out, "english"), one_hot_rows([0, 5, 6, (7, 8), 3, 0, 9, 2], ENGLISH_V))
+    english(os.path.join(out, "english-endless"), one_hot_rows([5] * 140, ENGLISH_V))
+
+    folder = os.path.join(out, "multilingual", "kokoro")
+    multilingual_encoder(os.path.join(folder, "MultilingualG2PEncoder.mlmodelc", "model.onnx"))
+    copying_decoder(os.path.join(folder, "MultilingualG2PDecoder.mlmodelc", "model.onnx"))
+
+    folder = os.path.join(out, "multilingual-cut", "kokoro")
+    euro = [0xE2 + 3, 0x82 + 3, 0xAC + 3]
+    multilingual_encoder(os.path.join(folder, "MultilingualG2PEncoder.mlmodelc", "model.onnx"))
+    table_decoder(os.path.join(folder, "MultilingualG2PDecoder.mlmodelc", "model.onnx"),
+                  one_hot_rows([0] + [euro[i % 3] for i in range(139)], BYTE_V))
+
+
+if __name__ == "__main__":
+    main()
