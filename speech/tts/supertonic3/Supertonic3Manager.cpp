@@ -41,7 +41,7 @@ void Supertonic3Manager::initialize() {
   auto indexer = Supertonic3UnicodeProcessor::readIndexer(store->unicodeIndexerURL());
   synthesizer_.emplace(store, Supertonic3UnicodeProcessor(std::move(indexer)), random_);
   store_ = std::move(store);
-  logger_.info("Supertonic-3 ready (compute units: " + computeUnitsName(computeUnits_) + ")");
+  logger_.info("Supertonic-3 ready (compute units: " + ml::computeUnitsName(computeUnits_) + ")");
 }
 
 Supertonic3Manager::Result Supertonic3Manager::synthesize(const std::string& text, const std::string& language,

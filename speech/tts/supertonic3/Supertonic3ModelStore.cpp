@@ -22,16 +22,6 @@ std::string variantFile(Supertonic3Quantization q, std::optional<int> bucket) {
 
 }  // namespace
 
-std::string computeUnitsName(ml::ComputeUnits units) {
-  switch (units) {
-    case ml::ComputeUnits::cpuOnly: return "cpuOnly";
-    case ml::ComputeUnits::cpuAndGPU: return "cpuAndGPU";
-    case ml::ComputeUnits::all: return "all";
-    case ml::ComputeUnits::cpuAndNeuralEngine: return "cpuAndNeuralEngine";
-  }
-  return "unknown";
-}
-
 Supertonic3ModelStore::Supertonic3ModelStore(std::optional<fs::path> directory, ml::ComputeUnits computeUnits,
                                              Supertonic3VectorEstimator vectorEstimator, const ml::ModelLoader& loader)
     : directory_(std::move(directory)), computeUnits_(computeUnits), veOption_(vectorEstimator), loader_(loader) {}

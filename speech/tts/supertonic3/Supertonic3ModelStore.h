@@ -68,7 +68,4 @@ class Supertonic3ModelStore {
   Supertonic3Config config_ = Supertonic3Config::defaults();
 };
 
-// "cpuOnly", "cpuAndGPU", "all" or "cpuAndNeuralEngine".
-std::string computeUnitsName(quillory::ml::ComputeUnits units);
-
 }  // namespace sonwick
