@@ -4,16 +4,6 @@
 #include <system_error>
 
 namespace quillory::ml {
-
-std::string computeUnitsName(ComputeUnits units) {
-  switch (units) {
-    case ComputeUnits::cpuOnly: return "cpuOnly";
-    case ComputeUnits::cpuAndGPU: return "cpuAndGPU";
-    case ComputeUnits::all: return "all";
-    case ComputeUnits::cpuAndNeuralEngine: return "cpuAndNeuralEngine";
-  }
-  return "unknown";
-}
 namespace fs = std::filesystem;
 
 const FeatureDescription* ModelDescription::input(const std::string& name) const {

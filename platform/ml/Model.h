@@ -20,8 +20,6 @@ namespace quillory::ml {
 
 // Where a model may run. Recorded as asked; execution is on the CPU.
 enum class ComputeUnits { cpuOnly, cpuAndGPU, all, cpuAndNeuralEngine };
-// "cpuOnly", "cpuAndGPU", "all" or "cpuAndNeuralEngine" (log lines name the units so).
-std::string computeUnitsName(ComputeUnits units);
 
 struct ModelConfiguration {
   ComputeUnits computeUnits = ComputeUnits::all;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/ml/ComputeUnitsName.h"
 #include "platform/json/Json.h"
 #include "speech/asr/parakeet/AsrModels.h"
 #include "speech/models/ModelHub.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/ml/ComputeUnitsName.h"
 #include "speech/tts/supertonic3/Supertonic3Error.h"
 #include "speech/tts/supertonic3/Supertonic3TextChunker.h"
 #include "speech/tts/supertonic3/Supertonic3UnicodeProcessor.h"
