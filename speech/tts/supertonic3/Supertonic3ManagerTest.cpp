@@ -317,6 +317,27 @@ TEST_F(Supertonic3ManagerTest, VariantsNeedTheirOwnEstimatorFiles) {
                                                        "Vocoder.mlmodelc", "VectorEstimator_v2.mlmodelc"}));
 }
 
+TEST_F(Supertonic3ManagerTest, StoreBeforeAndAfterLoading) {
+  Supertonic3ModelStore store(hub_.cache(), ml::ComputeUnits::cpuOnly, VE::aneBucketed(Q::int8), loader_);
+  const std::string notReady = "Supertonic3 manager has not been initialized. Call initialize() first.";
+  expectError(Kind::notInitialized, notReady, [&] { store.unicodeIndexerURL(); });
+  expectError(Kind::notInitialized, notReady, [&] { store.vocoder(); });
+  store.loadIfNeeded();
+  EXPECT_EQ(store.unicodeIndexerURL(), repository() / "unicode_indexer.json");
+  for (const std::int64_t length : {0, 1, 128}) EXPECT_EQ(store.vectorEstimator(length).paddedLength, 128);
+  EXPECT_EQ(store.vectorEstimator(129).paddedLength, 256);
+  EXPECT_EQ(store.vectorEstimator(300).paddedLength, 512);
+  EXPECT_EQ(store.vectorEstimator(512).model, store.vectorEstimator(400).model);
+  // cpuOnly holds for every model, the buckets included.
+  for (const auto units : loader_.units) EXPECT_EQ(units, ml::ComputeUnits::cpuOnly);
+  EXPECT_EQ(loader_.loaded.size(), 6U);
+  store.unload();
+  expectError(Kind::notInitialized, notReady, [&] { store.textEncoder(); });
+  EXPECT_EQ(store.repoDir(), repository());
+  store.loadIfNeeded();
+  EXPECT_NE(store.vectorEstimator(1).model, nullptr);
+}
+
 TEST_F(Supertonic3ManagerTest, AMissingModelIsNamed) {
   hub_.hub.control({{"rules", nlohmann::json::array({nlohmann::json{{"match", "Vocoder.mlmodelc"}, {"status", 404}}})}});
   auto engine = manager();
