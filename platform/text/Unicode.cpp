@@ -280,12 +280,26 @@ void appendUtf8(std::string& out, char32_t c) {
   if (!error) out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
 }
 
-std::string nfkc(std::string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
+namespace {
+
+std::string normalizedWith(const icu::Normalizer2* normalizer, UErrorCode status, std::string_view text) {
   if (U_FAILURE(status)) return std::string(text);
   const icu::UnicodeString normalized = normalizer->normalize(fromUtf8(text), status);
   return U_SUCCESS(status) ? toUtf8(normalized) : std::string(text);
+}
+
+}  // namespace
+
+std::string nfkc(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
+  return normalizedWith(normalizer, status, text);
+}
+
+std::string nfkd(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKDInstance(status);
+  return normalizedWith(normalizer, status, text);
 }
 
 std::string withoutDiacritics(std::string_view text) {

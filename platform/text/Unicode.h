@@ -51,6 +51,7 @@ std::string sanitizedUtf8(std::string_view text);
 void appendUtf8(std::string& out, char32_t c);
 
 std::string nfkc(std::string_view text);
+std::string nfkd(std::string_view text);  // compatibility decomposition
 // The text with its combining marks removed (no case folding, no locale): "Zoë" -> "Zoe".
 std::string withoutDiacritics(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/ml/ComputeUnitsName.h"
 #include "platform/json/Json.h"
 #include "speech/asr/parakeet/AsrModels.h"
 #include "speech/models/ModelHub.h"
@@ -23,16 +24,6 @@ const AppLogger& logger() {
 
 const std::string melFile(ModelNames::CTC::melSpectrogramPath);
 const std::string encoderFile(ModelNames::CTC::audioEncoderPath);
-
-std::string unitsName(ml::ComputeUnits units) {
-  switch (units) {
-    case ml::ComputeUnits::cpuOnly: return "cpuOnly";
-    case ml::ComputeUnits::cpuAndGPU: return "cpuAndGPU";
-    case ml::ComputeUnits::all: return "all";
-    case ml::ComputeUnits::cpuAndNeuralEngine: return "cpuAndNeuralEngine";
-  }
-  return "unknown";
-}
 
 // Hands one stage's progress on as a share of the whole: the front end fills 0 to 0.5, the
 // encoder 0.5 to 1, and only the last stage's completion event reaches the caller.
@@ -140,7 +131,7 @@ CtcModels CtcModels::loadDirect(const fs::path& folder, CtcModelVariant variant,
   auto mel = loadDirectModel(folder, melFile, std::string(ModelNames::CTC::melSpectrogram),
                              melSpectrogramConfiguration(), loader);
   auto encoder = loadDirectModel(folder, encoderFile, std::string(ModelNames::CTC::audioEncoder), config, loader);
-  logger().info("CTC encoder loaded with computeUnits: " + unitsName(config.computeUnits) + " (MelSpectrogram: cpuOnly)");
+  logger().info("CTC encoder loaded with computeUnits: " + ml::computeUnitsName(config.computeUnits) + " (MelSpectrogram: cpuOnly)");
   auto vocabulary = loadVocabulary(folder);
   logger().info("Successfully loaded CTC models directly (" + std::to_string(vocabulary.size()) + " vocab tokens)");
   return CtcModels{std::move(mel), std::move(encoder), config, std::move(vocabulary), variant, folder};

@@ -1,0 +1,78 @@
+#include "speech/tts/supertonic3/Supertonic3Config.h"
+
+#include <gtest/gtest.h>
+
+#include "speech/tts/supertonic3/Supertonic3Error.h"
+
+namespace sonwick {
+namespace {
+
+using quillory::json::Json;
+
+TEST(Supertonic3ConfigTest, DecodesTheFourIntegersStrictly) {
+  const Json file = {{"ae", {{"sample_rate", 22050}, {"base_chunk_size", 256}, {"extra", "kept out"}}},
+                     {"ttl", {{"chunk_compress_factor", 4}, {"latent_dim", 16}}},
+                     {"other", 1}};
+  const auto config = Supertonic3Config::decode(file);
+  EXPECT_EQ(config.ae.sampleRate, 22050);
+  EXPECT_EQ(config.ae.baseChunkSize, 256);
+  EXPECT_EQ(config.ttl.chunkCompressFactor, 4);
+  EXPECT_EQ(config.ttl.latentDim, 16);
+  EXPECT_EQ(Supertonic3Config::decode(config.encode()), config);
+  EXPECT_EQ(config.encode()["ttl"].size(), 2U);
+
+  const auto defaults = Supertonic3Config::defaults();
+  EXPECT_EQ(defaults.ae.sampleRate, 44100);
+  EXPECT_EQ(defaults.ae.baseChunkSize, 512);
+  EXPECT_EQ(defaults.ttl.chunkCompressFactor, 6);
+  EXPECT_EQ(defaults.ttl.latentDim, 24);
+
+  Json noLatent = file;
+  noLatent["ttl"].erase("latent_dim");
+  Json fractional = file;
+  fractional["ae"]["sample_rate"] = 44100.5;
+  Json text = file;
+  text["ttl"]["chunk_compress_factor"] = "6";
+  for (const auto& bad : {noLatent, fractional, text, Json::array(), Json{{"ae", file["ae"]}}}) {
+    EXPECT_THROW(Supertonic3Config::decode(bad), quillory::json::DecodeError) << bad.dump();
+  }
+}
+
+TEST(Supertonic3ConfigTest, QuantizationsAndVectorEstimators) {
+  using Q = Supertonic3Quantization;
+  using VE = Supertonic3VectorEstimator;
+  EXPECT_EQ(Supertonic3Quantizations::fromRawValue("int6"), Q::int6);
+  EXPECT_EQ(Supertonic3Quantizations::fromRawValue("INT8"), std::nullopt);
+  EXPECT_EQ(Supertonic3Quantizations::rawValue(Supertonic3Quantizations::allCases.back()), "int4");
+
+  EXPECT_EQ(VE::defaultOption(), VE::aneBucketed(Q::int4));
+  EXPECT_NE(VE::aneBucketed(Q::int8), VE::aneBucketed(Q::int4));
+  EXPECT_NE(VE::dynamic(Q::int4), VE::aneBucketed(Q::int4));
+  EXPECT_EQ(VE::fp16Dynamic(), (VE{VE::Form::fp16Dynamic, Q::int8}));
+  EXPECT_EQ(VE::dynamic(Q::int6).veVariant(), "dyn-int6");
+  EXPECT_EQ(VE::aneBucketed(Q::int8).veVariant(), "ane-int8");
+  EXPECT_EQ(VE::fp16Dynamic().veVariant(), std::nullopt);
+}
+
+TEST(Supertonic3ErrorTest, Descriptions) {
+  const std::pair<Supertonic3Error, const char*> cases[] = {
+      {Supertonic3Error::modelFileNotFound("Vocoder.mlmodelc"), "Supertonic3 model file not found: Vocoder.mlmodelc"},
+      {Supertonic3Error::corruptedModel("Vocoder.mlmodelc", "bad graph"),
+       "Supertonic3 model appears corrupted: Vocoder.mlmodelc (bad graph)"},
+      {Supertonic3Error::downloadFailed("offline"), "Supertonic3 download failed: offline"},
+      {Supertonic3Error::voiceStyleShapeMismatch("style_dp", {1, 8, 16}, {}),
+       "Supertonic3 voice style style_dp shape mismatch: expected [1, 8, 16], got []"},
+      {Supertonic3Error::configLoadFailed("x"), "Supertonic3 tts.json load failed: x"},
+      {Supertonic3Error::textTooLong(80, 70), "Supertonic3 input chunk has 80 chars; max chunk length is 70."},
+      {Supertonic3Error::inferenceFailed("vocoder", "boom"), "Supertonic3 vocoder inference failed: boom"},
+      {Supertonic3Error::invalidTensorShape("tensor", "[1]", "len=2"),
+       "Supertonic3 tensor tensor shape mismatch: expected [1], got len=2"},
+      {Supertonic3Error::notInitialized(), "Supertonic3 manager has not been initialized. Call initialize() first."},
+      {Supertonic3Error::emptyText(), "Supertonic3 received empty text after normalization."},
+  };
+  for (const auto& [error, message] : cases) EXPECT_STREQ(error.what(), message);
+  EXPECT_EQ(Supertonic3Error::emptyText().kind(), Supertonic3Error::Kind::emptyText);
+}
+
+}  // namespace
+}  // namespace sonwick

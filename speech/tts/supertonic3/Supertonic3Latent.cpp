@@ -1,0 +1,109 @@
+#include "speech/tts/supertonic3/Supertonic3Latent.h"
+
+#include <sys/random.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+
+#include "speech/tts/supertonic3/Supertonic3Error.h"
+
+namespace sonwick {
+namespace {
+
+// Samples of one item: duration x rate in single precision, cut towards zero.
+std::int64_t wavLength(float duration, int sampleRate) {
+  const float samples = duration * static_cast<float>(sampleRate);
+  // 2^63 is exactly representable; anything from it upwards does not fit.
+  if (!std::isfinite(samples) || samples >= 9.223372036854775808e18F || samples < -9.223372036854775808e18F) {
+    throw Supertonic3Error::inferenceFailed("latent", "duration " + std::to_string(duration) +
+                                                          " s cannot be sized in samples");
+  }
+  return static_cast<std::int64_t>(samples);
+}
+
+std::size_t framesFor(std::int64_t samples, std::int64_t chunkSize) {
+  if (samples <= 0) return 0;
+  return static_cast<std::size_t>((samples + chunkSize - 1) / chunkSize);
+}
+
+// A buffer of the kernel's random bytes, refilled as it runs out.
+class SystemRandom {
+ public:
+  std::uint32_t next24() {
+    if (used_ + 3 > buffer_.size()) refill();
+    std::uint32_t bits = 0;
+    for (int k = 0; k < 3; ++k) bits = (bits << 8) | buffer_[used_++];
+    return bits;
+  }
+
+ private:
+  void refill() {
+    std::size_t filled = 0;
+    while (filled < buffer_.size()) {
+      const ssize_t got = getrandom(buffer_.data() + filled, buffer_.size() - filled, 0);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw std::system_error(errno, std::generic_category(), "getrandom");
+      }
+      filled += static_cast<std::size_t>(got);
+    }
+    used_ = 0;
+  }
+
+  std::array<unsigned char, 3072> buffer_{};
+  std::size_t used_ = 3072;
+};
+
+}  // namespace
+
+Supertonic3RandomBits systemRandomBits() {
+  return [] {
+    thread_local SystemRandom source;
+    return source.next24();
+  };
+}
+
+Supertonic3NoisyLatent sampleNoisyLatent(const std::vector<float>& durations, const Supertonic3Config& config,
+                                         const Supertonic3RandomBits& random) {
+  const std::int64_t chunkSize =
+      static_cast<std::int64_t>(config.ae.baseChunkSize) * config.ttl.chunkCompressFactor;
+  std::vector<std::size_t> lengths;
+  lengths.reserve(durations.size());
+  for (const float duration : durations) lengths.push_back(framesFor(wavLength(duration, config.ae.sampleRate), chunkSize));
+  const float longest = durations.empty() ? 0.0F : *std::max_element(durations.begin(), durations.end());
+
+  Supertonic3NoisyLatent latent;
+  latent.batch = durations.size();
+  latent.channels = static_cast<std::size_t>(config.ttl.chunkCompressFactor) * config.ttl.latentDim;
+  latent.length = framesFor(wavLength(longest, config.ae.sampleRate), chunkSize);
+  const std::size_t T = latent.length;
+  latent.noise.resize(latent.batch * latent.channels * T);
+  constexpr float scale = 1.0F / 16777216.0F;  // 2^-24
+  for (float& value : latent.noise) {
+    const float u1 = std::max(0.0001F, static_cast<float>(random() & 0xFFFFFFU) * scale);
+    const float u2 = static_cast<float>(random() & 0xFFFFFFU) * scale;
+    value = std::cos(u2 * 6.283185F) * std::sqrt(-2.0F * std::log(u1));
+  }
+  latent.mask = latentMask(lengths, T);
+  for (std::size_t item = 0; item < latent.batch; ++item) {
+    for (std::size_t channel = 0; channel < latent.channels; ++channel) {
+      float* row = latent.noise.data() + (item * latent.channels + channel) * T;
+      std::fill(row + std::min(lengths[item], T), row + T, 0.0F);
+    }
+  }
+  return latent;
+}
+
+std::vector<float> latentMask(const std::vector<std::size_t>& lengths, std::size_t maxLength) {
+  std::vector<float> mask(lengths.size() * maxLength, 0.0F);
+  for (std::size_t item = 0; item < lengths.size(); ++item) {
+    std::fill_n(mask.begin() + static_cast<std::ptrdiff_t>(item * maxLength), std::min(lengths[item], maxLength), 1.0F);
+  }
+  return mask;
+}
+
+}  // namespace sonwick

@@ -1,0 +1,34 @@
+#pragma once
+// The starting latent of one Supertonic-3 synthesis: sized from the predicted durations, filled
+// with standard normal noise and masked past each item's own length.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "speech/tts/supertonic3/Supertonic3Config.h"
+
+namespace sonwick {
+
+// Uniform draws of 24 random bits each (values below 2^24). The engine reads the system's
+// cryptographically secure source; tests inject a fixed stream.
+using Supertonic3RandomBits = std::function<std::uint32_t()>;
+Supertonic3RandomBits systemRandomBits();
+
+struct Supertonic3NoisyLatent {
+  std::vector<float> noise;  // B x C x T, row-major (batch, channel, frame)
+  std::vector<float> mask;   // B x T
+  std::size_t batch = 0;
+  std::size_t channels = 0;
+  std::size_t length = 0;  // T, latent frames of the longest item
+};
+
+// Throws Supertonic3Error::inferenceFailed (stage "latent") for a duration that is not finite or
+// whose sample count does not fit a signed 64-bit integer.
+Supertonic3NoisyLatent sampleNoisyLatent(const std::vector<float>& durations, const Supertonic3Config& config,
+                                         const Supertonic3RandomBits& random);
+
+// B rows of `maxLength` values: 1 for the first min(length, maxLength) positions, 0 after.
+std::vector<float> latentMask(const std::vector<std::size_t>& lengths, std::size_t maxLength);
+
+}  // namespace sonwick

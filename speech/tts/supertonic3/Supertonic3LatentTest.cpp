@@ -1,0 +1,84 @@
+#include "speech/tts/supertonic3/Supertonic3Latent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "speech/tts/supertonic3/Supertonic3Error.h"
+
+namespace sonwick {
+namespace {
+
+// Draws 0, 1, 2, ... (24 bits each): u1 starts at 0 and is raised to 0.0001.
+Supertonic3RandomBits counting() {
+  return [next = 0U]() mutable { return next++ & 0xFFFFFFU; };
+}
+
+TEST(Supertonic3LatentTest, SizesTheLatentFromTheLongestDuration) {
+  const auto config = Supertonic3Config::defaults();
+  struct Case {
+    std::vector<float> durations;
+    std::size_t length;
+    std::vector<std::size_t> ones;  // per item
+  } cases[] = {
+      {{}, 0, {}},
+      {{1.0F}, 15, {15}},
+      {{1.0F, 0.5F}, 15, {15, 8}},
+      {{3072.0F / 44100.0F}, 1, {1}},
+      {{0.00001F}, 0, {0}},
+  };
+  for (const auto& c : cases) {
+    const auto latent = sampleNoisyLatent(c.durations, config, counting());
+    EXPECT_EQ(latent.batch, c.durations.size());
+    EXPECT_EQ(latent.channels, 144U);
+    EXPECT_EQ(latent.length, c.length);
+    ASSERT_EQ(latent.noise.size(), c.durations.size() * 144 * c.length);
+    ASSERT_EQ(latent.mask.size(), c.durations.size() * c.length);
+    for (std::size_t item = 0; item < c.ones.size(); ++item) {
+      for (std::size_t t = 0; t < c.length; ++t) {
+        const bool inside = t < c.ones[item];
+        EXPECT_EQ(latent.mask[item * c.length + t], inside ? 1.0F : 0.0F);
+        for (std::size_t channel = 0; channel < 144; ++channel) {
+          const float value = latent.noise[(item * 144 + channel) * c.length + t];
+          ASSERT_TRUE(std::isfinite(value));
+          ASSERT_LE(std::abs(value), 4.30F);
+          if (!inside) ASSERT_EQ(value, 0.0F) << item << " " << channel << " " << t;
+        }
+      }
+    }
+  }
+}
+
+TEST(Supertonic3LatentTest, NoiseIsTheCosineBranchOfBoxMuller) {
+  const auto latent = sampleNoisyLatent({1.0F}, Supertonic3Config::defaults(), counting());
+  const float scale = 1.0F / 16777216.0F;
+  // The first value draws u1 = 0 (raised to 0.0001) and u2 = 2^-24; the second 2 and 3.
+  EXPECT_FLOAT_EQ(latent.noise[0], std::cos(scale * 6.283185F) * std::sqrt(-2.0F * std::log(0.0001F)));
+  EXPECT_FLOAT_EQ(latent.noise[1], std::cos(3 * scale * 6.283185F) * std::sqrt(-2.0F * std::log(0.0001F)));
+  // Half-scale draws: u1 = u2 = 0.5.
+  const auto half = sampleNoisyLatent({0.01F}, Supertonic3Config::defaults(), [] { return 0x800000U; });
+  EXPECT_FLOAT_EQ(half.noise[0], std::cos(0.5F * 6.283185F) * std::sqrt(-2.0F * std::log(0.5F)));
+  // The same stream gives the same latent; the system source gives fresh noise per call.
+  EXPECT_EQ(sampleNoisyLatent({1.0F}, Supertonic3Config::defaults(), counting()).noise, latent.noise);
+  const auto first = sampleNoisyLatent({0.2F}, Supertonic3Config::defaults(), systemRandomBits());
+  const auto second = sampleNoisyLatent({0.2F}, Supertonic3Config::defaults(), systemRandomBits());
+  EXPECT_NE(first.noise, second.noise);
+  EXPECT_GT(std::set<float>(first.noise.begin(), first.noise.end()).size(), first.noise.size() / 2);
+}
+
+TEST(Supertonic3LatentTest, RejectsDurationsThatCannotBeSized) {
+  for (const float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 1e30F}) {
+    try {
+      sampleNoisyLatent({0.5F, bad}, Supertonic3Config::defaults(), counting());
+      ADD_FAILURE() << bad;
+    } catch (const Supertonic3Error& error) {
+      EXPECT_EQ(error.kind(), Supertonic3Error::Kind::inferenceFailed);
+    }
+  }
+  EXPECT_EQ(latentMask({9, 0}, 3), (std::vector<float>{1, 1, 1, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace sonwick

@@ -1,0 +1,80 @@
+#include "speech/tts/supertonic3/Supertonic3Manager.h"
+
+#include <cmath>
+
+#include "platform/ml/ComputeUnitsName.h"
+#include "speech/tts/supertonic3/Supertonic3Error.h"
+#include "speech/tts/supertonic3/Supertonic3TextChunker.h"
+#include "speech/tts/supertonic3/Supertonic3UnicodeProcessor.h"
+
+namespace sonwick {
+
+namespace fs = std::filesystem;
+namespace ml = quillory::ml;
+
+Supertonic3Manager::Supertonic3Manager(std::optional<fs::path> directory, ml::ComputeUnits computeUnits,
+                                       Supertonic3VectorEstimator vectorEstimator, const ml::ModelLoader& loader,
+                                       Supertonic3RandomBits random)
+    : directory_(std::move(directory)),
+      computeUnits_(computeUnits),
+      vectorEstimatorOption_(vectorEstimator),
+      loader_(loader),
+      random_(std::move(random)) {}
+
+std::unique_ptr<Supertonic3Manager> Supertonic3Manager::downloadAndCreate(std::optional<fs::path> cacheDirectory,
+                                                                          ml::ComputeUnits computeUnits,
+                                                                          Supertonic3VectorEstimator vectorEstimator) {
+  auto manager = std::make_unique<Supertonic3Manager>(std::move(cacheDirectory), computeUnits, vectorEstimator);
+  manager->initialize();
+  return manager;
+}
+
+bool Supertonic3Manager::isAvailable() const {
+  std::lock_guard lock(mutex_);
+  return synthesizer_.has_value();
+}
+
+void Supertonic3Manager::initialize() {
+  std::lock_guard lock(mutex_);
+  if (synthesizer_) return;
+  auto store = std::make_shared<Supertonic3ModelStore>(directory_, computeUnits_, vectorEstimatorOption_, loader_);
+  store->loadIfNeeded();
+  auto indexer = Supertonic3UnicodeProcessor::readIndexer(store->unicodeIndexerURL());
+  synthesizer_.emplace(store, Supertonic3UnicodeProcessor(std::move(indexer)), random_);
+  store_ = std::move(store);
+  logger_.info("Supertonic-3 ready (compute units: " + ml::computeUnitsName(computeUnits_) + ")");
+}
+
+Supertonic3Manager::Result Supertonic3Manager::synthesize(const std::string& text, const std::string& language,
+                                                          const Supertonic3VoiceStyle& style, int totalSteps,
+                                                          float speed, float silenceDuration) {
+  std::lock_guard lock(mutex_);
+  if (!synthesizer_) throw Supertonic3Error::notInitialized();
+  const auto chunks = Supertonic3TextChunker::chunksForModel(text, language);
+  if (chunks.empty()) throw Supertonic3Error::emptyText();
+  const float pauseSamples = static_cast<float>(store_->config().ae.sampleRate) * silenceDuration;
+  const std::size_t pause =
+      std::isfinite(pauseSamples) && pauseSamples >= 1.0F ? static_cast<std::size_t>(pauseSamples) : 0;
+  Result result;
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    Supertonic3Audio chunk = synthesizer_->synthesize(chunks[i], language, style, totalSteps, speed);
+    if (i == 0) {
+      result.samples = std::move(chunk.samples);
+      result.duration = chunk.duration;
+      continue;
+    }
+    result.samples.insert(result.samples.end(), pause, 0.0F);
+    result.samples.insert(result.samples.end(), chunk.samples.begin(), chunk.samples.end());
+    result.duration = (chunk.duration + silenceDuration) + result.duration;
+  }
+  return result;
+}
+
+void Supertonic3Manager::cleanup() {
+  std::lock_guard lock(mutex_);
+  if (store_) store_->unload();
+  store_.reset();
+  synthesizer_.reset();
+}
+
+}  // namespace sonwick
