@@ -4,13 +4,41 @@
 # "ja_words.txt". Features are part of speech, pronunciation, kana; the character categories
 # 3, 6 and 7 are symbols, hiragana and katakana. Costs are chosen so that the tests can state
 # which path wins: か + な ties かな, and the connection matrix is all zeros.
-# Usage: tools/make_mecab_fixture.sh <output folder>
+#
+# With --ipadic it compiles Debian's mecab-ipadic sources instead, rewritten into the same
+# feature layout (part of speech, pronunciation, reading): real words, costs and connections,
+# for the slow tests and the benchmarks. That takes a minute and about 50 MB.
+# Usage: tools/make_mecab_fixture.sh [--ipadic] <output folder>
 set -euo pipefail
+ipadic=false
+if [[ ${1:-} == --ipadic ]]; then
+  ipadic=true
+  shift
+fi
 out=${1:?output folder}
 indexer=${MECAB_DICT_INDEX:-/usr/lib/mecab/mecab-dict-index}
 mkdir -p "$out"
 src=$(mktemp -d)
 trap 'rm -rf "$src"' EXIT
+
+if $ipadic; then
+  sources=${IPADIC_SOURCES:-/usr/share/mecab/dic/ipadic}
+  printf 'cost-factor = 800\nbos-feature = BOS/EOS,*,*\neval-size = 3\nunk-eval-size = 2\nconfig-charset = UTF-8\n' \
+    > "$src/dicrc"
+  iconv -f EUC-JP -t UTF-8 "$sources/char.def" > "$src/char.def"
+  cp "$sources/matrix.def" "$src/matrix.def"
+  # unk.def: category,left,right,cost,part of speech; no readings.
+  iconv -f EUC-JP -t UTF-8 "$sources/unk.def" | awk -F, -v OFS=, '{print $1, $2, $3, $4, $5, "*", "*"}' \
+    > "$src/unk.def"
+  # The words: surface,left,right,cost,part of speech,pronunciation,reading (fields 13 and 12).
+  for csv in "$sources"/*.csv; do
+    iconv -f EUC-JP -t UTF-8 "$csv" |
+      awk -F, -v OFS=, '{pron = NF >= 13 ? $13 : "*"; kana = NF >= 12 ? $12 : "*"; print $1, $2, $3, $4, $5, pron, kana}'
+  done > "$src/words.csv"
+  "$indexer" -d "$src" -o "$out" -f utf-8 -t utf-8 >/dev/null 2>&1
+  printf '%s\n' "東京タワー" "日本語" > "$out/ja_words.txt"
+  exit 0
+fi
 
 cat > "$src/dicrc" <<'DICRC'
 cost-factor = 800
