@@ -110,16 +110,15 @@ class Lattice {
     return (dictionary_.charInfo(characters_[i].scalar).type & mask) != 0;
   }
 
-  // The character index where the run of `mask` that holds character i ends. A run is scanned
-  // once: later positions inside it reuse its end, so a long run of one category costs linear time.
+  // The character index where the run of `mask` that holds character i ends. Positions come in
+  // increasing order, so a run is scanned once and later positions inside it reuse its end: a
+  // long run of one category costs linear time, not quadratic.
   std::size_t runEnd(std::size_t i, std::uint32_t mask) {
-    auto& [start, end] = runs_[mask];
-    if (i >= start && i < end) return end;
-    std::size_t j = i;
-    while (j < characters_.size() && belongs(j, mask)) ++j;
-    start = i;
-    end = j;
-    return j;
+    std::size_t& end = runEnds_[mask];
+    if (i < end) return end;
+    end = i;
+    while (end < characters_.size() && belongs(end, mask)) ++end;
+    return end;
   }
 
   std::size_t bytesUpTo(std::size_t endIndex) const {
@@ -176,7 +175,7 @@ class Lattice {
   std::vector<Character> characters_;
   std::vector<Node> nodes_;
   std::vector<std::vector<std::int64_t>> ends_;
-  std::map<std::uint32_t, std::pair<std::size_t, std::size_t>> runs_;
+  std::map<std::uint32_t, std::size_t> runEnds_;  // by category mask
 };
 
 }  // namespace
