@@ -36,6 +36,8 @@ if $ipadic; then
       awk -F, -v OFS=, '{pron = NF >= 13 ? $13 : "*"; kana = NF >= 12 ? $12 : "*"; print $1, $2, $3, $4, $5, pron, kana}'
   done > "$src/words.csv"
   "$indexer" -d "$src" -o "$out" -f utf-8 -t utf-8 >/dev/null 2>&1
+  # libmecab, which the benchmarks compare with, opens a dictionary folder by its dicrc.
+  cp "$src/dicrc" "$out/dicrc"
   printf '%s\n' "東京タワー" "日本語" > "$out/ja_words.txt"
   exit 0
 fi

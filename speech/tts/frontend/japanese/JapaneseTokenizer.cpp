@@ -10,11 +10,7 @@ namespace sonwick {
 
 namespace {
 
-struct Character {
-  std::size_t offset = 0;
-  std::size_t length = 0;
-  char32_t scalar = 0;
-};
+using Character = quillory::text::ScalarAt;
 
 struct Candidate {
   std::int64_t byteLength = 0;
@@ -36,33 +32,13 @@ struct Node {
   std::int64_t previous = -1;
 };
 
-// The characters of UTF-8 text with their byte offsets; an invalid byte is one U+FFFD character.
-std::vector<Character> charactersOf(std::string_view text) {
-  std::vector<Character> characters;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t width = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xe ? 3 : lead >> 3 == 0x1e ? 4 : 1;
-    std::u32string decoded = width <= text.size() - at ? quillory::text::scalars(text.substr(at, width)) : U"";
-    const bool replaced = decoded.size() == 1 && decoded[0] == U'\ufffd' && text.substr(at, width) != "\xef\xbf\xbd";
-    if (decoded.size() != 1 || replaced) {
-      characters.push_back({at, 1, U'\ufffd'});
-      ++at;
-      continue;
-    }
-    characters.push_back({at, width, decoded[0]});
-    at += width;
-  }
-  return characters;
-}
-
 class Lattice {
  public:
   Lattice(const JapaneseMecabDictionary& dictionary, std::string_view text)
       : dictionary_(dictionary),
         bytes_(reinterpret_cast<const std::uint8_t*>(text.data())),
         size_(text.size()),
-        characters_(charactersOf(text)),
+        characters_(quillory::text::scalarsWithOffsets(text)),
         ends_(text.size() + 1) {
     nodes_.push_back(Node{});
     ends_[0].push_back(0);
@@ -71,7 +47,8 @@ class Lattice {
   void build() {
     for (std::size_t i = 0; i < characters_.size(); ++i) {
       const Character& ch = characters_[i];
-      const std::vector<std::int64_t> reaching = ends_[ch.offset];
+      // A reference stays valid: nodes starting here end further on, in other lists.
+      const std::vector<std::int64_t>& reaching = ends_[ch.offset];
       if (reaching.empty()) continue;
       if (quillory::text::isWhiteSpace(ch.scalar)) {
         auto& next = ends_[ch.offset + ch.length];
