@@ -14,16 +14,9 @@ constexpr std::uint32_t kVersion = 102;
 constexpr std::size_t kCharMapWords = 65535;
 constexpr std::size_t kCategoryNameSize = 32;
 
-std::uint32_t u32(JapaneseMecabDictionary::Bytes data, std::uint64_t at) {
-  return static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
-         static_cast<std::uint32_t>(data[at + 2]) << 16 | static_cast<std::uint32_t>(data[at + 3]) << 24;
-}
-std::uint16_t u16(JapaneseMecabDictionary::Bytes data, std::uint64_t at) {
-  return static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
-}
-std::int16_t i16(JapaneseMecabDictionary::Bytes data, std::uint64_t at) {
-  return static_cast<std::int16_t>(u16(data, at));
-}
+std::uint32_t u32(JapaneseMecabDictionary::Bytes data, std::uint64_t at) { return JapaneseMecabDictionary::readU32(data, at); }
+std::uint16_t u16(JapaneseMecabDictionary::Bytes data, std::uint64_t at) { return JapaneseMecabDictionary::readU16(data, at); }
+std::int16_t i16(JapaneseMecabDictionary::Bytes data, std::uint64_t at) { return static_cast<std::int16_t>(u16(data, at)); }
 
 [[noreturn]] void notLoaded(std::string message) { throw KokoroAneError::modelNotLoaded(std::move(message)); }
 
@@ -92,40 +85,41 @@ JapaneseMecabDictionary::Lexicon::Lexicon(const std::filesystem::path& path) : f
   featuresLength_ = u32(data_, 32);
 }
 
-JapaneseMecabDictionary::Lexicon::Unit JapaneseMecabDictionary::Lexicon::unit(std::uint64_t index) const {
-  const std::uint64_t at = kHeaderSize + 8 * index;
-  return {static_cast<std::int32_t>(u32(data_, at)), u32(data_, at + 4)};
-}
-
 JapaneseMecabDictionary::Entry JapaneseMecabDictionary::Lexicon::entry(std::uint64_t index) const {
   const std::uint64_t at = tokensOffset_ + 16 * index;
   return {0, u16(data_, at), u16(data_, at + 2), i16(data_, at + 6), u32(data_, at + 8)};
 }
 
-std::vector<JapaneseMecabDictionary::Lexicon::Match> JapaneseMecabDictionary::Lexicon::commonPrefixSearch(
-    const std::uint8_t* bytes, std::size_t length, std::size_t start) const {
-  std::vector<Match> matches;
-  if (dartsUnits_ == 0) return matches;
+template <typename Emit>
+void JapaneseMecabDictionary::Lexicon::forEachPrefix(const std::uint8_t* bytes, std::size_t length, std::size_t start,
+                                                     Emit&& emit) const {
+  if (dartsUnits_ == 0) return;
   const auto units = static_cast<std::int64_t>(dartsUnits_);
   std::int64_t b = unit(0).base;
   const auto emitAt = [&](std::size_t i) {
     if (b >= 0 && b < units) {
       const Unit u = unit(static_cast<std::uint64_t>(b));
       if (u.check == static_cast<std::uint64_t>(b) && u.base < 0) {
-        matches.push_back({-std::int64_t{u.base} - 1, static_cast<std::int64_t>(i - start)});
+        emit(Match{-std::int64_t{u.base} - 1, static_cast<std::int64_t>(i - start)});
       }
     }
   };
   for (std::size_t i = start; i < length; ++i) {
     emitAt(i);
     const std::int64_t p = b + bytes[i] + 1;
-    if (p < 0 || p >= units) return matches;
+    if (p < 0 || p >= units) return;
     const Unit u = unit(static_cast<std::uint64_t>(p));
-    if (static_cast<std::int64_t>(u.check) != b) return matches;
+    if (static_cast<std::int64_t>(u.check) != b) return;
     b = u.base;
-    if (b < 0) return matches;
+    if (b < 0) return;
   }
   emitAt(length);
+}
+
+std::vector<JapaneseMecabDictionary::Lexicon::Match> JapaneseMecabDictionary::Lexicon::commonPrefixSearch(
+    const std::uint8_t* bytes, std::size_t length, std::size_t start) const {
+  std::vector<Match> matches;
+  forEachPrefix(bytes, length, start, [&](const Match& match) { matches.push_back(match); });
   return matches;
 }
 
@@ -133,16 +127,21 @@ std::vector<JapaneseMecabDictionary::Entry> JapaneseMecabDictionary::Lexicon::lo
                                                                                      std::size_t length,
                                                                                      std::size_t start) const {
   std::vector<Entry> entries;
-  for (const Match& match : commonPrefixSearch(bytes, length, start)) {
+  lookup(bytes, length, start, entries);
+  return entries;
+}
+
+void JapaneseMecabDictionary::Lexicon::lookup(const std::uint8_t* bytes, std::size_t length, std::size_t start,
+                                              std::vector<Entry>& out) const {
+  forEachPrefix(bytes, length, start, [&](const Match& match) {
     const std::uint64_t count = static_cast<std::uint64_t>(match.value) & 0xff;
     const std::uint64_t first = static_cast<std::uint64_t>(match.value) >> 8;
     for (std::uint64_t t = first; t < first + count && t < tokenCount_; ++t) {
       Entry e = entry(t);
       e.byteLength = match.length;
-      entries.push_back(e);
+      out.push_back(e);
     }
-  }
-  return entries;
+  });
 }
 
 std::vector<JapaneseMecabDictionary::Entry> JapaneseMecabDictionary::Lexicon::exactMatch(std::string_view key) const {
@@ -193,16 +192,6 @@ JapaneseMecabDictionary::JapaneseMecabDictionary(const std::filesystem::path& di
                 " do not match matrix.bin " + contexts(leftSize_, rightSize_));
     }
   }
-}
-
-JapaneseMecabDictionary::CharInfo JapaneseMecabDictionary::charInfo(std::uint32_t codePoint) const {
-  const std::uint32_t word = u32(charData_, charMapOffset_ + 4 * std::uint64_t{codePoint >= 0xffff ? 0 : codePoint});
-  return {word & 0x3ffff, (word >> 18) & 0xff, (word >> 26) & 0xf, ((word >> 30) & 1) != 0, ((word >> 31) & 1) != 0};
-}
-
-std::int64_t JapaneseMecabDictionary::connectionCost(std::int64_t rightID, std::int64_t leftID) const {
-  if (rightID < 0 || leftID < 0 || rightID >= leftSize_ || leftID >= rightSize_) return 0;
-  return i16(matrix_, 4 + 2 * static_cast<std::uint64_t>(rightID + std::int64_t{leftSize_} * leftID));
 }
 
 }  // namespace sonwick

@@ -54,11 +54,16 @@ class JapaneseMecabDictionary {
 
     // Every entry whose key is a prefix of bytes[start, length), shorter keys first.
     std::vector<Entry> lookup(const std::uint8_t* bytes, std::size_t length, std::size_t start) const;
+    // The same, appended to `out` (the tokenizer reuses one list for every position).
+    void lookup(const std::uint8_t* bytes, std::size_t length, std::size_t start, std::vector<Entry>& out) const;
     std::vector<Entry> exactMatch(std::string_view key) const;
     // The first three comma fields of an entry's feature string; a third field "*" reads empty.
     std::array<std::string, 3> feature(std::int64_t featureOffset) const;
 
-    Unit unit(std::uint64_t index) const;
+    Unit unit(std::uint64_t index) const {
+      const std::uint64_t at = 72 + 8 * index;
+      return {static_cast<std::int32_t>(readU32(data_, at)), readU32(data_, at + 4)};
+    }
     Entry entry(std::uint64_t index) const;  // byteLength left 0
     std::vector<Match> commonPrefixSearch(const std::uint8_t* bytes, std::size_t length, std::size_t start) const;
 
@@ -67,6 +72,9 @@ class JapaneseMecabDictionary {
     std::uint64_t tokenCount() const { return tokenCount_; }
 
    private:
+    template <typename Emit>
+    void forEachPrefix(const std::uint8_t* bytes, std::size_t length, std::size_t start, Emit&& emit) const;
+
     quillory::files::MappedFile file_;
     Bytes data_;
     std::uint64_t dartsUnits_ = 0;
@@ -87,8 +95,27 @@ class JapaneseMecabDictionary {
   static void validateCharBin(Bytes data);
   static void validateMatrix(Bytes data);
 
-  CharInfo charInfo(std::uint32_t codePoint) const;
-  std::int64_t connectionCost(std::int64_t rightID, std::int64_t leftID) const;
+  // Code points from U+FFFF on read as code point 0.
+  CharInfo charInfo(std::uint32_t codePoint) const {
+    const std::uint32_t word = readU32(charData_, charMapOffset_ + 4 * std::uint64_t{codePoint >= 0xffff ? 0 : codePoint});
+    return {word & 0x3ffff, (word >> 18) & 0xff, (word >> 26) & 0xf, ((word >> 30) & 1) != 0, ((word >> 31) & 1) != 0};
+  }
+  // 0 outside the matrix.
+  std::int64_t connectionCost(std::int64_t rightID, std::int64_t leftID) const {
+    if (rightID < 0 || leftID < 0 || rightID >= leftSize_ || leftID >= rightSize_) return 0;
+    return static_cast<std::int16_t>(readU16(matrix_, 4 + 2 * static_cast<std::uint64_t>(rightID + std::int64_t{leftSize_} * leftID)));
+  }
+
+  // Little-endian integers of the files (the compiler makes one load of each); the callers keep
+  // `at` inside the bytes.
+  static std::uint32_t readU32(Bytes data, std::uint64_t at) {
+    const std::uint8_t* p = data.data() + at;
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+  }
+  static std::uint16_t readU16(Bytes data, std::uint64_t at) {
+    const std::uint8_t* p = data.data() + at;
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+  }
 
   const Lexicon& system() const { return system_; }
   const Lexicon& unknown() const { return unknown_; }

@@ -32,6 +32,40 @@ struct Node {
   std::int64_t previous = -1;
 };
 
+// Node indexes by the byte offset where their nodes end, each list in the order of appending:
+// one singly linked list per offset, all links in one pool, so that a position costs no
+// allocation of its own.
+class EndLists {
+ public:
+  explicit EndLists(std::size_t offsets) : heads_(offsets, -1), tails_(offsets, -1) {}
+
+  void append(std::size_t offset, std::int64_t node) {
+    links_.push_back({node, -1});
+    const auto link = static_cast<std::int64_t>(links_.size() - 1);
+    if (tails_[offset] < 0) {
+      heads_[offset] = link;
+    } else {
+      links_[tails_[offset]].next = link;
+    }
+    tails_[offset] = link;
+  }
+  bool empty(std::size_t offset) const { return heads_[offset] < 0; }
+  // Visits the list's nodes in order; `visit` may append to other lists.
+  template <typename Visit>
+  void forEach(std::size_t offset, Visit&& visit) const {
+    for (std::int64_t link = heads_[offset]; link >= 0; link = links_[link].next) visit(links_[link].node);
+  }
+
+ private:
+  struct Link {
+    std::int64_t node;
+    std::int64_t next;
+  };
+  std::vector<Link> links_;
+  std::vector<std::int64_t> heads_;
+  std::vector<std::int64_t> tails_;
+};
+
 class Lattice {
  public:
   Lattice(const JapaneseMecabDictionary& dictionary, std::string_view text)
@@ -41,27 +75,26 @@ class Lattice {
         characters_(quillory::text::scalarsWithOffsets(text)),
         ends_(text.size() + 1) {
     nodes_.push_back(Node{});
-    ends_[0].push_back(0);
+    ends_.append(0, 0);
   }
 
   void build() {
     for (std::size_t i = 0; i < characters_.size(); ++i) {
       const Character& ch = characters_[i];
-      // A reference stays valid: nodes starting here end further on, in other lists.
-      const std::vector<std::int64_t>& reaching = ends_[ch.offset];
-      if (reaching.empty()) continue;
+      if (ends_.empty(ch.offset)) continue;
       if (quillory::text::isWhiteSpace(ch.scalar)) {
-        auto& next = ends_[ch.offset + ch.length];
-        next.insert(next.end(), reaching.begin(), reaching.end());
+        ends_.forEach(ch.offset, [&](std::int64_t n) { ends_.append(ch.offset + ch.length, n); });
         continue;
       }
-      std::vector<Candidate> candidates;
-      for (const auto& e : dictionary_.system().lookup(bytes_, size_, ch.offset)) {
-        candidates.push_back({e.byteLength, e.leftID, e.rightID, e.cost, e.featureOffset, false});
+      candidates_.clear();
+      entries_.clear();
+      dictionary_.system().lookup(bytes_, size_, ch.offset, entries_);
+      for (const auto& e : entries_) {
+        candidates_.push_back({e.byteLength, e.leftID, e.rightID, e.cost, e.featureOffset, false});
       }
       const JapaneseMecabDictionary::CharInfo info = dictionary_.charInfo(ch.scalar);
-      if (candidates.empty() || info.invoke) addUnknownCandidates(i, info, candidates);
-      for (const Candidate& candidate : candidates) connect(ch.offset, info, candidate, reaching);
+      if (candidates_.empty() || info.invoke) addUnknownCandidates(i, info, candidates_);
+      for (const Candidate& candidate : candidates_) connect(ch.offset, info, candidate);
     }
   }
 
@@ -69,14 +102,14 @@ class Lattice {
   std::vector<Node> bestPath() const {
     std::int64_t winner = -1;
     std::int64_t best = std::numeric_limits<std::int64_t>::max();
-    for (const std::int64_t n : ends_[size_]) {
-      if (n == 0) continue;
+    ends_.forEach(size_, [&](std::int64_t n) {
+      if (n == 0) return;
       const std::int64_t total = nodes_[n].cost + dictionary_.connectionCost(nodes_[n].rightID, 0);
       if (total < best) {
         best = total;
         winner = n;
       }
-    }
+    });
     std::vector<Node> path;
     for (std::int64_t n = winner; n >= 1; n = nodes_[n].previous) path.push_back(nodes_[n]);
     return {path.rbegin(), path.rend()};
@@ -125,23 +158,22 @@ class Lattice {
     }
   }
 
-  void connect(std::size_t offset, const JapaneseMecabDictionary::CharInfo& info, const Candidate& candidate,
-               const std::vector<std::int64_t>& reaching) {
+  void connect(std::size_t offset, const JapaneseMecabDictionary::CharInfo& info, const Candidate& candidate) {
     std::int64_t best = std::numeric_limits<std::int64_t>::max();
     std::int64_t bestIndex = -1;
-    for (const std::int64_t n : reaching) {
+    ends_.forEach(offset, [&](std::int64_t n) {
       const std::int64_t total =
           nodes_[n].cost + candidate.cost + dictionary_.connectionCost(nodes_[n].rightID, candidate.leftID);
       if (total < best) {
         best = total;
         bestIndex = n;
       }
-    }
+    });
     if (bestIndex < 0) return;
     const auto start = static_cast<std::int64_t>(offset);
     nodes_.push_back({start, start + candidate.byteLength, best, candidate.rightID, candidate.featureOffset,
                       candidate.isUnknown, info.defaultType, bestIndex});
-    ends_[offset + candidate.byteLength].push_back(static_cast<std::int64_t>(nodes_.size() - 1));
+    ends_.append(offset + candidate.byteLength, static_cast<std::int64_t>(nodes_.size() - 1));
   }
 
   inline static const std::string kDefaultCategory = "DEFAULT";
@@ -151,8 +183,11 @@ class Lattice {
   std::size_t size_;
   std::vector<Character> characters_;
   std::vector<Node> nodes_;
-  std::vector<std::vector<std::int64_t>> ends_;
+  EndLists ends_;
   std::map<std::uint32_t, std::size_t> runEnds_;  // by category mask
+  // Working lists of one position, kept to spare an allocation at every character.
+  std::vector<Candidate> candidates_;
+  std::vector<JapaneseMecabDictionary::Entry> entries_;
 };
 
 }  // namespace
