@@ -12,12 +12,10 @@ namespace {
 
 using Character = quillory::text::ScalarAt;
 
+// A word that may start at a position: a lexicon entry, or a generated unknown word that takes
+// its ids and cost from the category's entry in "unk.dic" and its length from the run.
 struct Candidate {
-  std::int64_t byteLength = 0;
-  std::int64_t leftID = 0;
-  std::int64_t rightID = 0;
-  std::int64_t cost = 0;
-  std::int64_t featureOffset = 0;
+  JapaneseMecabDictionary::Entry entry;
   bool isUnknown = false;
 };
 
@@ -90,7 +88,7 @@ class Lattice {
       entries_.clear();
       dictionary_.system().lookup(bytes_, size_, ch.offset, entries_);
       for (const auto& e : entries_) {
-        candidates_.push_back({e.byteLength, e.leftID, e.rightID, e.cost, e.featureOffset, false});
+        candidates_.push_back({e, false});
       }
       const JapaneseMecabDictionary::CharInfo info = dictionary_.charInfo(ch.scalar);
       if (candidates_.empty() || info.invoke) addUnknownCandidates(i, info, candidates_);
@@ -154,11 +152,15 @@ class Lattice {
     const std::string& name = info.defaultType < names.size() ? names[info.defaultType] : kDefaultCategory;
     const auto entries = dictionary_.unknown().exactMatch(name);
     for (const std::int64_t length : lengths) {
-      for (const auto& e : entries) candidates.push_back({length, e.leftID, e.rightID, e.cost, e.featureOffset, true});
+      for (auto e : entries) {
+        e.byteLength = length;
+        candidates.push_back({e, true});
+      }
     }
   }
 
-  void connect(std::size_t offset, const JapaneseMecabDictionary::CharInfo& info, const Candidate& candidate) {
+  void connect(std::size_t offset, const JapaneseMecabDictionary::CharInfo& info, const Candidate& word) {
+    const JapaneseMecabDictionary::Entry& candidate = word.entry;
     std::int64_t best = std::numeric_limits<std::int64_t>::max();
     std::int64_t bestIndex = -1;
     ends_.forEach(offset, [&](std::int64_t n) {
@@ -172,7 +174,7 @@ class Lattice {
     if (bestIndex < 0) return;
     const auto start = static_cast<std::int64_t>(offset);
     nodes_.push_back({start, start + candidate.byteLength, best, candidate.rightID, candidate.featureOffset,
-                      candidate.isUnknown, info.defaultType, bestIndex});
+                      word.isUnknown, info.defaultType, bestIndex});
     ends_.append(offset + candidate.byteLength, static_cast<std::int64_t>(nodes_.size() - 1));
   }
 
