@@ -131,10 +131,10 @@ std::vector<std::string> MandarinJiebaHmm::segment(std::string_view text) const 
     return found == tables_.emit.end() ? unknown : found->second;
   };
   constexpr double kNone = -std::numeric_limits<double>::infinity();
-  constexpr int begin = 0, middle = 1, end = 2, single = 3;
+  constexpr int begin = 0, end = 2, single = 3;
 
   std::vector<Row> score(n);
-  std::vector<std::array<int, kStates>> back(n);
+  std::vector<std::array<std::uint8_t, kStates>> back(n);  // small: four back pointers a character
   const Row& first = emission(0);
   score[0] = {tables_.start[begin] + first[begin], kNone, kNone, tables_.start[single] + first[single]};
   for (std::size_t t = 1; t < n; ++t) {
@@ -150,7 +150,7 @@ std::vector<std::string> MandarinJiebaHmm::segment(std::string_view text) const 
         }
       }
       score[t][s] = best;
-      back[t][s] = bestState;
+      back[t][s] = static_cast<std::uint8_t>(bestState);
     }
   }
   std::vector<int> states(n);
