@@ -9,6 +9,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileLock.h"
+#include "platform/files/MappedFile.h"
 #include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/files/SafePath.h"
@@ -62,6 +63,31 @@ TEST(AtomicFile, MissingFileAndFailedWrite) {
   // A folder in the file's place is an error, not an empty file.
   EXPECT_FALSE(readFile(dir.path(), ec));
   EXPECT_EQ(ec, std::errc::is_a_directory);
+}
+
+TEST(MappedFile, MapsBytesEmptyFilesAndReportsWhatCannotBeMapped) {
+  PrivateTempDir dir;
+  writeAtomically(dir.path() / "data", std::string("ab\0c", 4));
+  MappedFile mapped(dir.path() / "data");
+  ASSERT_EQ(mapped.size(), 4u);
+  EXPECT_EQ(std::string(mapped.bytes().begin(), mapped.bytes().end()), std::string("ab\0c", 4));
+  // Moving hands the mapping over; the source is left empty.
+  MappedFile moved(std::move(mapped));
+  EXPECT_EQ(moved.bytes()[3], 'c');
+  EXPECT_EQ(mapped.size(), 0u);
+
+  writeAtomically(dir.path() / "empty", "");
+  EXPECT_EQ(MappedFile(dir.path() / "empty").size(), 0u);
+  const auto errorOf = [](const fs::path& path) {
+    try {
+      MappedFile file(path);
+    } catch (const std::system_error& error) {
+      return error.code();
+    }
+    return std::error_code();
+  };
+  EXPECT_EQ(errorOf(dir.path() / "absent"), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(errorOf(dir.path()), std::errc::is_a_directory);
 }
 
 TEST(AtomicFile, StaleTemporariesOfGoneWritersAreRemoved) {

@@ -330,6 +330,21 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+std::vector<ScalarAt> scalarsWithOffsets(std::string_view text) {
+  std::vector<ScalarAt> out;
+  out.reserve(text.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    out.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(i - start),
+                   c < 0 ? U'\uFFFD' : static_cast<char32_t>(c)});
+  }
+  return out;
+}
+
 std::u32string scalars(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());

@@ -57,6 +57,13 @@ std::string withoutDiacritics(std::string_view text);
 
 // The Unicode scalars of a UTF-8 text; an invalid sequence reads as U+FFFD.
 std::u32string scalars(std::string_view text);
+// The same, each with the byte offset and length of its UTF-8 sequence in `text`.
+struct ScalarAt {
+  std::size_t offset = 0;
+  std::size_t length = 0;
+  char32_t scalar = 0;
+};
+std::vector<ScalarAt> scalarsWithOffsets(std::string_view text);
 // Whether the bytes are well-formed UTF-8 (no surrogates, no overlong forms).
 bool isValidUtf8(std::string_view text);
 

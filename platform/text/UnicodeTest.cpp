@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace quillory::text {
 namespace {
 
@@ -38,6 +40,18 @@ TEST(Unicode, CountsAndCutsGraphemeClusters) {
   EXPECT_EQ(graphemeCount(text, 3), 3u);
   EXPECT_EQ(graphemeCount(text, 50), 3u);
   EXPECT_EQ(graphemeCount(text, 0), 0u);
+}
+
+TEST(Unicode, ScalarsWithTheirByteRanges) {
+  // Invalid bytes read as U+FFFD, one each, so that the ranges still tile the text.
+  const std::string text = "a\xff\u3042\U0001F642\xe3\x81";
+  const auto found = scalarsWithOffsets(text);
+  std::vector<std::tuple<std::size_t, std::size_t, char32_t>> got;
+  for (const auto& s : found) got.emplace_back(s.offset, s.length, s.scalar);
+  const std::vector<std::tuple<std::size_t, std::size_t, char32_t>> expected = {
+      {0, 1, U'a'}, {1, 1, U'\ufffd'}, {2, 3, U'\u3042'}, {5, 4, U'\U0001F642'}, {9, 2, U'\ufffd'}};
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(scalars(text).size(), found.size());
 }
 
 TEST(Unicode, Utf16OffsetsAndCase) {

@@ -1,0 +1,197 @@
+#include "speech/tts/frontend/japanese/JapaneseMecabDictionary.h"
+
+#include <algorithm>
+
+#include "platform/text/Unicode.h"
+#include "speech/tts/shared/KokoroAneError.h"
+
+namespace sonwick {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 72;
+constexpr std::uint32_t kVersion = 102;
+constexpr std::size_t kCharMapWords = 65535;
+constexpr std::size_t kCategoryNameSize = 32;
+
+std::uint32_t u32(JapaneseMecabDictionary::Bytes data, std::uint64_t at) { return JapaneseMecabDictionary::readU32(data, at); }
+std::uint16_t u16(JapaneseMecabDictionary::Bytes data, std::uint64_t at) { return JapaneseMecabDictionary::readU16(data, at); }
+std::int16_t i16(JapaneseMecabDictionary::Bytes data, std::uint64_t at) { return static_cast<std::int16_t>(u16(data, at)); }
+
+[[noreturn]] void notLoaded(std::string message) { throw KokoroAneError::modelNotLoaded(std::move(message)); }
+
+std::string contexts(std::uint64_t left, std::uint64_t right) {
+  return std::to_string(left) + "\u00d7" + std::to_string(right);
+}
+
+}  // namespace
+
+void JapaneseMecabDictionary::validateHeader(Bytes data, std::string_view name) {
+  const std::string prefix = "MeCab dictionary " + std::string(name);
+  if (data.size() < kHeaderSize) notLoaded(prefix + " is truncated");
+  const std::uint32_t version = u32(data, 4);
+  if (version != kVersion) notLoaded(prefix + " has version " + std::to_string(version) + ", expected 102");
+  const std::uint32_t entries = u32(data, 12), lsize = u32(data, 16), rsize = u32(data, 20);
+  const std::uint32_t dsize = u32(data, 24), tsize = u32(data, 28), fsize = u32(data, 32);
+  if (entries == 0 || lsize == 0 || rsize == 0 || dsize == 0 || tsize == 0 || fsize == 0 || dsize % 8 != 0 ||
+      tsize % 16 != 0) {
+    notLoaded(prefix + " has an empty section");
+  }
+  const std::uint64_t expected = kHeaderSize + std::uint64_t{dsize} + tsize + fsize;
+  if (data.size() != expected) {
+    notLoaded(prefix + " is " + std::to_string(data.size()) + " bytes, header implies " + std::to_string(expected));
+  }
+}
+
+void JapaneseMecabDictionary::validateCharBin(Bytes data) {
+  if (data.size() < 4) notLoaded("MeCab char.bin is truncated");
+  const std::uint32_t n = u32(data, 0);
+  if (n == 0 || data.size() != kCategoryNameSize * std::uint64_t{n} + 4 + 4 * kCharMapWords) {
+    notLoaded("MeCab char.bin is " + std::to_string(data.size()) + " bytes with " + std::to_string(n) + " categories");
+  }
+}
+
+void JapaneseMecabDictionary::validateMatrix(Bytes data) {
+  if (data.size() < 4) notLoaded("MeCab matrix.bin is truncated");
+  const std::uint16_t lsize = u16(data, 0), rsize = u16(data, 2);
+  if (lsize == 0 || rsize == 0 || data.size() != 4 + 2 * std::uint64_t{lsize} * rsize) {
+    notLoaded("MeCab matrix.bin is " + std::to_string(data.size()) + " bytes for " + contexts(lsize, rsize) +
+              " contexts");
+  }
+}
+
+void JapaneseMecabDictionary::validateAssetFile(std::string_view name, const std::filesystem::path& path) {
+  const quillory::files::MappedFile file(path);
+  if (name == "sys.dic" || name == "unk.dic") {
+    validateHeader(file.bytes(), name);
+  } else if (name == "char.bin") {
+    validateCharBin(file.bytes());
+  } else if (name == "matrix.bin") {
+    validateMatrix(file.bytes());
+  } else if (file.size() == 0) {
+    throw KokoroAneError::modelNotLoaded("Japanese G2P asset " + std::string(name) + " is empty");
+  }
+}
+
+JapaneseMecabDictionary::Lexicon::Lexicon(const std::filesystem::path& path) : file_(path), data_(file_.bytes()) {
+  validateHeader(data_, path.filename().string());
+  leftSize_ = u32(data_, 16);
+  rightSize_ = u32(data_, 20);
+  const std::uint64_t dsize = u32(data_, 24), tsize = u32(data_, 28);
+  dartsUnits_ = dsize / 8;
+  tokensOffset_ = kHeaderSize + dsize;
+  tokenCount_ = tsize / 16;
+  featuresOffset_ = tokensOffset_ + tsize;
+  featuresLength_ = u32(data_, 32);
+}
+
+JapaneseMecabDictionary::Entry JapaneseMecabDictionary::Lexicon::entry(std::uint64_t index) const {
+  const std::uint64_t at = tokensOffset_ + 16 * index;
+  return {0, u16(data_, at), u16(data_, at + 2), i16(data_, at + 6), u32(data_, at + 8)};
+}
+
+template <typename Emit>
+void JapaneseMecabDictionary::Lexicon::forEachPrefix(const std::uint8_t* bytes, std::size_t length, std::size_t start,
+                                                     Emit&& emit) const {
+  if (dartsUnits_ == 0) return;
+  const auto units = static_cast<std::int64_t>(dartsUnits_);
+  std::int64_t b = unit(0).base;
+  const auto emitAt = [&](std::size_t i) {
+    if (b >= 0 && b < units) {
+      const Unit u = unit(static_cast<std::uint64_t>(b));
+      if (u.check == static_cast<std::uint64_t>(b) && u.base < 0) {
+        emit(Match{-std::int64_t{u.base} - 1, static_cast<std::int64_t>(i - start)});
+      }
+    }
+  };
+  for (std::size_t i = start; i < length; ++i) {
+    emitAt(i);
+    const std::int64_t p = b + bytes[i] + 1;
+    if (p < 0 || p >= units) return;
+    const Unit u = unit(static_cast<std::uint64_t>(p));
+    if (static_cast<std::int64_t>(u.check) != b) return;
+    b = u.base;
+    if (b < 0) return;
+  }
+  emitAt(length);
+}
+
+std::vector<JapaneseMecabDictionary::Lexicon::Match> JapaneseMecabDictionary::Lexicon::commonPrefixSearch(
+    const std::uint8_t* bytes, std::size_t length, std::size_t start) const {
+  std::vector<Match> matches;
+  forEachPrefix(bytes, length, start, [&](const Match& match) { matches.push_back(match); });
+  return matches;
+}
+
+std::vector<JapaneseMecabDictionary::Entry> JapaneseMecabDictionary::Lexicon::lookup(const std::uint8_t* bytes,
+                                                                                     std::size_t length,
+                                                                                     std::size_t start) const {
+  std::vector<Entry> entries;
+  lookup(bytes, length, start, entries);
+  return entries;
+}
+
+void JapaneseMecabDictionary::Lexicon::lookup(const std::uint8_t* bytes, std::size_t length, std::size_t start,
+                                              std::vector<Entry>& out) const {
+  forEachPrefix(bytes, length, start, [&](const Match& match) {
+    const std::uint64_t count = static_cast<std::uint64_t>(match.value) & 0xff;
+    const std::uint64_t first = static_cast<std::uint64_t>(match.value) >> 8;
+    for (std::uint64_t t = first; t < first + count && t < tokenCount_; ++t) {
+      Entry e = entry(t);
+      e.byteLength = match.length;
+      out.push_back(e);
+    }
+  });
+}
+
+std::vector<JapaneseMecabDictionary::Entry> JapaneseMecabDictionary::Lexicon::exactMatch(std::string_view key) const {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(key.data());
+  std::vector<Entry> entries = lookup(bytes, key.size(), 0);
+  std::erase_if(entries, [&](const Entry& e) { return e.byteLength != static_cast<std::int64_t>(key.size()); });
+  return entries;
+}
+
+std::array<std::string, 3> JapaneseMecabDictionary::Lexicon::feature(std::int64_t featureOffset) const {
+  std::array<std::string, 3> fields;
+  if (featureOffset < 0 || static_cast<std::uint64_t>(featureOffset) >= featuresLength_) return fields;
+  const auto* begin = data_.data() + featuresOffset_ + featureOffset;
+  const auto* sectionEnd = data_.data() + featuresOffset_ + featuresLength_;
+  const auto* end = std::find(begin, sectionEnd, std::uint8_t{0});
+  const std::string text =
+      quillory::text::sanitizedUtf8(std::string_view(reinterpret_cast<const char*>(begin), end - begin));
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    const std::size_t comma = text.find(',', from);
+    fields[k] = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  if (fields[2] == "*") fields[2].clear();
+  return fields;
+}
+
+JapaneseMecabDictionary::JapaneseMecabDictionary(const std::filesystem::path& directory)
+    : system_(directory / "sys.dic"), unknown_(directory / "unk.dic"), charFile_(directory / "char.bin") {
+  charData_ = charFile_.bytes();
+  validateCharBin(charData_);
+  const std::uint32_t n = u32(charData_, 0);
+  for (std::uint32_t k = 0; k < n; ++k) {
+    const auto* name = reinterpret_cast<const char*>(charData_.data() + 4 + kCategoryNameSize * k);
+    const std::string_view padded(name, kCategoryNameSize);
+    categoryNames_.push_back(quillory::text::sanitizedUtf8(padded.substr(0, padded.find('\0'))));
+  }
+  charMapOffset_ = 4 + kCategoryNameSize * std::uint64_t{n};
+  matrixFile_ = quillory::files::MappedFile(directory / "matrix.bin");
+  matrix_ = matrixFile_.bytes();
+  validateMatrix(matrix_);
+  leftSize_ = u16(matrix_, 0);
+  rightSize_ = u16(matrix_, 2);
+  for (const Lexicon* lexicon : {&system_, &unknown_}) {
+    if (lexicon->leftSize() != leftSize_ || lexicon->rightSize() != rightSize_) {
+      notLoaded("MeCab dictionary contexts " + contexts(lexicon->leftSize(), lexicon->rightSize()) +
+                " do not match matrix.bin " + contexts(leftSize_, rightSize_));
+    }
+  }
+}
+
+}  // namespace sonwick
