@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "platform/text/Unicode.h"
+#include "speech/tts/shared/TextChunks.h"
+
+namespace sonwick {
+namespace {
+
+std::vector<std::string> characters(std::string_view text) {
+  auto bounds = quillory::text::graphemeBoundaries(text);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+    out.emplace_back(text.substr(bounds[i], bounds[i + 1] - bounds[i]));
+  }
+  return out;
+}
+
+TEST(TextChunksTest, Splitting) {
+  struct Case {
+    std::string text;
+    std::size_t limit;
+    std::vector<CharacterRange> expected;
+  };
+  const Case cases[] = {
+      {"aaaa, bbbb", 6, {{0, 5}, {6, 10}}},
+      {std::string(600, 'x'), 510, {{0, 510}, {510, 600}}},
+      {"   ", 2, {}},
+      {"   ", 100, {}},
+      {"  Hi  ", 100, {{2, 4}}},
+      {"abcdef", 6, {{0, 6}}},          // exactly the limit: one range
+      {"abcdefg", 6, {{0, 6}, {6, 7}}},  // one more goes through the loop and cuts hard
+      {"ab.cdefgh", 6, {{0, 3}, {3, 9}}},  // a break character ends its chunk
+      {".abcdefgh", 6, {{0, 6}, {6, 9}}},  // position start itself is never a cut
+      {"  abcdefgh ij", 6, {{2, 8}, {8, 13}}},
+      {"a\u2014bcdefgh", 6, {{0, 2}, {2, 8}, {8, 9}}},
+      {"h\u00e9llo w\u00f6rld", 6, {{0, 5}, {6, 11}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(splitTextIntoChunks(characters(c.text), c.limit, chunkBreakCharacters()), c.expected) << c.text;
+  }
+  EXPECT_EQ(chunkBreakCharacters().size(), 9u);
+  EXPECT_THROW(splitTextIntoChunks(characters("abc"), 0, chunkBreakCharacters()), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace sonwick
