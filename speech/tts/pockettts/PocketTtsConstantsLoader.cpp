@@ -155,7 +155,10 @@ std::map<std::string, SafetensorsTensor> parseSafetensors(std::span<const std::u
 
 PocketTtsVoiceCacheSnapshot readVoiceCacheSnapshot(const std::filesystem::path& location, const std::string& label) {
   const std::string data = readWholeFile(location);
-  const auto bytes = asBytes(data);
+  return parseVoiceCacheSnapshot(asBytes(data), label);
+}
+
+PocketTtsVoiceCacheSnapshot parseVoiceCacheSnapshot(std::span<const std::uint8_t> bytes, const std::string& label) {
   const auto tensors = parseSafetensors(bytes, label);
   const std::string file = label + ".safetensors: ";
 

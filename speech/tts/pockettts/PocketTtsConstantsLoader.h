@@ -68,6 +68,8 @@ struct SafetensorsTensor {
 std::map<std::string, SafetensorsTensor> parseSafetensors(std::span<const std::uint8_t> bytes,
                                                           const std::string& label);
 
+// The per-layer caches and counters of a voice file's bytes.
+PocketTtsVoiceCacheSnapshot parseVoiceCacheSnapshot(std::span<const std::uint8_t> bytes, const std::string& label);
 PocketTtsVoiceCacheSnapshot readVoiceCacheSnapshot(const std::filesystem::path& file, const std::string& label);
 // Exactly `count` float32 values (one to three trailing bytes ignored).
 std::vector<float> readFloatArray(const std::filesystem::path& file, std::int64_t count, const std::string& name);

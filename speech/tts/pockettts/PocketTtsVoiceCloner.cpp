@@ -15,6 +15,22 @@ const AppLogger& logger() {
   return instance;
 }
 
+// The frame count of a voice file of n bytes, or the error that refuses it.
+std::size_t framesOfSize(std::size_t n) {
+  constexpr std::size_t dim = PocketTtsConstants::embeddingDim;
+  const std::size_t values = n / 4;
+  if (values < 1 || values % dim != 0) {
+    throw PocketTTSError::processingFailed("Invalid voice file size: " + std::to_string(n) +
+                                           " bytes (not divisible by embedding dim " + std::to_string(dim) + ")");
+  }
+  const std::size_t frames = values / dim;
+  if (frames > static_cast<std::size_t>(maxVoiceFrames)) {
+    throw PocketTTSError::processingFailed("Voice file too large: " + std::to_string(frames) + " frames (max " +
+                                           std::to_string(maxVoiceFrames) + ")");
+  }
+  return frames;
+}
+
 }  // namespace
 
 void saveVoice(const PocketTtsVoiceData& voice, const std::filesystem::path& file) {
@@ -26,26 +42,22 @@ void saveVoice(const PocketTtsVoiceData& voice, const std::filesystem::path& fil
 
 PocketTtsVoiceData loadVoice(const std::filesystem::path& file) {
   std::error_code error;
+  // A file too large to be a voice is refused before it is read.
+  if (const auto size = std::filesystem::file_size(file, error); !error) framesOfSize(size);
   const auto bytes = quillory::files::readFile(file, error);
   if (!bytes) throw std::filesystem::filesystem_error("cannot read voice file", file, error);
-  constexpr std::size_t dim = PocketTtsConstants::embeddingDim;
-  const std::size_t n = bytes->size();
-  const std::size_t values = n / 4;
-  if (values < 1 || values % dim != 0) {
-    throw PocketTTSError::processingFailed("Invalid voice file size: " + std::to_string(n) +
-                                           " bytes (not divisible by embedding dim " + std::to_string(dim) + ")");
-  }
-  const std::size_t frames = values / dim;
-  if (frames > static_cast<std::size_t>(maxVoiceFrames)) {
-    throw PocketTTSError::processingFailed("Voice file too large: " + std::to_string(frames) + " frames (max " +
-                                           std::to_string(maxVoiceFrames) + ")");
-  }
+  auto voice = decodeVoice(*bytes);
+  logger().info("Loaded voice from " + file.filename().string() + ": " + std::to_string(voice.promptLength) +
+                " frames (" + std::to_string(bytes->size() / 1024) + " KB)");
+  return voice;
+}
+
+PocketTtsVoiceData decodeVoice(std::string_view bytes) {
+  const std::size_t frames = framesOfSize(bytes.size());
   PocketTtsVoiceData voice;
-  voice.audioPrompt.resize(values);
-  std::memcpy(voice.audioPrompt.data(), bytes->data(), values * sizeof(float));
+  voice.audioPrompt.resize(frames * PocketTtsConstants::embeddingDim);
+  std::memcpy(voice.audioPrompt.data(), bytes.data(), voice.audioPrompt.size() * sizeof(float));
   voice.promptLength = static_cast<std::int64_t>(frames);
-  logger().info("Loaded voice from " + file.filename().string() + ": " + std::to_string(frames) + " frames (" +
-                std::to_string(n / 1024) + " KB)");
   return voice;
 }
 

@@ -5,6 +5,7 @@
 //
 // Stateless; safe from any thread. Errors are PocketTTSError unless said otherwise.
 #include <filesystem>
+#include <string_view>
 
 #include "speech/tts/pockettts/PocketTtsVoiceData.h"
 
@@ -18,5 +19,7 @@ void saveVoice(const PocketTtsVoiceData& voice, const std::filesystem::path& fil
 // The prompt frames of a voice file, promptLength their count, no snapshot. Errors of reading are
 // thrown as std::filesystem::filesystem_error.
 PocketTtsVoiceData loadVoice(const std::filesystem::path& file);
+// The voice a voice file's bytes hold.
+PocketTtsVoiceData decodeVoice(std::string_view bytes);
 
 }  // namespace sonwick::PocketTtsVoiceCloner
