@@ -25,21 +25,8 @@ const AppLogger& logger() {
   return instance;
 }
 
-std::string readWholeFile(const std::filesystem::path& file) {
-  std::error_code error;
-  auto bytes = quillory::files::readFile(file, error);
-  if (!bytes) throw std::filesystem::filesystem_error("cannot read file", file, error);
-  return std::move(*bytes);
-}
-
 std::span<const std::uint8_t> asBytes(const std::string& data) {
   return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
-}
-
-std::vector<float> floatsAt(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t count) {
-  std::vector<float> values(count);
-  if (count > 0) std::memcpy(values.data(), bytes.data() + offset, count * sizeof(float));
-  return values;
 }
 
 // A JSON number as an integer, a fraction truncated; nothing when it is not a number or lies
@@ -96,6 +83,27 @@ std::optional<std::int64_t> layerIndex(std::string_view text) {
 }
 
 }  // namespace
+
+std::string readFileBytes(const std::filesystem::path& file) {
+  std::error_code error;
+  auto bytes = quillory::files::readFile(file, error);
+  if (!bytes) throw std::filesystem::filesystem_error("cannot read file", file, error);
+  return std::move(*bytes);
+}
+
+std::vector<float> floatsAt(std::span<const std::uint8_t> bytes, std::int64_t offset, std::int64_t count) {
+  std::vector<float> values(static_cast<std::size_t>(count));
+  if (count > 0) std::memcpy(values.data(), bytes.data() + offset, values.size() * sizeof(float));
+  return values;
+}
+
+std::int64_t int64At(std::span<const std::uint8_t> bytes, std::int64_t offset) {
+  std::uint64_t raw = 0;
+  for (int b = 7; b >= 0; --b) raw = (raw << 8) | bytes[static_cast<std::size_t>(offset + b)];
+  std::int64_t value = 0;
+  std::memcpy(&value, &raw, sizeof value);
+  return value;
+}
 
 LoadError::LoadError(Kind kind, std::string message, std::int64_t expected, std::int64_t actual)
     : std::runtime_error(message), kind_(kind), message_(std::move(message)), expected_(expected), actual_(actual) {}
@@ -154,7 +162,7 @@ std::map<std::string, SafetensorsTensor> parseSafetensors(std::span<const std::u
 }
 
 PocketTtsVoiceCacheSnapshot readVoiceCacheSnapshot(const std::filesystem::path& location, const std::string& label) {
-  const std::string data = readWholeFile(location);
+  const std::string data = readFileBytes(location);
   return parseVoiceCacheSnapshot(asBytes(data), label);
 }
 
@@ -220,31 +228,26 @@ PocketTtsVoiceCacheSnapshot parseVoiceCacheSnapshot(std::span<const std::uint8_t
                                        " bytes (want 8)",
                                    8, offset.byteCount);
     }
-    std::int64_t counter = 0;
-    std::uint64_t raw = 0;
-    for (int b = 7; b >= 0; --b) raw = (raw << 8) | bytes[static_cast<std::size_t>(offset.byteOffset + b)];
-    std::memcpy(&counter, &raw, sizeof counter);
-    snapshot.layers.push_back({floatsAt(bytes, static_cast<std::size_t>(cache->byteOffset),
-                                        static_cast<std::size_t>(cache->byteCount / 4)),
-                               counter});
+    snapshot.layers.push_back({floatsAt(bytes, cache->byteOffset, cache->byteCount / 4),
+                               int64At(bytes, offset.byteOffset)});
   }
   return snapshot;
 }
 
 std::vector<float> readFloatArray(const std::filesystem::path& file, std::int64_t count, const std::string& name) {
   if (!std::filesystem::exists(file)) throw LoadError::fileNotFound(name);
-  const std::string data = readWholeFile(file);
+  const std::string data = readFileBytes(file);
   const auto n = static_cast<std::int64_t>(data.size() / 4);
   if (n != count) throw LoadError::invalidSize(name, count, n);
-  return floatsAt(asBytes(data), 0, static_cast<std::size_t>(n));
+  return floatsAt(asBytes(data), 0, n);
 }
 
 std::vector<float> readFloatRows(const std::filesystem::path& file, std::int64_t rowWidth, const std::string& name) {
   if (!std::filesystem::exists(file)) throw LoadError::fileNotFound(name);
-  const std::string data = readWholeFile(file);
+  const std::string data = readFileBytes(file);
   const auto n = static_cast<std::int64_t>(data.size() / 4);
   if (n == 0 || n % rowWidth != 0) throw LoadError::invalidSize(name, rowWidth, n);
-  return floatsAt(asBytes(data), 0, static_cast<std::size_t>(n));
+  return floatsAt(asBytes(data), 0, n);
 }
 
 std::optional<std::vector<float>> readBosBeforeVoice(const std::filesystem::path& constantsFolder) {
@@ -264,7 +267,7 @@ PocketTtsConstantsBundle load(const std::filesystem::path& packFolder) {
   auto textEmbedTable = readFloatRows(folder / "text_embed_table.bin", 1024, "text_embed_table");
   const auto tokenizerFile = folder / "tokenizer.model";
   if (!std::filesystem::exists(tokenizerFile)) throw LoadError::fileNotFound("tokenizer.model");
-  const std::string model = readWholeFile(tokenizerFile);
+  const std::string model = readFileBytes(tokenizerFile);
   std::optional<SentencePieceTokenizer> tokenizer;
   try {
     tokenizer.emplace(asBytes(model));

@@ -78,6 +78,13 @@ std::vector<float> readFloatRows(const std::filesystem::path& file, std::int64_t
 std::optional<std::vector<float>> readBosBeforeVoice(const std::filesystem::path& constantsFolder);
 
 PocketTtsConstantsBundle load(const std::filesystem::path& packFolder);
+
+// The whole file; std::filesystem::filesystem_error when it cannot be read.
+std::string readFileBytes(const std::filesystem::path& file);
+// `count` little-endian float32 values from `offset`, which the caller has checked lie in `bytes`.
+std::vector<float> floatsAt(std::span<const std::uint8_t> bytes, std::int64_t offset, std::int64_t count);
+// The signed 64-bit little-endian integer at `offset`.
+std::int64_t int64At(std::span<const std::uint8_t> bytes, std::int64_t offset);
 // A shipped voice; the name keeps only its letters, digits and "_".
 PocketTtsVoiceData loadVoice(const std::string& voice, const std::filesystem::path& packFolder);
 
