@@ -1,7 +1,6 @@
 #include "speech/tts/pockettts/PocketTtsConstantsLoader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -14,6 +13,7 @@
 #include "platform/text/Unicode.h"
 #include "speech/runtime/AppLogger.h"
 #include "speech/tts/frontend/sentencepiece/SentencePieceProto.h"
+#include "speech/tts/pockettts/PocketTtsText.h"
 
 namespace sonwick::PocketTtsConstantsLoader {
 namespace {
@@ -56,30 +56,6 @@ std::string jsonFault(std::string_view text) {
     return error.what();
   }
   return "nesting too deep";
-}
-
-template <typename T>
-std::string listed(const T& values) {
-  std::string out = "[";
-  bool first = true;
-  for (const auto& value : values) {
-    if (!first) out += ", ";
-    out += std::to_string(value);
-    first = false;
-  }
-  return out + "]";
-}
-
-// The layer index of "transformer.layers.<i>.<rest>": decimal, an optional sign accepted.
-std::optional<std::int64_t> layerIndex(std::string_view text) {
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
-  }
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 }  // namespace
@@ -178,7 +154,7 @@ PocketTtsVoiceCacheSnapshot parseVoiceCacheSnapshot(std::span<const std::uint8_t
     const std::string_view rest = std::string_view(name).substr(prefix.size());
     const auto dot = rest.find('.');
     if (dot == std::string_view::npos) continue;
-    const auto index = layerIndex(rest.substr(0, dot));
+    const auto index = signedDecimal(rest.substr(0, dot));
     if (!index) continue;
     if (rest.substr(dot) == ".self_attn/cache") {
       caches[*index] = &tensor;
@@ -192,8 +168,8 @@ PocketTtsVoiceCacheSnapshot parseVoiceCacheSnapshot(std::span<const std::uint8_t
   for (const auto& entry : caches) cacheIndices.push_back(entry.first);
   for (const auto& entry : offsets) offsetIndices.push_back(entry.first);
   if (cacheIndices != offsetIndices) {
-    throw LoadError::malformed(file + "cache/offset layer indices differ (caches: " + listed(cacheIndices) +
-                               ", offsets: " + listed(offsetIndices) + ")");
+    throw LoadError::malformed(file + "cache/offset layer indices differ (caches: " + shapeText(cacheIndices) +
+                               ", offsets: " + shapeText(offsetIndices) + ")");
   }
   for (std::size_t i = 0; i < cacheIndices.size(); ++i) {
     if (cacheIndices[i] != static_cast<std::int64_t>(i)) {
@@ -205,15 +181,15 @@ PocketTtsVoiceCacheSnapshot parseVoiceCacheSnapshot(std::span<const std::uint8_t
   const auto& firstShape = caches.at(0)->shape;
   if (firstShape.size() != 5 || firstShape[0] != 2 || firstShape[1] != 1 || firstShape[3] != 16 ||
       firstShape[4] != 64) {
-    throw LoadError::malformed(file + "unexpected cache shape " + listed(firstShape));
+    throw LoadError::malformed(file + "unexpected cache shape " + shapeText(firstShape));
   }
   PocketTtsVoiceCacheSnapshot snapshot;
   snapshot.cacheSeqLen = firstShape[2];
   for (const auto& [i, cache] : caches) {
     const std::string layer = std::to_string(i);
     if (cache->shape != firstShape) {
-      throw LoadError::malformed(file + "cache shape mismatch at layer " + layer + " (" + listed(cache->shape) +
-                                 " vs " + listed(firstShape) + ")");
+      throw LoadError::malformed(file + "cache shape mismatch at layer " + layer + " (" + shapeText(cache->shape) +
+                                 " vs " + shapeText(firstShape) + ")");
     }
     if (cache->dtype != "F32") {
       throw LoadError::malformed(file + "layer " + layer + " cache dtype " + cache->dtype + " (want F32)");
@@ -221,7 +197,7 @@ PocketTtsVoiceCacheSnapshot parseVoiceCacheSnapshot(std::span<const std::uint8_t
     const SafetensorsTensor& offset = *offsets.at(i);
     if (offset.dtype != "I64" || offset.shape != std::vector<std::int64_t>{1}) {
       throw LoadError::malformed(file + "layer " + layer + " offset shape/dtype unexpected (" +
-                                 listed(offset.shape) + ", " + offset.dtype + ")");
+                                 shapeText(offset.shape) + ", " + offset.dtype + ")");
     }
     if (offset.byteCount < 8) {
       throw LoadError::invalidSize(file + "layer " + layer + " offset holds " + std::to_string(offset.byteCount) +

@@ -1,39 +1,29 @@
 #include "speech/tts/pockettts/PocketTtsLayerKeys.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "speech/tts/pockettts/PocketTtsText.h"
 
 namespace sonwick {
 namespace {
 
 using quillory::ml::Shape;
 
-std::optional<long long> parseDecimal(std::string_view text) {
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
-  }
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 // The layer of a combined cache output "new_cache_<n>_...": keys and values were numbered in
 // pairs from 1, so n = 1 and 2 are layer 0.
-std::optional<long long> cacheLayer(const std::string& name) {
+std::optional<std::int64_t> cacheLayer(const std::string& name) {
   constexpr std::string_view prefix = "new_cache_";
   if (!name.starts_with(prefix)) return std::nullopt;
   const std::string_view rest = std::string_view(name).substr(prefix.size());
   const auto underscore = rest.find('_');
   if (underscore == std::string_view::npos) return std::nullopt;
-  const auto n = parseDecimal(rest.substr(0, underscore));
+  const auto n = signedDecimal(rest.substr(0, underscore));
   if (!n) return std::nullopt;
   return (*n - 1) / 2;
 }
 
 // Keyed names first in key order, equal keys and unkeyed names by their text.
-void sortByKey(std::vector<std::string>& names, std::optional<long long> (*key)(const std::string&)) {
+void sortByKey(std::vector<std::string>& names, std::optional<std::int64_t> (*key)(const std::string&)) {
   std::stable_sort(names.begin(), names.end(), [key](const std::string& a, const std::string& b) {
     const auto ka = key(a), kb = key(b);
     if (ka.has_value() != kb.has_value()) return ka.has_value();
@@ -42,11 +32,11 @@ void sortByKey(std::vector<std::string>& names, std::optional<long long> (*key)(
   });
 }
 
-std::optional<long long> trailingNumber(const std::string& name) {
+std::optional<std::int64_t> trailingNumber(const std::string& name) {
   std::size_t start = name.size();
   while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
   if (start == name.size()) return std::nullopt;
-  return parseDecimal(std::string_view(name).substr(start));
+  return signedDecimal(std::string_view(name).substr(start));
 }
 
 std::string boolText(bool value) { return value ? "true" : "false"; }

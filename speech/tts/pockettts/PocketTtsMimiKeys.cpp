@@ -3,17 +3,12 @@
 #include <algorithm>
 
 #include "speech/tts/pockettts/PocketTtsLayerKeys.h"
+#include "speech/tts/pockettts/PocketTtsText.h"
 
 namespace sonwick {
 namespace {
 
 using quillory::ml::Shape;
-
-std::string shapeText(const Shape& shape) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < shape.size(); ++i) out += (i ? ", " : "") + std::to_string(shape[i]);
-  return out + "]";
-}
 
 }  // namespace
 

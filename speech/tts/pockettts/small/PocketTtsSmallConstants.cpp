@@ -4,6 +4,7 @@
 #include <set>
 
 #include "speech/tts/pockettts/PocketTtsConstantsLoader.h"
+#include "speech/tts/pockettts/PocketTtsText.h"
 
 namespace sonwick {
 namespace {
@@ -17,12 +18,6 @@ std::span<const std::uint8_t> asBytes(const std::string& data) {
 std::string withoutSlashes(std::string name) {
   std::erase(name, '/');
   return name;
-}
-
-std::string shapeText(const std::vector<std::int64_t>& shape) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < shape.size(); ++i) out += (i ? ", " : "") + std::to_string(shape[i]);
-  return out + "]";
 }
 
 void addSafetensorsNames(const std::filesystem::path& folder, std::set<std::string>& names) {
