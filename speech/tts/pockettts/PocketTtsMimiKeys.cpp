@@ -6,11 +6,8 @@
 #include "speech/tts/pockettts/PocketTtsText.h"
 
 namespace sonwick {
-namespace {
 
 using quillory::ml::Shape;
-
-}  // namespace
 
 PocketTtsMimiKeys::DiscoveryError PocketTtsMimiKeys::DiscoveryError::unmatchedStateInput(const std::string& name,
                                                                                          const Shape& shape) {
