@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "speech/tts/pockettts/PocketTtsComputeUnits.h"
+
 namespace sonwick {
 namespace {
 
@@ -45,6 +47,29 @@ TEST(PocketTtsError, DescribesEachKind) {
                "Model PocketTTS model not initialized not found");
   EXPECT_STREQ(PocketTTSError::corruptedModel("x").what(), "Model x is corrupted");
   EXPECT_STREQ(PocketTTSError::downloadFailed("x").what(), "Download failed: x");
+}
+
+TEST(PocketTtsComputeUnits, PresetsAndResolution) {
+  using U = ComputeUnits;
+  using Resolved = PocketTtsComputeUnits::Resolved;
+  EXPECT_EQ(PocketTtsComputeUnits::defaults(), PocketTtsComputeUnits{});
+  EXPECT_NE(PocketTtsComputeUnits::defaults(), PocketTtsComputeUnits::uniform(U::cpuOnly));
+  EXPECT_EQ(PocketTtsComputeUnits::avoidNeuralEngine(),
+            (PocketTtsComputeUnits{U::cpuAndGPU, U::cpuAndGPU, U::cpuAndGPU, U::cpuOnly, U::cpuAndGPU}));
+  PocketTtsComputeUnits oneCpu;
+  oneCpu.mimiEncoder = U::cpuOnly;
+  EXPECT_NE(oneCpu, PocketTtsComputeUnits{});  // absent and present differ
+
+  EXPECT_EQ(PocketTtsComputeUnits{}.resolvedUnits(true), (Resolved{U::all, U::cpuAndNeuralEngine, U::all, U::cpuOnly}));
+  EXPECT_EQ(PocketTtsComputeUnits{}.resolvedUnits(false), (Resolved{U::all, U::all, U::all, U::cpuOnly}));
+  PocketTtsComputeUnits given;
+  given.flowLM = U::cpuOnly;
+  given.mimiDecoder = U::all;
+  EXPECT_EQ(given.resolvedUnits(true).flowLM, U::cpuOnly);
+  EXPECT_EQ(given.resolvedUnits(false), (Resolved{U::all, U::cpuOnly, U::all, U::all}));
+
+  EXPECT_EQ(computeUnitsDescription(U::cpuAndNeuralEngine), "cpuAndNeuralEngine");
+  EXPECT_EQ(computeUnitsDescription(static_cast<U>(7)), "unknown(7)");
 }
 
 }  // namespace
