@@ -7,6 +7,7 @@
 #include "speech/models/ModelHub.h"
 #include "speech/models/ModelNames.h"
 #include "speech/runtime/AppLogger.h"
+#include "speech/runtime/ComputeUnits.h"
 #include "speech/runtime/Errors.h"
 
 namespace sonwick {
@@ -14,16 +15,6 @@ namespace fs = std::filesystem;
 namespace ml = quillory::ml;
 
 namespace {
-
-std::string unitsLabel(ComputeUnits units) {
-  switch (units) {
-    case ComputeUnits::cpuOnly: return "cpuOnly";
-    case ComputeUnits::cpuAndGPU: return "cpuAndGPU";
-    case ComputeUnits::all: return "all";
-    case ComputeUnits::cpuAndNeuralEngine: return "cpuAndNeuralEngine";
-  }
-  return "unknown(" + std::to_string(static_cast<int>(units)) + ")";
-}
 
 // "15.0": a double in its shortest form with at least one fractional digit.
 std::string secondsText(double seconds) {
@@ -128,7 +119,7 @@ AsrModels AsrModels::load(const fs::path& from, std::optional<ml::ModelConfigura
   for (const auto& spec : specs) {
     if (auto model = group(repo, spec.fileName, spec.computeUnits, variant)) {
       loaded[spec.fileName] = model;
-      AsrModels::logger().info("Loaded " + spec.fileName + " with compute units: " + unitsLabel(spec.computeUnits));
+      AsrModels::logger().info("Loaded " + spec.fileName + " with compute units: " + computeUnitsDescription(spec.computeUnits));
     }
   }
   AsrModels models;

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "platform/ml/FakeModel.h"
+#include "speech/tts/pockettts/PocketTtsLayerKeys.h"
+#include "speech/tts/pockettts/PocketTtsMimiKeys.h"
+
+namespace sonwick {
+namespace {
+
+using quillory::ml::FakeModel;
+using quillory::ml::floatFeature;
+using quillory::ml::ModelDescription;
+using quillory::ml::Shape;
+using Strings = std::vector<std::string>;
+
+const Shape kCache{2, 1, 512, 16, 64};
+
+FakeModel modelWith(std::vector<std::pair<std::string, Shape>> outputs,
+                    std::vector<std::pair<std::string, Shape>> inputs = {}) {
+  ModelDescription description;
+  for (auto& [name, shape] : inputs) description.inputs.push_back(floatFeature(name, shape));
+  for (auto& [name, shape] : outputs) description.outputs.push_back(floatFeature(name, shape));
+  return FakeModel(description, [](const FakeModel::Features&) { return FakeModel::Features{}; });
+}
+
+TEST(PocketTtsLayerKeys, SplitLayoutFollowsTheNamingConvention) {
+  const auto keys = PocketTtsLayerKeys::named(2, false);
+  EXPECT_EQ(keys.cacheKeys, (Strings{"new_k_cache0", "new_k_cache1"}));
+  EXPECT_EQ(keys.vCacheKeys, (Strings{"new_v_cache0", "new_v_cache1"}));
+  EXPECT_EQ(keys.positionKeys, (Strings{"new_position0", "new_position1"}));
+  EXPECT_FALSE(keys.transformerOut);
+  EXPECT_FALSE(keys.eosLogit);
+  const auto flow = PocketTtsLayerKeys::named(12, true);
+  EXPECT_EQ(flow.cacheKeys.back(), "new_k_cache11");
+  EXPECT_EQ(flow.transformerOut, "transformer_out");
+  EXPECT_EQ(flow.eosLogit, "is_eos");
+  const auto none = PocketTtsLayerKeys::named(0, false);
+  EXPECT_TRUE(none.cacheKeys.empty() && none.vCacheKeys && none.vCacheKeys->empty());
+}
+
+TEST(PocketTtsLayerKeys, CombinedLayoutSortsByLayerAndCounterNumber) {
+  const auto model = modelWith({{"new_cache_5", kCache},
+                                {"new_position7", {1}},
+                                {"new_cache_3_x", kCache},
+                                {"new_cache_+2_w", kCache},
+                                {"hidden", {1, 1, 1024}},
+                                {"new_position10", {1}},
+                                {"new_cache_1_y", kCache},
+                                {"other", {2, 1, 512, 16, 32}},
+                                {"new_position2", {1}},
+                                {"count", {1}}});
+  const auto keys = PocketTtsLayerKeys::discover(model, 4, false, "cond_prefill");
+  // new_cache_+2_w and new_cache_1_y are both layer 0 (key and value of one layer), so their text
+  // decides; new_cache_5 has no layer and goes last.
+  EXPECT_EQ(keys.cacheKeys, (Strings{"new_cache_+2_w", "new_cache_1_y", "new_cache_3_x", "new_cache_5"}));
+  EXPECT_EQ(keys.positionKeys, (Strings{"new_position2", "new_position7", "new_position10", "count"}));
+  EXPECT_FALSE(keys.vCacheKeys);
+  EXPECT_FALSE(keys.transformerOut);  // present, but not asked for
+}
+
+TEST(PocketTtsLayerKeys, ReportsTheFirstFailingCheck) {
+  std::vector<std::pair<std::string, Shape>> five;
+  for (int i = 0; i < 5; ++i) five.push_back({"new_cache_" + std::to_string(2 * i + 1) + "_k", kCache});
+  const auto withPositions = [&](int positions, bool eos) {
+    auto outputs = five;
+    for (int i = 0; i < positions; ++i) outputs.push_back({"new_position" + std::to_string(i), {1}});
+    outputs.push_back({"transformer_out", {1, 1, 1024}});
+    if (eos) outputs.push_back({"is_eos", {1, 1, 1}});
+    return modelWith(outputs);
+  };
+  struct Case {
+    int positions;
+    int layers;
+    std::string name;
+    PocketTtsLayerKeys::DiscoveryError::Kind kind;
+    std::string description;
+  };
+  using Kind = PocketTtsLayerKeys::DiscoveryError::Kind;
+  const std::vector<Case> cases = {
+      {4, 6, "cond_prefill", Kind::shapeMismatch,
+       "PocketTTS layer-key discovery on cond_prefill: expected 6 cache outputs, found 5"},
+      {4, 5, "flowlm_step", Kind::positionMismatch,
+       "PocketTTS layer-key discovery on flowlm_step: 5 cache outputs but 4 position outputs"},
+      {5, 5, "flowlm_step", Kind::missingFlowLMOutputs,
+       "PocketTTS flowlm_step missing flowlm outputs (transformer=true, eos=false)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      PocketTtsLayerKeys::discover(withPositions(c.positions, false), c.layers, true, c.name);
+      ADD_FAILURE() << "accepted: " << c.description;
+    } catch (const PocketTtsLayerKeys::DiscoveryError& error) {
+      EXPECT_EQ(error.kind(), c.kind);
+      EXPECT_EQ(std::string(error.what()), c.description);
+    }
+  }
+  const auto keys = PocketTtsLayerKeys::discover(withPositions(5, true), 5, true, "flowlm_step");
+  EXPECT_EQ(keys.transformerOut, "transformer_out");
+  EXPECT_EQ(keys.eosLogit, "is_eos");
+}
+
+TEST(PocketTtsMimiKeys, PairsStatesByNameThenByShapeInTheFixedOrder) {
+  const auto sameNames = modelWith({{"audio", {1, 1, 1920}}, {"attn0_cache", {1, 4, 8}}, {"conv0_prev", {1, 2}}},
+                                   {{"latent", {1, 32}}, {"conv0_prev", {1, 2}}, {"attn0_cache", {1, 4, 8}}});
+  const auto same = PocketTtsMimiKeys::discover(sameNames);
+  EXPECT_EQ(same.audioOutput, "audio");
+  EXPECT_EQ(same.stateMapping, (std::vector<PocketTtsMimiKeys::StatePair>{{"attn0_cache", "attn0_cache"},
+                                                                          {"conv0_prev", "conv0_prev"}}));
+  EXPECT_EQ(same.stateShapes.size(), 2u);  // "latent" is not a state
+
+  const auto byShape = modelWith({{"var_40", {1, 4, 8}}, {"out", {1, 1, 1920}}, {"var_12", {1, 4, 8}}},
+                                 {{"attn1_cache", {1, 4, 8}}, {"attn0_cache", {1, 4, 8}}, {"extra", {3}}});
+  const auto shaped = PocketTtsMimiKeys::discover(byShape);
+  EXPECT_EQ(shaped.stateMapping, (std::vector<PocketTtsMimiKeys::StatePair>{{"attn0_cache", "var_12"},
+                                                                            {"attn1_cache", "var_40"}}));
+  EXPECT_EQ(shaped.stateShapes.at("extra"), (Shape{3}));  // kept, though not a known state
+}
+
+TEST(PocketTtsMimiKeys, FailsWithoutAudioOrAMatchingOutput) {
+  try {
+    PocketTtsMimiKeys::discover(modelWith({{"audio", {1, 1920}}}));
+    ADD_FAILURE() << "accepted";
+  } catch (const PocketTtsMimiKeys::DiscoveryError& error) {
+    EXPECT_EQ(error.kind(), PocketTtsMimiKeys::DiscoveryError::Kind::missingAudioOutput);
+    EXPECT_STREQ(error.what(), "PocketTTS Mimi decoder is missing a [1, 1, 1920] audio output");
+  }
+  try {
+    PocketTtsMimiKeys::discover(modelWith({{"audio", {1, 1, 1920}}, {"var_3", {1, 4, 8}}},
+                                          {{"attn0_cache", {1, 4, 8}}, {"attn1_cache", {1, 4, 8}}}));
+    ADD_FAILURE() << "accepted";
+  } catch (const PocketTtsMimiKeys::DiscoveryError& error) {
+    EXPECT_EQ(error.kind(), PocketTtsMimiKeys::DiscoveryError::Kind::unmatchedStateInput);
+    EXPECT_STREQ(error.what(), "PocketTTS Mimi decoder: no output of shape [1, 4, 8] for state input 'attn1_cache'");
+  }
+}
+
+}  // namespace
+}  // namespace sonwick

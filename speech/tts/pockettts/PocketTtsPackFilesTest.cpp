@@ -1,0 +1,43 @@
+#include "speech/tts/pockettts/PocketTtsPackFiles.h"
+
+#include <gtest/gtest.h>
+
+#include "speech/models/ModelNames.h"
+
+namespace sonwick {
+namespace {
+
+TEST(PocketTtsPackFiles, DownloadsOnlyTheRequiredModelsAndConstants) {
+  const auto gpu = ModelNames::PocketTTS::requiredModels(PocketTtsPrecision::fp16, PocketTtsModelPlacement::gpu);
+  const auto ane = ModelNames::PocketTTS::requiredModels(PocketTtsPrecision::fp16, PocketTtsModelPlacement::ane);
+  struct Case {
+    std::string path;
+    bool skippedForGpu;
+    bool skippedForAne;
+  };
+  const std::vector<Case> cases = {
+      {"v2.1/german/cond_prefill.mlmodelc/model.mil", false, true},
+      {"v2.1/german/cond_prefill_ane.mlmodelc/weights/weight.bin", true, false},
+      {"v2.1/german/mimi_encoderv3.mlmodelc", true, true},
+      {"v2.1/german/mimi_decoder.mlmodelc/model.onnx", false, false},
+      {"v2.1/german/constants_bin/tokenizer.model", false, false},
+      {"v2.1/german/constants/x.safetensors", true, true},
+      {"v2.1/german/flow_decoder.mlpackage", true, true},
+      {"v2.1/german/flow_decoder.mlpackage/Data/model.mlmodel", true, true},
+      {"v2.1/german/.DS_Store", true, true},
+      {"v2.1/german/samples/verify.wav", true, true},
+      {"v2.1/german/samples/other.wav", false, false},
+      // The first compiled model decides; a required one is not overruled by one nested in it.
+      {"v2.1/german/mimi_decoder.mlmodelc/flowlm_step_ane.mlmodelc/x", false, false},
+      {"v2.1//german//flowlm_step.mlmodelc/", false, true},
+      {"v2.1/german/mimi_decoder.mlmodelc/constants/x", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(shouldSkipPackFile(c.path, gpu), c.skippedForGpu);
+    EXPECT_EQ(shouldSkipPackFile(c.path, ane), c.skippedForAne);
+  }
+}
+
+}  // namespace
+}  // namespace sonwick

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/files/PrivateTempDir.h"
+#include "speech/tts/pockettts/PocketTtsConstants.h"
+#include "speech/tts/pockettts/PocketTtsTestFiles.h"
+#include "speech/tts/pockettts/small/PocketTtsSmallArch.h"
+#include "speech/tts/pockettts/small/PocketTtsSmallStateInfo.h"
+#include "speech/tts/pockettts/small/PocketTtsSmallTestPack.h"
+
+namespace sonwick {
+namespace {
+
+using quillory::json::DecodeError;
+using quillory::json::Json;
+using pockettts_small_test::archJson;
+using pockettts_small_test::stateJson;
+
+TEST(PocketTtsSmallArch, OptionalKeysMayBeAbsentOrNull) {
+  const auto arch = PocketTtsSmallArch::fromJson(archJson());
+  EXPECT_EQ(arch.modelId, "zevizi-31m-en");
+  EXPECT_EQ(arch.numKvHeads, 4);
+  EXPECT_EQ(arch.eosThreshold, -4.0f);
+  EXPECT_FALSE(arch.textRank || arch.eosTailExtra || arch.fadeIn || arch.fadeInMs || arch.fadeInShape);
+  EXPECT_EQ(arch.framesAfterEosExtra(), 2);
+  EXPECT_TRUE(arch.fadeInRamp().empty());
+
+  auto json = archJson();
+  json["eos_tail_extra"] = 0;
+  json["text_rank"] = nullptr;
+  const auto zeroTail = PocketTtsSmallArch::fromJson(json);
+  EXPECT_EQ(zeroTail.framesAfterEosExtra(), 0);
+  EXPECT_FALSE(zeroTail.textRank);
+}
+
+TEST(PocketTtsSmallArch, RefusesMissingOrMistypedKeys) {
+  const std::vector<std::pair<std::string, Json>> cases = {
+      {"insert_bos_before_voice", Json()},  // removed
+      {"d_model", 1.5},
+      {"d_model", "512"},
+      {"d_model", 4294967296.0},
+      {"num_layers", nullptr},
+      {"temperature", "hot"},
+      {"eos_tail_extra", 1.5},
+      {"fade_in", 1},
+  };
+  for (const auto& [key, value] : cases) {
+    SCOPED_TRACE(key + " = " + value.dump());
+    auto json = archJson();
+    if (value.is_null() && key == "insert_bos_before_voice") {
+      json.erase(key);
+    } else {
+      json[key] = value;
+    }
+    EXPECT_THROW(PocketTtsSmallArch::fromJson(json), DecodeError);
+  }
+  auto whole = archJson();
+  whole["d_model"] = 512.0;  // a whole number written with a fraction part is still an integer
+  EXPECT_EQ(PocketTtsSmallArch::fromJson(whole).dModel, 512);
+}
+
+TEST(PocketTtsSmallArch, EncodesWhatItDecoded) {
+  auto json = archJson();
+  json["fade_in"] = true;
+  json["fade_in_ms"] = 5.0;
+  json["fade_in_shape"] = "cosine";
+  json["text_rank"] = 128;
+  json["eos_tail_extra"] = 1;
+  const auto arch = PocketTtsSmallArch::fromJson(json);
+  const Json encoded = arch.toJson();
+  EXPECT_EQ(encoded.size(), 31u);
+  EXPECT_EQ(PocketTtsSmallArch::fromJson(encoded), arch);
+  EXPECT_FALSE(PocketTtsSmallArch::fromJson(archJson()).toJson().contains("fade_in"));
+  EXPECT_NE(PocketTtsSmallArch::fromJson(archJson()), arch);
+}
+
+TEST(PocketTtsSmallArch, FadeInRamp) {
+  const auto ramp = [](Json fadeIn, Json ms, Json shape) {
+    auto json = archJson();
+    json["fade_in"] = fadeIn;
+    json["fade_in_ms"] = ms;
+    json["fade_in_shape"] = shape;
+    return PocketTtsSmallArch::fromJson(json).fadeInRamp();
+  };
+  const auto linear = ramp(true, 5, nullptr);
+  ASSERT_EQ(linear.size(), 120u);
+  EXPECT_EQ(linear[0], 0.0f);
+  EXPECT_EQ(linear[1], 1.0f / 120.0f);
+  EXPECT_EQ(linear[119], 119.0f / 120.0f);
+  EXPECT_EQ(ramp(true, 100, "linear").size(), 1920u);  // capped at one frame
+  EXPECT_EQ(ramp(true, 1e300, nullptr).size(), 1920u);
+  EXPECT_TRUE(ramp(false, 5, nullptr).empty());
+  EXPECT_TRUE(ramp(true, 0, nullptr).empty());
+  EXPECT_TRUE(ramp(true, 0.01, nullptr).empty());  // 0.24 samples
+  EXPECT_TRUE(ramp(nullptr, 5, nullptr).empty());
+  EXPECT_EQ(ramp(true, 5, "Cosine"), linear);
+
+  auto json = archJson();
+  json["fade_in"] = true;
+  json["fade_in_ms"] = 4.0;
+  json["sample_rate"] = 1000;
+  json["fade_in_shape"] = "cosine";
+  const auto cosine = PocketTtsSmallArch::fromJson(json).fadeInRamp();
+  ASSERT_EQ(cosine.size(), 4u);
+  EXPECT_EQ(cosine[0], 0.0f);
+  EXPECT_NEAR(cosine[1], 0.1464f, 1e-4);
+  EXPECT_EQ(cosine[2], 0.49999997f);
+  EXPECT_NEAR(cosine[3], 0.8536f, 1e-4);
+}
+
+TEST(PocketTtsSmallStateInfo, ChecksTheRingBuffer) {
+  const auto info = PocketTtsSmallStateInfo::fromJson(stateJson(12, 4, 6));
+  EXPECT_EQ(info.kvCacheLen, 256);
+  EXPECT_EQ(info.mimiState.at("attn0_cache"), (std::vector<int>{2, 1, 8, 250, 64}));
+  EXPECT_TRUE(info.mimiState.at("scalar").empty());
+  EXPECT_FALSE(info.hasFusedGenerateDecode());
+
+  struct Case {
+    int capacity, tokens, phases, kvLen, prefill;
+  };
+  for (const Case& c : std::vector<Case>{{12, 4, 3, 256, 64},
+                                         {12, 0, 6, 256, 64},
+                                         {10, 4, 4, 512, 64},
+                                         {12, 4, 6, 0, 64},
+                                         {12, 4, 6, 256, 0},
+                                         {0, 4, 0, 256, 64},
+                                         {-8, 4, -4, 256, 64}}) {
+    const std::string message = "pocket_state.json is inconsistent: capacity " + std::to_string(c.capacity) +
+                                ", tokens/frame " + std::to_string(c.tokens) + ", phases " +
+                                std::to_string(c.phases) + ", L " + std::to_string(c.kvLen);
+    SCOPED_TRACE(message);
+    try {
+      PocketTtsSmallStateInfo::fromJson(stateJson(c.capacity, c.tokens, c.phases, c.kvLen, c.prefill));
+      ADD_FAILURE() << "accepted";
+    } catch (const PocketTTSError& error) {
+      EXPECT_EQ(error.kind(), PocketTTSError::Kind::processingFailed);
+      EXPECT_EQ(error.message(), message);
+    }
+  }
+  auto badShape = stateJson(12, 4, 6);
+  badShape["mimi_state"]["x"] = {1, 2.5};
+  EXPECT_THROW(PocketTtsSmallStateInfo::fromJson(badShape), DecodeError);
+  auto badFunction = stateJson(12, 4, 6);
+  badFunction["functions"] = {"prefill", 3};
+  EXPECT_THROW(PocketTtsSmallStateInfo::fromJson(badFunction), DecodeError);
+}
+
+TEST(PocketTtsSmallStateInfo, PhasesFillThenCycle) {
+  const auto info = PocketTtsSmallStateInfo::fromJson(stateJson(12, 4, 6));
+  std::vector<int> phases;
+  for (int frame = 0; frame < 10; ++frame) phases.push_back(info.mimiPhase(frame));
+  EXPECT_EQ(phases, (std::vector<int>{0, 1, 2, 3, 4, 5, 3, 4, 5, 3}));
+  auto fused = stateJson(12, 4, 6);
+  fused["functions"] = {"prefill", "generate", "generate_decode"};
+  EXPECT_TRUE(PocketTtsSmallStateInfo::fromJson(fused).hasFusedGenerateDecode());
+}
+
+TEST(PocketTtsSmallPackFiles, ReadsBothFilesFromThePackFolder) {
+  quillory::files::PrivateTempDir dir("pockettts-small");
+  const auto missing = [&](const std::function<void()>& load, const std::string& message) {
+    try {
+      load();
+      ADD_FAILURE() << "accepted";
+    } catch (const PocketTTSError& error) {
+      EXPECT_EQ(error.kind(), PocketTTSError::Kind::modelNotFound);
+      EXPECT_EQ(error.message(), message);
+    }
+  };
+  missing([&] { PocketTtsSmallArch::load(dir.path()); }, "arch.json missing in " + dir.path().string());
+  missing([&] { PocketTtsSmallStateInfo::load(dir.path()); }, "pocket_state.json missing in " + dir.path().string());
+  pockettts_test::writeBytes(dir.path() / "arch.json", archJson().dump());
+  pockettts_test::writeBytes(dir.path() / "pocket_state.json", stateJson(12, 4, 6).dump());
+  EXPECT_EQ(PocketTtsSmallArch::load(dir.path()), PocketTtsSmallArch::fromJson(archJson()));
+  EXPECT_EQ(PocketTtsSmallStateInfo::load(dir.path()).mimiPhases, 6);
+  pockettts_test::writeBytes(dir.path() / "arch.json", "{\"model_id\":");
+  EXPECT_THROW(PocketTtsSmallArch::load(dir.path()), DecodeError);
+}
+
+TEST(PocketTtsSmallMimiPrecision, RawValues) {
+  EXPECT_EQ(rawValue(PocketTtsSmallMimiPrecision::fp16Fused), "fp16-fused");
+  EXPECT_EQ(pocketTtsSmallMimiPrecision("fp32"), PocketTtsSmallMimiPrecision::fp32);
+  EXPECT_EQ(pocketTtsSmallMimiPrecision("fp16-fused"), PocketTtsSmallMimiPrecision::fp16Fused);
+  EXPECT_FALSE(pocketTtsSmallMimiPrecision("fp16"));
+}
+
+}  // namespace
+}  // namespace sonwick
