@@ -71,6 +71,8 @@ class NotesWindowDesktopTest : public ::testing::Test, public testing::DesktopDe
         }});
   }
   void TearDown() override {
+    // A window closed in the test is deleted later, with the models that use the host and model.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     notesWindow.reset();
     host.reset();
     model.reset();

@@ -265,13 +265,14 @@ Item {
   ASSERT_NE(host, nullptr);
   views.window().requestActivate();
   int performed = 0;
+  QQuickItem* card = host->findChild<QQuickItem*>("card");
+  QQuickItem* scrim = host->findChild<QQuickItem*>("scrim");
+  // The card fades in; on a loaded machine that can take longer than its own duration.
   auto ask = [&] {
     slot.ask(DeleteRequest{QUuid::createUuid(), "Delete this note?", "It cannot be brought back.", "Delete",
                            [&] { ++performed; }});
-    settle(300);
+    testing::OffscreenViews::settleUntil([&] { return card->parentItem()->opacity() == 1; }, 5000);
   };
-  QQuickItem* card = host->findChild<QQuickItem*>("card");
-  QQuickItem* scrim = host->findChild<QQuickItem*>("scrim");
   ask();
   EXPECT_DOUBLE_EQ(card->parentItem()->opacity(), 1);
   EXPECT_EQ(spokenName(card), "Delete this note?");

@@ -38,6 +38,9 @@ void pumpEvents(double seconds) {
   timer.start();
   while (timer.elapsed() < seconds * 1000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // As the program's event loop does: what was deleted later goes now, while what it refers
+    // to still lives, not in a later test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QThread::msleep(5);
   }
 }
@@ -48,6 +51,7 @@ bool waitUntil(const std::function<bool()>& condition, double seconds) {
   while (timer.elapsed() < seconds * 1000) {
     if (condition()) return true;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QThread::msleep(10);
   }
   return condition();

@@ -29,7 +29,7 @@ OffscreenViews::OffscreenViews(QString area) : area_(std::move(area)) {
 }
 
 OffscreenViews::~OffscreenViews() {
-  item_.reset();
+  unload();
   tokens_->setDark(false);
   tokens_->setIncreaseContrast(false);
 }
@@ -45,8 +45,16 @@ QQuickItem* OffscreenViews::loadSnippet(const QByteArray& qml, const QVariantMap
   return place(component, properties, size);
 }
 
-QQuickItem* OffscreenViews::place(QQmlComponent& component, const QVariantMap& properties, QSizeF size) {
+void OffscreenViews::unload() {
   item_.reset();
+  // Delegates and other objects the item's views let go of are deleted later; with no event loop
+  // running that would be after this engine and its window are gone, while their animations are
+  // still registered with the thread's animation timer.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QQuickItem* OffscreenViews::place(QQmlComponent& component, const QVariantMap& properties, QSizeF size) {
+  unload();
   if (!component.isReady()) {
     ADD_FAILURE() << component.errorString().toStdString();
     return nullptr;
@@ -138,8 +146,20 @@ void OffscreenViews::settle(int milliseconds) {
   timer.start();
   while (timer.elapsed() < milliseconds) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // As the program's event loop does: what was deleted later goes now, not in a later test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QThread::msleep(5);
   }
+}
+
+bool OffscreenViews::settleUntil(const std::function<bool()>& condition, int limitMilliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() >= limitMilliseconds) return false;
+    settle(10);
+  }
+  return true;
 }
 
 }  // namespace quillory::testing

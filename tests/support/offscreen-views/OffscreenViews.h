@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,8 +35,8 @@ class OffscreenViews {
   // Loads a snippet of QML that is prefixed with "import QtQuick" and "import Quillory.UiKit".
   QQuickItem* loadSnippet(const QByteArray& qml, const QVariantMap& properties, QSizeF size);
 
-  // Destroys the loaded item (before the view models it shows go).
-  void unload() { item_.reset(); }
+  // Destroys the loaded item and what it deleted later (before the view models it shows go).
+  void unload();
 
   // Grabs the window on the canvas colour and writes "<name>.png".
   QImage grab(const QString& name);
@@ -52,6 +53,8 @@ class OffscreenViews {
   static bool drawn(const QImage& image);
   // Runs the event loop for a while, so that running transitions end.
   static void settle(int milliseconds);
+  // Runs the event loop until the condition holds or the limit has passed; whether it holds.
+  static bool settleUntil(const std::function<bool()>& condition, int limitMilliseconds);
 
   QQmlEngine& engine() { return engine_; }
   QQuickWindow& window() { return window_; }
