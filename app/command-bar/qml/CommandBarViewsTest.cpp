@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEasingCurve>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -172,7 +173,7 @@ TEST_F(CommandBarViewsTest, ViewShowsThePiecesOfItsPhase) {
 
 // While listening, the level ring lies between the disc and the symbol and is 26 + 10 × level
 // across; it follows the level on a spring (which swings past a new size), or with Reduce Motion
-// on a short ease (which does not).
+// on a 0.12 s ease (which does not).
 TEST_F(CommandBarViewsTest, TheMicrophoneRingSwellsInFrontOfTheDisc) {
   testing::SteppedAnimations time;
   views.tokens().setReduceMotion(false);
@@ -212,6 +213,11 @@ TEST_F(CommandBarViewsTest, TheMicrophoneRingSwellsInFrontOfTheDisc) {
   time.advance(200);
   EXPECT_DOUBLE_EQ(ring->width(), 26);
   mic->setProperty("level", 1.0);
+  // The ease takes 0.12 s, in and out.
+  QObject* ease = ring->findChild<QObject*>("ringEase");
+  ASSERT_NE(ease, nullptr);
+  EXPECT_EQ(ease->property("duration").toInt(), 120);
+  EXPECT_EQ(ease->property("easing").value<QEasingCurve>().type(), QEasingCurve::InOutQuad);
   widest = 0;
   for (int t = 0; t < 400; t += testing::SteppedAnimations::kFrame) {
     time.advance(testing::SteppedAnimations::kFrame);
