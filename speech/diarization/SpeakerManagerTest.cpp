@@ -73,6 +73,44 @@ TEST(SpeakerManager, ThresholdIsStrictForAssignButInclusiveForFind) {
   EXPECT_EQ(db.assignSpeaker(probe, 2.0f)->id, "2");
 }
 
+// A match strictly below the embedding threshold folds the segment in: the history mean (with
+// the new segment) blended 0.9 to 0.1 with it; at the threshold itself only the duration grows.
+TEST(SpeakerManager, UpdateBlendsBelowTheEmbeddingThresholdOnly) {
+  SpeakerManager db(0.84f, 0.56f, 1.0f, 2.0f);
+  ASSERT_TRUE(db.assignSpeaker(voice(0), 1.5f));
+  db.updateExistingSpeaker("1", voice(0.3), 1.0f, 0.56f);
+  Speaker atThreshold = *db.getSpeaker("1");
+  EXPECT_EQ(atThreshold.currentEmbedding, voice(0));
+  EXPECT_EQ(atThreshold.updateCount, 1);
+  EXPECT_FLOAT_EQ(atThreshold.duration, 2.5f);
+
+  db.updateExistingSpeaker("1", voice(0.3), 1.0f, std::nextafter(0.56f, 0.0f));
+  const Speaker blended = *db.getSpeaker("1");
+  EXPECT_EQ(blended.updateCount, 2);
+  EXPECT_FLOAT_EQ(blended.duration, 3.5f);
+  // Mean of the unit vectors at 0 and 0.3 points at 0.15; then 0.9 of it and 0.1 of the new one.
+  const double x = 0.9 * std::cos(0.15) + 0.1 * std::cos(0.3);
+  const double y = 0.9 * std::sin(0.15) + 0.1 * std::sin(0.3);
+  const double norm = std::hypot(x, y);
+  EXPECT_NEAR(blended.currentEmbedding[0], x / norm, 1e-6);
+  EXPECT_NEAR(blended.currentEmbedding[1], y / norm, 1e-6);
+}
+
+// The nearest speaker is the first of equally near ones in id order; the matching ones come
+// nearest first, whatever their id order.
+TEST(SpeakerManager, NearestKeepsTheFirstOfEqualsAndMatchesComeNearestFirst) {
+  SpeakerManager db(0.84f, 0.56f, 1.0f, 2.0f);
+  db.upsertSpeaker(known("1", 0.2));
+  db.upsertSpeaker(known("2", -0.2));
+  const auto probe = voice(0);
+  EXPECT_EQ(db.findNearestSpeaker(probe).first, "1");
+  db.upsertSpeaker(known("3", 0.1));
+  const auto matches = db.findMatchingSpeakers(probe);
+  ASSERT_EQ(matches.size(), 3u);
+  EXPECT_EQ(matches[0].first, "3");
+  EXPECT_TRUE(matches[1].first == "1" && matches[2].first == "2");
+}
+
 TEST(SpeakerManager, FormedIdAlreadyTakenMovesToNextFree) {
   SpeakerManager db(0.84f, 0.56f, 1.0f, 2.0f);
   db.upsertSpeaker(known("1", 0.0));
