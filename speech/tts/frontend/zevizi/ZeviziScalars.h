@@ -27,8 +27,5 @@ inline std::string utf8(std::u32string_view scalars) {
   for (char32_t c : scalars) quillory::text::appendUtf8(out, c);
   return out;
 }
-inline void appendAscii(std::u32string& out, std::string_view text) {
-  for (char c : text) out.push_back(static_cast<unsigned char>(c));
-}
 
 }  // namespace sonwick::zeviziScalars

@@ -182,6 +182,7 @@ std::optional<std::string> expandAbbreviation(Slice token) {
 
 std::optional<std::string> collapseElongation(Slice token) {
   const auto [core, trailing] = splitTrailingPunctuation(token);
+  const Slice letters = core;  // a copy the lambda can capture: clang 14 does not capture structured bindings
   if (core.size() < 3) return std::nullopt;
   bool small = false;
   for (char32_t c : core) {
@@ -189,9 +190,9 @@ std::optional<std::string> collapseElongation(Slice token) {
     small = small || isAsciiLower(c);
   }
   if (!small) return std::nullopt;
-  const auto threeInRow = [&](std::size_t from, std::size_t to, char32_t c) {
+  const auto threeInRow = [letters](std::size_t from, std::size_t to, char32_t c) {
     for (std::size_t i = from; i + 2 < to; ++i) {
-      if (core[i] == c && core[i + 1] == c && core[i + 2] == c) return true;
+      if (letters[i] == c && letters[i + 1] == c && letters[i + 2] == c) return true;
     }
     return false;
   };

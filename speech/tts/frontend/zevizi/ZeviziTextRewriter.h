@@ -63,7 +63,8 @@ std::string spellLabel(Slice run);
 std::optional<std::string> expandAbbreviation(Slice token);
 std::optional<std::string> collapseElongation(Slice token);
 // Phone numbers and codes from `position` on: the text and the number of tokens it used.
-std::optional<std::pair<std::string, std::size_t>> rewriteDigitGroups(const std::vector<Slice>& tokens, std::size_t position);
+std::optional<std::pair<std::string, std::size_t>> rewriteDigitGroups(const std::vector<Slice>& tokens,
+                                                                      std::size_t position);
 std::optional<std::string> rewriteEndingIn(const std::string* previousOutput, const std::vector<Slice>& tokens,
                                            std::size_t position);
 std::string rewriteFallback(Slice token);
