@@ -13,6 +13,7 @@ namespace {
 // ".!...?", or failing on a marked text.
 struct ScalarTokenizer {
   bool sentenceEndsAsOneId = false;
+  bool emptyDecodesAsSpace = false;
   int encodeCalls = 0;
   std::vector<std::vector<std::int64_t>> decoded;
 
@@ -26,6 +27,7 @@ struct ScalarTokenizer {
   }
   std::string decode(const std::vector<std::int64_t>& ids) {
     decoded.push_back(ids);
+    if (ids.empty() && emptyDecodesAsSpace) return " ";
     std::u32string scalars;
     for (auto id : ids) scalars.push_back(static_cast<char32_t>(id));
     return zeviziScalars::utf8(scalars);
@@ -59,6 +61,10 @@ TEST(ZeviziTextChunkerTest, SentenceEnds) {
   EXPECT_EQ(ZeviziTextChunker::splitIntoBestSentences(longText, tokenizer, 10), (Chunks{"A" + longText.substr(1) + "."}));
   EXPECT_EQ(ZeviziTextChunker::splitIntoBestSentences("", tokenizer, 10), Chunks{});
   EXPECT_EQ(ZeviziTextChunker::splitIntoBestSentences("   ", tokenizer, 10), Chunks{});
+  // Emptiness is tested before trimming: a chunk of white space is given, as an empty string.
+  ScalarTokenizer spaced;
+  spaced.emptyDecodesAsSpace = true;
+  EXPECT_EQ(ZeviziTextChunker::splitIntoBestSentences("", spaced, 10), Chunks{""});
 
   // ".!...?" as one id: that id alone ends sentences, so "!" no longer does.
   ScalarTokenizer oneId;
