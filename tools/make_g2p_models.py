@@ -10,7 +10,13 @@
   <out>/multilingual-cut/kokoro/ a decoder that never ends and writes the bytes of "€" over and over,
                                  so that 128 steps stop inside a character
 
-Usage: tools/make_g2p_models.py <output folder>
+With --wide it writes instead the English pair with random weights (hidden width 256, 64 output
+tokens, two layers on each side, attention of the decoder over itself and the encoder's states),
+so that a call costs what a model of that size does; its end token wins from the ninth step on:
+
+  <out>/kokoro/                  g2p_vocab.json (a to z), G2PEncoder.mlmodelc, G2PDecoder.mlmodelc
+
+Usage: tools/make_g2p_models.py [--wide] <output folder>
 """
 
 import json
@@ -148,7 +154,96 @@ def table_decoder(path, table):
     save(helper.make_graph(nodes, "multilingual_decoder", multilingual_inputs(), [out], inits), path)
 
 
+WIDE_H = 256
+WIDE_V = 64
+WIDE_POSITIONS = 140
+
+
+def wide_layers(nodes, inits, rng, x, prefix, count):
+    """Appends `count` residual layers tanh(x W + b) + x; returns the last output's name."""
+    for i in range(count):
+        w, b = f"{prefix}_w{i}", f"{prefix}_b{i}"
+        inits += [numpy_helper.from_array((rng.standard_normal((WIDE_H, WIDE_H)) / 16).astype(np.float32), w),
+                  numpy_helper.from_array(np.zeros(WIDE_H, dtype=np.float32), b)]
+        nodes += [helper.make_node("MatMul", [x, w], [f"{prefix}_m{i}"]),
+                  helper.make_node("Add", [f"{prefix}_m{i}", b], [f"{prefix}_a{i}"]),
+                  helper.make_node("Tanh", [f"{prefix}_a{i}"], [f"{prefix}_t{i}"]),
+                  helper.make_node("Add", [f"{prefix}_t{i}", x], [f"{prefix}_x{i}"])]
+        x = f"{prefix}_x{i}"
+    return x
+
+
+def attention(nodes, query, keys, prefix, mask=None):
+    nodes.append(helper.make_node("Transpose", [keys], [f"{prefix}_kt"], perm=[0, 2, 1]))
+    nodes.append(helper.make_node("MatMul", [query, f"{prefix}_kt"], [f"{prefix}_s"]))
+    scores = f"{prefix}_s"
+    if mask:
+        nodes.append(helper.make_node("Add", [scores, mask], [f"{prefix}_sm"]))
+        scores = f"{prefix}_sm"
+    nodes.append(helper.make_node("Softmax", [scores], [f"{prefix}_p"], axis=-1))
+    nodes.append(helper.make_node("MatMul", [f"{prefix}_p", keys], [f"{prefix}_c"]))
+    return f"{prefix}_c"
+
+
+def wide(out):
+    rng = np.random.default_rng(7)
+    folder = os.path.join(out, "kokoro")
+
+    nodes, inits = [], [numpy_helper.from_array((rng.standard_normal((WIDE_V, WIDE_H)) / 4).astype(np.float32), "enc_embed")]
+    nodes.append(helper.make_node("Gather", ["enc_embed", "input_ids"], ["enc_x"], axis=0))
+    last = wide_layers(nodes, inits, rng, "enc_x", "enc", 2)
+    nodes.append(helper.make_node("Identity", [last], ["encoder_hidden_states"]))
+    save(helper.make_graph(nodes, "g2p_encoder_wide",
+                           [helper.make_tensor_value_info("input_ids", TensorProto.INT32, [1, "N"])],
+                           [helper.make_tensor_value_info("encoder_hidden_states", TensorProto.FLOAT, [1, "N", WIDE_H])],
+                           inits),
+         os.path.join(folder, "G2PEncoder.mlmodelc", "model.onnx"))
+
+    eos = np.zeros(WIDE_V, dtype=np.float32)
+    eos[2] = 1.0
+    inits = [numpy_helper.from_array((rng.standard_normal((WIDE_V, WIDE_H)) / 4).astype(np.float32), "dec_embed"),
+             numpy_helper.from_array((rng.standard_normal((WIDE_POSITIONS, WIDE_H)) / 4).astype(np.float32), "dec_pos"),
+             numpy_helper.from_array((rng.standard_normal((WIDE_H, WIDE_V)) / 16).astype(np.float32), "dec_out"),
+             numpy_helper.from_array(eos, "eos_row"),
+             numpy_helper.from_array(np.array([1], dtype=np.int64), "one"),
+             numpy_helper.from_array(np.array([2], dtype=np.int64), "two"),
+             numpy_helper.from_array(np.array([8.5], dtype=np.float32), "eos_step"),
+             numpy_helper.from_array(np.array([1000.0], dtype=np.float32), "eos_gain")]
+    nodes = [helper.make_node("Gather", ["dec_embed", "decoder_input_ids"], ["tok"], axis=0),
+             helper.make_node("Gather", ["dec_pos", "position_ids"], ["pos"], axis=0),
+             helper.make_node("Add", ["tok", "pos"], ["emb"])]
+    own = attention(nodes, "emb", "emb", "self", "causal_mask")
+    cross = attention(nodes, "emb", "encoder_hidden_states", "cross")
+    nodes += [helper.make_node("Add", ["emb", own], ["x0"]), helper.make_node("Add", ["x0", cross], ["x1"])]
+    last = wide_layers(nodes, inits, rng, "x1", "dec", 2)
+    nodes += [helper.make_node("MatMul", [last, "dec_out"], ["scores"]),
+              # the end token's score rises with the steps taken: it wins from L = 9 on
+              helper.make_node("Shape", ["decoder_input_ids"], ["shape"]),
+              helper.make_node("Slice", ["shape", "one", "two"], ["L"]),
+              helper.make_node("Cast", ["L"], ["Lf"], to=TensorProto.FLOAT),
+              helper.make_node("Sub", ["Lf", "eos_step"], ["late"]),
+              helper.make_node("Mul", ["late", "eos_gain"], ["bias"]),
+              helper.make_node("Mul", ["eos_row", "bias"], ["eos_bias"]),
+              helper.make_node("Add", ["scores", "eos_bias"], ["logits"])]
+    inputs = [helper.make_tensor_value_info("decoder_input_ids", TensorProto.INT32, [1, "L"]),
+              helper.make_tensor_value_info("encoder_hidden_states", TensorProto.FLOAT, [1, "N", WIDE_H]),
+              helper.make_tensor_value_info("position_ids", TensorProto.INT32, [1, "L"]),
+              helper.make_tensor_value_info("causal_mask", TensorProto.FLOAT, [1, "L", "L"])]
+    save(helper.make_graph(nodes, "g2p_decoder_wide", inputs,
+                           [helper.make_tensor_value_info("logits", TensorProto.FLOAT, [1, "L", WIDE_V])], inits),
+         os.path.join(folder, "G2PDecoder.mlmodelc", "model.onnx"))
+
+    phonemes = "abdefhijklmnopstuvwzæðŋɑɔəɛɡɪʃʊʌʒθ"
+    vocab = {"grapheme_to_id": {chr(ord("a") + i): 4 + i for i in range(26)},
+             "id_to_phoneme": {str(4 + i): phonemes[i % len(phonemes)] for i in range(WIDE_V - 4)}}
+    with open(os.path.join(folder, "g2p_vocab.json"), "w", encoding="utf-8") as f:
+        json.dump(vocab, f, ensure_ascii=False)
+
+
 def main():
+    if sys.argv[1] == "--wide":
+        wide(sys.argv[2])
+        return
     out = sys.argv[1]
     # Row L answers step L: the first step has L = 1.
     english(os.path.join(out, "english"), one_hot_rows([0, 5, 6, (7, 8), 3, 0, 9, 2], ENGLISH_V))

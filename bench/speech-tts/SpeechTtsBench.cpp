@@ -1,8 +1,11 @@
 // The synthesis front end against the least work it cannot avoid: loading the English lexicon
-// against a bare nlohmann parse of the same file (goal: at most 1.2x), and SentencePiece encoding
-// and the English normaliser's rule passes on 100 KB against 10 KB of the same text (goal: at most
-// 10.5x, so both stay linear).
+// against a bare nlohmann parse of the same file (goal: at most 1.2x); SentencePiece encoding
+// against Debian's libsentencepiece on the same model and sentences (goal: at most 1.5x); and
+// SentencePiece encoding, the English normaliser's rule passes and the small model's symbol and
+// unit normaliser on 100 KB against 10 KB of the same text (goal: at most 10.5x, so all stay
+// linear).
 #include <benchmark/benchmark.h>
+#include <sentencepiece_processor.h>
 
 #include <fstream>
 #include <sstream>
@@ -13,6 +16,7 @@
 #include "speech/tts/frontend/lexicon/LexiconAssetCache.h"
 #include "speech/tts/frontend/sentencepiece/SentencePieceTokenizer.h"
 #include "speech/tts/frontend/text/EnglishTextNormalizer.h"
+#include "speech/tts/frontend/zevizi/ZeviziTextNormalizer.h"
 
 namespace {
 
@@ -83,6 +87,56 @@ void BM_EnglishRulesScaling(benchmark::State& state) {
           });
 }
 BENCHMARK(BM_EnglishRulesScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ZeviziNormalizerScaling(benchmark::State& state) {
+  scaling(state,
+          "On 12/05 at 10:30, “Dr. Smith” paid $1,234.50 (approx.) for 3× items — "
+          "see https://www.example.com/a-b or mail me@example.co.uk; call +1 415 555 0123. 25°C, "
+          "★★★☆☆, soooo good! ",
+          "Zevizi normaliser on 100 KB at most 10.5x 10 KB",
+          [](const std::string& text) { benchmark::DoNotOptimize(sonwick::ZeviziTextNormalizer::normalize(text)); });
+}
+BENCHMARK(BM_ZeviziNormalizerScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SentencePieceAgainstLibsentencepiece(benchmark::State& state, const char* name) {
+  {
+    const std::string path = std::string(SENTENCEPIECE_FIXTURES) + "/" + name;
+    const auto model = readFile(path);
+    const sonwick::SentencePieceTokenizer ours(std::vector<std::uint8_t>(model.begin(), model.end()));
+    sentencepiece::SentencePieceProcessor reference;
+    if (!reference.Load(path).ok()) {
+      state.SkipWithError("libsentencepiece cannot load the fixture model");
+      return;
+    }
+    std::vector<std::string> sentences;
+    std::istringstream lines(readFile(std::string(SENTENCEPIECE_FIXTURES) + "/sentences.txt"));
+    for (std::string line; std::getline(lines, line);) sentences.push_back(line);
+    quillory::bench::PairedResult result;
+    for (auto _ : state) {
+      result = quillory::bench::pairedRuns(
+          5,
+          [&] {
+            std::vector<int> ids;
+            for (int round = 0; round < 20; ++round) {
+              for (const auto& sentence : sentences) {
+                reference.Encode(sentence, &ids);
+                benchmark::DoNotOptimize(ids.data());
+              }
+            }
+          },
+          [&] {
+            for (int round = 0; round < 20; ++round) {
+              for (const auto& sentence : sentences) benchmark::DoNotOptimize(ours.encode(sentence));
+            }
+          });
+    }
+    quillory::bench::reportPaired(state, result,
+                                  std::string("SentencePiece encode within 1.5x of libsentencepiece (") + name + ")",
+                                  "libsentencepiece");
+  }
+}
+BENCHMARK_CAPTURE(BM_SentencePieceAgainstLibsentencepiece, plain, "plain.model")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SentencePieceAgainstLibsentencepiece, bytes, "bytes.model")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

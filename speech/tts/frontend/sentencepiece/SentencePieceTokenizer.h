@@ -36,7 +36,23 @@ class SentencePieceTokenizer {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::vector<float> scores_;
+  // The pieces as a byte trie, so that the search finds every piece starting at a place in one
+  // walk: node 0 is the root; a node's edges are edges_[firstEdge, firstEdge + edgeCount), sorted
+  // by byte; `piece` is the id of the piece ending there, -1 for none.
+  struct TrieNode {
+    int piece = -1;
+    std::uint32_t firstEdge = 0;
+    std::uint32_t edgeCount = 0;
+  };
+  struct TrieEdge {
+    std::uint8_t byte = 0;
+    std::uint32_t node = 0;
+  };
+  void buildTrie();
   std::unordered_map<std::string, int, Hash, std::equal_to<>> pieceToId_;
+  std::vector<TrieNode> nodes_;
+  std::vector<TrieEdge> edges_;
+  std::vector<std::uint32_t> pieceBytes_;  // by id: the length of a matchable piece
   std::size_t maxPieceLength_ = 0;  // in Unicode scalars
   std::unordered_map<std::uint8_t, int> byteToId_;
   std::optional<int> unknownId_;

@@ -88,6 +88,13 @@ TEST(SpanishG2PTest, Sentences) {
   EXPECT_EQ(SpanishG2P::phonemize("tú y", lexicon), "tˈu ʝ");
 }
 
+TEST(SpanishG2PTest, LexiconFileAcrossWords) {
+  // The build's small Spanish lexicon (tools/make_romance_lexicons.py): its words read in context.
+  const auto lexicon = KokoroAneLexicon::load(std::string(ROMANCE_LEXICONS) + "/es_lexicon_cache.json");
+  EXPECT_EQ(SpanishG2P::phonemize("Los dedos de México, un gato y agua.", lexicon),
+            "los ðˈedos ðe mˈexiko, ˈuŋ ɡˈato i ˈaɣwa.");
+}
+
 TEST(SpanishG2PTest, Pieces) {
   using Tokens = std::vector<SpanishG2P::Token>;
   EXPECT_EQ(SpanishG2P::tokenize("ab1c, d_e"),

@@ -14,4 +14,10 @@ namespace sonwick::icuPattern {
 std::unique_ptr<icu::RegexPattern> compile(const char* pattern, std::uint32_t flags = 0);
 std::string utf8(const icu::UnicodeString& text);
 
+// Whether the pattern matches somewhere in a UTF-8 text.
+bool contains(const icu::RegexPattern& pattern, const std::string& text);
+// The text with every match, or only the first, replaced by `replacement` (ICU's template syntax).
+std::string replaceAll(const icu::RegexPattern& pattern, const std::string& text, const char* replacement);
+std::string replaceFirst(const icu::RegexPattern& pattern, const std::string& text, const char* replacement);
+
 }  // namespace sonwick::icuPattern

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "speech/tts/frontend/french/FrenchPhonology.h"
+
+namespace sonwick {
+namespace {
+
+namespace fp = FrenchPhonology;
+using fp::StressKind;
+using fp::WordLookup;
+
+fp::Lookup lookupFrom(std::map<std::string, WordLookup> words) {
+  return [words = std::move(words)](const std::string& word) -> std::optional<WordLookup> {
+    if (auto found = words.find(word); found != words.end()) return found->second;
+    return std::nullopt;
+  };
+}
+
+TEST(FrenchWordsTest, LexiconAndGeneratedStress) {
+  const auto lookup = lookupFrom({{"petit", WordLookup::lexicon("pətˈi", false)},
+                                  {"ami", WordLookup::lexicon("ami", false)},
+                                  {"hache", WordLookup::lexicon("aʃ", true)},
+                                  {"un", WordLookup::generated("œ̃")},
+                                  {"hibou", WordLookup::generated("ʼibu")},
+                                  {"pst", WordLookup::generated("pst")},
+                                  {"porte", WordLookup::lexicon("pɔʁt", false)},
+                                  {"clés", WordLookup::lexicon("kle", false)}});
+  struct Case {
+    const char* word;
+    StressKind stress;
+    const char* phonemes;
+    bool hAspire = false;
+  };
+  const Case cases[] = {
+      {"petit", StressKind::primary, "pətˈi"},   {"petit", StressKind::secondary, "pətˌi"},
+      {"petit", StressKind::none, "pəti"},       {"ami", StressKind::primary, "amˈi"},
+      {"hache", StressKind::primary, "ˈaʃ", true}, {"un", StressKind::none, "œ̃"},
+      {"un", StressKind::primary, "ˈœ̃"},         {"hibou", StressKind::primary, "ibˈu", true},
+      {"pst", StressKind::primary, "pst"},       {"inconnu", StressKind::primary, ""},
+      // Unknown as a whole: the pieces between "-" and "'", unstressed, then stressed together.
+      {"porte-clés", StressKind::primary, "pɔʁtklˈe"}, {"porte'x", StressKind::secondary, "pˌɔʁt"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fp::phonemizeWord(c.word, c.stress, lookup), std::pair(std::string(c.phonemes), c.hAspire))
+        << c.word << " " << static_cast<int>(c.stress);
+  }
+}
+
+TEST(FrenchWordsTest, CorrectionsOfGeneratedPhonemes) {
+  struct Case {
+    const char* phonemes;
+    const char* written;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"gaɥ‿ʼ", "", "ɡay"},          // literal replacements
+      {"pti", "petit", "pəti"},      // initial schwa
+      {"ʁlɛ", "relais", "ʁlɛ"},      // l may follow a consonant
+      {"tmo", "temo", "təmo"},
+      {"tmo", "temmo", "tmo"},       // equal third and fourth letters
+      {"tmo", "eemo", "tmo"},        // a vowel first
+      {"tmo", "tesmo", "tmo"},       // s third
+      {"bel", "belle", "bɛl"},       // open e before a double consonant
+      {"teʁ", "terre", "tɛʁ"},
+      {"ɔptəniʁ", "obtenir", "ɔbtəniʁ"},  // devoiced b; ɔ in a closed syllable stays
+      {"apt", "apte", "apt"},        // no b written
+      {"mɔdɛl", "modèle", "modɛl"},  // open syllable before the stress
+      {"kɔmɔd", "commode", "kɔmɔd"}, // "omm" written
+      {"bɔ̃bɔ̃", "bonbon", "bɔ̃bɔ̃"},      // nasal ɔ
+      {"bœtɔ̃", "beuton", "bøtɔ̃"},    // œ before the stress
+      {"pœt", "peut", "pøt"},        // œ before t
+      {"pœt", "pœt", "pœt"},         // ... unless œ is written
+      {"œ̃", "un", "œ̃"},              // nasal œ
+      {"bœ", "bœ", "bœ"},            // last scalar
+      {"samədi", "samedi", "samdi"}, // medial schwa
+      {"əmamə", "", "əmamə"},        // a schwa first or last is kept
+      {"aɲo", "", "anjo"},
+      {"baɲ", "", "banj"},
+      {"moɲ", "", "moɲ"},
+      {"kʁija", "", "kʁia"},
+      {"kot", "côte", "koːt"},
+      {"syʁ", "sûr", "syːʁ"},
+      {"kɛt", "quête", "kɛt"},       // stress vowel not o or y
+  };
+  for (const auto& c : cases) EXPECT_EQ(fp::adjustGeneratedPhonemes(c.phonemes, c.written), c.expected) << c.phonemes;
+  EXPECT_EQ(fp::stressVowelIndex(U"pəti"), 3);
+  EXPECT_EQ(fp::stressVowelIndex(U"pɔʁtə"), 1);  // a final schwa is skipped
+  EXPECT_EQ(fp::stressVowelIndex(U"ʒə"), 1);     // ... unless it is the only vowel
+  EXPECT_EQ(fp::stressVowelIndex(U"pst"), -1);
+  EXPECT_EQ(fp::captureGroups("belle terre", "e(ll|rr)"), (std::vector<std::string>{"ll", "rr"}));
+  EXPECT_TRUE(fp::captureGroups("belle", "e(ll").empty());
+}
+
+TEST(FrenchWordsTest, Abbreviations) {
+  const std::pair<const char*, bool> cases[] = {{"SNCF", true}, {"B", true}, {"A", false}, {"Y", false},
+                                                {"ONU", false}, {"ABCDEF", false}, {"BCDFG", true}, {"Sncf", false},
+                                                {"ÉTÉ", false}, {"É", false}, {"42", false}};
+  for (const auto& [text, spelled] : cases) EXPECT_EQ(fp::isSpelledAcronym(text), spelled) << text;
+  EXPECT_EQ(fp::spellLetters("sncf"), "ˌɛsˌɛnsˌeˈɛf");
+  EXPECT_EQ(fp::spellLetters("b"), "bˈe");
+  EXPECT_EQ(fp::spellLetters("é"), "");
+}
+
+TEST(FrenchLiaisonTest, LiaisonForms) {
+  struct Case {
+    const char* word;
+    const char* phonemes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"les", "le", "lez"},         {"deux", "dø", "døz"},        {"amis", "ami", "ami"},
+      {"grosses", "ɡʁos", "ɡʁosz"}, {"gros", "ɡʁo", "ɡʁoz"},      {"six", "sis", "siz"},
+      {"dix", "dis", "diz"},        {"fils", "fis", "fis"},       {"nous", "nu", "nuz"},
+      {"vendus", "vɑ̃dy", "vɑ̃dy"},    {"neuf", "nœf", "nœv"},       {"neuf", "nœ", "nœ"},
+      {"trop", "tʁo", "tʁop"},      {"beaucoup", "boku", "bokup"}, {"trop", "tʁop", "tʁop"},
+      {"est", "ɛ", "ɛt"},           {"prennent", "pʁɛn", "pʁɛnt"}, {"grand", "ɡʁɑ̃", "ɡʁɑ̃t"},
+      {"savait", "savɛ", "savɛt"},  {"chaud", "ʃo", "ʃo"},        {"sept", "sɛt", "sɛt"},
+      {"un", "œ̃", "œ̃n"},             {"an", "ɑ̃", "ɑ̃"},              {"bon", "bɔ̃", "bɔ̃n"},
+      {"mon", "mɔ̃", "mɔ̃n"},           {"bien", "bjɛ̃n", "bjɛ̃n"},       {"l'un", "lœ̃", "lœ̃n"},
+      {"grand", "ɡʁˈɑ̃", "ɡʁˈɑ̃t"},       {"", "le", "le"},             {"les", "ˈ", "ˈ"},
+      {"chat", "ʃa", "ʃa"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fp::liaisonForm(c.word, c.phonemes), c.expected) << c.word;
+}
+
+TEST(FrenchPhonologyTest, TokensAndJoining) {
+  using T = fp::Token;
+  EXPECT_EQ(fp::tokenize("l'homme, aujourd'hui  porte-clés- 3 x_y l'"),
+            (std::vector<T>{{"l'homme", true, false}, {",", false, false}, {"aujourd'hui", true, true},
+                            {"porte-clés", true, true}, {"-", false, false}, {"x", true, true}, {"y", true, false},
+                            {"l'", true, true}}));
+  EXPECT_EQ(fp::joinParts({{true, "a", false}, {true, "b", false}, {false, ",", false}, {true, "c", false},
+                           {true, "", true}, {true, "d", false}, {false, "(", true}, {true, "e", false}}),
+            "a b,c d (e");
+}
+
+}  // namespace
+}  // namespace sonwick

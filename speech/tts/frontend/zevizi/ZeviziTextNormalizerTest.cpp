@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "platform/text/Unicode.h"
+#include "speech/tts/frontend/zevizi/ZeviziScalars.h"
+#include "speech/tts/frontend/zevizi/ZeviziTextNormalizer.h"
+
+namespace sonwick {
+namespace {
+
+namespace tn = ZeviziTextNormalizer;
+
+std::string read(const char* text) { return zeviziScalars::utf8(tn::symbolsRead(text)); }
+
+TEST(ZeviziTextNormalizerTest, SymbolsRead) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"  Good\n\tnight  ", "Good night"},
+      {"“Quoted”", "\"Quoted\""},
+      {"It’s ‘fine’ ‐ ok", "It's 'fine' - ok"},
+      {"aʺb", "aʺb"},
+      {"Dvořák Ørsted", "Dvorák Ørsted"},
+      {"Ìòýÿ ÀÑçü Āẖ", "Ioyy ÀÑçü Ah"},
+      {"H₂O", "H2O"},
+      {"E=mc²", "E equals mc squared"},
+      {"f(x)³ and 2³", "f, x, cubed and 2 cubed"},
+      {"10⁻³", "10 to the power of -3"},
+      {"² items", "2 items"},
+      {"Tip: try ~5 minutes", "Tip, try about 5 minutes"},
+      {"~ish", "~ish"},
+      {"10:30", "10:30"},
+      {"±3%", "plus or minus 3%"},
+      {"5 $", "5$"},
+      {"5 $5", "5 $5"},
+      {"$5", "$5"},
+      {"a $", "a $"},
+      {"α-helix", "alpha -helix"},
+      {"Σ and ς", "sigma and sigma"},
+      {"2×3≠5", "2 times 3 is not equal to 5"},
+      {"I ❤️ NY", "I love NY"},
+      {"★★★★☆", "4 out of 5 stars"},
+      {"★★★☆☆", "3 out of 5 stars"},
+      {"☆", "0 out of 1 stars"},
+      {"★", "1 stars"},
+      {"★★½", "2.5 stars"},
+      {"★★½☆", "2.5 stars 0 out of 1 stars"},
+      {"★☆½", "1.5 out of 3 stars"},
+      {"N° 7", "Number 7"},
+      {"N°5", "Number 5"},
+      {"n.º 3", "number 3"},
+      {"no.º", "no.º"},
+      {"No. 7", "No. 7"},
+      {"25°C", "25 degrees Celsius"},
+      {"25°Cx", "25 degrees Cx"},
+      {"1°F", "1 degree Fahrenheit"},
+      {"-1°", "-1 degree"},
+      {"21°", "21 degrees"},
+      {"1.1°", "1.1 degrees"},
+      {"Wait...", "Wait."},
+      {"…", "."},
+      {"Yes ,no", "Yes,no"},
+      {"Hi!?.", "Hi."},
+      {"100%.", "100%."},
+      {"$5.", "$5."},
+      {"a (b) c", "a, b, c"},
+      {"a; b", "a, b"},
+      {"x: y", "x, y"},
+      {"*5 rated", "star 5 rated"},
+      {"a*5", "a 5"},
+      {"[a]—b • c", "a b c"},
+      {"ok 👍 fine", "ok fine"},
+      {"a\u200Db", "a b"},
+  };
+  for (const auto& [input, expected] : cases) EXPECT_EQ(read(input), expected) << input;
+}
+
+TEST(ZeviziTextNormalizerTest, NormalizeRewritesAndStripsClosingQuotes) {
+  EXPECT_EQ(tn::normalize("“Quoted”"), "\"Quoted");
+  EXPECT_EQ(tn::normalize("He said 'stop.'"), "He said 'stop.");
+  EXPECT_EQ(tn::normalize("rock 'n'"), "rock 'n'");
+  EXPECT_EQ(tn::normalize("It costs $5 million, approx. now (or more)"),
+            "It costs 5 million dollars, approximately now, or more,");
+  EXPECT_EQ(tn::normalize("Write to me@example.com!"), "Write to me at example dot com!");
+  EXPECT_EQ(tn::normalize(""), "");
+}
+
+TEST(ZeviziTextNormalizerTest, TextPrompt) {
+  const std::pair<const char*, tn::TextPrompt> cases[] = {
+      {"  good night", {"Good night.", 3}},
+      {"one two three four five", {"One two three four five.", 1}},
+      {"one two three four", {"One two three four.", 3}},
+      {"Why?", {"Why?", 3}},
+      {"   ", {"", 3}},
+      {"straße\r\nzwei", {"Straße zwei.", 3}},
+      {"ßig", {"SSig.", 3}},
+      {"über 5", {"Über 5.", 3}},
+  };
+  for (const auto& [input, expected] : cases) EXPECT_EQ(tn::prepareTextPrompt(input), expected) << input;
+}
+
+}  // namespace
+}  // namespace sonwick
