@@ -9,7 +9,7 @@
 - POLYPHONIC_CHARS.txt and vocab.txt, small;
 - g2pw.mlmodelc, a polyphone model whose "probs" are a constant row per character id, times the
   phoneme mask: it reads 行 as hang2 where the dictionary says xing2, and every other character as
-  the dictionary does; and the variants of variants/<name>/g2pw.mlmodelc: "no-position" lacks
+  the dictionary does; and the variants of variants/<name> (each a whole asset folder): "no-position" lacks
   position_ids, "wrong-labels" emits one label too many, "length-128" declares input_ids [1, 128].
 
 With --wide it writes instead a polyphone model of the real widths with random weights (a
@@ -251,9 +251,12 @@ def main():
     pinyin_files(out)
     table_model(out, chars, labels)
     variants = out / "variants"
-    table_model(variants / "no-position", chars, labels, position=False)
-    table_model(variants / "wrong-labels", chars, labels, extra_labels=1)
-    table_model(variants / "length-128", chars, labels, sequence=128)
+    for name, options in [("no-position", {"position": False}), ("wrong-labels", {"extra_labels": 1}),
+                          ("length-128", {"sequence": 128})]:
+        (variants / name).mkdir(parents=True, exist_ok=True)
+        catalog(variants / name)
+        vocabulary(variants / name)
+        table_model(variants / name, chars, labels, **options)
 
 
 if __name__ == "__main__":

@@ -51,7 +51,7 @@ TEST(MandarinBertTokenizer, EncodesCharactersWithTheirPositions) {
   const auto none = tokenizer.encode(quillory::text::graphemes("我 们"), 2);
   EXPECT_EQ(none.inputIds, (std::vector<std::int32_t>{2, 3}));
   EXPECT_TRUE(none.tokenPositionForChar.empty());
-  // White space before the limit still gets a position; after it, nothing does.
+  // White space gets a position until a character finds the sequence full.
   EXPECT_EQ(tokenizer.encode(quillory::text::graphemes("我 好 们"), 4).tokenPositionForChar, (std::vector<int>{1, 2, 2, 3}));
 }
 
