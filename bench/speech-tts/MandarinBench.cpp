@@ -30,12 +30,18 @@ std::string chineseText(std::size_t bytes, bool punctuated = false) {
   return text;
 }
 
+// Each side segments its text several times, so that the 10 KB side is not a fraction of a
+// millisecond, where a loaded machine's scheduling decides the figure.
+void segmentTimes(const MandarinJiebaHmm& hmm, const std::string& text) {
+  for (int i = 0; i < 20; ++i) benchmark::DoNotOptimize(hmm.segment(text));
+}
+
 void BM_HmmSegmentingScales(benchmark::State& state) {
   const MandarinJiebaHmm hmm(MandarinJiebaHmmTables::load(MANDARIN_FIXTURES));
   const std::string small = chineseText(10 * 1024), large = chineseText(100 * 1024);
   for (auto _ : state) {
     const auto result = quillory::bench::pairedRuns(
-        5, [&] { benchmark::DoNotOptimize(hmm.segment(small)); }, [&] { benchmark::DoNotOptimize(hmm.segment(large)); });
+        5, [&] { segmentTimes(hmm, small); }, [&] { segmentTimes(hmm, large); });
     quillory::bench::reportPaired(state, result, "Mandarin HMM segmenting of 100 KB over 10 KB, at most 10.5x", "10 KB");
   }
 }
