@@ -36,7 +36,7 @@ TEST(MandarinCustomLexicon, ParsesLines) {
 }
 
 TEST(MandarinCustomLexicon, WindowsLineEndingsReadLikeUnixOnes) {
-  const std::string unix = "重庆 chong2 qing4\n行长 hang2 zhang3\n";
+  const std::string unix = "重庆 chong2 qing4\n\n# note\n行长 hang2 zhang3\n";
   std::string windows;
   for (const char c : unix) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_EQ(Lexicon::parse(windows), Lexicon::parse(unix));

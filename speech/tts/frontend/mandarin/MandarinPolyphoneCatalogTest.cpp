@@ -8,12 +8,13 @@ namespace {
 using Catalog = MandarinPolyphoneCatalog;
 
 TEST(MandarinPolyphoneCatalog, LabelsAndCharactersInCodePointOrder) {
-  const std::string text = "# comment\n为 ㄨㄟˋ\n\n为\tㄨㄟˊ\n行   ㄏㄤˊ\n行 ㄒㄧㄥˊ\n行 ㄏㄤˊ\n";
+  const std::string text = "# comment\n行   ㄏㄤˊ\n\n行 ㄒㄧㄥˊ\n为 ㄨㄟˋ\n为\tㄨㄟˊ\n行 ㄏㄤˊ\n";
   const auto catalog = Catalog::parse(text);
   EXPECT_EQ(catalog.labels, (std::vector<std::string>{"ㄏㄤˊ", "ㄒㄧㄥˊ", "ㄨㄟˊ", "ㄨㄟˋ"}));
   EXPECT_EQ(catalog.chars, (std::vector<std::string>{"为", "行"}));
   EXPECT_EQ(catalog.candidatesByChar.at("为"), (std::vector<int>{3, 2}));
   EXPECT_EQ(catalog.candidatesByChar.at("行"), (std::vector<int>{0, 1}));  // the repeated line counts once
+  EXPECT_EQ(catalog.charIndex.at("为"), 0);
   EXPECT_EQ(catalog.charIndex.at("行"), 1);
   // CR LF and CR alone read as LF.
   std::string crlf, cr;
