@@ -170,13 +170,20 @@ std::array<std::string, 3> JapaneseMecabDictionary::Lexicon::feature(std::int64_
   const auto* begin = data_.data() + featuresOffset_ + featureOffset;
   const auto* sectionEnd = data_.data() + featuresOffset_ + featuresLength_;
   const auto* end = std::find(begin, sectionEnd, std::uint8_t{0});
-  const std::string text =
-      quillory::text::sanitizedUtf8(std::string_view(reinterpret_cast<const char*>(begin), end - begin));
+  const std::string_view raw(reinterpret_cast<const char*>(begin), end - begin);
+  // Nearly every feature is valid UTF-8 and is cut in place: only the others pay for a copy
+  // with the replacements.
+  std::string sanitized;
+  std::string_view text = raw;
+  if (!quillory::text::isValidUtf8(raw)) {
+    sanitized = quillory::text::sanitizedUtf8(raw);
+    text = sanitized;
+  }
   std::size_t from = 0;
   for (std::size_t k = 0; k < fields.size(); ++k) {
     const std::size_t comma = text.find(',', from);
-    fields[k] = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-    if (comma == std::string::npos) break;
+    fields[k] = text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+    if (comma == std::string_view::npos) break;
     from = comma + 1;
   }
   if (fields[2] == "*") fields[2].clear();
