@@ -1,6 +1,7 @@
 #include "speech/tts/frontend/japanese/JapaneseMecabDictionary.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "platform/text/Unicode.h"
 #include "speech/tts/shared/KokoroAneError.h"
@@ -24,11 +25,22 @@ std::string contexts(std::uint64_t left, std::uint64_t right) {
   return std::to_string(left) + "\u00d7" + std::to_string(right);
 }
 
+// The first `count` bytes of a file (fewer when it is shorter), read rather than taken from its
+// mapping: a mapped page touched at load brings the page cache's whole block (up to 2 MiB) into
+// the process's resident memory, where the lookups would bring in only what they read.
+std::vector<std::uint8_t> head(const std::filesystem::path& path, std::size_t count) {
+  std::vector<std::uint8_t> bytes(count);
+  std::ifstream file(path, std::ios::binary);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+  bytes.resize(file ? count : static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+  return bytes;
+}
+
 }  // namespace
 
-void JapaneseMecabDictionary::validateHeader(Bytes data, std::string_view name) {
+void JapaneseMecabDictionary::validateHeader(Bytes data, std::uint64_t fileSize, std::string_view name) {
   const std::string prefix = "MeCab dictionary " + std::string(name);
-  if (data.size() < kHeaderSize) notLoaded(prefix + " is truncated");
+  if (fileSize < kHeaderSize || data.size() < kHeaderSize) notLoaded(prefix + " is truncated");
   const std::uint32_t version = u32(data, 4);
   if (version != kVersion) notLoaded(prefix + " has version " + std::to_string(version) + ", expected 102");
   const std::uint32_t entries = u32(data, 12), lsize = u32(data, 16), rsize = u32(data, 20);
@@ -38,24 +50,24 @@ void JapaneseMecabDictionary::validateHeader(Bytes data, std::string_view name) 
     notLoaded(prefix + " has an empty section");
   }
   const std::uint64_t expected = kHeaderSize + std::uint64_t{dsize} + tsize + fsize;
-  if (data.size() != expected) {
-    notLoaded(prefix + " is " + std::to_string(data.size()) + " bytes, header implies " + std::to_string(expected));
+  if (fileSize != expected) {
+    notLoaded(prefix + " is " + std::to_string(fileSize) + " bytes, header implies " + std::to_string(expected));
   }
 }
 
-void JapaneseMecabDictionary::validateCharBin(Bytes data) {
-  if (data.size() < 4) notLoaded("MeCab char.bin is truncated");
+void JapaneseMecabDictionary::validateCharBin(Bytes data, std::uint64_t fileSize) {
+  if (fileSize < 4 || data.size() < 4) notLoaded("MeCab char.bin is truncated");
   const std::uint32_t n = u32(data, 0);
-  if (n == 0 || data.size() != kCategoryNameSize * std::uint64_t{n} + 4 + 4 * kCharMapWords) {
-    notLoaded("MeCab char.bin is " + std::to_string(data.size()) + " bytes with " + std::to_string(n) + " categories");
+  if (n == 0 || fileSize != kCategoryNameSize * std::uint64_t{n} + 4 + 4 * kCharMapWords) {
+    notLoaded("MeCab char.bin is " + std::to_string(fileSize) + " bytes with " + std::to_string(n) + " categories");
   }
 }
 
-void JapaneseMecabDictionary::validateMatrix(Bytes data) {
-  if (data.size() < 4) notLoaded("MeCab matrix.bin is truncated");
+void JapaneseMecabDictionary::validateMatrix(Bytes data, std::uint64_t fileSize) {
+  if (fileSize < 4 || data.size() < 4) notLoaded("MeCab matrix.bin is truncated");
   const std::uint16_t lsize = u16(data, 0), rsize = u16(data, 2);
-  if (lsize == 0 || rsize == 0 || data.size() != 4 + 2 * std::uint64_t{lsize} * rsize) {
-    notLoaded("MeCab matrix.bin is " + std::to_string(data.size()) + " bytes for " + contexts(lsize, rsize) +
+  if (lsize == 0 || rsize == 0 || fileSize != 4 + 2 * std::uint64_t{lsize} * rsize) {
+    notLoaded("MeCab matrix.bin is " + std::to_string(fileSize) + " bytes for " + contexts(lsize, rsize) +
               " contexts");
   }
 }
@@ -63,26 +75,27 @@ void JapaneseMecabDictionary::validateMatrix(Bytes data) {
 void JapaneseMecabDictionary::validateAssetFile(std::string_view name, const std::filesystem::path& path) {
   const quillory::files::MappedFile file(path);
   if (name == "sys.dic" || name == "unk.dic") {
-    validateHeader(file.bytes(), name);
+    validateHeader(head(path, kHeaderSize), file.size(), name);
   } else if (name == "char.bin") {
-    validateCharBin(file.bytes());
+    validateCharBin(head(path, 4), file.size());
   } else if (name == "matrix.bin") {
-    validateMatrix(file.bytes());
+    validateMatrix(head(path, 4), file.size());
   } else if (file.size() == 0) {
     throw KokoroAneError::modelNotLoaded("Japanese G2P asset " + std::string(name) + " is empty");
   }
 }
 
 JapaneseMecabDictionary::Lexicon::Lexicon(const std::filesystem::path& path) : file_(path), data_(file_.bytes()) {
-  validateHeader(data_, path.filename().string());
-  leftSize_ = u32(data_, 16);
-  rightSize_ = u32(data_, 20);
-  const std::uint64_t dsize = u32(data_, 24), tsize = u32(data_, 28);
+  const auto header = head(path, kHeaderSize);
+  validateHeader(header, data_.size(), path.filename().string());
+  leftSize_ = u32(header, 16);
+  rightSize_ = u32(header, 20);
+  const std::uint64_t dsize = u32(header, 24), tsize = u32(header, 28);
   dartsUnits_ = dsize / 8;
   tokensOffset_ = kHeaderSize + dsize;
   tokenCount_ = tsize / 16;
   featuresOffset_ = tokensOffset_ + tsize;
-  featuresLength_ = u32(data_, 32);
+  featuresLength_ = u32(header, 32);
 }
 
 JapaneseMecabDictionary::Entry JapaneseMecabDictionary::Lexicon::entry(std::uint64_t index) const {
@@ -157,13 +170,20 @@ std::array<std::string, 3> JapaneseMecabDictionary::Lexicon::feature(std::int64_
   const auto* begin = data_.data() + featuresOffset_ + featureOffset;
   const auto* sectionEnd = data_.data() + featuresOffset_ + featuresLength_;
   const auto* end = std::find(begin, sectionEnd, std::uint8_t{0});
-  const std::string text =
-      quillory::text::sanitizedUtf8(std::string_view(reinterpret_cast<const char*>(begin), end - begin));
+  const std::string_view raw(reinterpret_cast<const char*>(begin), end - begin);
+  // Nearly every feature is valid UTF-8 and is cut in place: only the others pay for a copy
+  // with the replacements.
+  std::string sanitized;
+  std::string_view text = raw;
+  if (!quillory::text::isValidUtf8(raw)) {
+    sanitized = quillory::text::sanitizedUtf8(raw);
+    text = sanitized;
+  }
   std::size_t from = 0;
   for (std::size_t k = 0; k < fields.size(); ++k) {
     const std::size_t comma = text.find(',', from);
-    fields[k] = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-    if (comma == std::string::npos) break;
+    fields[k] = text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+    if (comma == std::string_view::npos) break;
     from = comma + 1;
   }
   if (fields[2] == "*") fields[2].clear();
@@ -173,19 +193,24 @@ std::array<std::string, 3> JapaneseMecabDictionary::Lexicon::feature(std::int64_
 JapaneseMecabDictionary::JapaneseMecabDictionary(const std::filesystem::path& directory)
     : system_(directory / "sys.dic"), unknown_(directory / "unk.dic"), charFile_(directory / "char.bin") {
   charData_ = charFile_.bytes();
-  validateCharBin(charData_);
-  const std::uint32_t n = u32(charData_, 0);
+  const auto charHead = head(directory / "char.bin", 4);
+  validateCharBin(charHead, charData_.size());
+  // The category names are read, like the headers, without touching the mapping.
+  const std::uint32_t n = u32(charHead, 0);
+  const auto names = head(directory / "char.bin", 4 + kCategoryNameSize * std::size_t{n});
+  if (names.size() != 4 + kCategoryNameSize * std::size_t{n}) notLoaded("MeCab char.bin is truncated");
   for (std::uint32_t k = 0; k < n; ++k) {
-    const auto* name = reinterpret_cast<const char*>(charData_.data() + 4 + kCategoryNameSize * k);
+    const auto* name = reinterpret_cast<const char*>(names.data() + 4 + kCategoryNameSize * k);
     const std::string_view padded(name, kCategoryNameSize);
     categoryNames_.push_back(quillory::text::sanitizedUtf8(padded.substr(0, padded.find('\0'))));
   }
   charMapOffset_ = 4 + kCategoryNameSize * std::uint64_t{n};
   matrixFile_ = quillory::files::MappedFile(directory / "matrix.bin");
   matrix_ = matrixFile_.bytes();
-  validateMatrix(matrix_);
-  leftSize_ = u16(matrix_, 0);
-  rightSize_ = u16(matrix_, 2);
+  const auto matrixHead = head(directory / "matrix.bin", 4);
+  validateMatrix(matrixHead, matrix_.size());
+  leftSize_ = u16(matrixHead, 0);
+  rightSize_ = u16(matrixHead, 2);
   for (const Lexicon* lexicon : {&system_, &unknown_}) {
     if (lexicon->leftSize() != leftSize_ || lexicon->rightSize() != rightSize_) {
       notLoaded("MeCab dictionary contexts " + contexts(lexicon->leftSize(), lexicon->rightSize()) +

@@ -91,9 +91,13 @@ class JapaneseMecabDictionary {
 
   // Checks one downloaded Japanese asset file by its name; throws what the checks below throw.
   static void validateAssetFile(std::string_view name, const std::filesystem::path& path);
-  static void validateHeader(Bytes data, std::string_view name);
-  static void validateCharBin(Bytes data);
-  static void validateMatrix(Bytes data);
+  static void validateHeader(Bytes data, std::string_view name) { validateHeader(data, data.size(), name); }
+  static void validateCharBin(Bytes data) { validateCharBin(data, data.size()); }
+  static void validateMatrix(Bytes data) { validateMatrix(data, data.size()); }
+  // The same checks on the first bytes of a file of `fileSize` bytes (as many as the header holds).
+  static void validateHeader(Bytes head, std::uint64_t fileSize, std::string_view name);
+  static void validateCharBin(Bytes head, std::uint64_t fileSize);
+  static void validateMatrix(Bytes head, std::uint64_t fileSize);
 
   // Code points from U+FFFF on read as code point 0.
   CharInfo charInfo(std::uint32_t codePoint) const {

@@ -1,8 +1,8 @@
 #include "speech/tts/frontend/japanese/JapaneseTokenizer.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
-#include <set>
 
 #include "platform/text/Unicode.h"
 
@@ -66,12 +66,17 @@ class EndLists {
 
 class Lattice {
  public:
-  Lattice(const JapaneseMecabDictionary& dictionary, std::string_view text)
+  Lattice(const JapaneseMecabDictionary& dictionary,
+          const std::vector<std::vector<JapaneseMecabDictionary::Entry>>& unknownEntries, std::string_view text)
       : dictionary_(dictionary),
+        unknownEntries_(unknownEntries),
         bytes_(reinterpret_cast<const std::uint8_t*>(text.data())),
         size_(text.size()),
         characters_(quillory::text::scalarsWithOffsets(text)),
         ends_(text.size() + 1) {
+    // Room for about as many nodes as dictionary words usually start at a character, sparing
+    // the copies of growing from nothing.
+    nodes_.reserve(2 * characters_.size() + 16);
     nodes_.push_back(Node{});
     ends_.append(0, 0);
   }
@@ -137,20 +142,24 @@ class Lattice {
                             std::vector<Candidate>& candidates) {
     const std::uint32_t mask = info.defaultType >= 32 ? 0 : std::uint32_t{1} << info.defaultType;
     const std::size_t offset = characters_[i].offset;
-    std::set<std::int64_t> lengths;
+    // Distinct lengths in increasing order; a handful at most, so a small sorted list.
+    auto& lengths = lengths_;
+    lengths.clear();
+    const auto insert = [&](std::int64_t length) {
+      const auto at = std::lower_bound(lengths.begin(), lengths.end(), length);
+      if (at == lengths.end() || *at != length) lengths.insert(at, length);
+    };
     if (info.group && mask != 0) {
       const std::size_t total = bytesUpTo(runEnd(i, mask)) - offset;
-      if (total >= 1) lengths.insert(static_cast<std::int64_t>(total));
+      if (total >= 1) insert(static_cast<std::int64_t>(total));
     }
     for (std::size_t k = 1; k <= info.length; ++k) {
       const std::size_t last = i + k - 1;
       if (last >= characters_.size() || !belongs(last, mask)) break;
-      lengths.insert(static_cast<std::int64_t>(bytesUpTo(last + 1) - offset));
+      insert(static_cast<std::int64_t>(bytesUpTo(last + 1) - offset));
     }
-    if (lengths.empty()) lengths.insert(static_cast<std::int64_t>(characters_[i].length));
-    const auto& names = dictionary_.categoryNames();
-    const std::string& name = info.defaultType < names.size() ? names[info.defaultType] : kDefaultCategory;
-    const auto entries = dictionary_.unknown().exactMatch(name);
+    if (lengths.empty()) insert(static_cast<std::int64_t>(characters_[i].length));
+    const auto& entries = unknownEntries_[std::min<std::size_t>(info.defaultType, unknownEntries_.size() - 1)];
     for (const std::int64_t length : lengths) {
       for (auto e : entries) {
         e.byteLength = length;
@@ -178,9 +187,8 @@ class Lattice {
     ends_.append(offset + candidate.byteLength, static_cast<std::int64_t>(nodes_.size() - 1));
   }
 
-  inline static const std::string kDefaultCategory = "DEFAULT";
-
   const JapaneseMecabDictionary& dictionary_;
+  const std::vector<std::vector<JapaneseMecabDictionary::Entry>>& unknownEntries_;
   const std::uint8_t* bytes_;
   std::size_t size_;
   std::vector<Character> characters_;
@@ -190,18 +198,26 @@ class Lattice {
   // Working lists of one position, kept to spare an allocation at every character.
   std::vector<Candidate> candidates_;
   std::vector<JapaneseMecabDictionary::Entry> entries_;
+  std::vector<std::int64_t> lengths_;
 };
 
 }  // namespace
 
+JapaneseTokenizer::JapaneseTokenizer(std::shared_ptr<const JapaneseMecabDictionary> dictionary)
+    : dictionary_(std::move(dictionary)) {
+  for (const auto& name : dictionary_->categoryNames()) unknownEntries_.push_back(dictionary_->unknown().exactMatch(name));
+  unknownEntries_.push_back(dictionary_->unknown().exactMatch("DEFAULT"));
+}
+
 std::vector<JapaneseTokenizer::Word> JapaneseTokenizer::tokenize(std::string_view text) const {
   std::vector<Word> words;
   if (text.empty()) return words;
-  Lattice lattice(*dictionary_, text);
+  Lattice lattice(*dictionary_, unknownEntries_, text);
   lattice.build();
   for (const Node& node : lattice.bestPath()) {
     Word word;
-    word.surface = quillory::text::sanitizedUtf8(text.substr(node.start, node.end - node.start));
+    const std::string_view surface = text.substr(node.start, node.end - node.start);
+    word.surface = quillory::text::isValidUtf8(surface) ? std::string(surface) : quillory::text::sanitizedUtf8(surface);
     if (!node.isUnknown) {
       auto fields = dictionary_->system().feature(node.featureOffset);
       word.pron = std::move(fields[1]);

@@ -23,8 +23,7 @@ class JapaneseTokenizer {
     bool operator==(const Word&) const = default;
   };
 
-  explicit JapaneseTokenizer(std::shared_ptr<const JapaneseMecabDictionary> dictionary)
-      : dictionary_(std::move(dictionary)) {}
+  explicit JapaneseTokenizer(std::shared_ptr<const JapaneseMecabDictionary> dictionary);
 
   // Words in text order; empty for empty or blank text, or when no path reaches the end.
   std::vector<Word> tokenize(std::string_view text) const;
@@ -33,6 +32,9 @@ class JapaneseTokenizer {
 
  private:
   std::shared_ptr<const JapaneseMecabDictionary> dictionary_;
+  // The "unk.dic" entries of each character category, by category number (the last list is that
+  // of "DEFAULT", for a number without a name), looked up once.
+  std::vector<std::vector<JapaneseMecabDictionary::Entry>> unknownEntries_;
 };
 
 }  // namespace sonwick

@@ -133,29 +133,41 @@ std::vector<std::string> MandarinJiebaHmm::segment(std::string_view text) const 
   constexpr double kNone = -std::numeric_limits<double>::infinity();
   constexpr int begin = 0, end = 2, single = 3;
 
-  std::vector<Row> score(n);
-  std::vector<std::array<std::uint8_t, kStates>> back(n);  // small: four back pointers a character
+  // Only the previous scores are needed; the back pointers take one bit a state (whether the
+  // best predecessor is the second listed), so a long run costs a byte a character.
   const Row& first = emission(0);
-  score[0] = {tables_.start[begin] + first[begin], kNone, kNone, tables_.start[single] + first[single]};
+  Row previous = {tables_.start[begin] + first[begin], kNone, kNone, tables_.start[single] + first[single]};
+  std::vector<std::uint8_t> back(n, 0);
   for (std::size_t t = 1; t < n; ++t) {
     const Row& e = emission(t);
+    Row current{};
+    std::uint8_t bits = 0;
     for (int s = 0; s < kStates; ++s) {
-      int bestState = kPredecessors[s][0];
+      const int p0 = kPredecessors[s][0], p1 = kPredecessors[s][1];
+      const double viaFirst = previous[p0] + tables_.trans[p0][s] + e[s];
+      const double viaSecond = previous[p1] + tables_.trans[p1][s] + e[s];
+      // Only a strictly greater score replaces: the first listed stays on ties, and when no
+      // score beats minus infinity.
       double best = kNone;
-      for (const int p : kPredecessors[s]) {
-        const double candidate = score[t - 1][p] + tables_.trans[p][s] + e[s];
-        if (candidate > best) {
-          best = candidate;
-          bestState = p;
-        }
+      if (viaFirst > best) best = viaFirst;
+      if (viaSecond > best) {
+        best = viaSecond;
+        bits |= static_cast<std::uint8_t>(1u << s);
       }
-      score[t][s] = best;
-      back[t][s] = static_cast<std::uint8_t>(bestState);
+      current[s] = best;
     }
+    back[t] = bits;
+    previous = current;
   }
-  std::vector<int> states(n);
-  states[n - 1] = score[n - 1][end] >= score[n - 1][single] ? end : single;
-  for (std::size_t t = n - 1; t >= 1; --t) states[t - 1] = back[t][states[t]];
+  // The decoded state of each character, written over its back pointers.
+  int state = previous[end] >= previous[single] ? end : single;
+  for (std::size_t t = n - 1;; --t) {
+    const std::uint8_t bits = back[t];
+    back[t] = static_cast<std::uint8_t>(state);
+    if (t == 0) break;
+    state = kPredecessors[state][(bits >> state) & 1u];
+  }
+  const auto& states = back;
 
   std::vector<std::string> words;
   std::size_t wordStart = 0;

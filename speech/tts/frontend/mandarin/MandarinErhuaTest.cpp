@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "platform/text/Unicode.h"
+#include "speech/tts/frontend/mandarin/MandarinErhua.h"
+
+namespace sonwick {
+namespace {
+
+using Syllable = MandarinPinyinNormalizer::Syllable;
+
+TEST(MandarinErhua, SuffixTest) {
+  const struct {
+    std::string word;
+    std::string preceding;
+    bool suffix;
+  } cases[] = {
+      {"花儿", "", false},   {"一点儿", "", true},  {"儿", "女", false},      {"儿", "好玩", true},
+      {"儿", "", false},     {"婴幼兒", "", false}, {"老媳妇儿", "", true},   {"儿", "小婴幼", false},
+      {"", "好", false},     {"儿子", "", false},   {"媳妇儿", "", true},     {"儿", "媳妇", true},
+      {"儿", "很婴", false},  // 婴儿 as the last two
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MandarinErhua::isSuffix(quillory::text::graphemes(c.word), quillory::text::graphemes(c.preceding)), c.suffix)
+        << c.word << " after " << c.preceding;
+  }
+}
+
+Syllable plain(const char* base) { return {base, 1}; }
+Syllable suffix() { return {"er", 2, false, true}; }
+
+TEST(MandarinErhua, MergingSuffixes) {
+  const struct {
+    std::vector<Syllable> in;
+    std::vector<Syllable> out;
+    std::vector<std::size_t> removed;
+  } cases[] = {
+      {{plain("hua"), suffix()}, {{"hua", 1, true}}, {1}},
+      {{suffix()}, {suffix()}, {}},
+      {{{"er", 2}, suffix()}, {{"er", 2}, suffix()}, {}},
+      {{plain("a"), suffix(), suffix()}, {{"a", 1, true}, suffix()}, {1}},
+      {{plain("ma"), suffix(), plain("ge"), suffix()}, {{"ma", 1, true}, {"ge", 1, true}}, {3, 1}},
+      {{plain(""), suffix()}, {plain(""), suffix()}, {}},
+      {{plain("hua"), {"er", 2}}, {plain("hua"), {"er", 2}}, {}},
+  };
+  for (const auto& c : cases) {
+    auto syllables = c.in;
+    EXPECT_EQ(MandarinErhua::merge(syllables), c.removed);
+    EXPECT_EQ(syllables, c.out);
+  }
+  std::vector<Syllable> syllables = {plain("ma"), suffix(), plain("hua"), suffix()};
+  std::vector<bool> flags = {true, false, true, false};
+  MandarinErhua::merge(syllables, flags);
+  EXPECT_EQ(flags, (std::vector<bool>{true, true}));
+  syllables = {plain("ma"), suffix(), plain("hua")};
+  flags = {true, true, false};
+  MandarinErhua::merge(syllables, flags);
+  EXPECT_EQ(flags, (std::vector<bool>{true, true}));
+  syllables = {plain("ma"), suffix()};
+  flags = {false, true};  // a boundary before a removed last suffix has nowhere to go
+  MandarinErhua::merge(syllables, flags);
+  EXPECT_EQ(flags, (std::vector<bool>{false}));
+}
+
+}  // namespace
+}  // namespace sonwick
