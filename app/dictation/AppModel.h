@@ -295,6 +295,7 @@ class AppModel final : public ShellModel {
   std::string statusText() const override;
   std::optional<std::string> latestNoteText() const override;
   void toggleDictation() override { toggleDictation(std::nullopt, std::nullopt); }
+  void startDictationAtOnce() override;
   void cancelRecording() override { discardTake(); }
   void openCommandBar() override { commandBar_.openCommandBar(); }
   void noteFrontmostApp(const RunningApplication& app) override { delivery_.noteFrontmostApp(app); }

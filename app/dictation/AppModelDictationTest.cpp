@@ -44,6 +44,22 @@ TEST_F(Dictation, OneTakeIsTranscribedPastedCheckedAndStoredAsANote) {
   EXPECT_EQ(usage->snapshot().recordings, 1);
 }
 
+// The program started to dictate: the microphone starts within the call that hands the
+// controller over, not after the work the start queued meanwhile; a second such start stops.
+TEST_F(Dictation, AStartThatWaitedForTheControllerRecordsAtOnce) {
+  cloud.answers["stream"] = {std::string("Hello world.")};
+  model().startDictationAtOnce();
+  EXPECT_TRUE(recorder.recording);
+  EXPECT_EQ(model().phase().kind, Kind::recording);
+  scheduler.advance(Seconds(3));
+  model().startDictationAtOnce();
+  scheduler.advance(Seconds(0.5));
+  EXPECT_FALSE(recorder.recording);
+  EXPECT_EQ(model().phase().kind, Kind::transcribing);
+  scheduler.advance(Seconds(1));
+  EXPECT_EQ(desktop.field, "Hello world.");
+}
+
 // Nothing that can take time (asking the desktop for the target, a window) comes before the
 // microphone: the first words are recorded.
 TEST_F(Dictation, TheMicrophoneStartsBeforeTheTargetIsAskedOrAWindowTouched) {

@@ -82,6 +82,16 @@ void AppModel::replayHeldPress() {
   }
 }
 
+void AppModel::startDictationAtOnce() {
+  if (isHandlingToggle_ || isCapturing_ || phase_.is(Phase::Kind::transcribing)) {
+    return toggleDictation(std::nullopt, std::nullopt);
+  }
+  isHandlingToggle_ = true;
+  isCapturing_ = true;
+  emit statusChanged();
+  startRecording(std::nullopt, std::nullopt);
+}
+
 void AppModel::discardTake() {
   if (!x_.recorder.isRecording()) return;
   isHandlingToggle_ = true;

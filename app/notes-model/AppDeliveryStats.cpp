@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "app/notes-model/ShownApplication.h"
 #include "platform/text/Unicode.h"
 
 namespace quillory {
@@ -15,7 +16,10 @@ std::vector<AppDeliveryStats> AppDeliveryStats::compute(const std::vector<Transc
     const auto& delivery = *note.delivery;
     const std::string& identity = delivery.bundleID ? *delivery.bundleID : delivery.appName;
     auto [found, isNew] = byIdentity.try_emplace(identity, entries.size());
-    if (isNew) entries.push_back(AppDeliveryStats{delivery.appName, delivery.bundleID});
+    if (isNew) {
+      ShownApplication shown = shownApplication(delivery);
+      entries.push_back(AppDeliveryStats{std::move(shown.name), std::move(shown.identifier)});
+    }
     AppDeliveryStats& entry = entries[found->second];
     switch (delivery.result) {
       case Transcript::Delivery::Result::checked: ++entry.checked; break;

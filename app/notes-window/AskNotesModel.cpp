@@ -4,6 +4,7 @@
 
 #include "app/i18n/Localized.h"
 #include "app/notes-window/AskNotes.h"
+#include "app/notes-model/ShownApplication.h"
 #include "platform/text/Unicode.h"
 
 namespace quillory {
@@ -83,7 +84,7 @@ QVariantList AskNotesModel::citedSources() const {
                             {"id", QString::fromStdString(note.id.string())},
                             {"title", QString::fromStdString(note.title())},
                             {"date", QString::fromStdString(calendar.shortMonthDayYear(note.createdAt))},
-                            {"appName", note.delivery ? QString::fromStdString(note.delivery->appName) : QString()}});
+                            {"appName", note.delivery ? QString::fromStdString(shownApplication(*note.delivery).name) : QString()}});
   }
   return rows;
 }

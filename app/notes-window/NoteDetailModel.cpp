@@ -6,6 +6,7 @@
 #include "app/notes-model/Calendar.h"
 #include "app/notes-window/NoteActionBarModel.h"
 #include "app/notes-window/NoteOrnaments.h"
+#include "app/notes-model/ShownApplication.h"
 #include "app/notes-window/TodoPlanModel.h"
 #include "app/notes-window/WordDiff.h"
 #include "app/ui-kit/ColorTokens.h"
@@ -75,11 +76,11 @@ QString NoteDetailModel::position() const {
 
 QString NoteDetailModel::appName() const {
   if (!note_) return {};
-  return note_->delivery ? q(note_->delivery->appName) : QStringLiteral("Quillory");
+  return note_->delivery ? q(shownApplication(*note_->delivery).name) : QStringLiteral("Quillory");
 }
 
 QString NoteDetailModel::appBundleId() const {
-  return note_ && note_->delivery ? q(note_->delivery->bundleID.value_or(std::string())) : QString();
+  return note_ && note_->delivery ? q(shownApplication(*note_->delivery).identifier.value_or(std::string())) : QString();
 }
 
 QString NoteDetailModel::dateText() const {

@@ -3,6 +3,7 @@
 #include "app/i18n/Localized.h"
 #include "app/notes-model/Calendar.h"
 #include "app/notes-model/NoteSearch.h"
+#include "app/notes-model/ShownApplication.h"
 #include "platform/text/Unicode.h"
 
 namespace quillory {
@@ -125,8 +126,9 @@ QVariantList NotesCommandMenuModel::itemsForView() const {
         row["kind"] = QStringLiteral("note");
         row["title"] = QString::fromStdString(item.note->title());
         row["date"] = QString::fromStdString(calendar.shortMonthDayYear(item.note->createdAt));
-        row["bundleId"] = item.note->delivery ? QString::fromStdString(item.note->delivery->bundleID.value_or(""))
-                                              : QString();
+        row["bundleId"] = item.note->delivery
+                              ? QString::fromStdString(shownApplication(*item.note->delivery).identifier.value_or(""))
+                              : QString();
         break;
     }
     rows.append(row);

@@ -6,6 +6,7 @@
 #include "app/i18n/Localized.h"
 #include "app/notes-model/NoteSearch.h"
 #include "app/notes-model/TranscriptSection.h"
+#include "app/notes-model/ShownApplication.h"
 #include "platform/text/Unicode.h"
 
 namespace quillory {
@@ -35,7 +36,7 @@ bool NotesScope::includes(const Transcript& note) const {
     case Kind::recordings: return !note.audioFiles.empty();
     case Kind::attention:
       return note.delivery && (note.delivery->result == Result::copied || note.delivery->result == Result::dropped);
-    case Kind::app: return note.delivery && note.delivery->appName == appName;
+    case Kind::app: return note.delivery && shownApplication(*note.delivery).name == appName;
   }
   return false;
 }
@@ -55,8 +56,8 @@ std::string NotesScope::title() const {
 NoteListItem::NoteListItem(const Transcript& note, std::optional<std::string> snippet)
     : id(note.id),
       title(note.title()),
-      appName(note.delivery ? std::optional(note.delivery->appName) : std::nullopt),
-      bundleID(note.delivery ? note.delivery->bundleID : std::nullopt),
+      appName(note.delivery ? std::optional(shownApplication(*note.delivery).name) : std::nullopt),
+      bundleID(note.delivery ? shownApplication(*note.delivery).identifier : std::nullopt),
       duration(note.durationText()),
       createdAt(note.createdAt),
       isStarred(note.isStarred),
@@ -201,8 +202,8 @@ std::vector<AppNoteCount> topApps(const std::vector<const Transcript*>& notes, s
   std::map<std::string, AppNoteCount> byName;
   for (const Transcript* note : notes) {
     if (!note->delivery) continue;
-    auto [entry, inserted] = byName.try_emplace(note->delivery->appName,
-                                                AppNoteCount{note->delivery->appName, note->delivery->bundleID, 0});
+    ShownApplication shown = shownApplication(*note->delivery);
+    auto [entry, inserted] = byName.try_emplace(shown.name, AppNoteCount{shown.name, std::move(shown.identifier), 0});
     ++entry->second.count;
   }
   std::vector<AppNoteCount> apps;

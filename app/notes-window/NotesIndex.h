@@ -21,7 +21,7 @@ struct NotesScope {
                                                  Kind::attention};
 
   Kind kind = Kind::all;
-  std::string appName;  // only for `app`: the name as stored in delivery records, case-sensitive
+  std::string appName;  // only for `app`: the application's name as shown (`shownApplication`), case-sensitive
 
   static NotesScope app(std::string name) { return NotesScope{Kind::app, std::move(name)}; }
   bool operator==(const NotesScope&) const = default;
@@ -34,8 +34,8 @@ struct NotesScope {
 struct NoteListItem {
   Uuid id;
   std::string title;
-  std::optional<std::string> appName;
-  std::optional<std::string> bundleID;
+  std::optional<std::string> appName;   // as shown (`shownApplication`)
+  std::optional<std::string> bundleID;  // what the application's icon is looked up by
   std::string duration;
   Date createdAt;
   bool isStarred = false;
@@ -57,8 +57,8 @@ struct NoteDayGroup {
 };
 
 struct AppNoteCount {
-  std::string name;
-  std::optional<std::string> bundleID;  // of the first note delivered to it
+  std::string name;                     // as shown (`shownApplication`)
+  std::optional<std::string> bundleID;  // the icon's identifier, of the first note delivered to it
   int count = 0;
   bool operator==(const AppNoteCount&) const = default;
 };

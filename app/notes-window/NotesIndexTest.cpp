@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/notes-model/NoteSearch.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace quillory {
 namespace {
@@ -187,6 +190,21 @@ TEST(NotesIndex, TopAppsByCountThenName) {
   for (const auto& app : top) names.push_back(app.name);
   EXPECT_EQ(names, (std::vector<std::string>{"Notes", "Mail", "Zed", "C", "D", "E", "F", "A"}));
   EXPECT_EQ(top[0], (AppNoteCount{"Notes", "org.Notes0", 5}));
+}
+
+TEST(NotesIndex, NotesKeptUnderAnApplicationsIdentifierJoinTheNotesUnderItsName) {
+  testing::ScopedHome home;
+  const auto folder = home.path() / ".local/share/applications";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "index-writer.desktop") << "[Desktop Entry]\nType=Application\nName=Index Writer\n";
+  std::vector<Transcript> notes = {delivered("older", "index-writer", Result::pasted),
+                                   delivered("newer", "Index Writer", Result::pasted)};
+  notes[0].delivery->bundleID = "index-writer";
+  notes[1].delivery->bundleID = "index-writer";
+  EXPECT_EQ(topApps(pointers(notes), 8), (std::vector<AppNoteCount>{{"Index Writer", "index-writer", 2}}));
+  const auto days = buildDays(pointers(notes), NotesScope::app("Index Writer"), "", {}, berlin(), kNow);
+  EXPECT_EQ(listedTexts(days, notes), (std::vector<std::string>{"older", "newer"}));
+  EXPECT_EQ(days.at(0).items.at(0).appName, "Index Writer");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ bool AccessibilityAccess::setSelectedRange(std::int64_t location, std::int64_t l
   return element && element->setSelectedRange(TextRange{location, length});
 }
 
-bool AccessibilityAccess::replaceTail(const std::string& previous, const std::string& text) {
+bool AccessibilityAccess::selectTail(const std::string& previous) {
   const auto count = static_cast<std::int64_t>(text::utf16Length(previous));
   if (count <= 0) return false;
   auto element = focusedElement(std::nullopt);
@@ -93,8 +93,7 @@ bool AccessibilityAccess::replaceTail(const std::string& previous, const std::st
   auto caret = element->selectedRange();
   if (!caret || caret->location != length || caret->length != 0) return false;
   const std::int64_t k = std::min(length, count);
-  if (!element->setSelectedRange(TextRange{length - k, k})) return false;
-  return element->setSelectedText(text);
+  return element->setSelectedRange(TextRange{length - k, k});
 }
 
 Rect AccessibilityAccess::screenRect(const Rect& rect, const std::vector<Rect>& screens) {

@@ -1,6 +1,6 @@
 #pragma once
 // The text field that has the keyboard focus in the frontmost application: its text, selection
-// and caret rectangle, writing its selection, and replacing text just inserted at its end.
+// and caret rectangle, writing its selection, and selecting text just inserted at its end.
 // Reads on the delivery path are bounded to 0.25 s per call.
 #include <memory>
 #include <optional>
@@ -39,10 +39,10 @@ class AccessibilityAccess {
   // application cannot be followed.
   std::unique_ptr<InsertionWatch> watchInsertions(std::function<void(const std::string&)> inserted);
   bool setSelectedRange(std::int64_t location, std::int64_t length);
-  // Replaces `previous`, just inserted at the end of the field, with `text`. Only when the field
-  // still ends with `previous` and the caret sits right after it; otherwise false, and the
-  // user's own text is left alone.
-  bool replaceTail(const std::string& previous, const std::string& text);
+  // Selects `previous`, just inserted at the end of the field, so that what is pasted next takes
+  // its place. Only when the field still ends with `previous` and the caret sits right after it;
+  // otherwise false, and the user's own text is left alone.
+  bool selectTail(const std::string& previous);
 
   // Converts a rectangle of the desktop (origin top left, y downwards) to y-up coordinates.
   static Rect screenRect(const Rect& rect, const std::vector<Rect>& screens);

@@ -10,6 +10,7 @@
 #include "platform/input/FakeGlobalKeys.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/pasteboard/Pasteboard.h"
+#include "platform/text/Unicode.h"
 
 namespace quillory {
 namespace {
@@ -45,6 +46,21 @@ struct Rig {
   std::vector<double> postedAt;
   bool targetFetches = true;
   std::function<void(const Posted&)> onKey;  // the application's reaction to a key
+
+  // The editor in front pastes over its selection, as applications do.
+  void pastesOverSelection() {
+    onKey = [this](const Posted& key) {
+      auto& field = accessibility.field;
+      if (key != kPaste || !keys.canPost || !field.value) return;
+      const std::string& value = *field.value;
+      const auto begin = text::byteOffsetForUtf16(value, static_cast<std::size_t>(field.selection.location));
+      const auto end = text::byteOffsetForUtf16(
+          value, static_cast<std::size_t>(field.selection.location + field.selection.length));
+      const std::string pasted = *pasteboard.string();
+      field.value->replace(begin, end - begin, pasted);
+      field.selection = TextRange{field.selection.location + static_cast<std::int64_t>(text::utf16Length(pasted)), 0};
+    };
+  }
 
   Insertion insertion(const std::string& text, double ageSeconds,
                       std::optional<std::string> destination = std::string("org.example.Editor")) {
@@ -231,8 +247,14 @@ TEST(TextInserterTest, ReplaceInsertionTouchesOnlyTheInsertedText) {
     EXPECT_FALSE(*result);
     EXPECT_EQ(rig.pasteboard.string(), "new");
   }
-  {  // the field still ends with the insertion and the caret follows it: replaced in place
+  // The field still ends with the insertion and the caret follows it: the insertion is selected
+  // and pasted over, one step of the editor's undo; without a paste key, written through
+  // accessibility, two steps.
+  for (const bool keys : {true, false}) {
+    SCOPED_TRACE(keys ? "pasted over" : "written");
     Rig rig;
+    rig.pastesOverSelection();
+    rig.keys.canPost = keys;
     rig.accessibility.field.value = "Dear 😀 old";
     rig.accessibility.field.selection = TextRange{11, 0};
     std::optional<std::optional<Insertion>> result;
@@ -240,7 +262,14 @@ TEST(TextInserterTest, ReplaceInsertionTouchesOnlyTheInsertedText) {
     ASSERT_TRUE(result && *result);
     EXPECT_EQ(rig.accessibility.field.value, "Dear 😀 new text");
     EXPECT_EQ((*result)->destination, "org.example.Editor");
-    EXPECT_TRUE(rig.keys.posted.empty());
+    EXPECT_EQ((*result)->undoSteps, keys ? 1 : 2);
+    EXPECT_EQ(rig.keys.posted, std::vector<Posted>{kPaste});
+
+    // Taking the replacement back presses the undo key as often.
+    rig.keys.canPost = true;
+    rig.keys.posted.clear();
+    rig.inserter.undoInsertion(**result, [](bool) {});
+    EXPECT_EQ(rig.keys.posted, std::vector<Posted>(keys ? 1 : 2, kUndo));
   }
   {  // the user typed after the insertion: the field is not touched; undo and paste instead
     Rig rig;
@@ -716,20 +745,24 @@ TEST(RewriteEngineTest, DeliverKeepsTheLastInsertionUpToDate) {
     EXPECT_FALSE(model.last);
     EXPECT_EQ(rig.pasteboard.string(), "new");
   }
-  {  // replaced in place and seen in the field
+  // Replaced in place and seen in the field; the outcome tells how many undo presses take it back.
+  for (const bool keys : {true, false}) {
+    SCOPED_TRACE(keys ? "pasted over" : "written");
     Rig rig;
     FakeModel model;
+    rig.pastesOverSelection();
+    rig.keys.canPost = keys;
     rig.accessibility.field.value = "say old";
     rig.accessibility.field.selection = TextRange{7, 0};
     const Insertion previous = rig.insertion("old", 1);
     std::optional<DeliveryOutcome> outcome;
     rig.engine.deliver(model, previous, "new", [&](DeliveryOutcome o) { outcome = o; });
     rig.clock.advance(Seconds(1));
-    EXPECT_EQ(outcome, DeliveryOutcome::replaced());
+    EXPECT_EQ(outcome, DeliveryOutcome::replaced(keys ? 1 : 2));
+    EXPECT_EQ(rig.accessibility.field.value, "say new");
     ASSERT_TRUE(model.last);
     EXPECT_EQ(model.last->text, "new");
     EXPECT_EQ(model.last->destination, "org.example.Editor");
-    EXPECT_TRUE(rig.keys.posted.empty());
   }
   {  // an unreadable field, replaced by undo and paste: unverified, no read-back
     Rig rig;

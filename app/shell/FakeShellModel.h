@@ -53,6 +53,7 @@ class FakeModel : public ShellModel {
   std::string statusText() const override { return status; }
   std::optional<std::string> latestNoteText() const override { return latest; }
   void toggleDictation() override { ++toggles; }
+  void startDictationAtOnce() override { ++startsAtOnce; }
   void cancelRecording() override { ++cancels; }
   void openCommandBar() override { ++commandBars; }
   void noteFrontmostApp(const RunningApplication& app) override { apps.push_back(app); }
@@ -74,6 +75,7 @@ class FakeModel : public ShellModel {
   std::string status = "Ready";
   int trustWrites = 0;
   int toggles = 0;
+  int startsAtOnce = 0;
   int cancels = 0;
   int commandBars = 0;
   int warmUps = 0;

@@ -24,7 +24,7 @@ void IntentBridge::attach(ShellModel* model) {
   app_ = model;
   if (queuedStart_ && app_) {
     queuedStart_ = false;
-    app_->toggleDictation();
+    app_->startDictationAtOnce();
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The two system shortcuts, "Start dictation" and "Get latest note", as the desktop reaches them
 // (the D-Bus service and the command-line verbs). They may arrive before the dictation controller
-// exists: a start is then remembered and run once when the controller is handed over.
+// exists: a start is then remembered and run once, at once, when the controller is handed over.
 #include <QPointer>
 #include <string>
 

@@ -57,8 +57,8 @@ void RewriteEngine::deliver(ShellModel& model, const Insertion& insertion, const
       done(DeliveryOutcome::pasted(false));
       return;
     }
-    writer_.readBack(text, snapshot, [this, weak, text, done](FieldChange change) {
-      const DeliveryOutcome outcome = writer_.settle(change, text, DeliveryOutcome::replaced());
+    writer_.readBack(text, snapshot, [this, weak, text, steps = result->undoSteps, done](FieldChange change) {
+      const DeliveryOutcome outcome = writer_.settle(change, text, DeliveryOutcome::replaced(steps));
       if (outcome.kind == DeliveryOutcome::Kind::Copied && weak) weak->setLastInsertion(std::nullopt);
       done(outcome);
     });

@@ -44,6 +44,10 @@ class ShellModel : public QObject {
 
   // The record action: starts or stops a dictation (no note to continue, no capture purpose).
   virtual void toggleDictation() = 0;
+  // A start that waited for the model (the program was started to dictate): while idle, the
+  // microphone starts within this call, ahead of the work queued meanwhile (the first window, the
+  // desktop's round trips); otherwise as `toggleDictation`.
+  virtual void startDictationAtOnce() = 0;
   virtual void cancelRecording() = 0;
   virtual void openCommandBar() = 0;
   virtual void noteFrontmostApp(const RunningApplication& app) = 0;

@@ -121,6 +121,12 @@ TEST_F(TextDeliveryDesktopTest, ReplacingTheLastInsertionInPlace) {
   ASSERT_TRUE(testing::waitUntil([&] { return replaced.has_value(); }));
   ASSERT_TRUE(*replaced);
   EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "Note: better"; }));
+  // One press of the editor's undo key gives the first try back.
+  std::optional<bool> undone;
+  inserter.undoInsertion(**replaced, [&](bool b) { undone = b; });
+  ASSERT_TRUE(testing::waitUntil([&] { return undone.has_value(); }));
+  EXPECT_EQ((*replaced)->undoSteps, 1);
+  EXPECT_TRUE(testing::waitUntil([&] { return editor.text() == "Note: first try"; }));
 }
 
 }  // namespace

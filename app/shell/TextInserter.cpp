@@ -152,7 +152,14 @@ void TextInserter::undoInsertion(const Insertion& insertion, std::function<void(
     done(false);
     return;
   }
-  postEditKey(*undo, [done = std::move(done)](bool sent) { done(sent); });
+  postKeys(*undo, insertion.undoSteps, std::move(done));
+}
+
+void TextInserter::postKeys(EditKey key, int times, std::function<void(bool)> then) {
+  postEditKey(key, [this, key, times, then = std::move(then)](bool sent) mutable {
+    if (!sent || times <= 1) return then(sent);
+    postKeys(key, times - 1, std::move(then));
+  });
 }
 
 void TextInserter::replaceInsertion(const Insertion& previous, const std::string& text, bool restoreClipboard,
@@ -170,10 +177,7 @@ void TextInserter::replaceInsertion(const Insertion& previous, const std::string
       return;
     }
   }
-  if (access_.replaceTail(previous.text, text)) {
-    done(Insertion{text, previous.destination, s_.scheduler.wallNow()});
-    return;
-  }
+  if (access_.selectTail(previous.text)) return pasteOverTail(previous, text, restoreClipboard, std::move(done));
   undoInsertion(previous, [this, previous, text, restoreClipboard, done = std::move(done)](bool undone) mutable {
     if (!undone) {
       copy(text);
@@ -183,6 +187,22 @@ void TextInserter::replaceInsertion(const Insertion& previous, const std::string
     paste(text, previous.destination, restoreClipboard,
           [done = std::move(done)](Insertion insertion) { done(std::move(insertion)); });
   });
+}
+
+void TextInserter::pasteOverTail(const Insertion& previous, const std::string& text, bool restoreClipboard,
+                                 std::function<void(std::optional<Insertion>)> done) {
+  paste(text, previous.destination, restoreClipboard,
+        [this, text, destination = previous.destination, done = std::move(done)](Insertion insertion) mutable {
+          if (insertion.keySent) return done(std::move(insertion));
+          // No key reaches the application: the selected insertion is written over instead.
+          auto element = access_.focusedElement(std::nullopt);
+          if (element && element->setSelectedText(text)) {
+            return done(Insertion{.text = text, .destination = destination, .insertedAt = s_.scheduler.wallNow(),
+                                  .undoSteps = 2});
+          }
+          copy(text);
+          done(std::nullopt);
+        });
 }
 
 }  // namespace quillory

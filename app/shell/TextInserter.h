@@ -2,8 +2,8 @@
 // Puts text into the focused application by placing it on the clipboard (and on the primary
 // selection for applications that paste that) and synthesizing the application's paste key
 // (ApplicationKeys), optionally giving the user's clipboard (and primary selection, when it was
-// written too) back 0.6 s later when nothing else wrote to it meanwhile; takes the last insertion back (the application's undo key within 30 s)
-// or replaces it.
+// written too) back 0.6 s later when nothing else wrote to it meanwhile; takes the last insertion
+// back (the application's undo key within 30 s) or replaces it.
 //
 // Every operation runs on the main thread and reports through its callback: a synthesized key
 // first waits up to 0.4 s for Option, Shift and Control to be released.
@@ -34,6 +34,9 @@ struct Insertion {
   // Set when the target was refused (see DeliveryTarget): no key was sent, the text is on the
   // clipboard.
   std::optional<DeliveryTarget::Refusal> refused = std::nullopt;
+  // How many presses of the undo key take it back: a paste is one step of the application's undo;
+  // a selection replaced through accessibility is two (the deletion, then the insertion).
+  int undoSteps = 1;
   bool operator==(const Insertion&) const = default;
 };
 
@@ -67,6 +70,11 @@ class TextInserter {
   // The keys of the frontmost application.
   ApplicationKeys frontmostKeys();
   void undoInsertion(const Insertion& insertion, std::function<void(bool)> done);
+  // Puts `text` in place of `previous`. While the field still ends with it, the inserted text is
+  // selected and pasted over, one step of the application's undo; where the paste key cannot be
+  // sent, the selection is written through accessibility instead (two steps). Otherwise the
+  // insertion is undone and the text pasted. None when nothing was replaced: the text is left on
+  // the clipboard.
   void replaceInsertion(const Insertion& previous, const std::string& text, bool restoreClipboard,
                         std::function<void(std::optional<Insertion>)> done);
   // Leaves the text on the clipboard for the user to paste by hand.
@@ -79,6 +87,9 @@ class TextInserter {
 
  private:
   std::optional<std::string> frontmostIdentifier();
+  void postKeys(EditKey key, int times, std::function<void(bool)> then);
+  void pasteOverTail(const Insertion& previous, const std::string& text, bool restoreClipboard,
+                     std::function<void(std::optional<Insertion>)> done);
   void waitStep(SteadyTime deadline, std::function<void()> then);
 
   AccessibilityAccess& access_;

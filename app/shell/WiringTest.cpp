@@ -255,7 +255,9 @@ TEST(MenuBarSceneTest, HandlersReRegisterOnlyWhatChanged) {
   EXPECT_EQ(rig.model.toggles, 0);
   EXPECT_EQ(bridge.latestNote(), "");
   scene.labelDidAppear();
-  EXPECT_EQ(rig.model.toggles, 1);  // one start, after configure
+  // One start, after configure, that does not wait for the work queued meanwhile.
+  EXPECT_EQ(rig.model.startsAtOnce, 1);
+  EXPECT_EQ(rig.model.toggles, 0);
   EXPECT_FALSE(bridge.queuedStart());
   EXPECT_TRUE(rig.delegate.recordHotKey().isRegistered());
   rig.capture.sink().clear();
@@ -275,7 +277,7 @@ TEST(MenuBarSceneTest, HandlersReRegisterOnlyWhatChanged) {
   rig.model.latest = "second note";
   EXPECT_EQ(bridge.latestNote(), "second note");
   bridge.startDictation();
-  EXPECT_EQ(rig.model.toggles, 3);  // 1 queued + 1 key press + this one
+  EXPECT_EQ(rig.model.toggles, 2);  // 1 key press + this one
 
   rig.model.icon = "MenuBarIconAlert";
   rig.model.status = "No API key";

@@ -7,6 +7,7 @@
 
 #include "app/i18n/Localized.h"
 #include "app/notes-model/NoteSearch.h"
+#include "app/notes-model/ShownApplication.h"
 
 namespace quillory {
 
@@ -60,9 +61,9 @@ QVariantList MenuBarPanelModel::listedResults() const {
         {"id", QString::fromStdString(note->id.string())},
         {"title", QString::fromStdString(note->title())},
         {"time", timeLabel(*note)},
-        {"bundleID", note->delivery && note->delivery->bundleID ? QString::fromStdString(*note->delivery->bundleID)
-                                                                 : QString()},
-        {"appName", note->delivery ? QString::fromStdString(note->delivery->appName) : QString()},
+        {"bundleID", note->delivery ? QString::fromStdString(shownApplication(*note->delivery).identifier.value_or(""))
+                                    : QString()},
+        {"appName", note->delivery ? QString::fromStdString(shownApplication(*note->delivery).name) : QString()},
     });
   }
   return list;

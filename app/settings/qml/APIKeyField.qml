@@ -30,6 +30,10 @@ ColumnLayout {
     Rectangle {
         Layout.fillWidth: true
         implicitHeight: entryRow.implicitHeight + 24
+        // Qt Quick gives a masked field no accessible name, whatever it is told: the group around
+        // it carries the name, so that a screen reader tells the two key fields apart.
+        Accessible.role: Accessible.Grouping
+        Accessible.name: field.service + " " + field.label
         radius: 10
         color: Tokens.primaryAt(0.06)
         RowLayout {
@@ -58,8 +62,9 @@ ColumnLayout {
                 objectName: "revealButton"
                 size: 30
                 systemName: field.reveal ? "eye.slash" : "eye"
-                help: field.reveal ? qsTranslate("Quillory", "Hide %1").arg(field.label)
-                                   : qsTranslate("Quillory", "Show %1").arg(field.label)
+                // Named for whose key it shows: the page has one for each.
+                help: field.reveal ? qsTranslate("Quillory", "Hide %1 %2").arg(field.service).arg(field.label)
+                                   : qsTranslate("Quillory", "Show %1 %2").arg(field.service).arg(field.label)
                 focusPolicy: Qt.NoFocus
                 onClicked: field.reveal = !field.reveal
             }

@@ -1,0 +1,38 @@
+#include "app/notes-model/ShownApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/TestEnvironment.h"
+
+namespace quillory {
+namespace {
+
+TEST(ShownApplication, ANoteKeptUnderItsIdentifierIsShownByItsEntrysNameAndIcon) {
+  testing::ScopedHome home;
+  const auto folder = home.path() / ".local/share/applications";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "test-writer.desktop") << "[Desktop Entry]\nType=Application\nName=Test Writer\n"
+                                                   "Icon=test-writer\nExec=test-writer %U\n";
+  struct Case {
+    const char* what;
+    std::string appName;
+    std::optional<std::string> bundleID;
+    ShownApplication shown;
+  };
+  const Case cases[] = {
+      {"the identifier as name and identifier", "test-writer", "test-writer", {"Test Writer", "test-writer"}},
+      {"the identifier as name, none kept", "test-writer", std::nullopt, {"Test Writer", "test-writer"}},
+      {"a name of its own stays", "My Writer", "test-writer", {"My Writer", "test-writer"}},
+      {"an identifier no entry names", "no-such-app", "no-such-app", {"no-such-app", "no-such-app"}},
+      {"a name without identifier and entry", "Terminal", std::nullopt, {"Terminal", std::nullopt}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(shownApplication(Transcript::Delivery{c.appName, c.bundleID}), c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace quillory
