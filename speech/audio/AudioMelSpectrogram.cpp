@@ -77,12 +77,12 @@ void powerInLane(const float* x, int bins, float* power) {
   }
 }
 
-// The band energies of kLanes power spectra side by side into energies[m * kLanes + g]. Bins
-// outside a band's range have weight zero and add nothing; every lane adds its bins in the same
-// order as a sum over one spectrum would.
+// The floored band energies of kLanes power spectra side by side into energies[m * kLanes + g].
+// Bins outside a band's range have weight zero and add nothing; every lane adds its bins in the
+// same order as a sum over one spectrum would.
 QUILLORY_VECTOR_CLONES
 void bandEnergies(const float* filterbank, const int* first, const int* last, int bins, int nMels,
-                  const float* power, float* energies) {
+                  const float* power, bool additive, float floor, float* energies) {
   for (int m = 0; m < nMels; ++m) {
     const float* row = filterbank + static_cast<std::size_t>(m) * bins;
     float e[kLanes] = {};
@@ -94,38 +94,27 @@ void bandEnergies(const float* filterbank, const int* first, const int* last, in
         e[g] += product;
       }
     }
-    for (int g = 0; g < kLanes; ++g) energies[m * kLanes + g] = e[g];
+    for (int g = 0; g < kLanes; ++g) energies[m * kLanes + g] = additive ? e[g] + floor : std::max(e[g], floor);
   }
 }
 
-// Floors and takes the logarithm of the band energies of every lane (`lanes` of them hold
-// frames), in one vector pass. A frame holding a value that is not a positive normal number has
-// its logarithms taken by std::log instead, as logarithmsInPlace does for a single frame.
+// The logarithms of the floored energies of every lane (`lanes` of them hold frames) into `logs`,
+// in one vector pass. A frame holding a value that is not a positive normal number has its
+// logarithms taken by std::log instead, as logarithmsInPlace does for a single frame.
 QUILLORY_VECTOR_CLONES
-void floorAndLog(float* energies, int nMels, int lanes, bool additive, float floor) {
+void logarithmsOfLanes(const float* energies, int nMels, int lanes, float* logs) {
   constexpr std::uint32_t kMinNormal = 0x00800000u, kNormalSpan = 0x7f800000u - kMinNormal;
   std::uint32_t outside[kLanes] = {};
-  const int values = nMels * kLanes;
-  for (int i = 0; i < values; ++i) {
-    const float v = additive ? energies[i] + floor : std::max(energies[i], floor);
-    energies[i] = v;
-  }
   for (int m = 0; m < nMels; ++m) {
     for (int g = 0; g < kLanes; ++g) {
-      outside[g] |= (std::bit_cast<std::uint32_t>(energies[m * kLanes + g]) - kMinNormal) >= kNormalSpan;
+      const float v = energies[m * kLanes + g];
+      outside[g] |= (std::bit_cast<std::uint32_t>(v) - kMinNormal) >= kNormalSpan;
+      logs[m * kLanes + g] = lnNormal(v);
     }
-  }
-  std::uint32_t any = 0;
-  for (int g = 0; g < lanes; ++g) any |= outside[g];
-  if (any == 0) {
-    for (int i = 0; i < values; ++i) energies[i] = lnNormal(energies[i]);
-    return;
   }
   for (int g = 0; g < lanes; ++g) {
-    for (int m = 0; m < nMels; ++m) {
-      float& v = energies[m * kLanes + g];
-      v = outside[g] ? std::log(v) : lnNormal(v);
-    }
+    if (!outside[g]) continue;
+    for (int m = 0; m < nMels; ++m) logs[m * kLanes + g] = std::log(energies[m * kLanes + g]);
   }
 }
 
@@ -265,9 +254,10 @@ void AudioMelSpectrogram::powerSpectrum(float* frame, void* spectrum, float* pow
   powerInLane(static_cast<const float*>(spectrum), bins, power);
 }
 
-void AudioMelSpectrogram::melValues(const float* power, int count, float* energies) const {
-  bandEnergies(melFilterbankFlat_.data(), bandFirst_.data(), bandLast_.data(), nFFT_ / 2 + 1, nMels_, power, energies);
-  floorAndLog(energies, nMels_, count, logFloorMode_ == LogFloorMode::additive, logFloor_);
+void AudioMelSpectrogram::melValues(const float* power, int count, float* energies, float* out) const {
+  bandEnergies(melFilterbankFlat_.data(), bandFirst_.data(), bandLast_.data(), nFFT_ / 2 + 1, nMels_, power,
+               logFloorMode_ == LogFloorMode::additive, logFloor_, energies);
+  logarithmsOfLanes(energies, nMels_, count, out);
 }
 
 AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> audio) const {
@@ -284,6 +274,7 @@ AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> 
     throw std::bad_alloc();
   }
   std::vector<float> power(static_cast<std::size_t>(bins) * kGroup, 0.0f);
+  std::vector<float> energies(static_cast<std::size_t>(nMels_) * kGroup);
   std::vector<float> values(static_cast<std::size_t>(nMels_) * kGroup);
   result.mel.assign(1, std::vector<std::vector<float>>(static_cast<std::size_t>(nMels_),
                                                        std::vector<float>(static_cast<std::size_t>(frames))));
@@ -294,7 +285,7 @@ AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> 
       if (i < count) frame[j] = audio[static_cast<std::size_t>(i)] * hannWindow_[j];
     }
     powerSpectrum(frame, spectrum, power.data());
-    melValues(power.data(), 1, values.data());
+    melValues(power.data(), 1, energies.data(), values.data());
     for (int m = 0; m < nMels_; ++m) result.mel[0][m][t] = values[static_cast<std::size_t>(m) * kGroup];
   }
   fftwf_free(frame);
@@ -369,6 +360,7 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
   const long span = (kGroup - 1) * static_cast<long>(hopLength_) + winLength_;
   signal_.resize(static_cast<std::size_t>(span));
   energies_.resize(static_cast<std::size_t>(nMels_) * kGroup);
+  logs_.resize(static_cast<std::size_t>(nMels_) * kGroup);
   for (long first = 0; first < frames; first += kGroup) {
     const int inGroup = static_cast<int>(std::min<long>(kGroup, frames - first));
     const long from = first * hopLength_ + offset;
@@ -378,8 +370,8 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
       applyWindow(signal_.data() + g * hopLength_, hannWindow_.data(), winLength_, frame_ + offset);
       powerSpectrum(frame_, spectrum_, powerSpec_.data() + g);
     }
-    melValues(powerSpec_.data(), inGroup, energies_.data());
-    const float* e = energies_.data();
+    melValues(powerSpec_.data(), inGroup, energies_.data(), logs_.data());
+    const float* e = logs_.data();
     if (transposed) {
       float* out = &result.mel[static_cast<std::size_t>(first * nMels_)];
       for (int g = 0; g < inGroup; ++g) {

@@ -130,9 +130,10 @@ class AudioMelSpectrogram {
   // scratch.
   void powerSpectrum(float* frame, void* spectrum, float* power) const;
   // The M log-mel values of each of `count` (<= kGroup) power spectra held side by side (bin k of
-  // spectrum g at power[k * kGroup + g]) into out[m * kGroup + g], side by side as well: the band
-  // energies first, then their logarithms in one pass.
-  void melValues(const float* power, int count, float* out) const;
+  // spectrum g at power[k * kGroup + g]) into out[m * kGroup + g], side by side as well: the
+  // floored band energies first (into `energies`, laid out alike), then their logarithms in one
+  // pass.
+  void melValues(const float* power, int count, float* energies, float* out) const;
 
   int sampleRate_, nFFT_, hopLength_, winLength_, nMels_, padTo_;
   float fMin_, fMax_, preemph_, logFloor_;
@@ -145,7 +146,8 @@ class AudioMelSpectrogram {
   std::unique_ptr<Plan> plan_;
   std::vector<float> powerSpec_;  // kGroup power spectra side by side
   std::vector<float> signal_;    // the pre-emphasised signal under a group of frames
-  std::vector<float> energies_;  // a group's log-mel values, band after band
+  std::vector<float> energies_;  // a group's floored band energies, band after band
+  std::vector<float> logs_;      // and their logarithms
   float* frame_ = nullptr;  // FFTW-aligned scratch
   void* spectrum_ = nullptr;
 };

@@ -136,9 +136,9 @@ TEST(AudioMelSpectrogram, CarriesPreEmphasisAcrossCalls) {
   EXPECT_NE(mel.computeFlat(second, 0).mel, expected.mel);
 }
 
-// Frames are analysed eight at a time; a frame whose samples are not finite must not change how
-// the logarithms of the others analysed beside it are taken.
-TEST(AudioMelSpectrogram, AFrameThatIsNotFiniteLeavesItsNeighboursAlone) {
+// Frames are analysed eight at a time, side by side: a sample that is not finite spoils the few
+// frames that hold it, and the frames analysed beside them come out as without it.
+TEST(AudioMelSpectrogram, ANonFiniteSampleSpoilsOnlyTheFramesThatHoldIt) {
   std::vector<float> clean(16000);
   for (std::size_t i = 0; i < clean.size(); ++i) clean[i] = 0.4f * std::sin(0.031f * static_cast<float>(i));
   auto dirty = clean;
