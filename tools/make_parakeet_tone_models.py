@@ -2,7 +2,7 @@
 """Generates a small Parakeet TDT model set that hears tones as words.
 
 Run with Debian's python3-onnx and python3-numpy:
-    /usr/bin/python3 tools/make_parakeet_tone_models.py [models root]
+    /usr/bin/python3 tools/make_parakeet_tone_models.py [--wide] [models root]
 The root defaults to tests/fixtures/onnx/parakeet-tone; the set is written to its folder
 parakeet-tdt-0.6b-v3 in the compiled-model layout (<Name>.mlmodelc/model.onnx) with the
 vocabulary parakeet_vocab.json (8,192 pieces, the size of the real one).
@@ -18,6 +18,15 @@ known token stream:
 - Decoder: the projection is the one-hot of the token fed ([1, 640, 1]); the LSTM state passes through.
 - Joint: a tone that is present and was not the last token wins over the blank (logit 0.5); the
   token, its probability and its duration class come from the table below.
+
+With --wide the models also carry layers of random weights at the real widths, whose result adds
+nothing noticeable, so that a call costs what a real one does; the benchmarks time against them.
+The preprocessor computes its STFT as a convolution (what a compiled front end runs, instead of
+ONNX Runtime's slow STFT operator); the encoder stacks eight mel frames into each encoder frame
+and runs two conformer-sized layers (1024 wide, 8 heads, feed-forward parts of 4096 before and
+after the attention); the decoder embeds the token and runs its two 640-wide LSTM layers on the
+state it is handed (h_out and c_out are theirs); the joint projects both steps to 640, adds them
+and projects onto the 8,192 tokens, the blank and the 5 durations.
 
 A tone therefore becomes its token once, at the first encoder frame it fills, with a known
 duration and confidence; silence and repeated frames of the same tone are blanks.
@@ -40,6 +49,13 @@ ENCODER_FRAMES = 188
 N_MELS = 80
 N_FFT = 400
 HOP = 160
+WIDTH = 1024
+DECODER = 640
+HEADS = 8
+FEED_FORWARD = 4096
+LAYERS = 2
+WIDE = False
+RNG = np.random.default_rng(3)
 
 # (frequency Hz, token id, piece, duration class, probability)
 TONES = [
@@ -58,6 +74,75 @@ def const(name, array):
 
 def value(name, elem, shape):
     return helper.make_tensor_value_info(name, elem, shape)
+
+
+def weights(name, shape):
+    scale = 1.0 / np.sqrt(shape[-2] if len(shape) > 1 else shape[0])
+    return const(name, (RNG.standard_normal(shape) * scale).astype(np.float32))
+
+
+def negligible(name, source, nodes):
+    """Adds "<name>" = 1e-9 x |the mean of `source`|: ties a wide branch into the result."""
+    nodes += [
+        helper.make_node("ReduceMean", [source], [name + "_mean"], keepdims=0),
+        helper.make_node("Abs", [name + "_mean"], [name + "_abs"]),
+        const(name + "_tiny", np.array(1e-9, dtype=np.float32)),
+        helper.make_node("Mul", [name + "_abs", name + "_tiny"], [name]),
+    ]
+
+
+def dense(name, source, rows, columns, nodes, relu=False):
+    nodes += [weights(name + "_w", [rows, columns]),
+              helper.make_node("MatMul", [source, name + "_w"], [name + "_m" if relu else name])]
+    if relu:
+        nodes.append(helper.make_node("Relu", [name + "_m"], [name]))
+
+
+def wide_encoder(nodes):
+    """Eight mel frames stacked into each of the 188 encoder frames, projected to WIDTH, then LAYERS
+    layers of feed-forward, self-attention and feed-forward. Returns the name of its tie."""
+    head = WIDTH // HEADS
+    padded_frames = ENCODER_FRAMES * 8
+    nodes += [
+        const("w_time_pads", np.array([0, 0, 0, 0, padded_frames - MEL_FRAMES, 0], dtype=np.int64)),
+        helper.make_node("Pad", ["frames", "w_time_pads"], ["w_padded"]),
+        const("w_stack_shape", np.array([ENCODER_FRAMES, 8 * N_MELS], dtype=np.int64)),
+        helper.make_node("Reshape", ["w_padded", "w_stack_shape"], ["w_stacked"]),
+    ]
+    dense("w_x0", "w_stacked", 8 * N_MELS, WIDTH, nodes)
+    x = "w_x0"
+    for layer in range(LAYERS):
+        p = "w_l%d" % layer
+        dense(p + "_f1u", x, WIDTH, FEED_FORWARD, nodes, relu=True)
+        dense(p + "_f1d", p + "_f1u", FEED_FORWARD, WIDTH, nodes)
+        nodes.append(helper.make_node("Add", [x, p + "_f1d"], [p + "_x1"]))
+        for part in "qkv":
+            dense("%s_%s" % (p, part), p + "_x1", WIDTH, WIDTH, nodes)
+        nodes += [
+            const(p + "_split", np.array([ENCODER_FRAMES, HEADS, head], dtype=np.int64)),
+            helper.make_node("Reshape", [p + "_q", p + "_split"], [p + "_q3"]),
+            helper.make_node("Transpose", [p + "_q3"], [p + "_qh"], perm=[1, 0, 2]),
+            helper.make_node("Reshape", [p + "_k", p + "_split"], [p + "_k3"]),
+            helper.make_node("Transpose", [p + "_k3"], [p + "_kh"], perm=[1, 2, 0]),
+            helper.make_node("Reshape", [p + "_v", p + "_split"], [p + "_v3"]),
+            helper.make_node("Transpose", [p + "_v3"], [p + "_vh"], perm=[1, 0, 2]),
+            helper.make_node("MatMul", [p + "_qh", p + "_kh"], [p + "_s"]),
+            const(p + "_scale", np.array(1.0 / np.sqrt(head), dtype=np.float32)),
+            helper.make_node("Mul", [p + "_s", p + "_scale"], [p + "_ss"]),
+            helper.make_node("Softmax", [p + "_ss"], [p + "_p"], axis=-1),
+            helper.make_node("MatMul", [p + "_p", p + "_vh"], [p + "_a"]),
+            helper.make_node("Transpose", [p + "_a"], [p + "_at"], perm=[1, 0, 2]),
+            const(p + "_join", np.array([ENCODER_FRAMES, WIDTH], dtype=np.int64)),
+            helper.make_node("Reshape", [p + "_at", p + "_join"], [p + "_att"]),
+        ]
+        dense(p + "_o", p + "_att", WIDTH, WIDTH, nodes)
+        nodes.append(helper.make_node("Add", [p + "_x1", p + "_o"], [p + "_x2"]))
+        dense(p + "_f2u", p + "_x2", WIDTH, FEED_FORWARD, nodes, relu=True)
+        dense(p + "_f2d", p + "_f2u", FEED_FORWARD, WIDTH, nodes)
+        nodes.append(helper.make_node("Add", [p + "_x2", p + "_f2d"], [p + "_x3"]))
+        x = p + "_x3"
+    negligible("w_tie", x, nodes)
+    return "w_tie"
 
 
 def hz_to_mel(f):
@@ -89,15 +174,39 @@ def preprocessor(folder):
     nodes = [
         const("pads", np.array([0, N_FFT // 2, 0, N_FFT // 2], dtype=np.int64)),
         helper.make_node("Pad", ["audio_signal", "pads"], ["padded"]),
-        const("axis2", np.array([2], dtype=np.int64)),
-        helper.make_node("Unsqueeze", ["padded", "axis2"], ["signal"]),
-        const("step", np.array(HOP, dtype=np.int64)),
-        const("window", window),
-        const("length", np.array(N_FFT, dtype=np.int64)),
-        helper.make_node("STFT", ["signal", "step", "window", "length"], ["spectrum"], onesided=1),
-        helper.make_node("Mul", ["spectrum", "spectrum"], ["squares"]),
-        const("last", np.array([3], dtype=np.int64)),
-        helper.make_node("ReduceSum", ["squares", "last"], ["power"], keepdims=0),
+    ]
+    if WIDE:
+        # The windowed DFT of every frame as one convolution: the cosine and sine rows of each
+        # bin times the window; the power is the sum of the two squares.
+        bins = N_FFT // 2 + 1
+        k = np.arange(bins)[:, None]
+        angles = 2 * np.pi * k * n[None, :] / N_FFT
+        kernels = np.concatenate([np.cos(angles) * window, -np.sin(angles) * window]).astype(np.float32)
+        nodes += [
+            const("axis1", np.array([1], dtype=np.int64)),
+            helper.make_node("Unsqueeze", ["padded", "axis1"], ["signal"]),
+            const("kernels", kernels[:, None, :]),
+            helper.make_node("Conv", ["signal", "kernels"], ["spectrum"], strides=[HOP]),
+            helper.make_node("Mul", ["spectrum", "spectrum"], ["squares"]),
+            const("parts", np.array([1, 2, bins, MEL_FRAMES], dtype=np.int64)),
+            helper.make_node("Reshape", ["squares", "parts"], ["split"]),
+            const("axis1b", np.array([1], dtype=np.int64)),
+            helper.make_node("ReduceSum", ["split", "axis1b"], ["power_bf"], keepdims=0),
+            helper.make_node("Transpose", ["power_bf"], ["power"], perm=[0, 2, 1]),
+        ]
+    else:
+        nodes += [
+            const("axis2", np.array([2], dtype=np.int64)),
+            helper.make_node("Unsqueeze", ["padded", "axis2"], ["signal"]),
+            const("step", np.array(HOP, dtype=np.int64)),
+            const("window", window),
+            const("length", np.array(N_FFT, dtype=np.int64)),
+            helper.make_node("STFT", ["signal", "step", "window", "length"], ["spectrum"], onesided=1),
+            helper.make_node("Mul", ["spectrum", "spectrum"], ["squares"]),
+            const("last", np.array([3], dtype=np.int64)),
+            helper.make_node("ReduceSum", ["squares", "last"], ["power"], keepdims=0),
+        ]
+    nodes += [
         const("bank", bank),
         helper.make_node("MatMul", ["power", "bank"], ["energies"]),
         const("floor", np.array(2.0 ** -24, dtype=np.float32)),
@@ -137,12 +246,14 @@ def encoder(folder):
         helper.make_node("Cast", ["present"], ["flags"], to=F32),
         helper.make_node("Transpose", ["flags"], ["channels"], perm=[0, 2, 1]),
         const("channel_pads", np.array([0, 0, 0, 0, 1024 - K, 0], dtype=np.int64)),
-        helper.make_node("Pad", ["channels", "channel_pads"], ["encoder"]),
+        helper.make_node("Pad", ["channels", "channel_pads"], ["encoder_tone" if WIDE else "encoder"]),
         const("seven", np.array([7], dtype=np.int32)),
         const("eight", np.array([8], dtype=np.int32)),
         helper.make_node("Add", ["mel_length", "seven"], ["rounded"]),
         helper.make_node("Div", ["rounded", "eight"], ["encoder_length"]),
     ]
+    if WIDE:
+        nodes.append(helper.make_node("Add", ["encoder_tone", wide_encoder(nodes)], ["encoder"]))
     graph = helper.make_graph(
         nodes, "encoder",
         [value("mel", F32, [1, N_MELS, MEL_FRAMES]), value("mel_length", I32, [1])],
@@ -162,10 +273,48 @@ def decoder(folder):
         const("pads", np.array([0, 0, 0, 640 - (K + 1)], dtype=np.int64)),
         helper.make_node("Pad", ["onehot", "pads"], ["wide"]),
         const("shape", np.array([1, 640, 1], dtype=np.int64)),
-        helper.make_node("Reshape", ["wide", "shape"], ["decoder"]),
-        helper.make_node("Identity", ["h_in"], ["h_out"]),
-        helper.make_node("Identity", ["c_in"], ["c_out"]),
+        helper.make_node("Reshape", ["wide", "shape"], ["decoder_tone" if WIDE else "decoder"]),
     ]
+    if WIDE:
+        nodes += [
+            weights("w_embedding", [BLANK + 1, DECODER]),
+            const("w_flat_ids", np.array([1], dtype=np.int64)),
+            helper.make_node("Reshape", ["targets", "w_flat_ids"], ["w_id"]),
+            helper.make_node("Gather", ["w_embedding", "w_id"], ["w_embedded"], axis=0),
+            const("w_seq_shape", np.array([1, 1, DECODER], dtype=np.int64)),
+            helper.make_node("Reshape", ["w_embedded", "w_seq_shape"], ["w_x0"]),
+        ]
+        x = "w_x0"
+        hs, cs = [], []
+        for layer in range(2):
+            p = "w_lstm%d" % layer
+            nodes += [
+                const(p + "_at", np.array([layer], dtype=np.int64)),
+                const(p + "_next", np.array([layer + 1], dtype=np.int64)),
+                const(p + "_axis", np.array([0], dtype=np.int64)),
+                helper.make_node("Slice", ["h_in", p + "_at", p + "_next", p + "_axis"], [p + "_h0"]),
+                helper.make_node("Slice", ["c_in", p + "_at", p + "_next", p + "_axis"], [p + "_c0"]),
+                weights(p + "_W", [1, 4 * DECODER, DECODER]),
+                weights(p + "_R", [1, 4 * DECODER, DECODER]),
+                helper.make_node("LSTM", [x, p + "_W", p + "_R", "", "", p + "_h0", p + "_c0"],
+                                 [p + "_y", p + "_h", p + "_c"], hidden_size=DECODER),
+                const(p + "_squeeze", np.array([1], dtype=np.int64)),
+                helper.make_node("Squeeze", [p + "_y", p + "_squeeze"], [p + "_out"]),
+            ]
+            hs.append(p + "_h")
+            cs.append(p + "_c")
+            x = p + "_out"
+        nodes += [
+            helper.make_node("Concat", hs, ["h_out"], axis=0),
+            helper.make_node("Concat", cs, ["c_out"], axis=0),
+        ]
+        negligible("w_tie", x, nodes)
+        nodes.append(helper.make_node("Add", ["decoder_tone", "w_tie"], ["decoder"]))
+    else:
+        nodes += [
+            helper.make_node("Identity", ["h_in"], ["h_out"]),
+            helper.make_node("Identity", ["c_in"], ["c_out"]),
+        ]
     state = [2, 1, 640]
     graph = helper.make_graph(
         nodes, "decoder",
@@ -173,6 +322,26 @@ def decoder(folder):
          value("c_in", F32, state)],
         [value("decoder", F32, [1, 640, 1]), value("h_out", F32, state), value("c_out", F32, state)])
     save(graph, os.path.join(folder, "Decoder.mlmodelc", "model.onnx"))
+
+
+def wide_joint(nodes):
+    """Both steps projected to 640, added, and projected onto the tokens, the blank and the
+    durations; tied into "logits"."""
+    nodes += [
+        const("w_enc_shape", np.array([1, WIDTH], dtype=np.int64)),
+        helper.make_node("Reshape", ["encoder_step", "w_enc_shape"], ["w_enc"]),
+        const("w_dec_shape", np.array([1, DECODER], dtype=np.int64)),
+        helper.make_node("Reshape", ["decoder_step", "w_dec_shape"], ["w_dec"]),
+    ]
+    dense("w_enc_proj", "w_enc", WIDTH, DECODER, nodes)
+    dense("w_dec_proj", "w_dec", DECODER, DECODER, nodes)
+    nodes += [
+        helper.make_node("Add", ["w_enc_proj", "w_dec_proj"], ["w_sum"]),
+        helper.make_node("Relu", ["w_sum"], ["w_hidden"]),
+    ]
+    dense("w_out", "w_hidden", DECODER, BLANK + 1 + 5, nodes)
+    negligible("w_tie", "w_out", nodes)
+    nodes.append(helper.make_node("Add", ["logits_tone", "w_tie"], ["logits"]))
 
 
 def joint(folder):
@@ -189,7 +358,11 @@ def joint(folder):
         helper.make_node("Mul", ["last", "two"], ["penalty"]),
         helper.make_node("Sub", ["present", "penalty"], ["tone_logits"]),
         const("blank_logit", np.array([0.5], dtype=np.float32)),
-        helper.make_node("Concat", ["tone_logits", "blank_logit"], ["logits"], axis=0),
+        helper.make_node("Concat", ["tone_logits", "blank_logit"], ["logits_tone" if WIDE else "logits"], axis=0),
+    ]
+    if WIDE:
+        wide_joint(nodes)
+    nodes += [
         helper.make_node("ArgMax", ["logits"], ["choice"], axis=0, keepdims=1),
         const("ids", token_ids()),
         const("probs", np.array([t[4] for t in TONES] + [0.97], dtype=np.float32)),
@@ -229,7 +402,12 @@ def vocabulary(folder):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    global WIDE
+    arguments = sys.argv[1:]
+    if arguments and arguments[0] == "--wide":
+        WIDE = True
+        arguments = arguments[1:]
+    root = arguments[0] if arguments else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "onnx", "parakeet-tone")
     folder = os.path.join(root, "parakeet-tdt-0.6b-v3")
     os.makedirs(folder, exist_ok=True)

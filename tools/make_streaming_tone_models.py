@@ -2,8 +2,16 @@
 """Generates small streaming recogniser model sets that hear tones as words.
 
 Run with Debian's python3-onnx and python3-numpy:
-    /usr/bin/python3 tools/make_streaming_tone_models.py [models root]
-The root defaults to tests/fixtures/onnx/streaming-tone.
+    /usr/bin/python3 tools/make_streaming_tone_models.py [--wide] [models root]
+The root defaults to tests/fixtures/onnx/streaming-tone. With --wide only the 160 ms
+end-of-utterance folder is written, its models carrying beside the tones layers of random weights
+at the real widths, whose result adds nothing noticeable, so that a call costs what a real one
+does; the benchmarks time against them: the encoder stacks each encoder frame's mel frames into a
+512-wide frame and runs two cache-aware layers (feed-forward parts of 2048 around self-attention
+of 8 heads over the layer's 70 cached frames and the new ones, and a depthwise convolution over
+the layer's 8 cached steps); the decoder embeds the token and runs its 640-wide LSTM on the state
+it is handed (h_out and c_out are its); the joint projects both steps to 640, adds them and
+projects onto the 1,027 outputs.
 
 End-of-utterance set (folder parakeet-eou-streaming/<160ms|320ms|1280ms>, the layout of the
 model repository): streaming_encoder, decoder, joint_decision and the fused
@@ -60,6 +68,12 @@ EOU_MELS = 128
 EOU_CHANNEL_CACHE = [17, 1, 70, 512]
 EOU_TIME_CACHE = [17, 1, 512, 8]
 EOU_STATE = [1, 1, 640]
+EOU_OUTPUTS = 1027
+EOU_HEADS = 8
+EOU_FEED_FORWARD = 2048
+EOU_WIDE_LAYERS = 2
+WIDE = False
+RNG = np.random.default_rng(9)
 # (frequency Hz, token id, piece): the tones of ToneModels.h, with ids inside the 1,024 pieces.
 EOU_TONES = [
     (440.0, 1001, "\u2581hello"),
@@ -82,6 +96,101 @@ def const(name, array):
 
 def value(name, elem, shape):
     return helper.make_tensor_value_info(name, elem, shape)
+
+
+def weights(name, shape):
+    scale = 1.0 / np.sqrt(shape[-2] if len(shape) > 1 else shape[0])
+    return const(name, (RNG.standard_normal(shape) * scale).astype(np.float32))
+
+
+def negligible(name, source, nodes):
+    """Adds "<name>" = 1e-9 x |the mean of `source`|: ties a wide branch into the result."""
+    nodes += [
+        helper.make_node("ReduceMean", [source], [name + "_mean"], keepdims=0),
+        helper.make_node("Abs", [name + "_mean"], [name + "_abs"]),
+        const(name + "_tiny", np.array(1e-9, dtype=np.float32)),
+        helper.make_node("Mul", [name + "_abs", name + "_tiny"], [name]),
+    ]
+
+
+def dense(name, source, rows, columns, nodes, relu=False):
+    nodes += [weights(name + "_w", [rows, columns]),
+              helper.make_node("MatMul", [source, name + "_w"], [name + "_m" if relu else name])]
+    if relu:
+        nodes.append(helper.make_node("Relu", [name + "_m"], [name]))
+
+
+def eou_wide_encoder(nodes, frames, group):
+    """The real encoder's work on one chunk. Returns the name of its tie."""
+    width, head = EOU_DEPTH, EOU_DEPTH // EOU_HEADS
+    nodes += [
+        const("w_zero", np.array([0], dtype=np.int64)),
+        const("w_used", np.array([frames * group], dtype=np.int64)),
+        const("w_axis2", np.array([2], dtype=np.int64)),
+        helper.make_node("Slice", ["audio_signal", "w_zero", "w_used", "w_axis2"], ["w_mel"]),
+        helper.make_node("Transpose", ["w_mel"], ["w_mel_t"], perm=[0, 2, 1]),
+        const("w_stack", np.array([frames, group * EOU_MELS], dtype=np.int64)),
+        helper.make_node("Reshape", ["w_mel_t", "w_stack"], ["w_stacked"]),
+    ]
+    dense("w_x0", "w_stacked", group * EOU_MELS, width, nodes)
+    x = "w_x0"
+    for layer in range(EOU_WIDE_LAYERS):
+        p = "w_l%d" % layer
+        nodes += [
+            const(p + "_at", np.array(layer, dtype=np.int64)),
+            helper.make_node("Gather", ["cache_last_channel", p + "_at"], [p + "_cc3"], axis=0),
+            const(p + "_cc_shape", np.array([EOU_CHANNEL_CACHE[2], width], dtype=np.int64)),
+            helper.make_node("Reshape", [p + "_cc3", p + "_cc_shape"], [p + "_cc"]),
+            helper.make_node("Gather", ["cache_last_time", p + "_at"], [p + "_ct3"], axis=0),
+            const(p + "_ct_shape", np.array([width, EOU_TIME_CACHE[3]], dtype=np.int64)),
+            helper.make_node("Reshape", [p + "_ct3", p + "_ct_shape"], [p + "_ct"]),
+        ]
+        dense(p + "_f1u", x, width, EOU_FEED_FORWARD, nodes, relu=True)
+        dense(p + "_f1d", p + "_f1u", EOU_FEED_FORWARD, width, nodes)
+        nodes.append(helper.make_node("Add", [x, p + "_f1d"], [p + "_x1"]))
+        nodes.append(helper.make_node("Concat", [p + "_cc", p + "_x1"], [p + "_context"], axis=0))
+        dense(p + "_q", p + "_x1", width, width, nodes)
+        dense(p + "_k", p + "_context", width, width, nodes)
+        dense(p + "_v", p + "_context", width, width, nodes)
+        nodes += [
+            const(p + "_split", np.array([-1, EOU_HEADS, head], dtype=np.int64)),
+            helper.make_node("Reshape", [p + "_q", p + "_split"], [p + "_q3"]),
+            helper.make_node("Transpose", [p + "_q3"], [p + "_qh"], perm=[1, 0, 2]),
+            helper.make_node("Reshape", [p + "_k", p + "_split"], [p + "_k3"]),
+            helper.make_node("Transpose", [p + "_k3"], [p + "_kh"], perm=[1, 2, 0]),
+            helper.make_node("Reshape", [p + "_v", p + "_split"], [p + "_v3"]),
+            helper.make_node("Transpose", [p + "_v3"], [p + "_vh"], perm=[1, 0, 2]),
+            helper.make_node("MatMul", [p + "_qh", p + "_kh"], [p + "_s"]),
+            const(p + "_scale", np.array(1.0 / np.sqrt(head), dtype=np.float32)),
+            helper.make_node("Mul", [p + "_s", p + "_scale"], [p + "_ss"]),
+            helper.make_node("Softmax", [p + "_ss"], [p + "_p"], axis=-1),
+            helper.make_node("MatMul", [p + "_p", p + "_vh"], [p + "_a"]),
+            helper.make_node("Transpose", [p + "_a"], [p + "_at3"], perm=[1, 0, 2]),
+            const(p + "_join", np.array([frames, width], dtype=np.int64)),
+            helper.make_node("Reshape", [p + "_at3", p + "_join"], [p + "_att"]),
+        ]
+        dense(p + "_o", p + "_att", width, width, nodes)
+        nodes.append(helper.make_node("Add", [p + "_x1", p + "_o"], [p + "_x2"]))
+        # Depthwise convolution over the cached steps and the new frames, then pointwise.
+        nodes += [
+            helper.make_node("Transpose", [p + "_x2"], [p + "_x2t"], perm=[1, 0]),
+            helper.make_node("Concat", [p + "_ct", p + "_x2t"], [p + "_steps2"], axis=1),
+            const(p + "_steps_shape", np.array([1, width, EOU_TIME_CACHE[3] + frames], dtype=np.int64)),
+            helper.make_node("Reshape", [p + "_steps2", p + "_steps_shape"], [p + "_steps"]),
+            weights(p + "_depthwise", [width, 1, EOU_TIME_CACHE[3] + 1]),
+            helper.make_node("Conv", [p + "_steps", p + "_depthwise"], [p + "_dw"], group=width),
+            const(p + "_dw_shape", np.array([width, frames], dtype=np.int64)),
+            helper.make_node("Reshape", [p + "_dw", p + "_dw_shape"], [p + "_dw2"]),
+            helper.make_node("Transpose", [p + "_dw2"], [p + "_dwt"], perm=[1, 0]),
+        ]
+        dense(p + "_pw", p + "_dwt", width, width, nodes)
+        nodes.append(helper.make_node("Add", [p + "_x2", p + "_pw"], [p + "_x3"]))
+        dense(p + "_f2u", p + "_x3", width, EOU_FEED_FORWARD, nodes, relu=True)
+        dense(p + "_f2d", p + "_f2u", EOU_FEED_FORWARD, width, nodes)
+        nodes.append(helper.make_node("Add", [p + "_x3", p + "_f2d"], [p + "_x4"]))
+        x = p + "_x4"
+    negligible("w_tie", x, nodes)
+    return "w_tie"
 
 
 def slaney_centres():
@@ -123,7 +232,7 @@ def eou_encoder(folder, shift, mel_frames, frames, pre_cache):
         helper.make_node("Greater", ["mean", "threshold"], ["present"]),
         helper.make_node("Cast", ["present"], ["flags"], to=F32),
         const("channel_pads", np.array([0, 0, 0, 0, EOU_DEPTH - k, 0], dtype=np.int64)),
-        helper.make_node("Pad", ["flags", "channel_pads"], ["encoded_output"]),
+        helper.make_node("Pad", ["flags", "channel_pads"], ["encoded_tone" if WIDE else "encoded_output"]),
         const("tail_start", np.array([mel_frames - pre_cache], dtype=np.int64)),
         const("tail_end", np.array([mel_frames], dtype=np.int64)),
         helper.make_node("Slice", ["audio_signal", "tail_start", "tail_end", "axis2"], ["new_pre_cache"]),
@@ -134,6 +243,8 @@ def eou_encoder(folder, shift, mel_frames, frames, pre_cache):
         helper.make_node("Add", ["cache_last_channel_len", "decoded"], ["grown"]),
         helper.make_node("Min", ["grown", "context"], ["new_cache_last_channel_len"]),
     ]
+    if WIDE:
+        nodes.append(helper.make_node("Add", ["encoded_tone", eou_wide_encoder(nodes, frames, group)], ["encoded_output"]))
     graph = helper.make_graph(
         nodes, "streaming_encoder",
         [value("audio_signal", F32, [1, EOU_MELS, mel_frames]), value("audio_length", I32, [1]),
@@ -156,10 +267,30 @@ def eou_prediction_nodes():
         const("pads", np.array([0, 0, 0, 640 - (k + 1)], dtype=np.int64)),
         helper.make_node("Pad", ["onehot", "pads"], ["wide"]),
         const("shape", np.array([1, 640, 1], dtype=np.int64)),
-        helper.make_node("Reshape", ["wide", "shape"], ["decoder"]),
+        helper.make_node("Reshape", ["wide", "shape"], ["decoder_tone" if WIDE else "decoder"]),
+    ] + (eou_wide_prediction() if WIDE else [
         helper.make_node("Identity", ["h_in"], ["h_out"]),
         helper.make_node("Identity", ["c_in"], ["c_out"]),
+    ])
+
+
+def eou_wide_prediction():
+    """The token's embedding through the 640-wide LSTM from the state handed in; tied into "decoder"."""
+    nodes = [
+        weights("wd_embedding", [EOU_OUTPUTS, 640]),
+        const("wd_flat", np.array([1], dtype=np.int64)),
+        helper.make_node("Reshape", ["targets", "wd_flat"], ["wd_id"]),
+        helper.make_node("Gather", ["wd_embedding", "wd_id"], ["wd_embedded"], axis=0),
+        const("wd_seq", np.array([1, 1, 640], dtype=np.int64)),
+        helper.make_node("Reshape", ["wd_embedded", "wd_seq"], ["wd_x"]),
+        weights("wd_W", [1, 4 * 640, 640]),
+        weights("wd_R", [1, 4 * 640, 640]),
+        helper.make_node("LSTM", ["wd_x", "wd_W", "wd_R", "", "", "h_in", "c_in"], ["wd_y", "h_out", "c_out"],
+                         hidden_size=640),
     ]
+    negligible("wd_tie", "wd_y", nodes)
+    nodes.append(helper.make_node("Add", ["decoder_tone", "wd_tie"], ["decoder"]))
+    return nodes
 
 
 def eou_joint_nodes(decoder_step):
@@ -191,13 +322,35 @@ def eou_joint_nodes(decoder_step):
         const("eou_weight", np.array([0.75], dtype=np.float32)),
         helper.make_node("Mul", ["ended", "eou_weight"], ["eou_logit"]),
         const("blank_logit", np.array([0.5], dtype=np.float32)),
-        helper.make_node("Concat", ["tone_logits", "eou_logit", "blank_logit"], ["logits"], axis=0),
+        helper.make_node("Concat", ["tone_logits", "eou_logit", "blank_logit"], ["logits_tone" if WIDE else "logits"],
+                         axis=0),
+    ] + (eou_wide_joint(decoder_step) if WIDE else []) + [
         helper.make_node("ArgMax", ["logits"], ["choice"], axis=0, keepdims=1),
         const("choices", np.array([t[1] for t in EOU_TONES] + [EOU_ID, EOU_BLANK], dtype=np.int32)),
         const("one_shape", np.array([1, 1, 1], dtype=np.int64)),
         helper.make_node("Gather", ["choices", "choice"], ["token"]),
         helper.make_node("Reshape", ["token", "one_shape"], ["token_id"]),
     ]
+
+
+def eou_wide_joint(decoder_step):
+    """Both steps projected to 640, added, and projected onto the 1,027 outputs; tied into "logits"."""
+    nodes = [
+        const("wj_enc_shape", np.array([1, EOU_DEPTH], dtype=np.int64)),
+        helper.make_node("Reshape", ["encoder_step", "wj_enc_shape"], ["wj_enc"]),
+        const("wj_dec_shape", np.array([1, 640], dtype=np.int64)),
+        helper.make_node("Reshape", [decoder_step, "wj_dec_shape"], ["wj_dec"]),
+    ]
+    dense("wj_enc_proj", "wj_enc", EOU_DEPTH, 640, nodes)
+    dense("wj_dec_proj", "wj_dec", 640, 640, nodes)
+    nodes += [
+        helper.make_node("Add", ["wj_enc_proj", "wj_dec_proj"], ["wj_sum"]),
+        helper.make_node("Relu", ["wj_sum"], ["wj_hidden"]),
+    ]
+    dense("wj_out", "wj_hidden", 640, EOU_OUTPUTS, nodes)
+    negligible("wj_tie", "wj_out", nodes)
+    nodes.append(helper.make_node("Add", ["logits_tone", "wj_tie"], ["logits"]))
+    return nodes
 
 
 def eou_decoder(folder):
@@ -241,6 +394,8 @@ def eou_vocabulary(folder):
 
 def eou_models(root):
     for name, (_chunk, shift, mel_frames, frames, pre_cache) in EOU_SIZES.items():
+        if WIDE and name != "160ms":
+            continue
         folder = os.path.join(root, "parakeet-eou-streaming", name)
         os.makedirs(folder, exist_ok=True)
         eou_encoder(folder, shift, mel_frames, frames, pre_cache)
@@ -398,10 +553,16 @@ def unified_set(root):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    global WIDE
+    arguments = sys.argv[1:]
+    if arguments and arguments[0] == "--wide":
+        WIDE = True
+        arguments = arguments[1:]
+    root = arguments[0] if arguments else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "onnx", "streaming-tone")
     eou_models(root)
-    unified_set(root)
+    if not WIDE:
+        unified_set(root)
 
 
 if __name__ == "__main__":

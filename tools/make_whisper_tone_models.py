@@ -2,7 +2,7 @@
 """Generates small Whisper model sets that hear tones as words, and their tokenizer.
 
 Run with Debian's python3-onnx and python3-numpy:
-    /usr/bin/python3 tools/make_whisper_tone_models.py [root]
+    /usr/bin/python3 tools/make_whisper_tone_models.py [--wide] [root]
 The root defaults to tests/fixtures/onnx/whisper-tone. Two model folders are written in the
 compiled-model layout (<Name>.mlmodelc/model.onnx), each with a "tokenizer.json":
 - openai_whisper-tiny: the tone set.
@@ -23,6 +23,14 @@ token stream:
   while the task token is fed is the first run's start, which replaces <|0.00|> in the prompt),
   and 10 on <|de|> at position 0, the language the model favours. The cache updates carry the
   input token and position; the alignment weights cover the script token's frames.
+With --wide only openai_whisper-tiny is written, its models carrying beside the tones layers of
+random weights at the tiny size's real widths, whose result adds nothing noticeable, so that a
+call costs what a real one does; the benchmarks time against them. The feature extractor runs a
+201-bin STFT as a convolution and an 80-band projection; the encoder two convolutions and four
+transformer layers (6 heads, 384 wide, 1,536 in the feed-forward part) over the 1,500 frames; the
+decoder, whose key/value caches are then [1, 1536, 1, 224] (four layers of 384), four layers of
+self-attention over the caches, attention to the encoder output and feed-forward, and the
+projection onto the 51,865 tokens through the embedding table.
 The tokenizer is a byte-level BPE of the real size (50,257 text tokens, the special, language
 and 1,501 timestamp tokens at their usual ids) whose merges are generated, with the tone words
 " hello", " world", " again", " one" and " two" as single tokens.
@@ -48,6 +56,11 @@ N_MELS = 80
 WIDTH = 384
 VOCAB = 51865
 KV_DIM = 64
+LAYERS = 4
+HEADS = 6
+FEED_FORWARD = 1536
+WIDE = False
+RNG = np.random.default_rng(5)
 KV_LEN = 224
 EOT = 50257
 SOT = 50258
@@ -72,6 +85,150 @@ def const(name, array):
 def node(op, inputs, outputs, **attrs):
     return helper.make_node(op, inputs, outputs, **attrs)
 
+
+
+def weights(name, shape):
+    return const(name, (RNG.standard_normal(shape) * (1.0 / np.sqrt(shape[-2 if len(shape) > 1 else 0]))).astype(np.float32))
+
+
+def negligible(name, source, nodes):
+    """Adds "<name>" = 1e-9 x |the mean of `source`|: ties a wide branch into the result without
+    changing it (never below zero, so that values the graphs cast to integers stay whole)."""
+    nodes += [
+        node("ReduceMean", [source], [name + "_mean"], keepdims=0),
+        node("Abs", [name + "_mean"], [name + "_abs"]),
+        const(name + "_tiny", np.array(1e-9, dtype=np.float32)),
+        node("Mul", [name + "_abs", name + "_tiny"], [name]),
+    ]
+
+
+def wide_mel(nodes):
+    """The real front end's work on "x" [1, 1, 480000]: a 201-bin STFT (400-sample windows every 160
+    samples), power, 80 mel bands and their logarithm. Returns the name of its tie."""
+    nodes += [
+        weights("w_stft", [402, 1, 400]),
+        node("Conv", ["x", "w_stft"], ["w_spec"], strides=[160], pads=[200, 200]),
+        node("Mul", ["w_spec", "w_spec"], ["w_power"]),
+        weights("w_bands", [N_MELS, 402]),
+        node("MatMul", ["w_bands", "w_power"], ["w_mel"]),
+        node("Abs", ["w_mel"], ["w_mel_abs"]),
+        const("w_floor", np.array(1e-10, dtype=np.float32)),
+        node("Add", ["w_mel_abs", "w_floor"], ["w_mel_f"]),
+        node("Log", ["w_mel_f"], ["w_log"]),
+    ]
+    negligible("w_tie", "w_log", nodes)
+    return "w_tie"
+
+
+def attention(prefix, query, keys, values, nodes):
+    """Multi-head attention of `query` [n, WIDTH] over `keys` and `values` [m, WIDTH]:
+    "<prefix>_out" [n, WIDTH]."""
+    head = WIDTH // HEADS
+    nodes += [
+        const(prefix + "_split", np.array([-1, HEADS, head], dtype=np.int64)),
+        node("Reshape", [query, prefix + "_split"], [prefix + "_q3"]),
+        node("Transpose", [prefix + "_q3"], [prefix + "_qh"], perm=[1, 0, 2]),
+        node("Reshape", [keys, prefix + "_split"], [prefix + "_k3"]),
+        node("Transpose", [prefix + "_k3"], [prefix + "_kh"], perm=[1, 2, 0]),
+        node("Reshape", [values, prefix + "_split"], [prefix + "_v3"]),
+        node("Transpose", [prefix + "_v3"], [prefix + "_vh"], perm=[1, 0, 2]),
+        node("MatMul", [prefix + "_qh", prefix + "_kh"], [prefix + "_s"]),
+        const(prefix + "_scale", np.array(1.0 / np.sqrt(head), dtype=np.float32)),
+        node("Mul", [prefix + "_s", prefix + "_scale"], [prefix + "_ss"]),
+        node("Softmax", [prefix + "_ss"], [prefix + "_p"], axis=-1),
+        node("MatMul", [prefix + "_p", prefix + "_vh"], [prefix + "_a"]),
+        node("Transpose", [prefix + "_a"], [prefix + "_at"], perm=[1, 0, 2]),
+        const(prefix + "_join", np.array([-1, WIDTH], dtype=np.int64)),
+        node("Reshape", [prefix + "_at", prefix + "_join"], [prefix + "_out"]),
+    ]
+
+
+def dense(name, source, rows, columns, nodes, relu=False):
+    nodes += [weights(name + "_w", [rows, columns]), node("MatMul", [source, name + "_w"], [name if not relu else name + "_m"])]
+    if relu:
+        nodes.append(node("Relu", [name + "_m"], [name]))
+
+
+def residual(name, a, b, nodes):
+    nodes.append(node("Add", [a, b], [name]))
+
+
+def wide_encoder(nodes):
+    """The real encoder's work on "melspectrogram_features": two convolutions (the second halving
+    the frames) and LAYERS transformer layers over 1,500 frames. Returns the name of its tie."""
+    nodes += [
+        const("w_mel_shape", np.array([1, N_MELS, MEL_FRAMES], dtype=np.int64)),
+        node("Reshape", ["melspectrogram_features", "w_mel_shape"], ["w_mel3"]),
+        weights("w_conv1", [WIDTH, N_MELS, 3]),
+        node("Conv", ["w_mel3", "w_conv1"], ["w_c1m"], pads=[1, 1]),
+        node("Relu", ["w_c1m"], ["w_c1"]),
+        weights("w_conv2", [WIDTH, WIDTH, 3]),
+        node("Conv", ["w_c1", "w_conv2"], ["w_c2m"], pads=[1, 1], strides=[2]),
+        node("Relu", ["w_c2m"], ["w_c2"]),
+        const("w_frames_shape", np.array([WIDTH, FRAMES], dtype=np.int64)),
+        node("Reshape", ["w_c2", "w_frames_shape"], ["w_c2f"]),
+        node("Transpose", ["w_c2f"], ["w_x0"], perm=[1, 0]),
+    ]
+    x = "w_x0"
+    for layer in range(LAYERS):
+        p = "w_e%d" % layer
+        for part in "qkv":
+            dense("%s_%s" % (p, part), x, WIDTH, WIDTH, nodes)
+        attention(p + "_att", p + "_q", p + "_k", p + "_v", nodes)
+        dense(p + "_o", p + "_att_out", WIDTH, WIDTH, nodes)
+        residual(p + "_x1", x, p + "_o", nodes)
+        dense(p + "_up", p + "_x1", WIDTH, FEED_FORWARD, nodes, relu=True)
+        dense(p + "_down", p + "_up", FEED_FORWARD, WIDTH, nodes)
+        residual(p + "_x2", p + "_x1", p + "_down", nodes)
+        x = p + "_x2"
+    negligible("w_tie", x, nodes)
+    return "w_tie"
+
+
+def wide_decoder(nodes):
+    """The real decoder's work for one token: its embedding, LAYERS layers of self-attention over
+    the key/value caches (one layer's keys and values WIDTH channels of them), attention to the
+    encoder output and feed-forward, then the logits of every token through the embedding table.
+    Returns the name of its tie."""
+    nodes += [
+        weights("w_embedding", [VOCAB, WIDTH]),
+        node("Gather", ["w_embedding", "input_ids"], ["w_h0"], axis=0),
+        const("w_cache_shape", np.array([LAYERS, WIDTH, KV_LEN], dtype=np.int64)),
+        node("Reshape", ["key_f", "w_cache_shape"], ["w_keys"]),
+        node("Reshape", ["value_f", "w_cache_shape"], ["w_values"]),
+        node("Transpose", ["enc"], ["w_enc_t"], perm=[1, 0]),
+    ]
+    h = "w_h0"
+    updates = []
+    for layer in range(LAYERS):
+        p = "w_d%d" % layer
+        nodes += [
+            const(p + "_layer", np.array(layer, dtype=np.int64)),
+            node("Gather", ["w_keys", p + "_layer"], [p + "_kl"], axis=0),
+            node("Gather", ["w_values", p + "_layer"], [p + "_vl"], axis=0),
+            node("Transpose", [p + "_kl"], [p + "_kt"], perm=[1, 0]),
+            node("Transpose", [p + "_vl"], [p + "_vt"], perm=[1, 0]),
+        ]
+        for part in "qkv":
+            dense("%s_%s" % (p, part), h, WIDTH, WIDTH, nodes)
+        updates += [p + "_k", p + "_v"]
+        attention(p + "_self", p + "_q", p + "_kt", p + "_vt", nodes)
+        dense(p + "_o", p + "_self_out", WIDTH, WIDTH, nodes)
+        residual(p + "_x1", h, p + "_o", nodes)
+        dense(p + "_cq", p + "_x1", WIDTH, WIDTH, nodes)
+        attention(p + "_cross", p + "_cq", "w_enc_t", "w_enc_t", nodes)
+        dense(p + "_co", p + "_cross_out", WIDTH, WIDTH, nodes)
+        residual(p + "_x2", p + "_x1", p + "_co", nodes)
+        dense(p + "_up", p + "_x2", WIDTH, FEED_FORWARD, nodes, relu=True)
+        dense(p + "_down", p + "_up", FEED_FORWARD, WIDTH, nodes)
+        residual(p + "_x3", p + "_x2", p + "_down", nodes)
+        h = p + "_x3"
+    nodes.append(node("Gemm", [h, "w_embedding"], ["w_logits"], transB=1))
+    nodes.append(node("Concat", updates, ["w_updates"], axis=1))
+    negligible("w_tie_logits", "w_logits", nodes)
+    negligible("w_tie_updates", "w_updates", nodes)
+    nodes.append(node("Add", ["w_tie_logits", "w_tie_updates"], ["w_tie"]))
+    return "w_tie"
 
 
 # ---- tokenizer ----
@@ -196,7 +353,11 @@ def mel_model(path):
         const("ln10", np.array(1.0 / np.log(10.0), dtype=np.float32)),
         node("Mul", ["ln", "ln10"], ["log10"]),
         const("pads", np.array([0, 0, 0, 0, N_MELS - K, 0], dtype=np.int64)),
-        node("Pad", ["log10", "pads"], ["bands"]),
+        node("Pad", ["log10", "pads"], ["bands_tone" if WIDE else "bands"]),
+    ]
+    if WIDE:
+        nodes.append(node("Add", ["bands_tone", wide_mel(nodes)], ["bands"]))
+    nodes += [
         const("shape_out", np.array([1, N_MELS, 1, MEL_FRAMES], dtype=np.int64)),
         node("Reshape", ["bands", "shape_out"], ["melspectrogram_features"]),
     ]
@@ -276,7 +437,11 @@ def build_encoder(path, token_ids):
         node("Unsqueeze", ["frames_f", "ax0"], ["frames_row"]),
         node("Concat", ["script_row", "frames_row", "spans_row"], ["channels"], axis=0),
         const("pads", np.array([0, 0, WIDTH - 3, 0], dtype=np.int64)),
-        node("Pad", ["channels", "pads"], ["embeds"]),
+        node("Pad", ["channels", "pads"], ["embeds_tone" if WIDE else "embeds"]),
+    ]
+    if WIDE:
+        nodes.append(node("Add", ["embeds_tone", wide_encoder(nodes)], ["embeds"]))
+    nodes += [
         const("shape_out", np.array([1, WIDTH, 1, FRAMES], dtype=np.int64)),
         node("Reshape", ["embeds", "shape_out"], ["encoder_output_embeds"]),
     ]
@@ -382,20 +547,29 @@ def decoder_model(path, flat):
             node("Mul", ["german_f", "ten"], ["german_ten"]),
             node("Mul", ["german_ten", "at_start"], ["german_bump"]),
             node("Add", ["script_logits", "german_bump"], ["bumped"]),
-            node("Add", ["bumped", "nothing"], ["logits_v"]),
+            node("Add", ["bumped", "nothing"], ["logits_tone" if WIDE else "logits_v"]),
         ]
+        if WIDE:
+            nodes.append(node("Add", ["logits_tone", wide_decoder(nodes)], ["logits_v"]))
     nodes.append(node("Reshape", ["logits_v", "shape_logits"], ["logits"]))
     graph = helper.make_graph(nodes, "TextDecoder", inputs, outputs)
     save(graph, path)
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "tests", "fixtures",
+    global WIDE, KV_DIM
+    arguments = sys.argv[1:]
+    if arguments and arguments[0] == "--wide":
+        WIDE = True
+        KV_DIM = LAYERS * WIDTH
+        arguments = arguments[1:]
+    root = arguments[0] if arguments else os.path.join(os.path.dirname(__file__), "..", "tests", "fixtures",
                                                                "onnx", "whisper-tone")
     tokenizer = make_tokenizer()
     table = bytes_to_unicode()
     token_ids = [tokenizer["model"]["vocab"]["".join(table[b] for b in word.encode())] for _, word in TONES]
-    for name, flat in (("openai_whisper-tiny", False), ("openai_whisper-tiny-flat", True)):
+    sets = (("openai_whisper-tiny", False),) if WIDE else (("openai_whisper-tiny", False), ("openai_whisper-tiny-flat", True))
+    for name, flat in sets:
         folder = os.path.join(root, name)
         mel_model(os.path.join(folder, "MelSpectrogram.mlmodelc", "model.onnx"))
         build_encoder(os.path.join(folder, "AudioEncoder.mlmodelc", "model.onnx"), token_ids)

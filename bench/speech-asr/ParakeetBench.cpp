@@ -1,16 +1,19 @@
 // The Parakeet recogniser's cost outside the model calls, session build time per model, and peak
-// memory for a 10- and a 60-minute file, on the tone model set (real ONNX Runtime sessions).
+// memory for a 10- and a 60-minute file (real ONNX Runtime sessions).
 //
-// Overhead: one 15 s window is recognised while every model call's inputs are recorded. The
+// Overhead: one 15 s window is recognised, over the tone models that carry layers of random
+// weights at the real widths (made by the build: make_parakeet_tone_models.py --wide), so that
+// the model calls cost what real ones do, while every model call's inputs are recorded. The
 // baseline is a bare loop of Ort::Session::Run over sessions of the same files, with the recorded
 // inputs made into runtime values once, before any timing; recognition and bare loop run in
 // alternating rounds. Goal: the recogniser's time outside the runtime's at most a few per cent.
 //
-// Memory: each length runs in a fresh process of this program ("--memory-case <minutes>"), whose
+// Memory: on the tone model set, each length runs in a fresh process of this program ("--memory-case <minutes>"), whose
 // peak resident memory above the level it had before the recognition is the figure.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -43,9 +46,11 @@ struct Recorded {
   std::vector<std::shared_ptr<RecordingModel>> wrappers;
 };
 
+std::filesystem::path wideFolder() { return PARAKEET_WIDE_FIXTURE; }
+
 Recorded& recorded() {
   static Recorded r = [] {
-    Recorded out{AsrModels::loadLocal(toneModelFolder(), AsrModelVersion::v3, std::nullopt,
+    Recorded out{AsrModels::loadLocal(wideFolder(), AsrModelVersion::v3, std::nullopt,
                                       ParakeetEncoderPrecision::int8), {}};
     const std::pair<std::shared_ptr<ml::Model>*, const char*> slots[] = {
         {&out.models.preprocessor, "Preprocessor.mlmodelc"},
@@ -53,7 +58,7 @@ Recorded& recorded() {
         {&out.models.decoder, "Decoder.mlmodelc"},
         {&out.models.joint, "JointDecisionv3.mlmodelc"}};
     for (const auto& [slot, name] : slots) {
-      auto wrapper = std::make_shared<RecordingModel>(*slot, toneModelFolder() / name / "model.onnx", callLog());
+      auto wrapper = std::make_shared<RecordingModel>(*slot, wideFolder() / name / "model.onnx", callLog());
       out.wrappers.push_back(wrapper);
       *slot = wrapper;
     }
@@ -97,9 +102,15 @@ void BM_RecogniserWindowAgainstBareSessions(benchmark::State& state) {
           for (auto& w : r.wrappers) inside += w->seconds;
         });
     state.SetIterationTime(result.caseMs / 1000);
-    quillory::bench::reportPaired(state, result, "Parakeet 15 s window, time vs bare Session::Run loop <= 1.05",
+    quillory::bench::reportPaired(state, result,
+                                  "Parakeet 15 s window at the real widths, time vs bare Session::Run loop <= 1.05",
                                   "bare Session::Run loop");
-    state.counters["outside_models_pct"] = (recogniser - inside) / inside * 100;
+    const double outside = (recogniser - inside) / inside * 100;
+    state.counters["outside_models_pct"] = outside;
+    std::printf("GOAL Parakeet 15 s window at the real widths, time outside model calls < 5 %%: %.2f %% "
+                "(%.1f ms outside, %.1f ms in model calls over %d runs)\n",
+                outside, (recogniser - inside) * 1000, inside * 1000, result.rounds);
+    std::fflush(stdout);
   }
   state.counters["model_calls"] = static_cast<double>(bare.calls());
 }
@@ -117,7 +128,8 @@ BENCHMARK(BM_SessionBuild)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 // In the child: the models loaded, the high-water mark reset, then the file through the file
 // road (disk-backed source, overlapping windows). Prints the peak above the level before, MiB.
 int memoryCase(const std::filesystem::path& file) {
-  AsrManager manager(ASRConfig::defaults(), recorded().models);
+  AsrManager manager(ASRConfig::defaults(), AsrModels::loadLocal(toneModelFolder(), AsrModelVersion::v3, std::nullopt,
+                                                                 ParakeetEncoderPrecision::int8));
   const quillory::bench::PeakMemory memory;
   TdtDecoderState decoderState = TdtDecoderState::make(2);
   benchmark::DoNotOptimize(manager.transcribe(file, decoderState).text);

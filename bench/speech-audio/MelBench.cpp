@@ -41,6 +41,24 @@ std::vector<std::span<const float>> pieces(std::size_t piece) {
   return out;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define BARE_VECTOR_CLONES [[gnu::target_clones("avx512f", "avx2", "default")]]
+#else
+#define BARE_VECTOR_CLONES
+#endif
+
+// The two element-wise loops of the bare path, built for the machine's vectors as the library's
+// loops are, so that the floor is not held back by narrower code than the case gets.
+BARE_VECTOR_CLONES
+void windowed(const float* samples, const float* window, int length, float* out) {
+  for (int j = 0; j < length; ++j) out[j] = samples[j] * window[j];
+}
+
+BARE_VECTOR_CLONES
+void powerOf(const fftwf_complex* spectrum, int bins, float* power) {
+  for (int k = 0; k < bins; ++k) power[k] = spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1];
+}
+
 // Window, transform and power spectrum of every frame the centre-padded mel path computes, and
 // nothing else: the least work any FFT-based log-mel does before its mel projection. The frame's
 // zero padding is written once; only the few frames that reach past either end of the audio test
@@ -67,20 +85,19 @@ class BareFftw {
     constexpr int offset = (kN - kWin) / 2;
     const auto size = static_cast<std::int64_t>(audio.size());
     const std::int64_t total = (size + 2 * (kN / 2) - kWin) / kHop + 1;
-    float* const windowed = frame_ + offset;
+    float* const frame = frame_ + offset;
     for (std::int64_t t = 0; t < total; ++t) {
       const std::int64_t start = t * kHop - kN / 2 + offset;
       if (start >= 0 && start + kWin <= size) {
-        const float* samples = audio.data() + start;
-        for (int j = 0; j < kWin; ++j) windowed[j] = samples[j] * window_[j];
+        windowed(audio.data() + start, window_.data(), kWin, frame);
       } else {
         for (int j = 0; j < kWin; ++j) {
           const std::int64_t i = start + j;
-          windowed[j] = i >= 0 && i < size ? audio[static_cast<std::size_t>(i)] * window_[j] : 0.0f;
+          frame[j] = i >= 0 && i < size ? audio[static_cast<std::size_t>(i)] * window_[j] : 0.0f;
         }
       }
       fftwf_execute(plan_);
-      for (int k = 0; k <= kN / 2; ++k) power_[k] = spectrum_[k][0] * spectrum_[k][0] + spectrum_[k][1] * spectrum_[k][1];
+      powerOf(spectrum_, kN / 2 + 1, power_.data());
       benchmark::DoNotOptimize(power_.data());
     }
     return total;

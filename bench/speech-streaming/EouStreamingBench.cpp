@@ -1,5 +1,7 @@
-// The end-of-utterance recogniser (160 ms chunks) on the tone model set, fed 100 ms buffers
-// (real ONNX Runtime sessions):
+// The end-of-utterance recogniser (160 ms chunks), fed 100 ms buffers (real ONNX Runtime
+// sessions). The two time cases run over the tone models that carry layers of random weights at
+// the real widths (made by the build: make_streaming_tone_models.py --wide), so that the model
+// calls cost what real ones do; the memory case over the tone set:
 // - Overhead over 10 minutes: the recogniser's wall time against the time spent inside its model
 //   calls. Goal: outside the models at most 5 %.
 // - Against a bare loop: a 5 s stretch is recognised while every model call's inputs are
@@ -27,6 +29,8 @@ std::filesystem::path toneFolder() {
   return std::filesystem::path(QUILLORY_FIXTURES) / "onnx" / "streaming-tone" / "parakeet-eou-streaming" / "160ms";
 }
 
+std::filesystem::path wideFolder() { return EOU_WIDE_FIXTURE; }
+
 using quillory::bench::RecordingLoader;
 using quillory::bench::streamTones;
 using quillory::bench::toneCycle;
@@ -41,7 +45,7 @@ StreamingEouConfig eou160() {
 void BM_Eou160TenMinutesOutsideModels(benchmark::State& state) {
   RecordingLoader loader;
   StreamingEouAsrManager manager(eou160(), loader);
-  manager.loadModelsFrom(toneFolder());
+  manager.loadModelsFrom(wideFolder());
   streamTones(manager, 2);  // the sessions' first runs allocate their buffers
   for (auto _ : state) {
     manager.reset();
@@ -60,7 +64,7 @@ void BM_Eou160TenMinutesOutsideModels(benchmark::State& state) {
     state.SetIterationTime(total);
     state.counters["outside_models_pct"] = outside;
     state.counters["mel_pct"] = melSeconds / inside * 100;
-    std::printf("GOAL EOU 160 ms, 10 min of tones in 100 ms buffers, time outside model calls <= 5 %%: %.1f %% "
+    std::printf("GOAL EOU 160 ms at the real widths, 10 min of tones in 100 ms buffers, time outside model calls <= 5 %%: %.1f %% "
                 "(inside the models %.2f s, total %.2f s; the log-mel front end alone %.1f %% of model time)\n",
                 outside, inside, total, melSeconds / inside * 100);
   }
@@ -70,7 +74,7 @@ BENCHMARK(BM_Eou160TenMinutesOutsideModels)->UseManualTime()->Unit(benchmark::kS
 void BM_Eou160AgainstBareSessions(benchmark::State& state) {
   RecordingLoader loader;
   StreamingEouAsrManager manager(eou160(), loader);
-  manager.loadModelsFrom(toneFolder());
+  manager.loadModelsFrom(wideFolder());
   loader.log.clear();
   loader.record(true);
   streamTones(manager, 5);
@@ -85,7 +89,7 @@ void BM_Eou160AgainstBareSessions(benchmark::State& state) {
           benchmark::DoNotOptimize(streamTones(manager, 5));
         });
     state.SetIterationTime(result.caseMs / 1000);
-    quillory::bench::reportPaired(state, result, "EOU 160 ms, 5 s of tones, time vs bare Session::Run loop <= 1.05",
+    quillory::bench::reportPaired(state, result, "EOU 160 ms at the real widths, 5 s of tones, time vs bare Session::Run loop <= 1.05",
                                   "bare Session::Run loop");
   }
   state.counters["model_calls"] = static_cast<double>(bare.calls());

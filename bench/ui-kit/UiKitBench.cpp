@@ -1,9 +1,13 @@
 // The menu-bar panel's costs: one keystroke of note search over a full store (5,000 notes), the
 // time from a tray click to the panel's first frame, and the program's memory after the panel
-// has been opened and closed many times. Drawn on the X display when there is one.
+// has been opened and closed many times. Drawn on the X display when there is one. The click is
+// the tray host's: Activate on the program's StatusNotifierItem, sent over a private session bus.
 #include <benchmark/benchmark.h>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QElapsedTimer>
+#include <atomic>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QKeyEvent>
@@ -15,6 +19,11 @@
 #include <string>
 
 #include "app/notes-model/HistoryStore.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/tray/DBusMenuLayout.h"
+#include "app/shell/tray/IconPixmap.h"
+#include "app/shell/tray/StatusItem.h"
+#include "app/shell/tray/TrayPopover.h"
 #include "bench/support/FrameTiming.h"
 #include "bench/support/PairedRuns.h"
 #include "app/shell/tray/MenuBarPopover.h"
@@ -23,7 +32,10 @@
 #include "app/ui-kit/MenuBarPanelItem.h"
 #include "app/ui-kit/MenuBarPanelModel.h"
 #include "platform/clock/VirtualScheduler.h"
+#include "platform/desktop/Frontmost.h"
 #include "platform/files/PrivateTempDir.h"
+#include "platform/input/FakeGlobalKeys.h"
+#include "tests/desktop/PrivateSessionBus.h"
 
 namespace quillory {
 namespace {
@@ -130,28 +142,100 @@ long residentKiB() {
   return 0;
 }
 
-// From the click (the popover asked to show) to the first frame drawn with the panel in it,
-// against a bare view of a plain rectangle of the panel's size shown again, in alternating rounds
-// (goal: at most 2x); the first opening of the process (making the window included) on its own;
-// and the memory before the first opening and after a hundred openings.
+// The popover as the tray icon holds it.
+class PanelPopover final : public TrayPopover {
+ public:
+  explicit PanelPopover(MenuBarPopover& window) : window_(window) {}
+  void popUp(const QPoint& near) override { window_.popUp(near); }
+  void hide() override { window_.hide(); }
+  bool isVisible() const override { return window_.isVisible(); }
+  void close() override { window_.close(); }
+
+ private:
+  MenuBarPopover& window_;
+};
+
+// The baseline's tray item: a bare object on the bus whose Activate shows a bare view.
+class BareItem final : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
+ public:
+  explicit BareItem(QQuickView& view) : view_(view) {}
+ public slots:
+  void Activate(int, int) { view_.show(); }
+
+ private:
+  QQuickView& view_;
+};
+
+// A private session bus with the program's connection and the tray host's.
+struct TrayBus {
+  files::PrivateTempDir folder{"tray-bench"};
+  testing::PrivateSessionBus bus{folder.path() / "bus"};
+  QDBusConnection program = QDBusConnection::connectToBus(QString::fromStdString(bus.address()), "tray-program");
+  QDBusConnection host = QDBusConnection::connectToBus(QString::fromStdString(bus.address()), "tray-host");
+  ~TrayBus() {
+    QDBusConnection::disconnectFromBus("tray-program");
+    QDBusConnection::disconnectFromBus("tray-host");
+  }
+  // The host's click on the item at `path`, sent without waiting for the reply, as a panel sends it.
+  void click(const QString& path) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(program.baseService(), path, "org.kde.StatusNotifierItem", "Activate");
+    call.setArguments({400, 0});
+    host.send(call);
+  }
+};
+
+// From the host's click (Activate sent over the bus) to the first frame drawn with the panel in
+// it, against a bare view of a plain rectangle of the panel's size shown by a bare object's
+// Activate over the same bus, in alternating rounds (goal: at most 2x); the first opening of the
+// process (making the window included) on its own; and the memory before the first opening and
+// after a hundred openings.
 void BM_TrayClickToFirstFrame(benchmark::State& state) {
-  // The program makes the popover's window at the first click: the first opening counts it.
-  QElapsedTimer making;
-  making.start();
+  TrayBus tray;
+  if (!tray.program.isConnected() || !tray.host.isConnected()) return state.SkipWithError("no private session bus");
+  registerDBusMenuTypes();
+  registerIconPixmapTypes();
+  FakeGlobalKeys keys;
+  FakeFrontmost frontmost;
+  AppDelegate delegate(keys, store().clock, frontmost, [] { return true; }, ShellHooks{});
   std::optional<MenuBarPopover> made;
-  made.emplace([](QQmlEngine& engine, QQuickItem* parent) {
-    return makeMenuBarPanel(engine, parent, store().notes, store().status, store().host, store().clock);
-  });
-  const double makingMs = double(making.nsecsElapsed()) / 1e6;
+  std::optional<PanelPopover> panel;
+  double makingMs = 0;
+  // The program makes the popover's window at the first click: the first opening counts it, up
+  // to the window's first frame (watched from the moment the window exists).
+  QElapsedTimer firstClick;
+  std::atomic<qint64> firstSwap{-1};
+  StatusItem item(delegate, nullptr, [&]() -> TrayPopover* {
+    QElapsedTimer making;
+    making.start();
+    made.emplace([](QQmlEngine& engine, QQuickItem* parent) {
+      return makeMenuBarPanel(engine, parent, store().notes, store().status, store().host, store().clock);
+    });
+    QObject::connect(&*made, &QQuickWindow::frameSwapped, &*made, [&] {
+      if (firstSwap < 0) firstSwap = firstClick.nsecsElapsed();
+    }, Qt::DirectConnection);
+    panel.emplace(*made);
+    makingMs = double(making.nsecsElapsed()) / 1e6;
+    return &*panel;
+  }, tray.program);
+  item.show();
+  firstClick.start();
+  tray.click("/StatusNotifierItem");
+  while (firstSwap < 0 && firstClick.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  if (firstSwap < 0) return state.SkipWithError("the tray item did not answer Activate with a frame");
   MenuBarPopover& popover = *made;
+  popover.hide();
+  while (popover.isPresented()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
   auto openPanel = [&] {
     // The panel is made in `popUp`, before the window is mapped: the first frame holds it.
-    const double ms = bench::millisecondsToFrame(popover, [&] { popover.popUp(QPoint(400, 0)); });
+    const double ms = bench::millisecondsToFrame(popover, [&] { tray.click("/StatusNotifierItem"); });
     popover.hide();
     while (popover.isPresented()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     return ms;
   };
-  const double first = makingMs + openPanel();  // the engine and the kit's types load once per process
+  const double first = double(firstSwap) / 1e6;  // the engine and the kit's types load once per process
   // The baseline: a plain rectangle of the panel's size in a window of the same kind.
   QQuickView bare;
   QQmlComponent plain(bare.engine());
@@ -160,8 +244,10 @@ void BM_TrayClickToFirstFrame(benchmark::State& state) {
   rectangle->setParentItem(bare.contentItem());
   bare.resize(popover.size());
   bare.setFlags(popover.flags());
+  BareItem bareItem(bare);
+  tray.program.registerObject("/BareItem", &bareItem, QDBusConnection::ExportAllSlots);
   auto showBare = [&] {
-    const double ms = bench::millisecondsToFrame(bare, [&] { bare.show(); });
+    const double ms = bench::millisecondsToFrame(bare, [&] { tray.click("/BareItem"); });
     bare.hide();
     while (bare.isVisible()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     return ms;
@@ -188,7 +274,9 @@ void BM_TrayClickToFirstFrame(benchmark::State& state) {
     const quillory::bench::PairedResult result{quillory::bench::median(ratios), quillory::bench::median(bares),
                                                quillory::bench::median(panels), kRounds};
     state.SetIterationTime(result.caseMs / 1000);
-    quillory::bench::reportPaired(state, result, "tray click to the panel's first frame, vs a bare view shown again <= 2",
+    quillory::bench::reportPaired(state, result,
+                                  "tray click (Activate over D-Bus) to the panel's first frame, vs a bare view shown "
+                                  "by Activate over the same bus <= 2",
                                   "bare view");
   }
   for (int opened = kRounds; opened < 100; ++opened) openPanel();
@@ -196,7 +284,7 @@ void BM_TrayClickToFirstFrame(benchmark::State& state) {
   state.counters["first_open_ms"] = first;
   state.counters["rss_before_KiB"] = double(before);
   state.counters["rss_after_100_KiB"] = double(residentKiB());
-  std::printf("tray click, first opening of the process: %.1f ms\n", first);
+  std::printf("tray click, first opening of the process: %.1f ms (making the window %.1f ms)\n", first, makingMs);
 }
 BENCHMARK(BM_TrayClickToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -211,3 +299,5 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+
+#include "UiKitBench.moc"

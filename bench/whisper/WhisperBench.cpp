@@ -1,8 +1,9 @@
 // The Whisper pipeline against the bare model calls it makes, the tokenizer's throughput, and
 // the peak memory of transcribing a 10-minute file.
 //
-// Overhead: the transcribe task runs over 30 s of tones with the tone model set (two windows,
-// 22 decoder steps) while every model call's inputs are recorded. The baseline replays those
+// Overhead: the transcribe task runs over 30 s of tones with the tone models that carry layers of
+// random weights at the tiny size's real widths (two windows, 22 decoder steps), so that the
+// model calls cost what real ones do, while every model call's inputs are recorded. The baseline replays those
 // calls with nothing but Session::Run over sessions of the same files; task and baseline run in
 // alternating rounds. The package logs at info level, as in the program.
 // BM_TenMinuteFile transcribes a 10-minute file through the facade and reports the peak resident
@@ -11,6 +12,7 @@
 // start, so neither reports a peak that an earlier case (the pipeline's recorded inputs) set.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "bench/support/PairedRuns.h"
@@ -40,14 +42,15 @@ std::vector<float> window() {
 
 void BM_PipelineAgainstBareSessions(benchmark::State& state) {
   const auto audio = window();
-  testing::ToneModels m;
+  const std::filesystem::path folder = WHISPER_WIDE_FIXTURE;
+  testing::ToneModels m(folder);
   quillory::bench::CallLog log;
   std::vector<std::shared_ptr<RecordingModel>> wrappers;
   const std::pair<WhisperMLModel*, const char*> slots[] = {{m.featureExtractor.get(), "MelSpectrogram.mlmodelc"},
                                                            {m.audioEncoder.get(), "AudioEncoder.mlmodelc"},
                                                            {m.textDecoder.get(), "TextDecoder.mlmodelc"}};
   for (const auto& [slot, name] : slots) {
-    wrappers.push_back(std::make_shared<RecordingModel>(slot->model(), testing::toneFolder() / name / "model.onnx", log));
+    wrappers.push_back(std::make_shared<RecordingModel>(slot->model(), folder / name / "model.onnx", log));
     slot->setModel(wrappers.back());
   }
   const LogLevel level = Logging::level();
@@ -74,9 +77,14 @@ void BM_PipelineAgainstBareSessions(benchmark::State& state) {
           for (auto& w : wrappers) inside += w->seconds;
         });
     state.SetIterationTime(result.caseMs / 1000);
-    quillory::bench::reportPaired(state, result, "Whisper 30 s of tones, time vs bare Session::Run loop <= 1.05",
+    quillory::bench::reportPaired(state, result, "Whisper 30 s of tones at the real widths, time vs bare Session::Run loop <= 1.05",
                                   "bare Session::Run loop");
-    state.counters["outside_models_pct"] = (pipeline - inside) / inside * 100;
+    const double outside = (pipeline - inside) / inside * 100;
+    state.counters["outside_models_pct"] = outside;
+    std::printf("GOAL Whisper 30 s of tones at the real widths, time outside model calls < 5 %%: %.2f %% "
+                "(%.1f ms outside, %.1f ms in model calls over %d runs)\n",
+                outside, (pipeline - inside) * 1000, inside * 1000, result.rounds);
+    std::fflush(stdout);
   }
   Logging::setLevel(level);
   state.counters["model_calls"] = static_cast<double>(bare.calls());

@@ -29,6 +29,95 @@ float melToHz(float m) { return m >= kMelBreak ? 1000.0f * std::exp((m - kMelBre
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+// The loops over every sample and every band are compiled once per vector width and picked for
+// the processor that runs at the first call; each clone computes the same values (no contraction,
+// no reassociation), only in wider registers.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QUILLORY_VECTOR_CLONES [[gnu::target_clones("avx512f", "avx2", "default")]]
+#else
+#define QUILLORY_VECTOR_CLONES
+#endif
+
+constexpr int kLanes = 8;  // AudioMelSpectrogram::kGroup
+
+// `length` values of the centre-padded, pre-emphasised signal from padded position `from` on:
+// zero outside the audio, a[i] - preemph * a[i - 1] within (`last` standing before a[0]).
+QUILLORY_VECTOR_CLONES
+void preemphasise(const float* a, long count, long pad, float last, float preemph, long from, long length,
+                  float* out) {
+  // Positions i in [from, from + length) map to audio index q = i - pad.
+  const long begin = std::clamp(pad - from, 0L, length);
+  const long end = std::clamp(pad + count - from, begin, length);
+  long i = 0;
+  for (; i < begin; ++i) out[i] = 0.0f;
+  const long base = from - pad;
+  if (i < end && base + i == 0) {
+    out[i] = a[0] - preemph * last;
+    ++i;
+  }
+  for (; i < end; ++i) {
+    const float scaled = preemph * a[base + i - 1];
+    out[i] = a[base + i] - scaled;
+  }
+  for (; i < length; ++i) out[i] = 0.0f;
+}
+
+QUILLORY_VECTOR_CLONES
+void applyWindow(const float* signal, const float* window, int length, float* out) {
+  for (int j = 0; j < length; ++j) out[j] = signal[j] * window[j];
+}
+
+// |X_k|^2 of an interleaved complex spectrum into power[k * kLanes].
+QUILLORY_VECTOR_CLONES
+void powerInLane(const float* x, int bins, float* power) {
+  for (int k = 0; k < bins; ++k) {
+    const float re = x[2 * k] * x[2 * k];
+    const float im = x[2 * k + 1] * x[2 * k + 1];
+    power[k * kLanes] = re + im;
+  }
+}
+
+// The floored band energies of kLanes power spectra side by side into energies[m * kLanes + g].
+// Bins outside a band's range have weight zero and add nothing; every lane adds its bins in the
+// same order as a sum over one spectrum would.
+QUILLORY_VECTOR_CLONES
+void bandEnergies(const float* filterbank, const int* first, const int* last, int bins, int nMels,
+                  const float* power, bool additive, float floor, float* energies) {
+  for (int m = 0; m < nMels; ++m) {
+    const float* row = filterbank + static_cast<std::size_t>(m) * bins;
+    float e[kLanes] = {};
+    for (int k = first[m]; k <= last[m]; ++k) {
+      const float w = row[k];
+      const float* p = power + static_cast<std::size_t>(k) * kLanes;
+      for (int g = 0; g < kLanes; ++g) {
+        const float product = w * p[g];
+        e[g] += product;
+      }
+    }
+    for (int g = 0; g < kLanes; ++g) energies[m * kLanes + g] = additive ? e[g] + floor : std::max(e[g], floor);
+  }
+}
+
+// The logarithms of the floored energies of every lane (`lanes` of them hold frames) into `logs`,
+// in one vector pass. A frame holding a value that is not a positive normal number has its
+// logarithms taken by std::log instead, as logarithmsInPlace does for a single frame.
+QUILLORY_VECTOR_CLONES
+void logarithmsOfLanes(const float* energies, int nMels, int lanes, float* logs) {
+  constexpr std::uint32_t kMinNormal = 0x00800000u, kNormalSpan = 0x7f800000u - kMinNormal;
+  std::uint32_t outside[kLanes] = {};
+  for (int m = 0; m < nMels; ++m) {
+    for (int g = 0; g < kLanes; ++g) {
+      const float v = energies[m * kLanes + g];
+      outside[g] |= (std::bit_cast<std::uint32_t>(v) - kMinNormal) >= kNormalSpan;
+      logs[m * kLanes + g] = lnNormal(v);
+    }
+  }
+  for (int g = 0; g < lanes; ++g) {
+    if (!outside[g]) continue;
+    for (int m = 0; m < nMels; ++m) logs[m * kLanes + g] = std::log(energies[m * kLanes + g]);
+  }
+}
+
 }  // namespace
 
 namespace detail {
@@ -162,34 +251,13 @@ void AudioMelSpectrogram::powerSpectrum(float* frame, void* spectrum, float* pow
   // The real-input transform gives the same unscaled X_k, k = 0 ... N/2, as a complex DFT over
   // the frame with a zero imaginary part.
   fftwf_execute_dft_r2c(plan_->plan, frame, static_cast<fftwf_complex*>(spectrum));
-  const auto* x = static_cast<const fftwf_complex*>(spectrum);
-  for (int k = 0; k < bins; ++k) {
-    const float re = x[k][0] * x[k][0];
-    const float im = x[k][1] * x[k][1];
-    power[k * kGroup] = re + im;
-  }
+  powerInLane(static_cast<const float*>(spectrum), bins, power);
 }
 
-void AudioMelSpectrogram::melValues(const float* power, int count, float* out) const {
-  const int bins = nFFT_ / 2 + 1;
-  for (int m = 0; m < nMels_; ++m) {
-    const float* row = &melFilterbankFlat_[static_cast<std::size_t>(m) * bins];
-    // Bins outside the band's range have weight zero and add nothing. Every lane adds its bins in
-    // the same order as a sum over one spectrum would.
-    float e[kGroup] = {};
-    for (int k = bandFirst_[m]; k <= bandLast_[m]; ++k) {
-      const float w = row[k];
-      const float* p = power + static_cast<std::size_t>(k) * kGroup;
-      for (int g = 0; g < kGroup; ++g) {
-        const float product = w * p[g];
-        e[g] += product;
-      }
-    }
-    for (int g = 0; g < count; ++g) {
-      out[g * nMels_ + m] = logFloorMode_ == LogFloorMode::additive ? e[g] + logFloor_ : std::max(e[g], logFloor_);
-    }
-  }
-  for (int g = 0; g < count; ++g) logarithmsInPlace(out + g * nMels_, nMels_);
+void AudioMelSpectrogram::melValues(const float* power, int count, float* energies, float* out) const {
+  bandEnergies(melFilterbankFlat_.data(), bandFirst_.data(), bandLast_.data(), nFFT_ / 2 + 1, nMels_, power,
+               logFloorMode_ == LogFloorMode::additive, logFloor_, energies);
+  logarithmsOfLanes(energies, nMels_, count, out);
 }
 
 AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> audio) const {
@@ -206,7 +274,8 @@ AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> 
     throw std::bad_alloc();
   }
   std::vector<float> power(static_cast<std::size_t>(bins) * kGroup, 0.0f);
-  std::vector<float> values(static_cast<std::size_t>(nMels_));
+  std::vector<float> energies(static_cast<std::size_t>(nMels_) * kGroup);
+  std::vector<float> values(static_cast<std::size_t>(nMels_) * kGroup);
   result.mel.assign(1, std::vector<std::vector<float>>(static_cast<std::size_t>(nMels_),
                                                        std::vector<float>(static_cast<std::size_t>(frames))));
   for (long t = 0; t < frames; ++t) {
@@ -216,8 +285,8 @@ AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> 
       if (i < count) frame[j] = audio[static_cast<std::size_t>(i)] * hannWindow_[j];
     }
     powerSpectrum(frame, spectrum, power.data());
-    melValues(power.data(), 1, values.data());
-    for (int m = 0; m < nMels_; ++m) result.mel[0][m][t] = values[m];
+    melValues(power.data(), 1, energies.data(), values.data());
+    for (int m = 0; m < nMels_; ++m) result.mel[0][m][t] = values[static_cast<std::size_t>(m) * kGroup];
   }
   fftwf_free(frame);
   fftwf_free(spectrum);
@@ -248,35 +317,6 @@ void AudioMelSpectrogram::computeFlatTransposedInto(FlatResult& into, std::span<
                                                     float lastAudioSample, PaddingMode paddingMode,
                                                     std::optional<int> expectedFrameCount) {
   computeFlatImpl(into, audio, lastAudioSample, paddingMode, expectedFrameCount, true);
-}
-
-void AudioMelSpectrogram::fillFrame(std::span<const float> audio, float lastAudioSample, long pad, long t) {
-  const long count = static_cast<long>(audio.size());
-  const long offset = (nFFT_ - winLength_) / 2;
-  // Window position in the padded signal, and how many of its samples the padded signal holds.
-  const long start = t * hopLength_ + offset;
-  const long n = std::max(0L, std::min(count + 2 * pad - start, static_cast<long>(winLength_)));
-  std::fill(frame_, frame_ + offset, 0.0f);
-  std::fill(frame_ + offset + n, frame_ + nFFT_, 0.0f);
-  float* out = frame_ + offset;
-  const float* window = hannWindow_.data();
-  // Window samples j < lead fall on the leading zeros, j >= end on the trailing ones; sample j
-  // in between is audio[start - pad + j], pre-emphasised with the sample before it.
-  const long lead = std::clamp(pad - start, 0L, n);
-  const long end = std::clamp(pad + count - start, lead, n);
-  long j = 0;
-  for (; j < lead; ++j) out[j] = 0.0f * window[j];
-  const float* a = audio.data();
-  const long base = start - pad;
-  if (j < end && base + j == 0) {
-    out[j] = (a[0] - preemph_ * lastAudioSample) * window[j];
-    ++j;
-  }
-  for (; j < end; ++j) {
-    const float scaled = preemph_ * a[base + j - 1];
-    out[j] = (a[base + j] - scaled) * window[j];
-  }
-  for (; j < n; ++j) out[j] = 0.0f * window[j];
 }
 
 void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const float> audio, float lastAudioSample,
@@ -312,38 +352,35 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
     }
   }
 
-  // Band-major output: frames are computed into a frame-major block, which is then transposed in
-  // small square tiles, so that both the reads of the block and the writes of the rows (far apart
-  // from one another) run over a few cache lines at a time.
-  constexpr long kBlock = 256;
-  block_.resize(static_cast<std::size_t>(kBlock * nMels_));
-  for (long first = 0; first < frames; first += kBlock) {
-    const long inBlock = std::min(kBlock, frames - first);
-    for (long b = 0; b < inBlock; b += kGroup) {
-      const int count = static_cast<int>(std::min<long>(kGroup, inBlock - b));
-      for (int g = 0; g < count; ++g) {
-        fillFrame(audio, lastAudioSample, h, first + b + g);
-        powerSpectrum(frame_, spectrum_, powerSpec_.data() + g);
-      }
-      float* values = transposed ? &result.mel[static_cast<std::size_t>((first + b) * nMels_)]
-                                 : &block_[static_cast<std::size_t>(b * nMels_)];
-      melValues(powerSpec_.data(), count, values);
+  // The signal is pre-emphasised once per group of frames, whose windows overlap, and each frame
+  // windowed from it into frame_ (whose zeros around the window are never written). The group's
+  // log-mel values, band after band with one lane per frame, go straight to their places: eight
+  // frames of a band side by side in band-major rows, or frame after frame.
+  const long offset = (nFFT_ - winLength_) / 2;
+  const long span = (kGroup - 1) * static_cast<long>(hopLength_) + winLength_;
+  signal_.resize(static_cast<std::size_t>(span));
+  energies_.resize(static_cast<std::size_t>(nMels_) * kGroup);
+  logs_.resize(static_cast<std::size_t>(nMels_) * kGroup);
+  for (long first = 0; first < frames; first += kGroup) {
+    const int inGroup = static_cast<int>(std::min<long>(kGroup, frames - first));
+    const long from = first * hopLength_ + offset;
+    preemphasise(audio.data(), count, h, lastAudioSample, preemph_, from,
+                 (inGroup - 1) * static_cast<long>(hopLength_) + winLength_, signal_.data());
+    for (int g = 0; g < inGroup; ++g) {
+      applyWindow(signal_.data() + g * hopLength_, hannWindow_.data(), winLength_, frame_ + offset);
+      powerSpectrum(frame_, spectrum_, powerSpec_.data() + g);
     }
-    if (!transposed) storeBandMajor(result.mel.data() + first, paddedFrames, inBlock);
-  }
-}
-
-void AudioMelSpectrogram::storeBandMajor(float* out, long rowStride, long count) const {
-  constexpr long kTile = 16;
-  const float* block = block_.data();
-  for (long b0 = 0; b0 < count; b0 += kTile) {
-    const long bEnd = std::min(count, b0 + kTile);
-    for (long m0 = 0; m0 < nMels_; m0 += kTile) {
-      const long mEnd = std::min(static_cast<long>(nMels_), m0 + kTile);
-      for (long m = m0; m < mEnd; ++m) {
-        float* row = out + m * rowStride;
-        for (long b = b0; b < bEnd; ++b) row[b] = block[b * nMels_ + m];
+    melValues(powerSpec_.data(), inGroup, energies_.data(), logs_.data());
+    const float* e = logs_.data();
+    if (transposed) {
+      float* out = &result.mel[static_cast<std::size_t>(first * nMels_)];
+      for (int g = 0; g < inGroup; ++g) {
+        for (int m = 0; m < nMels_; ++m) out[g * nMels_ + m] = e[m * kGroup + g];
       }
+    } else if (inGroup == kGroup) {
+      for (int m = 0; m < nMels_; ++m) std::memcpy(&result.mel[m * paddedFrames + first], e + m * kGroup, sizeof(float) * kGroup);
+    } else {
+      for (int m = 0; m < nMels_; ++m) std::memcpy(&result.mel[m * paddedFrames + first], e + m * kGroup, sizeof(float) * inGroup);
     }
   }
 }

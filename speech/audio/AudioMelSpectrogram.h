@@ -124,20 +124,16 @@ class AudioMelSpectrogram {
   struct Plan;
   void computeFlatImpl(FlatResult& result, std::span<const float> audio, float lastAudioSample, PaddingMode mode,
                        std::optional<int> expected, bool transposed);
-  // Windows frame `t` of the pre-emphasised signal, padded by `pad` zeros on both sides, into
-  // frame_; the emphasis is applied while copying, so the whole signal is never copied.
-  void fillFrame(std::span<const float> audio, float lastAudioSample, long pad, long t);
   // Frames whose band energies are summed side by side, one per vector lane.
   static constexpr int kGroup = 8;
   // Power spectrum of `frame` (N values) into power[k * kGroup], k = 0 ... N/2; uses `spectrum`
   // scratch.
   void powerSpectrum(float* frame, void* spectrum, float* power) const;
   // The M log-mel values of each of `count` (<= kGroup) power spectra held side by side (bin k of
-  // spectrum g at power[k * kGroup + g]) into out[g * M + m]: the band energies first, then
-  // their logarithms in one pass per frame.
-  void melValues(const float* power, int count, float* out) const;
-  // Moves `count` frames of block_ (frame-major) into band-major rows `rowStride` apart.
-  void storeBandMajor(float* out, long rowStride, long count) const;
+  // spectrum g at power[k * kGroup + g]) into out[m * kGroup + g], side by side as well: the
+  // floored band energies first (into `energies`, laid out alike), then their logarithms in one
+  // pass.
+  void melValues(const float* power, int count, float* energies, float* out) const;
 
   int sampleRate_, nFFT_, hopLength_, winLength_, nMels_, padTo_;
   float fMin_, fMax_, preemph_, logFloor_;
@@ -149,7 +145,9 @@ class AudioMelSpectrogram {
   std::vector<int> bandFirst_, bandLast_;  // non-zero bin range of each band
   std::unique_ptr<Plan> plan_;
   std::vector<float> powerSpec_;  // kGroup power spectra side by side
-  std::vector<float> block_;  // frame-major staging of a block of frames
+  std::vector<float> signal_;    // the pre-emphasised signal under a group of frames
+  std::vector<float> energies_;  // a group's floored band energies, band after band
+  std::vector<float> logs_;      // and their logarithms
   float* frame_ = nullptr;  // FFTW-aligned scratch
   void* spectrum_ = nullptr;
 };

@@ -136,6 +136,30 @@ TEST(AudioMelSpectrogram, CarriesPreEmphasisAcrossCalls) {
   EXPECT_NE(mel.computeFlat(second, 0).mel, expected.mel);
 }
 
+// Frames are analysed eight at a time, side by side: a sample that is not finite spoils the few
+// frames that hold it, and the frames analysed beside them come out as without it.
+TEST(AudioMelSpectrogram, ANonFiniteSampleSpoilsOnlyTheFramesThatHoldIt) {
+  std::vector<float> clean(16000);
+  for (std::size_t i = 0; i < clean.size(); ++i) clean[i] = 0.4f * std::sin(0.031f * static_cast<float>(i));
+  auto dirty = clean;
+  dirty[8000] = std::nanf("");
+  AudioMelSpectrogram mel;
+  const auto expected = mel.computeFlat(clean);
+  const auto got = mel.computeFlat(dirty);
+  int touched = 0;
+  for (int t = 0; t < got.numFrames; ++t) {
+    bool finite = true;
+    for (int m = 0; m < 128; ++m) finite = finite && std::isfinite(got.mel[m * got.numFrames + t]);
+    if (!finite) {
+      ++touched;
+      continue;
+    }
+    for (int m = 0; m < 128; ++m) ASSERT_EQ(got.mel[m * got.numFrames + t], expected.mel[m * got.numFrames + t]) << t;
+  }
+  EXPECT_GE(touched, 1);
+  EXPECT_LE(touched, 4);
+}
+
 TEST(AudioMelSpectrogram, ChecksItsConfiguration) {
   AudioMelSpectrogram mel;
   const auto& fb = mel.getFilterbank();

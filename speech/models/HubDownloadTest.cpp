@@ -369,7 +369,7 @@ std::string sha256(std::string_view bytes) {
 // resolve reply's X-Linked-Etag when there is no listing), fetched once more, then refused with
 // its name; a resumed file is hashed whole, the part kept from before included.
 TEST_F(HubDownloadTest, DownloadsAreCheckedAgainstThePublishedHash) {
-  // Hashed on a thread of its own in blocks of 1 MiB: the file spans three of them.
+  // Hashed on a thread of its own from a ring of 2 MiB: the file goes round it more than once.
   constexpr int size = (5 << 19) + 123;
   const auto body = pattern(size);
   hub.addFile("O/r", "big.bin", body);
@@ -391,7 +391,7 @@ TEST_F(HubDownloadTest, DownloadsAreCheckedAgainstThePublishedHash) {
       {"one bad transfer is fetched again", listed, std::nullopt, 100, 1, 2, false},
       {"the first byte", listed, std::nullopt, 0, 1, 2, false},
       {"the last byte", listed, std::nullopt, size - 1, 1, 2, false},
-      {"a byte of the third block", listed, std::nullopt, (2 << 20) + 5, 1, 2, false},
+      {"a byte in the ring's second round", listed, std::nullopt, (2 << 20) + 5, 1, 2, false},
       {"twice bad fails", listed, std::nullopt, 100, -1, 2, true},
       {"the reply's hash without a listing", unlisted, std::nullopt, size / 2, -1, 2, true},
       {"a bad byte after the resume point", listed, body.substr(0, 1000), 1000, 1, 2, false},

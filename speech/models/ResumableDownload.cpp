@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -31,87 +32,74 @@ std::string wholeSeconds(double seconds) { return std::to_string(static_cast<lon
 
 // Hashes a transfer's bytes on a thread of its own while the next ones arrive: SHA-256 runs at
 // about the speed of a loopback transfer, so hashing in line would halve a download's speed. The
-// thread reads back what the writer reports written, from the page cache, so the transfer's
-// thread copies nothing for it; `drain` waits until the digest has seen every byte written,
-// after which the digest may be read or restarted on the calling thread. Destroyed without a
-// drain, it stops where it is.
-class BackgroundDigest {
+// transfer's thread gathers the bytes into the blocks of a small ring, writes each full block to
+// the file and hands it on; the hashing thread hashes it from the ring and gives it back. So no
+// byte is read back from the file, and the transfer waits only when the hashing falls a whole ring
+// behind. `drain` waits until every block handed on is hashed, after which the digest may be read
+// or restarted on the calling thread. Destroyed without a drain, it stops where it is.
+class DigestRing {
  public:
-  static constexpr std::size_t kBlockSize = 1 << 20;
+  static constexpr std::size_t kBlockSize = 256 << 10;
+  static constexpr std::size_t kBlocks = 8;
 
-  // Hashes `file` from byte `from` on, up to what `written` reports.
-  BackgroundDigest(ContentDigest& digest, const fs::path& file, std::int64_t from)
-      : digest_(digest), fd_(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)), hashed_(from), written_(from) {
-    if (fd_ < 0) {
-      failed_ = true;
-      return;
-    }
+  explicit DigestRing(ContentDigest& digest) : digest_(digest) {
+    for (auto& block : blocks_) block.reserve(kBlockSize);
     thread_ = std::thread([this] { run(); });
   }
-  ~BackgroundDigest() {
+  ~DigestRing() {
     {
       std::lock_guard lock(mutex_);
       ending_ = true;
     }
     changed_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    if (fd_ >= 0) ::close(fd_);
+    thread_.join();
   }
 
-  // The file holds the transfer's bytes up to `end`.
-  void written(std::int64_t end) {
-    {
-      std::lock_guard lock(mutex_);
-      written_ = end;
-    }
-    changed_.notify_all();
-  }
+  // The block the transfer fills; at most kBlockSize bytes.
+  std::string& filling() { return blocks_[handedOn_ % kBlocks]; }
 
-  // Waits until the digest has seen every byte written; false when the file could not be read
-  // back, and the digest then does not cover it.
-  bool drain() {
+  // Hands the filled block to the hashing thread and waits for a free one to fill next.
+  void handOn() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return failed_ || hashed_ == written_; });
-    return !failed_;
+    ++handedOn_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return handedOn_ - hashed_ < kBlocks; });
+    blocks_[handedOn_ % kBlocks].clear();
+  }
+
+  void drain() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return hashed_ == handedOn_; });
   }
 
  private:
   void run() {
-    std::string block(kBlockSize, '\0');
     std::unique_lock lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [this] { return ending_ || hashed_ < written_; });
+      changed_.wait(lock, [this] { return ending_ || hashed_ < handedOn_; });
       if (ending_) return;  // abandoned: what is left unhashed is not wanted
-      const auto offset = hashed_;
-      const auto length = static_cast<std::size_t>(std::min<std::int64_t>(written_ - hashed_, kBlockSize));
+      const auto& block = blocks_[hashed_ % kBlocks];
       lock.unlock();
-      const auto got = ::pread(fd_, block.data(), length, offset);
-      if (got > 0) digest_.update(std::string_view(block.data(), static_cast<std::size_t>(got)));
+      digest_.update(block);
       lock.lock();
-      if (got <= 0 && !(got < 0 && errno == EINTR)) {
-        failed_ = true;
-        changed_.notify_all();
-        return;
-      }
-      if (got > 0) hashed_ += got;
+      ++hashed_;
       changed_.notify_all();
     }
   }
 
   ContentDigest& digest_;
-  int fd_;
+  std::array<std::string, kBlocks> blocks_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::int64_t hashed_;
-  std::int64_t written_;
-  bool failed_ = false;
+  std::uint64_t handedOn_ = 0;  // blocks handed to the hashing thread so far
+  std::uint64_t hashed_ = 0;    // of which it has hashed
   bool ending_ = false;
   std::thread thread_;  // last: it uses the members above
 };
 
 // Streams one transfer into the partial file, hashing what it writes, and watches its progress.
-// Small chunks are gathered into large writes; a large one goes to the file as it is, without a
-// copy.
+// Without a digest, small chunks are gathered into large writes and a large one goes to the file
+// as it is, without a copy; with one, every byte passes through the digest's ring.
 class PartialFileWriter final : public StreamHandler {
  public:
   static constexpr std::size_t kWriteSize = 1 << 20;
@@ -175,19 +163,22 @@ class PartialFileWriter final : public StreamHandler {
       if (length >= 0) expectedTotal_ = length + base;
     }
     bytesWritten_ = base;
-    buffer_.reserve(kWriteSize);
-    fileEnd_ = base;
-    if (hashed_) hasher_.emplace(*digest_, destination_, base);
+    if (!hashed_) buffer_.reserve(kWriteSize);
+    if (hashed_) hasher_.emplace(*digest_);
     return true;
   }
 
   bool onData(std::string_view chunk) override {
     if (fd_ < 0) return true;  // a body of a refused status
-    if ((chunk.size() >= kDirectWrite || buffer_.size() + chunk.size() > kWriteSize) && !flush()) return false;
-    if (chunk.size() >= kDirectWrite) {
-      if (!writeAll(chunk)) return false;
+    if (hasher_) {
+      if (!gatherHashed(chunk)) return false;
     } else {
-      buffer_.append(chunk);
+      if ((chunk.size() >= kDirectWrite || buffer_.size() + chunk.size() > kWriteSize) && !flush()) return false;
+      if (chunk.size() >= kDirectWrite) {
+        if (!writeAll(chunk)) return false;
+      } else {
+        buffer_.append(chunk);
+      }
     }
     bytesWritten_ += static_cast<std::int64_t>(chunk.size());
     if (onProgress_) onProgress_(bytesWritten_, expectedTotal_);
@@ -218,7 +209,7 @@ class PartialFileWriter final : public StreamHandler {
     const bool written = fd_ < 0 || flush();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (hasher_ && !hasher_->drain()) hashed_ = false;
+    if (hasher_) hasher_->drain();
     return written;
   }
 
@@ -232,7 +223,25 @@ class PartialFileWriter final : public StreamHandler {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(quillory::Seconds(std::min(seconds, 1e9)));
   }
 
+  bool gatherHashed(std::string_view chunk) {
+    while (!chunk.empty()) {
+      auto& block = hasher_->filling();
+      const auto take = std::min(chunk.size(), DigestRing::kBlockSize - block.size());
+      block.append(chunk.substr(0, take));
+      chunk.remove_prefix(take);
+      if (block.size() == DigestRing::kBlockSize && !flush()) return false;
+    }
+    return true;
+  }
+
   bool flush() {
+    if (hasher_) {
+      auto& block = hasher_->filling();
+      if (block.empty()) return true;
+      if (!writeAll(block)) return false;
+      hasher_->handOn();
+      return true;
+    }
     if (buffer_.empty()) return true;
     const bool written = writeAll(buffer_);
     buffer_.clear();
@@ -250,9 +259,7 @@ class PartialFileWriter final : public StreamHandler {
       }
       data += n;
       left -= static_cast<size_t>(n);
-      fileEnd_ += n;
     }
-    if (hasher_) hasher_->written(fileEnd_);
     return true;
   }
 
@@ -270,11 +277,10 @@ class PartialFileWriter final : public StreamHandler {
   std::function<void(const HttpResponse&)> onResponse_;
   std::optional<ContentDigest>& digest_;
   bool hashed_ = false;
-  std::optional<BackgroundDigest> hasher_;
+  std::optional<DigestRing> hasher_;
   std::string buffer_;
   int fd_ = -1;
   std::int64_t bytesWritten_ = 0;
-  std::int64_t fileEnd_ = 0;  // what the file holds: the bytes before this transfer and those written
   std::int64_t expectedTotal_ = -1;
   std::int64_t bytesAtWindowStart_ = 0;
   bool watchdog_ = false;

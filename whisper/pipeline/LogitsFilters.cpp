@@ -93,13 +93,22 @@ void TimestampRulesFilter::filterLogits(quillory::ml::MultiArray& logits, const 
 LanguageLogitsFilter::LanguageLogitsFilter(std::set<std::int64_t> allLanguageTokens, std::int64_t logitsDim,
                                            std::int64_t sampleBegin)
     : allLanguageTokens_(std::move(allLanguageTokens)), logitsDim_(logitsDim), sampleBegin_(sampleBegin) {
-  for (std::int64_t id = 0; id < logitsDim_; ++id) {
-    if (!allLanguageTokens_.count(id)) nonLanguageTokenIndexes_.push_back(id);
+  // The ids between language tokens, as runs: the language tokens lie side by side, so a filter
+  // fills a couple of ranges instead of setting every other id on its own.
+  std::int64_t from = 0;
+  for (const std::int64_t language : allLanguageTokens_) {
+    if (language >= logitsDim_) break;
+    if (language < 0) continue;
+    if (from < language) nonLanguageRuns_.emplace_back(from, language);
+    from = language + 1;
   }
+  if (from < logitsDim_) nonLanguageRuns_.emplace_back(from, logitsDim_);
 }
 
 void LanguageLogitsFilter::filterLogits(quillory::ml::MultiArray& logits, const std::vector<std::int64_t>& tokens) const {
-  if (static_cast<std::int64_t>(tokens.size()) >= sampleBegin_) fillNegativeInfinity(logits, nonLanguageTokenIndexes_);
+  if (static_cast<std::int64_t>(tokens.size()) >= sampleBegin_) {
+    for (const auto& [from, to] : nonLanguageRuns_) fillNegativeInfinity(logits, from, to);
+  }
 }
 
 }  // namespace murmel

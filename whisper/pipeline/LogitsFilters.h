@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/ml/MultiArray.h"
@@ -72,7 +73,7 @@ class LanguageLogitsFilter final : public LogitsFiltering {
   std::set<std::int64_t> allLanguageTokens_;
   std::int64_t logitsDim_;
   std::int64_t sampleBegin_;
-  std::vector<std::int64_t> nonLanguageTokenIndexes_;
+  std::vector<std::pair<std::int64_t, std::int64_t>> nonLanguageRuns_;  // [from, to) of the other ids
 };
 
 }  // namespace murmel

@@ -42,8 +42,9 @@ struct ToneModels {
   std::shared_ptr<TextDecoder> textDecoder = std::make_shared<TextDecoder>();
   std::shared_ptr<WhisperTokenizerWrapper> tokenizer;
 
-  explicit ToneModels(bool flat = false) {
-    const auto folder = toneFolder(flat);
+  explicit ToneModels(bool flat = false) : ToneModels(toneFolder(flat)) {}
+  // The tone models of another folder laid out alike (the benchmarks' models of the real widths).
+  explicit ToneModels(const std::filesystem::path& folder) {
     featureExtractor->loadModel(folder / "MelSpectrogram.mlmodelc", quillory::ml::ComputeUnits::cpuOnly);
     audioEncoder->loadModel(folder / "AudioEncoder.mlmodelc", quillory::ml::ComputeUnits::cpuOnly);
     textDecoder->loadModel(folder / "TextDecoder.mlmodelc", quillory::ml::ComputeUnits::cpuOnly);
