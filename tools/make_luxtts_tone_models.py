@@ -18,6 +18,9 @@ With --wide the models also carry two or more dense layers of random weights 512
 real tensor sizes (256 tokens, 1024 frames of 100 features, the vocoder buckets), whose result
 adds nothing noticeable, so that a call costs what a call of that width does.
 <root>/prompts holds prompt.wav (espeak-ng) and prompt.txt, its transcript.
+<root>/mel holds the prompt analysis worked in numpy (double precision) for the extractor's test:
+signal.f32 (3000 samples at 24 kHz), mel.f32 (its 12 frames of 100 log-mel values), window.f32
+and filterbank.f32 (100 x 513).
 """
 import json
 import os
@@ -164,7 +167,36 @@ def vocoder(path, bucket):
     save(graph, path)
 
 
+def mel_reference(folder):
+    n_fft, hop, mels, rate = 1024, 256, 100, 24000
+    i = np.arange(n_fft)
+    window = 0.5 * (1 - np.cos(2 * np.pi * i / n_fft))
+    nyquist = rate / 2
+    mel_max = 2595 * np.log10(1 + nyquist / 700)
+    edges = 700 * (10 ** (np.arange(mels + 2) * mel_max / (mels + 1) / 2595) - 1)
+    f = np.arange(n_fft // 2 + 1) * nyquist / (n_fft // 2)
+    lower = (f[None, :] - edges[:-2, None]) / (edges[1:-1, None] - edges[:-2, None])
+    upper = (edges[2:, None] - f[None, :]) / (edges[2:, None] - edges[1:-1, None])
+    bank = np.maximum(0, np.minimum(lower, upper))
+    t = np.arange(3000) / rate
+    signal = (0.3 * np.sin(2 * np.pi * (200 + 900 * t) * t) + 0.05 * np.random.default_rng(3).standard_normal(3000))
+    signal = signal.astype(np.float32)
+    x = signal.astype(np.float64)
+    padded = np.pad(x, (n_fft // 2, n_fft // 2), mode="reflect")
+    frames = (len(x) + hop // 2) // hop
+    out = []
+    for k in range(frames):
+        spectrum = np.abs(np.fft.rfft(padded[k * hop:k * hop + n_fft] * window))
+        out.append(np.log(np.maximum(bank @ spectrum, 1e-7)))
+    os.makedirs(folder, exist_ok=True)
+    signal.tofile(os.path.join(folder, "signal.f32"))
+    np.array(out, dtype="<f4").tofile(os.path.join(folder, "mel.f32"))
+    window.astype("<f4").tofile(os.path.join(folder, "window.f32"))
+    bank.astype("<f4").tofile(os.path.join(folder, "filterbank.f32"))
+
+
 def main(root):
+    mel_reference(os.path.join(root, "mel"))
     repo = os.path.join(root, "repo")
     tokens = vocabulary()
     for variant in ("gpu", "ane"):

@@ -91,7 +91,7 @@ std::string LuxTtsG2p::placeStress(std::string_view pronunciation, std::string_v
     if (c != kPrimary && c != kSecondary) q.push_back(c);
   }
   const auto vowel = std::find_if(q.begin(), q.end(), [](char32_t c) { return isVowel(c); });
-  const auto at = static_cast<std::size_t>(vowel - q.begin());
+  const auto at = vowel == q.end() ? 0 : static_cast<std::size_t>(vowel - q.begin());
   return utf8(std::u32string_view(q).substr(0, at)) + std::string(mark) + utf8(std::u32string_view(q).substr(at));
 }
 
