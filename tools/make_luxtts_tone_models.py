@@ -3,7 +3,7 @@
 
 Run with Debian's python3-onnx and python3-numpy:
     /usr/bin/python3 tools/make_luxtts_tone_models.py [--wide] <root>
-<root>/repo receives the files of "Tarnvale/luxtts-coreml" (<Name>.mlmodelc/model.onnx, both
+<root>/luxtts (the cache folder's name) receives the files of "Tarnvale/luxtts-coreml" (<Name>.mlmodelc/model.onnx, both
 variants "gpu" and "ane") with the models' real input and output names and shapes:
 - TextEncoder: "tokens" int32 [1, 256], "padding_mask" [1, 256] -> "token_embeds" [1, 256, 100],
   row i = the level of token i (LEVELS) in every channel, 0 where the mask is 1 (the pad slot);
@@ -197,7 +197,7 @@ def mel_reference(folder):
 
 def main(root):
     mel_reference(os.path.join(root, "mel"))
-    repo = os.path.join(root, "repo")
+    repo = os.path.join(root, "luxtts")
     tokens = vocabulary()
     for variant in ("gpu", "ane"):
         text_encoder(os.path.join(repo, variant, "TextEncoder.mlmodelc", "model.onnx"), tokens)

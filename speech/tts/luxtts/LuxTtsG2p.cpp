@@ -127,6 +127,10 @@ LuxTtsG2p LuxTtsG2p::load(const fs::path& lexicon, const fs::path& aux) {
   return LuxTtsG2p(std::move(entries), readWhole(aux));
 }
 
+LuxTtsG2p LuxTtsG2p::fromData(std::string_view compressedLexicon, std::string_view auxJson) {
+  return LuxTtsG2p(parseLexicon(compressedLexicon), auxJson);
+}
+
 std::unordered_map<std::string, LuxTtsG2p::Row> LuxTtsG2p::parseLexicon(std::string_view compressed) {
   std::string text;
   try {

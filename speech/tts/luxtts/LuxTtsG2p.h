@@ -43,9 +43,9 @@ class LuxTtsG2p {
   // Loads both resources from `directory`.
   explicit LuxTtsG2p(const std::filesystem::path& directory);
   static LuxTtsG2p load(const std::filesystem::path& lexicon, const std::filesystem::path& aux);
-  // The parsers behind load, over the files' bytes (the lexicon still compressed).
+  // The same over the two files' bytes (the lexicon still compressed).
+  static LuxTtsG2p fromData(std::string_view compressedLexicon, std::string_view auxJson);
   static std::unordered_map<std::string, Row> parseLexicon(std::string_view compressed);
-  void parseAux(std::string_view json);
 
   // The phoneme string of English text (normalised first); never fails.
   std::string phonemize(std::string_view text) const;
@@ -84,6 +84,7 @@ class LuxTtsG2p {
 
  private:
   LuxTtsG2p(std::unordered_map<std::string, Row> entries, std::string_view auxJson);
+  void parseAux(std::string_view json);
 
   struct Choice;
   std::string chooseVariant(const Row& row, const Choice& context, bool startAllowed) const;

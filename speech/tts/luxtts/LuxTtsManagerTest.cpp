@@ -22,7 +22,7 @@ using luxttstest::kPhone;
 
 class LuxTtsManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { hub_.publish(luxttstest::kRepo, fs::path(LUXTTS_FIXTURES) / "repo"); }
+  void SetUp() override { hub_.publish(luxttstest::kRepo, fs::path(LUXTTS_FIXTURES) / "luxtts"); }
 
   LuxTtsConfig config(std::optional<fs::path> g2p = fs::path(LUXTTS_DATA)) const {
     return {hub_.cache(), "gpu", ml::ComputeUnits::cpuOnly, std::move(g2p)};

@@ -18,7 +18,7 @@ using Kind = LuxTtsError::Kind;
 class LuxTtsSynthesizerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hub_.publish(luxttstest::kRepo, fs::path(LUXTTS_FIXTURES) / "repo");
+    hub_.publish(luxttstest::kRepo, fs::path(LUXTTS_FIXTURES) / "luxtts");
     store_ = std::make_shared<LuxTtsModelStore>(hub_.cache(), "gpu", ml::ComputeUnits::cpuOnly, loader_);
     store_->loadIfNeeded();
   }
