@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <numbers>
 
 #include "speech/runtime/SeededRandom.h"
@@ -71,6 +72,20 @@ std::vector<float> readFloats(const MultiArray& array, std::int64_t rows, std::i
     std::memcpy(dense.data() + r * columns, base + r * strides[rank - 2], sizeof(float) * static_cast<std::size_t>(columns));
   }
   return dense;
+}
+
+// The same rows where they lie when they are dense (the usual case), else a dense copy in
+// `storage`.
+const float* floatRows(const MultiArray& array, std::int64_t rows, std::int64_t columns, const std::string& stage,
+                       std::vector<float>& storage) {
+  const auto& strides = array.strides();
+  if (array.elementType() == ml::ElementType::float32 && array.rank() >= 2 && strides[array.rank() - 1] == 1 &&
+      strides[array.rank() - 2] == columns && array.shape()[array.rank() - 1] >= columns &&
+      array.shape()[array.rank() - 2] >= rows) {
+    return array.dataAs<float>();
+  }
+  storage = readFloats(array, rows, columns, stage);
+  return storage.data();
 }
 
 }  // namespace
@@ -146,6 +161,9 @@ LuxTtsSynthesisResult LuxTtsSynthesizer::synthesize(const std::vector<int>& prom
                                     " exceed the largest vocoder bucket (" + std::to_string(c::vocoderBuckets.back()) + ")");
   }
   const int B = *bucket;
+  // The noise does not depend on any model: it is drawn while the text encoder runs.
+  const std::size_t D = static_cast<std::size_t>(F) * c::featDim;
+  auto initialState = std::async(std::launch::async, &LuxTtsSynthesizer::noise, seed, D);
 
   MultiArray tokenArray = makeArray({1, c::maxTokens}, ml::ElementType::int32);
   MultiArray tokenMask = makeArray({1, c::maxTokens}, ml::ElementType::float32);
@@ -173,26 +191,31 @@ LuxTtsSynthesisResult LuxTtsSynthesizer::synthesize(const std::vector<int>& prom
   }
   for (int f = F; f < c::maxFrames; ++f) frameMask.dataAs<float>()[f] = 1.0F;
 
-  const std::size_t D = static_cast<std::size_t>(F) * c::featDim;
-  std::vector<float> x = noise(seed, D);
-  std::vector<float> x1(D);
+  // The state lives in the decoder's input tensor and is stepped there.
   MultiArray xArray = makeArray({1, c::maxFrames, c::featDim}, ml::ElementType::float32);
+  float* x = xArray.dataAs<float>();
+  {
+    const std::vector<float> start = initialState.get();
+    std::memcpy(x, start.data(), sizeof(float) * D);
+  }
+  std::vector<float> x1(D);
   MultiArray tArray = makeArray({1}, ml::ElementType::float32);
   MultiArray guidance = makeArray({1}, ml::ElementType::float32);
   guidance.dataAs<float>()[0] = c::guidanceScale;
   const auto times = LuxTtsSolver::timeSteps(c::numSteps, c::tShift);
   const auto decoder = store_->fmDecoder();
+  std::vector<float> copied;
   for (int k = 0; k < c::numSteps; ++k) {
     const float tCur = static_cast<float>(times[static_cast<std::size_t>(k)]);
     const float tNext = static_cast<float>(times[static_cast<std::size_t>(k) + 1]);
     tArray.dataAs<float>()[0] = tCur;
-    std::memcpy(xArray.dataAs<float>(), x.data(), sizeof(float) * D);
     const std::string stage = "FmDecoder step " + std::to_string(k);
     const auto stepped = predict(stage, *decoder,
                                  {{"t", tArray}, {"x", xArray}, {"text_condition", textCondition},
                                   {"speech_condition", speechCondition}, {"guidance_scale", guidance},
                                   {"padding_mask", frameMask}});
-    const auto v = readFloats(output(stepped, "v", stage, "no v output"), F, c::featDim, stage);
+    const MultiArray velocity = output(stepped, "v", stage, "no v output");
+    const float* v = floatRows(velocity, F, c::featDim, stage, copied);
     for (std::size_t i = 0; i < D; ++i) x1[i] = x[i] + (1 - tCur) * v[i];
     if (k == c::numSteps - 1) break;
     for (std::size_t i = 0; i < D; ++i) x[i] = (x[i] - tCur * v[i]) * (1 - tNext) + x1[i] * tNext;
