@@ -95,6 +95,7 @@ void BM_LuxTtsPlanningAgainstModelTime(benchmark::State& state) {
             for (const auto& span : planned) lengths.push_back(static_cast<int>(span.size()));
             benchmark::DoNotOptimize(cont::allowedPausesPerSpan(lengths, {}).data());
             std::vector<float> output;
+            output.reserve(static_cast<std::size_t>(1000 * (469.0 / 50) * LuxTtsConstants::hop48k * 1.05));
             for (const auto& span : planned) {
               const auto speech = cont::speechRuns(pass, LuxTtsConstants::outputSampleRate);
               benchmark::DoNotOptimize(cont::pauseCount(speech, LuxTtsConstants::outputSampleRate));

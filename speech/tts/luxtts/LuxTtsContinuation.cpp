@@ -14,8 +14,14 @@ SpeechRuns speechRuns(std::span<const float> samples, int sampleRate) {
   const int window = sampleRate >= 100 ? sampleRate / 100 : 1;
   const std::size_t windows = samples.size() / static_cast<std::size_t>(window);
   if (windows == 0) return {{}, sampleRate / 100};
-  float peak = 0;
-  for (const float s : samples) peak = std::max(peak, std::fabs(s));
+  // Eight lanes at a time, so that the two measurements run in vector registers.
+  float lanes[8] = {};
+  std::size_t i = 0;
+  for (; i + 8 <= samples.size(); i += 8) {
+    for (int k = 0; k < 8; ++k) lanes[k] = std::max(lanes[k], std::fabs(samples[i + static_cast<std::size_t>(k)]));
+  }
+  float peak = *std::max_element(lanes, lanes + 8);
+  for (; i < samples.size(); ++i) peak = std::max(peak, std::fabs(samples[i]));
   if (!(peak > 0)) return {{}, window};
   const float threshold = peak * peak * 3.1622778e-5F;  // -45 dB as a power ratio
   const int minimumRun = std::max(1, static_cast<int>(std::ceil(sampleRate * 0.05 / window)));
@@ -25,8 +31,14 @@ SpeechRuns speechRuns(std::span<const float> samples, int sampleRate) {
     bool speech = false;
     if (w < windows) {
       const float* begin = samples.data() + w * static_cast<std::size_t>(window);
+      float partial[8] = {};
+      int k = 0;
+      for (; k + 8 <= window; k += 8) {
+        for (int lane = 0; lane < 8; ++lane) partial[lane] += begin[k + lane] * begin[k + lane];
+      }
       float sum = 0;
-      for (int k = 0; k < window; ++k) sum += begin[k] * begin[k];
+      for (const float value : partial) sum += value;
+      for (; k < window; ++k) sum += begin[k] * begin[k];
       speech = sum / static_cast<float>(window) > threshold;
     }
     if (speech && open < 0) open = static_cast<int>(w);

@@ -178,6 +178,7 @@ LuxTtsSynthesisResult LuxTtsManager::synthesizeInSpans(const std::vector<int>& t
     singlePass = promptFrames + estimate <= c::maxFrames && estimate <= c::vocoderBuckets.back();
   }
   std::vector<std::vector<int>> spans;
+  std::vector<float> output;
   if (singlePass) {
     spans.push_back(tokenIds);
   } else {
@@ -192,6 +193,8 @@ LuxTtsSynthesisResult LuxTtsManager::synthesizeInSpans(const std::vector<int>& t
                                       "matches the clip");
     }
     spans = cont::balancedSpans(tokenIds, limit, boundaries);
+    // The joined output grows by about one pass per span: room for all of it at once.
+    output.reserve(static_cast<std::size_t>(std::min(V * density * c::hop48k * 1.05, 1e8)));
     logger_.info("LuxTTS continuation synthesis: " + std::to_string(V) + " target tokens in " +
                  std::to_string(spans.size()) + " balanced spans (\u2264 " + std::to_string(limit) + " tokens each)");
   }
@@ -199,7 +202,6 @@ LuxTtsSynthesisResult LuxTtsManager::synthesizeInSpans(const std::vector<int>& t
   for (const auto& span : spans) lengths.push_back(static_cast<int>(span.size()));
   const auto allowed = cont::allowedPausesPerSpan(lengths, pauseFractions);
 
-  std::vector<float> output;
   std::vector<float> currentPrompt;
   std::vector<int> currentPromptIds;
   int totalRedraws = 0, totalResidual = 0, totalGenerated = 0, firstPromptFrames = 0;

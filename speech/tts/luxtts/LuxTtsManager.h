@@ -45,7 +45,7 @@ struct LuxTtsSynthesisOptions {
   std::uint64_t seed = LuxTtsConstants::defaultSeed;
   int maxRedraws = LuxTtsConstants::spuriousPauseRetries;  // per span; 0 or less: none
   int extraPauseAllowance = 0;  // pauses allowed beyond the text's marks (phonemes, token ids)
-  std::stop_token stop;         // checked before every pass: CancelledError
+  std::stop_token stop{};       // checked before every pass: CancelledError
 };
 
 class LuxTtsManager {
