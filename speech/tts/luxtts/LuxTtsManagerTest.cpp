@@ -133,6 +133,21 @@ TEST_F(LuxTtsManagerTest, SpeaksEnglishTextInThePromptsVoice) {
   EXPECT_EQ(spanLengths(), (std::vector<std::size_t>{7}));
 }
 
+TEST_F(LuxTtsManagerTest, AllowsThePausesTheCallersTextMarks) {
+  auto manager = ready();
+  const fs::path espeak = fs::path(LUXTTS_FIXTURES) / "prompts" / "prompt.wav";
+  loader_.vocoderScript = [](int, std::vector<float>& audio) { luxttstest::carveGaps(audio, 1); };
+  // "..." marks a pause the phonemes do not show: the pass is kept as drawn.
+  const auto marked = manager->synthesize("Hello... world", espeak, "The quick brown fox.");
+  EXPECT_EQ(loader_.callsOf("FmDecoder.mlmodelc").size(), 4u);
+  EXPECT_EQ(marked.redraws, 0);
+  loader_.calls.clear();
+  const auto unmarked = manager->synthesize("Hello world", espeak, "The quick brown fox.");
+  EXPECT_EQ(loader_.callsOf("FmDecoder.mlmodelc").size(), 16u);
+  EXPECT_EQ(unmarked.redraws, 3);
+  EXPECT_EQ(unmarked.residualPauses, 1);
+}
+
 TEST_F(LuxTtsManagerTest, ChoosesOnePassOrBalancedSpansAtTheBoundaries) {
   auto manager = ready();
   const fs::path fiveSeconds = prompt(120000);  // 469 frames
