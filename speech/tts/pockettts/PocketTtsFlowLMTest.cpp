@@ -8,6 +8,7 @@
 #include "platform/log/Logger.h"
 #include "speech/tts/pockettts/PocketTtsConstants.h"
 #include "speech/tts/pockettts/PocketTtsFlowDecode.h"
+#include "speech/tts/pockettts/PocketTtsTestModels.h"
 
 namespace sonwick {
 namespace {
@@ -15,60 +16,9 @@ namespace {
 namespace ml = quillory::ml;
 namespace flow = PocketTtsFlowLM;
 
-// A transformer of the IO way: passes its caches through, advances every counter by the frames
-// fed ("valid_len", else 1), answers a transformer output holding the sequence's first value and
-// an end-of-speech logit of the position; records every call's inputs.
-class Transformer final : public ml::Model {
- public:
-  Transformer(int layers, bool split) : layers_(layers), split_(split) {}
-  const ml::ModelDescription& description() const override { return description_; }
-  const ml::ModelConfiguration& configuration() const override { return configuration_; }
-  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions&) override {
-    calls.push_back({});
-    for (const auto& name : inputs.featureNames()) calls.back()[name] = *inputs.featureValue(name);
-    const auto& in = calls.back();
-    const float advance = in.contains("valid_len") ? static_cast<float>(in.at("valid_len").value(0)) : 1.0f;
-    ml::DictionaryFeatureProvider out;
-    for (int i = 0; i < layers_; ++i) {
-      const std::string layer = std::to_string(i);
-      if (split_) {
-        out.set("new_k_cache" + layer, in.at("k_cache" + layer));
-        out.set("new_v_cache" + layer, in.at("v_cache" + layer));
-      } else {
-        out.set("new_cache" + layer, in.at("cache" + layer));
-      }
-      const float position = static_cast<float>(in.at("position" + layer).value(0)) + advance;
-      out.set("new_position" + layer, ml::MultiArray::fromFloats({1}, {&position, 1}));
-    }
-    if (in.contains("sequence")) {
-      std::vector<float> hidden(1024, static_cast<float>(in.at("sequence").value(0)));
-      out.set("transformer_out", ml::MultiArray::fromFloats({1, 1, 1024}, hidden));
-      const float eos = static_cast<float>(in.at("position0").value(0));
-      out.set("is_eos", ml::MultiArray::fromFloats({1, 1, 1}, {&eos, 1}));
-    }
-    return out;
-  }
-  std::vector<std::map<std::string, ml::MultiArray>> calls;
-
- private:
-  int layers_;
-  bool split_;
-  ml::ModelDescription description_;
-  ml::ModelConfiguration configuration_;
-};
-
-PocketTtsLayerKeys combinedKeys(int layers, bool flow) {
-  PocketTtsLayerKeys keys;
-  for (int i = 0; i < layers; ++i) {
-    keys.cacheKeys.push_back("new_cache" + std::to_string(i));
-    keys.positionKeys.push_back("new_position" + std::to_string(i));
-  }
-  if (flow) {
-    keys.transformerOut = "transformer_out";
-    keys.eosLogit = "is_eos";
-  }
-  return keys;
-}
+using pockettts_test::combinedKeys;
+using pockettts_test::FlowDecoder;
+using pockettts_test::Transformer;
 
 std::vector<float> frames(int count) {
   std::vector<float> values(static_cast<std::size_t>(count) * 1024);
@@ -114,12 +64,13 @@ TEST(PocketTtsFlowLM, StepPassesBosEmbOnlyToTheCombinedLayout) {
   const auto sequence = ml::MultiArray::fromFloats({1, 1, 32}, start);
   for (const bool split : {false, true}) {
     Transformer model(2, split);
+    model.eos = [](int step) { return static_cast<float>(step) + 0.5f; };
     auto keys = split ? PocketTtsLayerKeys::named(2, true) : combinedKeys(2, true);
     auto state = PocketTtsKVCacheState::empty(2, split);
     const auto step = flow::runFlowLMStep(sequence, bos, state, model, keys);
     EXPECT_EQ(model.calls[0].contains("bos_emb"), !split);
-    EXPECT_EQ(step.transformerOut.value(1023), 3.0f);
-    EXPECT_EQ(step.eosLogit, 0.0f);
+    EXPECT_EQ(step.transformerOut.value(0), 3.0f);  // the sequence reached the model
+    EXPECT_EQ(step.eosLogit, 0.5f);
     EXPECT_EQ(state.currentPosition(), 1);
     keys.eosLogit.reset();
     model.calls.clear();
@@ -191,30 +142,6 @@ TEST(PocketTtsFlowLM, PrefillPutsTheVoiceBeforeTheText) {
   PocketTtsVoiceData shortPrompt{frames(2), 3, std::nullopt};
   EXPECT_THROW(flow::prefillKVCache(shortPrompt, text, bos, perFrame), PocketTTSError);
 }
-
-// The flow decoder reads "transformer_out" and "latent_init" and answers their sum's first values.
-class FlowDecoder final : public ml::Model {
- public:
-  explicit FlowDecoder(std::string outputName) : outputName_(std::move(outputName)) {}
-  const ml::ModelDescription& description() const override { return description_; }
-  const ml::ModelConfiguration& configuration() const override { return configuration_; }
-  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions&) override {
-    ml::DictionaryFeatureProvider out;
-    if (outputName_.empty()) return out;
-    const auto hidden = inputs.featureValue("transformer_out")->toFloats();
-    auto noise = inputs.featureValue("latent_init")->toFloats();
-    lastNoise = noise;
-    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] += hidden[i];
-    out.set(outputName_, ml::MultiArray::fromFloats({1, 32}, noise));
-    return out;
-  }
-  std::vector<float> lastNoise;
-
- private:
-  std::string outputName_;
-  ml::ModelDescription description_;
-  ml::ModelConfiguration configuration_;
-};
 
 TEST(PocketTtsFlowDecode, NoiseComesFromTheSeededStreamScaledByTheTemperature) {
   std::vector<float> hidden(1024);

@@ -2,52 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "speech/tts/pockettts/PocketTtsTestModels.h"
 
 namespace sonwick {
 namespace {
 
 namespace synth = PocketTtsSynthesizer;
-using Bytes = std::vector<std::uint8_t>;
 using Strings = std::vector<std::string>;
 
-// A SentencePiece model whose pieces are single characters: a text's token count is its
-// character count plus one (the leading "▁"), so the limits below are easy to reason about.
-void varint(Bytes& out, std::uint64_t v) {
-  do {
-    std::uint8_t byte = v & 0x7f;
-    v >>= 7;
-    if (v != 0) byte |= 0x80;
-    out.push_back(byte);
-  } while (v != 0);
-}
-void lengthField(Bytes& out, int field, const Bytes& body) {
-  varint(out, static_cast<std::uint64_t>(field) * 8 + 2);
-  varint(out, body.size());
-  out.insert(out.end(), body.begin(), body.end());
-}
-Bytes piece(const std::string& text, int type) {
-  Bytes body;
-  lengthField(body, 1, Bytes(text.begin(), text.end()));
-  body.push_back(2 * 8 + 5);
-  const float score = -1.0f;
-  std::uint32_t bits;
-  std::memcpy(&bits, &score, 4);
-  for (int i = 0; i < 4; ++i) body.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-  body.push_back(3 * 8 + 0);
-  varint(body, static_cast<std::uint64_t>(type));
-  return body;
-}
-SentencePieceTokenizer characterTokenizer() {
-  Bytes model;
-  lengthField(model, 1, piece("<unk>", 2));
-  lengthField(model, 1, piece("\u2581", 1));
-  for (char c = '!'; c <= '~'; ++c) lengthField(model, 1, piece(std::string(1, c), 1));
-  return SentencePieceTokenizer(model);
-}
-
+// Single-character pieces: a text's token count is its character count plus one (the leading
+// "▁"), so the limits below are easy to reason about.
 const SentencePieceTokenizer& tokenizer() {
-  static const SentencePieceTokenizer instance = characterTokenizer();
+  static const SentencePieceTokenizer instance = pockettts_test::characterTokenizer();
   return instance;
 }
 
