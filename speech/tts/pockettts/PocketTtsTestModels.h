@@ -56,7 +56,7 @@ class Transformer final : public ml::Model {
       return out;
     }
     std::vector<float> values(1024, hidden);
-    values[0] = static_cast<float>(in.at("sequence").value(0));
+    if (echoSequence) values[0] = static_cast<float>(in.at("sequence").value(0));
     out.set("transformer_out", ml::MultiArray::fromFloats({1, 1, 1024}, values));
     const float logit = eos(clock_->sinceConditioning++);
     out.set("is_eos", ml::MultiArray::fromFloats({1, 1, 1}, {&logit, 1}));
@@ -65,6 +65,7 @@ class Transformer final : public ml::Model {
 
   std::vector<std::map<std::string, ml::MultiArray>> calls;
   float hidden = 0;
+  bool echoSequence = true;  // the sequence's first value as the output's first
   std::function<float(int step)> eos = [](int) { return -10.0f; };
   int failAfter = -1;  // calls before every later one fails
 
@@ -114,7 +115,8 @@ class FlowDecoder final : public ml::Model {
   ml::ModelConfiguration configuration_;
 };
 
-// Frame n of a stream (its state counts the frames) is 1920 samples of n + the latent's first value.
+// Frame n of a stream (its state counts the frames) is 1920 samples of n, but for sample 1, which
+// is the latent's first value.
 inline std::shared_ptr<ml::FakeModel> mimiDecoder() {
   ml::ModelDescription d;
   d.inputs = {ml::floatFeature("latent", {1, 32}), ml::floatFeature("upsample_partial", {1})};
@@ -123,8 +125,10 @@ inline std::shared_ptr<ml::FakeModel> mimiDecoder() {
     const float count = static_cast<float>(in.at("upsample_partial").value(0));
     const float first = static_cast<float>(in.at("latent").value(0));
     const float next = count + 1;
+    std::vector<float> audio(1920, count);
+    audio[1] = first;
     return ml::FakeModel::Features{
-        {"audio", ml::MultiArray::fromFloats({1, 1, 1920}, std::vector<float>(1920, count + first))},
+        {"audio", ml::MultiArray::fromFloats({1, 1, 1920}, audio)},
         {"upsample_partial", ml::MultiArray::fromFloats({1}, {&next, 1})}};
   });
 }
