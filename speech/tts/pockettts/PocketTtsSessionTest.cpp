@@ -241,3 +241,80 @@ TEST(PocketTtsSession, EqualSeedsGiveEqualFramesAndBothBackEndsDrawTheSameNoise)
 
 }  // namespace
 }  // namespace sonwick
+
+namespace sonwick {
+namespace {
+
+struct StateRun {
+  Ending ending;
+  std::vector<std::string> messages;
+  std::vector<quillory::ml::FakeModel::Features> prefills;
+};
+
+StateRun speakWithState(const PocketTtsVoiceData& voice,
+                        std::shared_ptr<const PocketTtsConstantsBundle> bundle = constants()) {
+  StateFunctions functions;
+  functions.layers = transformerLayers(PocketTtsLanguage::english);
+  functions.eos = [](int step) { return step >= 2 ? 0.0f : -10.0f; };
+  auto models = functions.make();
+  auto mimi = mimiDecoder();
+  auto config = settings(mimi);
+  config.constants = std::move(bundle);
+  quillory::ScopedLogCapture capture;
+  StateRun run;
+  {
+    PocketTtsSession session(config, PocketTtsSession::StateBackend{models, voice});
+    session.enqueue("Hi there.");
+    session.enqueue("Bye.");
+    session.finish();
+    run.ending = drain(session);
+  }
+  run.messages = capture.sink().messages();
+  run.prefills = static_cast<quillory::ml::FakeModel&>(*models.prefill).recordedInputs();
+  return run;
+}
+
+bool logged(const StateRun& run, const std::string& line) {
+  return std::find(run.messages.begin(), run.messages.end(), line) != run.messages.end();
+}
+
+TEST(PocketTtsSessionState, TheVoiceBecomesASnapshotOnceAndEveryChunkRestoresIt) {
+  // A cloned voice of 120 frames: the start row and its frames in one prediction, once.
+  std::vector<float> prompt(120 * 1024, 0.5f);
+  const auto cloned = speakWithState({prompt, 120, std::nullopt});
+  ASSERT_FALSE(cloned.ending.error) << errorMessage(cloned.ending.error);
+  ASSERT_EQ(cloned.prefills.size(), 3u);  // the voice, then each chunk's text
+  EXPECT_EQ(cloned.prefills[0].at("valid_len").value(0), 121);
+  EXPECT_EQ(cloned.prefills[0].at("conditioning").value(0), -1.0f);  // bos_before_voice first
+  EXPECT_EQ(cloned.prefills[1].at("position").value(0), 121);        // restored to the voice
+  EXPECT_EQ(cloned.prefills[2].at("position").value(0), 121);
+  EXPECT_TRUE(logged(cloned, "Session state voice snapshot ready at position 121"));
+  // "        Hi there." is 18 tokens.
+  EXPECT_TRUE(logged(cloned, "State KV prefilled to position 139"));
+  EXPECT_TRUE(logged(cloned, "Session chunk 0 (state) EOS at step 2"));
+
+  const auto empty = speakWithState({{}, 0, std::nullopt});
+  EXPECT_FALSE(empty.ending.error);
+  EXPECT_TRUE(logged(empty, "Session state voice snapshot ready at position 0"));
+
+  PocketTtsVoiceCacheSnapshot tooLong;
+  tooLong.cacheSeqLen = 600;
+  tooLong.layers.assign(6, {std::vector<float>(600 * 2048), 600});
+  const auto shipped = speakWithState({{}, 0, tooLong});
+  EXPECT_TRUE(shipped.ending.frames.empty());
+  EXPECT_EQ(errorMessage(shipped.ending.error), "voice snapshot seqLen 600 exceeds capacity 512");
+
+  auto withoutBos = std::make_shared<PocketTtsConstantsBundle>(PocketTtsConstantsBundle{
+      constants()->bosEmbedding, constants()->textEmbedTable, characterTokenizer(), std::nullopt});
+  const auto refused = speakWithState({prompt, 120, std::nullopt}, withoutBos);
+  EXPECT_EQ(errorMessage(refused.ending.error),
+            "PocketTTS cloned-voice prefill requires bos_before_voice constant. Re-download the language pack "
+            "(Sonwick #592 fix).");
+  // A prompt shorter than its frame count is refused before any prediction.
+  const auto shortPrompt = speakWithState({std::vector<float>(1024), 2, std::nullopt});
+  EXPECT_TRUE(shortPrompt.prefills.empty());
+  EXPECT_TRUE(shortPrompt.ending.error);
+}
+
+}  // namespace
+}  // namespace sonwick
