@@ -8,6 +8,7 @@
 #include "speech/runtime/AppLogger.h"
 #include "speech/tts/pockettts/PocketTtsFlowDecode.h"
 #include "speech/tts/pockettts/PocketTtsFlowLM.h"
+#include "speech/tts/pockettts/PocketTtsStepLoop.h"
 #include "speech/tts/pockettts/PocketTtsTextChunker.h"
 
 namespace sonwick {
@@ -17,7 +18,7 @@ namespace synth = PocketTtsSynthesizer;
 
 namespace {
 
-constexpr std::int64_t capacity = PocketTtsConstants::kvCacheMaxLen;
+constexpr int capacity = PocketTtsConstants::kvCacheMaxLen;
 
 const AppLogger& logger() {
   static const AppLogger instance("PocketTtsSession");
@@ -104,7 +105,7 @@ void PocketTtsSession::run(std::stop_token stop) {
       const synth::ChunkLimits limits{settings_.constants->tokenizer, settings_.maxTokensPerChunk,
                                       std::min(settings_.maxTokensPerChunk, PocketTtsConstants::preferredTokensPerChunk),
                                       settings_.voiceCachePosition, settings_.language,
-                                      static_cast<int>(capacity)};
+                                      capacity};
       const auto chunks = synth::chunkText(text, limits);
       logger().info("Session enqueued '" + text + "', " + std::to_string(chunks.size()) + " chunk(s)");
       const int count = static_cast<int>(chunks.size());
@@ -260,28 +261,14 @@ void PocketTtsSession::generateChunkWithState(const std::string& text, bool isMi
 void PocketTtsSession::runSteps(std::int64_t conditionedTo, const std::string& chunkText, int framesAfterEos,
                                 const ChunkPosition& at, const std::string& label, const std::function<float()>& step,
                                 const std::function<std::vector<float>()>& latent, std::stop_token stop) {
-  const std::int64_t room = std::max<std::int64_t>(capacity - conditionedTo, 0);
-  const std::int64_t budget = std::min<std::int64_t>(room, synth::maxGenerationFrames(chunkText));
-  const std::int64_t tail = framesAfterEos + PocketTtsConstants::extraFramesAfterDetection;
-  std::optional<std::int64_t> eos;
-  for (std::int64_t s = 0; s < budget && !cancelled(stop); ++s) {
-    const float logit = step();
-    if (logit > PocketTtsConstants::eosThreshold && !eos) {
-      eos = s;
-      logger().info(label + " EOS at step " + std::to_string(s));
-    }
-    if (eos && s >= *eos + tail) break;
-    const auto frameLatent = latent();
-    PocketTtsMimiState advanced = settings_.mimiState;
-    auto samples = decodeMimiFrame(frameLatent, advanced, *settings_.mimiModel, settings_.mimiKeys);
-    settings_.mimiState = std::move(advanced);
-    control_->frames.push({std::move(samples), static_cast<int>(s), at.chunkIndex, at.chunkCount, at.utteranceIndex});
-  }
-  if (cancelled(stop) || budget != room) return;
-  if (eos && room >= *eos + tail) return;
-  throw PocketTTSError::processingFailed(
-      "PocketTTS generation exhausted the KV cache before completing the text: conditioning ended at position " +
-      std::to_string(conditionedTo) + ", capacity " + std::to_string(capacity));
+  const PocketTtsStepLoop::Steps steps{
+      step, latent,
+      [&](std::vector<float> samples, int s) {
+        control_->frames.push({std::move(samples), s, at.chunkIndex, at.chunkCount, at.utteranceIndex});
+      },
+      [&] { return cancelled(stop); }};
+  PocketTtsStepLoop::run({conditionedTo, chunkText, framesAfterEos, label}, steps, settings_.mimiState,
+                         *settings_.mimiModel, settings_.mimiKeys, logger());
 }
 
 }  // namespace sonwick
