@@ -127,7 +127,9 @@ TEST(PocketTtsVoiceCloning, KeepsTheFramesThatCoverTheClip) {
     const auto audio = model->recordedInputs().front().at("audio").toFloats();
     const std::size_t kept = std::min<std::size_t>(c.samples, 240000);
     EXPECT_EQ(audio[kept - 1], 0.5f);
-    if (kept < audio.size()) EXPECT_EQ(audio[kept], 0.0f);
+    if (kept < audio.size()) {
+      EXPECT_EQ(audio[kept], 0.0f);
+    }
   }
 }
 
