@@ -3,7 +3,7 @@
 voice-cloning encoder, laid out as <root>/Models/pocket-tts/... of the hub repository.
 
 Run with Debian's python3-onnx, python3-numpy and sentencepiece (spm_train):
-    /usr/bin/python3 tools/make_pockettts_tone_models.py <root>
+    /usr/bin/python3 tools/make_pockettts_tone_models.py [--wide] <root>
 The models have the real input and output names and shapes:
 - cond_prefill (combined caches [2, 1, 512, 16, 64], gpu) and cond_prefill_ane (split caches
   [1, 512, 16, 64]): the caches pass through, the counters advance by "valid_len", and layer 0's
@@ -24,6 +24,10 @@ Beside them in "constants_bin": bos_emb.bin, text_embed_table.bin (one row per p
 bos_before_voice.bin, a SentencePiece tokenizer.model trained by spm_train, and the shipped voice
 "alba.safetensors" (6 layers of VOICE_POSITIONS positions, offset VOICE_POSITIONS). Beside the cache,
 "clip.wav": a German sentence spoken by espeak-ng (22 kHz), the reference clip of the cloning tests.
+With --wide the conditioning, flow-LM and flow-decoder models and the Mimi decoder also carry two
+layers of random weights at the real widths (1024-wide transformer rows, a 512-wide flow network, a
+512-wide decoder up to 1920 samples) whose result adds nothing noticeable, so that a call costs
+what a call of that width does; the benchmarks time against them.
 """
 import json
 import os
@@ -49,6 +53,31 @@ STEP_SCALE = 0.01
 TONE_HZ = 235.0
 VOICE_POSITIONS = 4
 PACK = "v2.1/german"
+WIDE = False
+RNG = np.random.default_rng(11)
+
+
+def dense_layers(nodes, prefix, source, widths, target):
+    """When WIDE: `target` = `source` + 1e-6 * (a stack of dense tanh layers of `widths` over the
+    last axis of `source`), else `target` = `source`. widths[0] is the source's width, widths[-1]
+    the target's."""
+    if not WIDE:
+        nodes.append(helper.make_node("Identity", [source], [target]))
+        return
+    x = source
+    for k in range(len(widths) - 1):
+        w = (RNG.standard_normal([widths[k], widths[k + 1]]) * (1.0 / np.sqrt(widths[k]))).astype(np.float32)
+        nodes += [const("%s_w%d" % (prefix, k), w),
+                  helper.make_node("MatMul", [x, "%s_w%d" % (prefix, k)], ["%s_m%d" % (prefix, k)]),
+                  helper.make_node("Tanh", ["%s_m%d" % (prefix, k)], ["%s_t%d" % (prefix, k)])]
+        x = "%s_t%d" % (prefix, k)
+    nodes += [const(prefix + "_tiny", np.array([1e-6], dtype=np.float32)),
+              helper.make_node("Mul", [x, prefix + "_tiny"], [prefix + "_small"])]
+    if widths[-1] == widths[0]:
+        nodes.append(helper.make_node("Add", [source, prefix + "_small"], [target]))
+    else:
+        nodes += [helper.make_node("ReduceMean", [prefix + "_small"], [prefix + "_mean"], keepdims=1),
+                  helper.make_node("Add", [source, prefix + "_mean"], [target])]
 
 
 def const(name, array):
@@ -111,9 +140,17 @@ def cond_prefill(path, split):
     shape = SPLIT if split else COMBINED
     nodes, inputs, outputs = [], [value("conditioning", F32, [1, 256, 1024]), value("valid_len", F32, [1])], []
     common_consts(nodes, shape)
+    if WIDE:
+        dense_layers(nodes, "cond", "conditioning", [1024, 1024, 1024], "conditioned")
+        nodes += [helper.make_node("ReduceMean", ["conditioned"], ["cond_mean"], keepdims=0),
+                  const("zero_c", np.array(0.0, dtype=np.float32)),
+                  helper.make_node("Mul", ["cond_mean", "zero_c"], ["cond_zero"]),
+                  helper.make_node("Add", ["valid_len", "cond_zero"], ["valid_used"])]
+    else:
+        nodes.append(helper.make_node("Identity", ["valid_len"], ["valid_used"]))
     for i in range(LAYERS):
         inputs.append(value("position%d" % i, F32, [1]))
-        nodes.append(helper.make_node("Add", ["position%d" % i, "valid_len"], ["new_position%d" % i]))
+        nodes.append(helper.make_node("Add", ["position%d" % i, "valid_used"], ["new_position%d" % i]))
         outputs.append(value("new_position%d" % i, F32, [1]))
     for index, (name, out) in enumerate(cache_names(split)):
         inputs.append(value(name, F32, shape))
@@ -131,7 +168,7 @@ def step_outputs(nodes, steps):
         const("scale", np.array([STEP_SCALE], dtype=np.float32)),
         const("ones_hidden", np.ones([1, 1, 1024], dtype=np.float32)),
         helper.make_node("Mul", [steps, "scale"], ["hidden_scale"]),
-        helper.make_node("Mul", ["ones_hidden", "hidden_scale"], ["transformer_out"]),
+        helper.make_node("Mul", ["ones_hidden", "hidden_scale"], ["hidden_plain"]),
         const("eos_shift", np.array([1.0 - EOS_STEP], dtype=np.float32)),
         const("zero", np.array([0.0], dtype=np.float32)),
         const("ten", np.array([10.0], dtype=np.float32)),
@@ -143,6 +180,7 @@ def step_outputs(nodes, steps):
         const("eos_shape", np.array([1, 1, 1], dtype=np.int64)),
         helper.make_node("Reshape", ["eos_flat", "eos_shape"], ["is_eos"]),
     ]
+    dense_layers(nodes, "step", "hidden_plain", [1024, 1024, 1024], "transformer_out")
 
 
 def flowlm_step(path, split):
@@ -170,7 +208,8 @@ def flow_decoder(path):
     nodes = [const("starts", np.array([0], dtype=np.int64)), const("ends", np.array([32], dtype=np.int64)),
              const("axes", np.array([1], dtype=np.int64)),
              helper.make_node("Slice", ["transformer_out", "starts", "ends", "axes"], ["head"]),
-             helper.make_node("Add", ["latent_init", "head"], ["latent_final"])]
+             helper.make_node("Add", ["latent_init", "head"], ["latent_plain"])]
+    dense_layers(nodes, "flow", "latent_plain", [32, 512, 512, 32], "latent_final")
     save(helper.make_graph(nodes, "flow_decoder", [value("transformer_out", F32, [1, 1024]),
                                                     value("latent_init", F32, [1, 32])],
                            [value("latent_final", F32, [1, 32])]), path)
@@ -193,10 +232,11 @@ def mimi_decoder(path):
         helper.make_node("Add", ["wobble", "base"], ["amplitude"]),
         helper.make_node("Add", ["ramp", "upsample_partial"], ["angle"]),
         helper.make_node("Sin", ["angle"], ["wave"]),
-        helper.make_node("Mul", ["wave", "amplitude"], ["audio"]),
+        helper.make_node("Mul", ["wave", "amplitude"], ["audio_plain"]),
         helper.make_node("Add", ["upsample_partial", "advance"], ["moved"]),
         helper.make_node("Mod", ["moved", "two_pi"], ["var_phase"], fmod=1),
     ]
+    dense_layers(nodes, "mimi", "audio_plain", [1920, 512, 1920], "audio")
     save(helper.make_graph(nodes, "mimi_decoder", [value("latent", F32, [1, 32]),
                                                     value("upsample_partial", F32, [1, 1])],
                            [value("audio", F32, [1, 1, 1920]), value("var_phase", F32, [1, 1])]), path)
@@ -291,7 +331,11 @@ def tokenizer(path):
 
 
 def main():
-    root = os.path.join(sys.argv[1], "Models", "pocket-tts")
+    global WIDE
+    args = sys.argv[1:]
+    WIDE = args[0] == "--wide"
+    out = args[-1]
+    root = os.path.join(out, "Models", "pocket-tts")
     pack = os.path.join(root, PACK)
     for name, split in (("cond_prefill", False), ("cond_prefill_ane", True)):
         cond_prefill(os.path.join(pack, name + ".mlmodelc", "model.onnx"), split)
@@ -310,7 +354,7 @@ def main():
     write_floats(os.path.join(constants, "text_embed_table.bin"), table)
     write_floats(os.path.join(constants, "bos_before_voice.bin"), np.full(1024, 0.5))
     voice_file(os.path.join(constants, "alba.safetensors"))
-    subprocess.run(["espeak-ng", "-v", "de", "-w", os.path.join(sys.argv[1], "clip.wav"),
+    subprocess.run(["espeak-ng", "-v", "de", "-w", os.path.join(out, "clip.wav"),
                     "Guten Morgen, die Sonne scheint heute sehr hell."], check=True)
 
 
