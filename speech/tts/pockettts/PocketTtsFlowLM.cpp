@@ -74,64 +74,70 @@ StepOutput runFlowLMStep(const ml::MultiArray& sequence, const ml::MultiArray& b
   return {std::move(*transformer), logit};
 }
 
-PocketTtsKVCacheState prefillKVCache(const PocketTtsVoiceData& voice, const std::vector<std::vector<float>>& text,
+PocketTtsKVCacheState conditionVoice(const PocketTtsVoiceData& voice,
                                      const std::optional<std::vector<float>>& bosBeforeVoice,
                                      const CondModels& models) {
   const PocketTtsLayerKeys& condKeys = *models.condLayerKeys;
   const int layers = layerCount(condKeys);
   const bool split = condKeys.vCacheKeys.has_value();
-  const bool chunked = models.useCondPrefill && models.condPrefillLayerKeys && models.condPrefill;
+  if (voice.cacheSnapshot) {
+    return PocketTtsKVCacheState::fromVoiceSnapshot(voice.cacheSnapshot->layers, voice.cacheSnapshot->cacheSeqLen,
+                                                    layers, split);
+  }
+  PocketTtsKVCacheState state = PocketTtsKVCacheState::empty(layers, split);
+  const std::int64_t prompt = voice.promptLength;
+  if (prompt <= 0) return state;
+  if (!bosBeforeVoice) {
+    throw PocketTTSError::processingFailed(
+        "PocketTTS v1 cloned-voice prefill requires bos_before_voice constant. Re-download the language pack to "
+        "get constants_bin/bos_before_voice.bin (added in the Sonwick #592 fix).");
+  }
+  if (static_cast<std::int64_t>(bosBeforeVoice->size()) != width) {
+    throw PocketTTSError::processingFailed("bos_before_voice has " + std::to_string(bosBeforeVoice->size()) +
+                                           " floats, expected " + std::to_string(width));
+  }
+  if (static_cast<std::int64_t>(voice.audioPrompt.size()) < prompt * width) {
+    throw PocketTTSError::processingFailed("PocketTTS voice prompt holds " + std::to_string(voice.audioPrompt.size()) +
+                                           " floats, expected " + std::to_string(prompt * width));
+  }
+  if (models.useCondPrefill && models.condPrefillLayerKeys && models.condPrefill) {
+    std::vector<float> rows(*bosBeforeVoice);
+    rows.insert(rows.end(), voice.audioPrompt.begin(), voice.audioPrompt.begin() + prompt * width);
+    runCondPrefill(rows, prompt + 1, state, *models.condPrefill, *models.condPrefillLayerKeys);
+  } else {
+    runCondStep(makeFrameArray(*bosBeforeVoice, 0, width), state, *models.condStep, condKeys);
+    for (std::int64_t k = 0; k < prompt; ++k) {
+      runCondStep(makeFrameArray(voice.audioPrompt, static_cast<std::size_t>(k * width), width), state,
+                  *models.condStep, condKeys);
+    }
+  }
+  return state;
+}
+
+void conditionText(PocketTtsKVCacheState& state, const std::vector<std::vector<float>>& text,
+                   const CondModels& models) {
   for (const auto& row : text) {
     if (static_cast<std::int64_t>(row.size()) < width) {
       throw PocketTTSError::processingFailed("PocketTTS text embedding holds " + std::to_string(row.size()) +
                                              " floats, expected " + std::to_string(width));
     }
   }
-
-  PocketTtsKVCacheState state;
-  if (voice.cacheSnapshot) {
-    state = PocketTtsKVCacheState::fromVoiceSnapshot(voice.cacheSnapshot->layers, voice.cacheSnapshot->cacheSeqLen,
-                                                     layers, split);
-  } else {
-    state = PocketTtsKVCacheState::empty(layers, split);
-    const std::int64_t prompt = voice.promptLength;
-    if (prompt > 0) {
-      if (!bosBeforeVoice) {
-        throw PocketTTSError::processingFailed(
-            "PocketTTS v1 cloned-voice prefill requires bos_before_voice constant. Re-download the language pack to "
-            "get constants_bin/bos_before_voice.bin (added in the Sonwick #592 fix).");
-      }
-      if (static_cast<std::int64_t>(bosBeforeVoice->size()) != width) {
-        throw PocketTTSError::processingFailed("bos_before_voice has " + std::to_string(bosBeforeVoice->size()) +
-                                               " floats, expected " + std::to_string(width));
-      }
-      if (static_cast<std::int64_t>(voice.audioPrompt.size()) < prompt * width) {
-        throw PocketTTSError::processingFailed("PocketTTS voice prompt holds " +
-                                               std::to_string(voice.audioPrompt.size()) + " floats, expected " +
-                                               std::to_string(prompt * width));
-      }
-      if (chunked) {
-        std::vector<float> rows(*bosBeforeVoice);
-        rows.insert(rows.end(), voice.audioPrompt.begin(), voice.audioPrompt.begin() + prompt * width);
-        runCondPrefill(rows, prompt + 1, state, *models.condPrefill, *models.condPrefillLayerKeys);
-      } else {
-        runCondStep(makeFrameArray(*bosBeforeVoice, 0, width), state, *models.condStep, condKeys);
-        for (std::int64_t k = 0; k < prompt; ++k) {
-          runCondStep(makeFrameArray(voice.audioPrompt, static_cast<std::size_t>(k * width), width), state,
-                      *models.condStep, condKeys);
-        }
-      }
-    }
-  }
-  if (chunked && !text.empty()) {
+  if (models.useCondPrefill && models.condPrefillLayerKeys && models.condPrefill && !text.empty()) {
     std::vector<float> rows;
     rows.reserve(text.size() * width);
     for (const auto& row : text) rows.insert(rows.end(), row.begin(), row.begin() + width);
     runCondPrefill(rows, static_cast<std::int64_t>(text.size()), state, *models.condPrefill,
                    *models.condPrefillLayerKeys);
   } else {
-    for (const auto& row : text) runCondStep(makeFrameArray(row, 0, width), state, *models.condStep, condKeys);
+    for (const auto& row : text) runCondStep(makeFrameArray(row, 0, width), state, *models.condStep, *models.condLayerKeys);
   }
+}
+
+PocketTtsKVCacheState prefillKVCache(const PocketTtsVoiceData& voice, const std::vector<std::vector<float>>& text,
+                                     const std::optional<std::vector<float>>& bosBeforeVoice,
+                                     const CondModels& models) {
+  PocketTtsKVCacheState state = conditionVoice(voice, bosBeforeVoice, models);
+  conditionText(state, text, models);
   logger().info("KV cache prefilled to position " + std::to_string(state.currentPosition()));
   return state;
 }

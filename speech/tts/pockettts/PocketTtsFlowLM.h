@@ -44,8 +44,15 @@ struct CondModels {
   bool useCondPrefill = false;
 };
 
-// A new state holding the voice (a shipped voice's snapshot, or bosBeforeVoice and a cloned
-// voice's prompt frames) followed by the text embeddings.
+// A new state holding the voice: a shipped voice's snapshot, or bosBeforeVoice and a cloned
+// voice's prompt frames.
+PocketTtsKVCacheState conditionVoice(const PocketTtsVoiceData& voice,
+                                     const std::optional<std::vector<float>>& bosBeforeVoice, const CondModels& models);
+// The text embeddings after what the state holds.
+void conditionText(PocketTtsKVCacheState& state, const std::vector<std::vector<float>>& text,
+                   const CondModels& models);
+
+// The voice, then the text, in a new state.
 PocketTtsKVCacheState prefillKVCache(const PocketTtsVoiceData& voice, const std::vector<std::vector<float>>& text,
                                      const std::optional<std::vector<float>>& bosBeforeVoice,
                                      const CondModels& models);

@@ -142,7 +142,9 @@ void PocketTtsSession::generateChunk(const std::string& text, bool isMidSentence
   if (!prepared.text.empty()) ids = settings_.constants->tokenizer.encode(prepared.text);
   const auto rows = synth::embedTokens(ids, *settings_.constants);
 
-  PocketTtsKVCacheState state = io.voiceKVSnapshot->deepCopy();
+  // The voice alone: a model never writes the arrays it is given, so the copy shares them until
+  // the first prediction replaces them.
+  PocketTtsKVCacheState state = *io.voiceKVSnapshot;
   if (io.condPrefillLayerKeys && io.useCondPrefill) {
     if (!rows.empty()) {
       ml::Model& model = io.condPrefillModel ? *io.condPrefillModel : *io.condModel;

@@ -19,6 +19,11 @@ const AppLogger& logger() {
 void PocketTtsStreamingGenerator::run(PocketTtsSession::FrameStream& frames, std::stop_token stop) {
   const auto cancelled = [&] { return stop.stop_requested() || frames.isTerminated(); };
   const int count = static_cast<int>(chunks.size());
+  // Every chunk starts from the voice alone. The voice is conditioned once: a model never writes
+  // the arrays it is given, so each chunk's copy shares them until its first prediction.
+  std::optional<PocketTtsKVCacheState> voiceState;
+  const PocketTtsFlowLM::CondModels models{condModel.get(), &condLayerKeys, condPrefillModel.get(),
+                                           condPrefillLayerKeys ? &*condPrefillLayerKeys : nullptr, useCondPrefill};
   try {
     for (int i = 0; i < count; ++i) {
       const auto& chunk = chunks[static_cast<std::size_t>(i)];
@@ -27,11 +32,9 @@ void PocketTtsStreamingGenerator::run(PocketTtsSession::FrameStream& frames, std
                     "'");
       std::vector<int> ids;
       if (!prepared.text.empty()) ids = constants->tokenizer.encode(prepared.text);
-      const PocketTtsFlowLM::CondModels models{condModel.get(), &condLayerKeys, condPrefillModel.get(),
-                                               condPrefillLayerKeys ? &*condPrefillLayerKeys : nullptr,
-                                               useCondPrefill};
-      auto state = PocketTtsFlowLM::prefillKVCache(voiceData, synth::embedTokens(ids, *constants),
-                                                   constants->bosBeforeVoice, models);
+      if (!voiceState) voiceState = PocketTtsFlowLM::conditionVoice(voiceData, constants->bosBeforeVoice, models);
+      PocketTtsKVCacheState state = *voiceState;
+      PocketTtsFlowLM::conditionText(state, synth::embedTokens(ids, *constants), models);
       const std::int64_t position = state.currentPosition();
       auto sequence = flowlmLayerKeys.vCacheKeys ? synth::makeLatentInput(constants->bosEmbedding)
                                                  : synth::makeBosLatentInput();
