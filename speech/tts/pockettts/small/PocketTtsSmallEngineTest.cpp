@@ -1,10 +1,12 @@
 #include "speech/tts/pockettts/small/PocketTtsSmallEngine.h"
+#include "speech/tts/pockettts/small/PocketTtsSmallSession.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "platform/files/PrivateTempDir.h"
+#include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
 #include "speech/tts/pockettts/PocketTtsTestFiles.h"
 #include "speech/tts/pockettts/small/PocketTtsSmallTestPack.h"
@@ -192,6 +194,54 @@ TEST_F(PocketTtsSmallEngineTest, ModelsThatDoNotFitAreRefused) {
             }),
             "Model mimi_decoder.mlmodelc missing in " + dir_.path().string() +
                 " (needed for mimiPrecision .fp32; re-download the pack or use .fp16Fused) not found");
+}
+
+std::vector<PocketTtsSession::AudioFrame> drain(PocketTtsSmallSession& session, std::exception_ptr* error = nullptr) {
+  std::vector<PocketTtsSession::AudioFrame> frames;
+  auto stream = session.frames();
+  try {
+    while (auto frame = stream->next()) frames.push_back(std::move(*frame));
+  } catch (...) {
+    if (error) *error = std::current_exception();
+  }
+  return frames;
+}
+
+// The fake's end-of-speech score is the position, above the threshold from the start: the end of
+// speech is taken at step 3, the pack's minimum; a short text's tail is 3 + 2 frames.
+TEST_F(PocketTtsSmallEngineTest, SessionsSpeakEachTextFromAFreshMimiState) {
+  auto engine = std::make_unique<PocketTtsSmallEngine>(models(), constants_);
+  const auto voice = engine->voiceSnapshot({"alba", {{}, {}}, {{}, {}}, 0});
+  quillory::ScopedLogCapture capture;
+  PocketTtsSmallSession session(std::move(engine), constants_, voice, 0.7f, 5);
+  session.enqueue("   ");
+  session.enqueue("Hi.");
+  session.enqueue("wait\u2014what\u2019s that");
+  session.finish();
+  const auto frames = drain(session);
+  ASSERT_EQ(frames.size(), 16u);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(frames[i].utteranceIndex, static_cast<int>(i / 8));
+    EXPECT_EQ(frames[i].frameIndex, static_cast<int>(i % 8));
+    EXPECT_EQ(frames[i].samples[0], static_cast<float>(i % 8)) << i;  // the Mimi phase of each text starts at 0
+  }
+  const auto messages = capture.sink().messages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Small session enqueued 'wait,what's that', 1 chunk(s)"),
+            messages.end());
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Small chunk 0 EOS at step 3"), messages.end());
+}
+
+TEST_F(PocketTtsSmallEngineTest, ASessionWhoseVoiceFillsTheCacheFailsItsFirstText) {
+  auto engine = std::make_unique<PocketTtsSmallEngine>(models(), constants_);
+  auto voice = engine->voiceSnapshot({"alba", {{}, {}}, {{}, {}}, 149});
+  PocketTtsSmallSession session(std::move(engine), constants_, voice, 0.7f, 5);
+  session.enqueue("Hi.");
+  std::exception_ptr error;
+  EXPECT_TRUE(drain(session, &error).empty());
+  EXPECT_EQ(messageOf([&] { std::rethrow_exception(error); }),
+            "Processing failed: PocketTTS voice conditioning uses 149 of 150 cache positions, leaving too little room "
+            "for generation");
+  EXPECT_EQ(PocketTtsSmallSession::defaultCleanUp("a\u2013b\u2018c"), "a,b'c");
 }
 
 }  // namespace
