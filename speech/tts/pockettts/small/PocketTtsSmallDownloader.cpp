@@ -26,16 +26,16 @@ const std::vector<std::string>& baseRequiredFiles() {
 
 std::vector<std::string> requiredFiles(PocketTtsSmallModel model) {
   auto files = baseRequiredFiles();
-  files.push_back("constants_bin/" + std::string(PocketTtsSmallModels::defaultVoice(model)) + ".safetensors");
+  files.push_back("constants_bin/" + std::string(PocketTtsSmallModelInfo::defaultVoice(model)) + ".safetensors");
   return files;
 }
 
 fs::path ensurePack(PocketTtsSmallModel model, const std::optional<fs::path>& directory,
                     const ProgressHandler& progressHandler, std::stop_token stop) {
   const fs::path root = PocketTtsResourceDownloader::repositoryRoot(directory);
-  const std::string subdirectory = PocketTtsSmallModels::repoSubdirectory(model);
+  const std::string subdirectory = PocketTtsSmallModelInfo::repoSubdirectory(model);
   const fs::path pack = root / subdirectory;
-  const std::string raw(PocketTtsSmallModels::rawValue(model));
+  const std::string raw(PocketTtsSmallModelInfo::rawValue(model));
   bool complete = true;
   for (const auto& file : requiredFiles(model)) {
     std::error_code error;

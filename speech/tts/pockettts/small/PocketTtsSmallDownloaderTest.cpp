@@ -26,13 +26,13 @@ TEST(PocketTtsSmallModel, NamesRawValuesAndFolders) {
       {"2M-refl", Model::english2mRefl},    {"english 7m", std::nullopt},
       {"english-7m-2026", std::nullopt},    {"", std::nullopt},
   };
-  for (const auto& [name, model] : names) EXPECT_EQ(PocketTtsSmallModels::fromName(name), model) << name;
-  EXPECT_EQ(PocketTtsSmallModels::fromRawValue("English_7m_2026-10"), std::nullopt);
+  for (const auto& [name, model] : names) EXPECT_EQ(PocketTtsSmallModelInfo::fromName(name), model) << name;
+  EXPECT_EQ(PocketTtsSmallModelInfo::fromRawValue("English_7m_2026-10"), std::nullopt);
   for (const Model model : allPocketTtsSmallModels) {
-    EXPECT_EQ(PocketTtsSmallModels::fromRawValue(PocketTtsSmallModels::rawValue(model)), model);
+    EXPECT_EQ(PocketTtsSmallModelInfo::fromRawValue(PocketTtsSmallModelInfo::rawValue(model)), model);
   }
-  EXPECT_EQ(PocketTtsSmallModels::repoSubdirectory(Model::english2m), "v4/english_2m_2026-10");
-  EXPECT_EQ(PocketTtsSmallModels::repoSubdirectory(Model::zevizi31m), "zevizi/zevizi-31m-en");
+  EXPECT_EQ(PocketTtsSmallModelInfo::repoSubdirectory(Model::english2m), "v4/english_2m_2026-10");
+  EXPECT_EQ(PocketTtsSmallModelInfo::repoSubdirectory(Model::zevizi31m), "zevizi/zevizi-31m-en");
   EXPECT_EQ(PocketTtsSmallDownloader::requiredFiles(Model::zevizi31m).back(), "constants_bin/default.safetensors");
   EXPECT_EQ(PocketTtsSmallDownloader::requiredFiles(Model::english7m).back(), "constants_bin/alba.safetensors");
   EXPECT_EQ(PocketTtsSmallDownloader::requiredFiles(Model::english7m).size(), 9u);

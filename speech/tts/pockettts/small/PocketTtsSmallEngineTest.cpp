@@ -1,4 +1,5 @@
 #include "speech/tts/pockettts/small/PocketTtsSmallEngine.h"
+#include "speech/tts/pockettts/small/PocketTtsSmallManager.h"
 #include "speech/tts/pockettts/small/PocketTtsSmallSession.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,62 @@ TEST_F(PocketTtsSmallEngineTest, ASessionWhoseVoiceFillsTheCacheFailsItsFirstTex
             "Processing failed: PocketTTS voice conditioning uses 149 of 150 cache positions, leaving too little room "
             "for generation");
   EXPECT_EQ(PocketTtsSmallSession::defaultCleanUp("a\u2013b\u2018c"), "a,b'c");
+}
+
+// A shipped voice file of the pack's layout: 2 layers of 3 positions, offsets 3.
+std::string alba() {
+  std::string header = "{", data;
+  for (int i = 0; i < 2; ++i) {
+    const auto begin = data.size();
+    data += floatBytes(std::vector<float>(2 * 3 * 4, 0.5f));
+    const auto middle = data.size();
+    data += std::string("\x03\0\0\0\0\0\0\0", 8);
+    const std::string layer = "transformer.layers." + std::to_string(i) + ".self_attn/";
+    header += (i ? "," : "") + std::string("\"") + layer + "cache\":{\"dtype\":\"F32\",\"shape\":[2,1,3,2,2]," +
+              "\"data_offsets\":[" + std::to_string(begin) + "," + std::to_string(middle) + "]},\"" + layer +
+              "offset\":{\"dtype\":\"I64\",\"shape\":[],\"data_offsets\":[" + std::to_string(middle) + "," +
+              std::to_string(data.size()) + "]}";
+  }
+  return safetensors(header + "}", data);
+}
+
+TEST_F(PocketTtsSmallEngineTest, TheManagerKeepsOneSnapshotPerVoiceUntilItReloads) {
+  EXPECT_EQ(PocketTtsSmallManager(PocketTtsSmallModel::zevizi31m).defaultVoice(), "default");
+  EXPECT_EQ(PocketTtsSmallManager(PocketTtsSmallModel::english2m).defaultVoice(), "alba");
+  EXPECT_EQ(PocketTtsSmallManager(PocketTtsSmallModel::english2m, "bob").defaultVoice(), "bob");
+
+  ml::FakeModelLoader loader;
+  auto served = models();
+  fs::create_directories(dir_.path() / "pocket_state.mlmodelc");
+  fs::create_directories(dir_.path() / "mimi_decoder.mlmodelc");
+  loader.addFunction(dir_.path() / "pocket_state.mlmodelc", "prefill", [&](const auto&) { return served.prefill; });
+  loader.addFunction(dir_.path() / "pocket_state.mlmodelc", "generate", [&](const auto&) { return served.generate; });
+  loader.add(dir_.path() / "mimi_decoder.mlmodelc", [&](const auto&) { return served.mimiDecoder; });
+  PocketTtsSmallManager manager(PocketTtsSmallModel::english2m, std::nullopt, ml::ComputeUnits::all,
+                                PocketTtsSmallMimiPrecision::fp32, loader);
+  EXPECT_FALSE(manager.isInitialized());
+  EXPECT_FALSE(manager.arch());
+  for (const auto& call : std::vector<std::function<void()>>{[&] { manager.availableVoices(); },
+                                                             [&] { manager.makeSession(); },
+                                                             [&] { manager.synthesize("Hi."); }}) {
+    EXPECT_EQ(messageOf(call), "Model PocketTTS small model not initialized not found");
+  }
+
+  writeBytes(dir_.path() / "constants_bin" / "alba.safetensors", alba());
+  manager.load(dir_.path());
+  EXPECT_TRUE(manager.isInitialized());
+  EXPECT_EQ(manager.availableVoices(), (std::vector<std::string>{"alba"}));
+  const auto samples = manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1);
+  EXPECT_EQ(samples.size(), 8u * 1920);
+  // The snapshot is kept: the file is not read again.
+  fs::remove(dir_.path() / "constants_bin" / "alba.safetensors");
+  EXPECT_EQ(manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1), samples);
+  const fs::path output = dir_.path() / "out.wav";
+  manager.synthesizeToFile("Hi.", output, std::nullopt, 0.0f, 1);
+  EXPECT_EQ(fs::file_size(output), 44u + 8 * 1920 * 2);
+  // A reload forgets it.
+  manager.load(dir_.path());
+  EXPECT_NE(messageOf([&] { manager.makeSession(); }), "no error");
 }
 
 }  // namespace

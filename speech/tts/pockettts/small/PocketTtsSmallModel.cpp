@@ -6,7 +6,7 @@
 
 #include "platform/text/Unicode.h"
 
-namespace sonwick::PocketTtsSmallModels {
+namespace sonwick::PocketTtsSmallModelInfo {
 
 namespace {
 using Model = PocketTtsSmallModel;
@@ -58,4 +58,4 @@ std::string repoSubdirectory(Model model) {
 
 std::string_view defaultVoice(Model model) { return model == Model::zevizi31m ? "default" : "alba"; }
 
-}  // namespace sonwick::PocketTtsSmallModels
+}  // namespace sonwick::PocketTtsSmallModelInfo

@@ -23,7 +23,7 @@ inline constexpr std::array<PocketTtsSmallModel, 7> allPocketTtsSmallModels = {
     PocketTtsSmallModel::english7mRefl, PocketTtsSmallModel::english2m, PocketTtsSmallModel::english2mRefl,
     PocketTtsSmallModel::zevizi31m};
 
-namespace PocketTtsSmallModels {
+namespace PocketTtsSmallModelInfo {
 std::string_view rawValue(PocketTtsSmallModel model);
 std::optional<PocketTtsSmallModel> fromRawValue(std::string_view raw);
 // Lower-cased; a raw value, else with "_" as "-" one of the short names ("7m", "english-7m-refl",
@@ -31,6 +31,6 @@ std::optional<PocketTtsSmallModel> fromRawValue(std::string_view raw);
 std::optional<PocketTtsSmallModel> fromName(std::string_view name);
 std::string repoSubdirectory(PocketTtsSmallModel model);
 std::string_view defaultVoice(PocketTtsSmallModel model);
-}  // namespace PocketTtsSmallModels
+}  // namespace PocketTtsSmallModelInfo
 
 }  // namespace sonwick
