@@ -14,11 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!json || !json->is_object()) return 0;
   try {
     const auto arch = PocketTtsSmallArch::fromJson(*json);
-    // The ramp is at most one frame long; frames far beyond a real one are only memory to the fuzzer.
-    if (arch.frameSize <= 1 << 16) {
-      const auto ramp = arch.fadeInRamp();
-      if (ramp.size() > static_cast<std::size_t>(arch.frameSize > 0 ? arch.frameSize : 0)) __builtin_trap();
-    }
+    // A decoded frame size is bounded, and the ramp is at most one frame long.
+    if (arch.frameSize < 1 || arch.frameSize > PocketTtsSmallArch::maxFrameSize) __builtin_trap();
+    if (arch.fadeInRamp().size() > static_cast<std::size_t>(arch.frameSize)) __builtin_trap();
     if (PocketTtsSmallArch::fromJson(arch.toJson()) != arch) __builtin_trap();
   } catch (const quillory::json::DecodeError&) {
   }

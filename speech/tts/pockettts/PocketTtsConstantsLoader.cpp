@@ -255,11 +255,16 @@ PocketTtsConstantsBundle load(const std::filesystem::path& packFolder) {
   return {std::move(bosEmbedding), std::move(textEmbedTable), std::move(*tokenizer), std::move(bosBeforeVoice)};
 }
 
-PocketTtsVoiceData loadVoice(const std::string& voice, const std::filesystem::path& packFolder) {
+std::string voiceFileStem(const std::string& voice) {
   std::string name;
   for (char32_t c : quillory::text::scalars(voice)) {
     if (quillory::text::isLetter(c) || quillory::text::isNumber(c) || c == U'_') quillory::text::appendUtf8(name, c);
   }
+  return name;
+}
+
+PocketTtsVoiceData loadVoice(const std::string& voice, const std::filesystem::path& packFolder) {
+  const std::string name = voiceFileStem(voice);
   if (name.empty()) throw LoadError::fileNotFound("invalid voice name: " + voice);
   const auto file = packFolder / "constants_bin" / (name + ".safetensors");
   if (!std::filesystem::exists(file)) throw LoadError::fileNotFound(name + ".safetensors");

@@ -85,6 +85,8 @@ std::string readFileBytes(const std::filesystem::path& file);
 std::vector<float> floatsAt(std::span<const std::uint8_t> bytes, std::int64_t offset, std::int64_t count);
 // The signed 64-bit little-endian integer at `offset`.
 std::int64_t int64At(std::span<const std::uint8_t> bytes, std::int64_t offset);
+// The voice name's letters, digits and "_", in order: the stem of its file.
+std::string voiceFileStem(const std::string& voice);
 // A shipped voice; the name keeps only its letters, digits and "_".
 PocketTtsVoiceData loadVoice(const std::string& voice, const std::filesystem::path& packFolder);
 

@@ -40,6 +40,12 @@ PocketTtsSmallArch PocketTtsSmallArch::fromJson(const Json& j) {
   a.insertBosBeforeVoice = requireBool(j, "insert_bos_before_voice");
   a.sampleRate = requireInt(j, "sample_rate");
   a.frameSize = requireInt(j, "frame_size");
+  // The frame sizes buffers per frame (the fade-in ramp, the decoder's output); a value no decoder
+  // produces would have them allocate gigabytes.
+  if (a.frameSize < 1 || a.frameSize > maxFrameSize) {
+    throw quillory::json::DecodeError("member \"frame_size\" is " + std::to_string(a.frameSize) +
+                                      ", outside 1 to " + std::to_string(maxFrameSize));
+  }
   a.upsampleStride = requireInt(j, "upsample_stride");
   a.mimiDecoderDim = requireInt(j, "mimi_decoder_dim");
   a.mimiDecoderLayers = requireInt(j, "mimi_decoder_layers");

@@ -35,7 +35,7 @@ struct PocketTtsSmallArch {
   std::optional<int> textRank;
   bool insertBosBeforeVoice = false;
   int sampleRate = 0;
-  int frameSize = 0;
+  int frameSize = 0;  // samples per frame: 1 to maxFrameSize
   int upsampleStride = 0;
   int mimiDecoderDim = 0;
   int mimiDecoderLayers = 0;
@@ -48,6 +48,9 @@ struct PocketTtsSmallArch {
   std::optional<std::string> fadeInShape;
 
   bool operator==(const PocketTtsSmallArch&) const = default;
+
+  // One second at 48 kHz, 25 times the packs' 1920.
+  static constexpr int maxFrameSize = 48000;
 
   static PocketTtsSmallArch load(const std::filesystem::path& packFolder);
   static PocketTtsSmallArch fromJson(const quillory::json::Json& json);

@@ -44,6 +44,10 @@ TEST(PocketTtsSmallArch, RefusesMissingOrMistypedKeys) {
       {"temperature", "hot"},
       {"eos_tail_extra", 1.5},
       {"fade_in", 1},
+      {"frame_size", 0},
+      {"frame_size", -1920},
+      {"frame_size", 48001},
+      {"frame_size", 2147483647},
   };
   for (const auto& [key, value] : cases) {
     SCOPED_TRACE(key + " = " + value.dump());
@@ -58,6 +62,15 @@ TEST(PocketTtsSmallArch, RefusesMissingOrMistypedKeys) {
   auto whole = archJson();
   whole["d_model"] = 512.0;  // a whole number written with a fraction part is still an integer
   EXPECT_EQ(PocketTtsSmallArch::fromJson(whole).dModel, 512);
+  whole["frame_size"] = 48000;
+  EXPECT_EQ(PocketTtsSmallArch::fromJson(whole).frameSize, 48000);
+  whole["frame_size"] = 2147483647;
+  try {
+    PocketTtsSmallArch::fromJson(whole);
+    ADD_FAILURE() << "accepted";
+  } catch (const DecodeError& error) {
+    EXPECT_STREQ(error.what(), "member \"frame_size\" is 2147483647, outside 1 to 48000");
+  }
 }
 
 TEST(PocketTtsSmallArch, EncodesWhatItDecoded) {

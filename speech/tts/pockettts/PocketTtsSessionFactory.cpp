@@ -1,0 +1,107 @@
+#include "speech/tts/pockettts/PocketTtsSessionFactory.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "speech/runtime/AppLogger.h"
+#include "speech/tts/pockettts/PocketTtsFlowLM.h"
+#include "speech/tts/pockettts/PocketTtsTextPreparation.h"
+
+namespace sonwick::PocketTtsSessionFactory {
+
+namespace {
+
+constexpr int capacity = PocketTtsConstants::kvCacheMaxLen;
+
+const AppLogger& logger() {
+  static const AppLogger instance("PocketTtsSynthesizer");
+  return instance;
+}
+
+}  // namespace
+
+std::uint64_t randomSeed() {
+  std::uint64_t seed = 0;
+  auto* bytes = reinterpret_cast<unsigned char*>(&seed);
+  for (std::size_t got = 0; got < sizeof seed;) {
+    const ssize_t n = getrandom(bytes + got, sizeof seed - got, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "getrandom");
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  return seed;
+}
+
+std::unique_ptr<PocketTtsSession> makeSession(const PocketTtsModelStore& store, const PocketTtsVoiceData& voice,
+                                              std::optional<float> temperature, std::optional<std::uint64_t> seed,
+                                              PocketTtsLanguage language) {
+  if (store.placement() == PocketTtsModelPlacement::aneState) {
+    return makeStateSession(store, voice, temperature, seed, capacity, language);
+  }
+  auto constants = store.constants();
+  auto condStep = store.condStep();
+  auto flowlmStep = store.flowlmStep();
+  auto flowDecoder = store.flowDecoder();
+  auto mimiDecoder = store.mimiDecoder();
+  auto condKeys = store.condLayerKeys();
+  const bool useCondPrefill = store.hasCondPrefill();
+  std::optional<PocketTtsLayerKeys> condPrefillKeys;
+  auto conditioner = condStep;
+  if (useCondPrefill) {
+    condPrefillKeys = store.condPrefillLayerKeys();
+    conditioner = store.condPrefill();
+  }
+  auto flowlmKeys = store.flowlmLayerKeys();
+  auto mimiKeys = store.mimiDecoderKeys();
+  const auto packFolder = store.repoDir();
+
+  PocketTtsMimiState mimiState{PocketTtsMimiState::loadInitial(packFolder, mimiKeys.stateShapes)};
+  PocketTtsFlowLM::CondModels models{condStep.get(), &condKeys, conditioner.get(),
+                                     condPrefillKeys ? &*condPrefillKeys : nullptr, useCondPrefill};
+  auto voiceState = PocketTtsFlowLM::prefillKVCache(voice, {}, constants->bosBeforeVoice, models);
+  const std::int64_t position = voiceState.currentPosition();
+  logger().info("Session voice prefill at position " + std::to_string(position));
+
+  PocketTtsSession::Settings settings{mimiDecoder,
+                                      std::move(mimiKeys),
+                                      constants,
+                                      temperature.value_or(defaultTemperature(language)),
+                                      language,
+                                      PocketTtsSynthesizer::chunkTokenBudget(capacity, position, capacity),
+                                      position,
+                                      std::move(mimiState),
+                                      seed ? *seed : randomSeed()};
+  PocketTtsSession::IOBackend io{condStep,    conditioner,         useCondPrefill, flowlmStep, flowDecoder,
+                                 condKeys,    condPrefillKeys,     flowlmKeys,     std::move(voiceState)};
+  return std::make_unique<PocketTtsSession>(std::move(settings), std::move(io));
+}
+
+std::unique_ptr<PocketTtsSession> makeStateSession(const PocketTtsModelStore& store, const PocketTtsVoiceData& voice,
+                                                   std::optional<float> temperature,
+                                                   std::optional<std::uint64_t> seed, int maxTokensPerChunk,
+                                                   PocketTtsLanguage language) {
+  auto constants = store.constants();
+  auto stateModels = store.stateModels();
+  auto mimiDecoder = store.mimiDecoder();
+  auto mimiKeys = store.mimiDecoderKeys();
+  const auto packFolder = store.repoDir();
+  PocketTtsMimiState mimiState{PocketTtsMimiState::loadInitial(packFolder, mimiKeys.stateShapes)};
+  const std::int64_t position = PocketTtsSynthesizer::voiceCachePosition(voice);
+  PocketTtsSession::Settings settings{mimiDecoder,
+                                      std::move(mimiKeys),
+                                      constants,
+                                      temperature.value_or(defaultTemperature(language)),
+                                      language,
+                                      PocketTtsSynthesizer::chunkTokenBudget(maxTokensPerChunk, position, capacity),
+                                      position,
+                                      std::move(mimiState),
+                                      seed ? *seed : randomSeed()};
+  return std::make_unique<PocketTtsSession>(std::move(settings),
+                                            PocketTtsSession::StateBackend{std::move(stateModels), voice});
+}
+
+}  // namespace sonwick::PocketTtsSessionFactory

@@ -1,0 +1,32 @@
+#pragma once
+// Opens started streaming sessions over a loaded model store: for the IO placements the voice is
+// conditioned into a key/value cache once, which every chunk then copies; for the state placement
+// the session gets the multifunction model and the voice, which it turns into a snapshot itself.
+//
+// The store is handed in by the caller (the manager that owns it). Errors: modelNotFound for
+// what the store lacks (in the order the models are needed), processingFailed for a voice that
+// cannot be conditioned or leaves no room; model errors pass through. No session escapes a
+// failure.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "speech/tts/pockettts/PocketTtsModelStore.h"
+#include "speech/tts/pockettts/PocketTtsSession.h"
+
+namespace sonwick::PocketTtsSessionFactory {
+
+// Absent temperature: the language's default; absent seed: 8 bytes of the system's random source.
+std::unique_ptr<PocketTtsSession> makeSession(const PocketTtsModelStore& store, const PocketTtsVoiceData& voice,
+                                              std::optional<float> temperature, std::optional<std::uint64_t> seed,
+                                              PocketTtsLanguage language);
+
+std::unique_ptr<PocketTtsSession> makeStateSession(const PocketTtsModelStore& store, const PocketTtsVoiceData& voice,
+                                                   std::optional<float> temperature,
+                                                   std::optional<std::uint64_t> seed, int maxTokensPerChunk,
+                                                   PocketTtsLanguage language);
+
+// 8 bytes of the system's random source.
+std::uint64_t randomSeed();
+
+}  // namespace sonwick::PocketTtsSessionFactory

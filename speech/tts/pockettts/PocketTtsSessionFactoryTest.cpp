@@ -1,0 +1,129 @@
+#include "speech/tts/pockettts/PocketTtsSessionFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/files/PrivateTempDir.h"
+#include "platform/log/Logger.h"
+#include "speech/tts/pockettts/PocketTtsTestFiles.h"
+#include "speech/tts/pockettts/PocketTtsTestModels.h"
+
+namespace sonwick {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ml = quillory::ml;
+using namespace pockettts_test;
+
+// A german pack on disk for the ane placement (named split caches) or the state placement, whose
+// models the loader serves.
+class PocketTtsSessionFactoryTest : public ::testing::Test {
+ protected:
+  fs::path pack() const { return base_.path() / "Models" / "pocket-tts" / "v2.1" / "german"; }
+
+  std::unique_ptr<PocketTtsModelStore> loadedStore(PocketTtsModelPlacement placement, bool withBos = true) {
+    const fs::path constants = pack() / "constants_bin";
+    writeBytes(constants / "bos_emb.bin", floatBytes(std::vector<float>(32, 0.5f)));
+    writeBytes(constants / "text_embed_table.bin", floatBytes(std::vector<float>(128 * 1024, 0.25f)));
+    writeBytes(constants / "tokenizer.model", "");
+    if (withBos) writeBytes(constants / "bos_before_voice.bin", floatBytes(std::vector<float>(1024, -1.0f)));
+    const auto serve = [&](const std::string& name, std::shared_ptr<ml::Model> model) {
+      fs::create_directories(pack() / name);
+      loader_.add(pack() / name, [model](const ml::ModelConfiguration&) { return model; });
+    };
+    serve("mimi_decoder.mlmodelc", mimiDecoder());
+    if (placement == PocketTtsModelPlacement::aneState) {
+      fs::create_directories(pack() / "pocket_state.mlmodelc");
+      auto functions = std::make_shared<PocketTtsStateModels>(state_.make());
+      loader_.addFunction(pack() / "pocket_state.mlmodelc", "prefill",
+                          [functions](const ml::ModelConfiguration&) { return functions->prefill; });
+      loader_.addFunction(pack() / "pocket_state.mlmodelc", "generate",
+                          [functions](const ml::ModelConfiguration&) { return functions->generate; });
+    } else {
+      serve("cond_prefill_ane.mlmodelc", cond_);
+      serve("flowlm_step_ane.mlmodelc", step_);
+      serve("flow_decoder_fused.mlmodelc", std::make_shared<FlowDecoder>());
+    }
+    auto store = std::make_unique<PocketTtsModelStore>(PocketTtsLanguage::german, base_.path(),
+                                                       PocketTtsPrecision::fp16, placement,
+                                                       PocketTtsComputeUnits::defaults(), loader_);
+    store->loadIfNeeded();
+    return store;
+  }
+
+  quillory::files::PrivateTempDir base_{"pocket-factory"};
+  ml::FakeModelLoader loader_;
+  std::shared_ptr<Transformer> cond_ = std::make_shared<Transformer>(6, true);
+  std::shared_ptr<Transformer> step_ = std::make_shared<Transformer>(6, true);
+  StateFunctions state_{6};
+};
+
+std::string messageOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const PocketTTSError& error) {
+    return error.message();
+  }
+  return "no error";
+}
+
+TEST_F(PocketTtsSessionFactoryTest, APromptVoiceIsConditionedOnceBehindItsStartRow) {
+  auto store = loadedStore(PocketTtsModelPlacement::ane);
+  quillory::ScopedLogCapture capture;
+  PocketTtsVoiceData voice{std::vector<float>(125 * 1024, 0.5f), 125, std::nullopt};
+  auto session = PocketTtsSessionFactory::makeSession(*store, voice, std::nullopt, 3, PocketTtsLanguage::german);
+  ASSERT_EQ(cond_->calls.size(), 1u);  // cond_prefill: 126 rows in one window
+  EXPECT_EQ(cond_->calls[0].at("valid_len").value(0), 126);
+  EXPECT_EQ(cond_->calls[0].at("conditioning").value(0), -1.0f);
+  const auto messages = capture.sink().messages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Session voice prefill at position 126"), messages.end());
+  session->enqueue("Hallo.");
+  session->finish();
+  auto frames = session->frames();
+  int count = 0;
+  while (frames->next()) ++count;
+  EXPECT_EQ(count, 37);  // no end of speech: the one-word budget
+  // The chunk starts from the voice (the pack's empty tokenizer gives the text no tokens).
+  ASSERT_FALSE(step_->calls.empty());
+  EXPECT_EQ(step_->calls[0].at("position0").value(0), 126);
+
+  // An empty prompt needs no start row and no prediction.
+  cond_->calls.clear();
+  PocketTtsSessionFactory::makeSession(*store, {}, 0.5f, 3, PocketTtsLanguage::german);
+  EXPECT_TRUE(cond_->calls.empty());
+}
+
+TEST_F(PocketTtsSessionFactoryTest, RefusesVoicesThatCannotBeConditioned) {
+  auto store = loadedStore(PocketTtsModelPlacement::ane, false);
+  PocketTtsVoiceData prompt{std::vector<float>(3 * 1024), 3, std::nullopt};
+  EXPECT_EQ(messageOf([&] { PocketTtsSessionFactory::makeSession(*store, prompt, {}, 1, PocketTtsLanguage::german); }),
+            "PocketTTS v1 cloned-voice prefill requires bos_before_voice constant. Re-download the language pack to "
+            "get constants_bin/bos_before_voice.bin (added in the Sonwick #592 fix).");
+  // A shipped voice needs no start row, but one ending at 511 leaves no room.
+  PocketTtsVoiceCacheSnapshot full;
+  full.cacheSeqLen = 511;
+  full.layers.assign(6, {std::vector<float>(511 * 2048), 511});
+  EXPECT_EQ(messageOf([&] {
+              PocketTtsSessionFactory::makeSession(*store, {{}, 0, full}, {}, 1, PocketTtsLanguage::german);
+            }),
+            "PocketTTS voice conditioning uses 511 of 512 cache positions, leaving too little room for generation");
+  EXPECT_EQ(messageOf([&] { PocketTtsSessionFactory::makeStateSession(*store, {}, {}, 1, 512, PocketTtsLanguage::german); }),
+            "PocketTTS state models not loaded");
+}
+
+TEST_F(PocketTtsSessionFactoryTest, TheStatePlacementGetsAStateSession) {
+  auto store = loadedStore(PocketTtsModelPlacement::aneState);
+  auto session = PocketTtsSessionFactory::makeSession(*store, {}, {}, 5, PocketTtsLanguage::german);
+  session->enqueue("Hallo.");
+  session->finish();
+  auto frames = session->frames();
+  int count = 0;
+  while (frames->next()) ++count;
+  EXPECT_EQ(count, 37);
+  EXPECT_TRUE(cond_->calls.empty());
+  EXPECT_NE(PocketTtsSessionFactory::randomSeed(), PocketTtsSessionFactory::randomSeed());
+}
+
+}  // namespace
+}  // namespace sonwick

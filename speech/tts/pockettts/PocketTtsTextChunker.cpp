@@ -1,0 +1,344 @@
+#include "speech/tts/pockettts/PocketTtsTextChunker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/text/Unicode.h"
+
+namespace sonwick::PocketTtsSynthesizer {
+
+namespace text = quillory::text;
+
+namespace {
+
+// The one scalar of a grapheme, or 0 for a cluster of several.
+char32_t single(const std::string& grapheme) {
+  const auto s = text::scalars(grapheme);
+  return s.size() == 1 ? s.front() : 0;
+}
+
+bool isClosing(char32_t c) {
+  return c == U'"' || c == U'\'' || c == U')' || c == U']' || c == U'\u00BB' || c == U'\u201D' || c == U'\u2019';
+}
+bool isSentenceTerminator(char32_t c) { return c == U'.' || c == U'!' || c == U'?'; }
+bool isLineBreak(char32_t c) {
+  return c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' || c == U'\u0085' || c == U'\u2028' || c == U'\u2029';
+}
+bool isSpaceNotNewline(char32_t c) { return text::isWhiteSpace(c) && !isLineBreak(c); }
+std::string trimSpaces(std::string_view s) { return text::trimmedWhere(s, isSpaceNotNewline); }
+
+const std::set<std::string>& abbreviations(PocketTtsLanguage language) {
+  static const std::set<std::string> english = {
+      "dr",  "mr",  "mrs", "ms",  "prof", "sr",  "jr",  "st",   "vs",  "etc", "inc", "ltd", "co",
+      "corp", "dept", "univ", "govt", "approx", "avg", "est", "gen", "gov", "hon", "sgt", "cpl", "pvt",
+      "capt", "lt",  "col", "maj", "cmdr", "adm", "rev", "sen",  "rep", "e.g", "i.e"};
+  static const std::set<std::string> french = {
+      "m",  "mm",  "mme", "mmes", "mlle", "mlles", "mtre", "mtres", "dr", "drs", "pr",   "prs", "me",
+      "mes", "st", "ste", "sts",  "stes", "etc",   "cf",   "ibid",  "op", "cit", "ndlr", "nb",  "p",
+      "pp", "vol", "chap", "tome", "fig", "av",    "bd",   "bld",   "rte", "no", "nos"};
+  return language == PocketTtsLanguage::french24L ? french : english;
+}
+
+std::vector<std::string> blankWords(const std::string& value) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (start <= value.size()) {
+    const std::size_t blank = std::min(value.find(' ', start), value.size());
+    if (blank > start) words.push_back(value.substr(start, blank - start));
+    start = blank + 1;
+  }
+  return words;
+}
+
+bool isWordScalar(char32_t c) { return text::isLetter(c) || text::isNumber(c) || text::isMark(c) || c == U'_'; }
+
+// Whether the text ends in a decimal number followed only by non-word characters: a digit, a
+// period or comma, digits, then anything but word characters.
+bool endsInDecimal(const std::string& value) {
+  const std::u32string s = text::scalars(value);
+  std::size_t j = s.size();
+  while (j > 0 && !isWordScalar(s[j - 1])) --j;
+  std::size_t k = j;
+  while (k > 0 && text::isDecimalDigit(s[k - 1])) --k;
+  if (k == j || k < 2) return false;
+  return (s[k - 1] == U'.' || s[k - 1] == U',') && text::isDecimalDigit(s[k - 2]);
+}
+
+std::string joined(const std::string& a, bool space, const std::string& b) { return a + (space ? " " : "") + b; }
+
+}  // namespace
+
+std::size_t ChunkLimits::tokenCount(std::string_view value) const { return tokenizer.encode(value).size(); }
+
+bool ChunkLimits::fits(std::string_view value, bool isMidSentence) const {
+  const std::string prepared = prepareText(value, isMidSentence, language).text;
+  const auto tokens = static_cast<std::int64_t>(tokenCount(prepared));
+  return tokens <= maxTokens && voiceCachePosition + tokens + estimateMaxFrames(prepared) <= kvCacheMaxLen;
+}
+
+std::vector<std::string> splitSentences(std::string_view input, PocketTtsLanguage language) {
+  const std::vector<std::string> g = text::graphemes(input);
+  const auto& known = abbreviations(language);
+  std::vector<std::string> sentences;
+  std::string current;
+  std::size_t consumed = 0;
+  const auto end = [&] {
+    std::string t = trimSpaces(current);
+    if (!t.empty()) sentences.push_back(std::move(t));
+    current.clear();
+  };
+  const auto endWithClosing = [&](std::size_t i) {
+    std::size_t j = i + 1;
+    while (j < g.size() && isClosing(single(g[j]))) current += g[j++];
+    consumed = j;
+    end();
+  };
+  for (std::size_t i = 0; i < g.size(); ++i) {
+    if (i < consumed) continue;
+    current += g[i];
+    const char32_t ch = single(g[i]);
+    if (!isSentenceTerminator(ch)) continue;
+    const bool last = i + 1 == g.size();
+    if (!last && isSentenceTerminator(single(g[i + 1]))) continue;
+    if (ch == U'.') {
+      std::string word = trimSpaces(current);
+      word.pop_back();  // the period
+      if (const auto blank = word.rfind(' '); blank != std::string::npos) word = word.substr(blank + 1);
+      if (known.contains(text::toLower(word))) continue;
+      const auto wordScalars = text::scalars(word);
+      if (text::graphemeCount(word) == 1 && wordScalars.size() == 1 && text::isUppercase(wordScalars.front())) continue;
+      if (last) {
+        end();
+        continue;
+      }
+      const auto next = text::scalars(g[i + 1]);
+      if (!next.empty() && (text::isLetter(next.front()) || text::isNumber(next.front()))) continue;
+      endWithClosing(i);
+      continue;
+    }
+    if (last) {
+      end();
+    } else {
+      endWithClosing(i);
+    }
+  }
+  end();
+  return sentences;
+}
+
+std::vector<Clause> splitClauses(std::string_view sentence) {
+  const std::vector<std::string> g = text::graphemes(sentence);
+  std::vector<Clause> clauses;
+  std::string current;
+  bool pendingSpace = false;
+  std::vector<bool> brackets;
+  const auto flush = [&] {
+    std::string t = trimSpaces(current);
+    if (!t.empty()) {
+      const auto s = text::scalars(current);
+      clauses.push_back({std::move(t), pendingSpace || text::isWhiteSpace(s.front())});
+      pendingSpace = text::isWhiteSpace(s.back());
+    } else {
+      pendingSpace = pendingSpace || !current.empty();
+    }
+    current.clear();
+  };
+  for (std::size_t i = 0; i < g.size(); ++i) {
+    const char32_t ch = single(g[i]);
+    const bool prevBlank = i > 0 && g[i - 1] == " ";
+    const bool nextBlank = i + 1 < g.size() && g[i + 1] == " ";
+    if (ch == U'(' || ch == U'[') {
+      brackets.push_back(prevBlank);
+      if (prevBlank) flush();
+    }
+    current += g[i];
+    bool split = false;
+    if (ch == U'\u2013' || ch == U'-') {
+      split = prevBlank && nextBlank;
+    } else if (ch == U')' || ch == U']') {
+      if (!brackets.empty()) {
+        split = brackets.back() && nextBlank;
+        brackets.pop_back();
+      }
+    } else if (ch == U'\u2026') {
+      split = nextBlank;
+    } else if (ch == U',' || ch == U';' || ch == U':' || ch == U'\u2014') {
+      split = true;
+    }
+    if (split && ch == U',' && i > 0 && i + 1 < g.size()) {
+      const auto before = text::scalars(g[i - 1]);
+      const auto after = text::scalars(g[i + 1]);
+      // A thousands separator.
+      if (!before.empty() && !after.empty() && text::isNumber(before.back()) && text::isNumber(after.front())) {
+        split = false;
+      }
+    }
+    if (split) flush();
+  }
+  flush();
+  return clauses;
+}
+
+std::vector<std::string> splitByWords(const std::string& value, const ChunkLimits& limits) {
+  const std::vector<std::string> words = blankWords(value);
+  const std::size_t n = words.size();
+  const auto piece = [&](std::size_t a, std::size_t b) {
+    std::string out;
+    for (std::size_t i = a; i < b; ++i) out += (i > a ? " " : "") + words[i];
+    return out;
+  };
+  const auto fits = [&](std::size_t a, std::size_t b) { return limits.fits(piece(a, b), false); };
+  if (n < 2) return {value};
+
+  // Backward greedy: the ends of pieces packed as full as possible from the end of the text.
+  std::vector<std::size_t> ends = {n};
+  for (std::size_t k = n; k != 0;) {
+    std::size_t s = 0;
+    if (k > 1) {
+      for (std::size_t j = k - 1; j >= 1; --j) {
+        if (!fits(j - 1, k)) {
+          s = j;
+          break;
+        }
+      }
+    }
+    ends.push_back(s);
+    k = s;
+  }
+  const std::size_t m = ends.size() - 1;
+  if (m == 1) return {value};
+
+  std::vector<double> cum(n + 1, 0.0);
+  for (std::size_t i = 0; i < n; ++i) cum[i + 1] = cum[i] + static_cast<double>(limits.tokenCount(words[i]));
+
+  std::vector<std::size_t> bounds;
+  std::size_t prev = 0;
+  for (std::size_t b = 0; b + 2 <= m; ++b) {
+    const std::size_t remaining = m - b;
+    const std::size_t latest = n - m + 1 + b;
+    const std::size_t lo = std::max(prev + 1, ends[m - 1 - b]);
+    const std::size_t hi = std::max(latest, lo);
+    std::size_t g = hi;
+    if (lo < latest) {
+      const double ideal = (cum[n] - cum[prev]) / static_cast<double>(remaining);
+      g = lo;
+      while (std::fabs(cum[g + 1] - cum[prev] - ideal) < std::fabs(cum[g] - cum[prev] - ideal)) {
+        if (g + 1 < latest) {
+          ++g;
+        } else {
+          g = hi;
+          break;
+        }
+      }
+    }
+    while (g > lo && !fits(prev, g)) --g;
+    bounds.push_back(g);
+    prev = g;
+  }
+  bounds.push_back(n);
+
+  const auto startsOf = [](const std::vector<std::size_t>& ends) {
+    std::vector<std::size_t> starts = {0};
+    starts.insert(starts.end(), ends.begin(), ends.end() - 1);
+    return starts;
+  };
+  std::vector<std::size_t> starts = startsOf(bounds);
+  bool valid = true;
+  for (std::size_t x = 0; x < bounds.size() && valid; ++x) {
+    if (bounds[x] - starts[x] >= 2 && !fits(starts[x], bounds[x])) valid = false;
+  }
+  if (!valid) {
+    bounds.clear();
+    for (std::size_t s = 0; s < n;) {
+      std::size_t e = s + 1;
+      while (e < n && fits(s, e + 1)) ++e;
+      bounds.push_back(e);
+      s = e;
+    }
+    starts = startsOf(bounds);
+  }
+
+  // A one-word tail borrows the previous piece's last word when both still fit.
+  const std::size_t count = bounds.size();
+  if (count >= 2 && bounds[count - 1] - starts[count - 1] == 1 && bounds[count - 2] - starts[count - 2] >= 2) {
+    const std::size_t moved = bounds[count - 2] - 1;
+    if (fits(starts[count - 2], moved) && fits(moved, n)) {
+      bounds[count - 2] = moved;
+      starts[count - 1] = moved;
+    }
+  }
+  std::vector<std::string> pieces;
+  for (std::size_t x = 0; x < bounds.size(); ++x) pieces.push_back(piece(starts[x], bounds[x]));
+  return pieces;
+}
+
+std::vector<std::string> splitLongSentence(const std::string& sentence, const ChunkLimits& limits) {
+  std::vector<Clause> merged;
+  for (auto& clause : splitClauses(sentence)) {
+    if (!merged.empty() && endsInDecimal(merged.back().text)) {
+      std::string candidate = joined(merged.back().text, clause.spaceBefore, clause.text);
+      if (limits.fits(candidate, false)) {
+        merged.back().text = std::move(candidate);
+        continue;
+      }
+    }
+    merged.push_back(std::move(clause));
+  }
+  std::vector<std::string> result;
+  std::string current;
+  for (const auto& [t, spaceBefore] : merged) {
+    const std::string candidate = current.empty() ? t : joined(current, spaceBefore, t);
+    if (limits.fits(candidate, false)) {
+      current = candidate;
+      continue;
+    }
+    if (!current.empty()) result.push_back(current);
+    if (limits.fits(t, false)) {
+      current = t;
+    } else {
+      for (auto& piece : splitByWords(t, limits)) result.push_back(std::move(piece));
+      current.clear();
+    }
+  }
+  if (!current.empty()) result.push_back(current);
+  if (result.empty()) return {sentence};
+  return result;
+}
+
+std::vector<TextChunk> chunkText(std::string_view input, const ChunkLimits& limits) {
+  const std::string normalized = normalizeText(input, limits.language);
+  const auto target = static_cast<std::size_t>(std::max(0, std::min(limits.maxTokens, limits.preferredTokens)));
+  if (limits.tokenCount(normalized) <= target && limits.fits(normalized, false)) return {{normalized, false}};
+  std::vector<TextChunk> pieces;
+  for (const auto& sentence : splitSentences(normalized, limits.language)) {
+    if (limits.fits(sentence, false)) {
+      pieces.push_back({sentence, false});
+      continue;
+    }
+    bool first = true;
+    for (auto& part : splitLongSentence(sentence, limits)) {
+      pieces.push_back({std::move(part), !first});
+      first = false;
+    }
+  }
+  if (pieces.empty()) return {{normalized, false}};
+  std::vector<TextChunk> chunks;
+  TextChunk current = pieces.front();
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    const TextChunk& next = pieces[i];
+    if (next.isMidSentence == current.isMidSentence) {
+      std::string candidate = current.text + " " + next.text;
+      if (limits.tokenCount(candidate) <= target && limits.fits(candidate, current.isMidSentence)) {
+        current.text = std::move(candidate);
+        continue;
+      }
+    }
+    chunks.push_back(std::move(current));
+    current = next;
+  }
+  chunks.push_back(std::move(current));
+  return chunks;
+}
+
+}  // namespace sonwick::PocketTtsSynthesizer

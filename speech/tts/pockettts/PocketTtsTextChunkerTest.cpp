@@ -1,0 +1,117 @@
+#include "speech/tts/pockettts/PocketTtsTextChunker.h"
+
+#include <gtest/gtest.h>
+
+#include "speech/tts/pockettts/PocketTtsTestModels.h"
+
+namespace sonwick {
+namespace {
+
+namespace synth = PocketTtsSynthesizer;
+using Strings = std::vector<std::string>;
+
+// Single-character pieces: a text's token count is its character count plus one (the leading
+// "▁"), so the limits below are easy to reason about.
+const SentencePieceTokenizer& tokenizer() {
+  static const SentencePieceTokenizer instance = pockettts_test::characterTokenizer();
+  return instance;
+}
+
+synth::ChunkLimits limits(int maxTokens, int preferred = 50, PocketTtsLanguage language = PocketTtsLanguage::english) {
+  return {tokenizer(), maxTokens, preferred, 0, language, 512};
+}
+
+TEST(PocketTtsTextChunker, SentencesEndAtTerminatorsButNotAtAbbreviationsInitialsOrNumbers) {
+  using Language = PocketTtsLanguage;
+  const std::vector<std::tuple<std::string, Language, Strings>> cases = {
+      {"Dr. Smith arrived. He sat down.", Language::english, {"Dr. Smith arrived.", "He sat down."}},
+      {"It costs 3.50 today. Really?! Yes.", Language::english, {"It costs 3.50 today.", "Really?!", "Yes."}},
+      {"(He left.) Then he came back.", Language::english, {"(He left.)", "Then he came back."}},
+      {"J. R. R. Tolkien wrote books. Done", Language::english, {"J. R. R. Tolkien wrote books.", "Done"}},
+      {"Use e.g. this one.", Language::english, {"Use e.g. this one."}},
+      {"Use e.g. this one.", Language::french24L, {"Use e.g.", "this one."}},
+      {"M. Dupont arrive. Il part.", Language::english, {"M. Dupont arrive.", "Il part."}},
+      {"Wait... what", Language::english, {"Wait...", "what"}},
+      {"version 2.0 is out", Language::english, {"version 2.0 is out"}},
+      {"He said \u201CGo!\u201D Then left.", Language::english, {"He said \u201CGo!\u201D", "Then left."}},
+      {"", Language::english, {}},
+  };
+  for (const auto& [text, language, sentences] : cases) {
+    EXPECT_EQ(synth::splitSentences(text, language), sentences) << text;
+  }
+}
+
+TEST(PocketTtsTextChunker, ClausesSplitAtSeparatorsSpacedDashesAndBracketGroups) {
+  using C = synth::Clause;
+  EXPECT_EQ(synth::splitClauses("Well, if you ask me (and you did) the answer - in short - is no; but 1,000 people "
+                                "disagree\u2026 fine"),
+            (std::vector<C>{{"Well,", false},
+                            {"if you ask me", true},
+                            {"(and you did)", true},
+                            {"the answer -", true},
+                            {"in short -", true},
+                            {"is no;", true},
+                            {"but 1,000 people disagree\u2026", true},
+                            {"fine", true}}));
+  EXPECT_EQ(synth::splitClauses("A well-known fact: x(y) and [z] \u2013 or not."),
+            (std::vector<C>{{"A well-known fact:", false},
+                            {"x(y) and", true},
+                            {"[z]", true},
+                            {"\u2013", true},
+                            {"or not.", true}}));
+  EXPECT_EQ(synth::splitClauses("a,b"), (std::vector<C>{{"a,", false}, {"b", false}}));
+  EXPECT_TRUE(synth::splitClauses("").empty());
+}
+
+TEST(PocketTtsTextChunker, WholeTextsSentencesAndMerges) {
+  // Empty: one empty chunk.
+  EXPECT_EQ(synth::chunkText("", limits(30)), (std::vector<synth::TextChunk>{{"", false}}));
+  // Several sentences within the preferred size stay one chunk.
+  EXPECT_EQ(synth::chunkText("  Hi there.  Bye.", limits(30)), (std::vector<synth::TextChunk>{{"Hi there. Bye.", false}}));
+  // Together above the preferred size: two chunks, though each is short.
+  EXPECT_EQ(synth::chunkText("Hi there. Bye now.", limits(60, 12)),
+            (std::vector<synth::TextChunk>{{"Hi there.", false}, {"Bye now.", false}}));
+  // A sentence above the preferred size but within the limit stays whole.
+  const std::string sentence = "The river runs past the old mill.";  // 34 characters, 35 tokens
+  EXPECT_EQ(synth::chunkText(sentence, limits(40, 10)), (std::vector<synth::TextChunk>{{sentence, false}}));
+}
+
+TEST(PocketTtsTextChunker, LongSentencesSplitIntoClausesAndThenWords) {
+  // 30 tokens at most, measured on the prepared text: "        First part here." takes 25 (the
+  // eight blanks of a short text count), the first two clauses together 35; the last two fit
+  // together (30). The continuation is mid-sentence, so the merge pass keeps it apart.
+  const auto chunks = synth::chunkText("First part here, second part here, third part.", limits(30, 30));
+  EXPECT_EQ(chunks, (std::vector<synth::TextChunk>{{"First part here,", false},
+                                                   {"second part here, third part.", true}}));
+  EXPECT_FALSE(limits(29).fits("second part here, third part.", false));
+  EXPECT_TRUE(limits(25).fits("First part here,", false));
+  EXPECT_FALSE(limits(24).fits("First part here,", false));
+
+  // A clause ending in a decimal number absorbs the next one when the pair fits.
+  EXPECT_EQ(synth::splitLongSentence("It rose 3.5, then fell, and stayed down", limits(26)),
+            (Strings{"It rose 3.5, then fell,", "and stayed down"}));
+
+  // A word that fits nowhere is still a chunk of its own; nothing is dropped.
+  const std::string word(40, 'x');
+  EXPECT_EQ(synth::chunkText(word, limits(20)), (std::vector<synth::TextChunk>{{word, false}}));
+
+  // Words: 30 one-letter words, at most 14 to a piece (2 tokens a word, 1 for the period). The
+  // backward pass needs three pieces (2, 14, 14 words); the balanced ones hold 10 each.
+  std::vector<std::string> letters;
+  for (int i = 0; i < 30; ++i) letters.push_back(std::string(1, static_cast<char>('a' + i % 26)));
+  const auto join = [&](std::size_t a, std::size_t b) {
+    std::string out;
+    for (std::size_t i = a; i < b; ++i) out += (i > a ? " " : "") + letters[i];
+    return out;
+  };
+  EXPECT_TRUE(limits(30).fits(join(0, 14), false));
+  EXPECT_FALSE(limits(30).fits(join(0, 15), false));
+  EXPECT_EQ(synth::splitByWords(join(0, 30), limits(30)), (Strings{join(0, 10), join(10, 20), join(20, 30)}));
+  // Four padded words do not fit 16 tokens where five unpadded ones do: two-word pieces.
+  EXPECT_EQ(synth::splitByWords("aa bb cc dd ee ff gg hh ii jj", limits(16)),
+            (Strings{"aa bb", "cc dd", "ee ff", "gg hh", "ii jj"}));
+  EXPECT_EQ(synth::splitByWords("single", limits(3)), (Strings{"single"}));
+}
+
+}  // namespace
+}  // namespace sonwick

@@ -1,0 +1,305 @@
+#include "speech/tts/pockettts/small/PocketTtsSmallEngine.h"
+#include "speech/tts/pockettts/small/PocketTtsSmallManager.h"
+#include "speech/tts/pockettts/small/PocketTtsSmallSession.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/files/PrivateTempDir.h"
+#include "platform/log/Logger.h"
+#include "platform/ml/FakeModel.h"
+#include "speech/tts/pockettts/PocketTtsTestFiles.h"
+#include "speech/tts/pockettts/small/PocketTtsSmallTestPack.h"
+
+namespace sonwick {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ml = quillory::ml;
+using namespace pockettts_test;
+using Features = ml::FakeModel::Features;
+using EngineError = PocketTtsSmallEngine::EngineError;
+
+// A pack of 2 layers, 2 key/value heads of 2, 150 cache slots, prefill pieces of 64 rows, 8 Mimi
+// phases of which 4 repeat (capacity 8, 2 tokens a frame).
+class PocketTtsSmallEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto arch = pockettts_small_test::archJson();
+    arch["d_model"] = 4;
+    arch["text_vocab"] = 3;
+    arch["ldim"] = 2;
+    arch["num_layers"] = 2;
+    arch["num_kv_heads"] = 2;
+    arch["head_dim"] = 2;
+    writeBytes(dir_.path() / "arch.json", arch.dump());
+    auto state = pockettts_small_test::stateJson(8, 2, 8, 150, 64);
+    state["mimi_conv_io"] = {{"conv0_in", {1, 3}}};
+    writeBytes(dir_.path() / "pocket_state.json", state.dump());
+    writeBytes(dir_.path() / "constants_bin" / "bos_emb.bin", floatBytes({0.5f, -0.5f}));
+    writeBytes(dir_.path() / "constants_bin" / "text_embed_table.bin", floatBytes(std::vector<float>(12, 1.0f)));
+    writeBytes(dir_.path() / "constants_bin" / "tokenizer.model", "");
+    constants_ = std::make_shared<const PocketTtsSmallConstants>(PocketTtsSmallConstants::load(dir_.path()));
+  }
+
+  ml::ModelDescription stateFunction(bool prefill) const {
+    ml::ModelDescription d;
+    for (int i = 0; i < 2; ++i) {
+      ml::declareState(d, PocketTtsStateEngine::kName(i), stateType, {1, 150, 4});
+      ml::declareState(d, PocketTtsStateEngine::vName(i), stateType, {1, 150, 4});
+    }
+    d.inputs.push_back(ml::floatFeature("position", {1}));
+    if (prefill) {
+      d.inputs.push_back(ml::floatFeature("conditioning", {1, 64, 4}));
+      d.inputs.push_back(ml::floatFeature("valid_len", {1}));
+    } else {
+      d.inputs.push_back(ml::floatFeature("sequence", {1, 1, 2}));
+      d.inputs.push_back(ml::floatFeature("latent_init", {1, 2}));
+    }
+    return d;
+  }
+
+  static Features passStates(const Features& in) {
+    Features out;
+    for (const auto& [name, value] : in) {
+      if (name.starts_with("in_")) out["out_" + name.substr(3)] = value;
+    }
+    return out;
+  }
+
+  // fp32 models: generate answers the noise as latent and the position as logit; the decoder
+  // answers the phase index as every sample and counts in its convolution state.
+  PocketTtsSmallModels models(bool decoderHasOut = true) {
+    PocketTtsSmallModels m;
+    m.prefill = std::make_shared<ml::FakeModel>(stateFunction(true), [this](const Features& in) {
+      prefills.push_back(in);
+      return passStates(in);
+    });
+    m.generate = std::make_shared<ml::FakeModel>(stateFunction(false), [](const Features& in) {
+      Features out = passStates(in);
+      out["latent_final"] = in.at("latent_init").copy();
+      const float position = static_cast<float>(in.at("position").value(0));
+      out["is_eos"] = ml::MultiArray::fromFloats({1, 1}, {&position, 1});
+      return out;
+    });
+    ml::ModelDescription decoder;
+    decoder.inputs = {ml::floatFeature("latent", {1, 2}), ml::floatFeature("phase", {1, 8}),
+                      ml::floatFeature("conv0_in", {1, 3})};
+    decoder.outputs = {ml::floatFeature("audio", {1, 1, 1920})};
+    if (decoderHasOut) decoder.outputs.push_back(ml::floatFeature("conv0_in_out", {1, 3}));
+    m.mimiDecoder = std::make_shared<ml::FakeModel>(decoder, [](const Features& in) {
+      const auto phase = in.at("phase").toFloats();
+      const float index = static_cast<float>(std::max_element(phase.begin(), phase.end()) - phase.begin());
+      auto conv = in.at("conv0_in").toFloats();
+      for (auto& v : conv) v += 1;
+      return Features{{"audio", ml::MultiArray::fromFloats({1, 1, 1920}, std::vector<float>(1920, index))},
+                      {"conv0_in_out", ml::MultiArray::fromFloats({1, 3}, conv)}};
+    });
+    m.stateSource = m.generate;
+    return m;
+  }
+
+  quillory::files::PrivateTempDir dir_{"pocket-small-engine"};
+  std::shared_ptr<const PocketTtsSmallConstants> constants_;
+  std::vector<Features> prefills;
+  ml::ElementType stateType = ml::ElementType::float16;
+};
+
+std::string messageOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+TEST_F(PocketTtsSmallEngineTest, PrefillGoesInPiecesWithinTheCache) {
+  PocketTtsSmallEngine engine(models(), constants_);
+  engine.prefill(std::vector<float>(8), 0);
+  EXPECT_TRUE(prefills.empty());
+  std::vector<float> rows(130 * 4);
+  for (std::size_t r = 0; r < 130; ++r) rows[r * 4] = static_cast<float>(r + 1);
+  engine.prefill(rows, 130);
+  ASSERT_EQ(prefills.size(), 3u);
+  EXPECT_EQ(prefills[2].at("valid_len").value(0), 2);
+  EXPECT_EQ(prefills[2].at("conditioning").value(0), 129);
+  EXPECT_EQ(prefills[2].at("conditioning").value(2 * 4), 0);  // zero-filled to 64 rows
+  EXPECT_EQ(engine.position(), 130.0f);
+
+  engine.resetKVCache();
+  engine.prefill(rows, 120);
+  EXPECT_EQ(messageOf([&] { engine.prefill(rows, 40); }),
+            "Processing failed: PocketTTS small: conditioning (120 + 40) exceeds the 150-slot KV cache");
+  engine.prefill(rows, 30);
+  EXPECT_EQ(engine.position(), 150.0f);
+  EXPECT_EQ(messageOf([&] { engine.generateStep({}, {}); }),
+            "Processing failed: PocketTTS small: KV cache exhausted at position 150");
+}
+
+TEST_F(PocketTtsSmallEngineTest, StepsRunThePhasesAndCarryTheConvolutionState) {
+  PocketTtsSmallEngine engine(models(), constants_);
+  std::vector<float> phases;
+  PocketTtsSmallEngine::Step step;
+  for (int frame = 0; frame < 9; ++frame) {
+    step = engine.generateStep(std::vector<float>{1, 2, 3}, std::vector<float>{0.25f});
+    phases.push_back(step.audio[0]);
+  }
+  EXPECT_EQ(phases, (std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 4}));
+  EXPECT_EQ(step.latent, (std::vector<float>{0.25f, 0.0f}));  // a short input is zero-filled
+  EXPECT_EQ(step.eos, 8.0f);
+  EXPECT_EQ(engine.mimiFrame(), 9);
+  engine.resetMimiState();
+  EXPECT_EQ(engine.mimiFrame(), 0);
+  EXPECT_EQ(engine.generateStep({}, {}).audio[0], 0.0f);
+  EXPECT_EQ(engine.position(), 10.0f);  // the cache is not the Mimi state
+}
+
+TEST_F(PocketTtsSmallEngineTest, VoicesBecomeSnapshotsThatRestoreExactly) {
+  PocketTtsSmallEngine engine(models(), constants_);
+  PocketTtsSmallVoice voice{"alba", {std::vector<float>(600, 1.0f), {2.0f}}, {{3.0f}, {4.0f}}, 150};
+  const auto snapshot = engine.voiceSnapshot(voice);
+  EXPECT_EQ(snapshot.position, 150.0f);
+  EXPECT_EQ(snapshot.kBuffers[1][0], ml::floatToHalf(2.0f));
+  EXPECT_EQ(snapshot.kBuffers[1][1], 0);  // a short layer leaves the rest zero
+  engine.restoreKVCache(snapshot.kBuffers, snapshot.vBuffers, snapshot.position);
+  EXPECT_EQ(engine.snapshotKVCache(), snapshot);
+
+  voice.promptLength = 151;
+  EXPECT_EQ(messageOf([&] { engine.voiceSnapshot(voice); }),
+            "Processing failed: voice alba prompt length 151 exceeds the KV cache");
+  voice.kLayers.pop_back();
+  EXPECT_EQ(messageOf([&] { engine.voiceSnapshot(voice); }), "Processing failed: voice alba has 1 layers, model has 2");
+}
+
+TEST_F(PocketTtsSmallEngineTest, ModelsThatDoNotFitAreRefused) {
+  EXPECT_EQ(messageOf([&] { PocketTtsSmallEngine(models(false), constants_); }),
+            "PocketTTS small: mimi_decoder input 'conv0_in_out' is not a multi-array");
+  auto missing = models();
+  missing.mimiDecoder = nullptr;
+  EXPECT_EQ(messageOf([&] { PocketTtsSmallEngine(missing, constants_); }),
+            "PocketTTS small: the per-frame models for mimiPrecision .fp32 are not loaded");
+  stateType = ml::ElementType::float32;
+  PocketTtsSmallEngine floats(models(), constants_);
+  EXPECT_EQ(messageOf([&] { floats.resetKVCache(); }), "PocketTTS small: state buffer 'k_cache0' is not fp16");
+
+  ml::FakeModelLoader loader;
+  EXPECT_EQ(messageOf([&] {
+              PocketTtsSmallModels::load(dir_.path(), ml::ComputeUnits::all, PocketTtsSmallMimiPrecision::fp32, loader);
+            }),
+            "Model pocket_state.mlmodelc missing in " + dir_.path().string() + " not found");
+  fs::create_directories(dir_.path() / "pocket_state.mlmodelc");
+  EXPECT_EQ(messageOf([&] {
+              PocketTtsSmallModels::load(dir_.path(), ml::ComputeUnits::all, PocketTtsSmallMimiPrecision::fp32, loader);
+            }),
+            "Model mimi_decoder.mlmodelc missing in " + dir_.path().string() +
+                " (needed for mimiPrecision .fp32; re-download the pack or use .fp16Fused) not found");
+}
+
+std::vector<PocketTtsSession::AudioFrame> drain(PocketTtsSmallSession& session, std::exception_ptr* error = nullptr) {
+  std::vector<PocketTtsSession::AudioFrame> frames;
+  auto stream = session.frames();
+  try {
+    while (auto frame = stream->next()) frames.push_back(std::move(*frame));
+  } catch (...) {
+    if (error) *error = std::current_exception();
+  }
+  return frames;
+}
+
+// The fake's end-of-speech score is the position, above the threshold from the start: the end of
+// speech is taken at step 3, the pack's minimum; a short text's tail is 3 + 2 frames.
+TEST_F(PocketTtsSmallEngineTest, SessionsSpeakEachTextFromAFreshMimiState) {
+  auto engine = std::make_unique<PocketTtsSmallEngine>(models(), constants_);
+  const auto voice = engine->voiceSnapshot({"alba", {{}, {}}, {{}, {}}, 0});
+  quillory::ScopedLogCapture capture;
+  PocketTtsSmallSession session(std::move(engine), constants_, voice, 0.7f, 5);
+  session.enqueue("   ");
+  session.enqueue("Hi.");
+  session.enqueue("wait\u2014what\u2019s that");
+  session.finish();
+  const auto frames = drain(session);
+  ASSERT_EQ(frames.size(), 16u);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(frames[i].utteranceIndex, static_cast<int>(i / 8));
+    EXPECT_EQ(frames[i].frameIndex, static_cast<int>(i % 8));
+    EXPECT_EQ(frames[i].samples[0], static_cast<float>(i % 8)) << i;  // the Mimi phase of each text starts at 0
+  }
+  const auto messages = capture.sink().messages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Small session enqueued 'wait,what's that', 1 chunk(s)"),
+            messages.end());
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Small chunk 0 EOS at step 3"), messages.end());
+}
+
+TEST_F(PocketTtsSmallEngineTest, ASessionWhoseVoiceFillsTheCacheFailsItsFirstText) {
+  auto engine = std::make_unique<PocketTtsSmallEngine>(models(), constants_);
+  auto voice = engine->voiceSnapshot({"alba", {{}, {}}, {{}, {}}, 149});
+  PocketTtsSmallSession session(std::move(engine), constants_, voice, 0.7f, 5);
+  session.enqueue("Hi.");
+  std::exception_ptr error;
+  EXPECT_TRUE(drain(session, &error).empty());
+  EXPECT_EQ(messageOf([&] { std::rethrow_exception(error); }),
+            "Processing failed: PocketTTS voice conditioning uses 149 of 150 cache positions, leaving too little room "
+            "for generation");
+  EXPECT_EQ(PocketTtsSmallSession::defaultCleanUp("a\u2013b\u2018c"), "a,b'c");
+}
+
+// A shipped voice file of the pack's layout: 2 layers of 3 positions, offsets 3.
+std::string alba() {
+  std::string header = "{", data;
+  for (int i = 0; i < 2; ++i) {
+    const auto begin = data.size();
+    data += floatBytes(std::vector<float>(2 * 3 * 4, 0.5f));
+    const auto middle = data.size();
+    data += std::string("\x03\0\0\0\0\0\0\0", 8);
+    const std::string layer = "transformer.layers." + std::to_string(i) + ".self_attn/";
+    header += (i ? "," : "") + std::string("\"") + layer + "cache\":{\"dtype\":\"F32\",\"shape\":[2,1,3,2,2]," +
+              "\"data_offsets\":[" + std::to_string(begin) + "," + std::to_string(middle) + "]},\"" + layer +
+              "offset\":{\"dtype\":\"I64\",\"shape\":[],\"data_offsets\":[" + std::to_string(middle) + "," +
+              std::to_string(data.size()) + "]}";
+  }
+  return safetensors(header + "}", data);
+}
+
+TEST_F(PocketTtsSmallEngineTest, TheManagerKeepsOneSnapshotPerVoiceUntilItReloads) {
+  EXPECT_EQ(PocketTtsSmallManager(PocketTtsSmallModel::zevizi31m).defaultVoice(), "default");
+  EXPECT_EQ(PocketTtsSmallManager(PocketTtsSmallModel::english2m).defaultVoice(), "alba");
+  EXPECT_EQ(PocketTtsSmallManager(PocketTtsSmallModel::english2m, "bob").defaultVoice(), "bob");
+
+  ml::FakeModelLoader loader;
+  auto served = models();
+  fs::create_directories(dir_.path() / "pocket_state.mlmodelc");
+  fs::create_directories(dir_.path() / "mimi_decoder.mlmodelc");
+  loader.addFunction(dir_.path() / "pocket_state.mlmodelc", "prefill", [&](const auto&) { return served.prefill; });
+  loader.addFunction(dir_.path() / "pocket_state.mlmodelc", "generate", [&](const auto&) { return served.generate; });
+  loader.add(dir_.path() / "mimi_decoder.mlmodelc", [&](const auto&) { return served.mimiDecoder; });
+  PocketTtsSmallManager manager(PocketTtsSmallModel::english2m, std::nullopt, ml::ComputeUnits::all,
+                                PocketTtsSmallMimiPrecision::fp32, loader);
+  EXPECT_FALSE(manager.isInitialized());
+  EXPECT_FALSE(manager.arch());
+  for (const auto& call : std::vector<std::function<void()>>{[&] { manager.availableVoices(); },
+                                                             [&] { manager.makeSession(); },
+                                                             [&] { manager.synthesize("Hi."); }}) {
+    EXPECT_EQ(messageOf(call), "Model PocketTTS small model not initialized not found");
+  }
+
+  writeBytes(dir_.path() / "constants_bin" / "alba.safetensors", alba());
+  manager.load(dir_.path());
+  EXPECT_TRUE(manager.isInitialized());
+  EXPECT_EQ(manager.availableVoices(), (std::vector<std::string>{"alba"}));
+  const auto samples = manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1);
+  EXPECT_EQ(samples.size(), 8u * 1920);
+  // The snapshot is kept: the file is not read again.
+  fs::remove(dir_.path() / "constants_bin" / "alba.safetensors");
+  EXPECT_EQ(manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1), samples);
+  const fs::path output = dir_.path() / "out.wav";
+  manager.synthesizeToFile("Hi.", output, std::nullopt, 0.0f, 1);
+  EXPECT_EQ(fs::file_size(output), 44u + 8 * 1920 * 2);
+  // A reload forgets it.
+  manager.load(dir_.path());
+  EXPECT_NE(messageOf([&] { manager.makeSession(); }), "no error");
+}
+
+}  // namespace
+}  // namespace sonwick
