@@ -93,8 +93,12 @@ void ActionPaletteWindow::show(PaletteSession session) {
   std::optional<placement::Point> saved;
   if (session_.savedOrigin) saved = placement::Point{session_.savedOrigin->x, session_.savedOrigin->y};
   auto origin = placement::paletteOrigin(modeOf(session_.placement), w, h, saved, anchor, screens);
-  // The pill stands above every window and would hide the palette's lower rows.
-  if (const auto pill = shownPillFrame()) origin = placement::clearOf(origin, w, h, *pill, screens);
+  // The line the text arrived on stays readable, and the pill, which stands above every window,
+  // would hide the palette's lower rows.
+  std::vector<Rect> keepClear;
+  if (anchor) keepClear.push_back(placement::caretLine(*anchor, screens));
+  if (const auto pill = shownPillFrame()) keepClear.push_back(*pill);
+  if (!keepClear.empty()) origin = placement::clearOf(origin, w, h, keepClear, screens);
   placing_ = true;
   view_->setGeometry(static_cast<int>(origin.x), static_cast<int>(desktopTopEdge() - origin.y - h), static_cast<int>(w),
                      static_cast<int>(h));
