@@ -30,9 +30,7 @@ LayerSurface::Config pillSurface() {
 
 }  // namespace
 
-bool LayerShellPillWindow::isOffered(const WaylandConnection& connection) {
-  return connection.layerShell() != nullptr && connection.compositor() != nullptr && connection.shm() != nullptr;
-}
+bool LayerShellPillWindow::isOffered(const WaylandConnection& connection) { return LayerSurface::isOffered(connection); }
 
 LayerShellPillWindow::LayerShellPillWindow(DictationStatus& status, WaylandConnection& connection)
     : connection_(connection), pill_(status) {

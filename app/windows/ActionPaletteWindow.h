@@ -4,9 +4,13 @@
 // rewrite actions and hands picks and instructions back to the controller. It takes the keyboard
 // only when its field is used, closes by itself 2.5 s after it is left alone (never while the
 // pointer rests on it, while an instruction is typed or a pick runs), and closes on Escape
-// wherever the focus is. Main thread.
+// wherever the focus is. Where the compositor offers the layer shell, its view is drawn off screen
+// onto a layer surface (`LayerSurface`), to which the compositor sends the pointer, and the
+// keyboard once the field is clicked; both are handed to the view. Main thread.
 #include <QObject>
+#include <QImage>
 #include <QQuickView>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +22,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/concurrency/LifetimeGuard.h"
 #include "platform/input/GlobalKeys.h"
+#include "platform/wayland/LayerSurface.h"
 
 namespace quillory {
 
@@ -36,6 +41,10 @@ class ActionPaletteWindow final : public QObject, public ActionPalette {
   void resignKey() override;
 
   bool isShown() const { return view_ != nullptr; }
+  // The layer surface it is shown on; none where it is a window, or while it is not shown.
+  const LayerSurface* surface() const { return surface_.get(); }
+  // The last frame shown on the layer surface.
+  const QImage& frame() const { return shown_; }
   ActionPaletteModel* model() const { return model_.get(); }
   QQuickView* view() const { return view_.get(); }
 
@@ -48,6 +57,10 @@ class ActionPaletteWindow final : public QObject, public ActionPalette {
   void setFlag(bool& flag, bool value);
   void scheduleDismiss();
   void moved();
+  void showOnLayer(double x, double top, double w, double h);
+  void drawFrame();
+  void pointer(const LayerSurface::Pointer& pointer);
+  void key(const LayerSurface::Key& key);
 
   Parts x_;
   std::unique_ptr<ActionPaletteModel> model_;
@@ -59,6 +72,11 @@ class ActionPaletteWindow final : public QObject, public ActionPalette {
   bool prompting_ = false;
   bool placing_ = false;
   ScheduledTask autoDismiss_;
+  std::unique_ptr<LayerSurface> surface_;
+  QTimer frames_;
+  QImage shown_;
+  int stillFrames_ = 0;
+  Qt::MouseButtons buttons_;
   LifetimeGuard guard_;
 };
 
