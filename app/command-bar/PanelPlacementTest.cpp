@@ -81,7 +81,7 @@ TEST(PanelPlacementTest, PaletteKeepsOffTheLineTheTextArrivedOn) {
       {"below the caret, clear of it", {351, 488}, {line}, kScreens, {351, 488}},
       {"the pill under the caret: below the pill, not over the line above it",
        {351, 488}, {line, Rect{400, 650, 200, 40}}, kScreens, {351, 442}},
-      {"dragged over the line: the nearer side", {400, 600}, {line}, kScreens, {400, 492}},
+      {"over the line: the nearer side", {400, 600}, {line}, kScreens, {400, 492}},
       {"no place clear of both: clear of the line, over the pill",
        {351, 228}, {Rect{0, 200, 1920, 16}, Rect{400, 300, 200, 120}}, low, {351, 224}},
   };

@@ -43,9 +43,6 @@ std::optional<Rect> shownPillFrame() {
   return std::nullopt;
 }
 
-constexpr int kFrameMs = 50;
-constexpr int kStillFramesBeforeRest = 2000 / kFrameMs;
-
 // The bottom edge of the compositor's space: y-up coordinates count from there.
 double outputsTop(const std::vector<WaylandOutput>& outputs) {
   double top = 0;
@@ -90,10 +87,7 @@ int qtKey(std::uint32_t keysym, const QString& text) {
 
 }  // namespace
 
-ActionPaletteWindow::ActionPaletteWindow(Parts parts, QObject* parent) : QObject(parent), x_(std::move(parts)) {
-  frames_.setInterval(kFrameMs);
-  connect(&frames_, &QTimer::timeout, this, [this] { drawFrame(); });
-}
+ActionPaletteWindow::ActionPaletteWindow(Parts parts, QObject* parent) : QObject(parent), x_(std::move(parts)) {}
 
 ActionPaletteWindow::~ActionPaletteWindow() { dismiss(false); }
 
@@ -155,10 +149,11 @@ void ActionPaletteWindow::show(PaletteSession session) {
   std::optional<placement::Point> saved;
   if (session_.savedOrigin) saved = placement::Point{session_.savedOrigin->x, session_.savedOrigin->y};
   auto origin = placement::paletteOrigin(modeOf(session_.placement), w, h, saved, anchor, screens);
-  // The line the text arrived on stays readable, and the pill, which stands above every window,
-  // would hide the palette's lower rows.
+  // The line the text arrived on stays readable, unless the user dragged the palette where it
+  // opens; the pill, which stands above every window, would hide the palette's lower rows.
+  const bool dragged = session_.placement == PalettePlacement::lastMoved && saved && origin == *saved;
   std::vector<Rect> keepClear;
-  if (anchor) keepClear.push_back(placement::caretLine(*anchor, screens));
+  if (anchor && !dragged) keepClear.push_back(placement::caretLine(*anchor, screens));
   if (const auto pill = shownPillFrame()) keepClear.push_back(*pill);
   if (!keepClear.empty()) origin = placement::clearOf(origin, w, h, keepClear, screens);
   placing_ = true;
@@ -182,8 +177,7 @@ void ActionPaletteWindow::show(PaletteSession session) {
 }
 
 void ActionPaletteWindow::showOnLayer(double left, double top, double w, double h) {
-  // Drawn off screen: the view needs a native window that is never shown.
-  view_->create();
+  frames_ = std::make_unique<LayerFrames>(*view_);
   LayerSurface::Config config{.width = int(std::lround(w)), .height = int(std::lround(h)),
                               .nameSpace = "quillory-palette", .interactive = true};
   // On the output that holds the palette's middle, at its place there.
@@ -198,27 +192,8 @@ void ActionPaletteWindow::showOnLayer(double left, double top, double w, double 
   surface_ = std::make_unique<LayerSurface>(*x_.wayland, std::move(config));
   surface_->onPointer = [this](const LayerSurface::Pointer& p) { pointer(p); };
   surface_->onKey = [this](const LayerSurface::Key& k) { key(k); };
-  stillFrames_ = 0;
-  frames_.start();
-  drawFrame();
-}
-
-void ActionPaletteWindow::drawFrame() {
-  if (!view_ || !surface_ || !surface_->isAvailable() || surface_->isClosed()) {
-    frames_.stop();
-    return;
-  }
-  const QSize size(surface_->config().width, surface_->config().height);
-  QImage frame = view_->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (frame.size() != size) frame = frame.scaled(size);  // a scaled screen draws more pixels
-  if (frame == shown_) {
-    // A picture that stood still for a while rests until the pointer or a key comes.
-    if (++stillFrames_ >= kStillFramesBeforeRest) frames_.stop();
-    return;
-  }
-  stillFrames_ = 0;
-  shown_ = frame;
-  surface_->show(shown_.constBits(), shown_.width(), shown_.height(), int(shown_.bytesPerLine()));
+  frames_->setSurface(surface_.get());
+  frames_->wake();
 }
 
 void ActionPaletteWindow::pointer(const LayerSurface::Pointer& p) {
@@ -262,8 +237,7 @@ void ActionPaletteWindow::pointer(const LayerSurface::Pointer& p) {
       break;
     }
   }
-  if (view_ && !frames_.isActive()) frames_.start();
-  stillFrames_ = 0;
+  if (frames_) frames_->wake();
 }
 
 void ActionPaletteWindow::key(const LayerSurface::Key& k) {
@@ -275,8 +249,7 @@ void ActionPaletteWindow::key(const LayerSurface::Key& k) {
   const QString text = QString::fromStdString(k.text);
   QKeyEvent event(k.pressed ? QEvent::KeyPress : QEvent::KeyRelease, qtKey(k.keysym, text), modifiers, text);
   QCoreApplication::sendEvent(view_.get(), &event);
-  if (view_ && !frames_.isActive()) frames_.start();
-  stillFrames_ = 0;
+  if (frames_) frames_->wake();
 }
 
 void ActionPaletteWindow::scheduleDismiss() {
@@ -341,9 +314,8 @@ bool ActionPaletteWindow::eventFilter(QObject* watched, QEvent* event) {
 void ActionPaletteWindow::dismiss(bool runHook) {
   autoDismiss_ = ScheduledTask();
   if (x_.keys != nullptr && active_) x_.keys->unobserve(kEscapeObserveId);
-  frames_.stop();
   surface_.reset();
-  shown_ = QImage();
+  frames_.reset();
   if (view_) {
     view_->removeEventFilter(this);
     view_->disconnect(this);

@@ -8,9 +8,7 @@
 // onto a layer surface (`LayerSurface`), to which the compositor sends the pointer, and the
 // keyboard once the field is clicked; both are handed to the view. Main thread.
 #include <QObject>
-#include <QImage>
 #include <QQuickView>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +16,7 @@
 #include "app/command-bar/ActionPaletteModel.h"
 #include "app/command-bar/PanelPlacement.h"
 #include "app/dictation/DictationPorts.h"
+#include "app/ui-kit/LayerFrames.h"
 #include "app/windows/ActionPaletteWindowParts.h"
 #include "platform/clock/Clock.h"
 #include "platform/concurrency/LifetimeGuard.h"
@@ -44,7 +43,7 @@ class ActionPaletteWindow final : public QObject, public ActionPalette {
   // The layer surface it is shown on; none where it is a window, or while it is not shown.
   const LayerSurface* surface() const { return surface_.get(); }
   // The last frame shown on the layer surface.
-  const QImage& frame() const { return shown_; }
+  QImage frame() const { return frames_ ? frames_->shown() : QImage(); }
   ActionPaletteModel* model() const { return model_.get(); }
   QQuickView* view() const { return view_.get(); }
 
@@ -58,7 +57,6 @@ class ActionPaletteWindow final : public QObject, public ActionPalette {
   void scheduleDismiss();
   void moved();
   void showOnLayer(double x, double top, double w, double h);
-  void drawFrame();
   void pointer(const LayerSurface::Pointer& pointer);
   void key(const LayerSurface::Key& key);
 
@@ -72,10 +70,8 @@ class ActionPaletteWindow final : public QObject, public ActionPalette {
   bool prompting_ = false;
   bool placing_ = false;
   ScheduledTask autoDismiss_;
+  std::unique_ptr<LayerFrames> frames_;
   std::unique_ptr<LayerSurface> surface_;
-  QTimer frames_;
-  QImage shown_;
-  int stillFrames_ = 0;
   Qt::MouseButtons buttons_;
   LifetimeGuard guard_;
 };
