@@ -25,10 +25,10 @@ namespace quillory {
 class DeliveryTarget {
  public:
   enum class Refusal {
-    OwnWindow,      // a window of this program has the keys
-    SystemPrompt,   // a password or permission prompt of the desktop is up
-    PasswordField,  // the focus is on a password field
-    NothingInFront, // no application is known to be in front
+    OwnWindow,       // a window of this program has the keys
+    SystemPrompt,    // a password or permission prompt of the desktop is up
+    PasswordField,   // the focus is on a password field
+    NothingInFront,  // no application is known to be in front
   };
 
   explicit DeliveryTarget(AccessibilityAccess& access) : access_(access) {}
