@@ -1,6 +1,7 @@
 #include "app/command-bar/PanelPlacement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillory::placement {
 namespace {
@@ -90,13 +91,35 @@ Point paletteOrigin(PaletteMode mode, double w, double h, const std::optional<Po
   return clamped({midX(m) - w / 2, m.y + 48}, w, h, m);
 }
 
-Point clearOf(Point origin, double w, double h, const Rect& obstacle, const std::vector<Screen>& screens) {
-  if (!intersects(Rect{origin.x, origin.y, w, h}, obstacle)) return origin;
+Rect caretLine(const Rect& caret, const std::vector<Screen>& screens) {
+  const Screen* screen = screenAt(screens, midX(caret), midY(caret));
+  const Rect v = screen != nullptr ? screen->visible : mainVisible(screens);
+  return Rect{v.x, caret.y, v.width, caret.height};
+}
+
+Point clearOf(Point origin, double w, double h, const std::vector<Rect>& obstacles, const std::vector<Screen>& screens) {
+  const auto covers = [w, h](Point at, const Rect& obstacle) { return intersects(Rect{at.x, at.y, w, h}, obstacle); };
+  const auto coversAny = [&](Point at) {
+    return std::any_of(obstacles.begin(), obstacles.end(), [&](const Rect& o) { return covers(at, o); });
+  };
+  if (!coversAny(origin)) return origin;
   const Screen* screen = screenAt(screens, origin.x + w / 2, origin.y + h / 2);
   const Rect v = screen != nullptr ? screen->visible : mainVisible(screens);
-  Point moved{origin.x, obstacle.y + obstacle.height + kMargin};
-  if (moved.y + h > v.y + v.height - kMargin) moved.y = obstacle.y - h - kMargin;
-  return clamped(moved, w, h, v);
+  std::vector<Point> places;
+  for (const Rect& o : obstacles) {
+    places.push_back(clamped({origin.x, o.y + o.height + kMargin}, w, h, v));
+    places.push_back(clamped({origin.x, o.y - h - kMargin}, w, h, v));
+  }
+  std::stable_sort(places.begin(), places.end(), [&](Point a, Point b) {
+    return std::abs(a.y - origin.y) < std::abs(b.y - origin.y);
+  });
+  for (const Point& at : places) {
+    if (!coversAny(at)) return at;
+  }
+  for (const Point& at : places) {
+    if (!covers(at, obstacles.front())) return at;
+  }
+  return origin;
 }
 
 }  // namespace quillory::placement

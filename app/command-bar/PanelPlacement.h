@@ -44,9 +44,15 @@ enum class PaletteMode { caret, bottomCenter, topCenter, lastMoved };
 Point paletteOrigin(PaletteMode mode, double w, double h, const std::optional<Point>& savedOrigin,
                     const std::optional<Rect>& caret, const std::vector<Screen>& screens);
 
-// A panel of w × h at `origin` moved off `obstacle` (the status pill, which stands above every
-// window): 8 points above it, or 8 below when there is no room above, held inside the visible
-// frame of the screen that holds the panel's middle. A panel clear of it stays where it is.
-Point clearOf(Point origin, double w, double h, const Rect& obstacle, const std::vector<Screen>& screens);
+// The line of text a caret stands on, as wide as the visible frame of the caret's screen: the
+// field around the caret is not known, only that its line runs left and right of it.
+Rect caretLine(const Rect& caret, const std::vector<Screen>& screens);
+
+// A panel of w × h at `origin` moved off `obstacles` (the line the text arrived on, the status
+// pill, which stands above every window), the first counting most. A panel that covers none stays
+// where it is; else it goes to the nearest place 8 points above or below one of them that covers
+// none, held inside the visible frame of the screen that holds the panel's middle; where every
+// such place covers one, to the nearest that keeps clear of the first.
+Point clearOf(Point origin, double w, double h, const std::vector<Rect>& obstacles, const std::vector<Screen>& screens);
 
 }  // namespace quillory::placement

@@ -54,12 +54,41 @@ TEST(PanelPlacementTest, PaletteFollowsItsPlacement) {
 TEST(PanelPlacementTest, PaletteKeepsClearOfThePill) {
   const Rect bottomPill{700, 80, 520, 36};
   const Point bottom = paletteOrigin(PaletteMode::bottomCenter, 300, 200, std::nullopt, std::nullopt, kScreens);
-  EXPECT_EQ(clearOf(bottom, 300, 200, bottomPill, kScreens), (Point{810, 124}));
+  EXPECT_EQ(clearOf(bottom, 300, 200, {bottomPill}, kScreens), (Point{810, 124}));
   // Touching is not covering.
-  EXPECT_EQ(clearOf({810, 116}, 300, 200, bottomPill, kScreens), (Point{810, 116}));
-  EXPECT_EQ(clearOf({100, 48}, 300, 200, bottomPill, kScreens), (Point{100, 48}));
+  EXPECT_EQ(clearOf({810, 116}, 300, 200, {bottomPill}, kScreens), (Point{810, 116}));
+  EXPECT_EQ(clearOf({100, 48}, 300, 200, {bottomPill}, kScreens), (Point{100, 48}));
   const Rect topPill{700, 980, 520, 36};
-  EXPECT_EQ(clearOf({810, 802}, 300, 200, topPill, kScreens), (Point{810, 772}));
+  EXPECT_EQ(clearOf({810, 802}, 300, 200, {topPill}, kScreens), (Point{810, 772}));
+}
+
+// The line the text arrived on stays readable, across the whole screen since the field's width is
+// not known, also where keeping clear of the pill would have pushed the palette onto it.
+TEST(PanelPlacementTest, PaletteKeepsOffTheLineTheTextArrivedOn) {
+  const Rect caret{500, 700, 2, 16};
+  const Rect line = caretLine(caret, kScreens);
+  EXPECT_EQ(line, (Rect{0, 700, 1920, 16}));
+  // A screen 500 high, where the palette fits neither below the line nor between it and the pill.
+  const std::vector<Screen> low{{Rect{0, 0, 1920, 500}, Rect{0, 0, 1920, 500}}};
+  struct Case {
+    const char* what;
+    Point origin;
+    std::vector<Rect> obstacles;
+    std::vector<Screen> screens;
+    Point expected;
+  };
+  const Case cases[] = {
+      {"below the caret, clear of it", {351, 488}, {line}, kScreens, {351, 488}},
+      {"the pill under the caret: below the pill, not over the line above it",
+       {351, 488}, {line, Rect{400, 650, 200, 40}}, kScreens, {351, 442}},
+      {"over the line: the nearer side", {400, 600}, {line}, kScreens, {400, 492}},
+      {"no place clear of both: clear of the line, over the pill",
+       {351, 228}, {Rect{0, 200, 1920, 16}, Rect{400, 300, 200, 120}}, low, {351, 224}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(clearOf(c.origin, 300, 200, c.obstacles, c.screens), c.expected);
+  }
 }
 
 }  // namespace

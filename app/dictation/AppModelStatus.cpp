@@ -57,6 +57,8 @@ std::string AppModel::statusDetail() const {
         return throughClipboard(localized("Not pasted: a password prompt is open — copied"));
       case DeliveryTarget::Refusal::OwnWindow:
         return throughClipboard(localized("Not pasted into Quillory itself — copied"));
+      case DeliveryTarget::Refusal::NothingInFront:
+        return throughClipboard(localized("No app was in front — copied, press Ctrl+V"));
     }
   }
   if (delivery_.pasteDropped()) {
@@ -65,12 +67,7 @@ std::string AppModel::statusDetail() const {
     return throughClipboard(
         localizedQ("%1 didn't take the paste — copied, press %2").arg(app, QString::fromStdString(key)).toStdString());
   }
-  if (delivery_.paletteCopyFallback()) {
-    if (delivery_.noTargetKnown()) {
-      return throughClipboard(localized("No app was in front — copied, press Ctrl+V"));
-    }
-    return throughClipboard(localized("Copied — press Ctrl+V"));
-  }
+  if (delivery_.paletteCopyFallback()) return throughClipboard(localized("Copied — press Ctrl+V"));
   if (delivery_.lastPasteCheck() == FieldChange::Landed && s_.autoPaste && canPasteIntoOtherApps()) {
     return localizedQ("Inserted into %1").arg(app).toStdString();
   }

@@ -124,9 +124,7 @@ void CommandBarModel::pasteNoteIfAbandoned(const Uuid& noteId) {
       x_.delivery.setPaletteCopyFallback(true);
       return;
     }
-    x_.delivery.pasteWithRestore(text);
-    x_.delivery.setLastInsertion(Insertion{text, identifier, x_.scheduler.wallNow()});
-    x_.delivery.setPaletteCopyFallback(false);
+    x_.delivery.pasteWithRestore(text, identifier);
   });
 }
 
@@ -227,9 +225,7 @@ void CommandBarModel::applyPaletteAction(const TextAction& action, const Uuid& n
       if (!x_.delivery.lastInsertion()) {
         // Not into whatever else has the focus when the application could not be brought back.
         if (settings().autoPaste && x_.shell.canPasteIntoOtherApps() && reached) {
-          x_.delivery.pasteWithRestore(text);
-          x_.delivery.setLastInsertion(Insertion{text, bundleIdentifier, x_.scheduler.wallNow()});
-          x_.delivery.setPaletteCopyFallback(false);
+          x_.delivery.pasteWithRestore(text, bundleIdentifier);
         } else {
           x_.delivery.copyToClipboard(text);
           x_.delivery.setPaletteCopyFallback(true);

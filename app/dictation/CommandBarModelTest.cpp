@@ -396,6 +396,18 @@ TEST_F(AskFirst, ANoteWhoseApplicationCannotBeReachedIsCopied) {
   EXPECT_TRUE(model().paletteCopyFallback());
 }
 
+// The note meets the check every paste meets: refused, it waits on the clipboard, nothing is left
+// to undo, and the status says why.
+TEST_F(AskFirst, ANoteRefusedWhereTheKeysAreIsCopiedAndTheStatusSaysWhy) {
+  desktop.accessibility().field.password = true;
+  palette.dismiss(true);
+  scheduler.runAll();
+  EXPECT_EQ(desktop.pastes, 0);
+  EXPECT_EQ(model().lastInsertion(), std::nullopt);
+  EXPECT_EQ(desktop.board.string(), note);
+  EXPECT_EQ(model().statusDetail(), "Not pasted into a password field — copied");
+}
+
 // --- picks of the action palette
 
 class PalettePicks : public ControllerTest {};

@@ -63,7 +63,6 @@ void DeliveryModel::forgetPasteCheck() {
   pasteDropped_ = false;
   pasteRefusal_.reset();
   clipboardWritten_ = true;
-  noTargetKnown_ = false;
 }
 
 bool DeliveryModel::mayReceive(const RunningApplication& app) const {
@@ -92,8 +91,17 @@ void DeliveryModel::copyToClipboard(const std::string& text) {
   pasteboard.setString(text);
 }
 
-void DeliveryModel::pasteWithRestore(const std::string& text) {
-  desktop_.paste(text, settings_.values().restoreClipboard, nullptr);
+void DeliveryModel::pasteWithRestore(const std::string& text, const std::optional<std::string>& destination) {
+  setLastInsertion(Insertion{text, destination, scheduler_.wallNow()});
+  setPaletteCopyFallback(false);
+  pasteRefusal_.reset();
+  const auto noted = lastInsertion_;
+  desktop_.paste(text, settings_.values().restoreClipboard, [this, alive = guard_.token(), noted](FieldChange change) {
+    // Nothing was sent and the text is on the clipboard; a newer delivery meanwhile has its own say.
+    if (!alive || change != FieldChange::Refused || lastInsertion_ != noted) return;
+    pasteRefusal_ = desktop_.lastRefusal();
+    setLastInsertion(std::nullopt);
+  });
 }
 
 void DeliveryModel::pasteAndCheck(const std::string& text, const std::optional<std::string>& destination,
@@ -154,12 +162,10 @@ void DeliveryModel::afterPasteCheck(std::function<void()> then) {
 
 void DeliveryModel::activateTargetApp(const std::optional<std::string>& identifier, std::function<void(bool)> done) {
   if (palette_ != nullptr) palette_->resignKey();
-  noTargetKnown_ = false;
   if (!identifier) {
-    // Nothing says who is in front: the text is not typed into whatever has the keyboard.
+    // Whatever is in front takes it; where nothing is known to be, the paste's check refuses it.
     const auto front = desktop_.frontmost();
-    noTargetKnown_ = !front;
-    return done(front && mayReceive(*front));
+    return done(!front || mayReceive(*front));
   }
   if (!mayReceive(RunningApplication{.identifier = *identifier})) return done(false);
   if (isFrontmost(desktop_, *identifier)) return done(true);

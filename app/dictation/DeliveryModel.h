@@ -54,9 +54,6 @@ class DeliveryModel final : public QObject {
   // copied); false when the clipboard took no write, so that only its note holds the text. True
   // until the take delivers anything.
   bool clipboardWritten() const { return clipboardWritten_; }
-  // No application was known to be in front when the text was to be pasted, so it was left on
-  // the clipboard rather than typed into whatever has the keyboard.
-  bool noTargetKnown() const { return noTargetKnown_; }
   // The text was left on the clipboard for the user to paste.
   bool paletteCopyFallback() const { return paletteCopyFallback_; }
   void setPaletteCopyFallback(bool value);
@@ -75,8 +72,10 @@ class DeliveryModel final : public QObject {
   bool asksFirst() const;
   // Puts the text on the clipboard in place of what was there.
   void copyToClipboard(const std::string& text);
-  // Pastes with the clipboard restore of the settings, unchecked.
-  void pasteWithRestore(const std::string& text);
+  // Notes the insertion of `text` into `destination` and pastes it with the clipboard restore of
+  // the settings, without reading the field back; a refused target takes the insertion back and
+  // tells why (`pasteRefusal`).
+  void pasteWithRestore(const std::string& text, const std::optional<std::string>& destination);
   // Notes the insertion of `text` into `destination` and pastes it; once the key is out the field
   // is read back to judge the paste, and the stored note `noteId` is told the result.
   void pasteAndCheck(const std::string& text, const std::optional<std::string>& destination,
@@ -88,8 +87,8 @@ class DeliveryModel final : public QObject {
   // for a paste that a newer paste or an undo made stale is dropped.
   void afterPasteCheck(std::function<void()> then);
   // Brings the application to the front (none: whatever is there) and tells whether it came; a
-  // window of this program or a system prompt in front, or named, is never reached, nor is
-  // anything when the desktop tells no application in front.
+  // window of this program or a system prompt in front, or named, is never reached. Where nothing
+  // is known to be in front, the paste's own check refuses the text (`DeliveryTarget`).
   void activateTargetApp(const std::optional<std::string>& identifier, std::function<void(bool reached)> done);
 
  signals:
@@ -116,7 +115,6 @@ class DeliveryModel final : public QObject {
   std::optional<DeliveryTarget::Refusal> pasteRefusal_;
   bool paletteCopyFallback_ = false;
   bool clipboardWritten_ = true;
-  bool noTargetKnown_ = false;
   std::optional<DictationDestination> lastExternalApp_;
   LifetimeGuard guard_;
 };

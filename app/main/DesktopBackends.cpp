@@ -66,7 +66,7 @@ struct DesktopBackends::Wayland {
   PortalPasteboard portalPasteboard;
 };
 
-DesktopBackends::DesktopBackends(const DesktopSession& session) {
+DesktopBackends::DesktopBackends(const DesktopSession& session, const Clock& clock) : clock_(clock) {
   if (session.type == DesktopSession::Type::Wayland) {
     wayland_ = std::make_unique<Wayland>(session);
   } else {
@@ -136,37 +136,41 @@ WaylandDeliveryNotices waylandDeliveryNotices(portal::PortalKeyboard::State keyb
   return notices;
 }
 
-namespace {
-
-// A binding that ran the command within this many days still exists.
-constexpr auto kCommandSeenFor = std::chrono::hours(24 * 30);
-
-bool seenRecently(const std::filesystem::path& file) {
-  std::error_code error;
-  const auto when = std::filesystem::last_write_time(file, error);
-  return !error && std::filesystem::file_time_type::clock::now() - when < kCommandSeenFor;
+ShortcutsNotice shortcutsNotice(portal::PortalShortcuts::State shortcuts, bool commandSeen) {
+  using State = portal::PortalShortcuts::State;
+  if (shortcuts != State::Unavailable && shortcuts != State::Refused && shortcuts != State::Failed) return {};
+  if (commandSeen) {
+    return {localizedQ("Dictate with the key your desktop runs \u201cquillory start-dictation\u201d with."), false};
+  }
+  if (shortcuts == State::Unavailable) {
+    return {localizedQ("This desktop offers Quillory no global shortcuts. To dictate with a key, bind the command "
+                       "\u201cquillory start-dictation\u201d to it in your desktop's keyboard shortcut settings."),
+            true};
+  }
+  return {localizedQ("The desktop did not give Quillory its shortcuts. Allow them in your desktop's shortcut "
+                     "settings, or bind the command \u201cquillory start-dictation\u201d to a key there."),
+          true};
 }
 
-}  // namespace
+bool commandSeenLately(const std::filesystem::path& seen, const Clock& clock) {
+  // A binding that ran the command within this many days still exists.
+  constexpr auto kSeenFor = std::chrono::hours(24 * 30);
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(seen, error);
+  if (error) return false;
+  return clock.wallNow() - std::chrono::file_clock::to_sys(written) < kSeenFor;
+}
 
 void DesktopBackends::checkShortcuts() {
   if (!wayland_ || notices_ == nullptr) return;
   using State = portal::PortalShortcuts::State;
   const QString key = QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey);
   const State state = wayland_->keys.shortcuts().state();
-  if (state == State::Unavailable || state == State::Refused || state == State::Failed) {
-    if (seenRecently(commandSeen_)) {
-      notices_->inform(key, localizedQ("Dictate with the key your desktop runs \u201cquillory start-dictation\u201d "
-                                       "with."));
-    } else if (state == State::Unavailable) {
-      notices_->post(key, localizedQ("This desktop offers Quillory no global shortcuts. To dictate with a key, bind "
-                                     "the command \u201cquillory start-dictation\u201d to it in your desktop's "
-                                     "keyboard shortcut settings."));
-    } else {
-      notices_->post(key, localizedQ("The desktop did not give Quillory its shortcuts. Allow them in your desktop's "
-                                     "shortcut settings, or bind the command \u201cquillory start-dictation\u201d "
-                                     "to a key there."));
-    }
+  const ShortcutsNotice notice = shortcutsNotice(state, commandSeenLately(commandSeen_, clock_));
+  if (notice.post) {
+    notices_->post(key, notice.text);
+  } else if (!notice.text.isEmpty()) {
+    notices_->inform(key, notice.text);
   } else if (state == State::Bound) {
     notices_->clear(key);
   }

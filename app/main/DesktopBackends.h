@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/clock/Clock.h"
 #include "platform/desktop/DesktopSession.h"
 #include "platform/input/portal/PortalKeyboard.h"
+#include "platform/input/portal/PortalShortcuts.h"
 
 namespace quillory {
 
@@ -38,10 +40,24 @@ struct WaylandDeliveryNotices {
 };
 WaylandDeliveryNotices waylandDeliveryNotices(portal::PortalKeyboard::State keyboard, bool canType, bool clipboard);
 
+// What the tray says of the desktop's global shortcuts: a notice sent once (`post`) where none can
+// be had, or only the tooltip's word (`post` false) where "quillory start-dictation" has been seen
+// lately, which proves a key of the desktop's own runs it; nothing where the portal bound ours.
+struct ShortcutsNotice {
+  QString text;
+  bool post = false;
+  bool operator==(const ShortcutsNotice&) const = default;
+};
+ShortcutsNotice shortcutsNotice(portal::PortalShortcuts::State shortcuts, bool commandSeen);
+// Whether "quillory start-dictation" reached the program within the last 30 days, by the time the
+// file `seen` was last written (at each use); false when there is no such file.
+bool commandSeenLately(const std::filesystem::path& seen, const Clock& clock);
+
 class DesktopBackends {
  public:
-  // Built on the Qt thread, after the application object.
-  explicit DesktopBackends(const DesktopSession& session);
+  // Built on the Qt thread, after the application object. `clock` tells how long ago the command
+  // was last seen.
+  explicit DesktopBackends(const DesktopSession& session, const Clock& clock = SystemClock::instance());
   ~DesktopBackends();
   DesktopBackends(const DesktopBackends&) = delete;
   DesktopBackends& operator=(const DesktopBackends&) = delete;
@@ -70,6 +86,7 @@ class DesktopBackends {
   struct Wayland;
   void checkShortcuts();
 
+  const Clock& clock_;
   ProgramNotices* notices_ = nullptr;
   std::filesystem::path commandSeen_;
   std::unique_ptr<X11> x11_;

@@ -1,8 +1,11 @@
-// What a Wayland desktop lacks for delivery is told from what was found there: nothing promises a
-// question the desktop will never ask.
+// What a Wayland desktop lacks for delivery and shortcuts is told from what was found there:
+// nothing promises a question the desktop will never ask, nor warns of a binding the user made.
 #include "app/main/DesktopBackends.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/clock/VirtualScheduler.h"
+#include "platform/files/PrivateTempDir.h"
 
 namespace quillory {
 namespace {
@@ -44,6 +47,43 @@ TEST(DesktopBackendsTest, TheDeliveryNoticesSayWhatIsMissingAndWhatHappensInstea
       }
     }
   }
+}
+
+// "quillory start-dictation" seen lately proves a key of the desktop's runs it: up to 30 days after
+// its last use the tooltip names that key instead of sending the warning.
+TEST(DesktopBackendsTest, ACommandSeenWithinThirtyDaysNamesTheDesktopsKeyInsteadOfWarning) {
+  using Shortcuts = portal::PortalShortcuts::State;
+  using namespace std::chrono_literals;
+  const files::PrivateTempDir folder;
+  const std::filesystem::path seen = folder.createFile();
+  const WallTime used = std::chrono::file_clock::to_sys(std::filesystem::last_write_time(seen));
+  const std::filesystem::path never = folder.path() / "never-written";
+  struct Case {
+    const char* when;
+    const std::filesystem::path& file;
+    WallTime now;
+    bool lately;
+  };
+  const Case cases[] = {
+      {"a day ago", seen, used + 24h, true},
+      {"a minute short of 30 days", seen, used + 24h * 30 - 1min, true},
+      {"a minute past 30 days", seen, used + 24h * 30 + 1min, false},
+      {"never", never, used, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    const VirtualScheduler clock(c.now);
+    const bool lately = commandSeenLately(c.file, clock);
+    EXPECT_EQ(lately, c.lately);
+    for (const Shortcuts shortcuts : {Shortcuts::Unavailable, Shortcuts::Refused}) {
+      const ShortcutsNotice notice = shortcutsNotice(shortcuts, lately);
+      EXPECT_EQ(notice.post, !c.lately) << notice.text.toStdString();
+      EXPECT_EQ(notice.text.startsWith("Dictate with the key your desktop runs"), c.lately) << notice.text.toStdString();
+    }
+  }
+  // Shortcuts of the portal's own in force: nothing to say, whatever was seen.
+  EXPECT_EQ(shortcutsNotice(Shortcuts::Bound, true), ShortcutsNotice{});
+  EXPECT_EQ(shortcutsNotice(Shortcuts::Bound, false), ShortcutsNotice{});
 }
 
 }  // namespace

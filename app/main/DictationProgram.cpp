@@ -59,7 +59,7 @@ class Cues final : public DictationFeedback {
 
 struct DictationProgram::Parts {
   Parts(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys, Frontmost& frontmost,
-        Pasteboard& pasteboard, WindowModule& windows)
+        Pasteboard& pasteboard, WindowModule& windows, WaylandConnection* wayland)
       : defaults(paths::appConfigDir() / "settings.json"),
         defaultsNotifier(defaults),
         // The keychain is first asked once the program is ready.
@@ -109,7 +109,8 @@ struct DictationProgram::Parts {
                                                     .caretRect = [this] { return access.caretRect(); },
                                                     .clipboardText = [this] { return this->pasteboard.string(); },
                                                     .unmanaged = DesktopSession::fromEnvironment().type ==
-                                                                 DesktopSession::Type::Wayland}) {}
+                                                                 DesktopSession::Type::Wayland,
+                                                    .wayland = wayland}) {}
 
   FileSettingsStore defaults;
   SettingsFileNotifier defaultsNotifier;
@@ -155,9 +156,9 @@ struct DictationProgram::Parts {
 
 DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys,
                                    Frontmost& frontmost, Pasteboard& pasteboard, WindowModule& windows,
-                                   OnboardingWindow* onboarding)
+                                   OnboardingWindow* onboarding, WaylandConnection* wayland)
     : scheduler_(scheduler),
-      parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost, pasteboard, windows)) {
+      parts_(std::make_unique<Parts>(scheduler, accessibility, keys, frontmost, pasteboard, windows, wayland)) {
   Parts& p = *parts_;
   p.audio.recoverInterruptedTakes();
   model_ = std::make_unique<AppModel>(AppModel::Services{

@@ -27,15 +27,19 @@ class Pasteboard;
 class ProgramNotices;
 class SettingsStore;
 class CloudService;
+class WaylandConnection;
 class WindowModule;
 
 class DictationProgram {
  public:
   // `onboarding` is the first-run window the controller shows; null: none. The desktop's keys,
   // frontmost application and clipboard are the session's (see DesktopBackends). The command bar
-  // and the action palette come from `windows` when first shown.
+  // and the action palette come from `windows` when first shown; `wayland` is the program's own
+  // connection to the compositor in a Wayland session (null on X11), where the palette can be a
+  // layer surface.
   DictationProgram(Scheduler& scheduler, Accessibility& accessibility, GlobalKeys& keys, Frontmost& frontmost,
-                   Pasteboard& pasteboard, WindowModule& windows, OnboardingWindow* onboarding);
+                   Pasteboard& pasteboard, WindowModule& windows, OnboardingWindow* onboarding,
+                   WaylandConnection* wayland);
   ~DictationProgram();
   DictationProgram(const DictationProgram&) = delete;
   DictationProgram& operator=(const DictationProgram&) = delete;

@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
   // The dictation controller, handed to the menu-bar item, which configures the delegate with it
   // when the item first shows.
   quillory::DictationProgram program(scheduler, accessibility, keys, frontmost, desktop.pasteboard(), windows,
-                                   &onboarding);
+                                   &onboarding, desktop.waylandConnection());
   auto status = std::make_unique<quillory::AppModelStatus>(program.model(), program.recorder());
   status->setOpenSetup([&settingsWindow] {
     if (settingsWindow) {

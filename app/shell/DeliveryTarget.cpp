@@ -25,8 +25,10 @@ std::optional<DeliveryTarget::Refusal> DeliveryTarget::refusal() {
 
 std::optional<DeliveryTarget::Refusal> DeliveryTarget::judge() {
   auto& s = access_.services();
+  bool known = false;
   for (const auto& app : {s.frontmost.frontmost(), s.frontmost.keyboardFocus()}) {
     if (!app) continue;
+    known = true;
     if (isOwnApplication(*app)) return Refusal::OwnWindow;
     if (isSystemPrompt(app->identifier) || isSystemPrompt(app->name)) return Refusal::SystemPrompt;
   }
@@ -40,6 +42,7 @@ std::optional<DeliveryTarget::Refusal> DeliveryTarget::judge() {
   if (auto element = access_.focusedElement(AccessibilityAccess::kReadTimeout); element && element->isPasswordField()) {
     return Refusal::PasswordField;
   }
+  if (!known) return Refusal::NothingInFront;
   return std::nullopt;
 }
 

@@ -7,9 +7,11 @@
 // the window system says the focus is; a window of the desktop that asks for a password or a
 // permission (the keyring's prompt, a polkit agent, pinentry, an SSH askpass) when it is shown on
 // the screen or holds the focus, whatever window the window manager calls active, since such a
-// prompt grabs the keyboard without being activated; and a password field, in the frontmost
-// application or wherever the desktop's accessibility says the focus is. What is refused is left
-// on the clipboard by the caller, and the reason shown.
+// prompt grabs the keyboard without being activated; a password field, in the frontmost
+// application or wherever the desktop's accessibility says the focus is; and a desktop where
+// nothing names the application in front (a Wayland window the compositor and the accessibility
+// bus say nothing of), since the keys would go to whatever has the keyboard. What is refused is
+// left on the clipboard by the caller, and the reason shown.
 //
 // A new rule about where text must not go belongs here, as a further `Refusal`. Main thread.
 #include <optional>
@@ -23,9 +25,10 @@ namespace quillory {
 class DeliveryTarget {
  public:
   enum class Refusal {
-    OwnWindow,      // a window of this program has the keys
-    SystemPrompt,   // a password or permission prompt of the desktop is up
-    PasswordField,  // the focus is on a password field
+    OwnWindow,       // a window of this program has the keys
+    SystemPrompt,    // a password or permission prompt of the desktop is up
+    PasswordField,   // the focus is on a password field
+    NothingInFront,  // no application is known to be in front
   };
 
   explicit DeliveryTarget(AccessibilityAccess& access) : access_(access) {}

@@ -292,7 +292,7 @@ TEST(TextInserterTest, ReplaceInsertionTouchesOnlyTheInsertedText) {
   }
 }
 
-TEST(DeliveryTargetTest, RefusesThisProgramPromptsAndPasswordFieldsWhereverTheWindowSystemSaysTheFocusIs) {
+TEST(DeliveryTargetTest, RefusesThisProgramPromptsPasswordFieldsAndAFocusNothingNames) {
   using Refusal = DeliveryTarget::Refusal;
   const RunningApplication editor{42, "org.example.Editor", "Editor", 7};
   const RunningApplication ownPanel{static_cast<int>(::getpid()), "Quillory", "Quillory", 9};
@@ -320,6 +320,14 @@ TEST(DeliveryTargetTest, RefusesThisProgramPromptsAndPasswordFieldsWhereverTheWi
        [](Rig& r) { r.accessibility.focusElsewhere = DesktopFocus{"chromium", true}; }, Refusal::PasswordField},
       {"the editor's focused field is a password field",
        [](Rig& r) { r.accessibility.field.password = true; }, Refusal::PasswordField},
+      {"nothing names the application in front", [](Rig& r) { r.frontmost.current.reset(); },
+       Refusal::NothingInFront},
+      {"no window is active, but one holds the keys",
+       [&](Rig& r) {
+         r.frontmost.current.reset();
+         r.frontmost.focused = editor;
+       },
+       std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,9 +7,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <initializer_list>
 #include <X11/keysym.h>
@@ -23,44 +20,14 @@
 #include "platform/input/wayland/VirtualKeyboard.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "tests/desktop/DesktopSession.h"
+#include "tests/desktop/SwaySession.h"
 
 namespace quillory {
 namespace {
 
-// The process id of the window that has sway's focus; 0 when none has.
-qint64 focusedPid(const QJsonObject& node) {
-  if (node.value("focused").toBool()) return node.value("pid").toInteger();
-  for (const char* children : {"nodes", "floating_nodes"}) {
-    for (const QJsonValue& child : node.value(children).toArray()) {
-      if (const qint64 pid = focusedPid(child.toObject())) return pid;
-    }
-  }
-  return 0;
-}
-
-// What sway answers to `swaymsg -r <arguments>`; empty when it cannot be asked.
-QJsonDocument swaymsg(const QStringList& arguments) {
-  const QDir dir(qEnvironmentVariable("QUILLORY_TEST_SWAYSOCK_DIR"));
-  const QStringList sockets = dir.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
-  if (sockets.isEmpty()) return {};
-  QProcess sway;
-  sway.start(QStringLiteral("swaymsg"),
-             QStringList{QStringLiteral("-s"), dir.filePath(sockets.front()), QStringLiteral("-r")} + arguments);
-  if (!sway.waitForFinished(5000)) return {};
-  return QJsonDocument::fromJson(sway.readAllStandardOutput());
-}
-
-qint64 swayFocusedPid() {
-  return focusedPid(swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")}).object());
-}
-
-QStringList swayOutputs() {
-  QStringList names;
-  for (const QJsonValue& output : swaymsg({QStringLiteral("-t"), QStringLiteral("get_outputs")}).array()) {
-    if (output.toObject().value("active").toBool()) names << output.toObject().value("name").toString();
-  }
-  return names;
-}
+using testing::swaymsg;
+using testing::swayFocusedPid;
+using testing::swayOutputs;
 
 // A picture of one output as the compositor shows it, kept as "layer-shell-pill-<what>.png".
 QImage grab(const std::string& output, const char* what) {

@@ -9,8 +9,6 @@
 namespace quillory {
 namespace {
 
-constexpr int kFrameMs = 50;
-constexpr int kStillFramesBeforeRest = 2000 / kFrameMs;
 // The window's bottom 32 points above the panels: the pill's 56 points above them.
 constexpr int kBottomMargin = 32;
 
@@ -30,26 +28,25 @@ LayerSurface::Config pillSurface() {
 
 }  // namespace
 
-bool LayerShellPillWindow::isOffered(const WaylandConnection& connection) {
-  return connection.layerShell() != nullptr && connection.compositor() != nullptr && connection.shm() != nullptr;
-}
+bool LayerShellPillWindow::isOffered(const WaylandConnection& connection) { return LayerSurface::isOffered(connection); }
 
 LayerShellPillWindow::LayerShellPillWindow(DictationStatus& status, WaylandConnection& connection)
-    : connection_(connection), pill_(status) {
-  // Drawn off screen: the view needs a native window that is never shown.
-  pill_.view().create();
-  frames_.setInterval(kFrameMs);
-  QObject::connect(&frames_, &QTimer::timeout, [this] { drawFrame(); });
+    : connection_(connection), pill_(status), frames_(pill_.view()) {
   for (auto signal : {&DictationStatus::phaseChanged, &DictationStatus::pasteDroppedChanged,
                       &DictationStatus::recorderChanged}) {
-    QObject::connect(&status, signal, &frames_, [this] { drawFrames(); });
+    QObject::connect(&status, signal, &pill_.view(), [this] { frames_.wake(); });
   }
+}
+
+void LayerShellPillWindow::setSurface(std::unique_ptr<LayerSurface> surface) {
+  surface_ = std::move(surface);
+  frames_.setSurface(surface_.get());
 }
 
 void LayerShellPillWindow::setCaretAlignment(bool atCaret) {
   atCaret_ = atCaret;
   pill_.setCaretAlignment(atCaret);
-  drawFrames();
+  frames_.wake();
 }
 
 void LayerShellPillWindow::moveTo(double x, double y) {
@@ -73,14 +70,13 @@ void LayerShellPillWindow::moveTo(double x, double y) {
     return;
   }
   const bool wasShown = surface_ != nullptr;
-  surface_ = std::make_unique<LayerSurface>(connection_, std::move(config));
-  shown_ = QImage();
-  if (wasShown) drawFrames();
+  setSurface(std::make_unique<LayerSurface>(connection_, std::move(config)));
+  if (wasShown) frames_.wake();
 }
 
 void LayerShellPillWindow::orderFront() {
-  if (!surface_) surface_ = std::make_unique<LayerSurface>(connection_, pillSurface());
-  drawFrames();
+  if (!surface_) setSurface(std::make_unique<LayerSurface>(connection_, pillSurface()));
+  frames_.wake();
 }
 
 std::vector<ScreenArea> LayerShellPillWindow::screens() const {
@@ -92,29 +88,6 @@ std::vector<ScreenArea> LayerShellPillWindow::screens() const {
     areas.push_back({frame, frame});
   }
   return areas;
-}
-
-void LayerShellPillWindow::drawFrames() {
-  stillFrames_ = 0;
-  if (!frames_.isActive()) frames_.start();
-  drawFrame();
-}
-
-void LayerShellPillWindow::drawFrame() {
-  if (!surface_ || !surface_->isAvailable() || surface_->isClosed()) {
-    frames_.stop();
-    return;
-  }
-  const QSize size(int(std::lround(kPillWindowWidth)), int(std::lround(kPillWindowHeight)));
-  QImage frame = pill_.view().grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (frame.size() != size) frame = frame.scaled(size);  // a scaled screen draws more pixels
-  if (frame == shown_) {
-    if (++stillFrames_ >= kStillFramesBeforeRest) frames_.stop();
-    return;
-  }
-  stillFrames_ = 0;
-  shown_ = frame;
-  surface_->show(shown_.constBits(), shown_.width(), shown_.height(), int(shown_.bytesPerLine()));
 }
 
 }  // namespace quillory

@@ -10,12 +10,11 @@
 // At the bottom the compositor chooses the output (the one the user last used, which holds the
 // focused window) and the surface stands centred 32 points above its panels.
 //
-// Frames are drawn 20 times a second while the status changes, and stop once the picture has
-// stood still for two seconds; a change of the status starts them again.
-#include <QImage>
-#include <QTimer>
+// Frames are drawn while the status changes (`LayerFrames`); a change of the status starts them
+// again.
 #include <memory>
 
+#include "app/ui-kit/LayerFrames.h"
 #include "app/ui-kit/StatusPillWindow.h"
 #include "platform/wayland/LayerSurface.h"
 
@@ -42,19 +41,16 @@ class LayerShellPillWindow final : public PillWindow {
   // None until the pill is placed or brought to the front.
   const LayerSurface* surface() const { return surface_.get(); }
   // The last frame shown.
-  const QImage& frame() const { return shown_; }
+  const QImage& frame() const { return frames_.shown(); }
 
  private:
-  void drawFrames();
-  void drawFrame();
+  void setSurface(std::unique_ptr<LayerSurface> surface);
 
   WaylandConnection& connection_;
   StatusPillWindow pill_;  // its view is never shown on screen
+  LayerFrames frames_;
   std::unique_ptr<LayerSurface> surface_;
   bool atCaret_ = false;
-  QTimer frames_;
-  QImage shown_;
-  int stillFrames_ = 0;
 };
 
 }  // namespace quillory

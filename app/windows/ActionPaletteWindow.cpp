@@ -1,9 +1,13 @@
 #include "app/windows/ActionPaletteWindow.h"
 
+#include <linux/input-event-codes.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "app/command-bar/qml/CommandBarViews.h"
@@ -13,6 +17,7 @@
 #include "app/windows/DesktopScreens.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/text/Unicode.h"
+#include "platform/wayland/WaylandConnection.h"
 
 namespace quillory {
 namespace {
@@ -36,6 +41,48 @@ std::optional<Rect> shownPillFrame() {
     return Rect{double(at.x()), desktopTopEdge() - at.y() - at.height(), double(at.width()), double(at.height())};
   }
   return std::nullopt;
+}
+
+// The bottom edge of the compositor's space: y-up coordinates count from there.
+double outputsTop(const std::vector<WaylandOutput>& outputs) {
+  double top = 0;
+  for (const WaylandOutput& o : outputs) top = std::max(top, double(o.y + o.height));
+  return top;
+}
+
+// The compositor's outputs as screens in y-up coordinates. A client is not told where the panels
+// are: the visible frames are the whole outputs.
+std::vector<placement::Screen> outputScreens(const std::vector<WaylandOutput>& outputs) {
+  const double top = outputsTop(outputs);
+  std::vector<placement::Screen> screens;
+  for (const WaylandOutput& o : outputs) {
+    const Rect frame{double(o.x), top - o.y - o.height, double(o.width), double(o.height)};
+    screens.push_back({frame, frame});
+  }
+  return screens;
+}
+
+// The Qt key of a key read through the compositor's keymap: the editing keys by name, the others
+// by what they type.
+int qtKey(std::uint32_t keysym, const QString& text) {
+  switch (keysym) {
+    case XKB_KEY_Return:
+    case XKB_KEY_KP_Enter: return Qt::Key_Return;
+    case XKB_KEY_Escape: return Qt::Key_Escape;
+    case XKB_KEY_BackSpace: return Qt::Key_Backspace;
+    case XKB_KEY_Delete: return Qt::Key_Delete;
+    case XKB_KEY_Tab: return Qt::Key_Tab;
+    case XKB_KEY_ISO_Left_Tab: return Qt::Key_Backtab;
+    case XKB_KEY_Left: return Qt::Key_Left;
+    case XKB_KEY_Right: return Qt::Key_Right;
+    case XKB_KEY_Up: return Qt::Key_Up;
+    case XKB_KEY_Down: return Qt::Key_Down;
+    case XKB_KEY_Home: return Qt::Key_Home;
+    case XKB_KEY_End: return Qt::Key_End;
+    default: break;
+  }
+  if (text.isEmpty()) return Qt::Key_unknown;
+  return text.toUpper().at(0).unicode();
 }
 
 }  // namespace
@@ -63,6 +110,13 @@ void ActionPaletteWindow::show(PaletteSession session) {
   callbacks.prompting = guard_.guard([this](bool on) { setFlag(prompting_, on); });
   callbacks.requestKeyFocus = guard_.guard([this] {
     if (!view_) return;
+    if (surface_) {
+      // The compositor gives the surface the keyboard; the view, never shown, is told it has it.
+      surface_->setKeyboardWanted(true);
+      QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+      QCoreApplication::sendEvent(view_.get(), &in);
+      return;
+    }
     view_->setFlag(Qt::WindowDoesNotAcceptFocus, false);
     view_->requestActivate();
   });
@@ -85,7 +139,9 @@ void ActionPaletteWindow::show(PaletteSession session) {
 
   const double w = 300;
   const double h = view_->rootObject() ? std::ceil(view_->rootObject()->implicitHeight()) : 200;
-  const auto screens = desktopScreens();
+  const bool layered = x_.wayland != nullptr && LayerSurface::isOffered(*x_.wayland);
+  const auto screens = layered ? outputScreens(x_.wayland->outputs()) : desktopScreens();
+  const double top = layered ? outputsTop(x_.wayland->outputs()) : desktopTopEdge();
   std::vector<Rect> frames;
   for (const auto& screen : screens) frames.push_back(screen.frame);
   const auto live = x_.caretRect ? x_.caretRect() : std::nullopt;
@@ -93,15 +149,24 @@ void ActionPaletteWindow::show(PaletteSession session) {
   std::optional<placement::Point> saved;
   if (session_.savedOrigin) saved = placement::Point{session_.savedOrigin->x, session_.savedOrigin->y};
   auto origin = placement::paletteOrigin(modeOf(session_.placement), w, h, saved, anchor, screens);
-  // The pill stands above every window and would hide the palette's lower rows.
-  if (const auto pill = shownPillFrame()) origin = placement::clearOf(origin, w, h, *pill, screens);
+  // The line the text arrived on stays readable, unless the user dragged the palette where it
+  // opens; the pill, which stands above every window, would hide the palette's lower rows.
+  const bool dragged = session_.placement == PalettePlacement::lastMoved && saved && origin == *saved;
+  std::vector<Rect> keepClear;
+  if (anchor && !dragged) keepClear.push_back(placement::caretLine(*anchor, screens));
+  if (const auto pill = shownPillFrame()) keepClear.push_back(*pill);
+  if (!keepClear.empty()) origin = placement::clearOf(origin, w, h, keepClear, screens);
   placing_ = true;
-  view_->setGeometry(static_cast<int>(origin.x), static_cast<int>(desktopTopEdge() - origin.y - h), static_cast<int>(w),
+  view_->setGeometry(static_cast<int>(origin.x), static_cast<int>(top - origin.y - h), static_cast<int>(w),
                      static_cast<int>(h));
   placing_ = false;
-  connect(view_.get(), &QWindow::xChanged, this, [this] { moved(); });
-  connect(view_.get(), &QWindow::yChanged, this, [this] { moved(); });
-  view_->show();
+  if (layered) {
+    showOnLayer(origin.x, top - origin.y - h, w, h);
+  } else {
+    connect(view_.get(), &QWindow::xChanged, this, [this] { moved(); });
+    connect(view_.get(), &QWindow::yChanged, this, [this] { moved(); });
+    view_->show();
+  }
 
   if (x_.keys != nullptr) {
     x_.keys->observe(kEscapeObserveId, keys::kEscape, guard_.guard([this](const KeyEvent& event) {
@@ -109,6 +174,82 @@ void ActionPaletteWindow::show(PaletteSession session) {
     }));
   }
   scheduleDismiss();
+}
+
+void ActionPaletteWindow::showOnLayer(double left, double top, double w, double h) {
+  frames_ = std::make_unique<LayerFrames>(*view_);
+  LayerSurface::Config config{.width = int(std::lround(w)), .height = int(std::lround(h)),
+                              .nameSpace = "quillory-palette", .interactive = true};
+  // On the output that holds the palette's middle, at its place there.
+  for (const WaylandOutput& o : x_.wayland->outputs()) {
+    const double midX = left + w / 2;
+    const double midY = top + h / 2;
+    if (midX < o.x || midX >= o.x + o.width || midY < o.y || midY >= o.y + o.height) continue;
+    config.output = o.output;
+    config.offset = LayerSurface::Offset{int(std::lround(left - o.x)), int(std::lround(top - o.y))};
+    break;
+  }
+  surface_ = std::make_unique<LayerSurface>(*x_.wayland, std::move(config));
+  surface_->onPointer = [this](const LayerSurface::Pointer& p) { pointer(p); };
+  surface_->onKey = [this](const LayerSurface::Key& k) { key(k); };
+  frames_->setSurface(surface_.get());
+  frames_->wake();
+}
+
+void ActionPaletteWindow::pointer(const LayerSurface::Pointer& p) {
+  if (!view_) return;
+  using Kind = LayerSurface::Pointer::Kind;
+  const QPointF local(p.x, p.y);
+  const QPointF global = local + QPointF(view_->position());
+  switch (p.kind) {
+    case Kind::Leave: {
+      buttons_ = Qt::NoButton;
+      QEvent leave(QEvent::Leave);
+      QCoreApplication::sendEvent(view_.get(), &leave);
+      break;
+    }
+    case Kind::Enter:
+    case Kind::Motion: {
+      QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, buttons_, Qt::NoModifier);
+      QCoreApplication::sendEvent(view_.get(), &move);
+      break;
+    }
+    case Kind::Press:
+    case Kind::Release: {
+      const Qt::MouseButton button = p.button == BTN_RIGHT    ? Qt::RightButton
+                                     : p.button == BTN_MIDDLE ? Qt::MiddleButton
+                                                              : Qt::LeftButton;
+      const bool press = p.kind == Kind::Press;
+      if (press) {
+        buttons_ |= button;
+      } else {
+        buttons_ &= ~button;
+      }
+      QMouseEvent click(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, local, global, button, buttons_,
+                        Qt::NoModifier);
+      QCoreApplication::sendEvent(view_.get(), &click);
+      break;
+    }
+    case Kind::Scroll: {
+      QWheelEvent wheel(local, global, QPoint(), QPoint(0, int(std::lround(-p.scroll * 120))), buttons_,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(view_.get(), &wheel);
+      break;
+    }
+  }
+  if (frames_) frames_->wake();
+}
+
+void ActionPaletteWindow::key(const LayerSurface::Key& k) {
+  if (!view_) return;
+  Qt::KeyboardModifiers modifiers;
+  if (k.shift) modifiers |= Qt::ShiftModifier;
+  if (k.control) modifiers |= Qt::ControlModifier;
+  if (k.alt) modifiers |= Qt::AltModifier;
+  const QString text = QString::fromStdString(k.text);
+  QKeyEvent event(k.pressed ? QEvent::KeyPress : QEvent::KeyRelease, qtKey(k.keysym, text), modifiers, text);
+  QCoreApplication::sendEvent(view_.get(), &event);
+  if (frames_) frames_->wake();
 }
 
 void ActionPaletteWindow::scheduleDismiss() {
@@ -152,6 +293,12 @@ void ActionPaletteWindow::more(const std::optional<std::string>& instruction) {
 }
 
 void ActionPaletteWindow::resignKey() {
+  if (surface_) {
+    surface_->setKeyboardWanted(false);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(view_.get(), &out);
+    return;
+  }
   if (view_) view_->setFlag(Qt::WindowDoesNotAcceptFocus, true);
 }
 
@@ -167,6 +314,8 @@ bool ActionPaletteWindow::eventFilter(QObject* watched, QEvent* event) {
 void ActionPaletteWindow::dismiss(bool runHook) {
   autoDismiss_ = ScheduledTask();
   if (x_.keys != nullptr && active_) x_.keys->unobserve(kEscapeObserveId);
+  surface_.reset();
+  frames_.reset();
   if (view_) {
     view_->removeEventFilter(this);
     view_->disconnect(this);

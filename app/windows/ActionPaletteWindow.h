@@ -4,7 +4,9 @@
 // rewrite actions and hands picks and instructions back to the controller. It takes the keyboard
 // only when its field is used, closes by itself 2.5 s after it is left alone (never while the
 // pointer rests on it, while an instruction is typed or a pick runs), and closes on Escape
-// wherever the focus is. Main thread.
+// wherever the focus is. Where the compositor offers the layer shell, its view is drawn off screen
+// onto a layer surface (`LayerSurface`), to which the compositor sends the pointer, and the
+// keyboard once the field is clicked; both are handed to the view. Main thread.
 #include <QObject>
 #include <QQuickView>
 #include <functional>
@@ -14,10 +16,12 @@
 #include "app/command-bar/ActionPaletteModel.h"
 #include "app/command-bar/PanelPlacement.h"
 #include "app/dictation/DictationPorts.h"
+#include "app/ui-kit/LayerFrames.h"
 #include "app/windows/ActionPaletteWindowParts.h"
 #include "platform/clock/Clock.h"
 #include "platform/concurrency/LifetimeGuard.h"
 #include "platform/input/GlobalKeys.h"
+#include "platform/wayland/LayerSurface.h"
 
 namespace quillory {
 
@@ -36,6 +40,10 @@ class ActionPaletteWindow final : public QObject, public ActionPalette {
   void resignKey() override;
 
   bool isShown() const { return view_ != nullptr; }
+  // The layer surface it is shown on; none where it is a window, or while it is not shown.
+  const LayerSurface* surface() const { return surface_.get(); }
+  // The last frame shown on the layer surface.
+  QImage frame() const { return frames_ ? frames_->shown() : QImage(); }
   ActionPaletteModel* model() const { return model_.get(); }
   QQuickView* view() const { return view_.get(); }
 
@@ -48,6 +56,9 @@ class ActionPaletteWindow final : public QObject, public ActionPalette {
   void setFlag(bool& flag, bool value);
   void scheduleDismiss();
   void moved();
+  void showOnLayer(double x, double top, double w, double h);
+  void pointer(const LayerSurface::Pointer& pointer);
+  void key(const LayerSurface::Key& key);
 
   Parts x_;
   std::unique_ptr<ActionPaletteModel> model_;
@@ -59,6 +70,9 @@ class ActionPaletteWindow final : public QObject, public ActionPalette {
   bool prompting_ = false;
   bool placing_ = false;
   ScheduledTask autoDismiss_;
+  std::unique_ptr<LayerFrames> frames_;
+  std::unique_ptr<LayerSurface> surface_;
+  Qt::MouseButtons buttons_;
   LifetimeGuard guard_;
 };
 

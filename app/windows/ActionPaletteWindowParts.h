@@ -1,6 +1,6 @@
 #pragma once
 // What the action palette's window is made with: the clock, the keys, the caret, the clipboard
-// and whether the window stays out of the window manager's hands.
+// and whether the window stays out of the window manager's hands or is a layer surface.
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +11,8 @@
 
 namespace quillory {
 
+class WaylandConnection;
+
 struct ActionPaletteWindowParts {
   Scheduler& scheduler;
   GlobalKeys* keys = nullptr;  // Escape in other applications; none: only in the palette
@@ -20,6 +22,10 @@ struct ActionPaletteWindowParts {
   // (sway) or given the focus (KWin) whatever it asks. Unmanaged, the palette floats over the
   // target and takes the keyboard only when clicked.
   bool unmanaged = false;
+  // Where this connection's compositor offers the layer shell (sway, KWin), the palette is a layer
+  // surface of its own instead: never tiled, never activated, given the keyboard only while its
+  // field is typed into. None: a window.
+  WaylandConnection* wayland = nullptr;
 };
 
 }  // namespace quillory

@@ -15,10 +15,15 @@
 namespace quillory {
 
 struct WaylandConnection::Globals {
+  static void capabilities(void* data, wl_seat*, uint32_t capabilities) {
+    static_cast<WaylandConnection*>(data)->seatCapabilities_ = capabilities;
+  }
+  static constexpr wl_seat_listener kSeat = {&capabilities, nullptr};
   static void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
     auto* self = static_cast<WaylandConnection*>(data);
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && self->seat_ == nullptr) {
       self->seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+      wl_seat_add_listener(self->seat_, &kSeat, self);
     } else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0) {
       self->virtualKeyboards_ = static_cast<zwp_virtual_keyboard_manager_v1*>(
           wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));

@@ -50,6 +50,8 @@ class WaylandConnection final : public QObject {
   bool isOpen() const { return display_ != nullptr; }
   wl_display* display() const { return display_; }
   wl_seat* seat() const { return seat_; }
+  // What the seat has now (wl_seat's capability bits: a pointer, a keyboard).
+  std::uint32_t seatCapabilities() const { return seatCapabilities_; }
   zwp_virtual_keyboard_manager_v1* virtualKeyboards() const { return virtualKeyboards_; }
   zwlr_data_control_manager_v1* dataControl() const { return dataControl_; }
   wl_compositor* compositor() const { return compositor_; }
@@ -84,6 +86,7 @@ class WaylandConnection final : public QObject {
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;
   wl_seat* seat_ = nullptr;
+  std::uint32_t seatCapabilities_ = 0;
   zwp_virtual_keyboard_manager_v1* virtualKeyboards_ = nullptr;
   zwlr_data_control_manager_v1* dataControl_ = nullptr;
   wl_compositor* compositor_ = nullptr;
