@@ -77,7 +77,8 @@ Fst spokenUrl(bool inside) {
     for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     extensions.push_back(cross(anyCase(extension), bytes(upper)));
   }
-  const Fst extensionEnd = weighted(chain({body, optional(piece), cross(".", " dot "), unite(extensions)}), kListedWeight);
+  // Worth more than the listed word the extension also is.
+  const Fst extensionEnd = weighted(chain({body, optional(piece), cross(".", " dot "), unite(extensions)}), 2 * kListedWeight);
   return withoutLeadingSpace(unite({sequence({body, optional(piece)}), extensionEnd}));
 }
 
