@@ -20,6 +20,7 @@ constexpr int32_t kHasOutputSymbols = 0x2;
 constexpr std::size_t kInflateBuffer = 32768;
 // Far above the largest grammar; keeps a damaged member from asking for gigabytes.
 constexpr std::size_t kLargestInflated = std::size_t{256} << 20;
+constexpr std::size_t kLargestRatio = 1032;  // deflate's largest expansion
 constexpr std::size_t kStateRecordBytes = 4 + 8;
 constexpr std::size_t kArcRecordBytes = 16;
 
@@ -89,12 +90,14 @@ std::string inflate_member(std::string_view member) {
   z_stream stream{};
   if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) gzipFailure("the decompressor cannot start");
   // The trailer's ISIZE (the length modulo 2^32) sizes the output once; zlib writes straight
-  // into it and checks ISIZE and the CRC itself. A wrong ISIZE only costs a regrowth.
+  // into it and checks ISIZE and the CRC itself. A wrong ISIZE only costs a regrowth, and no
+  // more is set aside than deflate can give for the member's size (at most 1032 to 1).
   std::size_t expected = kInflateBuffer;
   if (member.size() >= 4) {
     uint32_t isize = 0;
     std::memcpy(&isize, member.data() + member.size() - 4, 4);
-    expected = std::clamp<std::size_t>(isize, kInflateBuffer, kLargestInflated);
+    const std::size_t deflateBound = std::min(member.size(), kLargestInflated / kLargestRatio) * kLargestRatio;
+    expected = std::clamp<std::size_t>(std::min<std::size_t>(isize, deflateBound), kInflateBuffer, kLargestInflated);
   }
   std::string out(expected, '\0');
   std::size_t produced = 0;
