@@ -4,6 +4,8 @@
 #include "textnorm/tn/en/Electronic.h"
 #include "textnorm/tn/en/NumberWords.h"
 
+#include <fst/fstlib.h>
+
 #include <cctype>
 #include <string>
 
@@ -136,7 +138,15 @@ Fst electronic() {
   const Fst ip = weighted(field("domain", chain({spelledGroup, cross(".", " dot "), spelledGroup, cross(".", " dot "), spelledGroup,
                                         cross(".", " dot "), spelledGroup})), kAddressWeight);
 
-  const Fst readings = unite({email, url, www, domain, ip});
+  // Words of letters joined by slashes ("km/h", "TCP/IP"), lower-cased, but not "and/or".
+  Fst slashed = sequence({plus(letter()), plus(sequence({bytes("/"), plus(letter())}))});
+  ::fst::RmEpsilon(&slashed);
+  Fst notAndOr;
+  ::fst::Difference(optimize(slashed), optimize(anyCase("and/or")), &notAndOr);
+  const Fst slashWords = field("domain", compose(notAndOr, sequence({plus(caseLetter(false)),
+                                                                     plus(sequence({cross("/", " slash "), plus(caseLetter(false))}))})));
+
+  const Fst readings = unite({email, url, www, domain, ip, slashWords});
   return token("electronic", sequence({compose(shape, readings), flag()}));
 }
 
