@@ -70,7 +70,8 @@ TEST(EnglishGrammars, TokensAreSpokenAsTheHandWrittenGrammarsSayThem) {
       {"john.smith@example.co.uk", "jane_doe-2@mail.com", "info@site.xyz", "dev@startup.io", "a@localhost",
        "https://www.nvidia.com", "http://example.com/index.html", "www.example.de/about", "ftp://files.example.org",
        "www.nvidia.com/pics/cat.jpg", "192.168.0.1", "example.com", "example.de", "my-site.org/help", "file.txt", "km/h",
-       "TCP/IP", "and/or", "AND/OR", "a/b/c"},
+       "TCP/IP", "and/or", "AND/OR", "a/b/c", "nvidiadeveloper@corp.com", "https://developer.nvidia.com/cudadrive",
+       "www.earlyaccessprogram.com", "nvidiadeveloper.com"},
   };
   for (const auto& tokens : classes) {
     for (const char* token : tokens) EXPECT_EQ(spoken(token), tn_normalize(token)) << token;

@@ -43,7 +43,15 @@ Fst spokenWord(bool inside, bool last) {
     listed.push_back(cross(anyCase(word), bytes(words::speak_word(word, inside, last))));
   }
   const Fst plain = plus(caseLetter(last && inside));
-  return optimize(unite({weighted(unite(listed), kListedWeight), plain}));
+  if (!inside || last) return optimize(unite({weighted(unite(listed), kListedWeight), plain}));
+  // Inside an address, a run of two dictionary words or more is spoken word by word, the vendor
+  // words in capitals. No word of the dictionary begins another one that could go on into a
+  // further word, so this split is the one a greedy longest-first split makes.
+  std::vector<Fst> dictionary;
+  for (const auto word : words::compound_words()) dictionary.push_back(cross(anyCase(word), bytes(words::speak_word(word, true, false))));
+  const Fst piece = unite(dictionary);
+  const Fst compound = sequence({piece, plus(sequence({insert(" "), piece}))});
+  return optimize(unite({weighted(unite(listed), kListedWeight), weighted(compound, 2 * kListedWeight), plain}));
 }
 
 // A digit or one of the five symbols, as a word.

@@ -184,6 +184,8 @@ std::vector<std::string_view> listed_words() {
 
 std::vector<std::string_view> file_extensions() { return {fileExtensions().begin(), fileExtensions().end()}; }
 
+std::vector<std::string_view> compound_words() { return {compoundWords().begin(), compoundWords().end()}; }
+
 std::optional<std::string> parse(std::string_view span) {
   const std::string text = trim(span);
   if (text.empty()) return std::nullopt;

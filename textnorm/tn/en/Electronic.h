@@ -20,5 +20,7 @@ bool looks_like_domain(std::string_view text);
 // than in plain lower case.
 std::vector<std::string_view> listed_words();
 std::vector<std::string_view> file_extensions();
+// The dictionary run-together words inside an address are split into.
+std::vector<std::string_view> compound_words();
 
 }  // namespace textnorm::tn::en::electronic
