@@ -13,6 +13,9 @@
 
 namespace textnorm::api {
 
+// The arguments as views; nothing when one is NULL or not UTF-8 (checked in order).
+std::optional<std::vector<std::string_view>> checked_arguments(std::initializer_list<const char*> arguments);
+
 // NULL when an argument is NULL or not UTF-8 (checked in order), when the operation gives
 // nothing or throws, or when its result holds a NUL byte; otherwise a new malloc'd copy.
 char* string_entry(std::initializer_list<const char*> arguments,

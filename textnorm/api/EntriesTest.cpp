@@ -47,6 +47,46 @@ TEST(Entries, NormaliseEveryLanguageWithTheEmbeddedGrammars) {
   EXPECT_EQ(taken(nemo_tn_fst("", "en")), "");
 }
 
+TEST(Entries, SpokenToWrittenEntriesAndTheirRules) {
+  nemo_clear_rules();
+  for (auto entry : {nemo_normalize, nemo_normalize_sentence}) {
+    EXPECT_EQ(entry(nullptr), nullptr);
+    EXPECT_EQ(entry("a \xFF"), nullptr);
+  }
+  EXPECT_EQ(nemo_normalize_sentence_with_options(nullptr, 0, 0, 0), nullptr);
+  EXPECT_EQ(nemo_normalize_sentence_lang_with_options("a", nullptr, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(nemo_normalize_sentence_lang_with_options("a", "e\xFF", 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(taken(nemo_normalize("  red  ")), "red");
+  EXPECT_EQ(taken(nemo_normalize_sentence("")), "");
+  EXPECT_EQ(taken(nemo_normalize_sentence("   ")), "") << "an empty string, not NULL";
+  EXPECT_EQ(taken(nemo_normalize_sentence("red ,  blue")), "red , blue");
+
+  nemo_add_rule("Dot Com", ".com");
+  nemo_add_rule("x", nullptr);
+  nemo_add_rule(nullptr, "x");
+  nemo_add_rule("x", "\xFF");
+  EXPECT_EQ(nemo_rule_count(), 1u) << "a NULL or malformed argument adds nothing";
+  EXPECT_EQ(taken(nemo_normalize(" DOT COM ")), ".com");
+  EXPECT_EQ(taken(nemo_normalize_sentence("visit example dot com today")), "visit example .com today");
+  // A maximum span of 0 is the default of 16; 1 offers single tokens only.
+  EXPECT_EQ(taken(nemo_normalize_sentence_with_options("example dot com", 0, 0, 0)), "example .com");
+  EXPECT_EQ(taken(nemo_normalize_sentence_with_options("example dot com", 0, 1, 0)), "example dot com");
+  EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("example dot com", "en", 0, 1, 0, 0)), "example dot com");
+  for (const char* code : {"en", "xx", "FR", "de", "es", "fr"}) {
+    EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("example dot com", code, 1, 0, 1, 1)), "example .com") << code;
+  }
+  for (const char* code : {"hi", "ja", "zh"}) {
+    EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("dot com", code, 0, 0, 0, 0)), "dot com") << "no rules: " << code;
+  }
+  EXPECT_EQ(nemo_remove_rule(nullptr), 0);
+  EXPECT_EQ(nemo_remove_rule("no such rule"), 0);
+  EXPECT_EQ(nemo_remove_rule("dot com"), 1);
+  EXPECT_EQ(taken(nemo_normalize("dot com")), "dot com");
+  nemo_add_rule("a", "b");
+  nemo_clear_rules();
+  EXPECT_EQ(nemo_rule_count(), 0u);
+}
+
 TEST(Entries, VersionIsStatic) {
   const char* version = nemo_version();
   EXPECT_STREQ(version, "0.3.4");

@@ -24,6 +24,38 @@ char* nemo_tn_normalize(const char* text) NEMO_NOEXCEPT;
 /* The same for every expression inside running text, with spans of up to 16 tokens. */
 char* nemo_tn_normalize_sentence(const char* text) NEMO_NOEXCEPT;
 
+/* The English spoken-to-written normalisation of one whole expression ("twenty five" gives
+ * "25"); the custom rules are tried first, and a text nothing reads comes back trimmed. */
+char* nemo_normalize(const char* text) NEMO_NOEXCEPT;
+
+/* The same for every expression inside running text, with spans of up to 16 tokens and every
+ * option off. */
+char* nemo_normalize_sentence(const char* text) NEMO_NOEXCEPT;
+
+/* As nemo_normalize_sentence with the aviation reading of cardinals and the word "second" kept
+ * as a word switched by non-zero flags, and spans of up to `max_span` tokens (0: 16). */
+char* nemo_normalize_sentence_with_options(const char* text, int aviation, unsigned int max_span,
+                                           int keep_second) NEMO_NOEXCEPT;
+
+/* The same in the language `language` ("de", "es", "fr", "hi", "ja", "zh"; any other code is
+ * English), with small numbers ("zero" to "twelve") kept as words when `small_numbers` is
+ * non-zero. The flags only act on English. */
+char* nemo_normalize_sentence_lang_with_options(const char* text, const char* language, int aviation,
+                                                unsigned int max_span, int keep_second,
+                                                int small_numbers) NEMO_NOEXCEPT;
+
+/* Adds a custom rule: the spoken form (compared in lower case) is written as `written` by the
+ * spoken-to-written calls, before every grammar. A rule of the same spoken form is replaced.
+ * Nothing happens for a NULL or malformed argument. */
+void nemo_add_rule(const char* spoken, const char* written) NEMO_NOEXCEPT;
+
+/* Removes the rule of a spoken form: 1 when there was one, else 0 (also for NULL). */
+int nemo_remove_rule(const char* spoken) NEMO_NOEXCEPT;
+
+void nemo_clear_rules(void) NEMO_NOEXCEPT;
+
+unsigned int nemo_rule_count(void) NEMO_NOEXCEPT;
+
 /* Releases a string returned by this library; NULL is ignored. */
 void nemo_free_string(char* text) NEMO_NOEXCEPT;
 

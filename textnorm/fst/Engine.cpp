@@ -3,10 +3,9 @@
 #include "platform/text/Unicode.h"
 
 #include <fst/compose.h>
-#include <fst/connect.h>
 #include <fst/matcher.h>
-#include <fst/rmepsilon.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -32,24 +31,27 @@ Grammar linearAcceptor(std::string_view text) {
   return input;
 }
 
-// States in reverse depth-first finishing order from the start (children in arc order).
-std::vector<int> processingOrder(const Grammar& fst) {
-  const int n = fst.NumStates();
+// States in reverse depth-first finishing order from the start (children in arc order). Works
+// on any transducer, a lazy composition too: states are numbered as they are found, so the
+// tables grow as the search goes.
+template <typename Transducer>
+std::vector<int> processingOrder(const Transducer& fst, std::vector<bool>& visited) {
   std::vector<int> finished;
-  finished.reserve(n);
-  std::vector<bool> visited(n, false);
   std::vector<std::pair<int, std::size_t>> stack{{fst.Start(), 0}};
-  visited[fst.Start()] = true;
+  const auto mark = [&](int s) {
+    if (static_cast<std::size_t>(s) >= visited.size()) visited.resize(std::max<std::size_t>(s + 1, visited.size() * 2), false);
+    const bool seen = visited[s];
+    visited[s] = true;
+    return seen;
+  };
+  mark(fst.Start());
   while (!stack.empty()) {
     auto& [s, next] = stack.back();
     if (next < fst.NumArcs(s)) {
-      ::fst::ArcIterator<Grammar> arcs(fst, s);
+      ::fst::ArcIterator<Transducer> arcs(fst, s);
       arcs.Seek(next++);
       const int t = arcs.Value().nextstate;
-      if (!visited[t]) {
-        visited[t] = true;
-        stack.emplace_back(t, 0);
-      }
+      if (!mark(t)) stack.emplace_back(t, 0);
       continue;
     }
     finished.push_back(s);
@@ -58,19 +60,20 @@ std::vector<int> processingOrder(const Grammar& fst) {
   return {finished.rbegin(), finished.rend()};
 }
 
-}  // namespace
-
-std::optional<std::string> best_path_output(const Grammar& fst) {
-  if (fst.NumStates() == 0 || fst.Start() == ::fst::kNoStateId) return std::nullopt;
-  const int n = fst.NumStates();
+template <typename Transducer>
+std::optional<std::string> bestPath(const Transducer& fst) {
+  if (fst.Start() == ::fst::kNoStateId) return std::nullopt;
+  std::vector<bool> visited;
+  const std::vector<int> order = processingOrder(fst, visited);
+  const std::size_t n = visited.size();
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
   std::vector<float> distance(n, kInfinity);
   std::vector<int> predecessor(n, kNone);
   std::vector<int> outLabel(n, 0);
   distance[fst.Start()] = 0;
-  for (const int s : processingOrder(fst)) {
+  for (const int s : order) {
     if (distance[s] == kInfinity) continue;
-    for (::fst::ArcIterator<Grammar> arcs(fst, s); !arcs.Done(); arcs.Next()) {
+    for (::fst::ArcIterator<Transducer> arcs(fst, s); !arcs.Done(); arcs.Next()) {
       const auto& arc = arcs.Value();
       const float through = distance[s] + arc.weight.Value();
       if (distance[arc.nextstate] > through) {
@@ -82,22 +85,30 @@ std::optional<std::string> best_path_output(const Grammar& fst) {
   }
   int end = kNone;
   float best = kInfinity;
-  for (int s = 0; s < n; ++s) {
-    const float total = distance[s] + fst.Final(s).Value();
+  for (std::size_t s = 0; s < n; ++s) {
+    if (!visited[s]) continue;
+    const float total = distance[s] + fst.Final(static_cast<int>(s)).Value();
     if (total < best) {
       best = total;
-      end = s;
+      end = static_cast<int>(s);
     }
   }
   if (end == kNone) return std::nullopt;
   std::string reversed;
-  int steps = 0;
+  std::size_t steps = 0;
   for (int s = end; predecessor[s] != kNone; s = predecessor[s]) {
     if (++steps > n) return std::nullopt;
     if (outLabel[s] != 0) reversed.push_back(static_cast<char>(outLabel[s]));
   }
   if (reversed.empty()) return std::nullopt;
   return std::string(reversed.rbegin(), reversed.rend());
+}
+
+}  // namespace
+
+std::optional<std::string> best_path_output(const Grammar& fst) {
+  if (fst.NumStates() == 0) return std::nullopt;
+  return bestPath(fst);
 }
 
 std::optional<std::string> apply(const Grammar& grammar, std::string_view text) {
@@ -107,10 +118,9 @@ std::optional<std::string> apply(const Grammar& grammar, std::string_view text) 
   options.gc = false;
   options.matcher1 = new ::fst::SortedMatcher<::fst::StdFst>(input, ::fst::MATCH_OUTPUT);
   options.matcher2 = new ::fst::SortedMatcher<::fst::StdFst>(grammar, ::fst::MATCH_INPUT);
-  Grammar composed(::fst::ComposeFst<StdArc>(input, grammar, options));
-  ::fst::Connect(&composed);
-  ::fst::RmEpsilon(&composed);
-  auto bytes = best_path_output(composed);
+  // Relaxed as it is expanded: no copy of the composition is made.
+  const ::fst::ComposeFst<StdArc> composed(input, grammar, options);
+  auto bytes = bestPath(composed);
   if (!bytes) return std::nullopt;
   return quillory::text::sanitizedUtf8(*bytes);
 }

@@ -20,6 +20,7 @@ constexpr int32_t kHasOutputSymbols = 0x2;
 constexpr std::size_t kInflateBuffer = 32768;
 // Far above the largest grammar; keeps a damaged member from asking for gigabytes.
 constexpr std::size_t kLargestInflated = std::size_t{256} << 20;
+constexpr std::size_t kLargestRatio = 1032;  // deflate's largest expansion
 constexpr std::size_t kStateRecordBytes = 4 + 8;
 constexpr std::size_t kArcRecordBytes = 16;
 
@@ -45,6 +46,13 @@ class Reader {
     std::memcpy(&value, bytes_.data() + at_, sizeof(T));
     at_ += sizeof(T);
     return value;
+  }
+
+  // The next `count` bytes, which the caller has checked are there.
+  const char* take(std::size_t count) {
+    const char* at = bytes_.data() + at_;
+    at_ += count;
+    return at;
   }
 
   std::string_view readString(const char* what) {
@@ -80,12 +88,21 @@ bool isByteLabel(int32_t label) { return label >= 0 && label <= 255; }
 
 std::string inflate_member(std::string_view member) {
   z_stream stream{};
-  // 16 + the window: a gzip wrapper only; zlib checks the header, CRC32 and ISIZE.
   if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) gzipFailure("the decompressor cannot start");
-  std::string out;
+  // The trailer's ISIZE (the length modulo 2^32) sizes the output once; zlib writes straight
+  // into it and checks ISIZE and the CRC itself. A wrong ISIZE only costs a regrowth, and no
+  // more is set aside than deflate can give for the member's size (at most 1032 to 1).
+  std::size_t expected = kInflateBuffer;
+  if (member.size() >= 4) {
+    uint32_t isize = 0;
+    std::memcpy(&isize, member.data() + member.size() - 4, 4);
+    const std::size_t deflateBound = std::min(member.size(), kLargestInflated / kLargestRatio) * kLargestRatio;
+    expected = std::clamp<std::size_t>(std::min<std::size_t>(isize, deflateBound), kInflateBuffer, kLargestInflated);
+  }
+  std::string out(expected, '\0');
+  std::size_t produced = 0;
   std::size_t offset = 0;
   int status = Z_OK;
-  uint8_t chunk[kInflateBuffer];
   while (status != Z_STREAM_END) {
     if (stream.avail_in == 0) {
       if (offset == member.size()) break;
@@ -94,16 +111,24 @@ std::string inflate_member(std::string_view member) {
       stream.avail_in = static_cast<uInt>(take);
       offset += take;
     }
-    stream.next_out = chunk;
-    stream.avail_out = sizeof chunk;
+    if (produced == out.size()) {
+      if (out.size() >= kLargestInflated) {
+        inflateEnd(&stream);
+        gzipFailure("the member inflates to more than " + std::to_string(kLargestInflated) + " bytes");
+      }
+      out.resize(std::min(out.size() * 2, kLargestInflated + 1));
+    }
+    const std::size_t room = std::min<std::size_t>(out.size() - produced, std::numeric_limits<uInt>::max());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+    stream.avail_out = static_cast<uInt>(room);
     status = inflate(&stream, Z_NO_FLUSH);
+    produced += room - stream.avail_out;
     if (status != Z_OK && status != Z_STREAM_END) {
       const std::string why = stream.msg ? stream.msg : "corrupt data (" + std::to_string(status) + ")";
       inflateEnd(&stream);
       gzipFailure(why);
     }
-    out.append(reinterpret_cast<const char*>(chunk), sizeof chunk - stream.avail_out);
-    if (out.size() > kLargestInflated) {
+    if (produced > kLargestInflated) {
       inflateEnd(&stream);
       gzipFailure("the member inflates to more than " + std::to_string(kLargestInflated) + " bytes");
     }
@@ -112,6 +137,7 @@ std::string inflate_member(std::string_view member) {
   inflateEnd(&stream);
   if (status != Z_STREAM_END) gzipFailure("the member ends before its deflate stream does");
   if (trailing) gzipFailure("bytes follow the end of the member");
+  out.resize(produced);
   return out;
 }
 
@@ -157,11 +183,14 @@ std::unique_ptr<const Grammar> read_fst_binary(std::string_view bytes) {
     }
     arcs.clear();
     arcs.reserve(static_cast<std::size_t>(arcCount));
-    for (int64_t a = 0; a < arcCount; ++a) {
-      const auto ilabel = in.read<int32_t>("arc");
-      const auto olabel = in.read<int32_t>("arc");
-      const auto weight = in.read<float>("arc");
-      const auto next = in.read<int32_t>("arc");
+    const char* record = in.take(static_cast<std::size_t>(arcCount) * kArcRecordBytes);
+    for (int64_t a = 0; a < arcCount; ++a, record += kArcRecordBytes) {
+      int32_t ilabel, olabel, next;
+      float weight;
+      std::memcpy(&ilabel, record, 4);
+      std::memcpy(&olabel, record + 4, 4);
+      std::memcpy(&weight, record + 8, 4);
+      std::memcpy(&next, record + 12, 4);
       if (!isByteLabel(ilabel) || !isByteLabel(olabel)) {
         binaryFailure("state " + std::to_string(s) + " has a label outside the bytes");
       }

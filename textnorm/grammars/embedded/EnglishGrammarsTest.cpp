@@ -33,6 +33,12 @@ TEST(EnglishGrammars, DriverAndPipelineExamples) {
   EXPECT_EQ(spoken("It costs $5.50, ok?"), "It costs five dollars fifty cents, ok?");
   EXPECT_EQ(spoken("It was -5 today"), "It was minus five today");
   EXPECT_EQ(spoken("Meet at 5:30 pm on 3/15/2020."), "Meet at five thirty PM on march fifteenth twenty twenty.");
+  EXPECT_EQ(spoken("Call 1-800-FLOWERS or mail Jo.Li@example.com."),
+            "Call one, eight hundred, FLOWERS or mail jo dot li at example dot com.");
+  EXPECT_EQ(spoken("Meet me on January 5, 2020 at 5:30 pm EST, or the 6th March."),
+            "Meet me on january fifth, twenty twenty at five thirty PM EST, or the sixth of march.");
+  EXPECT_EQ(spoken("See www.example.com/faq.html or 10.0.0.1 now"),
+            "See WWW dot example dot com slash faq dot HTML or one zero dot zero dot zero dot one now");
   EXPECT_EQ(spoken(""), "");
   EXPECT_EQ(spoken("   "), "   ") << "no path: the input as it was";
 }
@@ -52,6 +58,20 @@ TEST(EnglishGrammars, TokensAreSpokenAsTheHandWrittenGrammarsSayThem) {
        "101 km", "5 sq ft"},
       {"(555) 123-4567", "+1 555 123 4567", "555-123-4567", "555.123.4567", "1 800 555 0199", "+44 20 7946 0958",
        "(02) 9999-1234", "555 123 4567", "0800-123-4567", "+1-202-555-0143"},
+      // Lettered telephone numbers.
+      {"1-800-FLOWERS", "1-800-GO-FEDEX", "0800-CALL-NOW", "1-888-2-HOTEL", "AB-12-CD", "1-800-flowers"},
+      // Times with a zone.
+      {"5:30 pm EST", "10 a.m. EST", "12:30 est", "10:00 GMT", "9pm PST", "7:05 p.m. u.t.c", "11:15 AM UTC", "6 am cst",
+       "23:59 MST", "10:00 am E.S.T"},
+      // Dates with a month word.
+      {"March 5", "Jan. 5 2020", "5 March 2021", "1st March", "March 1st", "the 5th March 2020", "Sept. 30, 1999",
+       "DECEMBER 25", "31 dec 2100", "May 2nd"},
+      // E-mail addresses, URLs, IP addresses and bare domains.
+      {"john.smith@example.co.uk", "jane_doe-2@mail.com", "info@site.xyz", "dev@startup.io", "a@localhost",
+       "https://www.nvidia.com", "http://example.com/index.html", "www.example.de/about", "ftp://files.example.org",
+       "www.nvidia.com/pics/cat.jpg", "192.168.0.1", "example.com", "example.de", "my-site.org/help", "file.txt", "km/h",
+       "TCP/IP", "and/or", "AND/OR", "a/b/c", "nvidiadeveloper@corp.com", "https://developer.nvidia.com/cudadrive",
+       "www.earlyaccessprogram.com", "nvidiadeveloper.com"},
   };
   for (const auto& tokens : classes) {
     for (const char* token : tokens) EXPECT_EQ(spoken(token), tn_normalize(token)) << token;

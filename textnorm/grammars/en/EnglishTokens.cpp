@@ -1,5 +1,8 @@
 #include "textnorm/grammars/en/EnglishTokens.h"
 
+#include "textnorm/grammars/en/ElectronicTokens.h"
+#include "textnorm/grammars/en/TokenParts.h"
+
 #include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Measure.h"
 #include "textnorm/tn/en/Money.h"
@@ -15,7 +18,6 @@ namespace textnorm::grammars::en {
 namespace {
 
 namespace words = tn::en;
-using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 // A semiotic reading beats the plain-word reading of the same piece, a year beats a cardinal,
 // and a reading that takes in the following piece ("5:30 pm", "5 km") beats reading them apart.
@@ -26,34 +28,9 @@ constexpr float kJoinedWeight = -1.5f;
 constexpr float kPluralWeight = 0.1f;
 constexpr std::size_t kLaterGroups = 5;  // up to the quadrillions
 
-Fst mapOf(const Pairs& pairs) {
-  std::string tsv;
-  for (const auto& [written, spoken] : pairs) tsv += written + "\t" + spoken + "\n";
-  return string_map(tsv);
-}
-
 std::string padded(unsigned value, std::size_t width) {
   std::string text = std::to_string(value);
   return std::string(width > text.size() ? width - text.size() : 0, '0') + text;
-}
-
-Fst chain(const std::vector<Fst>& parts) {
-  Fst out = bytes("");
-  for (const auto& part : parts) out = sequence({out, part});
-  return out;
-}
-
-Fst field(const std::string& key, const Fst& value) { return chain({insert(key + ": \""), value, insert("\" ")}); }
-Fst token(const std::string& name, const Fst& fields) {
-  return chain({insert("tokens { " + name + " { "), fields, insert("} } ")});
-}
-Fst anyDigit() { return byte_of("0123456789"); }
-
-Fst spelledDigits() {
-  Pairs digits;
-  for (unsigned d = 0; d < 10; ++d) digits.emplace_back(std::to_string(d), std::string(words::ones_word(d)));
-  const Fst digit = mapOf(digits);
-  return sequence({digit, star(sequence({insert(" "), digit}))});
 }
 
 // Groups of three digits ("," between them when `commas`), every piece of words with a space
@@ -93,14 +70,17 @@ Fst numbersBelow(unsigned below, const std::function<std::string(unsigned)>& spe
 std::string andWords(unsigned v) { return words::number_to_words_and(v); }
 std::string plainWords(unsigned v) { return words::number_to_words(v); }
 
-// A whole number read with "and" in its last group, leading zeros dropped ("007" is seven).
+// A whole number, leading zeros dropped ("007" is seven), its groups with or without commas.
+Fst wholeNumberSaid(const std::function<std::string(unsigned)>& speak) {
+  const Fst magnitude = unite({numbersBelow(1000, speak), groupedNumber(false, speak), groupedNumber(true, speak)});
+  const Fst noLeadingZero = sequence({byte_except("0"), star(byte_of("0123456789,"))});
+  return optimize(unite({sequence({remove(star(bytes("0"))), compose(noLeadingZero, magnitude)}),
+                         cross(plus(bytes("0")), bytes("zero"))}));
+}
+
+// With "and" in its last group ("101" is one hundred and one).
 Fst wholeNumber() {
-  static const Fst number = [] {
-    const Fst magnitude = unite({numbersBelow(1000, andWords), groupedNumber(false, andWords), groupedNumber(true, andWords)});
-    const Fst noLeadingZero = sequence({byte_except("0"), star(byte_of("0123456789,"))});
-    return optimize(unite({sequence({remove(star(bytes("0"))), compose(noLeadingZero, magnitude)}),
-                           cross(plus(bytes("0")), bytes("zero"))}));
-  }();
+  static const Fst number = wholeNumberSaid(andWords);
   return number;
 }
 
@@ -193,7 +173,18 @@ Fst time(bool joined) {
   const Fst half = unite({cross("am", "AM"), cross("pm", "PM"), cross("AM", "AM"), cross("PM", "PM"), cross("a.m.", "AM"),
                           cross("p.m.", "PM")});
   const Fst suffix = sequence({optional(remove(" ")), field("suffix", half)});
-  return token("time", unite({chain({hour, minute, suffix}), chain({hour, suffix})}));
+  // A zone after the time ("5:30 pm EST"): its blank is worth more than a token of its own.
+  std::vector<Fst> zones;
+  for (const char* zone : {"est", "pst", "cst", "mst", "gmt", "utc"}) {
+    const std::string name(zone);
+    const std::string dotted{name[0], '.', name[1], '.', name[2]};
+    std::string upper = name;
+    for (auto& c : upper) c = static_cast<char>(c - 'a' + 'A');
+    zones.push_back(cross(unite({anyCase(name), anyCase(dotted)}), bytes(upper)));
+  }
+  const Fst zone = sequence({unite({weighted(remove(" "), kClassWeight - 0.01f), bytes("")}), field("zone", unite(zones))});
+  return token("time", unite({chain({hour, minute, suffix}), chain({hour, suffix}), chain({hour, minute, suffix, zone}),
+                              chain({hour, suffix, zone}), chain({hour, minute, zone})}));
 }
 
 Fst date() {
@@ -213,6 +204,52 @@ Fst date() {
   const Fst numeric = chain({field("month", mapOf(months)), remove("/"), field("day", mapOf(days)), remove("/"),
                              field("year", mapOf(years))});
   return unite({token("date", numeric), weighted(token("date", field("year", mapOf(bareYears))), kYearWeight - kClassWeight)});
+}
+
+// Dates with a month word: "March 5", "Jan. 5 2020", "5 March 2021", "the 1st of..." is not one
+// (four words). A day before the month is spoken "the fifth of march". Each blank inside is worth
+// more than the tokens it joins; a year after a comma is a token of its own.
+Fst wordedDate() {
+  std::vector<Fst> months;
+  for (unsigned m = 1; m <= 12; ++m) {
+    const std::string name = *words::date::month_by_number(m);
+    months.push_back(cross(anyCase(name), bytes(name)));
+    const std::string abbreviation = m == 9 ? "sept" : name.substr(0, 3);
+    if (abbreviation != name) months.push_back(cross(sequence({anyCase(abbreviation), optional(bytes("."))}), bytes(name)));
+    if (m == 9) months.push_back(cross(sequence({anyCase("sep"), optional(bytes("."))}), bytes(name)));
+  }
+  Pairs days;
+  for (unsigned d = 1; d <= 31; ++d) {
+    for (const char* suffix : {"", "st", "nd", "rd", "th"}) {
+      days.emplace_back(std::to_string(d) + suffix, words::date::day_ordinal(d));
+      if (d < 10) days.emplace_back("0" + std::to_string(d) + suffix, words::date::day_ordinal(d));
+    }
+  }
+  Pairs years;
+  for (unsigned y = 0; y <= 9999; ++y) years.emplace_back(padded(y, 4), words::date::verbalize_year(y));
+  const Fst month = field("month", unite(months));
+  const Fst day = field("day", mapOf(days));
+  const Fst blank = unite({weighted(remove(" "), kClassWeight - 0.01f), remove("-")});
+  const Fst yearBlank = unite({weighted(remove(" "), kYearWeight - 0.05f), remove("-")});
+  const Fst year = optional(sequence({yearBlank, field("year", mapOf(years))}));
+  const Fst flag = insert("preserve_order: true ");
+  const Fst monthFirst = chain({month, blank, day, year});
+  const Fst dayFirst = chain({optional(sequence({remove("the"), blank})), day, blank, month, year});
+  return unite({token("date", sequence({monthFirst, flag})), token("date", sequence({dayFirst, flag}))});
+}
+
+// Codes of digit and capital-letter parts between dashes, at least one of each: "1-800-FLOWERS"
+// -> "one, eight hundred, FLOWERS" (a comma after a number, a blank after letters).
+Fst letteredTelephone() {
+  const Fst capital = byte_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  const Fst number = compose(plus(anyDigit()), wholeNumberSaid(plainWords));
+  const Fst letters = plus(capital);
+  const Fst notLast = unite({sequence({number, cross("-", ", ")}), sequence({letters, cross("-", " ")})});
+  const Fst parts = chain({notLast, plus(notLast), unite({number, letters})});
+  const Fst anything = star(byte_except(""));
+  const Fst both = unite({chain({anything, anyDigit(), anything, capital, anything}),
+                          chain({anything, capital, anything, anyDigit(), anything})});
+  return token("telephone", field("number_part", compose(both, parts)));
 }
 
 Fst fraction() {
@@ -303,8 +340,9 @@ Fst ordinalWords() {
 }
 
 Fst classifyTokens() {
-  const Fst single = unite({cardinal(), ordinal(), decimal(), money(), time(false), date(), fraction(), measure(false)});
-  const Fst joined = unite({time(true), measure(true), telephone()});
+  const Fst single = unite({cardinal(), ordinal(), decimal(), money(), time(false), date(), fraction(), measure(false),
+                            letteredTelephone(), electronic()});
+  const Fst joined = unite({time(true), measure(true), telephone(), wordedDate()});
   return unite({name_token(), weighted(sequence({single, trailingMarks()}), kClassWeight),
                 weighted(sequence({joined, trailingMarks()}), kJoinedWeight)});
 }
@@ -323,19 +361,27 @@ Fst verbalize() {
   const Fst major = chain({readField("integer_part", value()), space, readField("currency_maj", value())});
   const Fst minor = chain({readField("fractional_part", value()), space, readField("currency_min", value())});
   const Fst moneyToken = wrapper("money", chain({unite({major, minor, chain({major, space, minor})}), readFlag()}));
-  const Fst timeToken = wrapper("time", unite({chain({readField("hours", value()), insert(" o'clock")}),
-                                               chain({readField("hours", value()), space, readField("minutes", value())}),
-                                               chain({readField("hours", value()), optional(sequence({space, readField("minutes", value())})),
-                                                      space, readField("suffix", value())})}));
-  const Fst dateToken = wrapper("date", unite({chain({readField("month", value()), space, readField("day", value()), space,
-                                                      readField("year", value())}),
-                                               readField("year", value())}));
+  const Fst zone = optional(sequence({space, readField("zone", value())}));
+  const Fst timeToken = wrapper("time", sequence({unite({chain({readField("hours", value()), insert(" o'clock")}),
+                                                         chain({readField("hours", value()), space, readField("minutes", value())}),
+                                                         chain({readField("hours", value()),
+                                                                optional(sequence({space, readField("minutes", value())})), space,
+                                                                readField("suffix", value())})}),
+                                                  zone}));
+  const Fst year = optional(sequence({space, readField("year", value())}));
+  const Fst monthFirst = chain({readField("month", value()), space, readField("day", value()), year, optional(readFlag())});
+  // A day before its month only in the order written.
+  const Fst dayFirst = chain({insert("the "), readField("day", value()), insert(" of "), readField("month", value()), year, readFlag()});
+  const Fst dateToken = wrapper("date", unite({monthFirst, dayFirst, readField("year", value())}));
+  const Fst electronicToken = wrapper("electronic", chain({unite({chain({readField("username", value()), insert(" at ")}),
+                                                                  chain({readField("protocol", value()), space}), bytes("")}),
+                                                           readField("domain", value()), readFlag()}));
   const Fst fractionToken = wrapper("fraction", chain({readField("numerator", value()), space, readField("denominator", value())}));
   const Fst telephoneToken = wrapper("telephone", readField("number_part", value()));
   const Fst measureToken = wrapper("measure", chain({read_syntax("cardinal {"), cardinalBody(), read_syntax("}"), space,
                                                      readField("units", value()), readFlag()}));
   return optimize(unite({name_verbalizer(), cardinalToken, ordinalToken, decimalToken, moneyToken, timeToken, dateToken,
-                         fractionToken, measureToken, telephoneToken}));
+                         fractionToken, measureToken, telephoneToken, electronicToken}));
 }
 
 Fst postprocess() { return identity(); }

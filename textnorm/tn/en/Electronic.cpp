@@ -174,6 +174,18 @@ bool looks_like_domain(std::string_view text) {
                      [](auto label) { return std::any_of(label.begin(), label.end(), isLetter); });
 }
 
+std::vector<std::string_view> listed_words() {
+  std::vector<std::string_view> words{"jpg"};
+  for (const auto* set : {&schemeWords(), &vendorWords(), &countryCodes(), &genericDomains(), &fileExtensions()}) {
+    words.insert(words.end(), set->begin(), set->end());
+  }
+  return words;
+}
+
+std::vector<std::string_view> file_extensions() { return {fileExtensions().begin(), fileExtensions().end()}; }
+
+std::vector<std::string_view> compound_words() { return {compoundWords().begin(), compoundWords().end()}; }
+
 std::optional<std::string> parse(std::string_view span) {
   const std::string text = trim(span);
   if (text.empty()) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textnorm::tn::en::electronic {
 
@@ -15,5 +16,11 @@ std::string speak_url(std::string_view text, bool inside);
 std::string speak_domain(std::string_view text, bool inside);
 std::optional<std::string> speak_email(std::string_view text);
 bool looks_like_domain(std::string_view text);
+// Every word the sets above name (and "jpg"), lower case: the words speak_word may say other
+// than in plain lower case.
+std::vector<std::string_view> listed_words();
+std::vector<std::string_view> file_extensions();
+// The dictionary run-together words inside an address are split into.
+std::vector<std::string_view> compound_words();
 
 }  // namespace textnorm::tn::en::electronic

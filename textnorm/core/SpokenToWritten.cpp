@@ -1,0 +1,62 @@
+#include "textnorm/core/SpokenToWritten.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/core/SentenceLoop.h"
+#include "textnorm/rules/CustomRules.h"
+
+#include <array>
+
+namespace textnorm {
+namespace {
+
+// The span classifier of the German, Spanish and French sentences: their one-expression chains,
+// the custom rules first.
+std::optional<std::string> chainOf(std::string_view span) { return custom_rules::parse(span); }
+
+std::string sentence(std::string_view text, std::size_t maxSpan, const SpanClassifier& classify) {
+  const std::string trimmed = quillory::text::trimmed(text);
+  if (trimmed.empty()) return "";
+  return run_sentence_loop(pretokenize(trimmed), maxSpan, classify);
+}
+
+bool isOneOf(std::string_view language, const std::array<std::string_view, 3>& codes) {
+  for (const auto code : codes) {
+    if (language == code) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> normalize_en(std::string_view text) { return custom_rules::parse(text); }
+
+std::string normalize(std::string_view text) {
+  const std::string trimmed = quillory::text::trimmed(text);
+  if (auto written = normalize_en(trimmed)) return std::move(*written);
+  return trimmed;
+}
+
+std::string normalize_sentence_with_options(std::string_view text, std::size_t maxSpan, bool /*aviationCardinals*/,
+                                            bool /*keepSecondAsWord*/, bool /*smallNumbersAsWords*/) {
+  // The English span classifier: a custom rule outranks every class.
+  return sentence(text, maxSpan, [](std::string_view span) { return custom_rules::parse(span); });
+}
+
+std::string normalize_sentence_with_max_span_lang(std::string_view text, std::string_view language, std::size_t maxSpan) {
+  if (isOneOf(language, {"de", "es", "fr"})) return sentence(text, maxSpan, chainOf);
+  // Hindi, Japanese and Chinese run whole-text passes over the text, never spans, and take no
+  // custom rules.
+  if (isOneOf(language, {"hi", "ja", "zh"})) return std::string(text);
+  return normalize_sentence_with_options(text, maxSpan, false, false, false);
+}
+
+std::string normalize_sentence_lang_with_options(std::string_view text, std::string_view language, const NormalizeOptions& options) {
+  const std::size_t span = options.max_span_tokens.value_or(kDefaultMaxSpan);
+  if (isOneOf(language, {"de", "es", "fr"}) || isOneOf(language, {"hi", "ja", "zh"})) {
+    return normalize_sentence_with_max_span_lang(text, language, span);
+  }
+  return normalize_sentence_with_options(text, span, options.aviation_cardinals, options.keep_second_as_word,
+                                         options.small_numbers_as_words);
+}
+
+}  // namespace textnorm
