@@ -301,5 +301,34 @@ TEST_F(PocketTtsSmallEngineTest, TheManagerKeepsOneSnapshotPerVoiceUntilItReload
   EXPECT_NE(messageOf([&] { manager.makeSession(); }), "no error");
 }
 
+// The multilingual pack's sessions read their texts through its own preparation (symbols and
+// units as words); the other packs' sessions only tidy quotes and white space.
+TEST_F(PocketTtsSmallEngineTest, OnlyTheMultilingualPackPreparesItsTexts) {
+  ml::FakeModelLoader loader;
+  auto served = models();
+  fs::create_directories(dir_.path() / "pocket_state.mlmodelc");
+  fs::create_directories(dir_.path() / "mimi_decoder.mlmodelc");
+  loader.addFunction(dir_.path() / "pocket_state.mlmodelc", "prefill", [&](const auto&) { return served.prefill; });
+  loader.addFunction(dir_.path() / "pocket_state.mlmodelc", "generate", [&](const auto&) { return served.generate; });
+  loader.add(dir_.path() / "mimi_decoder.mlmodelc", [&](const auto&) { return served.mimiDecoder; });
+  writeBytes(dir_.path() / "constants_bin" / "alba.safetensors", alba());
+  const std::string text = "It is 20\u00b0C";
+  for (const auto model : {PocketTtsSmallModel::zevizi31m, PocketTtsSmallModel::english2m}) {
+    PocketTtsSmallManager manager(model, "alba", ml::ComputeUnits::all, PocketTtsSmallMimiPrecision::fp32, loader);
+    manager.load(dir_.path());
+    quillory::ScopedLogCapture capture;
+    manager.synthesizeSamples(text, std::nullopt, 0.0f, 1);
+    const std::string read = model == PocketTtsSmallModel::zevizi31m ? "It is 20 degrees Celsius" : text;
+    bool seen = false;
+    for (const auto& message : capture.sink().messages()) {
+      if (message.rfind("Small session enqueued '", 0) == 0) {
+        EXPECT_EQ(message.substr(0, message.find("', ")), "Small session enqueued '" + read);
+        seen = true;
+      }
+    }
+    EXPECT_TRUE(seen);
+  }
+}
+
 }  // namespace
 }  // namespace sonwick

@@ -8,6 +8,7 @@
 #include "speech/runtime/AppLogger.h"
 #include "speech/tts/pockettts/PocketTtsSessionFactory.h"
 #include "speech/tts/pockettts/small/PocketTtsSmallDownloader.h"
+#include "speech/tts/frontend/zevizi/ZeviziTextNormalizer.h"
 #include "speech/tts/shared/AudioPostProcessor.h"
 
 namespace sonwick {
@@ -108,9 +109,15 @@ std::unique_ptr<PocketTtsSmallSession> PocketTtsSmallManager::makeSession(std::o
     }
     cached = voiceCache_.emplace(name, std::move(snapshot)).first;
   }
+  // The multilingual pack reads its texts through its own preparation; the others clean up alone.
+  PocketTtsSmallSession::TextNormalizer normalizer;
+  if (model_ == PocketTtsSmallModel::zevizi31m) {
+    normalizer = [](const std::string& text) { return ZeviziTextNormalizer::normalize(text); };
+  }
   return std::make_unique<PocketTtsSmallSession>(std::move(engine), constants_, cached->second,
                                                  temperature.value_or(constants_->arch().temperature),
-                                                 seed ? *seed : PocketTtsSessionFactory::randomSeed());
+                                                 seed ? *seed : PocketTtsSessionFactory::randomSeed(),
+                                                 std::move(normalizer));
 }
 
 std::shared_ptr<PocketTtsSmallSession::FrameStream> PocketTtsSmallManager::synthesizeStreaming(
