@@ -11,12 +11,14 @@
 
 #include <benchmark/benchmark.h>
 #include <fst/compose.h>
+#include <fst/matcher.h>
 #include <fst/shortest-path.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -104,6 +106,37 @@ Grammar acceptorOf(const std::string& text) {
   return input;
 }
 
+// Expands the composition of the text's acceptor with the grammar, each state's arcs once, with
+// the sorted matchers an application uses; the number of arcs seen.
+std::size_t visitComposition(const Grammar& grammar, const std::string& text) {
+  const Grammar input = acceptorOf(text);
+  ::fst::ComposeFstOptions<::fst::StdArc, ::fst::SortedMatcher<::fst::StdFst>> options;
+  options.gc = false;
+  options.matcher1 = new ::fst::SortedMatcher<::fst::StdFst>(input, ::fst::MATCH_OUTPUT);
+  options.matcher2 = new ::fst::SortedMatcher<::fst::StdFst>(grammar, ::fst::MATCH_INPUT);
+  const ::fst::ComposeFst<::fst::StdArc> composed(input, grammar, options);
+  std::vector<bool> seen;
+  std::vector<int> stack{composed.Start()};
+  std::size_t arcs = 0;
+  const auto mark = [&](int s) {
+    if (static_cast<std::size_t>(s) >= seen.size()) seen.resize(std::max<std::size_t>(s + 1, seen.size() * 2), false);
+    const bool was = seen[s];
+    seen[s] = true;
+    return was;
+  };
+  if (composed.Start() == ::fst::kNoStateId) return 0;
+  mark(composed.Start());
+  while (!stack.empty()) {
+    const int s = stack.back();
+    stack.pop_back();
+    for (::fst::ArcIterator<::fst::ComposeFst<::fst::StdArc>> it(composed, s); !it.Done(); it.Next()) {
+      ++arcs;
+      if (!mark(it.Value().nextstate)) stack.push_back(it.Value().nextstate);
+    }
+  }
+  return arcs;
+}
+
 void BM_ApplicationOverBareOpenFst(benchmark::State& state) {
   const Grammar& classify = embedded_grammars().get(Slot::EN_CLASSIFY);
   for (auto _ : state) {
@@ -121,6 +154,14 @@ void BM_ApplicationOverBareOpenFst(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(textnorm::fst::engine::apply(classify, text)); });
     quillory::bench::reportPaired(state, result, "one classify application on " + std::to_string(bytes / 1024) +
                                   " KB within 1.2x of bare OpenFst compose and shortest path", "OpenFst");
+    // OpenFst's general shortest path does more than an acyclic composition needs, so the case
+    // beats it; the floor is what no application can avoid: every state and arc of the lazy
+    // composition visited once.
+    const auto floor = quillory::bench::pairedRuns(
+        9, [&] { benchmark::DoNotOptimize(visitComposition(classify, text)); },
+        [&] { benchmark::DoNotOptimize(textnorm::fst::engine::apply(classify, text)); });
+    quillory::bench::reportPaired(state, floor, "one classify application on " + std::to_string(bytes / 1024) +
+                                  " KB within 1.2x of visiting its lazy composition once", "visit");
    }
   }
 }
