@@ -286,6 +286,21 @@ TEST(VBx, WarmStartEdgeCases) {
   EXPECT_NEAR(smoothed.gamma[0], std::exp(7.0) / (std::exp(7.0) + 1), 1e-12);
   EXPECT_TRUE(smoothed.elbos.empty());
   EXPECT_EQ(smoothed.pi, (std::vector<double>{0.5, 0.5}));
+  // A factor of 0 still smooths (every row becomes uniform); a negative one leaves the rows be.
+  EXPECT_EQ(VBxClustering::runVBx({0, 0}, 1, 2, {1, 1}, {1, 0}, 2, 1e-4, 0.07, 0.8, 0.0, 0).gamma,
+            (std::vector<double>{0.5, 0.5}));
+  EXPECT_EQ(VBxClustering::runVBx({0, 0}, 1, 2, {1, 1}, {1, 0}, 2, 1e-4, 0.07, 0.8, -1.0, 0).gamma,
+            (std::vector<double>{1, 0}));
+  // One cluster keeps the same ELBO every iteration: the loop stops at the second only when the
+  // change is strictly below the tolerance.
+  for (const auto& [tolerance, iterations] : {std::pair{1e-4, 2u}, std::pair{0.0, 5u}}) {
+    const auto steady = VBxClustering::runVBx({1, 2, 3, 4}, 2, 2, {1, 1}, {1, 1}, 1, tolerance, 0.07, 0.8, 7.0, 5);
+    EXPECT_EQ(steady.elbos.size(), iterations) << tolerance;
+  }
+  // A row that no label covers stays uniform; its hard label is the first of the tied columns.
+  config.vbx.maxIterations = 0;
+  const auto tied = VBxClustering(config, {1, 1}).cluster({{1, 0}, {0, 1}, {0.5, 0.5}}, {1, 0});
+  EXPECT_EQ(tied.hardClusters[0], (std::vector<std::int64_t>{1, 0, 0}));
 
   // Labels outside the columns: -1 counts as column 0, a large label as the last column.
   const auto clamped = vbx.cluster({{1, 0}, {0, 1}}, {-1, 7});
@@ -318,6 +333,8 @@ TEST(VBx, SpeakerCountEnforcement) {
   out.numClusters = 3;
   const auto unchanged = VBxClustering::enforceSpeakerCount(out, embeddings, bounds);
   EXPECT_FALSE(unchanged.wasAdjusted);
+  EXPECT_FALSE(VBxClustering::enforceSpeakerCount(out, embeddings, SpeakerCountConstraints{std::nullopt, 2, 3}).wasAdjusted);
+  EXPECT_TRUE(VBxClustering::enforceSpeakerCount(out, embeddings, SpeakerCountConstraints{std::nullopt, 1, 2}).wasAdjusted);
   EXPECT_FALSE(VBxClustering::enforceSpeakerCount(out, embeddings, std::nullopt).wasAdjusted);
 }
 

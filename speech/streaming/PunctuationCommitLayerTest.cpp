@@ -164,6 +164,7 @@ TEST(PunctuationCommitLayer, RefusesInvalidSettings) {
     EXPECT_THROW(PunctuationCommitLayer(clock, timeout, {"."}, true), std::invalid_argument);
   }
   EXPECT_THROW(PunctuationCommitLayer(clock, 1.0, {".."}, true), std::invalid_argument);
+  EXPECT_NO_THROW(PunctuationCommitLayer(clock, 0.0, {"."}, true));  // no pause at all is allowed
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stop_token>
+#include <tuple>
 
+#include "platform/errors/DomainError.h"
 #include "platform/ml/FakeModel.h"
 #include "speech/asr/parakeet/ASRError.h"
 
@@ -144,6 +147,44 @@ TEST(CtcKeywordSpotterTest, LogSoftmaxTemperatureAndBlankBias) {
   EXPECT_NEAR(out[0][0], expected0, 1e-6);
   EXPECT_NEAR(out[0][1], -std::log(std::exp(1.0f) + 1.0f) - 0.5f, 1e-6);
   EXPECT_TRUE(out[1].empty());
+  // The bias reaches a blank in column 0, and none outside the frame.
+  const float half = std::log(0.5f);
+  for (const auto& [blank, first, second] : {std::tuple{0, half - 0.5f, half}, std::tuple{2, half, half},
+                                             std::tuple{-1, half, half}}) {
+    const auto biased = CtcKeywordSpotter::applyLogSoftmax({{0.0f, 0.0f}}, blank, 1.0f, 0.5f);
+    EXPECT_NEAR(biased[0][0], first, 1e-6) << blank;
+    EXPECT_NEAR(biased[0][1], second, 1e-6) << blank;
+  }
+}
+
+// Long audio whose first window yields no frames gives the empty result; a stop ends it before
+// the first window runs.
+TEST(CtcKeywordSpotterTest, ChunkedLogProbsWithoutFramesOrAfterAStop) {
+  const auto mel = std::make_shared<ml::FakeModel>(
+      ml::ModelDescription{{ml::floatFeature("audio", {1, 240000})}, {}, {}}, [](const ml::FakeModel::Features&) {
+        return ml::FakeModel::Features{{"melspectrogram_features", ml::MultiArray({1, 80, 7}, ml::ElementType::float32)}};
+      });
+  const auto encoder = std::make_shared<ml::FakeModel>(
+      ml::ModelDescription{{ml::floatFeature("melspectrogram_features", {1, 80, 7})}, {}, {}},
+      [](const ml::FakeModel::Features&) {
+        return ml::FakeModel::Features{{"ctc_head_output", ml::MultiArray({1, 0, 5}, ml::ElementType::float32)}};
+      });
+  CtcModels models;
+  models.melSpectrogram = mel;
+  models.encoder = encoder;
+  const CtcKeywordSpotter spotter(models, 4);
+  const std::vector<float> audio(300000, 0.0f);
+  const auto empty = spotter.computeChunkedLogProbs(audio);
+  EXPECT_TRUE(empty.logProbs.empty());
+  EXPECT_EQ(empty.totalFrames, 0);
+  EXPECT_EQ(empty.frameDuration, 0.0);
+  EXPECT_EQ(empty.audioSamplesUsed, 0u);
+
+  std::stop_source stop;
+  stop.request_stop();
+  const auto runs = mel->recordedInputs().size();
+  EXPECT_THROW(spotter.computeChunkedLogProbs(audio, stop.get_token()), quillory::CancelledError);
+  EXPECT_EQ(mel->recordedInputs().size(), runs);
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ TEST(TextDecoder, AlignmentWeightsLandInTheRowAfterTheStep) {
       EXPECT_EQ(cache.value(7 * 1500 + row.columns), 0.0);  // nothing past the slice
     }
     EXPECT_EQ(cache.value(6 * 1500), 0.0);
+    TextDecoding::updateAlignmentWeights(cache, *row.slice, 0);  // the first step fills row 1
+    EXPECT_EQ(cache.value(1500 + 1), weights[1]);
     TextDecoding::updateAlignmentWeights(cache, *row.slice, 223);  // no row after the last: ignored
   }
 }
@@ -92,11 +94,12 @@ TEST(TextDecoder, LaysOutTheWindowPrompt) {
   unknown.withoutTimestamps = true;
   DecodingOptions prompted;
   std::vector<std::int64_t> previous(200, 7);
-  previous[195] = 50300;  // special ids among the previous text are dropped
+  previous[195] = 50300;  // special ids among the previous text are dropped, the first of them too
+  previous[196] = 50257;
   prompted.promptTokens = previous;
-  prompted.prefixTokens = std::vector<std::int64_t>{5, 50259, 6};
+  prompted.prefixTokens = std::vector<std::int64_t>{5, 50259, 50257, 6};
   std::vector<std::int64_t> promptLayout = {50361};
-  promptLayout.insert(promptLayout.end(), 110, 7);
+  promptLayout.insert(promptLayout.end(), 109, 7);
   promptLayout.insert(promptLayout.end(), {50258, 50259, 50359, 50364, 5, 6});
   const std::vector<Case> cases = {
       {"no options", std::nullopt, true, {50258}},

@@ -89,6 +89,16 @@ TEST(TranscribeTask, ShortAudioDecodesNoWindow) {
   EXPECT_EQ(run.task->progress()->completedUnitCount(), run.task->progress()->totalUnitCount());
 }
 
+// The last second of a clip is never a window of its own: exactly 1 s decodes nothing, 1.1 s one
+// window.
+TEST(TranscribeTask, AWindowStartsOnlyBeforeTheFinalSecond) {
+  for (const auto& [seconds, windows] : {std::pair{1.0f, 0}, std::pair{1.1f, 1}}) {
+    TaskRun run(toneModels());
+    const auto result = run.run(toneAudio(seconds, {{kHello, 0.1f, 0.5f}}));
+    EXPECT_EQ(result->timings().totalDecodingWindows, windows) << seconds;
+  }
+}
+
 TEST(TranscribeTask, DetectsTheLanguageTheModelFavours) {
   TaskRun run(toneModels());
   DecodingOptions options;

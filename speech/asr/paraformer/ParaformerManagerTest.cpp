@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "speech/asr/paraformer/ParaformerTimestamps.h"
 #include "speech/asr/sensevoice/OfflineToneAudio.h"
 
 namespace sonwick {
@@ -28,6 +31,23 @@ TEST(ParaformerIntegrateAndFire, TokensFireWhereTheWeightsReachOne) {
   const auto carried = fire({2.5f});
   ASSERT_EQ(carried.size(), 2u);
   EXPECT_NEAR(carried[1][0], 1.5f, 1e-5f);
+}
+
+// One token over 1 s of a steady floor with a louder burst at 0.40 s: a burst that lifts the
+// smoothed envelope over its bar for three frames places the token there; one that manages two
+// frames is no stretch of speech, and the token keeps its own span from the start.
+TEST(ParaformerTimestamps, ATokenMovesOntoAStretchOfAtLeastThreeFrames) {
+  const auto logits = quillory::ml::MultiArray::fromFloats({1, 1, 4}, std::vector<float>{0, 0, 0, 1});
+  const std::vector<float> alphas{0.4f, 0.4f};
+  for (const auto& [burstFrames, start, end] : {std::tuple{2, 0.0, 0.6}, std::tuple{3, 0.40, 0.42}}) {
+    std::vector<float> audio(16000, 0.01f);
+    std::fill_n(audio.begin() + 40 * 160, burstFrames * 160, 0.04f);
+    const auto segments = ParaformerTimestamps::computeTimestamps(logits, 1, alphas, audio, {{3, "\u2581hi"}});
+    ASSERT_EQ(segments.size(), 1u) << burstFrames;
+    EXPECT_EQ(segments[0].text, "hi");
+    EXPECT_NEAR(segments[0].startTime, start, 1e-9) << burstFrames;
+    EXPECT_NEAR(segments[0].endTime, end, 1e-9) << burstFrames;
+  }
 }
 
 TEST(ParaformerDecodeText, PiecesJoinWithWordMarksAsSpaces) {

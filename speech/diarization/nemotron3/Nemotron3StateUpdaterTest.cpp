@@ -65,6 +65,24 @@ TEST(Nemotron3StateUpdater, FastPresetMovesFortyFramesAtATime) {
   EXPECT_EQ(state.spkcacheLength, 264);
 }
 
+// A cache of 240 fills exactly with six moves of 40 and stays in arrival order; the seventh
+// move overflows it and compresses it.
+TEST(Nemotron3StateUpdater, CompressionStartsBeyondCapacity) {
+  auto c = Nemotron3Config::fast();
+  c.spkcacheLen = 240;
+  const Nemotron3StateUpdater updater(c, silence());
+  Nemotron3StreamingState state(c);
+  int chunks = 0;
+  while (state.spkcacheLength < 240) feed(updater, state, float(100 * chunks++));
+  EXPECT_FALSE(state.spkcacheCompressed);
+  EXPECT_EQ(state.spkcache[std::size_t(9 * D)], 100.0f);
+  const auto full = chunks;
+  while (state.spkcacheLength == 240 && !state.spkcacheCompressed) feed(updater, state, float(100 * chunks++));
+  EXPECT_TRUE(state.spkcacheCompressed);
+  EXPECT_EQ(state.spkcacheLength, 240);
+  EXPECT_GT(chunks, full + 1);  // the FIFO refills before the next move
+}
+
 TEST(Nemotron3StateUpdater, LowPresetFillsTheFifoFirst) {
   const auto& c = Nemotron3Config::low();
   const Nemotron3StateUpdater updater(c, silence());

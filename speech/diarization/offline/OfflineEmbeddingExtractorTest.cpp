@@ -53,10 +53,15 @@ TEST(PLDATransform, BatchesOfThirtyTwoInOrderAndCheckedOutputs) {
   }
   // A projection that answers one row for a batch is refused, not read past its end.
   const PLDATransform shortRho(fakeRho(1), {});
-  EXPECT_THROW(shortRho.transform(std::vector<std::vector<float>>(3, std::vector<float>(256, 1.0f))),
-               OfflineDiarizationError);
+  try {
+    shortRho.transform(std::vector<std::vector<float>>(3, std::vector<float>(256, 1.0f)));
+    ADD_FAILURE();
+  } catch (const OfflineDiarizationError& e) {
+    EXPECT_STREQ(e.what(), "Processing failed: PldaRho output must hold 384 float values, got 128");
+  }
   EXPECT_NEAR(PLDATransform::score(std::vector<double>(128, 1.0), std::vector<double>(128, 1.0)), 1.0, 1e-12);
   EXPECT_EQ(PLDATransform::score(std::vector<double>(64, 1.0), std::vector<double>(64, 1.0)), 0.0);
+  EXPECT_EQ(PLDATransform::score(std::vector<double>(128, 0.0), std::vector<double>(128, 1.0)), 0.0);
 }
 
 TEST(PLDATransform, AFailedWarmUpIsLoggedAndCancelStopsBetweenBatches) {

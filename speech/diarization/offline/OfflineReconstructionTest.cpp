@@ -73,6 +73,15 @@ TEST(OfflineReconstruction, SpeakerCountsRoundHalvesToEven) {
   EXPECT_THAT(log.sink().messages(), Contains("Speaker-count histogram 0:1, 2:2"));
 }
 
+// Grid frames between two chunks are covered by neither: they keep no count in the histogram.
+TEST(OfflineReconstruction, UncoveredFramesAreNotCounted) {
+  quillory::ScopedLogCapture log;
+  const OfflineReconstruction reconstruction(noMinimum());
+  const std::vector<std::vector<float>> frames{{1, 0, 0}, {1, 0, 0}};
+  reconstruction.buildSegments(window(frames, {0.0, 3.0}), {{0, -2, -2}, {0, -2, -2}}, {{1, 0}});
+  EXPECT_THAT(log.sink().messages(), Contains("Speaker-count histogram 1:4"));
+}
+
 TEST(OfflineReconstruction, ZeroVoteRunsAreReembedded) {
   quillory::ScopedLogCapture log;
   auto config = noMinimum();

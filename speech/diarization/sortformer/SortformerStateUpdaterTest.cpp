@@ -67,6 +67,36 @@ TEST(SortformerStateUpdater, ShortInputsFailInCheckOrder) {
             0u);
 }
 
+// An empty FIFO has no predictions to refresh, so short predictions fail on the chunk check.
+TEST(SortformerStateUpdater, EmptyFifoSkipsTheFifoCheck) {
+  const SortformerStateUpdater updater(SortformerConfig::defaultPreset());
+  SortformerStreamingState state(updater.config());
+  state.spkcacheLength = 6;
+  state.spkcache = embeddings(0, 6);
+  EXPECT_EQ(message([&] { updater.streamingUpdate(state, embeddings(0, 14), std::vector<float>(10), 1, 7); }),
+            "Insufficient preds length: Not enough predictions for chunk in streaming update: 52 > 10");
+}
+
+// One frame moves per chunk into a cache of 16: the cache fills in arrival order with no
+// predictions of its own, and only the 17th frame compresses it.
+TEST(SortformerStateUpdater, CompressionStartsBeyondCapacity) {
+  auto config = SortformerConfig({.fifoLen = 0, .spkcacheLen = 16, .spkcacheUpdatePeriod = 1});
+  const SortformerStateUpdater updater(config);
+  SortformerStreamingState state(config);
+  for (std::int64_t f = 0; f < 17; ++f) {
+    const auto preds = rows(state.spkcacheLength + 1, [](std::int64_t r) { return int(r % 4); });
+    updater.streamingUpdate(state, embeddings(f, 1), preds, 0, 0);
+    if (f == 15) {
+      ASSERT_EQ(state.spkcacheLength, 16);
+      EXPECT_FALSE(state.spkcachePreds);
+      for (std::int64_t j = 0; j < 16; ++j) EXPECT_EQ(state.spkcache[std::size_t(j * d)], float(j));
+    }
+  }
+  EXPECT_EQ(state.spkcacheLength, 16);
+  ASSERT_TRUE(state.spkcachePreds);
+  EXPECT_EQ(state.spkcachePreds->size(), std::size_t(16 * n));
+}
+
 // Chunks of 6 core frames, no context, speakers taking turns every 20 frames; the default preset
 // walks FIFO 42 -> 11, then moves of 31 frames, the first compression at the seventh move.
 TEST(SortformerStateUpdater, FifoAndCacheWalkKeepsFrameIdentity) {
@@ -147,6 +177,9 @@ TEST(SortformerStateUpdater, ScoresSuppressionBoostAndSelection) {
   const auto [indices, disabled] = SortformerStateUpdater(config).selectCacheFrames(std::vector<float>(3 * n, 1.0f), 3, 2);
   EXPECT_EQ(indices, (std::vector<std::int64_t>{0, 1}));
   EXPECT_EQ(disabled, (std::vector<bool>{false, false}));
+  const auto [one, oneDisabled] = SortformerStateUpdater(config).selectCacheFrames(std::vector<float>(3 * n, 1.0f), 3, 1);
+  EXPECT_EQ(one, std::vector<std::int64_t>{0});
+  EXPECT_TRUE(SortformerStateUpdater(config).selectCacheFrames(std::vector<float>(3 * n, 1.0f), 3, 0).first.empty());
 }
 
 // Nine cached frames squeezed into eight slots: speaker 0 speaks surely in frames 1-8, speaker 1

@@ -216,6 +216,7 @@ TEST(StreamingEouAsrManager, WithoutModelsNothingRunsAndTheAudioStays) {
   }
   EXPECT_THROW(manager.injectSilence(-0.5), std::invalid_argument);
   EXPECT_THROW(manager.injectSilence(std::nan("")), std::invalid_argument);
+  EXPECT_NO_THROW(manager.injectSilence(0));
   manager.loadModelsFrom(toneFolder(StreamingChunkSize::ms160));
   // Loading empties the buffer: the stream starts anew.
   EXPECT_EQ(manager.finish(), "");
