@@ -93,6 +93,8 @@ TEST_F(KWinDictationDesktopTest, AWindowWithoutAccessibilityIsKnownFromKWin) {
   testing::TestEditor unseen(testing::EditorProgram::gtk4());
   ASSERT_TRUE(unseen.start(problem)) << problem;
   unseen.setText("");
+  // On a loaded machine KWin may activate the new window well after it is shown.
+  ASSERT_TRUE(testing::waitUntil([&] { return unseen.isActive(); }, 20)) << "KWin did not activate the editor";
   testing::pumpEvents(1.0);
   dictate();
 

@@ -93,6 +93,7 @@ TestEditor::~TestEditor() {
   stop(process_);
   QFile::remove(stateFile_);
   QFile::remove(stateFile_ + QStringLiteral(".password"));
+  QFile::remove(stateFile_ + QStringLiteral(".active"));
 }
 
 bool TestEditor::start(std::string& problem) {
@@ -112,6 +113,7 @@ bool TestEditor::start(std::string& problem) {
 
 std::string TestEditor::text() const { return contents(stateFile_); }
 std::string TestEditor::passwordText() const { return contents(stateFile_ + QStringLiteral(".password")); }
+bool TestEditor::isActive() const { return contents(stateFile_ + QStringLiteral(".active")) == "1"; }
 
 void TestEditor::command(const QByteArray& line) {
   process_.write(line + "\n");

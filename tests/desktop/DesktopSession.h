@@ -56,6 +56,8 @@ class TestEditor {
   std::string text() const;
   // What the GTK editor's password entry holds (command "password" gives it the focus).
   std::string passwordText() const;
+  // Whether the GTK editor's window is the active one, as it last heard from the compositor.
+  bool isActive() const;
   void setText(const std::string& text);
   void select(int start, int end);
   void focus();

@@ -8,6 +8,8 @@
 #   button                give the keyboard focus to the button below the text view
 #   password              give the keyboard focus to the password entry below it, whose text is
 #                         written to the state file's name with ".password" after every change
+# Whether the window is the active one is written to the state file's name with ".active" ("1" or
+# "0") whenever it changes.
 # "ready" is printed once the window is shown. The text view sits inside a box and a scrolled
 # window, as in real editors.
 import json
@@ -55,6 +57,13 @@ def activate(app):
                 out.write(entry.get_text())
 
     password.connect("changed", save_password)
+
+    def save_active(*_):
+        if state_file:
+            with open(state_file + ".active", "w", encoding="utf-8") as out:
+                out.write("1" if window.is_active() else "0")
+
+    window.connect("notify::is-active", save_active)
     pending = b""
 
     def command(line):
