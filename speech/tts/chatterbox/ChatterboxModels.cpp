@@ -1,13 +1,10 @@
 #include "speech/tts/chatterbox/ChatterboxModels.h"
 
-#include "platform/files/AtomicFile.h"
-#include "speech/models/AssetDownloader.h"
 #include "speech/models/ModelHub.h"
 #include "speech/models/ModelNames.h"
-#include "speech/models/ModelRegistry.h"
 #include "speech/models/Repo.h"
 #include "speech/runtime/AppLogger.h"
-#include "speech/runtime/RetryPolicy.h"
+#include "speech/tts/chatterbox/ChatterboxAuxFiles.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
 #include "speech/tts/shared/TtsCacheDirectory.h"
 
@@ -60,16 +57,6 @@ void checkGeometry(const ChatterboxModels& models, const ChatterboxGeometry& g) 
   expectShape(*models.vocoder, names::vocoderFile, "mel", true, {1, ChatterboxConstants::melBins, g.melFrameBucket});
 }
 
-std::string describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 }  // namespace
 
 fs::path ChatterboxModels::defaultDirectory() {
@@ -88,16 +75,7 @@ ChatterboxModels::AuxAssets ChatterboxModels::loadAuxAssets(const fs::path& repo
 }
 
 void ChatterboxModels::fetchMissingAuxFiles(const fs::path& repoDir) {
-  for (const auto& file : names::auxFiles()) {
-    const fs::path destination = repoDir / file;
-    if (std::error_code ignored; fs::exists(destination, ignored)) continue;
-    std::error_code error;
-    quillory::files::createPrivateFolders(destination.parent_path(), error);
-    if (error) throw fs::filesystem_error("cannot create folder", destination.parent_path(), error);
-    const std::string url = ModelRegistry::resolveModel(remotePath(Repo::chatterbox), file, "main");
-    const std::string bytes = AssetDownloader::fetchData(url, "chatterbox " + file, ModelHub::session(), logger());
-    quillory::files::writeAtomically(destination, bytes);
-  }
+  ChatterboxAuxFiles::fetchMissing(Repo::chatterbox, "chatterbox", names::auxFiles(), repoDir, logger());
 }
 
 ChatterboxModels ChatterboxModels::downloadAndLoad(const std::optional<fs::path>& directory,
@@ -129,23 +107,8 @@ ChatterboxModels ChatterboxModels::downloadAndLoad(const std::optional<fs::path>
   models.vocoder = loader.load(repoDir / names::vocoderFile, configuration);
   checkGeometry(models, geometry);
 
-  try {
-    models.assets = loadAuxAssets(repoDir, geometry);
-  } catch (...) {
-    const auto error = std::current_exception();
-    if (ModelHub::offlineMode()) {
-      logger().warning("Offline mode: aux assets failed to load and re-fetch blocked. " + describe(error));
-      throw;
-    }
-    if (RetryPolicy::isCancellation(error)) throw;
-    logger().warning("Aux assets failed to load (" + describe(error) + "); re-fetching");
-    for (const auto& file : names::auxFiles()) {
-      std::error_code ignored;
-      fs::remove(repoDir / file, ignored);
-    }
-    fetchMissingAuxFiles(repoDir);
-    models.assets = loadAuxAssets(repoDir, geometry);
-  }
+  ChatterboxAuxFiles::loadRepairingOnce(Repo::chatterbox, "chatterbox", names::auxFiles(), repoDir, logger(),
+                                        [&] { models.assets = loadAuxAssets(repoDir, geometry); });
   return models;
 }
 

@@ -63,8 +63,9 @@ TEST(ChatterboxTokenizer, EncodesTagsSpacesAndMergedPieces) {
 }
 
 TEST(ChatterboxTokenizer, LongestAddedTokenAndLaterMergeWin) {
-  for (const char* added : {R"([{"content": "[a]", "id": 4}, {"content": "[ab]", "id": 5}])",
-                            R"([{"content": "[ab]", "id": 5}, {"content": "[a]", "id": 4}])"}) {
+  // "[a" is a prefix of "[ab]": only trying the longest first finds "[ab]".
+  for (const char* added : {R"([{"content": "[a", "id": 4}, {"content": "[ab]", "id": 5}])",
+                            R"([{"content": "[ab]", "id": 5}, {"content": "[a", "id": 4}])"}) {
     const auto tokenizer = Tokenizer::fromJson(document(added));
     const auto ids = tokenizer.encode("[ab]", "x");
     ASSERT_FALSE(ids.empty());

@@ -58,7 +58,9 @@ void SafetensorsFile::parse(const std::string& name) {
   if (!header.is_object()) throw ChatterboxError::malformedAsset(name + ": bad JSON header");
   dataStart_ = 8 + n;
   const std::int64_t area = size - 8 - n;
-  for (const auto& [key, value] : header.items()) {
+  for (const auto& item : header.items()) {
+    const std::string& key = item.key();
+    const Json& value = item.value();
     if (key == "__metadata__") continue;
     const auto bad = [&] { return ChatterboxError::malformedAsset(name + ": entry " + key); };
     if (!value.is_object()) throw bad();
