@@ -1,5 +1,6 @@
 #include "speech/tts/chatterbox/ChatterboxAuxFiles.h"
 
+#include "platform/errors/DomainError.h"
 #include "platform/files/AtomicFile.h"
 #include "speech/models/AssetDownloader.h"
 #include "speech/models/ModelHub.h"
@@ -7,21 +8,8 @@
 #include "speech/runtime/RetryPolicy.h"
 
 namespace sonwick::ChatterboxAuxFiles {
-namespace {
 
 namespace fs = std::filesystem;
-
-std::string describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
-}  // namespace
 
 void fetchMissing(Repo repo, const std::string& label, const std::vector<std::string>& files, const fs::path& repoDir,
                   const AppLogger& logger) {
@@ -45,11 +33,11 @@ void loadRepairingOnce(Repo repo, const std::string& label, const std::vector<st
   } catch (...) {
     const auto error = std::current_exception();
     if (ModelHub::offlineMode()) {
-      logger.warning("Offline mode: aux assets failed to load and re-fetch blocked. " + describe(error));
+      logger.warning("Offline mode: aux assets failed to load and re-fetch blocked. " + quillory::describe(error));
       throw;
     }
     if (RetryPolicy::isCancellation(error)) throw;
-    logger.warning("Aux assets failed to load (" + describe(error) + "); re-fetching");
+    logger.warning("Aux assets failed to load (" + quillory::describe(error) + "); re-fetching");
   }
   for (const auto& file : files) {
     std::error_code ignored;
