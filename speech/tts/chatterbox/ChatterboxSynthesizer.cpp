@@ -8,6 +8,7 @@
 #include "speech/tts/chatterbox/ChatterboxAlignmentAnalyzer.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
 #include "speech/tts/chatterbox/ChatterboxMultiArray.h"
+#include "speech/tts/chatterbox/ChatterboxStages.h"
 
 namespace sonwick {
 namespace {
@@ -16,28 +17,7 @@ namespace ml = quillory::ml;
 using Clock = std::chrono::steady_clock;
 namespace C = ChatterboxConstants;
 
-constexpr float piF = 3.1415925F;  // one unit in the last place below float(pi)
-
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-ml::MultiArray output(const ml::DictionaryFeatureProvider& outputs, const char* name, const char* missing) {
-  auto value = outputs.featureValue(name);
-  if (!value || !value->valid()) throw ChatterboxError::processingFailed(missing);
-  return *value;
-}
-
-// The output's values, at least `count` of them, else an error naming the output.
-std::vector<float> floatsOf(const ml::MultiArray& array, const std::string& model, const char* name,
-                            std::int64_t count, bool exact = false) {
-  auto values = readFloats(array);
-  const auto have = static_cast<std::int64_t>(values.size());
-  if (exact ? have != count : have < count) {
-    throw ChatterboxError::processingFailed(model + " output " + name + " holds " + std::to_string(have) +
-                                            " values, expected " + (exact ? "" : "at least ") +
-                                            std::to_string(count));
-  }
-  return values;
-}
 
 void addRow(float* target, std::span<const float> a, std::span<const float> b) {
   for (std::size_t i = 0; i < a.size(); ++i) target[i] = a[i] + b[i];
@@ -109,17 +89,17 @@ ChatterboxSynthesizer::Result ChatterboxSynthesizer::synthesize(const std::strin
       {{"inputs_embeds", embeds}, {"input_len", ml::MultiArray::fromInts({1}, length)}}));
   result.prefillSeconds = secondsSince(clock);
   constexpr const char* prefillMissing = "prefill outputs missing";
-  const auto prefillLogits = output(prefilled, "logits", prefillMissing);
-  const auto prefillAttention = output(prefilled, "align_attn", prefillMissing);
-  const auto keys = output(prefilled, "kv_k", prefillMissing);
-  const auto values = output(prefilled, "kv_v", prefillMissing);
+  const auto prefillLogits = ChatterboxStages::requiredOutput(prefilled, "logits", prefillMissing);
+  const auto prefillAttention = ChatterboxStages::requiredOutput(prefilled, "align_attn", prefillMissing);
+  const auto keys = ChatterboxStages::requiredOutput(prefilled, "kv_k", prefillMissing);
+  const auto values = ChatterboxStages::requiredOutput(prefilled, "kv_v", prefillMissing);
 
   // 4. The key/value cache moves into the decode state, one layer buffer at a time.
   ml::ModelState state(models_.decode);
   {
     const std::int64_t layerCount = g.layerCacheCount();
-    const auto keyValues = floatsOf(keys, "prefill", "kv_k", layerCount * g.layerCount, true);
-    const auto valueValues = floatsOf(values, "prefill", "kv_v", layerCount * g.layerCount, true);
+    const auto keyValues = ChatterboxStages::outputFloats(keys, "prefill", "kv_k", layerCount * g.layerCount, true);
+    const auto valueValues = ChatterboxStages::outputFloats(values, "prefill", "kv_v", layerCount * g.layerCount, true);
     for (int layer = 0; layer < g.layerCount; ++layer) {
       const auto offset = static_cast<std::size_t>(layer * layerCount);
       const auto span = static_cast<std::size_t>(layerCount);
@@ -132,8 +112,8 @@ ChatterboxSynthesizer::Result ChatterboxSynthesizer::synthesize(const std::strin
   // 5. Loop set-up.
   ChatterboxAlignmentAnalyzer analyzer(condRows, condRows + f, stop);
   ChatterboxRandom random(seed);
-  std::vector<float> logits = floatsOf(prefillLogits, "prefill", "logits", static_cast<std::int64_t>(2 * vocab));
-  const auto attention = floatsOf(prefillAttention, "prefill", "align_attn", static_cast<std::int64_t>(6 * context));
+  std::vector<float> logits = ChatterboxStages::outputFloats(prefillLogits, "prefill", "logits", static_cast<std::int64_t>(2 * vocab));
+  const auto attention = ChatterboxStages::outputFloats(prefillAttention, "prefill", "align_attn", static_cast<std::int64_t>(6 * context));
   std::vector<std::vector<float>> newRows{alignmentRow(attention, 0, 2 * context, static_cast<std::size_t>(h)),
                                           alignmentRow(attention, context, 2 * context, static_cast<std::size_t>(h))};
   std::vector<int> generated{start};
@@ -166,10 +146,10 @@ ChatterboxSynthesizer::Result ChatterboxSynthesizer::synthesize(const std::strin
     const auto decoded = models_.decode->predict(
         ml::DictionaryFeatureProvider({{"inputs_embeds", step}, {"cur_len", position}}), state);
     constexpr const char* decodeMissing = "decode outputs missing";
-    const auto decodedLogits = output(decoded, "logits", decodeMissing);
-    const auto decodedAttention = output(decoded, "align_attn", decodeMissing);
-    logits = floatsOf(decodedLogits, "decode", "logits", static_cast<std::int64_t>(2 * vocab));
-    const auto row = floatsOf(decodedAttention, "decode", "align_attn", static_cast<std::int64_t>(3 * context));
+    const auto decodedLogits = ChatterboxStages::requiredOutput(decoded, "logits", decodeMissing);
+    const auto decodedAttention = ChatterboxStages::requiredOutput(decoded, "align_attn", decodeMissing);
+    logits = ChatterboxStages::outputFloats(decodedLogits, "decode", "logits", static_cast<std::int64_t>(2 * vocab));
+    const auto row = ChatterboxStages::outputFloats(decodedAttention, "decode", "align_attn", static_cast<std::int64_t>(3 * context));
     newRows = {alignmentRow(row, 0, context, static_cast<std::size_t>(h + k))};
     if (k == maxNew) break;
     token = select();
@@ -182,68 +162,12 @@ ChatterboxSynthesizer::Result ChatterboxSynthesizer::synthesize(const std::strin
   const int s = static_cast<int>(speech.size());
   if (s == 0) throw ChatterboxError::processingFailed("no speech tokens generated");
   if (p + s > g.flowTokenBucket) throw ChatterboxError::generationTooLong(s, g.flowTokenBucket - p);
-  const int n = p + s;
   result.speechTokenCount = s;
-  const auto frames = static_cast<std::size_t>(g.melFrameBucket);
-  constexpr auto bins = static_cast<std::size_t>(C::melBins);
-
-  // 9. Flow.
-  clock = Clock::now();
-  std::vector<std::int32_t> flowTokens(static_cast<std::size_t>(g.flowTokenBucket), 0);
-  std::copy(voice.promptTokens.begin(), voice.promptTokens.end(), flowTokens.begin());
-  std::copy(speech.begin(), speech.end(), flowTokens.begin() + p);
-  ml::MultiArray promptFeat({1, g.melFrameBucket, C::melBins}, ml::ElementType::float32);
-  std::copy(voice.promptFeat.values.begin(), voice.promptFeat.values.end(), promptFeat.dataAs<float>());
-  ml::MultiArray z({1, C::melBins, g.melFrameBucket}, ml::ElementType::float32);
-  for (std::size_t b = 0; b < bins; ++b) {
-    for (std::size_t t = 0; t < static_cast<std::size_t>(2 * n); ++t) z.dataAs<float>()[b * frames + t] = random.nextGaussian();
-  }
-  const std::vector<std::int32_t> tokenLength{n};
-  const std::vector<std::int32_t> promptLength{p};
-  const auto flowed = models_.flow->predict(ml::DictionaryFeatureProvider({
-      {"tokens", ml::MultiArray::fromInts({1, g.flowTokenBucket}, flowTokens)},
-      {"token_len", ml::MultiArray::fromInts({1}, tokenLength)},
-      {"prompt_len", ml::MultiArray::fromInts({1}, promptLength)},
-      {"prompt_feat", promptFeat},
-      {"embedding", ml::MultiArray::fromFloats({1, C::speakerEmbeddingSize}, voice.embedding)},
-      {"z", z},
-  }));
-  const auto mel = output(flowed, "mel", "flow output missing");
-  result.flowSeconds = secondsSince(clock);
-
-  // 10. Vocoder over the new speech's frames.
-  clock = Clock::now();
-  const auto q = floatsOf(mel, "flow", "mel", static_cast<std::int64_t>(bins * frames), true);
-  ml::MultiArray vocoderMel({1, C::melBins, g.melFrameBucket}, ml::ElementType::float32);
-  const auto used = static_cast<std::size_t>(2 * s);
-  for (std::size_t b = 0; b < bins; ++b) {
-    const float* from = q.data() + b * frames + 2 * static_cast<std::size_t>(p);
-    std::copy(from, from + used, vocoderMel.dataAs<float>() + b * frames);
-  }
-  ml::MultiArray phases({1, C::hiftHarmonics, 1}, ml::ElementType::float32);
-  for (int i = 1; i < C::hiftHarmonics; ++i) {
-    const auto u = static_cast<float>(random.nextUniform());
-    phases.dataAs<float>()[i] = (u + u) * piF - piF;
-  }
-  const std::int64_t noiseLength = static_cast<std::int64_t>(frames) * C::samplesPerMelFrame;
-  ml::MultiArray noise({1, C::hiftHarmonics, noiseLength}, ml::ElementType::float32);
-  float* noiseValues = noise.dataAs<float>();
-  for (std::int64_t i = 0; i < noise.count(); ++i) noiseValues[i] = random.nextGaussian();
-  const auto vocoded = models_.vocoder->predict(
-      ml::DictionaryFeatureProvider({{"mel", vocoderMel}, {"phase_vec", phases}, {"noise", noise}}));
-  auto samples = readFloats(output(vocoded, "audio", "vocoder output missing"));
-
-  // 11. Trim to the new speech, silence the first frame and fade the second in.
-  const std::size_t keep = used * C::samplesPerMelFrame;
-  if (samples.size() > keep) samples.resize(keep);
-  const std::size_t frame = C::samplesPerMelFrame;
-  std::fill(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(std::min(samples.size(), frame)), 0.0F);
-  for (std::size_t i = 0; i < frame && frame + i < samples.size(); ++i) {
-    const float w = (std::cos(static_cast<float>(i) * piF / -479.0F + piF) + 1.0F) * 0.5F;
-    samples[frame + i] *= w;
-  }
-  result.vocoderSeconds = secondsSince(clock);
-  result.samples = std::move(samples);
+  auto rendered = ChatterboxStages::render(*models_.flow, *models_.vocoder, voice, speech, g.flowTokenBucket,
+                                           g.melFrameBucket, random);
+  result.samples = std::move(rendered.samples);
+  result.flowSeconds = rendered.flowSeconds;
+  result.vocoderSeconds = rendered.vocoderSeconds;
   return result;
 }
 
