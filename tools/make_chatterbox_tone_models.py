@@ -19,6 +19,10 @@ The root receives "chatterbox-multilingual/" with the files of
   + 0.001 noise[0, 0, t]: a tone whose pitch is ten times the token, in the request's phase.
 Beside them the side files: the tables (speech embedding in float16), the default voice (plan 0)
 and a small tokenizer (letters, a few merges, "[en]", "[fr]" and "[SPACE]" as added tokens).
+"chatterbox-nano/" holds the Nano repository over the same geometry with batch 1 and no
+alignment output (the Nano flow and vocoder of both capacities, the extended ones with twice the
+buckets), its two tables, and a byte-level tokenizer (the GPT-2 byte alphabet as ids 0 ... 255,
+three merges, "[STOP]" as the added token 299).
 plans.json records the plans and the geometry for the tests.
 """
 import json
@@ -51,6 +55,7 @@ START = GEOMETRY["speechVocabSize"]
 STOP = START + 1
 COND_ROWS = 2
 PROMPT = [1, 2, 3]
+NANO_TEXT_VOCAB = 300  # the byte alphabet, three merges and "[STOP]"
 PLAN_LENGTH = 32
 
 
@@ -66,6 +71,8 @@ PLANS = [
     padded([STOP], STOP),                                      # 4: ends at once
     padded([3, START, 35, 5, STOP], STOP),                     # 5: start and extra tokens between
     [3] * PLAN_LENGTH,                                         # 6: one token over and over
+    padded(list(range(1, 15)) + [STOP], STOP),                 # 7: 14 tokens: the Nano budget
+    padded(list(range(1, 16)) + [STOP], STOP),                 # 8: 15 tokens, one past it
 ]
 
 
@@ -88,8 +95,8 @@ def first_value(source, out, nodes, tag):
     ]
 
 
-def planned_logits(plan, step, nodes):
-    """"logits" [2, V]: a one-hot of 10 at PLANS[plan][step] (both [1] float32)."""
+def planned_logits(plan, step, nodes, batch=2):
+    """"logits" [batch, V]: a one-hot of 10 at PLANS[plan][step] (both [1] float32)."""
     nodes += [
         const("step_lo", np.array(0.0, dtype=np.float32)),
         const("step_hi", np.array(PLAN_LENGTH - 1, dtype=np.float32)),
@@ -104,34 +111,38 @@ def planned_logits(plan, step, nodes):
         const("depth", np.array(V, dtype=np.int64)),
         const("onehot_values", np.array([0.0, 10.0], dtype=np.float32)),
         helper.make_node("OneHot", ["token", "depth", "onehot_values"], ["onehot"]),  # [1, V]
-        const("logit_shape", np.array([2, V], dtype=np.int64)),
+        const("logit_shape", np.array([batch, V], dtype=np.int64)),
         helper.make_node("Expand", ["onehot", "logit_shape"], ["logits"]),
     ]
 
 
-def prefill(path):
+def prefill(path, batch=2):
+    """The multilingual prefill (batch 2, with "align_attn") or the Nano one (batch 1)."""
     nodes = []
     first_value("inputs_embeds", "plan", nodes, "sel")
     nodes.append(const("zero_step", np.array([0.0], dtype=np.float32)))
-    planned_logits("plan", "zero_step", nodes)
+    planned_logits("plan", "zero_step", nodes, batch)
+    cache = [LAYERS, batch] + CACHE[1:]
     nodes += [
         helper.make_node("Cast", ["input_len"], ["length_f"], to=F32),
-        const("cache_shape", np.array([LAYERS] + CACHE, dtype=np.int64)),
+        const("cache_shape", np.array(cache, dtype=np.int64)),
         helper.make_node("Expand", ["length_f", "cache_shape"], ["kv_k32"]),
         helper.make_node("Cast", ["kv_k32"], ["kv_k"], to=F16),
         helper.make_node("Expand", ["plan", "cache_shape"], ["kv_v32"]),
         helper.make_node("Cast", ["kv_v32"], ["kv_v"], to=F16),
-        const("align_attn", np.ones([3, 2, C], dtype=np.float32)),
     ]
+    outputs = [value("logits", F32, [batch, V]), value("kv_k", F16, cache), value("kv_v", F16, cache)]
+    if batch == 2:
+        nodes.append(const("align_attn", np.ones([3, 2, C], dtype=np.float32)))
+        outputs.insert(1, value("align_attn", F32, [3, 2, C]))
     graph = helper.make_graph(
-        nodes, "chatterbox_prefill",
-        [value("inputs_embeds", F32, [2, P, H]), value("input_len", I32, [1])],
-        [value("logits", F32, [2, V]), value("align_attn", F32, [3, 2, C]),
-         value("kv_k", F16, [LAYERS] + CACHE), value("kv_v", F16, [LAYERS] + CACHE)])
+        nodes, "chatterbox_prefill", [value("inputs_embeds", F32, [batch, P, H]), value("input_len", I32, [1])], outputs)
     save(graph, path)
 
 
-def decode(path):
+def decode(path, batch=2):
+    """The multilingual decode model (batch 2, with "align_attn") or the Nano one (batch 1)."""
+    cache = [batch] + CACHE[1:]
     nodes = []
     first_value("in_kv_k_0", "length", nodes, "len")
     first_value("in_kv_v_0", "plan", nodes, "sel")
@@ -141,7 +152,22 @@ def decode(path):
         const("one", np.array([1.0], dtype=np.float32)),
         helper.make_node("Add", ["back", "one"], ["step"]),
     ]
-    planned_logits("plan", "step", nodes)
+    planned_logits("plan", "step", nodes, batch)
+    inputs = [value("inputs_embeds", F32, [batch, 1, H]), value("cur_len", I32, [1])]
+    outputs = [value("logits", F32, [batch, V])]
+    if batch == 2:
+        alignment(nodes)
+        outputs.append(value("align_attn", F32, [3, C]))
+    for layer in range(LAYERS):
+        for side in ("k", "v"):
+            name = "kv_%s_%d" % (side, layer)
+            nodes.append(helper.make_node("Identity", ["in_" + name], ["out_" + name]))
+            inputs.append(value("in_" + name, F16, cache))
+            outputs.append(value("out_" + name, F16, cache))
+    save(helper.make_graph(nodes, "chatterbox_decode", inputs, outputs), path)
+
+
+def alignment(nodes):
     nodes += [
         const("cond_rows", np.array([float(COND_ROWS)], dtype=np.float32)),
         helper.make_node("Add", ["step", "cond_rows"], ["target"]),
@@ -155,18 +181,9 @@ def decode(path):
         const("attn_shape", np.array([3, C], dtype=np.int64)),
         helper.make_node("Expand", ["row", "attn_shape"], ["align_attn"]),
     ]
-    inputs = [value("inputs_embeds", F32, [2, 1, H]), value("cur_len", I32, [1])]
-    outputs = [value("logits", F32, [2, V]), value("align_attn", F32, [3, C])]
-    for layer in range(LAYERS):
-        for side in ("k", "v"):
-            name = "kv_%s_%d" % (side, layer)
-            nodes.append(helper.make_node("Identity", ["in_" + name], ["out_" + name]))
-            inputs.append(value("in_" + name, F16, CACHE))
-            outputs.append(value("out_" + name, F16, CACHE))
-    save(helper.make_graph(nodes, "chatterbox_decode", inputs, outputs), path)
 
 
-def flow(path):
+def flow(path, B=B, M=M):
     nodes = [
         helper.make_node("Cast", ["tokens"], ["tokens_f"], to=F32),
         const("column", np.array([B, 1], dtype=np.int64)),
@@ -186,7 +203,7 @@ def flow(path):
     save(graph, path)
 
 
-def vocoder(path):
+def vocoder(path, M=M):
     samples = M * 480
     nodes = [
         const("bins", np.array([80, M], dtype=np.int64)),
@@ -240,16 +257,19 @@ def safetensors(path, tensors):
         out.write(struct.pack("<q", len(text)) + text + data)
 
 
-def tables(path):
+def tables(path, nano=False):
     rng = np.random.default_rng(5)
     def table(rows):
         return (rng.standard_normal([rows, H]) * 0.1).astype(np.float32)
-    safetensors(path, {
-        "text_emb": ("F32", [GEOMETRY["textVocabSize"], H], table(GEOMETRY["textVocabSize"])),
+    text_rows = NANO_TEXT_VOCAB if nano else GEOMETRY["textVocabSize"]
+    tensors = {
+        "text_emb": ("F32", [text_rows, H], table(text_rows)),
         "speech_emb": ("F16", [V, H], table(V).astype(np.float16)),
-        "text_pos_emb": ("F32", [P, H], table(P)),
-        "speech_pos_emb": ("F32", [C, H], table(C)),
-    })
+    }
+    if not nano:
+        tensors["text_pos_emb"] = ("F32", [P, H], table(P))
+        tensors["speech_pos_emb"] = ("F32", [C, H], table(C))
+    safetensors(path, tensors)
 
 
 def voice(path, plan):
@@ -281,8 +301,50 @@ def tokenizer(path):
         json.dump(document, out)
 
 
+def byte_characters():
+    """The GPT-2 byte alphabet: byte -> character."""
+    printable = list(range(33, 127)) + list(range(161, 173)) + list(range(174, 256))
+    chars, extra = {}, 256
+    for byte in range(256):
+        if byte in printable:
+            chars[byte] = chr(byte)
+        else:
+            chars[byte] = chr(extra)
+            extra += 1
+    return chars
+
+
+def nano_tokenizer(folder):
+    chars = byte_characters()
+    vocab = {chars[b]: b for b in range(256)}
+    merges = ["h i", "\u0120 t", "\u0120t h"]
+    for i, merge in enumerate(merges):
+        vocab[merge.replace(" ", "")] = 256 + i
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "vocab.json"), "w") as out:
+        json.dump(vocab, out)
+    with open(os.path.join(folder, "merges.txt"), "w") as out:
+        out.write("#version: 0.2\n" + "\n".join(merges) + "\n")
+    with open(os.path.join(folder, "added_tokens.json"), "w") as out:
+        json.dump({"[STOP]": NANO_TEXT_VOCAB - 1}, out)
+
+
+def nano(root):
+    repo = os.path.join(root, "chatterbox-nano")
+    prefill(os.path.join(repo, "T3Nano-Prefill-T512-M1536-fp16.mlmodelc", "model.onnx"), batch=1)
+    decode(os.path.join(repo, "T3Nano-Decode-M1536-fp16-stateful.mlmodelc", "model.onnx"), batch=1)
+    flow(os.path.join(repo, "FlowMean-N500-fp16.mlmodelc", "model.onnx"), B, M)
+    vocoder(os.path.join(repo, "HiFT-T1000-fp16.mlmodelc", "model.onnx"), M)
+    flow(os.path.join(repo, "FlowMean-N1000-fp16.mlmodelc", "model.onnx"), 2 * B, 2 * M)
+    vocoder(os.path.join(repo, "HiFT-T2000-fp16.mlmodelc", "model.onnx"), 2 * M)
+    tables(os.path.join(repo, "tables", "tables.safetensors"), nano=True)
+    voice(os.path.join(repo, "tables", "voice-default.safetensors"), 0)
+    nano_tokenizer(os.path.join(repo, "tokenizer"))
+
+
 def main():
     root = sys.argv[1]
+    nano(root)
     repo = os.path.join(root, "chatterbox-multilingual")
     prefill(os.path.join(repo, "T3-Prefill-T256-M1024-fp16.mlmodelc", "model.onnx"))
     decode(os.path.join(repo, "T3-Decode-M1024-fp16-stateful.mlmodelc", "model.onnx"))

@@ -9,12 +9,13 @@
 #include "speech/diarization/ToneModelHub.h"
 #include "speech/models/ModelNames.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
-#include "speech/tts/chatterbox/ChatterboxRandom.h"
+#include "speech/tts/chatterbox/ChatterboxToneAudio.h"
 
 namespace sonwick {
 namespace {
 
 namespace fs = std::filesystem;
+using chatterboxtest::expectSpeech;
 using Kind = ChatterboxError::Kind;
 
 constexpr const char* kRepo = "Tarnvale/chatterbox-multilingual-coreml";
@@ -26,8 +27,6 @@ ChatterboxGeometry toneGeometry() {
           .prefillLength = 24, .maxContext = 64, .layerCount = 2, .kvHeads = 2, .headDim = 4,
           .maxNewTokens = 30, .flowTokenBucket = 20, .melFrameBucket = 40};
 }
-constexpr int promptTokens = 3;
-constexpr float piF = 3.1415925F;
 
 std::string fileBytes(const fs::path& path) {
   std::error_code error;
@@ -57,33 +56,6 @@ class ChatterboxToneTest : public ::testing::Test {
 
   tonetest::ToneModelHub hub_;
 };
-
-// What the tone vocoder renders for `tokens`, in the phase the request's generator gives: its
-// draws go one per selected token (`steps`), two per flow noise value, then the phases.
-std::vector<float> expectedSpeech(const std::vector<int>& tokens, int steps, std::uint64_t seed) {
-  ChatterboxRandom random(seed);
-  for (int i = 0; i < steps; ++i) random.nextUniform();
-  const int n = promptTokens + static_cast<int>(tokens.size());
-  for (int i = 0; i < 80 * 2 * n; ++i) random.nextGaussian();
-  const auto u = static_cast<float>(random.nextUniform());
-  const float phase = (u + u) * piF - piF;
-  std::vector<float> samples(tokens.size() * 960);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = 0.5F * std::sin(static_cast<float>(2 * M_PI * 10 / 24000) * static_cast<float>(tokens[i / 960]) *
-                                     static_cast<float>(i) + phase);
-  }
-  return samples;
-}
-
-void expectSpeech(const std::vector<float>& samples, const std::vector<int>& tokens, int steps, std::uint64_t seed) {
-  const auto expected = expectedSpeech(tokens, steps, seed);
-  ASSERT_EQ(samples.size(), expected.size());
-  for (std::size_t i = 0; i < 480; ++i) ASSERT_EQ(samples[i], 0.0F) << i;
-  for (std::size_t i = 480; i < samples.size(); ++i) {
-    const float w = i < 960 ? (std::cos(static_cast<float>(i - 480) * piF / -479.0F + piF) + 1.0F) * 0.5F : 1.0F;
-    ASSERT_NEAR(samples[i], expected[i] * w, 0.006F) << "sample " << i;
-  }
-}
 
 TEST_F(ChatterboxToneTest, SpeaksThePlannedTokensAndRepeatsBySeed) {
   publish(0);
