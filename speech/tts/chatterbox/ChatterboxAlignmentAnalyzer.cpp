@@ -1,7 +1,6 @@
 #include "speech/tts/chatterbox/ChatterboxAlignmentAnalyzer.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <limits>
 
@@ -36,31 +35,23 @@ void ChatterboxAlignmentAnalyzer::step(std::span<float> logits, const std::vecto
     }
   }
   if (const int move = peak - textPosition_; move >= -3 && move <= 6) textPosition_ = peak;
-  // Only the rows after the step that reached the end enter the bad-ending tests, so only those
-  // are kept.
+  // The bad-ending tests add up the rows after the step that reached the end; the sums are
+  // kept as they grow, so a step costs the same however long the speech runs.
   if (complete_) {
-    for (auto& row : cut) sinceComplete_.push_back(std::move(row));
-  } else {
-    complete_ = textPosition_ >= s - 3;
-  }
-  bool longTail = false;
-  bool alignmentRepetition = false;
-  if (complete_) {
-    std::array<float, 3> tail{0, 0, 0};
-    float repetition = 0;
-    for (const auto& row : sinceComplete_) {
-      const int width = static_cast<int>(row.size());
-      const int from = std::max(0, width - 3);
-      for (int c = from; c < width; ++c) tail[static_cast<std::size_t>(c - from)] += row[static_cast<std::size_t>(c)];
+    for (const auto& row : cut) {
+      const int from = std::max(0, s - 3);
+      for (int c = from; c < s; ++c) tail_[static_cast<std::size_t>(c - from)] += row[static_cast<std::size_t>(c)];
       if (s > 5) {
         float largest = 0;
         for (int c = 0; c < s - 5; ++c) largest = std::max(largest, row[static_cast<std::size_t>(c)]);
-        repetition += largest;
+        repetition_ += largest;
       }
     }
-    longTail = std::max({tail[0], tail[1], tail[2]}) >= 5.0F;
-    alignmentRepetition = repetition > 5.0F;
+  } else {
+    complete_ = textPosition_ >= s - 3;
   }
+  const bool longTail = complete_ && std::max({tail_[0], tail_[1], tail_[2]}) >= 5.0F;
+  const bool alignmentRepetition = complete_ && repetition_ > 5.0F;
   if (lastToken) {
     generatedTokens_.push_back(*lastToken);
     if (generatedTokens_.size() > 8) generatedTokens_.erase(generatedTokens_.begin());

@@ -4,6 +4,7 @@
 // the alignment has not reached the last text tokens, and forced when the speech lingers on the
 // end of the text, returns to earlier text, or repeats a token twice in a row. One analyzer per
 // synthesis; not shared between threads.
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -29,7 +30,10 @@ class ChatterboxAlignmentAnalyzer {
   int textEnd_;
   int eosIndex_;
   int columns_;                                // S, the number of text columns
-  std::vector<std::vector<float>> sinceComplete_;  // rows after the step that reached the end
+  // Over the rows after the step that reached the end: the sums of the last three columns and of
+  // each row's largest value among the first S - 5.
+  std::array<float, 3> tail_{0, 0, 0};
+  float repetition_ = 0;
   int currFramePos_ = 0;
   int textPosition_ = 0;
   bool complete_ = false;
