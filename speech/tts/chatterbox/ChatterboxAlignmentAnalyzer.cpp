@@ -1,0 +1,70 @@
+#include "speech/tts/chatterbox/ChatterboxAlignmentAnalyzer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+
+namespace sonwick {
+
+ChatterboxAlignmentAnalyzer::ChatterboxAlignmentAnalyzer(int textStart, int textEnd, int eosIndex)
+    : textStart_(textStart), textEnd_(textEnd), eosIndex_(eosIndex), columns_(textEnd - textStart) {
+  assert(textStart <= textEnd);
+}
+
+void ChatterboxAlignmentAnalyzer::step(std::span<float> logits, const std::vector<std::vector<float>>& attention,
+                                       std::optional<int> lastToken) {
+  assert(!attention.empty());
+  const int s = columns_;
+  std::vector<std::vector<float>> cut;
+  for (const auto& row : attention) {
+    assert(static_cast<int>(row.size()) >= textStart_);
+    std::vector<float> values(static_cast<std::size_t>(s), 0.0F);
+    const int end = std::min(static_cast<int>(row.size()), textEnd_);
+    for (int k = textStart_; k < end; ++k) values[static_cast<std::size_t>(k - textStart_)] = row[static_cast<std::size_t>(k)];
+    for (int c = currFramePos_ + 1; c < s; ++c) values[static_cast<std::size_t>(c)] = 0;
+    cut.push_back(std::move(values));
+  }
+  const std::vector<float>& lastRow = cut.back();
+
+  int peak = 0;
+  float best = -std::numeric_limits<float>::infinity();
+  for (int c = 0; c < s; ++c) {
+    if (lastRow[static_cast<std::size_t>(c)] > best) {
+      best = lastRow[static_cast<std::size_t>(c)];
+      peak = c;
+    }
+  }
+  if (const int move = peak - textPosition_; move >= -3 && move <= 6) textPosition_ = peak;
+  // The bad-ending tests add up the rows after the step that reached the end; the sums are
+  // kept as they grow, so a step costs the same however long the speech runs.
+  if (complete_) {
+    for (const auto& row : cut) {
+      const int from = std::max(0, s - 3);
+      for (int c = from; c < s; ++c) tail_[static_cast<std::size_t>(c - from)] += row[static_cast<std::size_t>(c)];
+      if (s > 5) {
+        float largest = 0;
+        for (int c = 0; c < s - 5; ++c) largest = std::max(largest, row[static_cast<std::size_t>(c)]);
+        repetition_ += largest;
+      }
+    }
+  } else {
+    complete_ = textPosition_ >= s - 3;
+  }
+  const bool longTail = complete_ && std::max({tail_[0], tail_[1], tail_[2]}) >= 5.0F;
+  const bool alignmentRepetition = complete_ && repetition_ > 5.0F;
+  if (lastToken) {
+    generatedTokens_.push_back(*lastToken);
+    if (generatedTokens_.size() > 8) generatedTokens_.erase(generatedTokens_.begin());
+  }
+  const std::size_t count = generatedTokens_.size();
+  const bool tokenRepetition = count >= 3 && generatedTokens_[count - 1] == generatedTokens_[count - 2];
+
+  if (s > 5 && peak < s - 3) logits[static_cast<std::size_t>(eosIndex_)] = -32768.0F;
+  if (longTail || alignmentRepetition || tokenRepetition) {
+    std::fill(logits.begin(), logits.end(), -32768.0F);
+    logits[static_cast<std::size_t>(eosIndex_)] = 32768.0F;
+  }
+  ++currFramePos_;
+}
+
+}  // namespace sonwick

@@ -1,0 +1,189 @@
+#include "speech/tts/chatterbox/ChatterboxManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/files/AtomicFile.h"
+#include "platform/log/Logger.h"
+#include "speech/diarization/ToneModelHub.h"
+#include "speech/models/ModelNames.h"
+#include "speech/tts/chatterbox/ChatterboxError.h"
+#include "speech/tts/chatterbox/ChatterboxToneAudio.h"
+
+namespace sonwick {
+namespace {
+
+namespace fs = std::filesystem;
+using chatterboxtest::expectSpeech;
+using Kind = ChatterboxError::Kind;
+
+constexpr const char* kRepo = "Tarnvale/chatterbox-multilingual-coreml";
+const fs::path fixtures = CHATTERBOX_FIXTURES;
+
+// The tone models' geometry (tools/make_chatterbox_tone_models.py).
+ChatterboxGeometry toneGeometry() {
+  return {.hiddenSize = 4, .textVocabSize = 256, .outputVocabSize = 40, .speechVocabSize = 32,
+          .prefillLength = 24, .maxContext = 64, .layerCount = 2, .kvHeads = 2, .headDim = 4,
+          .maxNewTokens = 30, .flowTokenBucket = 20, .melFrameBucket = 40};
+}
+
+std::string fileBytes(const fs::path& path) {
+  std::error_code error;
+  return quillory::files::readFile(path, error).value();
+}
+
+// The tone repository on the mock hub, its default voice following plan `plan` of the decode
+// model; a fresh cache to load into.
+class ChatterboxToneTest : public ::testing::Test {
+ protected:
+  void publish(int plan = 0) {
+    hub_.publish(kRepo, fixtures / "chatterbox-multilingual");
+    hub_.hub.addFile(kRepo, "tables/voice-default.safetensors",
+                     fileBytes(fixtures / "voices" / ("plan-" + std::to_string(plan) + ".safetensors")));
+  }
+  ChatterboxManager manager(ChatterboxGeometry geometry = toneGeometry()) {
+    return ChatterboxManager({.directory = hub_.cache(), .geometry = geometry});
+  }
+  fs::path repoDir() const { return hub_.cache() / "chatterbox-multilingual"; }
+  int fetchesOf(std::string_view file) const {
+    int count = 0;
+    for (const auto& request : hub_.hub.requests()) {
+      count += request["path"].get<std::string>().ends_with("/resolve/main/" + std::string(file)) ? 1 : 0;
+    }
+    return count;
+  }
+
+  tonetest::ToneModelHub hub_;
+};
+
+TEST_F(ChatterboxToneTest, SpeaksThePlannedTokensAndRepeatsBySeed) {
+  publish(0);
+  quillory::ScopedLogCapture log;
+  auto chatterbox = manager();
+  const auto audio = chatterbox.synthesize("Hi", "EN", 0.5F, 0.8F, 2.0F, 0.05F, 1.0F, 7);
+  EXPECT_EQ(audio.sampleRate, 24000);
+  expectSpeech(audio.samples, {3, 5, 7, 9, 11, 13, 15, 17}, 9, 7);
+  const auto messages = log.sink().messages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Chatterbox Multilingual models ready"), messages.end());
+
+  EXPECT_EQ(chatterbox.synthesize("Hi", "en", 0.5F, 0.8F, 2.0F, 0.05F, 1.0F, 7).samples, audio.samples);
+  const auto other = chatterbox.synthesize("Hi", "en", 0.5F, 0.8F, 2.0F, 0.05F, 1.0F, 8).samples;
+  EXPECT_NE(other, audio.samples);
+  expectSpeech(other, {3, 5, 7, 9, 11, 13, 15, 17}, 9, 8);
+}
+
+TEST_F(ChatterboxToneTest, PlansEndAsTheirTokensSay) {
+  const struct {
+    int plan;
+    std::vector<int> speech;
+    int steps;
+  } cases[] = {
+      {2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, 18},  // prompt + speech = the bucket
+      {5, {3, 5}, 5},  // the start token and 35 are fed back but never spoken
+      {6, {3, 3}, 3},  // the second repeat forces the end
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plan);
+    tonetest::ToneModelHub hub;
+    hub.publish(kRepo, fixtures / "chatterbox-multilingual");
+    hub.hub.addFile(kRepo, "tables/voice-default.safetensors",
+                    fileBytes(fixtures / "voices" / ("plan-" + std::to_string(c.plan) + ".safetensors")));
+    ChatterboxManager chatterbox({.directory = hub.cache(), .geometry = toneGeometry()});
+    expectSpeech(chatterbox.synthesize("Hi", "en", 0.5F, 0.8F, 2.0F, 0.05F, 1.0F, 3).samples, c.speech, c.steps, 3);
+  }
+}
+
+ChatterboxError failure(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ChatterboxError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no ChatterboxError";
+  return ChatterboxError::processingFailed("none");
+}
+
+TEST_F(ChatterboxToneTest, BudgetsFailAtTheirBoundaries) {
+  const struct {
+    int plan;
+    Kind kind;
+    std::string payload;
+  } cases[] = {
+      {3, Kind::generationTooLong, "18/17"},  // one past the flow bucket
+      {1, Kind::generationTooLong, "30/17"},  // never ends: maxNewTokens, then the bucket
+      {4, Kind::processingFailed, "no speech tokens generated"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plan);
+    tonetest::ToneModelHub hub;
+    hub.publish(kRepo, fixtures / "chatterbox-multilingual");
+    hub.hub.addFile(kRepo, "tables/voice-default.safetensors",
+                    fileBytes(fixtures / "voices" / ("plan-" + std::to_string(c.plan) + ".safetensors")));
+    ChatterboxManager chatterbox({.directory = hub.cache(), .geometry = toneGeometry()});
+    const auto error = failure([&] { chatterbox.synthesize("Hi"); });
+    EXPECT_EQ(error.kind(), c.kind);
+    EXPECT_EQ(error.payload(), c.payload);
+  }
+}
+
+TEST_F(ChatterboxToneTest, TextAndLanguageAreCheckedFirst) {
+  publish(0);
+  auto chatterbox = manager();
+  // "[en]", 16 letters and "." with the start and end ids: 20 ids, h = 2 + 20 + 2 = the window.
+  EXPECT_NO_THROW(chatterbox.synthesize("abcdfgjklmnopqsu"));
+  const auto long_ = failure([&] { chatterbox.synthesize("abcdfgjklmnopqsuv"); });
+  EXPECT_EQ(long_.kind(), Kind::textTooLong);
+  EXPECT_EQ(long_.payload(), "21/20");
+  const auto language = failure([&] { chatterbox.synthesize("Hi", "ZH"); });
+  EXPECT_EQ(language.kind(), Kind::unsupportedLanguage);
+  EXPECT_EQ(language.payload(), "zh");
+}
+
+TEST_F(ChatterboxToneTest, DamagedSideFilesAreFetchedAgainOnceAndKeptOffline) {
+  publish(0);
+  manager().initialize();  // the whole repository in the cache
+  quillory::files::writeAtomically(repoDir() / "tables/tables.safetensors", std::string(7, '\0'));
+
+  ModelHub::setOfflineMode(true);
+  quillory::ScopedLogCapture log;
+  auto chatterbox = manager();
+  const auto offline = failure([&] { chatterbox.initialize(); });
+  ModelHub::setOfflineMode(false);
+  EXPECT_EQ(offline.payload(), "tables.safetensors: truncated header");
+  EXPECT_EQ(fileBytes(repoDir() / "tables/tables.safetensors").size(), 7U);
+
+  hub_.hub.control({{"clear_requests", true}});
+  EXPECT_NO_THROW(chatterbox.synthesize("Hi"));  // loads again, repairs, speaks
+  for (const auto& file : ModelNames::Chatterbox::auxFiles()) EXPECT_EQ(fetchesOf(file), 1) << file;
+  EXPECT_EQ(fileBytes(repoDir() / "tables/tables.safetensors"),
+            fileBytes(fixtures / "chatterbox-multilingual/tables/tables.safetensors"));
+  bool warned = false;
+  for (const auto& message : log.sink().messages()) warned |= message.starts_with("Aux assets failed to load (");
+  EXPECT_TRUE(warned);
+}
+
+TEST_F(ChatterboxToneTest, ASecondFailureAfterTheFetchIsThrown) {
+  publish(0);
+  manager().initialize();
+  quillory::files::writeAtomically(repoDir() / "tables/tables.safetensors", std::string(7, '\0'));
+  // The hub now serves a voice where the tables belong.
+  hub_.hub.addFile(kRepo, "tables/tables.safetensors", fileBytes(fixtures / "voices/plan-0.safetensors"));
+  auto chatterbox = manager();
+  EXPECT_EQ(failure([&] { chatterbox.initialize(); }).payload(), "missing tensor 'text_emb'");
+}
+
+TEST_F(ChatterboxToneTest, ModelsOfAnotherGeometryAreRefused) {
+  publish(0);
+  auto chatterbox = manager(ChatterboxGeometry::multilingual());
+  const auto error = failure([&] { chatterbox.initialize(); });
+  EXPECT_EQ(error.kind(), Kind::modelNotFound);
+  EXPECT_EQ(error.payload(),
+            "T3-Prefill-T256-M1024-fp16.mlmodelc input inputs_embeds [2, 24, 4], expected [2, 256, 1024]");
+  ChatterboxManagerConfig uneven;
+  uneven.geometry.melFrameBucket = 999;
+  EXPECT_THROW(ChatterboxManager{uneven}, std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace sonwick

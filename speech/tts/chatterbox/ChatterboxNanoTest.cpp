@@ -1,0 +1,211 @@
+#include "speech/tts/chatterbox/ChatterboxNanoManager.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files/AtomicFile.h"
+#include "platform/json/Json.h"
+#include "speech/diarization/ToneModelHub.h"
+#include "speech/tts/chatterbox/ChatterboxError.h"
+#include "speech/tts/chatterbox/ChatterboxNanoTokenizer.h"
+#include "speech/tts/chatterbox/ChatterboxSampler.h"
+#include "speech/tts/chatterbox/ChatterboxToneAudio.h"
+
+namespace sonwick {
+namespace {
+
+namespace fs = std::filesystem;
+using Capacity = ChatterboxNanoOutputCapacity;
+using Kind = ChatterboxError::Kind;
+using chatterboxtest::expectSpeech;
+
+TEST(ChatterboxNanoCapacity, RawValuesAndBudgets) {
+  EXPECT_EQ(ChatterboxNanoCapacity::fromRawValue("standard"), Capacity::standard);
+  EXPECT_EQ(ChatterboxNanoCapacity::fromRawValue("extended"), Capacity::extended);
+  EXPECT_EQ(ChatterboxNanoCapacity::fromRawValue("Extended"), std::nullopt);
+  EXPECT_EQ(ChatterboxNanoCapacity::fromRawValue(""), std::nullopt);
+  const auto g = ChatterboxNanoGeometry::nano();
+  EXPECT_EQ(g.generationBudget(Capacity::standard, 0), 497);
+  EXPECT_EQ(g.generationBudget(Capacity::standard, 150), 347);
+  EXPECT_EQ(g.generationBudget(Capacity::standard, 497), 0);
+  EXPECT_EQ(g.generationBudget(Capacity::standard, 600), 0);
+  EXPECT_EQ(g.generationBudget(Capacity::extended, 150), 847);
+  EXPECT_EQ(g.melFrameBucket(Capacity::extended), 2000);
+}
+
+// Every byte as its own id (the GPT-2 alphabet), "hi", "Ġt" and "Ġth" merged (256 ... 258).
+std::string byteVocabulary(bool withoutZ = false) {
+  quillory::json::Json vocab = quillory::json::Json::object();
+  for (int b = 0; b < 256; ++b) {
+    if (!(withoutZ && b == 'z')) vocab[ChatterboxNanoTokenizer::byteCharacter(static_cast<std::uint8_t>(b))] = b;
+  }
+  vocab["hi"] = 256;
+  vocab["\u0120t"] = 257;
+  vocab["\u0120th"] = 258;
+  return vocab.dump();
+}
+
+const std::string merges = "#version: 0.2\nh i\n\u0120 t\n\n\u0120t h\n";
+
+TEST(ChatterboxNanoTokenizer, ByteLevelPiecesAndAddedTokens) {
+  EXPECT_EQ(ChatterboxNanoTokenizer::byteCharacter(0), "\u0100");
+  EXPECT_EQ(ChatterboxNanoTokenizer::byteCharacter(32), "\u0120");
+  EXPECT_EQ(ChatterboxNanoTokenizer::byteCharacter(173), "\u0143");
+  EXPECT_EQ(ChatterboxNanoTokenizer::byteCharacter(65), "A");
+  const auto tokenizer = ChatterboxNanoTokenizer::fromText(byteVocabulary(), merges, R"({"[STOP]": 299})");
+  const struct {
+    const char* text;
+    std::vector<std::int64_t> ids;
+  } cases[] = {
+      {"hi there", {256, 258, 'e', 'r', 'e'}},     // the space stays with the word
+      {"\u00E9", {0xC3, 0xA9}},                    // two bytes, two symbols
+      {"ab[STOP]cd", {'a', 'b', 299, 'c', 'd'}},   // cut out inside a word
+      {"a  the", {'a', 32, 258, 'e'}},             // a run of spaces leaves its last to the word
+      {"don't 42", {'d', 'o', 'n', '\'', 't', 32, '4', '2'}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tokenizer.encode(c.text), c.ids) << c.text;
+  // A symbol the vocabulary lacks is dropped.
+  EXPECT_EQ(ChatterboxNanoTokenizer::fromText(byteVocabulary(true), merges, "{}").encode("zoo"),
+            (std::vector<std::int64_t>{'o', 'o'}));
+  // CR LF line ends make one line: no merge applies.
+  EXPECT_EQ(ChatterboxNanoTokenizer::fromText(byteVocabulary(), "h i\r\n\u0120 t\r\n", "{}").encode("hi"),
+            (std::vector<std::int64_t>{'h', 'i'}));
+}
+
+TEST(ChatterboxNanoTokenizer, FaultsNameTheFile) {
+  const auto fault = [](std::string_view vocab, std::string_view added, std::int64_t n) {
+    try {
+      ChatterboxNanoTokenizer::fromText(vocab, "", added).validate(n);
+      return std::string();
+    } catch (const ChatterboxError& e) {
+      return e.payload();
+    }
+  };
+  EXPECT_EQ(fault("[]", "{}", 4), "vocab.json: not an object");
+  EXPECT_EQ(fault(R"({"a": 3.5})", "{}", 4), "vocab.json: non-integer id for 'a'");
+  EXPECT_EQ(fault("{}", R"({"x": "y"})", 4), "added_tokens.json: non-integer id for 'x'");
+  EXPECT_EQ(fault(R"({"a": 4})", "{}", 4), "vocab id 4 for 'a' outside 0..<4");
+  EXPECT_EQ(fault(R"({"a": 3})", R"({"[x]": 4})", 4), "added-token id 4 for '[x]' outside 0..<4");
+  EXPECT_EQ(fault(R"({"a": 3})", R"({"[x]": 3})", 4), "");
+}
+
+// Over many seeds, the token is the one the cumulative `probabilities` put the first draw in.
+void expectNanoDraws(const std::vector<float>& logits, const std::vector<float>& probabilities,
+                     const ChatterboxNanoSampling& settings, const std::vector<int>& history = {}) {
+  for (std::uint64_t seed = 0; seed < 300; ++seed) {
+    ChatterboxRandom random(seed);
+    ChatterboxRandom copy(seed);
+    const auto u = static_cast<float>(copy.nextUniform());
+    int expected = 0;
+    float sum = 0;
+    for (std::size_t i = 0; i < probabilities.size(); ++i) {
+      if (probabilities[i] <= 0) continue;
+      expected = static_cast<int>(i);
+      sum += probabilities[i];
+      if (u <= sum) break;
+    }
+    EXPECT_EQ(sampleNanoToken(logits, history, random, settings), expected) << "seed " << seed;
+    EXPECT_EQ(random.state(), copy.state());
+  }
+}
+
+TEST(ChatterboxNanoSampler, TopKKeepsTiesTopPAndPenaltyAfterTheCuts) {
+  // Temperature 0 changes nothing (no greedy choice).
+  expectNanoDraws({0.0F, std::log(3.0F)}, {0.25F, 0.75F}, {0.0F, 0, 1.0F, 1.0F});
+  // top-k 1 keeps both scores equal to the threshold.
+  expectNanoDraws({1.0F, 3.0F, 3.0F, 2.0F}, {0, 0.5F, 0.5F, 0}, {1.0F, 1, 1.0F, 1.0F});
+  // top-p 0.5 over two equal halves keeps the lower index only.
+  expectNanoDraws({0.0F, 0.0F}, {1, 0}, {1.0F, 0, 0.5F, 1.0F});
+  // The penalty acts on what the cuts left: 2 / 2 = 1 falls to the level of index 1.
+  expectNanoDraws({2.0F, 1.0F, -5.0F}, {0.5F, 0.5F, 0}, {1.0F, 2, 1.0F, 2.0F}, {0, 2});
+  ChatterboxRandom random(1);
+  EXPECT_EQ(sampleNanoToken({}, {}, random, {}), 0);
+  EXPECT_NE(random.state(), 1U);
+}
+
+constexpr const char* kRepo = "Tarnvale/chatterbox-nano-coreml";
+const fs::path fixtures = CHATTERBOX_FIXTURES;
+
+ChatterboxNanoGeometry toneGeometry() {
+  return {.hiddenSize = 4, .textVocabSize = 300, .outputVocabSize = 40, .speechVocabSize = 32,
+          .prefillLength = 24, .maxContext = 64, .layerCount = 2, .kvHeads = 2, .headDim = 4,
+          .maxNewTokens = 30, .flowTokenBucket = 20, .silenceToken = 20};
+}
+
+// A Nano manager over the tone repository on a mock hub, its voice following `plan`.
+struct NanoTone {
+  NanoTone(int plan, Capacity capacity) {
+    std::error_code error;
+    hub.publish(kRepo, fixtures / "chatterbox-nano");
+    hub.hub.addFile(kRepo, "tables/voice-default.safetensors",
+                    quillory::files::readFile(fixtures / "voices" / ("plan-" + std::to_string(plan) + ".safetensors"),
+                                              error)
+                        .value());
+    manager.emplace(ChatterboxNanoManagerConfig{capacity, hub.cache(), toneGeometry()});
+  }
+  tonetest::ToneModelHub hub;
+  std::optional<ChatterboxNanoManager> manager;
+};
+
+std::vector<int> withSilence(std::vector<int> tokens) {
+  tokens.insert(tokens.end(), 3, 20);
+  return tokens;
+}
+
+TEST(ChatterboxNanoManager, SpeaksPlansWithinTheCapacitysBudget) {
+  const std::vector<int> counting14{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+  std::vector<int> alternating;
+  for (int i = 0; i < 30; ++i) alternating.push_back(i % 2 == 0 ? 4 : 6);
+  const struct {
+    int plan;
+    Capacity capacity;
+    std::vector<int> speech;
+    int steps;
+  } cases[] = {
+      {0, Capacity::standard, {3, 5, 7, 9, 11, 13, 15, 17}, 9},
+      {7, Capacity::standard, counting14, 15},  // the whole budget
+      {1, Capacity::extended, alternating, 30},  // never ends: the step limit, in the wider buckets
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plan);
+    NanoTone tone(c.plan, c.capacity);
+    const auto audio = tone.manager->synthesize("Hi", 0.8F, 1000, 0.95F, 1.2F, 11);
+    EXPECT_EQ(audio.sampleRate, 24000);
+    expectSpeech(audio.samples, withSilence(c.speech), c.steps, 11);
+    if (c.plan == 0) {
+      EXPECT_EQ(tone.manager->synthesize("Hi", 0.8F, 1000, 0.95F, 1.2F, 11).samples, audio.samples);
+      EXPECT_NE(tone.manager->synthesize("Hi", 0.8F, 1000, 0.95F, 1.2F, 12).samples, audio.samples);
+    }
+  }
+}
+
+TEST(ChatterboxNanoManager, FailsAtTheBoundaries) {
+  const struct {
+    int plan;
+    Capacity capacity;
+    std::string text;
+    Kind kind;
+    std::string payload;
+  } cases[] = {
+      {8, Capacity::standard, "Hi", Kind::generationTooLong, "15/14"},
+      {1, Capacity::standard, "Hi", Kind::generationTooLong, "15/14"},
+      {4, Capacity::standard, "Hi", Kind::processingFailed, "no speech tokens generated"},
+      // 21 letters and "." after two conditioning rows and before the start row: 25 > 24.
+      {0, Capacity::standard, "abcdefgjklmnopqsuvwxy", Kind::textTooLong, "22/21"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plan);
+    NanoTone tone(c.plan, c.capacity);
+    try {
+      tone.manager->synthesize(c.text);
+      ADD_FAILURE() << "no error";
+    } catch (const ChatterboxError& e) {
+      EXPECT_EQ(e.kind(), c.kind);
+      EXPECT_EQ(e.payload(), c.payload);
+    }
+  }
+  NanoTone fits(0, Capacity::standard);
+  EXPECT_NO_THROW(fits.manager->synthesize("abcdefgjklmnopqsuvwx"));  // 21 ids fill the window
+}
+
+}  // namespace
+}  // namespace sonwick

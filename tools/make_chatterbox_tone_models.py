@@ -1,0 +1,363 @@
+#!/usr/bin/python3
+"""Generates a multilingual Chatterbox repository of tone models, laid out as the hub repository.
+
+Run with Debian's python3-onnx and python3-numpy:
+    /usr/bin/python3 tools/make_chatterbox_tone_models.py <root>
+The root receives "chatterbox-multilingual/" with the files of
+"Tarnvale/chatterbox-multilingual-coreml" (<Name>.mlmodelc/model.onnx) over a reduced geometry
+(GEOMETRY below; the real names, types and layouts):
+- the prefill: "logits" [2, V] a one-hot of 10 at the first token of plan P, where P is the
+  first value of "inputs_embeds" (the voice's first conditioning value); "kv_k" (float16) holds
+  "input_len" in every element and "kv_v" (float16) holds P; "align_attn" [3, 2, C] is ones;
+- the decode model, stateful over "kv_k_<layer>" and "kv_v_<layer>" (float16, read as in_*,
+  written back unchanged as out_*): k = cur_len - kv_k + 1 is the step, P = kv_v the plan, and
+  "logits" [2, V] a one-hot of 10 at PLANS[P][k]; "align_attn" [3, C] is (j + 1) / 1000 for
+  keys j <= k + COND_ROWS and 0 past it, so the alignment walks one text token per step and
+  never lingers long enough to end the speech;
+- the flow: "mel" [1, 80, M] holds, in every bin, the token of frame t // 2;
+- the vocoder: "audio" [1, 480 M] = 0.5 sin(2 pi 10 mel[0, 0, t // 480] t / 24000 + phase_vec[1])
+  + 0.001 noise[0, 0, t]: a tone whose pitch is ten times the token, in the request's phase.
+Beside them the side files: the tables (speech embedding in float16), the default voice (plan 0)
+and a small tokenizer (letters, a few merges, "[en]", "[fr]" and "[SPACE]" as added tokens).
+"chatterbox-nano/" holds the Nano repository over the same geometry with batch 1 and no
+alignment output (the Nano flow and vocoder of both capacities, the extended ones with twice the
+buckets), its two tables, and a byte-level tokenizer (the GPT-2 byte alphabet as ids 0 ... 255,
+three merges, "[STOP]" as the added token 299).
+plans.json records the plans and the geometry for the tests.
+"""
+import json
+import os
+import struct
+import sys
+
+import numpy as np
+from onnx import TensorProto, helper, numpy_helper
+
+from onnx_fixture import save
+
+F32 = TensorProto.FLOAT
+F16 = TensorProto.FLOAT16
+I32 = TensorProto.INT32
+GEOMETRY = {
+    "hiddenSize": 4, "textVocabSize": 256, "outputVocabSize": 40, "speechVocabSize": 32,
+    "prefillLength": 24, "maxContext": 64, "layerCount": 2, "kvHeads": 2, "headDim": 4,
+    "maxNewTokens": 30, "flowTokenBucket": 20, "melFrameBucket": 40,
+}
+H = GEOMETRY["hiddenSize"]
+V = GEOMETRY["outputVocabSize"]
+C = GEOMETRY["maxContext"]
+P = GEOMETRY["prefillLength"]
+B = GEOMETRY["flowTokenBucket"]
+M = GEOMETRY["melFrameBucket"]
+LAYERS = GEOMETRY["layerCount"]
+CACHE = [2, GEOMETRY["kvHeads"], C, GEOMETRY["headDim"]]
+START = GEOMETRY["speechVocabSize"]
+STOP = START + 1
+COND_ROWS = 2
+PROMPT = [1, 2, 3]
+NANO_TEXT_VOCAB = 300  # the byte alphabet, three merges and "[STOP]"
+PLAN_LENGTH = 32
+
+
+def padded(tokens, filler):
+    return tokens + [filler] * (PLAN_LENGTH - len(tokens))
+
+
+PLANS = [
+    padded([3, 5, 7, 9, 11, 13, 15, 17, STOP], STOP),          # 0: eight tokens, then the end
+    [4 if i % 2 == 0 else 6 for i in range(PLAN_LENGTH)],      # 1: never ends
+    padded(list(range(1, 18)) + [STOP], STOP),                 # 2: 17 tokens: prompt + speech = 20
+    padded(list(range(1, 19)) + [STOP], STOP),                 # 3: 18 tokens, one past the bucket
+    padded([STOP], STOP),                                      # 4: ends at once
+    padded([3, START, 35, 5, STOP], STOP),                     # 5: start and extra tokens between
+    [3] * PLAN_LENGTH,                                         # 6: one token over and over
+    padded(list(range(1, 15)) + [STOP], STOP),                 # 7: 14 tokens: the Nano budget
+    padded(list(range(1, 16)) + [STOP], STOP),                 # 8: 15 tokens, one past it
+]
+
+
+def const(name, array):
+    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
+
+
+def value(name, elem, shape):
+    return helper.make_tensor_value_info(name, elem, shape)
+
+
+def first_value(source, out, nodes, tag):
+    """out [1] float32: the first element of `source`."""
+    nodes += [
+        const(tag + "_flat", np.array([-1], dtype=np.int64)),
+        helper.make_node("Reshape", [source, tag + "_flat"], [tag + "_all"]),
+        const(tag + "_zero", np.array([0], dtype=np.int64)),
+        helper.make_node("Gather", [tag + "_all", tag + "_zero"], [tag + "_raw"]),
+        helper.make_node("Cast", [tag + "_raw"], [out], to=F32),
+    ]
+
+
+def planned_logits(plan, step, nodes, batch=2):
+    """"logits" [batch, V]: a one-hot of 10 at PLANS[plan][step] (both [1] float32)."""
+    nodes += [
+        const("step_lo", np.array(0.0, dtype=np.float32)),
+        const("step_hi", np.array(PLAN_LENGTH - 1, dtype=np.float32)),
+        const("plans", np.array(PLANS, dtype=np.int64)),
+        helper.make_node("Cast", [plan], ["plan_i"], to=TensorProto.INT64),
+        helper.make_node("Clip", [step, "step_lo", "step_hi"], ["step_c"]),
+        helper.make_node("Cast", ["step_c"], ["step_i"], to=TensorProto.INT64),
+        helper.make_node("Gather", ["plans", "plan_i"], ["plan_row"]),          # [1, L]
+        helper.make_node("Gather", ["plan_row", "step_i"], ["token2"], axis=1),  # [1, 1]
+        const("token_shape", np.array([1], dtype=np.int64)),
+        helper.make_node("Reshape", ["token2", "token_shape"], ["token"]),
+        const("depth", np.array(V, dtype=np.int64)),
+        const("onehot_values", np.array([0.0, 10.0], dtype=np.float32)),
+        helper.make_node("OneHot", ["token", "depth", "onehot_values"], ["onehot"]),  # [1, V]
+        const("logit_shape", np.array([batch, V], dtype=np.int64)),
+        helper.make_node("Expand", ["onehot", "logit_shape"], ["logits"]),
+    ]
+
+
+def prefill(path, batch=2):
+    """The multilingual prefill (batch 2, with "align_attn") or the Nano one (batch 1)."""
+    nodes = []
+    first_value("inputs_embeds", "plan", nodes, "sel")
+    nodes.append(const("zero_step", np.array([0.0], dtype=np.float32)))
+    planned_logits("plan", "zero_step", nodes, batch)
+    cache = [LAYERS, batch] + CACHE[1:]
+    nodes += [
+        helper.make_node("Cast", ["input_len"], ["length_f"], to=F32),
+        const("cache_shape", np.array(cache, dtype=np.int64)),
+        helper.make_node("Expand", ["length_f", "cache_shape"], ["kv_k32"]),
+        helper.make_node("Cast", ["kv_k32"], ["kv_k"], to=F16),
+        helper.make_node("Expand", ["plan", "cache_shape"], ["kv_v32"]),
+        helper.make_node("Cast", ["kv_v32"], ["kv_v"], to=F16),
+    ]
+    outputs = [value("logits", F32, [batch, V]), value("kv_k", F16, cache), value("kv_v", F16, cache)]
+    if batch == 2:
+        nodes.append(const("align_attn", np.ones([3, 2, C], dtype=np.float32)))
+        outputs.insert(1, value("align_attn", F32, [3, 2, C]))
+    graph = helper.make_graph(
+        nodes, "chatterbox_prefill", [value("inputs_embeds", F32, [batch, P, H]), value("input_len", I32, [1])], outputs)
+    save(graph, path)
+
+
+def decode(path, batch=2):
+    """The multilingual decode model (batch 2, with "align_attn") or the Nano one (batch 1)."""
+    cache = [batch] + CACHE[1:]
+    nodes = []
+    first_value("in_kv_k_0", "length", nodes, "len")
+    first_value("in_kv_v_0", "plan", nodes, "sel")
+    nodes += [
+        helper.make_node("Cast", ["cur_len"], ["cur_f"], to=F32),
+        helper.make_node("Sub", ["cur_f", "length"], ["back"]),
+        const("one", np.array([1.0], dtype=np.float32)),
+        helper.make_node("Add", ["back", "one"], ["step"]),
+    ]
+    planned_logits("plan", "step", nodes, batch)
+    inputs = [value("inputs_embeds", F32, [batch, 1, H]), value("cur_len", I32, [1])]
+    outputs = [value("logits", F32, [batch, V])]
+    if batch == 2:
+        alignment(nodes)
+        outputs.append(value("align_attn", F32, [3, C]))
+    for layer in range(LAYERS):
+        for side in ("k", "v"):
+            name = "kv_%s_%d" % (side, layer)
+            nodes.append(helper.make_node("Identity", ["in_" + name], ["out_" + name]))
+            inputs.append(value("in_" + name, F16, cache))
+            outputs.append(value("out_" + name, F16, cache))
+    save(helper.make_graph(nodes, "chatterbox_decode", inputs, outputs), path)
+
+
+def alignment(nodes):
+    nodes += [
+        const("cond_rows", np.array([float(COND_ROWS)], dtype=np.float32)),
+        helper.make_node("Add", ["step", "cond_rows"], ["target"]),
+        const("keys", np.arange(C, dtype=np.float32)),
+        helper.make_node("LessOrEqual", ["keys", "target"], ["within"]),
+        helper.make_node("Cast", ["within"], ["within_f"], to=F32),
+        helper.make_node("Add", ["keys", "one"], ["ramp_up"]),
+        const("milli", np.array([0.001], dtype=np.float32)),
+        helper.make_node("Mul", ["ramp_up", "milli"], ["ramp"]),
+        helper.make_node("Mul", ["ramp", "within_f"], ["row"]),
+        const("attn_shape", np.array([3, C], dtype=np.int64)),
+        helper.make_node("Expand", ["row", "attn_shape"], ["align_attn"]),
+    ]
+
+
+def flow(path, B=B, M=M):
+    nodes = [
+        helper.make_node("Cast", ["tokens"], ["tokens_f"], to=F32),
+        const("column", np.array([B, 1], dtype=np.int64)),
+        helper.make_node("Reshape", ["tokens_f", "column"], ["tokens_col"]),
+        const("pair", np.array([B, 2], dtype=np.int64)),
+        helper.make_node("Expand", ["tokens_col", "pair"], ["tokens_pair"]),
+        const("frames", np.array([1, 1, M], dtype=np.int64)),
+        helper.make_node("Reshape", ["tokens_pair", "frames"], ["per_frame"]),
+        const("mel_shape", np.array([1, 80, M], dtype=np.int64)),
+        helper.make_node("Expand", ["per_frame", "mel_shape"], ["mel"]),
+    ]
+    graph = helper.make_graph(
+        nodes, "chatterbox_flow",
+        [value("tokens", I32, [1, B]), value("token_len", I32, [1]), value("prompt_len", I32, [1]),
+         value("prompt_feat", F32, [1, M, 80]), value("embedding", F32, [1, 192]), value("z", F32, [1, 80, M])],
+        [value("mel", F32, [1, 80, M])])
+    save(graph, path)
+
+
+def vocoder(path, M=M):
+    samples = M * 480
+    nodes = [
+        const("bins", np.array([80, M], dtype=np.int64)),
+        helper.make_node("Reshape", ["mel", "bins"], ["mel2"]),
+        const("bin0", np.array(0, dtype=np.int64)),
+        helper.make_node("Gather", ["mel2", "bin0"], ["pitch_frames"]),  # [M]
+        const("column", np.array([M, 1], dtype=np.int64)),
+        helper.make_node("Reshape", ["pitch_frames", "column"], ["pitch_col"]),
+        const("spread", np.array([M, 480], dtype=np.int64)),
+        helper.make_node("Expand", ["pitch_col", "spread"], ["pitch_grid"]),
+        const("flat", np.array([samples], dtype=np.int64)),
+        helper.make_node("Reshape", ["pitch_grid", "flat"], ["pitch"]),
+        const("omega", np.array(2 * np.pi * 10 / 24000, dtype=np.float32)),
+        const("times", np.arange(samples, dtype=np.float32)),
+        helper.make_node("Mul", ["pitch", "omega"], ["rate"]),
+        helper.make_node("Mul", ["rate", "times"], ["angle0"]),
+        const("phase_flat", np.array([-1], dtype=np.int64)),
+        helper.make_node("Reshape", ["phase_vec", "phase_flat"], ["phases"]),
+        const("phase1", np.array([1], dtype=np.int64)),
+        helper.make_node("Gather", ["phases", "phase1"], ["phase"]),
+        helper.make_node("Add", ["angle0", "phase"], ["angle"]),
+        helper.make_node("Sin", ["angle"], ["wave"]),
+        const("level", np.array(0.5, dtype=np.float32)),
+        helper.make_node("Mul", ["wave", "level"], ["tone"]),
+        const("noise_rows", np.array([9, samples], dtype=np.int64)),
+        helper.make_node("Reshape", ["noise", "noise_rows"], ["noise2"]),
+        helper.make_node("Gather", ["noise2", "bin0"], ["noise0"]),
+        const("hiss", np.array(0.001, dtype=np.float32)),
+        helper.make_node("Mul", ["noise0", "hiss"], ["quiet"]),
+        helper.make_node("Add", ["tone", "quiet"], ["mono"]),
+        const("out_shape", np.array([1, samples], dtype=np.int64)),
+        helper.make_node("Reshape", ["mono", "out_shape"], ["audio"]),
+    ]
+    graph = helper.make_graph(
+        nodes, "chatterbox_vocoder",
+        [value("mel", F32, [1, 80, M]), value("phase_vec", F32, [1, 9, 1]), value("noise", F32, [1, 9, samples])],
+        [value("audio", F32, [1, samples])])
+    save(graph, path)
+
+
+def safetensors(path, tensors):
+    """tensors: name -> (dtype, shape, numpy array)."""
+    header, data = {}, b""
+    for name, (dtype, shape, array) in tensors.items():
+        raw = array.tobytes()
+        header[name] = {"dtype": dtype, "shape": shape, "data_offsets": [len(data), len(data) + len(raw)]}
+        data += raw
+    text = json.dumps(header).encode()
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(struct.pack("<q", len(text)) + text + data)
+
+
+def tables(path, nano=False):
+    rng = np.random.default_rng(5)
+    def table(rows):
+        return (rng.standard_normal([rows, H]) * 0.1).astype(np.float32)
+    text_rows = NANO_TEXT_VOCAB if nano else GEOMETRY["textVocabSize"]
+    tensors = {
+        "text_emb": ("F32", [text_rows, H], table(text_rows)),
+        "speech_emb": ("F16", [V, H], table(V).astype(np.float16)),
+    }
+    if not nano:
+        tensors["text_pos_emb"] = ("F32", [P, H], table(P))
+        tensors["speech_pos_emb"] = ("F32", [C, H], table(C))
+    safetensors(path, tensors)
+
+
+def voice(path, plan):
+    cond = np.zeros([1, COND_ROWS, H], dtype=np.float32)
+    cond[0, 0, 0] = plan
+    safetensors(path, {
+        "t3_cond_emb": ("F32", [1, COND_ROWS, H], cond),
+        "prompt_token": ("I32", [len(PROMPT)], np.array(PROMPT, dtype=np.int32)),
+        "prompt_feat": ("F32", [1, 2 * len(PROMPT), 80], np.full([1, 2 * len(PROMPT), 80], 0.25, dtype=np.float32)),
+        "embedding": ("F32", [1, 192], np.linspace(0, 1, 192, dtype=np.float32).reshape(1, 192)),
+    })
+
+
+def tokenizer(path):
+    vocab = {"[UNK]": 1, "[SPACE]": 2, "[en]": 3, "[fr]": 4}
+    for i, letter in enumerate("abcdefghijklmnopqrstuvwxyz"):
+        vocab[letter] = 10 + i
+    for i, mark in enumerate(".,!?'-"):
+        vocab[mark] = 40 + i
+    merges = ["h i", "t h", "th e", "e r"]
+    for i, merge in enumerate(merges):
+        vocab[merge.replace(" ", "")] = 50 + i
+    document = {
+        "model": {"type": "BPE", "vocab": vocab, "merges": merges},
+        "added_tokens": [{"id": vocab[t], "content": t} for t in ("[UNK]", "[SPACE]", "[en]", "[fr]")],
+    }
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as out:
+        json.dump(document, out)
+
+
+def byte_characters():
+    """The GPT-2 byte alphabet: byte -> character."""
+    printable = list(range(33, 127)) + list(range(161, 173)) + list(range(174, 256))
+    chars, extra = {}, 256
+    for byte in range(256):
+        if byte in printable:
+            chars[byte] = chr(byte)
+        else:
+            chars[byte] = chr(extra)
+            extra += 1
+    return chars
+
+
+def nano_tokenizer(folder):
+    chars = byte_characters()
+    vocab = {chars[b]: b for b in range(256)}
+    merges = ["h i", "\u0120 t", "\u0120t h"]
+    for i, merge in enumerate(merges):
+        vocab[merge.replace(" ", "")] = 256 + i
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "vocab.json"), "w") as out:
+        json.dump(vocab, out)
+    with open(os.path.join(folder, "merges.txt"), "w") as out:
+        out.write("#version: 0.2\n" + "\n".join(merges) + "\n")
+    with open(os.path.join(folder, "added_tokens.json"), "w") as out:
+        json.dump({"[STOP]": NANO_TEXT_VOCAB - 1}, out)
+
+
+def nano(root):
+    repo = os.path.join(root, "chatterbox-nano")
+    prefill(os.path.join(repo, "T3Nano-Prefill-T512-M1536-fp16.mlmodelc", "model.onnx"), batch=1)
+    decode(os.path.join(repo, "T3Nano-Decode-M1536-fp16-stateful.mlmodelc", "model.onnx"), batch=1)
+    flow(os.path.join(repo, "FlowMean-N500-fp16.mlmodelc", "model.onnx"), B, M)
+    vocoder(os.path.join(repo, "HiFT-T1000-fp16.mlmodelc", "model.onnx"), M)
+    flow(os.path.join(repo, "FlowMean-N1000-fp16.mlmodelc", "model.onnx"), 2 * B, 2 * M)
+    vocoder(os.path.join(repo, "HiFT-T2000-fp16.mlmodelc", "model.onnx"), 2 * M)
+    tables(os.path.join(repo, "tables", "tables.safetensors"), nano=True)
+    voice(os.path.join(repo, "tables", "voice-default.safetensors"), 0)
+    nano_tokenizer(os.path.join(repo, "tokenizer"))
+
+
+def main():
+    root = sys.argv[1]
+    nano(root)
+    repo = os.path.join(root, "chatterbox-multilingual")
+    prefill(os.path.join(repo, "T3-Prefill-T256-M1024-fp16.mlmodelc", "model.onnx"))
+    decode(os.path.join(repo, "T3-Decode-M1024-fp16-stateful.mlmodelc", "model.onnx"))
+    flow(os.path.join(repo, "Flow-N500-fp16.mlmodelc", "model.onnx"))
+    vocoder(os.path.join(repo, "HiFT-T1000-fp16.mlmodelc", "model.onnx"))
+    tables(os.path.join(repo, "tables", "tables.safetensors"))
+    voice(os.path.join(repo, "tables", "voice-default.safetensors"), 0)
+    tokenizer(os.path.join(repo, "tokenizer", "grapheme_mtl_merged_expanded_v1.json"))
+    for plan in range(len(PLANS)):
+        voice(os.path.join(root, "voices", "plan-%d.safetensors" % plan), plan)
+    with open(os.path.join(root, "plans.json"), "w") as out:
+        json.dump({"geometry": GEOMETRY, "plans": PLANS, "condRows": COND_ROWS, "prompt": PROMPT}, out)
+
+
+if __name__ == "__main__":
+    main()
