@@ -1,5 +1,8 @@
 #include "platform/json/Json.h"
 
+#include <cmath>
+#include <limits>
+
 namespace quillory::json {
 namespace {
 
@@ -67,6 +70,22 @@ std::optional<double> optionalNumber(const Json& object, std::string_view key) {
   if (value == nullptr) return std::nullopt;
   if (!value->is_number()) wrongType(key);
   return value->get<double>();
+}
+
+std::optional<std::int64_t> wholeInteger(const Json& value) {
+  if (value.is_number_integer()) {
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()) {
+      return std::nullopt;
+    }
+    return value.get<std::int64_t>();
+  }
+  if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if (std::isfinite(d) && d == std::floor(d) && d >= -9.2233720368547758e18 && d < 9.2233720368547758e18) {
+      return static_cast<std::int64_t>(d);
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<bool> optionalBool(const Json& object, std::string_view key) {

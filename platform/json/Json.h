@@ -2,6 +2,7 @@
 // JSON throughout the code base is nlohmann::json. These helpers read members strictly by type,
 // so that a value of the wrong type reads as absent or fails, as the caller chooses.
 #include <nlohmann/json.hpp>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,10 @@ inline constexpr int kDepthLimit = 512;
 // Parses text; returns nullopt on malformed JSON and on nesting deeper than kDepthLimit instead
 // of throwing. Every JSON text that comes from outside is parsed here (or read by JsonReader).
 std::optional<Json> parse(std::string_view text);
+
+// A number with a whole value that fits in 64 bits (an integer, or a float without a fraction);
+// none for anything else.
+std::optional<std::int64_t> wholeInteger(const Json& value);
 
 // Optional members: absent when missing; DecodeError when present with the wrong type.
 std::optional<std::string> optionalString(const Json& object, std::string_view key);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quillory::json {
 namespace {
 
@@ -20,6 +22,27 @@ std::optional<Json> readWhole(std::string_view text) {
     return value;
   } catch (const SyntaxError&) {
     return std::nullopt;
+  }
+}
+
+// Whole numbers that fit in 64 bits, written as integers or as floats without a fraction.
+TEST(Json, WholeIntegersAreThoseThatFitIn64Bits) {
+  const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+      {"0", 0},
+      {"-7", -7},
+      {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+      {"9223372036854775808", std::nullopt},
+      {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+      {"3.0", 3},
+      {"3.5", std::nullopt},
+      {"1e3", 1000},
+      {"9.2233720368547758e18", std::nullopt},
+      {"\"3\"", std::nullopt},
+      {"true", std::nullopt},
+      {"null", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(wholeInteger(*parse(text)), expected) << text;
   }
 }
 

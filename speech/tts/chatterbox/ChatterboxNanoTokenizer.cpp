@@ -20,22 +20,6 @@ namespace {
 using quillory::json::Json;
 namespace text = quillory::text;
 
-std::optional<std::int64_t> integerOf(const Json& value) {
-  if (value.is_number_integer()) {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()) {
-      return std::nullopt;
-    }
-    return value.get<std::int64_t>();
-  }
-  if (value.is_number_float()) {
-    const double d = value.get<double>();
-    if (std::isfinite(d) && d == std::floor(d) && d >= -9.2233720368547758e18 && d < 9.2233720368547758e18) {
-      return static_cast<std::int64_t>(d);
-    }
-  }
-  return std::nullopt;
-}
-
 // A JSON object of name -> integer id.
 std::map<std::string, std::int64_t> idObject(std::string_view source, const std::string& name) {
   const auto parsed = quillory::json::parse(source);
@@ -43,7 +27,7 @@ std::map<std::string, std::int64_t> idObject(std::string_view source, const std:
   if (!parsed->is_object()) throw ChatterboxError::malformedAsset(name + ": not an object");
   std::map<std::string, std::int64_t> ids;
   for (const auto& item : parsed->items()) {
-    const auto id = integerOf(item.value());
+    const auto id = quillory::json::wholeInteger(item.value());
     if (!id) throw ChatterboxError::malformedAsset(name + ": non-integer id for '" + item.key() + "'");
     ids[item.key()] = *id;
   }

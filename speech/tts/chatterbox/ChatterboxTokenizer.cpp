@@ -17,22 +17,6 @@ namespace {
 using quillory::json::Json;
 namespace text = quillory::text;
 
-std::optional<std::int64_t> integerOf(const Json& value) {
-  if (value.is_number_integer()) {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()) {
-      return std::nullopt;
-    }
-    return value.get<std::int64_t>();
-  }
-  if (value.is_number_float()) {
-    const double d = value.get<double>();
-    if (std::isfinite(d) && d == std::floor(d) && d >= -9.2233720368547758e18 && d < 9.2233720368547758e18) {
-      return static_cast<std::int64_t>(d);
-    }
-  }
-  return std::nullopt;
-}
-
 std::string utf8(std::u32string_view scalars) {
   std::string out;
   for (const char32_t c : scalars) text::appendUtf8(out, c);
@@ -145,7 +129,7 @@ ChatterboxTokenizer ChatterboxTokenizer::fromJson(std::string_view source) {
   if (!vocab) throw ChatterboxError::malformedAsset("tokenizer json missing model.vocab");
   ChatterboxTokenizer tokenizer;
   for (const auto& [name, value] : vocab->items()) {
-    const auto id = integerOf(value);
+    const auto id = quillory::json::wholeInteger(value);
     if (!id) throw ChatterboxError::malformedAsset("tokenizer json: non-integer id for vocab entry '" + name + "'");
     tokenizer.vocab_[name] = *id;
   }
@@ -155,7 +139,7 @@ ChatterboxTokenizer ChatterboxTokenizer::fromJson(std::string_view source) {
     for (const Json& entry : *added) {
       const auto content = entry.find("content");
       const auto id = entry.find("id");
-      const auto value = id == entry.end() ? std::nullopt : integerOf(*id);
+      const auto value = id == entry.end() ? std::nullopt : quillory::json::wholeInteger(*id);
       if (content == entry.end() || !content->is_string() || !value) {
         throw ChatterboxError::malformedAsset("tokenizer json: malformed added_tokens entry");
       }

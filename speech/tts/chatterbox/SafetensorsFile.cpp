@@ -14,23 +14,6 @@ namespace {
 
 using quillory::json::Json;
 
-// A JSON number with a whole value that fits in 64 bits.
-std::optional<std::int64_t> integerOf(const Json& value) {
-  if (value.is_number_integer()) {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()) {
-      return std::nullopt;
-    }
-    return value.get<std::int64_t>();
-  }
-  if (value.is_number_float()) {
-    const double d = value.get<double>();
-    if (std::isfinite(d) && d == std::floor(d) && d >= -9.2233720368547758e18 && d < 9.2233720368547758e18) {
-      return static_cast<std::int64_t>(d);
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 SafetensorsFile::SafetensorsFile(const std::filesystem::path& file) {
@@ -73,12 +56,12 @@ void SafetensorsFile::parse(const std::string& name) {
     }
     Entry entry{dtype->get<std::string>(), {}, 0, 0};
     for (const Json& dimension : *shape) {
-      const auto d = integerOf(dimension);
+      const auto d = quillory::json::wholeInteger(dimension);
       if (!d || *d < 0) throw bad();
       entry.shape.push_back(*d);
     }
-    const auto begin = integerOf((*offsets)[0]);
-    const auto end = integerOf((*offsets)[1]);
+    const auto begin = quillory::json::wholeInteger((*offsets)[0]);
+    const auto end = quillory::json::wholeInteger((*offsets)[1]);
     if (!begin || !end || *begin < 0 || *begin > *end || *end > area) throw bad();
     entry.begin = *begin;
     entry.end = *end;
