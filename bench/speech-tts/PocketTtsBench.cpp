@@ -5,11 +5,21 @@
 //   paired rounds. Goal: at most 5 % above.
 // - first-frame latency of a 2,000-word text against a 10-word text, in paired rounds. Goal: at
 //   most 20 % above (only the first chunk may be conditioned before the first frame).
+// - peak memory of a long session (400 sentences fed one by one) against a short one (5), each in
+//   a fresh process ("--child session-memory <sentences>"), above the loaded engine, while the
+//   consumer drops every frame as it comes: the output samples are not counted. Goal: the long
+//   session's peak at most 1.1x the short one's (a session that kept its text, frames or caches
+//   would grow with the text; the long text's samples are printed for scale).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "bench/support/BareSessionComparison.h"
+#include "bench/support/FreshProcess.h"
+#include "bench/support/PeakMemory.h"
 #include "speech/models/ModelHub.h"
 #include "speech/tts/pockettts/PocketTtsManager.h"
 
@@ -81,6 +91,50 @@ void BM_PocketTtsFirstFrameLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_PocketTtsFirstFrameLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void BM_PocketTtsSessionPeakMemory(benchmark::State& state) {
+  constexpr int shortSentences = 5, longSentences = 400;
+  for (auto _ : state) {
+    const auto small = quillory::bench::runChildCase({"session-memory", std::to_string(shortSentences)});
+    const auto large = quillory::bench::runChildCase({"session-memory", std::to_string(longSentences)});
+    if (!small || !large) {
+      state.SkipWithError("memory child failed");
+      return;
+    }
+    const double ratio = large->at(0) / small->at(0);
+    state.counters["ratio"] = ratio;
+    std::printf("GOAL PocketTTS session peak memory beyond the output samples, %d sentences over %d, at most 1.1x: "
+                "%.2fx (%.1f MiB vs %.1f MiB; the long session's samples %.1f MiB, the short one's %.2f MiB)\n",
+                longSentences, shortSentences, ratio, large->at(0), small->at(0), large->at(1), small->at(1));
+  }
+}
+BENCHMARK(BM_PocketTtsSessionPeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A fresh process's case: the peak a session of `sentences` sentences adds to the loaded engine,
+// then the megabytes of samples it produced.
+int sessionMemoryChild(int sentences) {
+  Engine engine;
+  const quillory::bench::PeakMemory peak;
+  std::size_t samples = 0;
+  {
+    auto session = engine.manager.makeSession(std::nullopt, 0.7f, 7);
+    auto frames = session->frames();
+    for (int i = 0; i < sentences; ++i) session->enqueue(words(11));
+    session->finish();
+    while (auto frame = frames->next()) samples += frame->samples.size();
+  }
+  std::printf("%f %f\n", peak.addedPeakMegabytes(), static_cast<double>(samples * sizeof(float)) / (1024.0 * 1024.0));
+  return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "session-memory") == 0) {
+    return sessionMemoryChild(std::atoi(argv[3]));
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

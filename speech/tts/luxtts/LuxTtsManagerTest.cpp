@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <future>
 
 #include "platform/errors/DomainError.h"
 #include "platform/files/PrivateTempDir.h"
@@ -336,6 +339,90 @@ TEST_F(LuxTtsManagerTest, CancelsBeforeThePassAfterTheRequest) {
   EXPECT_THROW(manager->synthesizeTokenIds(ids(102), prompt(120000), ids(50), {.stop = stop.get_token()}),
                quillory::CancelledError);
   EXPECT_EQ(loader_.callsOf("FmDecoder.mlmodelc").size(), 8u);  // spans 1 and 2, never 3
+}
+
+TEST_F(LuxTtsManagerTest, PassesTheProgressHandlerToTheDownload) {
+  std::vector<DownloadProgress> progress;
+  LuxTtsManager manager(config(), loader_);
+  manager.initialize([&](const DownloadProgress& p) { progress.push_back(p); });
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.front(), (DownloadProgress{0, DownloadPhase::listing()}));
+  const auto& last = progress.back();
+  EXPECT_EQ(last.phase.kind, DownloadPhase::Kind::downloading);
+  EXPECT_GT(last.phase.totalFiles, 0);
+  EXPECT_EQ(last.phase.completedFiles, last.phase.totalFiles);
+  EXPECT_DOUBLE_EQ(last.fractionCompleted, 0.5);
+  // A complete cache asks the hub nothing and reports nothing.
+  progress.clear();
+  hub_.hub.control({{"clear_requests", true}});
+  LuxTtsManager(config(), loader_).initialize([&](const DownloadProgress& p) { progress.push_back(p); });
+  EXPECT_TRUE(progress.empty());
+  EXPECT_TRUE(hub_.hub.requests().empty());
+}
+
+// The ONNX Runtime loader whose text encoder holds each call until `parties` calls are inside it
+// at once (or a few seconds went by): two syntheses only meet there when they overlap.
+class MeetingLoader final : public ml::ModelLoader {
+ public:
+  explicit MeetingLoader(int parties) : parties_(parties) {}
+  std::shared_ptr<ml::Model> load(const fs::path& location, const ml::ModelConfiguration& config) const override {
+    return std::make_shared<Gate>(ml::onnxLoader().load(location, config), location.filename() == "TextEncoder.mlmodelc",
+                                  *this);
+  }
+  bool met() const {
+    std::lock_guard lock(mutex_);
+    return arrived_ >= parties_ && !timedOut_;
+  }
+
+ private:
+  class Gate final : public ml::Model {
+   public:
+    Gate(std::shared_ptr<ml::Model> inner, bool holds, const MeetingLoader& owner)
+        : inner_(std::move(inner)), holds_(holds), owner_(owner) {}
+    const ml::ModelDescription& description() const override { return inner_->description(); }
+    const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
+    ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions& options) override {
+      if (holds_) owner_.meet();
+      return inner_->predict(inputs, options);
+    }
+    using ml::Model::predict;
+
+   private:
+    std::shared_ptr<ml::Model> inner_;
+    bool holds_;
+    const MeetingLoader& owner_;
+  };
+  void meet() const {
+    std::unique_lock lock(mutex_);
+    ++arrived_;
+    arrivals_.notify_all();
+    if (!arrivals_.wait_for(lock, std::chrono::seconds(5), [&] { return arrived_ >= parties_; })) timedOut_ = true;
+  }
+  int parties_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable arrivals_;
+  mutable int arrived_ = 0;
+  mutable bool timedOut_ = false;
+};
+
+TEST_F(LuxTtsManagerTest, RunsTwoSynthesesSideBySide) {
+  // Two requests of different lengths and seeds, one of them in spans.
+  const auto first = ids(40), second = ids(130);
+  const fs::path clip = prompt(120000);
+  std::vector<float> alone[2];
+  {
+    auto manager = ready();
+    alone[0] = manager->synthesizeTokenIds(first, clip, ids(50), {.seed = 11}).samples;
+    alone[1] = manager->synthesizeTokenIds(second, clip, ids(50), {.seed = 12}).samples;
+  }
+  MeetingLoader meeting(2);
+  LuxTtsManager manager(config(), meeting);
+  manager.initialize();
+  auto a = std::async(std::launch::async, [&] { return manager.synthesizeTokenIds(first, clip, ids(50), {.seed = 11}); });
+  auto b = std::async(std::launch::async, [&] { return manager.synthesizeTokenIds(second, clip, ids(50), {.seed = 12}); });
+  EXPECT_EQ(a.get().samples, alone[0]);
+  EXPECT_EQ(b.get().samples, alone[1]);
+  EXPECT_TRUE(meeting.met());  // both were inside a model call at once
 }
 
 TEST(LuxTtsManagerPauses, SpreadsTheExtraAllowanceEvenly) {
