@@ -1,6 +1,7 @@
 // Resident memory of the on-device recogniser over a run of takes: after the first take has
-// loaded the model, further takes must not make the process grow (goal: growth within 2 % of the
-// size after the first take).
+// loaded the model, further takes must not make the process grow (goals: growth within 2 % of the
+// size after the first take; after 16 takes no more than after one, +10 %, each beside the size
+// before the first take).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -77,10 +78,13 @@ void BM_ResidentSizeOverTakes(benchmark::State& state) {
     std::printf("GOAL resident size flat after the first take (growth <= 0.02x the size after it): %.3fx "
                 "(%+.1f MB over %d more takes; %.1f MB after the first)\n",
                 (last - afterFirst) / afterFirst, last - afterFirst, takes - 1, afterFirst);
+    std::printf("GOAL resident size after %d takes no more than after one (+10 %%): %.2fx (%.1f MB against %.1f MB; "
+                "before the first take %.1f MB, %.2fx after %d takes)\n",
+                takes, last / afterFirst, last, afterFirst, before, last / before, takes);
     std::fflush(stdout);
   }
 }
-BENCHMARK(BM_ResidentSizeOverTakes)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ResidentSizeOverTakes)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace quillory::recognizer
