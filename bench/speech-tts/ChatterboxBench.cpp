@@ -168,6 +168,7 @@ class BareDecodeLoop {
 
 void BM_ChatterboxNanoRequestPeakMemory(benchmark::State& state) {
   const auto g = wideNanoGeometry();
+  ml::loadOnnxRuntime();  // the runtime library itself is not part of the models
   const quillory::bench::PeakMemory beforeLoad;
   ChatterboxNanoManager manager({ChatterboxNanoOutputCapacity::standard, kFixture, g, &ml::onnxLoader()});
   manager.initialize();
