@@ -2,7 +2,7 @@
 """Generates a multilingual Chatterbox repository of tone models, laid out as the hub repository.
 
 Run with Debian's python3-onnx and python3-numpy:
-    /usr/bin/python3 tools/make_chatterbox_tone_models.py <root>
+    /usr/bin/python3 tools/make_chatterbox_tone_models.py [--wide] <root>
 The root receives "chatterbox-multilingual/" with the files of
 "Tarnvale/chatterbox-multilingual-coreml" (<Name>.mlmodelc/model.onnx) over a reduced geometry
 (GEOMETRY below; the real names, types and layouts):
@@ -24,6 +24,15 @@ alignment output (the Nano flow and vocoder of both capacities, the extended one
 buckets), its two tables, and a byte-level tokenizer (the GPT-2 byte alphabet as ids 0 ... 255,
 three merges, "[STOP]" as the added token 299).
 plans.json records the plans and the geometry for the tests.
+
+--wide writes both repositories at the real widths for the benchmarks (WIDE and NANO_WIDE below:
+hidden sizes, heads, head width, context, vocabularies, buckets) with two decoder layers of random
+weights (attention over the whole cache, a feed-forward of four times the width, the logits
+head), so that a decode call costs what one real layer pair does. The speech tokens no longer
+follow the plans: the decode logits hold 30 at 4 or 6 by the parity of the step (no token twice
+in a row), the Nano ones the stop token from step NANO_WIDE_STOP on; the multilingual alignment
+stays on the first text token, so that its speech never ends. The Nano text table keeps the rows
+of the small tokenizer (a lookup table, it costs no time).
 """
 import json
 import os
@@ -57,6 +66,28 @@ COND_ROWS = 2
 PROMPT = [1, 2, 3]
 NANO_TEXT_VOCAB = 300  # the byte alphabet, three merges and "[STOP]"
 PLAN_LENGTH = 32
+WIDE = {
+    "hiddenSize": 1024, "textVocabSize": 2454, "outputVocabSize": 8194, "speechVocabSize": 6561,
+    "prefillLength": 256, "maxContext": 1024, "layerCount": 2, "kvHeads": 16, "headDim": 64,
+    "maxNewTokens": 1000, "flowTokenBucket": 500, "melFrameBucket": 1000,
+}
+NANO_WIDE = {
+    "hiddenSize": 768, "textVocabSize": NANO_TEXT_VOCAB, "outputVocabSize": 6563, "speechVocabSize": 6561,
+    "prefillLength": 512, "maxContext": 1536, "layerCount": 2, "kvHeads": 12, "headDim": 64,
+    "maxNewTokens": 1000, "flowTokenBucket": 500, "melFrameBucket": 1000,
+}
+NANO_WIDE_STOP = 400
+WIDE_COND_ROWS = 34
+
+
+def use_geometry(geometry, cond_rows):
+    """Makes `geometry` the one every writer below follows."""
+    global GEOMETRY, H, V, C, P, B, M, LAYERS, CACHE, START, STOP, COND_ROWS
+    GEOMETRY = geometry
+    H, V, C, P = geometry["hiddenSize"], geometry["outputVocabSize"], geometry["maxContext"], geometry["prefillLength"]
+    B, M, LAYERS = geometry["flowTokenBucket"], geometry["melFrameBucket"], geometry["layerCount"]
+    CACHE = [2, geometry["kvHeads"], C, geometry["headDim"]]
+    START, STOP, COND_ROWS = geometry["speechVocabSize"], geometry["speechVocabSize"] + 1, cond_rows
 
 
 def padded(tokens, filler):
@@ -116,8 +147,16 @@ def planned_logits(plan, step, nodes, batch=2):
     ]
 
 
-def prefill(path, batch=2):
-    """The multilingual prefill (batch 2, with "align_attn") or the Nano one (batch 1)."""
+def first_text_row():
+    """An alignment row over C keys that rests on the first text token."""
+    row = np.zeros([C], dtype=np.float32)
+    row[COND_ROWS] = 1.0
+    return row
+
+
+def prefill(path, batch=2, wide=False):
+    """The multilingual prefill (batch 2, with "align_attn") or the Nano one (batch 1); a wide one
+    aligns with the first text token."""
     nodes = []
     first_value("inputs_embeds", "plan", nodes, "sel")
     nodes.append(const("zero_step", np.array([0.0], dtype=np.float32)))
@@ -133,7 +172,8 @@ def prefill(path, batch=2):
     ]
     outputs = [value("logits", F32, [batch, V]), value("kv_k", F16, cache), value("kv_v", F16, cache)]
     if batch == 2:
-        nodes.append(const("align_attn", np.ones([3, 2, C], dtype=np.float32)))
+        attention = np.broadcast_to(first_text_row(), [3, 2, C]).copy() if wide else np.ones([3, 2, C], dtype=np.float32)
+        nodes.append(const("align_attn", attention))
         outputs.insert(1, value("align_attn", F32, [3, 2, C]))
     graph = helper.make_graph(
         nodes, "chatterbox_prefill", [value("inputs_embeds", F32, [batch, P, H]), value("input_len", I32, [1])], outputs)
@@ -165,6 +205,98 @@ def decode(path, batch=2):
             inputs.append(value("in_" + name, F16, cache))
             outputs.append(value("out_" + name, F16, cache))
     save(helper.make_graph(nodes, "chatterbox_decode", inputs, outputs), path)
+
+
+def wide_decode(path, batch=2, stop_step=None):
+    """A decode model of the real widths with LAYERS layers of random weights (see --wide); with
+    `stop_step` its logits ask for the stop token from that step on."""
+    rng = np.random.default_rng(11)
+    heads, width = GEOMETRY["kvHeads"], GEOMETRY["headDim"]
+    cache = [batch, heads, C, width]
+    initializers = []
+
+    def weight(name, rows, cols):
+        initializers.append(numpy_helper.from_array(
+            (rng.standard_normal([rows, cols], dtype=np.float32) * 0.02).astype(np.float32), name=name))
+        return name
+
+    nodes = [
+        const("flat_row", np.array([batch, H], dtype=np.int64)),
+        helper.make_node("Reshape", ["inputs_embeds", "flat_row"], ["x0"]),
+        const("q_shape", np.array([batch, heads, width, 1], dtype=np.int64)),
+        const("score_shape", np.array([batch, heads, 1, C], dtype=np.int64)),
+        const("scale", np.array(1.0 / np.sqrt(width), dtype=np.float32)),
+    ]
+    inputs = [value("inputs_embeds", F32, [batch, 1, H]), value("cur_len", I32, [1])]
+    outputs = [value("logits", F32, [batch, V])]
+    x = "x0"
+    for layer in range(LAYERS):
+        t = "l%d_" % layer
+        k, v = "in_kv_k_%d" % layer, "in_kv_v_%d" % layer
+        nodes += [
+            helper.make_node("MatMul", [x, weight(t + "wq", H, H)], [t + "q"]),
+            helper.make_node("Reshape", [t + "q", "q_shape"], [t + "qh"]),
+            helper.make_node("Cast", [k], [t + "k32"], to=F32),
+            helper.make_node("MatMul", [t + "k32", t + "qh"], [t + "dots"]),  # [batch, heads, C, 1]
+            helper.make_node("Mul", [t + "dots", "scale"], [t + "scaled"]),
+            helper.make_node("Softmax", [t + "scaled"], [t + "weights"], axis=2),
+            helper.make_node("Reshape", [t + "weights", "score_shape"], [t + "row"]),
+            helper.make_node("Cast", [v], [t + "v32"], to=F32),
+            helper.make_node("MatMul", [t + "row", t + "v32"], [t + "ctx"]),  # [batch, heads, 1, width]
+            helper.make_node("Reshape", [t + "ctx", "flat_row"], [t + "ctx2"]),
+            helper.make_node("MatMul", [t + "ctx2", weight(t + "wo", H, H)], [t + "attn"]),
+            helper.make_node("Add", [x, t + "attn"], [t + "h"]),
+            helper.make_node("MatMul", [t + "h", weight(t + "w1", H, 4 * H)], [t + "up"]),
+            helper.make_node("Relu", [t + "up"], [t + "act"]),
+            helper.make_node("MatMul", [t + "act", weight(t + "w2", 4 * H, H)], [t + "down"]),
+            helper.make_node("Add", [t + "h", t + "down"], [t + "out"]),
+        ]
+        x = t + "out"
+        for side in ("k", "v"):
+            name = "kv_%s_%d" % (side, layer)
+            nodes.append(helper.make_node("Identity", ["in_" + name], ["out_" + name]))
+            inputs.append(value("in_" + name, F16, cache))
+            outputs.append(value("out_" + name, F16, cache))
+    # The step, as in the tone model, picks the token: 4 or 6 by parity, or the stop token.
+    first_value("in_kv_k_0", "length", nodes, "len")
+    nodes += [
+        helper.make_node("MatMul", [x, weight("head", H, V)], ["head_out"]),
+        const("faint", np.array(0.001, dtype=np.float32)),
+        helper.make_node("Mul", ["head_out", "faint"], ["noise_logits"]),
+        helper.make_node("Cast", ["cur_len"], ["cur_f"], to=F32),
+        helper.make_node("Sub", ["cur_f", "length"], ["back"]),
+        const("one", np.array([1.0], dtype=np.float32)),
+        helper.make_node("Add", ["back", "one"], ["step"]),
+        const("two", np.array([2.0], dtype=np.float32)),
+        helper.make_node("Div", ["step", "two"], ["half"]),
+        helper.make_node("Floor", ["half"], ["half_floor"]),
+        helper.make_node("Mul", ["half_floor", "two"], ["even"]),
+        helper.make_node("Sub", ["step", "even"], ["parity"]),
+        helper.make_node("Mul", ["parity", "two"], ["offset"]),
+        const("four", np.array([4.0], dtype=np.float32)),
+        helper.make_node("Add", ["offset", "four"], ["alternating"]),
+    ]
+    token = "alternating"
+    if stop_step is not None:
+        nodes += [
+            const("stop_step", np.array([float(stop_step)], dtype=np.float32)),
+            helper.make_node("GreaterOrEqual", ["step", "stop_step"], ["ended"]),
+            const("stop_token", np.array([float(STOP)], dtype=np.float32)),
+            helper.make_node("Where", ["ended", "stop_token", "alternating"], ["chosen"]),
+        ]
+        token = "chosen"
+    nodes += [
+        const("ids", np.arange(V, dtype=np.float32)),
+        helper.make_node("Equal", ["ids", token], ["hit"]),
+        helper.make_node("Cast", ["hit"], ["hit_f"], to=F32),
+        const("strong", np.array(30.0, dtype=np.float32)),
+        helper.make_node("Mul", ["hit_f", "strong"], ["planned"]),
+        helper.make_node("Add", ["noise_logits", "planned"], ["logits"]),
+    ]
+    if batch == 2:
+        nodes.append(const("align_attn", np.broadcast_to(first_text_row(), [3, C]).copy()))
+        outputs.insert(1, value("align_attn", F32, [3, C]))
+    save(helper.make_graph(nodes, "chatterbox_decode", inputs, outputs, initializer=initializers), path)
 
 
 def alignment(nodes):
@@ -329,20 +461,41 @@ def nano_tokenizer(folder):
         json.dump({"[STOP]": NANO_TEXT_VOCAB - 1}, out)
 
 
-def nano(root):
+def nano(root, wide=False):
     repo = os.path.join(root, "chatterbox-nano")
     prefill(os.path.join(repo, "T3Nano-Prefill-T512-M1536-fp16.mlmodelc", "model.onnx"), batch=1)
-    decode(os.path.join(repo, "T3Nano-Decode-M1536-fp16-stateful.mlmodelc", "model.onnx"), batch=1)
+    decode_file = os.path.join(repo, "T3Nano-Decode-M1536-fp16-stateful.mlmodelc", "model.onnx")
+    if wide:
+        wide_decode(decode_file, batch=1, stop_step=NANO_WIDE_STOP)
+    else:
+        decode(decode_file, batch=1)
     flow(os.path.join(repo, "FlowMean-N500-fp16.mlmodelc", "model.onnx"), B, M)
     vocoder(os.path.join(repo, "HiFT-T1000-fp16.mlmodelc", "model.onnx"), M)
     flow(os.path.join(repo, "FlowMean-N1000-fp16.mlmodelc", "model.onnx"), 2 * B, 2 * M)
     vocoder(os.path.join(repo, "HiFT-T2000-fp16.mlmodelc", "model.onnx"), 2 * M)
     tables(os.path.join(repo, "tables", "tables.safetensors"), nano=True)
-    voice(os.path.join(repo, "tables", "voice-default.safetensors"), 0)
+    voice(os.path.join(repo, "tables", "voice-default.safetensors"), 1 if wide else 0)
     nano_tokenizer(os.path.join(repo, "tokenizer"))
 
 
+def wide(root):
+    use_geometry(NANO_WIDE, WIDE_COND_ROWS)
+    nano(root, wide=True)
+    use_geometry(WIDE, WIDE_COND_ROWS)
+    repo = os.path.join(root, "chatterbox-multilingual")
+    prefill(os.path.join(repo, "T3-Prefill-T256-M1024-fp16.mlmodelc", "model.onnx"), wide=True)
+    wide_decode(os.path.join(repo, "T3-Decode-M1024-fp16-stateful.mlmodelc", "model.onnx"))
+    flow(os.path.join(repo, "Flow-N500-fp16.mlmodelc", "model.onnx"), B, M)
+    vocoder(os.path.join(repo, "HiFT-T1000-fp16.mlmodelc", "model.onnx"), M)
+    tables(os.path.join(repo, "tables", "tables.safetensors"))
+    voice(os.path.join(repo, "tables", "voice-default.safetensors"), 1)
+    tokenizer(os.path.join(repo, "tokenizer", "grapheme_mtl_merged_expanded_v1.json"))
+
+
 def main():
+    if sys.argv[1] == "--wide":
+        wide(sys.argv[2])
+        return
     root = sys.argv[1]
     nano(root)
     repo = os.path.join(root, "chatterbox-multilingual")
