@@ -20,7 +20,14 @@ The models map their inputs to known outputs. With token ids x (pad 0 first), E 
   decoder_upsample   waveform [1, 300 F] = har_source + mean(ref) + 1e-3 mean(x_pre)
 so a request of ids x lasts 300 * sum(1 + x mod 3) - 50 samples.
 
-Usage: tools/make_styletts2_tone_models.py <output folder>
+With --wide it writes instead <out>/styletts2/ with the widths of the real models (text features
+512, BERT hidden 768 and duration features 512, duration-model features 640, decoder 512): beside
+the tone logic every model carries two layers of random weights at its width over its main input,
+tied into its output by 1e-9 times their mean, so that a call costs what a real one of that width
+does and the tones still decide every result; <out>/kokoro/us_lexicon_cache.json, a lexicon of
+the benchmark's words; and <out>/reference.wav.
+
+Usage: tools/make_styletts2_tone_models.py [--wide] <output folder>
 """
 
 import os
@@ -35,6 +42,9 @@ from onnx_fixture import save
 
 FLOAT, INT = TensorProto.FLOAT, TensorProto.INT32
 E, H, C, D, BINS = 4, 8, 6, 3, 8
+WIDE = {"E": 512, "H": 768, "C": 512, "D": 640, "BINS": 50}
+RNG = np.random.default_rng(11)
+WIDE_ON = False
 
 
 def vi(name, kind, shape):
@@ -45,8 +55,44 @@ def const(name, array):
     return numpy_helper.from_array(np.asarray(array), name)
 
 
-def model(folder, name, nodes, inputs, outputs, inits=()):
-    save(helper.make_graph(nodes, name, inputs, outputs, list(inits)), os.path.join(folder, name + ".mlmodelc", "model.onnx"))
+def model(folder, name, nodes, inputs, outputs, inits=(), wide=None):
+    """`wide` = (input, tone output, width, layout): with --wide, two random layers of that width over
+    the input's rows feed 1e-9 times their mean into the tone output. Layouts: "ids" [1, rows],
+    "rows" [1, rows, k], "channels" [1, k, rows], "mel" [1, 1, 80, rows]."""
+    nodes, inits = list(nodes), list(inits)
+    if WIDE_ON and wide:
+        source, target, width, layout = wide
+        final = target + "_tone"
+        nodes = [helper.make_node(n.op_type, [final if i == target else i for i in n.input],
+                                  [final if o == target else o for o in n.output],
+                                  **{a.name: helper.get_attribute_value(a) for a in n.attribute}) for n in nodes]
+        x = source + "_f"
+        nodes.append(helper.make_node("Cast", [source], [x], to=FLOAT))
+        if layout == "mel":
+            inits.append(const(name + "_melshape", np.array([1, 80, -1], dtype=np.int64)))
+            nodes.append(helper.make_node("Reshape", [x, name + "_melshape"], [x + "_r"]))
+            x = x + "_r"
+        if layout in ("channels", "mel"):
+            nodes.append(helper.make_node("Transpose", [x], [x + "_t"], perm=[0, 2, 1]))
+            x = x + "_t"
+        if layout == "ids":
+            inits.append(const(name + "_last", np.array([2], dtype=np.int64)))
+            nodes.append(helper.make_node("Unsqueeze", [x, name + "_last"], [x + "_m"]))
+        else:
+            nodes.append(helper.make_node("ReduceMean", [x], [x + "_m"], axes=[-1], keepdims=1))
+        nodes.append(helper.make_node("Expand", [x + "_m", name + "_wshape"], [x + "_w"]))
+        inits.append(const(name + "_wshape", np.array([1, 1, width], dtype=np.int64)))
+        x = x + "_w"
+        for i in range(2):
+            w = f"{name}_w{i}"
+            inits.append(const(w, (RNG.standard_normal((width, width)) / np.sqrt(width)).astype(np.float32)))
+            nodes += [helper.make_node("MatMul", [x, w], [f"{w}_m"]), helper.make_node("Tanh", [f"{w}_m"], [f"{w}_t"])]
+            x = f"{w}_t"
+        nodes += [helper.make_node("ReduceMean", [x], [name + "_mean"], keepdims=0),
+                  helper.make_node("Mul", [name + "_mean", name + "_tie"], [name + "_tied"]),
+                  helper.make_node("Add", [final, name + "_tied"], [target])]
+        inits.append(const(name + "_tie", np.array(1e-9, dtype=np.float32)))
+    save(helper.make_graph(nodes, name, inputs, outputs, inits), os.path.join(folder, name + ".mlmodelc", "model.onnx"))
 
 
 def text_encoder(folder):
@@ -59,7 +105,7 @@ def text_encoder(folder):
              const("scale", np.arange(1, E + 1, dtype=np.float32).reshape(1, E, 1))]
     model(folder, "text_encoder_fp16", nodes,
           [vi("tokens", INT, [1, "N"]), vi("input_lengths", INT, [1]), vi("text_mask", FLOAT, [1, "N"])],
-          [vi("t_en", FLOAT, [1, E, "N"])], inits)
+          [vi("t_en", FLOAT, [1, E, "N"])], inits, ("tokens", "t_en", 512, "ids"))
 
 
 def bert(folder, name, t):
@@ -74,7 +120,8 @@ def bert(folder, name, t):
     inits = [const("last", np.array([2], dtype=np.int64)), const("one", np.array([1], dtype=np.int64)),
              const("wide", np.ones((1, 1, H), dtype=np.float32)), const("rows", np.ones((1, C, 1), dtype=np.float32))]
     model(folder, name, nodes, [vi("tokens", INT, [1, t]), vi("attention_mask", INT, [1, t])],
-          [vi("hidden_states", FLOAT, [1, t, H]), vi("pred_d_en", FLOAT, [1, C, t])], inits)
+          [vi("hidden_states", FLOAT, [1, t, H]), vi("pred_d_en", FLOAT, [1, C, t])], inits,
+          ("tokens", "hidden_states", 768, "ids"))
 
 
 def ref_encoder(folder):
@@ -84,7 +131,7 @@ def ref_encoder(folder):
         helper.make_node("Add", ["base", "m"], ["ref_s"]),
     ]
     model(folder, "ref_encoder_fp16", nodes, [vi("mel", FLOAT, [1, 1, 80, "M"])], [vi("ref_s", FLOAT, [1, 256])],
-          [const("base", base)])
+          [const("base", base)], ("mel", "ref_s", 512, "mel"))
 
 
 def sampler(folder, name, t):
@@ -102,7 +149,7 @@ def sampler(folder, name, t):
     model(folder, name, nodes,
           [vi("noise_init", FLOAT, [1, 1, 256]), vi("noises_aux", FLOAT, [4, 1, 1, 256]),
            vi("embedding", FLOAT, [1, t, H]), vi("features", FLOAT, [1, 256])],
-          [vi("s_pred", FLOAT, [1, 256])], inits)
+          [vi("s_pred", FLOAT, [1, 256])], inits, ("embedding", "s_pred", 768, "rows"))
 
 
 def duration_predictor(folder):
@@ -125,7 +172,8 @@ def duration_predictor(folder):
              const("wide", np.ones((1, 1, D), dtype=np.float32))]
     model(folder, "duration_predictor_fp16", nodes,
           [vi("d_en", FLOAT, [1, C, "N"]), vi("s", FLOAT, [1, 128]), vi("text_mask", FLOAT, [1, "N"])],
-          [vi("d_feat", FLOAT, [1, "N", D]), vi("duration", FLOAT, [1, "N", BINS])], inits)
+          [vi("d_feat", FLOAT, [1, "N", D]), vi("duration", FLOAT, [1, "N", BINS])], inits,
+          ("d_en", "d_feat", 512, "channels"))
 
 
 def f0n(folder):
@@ -150,7 +198,8 @@ def f0n(folder):
              const("omega", np.array(2 * np.pi * 200 / 24000, dtype=np.float32)),
              const("shape3", np.array([1, 1, -1], dtype=np.int64))]
     model(folder, "fused_f0n_har_source", nodes, [vi("en", FLOAT, [1, D, "F"]), vi("s", FLOAT, [1, 128])],
-          [vi("F0_pred", FLOAT, [1, "F2"]), vi("N_pred", FLOAT, [1, "F2"]), vi("har_source", FLOAT, [1, 1, "L"])], inits)
+          [vi("F0_pred", FLOAT, [1, "F2"]), vi("N_pred", FLOAT, [1, "F2"]), vi("har_source", FLOAT, [1, 1, "L"])], inits,
+          ("en", "F0_pred", 640, "channels"))
 
 
 def decoder_pre(folder):
@@ -166,7 +215,7 @@ def decoder_pre(folder):
     model(folder, "decoder_pre_fp16", nodes,
           [vi("asr", FLOAT, [1, E, "F"]), vi("f0_pred", FLOAT, [1, "F2"]), vi("n_pred", FLOAT, [1, "F2"]),
            vi("ref", FLOAT, [1, 128])],
-          [vi("x_pre", FLOAT, [1, 512, "F2"])], inits)
+          [vi("x_pre", FLOAT, [1, 512, "F2"])], inits, ("asr", "x_pre", 512, "channels"))
 
 
 def decoder_upsample(folder):
@@ -181,7 +230,7 @@ def decoder_upsample(folder):
     inits = [const("flat", np.array([1, -1], dtype=np.int64)), const("milli", np.array(1e-3, dtype=np.float32))]
     model(folder, "decoder_upsample_fp16", nodes,
           [vi("x_pre", FLOAT, [1, 512, "F2"]), vi("ref", FLOAT, [1, 128]), vi("har_source", FLOAT, [1, 1, "L"])],
-          [vi("waveform", FLOAT, [1, "L"])], inits)
+          [vi("waveform", FLOAT, [1, "L"])], inits, ("x_pre", "waveform", 512, "channels"))
 
 
 def repository(folder):
@@ -245,7 +294,28 @@ def mel_reference(folder):
     out.astype("<f4").tofile(os.path.join(folder, "mel.f32"))
 
 
+def bench_lexicon(path):
+    words = {"the": ["ð", "ə"], "committee": ["k", "ə", "m", "ɪ", "t", "i"], "met": ["m", "ɛ", "t"],
+             "on": ["ɑ", "n"], "tuesday": ["t", "u", "z", "d", "A"], "and": ["æ", "n", "d"],
+             "after": ["æ", "f", "t", "ɚ"], "a": ["ə"], "long": ["l", "ɔ", "ŋ"],
+             "discussion": ["d", "ɪ", "s", "k", "ʌ", "ʃ", "ə", "n"], "it": ["ɪ", "t"],
+             "agreed": ["ə", "ɡ", "ɹ", "i", "d"], "plan": ["p", "l", "æ", "n"]}
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    import json
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump({"lower": words, "caseSensitive": {}}, f, ensure_ascii=False)
+
+
 def main():
+    global WIDE_ON, E, H, C, D, BINS
+    if sys.argv[1] == "--wide":
+        WIDE_ON = True
+        E, H, C, D, BINS = WIDE["E"], WIDE["H"], WIDE["C"], WIDE["D"], WIDE["BINS"]
+        out = sys.argv[2]
+        repository(os.path.join(out, "styletts2"))
+        bench_lexicon(os.path.join(out, "kokoro", "us_lexicon_cache.json"))
+        reference_clip(os.path.join(out, "reference.wav"))
+        return
     out = sys.argv[1]
     repository(os.path.join(out, "styletts2"))
     reference_clip(os.path.join(out, "reference.wav"))

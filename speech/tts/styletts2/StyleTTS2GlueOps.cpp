@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/linalg/Blas.h"
 #include "speech/tts/styletts2/StyleTTS2Constants.h"
 #include "speech/tts/styletts2/StyleTTS2Error.h"
 
@@ -55,10 +54,30 @@ Alignment buildAlignmentMatrix(std::span<const int> durations) {
 
 std::vector<float> matmulAligned(std::span<const float> features, int channels, int realN,
                                  std::span<const float> alignment, int totalFrames) {
-  std::vector<float> out(static_cast<std::size_t>(channels) * static_cast<std::size_t>(totalFrames));
-  if (out.empty() || realN == 0) return out;
-  quillory::linalg::gemm(quillory::linalg::Transpose::no, quillory::linalg::Transpose::no, channels, totalFrames,
-                         realN, 1.0F, features.data(), alignment.data(), 0.0F, out.data());
+  // The general product, over the alignment's non-zero entries: a hard alignment has one per frame
+  // column, so this costs channels x frames instead of channels x tokens x frames, and it starts no
+  // BLAS threads to compete with the models' own.
+  const auto frames = static_cast<std::size_t>(totalFrames);
+  const auto tokens = static_cast<std::size_t>(realN);
+  struct Entry {
+    std::size_t frame;
+    std::size_t token;
+    float weight;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(frames);
+  for (std::size_t f = 0; f < frames; ++f) {
+    for (std::size_t n = 0; n < tokens; ++n) {
+      const float weight = alignment[n * frames + f];
+      if (weight != 0.0F) entries.push_back({f, n, weight});
+    }
+  }
+  std::vector<float> out(static_cast<std::size_t>(channels) * frames, 0.0F);
+  for (std::size_t c = 0; c < static_cast<std::size_t>(channels); ++c) {
+    float* row = out.data() + c * frames;
+    const float* source = features.data() + c * tokens;
+    for (const auto& entry : entries) row[entry.frame] += source[entry.token] * entry.weight;
+  }
   return out;
 }
 

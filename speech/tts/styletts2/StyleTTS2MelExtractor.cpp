@@ -87,6 +87,15 @@ StyleTTS2MelExtractor::StyleTTS2MelExtractor(int nFFT, int winLength, int hopLen
     }
   }
 
+  for (int m = 0; m < nMels; ++m) {
+    const float* weights = filterbank_.data() + static_cast<std::ptrdiff_t>(m) * nFreqBins_;
+    int first = 0;
+    while (first < nFreqBins_ && weights[first] == 0.0F) ++first;
+    int last = nFreqBins_;
+    while (last > first && weights[last - 1] == 0.0F) --last;
+    bandBins_.emplace_back(first, last);
+  }
+
   auto frame = fftwBuffer<float>(static_cast<std::size_t>(nFFT));
   auto spectrum = fftwBuffer<fftwf_complex>(static_cast<std::size_t>(nFreqBins_));
   std::lock_guard lock(fftwPlannerMutex());
@@ -128,7 +137,8 @@ StyleTTS2MelExtractor::Spectrogram StyleTTS2MelExtractor::compute(std::span<cons
     for (int m = 0; m < nMels_; ++m) {
       const float* weights = filterbank_.data() + static_cast<std::ptrdiff_t>(m) * nFreqBins_;
       float energy = 0.0F;
-      for (int k = 0; k < nFreqBins_; ++k) energy += weights[k] * power[static_cast<std::size_t>(k)];
+      const auto [first, last] = bandBins_[static_cast<std::size_t>(m)];
+      for (int k = first; k < last; ++k) energy += weights[k] * power[static_cast<std::size_t>(k)];
       result.mel[static_cast<std::size_t>(m) * static_cast<std::size_t>(frames) + static_cast<std::size_t>(t)] =
           (std::log(energy + logEps_) - mean_) / std_;
     }

@@ -5,6 +5,7 @@
 // whatever the audio's), then (ln(e + eps) - mean) / std. Immutable after construction;
 // `compute` may run on several threads at once.
 #include <memory>
+#include <utility>
 #include <span>
 #include <vector>
 
@@ -43,6 +44,7 @@ class StyleTTS2MelExtractor {
   int nFreqBins_;
   std::vector<float> window_;
   std::vector<float> filterbank_;
+  std::vector<std::pair<int, int>> bandBins_;  // the bins [first, last) where a band's weights are not 0
   std::unique_ptr<Plan> plan_;
 };
 

@@ -56,6 +56,16 @@ std::vector<ml::MultiArray> sortedOutputs(const ml::Model& model, const ml::Dict
   return values;
 }
 
+// `output` as a float32 input of `shape` (whose element count it has): the same storage when it is
+// dense float32 already, else a converted copy.
+ml::MultiArray asInput(const ml::MultiArray& output, ml::Shape shape) {
+  if (output.elementType() == ml::ElementType::float32 && output.isDense() && output.isContiguous()) {
+    return ml::MultiArray::wrap(output.data(), output.storageBytes(), shape, ml::ElementType::float32,
+                                ml::MultiArray::denseStrides(shape), output.owner());
+  }
+  return ml::MultiArray::fromFloats(std::move(shape), output.toFloats());
+}
+
 // A size the next stage relies on: `name` must hold exactly `expected` values.
 void requireCount(std::size_t actual, std::size_t expected, const std::string& name, const std::string& shape) {
   if (actual != expected) {
@@ -105,8 +115,8 @@ std::vector<float> StyleTTS2Synthesizer::synthesize(std::span<const std::int32_t
                                          predict(*bert, "bert",
                                                  {{"tokens", ints(padded, {1, t})}, {"attention_mask", ints(mask, {1, t})}}),
                                          "bert", 2);
-  const auto hidden = bertOutputs[0].toFloats();
-  const auto h = wholeRows(hidden.size(), static_cast<std::size_t>(t), "bert.hidden", "[1, " + std::to_string(t) + ", H]");
+  const auto h = wholeRows(static_cast<std::size_t>(bertOutputs[0].count()), static_cast<std::size_t>(t), "bert.hidden",
+                           "[1, " + std::to_string(t) + ", H]");
   const auto& durationShape = bertOutputs[1].shape();
   if (durationShape.size() != 3 || durationShape[2] != t) {
     throw StyleTTS2Error::invalidTensorShape("bert.d_en", "[1, C, " + std::to_string(t) + "]", glue::shapeText(durationShape));
@@ -137,7 +147,7 @@ std::vector<float> StyleTTS2Synthesizer::synthesize(std::span<const std::int32_t
                                       predict(*sampler, "fused_diffusion_sampler",
                                               {{"noise_init", floats(noiseInit, {1, 1, c::styleDim})},
                                                {"noises_aux", floats(noisesAux, {c::auxNoiseBlocks, 1, 1, c::styleDim})},
-                                               {"embedding", floats(hidden, {1, t, static_cast<std::int64_t>(h)})},
+                                               {"embedding", asInput(bertOutputs[0], {1, t, static_cast<std::int64_t>(h)})},
                                                {"features", floats(refStyle, {1, c::styleDim})}}),
                                       "fused_diffusion_sampler")
                              .toFloats();
@@ -178,28 +188,27 @@ std::vector<float> StyleTTS2Synthesizer::synthesize(std::span<const std::int32_t
                                     predict(*f0n, "fused_f0n_har_source",
                                             {{"en", floats(en, {1, di, frames})}, {"s", floats(style.s128, {1, c::refSplit})}}),
                                     "fused_f0n_har_source", 3);
-  const auto f0 = curves[0].toFloats();
-  const auto noiseCurve = curves[1].toFloats();
-  const auto harmonic = curves[2].toFloats();
+  const auto f0Length = curves[0].count();
+  const auto noiseLength = curves[1].count();
+  const auto harmonicLength = curves[2].count();
 
   // The two decoder halves.
   const auto pre = store_->decoderPre();
   const auto xPre = singleOutput(*pre,
                                  predict(*pre, "decoder_pre",
                                          {{"asr", floats(asr, {1, ei, frames})},
-                                          {"f0_pred", floats(f0, {1, static_cast<std::int64_t>(f0.size())})},
-                                          {"n_pred", floats(noiseCurve, {1, static_cast<std::int64_t>(noiseCurve.size())})},
+                                          {"f0_pred", asInput(curves[0], {1, f0Length})},
+                                          {"n_pred", asInput(curves[1], {1, noiseLength})},
                                           {"ref", floats(style.ref128, {1, c::refSplit})}}),
-                                 "decoder_pre")
-                        .toFloats();
-  requireCount(xPre.size(), static_cast<std::size_t>(c::decoderChannels) * 2 * static_cast<std::size_t>(frames),
+                                 "decoder_pre");
+  requireCount(static_cast<std::size_t>(xPre.count()), static_cast<std::size_t>(c::decoderChannels) * 2 * static_cast<std::size_t>(frames),
                "decoder_pre", "[1, 512, " + std::to_string(2 * frames) + "]");
   const auto upsample = store_->decoderUpsample();
   auto waveform = singleOutput(*upsample,
                                predict(*upsample, "decoder_upsample",
-                                       {{"x_pre", floats(xPre, {1, c::decoderChannels, 2 * frames})},
+                                       {{"x_pre", asInput(xPre, {1, c::decoderChannels, 2 * frames})},
                                         {"ref", floats(style.ref128, {1, c::refSplit})},
-                                        {"har_source", floats(harmonic, {1, 1, static_cast<std::int64_t>(harmonic.size())})}}),
+                                        {"har_source", asInput(curves[2], {1, 1, harmonicLength})}}),
                                "decoder_upsample")
                       .toFloats();
   waveform.resize(waveform.size() > static_cast<std::size_t>(c::tailTrimSamples) ? waveform.size() - c::tailTrimSamples : 0);
