@@ -199,6 +199,8 @@ TEST_F(StyleTTS2ManagerTest, BucketsFollowTheTokenCount) {
   // Ids go to the models as given, without a pad: 5 lasts 3 frames, 7 two.
   EXPECT_EQ(manager->synthesize(Ids{5, 7}, clip()).size(), 5U * 300 - 50);
   EXPECT_EQ(manager->synthesizeIpa("b", clip()).size(), 4U * 300 - 50);
+  // A text without phonemes is the pad alone.
+  EXPECT_EQ(manager->synthesize("  \n", clip()).size(), 300U - 50);
 }
 
 TEST_F(StyleTTS2ManagerTest, ReferenceProblemsAreReported) {

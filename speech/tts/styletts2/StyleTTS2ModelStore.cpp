@@ -20,7 +20,7 @@ using Units = ml::ComputeUnits;
 struct DefaultModel {
   std::string_view folder;
   Units units;    // when the store is not cpuOnly
-  int tokenAxis;  // the padded token axis of "tokens", or 0
+  int tokenAxis;  // the padded token axis of its token input, or 0
 };
 
 // In load order.
@@ -28,7 +28,7 @@ constexpr DefaultModel kDefaults[] = {
     {names::textEncoderFile, Units::cpuOnly, 0},
     {names::bertFile, Units::all, c::defaultBertTokens},
     {names::refEncoderFile, Units::cpuAndGPU, 0},
-    {names::fusedDiffusionSamplerFile, Units::all, 0},
+    {names::fusedDiffusionSamplerFile, Units::all, c::defaultBertTokens},
     {names::durationPredictorFile, Units::cpuOnly, 0},
     {names::fusedF0nHarSourceFile, Units::cpuOnly, 0},
     {names::decoderPreFile, Units::cpuAndNeuralEngine, 0},
@@ -76,10 +76,15 @@ StyleTTS2ModelStore::ModelPtr StyleTTS2ModelStore::loadModel(const std::string& 
     throw StyleTTS2Error::corruptedModel(name, failure.what());
   }
   if (tokenAxis > 0) {
-    // The padded inputs are built for the bucket the file name promises.
-    const auto* tokens = model->description().input("tokens");
-    if (!tokens || tokens->shape.size() != 2 || (tokens->shape[1] > 0 && tokens->shape[1] != tokenAxis)) {
-      throw StyleTTS2Error::corruptedModel(name, "input tokens is not [1, " + std::to_string(tokenAxis) + "]");
+    // The padded inputs are built for the bucket the file name promises: BERT's "tokens" [1, T],
+    // the sampler's "embedding" [1, T, H].
+    const bool isBert = model->description().input("embedding") == nullptr;
+    const std::string input = isBert ? "tokens" : "embedding";
+    const auto* feature = model->description().input(input);
+    if (!feature || feature->shape.size() != (isBert ? 2U : 3U) ||
+        (feature->shape[1] > 0 && feature->shape[1] != tokenAxis)) {
+      throw StyleTTS2Error::corruptedModel(name, "input " + input + " is not [1, " + std::to_string(tokenAxis) +
+                                                     (isBert ? "]" : ", H]"));
     }
   }
   logger_.info("Loaded " + name);
@@ -121,7 +126,7 @@ StyleTTS2ModelStore::ModelPtr StyleTTS2ModelStore::bucketed(int tokens, bool isB
   if (!repoDirectory_) throw StyleTTS2Error::notInitialized();
   StyleTTS2ResourceDownloader::ensureBucket(t, *repoDirectory_);
   const Units units = computeUnits_ == Units::cpuOnly ? Units::cpuOnly : Units::all;
-  ModelPtr model = loadModel(bucketFile(t, isBert), units, isBert ? t : 0);
+  ModelPtr model = loadModel(bucketFile(t, isBert), units, t);
   cache[t] = model;
   return model;
 }

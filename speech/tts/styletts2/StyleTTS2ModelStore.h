@@ -1,7 +1,8 @@
 #pragma once
 // The StyleTTS2 models: the eight default models, loaded together with compute units of their
 // own, and the bucketed BERT and sampler variants for longer inputs, fetched and loaded on first
-// need and kept until unload. A padded model whose token axis is not its bucket's fails to load.
+// need and kept until unload. A padded model (BERT, sampler) whose token axis is not its bucket's
+// fails to load.
 // Thread-safe: calls run one at a time, models are handed out as shared references.
 #include <filesystem>
 #include <map>

@@ -166,6 +166,12 @@ TEST_F(StyleTTS2ModelStoreTest, MissingAndBrokenFoldersAreNamed) {
   mislabelled.loadIfNeeded();
   expectError(Kind::corruptedModel, "StyleTTS2 model appears corrupted: bert_fp16_t128.mlmodelc (input tokens is not [1, 128])",
               [&] { mislabelled.bert(100); });
+  fs::remove_all(repository() / "fused_diffusion_sampler_fp16_t128.mlmodelc");
+  fs::copy(fs::path(STYLETTS2_FIXTURES) / "styletts2" / "fused_diffusion_sampler_fp16_t256.mlmodelc",
+           repository() / "fused_diffusion_sampler_fp16_t128.mlmodelc", fs::copy_options::recursive);
+  expectError(Kind::corruptedModel,
+              "StyleTTS2 model appears corrupted: fused_diffusion_sampler_fp16_t128.mlmodelc (input embedding is not [1, 128, H])",
+              [&] { mislabelled.sampler(100); });
 }
 
 TEST_F(StyleTTS2ModelStoreTest, FrontEndFilesArriveOnceInTheKokoroFolder) {
