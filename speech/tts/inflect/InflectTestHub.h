@@ -1,0 +1,33 @@
+#pragma once
+// Test support: the mock hub serving the Inflect tone repository, the English G2P test models and
+// a lexicon cache of the Kokoro repository.
+#include <filesystem>
+#include <string>
+
+#include "platform/files/AtomicFile.h"
+#include "speech/diarization/ToneModelHub.h"
+
+namespace sonwick::inflectTest {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kInflectRepo = "Tarnvale/inflect-v2-coreml";
+inline constexpr const char* kKokoroRepo = "Tarnvale/kokoro-82m-coreml";
+
+inline void publishFolder(const tonetest::ToneModelHub& hub, const std::string& repo, const fs::path& folder) {
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::error_code error;
+    hub.hub.addFile(repo, entry.path().lexically_relative(folder).generic_string(),
+                    quillory::files::readFile(entry.path(), error).value());
+  }
+}
+
+inline void publishAll(const tonetest::ToneModelHub& hub) {
+  publishFolder(hub, kInflectRepo, INFLECT_FIXTURES);
+  publishFolder(hub, kKokoroRepo, fs::path(G2P_FIXTURES) / "english" / "kokoro");
+  hub.hub.addFile(kKokoroRepo, "us_lexicon_cache.json",
+                  R"({"lower": {"hello": ["h", "ə", "l", "O"], "world": ["w", "ɜ", "ɹ", "l", "d"]}, "caseSensitive": {}})");
+}
+
+}  // namespace sonwick::inflectTest

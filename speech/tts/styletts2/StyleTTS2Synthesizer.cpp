@@ -1,0 +1,218 @@
+#include "speech/tts/styletts2/StyleTTS2Synthesizer.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "speech/tts/styletts2/StyleTTS2Constants.h"
+#include "speech/tts/styletts2/StyleTTS2Error.h"
+#include "speech/tts/styletts2/StyleTTS2GlueOps.h"
+#include "speech/tts/styletts2/StyleTTS2NoiseSource.h"
+
+namespace sonwick {
+namespace {
+
+namespace ml = quillory::ml;
+namespace c = StyleTTS2Constants;
+namespace glue = StyleTTS2GlueOps;
+using Inputs = std::map<std::string, ml::MultiArray>;
+
+ml::MultiArray floats(std::span<const float> values, ml::Shape shape) { return ml::MultiArray::fromFloats(std::move(shape), values); }
+ml::MultiArray ints(std::span<const std::int32_t> values, ml::Shape shape) { return ml::MultiArray::fromInts(std::move(shape), values); }
+
+ml::DictionaryFeatureProvider predict(ml::Model& model, const std::string& stage, Inputs inputs) {
+  try {
+    return model.predict(ml::DictionaryFeatureProvider(std::move(inputs)));
+  } catch (const std::exception& error) {
+    throw StyleTTS2Error::inferenceFailed(stage, error.what());
+  }
+}
+
+// The one output of a one-output model.
+ml::MultiArray singleOutput(const ml::Model& model, const ml::DictionaryFeatureProvider& result, const std::string& stage) {
+  const auto& outputs = model.description().outputs;
+  if (outputs.empty()) throw StyleTTS2Error::inferenceFailed(stage, "no output value");
+  auto value = result.featureValue(outputs.front().name);
+  if (!value || !value->valid()) throw StyleTTS2Error::inferenceFailed(stage, "no output value");
+  return *value;
+}
+
+// The outputs of a model with `count` outputs, in ascending order of their names.
+std::vector<ml::MultiArray> sortedOutputs(const ml::Model& model, const ml::DictionaryFeatureProvider& result,
+                                          const std::string& stage, std::size_t count) {
+  std::vector<std::string> names;
+  for (const auto& output : model.description().outputs) names.push_back(output.name);
+  std::sort(names.begin(), names.end());
+  if (names.size() != count) {
+    throw StyleTTS2Error::inferenceFailed(stage, "expected " + std::to_string(count) + " outputs, got " +
+                                                     std::to_string(names.size()));
+  }
+  std::vector<ml::MultiArray> values;
+  for (const auto& name : names) {
+    auto value = result.featureValue(name);
+    if (!value || !value->valid()) throw StyleTTS2Error::inferenceFailed(stage, "missing output value(s)");
+    values.push_back(*value);
+  }
+  return values;
+}
+
+// `output` as a float32 input of `shape` (whose element count it has): the same storage when it is
+// dense float32 already, else a converted copy.
+ml::MultiArray asInput(const ml::MultiArray& output, ml::Shape shape) {
+  if (output.elementType() == ml::ElementType::float32 && output.isDense() && output.isContiguous()) {
+    return ml::MultiArray::wrap(output.data(), output.storageBytes(), shape, ml::ElementType::float32,
+                                ml::MultiArray::denseStrides(shape), output.owner());
+  }
+  return ml::MultiArray::fromFloats(std::move(shape), output.toFloats());
+}
+
+// A size the next stage relies on: `name` must hold exactly `expected` values.
+void requireCount(std::size_t actual, std::size_t expected, const std::string& name, const std::string& shape) {
+  if (actual != expected) {
+    throw StyleTTS2Error::invalidTensorShape(name, shape + " (" + std::to_string(expected) + " values)",
+                                             std::to_string(actual) + " values");
+  }
+}
+
+// `name` must hold a whole number of rows of `rows` values; the row count is returned.
+std::size_t wholeRows(std::size_t actual, std::size_t rows, const std::string& name, const std::string& shape) {
+  if (rows == 0 || actual == 0 || actual % rows != 0) {
+    throw StyleTTS2Error::invalidTensorShape(name, shape, std::to_string(actual) + " values");
+  }
+  return actual / rows;
+}
+
+}  // namespace
+
+std::vector<float> StyleTTS2Synthesizer::synthesize(std::span<const std::int32_t> tokenIds,
+                                                    std::span<const float> referenceMel, int referenceMelFrames,
+                                                    float alpha, float beta, std::uint64_t noiseSeed) const {
+  const auto n = static_cast<std::int64_t>(tokenIds.size());
+  if (n == 0) throw StyleTTS2Error::inferenceFailed("text_encoder", "no tokens to synthesize");
+  const std::int64_t t = n <= c::defaultBertTokens ? c::defaultBertTokens : StyleTTS2ModelStore::resolveBucket(static_cast<int>(n));
+  const auto un = static_cast<std::size_t>(n);
+
+  // Text encoder: E by N.
+  const auto textEncoder = store_->textEncoder();
+  const std::vector<float> zerosN(un, 0.0F);
+  const std::int32_t length[1] = {static_cast<std::int32_t>(n)};
+  const auto encoded = singleOutput(*textEncoder,
+                                    predict(*textEncoder, "text_encoder",
+                                            {{"tokens", ints(tokenIds, {1, n})},
+                                             {"input_lengths", ints(length, {1})},
+                                             {"text_mask", floats(zerosN, {1, n})}}),
+                                    "text_encoder")
+                           .toFloats();
+  const auto e = wholeRows(encoded.size(), un, "text_encoder", "[1, E, " + std::to_string(n) + "]");
+
+  // BERT over the padded token axis.
+  const auto bert = store_->bert(static_cast<int>(n));
+  std::vector<std::int32_t> padded(static_cast<std::size_t>(t), 0);
+  std::vector<std::int32_t> mask(static_cast<std::size_t>(t), 0);
+  std::copy(tokenIds.begin(), tokenIds.end(), padded.begin());
+  std::fill_n(mask.begin(), n, 1);
+  const auto bertOutputs = sortedOutputs(*bert,
+                                         predict(*bert, "bert",
+                                                 {{"tokens", ints(padded, {1, t})}, {"attention_mask", ints(mask, {1, t})}}),
+                                         "bert", 2);
+  const auto h = wholeRows(static_cast<std::size_t>(bertOutputs[0].count()), static_cast<std::size_t>(t), "bert.hidden",
+                           "[1, " + std::to_string(t) + ", H]");
+  const auto& durationShape = bertOutputs[1].shape();
+  if (durationShape.size() != 3 || durationShape[2] != t) {
+    throw StyleTTS2Error::invalidTensorShape("bert.d_en", "[1, C, " + std::to_string(t) + "]", glue::shapeText(durationShape));
+  }
+  const auto bertDurations = bertOutputs[1].toFloats();
+  const auto channels = static_cast<std::size_t>(durationShape[1]);
+  std::vector<float> dEn(channels * un);
+  for (std::size_t ch = 0; ch < channels; ++ch) {
+    std::copy_n(bertDurations.begin() + static_cast<std::ptrdiff_t>(ch * static_cast<std::size_t>(t)), un,
+                dEn.begin() + static_cast<std::ptrdiff_t>(ch * un));
+  }
+
+  // Reference style.
+  const auto refEncoder = store_->refEncoder();
+  const auto refStyle = singleOutput(*refEncoder,
+                                     predict(*refEncoder, "ref_encoder",
+                                             {{"mel", floats(referenceMel, {1, 1, c::melNMels, referenceMelFrames})}}),
+                                     "ref_encoder")
+                            .toFloats();
+  requireCount(refStyle.size(), c::styleDim, "ref_encoder", "[1, 256]");
+
+  // Diffused style from seeded noise.
+  StyleTTS2NoiseSource noise(noiseSeed);
+  const auto noiseInit = noise.nextGaussianArray(c::styleDim);
+  const auto noisesAux = noise.nextGaussianArray(c::auxNoiseBlocks * c::styleDim);
+  const auto sampler = store_->sampler(static_cast<int>(n));
+  const auto predicted = singleOutput(*sampler,
+                                      predict(*sampler, "fused_diffusion_sampler",
+                                              {{"noise_init", floats(noiseInit, {1, 1, c::styleDim})},
+                                               {"noises_aux", floats(noisesAux, {c::auxNoiseBlocks, 1, 1, c::styleDim})},
+                                               {"embedding", asInput(bertOutputs[0], {1, t, static_cast<std::int64_t>(h)})},
+                                               {"features", floats(refStyle, {1, c::styleDim})}}),
+                                      "fused_diffusion_sampler")
+                             .toFloats();
+  requireCount(predicted.size(), c::styleDim, "fused_diffusion_sampler", "[1, 256]");
+  const auto style = glue::blendStyle(predicted, refStyle, alpha, beta);
+
+  // Durations.
+  const auto durationModel = store_->durationPredictor();
+  const auto durationOutputs = sortedOutputs(*durationModel,
+                                             predict(*durationModel, "duration_predictor",
+                                                     {{"d_en", floats(dEn, {1, static_cast<std::int64_t>(channels), n})},
+                                                      {"s", floats(style.s128, {1, c::refSplit})},
+                                                      {"text_mask", floats(zerosN, {1, n})}}),
+                                             "duration_predictor", 2);
+  const auto tokenFeatures = durationOutputs[0].toFloats();
+  const auto d = wholeRows(tokenFeatures.size(), un, "duration_predictor", "[1, " + std::to_string(n) + ", D]");
+  const auto durations = glue::roundDurations(durationOutputs[1]);
+  if (durations.size() != un) {
+    throw StyleTTS2Error::invalidTensorShape("duration_logits", "[1, " + std::to_string(n) + ", C]",
+                                             glue::shapeText(durationOutputs[1].shape()));
+  }
+  const auto alignment = glue::buildAlignmentMatrix(durations);
+  const int frames = alignment.totalFrames;
+  logger_.info("StyleTTS2 alignment: " + std::to_string(n) + " tokens \u2192 " + std::to_string(frames) + " frames");
+
+  // Frame-level features, one frame later.
+  const int tokens = static_cast<int>(n);
+  const auto di = static_cast<int>(d);
+  const auto ei = static_cast<int>(e);
+  auto en = glue::matmulAligned(glue::transposeLast2D(tokenFeatures, tokens, di), di, tokens, alignment.matrix, frames);
+  auto asr = glue::matmulAligned(encoded, ei, tokens, alignment.matrix, frames);
+  en = glue::hifiganShift(en, di, frames);
+  asr = glue::hifiganShift(asr, ei, frames);
+
+  // Pitch, noise and harmonic source.
+  const auto f0n = store_->fusedF0nHarSource();
+  const auto curves = sortedOutputs(*f0n,
+                                    predict(*f0n, "fused_f0n_har_source",
+                                            {{"en", floats(en, {1, di, frames})}, {"s", floats(style.s128, {1, c::refSplit})}}),
+                                    "fused_f0n_har_source", 3);
+  const auto f0Length = curves[0].count();
+  const auto noiseLength = curves[1].count();
+  const auto harmonicLength = curves[2].count();
+
+  // The two decoder halves.
+  const auto pre = store_->decoderPre();
+  const auto xPre = singleOutput(*pre,
+                                 predict(*pre, "decoder_pre",
+                                         {{"asr", floats(asr, {1, ei, frames})},
+                                          {"f0_pred", asInput(curves[0], {1, f0Length})},
+                                          {"n_pred", asInput(curves[1], {1, noiseLength})},
+                                          {"ref", floats(style.ref128, {1, c::refSplit})}}),
+                                 "decoder_pre");
+  requireCount(static_cast<std::size_t>(xPre.count()), static_cast<std::size_t>(c::decoderChannels) * 2 * static_cast<std::size_t>(frames),
+               "decoder_pre", "[1, 512, " + std::to_string(2 * frames) + "]");
+  const auto upsample = store_->decoderUpsample();
+  auto waveform = singleOutput(*upsample,
+                               predict(*upsample, "decoder_upsample",
+                                       {{"x_pre", asInput(xPre, {1, c::decoderChannels, 2 * frames})},
+                                        {"ref", floats(style.ref128, {1, c::refSplit})},
+                                        {"har_source", asInput(curves[2], {1, 1, harmonicLength})}}),
+                               "decoder_upsample")
+                      .toFloats();
+  waveform.resize(waveform.size() > static_cast<std::size_t>(c::tailTrimSamples) ? waveform.size() - c::tailTrimSamples : 0);
+  return waveform;
+}
+
+}  // namespace sonwick
