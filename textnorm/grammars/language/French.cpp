@@ -57,6 +57,8 @@ Language french() {
     if (index == 1) return join + (v == 1 ? std::string("mille") : group(v, false) + " mille");
     return join + (v == 1 ? std::string("un ") + kOne[index] : group(v, true) + " " + kMany[index]);
   };
+  l.scaleWords = {"million", "millions", "milliard", "milliards", "billion", "billions"};
+  l.ofWord = "de";
   l.minus = "moins";
   l.groupMarks = {"\xE2\x80\xAF", "\xC2\xA0", " ", "."};
   l.decimalMarks = ",";

@@ -48,6 +48,7 @@ Language german() {
     if (index == 1) return join + group(v, false) + "tausend";
     return join + (v == 1 ? std::string(kOne[index]) : group(v, false) + kMany[index]);
   };
+  l.one = "ein";
   l.minus = "minus";
   l.groupMarks = {".", "\xE2\x80\xAF"};
   l.decimalMarks = ",";

@@ -42,6 +42,8 @@ Language hindi() {
     return std::string(above.any ? " " : "") + (index == 0 ? lowest(v) : std::string(kWords[v]) + " " + kScales[index]);
   };
   l.minus = "ऋण";
+  l.marks.push_back("।");
+  l.tightMarks = {"।"};
   l.groupMarks = {","};
   l.indianGrouping = true;
   l.devanagariDigits = true;
@@ -74,7 +76,11 @@ Language hindi() {
   l.day = [](unsigned d) { return std::string(kWords[d]); };
   l.months = {"जनवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर", "अक्टूबर", "नवंबर", "दिसंबर"};
   for (const auto& m : l.months) l.monthSigns.push_back({m});
-  l.year = [spell = l.numbering](unsigned y) { return lang::spell(spell, y); };
+  // 1100 to 1999 in hundreds: "उन्नीस सौ सैंतालीस".
+  l.year = [spell = l.numbering](unsigned y) {
+    if (y >= 1100 && y < 2000) return std::string(kWords[y / 100]) + " सौ" + (y % 100 ? std::string(" ") + kWords[y % 100] : "");
+    return lang::spell(spell, y);
+  };
   l.dateMarks = "/-.";
   l.dayMonthJoin = " ";
   l.monthYearJoin = " ";

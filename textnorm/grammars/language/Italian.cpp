@@ -69,6 +69,9 @@ Language italian() {
     if (index == 1) return join + (v == 1 ? std::string("mille") : group(v) + "mila");
     return join + (v == 1 ? std::string("un ") + kOne[index] : group(v) + " " + kMany[index]);
   };
+  l.one = "un";
+  l.scaleWords = {"milione", "milioni", "miliardo", "miliardi", "bilione", "bilioni"};
+  l.ofWord = "di";
   l.minus = "meno";
   l.groupMarks = {"."};
   l.decimalMarks = ",";

@@ -38,6 +38,15 @@ struct Language {
   std::string decimalWord;              // said between the two parts
   bool fractionAsNumber = false;        // the digits after the mark as one number, else one by one
   std::vector<std::string> digitNames;  // what the digits 0 to 9 are called one by one
+  std::string one;                      // 1 before a noun ("un euro", "ein Euro"); empty: as counted
+  // Marks that may stand after a number as tokens of their own.
+  std::vector<std::string> marks{",", ".", "!", "?", ";", ":"};
+  // Marks of the language's own script that the post-process joins to the word before them.
+  std::vector<std::string> tightMarks;
+  // "un million de dollars": the word put between an amount that ends in a scale word and its
+  // currency or unit.
+  std::vector<std::string> scaleWords;
+  std::string ofWord;
 
   // Written ordinals of v (1 to 100) and how each is said.
   std::function<std::vector<std::pair<std::string, std::string>>(unsigned v)> ordinals;
@@ -61,7 +70,7 @@ struct Language {
   // Weekdays written in brackets after a date ("(火)") and how each is said.
   std::vector<std::pair<std::string, std::string>> weekdays;
 
-  // Times: hours 0 to 23 and minutes 1 to 59 said.
+  // Times: hours 0 to 24 and minutes 1 to 59 said.
   std::function<std::string(unsigned hours, bool alone)> hours;
   std::function<std::string(unsigned minutes)> minutes;
   std::vector<std::string> hourSigns;  // "h", "Uhr", "時"...: written after the hours
@@ -70,5 +79,7 @@ struct Language {
 // The classify and verbalize grammars of the language.
 Fst classify(const Language& language);
 Fst verbalize(const Language& language);
+// The post-process grammar: a space before one of the tight marks goes.
+Fst postprocess(const Language& language);
 
 }  // namespace textnorm::grammars::lang

@@ -69,7 +69,9 @@ class Grammars {
       const Fst name = sequence({insert("tokens { name: \""), character(), insert("\" } ")});
       return optimize(star(unite({classes, name})));
     }
-    const Fst marks = star(chain({insert("tokens { name: \""), byte_of(",.!?;:"), insert("\" } ")}));
+    std::vector<Fst> each;
+    for (const auto& mark : l_.marks) each.push_back(bytes(mark));
+    const Fst marks = star(chain({insert("tokens { name: \""), unite(each), insert("\" } ")}));
     return classify_pieces(unite({name_token(), sequence({classes, marks})}));
   }
 
@@ -183,6 +185,17 @@ class Grammars {
   }
 
   std::string spoken(unsigned v) const { return spell(l_.numbering, v); }
+  std::string oneBeforeNoun() const { return l_.one.empty() ? spoken(1) : l_.one; }
+
+  // An amount before a currency or unit: "un million" becomes "un million de".
+  Fst amountBeforeNoun() const {
+    if (l_.scaleWords.empty()) return wholeNumber();
+    std::vector<Fst> scales;
+    for (const auto& word : l_.scaleWords) scales.push_back(bytes(word));
+    const Fst any = star(byte_except(""));
+    const Fst withOf = weighted(sequence({any, bytes(" "), unite(scales), insert(" " + l_.ofWord)}), -0.001f);
+    return optimize(compose(wholeNumber(), unite({any, withOf})));
+  }
 
   Fst negativeField() const { return insert("negative: \"" + l_.negative + "\" "); }
   Fst minusSign() const { return remove(unite({bytes("-"), bytes("\xE2\x88\x92")})); }
@@ -244,8 +257,8 @@ class Grammars {
         const auto minor = [&](const Fst& value, const std::string& name) {
           return chain({remove(byte_of(l_.decimalMarks)), field("fractional_part", value), insert("currency_min: \"" + name + "\" ")});
         };
-        const Fst majors = unite({major(cross("1", spoken(1)), c.majorOne), weighted(major(wholeNumber(), c.majorOther), kPluralWeight)});
-        const Fst minorsRead = unite({minor(cross("01", spoken(1)), c.minorOne), weighted(minor(mapOf(minors), c.minorOther), kPluralWeight)});
+        const Fst majors = unite({major(cross("1", oneBeforeNoun()), c.majorOne), weighted(major(amountBeforeNoun(), c.majorOther), kPluralWeight)});
+        const Fst minorsRead = unite({minor(cross("01", oneBeforeNoun()), c.minorOne), weighted(minor(mapOf(minors), c.minorOther), kPluralWeight)});
         amount = unite({sequence({majors, noMinor}), sequence({majors, minorsRead}), sequence({remove("0"), minorsRead})});
       }
       std::vector<Fst> signs;
@@ -271,9 +284,9 @@ class Grammars {
       }
     }
     if (one.empty()) return none();
-    const Fst cardinalOne = chain({insert("cardinal { "), field("integer", cross("1", spoken(1))), insert("} ")});
+    const Fst cardinalOne = chain({insert("cardinal { "), field("integer", cross("1", oneBeforeNoun())), insert("} ")});
     const Fst cardinalOther = chain({insert("cardinal { "), optional(sequence({minusSign(), negativeField()})),
-                                     field("integer", wholeNumber()), insert("} ")});
+                                     field("integer", amountBeforeNoun()), insert("} ")});
     const Fst decimalAmount = chain({insert("decimal { "), optional(sequence({minusSign(), negativeField()})), decimalBody(), insert("} ")});
     std::vector<Fst> readings{sequence({cardinalOne, blank(), mapOf(one)}),
                               weighted(sequence({unite({cardinalOther, decimalAmount}), blank(), mapOf(other)}), kPluralWeight)};
@@ -357,7 +370,7 @@ class Grammars {
 
   Fst time() const {
     Pairs alone, withMinutes;
-    for (unsigned h = 0; h < 24; ++h) {
+    for (unsigned h = 0; h <= 24; ++h) {
       for (const std::string& written : {std::to_string(h), padded(h, 2)}) {
         alone.emplace_back(written, l_.hours(h, true));
         withMinutes.emplace_back(written, l_.hours(h, false));
@@ -390,5 +403,11 @@ class Grammars {
 
 Fst classify(const Language& language) { return Grammars(language).classify(); }
 Fst verbalize(const Language& language) { return Grammars(language).verbalize(); }
+
+Fst postprocess(const Language& language) {
+  std::vector<Fst> joined{byte_except("")};
+  for (const auto& mark : language.tightMarks) joined.push_back(weighted(cross(" " + mark, mark), -1.0f));
+  return optimize(star(unite(joined)));
+}
 
 }  // namespace textnorm::grammars::lang

@@ -1,6 +1,5 @@
 // Writes the classify and verbalize members (and, for "hi", the post-process member) of one
 // language described by a Language value: `textnorm_grammars_language <code> <folder>`.
-#include "textnorm/grammars/builder/TokenSyntax.h"
 #include "textnorm/grammars/language/Languages.h"
 
 #include <iostream>
@@ -26,7 +25,7 @@ int main(int argc, char** argv) {
     const lang::Language language = found->second();
     write_member(folder, code + "_classify.fst", lang::classify(language));
     write_member(folder, code + "_verbalize.fst", lang::verbalize(language));
-    if (code == "hi") write_member(folder, code + "_postprocess.fst", identity());
+    if (code == "hi") write_member(folder, code + "_postprocess.fst", lang::postprocess(language));
   } catch (const std::exception& error) {
     std::cerr << "textnorm_grammars_language: " << error.what() << "\n";
     return 1;

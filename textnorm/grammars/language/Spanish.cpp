@@ -72,6 +72,9 @@ Language spanish() {
   l.numbering.zeroBlock = [](std::size_t index, const Above& above) {
     return index == 2 && above.index == 3 ? std::string(" millones") : std::string();
   };
+  l.one = "un";
+  l.scaleWords = {"millón", "millones", "billón", "billones"};
+  l.ofWord = "de";
   l.minus = "menos";
   l.groupMarks = {"."};
   l.decimalMarks = ",";
