@@ -17,6 +17,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
 #include <sstream>
 #include <vector>
 
@@ -26,27 +28,67 @@ using textnorm::fst::Grammar;
 using textnorm::fst::Slot;
 using textnorm::grammars::embedded_grammars;
 
-// English prose with numbers, money, times, dates and measures, at least `bytes` long.
-std::string prose(std::size_t bytes) {
-  static const char* const kSentences[] = {
-      "I have 25 apples and 3 pears in the kitchen.",
-      "It costs $5.50 , ok ?",
-      "The train leaves at 5:30 pm on 3/15/2020 from platform 12.",
-      "She ran 10 km in 1984 and again in 2001.",
-      "About 1/2 of the 1,234 people paid $12 each.",
-      "The temperature fell to -5 today, the 21st coldest day.",
-      "We walked 3 miles before the rain came down hard.",
+// Each language's grammars and prose with numbers, money, times, dates and measures.
+struct Language {
+  const char* code;
+  Slot classify, verbalize;
+  std::optional<Slot> postprocess;
+  std::vector<const char*> sentences;
+};
+
+const std::vector<Language>& languages() {
+  static const std::vector<Language> all{
+      {"en", Slot::EN_CLASSIFY, Slot::EN_VERBALIZE, Slot::EN_POSTPROCESS,
+       {"I have 25 apples and 3 pears in the kitchen.", "It costs $5.50 , ok ?",
+        "The train leaves at 5:30 pm on 3/15/2020 from platform 12.", "She ran 10 km in 1984 and again in 2001.",
+        "About 1/2 of the 1,234 people paid $12 each.", "The temperature fell to -5 today, the 21st coldest day.",
+        "We walked 3 miles before the rain came down hard."}},
+      {"de", Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt,
+       {"Ich habe 21 Äpfel und 3 Birnen gekauft.", "Das kostet 5,50 € pro Stück.", "Am 3. März 2024 um 10:30 Uhr fährt der Zug.",
+        "Er läuft 42,195 km in 3 Stunden.", "Es wohnen 1.000.000 Menschen in der Stadt.", "Heute sind es -5 °C draußen."}},
+      {"es", Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt,
+       {"Tengo 25 manzanas y 3 peras en la cocina.", "Cuesta 5,50 € cada una.", "El 3 de marzo de 2024 a las 10:30 sale el tren.",
+        "Corrió 10 km en 1984 y otra vez en 2001.", "Son 1.234.567 personas en total.", "Hoy hace -5 grados y un 50 % de humedad."}},
+      {"fr", Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt,
+       {"J'ai 25 pommes et 3 poires dans la cuisine.", "Ça coûte 5,50 € la pièce.", "Le 1er mars 2024 à 10h30 part le train.",
+        "Elle a couru 10 km en 1984 et en 2001.", "Il y a 200 000 habitants et 71 écoles.", "Il fait -3 °C et 80 % d'humidité."}},
+      {"hi", Slot::HI_CLASSIFY, Slot::HI_VERBALIZE, Slot::HI_POSTPROCESS,
+       {"मेरे पास 25 आम और 3 केले हैं।", "इसकी कीमत ₹500 है।", "ट्रेन 15/08/2024 को 10:30 बजे चलेगी।", "वह 10 km दौड़ी।",
+        "शहर में १,२५,००० लोग रहते हैं।", "आज -5 डिग्री है।"}},
+      {"it", Slot::IT_CLASSIFY, Slot::IT_VERBALIZE, std::nullopt,
+       {"Ho 23 mele e 3 pere in cucina.", "Costa 5,50 € al pezzo.", "Il 3 marzo 2024 alle 10:30 parte il treno.",
+        "Ha corso 10 km nel 1984 e nel 2001.", "Sono 1.100 euro in tutto.", "Oggi fa -5 °C con il 50 % di umidità."}},
+      {"ja", Slot::JA_CLASSIFY, Slot::JA_VERBALIZE, std::nullopt,
+       {"台所にりんごが25個あります。", "一つ100円です。", "2024年3月5日(火)10:30に出発します。", "5kmを走りました。",
+        "人口は1,000,000人です。", "今日は-5度で湿度は50%です。"}},
+      {"zh", Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt,
+       {"厨房里有25个苹果。", "每个¥12.50。", "2024年3月5日下午12:30出发。", "她跑了5km。", "人口有100005人。",
+        "今天-5度，湿度50%。"}},
   };
+  return all;
+}
+
+const Language& language(const std::string& code) {
+  for (const auto& l : languages()) {
+    if (code == l.code) return l;
+  }
+  throw std::invalid_argument("no such language");
+}
+
+// Prose of the language, at least `bytes` long.
+std::string prose(std::size_t bytes, const Language& l) {
   std::string out;
   for (std::size_t i = 0; out.size() < bytes; ++i) {
-    out += kSentences[i % (sizeof kSentences / sizeof kSentences[0])];
+    out += l.sentences[i % l.sentences.size()];
     out += ' ';
   }
   return out;
 }
 
-std::string normalizeEnglish(const std::string& text) {
-  return textnorm::fst::normalize_lang(embedded_grammars(), text, "en").value();
+std::string prose(std::size_t bytes) { return prose(bytes, language("en")); }
+
+std::string normalize(const std::string& text, const Language& l) {
+  return textnorm::fst::normalize_lang(embedded_grammars(), text, l.code).value();
 }
 
 // The grammar applications one normalisation of `text` makes, with their inputs: the classify
@@ -55,10 +97,10 @@ std::string normalizeEnglish(const std::string& text) {
 struct Applications {
   std::vector<std::pair<const Grammar*, std::string>> calls;
 
-  explicit Applications(const std::string& text) {
+  Applications(const std::string& text, const Language& l) {
     auto& grammars = embedded_grammars();
-    const Grammar& classify = grammars.get(Slot::EN_CLASSIFY);
-    const Grammar& verbalize = grammars.get(Slot::EN_VERBALIZE);
+    const Grammar& classify = grammars.get(l.classify);
+    const Grammar& verbalize = grammars.get(l.verbalize);
     calls.emplace_back(&classify, text);
     const auto tagged = textnorm::fst::engine::apply(classify, text).value();
     std::string joined;
@@ -69,7 +111,7 @@ struct Applications {
         return true;
       });
     }
-    calls.emplace_back(&grammars.get(Slot::EN_POSTPROCESS), joined);
+    if (l.postprocess) calls.emplace_back(&grammars.get(*l.postprocess), joined);
   }
 
   void run() const {
@@ -79,14 +121,17 @@ struct Applications {
 
 void BM_DriverOverApplications(benchmark::State& state) {
   for (auto _ : state) {
-    for (const std::size_t bytes : {std::size_t{1024}, std::size_t{10240}}) {
-      const std::string text = prose(bytes);
-      const Applications applications(text);
-      const auto result = quillory::bench::pairedRuns(
-          7, [&] { applications.run(); }, [&] { benchmark::DoNotOptimize(normalizeEnglish(text)); });
-      const std::string goal = "nemo_tn_fst en on " + std::to_string(bytes / 1024) +
-                               " KB, time outside the grammar applications under 5 % of them (ratio under 1.05)";
-      quillory::bench::reportPaired(state, result, goal, "bare applications");
+    for (const auto& l : languages()) {
+      for (const std::size_t bytes : {std::size_t{1024}, std::size_t{10240}}) {
+        if (bytes > 1024 && std::string(l.code) != "en") continue;
+        const std::string text = prose(bytes, l);
+        const Applications applications(text, l);
+        const auto result = quillory::bench::pairedRuns(
+            7, [&] { applications.run(); }, [&] { benchmark::DoNotOptimize(normalize(text, l)); });
+        const std::string goal = std::string("nemo_tn_fst ") + l.code + " on " + std::to_string(bytes / 1024) +
+                                 " KB, time outside the grammar applications under 5 % of them (ratio under 1.05)";
+        quillory::bench::reportPaired(state, result, goal, "bare applications");
+      }
     }
   }
 }
@@ -168,8 +213,9 @@ void BM_ApplicationOverBareOpenFst(benchmark::State& state) {
 BENCHMARK(BM_ApplicationOverBareOpenFst)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FirstLoadOverBareRead(benchmark::State& state) {
-  const std::string_view member = textnorm::grammars::embedded_members()[static_cast<std::size_t>(Slot::EN_CLASSIFY)];
   for (auto _ : state) {
+   for (const auto& l : languages()) {
+    const std::string_view member = textnorm::grammars::embedded_members()[static_cast<std::size_t>(l.classify)];
     const auto result = quillory::bench::pairedRuns(
         5,
         [&] {
@@ -192,33 +238,37 @@ void BM_FirstLoadOverBareRead(benchmark::State& state) {
           benchmark::DoNotOptimize(grammar->NumStates());
         },
         [&] { benchmark::DoNotOptimize(textnorm::fst::load_embedded_fst(member)->NumStates()); });
-    quillory::bench::reportPaired(state, result, "first load of the English classify grammar within 1.3x of a bare inflate and OpenFst read",
-                                  "inflate and read");
+    quillory::bench::reportPaired(state, result, std::string("first load of the ") + l.code +
+                                  " classify grammar within 1.3x of a bare inflate and OpenFst read", "inflate and read");
+   }
   }
 }
 BENCHMARK(BM_FirstLoadOverBareRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int memoryChild(std::size_t bytes) {
-  const std::string text = prose(bytes);
-  normalizeEnglish("warm 1");  // the grammars are loaded before the case begins
+int memoryChild(const std::string& code, std::size_t bytes) {
+  const Language& l = language(code);
+  const std::string text = prose(bytes, l);
+  normalize("1", l);  // the grammars are loaded before the case begins
   const quillory::bench::PeakMemory peak;
-  benchmark::DoNotOptimize(normalizeEnglish(text));
+  benchmark::DoNotOptimize(normalize(text, l));
   std::printf("%f\n", peak.addedPeakMegabytes());
   return 0;
 }
 
 void BM_PeakMemory(benchmark::State& state) {
   for (auto _ : state) {
-    const auto small = quillory::bench::runChildCase({"memory", "1024"});
-    const auto large = quillory::bench::runChildCase({"memory", "10240"});
-    if (!small || !large) {
-      state.SkipWithError("memory child failed");
-      return;
+    for (const auto& l : languages()) {
+      const auto small = quillory::bench::runChildCase({"memory", l.code, "1024"});
+      const auto large = quillory::bench::runChildCase({"memory", l.code, "10240"});
+      if (!small || !large) {
+        state.SkipWithError("memory child failed");
+        return;
+      }
+      const double ratio = large->front() / std::max(small->front(), 0.01);
+      state.counters[std::string("ratio_") + l.code] = ratio;
+      std::printf("GOAL nemo_tn_fst %s peak memory at 10 KB over 1 KB, at most 10.5x: %.2fx (%.1f MiB vs %.1f MiB)\n", l.code,
+                  ratio, large->front(), small->front());
     }
-    const double ratio = large->front() / std::max(small->front(), 0.01);
-    state.counters["ratio"] = ratio;
-    std::printf("GOAL nemo_tn_fst en peak memory at 10 KB over 1 KB, at most 10.5x: %.2fx (%.1f MiB vs %.1f MiB)\n", ratio,
-                large->front(), small->front());
   }
 }
 BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -245,8 +295,8 @@ BENCHMARK(BM_SentenceDriverGrowth)->Iterations(1)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "memory") == 0) {
-    return memoryChild(static_cast<std::size_t>(std::atol(argv[3])));
+  if (argc == 5 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "memory") == 0) {
+    return memoryChild(argv[3], static_cast<std::size_t>(std::atol(argv[4])));
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

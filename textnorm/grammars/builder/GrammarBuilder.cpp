@@ -145,6 +145,19 @@ Fst weighted(const Fst& fst, float weight) {
   return out;
 }
 
+Fst weighted_per_byte(const Fst& fst, float weight) {
+  Fst out = fst;
+  for (::fst::StateIterator<Fst> s(out); !s.Done(); s.Next()) {
+    for (::fst::MutableArcIterator<Fst> arcs(&out, s.Value()); !arcs.Done(); arcs.Next()) {
+      auto arc = arcs.Value();
+      if (arc.ilabel == 0) continue;
+      arc.weight = ::fst::Times(arc.weight, Weight(weight));
+      arcs.SetValue(arc);
+    }
+  }
+  return out;
+}
+
 Fst compose(const Fst& first, const Fst& second) {
   Fst left = first;
   ::fst::ArcSort(&left, ::fst::OLabelCompare<StdArc>());

@@ -39,6 +39,8 @@ Fst plus(const Fst& fst);
 Fst optional(const Fst& fst);
 // Adds the weight to every path (once per path).
 Fst weighted(const Fst& fst, float weight);
+// Adds the weight to every arc that reads a byte, so that a path weighs it once per byte read.
+Fst weighted_per_byte(const Fst& fst, float weight);
 Fst compose(const Fst& first, const Fst& second);
 Fst project_input(const Fst& fst);
 Fst project_output(const Fst& fst);

@@ -1,26 +1,9 @@
 #pragma once
-// Pieces every English classifier builds its tokens from.
-#include "textnorm/grammars/builder/TokenSyntax.h"
-
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
+// Pieces the English classifiers share beyond the builder's own.
+#include "textnorm/grammars/builder/TokenParts.h"
 
 namespace textnorm::grammars::en {
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-// A string map of written -> spoken pairs.
-Fst mapOf(const Pairs& pairs);
-Fst chain(const std::vector<Fst>& parts);
-// Writes `key: "<value>" ` around what `value` writes.
-Fst field(const std::string& key, const Fst& value);
-// Writes `tokens { <name> { <fields>} } `.
-Fst token(const std::string& name, const Fst& fields);
-Fst anyDigit();
-// The ASCII letters of `word` in either case.
-Fst anyCase(std::string_view word);
 // "007" -> "zero zero seven".
 Fst spelledDigits();
 

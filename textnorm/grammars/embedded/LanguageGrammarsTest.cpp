@@ -1,0 +1,231 @@
+// The embedded grammars of the languages other than English through the finite-state road.
+#include "textnorm/grammars/embedded/EmbeddedGrammars.h"
+
+#include "textnorm/fst/Engine.h"
+#include "textnorm/fst/Pipelines.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace textnorm::grammars {
+namespace {
+
+std::string spoken(std::string_view text, std::string_view code) {
+  return fst::normalize_lang(embedded_grammars(), text, code).value();
+}
+
+// Numbers as written digits against the words of another program (tools/make_number_word_tables.py).
+class CardinalTable : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CardinalTable, SaysEveryNumberAsTheTableDoes) {
+  const std::string code = GetParam();
+  std::ifstream table(std::string(QUILLORY_FIXTURES) + "/textnorm/cardinals_" + code + ".tsv");
+  ASSERT_TRUE(table) << code;
+  std::string line;
+  int rows = 0, wrong = 0;
+  while (std::getline(table, line)) {
+    const auto tab = line.find('\t');
+    const std::string digits = line.substr(0, tab), words = line.substr(tab + 1);
+    ++rows;
+    const std::string said = spoken(digits, code);
+    if (said != words && ++wrong <= 10) ADD_FAILURE() << code << " " << digits << ": " << said << " (table: " << words << ")";
+  }
+  EXPECT_GT(rows, 1000);
+  EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CardinalTable, ::testing::Values("de", "es", "fr", "it", "ja", "zh"));
+
+// Sentences with money, dates, times, measures, ordinals, decimals and signs; Japanese and
+// Chinese joined without spaces.
+TEST(LanguageGrammars, SpeakSentences) {
+  const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> languages{
+      {"es", {
+                {"Tengo 25 manzanas.", "Tengo veinticinco manzanas."},
+                {"Cuesta 5,50 € hoy.", "Cuesta cinco euros con cincuenta céntimos hoy."},
+                {"Pagó 1 € y 0,01 €.", "Pagó un euro y un céntimo."},
+                {"El 3 de marzo de 2024 llegó.", "El tres de marzo de dos mil veinticuatro llegó."},
+                {"Nació el 15/08/1990.", "Nació el quince de agosto de mil novecientos noventa."},
+                {"A las 10:30 empieza.", "A las diez y treinta empieza."},
+                {"Abre a las 9h.", "Abre a las nueve."},
+                {"Son 1.234.567 personas.", "Son un millón doscientos treinta y cuatro mil quinientos sesenta y siete personas."},
+                {"Hace -5 grados.", "Hace menos cinco grados."},
+                {"Mide 3,14 km.", "Mide tres coma catorce kilómetros."},
+                {"Pesa 1 kg.", "Pesa un kilogramo."},
+                {"El 1º y la 2ª.", "El primero y la segunda."},
+                {"Un 50 % más.", "Un cincuenta por ciento más."},
+                {"Corre a 120 km/h.", "Corre a ciento veinte kilómetros por hora."},
+                {"Gana $1.000.000.", "Gana un millón de dólares."},
+                {"Hay 21000 votos.", "Hay veintiún mil votos."},
+                {"Cuesta 100 €.", "Cuesta cien euros."},
+                {"Vale 0,05 €.", "Vale cinco céntimos."},
+                {"El 007 llegó.", "El cero cero siete llegó."},
+                {"Llegó el 1 de mayo.", "Llegó el primero de mayo."},
+            }},
+      {"fr", {
+                {"Il a 3 ans.", "Il a trois ans."},
+                {"Il a 200 000 euros.", "Il a deux cent mille euros."},
+                {"Le 1er mars 2024 à 10h30.", "Le premier mars deux mille vingt-quatre à dix heures trente."},
+                {"Il fait -3 °C.", "Il fait moins trois degrés Celsius."},
+                {"Elle court 3,5 km.", "Elle court trois virgule cinq kilomètres."},
+                {"Le 21/07/1969.", "Le vingt et un juillet mille neuf cent soixante-neuf."},
+                {"Ça coûte 5,50 €.", "Ça coûte cinq euros et cinquante centimes."},
+                {"Ça coûte 1 €.", "Ça coûte un euro."},
+                {"Rendez-vous à 9:00.", "Rendez-vous à neuf heures."},
+                {"Il y a 71 élèves.", "Il y a soixante et onze élèves."},
+                {"C'est la 2e fois.", "C'est la deuxième fois."},
+                {"Il a 1 000 000 $.", "Il a un million de dollars."},
+                {"Un litre, 1 l, et 2 l.", "Un litre, un litre, et deux litres."},
+                {"Il est 0h15.", "Il est zéro heure quinze."},
+                {"Un prix de 99,99 €.", "Un prix de quatre-vingt-dix-neuf euros et quatre-vingt-dix-neuf centimes."},
+                {"Un taux de 5 %.", "Un taux de cinq pour cent."},
+                {"La 1re place.", "La première place."},
+                {"Le 14 juillet 1789.", "Le quatorze juillet mille sept cent quatre-vingt-neuf."},
+                {"Il mesure 80 cm.", "Il mesure quatre-vingts centimètres."},
+                {"Il vend 200 livres.", "Il vend deux cents livres."},
+            }},
+      {"de", {
+                {"Ich habe 21 Äpfel.", "Ich habe einundzwanzig Äpfel."},
+                {"Das kostet 5,50 €.", "Das kostet fünf Euro und fünfzig Cent."},
+                {"Am 3. März 2024 um 10:30 Uhr.", "Am dritten März zweitausendvierundzwanzig um zehn Uhr dreißig."},
+                {"Es sind -5 °C.", "Es sind minus fünf Grad Celsius."},
+                {"Er läuft 42,195 km.", "Er läuft zweiundvierzig Komma eins neun fünf Kilometer."},
+                {"Am 24.12.2023 ist Weihnachten.", "Am vierundzwanzigsten Dezember zweitausenddreiundzwanzig ist Weihnachten."},
+                {"Das kostet 1 €.", "Das kostet ein Euro."},
+                {"Um 8 Uhr beginnt es.", "Um acht Uhr beginnt es."},
+                {"Es wohnen 1.000.000 Menschen hier.", "Es wohnen eine Million Menschen hier."},
+                {"Es sind 101 Dalmatiner.", "Es sind einhunderteins Dalmatiner."},
+                {"Er wiegt 80 kg.", "Er wiegt achtzig Kilogramm."},
+                {"Zu 100 % sicher.", "Zu einhundert Prozent sicher."},
+                {"Mit 120 km/h.", "Mit einhundertzwanzig Kilometer pro Stunde."},
+                {"Im Jahr 1999 war es.", "Im Jahr eintausendneunhundertneunundneunzig war es."},
+                {"Am 1. Mai.", "Am ersten Mai."},
+                {"Es kostet 19,99 $.", "Es kostet neunzehn Dollar und neunundneunzig Cent."},
+                {"Es sind 17 Grad.", "Es sind siebzehn Grad."},
+                {"Er kam um 23:59.", "Er kam um dreiundzwanzig Uhr neunundfünfzig."},
+                {"Sie hat 2 l Wasser.", "Sie hat zwei Liter Wasser."},
+                {"Es sind 1001 Nächte.", "Es sind eintausendeins Nächte."},
+            }},
+      {"it", {
+                {"Ha 3 figli.", "Ha tre figli."},
+                {"Ho 23 mele.", "Ho ventitré mele."},
+                {"Costa 5,50 €.", "Costa cinque euro e cinquanta centesimi."},
+                {"Il 3 marzo 2024 alle 10:30.", "Il tre marzo duemilaventiquattro alle dieci e trenta."},
+                {"Fa -5 °C.", "Fa meno cinque gradi Celsius."},
+                {"Corre 3,5 km.", "Corre tre virgola cinque chilometri."},
+                {"Sono 1.100 euro.", "Sono millecento euro."},
+                {"Il 25/04/1945.", "Il venticinque aprile millenovecentoquarantacinque."},
+                {"Costa 1 €.", "Costa un euro."},
+                {"La 1ª volta e il 2º posto.", "La prima volta e il secondo posto."},
+                {"Sono 100.100 persone.", "Sono centomila cento persone."},
+                {"Sono 1.000.000 di abitanti.", "Sono un milione di abitanti."},
+                {"Pesa 80 kg.", "Pesa ottanta chilogrammi."},
+                {"Il 50 % in più.", "Il cinquanta per cento in più."},
+                {"A 130 km/h.", "A centotrenta chilometri orari."},
+                {"Alle 8:00.", "Alle otto."},
+                {"Costa 0,99 €.", "Costa novantanove centesimi."},
+                {"Sono 3 libri.", "Sono tre libri."},
+                {"Il 1 maggio.", "Il primo maggio."},
+                {"Sono 2000000000 di euro.", "Sono due miliardi di euro."},
+            }},
+      {"ja", {
+                {"2024年3月5日(火)に来た。", "二千二十四年三月五日火曜日に来た。"},
+                {"100円です。", "百円です。"},
+                {"5.5ドルです。", "五点五ドルです。"},
+                {"10:30に会う。", "十時三十分に会う。"},
+                {"50%です。", "五十パーセントです。"},
+                {"第1回です。", "第一回です。"},
+                {"12345人です。", "一万二千三百四十五人です。"},
+                {"-5度です。", "マイナス五度です。"},
+                {"3.14です。", "三点一四です。"},
+                {"1,000,000円", "百万円"},
+                {"5kmを走る。", "五キロメートルを走る。"},
+                {"2024-03-05です。", "二千二十四年三月五日です。"},
+                {"1番目です。", "一番目です。"},
+                {"3月5日です。", "三月五日です。"},
+                {"80kgです。", "八十キログラムです。"},
+                {"0時5分", "零時五分"},
+                {"100000000人", "一億人"},
+                {"1兆円", "一兆円"},
+                {"¥1,500", "千五百円"},
+                {"20℃", "二十度"},
+            }},
+      {"zh", {
+                {"2024年3月5日下午", "二零二四年三月五日下午"},
+                {"12:30开会", "十二点三十分开会"},
+                {"¥12.50", "十二点五元"},
+                {"100005元", "十万零五元"},
+                {"50%", "百分之五十"},
+                {"第1名", "第一名"},
+                {"10010人", "一万零一十人"},
+                {"-5度", "负五度"},
+                {"3.14", "三点一四"},
+                {"2024-03-05", "二零二四年三月五日"},
+                {"5km", "五公里"},
+                {"1,000,000元", "一百万元"},
+                {"$3", "三美元"},
+                {"€0.99", "零点九九欧元"},
+                {"3月5号", "三月五日"},
+                {"100000001", "一亿零一"},
+                {"24:00", "二十四点零分"},
+                {"100005000", "一亿五千"},
+                {"10人", "十人"},
+                {"0.5公斤", "零点五公斤"},
+            }},
+      {"hi", {
+                {"मेरे पास 25 आम हैं।", "मेरे पास पच्चीस आम हैं।"},
+                {"₹500 दीजिए।", "पाँच सौ रुपये दीजिए।"},
+                {"15/08/2024 को।", "पंदरह अगस्त दो हज़ार चौबीस को।"},
+                {"10:30 बजे।", "दस बजकर तीस मिनट।"},
+                {"कुल १,२५,००० लोग।", "कुल एक लाख पच्चीस हज़ार लोग।"},
+                {"-5 डिग्री।", "ऋण पाँच डिग्री।"},
+                {"3.14 है।", "तीन दशमलव एक चार है।"},
+                {"5 km दूर।", "पाँच किलोमीटर दूर।"},
+                {"1 km दूर।", "एक किलोमीटर दूर।"},
+                {"10 बजे।", "दस बजे।"},
+                {"1,00,00,000 रुपये।", "एक करोड़ रुपये।"},
+                {"100000 लोग।", "एक लाख लोग।"},
+                {"50% छूट।", "पचास प्रतिशत छूट।"},
+                {"पहला 1ला है।", "पहला पहला है।"},
+                {"$5 दीजिए।", "पाँच डॉलर दीजिए।"},
+                {"₹1 दीजिए।", "एक रुपया दीजिए।"},
+                {"2 kg आटा।", "दो किलोग्राम आटा।"},
+                {"15 अगस्त 1947 को।", "पंदरह अगस्त उन्नीस सौ सैंतालीस को।"},
+                {"0.5 लीटर", "शून्य दशमलव पाँच लीटर"},
+                {"999 लोग।", "नौ सौ निन्यानवे लोग।"},
+            }},
+  };
+  for (const auto& [code, sentences] : languages) {
+    for (const auto& [written, said] : sentences) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+  }
+}
+
+TEST(LanguageGrammars, TokensFollowTheSyntaxOfEachLanguage) {
+  auto& grammars = embedded_grammars();
+  EXPECT_EQ(fst::engine::apply(grammars.get(fst::Slot::ES_CLASSIFY), "-5"),
+            "tokens { cardinal { negative: \"true\" integer: \"cinco\" } } ");
+  EXPECT_EQ(fst::engine::apply(grammars.get(fst::Slot::JA_CLASSIFY), "-5"),
+            "tokens { cardinal { negative: \"-\" integer: \"五\" } } ");
+  // One name token per character no class takes; none for the white space of other languages.
+  EXPECT_EQ(fst::engine::apply(grammars.get(fst::Slot::ZH_CLASSIFY), "第1名 好"),
+            "tokens { ordinal { integer: \"第一\" } } tokens { name: \"名\" } tokens { name: \" \" } tokens { name: \"好\" } ");
+  EXPECT_EQ(fst::engine::apply(grammars.get(fst::Slot::DE_CLASSIFY), "  Seite 3,  "),
+            "tokens { name: \"Seite\" } tokens { cardinal { integer: \"drei\" } } tokens { name: \",\" } ");
+}
+
+TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {
+  // Thirteen digits are said; sixteen and leading zeros are spelled.
+  EXPECT_EQ(spoken("1000000000000", "de"), "eine Billion");
+  EXPECT_EQ(spoken("1234567890123456", "es"), "uno dos tres cuatro cinco seis siete ocho nueve cero uno dos tres cuatro cinco seis");
+  EXPECT_EQ(spoken("0042", "fr"), "zéro zéro quatre deux");
+  EXPECT_EQ(spoken("10000000000000000", "zh"), "一零零零零零零零零零零零零零零零零");
+  EXPECT_EQ(spoken("9999999999999999", "ja"), "九千九百九十九兆九千九百九十九億九千九百九十九万九千九百九十九");
+  EXPECT_EQ(spoken("9,99,99,99,99,999", "hi"),
+            "नौ खरब निन्यानवे अरब निन्यानवे करोड़ निन्यानवे लाख निन्यानवे हज़ार नौ सौ निन्यानवे");
+}
+
+}  // namespace
+}  // namespace textnorm::grammars

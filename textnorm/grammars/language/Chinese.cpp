@@ -1,0 +1,78 @@
+#include "textnorm/grammars/language/Languages.h"
+
+namespace textnorm::grammars::lang {
+namespace {
+
+const char* const kDigits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+
+// 1 to 9999, the way the Mandarin front end reads it: 一百零五, 一千零一十, and a ten that
+// leads the whole number is 十 alone.
+std::string group(unsigned v, bool leading) {
+  const unsigned t = v / 1000, h = v / 100 % 10, d = v / 10 % 10, o = v % 10;
+  std::string out;
+  if (v >= 1000) out += std::string(kDigits[t]) + "千";
+  if (h > 0) out += std::string(kDigits[h]) + "百";
+  else if (v >= 1000 && d > 0) out += "零";
+  if (d > 0) out += (v < 100 && d == 1 && leading) ? std::string("十") : std::string(kDigits[d]) + "十";
+  if (o > 0) out += (d == 0 && v >= 100) ? std::string("零") + kDigits[o] : std::string(kDigits[o]);
+  return out;
+}
+
+std::string digits(unsigned v) {
+  std::string out;
+  for (const char c : std::to_string(v)) out += kDigits[c - '0'];
+  return out;
+}
+
+}  // namespace
+
+Language chinese() {
+  Language l;
+  l.code = "zh";
+  l.numbering.widths = {4, 4, 4, 4};
+  l.numbering.zero = "零";
+  // A group below a thousand after a written one starts with 零 (一万零五, 一亿零一; 一亿五千).
+  l.numbering.block = [](unsigned v, std::size_t index, const Above& above) {
+    static const char* const kUnits[] = {"", "万", "亿", "兆"};
+    const bool gap = above.any && v < 1000;
+    return std::string(gap ? "零" : "") + group(v, !above.any) + kUnits[index];
+  };
+  l.compact = true;
+  l.negative = "-";
+  l.minus = "负";
+  l.groupMarks = {","};
+  l.decimalMarks = ".";
+  l.decimalWord = "点";
+  l.digitNames = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  l.ordinals = [spell = l.numbering](unsigned v) {
+    return std::vector<std::pair<std::string, std::string>>{{"第" + std::to_string(v), "第" + lang::spell(spell, v)}};
+  };
+  l.currencies = {{{"¥", "￥", "元"}, "元", "元", "", ""},
+                  {{"$", "美元"}, "美元", "美元", "", ""},
+                  {{"€", "欧元"}, "欧元", "欧元", "", ""},
+                  {{"£", "英镑"}, "英镑", "英镑", "", ""}};
+  l.decimalMoney = true;
+  l.currencyKey = "currency";
+  l.units = {{{"km"}, "公里", "公里"},       {{"m"}, "米", "米"},           {{"cm"}, "厘米", "厘米"},
+             {{"mm"}, "毫米", "毫米"},       {{"kg"}, "公斤", "公斤"},      {{"g"}, "克", "克"},
+             {{"mg"}, "毫克", "毫克"},       {{"l", "L"}, "升", "升"},      {{"ml", "mL"}, "毫升", "毫升"},
+             {{"km/h"}, "公里每小时", "公里每小时"}, {{"h"}, "小时", "小时"}, {{"min"}, "分钟", "分钟"},
+             {{"s"}, "秒", "秒"},            {{"°C", "℃"}, "摄氏度", "摄氏度"},
+             {{"%", "％"}, "百分之", "百分之", true}, {{"m²", "㎡"}, "平方米", "平方米"},
+             {{"ha"}, "公顷", "公顷"},       {{"t"}, "吨", "吨"},           {{"GB"}, "吉字节", "吉字节"},
+             {{"kWh"}, "千瓦时", "千瓦时"}};
+  l.day = [spell = l.numbering](unsigned d) { return lang::spell(spell, d); };
+  for (unsigned m = 1; m <= 12; ++m) l.months[m - 1] = lang::spell(l.numbering, m);
+  // Years are read digit by digit: 二零二四年.
+  l.year = [](unsigned y) { return digits(y); };
+  l.dateMarks = "-/";
+  l.yearFirst = true;
+  l.yearSign = "年";
+  l.monthSign = "月";
+  l.daySign = "日";
+  l.hours = [spell = l.numbering](unsigned h, bool alone) { return lang::spell(spell, h) + "点" + (alone ? "零分" : ""); };
+  l.minutes = [spell = l.numbering](unsigned m) { return lang::spell(spell, m) + "分"; };
+  return l;
+}
+
+}  // namespace textnorm::grammars::lang

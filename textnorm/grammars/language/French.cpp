@@ -1,0 +1,110 @@
+#include "textnorm/grammars/language/Languages.h"
+
+namespace textnorm::grammars::lang {
+namespace {
+
+const char* const kUnits[] = {"", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf", "dix",
+                              "onze", "douze", "treize", "quatorze", "quinze", "seize", "dix-sept", "dix-huit", "dix-neuf"};
+const char* const kTens[] = {"", "", "vingt", "trente", "quarante", "cinquante", "soixante"};
+
+// 1 to 99; `last` adds the plural "s" of "quatre-vingts" when nothing follows in the number.
+std::string belowHundred(unsigned v, bool last) {
+  if (v < 20) return kUnits[v];
+  const unsigned tens = v / 10, ones = v % 10;
+  if (tens == 7 || tens == 9) {
+    const std::string head = tens == 7 ? "soixante" : "quatre-vingt";
+    const unsigned rest = 10 + ones;
+    return head + (tens == 7 && ones == 1 ? " et " : "-") + kUnits[rest];
+  }
+  if (tens == 8) return ones == 0 ? (last ? "quatre-vingts" : "quatre-vingt") : "quatre-vingt-" + std::string(kUnits[ones]);
+  if (ones == 0) return kTens[tens];
+  return std::string(kTens[tens]) + (ones == 1 ? " et " : "-") + kUnits[ones];
+}
+
+// 1 to 999; `last` when the group ends the number or precedes "millions" (not "mille").
+std::string group(unsigned v, bool last) {
+  const unsigned hundreds = v / 100, rest = v % 100;
+  std::string out;
+  if (hundreds) {
+    out = hundreds == 1 ? "cent" : std::string(kUnits[hundreds]) + " cent";
+    if (hundreds > 1 && rest == 0 && last) out += "s";
+  }
+  if (rest) out += (out.empty() ? "" : " ") + belowHundred(rest, last);
+  return out;
+}
+
+std::string ordinal(unsigned v) {
+  if (v == 1) return "premier";
+  std::string cardinal = group(v, false);
+  if (cardinal.size() >= 1 && cardinal.back() == 'e') cardinal.pop_back();
+  if (cardinal.size() >= 4 && cardinal.compare(cardinal.size() - 4, 4, "cinq") == 0) return cardinal + "uième";
+  if (cardinal.size() >= 4 && cardinal.compare(cardinal.size() - 4, 4, "neuf") == 0) return cardinal.substr(0, cardinal.size() - 1) + "vième";
+  return cardinal + "ième";
+}
+
+}  // namespace
+
+Language french() {
+  Language l;
+  l.code = "fr";
+  l.numbering.widths = {3, 3, 3, 3, 3};
+  l.numbering.zero = "zéro";
+  l.numbering.block = [](unsigned v, std::size_t index, const Above& above) {
+    const std::string join = above.any ? " " : "";
+    static const char* const kOne[] = {"", "", "million", "milliard", "billion"};
+    static const char* const kMany[] = {"", "", "millions", "milliards", "billions"};
+    if (index == 0) return join + group(v, true);
+    if (index == 1) return join + (v == 1 ? std::string("mille") : group(v, false) + " mille");
+    return join + (v == 1 ? std::string("un ") + kOne[index] : group(v, true) + " " + kMany[index]);
+  };
+  l.scaleWords = {"million", "millions", "milliard", "milliards", "billion", "billions"};
+  l.ofWord = "de";
+  l.minus = "moins";
+  l.groupMarks = {"\xE2\x80\xAF", "\xC2\xA0", " ", "."};
+  l.decimalMarks = ",";
+  l.decimalWord = "virgule";
+  l.fractionAsNumber = true;
+  l.digitNames = {"zéro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"};
+  l.ordinals = [](unsigned v) {
+    const std::string n = std::to_string(v);
+    std::vector<std::pair<std::string, std::string>> forms;
+    if (v == 1) {
+      for (const char* mark : {"er", "ᵉʳ"}) forms.emplace_back(n + mark, "premier");
+      for (const char* mark : {"re", "ère"}) forms.emplace_back(n + mark, "première");
+      return forms;
+    }
+    for (const char* mark : {"e", "ème", "ᵉ"}) forms.emplace_back(n + mark, ordinal(v));
+    return forms;
+  };
+  l.currencies = {{{"€", "EUR"}, "euro", "euros", "centime", "centimes"},
+                  {{"$", "USD", "US$"}, "dollar", "dollars", "cent", "cents"},
+                  {{"£", "GBP"}, "livre", "livres", "penny", "pence"},
+                  {{"CHF"}, "franc", "francs", "centime", "centimes"}};
+  l.moneyJoin = "et";
+  l.units = {{{"km"}, "kilomètre", "kilomètres"},      {{"m"}, "mètre", "mètres"},
+             {{"cm"}, "centimètre", "centimètres"},    {{"mm"}, "millimètre", "millimètres"},
+             {{"kg"}, "kilogramme", "kilogrammes"},    {{"g"}, "gramme", "grammes"},
+             {{"mg"}, "milligramme", "milligrammes"},  {{"l", "L"}, "litre", "litres"},
+             {{"ml", "mL"}, "millilitre", "millilitres"}, {{"km/h"}, "kilomètre par heure", "kilomètres par heure"},
+             {{"min"}, "minute", "minutes"},           {{"s"}, "seconde", "secondes"},
+             {{"°C"}, "degré Celsius", "degrés Celsius"}, {{"%"}, "pour cent", "pour cent"},
+             {{"m²", "m2"}, "mètre carré", "mètres carrés"}, {{"ha"}, "hectare", "hectares"},
+             {{"t"}, "tonne", "tonnes"},               {{"Go"}, "gigaoctet", "gigaoctets"},
+             {{"Mo"}, "mégaoctet", "mégaoctets"},      {{"kWh"}, "kilowattheure", "kilowattheures"}};
+  l.day = [](unsigned d) { return d == 1 ? std::string("premier") : group(d, true); };
+  l.months = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août", "septembre", "octobre", "novembre", "décembre"};
+  for (const auto& m : l.months) l.monthSigns.push_back({m});
+  l.year = [spell = l.numbering](unsigned y) { return lang::spell(spell, y); };
+  l.dateMarks = "/.-";
+  l.dayMonthJoin = " ";
+  l.monthYearJoin = " ";
+  l.hours = [](unsigned h, bool) {
+    if (h == 0) return std::string("zéro heure");
+    return (h == 1 ? std::string("une") : h == 21 ? std::string("vingt et une") : group(h, true)) + (h == 1 ? " heure" : " heures");
+  };
+  l.minutes = [](unsigned m) { return group(m, true); };
+  l.hourSigns = {"h", "H"};
+  return l;
+}
+
+}  // namespace textnorm::grammars::lang

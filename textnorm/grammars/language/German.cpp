@@ -1,0 +1,92 @@
+#include "textnorm/grammars/language/Languages.h"
+
+namespace textnorm::grammars::lang {
+namespace {
+
+const char* const kUnits[] = {"", "eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun", "zehn",
+                              "elf", "zwölf", "dreizehn", "vierzehn", "fünfzehn", "sechzehn", "siebzehn", "achtzehn", "neunzehn"};
+const char* const kTens[] = {"", "", "zwanzig", "dreißig", "vierzig", "fünfzig", "sechzig", "siebzig", "achtzig", "neunzig"};
+
+// 1 to 99; a final one is "eins" only where the number ends, "ein" before a scale word.
+std::string belowHundred(unsigned v, bool last) {
+  if (v == 1) return last ? "eins" : "ein";
+  if (v < 20) return kUnits[v];
+  const unsigned ones = v % 10;
+  if (ones == 0) return kTens[v / 10];
+  return std::string(ones == 1 ? "ein" : kUnits[ones]) + "und" + kTens[v / 10];
+}
+
+std::string group(unsigned v, bool last) {
+  const unsigned hundreds = v / 100, rest = v % 100;
+  std::string out;
+  if (hundreds) out = std::string(hundreds == 1 ? "ein" : kUnits[hundreds]) + "hundert";
+  if (rest) out += belowHundred(rest, last);
+  return out;
+}
+
+std::string ordinal(unsigned v) {
+  static const char* const kIrregular[] = {"", "erste", "zweite", "dritte", "vierte", "fünfte", "sechste", "siebte", "achte"};
+  if (v <= 8) return kIrregular[v];
+  std::string cardinal = group(v, true);
+  if (cardinal.size() >= 4 && cardinal.compare(cardinal.size() - 4, 4, "eins") == 0) cardinal.erase(cardinal.size() - 1);
+  return cardinal + (v < 20 ? "te" : "ste");
+}
+
+}  // namespace
+
+Language german() {
+  Language l;
+  l.code = "de";
+  l.numbering.widths = {3, 3, 3, 3, 3};
+  l.numbering.zero = "null";
+  // Below a million the number is one word; "Million" and the larger scales stand apart.
+  l.numbering.block = [](unsigned v, std::size_t index, const Above& above) {
+    const std::string join = !above.any || above.index == 1 ? "" : " ";
+    static const char* const kOne[] = {"", "", "eine Million", "eine Milliarde", "eine Billion"};
+    static const char* const kMany[] = {"", "", " Millionen", " Milliarden", " Billionen"};
+    if (index == 0) return join + group(v, true);
+    if (index == 1) return join + group(v, false) + "tausend";
+    return join + (v == 1 ? std::string(kOne[index]) : group(v, false) + kMany[index]);
+  };
+  l.one = "ein";
+  l.minus = "minus";
+  l.groupMarks = {".", "\xE2\x80\xAF"};
+  l.decimalMarks = ",";
+  l.decimalWord = "Komma";
+  l.digitNames = {"null", "eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun"};
+  // "3." is mostly the end of a sentence: ordinals are read inside dates only.
+  l.currencies = {{{"€", "EUR"}, "Euro", "Euro", "Cent", "Cent"},
+                  {{"$", "USD", "US$"}, "Dollar", "Dollar", "Cent", "Cent"},
+                  {{"£", "GBP"}, "Pfund", "Pfund", "Penny", "Pence"},
+                  {{"CHF", "Fr."}, "Franken", "Franken", "Rappen", "Rappen"}};
+  l.moneyJoin = "und";
+  l.units = {{{"km"}, "Kilometer", "Kilometer"},      {{"m"}, "Meter", "Meter"},
+             {{"cm"}, "Zentimeter", "Zentimeter"},    {{"mm"}, "Millimeter", "Millimeter"},
+             {{"kg"}, "Kilogramm", "Kilogramm"},      {{"g"}, "Gramm", "Gramm"},
+             {{"mg"}, "Milligramm", "Milligramm"},    {{"l"}, "Liter", "Liter"},
+             {{"ml"}, "Milliliter", "Milliliter"},    {{"km/h"}, "Kilometer pro Stunde", "Kilometer pro Stunde"},
+             {{"h", "Std."}, "Stunde", "Stunden"},    {{"min", "Min."}, "Minute", "Minuten"},
+             {{"s", "Sek."}, "Sekunde", "Sekunden"},  {{"°C"}, "Grad Celsius", "Grad Celsius"},
+             {{"%"}, "Prozent", "Prozent"},           {{"m²", "qm"}, "Quadratmeter", "Quadratmeter"},
+             {{"ha"}, "Hektar", "Hektar"},            {{"t"}, "Tonne", "Tonnen"},
+             {{"GB"}, "Gigabyte", "Gigabyte"},        {{"kWh"}, "Kilowattstunde", "Kilowattstunden"}};
+  // Dates mostly follow "am", "vom", "zum", "bis zum": the dative "dritten".
+  l.day = [](unsigned d) { return ordinal(d) + "n"; };
+  l.months = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November", "Dezember"};
+  for (const auto& m : l.months) l.monthSigns.push_back({m});
+  l.monthSigns[0].push_back("Jänner");
+  l.year = [spell = l.numbering](unsigned y) {
+    // 1100 to 1999 in hundreds: "neunzehnhundertneunundneunzig".
+    if (y >= 1100 && y < 2000) return group(y / 100, false) + "hundert" + (y % 100 ? belowHundred(y % 100, true) : "");
+    return lang::spell(spell, y);
+  };
+  l.dateMarks = ".";
+  l.dayMonthJoin = " ";
+  l.monthYearJoin = " ";
+  l.hours = [](unsigned h, bool) { return (h == 1 ? std::string("ein") : group(h, true)) + " Uhr"; };
+  l.minutes = [](unsigned m) { return group(m, true); };
+  l.hourSigns = {"Uhr"};
+  return l;
+}
+
+}  // namespace textnorm::grammars::lang

@@ -1,0 +1,93 @@
+#include "textnorm/grammars/language/Languages.h"
+
+namespace textnorm::grammars::lang {
+namespace {
+
+// 0 to 99, the first written form of each.
+const char* const kWords[] = {
+    "शून्य", "एक", "दो", "तीन", "चार", "पाँच", "छह", "सात", "आठ", "नौ",
+    "दस", "ग्यारह", "बारह", "तेरह", "चौदह", "पंदरह", "सोलह", "सत्रह", "अठारह", "उन्नीस",
+    "बीस", "इक्कीस", "बाईस", "तेईस", "चौबीस", "पच्चीस", "छब्बीस", "सत्ताईस", "अट्ठाईस", "उनतीस",
+    "तीस", "इकतीस", "बत्तीस", "तैंतीस", "चौंतीस", "पैंतीस", "छतीस", "सैंतीस", "अड़तीस", "उनतालीस",
+    "चालीस", "इकतालीस", "बयालीस", "तैंतालीस", "चौवालीस", "पैंतालीस", "छियालीस", "सैंतालीस", "अड़तालीस", "उनचास",
+    "पचास", "इक्यावन", "बावन", "तिरपन", "चौवन", "पचपन", "छप्पन", "सत्तावन", "अट्ठावन", "उनसठ",
+    "साठ", "इकसठ", "बासठ", "तिरसठ", "चौंसठ", "पैंसठ", "छियासठ", "सरसठ", "अड़सठ", "उनहत्तर",
+    "सत्तर", "इकहत्तर", "बहत्तर", "तिहत्तर", "चौहत्तर", "पिछत्तर", "छिहत्तर", "सतत्तर", "अठत्तर", "उनासी",
+    "अस्सी", "इक्यासी", "बयासी", "तिरासी", "चौरासी", "पचासी", "छियासी", "सत्तासी", "अठासी", "नवासी",
+    "नब्बे", "इक्यानबे", "बानवे", "तिरानवे", "चौरानवे", "पिचानवे", "छियानवे", "सत्तानवे", "अट्ठानवे", "निन्यानवे"};
+
+// The units of the Indian grouping: hundreds inside the lowest block, then thousands, lakhs,
+// crores, arabs and kharabs of two digits each.
+const char* const kScales[] = {"", "हज़ार", "लाख", "करोड़", "अरब", "खरब"};
+
+std::string lowest(unsigned v) {
+  if (v < 100) return kWords[v];
+  return std::string(kWords[v / 100]) + " सौ" + (v % 100 ? std::string(" ") + kWords[v % 100] : "");
+}
+
+std::string ordinal(unsigned v) {
+  static const char* const kIrregular[] = {"", "पहला", "दूसरा", "तीसरा", "चौथा", "पाँचवाँ", "छठा"};
+  if (v <= 6) return kIrregular[v];
+  return lowest(v) + "वाँ";
+}
+
+}  // namespace
+
+Language hindi() {
+  Language l;
+  l.code = "hi";
+  l.numbering.widths = {3, 2, 2, 2, 2, 2};
+  l.numbering.zero = kWords[0];
+  l.numbering.block = [](unsigned v, std::size_t index, const Above& above) {
+    return std::string(above.any ? " " : "") + (index == 0 ? lowest(v) : std::string(kWords[v]) + " " + kScales[index]);
+  };
+  l.minus = "ऋण";
+  l.marks.push_back("।");
+  l.tightMarks = {"।"};
+  l.groupMarks = {","};
+  l.indianGrouping = true;
+  l.devanagariDigits = true;
+  l.decimalMarks = ".";
+  l.decimalWord = "दशमलव";
+  for (unsigned d = 0; d < 10; ++d) l.digitNames.emplace_back(kWords[d]);
+  l.ordinals = [](unsigned v) {
+    const std::string n = std::to_string(v);
+    std::vector<std::pair<std::string, std::string>> forms;
+    static const char* const kMarks[] = {"", "ला", "रा", "रा", "था", "वाँ", "ठा"};
+    forms.emplace_back(n + (v <= 6 ? kMarks[v] : "वाँ"), ordinal(v));
+    if (v >= 5 && v != 6) forms.emplace_back(n + "वां", ordinal(v));
+    return forms;
+  };
+  l.currencies = {{{"₹", "रु.", "Rs.", "Rs", "INR"}, "रुपया", "रुपये", "पैसा", "पैसे"},
+                  {{"$", "USD"}, "डॉलर", "डॉलर", "सेंट", "सेंट"},
+                  {{"€", "EUR"}, "यूरो", "यूरो", "सेंट", "सेंट"},
+                  {{"£", "GBP"}, "पाउंड", "पाउंड", "पेंस", "पेंस"}};
+  l.moneyJoin = "और";
+  l.units = {{{"km", "कि.मी."}, "किलोमीटर", "किलोमीटर"}, {{"m"}, "मीटर", "मीटर"},
+             {{"cm", "सेमी"}, "सेंटीमीटर", "सेंटीमीटर"}, {{"mm"}, "मिलीमीटर", "मिलीमीटर"},
+             {{"kg", "किलो"}, "किलोग्राम", "किलोग्राम"}, {{"g"}, "ग्राम", "ग्राम"},
+             {{"mg"}, "मिलीग्राम", "मिलीग्राम"},     {{"l", "L"}, "लीटर", "लीटर"},
+             {{"ml"}, "मिलीलीटर", "मिलीलीटर"},       {{"km/h"}, "किलोमीटर प्रति घंटा", "किलोमीटर प्रति घंटा"},
+             {{"h"}, "घंटा", "घंटे"},                {{"min"}, "मिनट", "मिनट"},
+             {{"s"}, "सेकंड", "सेकंड"},              {{"°C"}, "डिग्री सेल्सियस", "डिग्री सेल्सियस"},
+             {{"%"}, "प्रतिशत", "प्रतिशत"},           {{"m²"}, "वर्ग मीटर", "वर्ग मीटर"},
+             {{"ha"}, "हेक्टेयर", "हेक्टेयर"},        {{"t"}, "टन", "टन"},
+             {{"GB"}, "गीगाबाइट", "गीगाबाइट"},        {{"kWh"}, "किलोवाट घंटा", "किलोवाट घंटे"}};
+  l.day = [](unsigned d) { return std::string(kWords[d]); };
+  l.months = {"जनवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर", "अक्टूबर", "नवंबर", "दिसंबर"};
+  for (const auto& m : l.months) l.monthSigns.push_back({m});
+  // 1100 to 1999 in hundreds: "उन्नीस सौ सैंतालीस".
+  l.year = [spell = l.numbering](unsigned y) {
+    if (y >= 1100 && y < 2000) return std::string(kWords[y / 100]) + " सौ" + (y % 100 ? std::string(" ") + kWords[y % 100] : "");
+    return lang::spell(spell, y);
+  };
+  l.dateMarks = "/-.";
+  l.dayMonthJoin = " ";
+  l.monthYearJoin = " ";
+  l.hours = [](unsigned h, bool alone) { return std::string(kWords[h]) + (alone ? " बजे" : " बजकर"); };
+  l.minutes = [](unsigned m) { return std::string(kWords[m]) + " मिनट"; };
+  l.hourSigns = {"बजे"};
+  return l;
+}
+
+}  // namespace textnorm::grammars::lang

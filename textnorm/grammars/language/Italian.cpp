@@ -1,0 +1,116 @@
+#include "textnorm/grammars/language/Languages.h"
+
+namespace textnorm::grammars::lang {
+namespace {
+
+const char* const kUnits[] = {"", "uno", "due", "tre", "quattro", "cinque", "sei", "sette", "otto", "nove", "dieci",
+                              "undici", "dodici", "tredici", "quattordici", "quindici", "sedici", "diciassette",
+                              "diciotto", "diciannove"};
+const char* const kTens[] = {"", "", "venti", "trenta", "quaranta", "cinquanta", "sessanta", "settanta", "ottanta", "novanta"};
+
+// 1 to 99: the tens lose their vowel before "uno" and "otto".
+std::string belowHundred(unsigned v) {
+  if (v < 20) return kUnits[v];
+  std::string tens = kTens[v / 10];
+  const unsigned ones = v % 10;
+  if (ones == 1 || ones == 8) tens.pop_back();
+  return tens + kUnits[ones];
+}
+
+// 1 to 999, written as one word.
+std::string group(unsigned v) {
+  const unsigned hundreds = v / 100, rest = v % 100;
+  std::string out;
+  if (hundreds) out = (hundreds == 1 ? "" : std::string(kUnits[hundreds])) + "cento";
+  if (rest) out += belowHundred(rest);
+  return out;
+}
+
+// A "tre" that ends a longer number is written with its accent.
+std::string lastGroup(unsigned v, bool alone) {
+  std::string out = group(v);
+  if (v % 10 == 3 && v % 100 != 13 && !(alone && v == 3)) out.replace(out.size() - 3, 3, "tré");
+  return out;
+}
+
+const char* const kOrdinals[] = {"", "primo", "secondo", "terzo", "quarto", "quinto", "sesto", "settimo", "ottavo", "nono", "decimo"};
+
+std::string ordinal(unsigned v, bool feminine) {
+  std::string out;
+  if (v <= 10) {
+    out = kOrdinals[v];
+  } else {
+    out = group(v);
+    if (v % 10 == 3 && v % 100 != 13) out += "esimo";
+    else if (v % 10 == 6 && v % 100 != 16) out += "esimo";
+    else out = out.substr(0, out.size() - 1) + "esimo";
+  }
+  if (feminine) out.back() = 'a';
+  return out;
+}
+
+}  // namespace
+
+Language italian() {
+  Language l;
+  l.code = "it";
+  l.numbering.widths = {3, 3, 3, 3, 3};
+  l.numbering.zero = "zero";
+  // Thousands join what follows into one word ("duemilaventuno") unless they are a hundred or
+  // more ("centomila cento"); every larger scale stands apart.
+  l.numbering.kind = [](unsigned v, std::size_t index) { return index == 1 && v >= 100 ? 1 : 0; };
+  l.numbering.kinds = 2;
+  l.numbering.block = [](unsigned v, std::size_t index, const Above& above) {
+    const bool glued = above.any && above.index == 1 && above.kind == 0;
+    const std::string join = !above.any || glued ? "" : " ";
+    static const char* const kOne[] = {"", "", "milione", "miliardo", "bilione"};
+    static const char* const kMany[] = {"", "", "milioni", "miliardi", "bilioni"};
+    if (index == 0) return join + lastGroup(v, !above.any);
+    if (index == 1) return join + (v == 1 ? std::string("mille") : group(v) + "mila");
+    return join + (v == 1 ? std::string("un ") + kOne[index] : group(v) + " " + kMany[index]);
+  };
+  l.one = "un";
+  l.scaleWords = {"milione", "milioni", "miliardo", "miliardi", "bilione", "bilioni"};
+  l.ofWord = "di";
+  l.minus = "meno";
+  l.groupMarks = {"."};
+  l.decimalMarks = ",";
+  l.decimalWord = "virgola";
+  l.fractionAsNumber = false;
+  l.digitNames = {"zero", "uno", "due", "tre", "quattro", "cinque", "sei", "sette", "otto", "nove"};
+  l.ordinals = [](unsigned v) {
+    const std::string n = std::to_string(v);
+    std::vector<std::pair<std::string, std::string>> forms;
+    for (const char* mark : {"º", "°", ".º"}) forms.emplace_back(n + mark, ordinal(v, false));
+    for (const char* mark : {"ª", ".ª"}) forms.emplace_back(n + mark, ordinal(v, true));
+    return forms;
+  };
+  l.currencies = {{{"€", "EUR"}, "euro", "euro", "centesimo", "centesimi"},
+                  {{"$", "USD", "US$"}, "dollaro", "dollari", "centesimo", "centesimi"},
+                  {{"£", "GBP"}, "sterlina", "sterline", "penny", "pence"},
+                  {{"CHF"}, "franco", "franchi", "centesimo", "centesimi"}};
+  l.moneyJoin = "e";
+  l.units = {{{"km"}, "chilometro", "chilometri"},     {{"m"}, "metro", "metri"},
+             {{"cm"}, "centimetro", "centimetri"},     {{"mm"}, "millimetro", "millimetri"},
+             {{"kg"}, "chilogrammo", "chilogrammi"},   {{"g"}, "grammo", "grammi"},
+             {{"mg"}, "milligrammo", "milligrammi"},   {{"l"}, "litro", "litri"},
+             {{"ml"}, "millilitro", "millilitri"},     {{"km/h"}, "chilometro orario", "chilometri orari"},
+             {{"h"}, "ora", "ore"},                    {{"min"}, "minuto", "minuti"},
+             {{"s"}, "secondo", "secondi"},            {{"°C"}, "grado Celsius", "gradi Celsius"},
+             {{"%"}, "per cento", "per cento"},        {{"m²", "m2"}, "metro quadrato", "metri quadrati"},
+             {{"ha"}, "ettaro", "ettari"},             {{"t"}, "tonnellata", "tonnellate"},
+             {{"GB"}, "gigabyte", "gigabyte"},         {{"kWh"}, "chilowattora", "chilowattora"}};
+  l.day = [](unsigned d) { return d == 1 ? std::string("primo") : lastGroup(d, true); };
+  l.months = {"gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre", "ottobre", "novembre", "dicembre"};
+  for (const auto& m : l.months) l.monthSigns.push_back({m});
+  l.year = [spell = l.numbering](unsigned y) { return lang::spell(spell, y); };
+  l.dateMarks = "/.-";
+  l.dayMonthJoin = " ";
+  l.monthYearJoin = " ";
+  // "alle 10:30": the article is the writer's.
+  l.hours = [](unsigned h, bool) { return h == 0 ? std::string("zero") : h == 1 ? std::string("una") : lastGroup(h, true); };
+  l.minutes = [](unsigned m) { return "e " + lastGroup(m, true); };
+  return l;
+}
+
+}  // namespace textnorm::grammars::lang

@@ -1,0 +1,85 @@
+#pragma once
+// What the finite-state grammars of one language need to know of it: how it says numbers, signs,
+// decimals, ordinals, money, measures, dates and times, and how its written text marks them. The
+// grammars themselves (LanguageGrammars) are the same for every language.
+#include "textnorm/grammars/language/NumberBlocks.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace textnorm::grammars::lang {
+
+struct Currency {
+  std::vector<std::string> signs;  // "€", "EUR"...: before or after the amount
+  std::string majorOne, majorOther, minorOne, minorOther;
+};
+
+struct Unit {
+  std::vector<std::string> signs;  // "km", "%"...
+  std::string one, other;
+  bool before = false;  // said before the number ("百分之五十")
+};
+
+struct Language {
+  std::string code;
+  Numbering numbering;
+  // Japanese and Chinese: no white space between pieces; every character no class takes is a
+  // name token of its own, and the spoken pieces are joined without a separator.
+  bool compact = false;
+  std::string negative = "true";  // the value of the "negative" field
+  std::string minus;              // how the sign is said
+  std::vector<std::string> groupMarks;  // thousands separators of written numbers
+  bool indianGrouping = false;          // 12,34,567 beside 1,234,567
+  bool devanagariDigits = false;        // ०१२... beside 012...
+  std::string decimalMarks;             // the bytes that mark a decimal
+  std::string decimalWord;              // said between the two parts
+  bool fractionAsNumber = false;        // the digits after the mark as one number, else one by one
+  std::vector<std::string> digitNames;  // what the digits 0 to 9 are called one by one
+  std::string one;                      // 1 before a noun ("un euro", "ein Euro"); empty: as counted
+  // Marks that may stand after a number as tokens of their own.
+  std::vector<std::string> marks{",", ".", "!", "?", ";", ":"};
+  // Marks of the language's own script that the post-process joins to the word before them.
+  std::vector<std::string> tightMarks;
+  // "un million de dollars": the word put between an amount that ends in a scale word and its
+  // currency or unit.
+  std::vector<std::string> scaleWords;
+  std::string ofWord;
+
+  // Written ordinals of v (1 to 100) and how each is said.
+  std::function<std::vector<std::pair<std::string, std::string>>(unsigned v)> ordinals;
+
+  std::vector<Currency> currencies;
+  std::string moneyJoin;  // between the major and the minor amount ("und", "con"...)
+  bool decimalMoney = false;  // the amount said as a decimal before one currency word (ja, zh)
+  std::string currencyKey = "currency_maj";
+
+  std::vector<Unit> units;
+
+  // Dates: day, month and year said; months by number 1 to 12.
+  std::function<std::string(unsigned day)> day;
+  std::array<std::string, 12> months;
+  std::vector<std::vector<std::string>> monthSigns;  // written names of each month (any case)
+  std::function<std::string(unsigned year)> year;
+  std::string dateMarks;            // between the numbers of a numeric date
+  bool yearFirst = false;           // 2024年3月5日 / 2024-03-05
+  std::string dayMonthJoin, monthYearJoin;  // said between the parts of a date
+  std::string yearSign, monthSign, daySign; // 年, 月, 日 in the written and the spoken date
+  // Weekdays written in brackets after a date ("(火)") and how each is said.
+  std::vector<std::pair<std::string, std::string>> weekdays;
+
+  // Times: hours 0 to 24 and minutes 1 to 59 said.
+  std::function<std::string(unsigned hours, bool alone)> hours;
+  std::function<std::string(unsigned minutes)> minutes;
+  std::vector<std::string> hourSigns;  // "h", "Uhr", "時"...: written after the hours
+};
+
+// The classify and verbalize grammars of the language.
+Fst classify(const Language& language);
+Fst verbalize(const Language& language);
+// The post-process grammar: a space before one of the tight marks goes.
+Fst postprocess(const Language& language);
+
+}  // namespace textnorm::grammars::lang

@@ -1,0 +1,413 @@
+// The classify and verbalize grammars of a language described by a Language value. Every class
+// reading weighs one unit less per byte it reads, so that the reading that takes in the most of
+// the text wins ("5 km" as one measure rather than a number and a word), and a little more per
+// token, so that of two readings of the same bytes the one with fewer tokens wins.
+#include "textnorm/grammars/language/Language.h"
+
+#include "textnorm/grammars/builder/TokenParts.h"
+
+#include <string>
+#include <vector>
+
+namespace textnorm::grammars::lang {
+namespace {
+
+constexpr float kPerByte = -1.0f;
+constexpr float kPerToken = 0.1f;
+// Among readings of the same bytes: a date or a time before money, money before a measure.
+constexpr float kDatePreference = -0.03f;
+constexpr float kMoneyPreference = -0.02f;
+constexpr float kMeasurePreference = -0.01f;
+// The plural reading of a unit or currency gives way to the singular one for exactly 1.
+constexpr float kPluralWeight = 0.001f;
+
+std::string padded(unsigned value, std::size_t width) {
+  std::string text = std::to_string(value);
+  return std::string(width > text.size() ? width - text.size() : 0, '0') + text;
+}
+
+std::string range(unsigned char first, unsigned char last) {
+  std::string out;
+  for (unsigned b = first; b <= last; ++b) out.push_back(static_cast<char>(b));
+  return out;
+}
+
+// One UTF-8 character.
+Fst character() {
+  const Fst tail = byte_of(range(0x80, 0xBF));
+  return unite({byte_of(range(0x01, 0x7F)), sequence({byte_of(range(0xC2, 0xDF)), tail}),
+                sequence({byte_of(range(0xE0, 0xEF)), tail, tail}), sequence({byte_of(range(0xF0, 0xF4)), tail, tail, tail})});
+}
+
+Fst digitsFrom(char first) { return byte_of(range(static_cast<unsigned char>(first), '9')); }
+
+Fst repeat(const Fst& fst, unsigned times) {
+  std::vector<Fst> parts(times, fst);
+  return chain(parts);
+}
+
+Fst upTo(const Fst& fst, unsigned times) {
+  Fst out = bytes("");
+  for (unsigned i = 1; i <= times; ++i) out = unite({out, repeat(fst, i)});
+  return out;
+}
+
+class Grammars {
+ public:
+  explicit Grammars(const Language& language)
+      : l_(language), sep_(language.compact ? "" : " ") {
+    maxDigits_ = static_cast<unsigned>(std::to_string(limit(l_.numbering)).size() - 1);
+  }
+
+  Fst classify() const {
+    const std::vector<Fst> readings{optimize(cardinal()), optimize(decimal()), ordinal(),
+                                    weighted(optimize(money()), kMoneyPreference),
+                                    weighted(optimize(measure()), kMeasurePreference),
+                                    weighted(optimize(date()), kDatePreference), weighted(time(), kDatePreference)};
+    const Fst classes = weighted(weighted_per_byte(unite(readings), kPerByte), kPerToken);
+    if (l_.compact) {
+      const Fst name = sequence({insert("tokens { name: \""), character(), insert("\" } ")});
+      return optimize(star(unite({classes, name})));
+    }
+    std::vector<Fst> each;
+    for (const auto& mark : l_.marks) each.push_back(bytes(mark));
+    const Fst marks = star(chain({insert("tokens { name: \""), unite(each), insert("\" } ")}));
+    return classify_pieces(unite({name_token(), sequence({classes, marks})}));
+  }
+
+  Fst verbalize() const {
+    const Fst space = insert(sep_);
+    const Fst flag = optional(read_syntax("preserve_order: true"));
+    const Fst sign = optional(sequence({read_syntax("negative: \"" + l_.negative + "\""), insert(l_.minus + sep_)}));
+    const Fst cardinalBody = chain({sign, readField("integer")});
+    const Fst decimalBody = chain({sign, readField("integer_part"), insert(sep_ + l_.decimalWord + sep_), readField("fractional_part")});
+    std::vector<Fst> tokens{name_verbalizer(), wrapper("cardinal", cardinalBody), wrapper("ordinal", readField("integer")),
+                            wrapper("decimal", sequence({decimalBody, flag}))};
+    if (l_.decimalMoney) {
+      const Fst fraction = optional(sequence({insert(l_.decimalWord), readField("fractional_part")}));
+      tokens.push_back(wrapper("money", chain({readField("integer_part"), fraction, readField(l_.currencyKey), flag})));
+    } else {
+      const Fst major = chain({readField("integer_part"), space, readField("currency_maj")});
+      const Fst minor = chain({readField("fractional_part"), space, readField("currency_min")});
+      const Fst join = l_.moneyJoin.empty() ? space : insert(sep_ + l_.moneyJoin + sep_);
+      tokens.push_back(wrapper("money", chain({unite({major, minor, chain({major, join, minor})}), flag})));
+    }
+    const Fst amount = unite({chain({read_syntax("cardinal {"), cardinalBody, read_syntax("}")}),
+                              chain({read_syntax("decimal {"), decimalBody, read_syntax("}")})});
+    tokens.push_back(wrapper("measure", unite({chain({amount, space, readField("units"), flag}),
+                                               chain({readField("units"), amount, flag})})));
+    if (l_.yearFirst) {
+      const Fst day = chain({readField("day"), optional(readField("weekday"))});
+      tokens.push_back(wrapper("date", chain({unite({chain({readField("year"), readField("month"), optional(day)}),
+                                                      chain({readField("month"), day})}),
+                                               flag})));
+    } else {
+      const Fst dayMonth = chain({readField("day"), insert(l_.dayMonthJoin), readField("month")});
+      tokens.push_back(wrapper("date", chain({dayMonth, optional(sequence({insert(l_.monthYearJoin), readField("year")})), flag})));
+    }
+    tokens.push_back(wrapper("time", chain({readField("hours"), optional(sequence({space, readField("minutes")})), flag})));
+    return optimize(unite(tokens));
+  }
+
+ private:
+  // Reading back: a field's value, and the token around the fields.
+  static Fst readField(const std::string& key) {
+    return chain({read_syntax(key + ": \""), plus(byte_except("\"")), read_syntax("\"")});
+  }
+  static Fst wrapper(const std::string& name, const Fst& body) {
+    return chain({read_syntax("tokens { " + name + " {"), body, read_syntax("} }"), remove(star(white_space()))});
+  }
+
+  // A blank inside a reading of several pieces; none between the pieces of a compact language.
+  Fst blank() const { return l_.compact ? bytes("") : optional(remove(" ")); }
+
+  // Written whole numbers to their plain digits: without leading zeros, grouped or not.
+  Fst writtenDigits() const {
+    const Fst digit = anyDigit();
+    const Fst lead = sequence({digitsFrom('1'), upTo(digit, maxDigits_ - 1)});
+    std::vector<Fst> forms{lead};
+    for (const auto& mark : l_.groupMarks) {
+      const Fst gap = remove(mark);
+      forms.push_back(chain({digitsFrom('1'), upTo(digit, 2), plus(sequence({gap, repeat(digit, 3)}))}));
+      if (l_.indianGrouping) {
+        forms.push_back(chain({digitsFrom('1'), upTo(digit, 1), plus(sequence({gap, repeat(digit, 2)})), gap, repeat(digit, 3)}));
+      }
+    }
+    return unite(forms);
+  }
+
+  // Devanagari digits read as the ASCII ones.
+  Fst asciiDigits() const {
+    Pairs digits;
+    for (unsigned d = 0; d < 10; ++d) {
+      digits.emplace_back(std::to_string(d), std::to_string(d));
+      if (l_.devanagariDigits) digits.emplace_back(std::string("\xE0\xA5") + static_cast<char>(0xA6 + d), std::to_string(d));
+    }
+    return mapOf(digits);
+  }
+
+  // Any written digits, as ASCII digits (the marks between groups kept).
+  Fst readDigits(const Fst& asciiForm) const {
+    if (!l_.devanagariDigits) return asciiForm;
+    Pairs marks;
+    for (const auto& mark : l_.groupMarks) marks.emplace_back(mark, mark);
+    for (const char c : l_.decimalMarks) marks.emplace_back(std::string(1, c), std::string(1, c));
+    return compose(star(unite({asciiDigits(), mapOf(marks)})), asciiForm);
+  }
+
+  // Plain digits without leading zeros to their words, built on first use.
+  const Fst& number() const {
+    if (number_.NumStates() == 0) number_ = numberGrammar(l_.numbering);
+    return number_;
+  }
+
+  const Fst& wholeNumber() const {
+    if (wholeNumber_.NumStates() == 0) {
+      wholeNumber_ = optimize(readDigits(unite({compose(writtenDigits(), number()), cross("0", l_.numbering.zero)})));
+    }
+    return wholeNumber_;
+  }
+
+  Fst spelledDigits() const {
+    Pairs digits;
+    for (unsigned d = 0; d < 10; ++d) digits.emplace_back(std::to_string(d), l_.digitNames[d]);
+    const Fst one = mapOf(digits);
+    return sequence({one, star(sequence({insert(sep_), one}))});
+  }
+
+  Fst numberOf(unsigned from, unsigned to, const std::function<std::string(unsigned)>& say, bool zeroPadded) const {
+    Pairs pairs;
+    for (unsigned v = from; v <= to; ++v) {
+      pairs.emplace_back(std::to_string(v), say(v));
+      if (zeroPadded && v < 10) pairs.emplace_back(padded(v, 2), say(v));
+    }
+    return mapOf(pairs);
+  }
+
+  std::string spoken(unsigned v) const { return spell(l_.numbering, v); }
+  std::string oneBeforeNoun() const { return l_.one.empty() ? spoken(1) : l_.one; }
+
+  // An amount before a currency or unit: "un million" becomes "un million de".
+  Fst amountBeforeNoun() const {
+    if (l_.scaleWords.empty()) return wholeNumber();
+    std::vector<Fst> scales;
+    for (const auto& word : l_.scaleWords) scales.push_back(bytes(word));
+    const Fst any = star(byte_except(""));
+    const Fst withOf = weighted(sequence({any, bytes(" "), unite(scales), insert(" " + l_.ofWord)}), -0.001f);
+    return optimize(compose(wholeNumber(), unite({any, withOf})));
+  }
+
+  Fst negativeField() const { return insert("negative: \"" + l_.negative + "\" "); }
+  Fst minusSign() const { return remove(unite({bytes("-"), bytes("\xE2\x88\x92")})); }
+
+  Fst cardinal() const {
+    // Leading zeros and numbers too long to say are read digit by digit.
+    const Fst longDigits = unite({sequence({bytes("0"), plus(anyDigit())}),
+                                  sequence({repeat(anyDigit(), maxDigits_ + 1), star(anyDigit())})});
+    const Fst positive = unite({wholeNumber(), readDigits(compose(longDigits, spelledDigits()))});
+    return unite({token("cardinal", field("integer", positive)),
+                  token("cardinal", chain({minusSign(), negativeField(), field("integer", wholeNumber())}))});
+  }
+
+  Fst fractionDigits() const {
+    if (!l_.fractionAsNumber) return spelledDigits();
+    Pairs zero{{"0", l_.digitNames[0] + sep_}};
+    const Fst zeros = star(mapOf(zero));
+    return unite({sequence({zeros, compose(sequence({digitsFrom('1'), star(anyDigit())}), number())}),
+                  compose(plus(bytes("0")), spelledDigits())});
+  }
+
+  Fst decimalBody() const {
+    return chain({field("integer_part", wholeNumber()), remove(byte_of(l_.decimalMarks)),
+                  field("fractional_part", readDigits(fractionDigits()))});
+  }
+
+  Fst decimal() const {
+    return unite({token("decimal", decimalBody()), token("decimal", chain({minusSign(), negativeField(), decimalBody()}))});
+  }
+
+  Fst ordinal() const {
+    Pairs pairs;
+    for (unsigned v = 1; v <= 100 && l_.ordinals; ++v) {
+      for (const auto& form : l_.ordinals(v)) pairs.push_back(form);
+    }
+    if (pairs.empty()) return none();
+    return token("ordinal", field("integer", mapOf(pairs)));
+  }
+
+  Fst money() const {
+    std::vector<Fst> readings;
+    Pairs minors;
+    for (unsigned v = 1; v < 100; ++v) {
+      minors.emplace_back(padded(v, 2), spoken(v));
+      if (v % 10 == 0) minors.emplace_back(std::to_string(v / 10), spoken(v));
+    }
+    const Fst noMinor = optional(remove(sequence({byte_of(l_.decimalMarks), unite({bytes("0"), bytes("00")})})));
+    for (const auto& c : l_.currencies) {
+      Fst amount;
+      if (l_.decimalMoney) {
+        // 12.50 -> 十二 and 五: trailing zeros of the fraction are not said.
+        const Fst said = compose(sequence({star(anyDigit()), digitsFrom('1')}), spelledDigits());
+        const Fst fraction = chain({remove(byte_of(l_.decimalMarks)), field("fractional_part", sequence({said, remove(star(bytes("0")))}))});
+        amount = chain({field("integer_part", wholeNumber()), unite({noMinor, fraction}), insert(l_.currencyKey + ": \"" + c.majorOther + "\" ")});
+      } else {
+        const auto major = [&](const Fst& value, const std::string& name) {
+          return chain({field("integer_part", value), insert("currency_maj: \"" + name + "\" ")});
+        };
+        const auto minor = [&](const Fst& value, const std::string& name) {
+          return chain({remove(byte_of(l_.decimalMarks)), field("fractional_part", value), insert("currency_min: \"" + name + "\" ")});
+        };
+        const Fst majors = unite({major(cross("1", oneBeforeNoun()), c.majorOne), weighted(major(amountBeforeNoun(), c.majorOther), kPluralWeight)});
+        const Fst minorsRead = unite({minor(cross("01", oneBeforeNoun()), c.minorOne), weighted(minor(mapOf(minors), c.minorOther), kPluralWeight)});
+        amount = unite({sequence({majors, noMinor}), sequence({majors, minorsRead}), sequence({remove("0"), minorsRead})});
+      }
+      std::vector<Fst> signs;
+      for (const auto& s : c.signs) signs.push_back(remove(s));
+      const Fst sign = unite(signs);
+      readings.push_back(sequence({sign, blank(), amount}));
+      readings.push_back(sequence({amount, blank(), sign}));
+    }
+    if (readings.empty()) return none();
+    return token("money", sequence({unite(readings), insert("preserve_order: true ")}));
+  }
+
+  Fst measure() const {
+    Pairs one, other, before;
+    for (const auto& unit : l_.units) {
+      for (const auto& s : unit.signs) {
+        if (unit.before) {
+          before.emplace_back(s, "units: \"" + unit.one + "\" ");
+          continue;
+        }
+        one.emplace_back(s, "units: \"" + unit.one + "\" preserve_order: true ");
+        other.emplace_back(s, "units: \"" + unit.other + "\" preserve_order: true ");
+      }
+    }
+    if (one.empty()) return none();
+    const Fst cardinalOne = chain({insert("cardinal { "), field("integer", cross("1", oneBeforeNoun())), insert("} ")});
+    const Fst cardinalOther = chain({insert("cardinal { "), optional(sequence({minusSign(), negativeField()})),
+                                     field("integer", amountBeforeNoun()), insert("} ")});
+    const Fst decimalAmount = chain({insert("decimal { "), optional(sequence({minusSign(), negativeField()})), decimalBody(), insert("} ")});
+    std::vector<Fst> readings{sequence({cardinalOne, blank(), mapOf(one)}),
+                              weighted(sequence({unite({cardinalOther, decimalAmount}), blank(), mapOf(other)}), kPluralWeight)};
+    // A unit said before its number is written after it ("50%" -> "百分之五十"): the field goes
+    // first in the token, which keeps its order.
+    for (const auto& [sign, said] : before) {
+      readings.push_back(compose(sequence({unite({cardinalOther, decimalAmount}), remove(sign)}),
+                                 sequence({insert(said), star(byte_except("")), insert("preserve_order: true ")})));
+    }
+    return token("measure", unite(readings));
+  }
+
+  static Fst none() {
+    Fst nothing;
+    nothing.SetStart(nothing.AddState());
+    return nothing;
+  }
+
+  Fst monthName() const {
+    std::vector<Fst> names;
+    for (unsigned m = 0; m < 12 && m < l_.monthSigns.size(); ++m) {
+      for (const auto& s : l_.monthSigns[m]) names.push_back(cross(unite({bytes(s), anyCase(s)}), bytes(l_.months[m])));
+    }
+    return unite(names);
+  }
+
+  Fst date() const {
+    const Fst day = numberOf(1, 31, l_.day, true);
+    Pairs months;
+    for (unsigned m = 1; m <= 12; ++m) {
+      months.emplace_back(std::to_string(m), l_.months[m - 1]);
+      if (m < 10) months.emplace_back(padded(m, 2), l_.months[m - 1]);
+    }
+    Pairs years;
+    for (unsigned y = 1000; y <= 2999; ++y) years.emplace_back(std::to_string(y), l_.year(y));
+    const Fst month = mapOf(months);
+    const Fst year = mapOf(years);
+    const Fst flag = insert("preserve_order: true ");
+    if (l_.yearFirst) {
+      const auto sign = [](const std::string& s) { return bytes(s); };
+      const Fst y = field("year", sequence({year, sign(l_.yearSign)}));
+      const Fst m = field("month", sequence({month, sign(l_.monthSign)}));
+      const Fst d = chain({field("day", sequence({day, unite({sign(l_.daySign), cross("号", l_.daySign)})})), weekday()});
+      std::vector<Fst> dashed;
+      for (const char mark : l_.dateMarks) {
+        const std::string s(1, mark);
+        dashed.push_back(chain({field("year", sequence({year, insert(l_.yearSign)})), remove(s),
+                                field("month", sequence({month, insert(l_.monthSign)})), remove(s),
+                                field("day", sequence({day, insert(l_.daySign)}))}));
+      }
+      return token("date", sequence({unite({chain({y, m, optional(d)}), chain({m, d}), unite(dashed)}), flag}));
+    }
+    return wordedOrNumericDate(day, month, year, flag);
+  }
+
+  // "(火)" after a date: the weekday said after the day.
+  Fst weekday() const {
+    if (l_.weekdays.empty()) return bytes("");
+    Pairs days;
+    for (const auto& [written, said] : l_.weekdays) {
+      for (const auto& [open, close] : {std::pair<std::string, std::string>{"(", ")"}, {"（", "）"}}) {
+        days.emplace_back(open + written + close, "weekday: \"" + said + "\" ");
+      }
+    }
+    return optional(mapOf(days));
+  }
+
+  Fst wordedOrNumericDate(const Fst& day, const Fst& month, const Fst& year, const Fst& flag) const {
+    std::vector<Fst> numeric;
+    for (const char mark : l_.dateMarks) {
+      const std::string s(1, mark);
+      numeric.push_back(chain({field("day", day), remove(s), field("month", month), remove(s), field("year", year)}));
+    }
+    // "3 mars 2024", "3. März 2024", "3 de marzo de 2024".
+    const Fst joinWord = l_.dayMonthJoin == " " ? bytes("") : optional(sequence({remove(l_.dayMonthJoin.substr(1)), blank()}));
+    const Fst yearWord = l_.monthYearJoin == " " ? bytes("") : optional(sequence({remove(l_.monthYearJoin.substr(1)), blank()}));
+    const Fst worded = chain({field("day", sequence({day, optional(remove("."))})), blank(), joinWord, field("month", monthName()),
+                              optional(chain({blank(), yearWord, field("year", year)}))});
+    return token("date", sequence({unite({unite(numeric), worded}), flag}));
+  }
+
+  Fst time() const {
+    Pairs alone, withMinutes;
+    for (unsigned h = 0; h <= 24; ++h) {
+      for (const std::string& written : {std::to_string(h), padded(h, 2)}) {
+        alone.emplace_back(written, l_.hours(h, true));
+        withMinutes.emplace_back(written, l_.hours(h, false));
+      }
+    }
+    Pairs minutes;
+    for (unsigned m = 1; m < 60; ++m) minutes.emplace_back(padded(m, 2), l_.minutes(m));
+    const Fst flag = insert("preserve_order: true ");
+    std::vector<Fst> signs;
+    for (const auto& s : l_.hourSigns) signs.push_back(bytes(s));
+    const Fst mark = remove(unite({bytes(":"), unite(signs)}));
+    // "10:00", "10h", "10h00"; never "10:" alone.
+    const Fst onTheHour = chain({field("hours", mapOf(alone)),
+                                 unite({remove(":00"), l_.hourSigns.empty() ? none() : sequence({remove(unite(signs)), optional(remove("00"))})})});
+    const Fst withMinute = chain({field("hours", mapOf(withMinutes)), mark, field("minutes", mapOf(minutes))});
+    const Fst hourAlone = l_.hourSigns.empty() ? none() : chain({field("hours", mapOf(alone)), blank(), remove(unite(signs))});
+    // "10:30 Uhr": a sign after the time is not said again.
+    const Fst after = l_.hourSigns.empty() ? bytes("") : optional(sequence({blank(), remove(unite(signs))}));
+    return token("time", sequence({unite({sequence({unite({onTheHour, withMinute}), after}), hourAlone}), flag}));
+  }
+
+  const Language& l_;
+  std::string sep_;
+  mutable Fst number_;
+  mutable Fst wholeNumber_;
+  unsigned maxDigits_ = 0;
+};
+
+}  // namespace
+
+Fst classify(const Language& language) { return Grammars(language).classify(); }
+Fst verbalize(const Language& language) { return Grammars(language).verbalize(); }
+
+Fst postprocess(const Language& language) {
+  std::vector<Fst> joined{byte_except("")};
+  for (const auto& mark : language.tightMarks) joined.push_back(weighted(cross(" " + mark, mark), -1.0f));
+  return optimize(star(unite(joined)));
+}
+
+}  // namespace textnorm::grammars::lang

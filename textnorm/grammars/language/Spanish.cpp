@@ -1,0 +1,122 @@
+#include "textnorm/grammars/language/Languages.h"
+
+namespace textnorm::grammars::lang {
+namespace {
+
+const char* const kUnits[] = {"", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve", "diez",
+                              "once", "doce", "trece", "catorce", "quince", "dieciséis", "diecisiete", "dieciocho",
+                              "diecinueve", "veinte", "veintiuno", "veintidós", "veintitrés", "veinticuatro",
+                              "veinticinco", "veintiséis", "veintisiete", "veintiocho", "veintinueve"};
+const char* const kTens[] = {"", "", "", "treinta", "cuarenta", "cincuenta", "sesenta", "setenta", "ochenta", "noventa"};
+const char* const kHundreds[] = {"", "ciento", "doscientos", "trescientos", "cuatrocientos", "quinientos",
+                                 "seiscientos", "setecientos", "ochocientos", "novecientos"};
+
+std::string belowHundred(unsigned v) {
+  if (v < 30) return kUnits[v];
+  return std::string(kTens[v / 10]) + (v % 10 ? std::string(" y ") + kUnits[v % 10] : "");
+}
+
+// 1 to 999; `apocope` says a final one as "un" (before "mil" and "millones").
+std::string group(unsigned v, bool apocope) {
+  std::string out;
+  if (v == 100) return "cien";
+  if (v >= 100) out = kHundreds[v / 100];
+  const unsigned rest = v % 100;
+  if (rest) {
+    std::string words = belowHundred(rest);
+    if (apocope && rest % 10 == 1 && rest != 11) words = rest == 1 ? "un" : rest == 21 ? "veintiún" : words.substr(0, words.size() - 1);
+    out += (out.empty() ? "" : " ") + words;
+  }
+  return out;
+}
+
+const char* const kOrdinalUnits[] = {"", "primero", "segundo", "tercero", "cuarto", "quinto", "sexto", "séptimo", "octavo", "noveno"};
+const char* const kOrdinalTens[] = {"", "décimo", "vigésimo", "trigésimo", "cuadragésimo", "quincuagésimo",
+                                    "sexagésimo", "septuagésimo", "octogésimo", "nonagésimo"};
+
+std::string ordinal(unsigned v, bool feminine) {
+  const auto gender = [&](std::string word) {
+    if (feminine && !word.empty()) word.back() = 'a';
+    return word;
+  };
+  if (v == 100) return gender("centésimo");
+  if (v == 11) return gender("undécimo");
+  if (v == 12) return gender("duodécimo");
+  std::string out = v >= 10 ? gender(kOrdinalTens[v / 10]) : "";
+  if (v % 10) out += (out.empty() ? "" : " ") + gender(kOrdinalUnits[v % 10]);
+  return out;
+}
+
+}  // namespace
+
+Language spanish() {
+  Language l;
+  l.code = "es";
+  l.numbering.widths = {3, 3, 3, 3, 3};
+  l.numbering.zero = "cero";
+  // Millions are counted in thousands: 10^9 is "mil millones", 10^12 "un billón".
+  l.numbering.block = [](unsigned v, std::size_t index, const Above& above) {
+    const std::string join = above.any ? " " : "";
+    switch (index) {
+      case 0: return join + group(v, false);
+      case 1: return join + (v == 1 ? std::string("mil") : group(v, true) + " mil");
+      case 2: {
+        const bool afterThousands = above.any && above.index == 3;
+        if (v == 1 && !afterThousands) return join + "un millón";
+        return join + group(v, true) + " millones";
+      }
+      case 3: return join + (v == 1 ? std::string("mil") : group(v, true) + " mil");
+      default: return join + (v == 1 ? std::string("un billón") : group(v, true) + " billones");
+    }
+  };
+  l.numbering.zeroBlock = [](std::size_t index, const Above& above) {
+    return index == 2 && above.index == 3 ? std::string(" millones") : std::string();
+  };
+  l.one = "un";
+  l.scaleWords = {"millón", "millones", "billón", "billones"};
+  l.ofWord = "de";
+  l.minus = "menos";
+  l.groupMarks = {"."};
+  l.decimalMarks = ",";
+  l.decimalWord = "coma";
+  l.fractionAsNumber = true;
+  l.digitNames = {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"};
+  l.ordinals = [](unsigned v) {
+    const std::string n = std::to_string(v);
+    std::vector<std::pair<std::string, std::string>> forms;
+    for (const char* mark : {"º", ".º", "°", ".°"}) forms.emplace_back(n + mark, ordinal(v, false));
+    for (const char* mark : {"ª", ".ª"}) forms.emplace_back(n + mark, ordinal(v, true));
+    return forms;
+  };
+  l.currencies = {{{"€", "EUR"}, "euro", "euros", "céntimo", "céntimos"},
+                  {{"$", "USD", "US$"}, "dólar", "dólares", "centavo", "centavos"},
+                  {{"£", "GBP"}, "libra", "libras", "penique", "peniques"},
+                  {{"MXN"}, "peso", "pesos", "centavo", "centavos"}};
+  l.moneyJoin = "con";
+  l.units = {{{"km"}, "kilómetro", "kilómetros"},       {{"m"}, "metro", "metros"},
+             {{"cm"}, "centímetro", "centímetros"},     {{"mm"}, "milímetro", "milímetros"},
+             {{"kg"}, "kilogramo", "kilogramos"},       {{"g"}, "gramo", "gramos"},
+             {{"mg"}, "miligramo", "miligramos"},       {{"l"}, "litro", "litros"},
+             {{"ml"}, "mililitro", "mililitros"},       {{"km/h"}, "kilómetro por hora", "kilómetros por hora"},
+             {{"h"}, "hora", "horas"},                  {{"min"}, "minuto", "minutos"},
+             {{"s"}, "segundo", "segundos"},            {{"°C", "ºC"}, "grado centígrado", "grados centígrados"},
+             {{"%"}, "por ciento", "por ciento"},       {{"m²", "m2"}, "metro cuadrado", "metros cuadrados"},
+             {{"ha"}, "hectárea", "hectáreas"},         {{"t"}, "tonelada", "toneladas"},
+             {{"GB"}, "gigabyte", "gigabytes"},         {{"MB"}, "megabyte", "megabytes"},
+             {{"kWh"}, "kilovatio hora", "kilovatios hora"}};
+  l.day = [](unsigned d) { return d == 1 ? std::string("primero") : group(d, false); };
+  l.months = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
+  for (const auto& m : l.months) l.monthSigns.push_back({m});
+  l.monthSigns[8].push_back("setiembre");
+  l.year = [spell = l.numbering](unsigned y) { return lang::spell(spell, y); };
+  l.dateMarks = "/-.";
+  l.dayMonthJoin = " de ";
+  l.monthYearJoin = " de ";
+  // "a las 10:30": the article is the writer's.
+  l.hours = [](unsigned h, bool) { return h == 0 ? std::string("cero") : h == 1 ? std::string("una") : group(h, false); };
+  l.minutes = [](unsigned m) { return "y " + group(m, false); };
+  l.hourSigns = {"h"};
+  return l;
+}
+
+}  // namespace textnorm::grammars::lang
