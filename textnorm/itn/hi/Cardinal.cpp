@@ -1,5 +1,7 @@
 #include "textnorm/itn/hi/Cardinal.h"
 
+#include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <utility>
 
@@ -74,28 +76,28 @@ std::optional<std::int64_t> singleWord(std::string_view word) {
 
 // The scale split. The right part of each split is read in the loop, so a long run of scale
 // words costs no stack; the left part holds only smaller scales than its pivot, so the nesting
-// is at most one level per scale rank.
+// is at most one level per scale rank. The best rank of every suffix is found in one sweep, so
+// each level costs one pass over its words.
 std::optional<std::int64_t> parseScaled(const std::string_view* first, const std::string_view* last) {
+  const auto count = static_cast<std::size_t>(last - first);  // at most kMaxRunWords
+  std::array<int, kMaxRunWords + 1> suffixBest;
+  suffixBest[count] = kNoRank;
+  for (std::size_t k = count; k-- > 0;) suffixBest[k] = std::min(scaleRank(first[k]), suffixBest[k + 1]);
   std::int64_t total = 0;
+  std::size_t start = 0;
   for (;;) {
-    if (last - first == 1) {
-      const auto value = singleWord(*first);
+    if (count - start == 1) {
+      const auto value = singleWord(first[start]);
       if (!value) return std::nullopt;
       return checkedAdd(total, *value);
     }
-    const std::string_view* pivot = last;
-    int best = kNoRank;
-    for (const auto* word = first; word != last && best > 0; ++word) {
-      const int rank = scaleRank(*word);
-      if (rank < best) {
-        best = rank;
-        pivot = word;
-      }
-    }
-    if (pivot == last) return std::nullopt;
+    const int best = suffixBest[start];
+    if (best == kNoRank) return std::nullopt;
+    std::size_t pivot = start;
+    while (scaleRank(first[pivot]) != best) ++pivot;
     std::int64_t multiplier = 1;
-    if (pivot != first) {
-      const auto left = parseScaled(first, pivot);
+    if (pivot != start) {
+      const auto left = parseScaled(first + start, first + pivot);
       if (!left) return std::nullopt;
       multiplier = *left;
     }
@@ -104,8 +106,8 @@ std::optional<std::int64_t> parseScaled(const std::string_view* first, const std
     const auto sum = checkedAdd(total, *scaled);
     if (!sum) return std::nullopt;
     total = *sum;
-    if (pivot + 1 == last) return total;
-    first = pivot + 1;
+    if (pivot + 1 == count) return total;
+    start = pivot + 1;
   }
 }
 

@@ -187,26 +187,35 @@ Check numberPart(const std::string_view* first, const std::string_view* last, st
   return Check::passed;
 }
 
-std::optional<Piece> measureAt(const Words& w, std::size_t i) {
+// The first unit form (in table order) that starts at each word.
+struct UnitAt {
+  const Unit* unit = nullptr;
+  std::size_t length = 0;
+};
+std::vector<UnitAt> unitsAt(const Words& w) {
+  std::vector<UnitAt> out(w.size());
+  for (std::size_t k = 0; k < w.size(); ++k) {
+    for (const auto& unit : units()) {
+      for (const auto& form : unit.forms) {
+        if (formAt(w, k, form)) {
+          out[k] = {&unit, form.size()};
+          break;
+        }
+      }
+      if (out[k].unit) break;
+    }
+  }
+  return out;
+}
+
+std::optional<Piece> measureAt(const Words& w, const std::vector<UnitAt>& unitAt, std::size_t i) {
   // A number part must start with a number-ish word.
   if (!cardinal::is_numberish(w[i])) return std::nullopt;
   const std::size_t n = w.size();
   for (std::size_t e = i + 1; e < std::min(i + 15, n); ++e) {
-    // The first unit form at e; the number part's check is the same whichever form it is, so a
-    // failed check moves on to the next e.
-    const Unit* found = nullptr;
-    std::size_t length = 0;
-    for (const auto& unit : units()) {
-      for (const auto& form : unit.forms) {
-        if (formAt(w, e, form)) {
-          found = &unit;
-          length = form.size();
-          break;
-        }
-      }
-      if (found) break;
-    }
-    if (!found) continue;
+    // The number part's check is the same whichever unit form follows it, so a failed check
+    // moves on to the next e.
+    if (!unitAt[e].unit) continue;
     std::string number;
     switch (numberPart(w.data() + i, w.data() + e, number)) {
       case Check::givenUp:
@@ -214,7 +223,7 @@ std::optional<Piece> measureAt(const Words& w, std::size_t i) {
       case Check::failed:
         continue;
       case Check::passed:
-        return Piece{number + " " + std::string(found->symbol), e + length - i};
+        return Piece{number + " " + std::string(unitAt[e].unit->symbol), e + unitAt[e].length - i};
     }
   }
   return std::nullopt;
@@ -225,10 +234,11 @@ std::optional<Piece> measureAt(const Words& w, std::size_t i) {
 std::string process(std::string_view text) {
   const Words w = split_words(text);
   if (w.empty()) return std::string(text);
+  const std::vector<UnitAt> unitAt = unitsAt(w);
   std::vector<std::string> pieces;
   for (std::size_t i = 0; i < w.size();) {
     auto piece = dimensionAt(w, i);
-    if (!piece) piece = measureAt(w, i);
+    if (!piece) piece = measureAt(w, unitAt, i);
     if (piece) {
       pieces.push_back(std::move(piece->text));
       i += piece->consumed;
