@@ -34,7 +34,7 @@ std::string process(std::string_view text) {
   const Words w = split_words(text);
   if (w.empty()) return std::string(text);
   const std::size_t n = w.size();
-  std::vector<std::string> pieces;
+  Pieces pieces;
   for (std::size_t c = 0; c < n;) {
     const auto start = digitsOf(w[c]);
     if (!start) {

@@ -219,7 +219,7 @@ std::string process(std::string_view text) {
     marks.push_back(marked ? word.substr(word.size() - 1) : std::string_view());
   }
   constexpr std::size_t kWindow = 15;
-  std::vector<std::string> pieces;
+  Pieces pieces;
   const std::size_t n = cores.size();
   for (std::size_t i = 0; i < n;) {
     bool taken = false;

@@ -43,7 +43,7 @@ std::string process(std::string_view text) {
   const Words w = split_words(text);
   if (w.empty()) return std::string(text);
   const std::size_t n = w.size();
-  std::vector<std::string> pieces;
+  Pieces pieces;
   std::size_t i = 0;
   const auto copy = [&] { pieces.emplace_back(w[i++]); };
   while (i < n) {

@@ -11,7 +11,7 @@ std::string process(std::string_view text) {
   const Words w = split_words(text);
   if (w.empty()) return std::string(text);
   const std::size_t n = w.size();
-  std::vector<std::string> pieces;
+  Pieces pieces;
   std::size_t floor = 0;  // an integer part never reaches back into an earlier decimal
   for (std::size_t d = 0; d < n;) {
     if (w[d] != "दशमलव") {

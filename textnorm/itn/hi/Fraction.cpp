@@ -52,7 +52,7 @@ std::string process(std::string_view text) {
   const Words w = split_words(text);
   if (w.empty()) return std::string(text);
   const std::size_t n = w.size();
-  std::vector<std::string> pieces;
+  Pieces pieces;
   for (std::size_t i = 0; i < n;) {
     const std::string_view word = w[i];
     if (word == "आधा" || word == "पाव") {

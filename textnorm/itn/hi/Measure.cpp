@@ -235,7 +235,7 @@ std::string process(std::string_view text) {
   const Words w = split_words(text);
   if (w.empty()) return std::string(text);
   const std::vector<UnitAt> unitAt = unitsAt(w);
-  std::vector<std::string> pieces;
+  Pieces pieces;
   for (std::size_t i = 0; i < w.size();) {
     auto piece = dimensionAt(w, i);
     if (!piece) piece = measureAt(w, unitAt, i);

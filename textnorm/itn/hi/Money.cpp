@@ -110,7 +110,7 @@ std::string process(std::string_view text) {
   const Words w = split_words(text);
   if (w.empty()) return std::string(text);
   const std::size_t n = w.size();
-  std::vector<std::string> pieces;
+  Pieces pieces;
   for (std::size_t s = 0; s < n;) {
     const Currency* found = nullptr;
     std::size_t end = 0;

@@ -17,7 +17,7 @@ constexpr std::size_t kLookBack = 10;
 std::string process(std::string_view text) {
   const Words w = split_words(text);
   if (w.empty()) return std::string(text);
-  std::vector<std::string> pieces;
+  Pieces pieces;
   // The words before this index went out in pieces of their own, one each; an ordinal's number
   // words never reach back past an earlier ordinal, whose words share one piece.
   std::size_t floor = 0;

@@ -45,7 +45,7 @@ std::optional<std::string_view> english_digit(std::string_view word) {
 std::string process(std::string_view text) {
   const Words w = split_words(text);
   if (w.empty()) return std::string(text);
-  std::vector<std::string> pieces;
+  Pieces pieces;
   for (std::size_t m = 0; m < w.size();) {
     if (isPlusWord(w[m])) {
       if (const auto run = collect_digit_run(w, m + 1)) {

@@ -19,7 +19,7 @@ constexpr std::pair<std::string_view, std::string_view> kEntries[] = {
 std::string process(std::string_view text) {
   const Words words = split_words(text);
   if (words.empty()) return std::string(text);
-  std::vector<std::string> pieces;
+  Pieces pieces;
   for (const auto word : words) {
     std::string_view piece = word;
     for (const auto& [spoken, written] : kEntries) {
