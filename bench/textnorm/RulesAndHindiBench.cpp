@@ -75,9 +75,17 @@ std::string hindiWords(std::size_t count) {
 void BM_HindiPipelineGrowth(benchmark::State& state) {
   const std::string thousand = hindiWords(1000), tenThousand = hindiWords(10000);
   for (auto _ : state) {
-    const auto result = quillory::bench::pairedRuns(
-        7, [&] { benchmark::DoNotOptimize(textnorm::normalize_hi(thousand)); },
-        [&] { benchmark::DoNotOptimize(textnorm::normalize_hi(tenThousand)); });
+    // The 1,000 words are normalised ten times a round, so that both sides run about as long and
+    // the load of a shared machine falls on them alike; the ratio is to one of the ten.
+    const auto result = quillory::bench::pairedMeasures(
+        11,
+        [&] {
+          return quillory::bench::millisecondsOf([&] {
+                   for (int k = 0; k < 10; ++k) benchmark::DoNotOptimize(textnorm::normalize_hi(thousand));
+                 }) /
+                 10;
+        },
+        [&] { return quillory::bench::millisecondsOf([&] { benchmark::DoNotOptimize(textnorm::normalize_hi(tenThousand)); }); });
     quillory::bench::reportPaired(state, result, "Hindi pipeline of 10,000 words over 1,000, at most 10.5x", "1,000 words");
   }
 }
