@@ -87,6 +87,18 @@ TEST(Entries, SpokenToWrittenEntriesAndTheirRules) {
   EXPECT_EQ(nemo_rule_count(), 0u);
 }
 
+TEST(Entries, HindiRunsItsWholeTextPipelineWithoutRules) {
+  nemo_clear_rules();
+  nemo_add_rule("दो सौ रुपये", "rule");
+  // The span and the English flags have no effect, and the rule none either.
+  for (const unsigned span : {0u, 1u, 16u}) {
+    EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("  दो सौ   रुपये  ", "hi", 1, span, 1, 1)), "₹२००") << span;
+  }
+  EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("   ", "hi", 0, 0, 0, 0)), "");
+  EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("दो सौ रुपये", "HI", 0, 0, 0, 0)), "rule") << "English";
+  nemo_clear_rules();
+}
+
 TEST(Entries, VersionIsStatic) {
   const char* version = nemo_version();
   EXPECT_STREQ(version, "0.3.4");

@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/SentenceLoop.h"
+#include "textnorm/itn/hi/Pipeline.h"
 #include "textnorm/rules/CustomRules.h"
 
 #include <array>
@@ -46,6 +47,7 @@ std::string normalize_sentence_with_max_span_lang(std::string_view text, std::st
   if (isOneOf(language, {"de", "es", "fr"})) return sentence(text, maxSpan, chainOf);
   // Hindi, Japanese and Chinese run whole-text passes over the text, never spans, and take no
   // custom rules.
+  if (language == "hi") return normalize_hi(quillory::text::trimmed(text));
   if (isOneOf(language, {"hi", "ja", "zh"})) return std::string(text);
   return normalize_sentence_with_options(text, maxSpan, false, false, false);
 }

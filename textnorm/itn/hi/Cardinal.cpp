@@ -1,0 +1,243 @@
+#include "textnorm/itn/hi/Cardinal.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <utility>
+
+namespace textnorm::itn::hi {
+namespace {
+
+const std::unordered_map<std::string_view, std::int64_t>& numberWords() {
+  static const std::unordered_map<std::string_view, std::int64_t> table = [] {
+    const std::pair<std::int64_t, std::vector<std::string_view>> forms[] = {
+        {0, {"शून्य", "शुन्य"}}, {1, {"एक"}}, {2, {"दो"}}, {3, {"तीन"}}, {4, {"चार"}},
+        {5, {"पाँच", "पांच", "पांचो"}}, {6, {"छह", "छः", "छे"}}, {7, {"सात"}}, {8, {"आठ"}}, {9, {"नौ"}},
+        {10, {"दस"}}, {11, {"ग्यारह"}}, {12, {"बारह"}}, {13, {"तेरह"}}, {14, {"चौदह"}},
+        {15, {"पंदरह", "पंडरह", "पंद्रह", "पन्द्रह"}}, {16, {"सोलह"}}, {17, {"सत्रह"}},
+        {18, {"अठारह", "अठाहर", "अठाहरवीं"}}, {19, {"उन्नीस"}},
+        {20, {"बीस"}}, {21, {"इक्कीस"}}, {22, {"बाईस"}}, {23, {"तेईस"}}, {24, {"चौबीस"}}, {25, {"पच्चीस"}},
+        {26, {"छब्बीस"}}, {27, {"सत्ताईस"}}, {28, {"अट्ठाईस"}}, {29, {"उनतीस"}},
+        {30, {"तीस"}}, {31, {"इकतीस", "इकत्तीस"}}, {32, {"बत्तीस"}}, {33, {"तैंतीस"}}, {34, {"चौंतीस"}},
+        {35, {"पैंतीस", "पैंतिस"}}, {36, {"छतीस", "छत्तीस"}}, {37, {"सैंतीस"}}, {38, {"अड़तीस"}}, {39, {"उनतालीस"}},
+        {40, {"चालीस"}}, {41, {"इकतालीस"}}, {42, {"बयालीस"}}, {43, {"तैंतालीस"}}, {44, {"चौवालीस"}},
+        {45, {"पैंतालीस", "पैंतालिस"}}, {46, {"छियालीस"}}, {47, {"सैंतालीस"}}, {48, {"अड़तालीस"}}, {49, {"उनचास"}},
+        {50, {"पचास"}}, {51, {"इक्यावन"}}, {52, {"बावन"}}, {53, {"तिरपन", "तिरेपन"}}, {54, {"चौवन", "चौंवन"}},
+        {55, {"पचपन"}}, {56, {"छप्पन"}}, {57, {"सत्तावन"}}, {58, {"अट्ठावन"}}, {59, {"उनसठ"}},
+        {60, {"साठ"}}, {61, {"इकसठ"}}, {62, {"बासठ"}}, {63, {"तिरसठ"}}, {64, {"चौंसठ"}}, {65, {"पैंसठ"}},
+        {66, {"छियासठ"}}, {67, {"सरसठ", "सड़सठ"}}, {68, {"अड़सठ"}}, {69, {"उनहत्तर"}},
+        {70, {"सत्तर"}}, {71, {"इकहत्तर"}}, {72, {"बहत्तर"}}, {73, {"तिहत्तर"}}, {74, {"चौहत्तर"}},
+        {75, {"पिछत्तर", "पचहत्तर"}}, {76, {"छिहत्तर"}}, {77, {"सतत्तर"}}, {78, {"अठत्तर", "अठहत्तर"}},
+        {79, {"उनासी", "उन्नासी"}},
+        {80, {"अस्सी"}}, {81, {"इक्यासी"}}, {82, {"बयासी"}}, {83, {"तिरासी"}}, {84, {"चौरासी"}},
+        {85, {"पचासी", "पच्चासी"}}, {86, {"छियासी"}}, {87, {"सत्तासी"}}, {88, {"अठासी"}}, {89, {"नवासी"}},
+        {90, {"नब्बे"}}, {91, {"इक्यानबे", "इक्यानवे"}}, {92, {"बानवे"}}, {93, {"तिरानवे"}}, {94, {"चौरानवे"}},
+        {95, {"पिचानवे", "पंचानवे"}}, {96, {"छियानवे"}}, {97, {"सत्तानवे"}}, {98, {"अट्ठानवे"}},
+        {99, {"निन्यानवे", "निन्यानवें"}},
+    };
+    std::unordered_map<std::string_view, std::int64_t> words;
+    for (const auto& [value, spellings] : forms) {
+      for (const auto spelling : spellings) words.emplace(spelling, value);
+    }
+    return words;
+  }();
+  return table;
+}
+
+// The scale words by rank, largest first: the pivot of a run is the first word of the best rank.
+constexpr int kNoRank = 5;
+int scaleRank(std::string_view word) {
+  if (word == "अरब") return 0;
+  if (word == "करोड़") return 1;
+  if (word == "लाख") return 2;
+  if (word == "हजार" || word == "हज़ार") return 3;
+  if (word == "सौ") return 4;
+  return kNoRank;
+}
+
+constexpr std::int64_t kRankValue[] = {1000000000, 10000000, 100000, 1000, 100};
+
+std::optional<std::int64_t> checkedMul(std::int64_t a, std::int64_t b) {
+  std::int64_t out = 0;
+  if (__builtin_mul_overflow(a, b, &out)) return std::nullopt;
+  return out;
+}
+
+std::optional<std::int64_t> checkedAdd(std::int64_t a, std::int64_t b) {
+  std::int64_t out = 0;
+  if (__builtin_add_overflow(a, b, &out)) return std::nullopt;
+  return out;
+}
+
+std::optional<std::int64_t> singleWord(std::string_view word) {
+  if (auto value = cardinal::word_to_value(word)) return value;
+  return cardinal::scale_value(word);
+}
+
+// The scale split. The right part of each split is read in the loop, so a long run of scale
+// words costs no stack; the left part holds only smaller scales than its pivot, so the nesting
+// is at most one level per scale rank. The best rank of every suffix is found in one sweep, so
+// each level costs one pass over its words.
+std::optional<std::int64_t> parseScaled(const std::string_view* first, const std::string_view* last) {
+  const auto count = static_cast<std::size_t>(last - first);  // at most kMaxRunWords
+  std::array<int, kMaxRunWords + 1> suffixBest;
+  suffixBest[count] = kNoRank;
+  for (std::size_t k = count; k-- > 0;) suffixBest[k] = std::min(scaleRank(first[k]), suffixBest[k + 1]);
+  std::int64_t total = 0;
+  std::size_t start = 0;
+  for (;;) {
+    if (count - start == 1) {
+      const auto value = singleWord(first[start]);
+      if (!value) return std::nullopt;
+      return checkedAdd(total, *value);
+    }
+    const int best = suffixBest[start];
+    if (best == kNoRank) return std::nullopt;
+    std::size_t pivot = start;
+    while (scaleRank(first[pivot]) != best) ++pivot;
+    std::int64_t multiplier = 1;
+    if (pivot != start) {
+      const auto left = parseScaled(first + start, first + pivot);
+      if (!left) return std::nullopt;
+      multiplier = *left;
+    }
+    const auto scaled = checkedMul(multiplier, kRankValue[best]);
+    if (!scaled) return std::nullopt;
+    const auto sum = checkedAdd(total, *scaled);
+    if (!sum) return std::nullopt;
+    total = *sum;
+    if (pivot + 1 == count) return total;
+    start = pivot + 1;
+  }
+}
+
+std::int64_t lowestScale(const std::string_view* first, const std::string_view* last) {
+  std::int64_t lowest = 0;
+  for (const auto* word = first; word != last; ++word) {
+    if (const auto value = cardinal::scale_value(*word); value && (lowest == 0 || *value < lowest)) lowest = *value;
+  }
+  return lowest == 0 ? 1 : lowest;
+}
+
+constexpr std::string_view kDigits[] = {"०", "१", "२", "३", "४", "५", "६", "७", "८", "९"};
+
+}  // namespace
+
+bool is_fraction_word(std::string_view word) {
+  return word == "साढ़े" || word == "सवा" || word == "ढाई" || word == "पौन" || word == "डेढ़" || word == "पौने" ||
+         word == "पौना";
+}
+
+std::string digits_to_devanagari(const std::vector<int>& digits) {
+  std::string out;
+  for (const int digit : digits) out += kDigits[digit];
+  return out;
+}
+
+std::string ascii_to_devanagari_digits(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      out += kDigits[c - '0'];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+namespace cardinal {
+
+std::optional<std::int64_t> word_to_value(std::string_view word) {
+  const auto& table = numberWords();
+  const auto found = table.find(word);
+  if (found == table.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::int64_t> scale_value(std::string_view word) {
+  const int rank = scaleRank(word);
+  if (rank == kNoRank) return std::nullopt;
+  return kRankValue[rank];
+}
+
+bool is_number_or_scale(std::string_view word) { return word_to_value(word) || scaleRank(word) != kNoRank; }
+
+bool is_numberish(std::string_view word) { return is_number_or_scale(word) || is_fraction_word(word); }
+
+std::int64_t find_lowest_scale(const Words& words) { return lowestScale(words.data(), words.data() + words.size()); }
+
+std::optional<std::int64_t> words_to_number(const std::string_view* first, const std::string_view* last) {
+  const auto count = static_cast<std::size_t>(last - first);
+  if (count == 0 || count > kMaxRunWords) return std::nullopt;
+  if (!is_fraction_word(*first)) return parseScaled(first, last);
+  if (count == 1) return std::nullopt;
+  const auto rest = parseScaled(first + 1, last);
+  if (!rest) return std::nullopt;
+  const std::int64_t scale = lowestScale(first + 1, last);
+  const std::string_view quantity = *first;
+  if (quantity == "साढ़े" || quantity == "डेढ़") return checkedAdd(*rest, scale / 2);
+  if (quantity == "सवा") return checkedAdd(*rest, scale / 4);
+  if (quantity == "ढाई") {
+    const auto withScale = checkedAdd(*rest, scale);
+    if (!withScale) return std::nullopt;
+    return checkedAdd(*withScale, scale / 2);
+  }
+  return *rest - scale / 4;  // पौन, पौने, पौना; a value at least 0 less at most 2.5 * 10^8: no overflow
+}
+
+std::optional<std::int64_t> words_to_number(const Words& words) {
+  return words_to_number(words.data(), words.data() + words.size());
+}
+
+std::string to_devanagari(std::int64_t n) {
+  std::string out;
+  std::uint64_t magnitude = static_cast<std::uint64_t>(n);
+  if (n < 0) {
+    out = "-";
+    magnitude = ~magnitude + 1;  // the magnitude of the most negative value too
+  }
+  std::vector<int> digits;
+  do {
+    digits.push_back(static_cast<int>(magnitude % 10));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) out += kDigits[*digit];
+  return out;
+}
+
+std::string process(std::string_view text) {
+  const Words words = split_words(text);
+  if (words.empty()) return std::string(text);
+  // Each word as a core and one trailing mark.
+  Words cores;
+  std::vector<std::string_view> marks;
+  for (const auto word : words) {
+    const char last = word.back();
+    const bool marked = last == ',' || last == '.' || last == ';' || last == ':' || last == '!' || last == '?';
+    cores.push_back(marked ? word.substr(0, word.size() - 1) : word);
+    marks.push_back(marked ? word.substr(word.size() - 1) : std::string_view());
+  }
+  constexpr std::size_t kWindow = 15;
+  Pieces pieces;
+  const std::size_t n = cores.size();
+  for (std::size_t i = 0; i < n;) {
+    bool taken = false;
+    // A window whose first core is no number-ish word has no value.
+    if (is_numberish(cores[i])) {
+      for (std::size_t e = std::min(n, i + kWindow); e > i && !taken; --e) {
+        if (is_fraction_word(cores[i]) && e - i < 2) continue;
+        if (const auto value = words_to_number(cores.data() + i, cores.data() + e)) {
+          pieces.push_back(to_devanagari(*value) + std::string(marks[e - 1]));
+          i = e;
+          taken = true;
+        }
+      }
+    }
+    if (!taken) pieces.emplace_back(words[i++]);
+  }
+  return joined(pieces);
+}
+
+}  // namespace cardinal
+}  // namespace textnorm::itn::hi

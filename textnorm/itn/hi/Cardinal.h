@@ -1,0 +1,53 @@
+#pragma once
+// The Hindi number words and what the other passes read them with: the value of one word, of a
+// scale word, of a run of words (optionally led by a quarter/half word such as "साढ़े"), and
+// numbers written in Devanagari digits. `process` is the cardinal pass: every run of number
+// words in a text becomes Devanagari digits ("दो सौ पचास" -> "२५०").
+//
+// Words are compared byte for byte with nukta letters decomposed (base letter, U+093C); the
+// pipeline decomposes its input before the first pass. Values are signed 64-bit: a run whose
+// value does not fit (stacked scale words) has no value.
+#include "textnorm/itn/hi/Words.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textnorm::itn::hi {
+
+// "साढ़े", "सवा", "ढाई", "पौन", "डेढ़", "पौने", "पौना".
+bool is_fraction_word(std::string_view word);
+// Digit values 0..9 as Devanagari digits, in order.
+std::string digits_to_devanagari(const std::vector<int>& digits);
+// Each ASCII digit replaced by the Devanagari digit of the same value; the rest copied.
+std::string ascii_to_devanagari_digits(std::string_view text);
+
+}  // namespace textnorm::itn::hi
+
+namespace textnorm::itn::hi::cardinal {
+
+// 0..99 for one of the 124 number words, else none.
+std::optional<std::int64_t> word_to_value(std::string_view word);
+// "सौ" 100, "हजार"/"हज़ार" 1000, "लाख" 10^5, "करोड़" 10^7, "अरब" 10^9, else none.
+std::optional<std::int64_t> scale_value(std::string_view word);
+bool is_number_or_scale(std::string_view word);
+// A number word, a scale word or a quarter/half word.
+bool is_numberish(std::string_view word);
+// The smallest scale value among the words; 1 when there is none.
+std::int64_t find_lowest_scale(const Words& words);
+// The value of a whole run: split at the first of its largest scale word, (left or 1) times the
+// scale plus (right or 0); a leading quarter/half word adds or takes its share of the smallest
+// scale of the rest. None for an empty run, a word it cannot read, a run longer than
+// kMaxRunWords, or a value beyond 64 bits.
+std::optional<std::int64_t> words_to_number(const Words& words);
+// The same over the words [first, last) of a list.
+std::optional<std::int64_t> words_to_number(const std::string_view* first, const std::string_view* last);
+// n in decimal with Devanagari digits, "-" before a negative value.
+std::string to_devanagari(std::int64_t n);
+
+// The cardinal pass (a trailing , . ; : ! or ? of a word is kept after the number).
+std::string process(std::string_view text);
+
+}  // namespace textnorm::itn::hi::cardinal

@@ -1,0 +1,148 @@
+#include "textnorm/itn/hi/Date.h"
+
+#include "textnorm/itn/hi/Cardinal.h"
+
+#include <vector>
+
+namespace textnorm::itn::hi::date {
+namespace {
+
+bool isMonth(std::string_view word) {
+  for (const std::string_view month : {"जनवरी", "फरवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त",
+                                       "सितंबर", "अक्टूबर", "नवंबर", "दिसंबर"}) {
+    if (word == month) return true;
+  }
+  return false;
+}
+
+std::string eraSuffix(const EraAt& era) { return era.era ? " " + std::string(*era.era) : std::string(); }
+
+using cardinal::to_devanagari;
+
+}  // namespace
+
+NumberAt read_number(const Words& words, std::size_t start) {
+  if (start >= words.size()) return {start, std::nullopt};
+  std::size_t end = start;
+  while (end < words.size() && end - start < kMaxRunWords && cardinal::is_numberish(words[end])) ++end;
+  if (end == start) return {start, std::nullopt};
+  const auto value = cardinal::words_to_number(words.data() + start, words.data() + end);
+  if (!value) return {start, std::nullopt};
+  return {end, value};
+}
+
+EraAt read_era(const Words& words, std::size_t p) {
+  if (p < words.size()) {
+    if (words[p] == "ईसा" && p + 1 < words.size() && words[p + 1] == "पूर्व") return {p + 2, "ई.पू."};
+    if (words[p] == "ईसवी" || words[p] == "ईस्वी") return {p + 1, "ई."};
+  }
+  return {p, std::nullopt};
+}
+
+std::string process(std::string_view text) {
+  const Words w = split_words(text);
+  if (w.empty()) return std::string(text);
+  const std::size_t n = w.size();
+  Pieces pieces;
+  std::size_t i = 0;
+  const auto copy = [&] { pieces.emplace_back(w[i++]); };
+  while (i < n) {
+    // A year after its prefix word.
+    if ((w[i] == "सन" || w[i] == "वर्ष") && i + 1 < n) {
+      if (const auto year = read_number(w, i + 1); year.value) {
+        pieces.emplace_back(w[i]);
+        pieces.push_back(to_devanagari(*year.value));
+        i = year.next;
+        continue;
+      }
+    }
+    if (isMonth(w[i])) {
+      const std::string month(w[i]);
+      // The month, "की" and the day.
+      if (i + 2 < n && w[i + 1] == "की") {
+        if (const auto day = read_number(w, i + 2); day.value) {
+          pieces.push_back(month);
+          pieces.push_back(to_devanagari(*day.value));
+          i = day.next;
+          continue;
+        }
+      }
+      // The month first, then the day and the year.
+      if (i + 1 >= n) {
+        copy();
+        continue;
+      }
+      if (const auto first = read_number(w, i + 1); first.value) {
+        if (const auto second = read_number(w, first.next); second.value) {
+          const EraAt era = read_era(w, second.next);
+          pieces.push_back(month + " " + to_devanagari(*first.value) + ",");
+          pieces.push_back(to_devanagari(*second.value) + eraSuffix(era));
+          i = era.next;
+        } else {
+          pieces.push_back(month + " " + to_devanagari(*first.value));
+          i = first.next;
+        }
+        continue;
+      }
+      // The run after the month does not read as one number: its first word is the day.
+      const auto day = cardinal::word_to_value(w[i + 1]);
+      if (day && *day >= 1 && *day <= 31 && i + 2 < n) {
+        if (const auto year = read_number(w, i + 2); year.value) {
+          const EraAt era = read_era(w, year.next);
+          pieces.push_back(month + " " + to_devanagari(*day) + ",");
+          pieces.push_back(to_devanagari(*year.value) + eraSuffix(era));
+          i = era.next;
+          continue;
+        }
+      }
+      copy();
+      continue;
+    }
+    // A number first: a date, a range or a year with its era.
+    if (!cardinal::is_numberish(w[i])) {
+      copy();
+      continue;
+    }
+    const auto number = read_number(w, i);
+    if (!number.value || number.next >= n) {
+      copy();
+      continue;
+    }
+    const std::size_t j = number.next;
+    const std::string a = to_devanagari(*number.value);
+    if (isMonth(w[j])) {
+      if (const auto year = read_number(w, j + 1); year.value) {
+        const EraAt era = read_era(w, year.next);
+        pieces.push_back(a + " " + std::string(w[j]) + ",");
+        pieces.push_back(to_devanagari(*year.value) + eraSuffix(era));
+        i = era.next;
+      } else {
+        pieces.push_back(a + " " + std::string(w[j]));
+        i = j + 1;
+      }
+      continue;
+    }
+    if (w[j] == "से") {
+      if (const auto to = read_number(w, j + 1); to.value) {
+        const EraAt era = read_era(w, to.next);
+        std::string range = a + "-" + to_devanagari(*to.value) + eraSuffix(era);
+        i = era.next;
+        if (i < n && w[i] == "तक") {
+          range += " तक";
+          ++i;
+        }
+        pieces.push_back(std::move(range));
+        continue;
+      }
+    }
+    if (const EraAt era = read_era(w, j); era.era) {
+      pieces.push_back(a + eraSuffix(era));
+      i = era.next;
+      continue;
+    }
+    copy();
+  }
+  return joined(pieces);
+}
+
+}  // namespace textnorm::itn::hi::date

@@ -1,0 +1,44 @@
+#include "textnorm/itn/hi/Decimal.h"
+
+#include "textnorm/itn/hi/Cardinal.h"
+#include "textnorm/itn/hi/Words.h"
+
+#include <vector>
+
+namespace textnorm::itn::hi::decimal {
+
+std::string process(std::string_view text) {
+  const Words w = split_words(text);
+  if (w.empty()) return std::string(text);
+  const std::size_t n = w.size();
+  Pieces pieces;
+  std::size_t floor = 0;  // an integer part never reaches back into an earlier decimal
+  for (std::size_t d = 0; d < n;) {
+    if (w[d] != "दशमलव") {
+      pieces.emplace_back(w[d++]);
+      continue;
+    }
+    std::size_t start = d;
+    while (start > floor && d - start < kMaxRunWords && cardinal::is_numberish(w[start - 1])) --start;
+    const auto whole = start < d ? cardinal::words_to_number(w.data() + start, w.data() + d) : std::nullopt;
+    std::vector<int> digits;
+    std::size_t end = d + 1;
+    for (; end < n; ++end) {
+      const auto digit = cardinal::word_to_value(w[end]);
+      if (!digit || *digit >= 10) break;
+      digits.push_back(static_cast<int>(*digit));
+    }
+    if (!whole || digits.empty()) {
+      pieces.emplace_back(w[d++]);
+      continue;
+    }
+    // Each word of the integer part went out as a piece of its own.
+    pieces.resize(pieces.size() - (d - start));
+    pieces.push_back(cardinal::to_devanagari(*whole) + "." + digits_to_devanagari(digits));
+    d = end;
+    floor = end;
+  }
+  return joined(pieces);
+}
+
+}  // namespace textnorm::itn::hi::decimal

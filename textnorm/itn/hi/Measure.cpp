@@ -1,0 +1,252 @@
+#include "textnorm/itn/hi/Measure.h"
+
+#include "textnorm/itn/hi/Cardinal.h"
+#include "textnorm/itn/hi/Words.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace textnorm::itn::hi::measure {
+namespace {
+
+struct Unit {
+  std::string_view symbol;
+  std::vector<Words> forms;  // each form's words
+};
+
+// In this order: the first entry (then form) that matches wins, so a compound unit is found
+// before its first word alone.
+const std::vector<Unit>& units() {
+  static const std::vector<Unit> table = [] {
+    const std::pair<std::string_view, std::vector<std::string_view>> spoken[] = {
+        {"cm²", {"वर्गसेंटीमीटर", "वर्ग सेंटीमीटर"}},
+        {"mm³", {"क्यूबिकमिलीमीटर", "क्यूबिक मिलीमीटर", "घन मिलीमीटर"}},
+        {"µm²", {"वर्ग माइक्रोमीटर"}},
+        {"ft³", {"घन फीट", "घनफीट"}},
+        {"km/h", {"किलोमीटर प्रति घंटा"}},
+        {"mi/h", {"मील प्रति घंटा"}},
+        {"t", {"मीट्रिक टन"}},
+        {"mm", {"मिलीमीटर"}},
+        {"mg", {"मिलिग्राम"}},
+        {"µm", {"माइक्रॉन"}},
+        {"°C", {"सेल्सियस"}},
+        {"dg", {"डेसिग्राम"}},
+        {"K", {"कैल्विन"}},
+        {"km", {"किलोमीटर"}},
+        {"ha", {"हेक्टेयर"}},
+        {"A", {"ऐंपीयर"}},
+        {"gal", {"गैलन"}},
+        {"mo", {"महीने", "महीना"}},
+        {"doz", {"दर्जन"}},
+        {"L", {"लीटर"}},
+        {"pt", {"पिंट"}},
+        {"g", {"ग्राम"}},
+        {"in", {"इंच"}},
+        {"ft", {"फुट"}},
+        {"ac", {"एकड़"}},
+        {"kg", {"किग्रा"}},
+        {"m", {"मीटर"}},
+        {"yr", {"वर्ष"}},
+        {"h", {"घंटे", "घंटा"}},
+    };
+    std::vector<Unit> out;
+    for (const auto& [symbol, forms] : spoken) {
+      Unit unit{symbol, {}};
+      for (const auto form : forms) unit.forms.push_back(split_words(form));
+      out.push_back(std::move(unit));
+    }
+    return out;
+  }();
+  return table;
+}
+
+bool formAt(const Words& w, std::size_t k, const Words& form) {
+  if (k + form.size() > w.size()) return false;
+  for (std::size_t m = 0; m < form.size(); ++m) {
+    if (w[k + m] != form[m]) return false;
+  }
+  return true;
+}
+
+struct Piece {
+  std::string text;
+  std::size_t consumed = 0;
+};
+
+std::string amountText(double amount) {
+  if (std::trunc(amount) != amount) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", amount);
+    std::string written = buffer;
+    while (!written.empty() && written.back() == '0') written.pop_back();
+    while (!written.empty() && written.back() == '.') written.pop_back();
+    return ascii_to_devanagari_digits(written);
+  }
+  constexpr double kLargest = static_cast<double>(std::numeric_limits<std::int64_t>::max());
+  if (amount >= kLargest) return cardinal::to_devanagari(std::numeric_limits<std::int64_t>::max());
+  return cardinal::to_devanagari(static_cast<std::int64_t>(amount));
+}
+
+std::optional<Piece> dimensionAt(const Words& w, std::size_t i) {
+  if (!cardinal::is_number_or_scale(w[i])) return std::nullopt;  // the left part's first word
+  const std::size_t n = w.size();
+  for (std::size_t j = i + 1; j < std::min(i + 8, n); ++j) {
+    if (w[j] != "बाई") continue;
+    bool leftNumeric = true;
+    for (std::size_t k = i; k < j; ++k) leftNumeric = leftNumeric && cardinal::is_number_or_scale(w[k]);
+    if (!leftNumeric) continue;
+    const auto a = cardinal::words_to_number(w.data() + i, w.data() + j);
+    if (!a) return std::nullopt;
+    std::size_t k = j + 1;
+    while (k < n && k - (j + 1) < kMaxRunWords && cardinal::is_number_or_scale(w[k])) ++k;
+    if (k == j + 1) continue;
+    const auto b = cardinal::words_to_number(w.data() + j + 1, w.data() + k);
+    if (!b) return std::nullopt;
+    std::string suffix;
+    bool found = false;
+    for (const auto& unit : units()) {
+      for (const auto& form : unit.forms) {
+        if (formAt(w, k, form)) {
+          suffix = " " + std::string(unit.symbol);
+          k += form.size();
+          found = true;
+          break;
+        }
+      }
+      if (found) break;
+    }
+    return Piece{cardinal::to_devanagari(*a) + "x" + cardinal::to_devanagari(*b) + suffix, k - i};
+  }
+  return std::nullopt;
+}
+
+enum class Check { passed, failed, givenUp };
+
+// The written number of the words [first, last) before a unit.
+Check numberPart(const std::string_view* first, const std::string_view* last, std::string& written) {
+  const std::size_t count = static_cast<std::size_t>(last - first);
+  std::size_t point = count;
+  for (std::size_t t = 0; t < count; ++t) {
+    if (first[t] == "दशमलव") {
+      point = t;
+      break;
+    }
+  }
+  if (point < count) {
+    if (point == 0) return Check::failed;
+    for (std::size_t t = 0; t < point; ++t) {
+      if (!cardinal::is_numberish(first[t])) return Check::failed;
+    }
+    const auto whole = cardinal::words_to_number(first, first + point);
+    if (!whole) return Check::givenUp;
+    std::vector<int> digits;
+    for (std::size_t t = point + 1; t < count; ++t) {
+      if (const auto value = cardinal::word_to_value(first[t]); value && *value < 10) digits.push_back(static_cast<int>(*value));
+    }
+    // At least one digit: "दो दशमलव मीटर" is no "२." m.
+    if (digits.empty() || digits.size() != count - point - 1) return Check::failed;
+    written = cardinal::to_devanagari(*whole) + "." + digits_to_devanagari(digits);
+    return Check::passed;
+  }
+  for (std::size_t t = 0; t < count; ++t) {
+    if (!cardinal::is_numberish(first[t])) return Check::failed;
+  }
+  const std::string_view lead = *first;
+  const std::string_view* rest = first + 1;
+  const bool hasRest = rest != last;
+  const bool restHasScale = hasRest && cardinal::find_lowest_scale(Words(rest, last)) != 1;
+  const std::int64_t s = hasRest ? cardinal::find_lowest_scale(Words(rest, last)) : 1;
+  std::optional<double> amount;
+  if (lead == "साढ़े" || lead == "सवा" || lead == "पौने" || lead == "पौना" || lead == "पौन") {
+    if (hasRest) {
+      if (const auto v = cardinal::words_to_number(rest, last)) {
+        const double share = lead == "साढ़े" ? 0.5 : lead == "सवा" ? 0.25 : -0.25;
+        amount = static_cast<double>(*v) + share * static_cast<double>(s);
+      }
+    }
+  } else if (lead == "डेढ़" || lead == "ढाई") {
+    if (!hasRest) {
+      written = lead == "डेढ़" ? "१.५" : "२.५";
+      return Check::passed;
+    }
+    if (const auto v = cardinal::words_to_number(rest, last)) {
+      const std::int64_t extra = lead == "डेढ़" ? (restHasScale ? s / 2 : 0) : s + s / 2;
+      amount = static_cast<double>(*v) + static_cast<double>(extra);
+    }
+  }
+  if (amount) {
+    written = amountText(*amount);
+    return Check::passed;
+  }
+  const auto v = cardinal::words_to_number(first, last);
+  if (!v) return Check::givenUp;
+  written = cardinal::to_devanagari(*v);
+  return Check::passed;
+}
+
+// The first unit form (in table order) that starts at each word.
+struct UnitAt {
+  const Unit* unit = nullptr;
+  std::size_t length = 0;
+};
+std::vector<UnitAt> unitsAt(const Words& w) {
+  std::vector<UnitAt> out(w.size());
+  for (std::size_t k = 0; k < w.size(); ++k) {
+    for (const auto& unit : units()) {
+      for (const auto& form : unit.forms) {
+        if (formAt(w, k, form)) {
+          out[k] = {&unit, form.size()};
+          break;
+        }
+      }
+      if (out[k].unit) break;
+    }
+  }
+  return out;
+}
+
+std::optional<Piece> measureAt(const Words& w, const std::vector<UnitAt>& unitAt, std::size_t i) {
+  // A number part must start with a number-ish word.
+  if (!cardinal::is_numberish(w[i])) return std::nullopt;
+  const std::size_t n = w.size();
+  for (std::size_t e = i + 1; e < std::min(i + 15, n); ++e) {
+    // The number part's check is the same whichever unit form follows it, so a failed check
+    // moves on to the next e.
+    if (!unitAt[e].unit) continue;
+    std::string number;
+    switch (numberPart(w.data() + i, w.data() + e, number)) {
+      case Check::givenUp:
+        return std::nullopt;
+      case Check::failed:
+        continue;
+      case Check::passed:
+        return Piece{number + " " + std::string(unitAt[e].unit->symbol), e + unitAt[e].length - i};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string process(std::string_view text) {
+  const Words w = split_words(text);
+  if (w.empty()) return std::string(text);
+  const std::vector<UnitAt> unitAt = unitsAt(w);
+  Pieces pieces;
+  for (std::size_t i = 0; i < w.size();) {
+    auto piece = dimensionAt(w, i);
+    if (!piece) piece = measureAt(w, unitAt, i);
+    if (piece) {
+      pieces.push_back(std::move(piece->text));
+      i += piece->consumed;
+    } else {
+      pieces.emplace_back(w[i++]);
+    }
+  }
+  return joined(pieces);
+}
+
+}  // namespace textnorm::itn::hi::measure

@@ -1,0 +1,78 @@
+#include "textnorm/itn/hi/Pipeline.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/itn/hi/Address.h"
+#include "textnorm/itn/hi/Cardinal.h"
+#include "textnorm/itn/hi/Date.h"
+#include "textnorm/itn/hi/Decimal.h"
+#include "textnorm/itn/hi/Fraction.h"
+#include "textnorm/itn/hi/Measure.h"
+#include "textnorm/itn/hi/Money.h"
+#include "textnorm/itn/hi/Ordinal.h"
+#include "textnorm/itn/hi/Telephone.h"
+#include "textnorm/itn/hi/Time.h"
+#include "textnorm/itn/hi/Whitelist.h"
+
+namespace textnorm {
+namespace {
+
+constexpr char32_t kNukta = 0x093C;
+// U+0958..U+095F and their base letters.
+constexpr char32_t kBases[] = {0x0915, 0x0916, 0x0917, 0x091C, 0x0921, 0x0922, 0x092B, 0x092F};
+
+bool isPrecomposed(char32_t c) { return c >= 0x0958 && c <= 0x095F; }
+
+std::string decomposed(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (const char32_t c : quillory::text::scalars(text)) {
+    if (isPrecomposed(c)) {
+      quillory::text::appendUtf8(out, kBases[c - 0x0958]);
+      quillory::text::appendUtf8(out, kNukta);
+    } else {
+      quillory::text::appendUtf8(out, c);
+    }
+  }
+  return out;
+}
+
+std::string composed(std::string_view text) {
+  const std::u32string scalars = quillory::text::scalars(text);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t k = 0; k < scalars.size(); ++k) {
+    char32_t c = scalars[k];
+    if (k + 1 < scalars.size() && scalars[k + 1] == kNukta) {
+      for (std::size_t b = 0; b < 8; ++b) {
+        if (kBases[b] == c) {
+          c = static_cast<char32_t>(0x0958 + b);
+          ++k;
+          break;
+        }
+      }
+    }
+    quillory::text::appendUtf8(out, c);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string normalize_hi(std::string_view text) {
+  bool precomposed = false;
+  bool combining = false;
+  for (const char32_t c : quillory::text::scalars(text)) {
+    precomposed = precomposed || isPrecomposed(c);
+    combining = combining || c == kNukta;
+  }
+  namespace hi = itn::hi;
+  std::string out = precomposed ? decomposed(text) : std::string(text);
+  for (auto pass : {hi::whitelist::process, hi::money::process, hi::date::process, hi::time::process,
+                    hi::measure::process, hi::fraction::process, hi::ordinal::process, hi::decimal::process,
+                    hi::cardinal::process, hi::telephone::process, hi::address::process}) {
+    out = pass(out);
+  }
+  return precomposed && !combining ? composed(out) : out;
+}
+
+}  // namespace textnorm

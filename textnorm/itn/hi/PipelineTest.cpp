@@ -1,0 +1,54 @@
+#include "textnorm/itn/hi/Pipeline.h"
+
+#include <gtest/gtest.h>
+
+namespace textnorm {
+namespace {
+
+// "ग़" and "ज़" precomposed (U+095A, U+095B) and decomposed (base letter, U+093C).
+const std::string kGhaPre = "\u095A", kZaPre = "\u095B";
+const std::string kGhaDec = "\u0917\u093C", kZaDec = "\u091C\u093C";
+
+TEST(HindiPipeline, NuktaLettersComeBackAsTheyCame) {
+  const struct {
+    std::string text, written;
+  } cases[] = {
+      // Precomposed only: read decomposed ("हज़ार" is a scale word), given back precomposed.
+      {kGhaPre + "ल दो ह" + kZaPre + "ार", kGhaPre + "ल २०००"},
+      {kGhaDec + "ल दो ह" + kZaDec + "ार", kGhaDec + "ल २०००"},
+      // Both forms: decomposed.
+      {kGhaPre + "ल दो ह" + kZaDec + "ार", kGhaDec + "ल २०००"},
+      {"दो ह" + kZaPre + "ार " + kZaDec, "२००० " + kZaDec},
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalize_hi(c.text), c.written) << c.text;
+}
+
+TEST(HindiPipeline, PassesRunInOrderOnEachOthersOutput) {
+  const struct {
+    std::string text, written;
+  } cases[] = {
+      {"घर   में", "घर में"},
+      {"डॉक्टर के पास दो सौ पचास रुपये पचास पैसे हैं", "डॉ. के पास ₹२५०.५० हैं"},
+      {"पंद्रह अगस्त उन्नीस सौ सैंतालीस को पांच बजकर दस मिनट पर", "१५ अगस्त, १९४७ को ५:१० पर"},
+      {"साढ़े तीन किलोमीटर और तीन बटा चार", "३.५ km और ३/४"},
+      {"बीसवीं सदी में तीन दशमलव एक चार", "२०वीं सदी में ३.१४"},
+      // The cardinal pass writes each digit word alone; the telephone pass joins them.
+      {"मेरा नंबर नौ आठ सात छह है", "मेरा नंबर ९८७६ है"},
+      {"प्लस नौ एक नौ आठ सात छह", "+९१ ९८७६"},
+      {"मकान नंबर बारह हाइफन चौंतीस", "मकान नंबर १२-३४"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalize_hi(c.text), c.written) << c.text;
+}
+
+TEST(HindiPipeline, ATextOfScaleWordsCostsNoStack) {
+  std::string text;
+  for (int k = 0; k < 100000; ++k) text += "सौ ";
+  // Windows of fifteen "सौ" become 1500 each, and the telephone pass joins the digit groups.
+  const std::string written = normalize_hi(text);
+  std::string expected;
+  for (int k = 0; k < 6666; ++k) expected += "१५००";
+  EXPECT_TRUE(written == expected + "१०००") << written.size();
+}
+
+}  // namespace
+}  // namespace textnorm

@@ -1,0 +1,82 @@
+#include "textnorm/itn/hi/Telephone.h"
+
+#include <vector>
+
+namespace textnorm::itn::hi::telephone {
+namespace {
+
+constexpr std::size_t kDigitBytes = 3;  // a Devanagari digit in UTF-8
+constexpr std::size_t kMinimumDigits = 4;
+
+bool isPlusWord(std::string_view word) { return word == "+" || word == "plus" || word == "प्लस"; }
+
+}  // namespace
+
+bool is_digit_token(std::string_view word) {
+  if (word.empty() || word.size() % kDigitBytes != 0) return false;
+  for (std::size_t k = 0; k < word.size(); k += kDigitBytes) {
+    const auto lead = static_cast<unsigned char>(word[k]);
+    const auto middle = static_cast<unsigned char>(word[k + 1]);
+    const auto last = static_cast<unsigned char>(word[k + 2]);
+    if (lead != 0xE0 || middle != 0xA5 || last < 0xA6 || last > 0xAF) return false;
+  }
+  return true;
+}
+
+std::optional<DigitRun> collect_digit_run(const Words& w, std::size_t start) {
+  DigitRun run;
+  for (std::size_t k = start; k < w.size() && is_digit_token(w[k]); ++k) {
+    run.digits += w[k];
+    ++run.consumed;
+  }
+  if (run.digits.size() < kMinimumDigits * kDigitBytes) return std::nullopt;
+  return run;
+}
+
+std::optional<std::string_view> english_digit(std::string_view word) {
+  constexpr std::string_view kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  constexpr std::string_view kDigits[] = {"०", "१", "२", "३", "४", "५", "६", "७", "८", "९"};
+  for (std::size_t d = 0; d < 10; ++d) {
+    if (word == kWords[d]) return kDigits[d];
+  }
+  return std::nullopt;
+}
+
+std::string process(std::string_view text) {
+  const Words w = split_words(text);
+  if (w.empty()) return std::string(text);
+  Pieces pieces;
+  for (std::size_t m = 0; m < w.size();) {
+    if (isPlusWord(w[m])) {
+      if (const auto run = collect_digit_run(w, m + 1)) {
+        const std::size_t code = 2 * kDigitBytes;
+        pieces.push_back("+" + run->digits.substr(0, code) + " " + run->digits.substr(code));
+        m += 1 + run->consumed;
+        continue;
+      }
+    }
+    if (const auto run = collect_digit_run(w, m)) {
+      pieces.push_back(run->digits);
+      m += run->consumed;
+      continue;
+    }
+    if (english_digit(w[m])) {
+      std::string digits;
+      std::size_t end = m;
+      for (; end < w.size(); ++end) {
+        const auto digit = english_digit(w[end]);
+        if (!digit) break;
+        digits += *digit;
+      }
+      if (end - m >= kMinimumDigits) {
+        pieces.push_back(std::move(digits));
+        m = end;
+        continue;
+      }
+    }
+    pieces.emplace_back(w[m++]);
+  }
+  return joined(pieces);
+}
+
+}  // namespace textnorm::itn::hi::telephone

@@ -1,0 +1,167 @@
+#include "textnorm/itn/hi/Time.h"
+
+#include "textnorm/itn/hi/Cardinal.h"
+
+#include <vector>
+
+namespace textnorm::itn::hi::time {
+namespace {
+
+bool isClockWord(std::string_view word) { return word == "बजे" || word == "बजकर" || word == "बजके"; }
+
+bool isDevanagariDigits(std::string_view piece) {
+  if (piece.empty() || piece.size() % 3 != 0) return false;
+  for (std::size_t k = 0; k < piece.size(); k += 3) {
+    // U+0966..U+096F: E0 A5 A6..AF
+    if (static_cast<unsigned char>(piece[k]) != 0xE0 || static_cast<unsigned char>(piece[k + 1]) != 0xA5 ||
+        static_cast<unsigned char>(piece[k + 2]) < 0xA6 || static_cast<unsigned char>(piece[k + 2]) > 0xAF) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::int64_t> hourWord(std::string_view word, std::int64_t lowest) {
+  const auto value = cardinal::word_to_value(word);
+  if (!value || *value < lowest || *value > 24) return std::nullopt;
+  return value;
+}
+
+struct Piece {
+  std::string text;
+  std::size_t next = 0;
+};
+
+// Minutes and seconds after a clock word or "घंटा" at index k - 1.
+struct MinutesSeconds {
+  std::optional<std::int64_t> minutes, seconds;
+  std::size_t next = 0;
+};
+MinutesSeconds minutesSecondsFrom(const Words& w, std::size_t k) {
+  MinutesSeconds out;
+  const auto minutes = number_before_unit(w, k, is_minute_word);
+  out.minutes = minutes.value;
+  const auto seconds = number_before_unit(w, minutes.next, is_second_word);
+  out.seconds = seconds.value;
+  out.next = seconds.next;
+  return out;
+}
+
+std::optional<Piece> quarterAt(const Words& w, std::size_t i) {
+  const std::size_t n = w.size();
+  const std::string_view word = w[i];
+  const bool hasNext = i + 1 < n;
+  const bool hasThird = i + 2 < n;
+  if (word == "ढाई" || word == "डेढ़") {
+    if (hasNext && (isClockWord(w[i + 1]) || w[i + 1] == "घंटा")) return Piece{word == "ढाई" ? "२:३०" : "१:३०", i + 2};
+    return std::nullopt;
+  }
+  if (word == "सवा") {
+    if (!hasNext || !hasThird) return std::nullopt;
+    const auto hour = hourWord(w[i + 1], 1);
+    if (hour && isClockWord(w[i + 2])) return Piece{cardinal::to_devanagari(*hour) + ":१५", i + 3};
+    return std::nullopt;
+  }
+  const bool half = word == "साढ़े";
+  if (!half && word != "पौन" && word != "पौने" && word != "पौना") return std::nullopt;
+  if (!hasNext) return std::nullopt;
+  const auto hour = hourWord(w[i + 1], half ? 1 : 2);
+  if (!hour) return std::nullopt;
+  const std::string written = half ? cardinal::to_devanagari(*hour) + ":३०" : cardinal::to_devanagari(*hour - 1) + ":४५";
+  if (!hasThird) return Piece{written, i + 2};
+  const std::string_view third = w[i + 2];
+  if (isClockWord(third) || (!half && third == "घंटा")) return Piece{written, i + 3};
+  if (cardinal::is_numberish(third) || is_unit_word(third)) return std::nullopt;
+  return Piece{written, i + 2};
+}
+
+}  // namespace
+
+std::string pad2(std::uint64_t value) {
+  std::string digits = std::to_string(value);
+  if (digits.size() < 2) digits.insert(0, "0");
+  return ascii_to_devanagari_digits(digits);
+}
+
+std::string format_clock(std::int64_t hour, std::optional<std::int64_t> minutes, std::optional<std::int64_t> seconds) {
+  std::string out = cardinal::to_devanagari(hour) + ":" + pad2(static_cast<std::uint64_t>(minutes.value_or(0)));
+  if (seconds) out += ":" + pad2(static_cast<std::uint64_t>(*seconds));
+  return out;
+}
+
+bool is_minute_word(std::string_view word) { return word == "मिनट"; }
+
+bool is_second_word(std::string_view word) { return word == "सेकंड" || word == "सेकण्ड"; }
+
+bool is_unit_word(std::string_view word) {
+  for (const std::string_view unit :
+       {"घन", "इंच", "फुट", "मीटर", "लीटर", "पिंट", "गैलन", "एकड़", "वर्ष", "वर्ग", "घंटे", "ग्राम", "महीने", "महीना", "दर्जन",
+        "दशमलव", "किग्रा", "ऐंपीयर", "कैल्विन", "मीट्रिक", "किलोमीटर", "मिलीमीटर", "हेक्टेयर", "सेल्सियस", "माइक्रॉन",
+        "मिलिग्राम", "डेसिग्राम", "वर्गसेंटीमीटर", "क्यूबिकमिलीमीटर"}) {
+    if (word == unit) return true;
+  }
+  return false;
+}
+
+NumberBefore number_before_unit(const Words& w, std::size_t start, bool (*unit)(std::string_view)) {
+  std::size_t end = start;
+  while (end < w.size() && end - start < kMaxRunWords && cardinal::is_numberish(w[end])) ++end;
+  if (end == start || end >= w.size() || !unit(w[end])) return {start, std::nullopt};
+  const auto value = cardinal::words_to_number(w.data() + start, w.data() + end);
+  if (!value || *value < 0) return {start, std::nullopt};
+  return {end + 1, value};
+}
+
+std::string process(std::string_view text) {
+  const Words w = split_words(text);
+  if (w.empty()) return std::string(text);
+  const std::size_t n = w.size();
+  Pieces pieces;
+  for (std::size_t i = 0; i < n;) {
+    std::optional<Piece> piece;
+    if (is_fraction_word(w[i])) piece = quarterAt(w, i);
+    // Minutes and seconds.
+    if (!piece && cardinal::is_numberish(w[i])) {
+      const auto minutes = number_before_unit(w, i, is_minute_word);
+      if (minutes.value) {
+        const auto seconds = number_before_unit(w, minutes.next, is_second_word);
+        if (seconds.value) piece = Piece{"००:" + pad2(*minutes.value) + ":" + pad2(*seconds.value), seconds.next};
+      }
+    }
+    // A clock time or an hour duration.
+    if (!piece && cardinal::is_number_or_scale(w[i])) {
+      std::size_t end = i;
+      while (end < n && end - i < kMaxRunWords && cardinal::is_number_or_scale(w[end])) ++end;
+      if (end < n && (isClockWord(w[end]) || w[end] == "घंटा")) {
+        if (const auto hour = cardinal::words_to_number(w.data() + i, w.data() + end)) {
+          const auto after = minutesSecondsFrom(w, end + 1);
+          if (isClockWord(w[end])) {
+            piece = Piece{format_clock(*hour, after.minutes, after.seconds), after.minutes || after.seconds ? after.next : end + 1};
+          } else if (after.minutes || after.seconds) {
+            piece = Piece{format_clock(*hour, after.minutes, after.seconds), after.next};
+          }
+        }
+      }
+    }
+    // A bare pair: hour and minutes.
+    if (!piece && i + 1 < n) {
+      const auto hour = hourWord(w[i], 1);
+      const auto minutes = cardinal::word_to_value(w[i + 1]);
+      const bool thirdFree = i + 2 >= n || (!cardinal::is_numberish(w[i + 2]) && !is_unit_word(w[i + 2]));
+      const bool afterDigits = !pieces.empty() && isDevanagariDigits(pieces.back());
+      const bool afterNumber = i > 0 && cardinal::is_number_or_scale(w[i - 1]);
+      if (hour && minutes && *minutes >= 10 && *minutes <= 59 && thirdFree && !afterDigits && !afterNumber) {
+        piece = Piece{cardinal::to_devanagari(*hour) + ":" + pad2(static_cast<std::uint64_t>(*minutes)), i + 2};
+      }
+    }
+    if (piece) {
+      pieces.push_back(std::move(piece->text));
+      i = piece->next;
+    } else {
+      pieces.emplace_back(w[i++]);
+    }
+  }
+  return joined(pieces);
+}
+
+}  // namespace textnorm::itn::hi::time

@@ -1,0 +1,25 @@
+#include "textnorm/itn/hi/Words.h"
+
+#include "platform/text/Unicode.h"
+
+namespace textnorm::itn::hi {
+
+Words split_words(std::string_view text) { return quillory::text::splitAtWhiteSpace(text); }
+
+void Pieces::push_back(std::string_view piece) {
+  if (!starts_.empty()) text_ += ' ';
+  starts_.push_back(text_.size());
+  text_ += piece;
+}
+
+std::string_view Pieces::back() const { return std::string_view(text_).substr(starts_.back()); }
+
+void Pieces::resize(std::size_t count) {
+  if (count >= starts_.size()) return;
+  text_.resize(count == 0 ? 0 : starts_[count] - 1);
+  starts_.resize(count);
+}
+
+std::string Pieces::joined() && { return std::move(text_); }
+
+}  // namespace textnorm::itn::hi

@@ -1,0 +1,42 @@
+#pragma once
+// What every Hindi pass shares: the text cut into words at white space, the output pieces
+// joined with single spaces, and the longest run of words a pass hands to the number reader.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textnorm::itn::hi {
+
+using Words = std::vector<std::string_view>;
+
+// The maximal runs of non-white-space characters (Unicode White_Space), in order.
+Words split_words(std::string_view text);
+
+// A pass's output: pieces joined by single spaces as they come, so that a long text makes one
+// string rather than a string per word. The last pieces can be taken back (a decimal or ordinal
+// takes the number words written before it).
+class Pieces {
+ public:
+  void push_back(std::string_view piece);
+  void emplace_back(std::string_view piece) { push_back(piece); }
+  std::size_t size() const { return starts_.size(); }
+  bool empty() const { return starts_.empty(); }
+  std::string_view back() const;
+  // Keeps the first `count` pieces.
+  void resize(std::size_t count);
+  std::string joined() &&;
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> starts_;
+};
+
+inline std::string joined(Pieces& pieces) { return std::move(pieces).joined(); }
+
+// A run of number words that a pass collects (the right side of a dimension, a year, a paise
+// amount...) stops after this many words. No spoken number is that long, and without the cap a
+// text of nothing but scale words would be read as one number, again at every word.
+inline constexpr std::size_t kMaxRunWords = 64;
+
+}  // namespace textnorm::itn::hi
