@@ -40,7 +40,7 @@ std::string replaceAll(std::string value, const std::string& from, const std::st
 }
 
 bool inPhonemeSet(char32_t c) {
-  return (c >= 0x20 && c <= 0x7E) || c == 0xAB || c == 0xBB || (c >= 0xC0 && c <= 0x3FF) ||
+  return (c >= 0x20 && c <= 0x7E && !(c >= U'0' && c <= U'9')) || c == 0xAB || c == 0xBB || (c >= 0xC0 && c <= 0x3FF) ||
          (c >= 0x1D00 && c <= 0x1DBF) || (c >= 0x2010 && c <= 0x2027) || (c >= 0x2039 && c <= 0x203A);
 }
 
