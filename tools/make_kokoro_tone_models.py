@@ -22,7 +22,7 @@ input and output names and data types, "vocab.json" and the default voice; "ANE"
 The vocabulary gives the lower-case letters the ids 2, 6, 10, ... (100 + 10 x id is a multiple of
 40 Hz, so their sines run on across frames), punctuation, upper-case letters and the IPA symbols
 the front ends write the other ids up to 177.
-With --wide the stages carry two layers of random weights at the real widths (768-wide Albert,
+With --wide only "ANE-ja" is written, and its stages carry two layers of random weights at the real widths (768-wide Albert,
 640-wide duration features, 512-wide prosody and decoder features, a 512-wide vocoder over the
 frames), whose result adds nothing noticeable, so that a call costs what a call of that width
 does; the benchmark times against them.
@@ -280,14 +280,16 @@ def main():
         WIDE = True
         args = args[1:]
     root = args[0]
+    if WIDE:  # the Japanese folder alone: its front end takes phoneme text as it is
+        stages(os.path.join(root, "ANE-ja"))
+        write_voice(os.path.join(root, "ANE-ja", "voices", "jf_alpha.bin"), voice(6000))
+        return
     stages(os.path.join(root, "ANE"), extra_vocoder=True)
     for name, seed in [("af_heart", 0), ("af_bella", 1000), ("ef_dora", 2000), ("ff_siwis", 3000)]:
         write_voice(os.path.join(root, "ANE", name + ".bin"), voice(seed))
     os.makedirs(os.path.join(root, "voices"), exist_ok=True)
     with open(os.path.join(root, "voices", "am_adam.json"), "w") as out:
         json.dump({str(k + 1): row.tolist() for k, row in enumerate(voice(4000))}, out)
-    if WIDE:
-        return
     stages(os.path.join(root, "ANE-zh"))
     write_voice(os.path.join(root, "ANE-zh", "voices", "zf_001.bin"), voice(5000))
     os.makedirs(os.path.join(root, "ANE-zh", "g2pw", "g2pw.mlmodelc"), exist_ok=True)

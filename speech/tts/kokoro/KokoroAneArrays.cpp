@@ -18,34 +18,40 @@ void floatsFromHalves(const std::uint16_t* in, float* out, std::int64_t count) {
   for (std::int64_t i = 0; i < count; ++i) out[i] = ml::halfToFloat(in[i]);
 }
 
-}  // namespace
-
-MultiArray makeAlignedArray(const Shape& shape, ElementType type) {
+// An aligned buffer whose slack is zero; its data too unless the caller overwrites all of it at
+// once (the copies below), so that a large output is not written twice.
+MultiArray allocate(const Shape& shape, ElementType type, bool zeroData) {
   std::int64_t count = 1;
   for (const auto dim : shape) count *= dim;
-  const std::size_t bytes = ml::elementSize(type) * static_cast<std::size_t>(count) + slackBytes;
+  const std::size_t data = ml::elementSize(type) * static_cast<std::size_t>(count);
+  const std::size_t bytes = data + slackBytes;
   const std::size_t rounded = (bytes + alignment - 1) / alignment * alignment;
   void* buffer = std::aligned_alloc(alignment, rounded);
   if (!buffer) throw std::bad_alloc();
-  std::memset(buffer, 0, rounded);
+  const std::size_t from = zeroData ? 0 : data;
+  std::memset(static_cast<char*>(buffer) + from, 0, rounded - from);
   std::shared_ptr<void> owner(buffer, [](void* p) { std::free(p); });
   return MultiArray::wrap(buffer, bytes, shape, type, MultiArray::denseStrides(shape), std::move(owner));
 }
 
+}  // namespace
+
+MultiArray makeAlignedArray(const Shape& shape, ElementType type) { return allocate(shape, type, true); }
+
 MultiArray makeInt32Array(const Shape& shape, std::span<const std::int32_t> values) {
-  MultiArray array = makeAlignedArray(shape, ElementType::int32);
+  MultiArray array = allocate(shape, ElementType::int32, false);
   if (!values.empty()) std::memcpy(array.data(), values.data(), values.size_bytes());
   return array;
 }
 
 MultiArray makeFloat16Array(const Shape& shape, std::span<const float> values) {
-  MultiArray array = makeAlignedArray(shape, ElementType::float16);
+  MultiArray array = allocate(shape, ElementType::float16, false);
   halvesFromFloats(values.data(), array.dataAs<std::uint16_t>(), static_cast<std::int64_t>(values.size()));
   return array;
 }
 
 MultiArray makeFloat32Array(const Shape& shape, std::span<const float> values) {
-  MultiArray array = makeAlignedArray(shape, ElementType::float32);
+  MultiArray array = allocate(shape, ElementType::float32, false);
   if (!values.empty()) std::memcpy(array.data(), values.data(), values.size_bytes());
   return array;
 }
@@ -69,7 +75,7 @@ void copyElementwise(const MultiArray& source, const MultiArray& destination, st
 }
 
 MultiArray convertToFloat16(const Shape& shape, const MultiArray& source) {
-  MultiArray target = makeAlignedArray(shape, ElementType::float16);
+  MultiArray target = allocate(shape, ElementType::float16, false);
   const std::int64_t count = target.count();
   if (isContiguous(source) && isContiguous(target)) {
     if (source.elementType() == ElementType::float16) {
@@ -86,7 +92,7 @@ MultiArray convertToFloat16(const Shape& shape, const MultiArray& source) {
 }
 
 MultiArray convertToFloat32(const Shape& shape, const MultiArray& source) {
-  MultiArray target = makeAlignedArray(shape, ElementType::float32);
+  MultiArray target = allocate(shape, ElementType::float32, false);
   const std::int64_t count = target.count();
   if (isContiguous(source) && isContiguous(target)) {
     if (source.elementType() == ElementType::float32) {
