@@ -9,15 +9,16 @@
 #include <string_view>
 
 #include "speech/models/Repo.h"
-#include "speech/runtime/ModuleConstants.h"
 
 namespace sonwick {
 
 namespace ParadeeConstants {
+inline constexpr int sampleRate = 24'000;
 inline constexpr int samplesPerFrame = 600;  // 25 ms
 inline constexpr int maxFrames = 4000;       // 100 s in one chunk
 inline constexpr int maxPhonemeLength = 510;
 inline constexpr int prosodyChannels = 224;
+inline constexpr int textChannels = 512;
 inline constexpr float defaultSpeed = 1.0F;
 }  // namespace ParadeeConstants
 
