@@ -162,6 +162,13 @@ TEST(ParadeeManager, SpeaksSpanishThroughTheConverterWithChunkSeeds) {
   EXPECT_EQ(std::vector<float>(audio.begin(), audio.begin() + 6 * 600), ParadeeSynthesisCore::noise(7, 6 * 600));
   EXPECT_EQ(std::vector<float>(audio.begin() + 6 * 600, audio.end()), ParadeeSynthesisCore::noise(8, chunk));
   EXPECT_EQ(tone.acoustics["v1.3/int8"]->recordedInputs().back().at("voice").dataAs<std::int32_t>()[0], 7);
+  // Every voice of 1.3 reaches both models as its index.
+  for (const auto voice : Paradee::allVoices) {
+    manager.synthesizePhonemes("a", voice);
+    for (const auto* model : {tone.texts["v1.3/int8"].get(), tone.acoustics["v1.3/int8"].get()}) {
+      EXPECT_EQ(model->recordedInputs().back().at("voice").dataAs<std::int32_t>()[0], Paradee::voiceIndex(voice));
+    }
+  }
 
   // 1,200 phoneme symbols: three chunks with the seeds s, s + 1 and s + 2.
   const auto phonemes = manager.synthesizePhonemes(std::string(1200, 'a'), Voice::emAlex, 1.0F, 40);
