@@ -128,11 +128,6 @@ inline constexpr int headDim = 128;
 inline constexpr int kvHeads = 4;
 }  // namespace NeuTtsConstants
 
-namespace ParadeeConstants {
-inline constexpr int sampleRate = 24'000;
-inline constexpr int textChannels = 512;
-}  // namespace ParadeeConstants
-
 namespace PocketTtsConstants {
 inline constexpr int audioSampleRate = 24'000;
 inline constexpr int embeddingDim = 1024;

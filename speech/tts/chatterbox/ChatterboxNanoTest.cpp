@@ -71,6 +71,20 @@ TEST(ChatterboxNanoTokenizer, ByteLevelPiecesAndAddedTokens) {
             (std::vector<std::int64_t>{'h', 'i'}));
 }
 
+TEST(ChatterboxNanoTokenizer, KeysAndAddedTokensMatchUnderCanonicalEquivalence) {
+  // Byte 0xC3 stands for U+00C3; a vocabulary that spells it "A" + U+0303 names the same symbol,
+  // and so does a merge spelled that way.
+  auto vocab = quillory::json::parse(byteVocabulary()).value();
+  vocab.erase("\u00C3");
+  vocab["A\u0303"] = 0xC3;
+  vocab["\u00C3\u00A9"] = 260;
+  const auto tokenizer =
+      ChatterboxNanoTokenizer::fromText(vocab.dump(), "A\u0303 \u00A9\n", R"({"[caf\u00E9]": 299})");
+  EXPECT_EQ(tokenizer.encode("\u00E9"), (std::vector<std::int64_t>{260}));
+  // The added token matches the decomposed spelling of its content too.
+  EXPECT_EQ(tokenizer.encode("a[cafe\u0301]"), (std::vector<std::int64_t>{'a', 299}));
+}
+
 TEST(ChatterboxNanoTokenizer, FaultsNameTheFile) {
   const auto fault = [](std::string_view vocab, std::string_view added, std::int64_t n) {
     try {

@@ -29,7 +29,7 @@ std::map<std::string, std::int64_t> idObject(std::string_view source, const std:
   for (const auto& item : parsed->items()) {
     const auto id = quillory::json::wholeInteger(item.value());
     if (!id) throw ChatterboxError::malformedAsset(name + ": non-integer id for '" + item.key() + "'");
-    ids[item.key()] = *id;
+    ids[canonicalKey(item.key())] = *id;
   }
   return ids;
 }
@@ -96,7 +96,7 @@ ChatterboxNanoTokenizer ChatterboxNanoTokenizer::fromText(std::string_view vocab
     const std::string_view line = merges.substr(at, end - at);
     at = ++end;
     if (line.empty() || line.starts_with('#')) continue;
-    tokenizer.mergeRank_[std::string(line)] = rank++;
+    tokenizer.mergeRank_[canonicalKey(line)] = rank++;
   }
   for (const auto& [content, id] : idObject(addedTokens, addedTokensName)) tokenizer.addedTokens_.push_back({content, id});
   sortLongestFirst(tokenizer.addedTokens_);
@@ -124,7 +124,7 @@ void ChatterboxNanoTokenizer::appendPiece(const std::string& piece, std::vector<
   symbols.reserve(piece.size());
   for (const char c : piece) symbols.push_back(byteCharacter(static_cast<std::uint8_t>(c)));
   for (const auto& symbol : applyBpeMerges(std::move(symbols), mergeRank_)) {
-    if (const auto found = vocab_.find(symbol); found != vocab_.end()) ids.push_back(found->second);
+    if (const auto found = vocab_.find(canonicalKey(symbol)); found != vocab_.end()) ids.push_back(found->second);
   }
 }
 
@@ -143,6 +143,10 @@ std::vector<std::int64_t> ChatterboxNanoTokenizer::encode(const std::string& inp
     buffer.clear();
   };
   const auto characters = text::graphemes(input);
+  // Added tokens match under canonical equivalence; the pieces keep the text's own bytes.
+  std::vector<std::string> canonical;
+  canonical.reserve(characters.size());
+  for (const auto& character : characters) canonical.push_back(canonicalKey(character));
   std::vector<std::vector<std::string>> tokens;
   tokens.reserve(addedTokens_.size());
   for (const auto& token : addedTokens_) tokens.push_back(text::graphemes(token.content));
@@ -153,7 +157,7 @@ std::vector<std::int64_t> ChatterboxNanoTokenizer::encode(const std::string& inp
     for (std::size_t k = 0; k < tokens.size() && !matched; ++k) {
       const auto& content = tokens[k];
       if (content.empty() || characters.size() - at < content.size()) continue;
-      if (std::equal(content.begin(), content.end(), characters.begin() + static_cast<std::ptrdiff_t>(at))) {
+      if (std::equal(content.begin(), content.end(), canonical.begin() + static_cast<std::ptrdiff_t>(at))) {
         flush(buffer);
         ids.push_back(addedTokens_[k].id);
         at += content.size();

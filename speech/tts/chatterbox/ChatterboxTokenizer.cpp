@@ -88,27 +88,6 @@ void sortLongestFirst(std::vector<AddedToken>& tokens) {
   });
 }
 
-std::vector<std::string> applyBpeMerges(std::vector<std::string> symbols,
-                                        const std::map<std::string, std::int64_t>& mergeRank) {
-  while (symbols.size() >= 2) {
-    std::size_t best = 0;
-    std::int64_t bestRank = std::numeric_limits<std::int64_t>::max();
-    bool found = false;
-    for (std::size_t i = 0; i + 1 < symbols.size(); ++i) {
-      const auto rank = mergeRank.find(symbols[i] + " " + symbols[i + 1]);
-      if (rank != mergeRank.end() && (!found || rank->second < bestRank)) {
-        best = i;
-        bestRank = rank->second;
-        found = true;
-      }
-    }
-    if (!found) break;
-    symbols[best] += symbols[best + 1];
-    symbols.erase(symbols.begin() + static_cast<std::ptrdiff_t>(best) + 1);
-  }
-  return symbols;
-}
-
 ChatterboxTokenizer::ChatterboxTokenizer(const std::filesystem::path& file) {
   std::error_code error;
   const auto bytes = quillory::files::readFile(file, error);
@@ -131,7 +110,7 @@ ChatterboxTokenizer ChatterboxTokenizer::fromJson(std::string_view source) {
   for (const auto& [name, value] : vocab->items()) {
     const auto id = quillory::json::wholeInteger(value);
     if (!id) throw ChatterboxError::malformedAsset("tokenizer json: non-integer id for vocab entry '" + name + "'");
-    tokenizer.vocab_[name] = *id;
+    tokenizer.vocab_[canonicalKey(name)] = *id;
   }
   if (const auto added = root.find("added_tokens"); added != root.end() && added->is_array() &&
                                                      std::all_of(added->begin(), added->end(),
@@ -152,9 +131,9 @@ ChatterboxTokenizer ChatterboxTokenizer::fromJson(std::string_view source) {
     std::int64_t rank = 0;
     for (const Json& element : *merges) {
       if (element.is_string()) {
-        tokenizer.mergeRank_[element.get<std::string>()] = rank;
+        tokenizer.mergeRank_[canonicalKey(element.get<std::string>())] = rank;
       } else if (element.is_array() && element.size() == 2 && element[0].is_string() && element[1].is_string()) {
-        tokenizer.mergeRank_[element[0].get<std::string>() + " " + element[1].get<std::string>()] = rank;
+        tokenizer.mergeRank_[canonicalKey(element[0].get<std::string>() + " " + element[1].get<std::string>())] = rank;
       }
       ++rank;
     }
@@ -236,7 +215,7 @@ std::vector<std::int64_t> ChatterboxTokenizer::bpe(const std::u32string& piece) 
   for (const char32_t c : piece) symbols.push_back(utf8(std::u32string_view(&c, 1)));
   std::vector<std::int64_t> ids;
   for (const auto& symbol : applyBpeMerges(std::move(symbols), mergeRank_)) {
-    const auto found = vocab_.find(symbol);
+    const auto found = vocab_.find(canonicalKey(symbol));
     ids.push_back(found == vocab_.end() ? unkId_ : found->second);
   }
   return ids;

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "speech/tts/shared/BpeMerges.h"
+
 namespace sonwick {
 
 struct AddedToken {
@@ -21,9 +23,6 @@ struct AddedToken {
 
 // Stable, by character count, longest first.
 void sortLongestFirst(std::vector<AddedToken>& tokens);
-// Merges adjacent symbols by the lowest rank (leftmost on ties) until no pair has a rank.
-std::vector<std::string> applyBpeMerges(std::vector<std::string> symbols,
-                                        const std::map<std::string, std::int64_t>& mergeRank);
 
 class ChatterboxTokenizer {
  public:

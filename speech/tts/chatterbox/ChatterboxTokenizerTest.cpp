@@ -62,6 +62,27 @@ TEST(ChatterboxTokenizer, EncodesTagsSpacesAndMergedPieces) {
             (std::vector<std::int64_t>{70, 15, 27, 71, 10}));
 }
 
+TEST(ChatterboxTokenizer, KeysMatchUnderCanonicalEquivalence) {
+  // The text is decomposed (e + U+0301) before merging; the file may spell the merged key and the
+  // merge either way, and both spellings are one key.
+  const struct {
+    const char* vocabKey;
+    const char* merge;
+  } spellings[] = {
+      {"\u00E9", R"(["e \u0301"])"},
+      {"e\u0301", R"([["e", "\u0301"]])"},
+      {"\u00E9", R"([["e", "\u0301"]])"},
+  };
+  for (const auto& s : spellings) {
+    const auto tokenizer =
+        Tokenizer::fromJson(document(standardAdded, s.merge, std::string(R"(, ")") + s.vocabKey + R"(": 61)"));
+    EXPECT_EQ(tokenizer.encode("caf\u00E9", "en"), (std::vector<std::int64_t>{3, 12, 10, 15, 61})) << s.vocabKey;
+    EXPECT_EQ(tokenizer.encode("cafe\u0301", "en"), (std::vector<std::int64_t>{3, 12, 10, 15, 61})) << s.vocabKey;
+  }
+  EXPECT_EQ(canonicalKey("e\u0301 x"), "\u00E9 x");
+  EXPECT_EQ(canonicalKey("plain"), "plain");
+}
+
 TEST(ChatterboxTokenizer, LongestAddedTokenAndLaterMergeWin) {
   // "[a" is a prefix of "[ab]": only trying the longest first finds "[ab]".
   for (const char* added : {R"([{"content": "[a", "id": 4}, {"content": "[ab]", "id": 5}])",

@@ -1,0 +1,426 @@
+#include "speech/tts/kokoro/KokoroAneManager.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <future>
+#include <numbers>
+
+#include "platform/clock/VirtualScheduler.h"
+#include "platform/errors/DomainError.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/json/Json.h"
+#include "platform/log/Logger.h"
+#include "platform/media/AudioReader.h"
+#include "speech/diarization/ToneModelHub.h"
+#include "speech/tts/kokoro/KokoroAneSynthesizer.h"
+#include "speech/tts/shared/KokoroAneError.h"
+
+namespace sonwick {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ml = quillory::ml;
+using Kind = KokoroAneError::Kind;
+using ::testing::Contains;
+
+constexpr const char* kRepo = "Tarnvale/kokoro-82m-coreml";
+constexpr int kFrame = 600;
+
+// The ONNX Runtime loader, remembering what it loaded and with which units.
+class RecordingLoader final : public ml::ModelLoader {
+ public:
+  std::shared_ptr<ml::Model> load(const fs::path& location, const ml::ModelConfiguration& config) const override {
+    std::lock_guard lock(mutex);
+    loaded.push_back(location.filename().string());
+    units[location.filename().string()] = config.computeUnits;
+    return ml::onnxLoader().load(location, config);
+  }
+  mutable std::mutex mutex;
+  mutable std::vector<std::string> loaded;
+  mutable std::map<std::string, ml::ComputeUnits> units;
+};
+
+std::map<std::string, int> fixtureVocab() {
+  std::error_code error;
+  const auto json = quillory::json::parse(*quillory::files::readFile(fs::path(KOKORO_FIXTURES) / "ANE/vocab.json", error));
+  std::map<std::string, int> vocab;
+  for (const auto& [key, value] : json->items()) vocab[key] = value.get<int>();
+  return vocab;
+}
+
+// What the tone PostAlbert predicts for an id, as the synthesizer rounds it.
+int frames(int id, float speed = 1.0F) {
+  const double value = std::round(static_cast<double>((id % 10) + 1) / speed);
+  return static_cast<int>(std::clamp(value, 1.0, 2000.0));
+}
+
+double goertzel(std::span<const float> samples, double hz) {
+  const double w = 2 * std::numbers::pi * hz / 24000;
+  double s1 = 0, s2 = 0;
+  for (const float x : samples) {
+    const double s0 = x + 2 * std::cos(w) * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  return s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
+}
+
+// Whether `hz` is the strongest of it and its neighbours 40 Hz off.
+bool toneAt(std::span<const float> samples, double hz) {
+  const double at = goertzel(samples, hz);
+  return at > 4 * goertzel(samples, hz - 40) && at > 4 * goertzel(samples, hz + 40);
+}
+
+bool silent(std::span<const float> samples) {
+  return std::all_of(samples.begin(), samples.end(), [](float x) { return x == 0.0F; });
+}
+
+class KokoroAneManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { hub_.publish(kRepo, KOKORO_FIXTURES); }
+
+  KokoroAneManagerConfig config() const {
+    KokoroAneManagerConfig c;
+    c.directory = hub_.cache();
+    c.computeUnits = KokoroAneComputeUnits::cpuOnly();
+    c.loader = &loader_;
+    c.textNormalizer = [this](const char* input, const char* language) -> std::optional<std::string> {
+      normalized_.emplace_back(language, input);
+      return std::nullopt;
+    };
+    return c;
+  }
+  std::unique_ptr<KokoroAneManager> manager(KokoroAneVariant variant = KokoroAneVariant::english) const {
+    return std::make_unique<KokoroAneManager>(variant, config());
+  }
+  std::size_t hubRequests() const { return hub_.hub.requests().size(); }
+
+  template <typename Action>
+  static KokoroAneError caught(Action action) {
+    try {
+      action();
+    } catch (const KokoroAneError& error) {
+      return error;
+    }
+    ADD_FAILURE() << "no KokoroAneError";
+    return KokoroAneError::downloadFailed("none");
+  }
+
+  // Checks each token's segment of a result: its length is its duration in frames, its tone the
+  // token's F0 (lower-case letters only: their tones run on across frames).
+  void expectSegments(const KokoroAneSynthesisResult& result) const {
+    std::size_t start = 0;
+    int total = 0;
+    for (std::size_t j = 0; j < result.inputIds.size(); ++j) {
+      const int id = result.inputIds[j];
+      const auto length = static_cast<std::size_t>(result.predictedDurations[j]) * kFrame;
+      ASSERT_LE(start + length, result.samples.size());
+      if (id % 4 == 2 && id <= 102) {
+        const std::span<const float> segment(result.samples.data() + start, length);
+        EXPECT_TRUE(toneAt(segment, 100 + 10 * id)) << "token " << j << " id " << id;
+      }
+      start += length;
+      total += result.predictedDurations[j];
+    }
+    EXPECT_EQ(start, result.samples.size());
+    EXPECT_EQ(total, result.acousticFrames);
+  }
+
+  tonetest::ToneModelHub hub_;
+  RecordingLoader loader_;
+  mutable std::vector<std::pair<std::string, std::string>> normalized_;
+  std::map<std::string, int> vocab_ = fixtureVocab();
+  quillory::ScopedLogCapture log_;
+};
+
+TEST_F(KokoroAneManagerTest, PhonemesBecomeTonesOfTheirDurations) {
+  const auto kokoro = manager();
+  for (const float speed : {1.0F, 2.0F}) {
+    const auto result = kokoro->synthesizeFromPhonemesDetailed("abeg", std::nullopt, speed);
+    const std::vector<std::int32_t> ids = {0, vocab_["a"], vocab_["b"], vocab_["e"], vocab_["g"], 0};
+    EXPECT_EQ(result.inputIds, ids);
+    std::vector<std::int32_t> durations;
+    for (const int id : ids) durations.push_back(frames(id, speed));
+    EXPECT_EQ(result.predictedDurations, durations) << speed;
+    EXPECT_EQ(result.encoderTokens, 6);
+    EXPECT_EQ(result.sampleRate, 24000);
+    EXPECT_EQ(result.phonemes, "abeg");
+    EXPECT_FALSE(result.normalizedText);
+    EXPECT_FALSE(result.usedFastVocoder);
+    EXPECT_EQ(result.timings.nativeSource + result.timings.decoder + result.timings.generator, 0);
+    EXPECT_GT(result.timings.vocoder, 0);
+    const auto& t = result.timings;
+    EXPECT_DOUBLE_EQ(t.totalMs(), t.albert + t.postAlbert + t.alignment + t.prosody + t.noise + t.vocoder + t.tail);
+    expectSegments(result);
+  }
+  EXPECT_EQ(loader_.units["KokoroVocoder.mlmodelc"], ml::ComputeUnits::cpuOnly);
+}
+
+TEST_F(KokoroAneManagerTest, PausesAreSilentSpansOfTheirFrames) {
+  const auto kokoro = manager();
+  kokoro->setPunctuationPauses({{",", std::chrono::milliseconds(500)}});
+  const auto result = kokoro->synthesizeFromPhonemesDetailed("ab, e");
+  // Tokens: 0 a b , space e 0; the comma and the space make one span of 20 frames, all given to
+  // the comma; its first and last frame keep their tone.
+  ASSERT_EQ(result.predictedDurations.size(), 7U);
+  EXPECT_EQ(result.predictedDurations[3] + result.predictedDurations[4], 20);
+  EXPECT_EQ(result.predictedDurations[4], frames(vocab_[" "]));
+  int before = 0;
+  for (int j = 0; j < 3; ++j) before += result.predictedDurations[j];
+  const std::span<const float> pause(result.samples.data() + (before + 1) * kFrame, 18 * kFrame);
+  EXPECT_TRUE(silent(pause));
+  EXPECT_FALSE(silent(std::span<const float>(result.samples.data() + before * kFrame, kFrame)));
+  expectSegments(result);
+
+  kokoro->setPunctuationPauses({});
+  EXPECT_EQ(kokoro->synthesizeFromPhonemesDetailed("ab, e").predictedDurations[3], frames(vocab_[","]));
+}
+
+TEST_F(KokoroAneManagerTest, PauseSettingsInFrames) {
+  const auto kokoro = manager();
+  using ms = std::chrono::duration<double, std::milli>;
+  kokoro->setPunctuationPauses({{",", ms(0)}, {".", ms(400)}, {";", ms(100000)}, {"!", ms(37.5)}, {"?", ms(12.4)}});
+  EXPECT_EQ(kokoro->punctuationPauses(), (KokoroAnePauseTable{{",", 1}, {".", 16}, {";", 2000}, {"!", 2}, {"?", 1}}));
+  EXPECT_EQ(KokoroAneManager(KokoroAneVariant::japanese, config()).defaultVoice(), "jf_alpha");
+  auto named = config();
+  named.defaultVoice = "jm_kumo";
+  EXPECT_EQ(KokoroAneManager(KokoroAneVariant::japanese, named).defaultVoice(), "jm_kumo");
+}
+
+TEST_F(KokoroAneManagerTest, LongTextIsChunkedAndTrimmedChunksAreUsed) {
+  // Japanese input made only of phoneme characters is taken as phonemes, so text reaches the chunker.
+  const auto kokoro = manager(KokoroAneVariant::japanese);
+  std::string text;
+  while (text.size() < 1200) text += "abcd, ";
+  const auto result = kokoro->synthesizeDetailed(text);
+  EXPECT_EQ(result.phonemes, text);
+  EXPECT_FALSE(result.normalizedText);
+  const auto chunks = KokoroAneManager::chunkPhonemes(text, std::nullopt);
+  ASSERT_GE(chunks.size(), 3U);
+  for (const auto& chunk : chunks) EXPECT_LE(chunk.phonemes.size(), 510U);
+  EXPECT_EQ(std::count(result.inputIds.begin(), result.inputIds.end(), 0), 2 * static_cast<long>(chunks.size()));
+  expectSegments(result);
+
+  // 500 phonemes with 20 spaces after them are one chunk once trimmed: that chunk is synthesised.
+  const std::string padded = std::string(500, 'c') + std::string(20, ' ');
+  const auto one = kokoro->synthesizeDetailed(padded);
+  EXPECT_EQ(one.inputIds.size(), 502U);
+  EXPECT_EQ(one.phonemes, padded);
+}
+
+TEST_F(KokoroAneManagerTest, ChunkBoundaries) {
+  EXPECT_EQ(KokoroAneManager::chunkPhonemes(std::string(510, 'a'), std::nullopt).size(), 1U);
+  const auto split = KokoroAneManager::chunkPhonemes(std::string(511, 'a'), std::nullopt);
+  ASSERT_EQ(split.size(), 2U);
+  EXPECT_EQ(split[1].phonemes, "a");
+  EXPECT_TRUE(KokoroAneManager::chunkPhonemes("   ", std::nullopt).empty());
+  // Nasal vowels count two scalars each; the map follows the chunk's scalars.
+  std::string french;
+  for (int i = 0; i < 300; ++i) french += "\u0251\u0303";
+  const auto chunks = KokoroAneManager::chunkPhonemes(french, KokoroAnePunctuationMap{{511, ","}});
+  ASSERT_EQ(chunks.size(), 2U);
+  EXPECT_EQ(*chunks[1].punctuation, (KokoroAnePunctuationMap{{1, ","}}));
+  EXPECT_TRUE(chunks[0].punctuation->empty());
+}
+
+TEST_F(KokoroAneManagerTest, OverCapSegmentSplitsAtItsMiddlePause) {
+  const auto kokoro = manager();
+  kokoro->setPunctuationPauses({{",", std::chrono::milliseconds(100)}});
+  // "e" lasts 9 frames: 120 of them, a pause, 120 more is over 2000 frames.
+  const std::string half(120, 'e');
+  const auto result = kokoro->synthesizeFromPhonemesDetailed(half + ", " + half);
+  EXPECT_EQ(result.phonemes, half + ", " + half);
+  EXPECT_EQ(std::count(result.inputIds.begin(), result.inputIds.end(), 0), 4);
+  EXPECT_GT(result.acousticFrames, 2000);
+  expectSegments(result);
+
+  const auto error = caught([&] { kokoro->synthesizeFromPhonemesDetailed(std::string(250, 'e')); });
+  EXPECT_EQ(error.kind(), Kind::acousticFramesExceedCap);
+  EXPECT_EQ(error.have(), 250 * 9 + 2);
+  EXPECT_EQ(caught([&] { kokoro->synthesizeFromPhonemesDetailed(std::string(511, 'a')); }).kind(),
+            Kind::phonemeSequenceTooLong);
+}
+
+TEST_F(KokoroAneManagerTest, WavBytesReadBack) {
+  const auto kokoro = manager();
+  const auto bytes = kokoro->synthesizeFromPhonemes("abe");
+  quillory::files::PrivateTempDir folder("kokoro-wav-test");
+  const fs::path file = folder.path() / "out.wav";
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  const auto info = quillory::media::probeMedia(file);
+  EXPECT_EQ(info.sampleRate, 24000);
+  EXPECT_EQ(info.channels, 1);
+  EXPECT_EQ(info.codec, "pcm_s16le");
+  // Not normalised: the tone's peak of 0.5 stays at half scale.
+  std::int16_t peak = 0;
+  for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
+    peak = std::max<std::int16_t>(peak, static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8)));
+  }
+  EXPECT_NEAR(peak, 16383, 40);
+}
+
+TEST_F(KokoroAneManagerTest, LoadsOnceCachesAndReloadsAfterCleanup) {
+  const auto kokoro = manager(KokoroAneVariant::japanese);
+  EXPECT_FALSE(kokoro->isAvailable());
+  EXPECT_EQ(caught([&] { kokoro->store()->voicePack("jf_alpha"); }).message(), "voice pack (repo not initialized)");
+  auto first = std::async(std::launch::async, [&] { kokoro->initialize(std::set<std::string>{}); });
+  auto second = std::async(std::launch::async, [&] { kokoro->initialize(); });
+  first.get();
+  second.get();
+  EXPECT_TRUE(kokoro->isAvailable());
+  EXPECT_EQ(loader_.loaded.size(), 7U);
+
+  // A second manager on the same cache makes no request.
+  const std::size_t requests = hubRequests();
+  const auto again = manager(KokoroAneVariant::japanese);
+  again->initialize();
+  (void)again->synthesizeFromPhonemesDetailed("ab");
+  EXPECT_EQ(hubRequests(), requests);
+
+  kokoro->cleanup();
+  EXPECT_FALSE(kokoro->isAvailable());
+  EXPECT_EQ(caught([&] { kokoro->store()->voicePack("jf_alpha"); }).message(), "voice pack (repo not initialized)");
+  EXPECT_FALSE(kokoro->synthesizeFromPhonemesDetailed("ab").samples.empty());
+  EXPECT_TRUE(kokoro->isAvailable());
+  EXPECT_EQ(caught([&] { kokoro->initialize(std::set<std::string>{"jf_nobody"}); }).kind(), Kind::voiceNotFound);
+}
+
+TEST_F(KokoroAneManagerTest, FailedLoadIsTriedAgain) {
+  hub_.hub.control({{"rules", nlohmann::json::array({{{"match", "ANE-ja/vocab.json"}, {"status", 404}, {"times", 1}}})}});
+  const auto kokoro = manager(KokoroAneVariant::japanese);
+  EXPECT_ANY_THROW(kokoro->initialize());
+  EXPECT_FALSE(kokoro->isAvailable());
+  kokoro->initialize();
+  EXPECT_TRUE(kokoro->isAvailable());
+}
+
+TEST_F(KokoroAneManagerTest, VoicesJsonFallbackPrecisionAndUnknownVoices) {
+  auto c = config();
+  c.vocoderPrecision = KokoroAneVocoderPrecision::float32;
+  KokoroAneManager kokoro(KokoroAneVariant::english, c);
+  const auto result = kokoro.synthesizeFromPhonemesDetailed("abe", "am_adam");
+  EXPECT_TRUE(fs::exists(hub_.cache() / "kokoro-82m-coreml/ANE/am_adam.bin"));
+  EXPECT_THAT(loader_.loaded, Contains("KokoroVocoder_v2.mlmodelc"));
+  const float peak = *std::max_element(result.samples.begin(), result.samples.end());
+  EXPECT_NEAR(peak, 0.25F, 0.01F);  // the float32 vocoder of the fixtures renders half as loud
+
+  const auto unknown = caught([&] { kokoro.synthesizeFromPhonemesDetailed("ab", "af_nobody"); });
+  EXPECT_EQ(unknown.kind(), Kind::voiceNotFound);
+  EXPECT_EQ(unknown.available(), KokoroAneConstants::englishVoices());
+  kokoro.setDefaultVoice("af_bella");
+  EXPECT_FALSE(kokoro.synthesizeFromPhonemesDetailed("ab").samples.empty());
+  EXPECT_TRUE(kokoro.store()->voicePack("af_bella") != nullptr);
+}
+
+TEST_F(KokoroAneManagerTest, CancelledRequestsEndBeforeTheirModels) {
+  const auto kokoro = manager(KokoroAneVariant::japanese);
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_THROW(kokoro->synthesizeFromPhonemesDetailed("ab", std::nullopt, 1.0F, stop.get_token()),
+               quillory::CancelledError);
+  std::string text;
+  while (text.size() < 700) text += "abcd, ";
+  EXPECT_THROW(kokoro->synthesizeDetailed(text, std::nullopt, 1.0F, stop.get_token()), quillory::CancelledError);
+}
+
+TEST_F(KokoroAneManagerTest, SynthesizerChecksStylesAndDurations) {
+  const auto kokoro = manager(KokoroAneVariant::japanese);
+  kokoro->initialize();
+  const std::vector<float> s127(127), s128(128), t100(100), t129(129);
+  EXPECT_EQ(caught([&] { KokoroAneSynthesizer::synthesize({0, 2, 0}, s127, t100, 1, {}, *kokoro->store()); }).message(),
+            "style_s must be length 128, got 127");
+  EXPECT_EQ(caught([&] { KokoroAneSynthesizer::synthesize({0, 2, 0}, s128, t129, 1, {}, *kokoro->store()); }).message(),
+            "style_timbre must be length 128, got 129");
+
+  const float values[] = {0.2F, 0.5F, 1.5F, 2.5F, -3.0F, 2500.7F};
+  EXPECT_EQ(KokoroAneSynthesizer::roundDurations(values), (std::vector<std::int32_t>{1, 1, 2, 3, 1, 2000}));
+  const float nan[] = {1.0F, std::nanf("")};
+  const auto error = caught([&] { KokoroAneSynthesizer::roundDurations(nan); });
+  EXPECT_EQ(error.kind(), Kind::nonFiniteModelOutput);
+  EXPECT_EQ(error.message(), "postAlbert");
+  EXPECT_EQ(error.detail(), "duration");
+}
+
+TEST_F(KokoroAneManagerTest, LanguageRoutes) {
+  // Japanese: phoneme characters pass; kana and digits go to the converter (which needs its
+  // dictionary, absent from the tone repository).
+  const auto japanese = manager(KokoroAneVariant::japanese);
+  const auto passed = japanese->prepareInput("ko\u0274nit\u0255iwa");
+  EXPECT_EQ(passed.phonemes, "ko\u0274nit\u0255iwa");
+  EXPECT_FALSE(passed.normalizedText);
+  EXPECT_TRUE(normalized_.empty());
+  for (const char* input : {"こんにちは", "123", "a\tb"}) EXPECT_TRUE(KokoroAneManager::containsNonPhonemeCharacters(input));
+  EXPECT_FALSE(KokoroAneManager::containsNonPhonemeCharacters(""));
+  EXPECT_FALSE(KokoroAneManager::containsNonPhonemeCharacters("\u00ab\u02c8\u0303\u2026\u203a"));
+  EXPECT_ANY_THROW(japanese->prepareInput("123"));
+  EXPECT_EQ(normalized_.back(), (std::pair<std::string, std::string>{"ja", "123"}));
+  EXPECT_EQ(KokoroAneManager::foldJapaneseText("\uFF76\uFF9E1\uFF5E2\uFF5E"), "\u30AC1\u301C2\uFF5E");
+
+  // Mandarin: text without Chinese characters after normalisation is taken as phonemes.
+  const auto mandarin = manager(KokoroAneVariant::mandarin);
+  const auto pinyin = mandarin->prepareInput("ni2 hao3");
+  EXPECT_EQ(pinyin.phonemes, "ni2 hao3");
+  EXPECT_FALSE(pinyin.normalizedText);
+  EXPECT_EQ(normalized_.back().first, "zh");
+  EXPECT_EQ(caught([&] { mandarin->store()->frenchG2PPipeline(); }).message(),
+            "French G2P requested on a non-french store");
+
+  // Spanish: rules alone without the lexicon, and a result without letters is refused.
+  const auto spanish = manager(KokoroAneVariant::spanish);
+  EXPECT_EQ(caught([&] { spanish->prepareInput("¡¿?!"); }).errorDescription(),
+            "KokoroAne input processing failed: G2P produced no phonemes for '¡¿?!'.");
+  EXPECT_EQ(normalized_.back(), (std::pair<std::string, std::string>{"es", "¡¿?!"}));
+  EXPECT_FALSE(spanish->prepareInput("hola").phonemes.empty());
+}
+
+TEST_F(KokoroAneManagerTest, FrenchRouteNeedsLetters) {
+  hub_.hub.addFile(kRepo, "fr_lexicon_cache.json", R"({"lower": {"oui": ["w", "i"]}, "caseSensitive": {}, "hAspire": []})");
+  const auto french = manager(KokoroAneVariant::french);
+  EXPECT_EQ(caught([&] { french->prepareInput("..."); }).message(), "G2P produced no phonemes for '...'.");
+  EXPECT_EQ(normalized_.back().first, "fr");
+  EXPECT_EQ(french->prepareInput("oui").phonemes, "w\u02c8i");
+}
+
+TEST_F(KokoroAneManagerTest, StoreFrontEndsRefuseOtherVariantsAndSpanishWaitsBeforeRetrying) {
+  quillory::VirtualScheduler clock;
+  KokoroAneModelStore english(hub_.cache(), KokoroAneComputeUnits::cpuOnly(), KokoroAneVariant::english,
+                              KokoroAneVersion::legacy, KokoroAneVocoderPrecision::float16, loader_, clock);
+  EXPECT_EQ(caught([&] { english.mandarinG2PPipeline(); }).message(), "Mandarin G2P requested on a non-mandarin store");
+  EXPECT_EQ(caught([&] { english.japaneseG2PPipeline(); }).message(), "Japanese G2P requested on a non-japanese store");
+  KokoroAneModelStore mandarin(hub_.cache(), KokoroAneComputeUnits::cpuOnly(), KokoroAneVariant::mandarin,
+                               KokoroAneVersion::legacy, KokoroAneVocoderPrecision::float16, loader_, clock);
+  EXPECT_EQ(caught([&] { mandarin.mandarinG2PPipeline(); }).message(), "Mandarin G2P (repo not initialized)");
+
+  const auto warnings = [&] {
+    int count = 0;
+    for (const auto& message : log_.sink().messages()) count += message.rfind("Spanish lexicon unavailable (", 0) == 0;
+    return count;
+  };
+  EXPECT_TRUE(english.spanishLexicon().lower().empty());
+  EXPECT_EQ(warnings(), 1);
+  const std::size_t requests = hubRequests();
+  clock.advance(quillory::Seconds(299));
+  EXPECT_TRUE(english.spanishLexicon().lower().empty());
+  EXPECT_EQ(hubRequests(), requests);
+  hub_.hub.addFile(kRepo, "es_lexicon_cache.json", R"({"lower": {"hola": ["ˈ", "o", "l", "a"]}})");
+  clock.advance(quillory::Seconds(1));
+  EXPECT_EQ(english.spanishLexicon().lower().size(), 1U);
+  EXPECT_EQ(warnings(), 1);
+}
+
+TEST(KokoroAneComputeUnitsTest, DefaultsFollowTheSystemVersion) {
+  EXPECT_EQ(KokoroAneComputeUnits::defaultUnits({26, 0}), KokoroAneComputeUnits::aneTailGpu());
+  EXPECT_EQ(KokoroAneComputeUnits::defaultUnits({27, 0}), KokoroAneComputeUnits::aneTailCpu());
+  EXPECT_EQ(KokoroAneComputeUnits::defaultUnits(), KokoroAneComputeUnits::aneTailGpu());
+  EXPECT_EQ(KokoroAneComputeUnits::fromPreset(TtsComputeUnitPreset::default_, {27, 1}), KokoroAneComputeUnits::aneTailCpu());
+  EXPECT_EQ(KokoroAneComputeUnits::aneTailCpu().tail, ComputeUnits::cpuOnly);
+  EXPECT_EQ(KokoroAneComputeUnits::aneTailGpu().noise, ComputeUnits::cpuAndGPU);
+  EXPECT_EQ(KokoroAneComputeUnits::fromPreset(TtsComputeUnitPreset::cpuAndGpu), KokoroAneComputeUnits::cpuAndGpu());
+}
+
+}  // namespace
+}  // namespace sonwick

@@ -1,0 +1,52 @@
+#pragma once
+// What one Kokoro synthesis returns: the samples with their counts and ids, per-step timings,
+// and the joining of consecutive results (chunks, split halves) into one.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sonwick {
+
+// Milliseconds per step of one synthesis; a step that did not run keeps 0. The staged pipeline
+// fills the first seven, the bucketed one the last three.
+struct KokoroAneStageTimings {
+  double albert = 0;
+  double postAlbert = 0;
+  double alignment = 0;
+  double prosody = 0;
+  double noise = 0;
+  double vocoder = 0;
+  double tail = 0;
+  double nativeSource = 0;
+  double decoder = 0;
+  double generator = 0;
+
+  // The ten fields added in field order.
+  double totalMs() const;
+  // Floating-point equality field by field (a NaN field is unequal to itself).
+  bool operator==(const KokoroAneStageTimings&) const = default;
+};
+
+struct KokoroAneSynthesisResult {
+  std::vector<float> samples;
+  int sampleRate = 24000;
+  int encoderTokens = 0;   // token ids fed to the first stage
+  int acousticFrames = 0;  // sum of the final durations
+  KokoroAneStageTimings timings;
+  std::vector<std::int32_t> inputIds;            // boundary ids included
+  std::vector<std::int32_t> predictedDurations;  // after rounding, clamping and pause fitting
+  std::optional<std::string> normalizedText;
+  std::string phonemes;
+  bool usedFastVocoder = false;
+
+  double durationSeconds() const {
+    return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
+  }
+
+  // Lists joined in order, counts and timings summed, the first result's rate (24000 for none),
+  // no normalized text, no phonemes, fast only when every one (and at least one) was.
+  static KokoroAneSynthesisResult concatenated(const std::vector<KokoroAneSynthesisResult>& results);
+};
+
+}  // namespace sonwick

@@ -1,0 +1,230 @@
+#include "speech/tts/neutts/NeuTtsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/files/AtomicFile.h"
+#include "platform/log/Logger.h"
+#include "speech/diarization/ToneModelHub.h"
+#include "speech/models/AssetDownloader.h"
+#include "speech/tts/neutts/NeuTtsPrompt.h"
+#include "speech/tts/neutts/NeuTtsSynthesizer.h"
+
+namespace sonwick {
+namespace {
+
+namespace fs = std::filesystem;
+using Ids = std::vector<std::int64_t>;
+using SynthesisKind = NeuTtsSynthesizer::SynthesisError::Kind;
+
+constexpr const char* kRepo = "Tarnvale/neutts-2e-coreml";
+const fs::path fixtures = NEUTTS_FIXTURES;
+constexpr int kHop = 480;
+// The tone prompt: start, "ok" (2), " hi" (2), end, speech start, three reference codes.
+constexpr int kPromptLength = 10;
+
+NeuTtsGeometry toneGeometry() {
+  return {.prefillLength = 48, .maxContext = 128, .layerCount = 2, .kvHeads = 1, .headDim = 4, .maxCodecCodes = 80};
+}
+
+std::string fileText(const fs::path& file) {
+  std::error_code error;
+  return quillory::files::readFile(file, error).value();
+}
+
+// A manager over the tone repository `folder` on a mock hub, `speaker` following `plan`.
+struct Tone {
+  explicit Tone(const std::string& folder = "neutts-2e", std::vector<std::pair<std::string, int>> plans = {}) {
+    hub.publish(kRepo, fixtures / folder);
+    for (const auto& [speaker, plan] : plans) {
+      hub.hub.addFile(kRepo, "samples/" + speaker + ".json",
+                      fileText(fixtures / "voices" / ("plan-" + std::to_string(plan) + ".json")));
+    }
+  }
+  NeuTtsManager manager(NeuTtsGeometry geometry = toneGeometry()) const {
+    return NeuTtsManager({hub.cache(), geometry, &quillory::ml::onnxLoader()});
+  }
+  tonetest::ToneModelHub hub;
+};
+
+// The codes the tone codec rendered: (code + 1) / 128 over 480 samples each.
+Ids renderedCodes(const std::vector<float>& samples) {
+  EXPECT_EQ(samples.size() % kHop, 0U);
+  Ids codes;
+  for (std::size_t at = 0; at < samples.size(); at += kHop) {
+    codes.push_back(std::lround(samples[at] * 128) - 1);
+    for (std::size_t i = at; i < at + kHop; ++i) EXPECT_EQ(samples[i], samples[at]);
+  }
+  return codes;
+}
+
+Ids counting(int n) {
+  Ids codes;
+  for (int i = 0; i < n; ++i) codes.push_back(i % 64);
+  return codes;
+}
+
+TEST(NeuTtsManager, SpeaksPlannedStreams) {
+  quillory::ScopedLogCapture log;
+  Tone tone;
+  auto manager = tone.manager();
+  // emily follows plan 0 (60 codes, then the end); the first request loads the models.
+  const auto audio = manager.synthesize("hi", "emily", "neutral", 1.0F, 50, 3);
+  EXPECT_EQ(audio.sampleRate, 24000);
+  EXPECT_EQ(renderedCodes(audio.samples), counting(60));
+  auto messages = log.sink().messages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "NeuTTS-2E models ready"), messages.end());
+  const auto timing = std::find_if(messages.begin(), messages.end(), [](const std::string& m) {
+    return m.starts_with("Synthesized 1.20s (60 codes): prefill ");
+  });
+  ASSERT_NE(timing, messages.end());
+  EXPECT_NE(timing->find("ms, decode "), std::string::npos);
+  EXPECT_NE(timing->find("ms/token, codec "), std::string::npos);
+  EXPECT_TRUE(timing->ends_with("ms"));
+
+  // paul's plan asks for the end at once: held back for 50 samples, the fallback code 5 wins.
+  EXPECT_EQ(renderedCodes(manager.synthesize("hi", "paul", "happy", 1.0F, 50, 3).samples), Ids(50, 5));
+  // sophie's 100 codes reach the codec as its first 80.
+  EXPECT_EQ(renderedCodes(manager.synthesize("hi", "sophie", "neutral", 1.0F, 50, 3).samples), counting(80));
+  // topK above the vocabulary (384 tokens) counts as all of them.
+  EXPECT_EQ(manager.synthesize("hi", "emily", "neutral", 1.0F, 100000, 3).samples, audio.samples);
+  EXPECT_EQ(manager.synthesize("hi", "emily", "neutral", 1.0F, 1, 3).samples, audio.samples);
+  // Only one load: a second ready line never comes.
+  manager.initialize();
+  messages = log.sink().messages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "NeuTTS-2E models ready"), 1);
+}
+
+TEST(NeuTtsSynthesizer, CountsTokensCodesAndTheContextEnd) {
+  Tone tone("neutts-2e", {{"paul", 5}});
+  const NeuTtsSynthesizer synthesizer(NeuTtsModels::load(tone.hub.cache(), {}, quillory::ml::onnxLoader(), toneGeometry()));
+  const struct {
+    const char* speaker;
+    int generated;
+    Ids codes;
+  } cases[] = {
+      {"emily", 61, counting(60)},  // the end of speech sampled at the 61st draw
+      // Codes only from speech tokens among text and special tokens: 9, 3 and fifty 2s.
+      {"paul", 55, [] { Ids c{9, 3}; c.insert(c.end(), 50, 2); return c; }()},
+      // Never ends: tokens fed at positions 10 ... 126, so 127 - 10 are sampled.
+      {"steven", 127 - kPromptLength, Ids(127 - kPromptLength, 7)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.speaker);
+    const auto result = synthesizer.synthesize("hi", c.speaker, "neutral", 1.0F, 50, 9);
+    EXPECT_EQ(result.generatedTokenCount, c.generated);
+    EXPECT_EQ(result.codeCount, static_cast<int>(c.codes.size()));
+    const std::size_t rendered = std::min<std::size_t>(c.codes.size(), 80);
+    EXPECT_EQ(renderedCodes(result.samples), Ids(c.codes.begin(), c.codes.begin() + static_cast<std::ptrdiff_t>(rendered)));
+  }
+}
+
+TEST(NeuTtsManager, SeedsAndHalfFloatOutputs) {
+  Tone tone;
+  auto manager = tone.manager();
+  // At temperature 100 the fallback and every other token compete, so the seed decides.
+  const auto first = manager.synthesize("hi", "emily", "neutral", 100.0F, 50, 21).samples;
+  EXPECT_EQ(manager.synthesize("hi", "emily", "neutral", 100.0F, 50, 21).samples, first);
+  EXPECT_NE(manager.synthesize("hi", "emily", "neutral", 100.0F, 50, 22).samples, first);
+
+  // Logits and audio as half floats give the same samples.
+  Tone half("neutts-2e-half");
+  auto halfManager = half.manager();
+  EXPECT_EQ(halfManager.synthesize("hi", "emily", "neutral", 100.0F, 50, 21).samples, first);
+  EXPECT_EQ(halfManager.synthesize("hi", "sophie", "neutral", 1.0F, 50, 2).samples,
+            manager.synthesize("hi", "sophie", "neutral", 1.0F, 50, 2).samples);
+}
+
+TEST(NeuTtsManager, RequestFaults) {
+  Tone tone("neutts-2e", {{"emily", 4}});
+  auto manager = tone.manager();
+  // A topK below 1 is refused before anything loads.
+  for (const int topK : {0, -3}) EXPECT_THROW(manager.synthesize("hi", "emily", "neutral", 1.0F, topK, 1), std::invalid_argument);
+  EXPECT_FALSE(fs::exists(tone.hub.cache() / "neutts-2e"));
+  // An unknown speaker on an empty manager: the models load first.
+  try {
+    manager.synthesize("hi", "Emily", "neutral", 1.0F, 50, 1);
+    ADD_FAILURE() << "spoke as Emily";
+  } catch (const NeuTtsPrompt::PromptError& e) {
+    EXPECT_EQ(e.kind(), NeuTtsPrompt::PromptError::Kind::unknownSpeaker);
+    EXPECT_EQ(e.payload(), "Emily");
+  }
+  EXPECT_TRUE(fs::exists(tone.hub.cache() / "neutts-2e" / "tokenizer.json"));
+  // Text tokens only.
+  try {
+    manager.synthesize("hi", "emily", "neutral", 1.0F, 50, 1);
+    ADD_FAILURE() << "spoke text tokens";
+  } catch (const NeuTtsSynthesizer::SynthesisError& e) {
+    EXPECT_EQ(e.kind(), SynthesisKind::noSpeechGenerated);
+    EXPECT_EQ(std::string(e.what()), "The language model produced no speech tokens");
+  }
+  // The window of 48: "ok", a space and 39 letters make the 48th id; one more letter is too many.
+  EXPECT_NO_THROW(manager.synthesize(std::string(39, 'a'), "paul", "neutral", 1.0F, 50, 1));
+  try {
+    manager.synthesize(std::string(40, 'a'), "paul", "neutral", 1.0F, 50, 1);
+    ADD_FAILURE() << "took 49 ids";
+  } catch (const NeuTtsPrompt::PromptError& e) {
+    EXPECT_EQ(e.kind(), NeuTtsPrompt::PromptError::Kind::promptTooLong);
+    EXPECT_EQ(e.payload(), "49/48");
+  }
+  EXPECT_THROW(NeuTtsManager({tone.hub.cache(), {.prefillLength = 128, .maxContext = 128}}), std::invalid_argument);
+  EXPECT_THROW(NeuTtsManager({tone.hub.cache(), toneGeometry(), nullptr}), std::invalid_argument);
+}
+
+TEST(NeuTtsModels, DownloadsAndCacheChecks) {
+  {
+    // The reference of paul answers 404 after the repository download: emily's stays.
+    Tone tone;
+    tone.hub.hub.control({{"rules", nlohmann::json::array({nlohmann::json{{"match", "samples/paul.json"}, {"status", 404}}})}});
+    try {
+      tone.manager().initialize();
+      ADD_FAILURE() << "loaded without paul";
+    } catch (const AssetDownloader::Error& e) {
+      EXPECT_EQ(e.statusCode(), 404);
+      EXPECT_EQ(e.description(), "neutts samples/paul.json");
+      EXPECT_EQ(std::string(e.what()), "Unexpected response (status 404) while downloading neutts samples/paul.json");
+    }
+    EXPECT_TRUE(fs::exists(tone.hub.cache() / "neutts-2e" / "samples" / "emily.json"));
+  }
+  // A complete cache loads without the hub (it answers nothing here) and never reports progress;
+  // one missing reference is fetched alone after the repository download.
+  Tone empty("voices");
+  const fs::path repoDir = empty.hub.cache() / "neutts-2e";
+  fs::copy(fixtures / "neutts-2e", repoDir, fs::copy_options::recursive);
+  int reports = 0;
+  const ProgressHandler count = [&](const DownloadProgress&) { ++reports; };
+  empty.manager().initialize(count);
+  EXPECT_EQ(reports, 0);
+  EXPECT_EQ(empty.manager().synthesize("hi", "emily", "neutral", 1.0F, 50, 1).samples.size(), 60U * kHop);
+
+  // An empty model folder passes the existence test and fails to load.
+  fs::remove(repoDir / "NeuCodec-Decoder-fp16.mlmodelc" / "model.onnx");
+  EXPECT_THROW(empty.manager().initialize(), quillory::ml::ModelError);
+  fs::copy(fixtures / "neutts-2e" / "NeuCodec-Decoder-fp16.mlmodelc", repoDir / "NeuCodec-Decoder-fp16.mlmodelc");
+
+  // Models that do not fit the geometry name the file and feature.
+  for (const auto& [geometry, words] : std::vector<std::pair<NeuTtsGeometry, std::string>>{
+           {{.prefillLength = 40, .maxContext = 128, .layerCount = 2, .kvHeads = 1, .headDim = 4}, "input_ids"},
+           {{.prefillLength = 48, .maxContext = 128, .layerCount = 3, .kvHeads = 1, .headDim = 4}, "output kv_k"},
+           {{.prefillLength = 48, .maxContext = 128, .layerCount = 2, .kvHeads = 1, .headDim = 8}, "output kv_k"}}) {
+    try {
+      empty.manager(geometry).initialize();
+      ADD_FAILURE() << words;
+    } catch (const quillory::ml::ModelError& e) {
+      EXPECT_NE(std::string(e.what()).find(words), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(NeuTtsModels, FetchesOnlyTheMissingReference) {
+  Tone tone;
+  const fs::path repoDir = tone.hub.cache() / "neutts-2e";
+  fs::copy(fixtures / "neutts-2e", repoDir, fs::copy_options::recursive);
+  fs::remove(repoDir / "samples" / "sophie.json");
+  tone.manager().initialize();
+  EXPECT_EQ(fileText(repoDir / "samples" / "sophie.json"), fileText(fixtures / "neutts-2e" / "samples" / "sophie.json"));
+}
+
+}  // namespace
+}  // namespace sonwick
