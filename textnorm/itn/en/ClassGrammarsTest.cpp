@@ -166,6 +166,7 @@ TEST(Electronic, Table) {
       {"h t t p s colon slash slash example dot com", "https://example.com"},
       {"http colon slash slash example dot com slash docs", "http://example.com/docs"},
       {"g mail dot com", "gmail.com"}, {"one two three", "-"},
+      {"\u1E9E at example dot com", "\u00DF@example.com"},  // lower-casing shortens the capital sharp s
   });
 }
 

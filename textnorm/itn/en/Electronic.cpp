@@ -122,8 +122,11 @@ std::string convert_spoken_address(std::string_view text) {
 }
 
 std::optional<std::string> parse(std::string_view text) {
-  const std::string trimmed = quillory::text::trimmed(text);
-  const std::string lower = quillory::text::toLower(trimmed);
+  const std::string lower = quillory::text::toLower(quillory::text::trimmed(text));
+  // Words are taken from the text as spoken, at the places found in its lower-cased form; when
+  // lower-casing changed the length, the lower-cased text stands in for it.
+  std::string trimmed = quillory::text::trimmed(text);
+  if (trimmed.size() != lower.size()) trimmed = lower;
   if (const auto at = lower.find(" at "); at != std::string::npos && lower.find(" dot ", at + 4) != std::string::npos) {
     return userPart(std::string_view(trimmed).substr(0, at)) + "@" +
            convert_spoken_address(std::string_view(trimmed).substr(at + 4));

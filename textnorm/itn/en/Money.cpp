@@ -76,7 +76,7 @@ std::optional<std::string> scaledDollars(std::string_view lower, std::string_vie
     if (!endsWith(lower, suffix)) continue;
     const std::string number = withoutEnd(lower, suffix);
     // The scale word as spoken: the bytes right before " dollars" in the trimmed span.
-    const std::string written = trimmed.size() >= 8 + scale.size()
+    const std::string written = trimmed.size() == lower.size()
                                     ? std::string(trimmed.substr(trimmed.size() - 8 - scale.size(), scale.size()))
                                     : std::string(scale);
     if (number.find(" point ") != std::string::npos) {
