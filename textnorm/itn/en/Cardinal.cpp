@@ -24,6 +24,18 @@ std::string to_decimal(int128 value) {
   return digits;
 }
 
+std::optional<int128> checked_add(int128 a, int128 b) {
+  int128 sum;
+  if (__builtin_add_overflow(a, b, &sum)) return std::nullopt;
+  return sum;
+}
+
+std::optional<int128> checked_mul(int128 a, int128 b) {
+  int128 product;
+  if (__builtin_mul_overflow(a, b, &product)) return std::nullopt;
+  return product;
+}
+
 }  // namespace textnorm::itn::en
 
 namespace textnorm::itn::en::cardinal {
@@ -148,7 +160,9 @@ std::optional<int128> generalLoop(const std::vector<std::string_view>& words, st
         if (current > 99) return std::nullopt;
         current = (current == 0 ? 1 : current) * 100;
       } else {
-        total += (current == 0 ? 1 : current) * *scale;
+        const auto sum = checked_add(total, (current == 0 ? 1 : current) * *scale);
+        if (!sum) return std::nullopt;
+        total = *sum;
         current = 0;
       }
       previous = Kind::Scale;
@@ -158,7 +172,7 @@ std::optional<int128> generalLoop(const std::vector<std::string_view>& words, st
     read = true;
   }
   if (!read) return std::nullopt;
-  return total + current;
+  return checked_add(total, current);
 }
 
 // The value of a leading "<teen or tens> hundred" at words[at], as hundreds.
@@ -211,7 +225,8 @@ std::optional<int128> parse_word_sequence(const std::vector<std::string_view>& w
     }
   }
   for (auto level = heads.rbegin(); level != heads.rend(); ++level) {
-    inner = inner ? level->second + *inner : generalLoop(words, level->first);
+    inner = inner ? checked_add(level->second, *inner) : std::nullopt;
+    if (!inner) inner = generalLoop(words, level->first);
   }
   return inner;
 }

@@ -13,6 +13,10 @@ __extension__ typedef __int128 int128;
 
 // The value in decimal ASCII digits, "-" before a negative one.
 std::string to_decimal(int128 value);
+// Sums and products of spoken values; nothing when the result does not fit (a spoken number is
+// then no number).
+std::optional<int128> checked_add(int128 a, int128 b);
+std::optional<int128> checked_mul(int128 a, int128 b);
 
 }  // namespace textnorm::itn::en
 

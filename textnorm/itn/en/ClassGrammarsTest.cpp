@@ -88,6 +88,7 @@ TEST(Ordinal, Table) {
       {"two hundredth", "200th"}, {"five millionth", "5000000th"}, {"two thousandth", "2000th"},
       {"one hundred and third", "-"}, {"twenty", "-"}, {"twenty twelfth", "-"}, {"one first", "-"},
       {"one hundred twelfth", "112th"}, {"", "-"},
+      {repeated("nine", 37, "billionth"), "-"},  // the product leaves 128 bits
   });
 }
 
@@ -187,6 +188,9 @@ TEST(Date, Table) {
   EXPECT_EQ(date::parse_year("fifteen hundred"), 1500);
   EXPECT_EQ(date::parse_year("one thousand and five"), std::nullopt) << "no \"and\" removal after one thousand";
   EXPECT_EQ(date::parse_year("twelve"), std::nullopt);
+  const std::string largest = "nine two two three three seven two zero three six eight five four seven seven five eight zero seven";
+  EXPECT_EQ(date::parse_year("one thousand " + largest), std::nullopt) << "the sum leaves 64 bits";
+  EXPECT_EQ(date::parse_year("nineteen oh " + largest), std::nullopt);
 }
 
 TEST(Time, Table) {

@@ -70,6 +70,13 @@ std::optional<int64_t> value(std::string_view text) {
   return static_cast<int64_t>(*v);
 }
 
+// A base year plus a spoken number; nothing when either is missing or the sum leaves 64 bits.
+std::optional<int64_t> yearOf(int64_t base, std::optional<int64_t> number) {
+  int64_t year;
+  if (!number || __builtin_add_overflow(base, *number, &year)) return std::nullopt;
+  return year;
+}
+
 // The ASCII digits of a written ordinal ("21st" -> "21").
 std::optional<std::string> ordinalDigits(std::string_view text) {
   const auto written = ordinal::parse(text);
@@ -185,25 +192,19 @@ std::optional<int64_t> parse_year(std::string_view text) {
     std::string rest = tn::en::trim(text.substr(12));
     while (startsWith(rest, "and ")) rest = tn::en::trim(rest.substr(4));
     if (rest.empty()) return 2000;
-    const auto v = value(rest);
-    if (!v) return std::nullopt;
-    return 2000 + *v;
+    return yearOf(2000, value(rest));
   }
   if (text.size() >= 12 && startsWith(text, "one thousand")) {
     const std::string rest = tn::en::trim(text.substr(12));
     if (rest.empty()) return 1000;
-    const auto v = value(rest);
-    if (!v) return std::nullopt;
-    return 1000 + *v;
+    return yearOf(1000, value(rest));
   }
   if (words.size() >= 2) {
     if (const auto century = lookUp(yearCenturies(), words[0])) {
       std::string rest = joined(words, 1, words.size());
       for (const std::string_view oh : {"oh ", "o "}) {
         if (startsWith(rest, oh)) {
-          const auto v = value(rest.substr(oh.size()));
-          if (!v) return std::nullopt;
-          return *century + *v;
+          return yearOf(*century, value(rest.substr(oh.size())));
         }
       }
       if (const auto v = value(rest); v && *v < 100) return *century + *v;

@@ -55,12 +55,15 @@ std::optional<std::string> parse(std::string_view text) {
     for (std::size_t i = 1; i + 1 < words.size(); ++i) before += " " + words[i];
     const auto prefix = cardinal::words_to_number(before);
     if (!prefix) return std::nullopt;
+    std::optional<int128> value;
     if (found->second.scale) {
-      number = *prefix * last;
+      value = checked_mul(*prefix, last);
     } else {
       if (*prefix % (last < 10 ? 10 : 100) != 0) return std::nullopt;
-      number = *prefix + last;
+      value = checked_add(*prefix, last);
     }
+    if (!value) return std::nullopt;
+    number = *value;
   }
   return to_decimal(number) + std::string(suffix(number));
 }
