@@ -1,6 +1,9 @@
 #include "bench/support/FreshProcess.h"
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
+#include "textnorm/api/Nemo.h"
+#include "textnorm/core/EnglishSentence.h"
+#include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"
 #include "textnorm/fst/Engine.h"
@@ -291,6 +294,66 @@ void BM_SentenceDriverGrowth(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SentenceDriverGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Spoken English: an amount and a date between plain words, then a dictated sixteen-digit
+// number, 25 words a sentence, so that both sizes hold whole sentences alike.
+std::string spokenTokens(std::size_t count) {
+  const char* const kWords[] = {"i",     "paid", "twenty", "five", "dollars", "on",  "may",   "fifth", "call",
+                                "one",   "two",  "three",  "four", "five",    "six", "seven", "eight", "nine",
+                                "oh",    "one",  "two",    "three", "four",   "five", "six"};
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += std::string(kWords[i % std::size(kWords)]) + " ";
+  return out;
+}
+
+void BM_SpokenSentenceGrowth(benchmark::State& state) {
+  const std::string hundred = spokenTokens(100), thousand = spokenTokens(1000);
+  const auto run = [](const std::string& text) {
+    char* written = nemo_normalize_sentence(text.c_str());
+    benchmark::DoNotOptimize(written);
+    nemo_free_string(written);
+  };
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedRuns(9, [&] { run(hundred); }, [&] { run(thousand); });
+    quillory::bench::reportPaired(state, result, "nemo_normalize_sentence of 1,000 tokens over 100, at most 10.5x",
+                                  "100 tokens");
+  }
+}
+BENCHMARK(BM_SpokenSentenceGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The English span search stopping at the first acceptable span (the longest, as it tries the
+// longest first) against the plain full scan that classifies every length at every position.
+void BM_EarlyStopOverFullScan(benchmark::State& state) {
+  // Dictated amounts and numbers: long expressions side by side, where the full scan reads every
+  // shorter span of each one again.
+  std::string text;
+  for (int i = 0; i < 20; ++i) {
+    text += "one two three four five six seven eight nine oh one two three four five six "
+            "one hundred twenty three thousand four hundred fifty six dollars and seventy eight cents ";
+  }
+  const textnorm::EnglishFlags flags;
+  const auto fullScan = [&](const std::vector<textnorm::Pretoken>& tokens, std::size_t start, std::size_t end) {
+    std::optional<textnorm::SpanMatch> best;
+    for (std::size_t e = end; e > start; --e) {
+      const std::string span = textnorm::join_span(tokens, start, e);
+      auto classified = textnorm::classify_span(span, flags);
+      if (classified && textnorm::acceptable(classified->first, span) && !best) {
+        best = textnorm::SpanMatch{std::move(classified->first), e, classified->second};
+      }
+    }
+    return best;
+  };
+  std::string early, full;
+  for (auto _ : state) {
+    const auto result = quillory::bench::pairedRuns(
+        5, [&] { full = textnorm::english_sentence(text, 16, flags, fullScan); },
+        [&] { early = textnorm::normalize_sentence_with_options(text, 16, false, false, false); });
+    quillory::bench::reportPaired(state, result, "English sentence early stop over the full scan at span 16, at least 3x",
+                                  "full scan", true);
+    std::printf("GOAL English sentence early stop gives the full scan's output: %s\n", early == full ? "same" : "DIFFERENT");
+  }
+}
+BENCHMARK(BM_EarlyStopOverFullScan)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -61,27 +61,27 @@ TEST(Entries, SpokenToWrittenEntriesAndTheirRules) {
   EXPECT_EQ(taken(nemo_normalize_sentence("   ")), "") << "an empty string, not NULL";
   EXPECT_EQ(taken(nemo_normalize_sentence("red ,  blue")), "red , blue");
 
-  nemo_add_rule("Dot Com", ".com");
+  nemo_add_rule("Smiley Face", ":-)");
   nemo_add_rule("x", nullptr);
   nemo_add_rule(nullptr, "x");
   nemo_add_rule("x", "\xFF");
   EXPECT_EQ(nemo_rule_count(), 1u) << "a NULL or malformed argument adds nothing";
-  EXPECT_EQ(taken(nemo_normalize(" DOT COM ")), ".com");
-  EXPECT_EQ(taken(nemo_normalize_sentence("visit example dot com today")), "visit example .com today");
+  EXPECT_EQ(taken(nemo_normalize(" SMILEY FACE ")), ":-)");
+  EXPECT_EQ(taken(nemo_normalize_sentence("visit my smiley face today")), "visit my :-) today");
   // A maximum span of 0 is the default of 16; 1 offers single tokens only.
-  EXPECT_EQ(taken(nemo_normalize_sentence_with_options("example dot com", 0, 0, 0)), "example .com");
-  EXPECT_EQ(taken(nemo_normalize_sentence_with_options("example dot com", 0, 1, 0)), "example dot com");
-  EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("example dot com", "en", 0, 1, 0, 0)), "example dot com");
+  EXPECT_EQ(taken(nemo_normalize_sentence_with_options("a smiley face", 0, 0, 0)), "a :-)");
+  EXPECT_EQ(taken(nemo_normalize_sentence_with_options("a smiley face", 0, 1, 0)), "a smiley face");
+  EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("a smiley face", "en", 0, 1, 0, 0)), "a smiley face");
   for (const char* code : {"en", "xx", "FR", "de", "es", "fr"}) {
-    EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("example dot com", code, 1, 0, 1, 1)), "example .com") << code;
+    EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("a smiley face", code, 1, 0, 1, 1)), "a :-)") << code;
   }
   for (const char* code : {"hi", "ja", "zh"}) {
-    EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("dot com", code, 0, 0, 0, 0)), "dot com") << "no rules: " << code;
+    EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("smiley face", code, 0, 0, 0, 0)), "smiley face") << "no rules: " << code;
   }
   EXPECT_EQ(nemo_remove_rule(nullptr), 0);
   EXPECT_EQ(nemo_remove_rule("no such rule"), 0);
-  EXPECT_EQ(nemo_remove_rule("dot com"), 1);
-  EXPECT_EQ(taken(nemo_normalize("dot com")), "dot com");
+  EXPECT_EQ(nemo_remove_rule("smiley face"), 1);
+  EXPECT_EQ(taken(nemo_normalize("smiley face")), "smiley face");
   nemo_add_rule("a", "b");
   nemo_clear_rules();
   EXPECT_EQ(nemo_rule_count(), 0u);

@@ -29,25 +29,35 @@ bool isAttachedStop(const std::vector<Pretoken>& tokens, std::size_t i) {
 
 }  // namespace
 
+bool acceptable(std::string_view written, std::string_view span) {
+  const std::string trimmed = quillory::text::trimmed(written);
+  return !trimmed.empty() && trimmed != span;
+}
+
 std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                         const SpanClassifier& classify) {
   for (std::size_t end = endLimit; end > start; --end) {
     const std::string span = join_span(tokens, start, end);
     auto written = classify(span);
-    if (!written) continue;
-    const std::string trimmed = quillory::text::trimmed(*written);
-    if (!trimmed.empty() && trimmed != span) return SpanMatch{std::move(*written), end};
+    if (written && acceptable(*written, span)) return SpanMatch{std::move(*written), end};
   }
   return std::nullopt;
 }
 
 std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify) {
+  return run_sentence_loop(
+      tokens, maxSpan,
+      [&](std::size_t start, std::size_t endLimit) { return find_best_span(tokens, start, endLimit, classify); }, classify);
+}
+
+std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanSearch& search,
+                              const SpanClassifier& classify) {
   maxSpan = std::max<std::size_t>(maxSpan, 1);
   std::string output;
   bool afterStop = false;
   for (std::size_t i = 0; i < tokens.size();) {
     const std::size_t limit = std::min(tokens.size(), i + std::min(maxSpan, tokens.size()));
-    if (auto match = find_best_span(tokens, i, limit, classify)) {
+    if (auto match = search(i, limit)) {
       if (match->end - i >= 2) shrinkTrailingMarks(tokens, i, *match, classify);
       push_with_separator(output, tokens[i].separator, match->written);
       afterStop = !match->written.empty() && match->written.back() == '.';

@@ -7,6 +7,7 @@
 #include "textnorm/core/Pretoken.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,11 +21,24 @@ using SpanClassifier = std::function<std::optional<std::string>(std::string_view
 struct SpanMatch {
   std::string written;
   std::size_t end = 0;
+  std::uint8_t priority = 0;  // the class's rank, where the classifier has ranks (English)
 };
+
+// The span search the loop runs at each position: the match starting at `start`, ending at most
+// at `endLimit`.
+using SpanSearch = std::function<std::optional<SpanMatch>(std::size_t start, std::size_t endLimit)>;
+
+// Whether a classifier's written form replaces the span: trimmed, it is not empty and not the
+// span text itself.
+bool acceptable(std::string_view written, std::string_view span);
 
 std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                         const SpanClassifier& classify);
 // The loop over tokens already made; a maximum span of 0 counts as 1.
 std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify);
+// The same with a search of its own; `classify` still reads the shorter spans of the
+// trailing-mark shrink.
+std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanSearch& search,
+                              const SpanClassifier& classify);
 
 }  // namespace textnorm

@@ -2,6 +2,19 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/SentenceLoop.h"
+#include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/Date.h"
+#include "textnorm/itn/en/Decimal.h"
+#include "textnorm/itn/en/Electronic.h"
+#include "textnorm/itn/en/Fraction.h"
+#include "textnorm/itn/en/Measure.h"
+#include "textnorm/itn/en/Money.h"
+#include "textnorm/itn/en/Ordinal.h"
+#include "textnorm/itn/en/Punctuation.h"
+#include "textnorm/itn/en/Telephone.h"
+#include "textnorm/itn/en/Time.h"
+#include "textnorm/itn/en/Whitelist.h"
+#include "textnorm/itn/en/Word.h"
 #include "textnorm/itn/hi/Pipeline.h"
 #include "textnorm/rules/CustomRules.h"
 
@@ -29,18 +42,25 @@ bool isOneOf(std::string_view language, const std::array<std::string_view, 3>& c
 
 }  // namespace
 
-std::optional<std::string> normalize_en(std::string_view text) { return custom_rules::parse(text); }
+std::optional<std::string> normalize_en(std::string_view text) {
+  using Grammar = std::optional<std::string> (*)(std::string_view);
+  static constexpr Grammar kChain[] = {
+      custom_rules::parse,         itn::en::whitelist::parse, itn::en::punctuation::parse, itn::en::word::parse,
+      [](std::string_view t) { return itn::en::time::parse_with_options(t, false); },
+      itn::en::date::parse,        itn::en::money::parse,     itn::en::measure::parse,     itn::en::decimal::parse,
+      itn::en::telephone::parse,   itn::en::electronic::parse, itn::en::fraction::parse,   itn::en::ordinal::parse,
+      [](std::string_view t) { return itn::en::cardinal::parse_signed(t, itn::en::cardinal::words_to_number); },
+  };
+  for (const auto grammar : kChain) {
+    if (auto written = grammar(text)) return written;
+  }
+  return std::nullopt;
+}
 
 std::string normalize(std::string_view text) {
   const std::string trimmed = quillory::text::trimmed(text);
   if (auto written = normalize_en(trimmed)) return std::move(*written);
   return trimmed;
-}
-
-std::string normalize_sentence_with_options(std::string_view text, std::size_t maxSpan, bool /*aviationCardinals*/,
-                                            bool /*keepSecondAsWord*/, bool /*smallNumbersAsWords*/) {
-  // The English span classifier: a custom rule outranks every class.
-  return sentence(text, maxSpan, [](std::string_view span) { return custom_rules::parse(span); });
 }
 
 std::string normalize_sentence_with_max_span_lang(std::string_view text, std::string_view language, std::size_t maxSpan) {

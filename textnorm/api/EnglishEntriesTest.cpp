@@ -1,0 +1,40 @@
+// The spoken-to-written entries over the English grammars.
+#include "textnorm/api/Nemo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string taken(char* text) {
+  EXPECT_NE(text, nullptr);
+  std::string copy = text ? text : "<null>";
+  nemo_free_string(text);
+  return copy;
+}
+
+std::string repeated(std::string_view words, int times, std::string_view last) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += std::string(words) + " ";
+  return out + std::string(last);
+}
+
+TEST(EnglishEntries, ExpressionsAndSentences) {
+  EXPECT_EQ(taken(nemo_normalize(" twenty five dollars ")), "$25");
+  EXPECT_EQ(taken(nemo_normalize_sentence("i paid twenty five dollars on may fifth")), "i paid $25 on may 5");
+  EXPECT_EQ(taken(nemo_normalize_sentence_with_options("flight ten zero", 1, 0, 0)), "flight 100") << "aviation";
+  EXPECT_EQ(taken(nemo_normalize_sentence_with_options("wait a second", 0, 0, 1)), "wait a second") << "second kept";
+  EXPECT_EQ(taken(nemo_normalize_sentence_with_options("twenty five", 0, 1, 0)), "20 5") << "span 1";
+  EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("five cats", "en", 0, 0, 0, 1)), "five cats") << "small numbers";
+}
+
+// A whole input is one expression: a very long run of year-like pairs is read like a short one.
+TEST(EnglishEntries, TensOfThousandsOfLeadingPairs) {
+  const int pairs = 40000;
+  EXPECT_EQ(taken(nemo_normalize(repeated("nineteen hundred", pairs - 1, "nineteen hundred").c_str())),
+            std::to_string(1900LL * pairs));
+  EXPECT_EQ(taken(nemo_normalize(repeated("twenty hundred", pairs, "oh five").c_str())), std::to_string(2000LL * pairs + 5));
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "textnorm/core/EnglishSentence.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/core/SpokenToWritten.h"
+#include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/Date.h"
+#include "textnorm/itn/en/Decimal.h"
+#include "textnorm/itn/en/Electronic.h"
+#include "textnorm/itn/en/Fraction.h"
+#include "textnorm/itn/en/Measure.h"
+#include "textnorm/itn/en/Money.h"
+#include "textnorm/itn/en/Ordinal.h"
+#include "textnorm/itn/en/Punctuation.h"
+#include "textnorm/itn/en/Time.h"
+#include "textnorm/itn/en/Whitelist.h"
+#include "textnorm/rules/CustomRules.h"
+#include "textnorm/tn/en/Ascii.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace textnorm {
+namespace {
+
+bool oneWord(std::string_view span) { return quillory::text::splitAtWhiteSpace(span).size() == 1; }
+
+bool isSmallNumberWord(std::string_view span) {
+  if (!oneWord(span)) return false;
+  std::string word = tn::en::lowerAscii(quillory::text::trimmed(span));
+  while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) word.pop_back();
+  static constexpr std::string_view kSmall[] = {"zero", "one", "two",   "three", "four",   "five",  "six",
+                                                "seven", "eight", "nine", "ten",  "eleven", "twelve"};
+  return std::find(std::begin(kSmall), std::end(kSmall), word) != std::end(kSmall);
+}
+
+bool isLoneSecond(std::string_view span) {
+  return oneWord(span) && tn::en::lowerAscii(quillory::text::trimmed(span)) == "second";
+}
+
+}  // namespace
+
+std::optional<std::pair<std::string, std::uint8_t>> classify_span(std::string_view span, const EnglishFlags& flags) {
+  if (quillory::text::splitAtWhiteSpace(span).empty()) return std::nullopt;
+  const bool small = flags.smallNumbersAsWords && isSmallNumberWord(span);
+  using Grammar = std::optional<std::string> (*)(std::string_view);
+  const auto ranked = [](std::optional<std::string> written, std::uint8_t priority) {
+    return written ? std::optional(std::make_pair(std::move(*written), priority)) : std::nullopt;
+  };
+  for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{custom_rules::parse, 110},
+                                          {itn::en::whitelist::parse, 100},
+                                          {itn::en::punctuation::parse, 98},
+                                          {itn::en::money::parse, 95},
+                                          {itn::en::measure::parse, 90}}) {
+    if (auto written = grammar(span)) return ranked(std::move(written), priority);
+  }
+  if (flags.aviationCardinals && !small) {
+    if (auto written = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number_aviation)) {
+      return ranked(std::move(written), 89);
+    }
+  }
+  if (auto written = itn::en::date::parse(span)) return ranked(std::move(written), kDatePriority);
+  if (auto written = itn::en::time::parse_with_options(span, flags.smallNumbersAsWords)) return ranked(std::move(written), 85);
+  for (const auto& [grammar, priority] : {std::pair<Grammar, std::uint8_t>{itn::en::electronic::parse, 82},
+                                          {itn::en::decimal::parse, 80},
+                                          {itn::en::fraction::parse, 78}}) {
+    if (auto written = grammar(span)) return ranked(std::move(written), priority);
+  }
+  if (!(flags.keepSecondAsWord && isLoneSecond(span))) {
+    if (auto written = itn::en::ordinal::parse(span)) return ranked(std::move(written), 75);
+  }
+  if (!flags.aviationCardinals && !small) {
+    if (auto written = itn::en::cardinal::parse_signed(span, itn::en::cardinal::words_to_number)) {
+      return ranked(std::move(written), 70);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<SpanMatch> find_best_span(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
+                                        const EnglishFlags& flags) {
+  // Longest first, so the first acceptable span is the longest one.
+  for (std::size_t end = endLimit; end > start; --end) {
+    const std::string span = join_span(tokens, start, end);
+    auto classified = classify_span(span, flags);
+    if (classified && acceptable(classified->first, span)) return SpanMatch{std::move(classified->first), end, classified->second};
+  }
+  return std::nullopt;
+}
+
+std::string english_sentence(std::string_view text, std::size_t maxSpan, const EnglishFlags& flags,
+                             const EnglishSpanSearch& search) {
+  const std::string trimmed = quillory::text::trimmed(text);
+  if (trimmed.empty()) return "";
+  maxSpan = std::max<std::size_t>(maxSpan, 1);
+  const auto tokens = pretokenize(trimmed);
+  const std::size_t n = tokens.size();
+  // A date of two or more tokens whose last token starts a reading ranked above dates (money, a
+  // measure ...) gives that token up; the shorter search may give a date again.
+  const auto withLookAhead = [&](std::size_t start, std::size_t endLimit) {
+    auto match = search(tokens, start, endLimit);
+    while (match && match->priority == kDatePriority && match->end - start >= 2) {
+      const std::size_t j = match->end;
+      bool outranked = false;
+      for (std::size_t k = j + 1; k <= std::min(n, j - 1 + maxSpan) && !outranked; ++k) {
+        const auto other = classify_span(join_span(tokens, j - 1, k), flags);
+        outranked = other && other->second > kDatePriority;
+      }
+      if (!outranked) break;
+      match = search(tokens, start, j - 1);
+    }
+    return match;
+  };
+  const auto written = [&](std::string_view span) -> std::optional<std::string> {
+    auto classified = classify_span(span, flags);
+    if (!classified) return std::nullopt;
+    return std::move(classified->first);
+  };
+  return run_sentence_loop(tokens, maxSpan, withLookAhead, written);
+}
+
+std::string normalize_sentence_with_options(std::string_view text, std::size_t maxSpan, bool aviationCardinals,
+                                            bool keepSecondAsWord, bool smallNumbersAsWords) {
+  const EnglishFlags flags{aviationCardinals, keepSecondAsWord, smallNumbersAsWords};
+  return english_sentence(text, maxSpan, flags, [&](const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+    return find_best_span(tokens, start, end, flags);
+  });
+}
+
+}  // namespace textnorm

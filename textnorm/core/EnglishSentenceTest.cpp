@@ -1,0 +1,170 @@
+#include "textnorm/core/EnglishSentence.h"
+
+#include "textnorm/core/SpokenToWritten.h"
+#include "textnorm/rules/CustomRules.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace textnorm {
+namespace {
+
+std::string english(std::string_view text, std::size_t span = 16, EnglishFlags flags = {}) {
+  return normalize_sentence_with_options(text, span, flags.aviationCardinals, flags.keepSecondAsWord,
+                                         flags.smallNumbersAsWords);
+}
+
+class English : public ::testing::Test {
+ protected:
+  void SetUp() override { custom_rules::clear_rules(); }
+  void TearDown() override { custom_rules::clear_rules(); }
+};
+
+TEST_F(English, OneExpressionTrimsAndTakesTheFirstClassOfItsChain) {
+  const struct {
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"  twenty five  ", "25"}, {"  no number here ", "no number here"}, {"   ", ""}, {"", ""},
+      {"b two", "b2"}, {"twenty one.", "21 ."}, {"five five five one two three four", "555-1234"},
+      {"seven eleven", "7-eleven"}, {"question mark", "?"}, {"five dollars", "$5"}, {"may fifth", "may 5"},
+      {"ten to five", "04:50"}, {"one half", "1/2"}, {"third", "3rd"}, {"one point five", "1.5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalize(c.text), c.written) << c.text;
+}
+
+TEST_F(English, ACustomRuleBeatsEveryGrammar) {
+  const char* spans[] = {"twenty five",       "question mark", "five dollars",       "five kilograms", "may fifth",
+                         "ten to five",       "example dot com", "three point one four", "one half",    "third",
+                         "seven eleven",      "b two",         "nine one one",       "nineteen ninety nine"};
+  for (const char* span : spans) custom_rules::add_rule(span, std::string("<") + span + ">");
+  for (const char* span : spans) {
+    const std::string rule = std::string("<") + span + ">";
+    EXPECT_EQ(normalize(span), rule);
+    EXPECT_EQ(english(span), rule);
+    EXPECT_EQ(english(span, 16, {true, true, true}), rule);
+  }
+}
+
+TEST_F(English, SentencesRewriteTheLongestSpans) {
+  const struct {
+    const char* text;
+    std::size_t span;
+    const char* written;
+  } cases[] = {
+      {"i paid twenty five dollars", 16, "i paid $25"},
+      {"i paid twenty five dollars", 1, "i paid 20 5 dollars"},
+      {"i paid twenty five dollars", 0, "i paid 20 5 dollars"},
+      {"it weighs five kilograms and costs two dollars", 16, "it weighs 5 kg and costs $2"},
+      {"meet me at half past ten p m", 16, "meet me at 10:30 p.m."},
+      {"john dot smith at example dot com", 16, "john.smith@example.com"},
+      {"go to example dot com", 16, "go to example.com"},
+      {"the third quarter of nineteen ninety nine", 16, "the Q3 1999"},
+      {"red ,  blue (red)", 16, "red , blue (red)"},
+      {"a!b", 16, "a! b"},
+      {"  \t ", 16, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(english(c.text, c.span), c.written) << c.text << " / " << c.span;
+}
+
+TEST_F(English, SentenceOptions) {
+  const struct {
+    const char* text;
+    EnglishFlags flags;
+    const char* written;
+  } cases[] = {
+      {"i have five cats and thirteen dogs", {}, "i have 5 cats and 13 dogs"},
+      {"i have five cats and thirteen dogs", {false, false, true}, "i have five cats and 13 dogs"},
+      {"Five. thirteen", {false, false, true}, "Five. 13"},
+      {"wait a second", {}, "wait a 2nd"},
+      {"wait a second", {false, true, false}, "wait a second"},
+      {"wait a SECOND", {false, true, false}, "wait a SECOND"},
+      {"flight ten zero", {}, "flight 10 zero"},
+      {"flight ten zero", {true, false, false}, "flight 100"},
+      {"ten to five", {}, "04:50"},
+      {"ten to five", {false, false, true}, "ten to five"},
+      {"ten to five p m", {false, false, true}, "04:50 p.m."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(english(c.text, 16, c.flags), c.written)
+        << c.text << " aviation " << c.flags.aviationCardinals << " second " << c.flags.keepSecondAsWord << " small "
+        << c.flags.smallNumbersAsWords;
+  }
+  EXPECT_EQ(classify_span("five", {true, false, true}), std::nullopt) << "a small number word is no cardinal in either reading";
+  EXPECT_EQ(classify_span("twenty five", {true, false, false})->second, 89);
+  EXPECT_EQ(classify_span("twenty five", {})->second, 70);
+}
+
+TEST_F(English, ADateGivesUpItsLastTokenToAHigherRankedReading) {
+  EXPECT_EQ(classify_span("may five", {})->second, kDatePriority);
+  EXPECT_EQ(english("on may five dollars"), "on may $5") << "money outranks the date 'may 5'";
+  EXPECT_EQ(english("on may five kilograms"), "on may 5 kg");
+  EXPECT_EQ(english("on may five"), "on may 5");
+  EXPECT_EQ(english("on may five apples"), "on may 5 apples") << "a lower-ranked reading leaves the date";
+  EXPECT_EQ(english("on may five dollars", 1), "on may 5 dollars") << "no room to look ahead";
+  custom_rules::add_rule("fifth avenue", "5th Ave");
+  EXPECT_EQ(english("on may fifth avenue"), "on may 5th Ave") << "a custom rule outranks it too";
+  EXPECT_EQ(english("on may fifth street"), "on may 5 street");
+}
+
+TEST_F(English, TrailingMarksAndFullStops) {
+  custom_rules::add_rule("call 5.", "C5");
+  custom_rules::add_rule("call 5", "C5");
+  custom_rules::add_rule("dial 5.", "D5");
+  custom_rules::add_rule("dial 5", "D6");
+  EXPECT_EQ(english("now call 5. ok"), "now C5. ok") << "the mark goes back when the shorter span reads the same";
+  EXPECT_EQ(english("now dial 5. ok"), "now D5 ok");
+  EXPECT_EQ(english("see you at five p m."), "see you at 05:00 p.m.") << "the attached stop after p.m. is dropped";
+  EXPECT_EQ(english("see you at five p m..."), "see you at 05:00 p.m....") << "an ellipsis survives";
+}
+
+// The full scan: every span length is classified, the longest acceptable one kept.
+std::optional<SpanMatch> fullScan(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
+                                  const EnglishFlags& flags) {
+  std::optional<SpanMatch> best;
+  for (std::size_t end = endLimit; end > start; --end) {
+    const std::string span = join_span(tokens, start, end);
+    auto classified = classify_span(span, flags);
+    if (classified && acceptable(classified->first, span) && !best) {
+      best = SpanMatch{std::move(classified->first), end, classified->second};
+    }
+  }
+  return best;
+}
+
+TEST_F(English, StoppingAtTheFirstAcceptableSpanEqualsTheFullScan) {
+  static constexpr const char* kWords[] = {
+      "twenty", "five",    "dollars", "one",   "hundred", "and",     "cents",   "may",    "fifth",   "the",
+      "of",     "quarter", "past",    "three", "p",       "m",       "point",   "oh",     "kilograms", "per",
+      "hour",   "miles",   "half",    "at",    "dot",     "com",     "second",  "nineteen", "ninety", "nine",
+      "a",      "thirds",  "i",       "paid",  "minus",   "first",   "o'clock", ".",      ",",       "?",
+      "doctor", "to",      "ten",     "seven", "eleven",  "million", "b",       "c",      "percent", "comma"};
+  std::mt19937 random(54);
+  for (int sentence = 0; sentence < 200; ++sentence) {
+    std::string text;
+    const int length = 3 + static_cast<int>(random() % 20);
+    for (int i = 0; i < length; ++i) text += std::string(i ? " " : "") + kWords[random() % std::size(kWords)];
+    for (const EnglishFlags flags : {EnglishFlags{}, EnglishFlags{true, true, true}}) {
+      const auto scan = [&](const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+        return fullScan(tokens, start, end, flags);
+      };
+      EXPECT_EQ(english(text, 16, flags), english_sentence(text, 16, flags, scan)) << text;
+    }
+  }
+}
+
+TEST_F(English, SentencesOfOtherLanguageCodes) {
+  NormalizeOptions options;
+  options.aviation_cardinals = true;
+  options.max_span_tokens = 1;
+  EXPECT_EQ(normalize_sentence_lang_with_options("flight twenty two zero", "en", options), "flight 20 2 zero");
+  options.max_span_tokens = std::nullopt;
+  EXPECT_EQ(normalize_sentence_lang_with_options("flight ten zero", "xx", options), "flight 100");
+  for (const char* code : {"en", "xx", "EN"}) {
+    EXPECT_EQ(normalize_sentence_with_max_span_lang("flight ten zero", code, 16), "flight 10 zero") << code;
+  }
+}
+
+}  // namespace
+}  // namespace textnorm

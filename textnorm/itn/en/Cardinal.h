@@ -1,0 +1,38 @@
+#pragma once
+// English cardinals spoken as words ("two hundred and five" -> 205). The standard reading is the
+// base of nearly every other English spoken-to-written grammar; the aviation reading also takes
+// small numbers without scale words as digit groups ("one twenty three" -> 123).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textnorm::itn::en {
+
+__extension__ typedef __int128 int128;
+
+// The value in decimal ASCII digits, "-" before a negative one.
+std::string to_decimal(int128 value);
+// Sums and products of spoken values; nothing when the result does not fit (a spoken number is
+// then no number).
+std::optional<int128> checked_add(int128 a, int128 b);
+std::optional<int128> checked_mul(int128 a, int128 b);
+
+}  // namespace textnorm::itn::en
+
+namespace textnorm::itn::en::cardinal {
+
+using Reading = std::optional<int128> (*)(std::string_view);
+
+// Any case; hyphens count as spaces; "a" only before a scale word, "and" only after one.
+std::optional<int128> words_to_number(std::string_view text);
+std::optional<int128> words_to_number_aviation(std::string_view text);
+// The general reader over number words already cleaned of "a" and "and".
+std::optional<int128> parse_word_sequence(const std::vector<std::string_view>& words);
+// '0' for "o", "oh" and "zero", '1'..'9' for "one".."nine".
+std::optional<char> digit_word_to_char(std::string_view word);
+// The class grammar: "minus"/"negative" in front, a lone "zero" and a capitalised "Twelve" stay
+// words.
+std::optional<std::string> parse_signed(std::string_view text, Reading reading);
+
+}  // namespace textnorm::itn::en::cardinal

@@ -1,0 +1,248 @@
+// The English spoken-to-written class grammars against the examples and edge cases of their
+// definitions: one table per grammar, "-" standing for "not of this class".
+#include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/Date.h"
+#include "textnorm/itn/en/Decimal.h"
+#include "textnorm/itn/en/Electronic.h"
+#include "textnorm/itn/en/Fraction.h"
+#include "textnorm/itn/en/Measure.h"
+#include "textnorm/itn/en/Money.h"
+#include "textnorm/itn/en/Ordinal.h"
+#include "textnorm/itn/en/Punctuation.h"
+#include "textnorm/itn/en/Telephone.h"
+#include "textnorm/itn/en/Time.h"
+#include "textnorm/itn/en/Whitelist.h"
+#include "textnorm/itn/en/Word.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace textnorm::itn::en {
+namespace {
+
+using Grammar = std::function<std::optional<std::string>(std::string_view)>;
+struct Case {
+  std::string input;
+  const char* written;  // "-": the grammar declines
+};
+
+void check(const Grammar& grammar, std::initializer_list<Case> cases) {
+  for (const auto& c : cases) EXPECT_EQ(grammar(c.input).value_or("-"), c.written) << "input: " << c.input;
+}
+
+std::string repeated(std::string_view word, int times, std::string_view last = "") {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += std::string(word) + " ";
+  return out + std::string(last);
+}
+
+TEST(Cardinal, StandardReading) {
+  const auto standard = [](std::string_view t) { return cardinal::parse_signed(t, cardinal::words_to_number); };
+  check(standard, {
+      {"twenty five", "25"}, {"Twenty-Five", "25"}, {"one hundred and five", "105"}, {"a hundred and one", "101"},
+      {"a thousand", "1000"}, {"hundred", "100"}, {"thousand", "1000"}, {"one million two", "1000002"},
+      {"thousand million", "1001000"}, {"nineteen hundred eighty four", "1984"}, {"nineteen hundred oh five", "1905"},
+      {"fifteen hundred", "1500"}, {"twenty hundred", "2000"}, {"ten hundred", "1000"},
+      {"one two three", "123"}, {"oh oh seven", "7"}, {"o", "-"}, {"one twenty three", "-"},
+      {"zero", "zero"}, {"Zero", "Zero"}, {"Twelve", "Twelve"}, {"TWELVE", "TWELVE"}, {"twelve", "12"},
+      {"Twelve apples", "-"}, {"negative seven", "-7"}, {"minus forty two", "-42"}, {"minus zero", "-0"},
+      {"minus", "-"}, {"and five", "-"}, {"five and", "-"}, {"twenty a", "-"}, {"one a hundred", "-"},
+      {"five and twenty", "-"}, {"twenty and five", "-"}, {"two crore", "20000000"}, {"five lakh", "500000"},
+      {"one sextillion", "1000000000000000000000"}, {"twenty twenty four", "-"}, {"twenty one two", "-"},
+      {"fifteen five", "-"}, {"five hundred hundred", "-"}, {"one hundred twenty three thousand", "123000"},
+      {"two million three hundred thousand", "2300000"}, {repeated("nine", 39, "nine"), "-"},
+      {repeated("nine", 37, "nine"), "99999999999999999999999999999999999999"}, {repeated("zero", 40, "one"), "1"},
+      {"", "-"}, {"   ", "-"},
+  });
+}
+
+TEST(Cardinal, AviationReadingJoinsDigitGroups) {
+  const auto aviation = [](std::string_view t) { return cardinal::parse_signed(t, cardinal::words_to_number_aviation); };
+  check(aviation, {
+      {"one twenty three", "123"}, {"one two three", "123"}, {"seventeen ninety", "1790"}, {"ten zero", "100"},
+      {"twenty zero", "200"}, {"twenty three", "23"}, {"one hundred twenty", "120"}, {"twenty twenty four", "2024"},
+      {"one apple", "-"}, {repeated("nineteen", 20), "-"},
+  });
+}
+
+// Every leading "nineteen hundred" pair adds its hundreds to the reading of the rest: a long run
+// of pairs is read without the stack growing with it.
+TEST(Cardinal, LongRunsOfYearLikePairs) {
+  const int pairs = 50000;
+  EXPECT_EQ(cardinal::words_to_number(repeated("nineteen hundred", pairs - 1, "nineteen hundred")),
+            int128(1900) * pairs);
+  EXPECT_EQ(cardinal::words_to_number(repeated("nineteen hundred", pairs, "five")), int128(1900) * pairs + 5);
+  EXPECT_EQ(cardinal::words_to_number(repeated("nineteen hundred", pairs, "one two")), int128(1900) * pairs + 12)
+      << "a digit run ends the pairs";
+  EXPECT_EQ(cardinal::words_to_number(repeated("nineteen hundred", pairs, "apple")), std::nullopt);
+  EXPECT_EQ(cardinal::words_to_number("nineteen hundred nineteen hundred five twenty"), std::nullopt)
+      << "a rest that does not read falls back to the general loop at every level";
+}
+
+TEST(Ordinal, Table) {
+  check(ordinal::parse, {
+      {"first", "1st"}, {"second", "2nd"}, {"third", "3rd"}, {"eleventh", "11th"}, {"twelfth", "12th"},
+      {"thirteenth", "13th"}, {"zeroth", "0th"}, {"twenty-first", "21st"}, {"one hundred twenty third", "123rd"},
+      {"one hundred eleventh", "111th"}, {"one thousand first", "1001st"}, {"hundredth", "100th"},
+      {"two hundredth", "200th"}, {"five millionth", "5000000th"}, {"two thousandth", "2000th"},
+      {"one hundred and third", "-"}, {"twenty", "-"}, {"twenty twelfth", "-"}, {"one first", "-"},
+      {"one hundred twelfth", "112th"}, {"", "-"},
+      {repeated("nine", 37, "billionth"), "-"},  // the product leaves 128 bits
+  });
+}
+
+TEST(Decimal, Table) {
+  check(decimal::parse, {
+      {"one point five", "1.5"}, {"point two five", ".25"}, {"one point oh oh one", "1.001"}, {"point eleven", ".11"},
+      {"three point one four", "3.14"}, {"minus point five", "-.5"}, {"zero point o five", "0.05"},
+      {"one point five point six", "-"}, {"one point", "-"}, {"point", "-"}, {"negative two point five", "-2.5"},
+      {"One Point Five Million", "1.5 Million"}, {"three billion", "3 billion"}, {"two million", "2 million"},
+      {"one hundred", "-"}, {"one point apple", "-"}, {"apple million", "-"},
+  });
+}
+
+TEST(Money, Table) {
+  check(money::parse, {
+      {"five dollars", "$5"}, {"one dollar", "$1"}, {"one dollars", "-"}, {"two dollar", "$2"},
+      {"fifteen hundred dollars", "$1500"}, {"twenty five hundred dollars", "$2500"},
+      {"twenty dollars and five cents", "$20.05"}, {"ten united states dollars and fifty cents", "$10.50"},
+      {"one dollar and five cents", "$1.05"}, {"five dollars and twenty cents", "$5.20"},
+      {"five dollars twenty cents", "$5.20"}, {"five dollars twenty", "$5.20"}, {"five dollars one hundred", "-"},
+      {"five dollars zero", "-"}, {"one cent", "$0.01"}, {"two cents", "$0.02"}, {"twenty five cents", "$0.25"},
+      {"a cent", "-"}, {"one point two five dollars", "$1.25"}, {"two point five dollars", "$2.5"},
+      {"point nine nine dollars", "$.99"}, {"one point twenty dollars", "-"}, {"five million won", "\u20A95 million"},
+      {"three billion yen", "\u00A53 billion"}, {"one point five million yuan", "1.5 million yuan"},
+      {"five million yuan", "5 million yuan"}, {"five won", "-"}, {"one point five billion dollars", "$1.5 billion"},
+      {"Two Million Dollars", "$2 Million"}, {"nine ninety nine dollars", "$999"}, {"five twenty five dollars", "$525"},
+      {"five", "-"},
+  });
+  EXPECT_EQ(money::fraction_digits("five zero"), "50");
+  EXPECT_EQ(money::fraction_digits("fifty"), std::nullopt);
+  EXPECT_EQ(money::fraction_digits(""), "");
+}
+
+TEST(Measure, Table) {
+  check(measure::parse, {
+      {"five kilograms", "5 kg"}, {"one kilogram", "1 kg"}, {"five kilos", "-"},
+      {"minus five degrees celsius", "-5 \u00B0C"}, {"negative five degrees celsius", "-"},
+      {"two point five liters", "2.5 l"}, {"sixty miles per hour", "60 mph"},
+      {"one hundred kilometers per hour", "100 km/h"}, {"ten gigabits per second", "10 gbps"},
+      {"five per square meter", "5 /m\u00B2"}, {"five per cubic meter", "5 /m\u00B3"},
+      {"ten square kilometers", "10 km\u00B2"}, {"ten square miles", "10 sq mi"}, {"three square feet", "3 sq ft"},
+      {"two cubic meters", "2 m\u00B3"}, {"five meters per second", "5 m/s"}, {"fifty percent", "50 %"},
+      {"two kilograms force per square centimeter", "2 kgf/cm\u00B2"}, {"fifty", "-"}, {"kilograms", "-"},
+  });
+  EXPECT_EQ(measure::unit_abbreviation("bytes"), "b");
+  EXPECT_EQ(measure::unit_abbreviation("minute"), "min");
+  EXPECT_EQ(measure::unit_abbreviation("parsec"), std::nullopt);
+}
+
+TEST(Word, Table) {
+  check(word::parse, {
+      {"b two", "b2"}, {"A B C one", "ABC1"}, {"q twenty", "q20"}, {"b twenty two", "-"}, {"bb two", "-"},
+      {"two", "-"}, {"twenty one.", "21 ."}, {"twenty one .", "21 ."}, {"minus five!", "-5 !"}, {"zero.", "zero ."},
+      {".", "-"}, {"table.", "-"},
+  });
+}
+
+TEST(Fraction, Table) {
+  check(fraction::parse, {
+      {"one half", "1/2"}, {"one-half", "1/2"}, {"One Third", "1/3"}, {"two thirds", "2/3"}, {"two third", "-"},
+      {"one thirds", "1/3"}, {"three quarters", "3/4"}, {"three fourths", "3/4"}, {"one hundredth", "-"},
+      {"one hundredths", "1/100"}, {"seven thousandths", "7/1000"}, {"five hundredths", "5/100"},
+      {"twenty one hundredths", "21/100"}, {"zero halves", "-"}, {"half", "-"}, {"a half", "-"},
+      {"one and a half", "-"}, {"one and one half", "1 1/2"}, {"two and five eighths", "2 5/8"},
+      {"two and three quarters", "2 3/4"}, {"one hundred and one thirds", "100 1/3"}, {"one second", "-"},
+  });
+}
+
+TEST(Electronic, Table) {
+  check(electronic::parse, {
+      {"John At Example Dot Com", "John@Example.Com"}, {"j d smith at example dot com", "jdsmith@example.com"},
+      {"j o e at example dot com", "j0e@example.com"}, {"user underscore one at mail dot com", "user_1@mail.com"},
+      {"john dot smith at example dot com", "john.smith@example.com"}, {"j smith at m ail dot example", "jsmith@mail.example"},
+      {"meet me at noon", "-"}, {"example dot com", "example.com"}, {"example dot com is great", "example.com is great"},
+      {"go to example dot com", "-"}, {"w w w dot example dot com", "www.example.com"},
+      {"h t t p s colon slash slash example dot com", "https://example.com"},
+      {"http colon slash slash example dot com slash docs", "http://example.com/docs"},
+      {"g mail dot com", "gmail.com"}, {"one two three", "-"},
+      {"\u1E9E at example dot com", "\u00DF@example.com"},  // lower-casing shortens the capital sharp s
+  });
+}
+
+TEST(Date, Table) {
+  check(date::parse, {
+      {"first quarter of two thousand and five", "Q1 2005"}, {"third quarter of nineteen ninety nine", "Q3 1999"},
+      {"first quarter of nothing", "-"}, {"five hundred b c", "500BC"}, {"twenty twenty a d", "2020AD"},
+      {"nineteen ninety nine b c", "1999BC"}, {"nineties", "90s"}, {"nineteen nineties", "1990s"},
+      {"twenty one twenties", "2120s"}, {"the nineties", "-"}, {"the twenty first of may", "21 may"},
+      {"The Fifth of May", "5 May"}, {"the fifth of july twenty twenty", "5 july 2020"}, {"the fifth of maybe", "-"},
+      {"may twenty twenty", "may 2020"}, {"May twenty twenty", "May 2020"}, {"may twenty first", "may 21"},
+      {"may fifth twenty twenty", "may 5 2020"}, {"may five", "may 5"}, {"may five twenty twenty", "may 5 2020"},
+      {"may thirty two", "-"}, {"nineteen ninety nine", "1999"}, {"nineteen oh five", "1905"}, {"two thousand", "2000"},
+      {"two thousand and five", "2005"}, {"eighteen twelve", "1812"}, {"nineteen hundred", "-"},
+      {"twenty one", "-"}, {"nineteen", "-"}, {"may", "-"},
+  });
+  EXPECT_EQ(date::parse_year("nineteen hundred"), 1900);
+  EXPECT_EQ(date::parse_year("fifteen hundred"), 1500);
+  EXPECT_EQ(date::parse_year("one thousand and five"), std::nullopt) << "no \"and\" removal after one thousand";
+  EXPECT_EQ(date::parse_year("twelve"), std::nullopt);
+  const std::string largest = "nine two two three three seven two zero three six eight five four seven seven five eight zero seven";
+  EXPECT_EQ(date::parse_year("one thousand " + largest), std::nullopt) << "the sum leaves 64 bits";
+  EXPECT_EQ(date::parse_year("nineteen oh " + largest), std::nullopt);
+}
+
+TEST(Time, Table) {
+  const auto off = [](std::string_view t) { return time::parse_with_options(t, false); };
+  check(off, {
+      {"quarter past three", "03:15"}, {"half past ten p m", "10:30 p.m."}, {"quarter to one", "12:45"},
+      {"quarter to five", "04:45"}, {"seven o'clock", "07:00"}, {"seven oclock", "07:00"},
+      {"seven o'clock in the evening", "07:00 p.m."}, {"nine in the morning", "09:00 a.m."},
+      {"three in the afternoon", "03:00 p.m."}, {"ten to five", "04:50"}, {"twenty minutes to one", "12:40"},
+      {"sixty to five", "-"}, {"at ten to five p m", "at 04:50 p.m."}, {"five thirty", "05:30"},
+      {"five oh five", "05:05"}, {"five forty five", "05:45"}, {"five seventy", "-"}, {"eleven fifteen", "-"},
+      {"eleven fifteen a m", "11:15 a.m."}, {"ten oh five", "10:05"}, {"five", "-"}, {"five p m", "05:00 p.m."},
+      {"five P M", "05:00 P.M."}, {"five pm gmt", "05:00 p.m. gmt"}, {"five thirty P M E S T", "05:30 P.M. EST"},
+  });
+  const auto small = [](std::string_view t) { return time::parse_with_options(t, true); };
+  check(small, {{"ten to five", "-"}, {"ten to five p m", "04:50 p.m."}, {"quarter past three", "03:15"}});
+}
+
+TEST(Telephone, Table) {
+  check(telephone::parse, {
+      {"one two three, four", "-"}, {"three point one four", "-"},
+      {"one nine two dot one six eight dot double one dot five", "192.168.11.5"}, {"one dot mark", "-"},
+      {"five five five one two three four", "555-1234"}, {"five five five one two", "-"}, {"nine one one", "911"},
+      {"one eight hundred five five five one two one two", "-"}, {"triple five", "555"},
+      {"double twenty one two three", "202-0123"}, {"double twenty", "-"},
+      {"plus one five five five one two three four five six seven", "+15 551-234567"},
+      {"plus forty four two zero", "+44 20"},
+      {"plus four four two zero seven nine four six zero nine five eight", "+44 207-946-0958"},
+      {"five five five one two three four five six seven", "555-123-4567"},
+      {"one five five five one two three four five six seven", "1 555-123-4567"},
+      {"My SSN is one two three four five six seven eight nine", "my SSN is 123-45-6789"},
+      {"ssn one two three four five six seven eight nine", "ssn is 123-45-6789"},
+      {"My SSN is one two three four five six seven eight", "-"}, {"r t x four zero nine zero", "RTX 4090"},
+      {"g t x ten eighty", "GTX 1080"}, {"one a two b", "1a2b"}, {"good morning", "-"},
+  });
+}
+
+TEST(Punctuation, Table) {
+  check(punctuation::parse, {
+      {" Question Mark ", "?"}, {"question  mark", "-"}, {"the question mark", "-"}, {"dot", "."}, {"hash", "#"},
+      {"back slash", "\\"}, {"pipe", "|"}, {"ellipsis", "..."},
+  });
+}
+
+TEST(Whitelist, Table) {
+  check(whitelist::parse, {
+      {"R T X", "RTX"}, {"the r t x card", "-"}, {"Saint Louis", "St. Louis"}, {"saint louis", "st. louis"},
+      {"mister and misses smith", "mr. and mrs. smith"}, {"doctors", "dr.s"}, {"doctor doctor", "dr. doctor"},
+      {"good morning", "-"}, {"s and p five hundred index", "S&P 500 index"},
+      {"for example the doctor", "e.g. the dr."}, {"Doctor Smith", "Dr. Smith"},
+  });
+}
+
+}  // namespace
+}  // namespace textnorm::itn::en

@@ -1,0 +1,79 @@
+#include "textnorm/itn/en/Decimal.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/tn/en/Ascii.h"
+
+namespace textnorm::itn::en::decimal {
+namespace {
+
+using tn::en::endsWith;
+using tn::en::startsWith;
+
+// The scale word that ends a lower-cased text, by its spelling at the very end (it need not be a
+// word of its own).
+std::string_view trailingScale(std::string_view lower) {
+  for (const std::string_view scale : {"trillion", "billion", "million", "thousand"}) {
+    if (endsWith(lower, scale)) return scale;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::string> parse_point_words(std::string_view text) {
+  bool negative = false;
+  for (const std::string_view sign : {"minus ", "negative "}) {
+    if (startsWith(text, sign)) {
+      text.remove_prefix(sign.size());
+      negative = true;
+      break;
+    }
+  }
+  std::string_view whole, fraction;
+  if (startsWith(text, "point ")) {
+    fraction = text.substr(6);
+  } else {
+    const auto at = text.find(" point ");
+    if (at == std::string_view::npos || text.find(" point ", at + 1) != std::string_view::npos) return std::nullopt;
+    whole = text.substr(0, at);
+    fraction = text.substr(at + 7);
+  }
+  std::string out = negative ? "-" : "";
+  if (!whole.empty()) {
+    const auto value = cardinal::words_to_number(whole);
+    if (!value) return std::nullopt;
+    out += to_decimal(*value);
+  }
+  const auto fractionWords = quillory::text::splitAtWhiteSpace(fraction);
+  if (fractionWords.empty()) return std::nullopt;
+  out += '.';
+  for (const auto word : fractionWords) {
+    if (const auto digit = cardinal::digit_word_to_char(word)) {
+      out += *digit;
+    } else if (const auto value = cardinal::words_to_number(word)) {
+      out += to_decimal(*value);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> parse(std::string_view text) {
+  const std::string trimmed = quillory::text::trimmed(text);
+  const std::string lower = quillory::text::toLower(trimmed);
+  if (const auto scale = trailingScale(lower); !scale.empty()) {
+    const std::string number = quillory::text::trimmed(std::string_view(lower).substr(0, lower.size() - scale.size()));
+    const std::string written =
+        trimmed.size() >= scale.size() ? trimmed.substr(trimmed.size() - scale.size()) : std::string(scale);
+    if (number.find(" point ") != std::string::npos) {
+      if (auto decimal = parse_point_words(number)) return *decimal + " " + written;
+    } else if (const auto value = cardinal::words_to_number(number)) {
+      return to_decimal(*value) + " " + written;
+    }
+  }
+  return parse_point_words(lower);
+}
+
+}  // namespace textnorm::itn::en::decimal

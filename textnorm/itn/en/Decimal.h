@@ -1,0 +1,15 @@
+#pragma once
+// English decimals spoken with "point" ("three point one four" -> "3.14"); a trailing large scale
+// word stays a word ("one point five million" -> "1.5 million").
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textnorm::itn::en::decimal {
+
+std::optional<std::string> parse(std::string_view text);
+// The "point" reader over a lower-cased, trimmed text: an optional sign, the whole part (may be
+// absent), exactly one "point", then the fraction words.
+std::optional<std::string> parse_point_words(std::string_view text);
+
+}  // namespace textnorm::itn::en::decimal

@@ -1,0 +1,155 @@
+#include "textnorm/itn/en/Electronic.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/tn/en/Ascii.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace textnorm::itn::en::electronic {
+namespace {
+
+using tn::en::isDigit;
+using tn::en::isLetter;
+using tn::en::lowerAscii;
+using tn::en::startsWith;
+
+std::optional<char> digitOf(std::string_view word, bool letterO) {
+  if (word == "zero" || word == "oh" || (letterO && word == "o")) return '0';
+  static constexpr std::string_view kDigits[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  for (std::size_t i = 0; i < std::size(kDigits); ++i) {
+    if (word == kDigits[i]) return static_cast<char>('1' + i);
+  }
+  return std::nullopt;
+}
+
+std::optional<char> addressSymbol(std::string_view word) {
+  if (word == "dot") return '.';
+  if (word == "dash" || word == "hyphen") return '-';
+  if (word == "slash") return '/';
+  if (word == "colon") return ':';
+  return std::nullopt;
+}
+
+bool isStopWord(std::string_view word) {
+  static const std::unordered_set<std::string_view> words{
+      "or",   "an",   "is",   "in",   "on",    "at",    "to",    "of",    "by",    "as",     "it",     "be",   "do",
+      "and",  "the",  "for",  "but",  "not",   "are",   "was",   "has",   "had",   "did",    "may",    "can",  "with",
+      "from", "this", "that", "were", "been",  "have",  "does",  "will",  "would", "could",  "might",  "shall",
+      "should",
+  };
+  return words.count(word) != 0;
+}
+
+std::string userPart(std::string_view text) {
+  std::string out;
+  bool afterDot = false;
+  const auto words = quillory::text::splitAtWhiteSpace(text);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const auto word = words[i];
+    const std::string lower = quillory::text::toLower(word);
+    if (const auto digit = digitOf(lower, true)) {
+      if (afterDot) out += ' ';
+      out += *digit;
+      afterDot = false;
+    } else if (lower == "dot") {
+      if (i == 0) {
+        out.append(word);
+        out += ' ';
+      } else {
+        out += '.';
+      }
+      afterDot = false;
+    } else if (lower == "dash" || lower == "hyphen" || lower == "underscore") {
+      out += lower == "underscore" ? '_' : '-';
+      afterDot = false;
+    } else {
+      if (afterDot) out += ' ';
+      out.append(word);
+      afterDot = word.size() > 1 && word.find('.') != std::string_view::npos;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string convert_spoken_address(std::string_view text) {
+  std::string out;
+  const auto words = quillory::text::splitAtWhiteSpace(text);
+  const auto copyRest = [&](std::size_t from) {
+    for (std::size_t i = from; i < words.size(); ++i) {
+      if (!out.empty()) out += ' ';
+      out.append(words[i]);
+    }
+  };
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const auto word = words[i];
+    const std::string lower = quillory::text::toLower(word);
+    if (word.size() >= 2 && isStopWord(lower)) {
+      copyRest(i);
+      break;
+    }
+    if (const auto symbol = addressSymbol(lower)) {
+      out += *symbol;
+      continue;
+    }
+    const bool single = word.size() == 1 && (isLetter(word[0]) || isDigit(word[0]));
+    const auto digit = digitOf(lower, false);
+    if (single || digit) {
+      const char c = digit ? *digit : word[0];
+      if (isLetter(c) && i + 1 < words.size()) {
+        const auto next = words[i + 1];
+        const bool lettersOnly = next.size() >= 2 && std::all_of(next.begin(), next.end(), isLetter);
+        if (lettersOnly && !addressSymbol(lowerAscii(next))) {
+          out += static_cast<char>(lowerAscii(std::string_view(&c, 1))[0]);
+          out.append(next);
+          ++i;
+          continue;
+        }
+      }
+      out += c;
+      continue;
+    }
+    if (!word.empty() && std::all_of(word.begin(), word.end(), isLetter)) {
+      out.append(word);
+      continue;
+    }
+    copyRest(i);
+    break;
+  }
+  return out;
+}
+
+std::optional<std::string> parse(std::string_view text) {
+  const std::string lower = quillory::text::toLower(quillory::text::trimmed(text));
+  // Words are taken from the text as spoken, at the places found in its lower-cased form; when
+  // lower-casing changed the length, the lower-cased text stands in for it.
+  std::string trimmed = quillory::text::trimmed(text);
+  if (trimmed.size() != lower.size()) trimmed = lower;
+  if (const auto at = lower.find(" at "); at != std::string::npos && lower.find(" dot ", at + 4) != std::string::npos) {
+    return userPart(std::string_view(trimmed).substr(0, at)) + "@" +
+           convert_spoken_address(std::string_view(trimmed).substr(at + 4));
+  }
+  struct Prefix {
+    std::string_view spoken, written;
+  };
+  static constexpr Prefix kPrefixes[] = {
+      {"h t t p s colon slash slash ", "https://"}, {"h t t p colon slash slash ", "http://"},
+      {"https colon slash slash ", "https://"},     {"http colon slash slash ", "http://"},
+      {"w w w dot ", "www."},                       {"w w w. ", "www."},
+      {"w w w . ", "www."},
+  };
+  for (const auto& prefix : kPrefixes) {
+    if (startsWith(lower, prefix.spoken)) {
+      return std::string(prefix.written) + convert_spoken_address(std::string_view(trimmed).substr(prefix.spoken.size()));
+    }
+  }
+  if (lower.find(" dot ") != std::string::npos) {
+    std::string converted = convert_spoken_address(trimmed);
+    if (converted.find('.') != std::string::npos) return converted;
+  }
+  return std::nullopt;
+}
+
+}  // namespace textnorm::itn::en::electronic

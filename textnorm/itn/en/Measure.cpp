@@ -1,0 +1,169 @@
+#include "textnorm/itn/en/Measure.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/itn/en/Decimal.h"
+#include "textnorm/tn/en/Ascii.h"
+
+#include <unordered_map>
+
+namespace textnorm::itn::en::measure {
+namespace {
+
+using tn::en::endsWith;
+using tn::en::startsWith;
+
+// The extra unit words, consulted when no unit ending names the word.
+const std::unordered_map<std::string_view, std::string_view>& extraUnits() {
+  static const std::unordered_map<std::string_view, std::string_view> table{
+      {"foot", "ft"},         {"feet", "ft"},          {"mile", "mi"},         {"miles", "mi"},
+      {"hour", "h"},          {"hours", "h"},          {"gram", "g"},          {"grams", "g"},
+      {"meter", "m"},         {"meters", "m"},         {"liter", "l"},         {"litre", "l"},
+      {"liters", "l"},        {"litres", "l"},         {"second", "s"},        {"seconds", "s"},
+      {"minute", "min"},      {"minutes", "min"},      {"kilogram", "kg"},     {"kilograms", "kg"},
+      {"hectare", "ha"},      {"hectares", "ha"},      {"kilometer", "km"},    {"kilometers", "km"},
+      {"decimeter", "dm"},    {"decimeters", "dm"},    {"deci meter", "dm"},   {"deci meters", "dm"},
+      {"nanometer", "nm"},    {"nanometers", "nm"},    {"centimeter", "cm"},   {"centimeters", "cm"},
+      {"millimeter", "mm"},   {"millimeters", "mm"},   {"micrometer", "\u03BCm"}, {"micrometers", "\u03BCm"},
+      {"milliliter", "ml"},   {"milliliters", "ml"},
+  };
+  return table;
+}
+
+// A number text: a decimal when it holds "point", else a cardinal.
+std::optional<std::string> readNumber(std::string_view text) {
+  const std::string number = quillory::text::trimmed(text);
+  if (number.find(" point ") != std::string::npos || (number.size() > 5 && startsWith(number, "point "))) {
+    return decimal::parse(number);
+  }
+  const auto value = cardinal::words_to_number(number);
+  if (!value) return std::nullopt;
+  return to_decimal(*value);
+}
+
+std::optional<std::string> perForm(std::string_view lower) {
+  for (const auto& [separator, power] : {std::pair<std::string_view, std::string_view>{" per square ", "\u00B2"},
+                                         std::pair<std::string_view, std::string_view>{" per cubic ", "\u00B3"}}) {
+    const auto at = lower.find(separator);
+    if (at == std::string_view::npos) continue;
+    const auto value = readNumber(lower.substr(0, at));
+    const auto unit = unit_abbreviation(lower.substr(at + separator.size()));
+    if (!value || !unit) return std::nullopt;
+    return *value + " /" + std::string(*unit) + std::string(power);
+  }
+  const auto at = lower.find(" per ");
+  if (at == std::string_view::npos) return std::nullopt;
+  const auto first = parse_number_with_unit(lower.substr(0, at));
+  const auto second = unit_abbreviation(lower.substr(at + 5));
+  if (!first || !second) return std::nullopt;
+  return first->first + " " + first->second + "/" + std::string(*second);
+}
+
+}  // namespace
+
+const std::vector<UnitMapping>& unit_mappings() {
+  static const std::vector<UnitMapping> mappings{
+      {" kilo watt hours", "kWh"}, {" giga watt hours", "gWh"}, {" mega watt hours", "MWh"}, {" watt hours", "Wh"},
+      {" kilograms force", "kgf"}, {" astronomical units", "au"}, {" miles per hour", "mph"},
+      {" kilometers per hour", "km/h"}, {" square kilometers", "km\u00B2"}, {" square kilometer", "km\u00B2"},
+      {" square meters", "m\u00B2"}, {" square meter", "m\u00B2"}, {" square feet", "sq ft"}, {" square foot", "sq ft"},
+      {" square miles", "sq mi"}, {" square mile", "sq mi"}, {" cubic meters", "m\u00B3"}, {" cubic meter", "m\u00B3"},
+      {" cubic deci meters", "dm\u00B3"}, {" cubic decimeters", "dm\u00B3"}, {" peta bytes", "pb"}, {" petabytes", "pb"},
+      {" giga bytes", "gb"}, {" gigabytes", "gb"}, {" mega bytes", "mb"}, {" megabytes", "mb"}, {" kilo bytes", "kb"},
+      {" kilobytes", "kb"}, {" kilobits", "kb"}, {" bytes", "b"}, {" megawatts", "mW"}, {" megawatt", "mW"},
+      {" kilowatts", "kW"}, {" kilowatt", "kW"}, {" gigawatts", "gW"}, {" watts", "W"}, {" watt", "W"},
+      {" horsepower", "hp"}, {" gigabits per second", "gbps"}, {" gigabit per second", "gbps"},
+      {" megabits per second", "mbps"}, {" megabit per second", "mbps"}, {" degrees celsius", "\u00B0C"},
+      {" degree celsius", "\u00B0C"}, {" degrees fahrenheit", "\u00B0F"}, {" degree fahrenheit", "\u00B0F"},
+      {" kelvin", "K"}, {" megahertz", "mhz"}, {" kilohertz", "khz"}, {" hertz", "hz"}, {" milli volt", "mv"},
+      {" millivolts", "mv"}, {" volts", "v"}, {" volt", "v"}, {" mega siemens", "ms"}, {" micrometers", "\u03BCm"},
+      {" micrometer", "\u03BCm"}, {" nanometers", "nm"}, {" nanometer", "nm"}, {" millimeters", "mm"},
+      {" millimeter", "mm"}, {" centimeters", "cm"}, {" centimeter", "cm"}, {" kilometers", "km"}, {" kilometer", "km"},
+      {" meters", "m"}, {" meter", "m"}, {" feet", "ft"}, {" foot", "ft"}, {" miles", "mi"}, {" mile", "mi"},
+      {" ounces", "oz"}, {" ounce", "oz"}, {" kilograms", "kg"}, {" kilogram", "kg"}, {" grams", "g"}, {" gram", "g"},
+      {" kilo liters", "kl"}, {" milliliters", "ml"}, {" milliliter", "ml"}, {" liters", "l"}, {" liter", "l"},
+      {" c c", "cc"}, {" hectares", "ha"}, {" hectare", "ha"}, {" hours", "h"}, {" hour", "h"}, {" lumens", "lm"},
+      {" lumen", "lm"}, {" percent", "%"},
+  };
+  return mappings;
+}
+
+std::optional<std::string_view> unit_abbreviation(std::string_view word) {
+  const std::string w = quillory::text::trimmed(word);
+  for (const auto& mapping : unit_mappings()) {
+    std::string_view spoken = mapping.spoken.substr(1);
+    if (w == spoken) return mapping.written;
+    while (!spoken.empty() && spoken.back() == 's') spoken.remove_suffix(1);
+    if (w == spoken) return mapping.written;
+  }
+  const auto found = extraUnits().find(w);
+  if (found == extraUnits().end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::pair<std::string, std::string>> parse_number_with_unit(std::string_view text) {
+  bool negative = false;
+  std::string_view number;
+  std::string unit;
+  const bool longEnough = text.size() > 5;
+  if (longEnough && startsWith(text, "minus ")) {
+    text.remove_prefix(6);
+    negative = true;
+  }
+  if (longEnough && text.size() > 14 && endsWith(text, " miles per hour")) {
+    unit = "mph";
+    number = text.substr(0, text.size() - 15);
+  } else if (const auto square = text.find(" square "); square != std::string_view::npos) {
+    const auto abbreviation = unit_abbreviation(text.substr(square + 8));
+    if (!abbreviation) return std::nullopt;
+    unit = *abbreviation == "ft" ? "sq ft" : *abbreviation == "mi" ? "sq mi" : std::string(*abbreviation) + "\u00B2";
+    number = text.substr(0, square);
+  } else if (const auto cubic = text.find(" cubic "); cubic != std::string_view::npos) {
+    const auto abbreviation = unit_abbreviation(text.substr(cubic + 7));
+    if (!abbreviation) return std::nullopt;
+    unit = std::string(*abbreviation) + "\u00B3";
+    number = text.substr(0, cubic);
+  } else {
+    const UnitMapping* found = nullptr;
+    for (const auto& mapping : unit_mappings()) {
+      if (endsWith(text, mapping.spoken)) {
+        found = &mapping;
+        break;
+      }
+    }
+    if (!found) return std::nullopt;
+    unit = std::string(found->written);
+    number = text.substr(0, text.size() - found->spoken.size());
+  }
+  auto value = readNumber(number);
+  if (!value) return std::nullopt;
+  return std::make_pair(negative ? "-" + *value : *value, unit);
+}
+
+std::optional<std::string> parse(std::string_view text) {
+  const std::string lower = quillory::text::trimmed(quillory::text::toLower(text));
+  const std::string_view n = lower;
+  if (n.size() > 14) {
+    std::optional<std::string> compound;
+    bool matched = false;
+    if (endsWith(n, " miles per hour")) {
+      matched = true;
+      if (const auto value = readNumber(n.substr(0, n.size() - 15))) compound = *value + " mph";
+    } else if (n.size() >= 38 && endsWith(n, " kilograms force per square centimeter")) {
+      matched = true;
+      const std::string_view ending = " kilograms force per square centimeter";
+      if (const auto value = readNumber(n.substr(0, n.size() - ending.size()))) compound = *value + " kgf/cm\u00B2";
+    }
+    if (compound) return compound;
+    if (!matched) {
+      if (auto per = perForm(n)) return per;
+    }
+  } else if (auto per = perForm(n)) {
+    return per;
+  }
+  const auto general = parse_number_with_unit(n);
+  if (!general) return std::nullopt;
+  return general->first + " " + general->second;
+}
+
+}  // namespace textnorm::itn::en::measure

@@ -1,0 +1,204 @@
+#include "textnorm/itn/en/Money.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/tn/en/Ascii.h"
+
+#include <array>
+
+namespace textnorm::itn::en::money {
+namespace {
+
+using tn::en::endsWith;
+using tn::en::startsWith;
+
+constexpr std::array<std::string_view, 3> kScaleWords{"trillion", "billion", "million"};
+
+std::string joined(const std::vector<std::string_view>& words, std::size_t from, std::size_t to) {
+  std::string out;
+  for (std::size_t i = from; i < to; ++i) {
+    if (!out.empty()) out += ' ';
+    out.append(words[i]);
+  }
+  return out;
+}
+
+// The pieces of a text split at every occurrence of `separator`.
+std::vector<std::string_view> splitAll(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + separator.size()) {
+    pieces.push_back(text.substr(start, at - start));
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+std::string cents(int128 value) {
+  std::string digits = to_decimal(value);
+  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+  return digits;
+}
+
+std::string withoutEnd(std::string_view text, std::string_view end) {
+  return std::string(text.substr(0, text.size() - end.size()));
+}
+
+// Amounts in won, yen and yuan with a scale word ("five million won").
+std::optional<std::string> scaledAsian(std::string_view lower) {
+  static constexpr std::string_view kCurrencies[] = {"won", "yen", "yuan"};
+  for (const auto currency : kCurrencies) {
+    for (const auto scale : kScaleWords) {
+      const std::string suffix = " " + std::string(scale) + " " + std::string(currency);
+      if (!endsWith(lower, suffix)) continue;
+      const std::string number = withoutEnd(lower, suffix);
+      if (currency == "yuan") {
+        const auto pieces = splitAll(number, " point ");
+        if (number.find(" point ") != std::string::npos && pieces.size() == 2) {
+          const auto whole = cardinal::words_to_number(pieces[0]);
+          const auto digits = fraction_digits(pieces[1]);
+          if (whole && digits) return to_decimal(*whole) + "." + *digits + " " + std::string(scale) + " yuan";
+          return std::nullopt;
+        }
+        if (const auto value = cardinal::words_to_number(number)) return to_decimal(*value) + " " + std::string(scale) + " yuan";
+        return std::nullopt;
+      }
+      const auto value = cardinal::words_to_number(number);
+      if (!value) return std::nullopt;
+      return std::string(currency == "won" ? "\u20A9" : "\u00A5") + to_decimal(*value) + " " + std::string(scale);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> scaledDollars(std::string_view lower, std::string_view trimmed) {
+  for (const auto scale : kScaleWords) {
+    const std::string suffix = " " + std::string(scale) + " dollars";
+    if (!endsWith(lower, suffix)) continue;
+    const std::string number = withoutEnd(lower, suffix);
+    // The scale word as spoken: the bytes right before " dollars" in the trimmed span.
+    const std::string written = trimmed.size() == lower.size()
+                                    ? std::string(trimmed.substr(trimmed.size() - 8 - scale.size(), scale.size()))
+                                    : std::string(scale);
+    if (number.find(" point ") != std::string::npos) {
+      const auto pieces = splitAll(number, " point ");
+      if (pieces.size() != 2) return std::nullopt;
+      const auto whole = cardinal::words_to_number(pieces[0]);
+      const auto digits = fraction_digits(pieces[1]);
+      if (!whole || !digits) return std::nullopt;
+      return "$" + to_decimal(*whole) + "." + *digits + " " + written;
+    }
+    const auto value = cardinal::words_to_number(number);
+    if (!value) return std::nullopt;
+    return "$" + to_decimal(*value) + " " + written;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> decimalDollars(std::string_view lower) {
+  if (!endsWith(lower, " dollars")) return std::nullopt;
+  if (const auto at = lower.find(" point "); at != std::string_view::npos) {
+    const std::string_view rest = lower.substr(0, lower.size() - 8);
+    const auto split = rest.find(" point ");
+    if (split == std::string_view::npos) return std::nullopt;
+    const auto wholeWords = rest.substr(0, split);
+    std::string out = "$";
+    if (!wholeWords.empty()) {
+      const auto whole = cardinal::words_to_number(wholeWords);
+      if (!whole) return std::nullopt;
+      out += to_decimal(*whole);
+    }
+    const auto digits = fraction_digits(rest.substr(split + 7));
+    if (!digits) return std::nullopt;
+    return out + "." + *digits;
+  }
+  if (startsWith(lower, "point ") && lower.size() >= 14) {
+    const auto digits = fraction_digits(lower.substr(6, lower.size() - 6 - 8));
+    if (digits) return "$." + *digits;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> written(std::string_view dollarWords, std::string_view centWords) {
+  const auto dollars = cardinal::words_to_number(dollarWords);
+  const auto cents = cardinal::words_to_number(centWords);
+  if (!dollars || !cents) return std::nullopt;
+  return "$" + to_decimal(*dollars) + "." + money::cents(*cents);
+}
+
+std::optional<std::string> dollarsAndCents(std::string_view lower) {
+  for (const std::string_view separator : {" united states dollars and ", " dollar and ", " dollars and "}) {
+    const auto at = lower.find(separator);
+    if (at == std::string_view::npos) continue;
+    const std::size_t after = lower.size() - at - separator.size();
+    const bool centsEnd = endsWith(lower, " cents") && after >= 6;
+    const bool centEnd = endsWith(lower, " cent") && after >= 5;
+    if (!centsEnd && !centEnd) continue;
+    std::string centWords(lower.substr(at + separator.size()));
+    if (endsWith(centWords, " cents")) centWords = withoutEnd(centWords, " cents");
+    if (endsWith(centWords, " cent")) centWords = withoutEnd(centWords, " cent");
+    return written(lower.substr(0, at), centWords);
+  }
+  const auto at = lower.find(" dollars ");
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view dollarWords = lower.substr(0, at);
+  std::string_view centWords = lower.substr(at + 9);
+  if (endsWith(lower, " cents") && lower.size() - at - 9 >= 6) {
+    centWords.remove_suffix(6);
+    return written(dollarWords, centWords);
+  }
+  const auto cents = cardinal::words_to_number(centWords);
+  if (!cents || *cents < 1 || *cents > 99) return std::nullopt;
+  return written(dollarWords, centWords);
+}
+
+}  // namespace
+
+std::optional<std::string> fraction_digits(std::string_view text) {
+  std::string digits;
+  for (const auto word : quillory::text::splitAtWhiteSpace(text)) {
+    const auto digit = cardinal::digit_word_to_char(word);
+    if (!digit) return std::nullopt;
+    digits += *digit;
+  }
+  return digits;
+}
+
+std::optional<int128> words_to_amount(std::string_view text) {
+  const auto words = quillory::text::splitAtWhiteSpace(text);
+  if (words.size() >= 2 && words.back() == "hundred") {
+    const auto value = cardinal::words_to_number(joined(words, 0, words.size() - 1));
+    if (value && *value < 100) return *value * 100;
+  }
+  if (words.size() >= 2) {
+    const auto digit = cardinal::digit_word_to_char(words.front());
+    if (digit && *digit != '0' && words.front() != "o" && words.front() != "oh") {
+      const auto rest = cardinal::words_to_number(joined(words, 1, words.size()));
+      if (rest && *rest >= 10 && *rest <= 99) return int128(*digit - '0') * 100 + *rest;
+    }
+  }
+  return cardinal::words_to_number(text);
+}
+
+std::optional<std::string> parse(std::string_view text) {
+  const std::string trimmed = quillory::text::trimmed(text);
+  const std::string lower = quillory::text::toLower(trimmed);
+  if (lower == "one dollars") return std::nullopt;
+  if (auto amount = scaledAsian(lower)) return amount;
+  if (auto amount = scaledDollars(lower, trimmed)) return amount;
+  if (auto amount = decimalDollars(lower)) return amount;
+  if (auto amount = dollarsAndCents(lower)) return amount;
+  if (lower == "one dollar") return "$1";
+  for (const std::string_view end : {" dollar", " dollars"}) {
+    if (!endsWith(lower, end)) continue;
+    const auto amount = words_to_amount(withoutEnd(lower, end));
+    if (amount) return "$" + to_decimal(*amount);
+    break;
+  }
+  if (lower == "one cent") return "$0.01";
+  if (endsWith(lower, " cents")) {
+    if (const auto value = cardinal::words_to_number(withoutEnd(lower, " cents"))) return "$0." + cents(*value);
+  }
+  return std::nullopt;
+}
+
+}  // namespace textnorm::itn::en::money

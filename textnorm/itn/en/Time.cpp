@@ -1,0 +1,193 @@
+#include "textnorm/itn/en/Time.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/itn/en/Cardinal.h"
+#include "textnorm/tn/en/Ascii.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace textnorm::itn::en::time {
+namespace {
+
+using tn::en::endsWith;
+using tn::en::startsWith;
+
+std::optional<int64_t> value(std::string_view text) {
+  const auto v = cardinal::words_to_number(text);
+  if (!v || *v > INT64_MAX || *v < INT64_MIN) return std::nullopt;
+  return static_cast<int64_t>(*v);
+}
+
+std::optional<int64_t> hourWord(std::string_view word) {
+  static constexpr std::string_view kHours[] = {"one", "two",   "three", "four",   "five",  "six",
+                                                "seven", "eight", "nine",  "ten", "eleven", "twelve"};
+  for (std::size_t i = 0; i < std::size(kHours); ++i) {
+    if (word == kHours[i]) return static_cast<int64_t>(i + 1);
+  }
+  return std::nullopt;
+}
+
+bool isDigitWord(std::string_view word) {
+  return hourWord(word).value_or(10) < 10;
+}
+
+std::string stripped(std::string text, std::string_view prefix) {
+  while (startsWith(text, prefix)) text.erase(0, prefix.size());
+  return text;
+}
+
+std::string strippedEnd(std::string text, std::string_view suffix) {
+  while (endsWith(text, suffix)) text.erase(text.size() - suffix.size());
+  return text;
+}
+
+struct Spoken {
+  std::optional<std::string> period;
+  std::optional<std::string> zone;
+  bool said() const { return period || zone; }
+};
+
+std::optional<std::string> minutesTo(std::string_view words, std::string_view typed, const Spoken& spoken,
+                                     bool smallNumbersAsWords) {
+  if (smallNumbersAsWords && !spoken.period) return std::nullopt;
+  const auto at = words.find(" to ");
+  if (at == std::string_view::npos || words.find(" to ", at + 1) != std::string_view::npos) return std::nullopt;
+  std::string first(words.substr(0, at));
+  for (const std::string_view unit : {" min", " mins", " minute", " minutes"}) first = strippedEnd(first, unit);
+  const auto h = value(words.substr(at + 4));
+  if (!h || *h < 1 || *h > 24) return std::nullopt;
+  const int64_t hour = *h == 1 ? 12 : *h - 1;
+  if (const auto m = value(first)) {
+    if (*m < 1 || *m > 59) return std::nullopt;
+    return format_time(hour, 60 - *m, spoken.period, spoken.zone);
+  }
+  if (!spoken.said()) return std::nullopt;
+  const auto firstWords = quillory::text::splitAtWhiteSpace(first);
+  if (firstWords.size() < 2) return std::nullopt;
+  const auto m = value(firstWords.back());
+  if (!m || *m < 1 || *m > 59) return std::nullopt;
+  // The words in front, as the user typed them.
+  const auto typedWords = quillory::text::splitAtWhiteSpace(typed);
+  std::string prefix;
+  for (std::size_t i = 0; i + 1 < firstWords.size() && i < typedWords.size(); ++i) {
+    if (!prefix.empty()) prefix += ' ';
+    prefix.append(typedWords[i]);
+  }
+  return prefix + " " + format_time(hour, 60 - *m, spoken.period, spoken.zone);
+}
+
+std::optional<std::string> general(std::string_view words, const Spoken& spoken) {
+  const auto parts = quillory::text::splitAtWhiteSpace(words);
+  if (parts.empty()) return std::nullopt;
+  if (parts.size() == 1) {
+    if (!spoken.said()) return std::nullopt;
+    const auto h = value(parts[0]);
+    if (!h || *h < 1 || *h > 24) return std::nullopt;
+    return format_time(*h, 0, spoken.period, spoken.zone);
+  }
+  const auto h = hourWord(parts[0]);
+  if (!h) return std::nullopt;
+  std::optional<int64_t> m;
+  if (parts.size() == 2) {
+    m = value(parts[1]);
+    if (m && (*m < 10 || *m >= 60)) return std::nullopt;
+  } else if (parts.size() == 3 && (parts[1] == "o" || parts[1] == "oh")) {
+    m = value(parts[2]);
+    if (m && *m >= 10) return std::nullopt;
+  } else if (parts.size() == 3 && (parts[1] == "twenty" || parts[1] == "thirty" || parts[1] == "forty" || parts[1] == "fifty") &&
+             isDigitWord(parts[2])) {
+    m = value(std::string(parts[1]) + " " + std::string(parts[2]));
+    if (m && *m >= 60) return std::nullopt;
+  }
+  if (!m) return std::nullopt;
+  if (!spoken.said() && *h >= 10 && *m >= 10 && *m <= 99) return std::nullopt;
+  if (*m > 59) return std::nullopt;
+  return format_time(*h, *m, spoken.period, spoken.zone);
+}
+
+}  // namespace
+
+std::string format_time(int64_t hour, int64_t minute, std::optional<std::string_view> period,
+                        std::optional<std::string_view> zone) {
+  std::string out = hour >= 0 && hour < 10 ? "0" + std::to_string(hour) : std::to_string(hour);
+  out += ':';
+  out += minute >= 0 && minute < 10 ? "0" + std::to_string(minute) : std::to_string(minute);
+  if (period) out += " " + std::string(*period);
+  if (zone) out += " " + std::string(*zone);
+  return out;
+}
+
+std::optional<std::string> parse_with_options(std::string_view text, bool smallNumbersAsWords) {
+  std::string typed = quillory::text::trimmed(text);
+  std::string lower = quillory::text::toLower(typed);
+  // The typed text keeps the user's case; it is cut alongside the lower-cased one, which has the
+  // same length for the ASCII endings tested here.
+  const bool sameLength = typed.size() == lower.size();
+  Spoken spoken;
+  const auto cut = [&](std::size_t length) {
+    lower = quillory::text::trimmed(std::string_view(lower).substr(0, lower.size() - length));
+    typed = sameLength ? quillory::text::trimmed(std::string_view(typed).substr(0, typed.size() - length)) : lower;
+  };
+  static constexpr std::string_view kZones[] = {"g m t", "gmt", "e s t", "est", "p s t",
+                                                "pst",   "c s t", "cst", "m s t", "mst"};
+  for (const auto zone : kZones) {
+    if (lower.size() < 5 && zone.size() != 3) continue;
+    if (!endsWith(lower, zone)) continue;
+    std::string written(sameLength ? std::string_view(typed).substr(typed.size() - zone.size()) : zone);
+    written.erase(std::remove(written.begin(), written.end(), ' '), written.end());
+    spoken.zone = written;
+    cut(zone.size());
+    break;
+  }
+  static constexpr std::string_view kLetterPeriods[] = {" a m", " am", " p m", " pm"};
+  bool periodFound = false;
+  for (const auto ending : kLetterPeriods) {
+    if (!endsWith(lower, ending)) continue;
+    const std::string letters = sameLength ? typed.substr(typed.size() - ending.size()) : std::string(ending);
+    const bool hasLower = std::any_of(letters.begin(), letters.end(), tn::en::isLower);
+    const bool morning = ending[1] == 'a';
+    spoken.period = hasLower ? (morning ? "a.m." : "p.m.") : (morning ? "A.M." : "P.M.");
+    cut(ending.size());
+    periodFound = true;
+    break;
+  }
+  if (!periodFound) {
+    const struct {
+      std::string_view ending;
+      std::size_t minimum;
+      std::string_view marker;
+    } kPhrases[] = {{" in the morning", 15, "a.m."}, {" in the afternoon", 17, "p.m."}, {" in the evening", 15, "p.m."}};
+    for (const auto& phrase : kPhrases) {
+      if (lower.size() < phrase.minimum || !endsWith(lower, phrase.ending)) continue;
+      spoken.period = std::string(phrase.marker);
+      cut(phrase.ending.size());
+      break;
+    }
+  }
+  const std::string_view words = lower;
+  if (words.size() >= 13 && startsWith(words, "quarter past ")) {
+    if (const auto h = value(stripped(lower, "quarter past "))) return format_time(*h, 15, spoken.period, spoken.zone);
+  }
+  if (words.size() >= 10 && startsWith(words, "half past ")) {
+    if (const auto h = value(stripped(lower, "half past "))) return format_time(*h, 30, spoken.period, spoken.zone);
+  }
+  if (endsWith(words, " o'clock") || endsWith(words, " oclock")) {
+    if (const auto h = value(strippedEnd(strippedEnd(lower, " o'clock"), " oclock"))) {
+      return format_time(*h, 0, spoken.period, spoken.zone);
+    }
+  }
+  bool skipToGeneral = false;
+  if (words.size() >= 11 && startsWith(words, "quarter to ")) {
+    if (const auto h = value(words.substr(11))) {
+      return format_time(*h == 1 ? 12 : *h - 1, 45, spoken.period, spoken.zone);
+    }
+    skipToGeneral = true;
+  }
+  if (!skipToGeneral) {
+    if (auto written = minutesTo(words, typed, spoken, smallNumbersAsWords)) return written;
+  }
+  return general(words, spoken);
+}
+
+}  // namespace textnorm::itn::en::time

@@ -1,0 +1,13 @@
+#pragma once
+// Fixed English terms and abbreviations ("doctor smith" -> "dr. smith", "s and p five hundred" ->
+// "S&P 500"). A few keys must be the whole span; the others are rewritten wherever they occur,
+// the first occurrence of each, in the list's order.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textnorm::itn::en::whitelist {
+
+std::optional<std::string> parse(std::string_view text);
+
+}  // namespace textnorm::itn::en::whitelist
