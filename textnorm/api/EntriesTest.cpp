@@ -43,7 +43,9 @@ TEST(Entries, NormaliseEveryLanguageWithTheEmbeddedGrammars) {
   for (const char* code : {"en", "de", "es", "fr", "hi", "it"}) {
     EXPECT_EQ(taken(nemo_tn_fst("  Guten   Tag ,  Welt ", code)), "Guten Tag , Welt") << code;
   }
-  for (const char* code : {"ja", "zh"}) EXPECT_EQ(taken(nemo_tn_fst("a b", code)), "ab") << code;
+  // Every character no class takes is a token of its own, a space too; the tokens are joined as
+  // they come.
+  for (const char* code : {"ja", "zh"}) EXPECT_EQ(taken(nemo_tn_fst("a b", code)), "a b") << code;
   EXPECT_EQ(taken(nemo_tn_fst("", "en")), "");
 }
 
