@@ -16,9 +16,10 @@ const char* const kWords[] = {
     "अस्सी", "इक्यासी", "बयासी", "तिरासी", "चौरासी", "पचासी", "छियासी", "सत्तासी", "अठासी", "नवासी",
     "नब्बे", "इक्यानबे", "बानवे", "तिरानवे", "चौरानवे", "पिचानवे", "छियानवे", "सत्तानवे", "अट्ठानवे", "निन्यानवे"};
 
-// The units of the Indian grouping: hundreds inside the lowest block, then thousands, lakhs,
-// crores, arabs and kharabs of two digits each.
-const char* const kScales[] = {"", "हज़ार", "लाख", "करोड़", "अरब", "खरब"};
+// The units of the Indian grouping: hundreds inside the lowest block, then thousands, lakhs and
+// crores of two digits each, and arabs counted up to 9999 (a hundred arabs rather than a kharab,
+// as the reader of spoken numbers takes them).
+const char* const kScales[] = {"", "हज़ार", "लाख", "करोड़", "अरब"};
 
 std::string lowest(unsigned v) {
   if (v < 100) return kWords[v];
@@ -36,10 +37,15 @@ std::string ordinal(unsigned v) {
 Language hindi() {
   Language l;
   l.code = "hi";
-  l.numbering.widths = {3, 2, 2, 2, 2, 2};
+  l.numbering.widths = {3, 2, 2, 2, 4};
   l.numbering.zero = kWords[0];
   l.numbering.block = [](unsigned v, std::size_t index, const Above& above) {
-    return std::string(above.any ? " " : "") + (index == 0 ? lowest(v) : std::string(kWords[v]) + " " + kScales[index]);
+    std::string words = index == 0 ? lowest(v) : v < 100 ? std::string(kWords[v]) : "";
+    if (index == 4 && v >= 100) {
+      words = v >= 1000 ? std::string(kWords[v / 1000]) + " हज़ार" : "";
+      if (v % 1000) words += (words.empty() ? "" : " ") + lowest(v % 1000);
+    }
+    return std::string(above.any ? " " : "") + words + (index == 0 ? "" : std::string(" ") + kScales[index]);
   };
   l.minus = "ऋण";
   l.marks.push_back("।");
