@@ -488,16 +488,6 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
       const long inBlock = std::min(kBlock, frames - first);
       preemphasise(audio.data(), count, h, lastAudioSample, preemph_, first * hop + offset,
                    (inBlock - 1) * hop + winLength_, signal_.data());
-      // The next block's samples, asked for now so that they arrive while this block is analysed.
-      const long ahead = (first + kBlock) * hop + offset - h + winLength_;
-      for (long i = std::max(0L, ahead); i < std::min(count, ahead + kBlock * hop); i += 16) {
-        __builtin_prefetch(audio.data() + i);
-      }
-    }
-    if (!transposed && inGroup == kGroup) {
-      // The group's values land in nMels rows far apart: asking for their lines now lets the
-      // memory fetch them while the frames are transformed.
-      for (int m = 0; m < nMels_; ++m) __builtin_prefetch(&result.mel[m * paddedFrames + first], 1);
     }
     const float* signal = signal_.data() + (first % kBlock) * hop;
     for (int g = 0; g < inGroup; ++g) {
