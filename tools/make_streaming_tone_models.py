@@ -4,14 +4,19 @@
 Run with Debian's python3-onnx and python3-numpy:
     /usr/bin/python3 tools/make_streaming_tone_models.py [--wide] [models root]
 The root defaults to tests/fixtures/onnx/streaming-tone. With --wide only the 160 ms
-end-of-utterance folder is written, its models carrying beside the tones layers of random weights
-at the real widths, whose result adds nothing noticeable, so that a call costs what a real one
-does; the benchmarks time against them: the encoder stacks each encoder frame's mel frames into a
-512-wide frame and runs two cache-aware layers (feed-forward parts of 2048 around self-attention
-of 8 heads over the layer's 70 cached frames and the new ones, and a depthwise convolution over
-the layer's 8 cached steps); the decoder embeds the token and runs its 640-wide LSTM on the state
-it is handed (h_out and c_out are its); the joint projects both steps to 640, adds them and
-projects onto the 1,027 outputs.
+end-of-utterance folder and the unified set with its 2080 ms streaming encoder are written, their
+models carrying beside the tones layers of random weights at the real widths, whose result adds
+nothing noticeable, so that a call costs what a real one does; the benchmarks time against them.
+End of utterance: the encoder stacks each encoder frame's mel frames into a 512-wide frame and
+runs two cache-aware layers (feed-forward parts of 2048 around self-attention of 8 heads over the
+layer's 70 cached frames and the new ones, and a depthwise convolution over the layer's 8 cached
+steps); the decoder embeds the token and runs its 640-wide LSTM on the state it is handed (h_out
+and c_out are its); the joint projects both steps to 640, adds them and projects onto the 1,027
+outputs. Unified: the encoder stacks each 80 ms step's 8 mel frames into a 1,024-wide frame and
+runs two conformer layers over the window's steps (feed-forward parts of 4,096, self-attention of
+8 heads, depthwise convolution of 9 steps), its output 1,024 channels wide with the tones in the
+first; the decoder runs two 640-wide LSTM layers on the state it is handed; the joint projects
+both steps to 640 and onto the 1,025 outputs.
 
 End-of-utterance set (folder parakeet-eou-streaming/<160ms|320ms|1280ms>, the layout of the
 model repository): streaming_encoder, decoder, joint_decision and the fused
@@ -411,6 +416,14 @@ UNIFIED_BLANK = 1024
 UNIFIED_MELS = 128
 UNIFIED_CHANNELS = 8
 UNIFIED_THRESHOLD = 2.0
+# The real widths, for --wide: the 0.6B encoder's 1,024-wide layers (8 heads, feed-forward parts
+# of 4,096, depthwise convolutions of 9 steps), the two 640-wide LSTM layers of the prediction
+# network, the 640-wide joint and its 1,025 outputs.
+UNIFIED_DEPTH = 1024
+UNIFIED_HEADS = 8
+UNIFIED_FEED_FORWARD = 4096
+UNIFIED_KERNEL = 9
+UNIFIED_OUTPUTS = UNIFIED_BLANK + 1
 # (frequency Hz, token id, piece, probability); tones at least 1.1 kHz apart.
 UNIFIED_TONES = [
     (500.0, 101, "\u2581one", 0.95),
@@ -430,6 +443,9 @@ UNIFIED_ENCODERS = {
     "parakeet_unified_encoder_streaming_70_2_2_int8": (70 + 2 + 2) * 1280,
     "parakeet_unified_encoder_int8": 15 * 16000,
 }
+
+# The one encoder --wide writes: the streaming window the benchmarks run.
+UNIFIED_WIDE_ENCODER = "parakeet_unified_encoder_streaming_70_13_13_int8"
 
 
 def unified_encoder(folder, name, window_samples):
@@ -451,16 +467,137 @@ def unified_encoder(folder, name, window_samples):
         const("threshold", np.array(UNIFIED_THRESHOLD, dtype=np.float32)),
         helper.make_node("Greater", ["lowest", "threshold"], ["present"]),
         helper.make_node("Cast", ["present"], ["flags"], to=F32),
-        const("channel_pads", np.array([0, 0, 0, 0, UNIFIED_CHANNELS - k, 0], dtype=np.int64)),
-        helper.make_node("Pad", ["flags", "channel_pads"], ["encoder"]),
+        const("channel_pads", np.array([0, 0, 0, 0, unified_channels() - k, 0], dtype=np.int64)),
+        helper.make_node("Pad", ["flags", "channel_pads"], ["encoder_tone" if WIDE else "encoder"]),
         const("eight", np.array([8], dtype=np.int32)),
         helper.make_node("Div", ["mel_length", "eight"], ["encoder_length"]),
     ]
+    if WIDE:
+        nodes.append(helper.make_node("Add", ["encoder_tone", unified_wide_encoder(nodes, steps)], ["encoder"]))
     graph = helper.make_graph(
         nodes, "unified_encoder",
         [value("mel", F32, [1, UNIFIED_MELS, frames]), value("mel_length", I32, [1])],
-        [value("encoder", F32, [1, UNIFIED_CHANNELS, steps]), value("encoder_length", I32, [1])])
+        [value("encoder", F32, [1, unified_channels(), steps]), value("encoder_length", I32, [1])])
     save(graph, os.path.join(folder, name + ".mlmodelc", "model.onnx"))
+
+
+def unified_channels():
+    return UNIFIED_DEPTH if WIDE else UNIFIED_CHANNELS
+
+
+def unified_wide_encoder(nodes, steps):
+    """The real encoder's work on one window: each 80 ms step's 8 mel frames stacked into one
+    1,024-wide frame, then conformer layers (feed-forward, self-attention of 8 heads over the
+    window's steps, depthwise convolution, feed-forward). Returns the name of its tie."""
+    width, head = UNIFIED_DEPTH, UNIFIED_DEPTH // UNIFIED_HEADS
+    nodes += [
+        helper.make_node("Slice", ["mel", "starts", "ends", "axis2"], ["w_mel"]),
+        helper.make_node("Transpose", ["w_mel"], ["w_mel_t"], perm=[0, 2, 1]),
+        const("w_stack", np.array([steps, 8 * UNIFIED_MELS], dtype=np.int64)),
+        helper.make_node("Reshape", ["w_mel_t", "w_stack"], ["w_stacked"]),
+    ]
+    dense("w_x0", "w_stacked", 8 * UNIFIED_MELS, width, nodes)
+    x = "w_x0"
+    for layer in range(EOU_WIDE_LAYERS):
+        p = "w_l%d" % layer
+        dense(p + "_f1u", x, width, UNIFIED_FEED_FORWARD, nodes, relu=True)
+        dense(p + "_f1d", p + "_f1u", UNIFIED_FEED_FORWARD, width, nodes)
+        nodes.append(helper.make_node("Add", [x, p + "_f1d"], [p + "_x1"]))
+        dense(p + "_q", p + "_x1", width, width, nodes)
+        dense(p + "_k", p + "_x1", width, width, nodes)
+        dense(p + "_v", p + "_x1", width, width, nodes)
+        nodes += [
+            const(p + "_split", np.array([-1, UNIFIED_HEADS, head], dtype=np.int64)),
+            helper.make_node("Reshape", [p + "_q", p + "_split"], [p + "_q3"]),
+            helper.make_node("Transpose", [p + "_q3"], [p + "_qh"], perm=[1, 0, 2]),
+            helper.make_node("Reshape", [p + "_k", p + "_split"], [p + "_k3"]),
+            helper.make_node("Transpose", [p + "_k3"], [p + "_kh"], perm=[1, 2, 0]),
+            helper.make_node("Reshape", [p + "_v", p + "_split"], [p + "_v3"]),
+            helper.make_node("Transpose", [p + "_v3"], [p + "_vh"], perm=[1, 0, 2]),
+            helper.make_node("MatMul", [p + "_qh", p + "_kh"], [p + "_s"]),
+            const(p + "_scale", np.array(1.0 / np.sqrt(head), dtype=np.float32)),
+            helper.make_node("Mul", [p + "_s", p + "_scale"], [p + "_ss"]),
+            helper.make_node("Softmax", [p + "_ss"], [p + "_p"], axis=-1),
+            helper.make_node("MatMul", [p + "_p", p + "_vh"], [p + "_a"]),
+            helper.make_node("Transpose", [p + "_a"], [p + "_at3"], perm=[1, 0, 2]),
+            const(p + "_join", np.array([steps, width], dtype=np.int64)),
+            helper.make_node("Reshape", [p + "_at3", p + "_join"], [p + "_att"]),
+        ]
+        dense(p + "_o", p + "_att", width, width, nodes)
+        nodes.append(helper.make_node("Add", [p + "_x1", p + "_o"], [p + "_x2"]))
+        nodes += [
+            helper.make_node("Transpose", [p + "_x2"], [p + "_x2t"], perm=[1, 0]),
+            const(p + "_steps_shape", np.array([1, width, steps], dtype=np.int64)),
+            helper.make_node("Reshape", [p + "_x2t", p + "_steps_shape"], [p + "_steps"]),
+            weights(p + "_depthwise", [width, 1, UNIFIED_KERNEL]),
+            helper.make_node("Conv", [p + "_steps", p + "_depthwise"], [p + "_dw"], group=width,
+                             pads=[UNIFIED_KERNEL // 2, UNIFIED_KERNEL // 2]),
+            const(p + "_dw_shape", np.array([width, steps], dtype=np.int64)),
+            helper.make_node("Reshape", [p + "_dw", p + "_dw_shape"], [p + "_dw2"]),
+            helper.make_node("Transpose", [p + "_dw2"], [p + "_dwt"], perm=[1, 0]),
+        ]
+        dense(p + "_pw", p + "_dwt", width, width, nodes)
+        nodes.append(helper.make_node("Add", [p + "_x2", p + "_pw"], [p + "_x3"]))
+        dense(p + "_f2u", p + "_x3", width, UNIFIED_FEED_FORWARD, nodes, relu=True)
+        dense(p + "_f2d", p + "_f2u", UNIFIED_FEED_FORWARD, width, nodes)
+        nodes.append(helper.make_node("Add", [p + "_x3", p + "_f2d"], [p + "_x4"]))
+        x = p + "_x4"
+    negligible("w_tie", x, nodes)
+    return "w_tie"
+
+
+def unified_wide_prediction():
+    """The token's embedding through the two 640-wide LSTM layers from the state handed in; tied
+    into "decoder"."""
+    nodes = [
+        weights("wd_embedding", [UNIFIED_OUTPUTS, 640]),
+        const("wd_flat", np.array([1], dtype=np.int64)),
+        helper.make_node("Reshape", ["targets", "wd_flat"], ["wd_id"]),
+        helper.make_node("Gather", ["wd_embedding", "wd_id"], ["wd_embedded"], axis=0),
+        const("wd_seq", np.array([1, 1, 640], dtype=np.int64)),
+        helper.make_node("Reshape", ["wd_embedded", "wd_seq"], ["wd_x0"]),
+        const("wd_axis0", np.array([0], dtype=np.int64)),
+    ]
+    for layer in range(2):
+        p = "wd_l%d" % layer
+        nodes += [
+            const(p + "_from", np.array([layer], dtype=np.int64)),
+            const(p + "_to", np.array([layer + 1], dtype=np.int64)),
+            helper.make_node("Slice", ["h_in", p + "_from", p + "_to", "wd_axis0"], [p + "_h"]),
+            helper.make_node("Slice", ["c_in", p + "_from", p + "_to", "wd_axis0"], [p + "_c"]),
+            weights(p + "_W", [1, 4 * 640, 640]),
+            weights(p + "_R", [1, 4 * 640, 640]),
+            helper.make_node("LSTM", ["wd_x%d" % layer, p + "_W", p + "_R", "", "", p + "_h", p + "_c"],
+                             [p + "_y", p + "_yh", p + "_yc"], hidden_size=640),
+            helper.make_node("Reshape", [p + "_y", "wd_seq"], ["wd_x%d" % (layer + 1)]),
+        ]
+    nodes += [
+        helper.make_node("Concat", ["wd_l0_yh", "wd_l1_yh"], ["h_out"], axis=0),
+        helper.make_node("Concat", ["wd_l0_yc", "wd_l1_yc"], ["c_out"], axis=0),
+    ]
+    negligible("wd_tie", "wd_x2", nodes)
+    nodes.append(helper.make_node("Add", ["decoder_tone", "wd_tie"], ["decoder"]))
+    return nodes
+
+
+def unified_wide_joint():
+    """Both steps projected to 640, added, and projected onto the 1,025 outputs; tied into "logits"."""
+    nodes = [
+        const("wj_enc_shape", np.array([1, UNIFIED_DEPTH], dtype=np.int64)),
+        helper.make_node("Reshape", ["encoder_step", "wj_enc_shape"], ["wj_enc"]),
+        const("wj_dec_shape", np.array([1, 640], dtype=np.int64)),
+        helper.make_node("Reshape", ["decoder_step", "wj_dec_shape"], ["wj_dec"]),
+    ]
+    dense("wj_enc_proj", "wj_enc", UNIFIED_DEPTH, 640, nodes)
+    dense("wj_dec_proj", "wj_dec", 640, 640, nodes)
+    nodes += [
+        helper.make_node("Add", ["wj_enc_proj", "wj_dec_proj"], ["wj_sum"]),
+        helper.make_node("Relu", ["wj_sum"], ["wj_hidden"]),
+    ]
+    dense("wj_out", "wj_hidden", 640, UNIFIED_OUTPUTS, nodes)
+    negligible("wj_tie", "wj_out", nodes)
+    nodes.append(helper.make_node("Add", ["logits_tone", "wj_tie"], ["logits"]))
+    return nodes
 
 
 def unified_ids():
@@ -476,10 +613,11 @@ def unified_decoder(folder):
         const("pads", np.array([0, 0, 0, 640 - k], dtype=np.int64)),
         helper.make_node("Pad", ["onehot", "pads"], ["wide"]),
         const("shape", np.array([1, 640, 1], dtype=np.int64)),
-        helper.make_node("Reshape", ["wide", "shape"], ["decoder"]),
+        helper.make_node("Reshape", ["wide", "shape"], ["decoder_tone" if WIDE else "decoder"]),
+    ] + (unified_wide_prediction() if WIDE else [
         helper.make_node("Identity", ["h_in"], ["h_out"]),
         helper.make_node("Identity", ["c_in"], ["c_out"]),
-    ]
+    ])
     state = [2, 1, 640]
     graph = helper.make_graph(
         nodes, "unified_decoder",
@@ -504,7 +642,8 @@ def unified_joint(folder):
         helper.make_node("Mul", ["last", "two"], ["penalty"]),
         helper.make_node("Sub", ["present", "penalty"], ["tone_logits"]),
         const("blank_logit", np.array([0.5], dtype=np.float32)),
-        helper.make_node("Concat", ["tone_logits", "blank_logit"], ["logits"], axis=0),
+        helper.make_node("Concat", ["tone_logits", "blank_logit"], ["logits_tone" if WIDE else "logits"], axis=0),
+    ] + (unified_wide_joint() if WIDE else []) + [
         helper.make_node("ArgMax", ["logits"], ["choice"], axis=0, keepdims=1),
         const("ids", unified_ids()),
         const("probs", np.array([t[3] for t in UNIFIED_TONES] + [0.97], dtype=np.float32)),
@@ -516,7 +655,7 @@ def unified_joint(folder):
     ]
     graph = helper.make_graph(
         nodes, "unified_joint",
-        [value("encoder_step", F32, [1, UNIFIED_CHANNELS, 1]), value("decoder_step", F32, [1, 640, 1])],
+        [value("encoder_step", F32, [1, unified_channels(), 1]), value("decoder_step", F32, [1, 640, 1])],
         [value("token_id", I32, [1, 1, 1]), value("token_prob", F32, [1, 1, 1])])
     save(graph, os.path.join(folder, "parakeet_unified_joint_decision_single_step.mlmodelc", "model.onnx"))
 
@@ -546,6 +685,8 @@ def unified_set(root):
     folder = os.path.join(root, "parakeet-unified-en-0.6b")
     os.makedirs(folder, exist_ok=True)
     for name, window in UNIFIED_ENCODERS.items():
+        if WIDE and name != UNIFIED_WIDE_ENCODER:
+            continue
         unified_encoder(folder, name, window)
     unified_decoder(folder)
     unified_joint(folder)
@@ -561,8 +702,7 @@ def main():
     root = arguments[0] if arguments else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "onnx", "streaming-tone")
     eou_models(root)
-    if not WIDE:
-        unified_set(root)
+    unified_set(root)
 
 
 if __name__ == "__main__":

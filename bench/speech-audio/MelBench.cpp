@@ -1,12 +1,14 @@
 // Log-mel over one hour of 16 kHz audio, whole (a fresh result, as a one-off caller gets it) and in
 // 30-second pieces (one result buffer reused), each against a bare FFTW loop over the same frames
 // (window, transform, power: the limit the mel path can approach), in alternating rounds. Goal:
-// the library at 0.8x the bare loop's speed or better.
+// the library at 0.8x the bare loop's speed or better. The whole hour also reports what writing
+// a fresh buffer of the result's size costs alone, which the bare loop does not do.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <span>
 #include <vector>
@@ -129,6 +131,21 @@ void BM_LogMelOneHour(benchmark::State& state) {
     quillory::bench::reportPaired(state, result, "log-mel, one hour, fresh result, speed vs bare FFTW >= 0.8",
                                   "bare FFTW", true);
   }
+  // What the fresh result alone costs the case: memory of its size, allocated as the library
+  // allocates it, written once and freed, as often. On a virtual machine that hands freed memory
+  // back to its host this can take longer than the bare loop itself.
+  const std::size_t bytes = sizeof(float) * 128 * static_cast<std::size_t>(whole[0].size() / 160 + 1);
+  std::vector<double> touches;
+  for (int round = 0; round < kRounds; ++round) {
+    touches.push_back(quillory::bench::millisecondsOf([&] {
+      sonwick::MelBuffer buffer(bytes / sizeof(float));
+      std::memset(buffer.data(), 0, bytes);
+      benchmark::DoNotOptimize(buffer.data());
+    }));
+  }
+  state.counters["fresh_result_write_ms"] = quillory::bench::median(touches);
+  std::printf("A fresh result of %.0f MB, written once, alone: %.1f ms (median of %d)\n", static_cast<double>(bytes) / 1e6,
+              quillory::bench::median(touches), kRounds);
 }
 
 void BM_LogMelPieces(benchmark::State& state) {

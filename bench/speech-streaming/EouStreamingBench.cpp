@@ -6,12 +6,14 @@
 //   calls. Goal: outside the models at most 5 %.
 // - Against a bare loop: a 5 s stretch is recognised while every model call's inputs are
 //   recorded; the baseline is a bare loop of Ort::Session::Run over sessions of the same files
-//   with those inputs, in alternating rounds with the recogniser.
+//   with those inputs, in alternating rounds with the recogniser; with the program's intra-op
+//   threads and with one.
 // - Peak memory for 1 and 10 minutes, each in a fresh process ("--child memory <minutes>"): the
 //   peak resident memory above the level after loading. Goal: 10 minutes within 5 % of 1.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
@@ -71,16 +73,22 @@ void BM_Eou160TenMinutesOutsideModels(benchmark::State& state) {
 }
 BENCHMARK(BM_Eou160TenMinutesOutsideModels)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
+// With the program's intra-op threads (Arg 0) and with one (Arg 1): on a shared, loaded machine
+// the scheduling of many worker threads moves both sides by more than the engine's own work, so
+// the single-threaded figure is the steadier measure of what the engine adds.
 void BM_Eou160AgainstBareSessions(benchmark::State& state) {
+  StreamingEouConfig config = eou160();
+  config.configuration.intraOpThreads = static_cast<int>(state.range(0));
   RecordingLoader loader;
-  StreamingEouAsrManager manager(eou160(), loader);
+  StreamingEouAsrManager manager(config, loader);
   manager.loadModelsFrom(wideFolder());
   loader.log.clear();
   loader.record(true);
   streamTones(manager, 5);
   loader.record(false);
-  quillory::bench::BareSessions bare(loader.log);
+  quillory::bench::BareSessions bare(loader.log, config.configuration);
   bare.run();
+  const std::string threads = state.range(0) == 0 ? "the program's intra-op threads" : "one intra-op thread";
   for (auto _ : state) {
     const auto result = quillory::bench::pairedRuns(
         15, [&] { bare.run(); },
@@ -89,13 +97,14 @@ void BM_Eou160AgainstBareSessions(benchmark::State& state) {
           benchmark::DoNotOptimize(streamTones(manager, 5));
         });
     state.SetIterationTime(result.caseMs / 1000);
-    quillory::bench::reportPaired(state, result, "EOU 160 ms at the real widths, 5 s of tones, time vs bare Session::Run loop <= 1.05",
-                                  "bare Session::Run loop");
+    quillory::bench::reportPaired(
+        state, result, "EOU 160 ms at the real widths, 5 s of tones, " + threads + ", time vs bare Session::Run loop <= 1.05",
+        "bare Session::Run loop");
   }
   state.counters["model_calls"] = static_cast<double>(bare.calls());
   loader.log.clear();
 }
-BENCHMARK(BM_Eou160AgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Eou160AgainstBareSessions)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // In the child: the models loaded, the high-water mark reset, then `minutes` of tones.
 int memoryCase(double minutes) {

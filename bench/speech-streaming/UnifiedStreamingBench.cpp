@@ -1,5 +1,7 @@
-// The unified recognisers on the tone model set: the streaming engine (2080 ms) over 10 minutes
-// of tone words in 100 ms buffers against its own model calls replayed bare; its peak memory at
+// The unified recognisers on the tone model set: the streaming engine (2080 ms) over a minute of
+// tone words in 100 ms buffers against its own model calls replayed bare, and its time outside
+// them, over the tone models that carry layers of random weights at the real widths (made by the
+// build: make_streaming_tone_models.py --wide), so that the calls cost what real ones do; its peak memory at
 // 10 minutes against 1 minute, each in a fresh process, without and with vocabulary boosting;
 // the time boosting adds per 15 s segment against that segment's decoding; and the offline
 // engine's seam merging over 10 minutes against its model time.
@@ -62,11 +64,12 @@ void streamAll(StreamingUnifiedAsrManager& engine, const std::vector<AudioPcmBuf
 }
 
 void BM_UnifiedStreamingAgainstBareSessions(benchmark::State& state) {
-  const auto samples = toneMinutes(10);
+  // One minute: at the real widths a 2080 ms window costs what a real one does, over a second.
+  const auto samples = toneMinutes(1);
   const auto audio = buffers(samples);
   RecordingLoader loader;
   StreamingUnifiedAsrManager engine(UnifiedConfig::english(13, 13), UnifiedEncoderPrecision::int8, std::nullopt, loader);
-  engine.loadModels(unifiedToneFolder());
+  engine.loadModels(UNIFIED_WIDE_FIXTURE);
   loader.record(true);
   streamAll(engine, audio);
   loader.record(false);
@@ -86,12 +89,13 @@ void BM_UnifiedStreamingAgainstBareSessions(benchmark::State& state) {
         });
     state.SetIterationTime(result.caseMs / 1000);
     quillory::bench::reportPaired(state, result,
-                                  "Unified 2080 ms streaming, 10 min in 100 ms buffers, time vs bare Session::Run "
-                                  "loop <= 1.05",
+                                  "Unified 2080 ms streaming at the real widths, 1 min in 100 ms buffers, time vs bare "
+                                  "Session::Run loop <= 1.05",
                                   "bare Session::Run loop");
     state.counters["outside_models_pct"] = (total - inside) / inside * 100;
-    std::printf("Unified streaming: %.1f %% of the engine's time outside its model calls\n",
-                (total - inside) / total * 100);
+    std::printf("GOAL Unified 2080 ms streaming at the real widths, 1 min in 100 ms buffers, time outside model calls "
+                "<= 5 %%: %.1f %% (inside the models %.2f s, total %.2f s over %d rounds)\n",
+                (total - inside) / inside * 100, inside, total, result.rounds);
   }
   // The front end alone over the same windows, frames reused as the engine reuses them: the part
   // of the time outside the model calls that is signal processing rather than bookkeeping.

@@ -89,10 +89,12 @@ class RecordingLoader final : public ml::ModelLoader {
 
 class BareSessions {
  public:
-  // ONNX Runtime is opened (it is not linked) before the environment is made.
-  explicit BareSessions(const CallLog& log) : env_((ml::loadOnnxRuntime(), ORT_LOGGING_LEVEL_ERROR), "bench") {
+  // ONNX Runtime is opened (it is not linked) before the environment is made. `config` is the
+  // configuration the engine loaded its models with.
+  explicit BareSessions(const CallLog& log, const ml::ModelConfiguration& config = {})
+      : env_((ml::loadOnnxRuntime(), ORT_LOGGING_LEVEL_ERROR), "bench") {
     // The options of the program's own sessions.
-    const Ort::SessionOptions options = ml::programSessionOptions({});
+    const Ort::SessionOptions options = ml::programSessionOptions(config);
     const Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
     Ort::AllocatorWithDefaultOptions allocator;
     const auto shared = sharedStates(log);

@@ -127,6 +127,7 @@ struct OnnxModel::Session {
   Ort::Session session{nullptr};
   std::vector<std::string> inputNames;
   std::vector<std::string> outputNames;
+  std::vector<const char*> inputNamePointers, outputNamePointers;  // into the names above
 };
 
 OnnxModel::OnnxModel(const std::filesystem::path& file, ModelConfiguration config)
@@ -187,6 +188,8 @@ OnnxModel::OnnxModel(const std::filesystem::path& file, ModelConfiguration confi
       description_.outputs.push_back(describe(session_->session.GetOutputTypeInfo(i), name));
       session_->outputNames.push_back(name);
     }
+    for (const auto& name : session_->inputNames) session_->inputNamePointers.push_back(name.c_str());
+    for (const auto& name : session_->outputNames) session_->outputNamePointers.push_back(name.c_str());
   } catch (const Ort::Exception& e) {
     throw ModelError(e.what());
   }
@@ -207,29 +210,32 @@ DictionaryFeatureProvider OnnxModel::predict(const FeatureProvider& inputs, Mode
 }
 
 // Every input and the outputs that have a buffer already (state outputs, pre-bound arrays of the
-// output's element type) are bound in place; the runtime allocates the others.
+// output's element type) are handed to the run in place; the runtime allocates the others. One
+// plain Session::Run with the values in the session's order: an I/O binding made per call cost
+// the streaming encoders a few per cent of their run time.
 DictionaryFeatureProvider OnnxModel::run(const std::map<std::string, MultiArray>& prepared, const PredictionOptions& options,
                                          const ModelState::Step* step) {
   try {
-    Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
+    const Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
     auto tensorOver = [&](const MultiArray& array) {
       const std::size_t bytes = static_cast<std::size_t>(array.count()) * elementSize(array.elementType());
       return Ort::Value::CreateTensor(memory, array.data(), bytes, array.shape().data(), array.shape().size(),
                                       toOrt(array.elementType()));
     };
-    Ort::IoBinding binding(session_->session);
     std::vector<const MultiArray*> inputs;
+    std::vector<Ort::Value> inputValues;
     inputs.reserve(description_.inputs.size());
+    inputValues.reserve(description_.inputs.size());
     for (std::size_t i = 0; i < description_.inputs.size(); ++i) {
-      const auto& name = description_.inputs[i].name;
       const MultiArray* state = step ? step->inputBuffer(i) : nullptr;
-      inputs.push_back(state ? state : &prepared.at(name));
-      binding.BindInput(name.c_str(), tensorOver(*inputs.back()));
+      inputs.push_back(state ? state : &prepared.at(description_.inputs[i].name));
+      inputValues.push_back(tensorOver(*inputs.back()));
     }
 
     std::map<std::string, MultiArray> outputs;
     PredictionOptions copiedBackings;  // pre-bound arrays the runtime cannot write into itself
-    std::vector<std::size_t> allocated;  // indices into the outputs, in binding order
+    std::vector<Ort::Value> values;    // an empty value is one the runtime allocates
+    values.reserve(description_.outputs.size());
     for (std::size_t i = 0; i < description_.outputs.size(); ++i) {
       const auto& d = description_.outputs[i];
       const MultiArray* target = step ? step->outputBuffer(i) : nullptr;
@@ -239,26 +245,23 @@ DictionaryFeatureProvider OnnxModel::run(const std::map<std::string, MultiArray>
         if (backing != options.outputBackings.end() && bindsInPlace(backing->second, d, inputs)) target = &backing->second;
       }
       if (target) {
-        binding.BindOutput(d.name.c_str(), tensorOver(*target));
+        values.push_back(tensorOver(*target));
         if (returned) outputs.emplace(d.name, *target);
       } else {
-        binding.BindOutput(d.name.c_str(), memory);
-        allocated.push_back(i);
+        values.emplace_back(nullptr);
         if (auto backing = options.outputBackings.find(d.name); backing != options.outputBackings.end()) {
           copiedBackings.outputBackings.insert(*backing);
         }
       }
     }
-    session_->session.Run(Ort::RunOptions{nullptr}, binding);
+    session_->session.Run(Ort::RunOptions{nullptr}, session_->inputNamePointers.data(), inputValues.data(),
+                          inputValues.size(), session_->outputNamePointers.data(), values.data(), values.size());
 
-    std::vector<Ort::Value> values = binding.GetOutputValues();
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < description_.outputs.size() && next < allocated.size(); ++i) {
-      if (allocated[next] != i) continue;
-      Ort::Value& result = values.at(i);
-      ++next;
-      auto info = result.GetTensorTypeAndShapeInfo();
+    for (std::size_t i = 0; i < description_.outputs.size(); ++i) {
       const std::string& name = description_.outputs[i].name;
+      if (outputs.contains(name) || (step && step->outputBuffer(i))) continue;
+      Ort::Value& result = values[i];
+      auto info = result.GetTensorTypeAndShapeInfo();
       auto type = fromOrt(info.GetElementType());
       if (!type) throw ModelError("output '" + name + "' has an unsupported element type");
       Shape shape = info.GetShape();

@@ -1,6 +1,9 @@
 #include "speech/audio/AudioMelSpectrogram.h"
 
 #include <fftw3.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -67,54 +70,161 @@ void applyWindow(const float* signal, const float* window, int length, float* ou
   for (int j = 0; j < length; ++j) out[j] = signal[j] * window[j];
 }
 
-// |X_k|^2 of an interleaved complex spectrum into power[k * kLanes].
-QUILLORY_VECTOR_CLONES
-void powerInLane(const float* x, int bins, float* power) {
-  for (int k = 0; k < bins; ++k) {
-    const float re = x[2 * k] * x[2 * k];
-    const float im = x[2 * k + 1] * x[2 * k + 1];
-    power[k * kLanes] = re + im;
+// |X_k|^2 of kLanes interleaved complex spectra (spectrum g at spectra + g * stride floats) into
+// power[k * kLanes + g]: bin k of every spectrum side by side, as the band sums read them.
+void powersOfLanesPortable(const float* spectra, std::size_t stride, int bins, float* power) {
+  for (int g = 0; g < kLanes; ++g) {
+    const float* x = spectra + g * stride;
+    for (int k = 0; k < bins; ++k) {
+      const float re = x[2 * k] * x[2 * k];
+      const float im = x[2 * k + 1] * x[2 * k + 1];
+      power[k * kLanes + g] = re + im;
+    }
   }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same in AVX2 registers: eight bins of each spectrum squared and their pairs added, then the
+// eight-by-eight block turned so that a register holds one bin of every spectrum. Each value is
+// the same single product-product-sum as above.
+// |X_k|^2 of the eight complex values at x, in the order k + 0, 1, 4, 5 | k + 2, 3, 6, 7.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256 powersOfEightBins(const float* x) {
+  const __m256 a = _mm256_loadu_ps(x), b = _mm256_loadu_ps(x + 8);
+  return _mm256_hadd_ps(_mm256_mul_ps(a, a), _mm256_mul_ps(b, b));
+}
+
+[[gnu::target("avx2")]] void powersOfLanesAvx2(const float* spectra, std::size_t stride, int bins, float* power) {
+  int k = 0;
+  for (; k + 8 <= bins; k += 8) {
+    const float* x = spectra + 2 * k;
+    const __m256 p0 = powersOfEightBins(x), p1 = powersOfEightBins(x + stride);
+    const __m256 p2 = powersOfEightBins(x + 2 * stride), p3 = powersOfEightBins(x + 3 * stride);
+    const __m256 p4 = powersOfEightBins(x + 4 * stride), p5 = powersOfEightBins(x + 5 * stride);
+    const __m256 p6 = powersOfEightBins(x + 6 * stride), p7 = powersOfEightBins(x + 7 * stride);
+    const __m256 t0 = _mm256_unpacklo_ps(p0, p1), t1 = _mm256_unpackhi_ps(p0, p1);
+    const __m256 t2 = _mm256_unpacklo_ps(p2, p3), t3 = _mm256_unpackhi_ps(p2, p3);
+    const __m256 t4 = _mm256_unpacklo_ps(p4, p5), t5 = _mm256_unpackhi_ps(p4, p5);
+    const __m256 t6 = _mm256_unpacklo_ps(p6, p7), t7 = _mm256_unpackhi_ps(p6, p7);
+    // Frames 0-3 | the same frames of the bin four further, for bins k + 0, 1, 2, 3 (in u0 ... u3)
+    // and frames 4-7 alike (u4 ... u7); each pair's halves are joined into one bin's eight frames.
+    const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xee);
+    const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xee);
+    const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xee);
+    const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xee);
+    float* out = power + static_cast<std::size_t>(k) * kLanes;
+    _mm256_storeu_ps(out + 0 * kLanes, _mm256_permute2f128_ps(u0, u4, 0x20));
+    _mm256_storeu_ps(out + 1 * kLanes, _mm256_permute2f128_ps(u1, u5, 0x20));
+    _mm256_storeu_ps(out + 4 * kLanes, _mm256_permute2f128_ps(u2, u6, 0x20));
+    _mm256_storeu_ps(out + 5 * kLanes, _mm256_permute2f128_ps(u3, u7, 0x20));
+    _mm256_storeu_ps(out + 2 * kLanes, _mm256_permute2f128_ps(u0, u4, 0x31));
+    _mm256_storeu_ps(out + 3 * kLanes, _mm256_permute2f128_ps(u1, u5, 0x31));
+    _mm256_storeu_ps(out + 6 * kLanes, _mm256_permute2f128_ps(u2, u6, 0x31));
+    _mm256_storeu_ps(out + 7 * kLanes, _mm256_permute2f128_ps(u3, u7, 0x31));
+  }
+  for (; k < bins; ++k) {
+    for (int g = 0; g < kLanes; ++g) {
+      const float* x = spectra + g * stride;
+      const float re = x[2 * k] * x[2 * k];
+      const float im = x[2 * k + 1] * x[2 * k + 1];
+      power[k * kLanes + g] = re + im;
+    }
+  }
+}
+#endif
+
+using PowersOfLanes = void (*)(const float*, std::size_t, int, float*);
+
+PowersOfLanes powersOfLanesForThisProcessor() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2")) return powersOfLanesAvx2;
+#endif
+  return powersOfLanesPortable;
+}
+
+// kLanes floats in one value: the band sums below are written on whole lanes, which the compiler
+// keeps in one register of the width each clone has (two halves without AVX).
+using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+
+// Through memory, so that no function passes a vector in registers whose width differs between
+// the clones.
+inline void loadLanes(Lanes& v, const float* p) { std::memcpy(&v, p, sizeof v); }
+inline void storeLanes(float* p, const Lanes& v) { std::memcpy(p, &v, sizeof v); }
 
 // The floored band energies of kLanes power spectra side by side into energies[m * kLanes + g].
 // Bins outside a band's range have weight zero and add nothing; every lane adds its bins in the
-// same order as a sum over one spectrum would.
+// same order as a sum over one spectrum would. Four bands are summed at once, each on its own
+// register, so that no band waits for the previous one's additions.
 QUILLORY_VECTOR_CLONES
 void bandEnergies(const float* filterbank, const int* first, const int* last, int bins, int nMels,
                   const float* power, bool additive, float floor, float* energies) {
-  for (int m = 0; m < nMels; ++m) {
+  const Lanes floors = Lanes{} + floor;
+  Lanes p;
+  // Band m's sum on from its bin first[m] + from, floored and stored.
+  const auto rest = [&](int m, int from, Lanes& e) {
     const float* row = filterbank + static_cast<std::size_t>(m) * bins;
-    float e[kLanes] = {};
-    for (int k = first[m]; k <= last[m]; ++k) {
-      const float w = row[k];
-      const float* p = power + static_cast<std::size_t>(k) * kLanes;
-      for (int g = 0; g < kLanes; ++g) {
-        const float product = w * p[g];
-        e[g] += product;
-      }
+    for (int k = first[m] + from; k <= last[m]; ++k) {
+      loadLanes(p, power + static_cast<std::size_t>(k) * kLanes);
+      e += row[k] * p;
     }
-    for (int g = 0; g < kLanes; ++g) energies[m * kLanes + g] = additive ? e[g] + floor : std::max(e[g], floor);
+    const Lanes floored = additive ? e + floors : (e < floors ? floors : e);
+    storeLanes(energies + m * kLanes, floored);
+  };
+  int m = 0;
+  for (; m + 4 <= nMels; m += 4) {
+    int common = bins;
+    for (int j = 0; j < 4; ++j) common = std::min(common, last[m + j] - first[m + j] + 1);
+    const float* w0 = filterbank + static_cast<std::size_t>(m) * bins + first[m];
+    const float* w1 = w0 + bins + (first[m + 1] - first[m]);
+    const float* w2 = w1 + bins + (first[m + 2] - first[m + 1]);
+    const float* w3 = w2 + bins + (first[m + 3] - first[m + 2]);
+    const float* p0 = power + static_cast<std::size_t>(first[m]) * kLanes;
+    const float* p1 = power + static_cast<std::size_t>(first[m + 1]) * kLanes;
+    const float* p2 = power + static_cast<std::size_t>(first[m + 2]) * kLanes;
+    const float* p3 = power + static_cast<std::size_t>(first[m + 3]) * kLanes;
+    Lanes e0{}, e1{}, e2{}, e3{}, q0, q1, q2, q3;
+    for (int i = 0; i < common; ++i) {
+      loadLanes(q0, p0 + i * kLanes);
+      loadLanes(q1, p1 + i * kLanes);
+      loadLanes(q2, p2 + i * kLanes);
+      loadLanes(q3, p3 + i * kLanes);
+      e0 += w0[i] * q0;
+      e1 += w1[i] * q1;
+      e2 += w2[i] * q2;
+      e3 += w3[i] * q3;
+    }
+    rest(m, common, e0);
+    rest(m + 1, common, e1);
+    rest(m + 2, common, e2);
+    rest(m + 3, common, e3);
+  }
+  for (; m < nMels; ++m) {
+    Lanes e{};
+    rest(m, 0, e);
   }
 }
 
-// The logarithms of the floored energies of every lane (`lanes` of them hold frames) into `logs`,
-// in one vector pass. A frame holding a value that is not a positive normal number has its
-// logarithms taken by std::log instead, as logarithmsInPlace does for a single frame.
+// The logarithms of the floored energies of every lane (`lanes` of them hold frames) into
+// out[m * stride + g], in one vector pass. A frame holding a value that is not a positive normal
+// number has its logarithms taken by std::log instead, as logarithmsInPlace does for a single
+// frame.
 QUILLORY_VECTOR_CLONES
-void logarithmsOfLanes(const float* energies, int nMels, int lanes, float* logs) {
+void logarithmsOfLanes(const float* energies, int nMels, int lanes, float* out, std::size_t stride) {
+  // Positive normal numbers are the bit patterns FLT_MIN ... FLT_MAX; the test of every lane is
+  // gathered in a register of its own, apart from the logarithms, so that no value waits for it.
+  using LaneBits = std::uint32_t __attribute__((vector_size(kLanes * sizeof(std::uint32_t))));
   constexpr std::uint32_t kMinNormal = 0x00800000u, kNormalSpan = 0x7f800000u - kMinNormal;
-  std::uint32_t outside[kLanes] = {};
+  LaneBits outside{}, bits;
   for (int m = 0; m < nMels; ++m) {
-    for (int g = 0; g < kLanes; ++g) {
-      const float v = energies[m * kLanes + g];
-      outside[g] |= (std::bit_cast<std::uint32_t>(v) - kMinNormal) >= kNormalSpan;
-      logs[m * kLanes + g] = lnNormal(v);
-    }
+    std::memcpy(&bits, energies + m * kLanes, sizeof bits);
+    outside |= reinterpret_cast<LaneBits>(bits - kMinNormal >= kNormalSpan);
+  }
+  for (int m = 0; m < nMels; ++m) {
+    float* row = out + m * stride;
+    for (int g = 0; g < kLanes; ++g) row[g] = lnNormal(energies[m * kLanes + g]);
   }
   for (int g = 0; g < lanes; ++g) {
-    if (!outside[g]) continue;
-    for (int m = 0; m < nMels; ++m) logs[m * kLanes + g] = std::log(energies[m * kLanes + g]);
+    if (outside[g] == 0) continue;
+    for (int m = 0; m < nMels; ++m) out[m * stride + g] = std::log(energies[m * kLanes + g]);
   }
 }
 
@@ -224,12 +334,14 @@ AudioMelSpectrogram::AudioMelSpectrogram(Config c)
 
   powerSpec_.assign(static_cast<std::size_t>(bins) * kGroup, 0.0f);
   frame_ = fftwf_alloc_real(static_cast<std::size_t>(nFFT_));
-  spectrum_ = fftwf_alloc_complex(static_cast<std::size_t>(bins));
-  if (!frame_ || !spectrum_) throw std::bad_alloc();
+  spectra_ = fftwf_alloc_real(spectrumStride() * kGroup);
+  if (!frame_ || !spectra_) throw std::bad_alloc();
   std::fill(frame_, frame_ + nFFT_, 0.0f);
+  std::fill(spectra_, spectra_ + spectrumStride() * kGroup, 0.0f);
   {
     std::lock_guard lock(fftwPlannerMutex());
-    plan_->plan = fftwf_plan_dft_r2c_1d(nFFT_, frame_, static_cast<fftwf_complex*>(spectrum_), FFTW_ESTIMATE);
+    plan_->plan =
+        fftwf_plan_dft_r2c_1d(nFFT_, frame_, reinterpret_cast<fftwf_complex*>(spectra_), FFTW_ESTIMATE);
   }
 }
 
@@ -239,25 +351,32 @@ AudioMelSpectrogram::~AudioMelSpectrogram() {
     fftwf_destroy_plan(plan_->plan);
   }
   fftwf_free(frame_);
-  fftwf_free(spectrum_);
+  fftwf_free(spectra_);
 }
 
-void AudioMelSpectrogram::powerSpectrum(float* frame, void* spectrum, float* power) const {
+std::size_t AudioMelSpectrogram::spectrumStride() const {
+  // Whole 32-byte steps, so that every lane's spectrum is aligned as the planned one is.
+  return (static_cast<std::size_t>(nFFT_ / 2 + 1) * 2 + 7) / 8 * 8;
+}
+
+void AudioMelSpectrogram::spectrumOf(const float* frame, float* spectrum) const {
   const int bins = nFFT_ / 2 + 1;
   if (!plan_->plan) {
-    for (int k = 0; k < bins; ++k) power[k * kGroup] = 0.0f;
+    std::fill(spectrum, spectrum + 2 * bins, 0.0f);
     return;
   }
   // The real-input transform gives the same unscaled X_k, k = 0 ... N/2, as a complex DFT over
   // the frame with a zero imaginary part.
-  fftwf_execute_dft_r2c(plan_->plan, frame, static_cast<fftwf_complex*>(spectrum));
-  powerInLane(static_cast<const float*>(spectrum), bins, power);
+  fftwf_execute_dft_r2c(plan_->plan, const_cast<float*>(frame), reinterpret_cast<fftwf_complex*>(spectrum));
 }
 
-void AudioMelSpectrogram::melValues(const float* power, int count, float* energies, float* out) const {
+void AudioMelSpectrogram::melValues(const float* spectra, int count, float* power, float* energies, float* out,
+                                    std::size_t stride) const {
+  static const PowersOfLanes powersOfLanes = powersOfLanesForThisProcessor();
+  powersOfLanes(spectra, spectrumStride(), nFFT_ / 2 + 1, power);
   bandEnergies(melFilterbankFlat_.data(), bandFirst_.data(), bandLast_.data(), nFFT_ / 2 + 1, nMels_, power,
                logFloorMode_ == LogFloorMode::additive, logFloor_, energies);
-  logarithmsOfLanes(energies, nMels_, count, out);
+  logarithmsOfLanes(energies, nMels_, count, out, stride);
 }
 
 AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> audio) const {
@@ -267,13 +386,14 @@ AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> 
   if (frames <= 0) return result;
   const int bins = nFFT_ / 2 + 1;
   float* frame = fftwf_alloc_real(static_cast<std::size_t>(nFFT_));
-  auto* spectrum = fftwf_alloc_complex(static_cast<std::size_t>(bins));
-  if (!frame || !spectrum) {
+  float* spectra = fftwf_alloc_real(spectrumStride() * kGroup);
+  if (!frame || !spectra) {
     fftwf_free(frame);
-    fftwf_free(spectrum);
+    fftwf_free(spectra);
     throw std::bad_alloc();
   }
-  std::vector<float> power(static_cast<std::size_t>(bins) * kGroup, 0.0f);
+  std::fill(spectra, spectra + spectrumStride() * kGroup, 0.0f);
+  std::vector<float> power(static_cast<std::size_t>(bins) * kGroup);
   std::vector<float> energies(static_cast<std::size_t>(nMels_) * kGroup);
   std::vector<float> values(static_cast<std::size_t>(nMels_) * kGroup);
   result.mel.assign(1, std::vector<std::vector<float>>(static_cast<std::size_t>(nMels_),
@@ -284,12 +404,12 @@ AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> 
       const long i = t * hopLength_ + j;
       if (i < count) frame[j] = audio[static_cast<std::size_t>(i)] * hannWindow_[j];
     }
-    powerSpectrum(frame, spectrum, power.data());
-    melValues(power.data(), 1, energies.data(), values.data());
+    spectrumOf(frame, spectra);
+    melValues(spectra, 1, power.data(), energies.data(), values.data(), kGroup);
     for (int m = 0; m < nMels_; ++m) result.mel[0][m][t] = values[static_cast<std::size_t>(m) * kGroup];
   }
   fftwf_free(frame);
-  fftwf_free(spectrum);
+  fftwf_free(spectra);
   result.melLength = static_cast<int>(frames);
   return result;
 }
@@ -352,33 +472,40 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
     }
   }
 
-  // The signal is pre-emphasised once per group of frames, whose windows overlap, and each frame
-  // windowed from it into frame_ (whose zeros around the window are never written). The group's
-  // log-mel values, band after band with one lane per frame, go straight to their places: eight
-  // frames of a band side by side in band-major rows, or frame after frame.
+  // The signal is pre-emphasised once per block of frames, whose windows overlap, and each frame
+  // windowed from it into frame_ (whose zeros around the window are never written). A group's
+  // log-mel values, band after band with one lane per frame, go straight to their band-major rows
+  // when the group is whole; a short group's, and the frame-major layout's, pass through logs_.
+  constexpr long kBlock = 4 * kGroup;
   const long offset = (nFFT_ - winLength_) / 2;
-  const long span = (kGroup - 1) * static_cast<long>(hopLength_) + winLength_;
-  signal_.resize(static_cast<std::size_t>(span));
+  const long hop = hopLength_;
+  signal_.resize(static_cast<std::size_t>((kBlock - 1) * hop + winLength_));
   energies_.resize(static_cast<std::size_t>(nMels_) * kGroup);
   logs_.resize(static_cast<std::size_t>(nMels_) * kGroup);
   for (long first = 0; first < frames; first += kGroup) {
     const int inGroup = static_cast<int>(std::min<long>(kGroup, frames - first));
-    const long from = first * hopLength_ + offset;
-    preemphasise(audio.data(), count, h, lastAudioSample, preemph_, from,
-                 (inGroup - 1) * static_cast<long>(hopLength_) + winLength_, signal_.data());
-    for (int g = 0; g < inGroup; ++g) {
-      applyWindow(signal_.data() + g * hopLength_, hannWindow_.data(), winLength_, frame_ + offset);
-      powerSpectrum(frame_, spectrum_, powerSpec_.data() + g);
+    if (first % kBlock == 0) {
+      const long inBlock = std::min(kBlock, frames - first);
+      preemphasise(audio.data(), count, h, lastAudioSample, preemph_, first * hop + offset,
+                   (inBlock - 1) * hop + winLength_, signal_.data());
     }
-    melValues(powerSpec_.data(), inGroup, energies_.data(), logs_.data());
+    const float* signal = signal_.data() + (first % kBlock) * hop;
+    for (int g = 0; g < inGroup; ++g) {
+      applyWindow(signal + g * hop, hannWindow_.data(), winLength_, frame_ + offset);
+      spectrumOf(frame_, spectra_ + g * spectrumStride());
+    }
+    if (!transposed && inGroup == kGroup) {
+      melValues(spectra_, inGroup, powerSpec_.data(), energies_.data(), &result.mel[first],
+                static_cast<std::size_t>(paddedFrames));
+      continue;
+    }
+    melValues(spectra_, inGroup, powerSpec_.data(), energies_.data(), logs_.data(), kGroup);
     const float* e = logs_.data();
     if (transposed) {
       float* out = &result.mel[static_cast<std::size_t>(first * nMels_)];
       for (int g = 0; g < inGroup; ++g) {
         for (int m = 0; m < nMels_; ++m) out[g * nMels_ + m] = e[m * kGroup + g];
       }
-    } else if (inGroup == kGroup) {
-      for (int m = 0; m < nMels_; ++m) std::memcpy(&result.mel[m * paddedFrames + first], e + m * kGroup, sizeof(float) * kGroup);
     } else {
       for (int m = 0; m < nMels_; ++m) std::memcpy(&result.mel[m * paddedFrames + first], e + m * kGroup, sizeof(float) * inGroup);
     }

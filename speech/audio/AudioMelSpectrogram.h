@@ -126,14 +126,17 @@ class AudioMelSpectrogram {
                        std::optional<int> expected, bool transposed);
   // Frames whose band energies are summed side by side, one per vector lane.
   static constexpr int kGroup = 8;
-  // Power spectrum of `frame` (N values) into power[k * kGroup], k = 0 ... N/2; uses `spectrum`
-  // scratch.
-  void powerSpectrum(float* frame, void* spectrum, float* power) const;
-  // The M log-mel values of each of `count` (<= kGroup) power spectra held side by side (bin k of
-  // spectrum g at power[k * kGroup + g]) into out[m * kGroup + g], side by side as well: the
-  // floored band energies first (into `energies`, laid out alike), then their logarithms in one
-  // pass.
-  void melValues(const float* power, int count, float* energies, float* out) const;
+  // Floats between the spectra of two frames of a group (N/2 + 1 complex values each, padded).
+  std::size_t spectrumStride() const;
+  // The unscaled spectrum of `frame` (N values) into `spectrum`.
+  void spectrumOf(const float* frame, float* spectrum) const;
+  // The M log-mel values of each of `count` (<= kGroup) spectra (spectrum g at
+  // spectra + g * spectrumStride()) into out[m * stride + g], the frames side by side: their power
+  // spectra first (into `power`, bin k of frame g at power[k * kGroup + g]), then the floored band
+  // energies (into `energies`, laid out as out with stride kGroup), then their logarithms in one
+  // pass. All kGroup lanes of out are written.
+  void melValues(const float* spectra, int count, float* power, float* energies, float* out,
+                 std::size_t stride) const;
 
   int sampleRate_, nFFT_, hopLength_, winLength_, nMels_, padTo_;
   float fMin_, fMax_, preemph_, logFloor_;
@@ -144,12 +147,12 @@ class AudioMelSpectrogram {
   std::vector<float> melFilterbankFlat_;
   std::vector<int> bandFirst_, bandLast_;  // non-zero bin range of each band
   std::unique_ptr<Plan> plan_;
-  std::vector<float> powerSpec_;  // kGroup power spectra side by side
+  std::vector<float> powerSpec_;  // kGroup power spectra, bin after bin
   std::vector<float> signal_;    // the pre-emphasised signal under a group of frames
   std::vector<float> energies_;  // a group's floored band energies, band after band
   std::vector<float> logs_;      // and their logarithms
-  float* frame_ = nullptr;  // FFTW-aligned scratch
-  void* spectrum_ = nullptr;
+  float* frame_ = nullptr;    // FFTW-aligned scratch
+  float* spectra_ = nullptr;  // a group's spectra, FFTW-aligned
 };
 
 }  // namespace sonwick
