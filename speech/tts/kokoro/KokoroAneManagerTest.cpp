@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <atomic>
 #include <future>
 #include <numbers>
 
@@ -410,6 +411,64 @@ TEST_F(KokoroAneManagerTest, StoreFrontEndsRefuseOtherVariantsAndSpanishWaitsBef
   clock.advance(quillory::Seconds(1));
   EXPECT_EQ(english.spanishLexicon().lower().size(), 1U);
   EXPECT_EQ(warnings(), 1);
+}
+
+TEST_F(KokoroAneManagerTest, EnglishOverridesRebuildThePhonemizer) {
+  // The tone repository has no English lexicon: the phonemizer runs on the overrides alone.
+  const auto kokoro = manager();
+  kokoro->setEnglishCustomLexicon({{"hello", "abe"}});
+  EXPECT_EQ(kokoro->phonemes("hello"), "abe");
+  kokoro->setEnglishCustomLexicon({{"hello", "\u027Ea"}});
+  const auto prepared = kokoro->prepareInput("hello");
+  EXPECT_EQ(prepared.phonemes, "Ta");
+  EXPECT_EQ(prepared.normalizedText, "hello");
+  const auto result = kokoro->synthesizeDetailed("hello");
+  EXPECT_EQ(result.phonemes, "Ta");
+  EXPECT_EQ(result.normalizedText, "hello");
+}
+
+TEST_F(KokoroAneManagerTest, WarnsOnTheSystemBuildWithTheKnownCrash) {
+  const auto warned = [&](int major, int minor) {
+    log_.sink().clear();
+    auto c = config();
+    c.systemVersion = {major, minor};
+    KokoroAneManager(KokoroAneVariant::japanese, c).initialize();
+    int count = 0;
+    for (const auto& message : log_.sink().messages()) count += message.find("known Apple BNNS bug") != std::string::npos;
+    return count;
+  };
+  EXPECT_EQ(warned(26, 4), 1);
+  EXPECT_EQ(warned(26, 5), 1);
+  EXPECT_EQ(warned(26, 6), 0);
+  EXPECT_EQ(warned(27, 0), 0);
+}
+
+TEST_F(KokoroAneManagerTest, CleanupDuringALoadStoresNothing) {
+  // A loader that holds its first load until released.
+  struct HeldLoader final : ml::ModelLoader {
+    std::shared_ptr<ml::Model> load(const fs::path& location, const ml::ModelConfiguration& config) const override {
+      if (!entered.exchange(true)) {
+        started.set_value();
+        go.wait();
+      }
+      return ml::onnxLoader().load(location, config);
+    }
+    mutable std::atomic<bool> entered{false};
+    mutable std::promise<void> started;
+    std::shared_future<void> go;
+  } held;
+  std::promise<void> release;
+  held.go = release.get_future().share();
+  KokoroAneModelStore store(hub_.cache(), KokoroAneComputeUnits::cpuOnly(), KokoroAneVariant::japanese,
+                            KokoroAneVersion::legacy, KokoroAneVocoderPrecision::float16, held);
+  auto loading = std::async(std::launch::async, [&] { store.loadIfNeeded(); });
+  held.started.get_future().wait();
+  store.cleanup();
+  release.set_value();
+  EXPECT_THROW(loading.get(), quillory::CancelledError);
+  EXPECT_FALSE(store.isLoaded());
+  store.loadIfNeeded();  // a later call starts a new attempt
+  EXPECT_TRUE(store.isLoaded());
 }
 
 TEST(KokoroAneComputeUnitsTest, DefaultsFollowTheSystemVersion) {
