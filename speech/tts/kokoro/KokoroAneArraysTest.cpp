@@ -51,7 +51,9 @@ TEST(KokoroAneResultTest, Concatenated) {
   EXPECT_FALSE(joined.normalizedText);
   EXPECT_EQ(joined.phonemes, "");
   EXPECT_TRUE(KokoroAneSynthesisResult::concatenated({a, a}).usedFastVocoder);
-  EXPECT_EQ((KokoroAneSynthesisResult{std::vector<float>(48000), 24000}).durationSeconds(), 2.0);
+  KokoroAneSynthesisResult twoSeconds;
+  twoSeconds.samples.resize(48000);
+  EXPECT_EQ(twoSeconds.durationSeconds(), 2.0);
 }
 
 TEST(KokoroAneArraysTest, AlignedBuffersAndStrides) {

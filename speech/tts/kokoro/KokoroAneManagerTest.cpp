@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <atomic>
 #include <future>
 #include <numbers>
 
@@ -410,6 +411,137 @@ TEST_F(KokoroAneManagerTest, StoreFrontEndsRefuseOtherVariantsAndSpanishWaitsBef
   clock.advance(quillory::Seconds(1));
   EXPECT_EQ(english.spanishLexicon().lower().size(), 1U);
   EXPECT_EQ(warnings(), 1);
+}
+
+TEST_F(KokoroAneManagerTest, EnglishOverridesRebuildThePhonemizer) {
+  // The tone repository has no English lexicon: the phonemizer runs on the overrides alone.
+  const auto kokoro = manager();
+  kokoro->setEnglishCustomLexicon({{"hello", "abe"}});
+  EXPECT_EQ(kokoro->phonemes("hello"), "abe");
+  kokoro->setEnglishCustomLexicon({{"hello", "\u027Ea"}});
+  const auto prepared = kokoro->prepareInput("hello");
+  EXPECT_EQ(prepared.phonemes, "Ta");
+  EXPECT_EQ(prepared.normalizedText, "hello");
+  const auto result = kokoro->synthesizeDetailed("hello");
+  EXPECT_EQ(result.phonemes, "Ta");
+  EXPECT_EQ(result.normalizedText, "hello");
+}
+
+TEST_F(KokoroAneManagerTest, WarnsOnTheSystemBuildWithTheKnownCrash) {
+  const auto warned = [&](int major, int minor) {
+    log_.sink().clear();
+    auto c = config();
+    c.systemVersion = {major, minor};
+    KokoroAneManager(KokoroAneVariant::japanese, c).initialize();
+    int count = 0;
+    for (const auto& message : log_.sink().messages()) count += message.find("known Apple BNNS bug") != std::string::npos;
+    return count;
+  };
+  EXPECT_EQ(warned(26, 4), 1);
+  EXPECT_EQ(warned(26, 5), 1);
+  EXPECT_EQ(warned(26, 6), 0);
+  EXPECT_EQ(warned(27, 0), 0);
+}
+
+TEST_F(KokoroAneManagerTest, CleanupDuringALoadStoresNothing) {
+  // A loader that holds its first load until released.
+  struct HeldLoader final : ml::ModelLoader {
+    std::shared_ptr<ml::Model> load(const fs::path& location, const ml::ModelConfiguration& config) const override {
+      if (!entered.exchange(true)) {
+        started.set_value();
+        go.wait();
+      }
+      return ml::onnxLoader().load(location, config);
+    }
+    mutable std::atomic<bool> entered{false};
+    mutable std::promise<void> started;
+    std::shared_future<void> go;
+  } held;
+  std::promise<void> release;
+  held.go = release.get_future().share();
+  KokoroAneModelStore store(hub_.cache(), KokoroAneComputeUnits::cpuOnly(), KokoroAneVariant::japanese,
+                            KokoroAneVersion::legacy, KokoroAneVocoderPrecision::float16, held);
+  auto loading = std::async(std::launch::async, [&] { store.loadIfNeeded(); });
+  held.started.get_future().wait();
+  store.cleanup();
+  release.set_value();
+  EXPECT_THROW(loading.get(), quillory::CancelledError);
+  EXPECT_FALSE(store.isLoaded());
+  store.loadIfNeeded();  // a later call starts a new attempt
+  EXPECT_TRUE(store.isLoaded());
+}
+
+class KokoroAneMandarinTest : public KokoroAneManagerTest {
+ protected:
+  void SetUp() override {
+    KokoroAneManagerTest::SetUp();
+    const fs::path assets(MANDARIN_FIXTURES);
+    std::error_code error;
+    const auto read = [&](const char* name) { return *quillory::files::readFile(assets / name, error); };
+    for (const char* name : {"pinyin_single.bin", "pinyin_phrases.bin", "jieba_hmm_start.bin", "jieba_hmm_trans.bin"}) {
+      hub_.hub.addFile(kRepo, std::string("ANE-zh/assets/") + name, read(name));
+    }
+    hub_.hub.addFile(kRepo, "ANE-zh/g2pw/vocab.txt", read("vocab.txt"));
+    hub_.hub.addFile(kRepo, "ANE-zh/g2pw/POLYPHONIC_CHARS.txt", read("POLYPHONIC_CHARS.txt"));
+    hub_.hub.addFile(kRepo, "ANE-zh/g2pw/g2pw.mlmodelc/model.onnx", read("g2pw.mlmodelc/model.onnx"));
+    emit_ = read("jieba_hmm_emit.bin");
+  }
+  bool logged(const std::string& prefix) {
+    for (const auto& message : log_.sink().messages()) {
+      if (message.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+  }
+  std::string emit_;
+};
+
+TEST_F(KokoroAneMandarinTest, HanziGetPhonemesAndAPunctuationMapWhosePausesApply) {
+  hub_.hub.addFile(kRepo, "ANE-zh/assets/jieba_hmm_emit.bin", emit_);
+  const auto kokoro = manager(KokoroAneVariant::mandarin);
+  const auto prepared = kokoro->prepareInput("你好，世界");
+  EXPECT_EQ(prepared.normalizedText, "你好，世界");
+  EXPECT_EQ(normalized_.back().first, "zh");
+  ASSERT_TRUE(prepared.punctuation);
+  ASSERT_EQ(prepared.punctuation->size(), 1U);
+  const auto [offset, mark] = *prepared.punctuation->begin();
+  EXPECT_EQ(mark, "，");
+  EXPECT_TRUE(logged("Loaded Mandarin G2P (phrases="));
+  EXPECT_TRUE(logged("Loaded jieba HMM tables (emit chars="));
+  bool full = false;
+  for (const auto& message : log_.sink().messages()) full |= message.ends_with(", jieba=true, g2pw=on)");
+  EXPECT_TRUE(full);
+
+  // The pause of the full-width comma applies where the map puts it.
+  kokoro->setPunctuationPauses({{"，", std::chrono::milliseconds(500)}});
+  const auto result = kokoro->synthesizeDetailed("你好，世界");
+  const auto spans = KokoroAnePauses::spans(prepared.phonemes, *kokoro->store()->vocabulary(), prepared.punctuation,
+                                            kokoro->punctuationPauses());
+  ASSERT_EQ(spans.size(), 1U);
+  EXPECT_EQ(spans[0].scalars.lower, offset);
+  int span = 0;
+  for (int j = spans[0].tokens.lower; j < spans[0].tokens.upper; ++j) span += result.predictedDurations[j];
+  EXPECT_EQ(span, 20);
+
+  // A new custom lexicon reaches the converter already built, without a reload.
+  const auto before = kokoro->store()->mandarinG2PPipeline();
+  EXPECT_TRUE(before->customLexicon().isEmpty());
+  kokoro->setMandarinCustomLexicon(MandarinCustomLexicon::fromTokenTexts({{"世界", {"shi4", "jie4"}}}));
+  EXPECT_FALSE(kokoro->store()->mandarinG2PPipeline()->customLexicon().isEmpty());
+}
+
+TEST_F(KokoroAneMandarinTest, BrokenJiebaTablesDisableSegmentationOnly) {
+  hub_.hub.addFile(kRepo, "ANE-zh/assets/jieba_hmm_emit.bin", emit_.substr(0, 7));
+  const auto kokoro = manager(KokoroAneVariant::mandarin);
+  EXPECT_FALSE(kokoro->prepareInput("你好").phonemes.empty());
+  EXPECT_TRUE(logged("Jieba HMM tables failed to parse ("));
+  bool disabled = false;
+  for (const auto& message : log_.sink().messages()) {
+    disabled |= message.rfind("Jieba HMM tables failed to parse (", 0) == 0 && message.ends_with("HMM segmentation disabled.");
+  }
+  EXPECT_TRUE(disabled);
+  bool off = false;
+  for (const auto& message : log_.sink().messages()) off |= message.ends_with(", jieba=false, g2pw=on)");
+  EXPECT_TRUE(off);
 }
 
 TEST(KokoroAneComputeUnitsTest, DefaultsFollowTheSystemVersion) {

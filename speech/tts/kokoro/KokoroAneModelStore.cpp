@@ -118,9 +118,10 @@ void KokoroAneModelStore::performLoad(std::stop_token stop) {
   logger_.info("All 7 KokoroAne models loaded in " + fixed(millisecondsSince(started) / 1000, 3) + "s");
   auto vocab = std::make_shared<const KokoroAneVocab>(KokoroAneVocab::load(folder / "vocab.json"));
   logger_.info("Loaded vocab (" + std::to_string(vocab->map().size()) + " entries)");
-  if (stop.stop_requested()) throw quillory::CancelledError();
   {
+    // Checked under the lock, so a cleanup that ran during the load is never undone by it.
     std::lock_guard lock(mutex_);
+    if (stop.stop_requested()) throw quillory::CancelledError();
     models_ = std::move(loaded);
     vocab_ = std::move(vocab);
     repoDirectory_ = folder;
