@@ -119,6 +119,7 @@ class NotesWindowViewTest : public ::testing::Test {
   }
   void grab(const QString& name) {
     testing::OffscreenViews::settle(150);
+    EXPECT_EQ(testing::OffscreenViews::namelessControls(views.item()).join(", ").toStdString(), "") << name.toStdString();
     views.grabLightDark(name);
   }
 
