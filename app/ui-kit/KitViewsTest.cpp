@@ -233,7 +233,9 @@ Column {
 // compared exactly.
 TEST_F(KitViewsTest, AFailureOffersItsSettingsButtonOnlyForTheDisabledMessage) {
   const QString disabled = "Turn on Dictation in the settings to use on-device transcription.";
-  QQuickItem* failure = load("FailureDockLabel { settingsTitle: \"Open Settings\" }", {}, {360, 120});
+  QQuickItem* failure =
+      load("FailureDockLabel { settingsTitle: \"Open Settings\"; property int asked: 0; onOpenSettings: asked += 1 }", {},
+           {360, 120});
   ASSERT_NE(failure, nullptr);
   const struct {
     QString message, disabledMessage;
@@ -249,6 +251,13 @@ TEST_F(KitViewsTest, AFailureOffersItsSettingsButtonOnlyForTheDisabledMessage) {
     failure->setProperty("disabledMessage", c.disabledMessage);
     EXPECT_EQ(failure->findChild<QQuickItem*>("settingsButton")->isVisible(), c.button) << c.message.toStdString();
   }
+  // Shown, it is named by its title and, pressed as a screen reader presses it, asks for the settings.
+  failure->setProperty("message", disabled);
+  failure->setProperty("disabledMessage", disabled);
+  QQuickItem* button = testing::OffscreenViews::findNamed(failure, "Open Settings");
+  ASSERT_EQ(button, failure->findChild<QQuickItem*>("settingsButton"));
+  ASSERT_TRUE(testing::OffscreenViews::press(button));
+  EXPECT_EQ(failure->property("asked").toInt(), 1);
 }
 
 // Inside the panel the delete card is driven by real input: a click on the dimmed scrim or
