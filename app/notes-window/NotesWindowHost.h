@@ -65,7 +65,7 @@ class NotesWindowHost : public QObject {
   virtual void applyCorrection(const Transcript& note, const std::string& text) = 0;
   // Ticks or unticks a to-do of the note's plan.
   virtual void togglePlanItem(const Uuid& note, const Uuid& item) = 0;
-  virtual void openSettings() = 0;
+  Q_INVOKABLE virtual void openSettings() = 0;
   // The rewrite actions the picker offers, in order.
   virtual std::vector<TextAction> rewriteActions() const = 0;
   // Whether a clean-up or rewrite of the note runs; `rewritingChanged` tells of every change.

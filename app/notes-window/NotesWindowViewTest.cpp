@@ -119,6 +119,7 @@ class NotesWindowViewTest : public ::testing::Test {
   }
   void grab(const QString& name) {
     testing::OffscreenViews::settle(150);
+    EXPECT_EQ(testing::OffscreenViews::namelessControls(views.item()).join(", ").toStdString(), "") << name.toStdString();
     views.grabLightDark(name);
   }
 
@@ -288,6 +289,59 @@ TEST_F(NotesWindowViewTest, TopBarAndReviewButtonsPressed) {
   EXPECT_TRUE(workspace->hasPendingDelete(anna));
   EXPECT_NE(detail->note()->id, anna);
   EXPECT_EQ(workspace->visibleCount(), 4);
+}
+
+// The note's action bar in each of its rows, and the sidebar's settings button: each button is
+// named and, pressed as a screen reader presses it, asks the host for what it says.
+TEST_F(NotesWindowViewTest, ActionBarButtonsPressedInEachRow) {
+  using Phase = NotesWindowHost::Dictation::Phase;
+  addSampleNotes();
+  open();
+  const Uuid shown = detail->note()->id;
+  const std::string text = detail->note()->text;
+  const NotesWindowHost::Dictation recording{.phase = Phase::recording, .continuing = shown, .liveText = "and more",
+                                             .isRecording = true, .level = 0.5f, .elapsed = 3};
+  const NotesWindowHost::Dictation failed{.phase = Phase::failure, .failureMessage = "The service did not answer.",
+                                          .continuing = shown, .canRetryPending = true,
+                                          .retryPendingTitle = "Transcribe again"};
+  const struct {
+    const NotesWindowHost::Dictation* take;  // null: idle
+    const char* button;
+    std::string heard;
+  } cases[] = {{nullptr, "continueButton", "dictate"},
+               {nullptr, "insertButton", "send " + text},
+               {nullptr, "copyButton", "copy " + text},
+               {nullptr, "settingsButton", "settings"},
+               {&recording, "pauseButton", "pause"},
+               {&recording, "stopButton", "dictate"},
+               {&recording, "cancelButton", "cancel"},
+               {&failed, "retryButton", "retry"},
+               {&failed, "discardButton", "discard"}};
+  for (const auto& c : cases) {
+    host.setTake(c.take ? *c.take : NotesWindowHost::Dictation{});
+    testing::OffscreenViews::settle(50);
+    QQuickItem* button = nullptr;
+    for (QQuickItem* item : root->findChildren<QQuickItem*>()) {
+      if (item->objectName() == QString::fromUtf8(c.button) && item->isVisible()) button = item;
+    }
+    ASSERT_NE(button, nullptr) << c.button;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(face, nullptr) << c.button;
+    EXPECT_FALSE(face->text(QAccessible::Name).isEmpty()) << c.button;
+    host.log.clear();
+    ASSERT_TRUE(testing::OffscreenViews::press(button)) << c.button;
+    EXPECT_EQ(host.log, std::vector<std::string>{c.heard}) << c.button;
+  }
+  host.setTake({});
+  testing::OffscreenViews::settle(50);
+  // The sidebar's rows: a scope is chosen, Insights shown.
+  ASSERT_TRUE(testing::OffscreenViews::press(find("insightsButton")));
+  EXPECT_TRUE(workspace->showsInsights());
+  ASSERT_TRUE(testing::OffscreenViews::press(find("scope-starred")));
+  EXPECT_FALSE(workspace->showsInsights());
+  EXPECT_EQ(workspace->scope().kind, NotesScope::Kind::starred);
+  ASSERT_TRUE(testing::OffscreenViews::press(find("rewriteButton")));
+  EXPECT_TRUE(workspace->isRewriteOpen());
 }
 
 // The note pane's bar, to-do section and recording in their states.

@@ -30,6 +30,7 @@ class OnboardingViewTest : public ::testing::Test {
   QQuickItem* find(const char* name) { return OffscreenViews::findItem(views.item(), QString::fromUtf8(name)); }
   // Grabs in every look and at the large text size.
   void grabAll(const QString& name) {
+    EXPECT_EQ(OffscreenViews::namelessControls(views.item()).join(", ").toStdString(), "") << name.toStdString();
     views.grabLooks(name);
     views.tokens().setTextScale(2);
     OffscreenViews::settle(100);
@@ -138,6 +139,69 @@ TEST_F(OnboardingViewTest, RouteCardsAndProviderRowsPressed) {
     EXPECT_TRUE(find(r.keyField)->isVisible()) << r.row;
     EXPECT_FALSE(find(r.hiddenField)->isVisible()) << r.row;
   }
+}
+
+// The buttons that move through the steps and the link rows, each found by its spoken name and
+// pressed as a screen reader presses it, on the step where it shows: where the window goes, or
+// what it opens.
+TEST_F(OnboardingViewTest, NavigationButtonsAndLinksPressed) {
+  using S = OnboardingStep;
+  const struct {
+    S step;
+    const char* control;
+    int stepAfter;  // -1: the tour is over
+    const char* opened;
+  } cases[] = {{S::welcome, "Skip setup", -1, nullptr},
+               {S::welcome, "Get started", int(S::microphone), nullptr},
+               {S::transcription, "Continue", int(S::transcription), nullptr},  // cloud without a key
+               {S::microphone, "Back", int(S::welcome), nullptr},
+               {S::microphone, "Skip this permission step", int(S::transcription), nullptr},
+               {S::transcription, "Skip setup", -1, nullptr},
+               {S::transcription, "Open platform.openai.com/api-keys", int(S::transcription), "https://platform.openai.com/api-keys"},
+               {S::tryIt, "Back", int(S::accessibility), nullptr}};
+  for (const auto& c : cases) {
+    rig.permissions().showOnboarding();
+    rig.opened.clear();
+    show(c.step);
+    QQuickItem* control = OffscreenViews::findNamed(views.item(), QString::fromUtf8(c.control));
+    ASSERT_NE(control, nullptr) << c.control;
+    ASSERT_TRUE(OffscreenViews::press(control)) << c.control;
+    if (c.stepAfter < 0) {
+      EXPECT_FALSE(rig.permissions().isOnboardingPresented()) << c.control;
+    } else {
+      EXPECT_TRUE(rig.permissions().isOnboardingPresented()) << c.control;
+      EXPECT_EQ(rig.permissions().onboardingStepIndex(), c.stepAfter) << c.control;
+    }
+    EXPECT_EQ(rig.opened.empty() ? std::string() : rig.opened.back().toStdString(), c.opened ? c.opened : "") << c.control;
+  }
+}
+
+// A failed try opens its way back to the route step; the OpenRouter key link is offered only on
+// the OpenRouter route, and the first-step controls only where they belong.
+TEST_F(OnboardingViewTest, ConditionalControlsOnBothSidesOfTheirConditions) {
+  show(OnboardingStep::welcome);
+  EXPECT_EQ(OffscreenViews::findNamed(views.item(), "Back"), nullptr);
+  show(OnboardingStep::tryIt);
+  EXPECT_EQ(OffscreenViews::findNamed(views.item(), "Skip setup"), nullptr);
+  EXPECT_FALSE(find("fixSetup")->isVisible());
+  rig.dictation.setPhase("failure", "The OpenAI key was refused. Check it in Settings › API Keys.");
+  OffscreenViews::settle(100);
+  ASSERT_TRUE(find("fixSetup")->isVisible());
+  ASSERT_TRUE(OffscreenViews::press(OffscreenViews::findNamed(find("fixSetup"), "Fix your setup")));
+  EXPECT_EQ(rig.permissions().onboardingStepIndex(), int(OnboardingStep::transcription));
+
+  show(OnboardingStep::transcription);
+  rig.model().chooseCloud();
+  rig.model().chooseProvider("openAI");
+  OffscreenViews::settle(50);
+  EXPECT_EQ(OffscreenViews::findNamed(views.item(), "Get an OpenRouter key"), nullptr);
+  rig.model().chooseProvider("openRouter");
+  OffscreenViews::settle(50);
+  QQuickItem* link = OffscreenViews::findNamed(views.item(), "Get an OpenRouter key");
+  ASSERT_TRUE(OffscreenViews::press(link));
+  ASSERT_FALSE(rig.opened.empty());
+  EXPECT_EQ(rig.opened.back().toStdString(), "https://openrouter.ai/keys");
+  EXPECT_EQ(OffscreenViews::findNamed(views.item(), "Open platform.openai.com/api-keys"), nullptr);
 }
 
 TEST_F(OnboardingViewTest, AccessibilityStepOffAndOn) {

@@ -75,5 +75,29 @@ CardSection {
   rig.views.unload();
 }
 
+// The button pieces of the pages, pressed as a screen reader presses them, run their own clicks.
+TEST(SettingsBuildingBlocksTest, ButtonPiecesAnswerAScreenReadersPress) {
+  testing::SettingsRig rig;
+  QQuickItem* column = rig.views.loadSnippet(R"(
+import QtQuick.Layouts
+import "qrc:/settings"
+ColumnLayout {
+    property var pressed: []
+    width: 600
+    SettingsButtonRow { title: "Export now"; onClicked: parent.pressed = parent.pressed.concat(["row"]) }
+    SettingsTextButton { text: "Reset"; onClicked: parent.pressed = parent.pressed.concat(["text"]) }
+    SettingsActionRow { title: "Open folder"; onClicked: parent.pressed = parent.pressed.concat(["action"]) }
+}
+)",
+                                             {}, {600, 300});
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(testing::OffscreenViews::namelessControls(column).join(", ").toStdString(), "");
+  for (const char* name : {"Export now", "Reset", "Open folder"}) {
+    ASSERT_TRUE(testing::OffscreenViews::press(testing::OffscreenViews::findNamed(column, QString::fromUtf8(name)))) << name;
+  }
+  EXPECT_EQ(column->property("pressed").toStringList(), (QStringList{"row", "text", "action"}));
+  rig.views.unload();
+}
+
 }  // namespace
 }  // namespace quillory

@@ -110,6 +110,7 @@ class SettingsPagesViewTest : public ::testing::Test {
   }
   void grab(const char* name) {
     OffscreenViews::settle(300);
+    EXPECT_EQ(OffscreenViews::namelessControls(rig.views.item()).join(", ").toStdString(), "") << name;
     rig.views.grabLightDark(name);
   }
   SettingsModel& settings() { return rig.controller.model().settingsModel(); }
@@ -164,6 +165,40 @@ TEST_F(SettingsPagesViewTest, ModelPageLeadsToThePickerOfItsJob) {
   settings().setOpenRouterKey("sk-or-v1-x");
   EXPECT_FALSE(shown("keyLink"));
   grab("model-openrouter-chosen");
+}
+
+// The visible item below `root` whose spoken name begins with `name`.
+QQuickItem* findSpoken(QQuickItem* root, const QString& name) {
+  if (!root->isVisible()) return nullptr;
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(root);
+  if (face != nullptr && face->text(QAccessible::Name).startsWith(name)) return root;
+  for (QQuickItem* child : root->childItems()) {
+    if (QQuickItem* found = findSpoken(child, name)) return found;
+  }
+  return nullptr;
+}
+
+// The provider rows of the model and rewrite pages, pressed as a screen reader presses them: the
+// page's own provider setting changes, the other job's stays, and the OpenRouter card shows only
+// for OpenRouter.
+TEST_F(SettingsPagesViewTest, ProviderRowsPressedChooseTheProviderOfTheirPage) {
+  const struct {
+    const char* page;
+    AIProvider AppSettings::*mine;
+    AIProvider AppSettings::*other;
+  } pages[] = {{"model", &AppSettings::transcriptionProvider, &AppSettings::cleanupProvider},
+               {"cleanup", &AppSettings::cleanupProvider, &AppSettings::transcriptionProvider}};
+  for (const auto& p : pages) {
+    ASSERT_NE(show(p.page), nullptr) << p.page;
+    for (const auto& [row, provider] : {std::pair{"OpenRouter", AIProvider::openRouter}, std::pair{"OpenAI", AIProvider::openAI}}) {
+      QQuickItem* item = findSpoken(rig.views.item(), QString::fromUtf8(row));
+      ASSERT_NE(item, nullptr) << p.page << " " << row;
+      ASSERT_TRUE(OffscreenViews::press(item)) << p.page << " " << row;
+      EXPECT_EQ(settings().values().*p.mine, provider) << p.page << " " << row;
+      EXPECT_EQ(settings().values().*p.other, AIProvider::openAI) << p.page << " " << row;
+      EXPECT_EQ(shown("openRouterCard"), provider == AIProvider::openRouter) << p.page << " " << row;
+    }
+  }
 }
 
 TEST_F(SettingsPagesViewTest, OpenRouterPicker) {

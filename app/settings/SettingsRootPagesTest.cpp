@@ -331,6 +331,33 @@ TEST_F(SettingsRootPagesTest, AdvancedKeyStatusAndPrivacyDataValues) {
   grab("privacy-data");
 }
 
+// Every root page the window lists, and every page pushed from one of its rows that the table
+// knows here, names each of its controls.
+TEST_F(SettingsRootPagesTest, EveryPageNamesEachOfItsControls) {
+  for (const SettingsSection section : rig.window().visibleSections()) {
+    QQuickItem* page = show(section);
+    ASSERT_NE(page, nullptr);
+    testing::OffscreenViews::settle(100);
+    EXPECT_EQ(testing::OffscreenViews::namelessControls(page).join(", ").toStdString(), "") << int(section);
+  }
+  for (const char* name : {"shortcut", "delivery", "privacy", "microphone", "notes", "vocabulary", "personalization",
+                           "audio", "api", "model", "language", "storage", "week", "usage", "transcriptionOptions"}) {
+    SettingsWindowModel& window = rig.window();
+    if (!window.hasPage(QString::fromUtf8(name))) continue;
+    ASSERT_TRUE(window.push(QString::fromUtf8(name))) << name;
+    const int top = window.depth() - 1;
+    QQuickItem* page = rig.views.load(window.pageUrl(top), {{"model", QVariant::fromValue(window.pageModel(top))},
+                                                            {"isRoot", false},
+                                                            {"navigation", QVariant::fromValue<QObject*>(&window)}},
+                                      {712, 900});
+    ASSERT_NE(page, nullptr) << name;
+    testing::OffscreenViews::settle(100);
+    EXPECT_EQ(testing::OffscreenViews::namelessControls(page).join(", ").toStdString(), "") << name;
+    window.pop();
+  }
+  rig.views.unload();
+}
+
 // The window makes the sections it does not show ahead, hidden: shown later, a page must show the
 // cards and rows a page made on screen shows.
 TEST_F(SettingsRootPagesTest, ARootPageMadeHiddenShowsItsCardsOnceShown) {

@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QtMath>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "app/ui-kit/DeleteConfirmation.h"
@@ -232,7 +233,9 @@ Column {
 // compared exactly.
 TEST_F(KitViewsTest, AFailureOffersItsSettingsButtonOnlyForTheDisabledMessage) {
   const QString disabled = "Turn on Dictation in the settings to use on-device transcription.";
-  QQuickItem* failure = load("FailureDockLabel { settingsTitle: \"Open Settings\" }", {}, {360, 120});
+  QQuickItem* failure =
+      load("FailureDockLabel { settingsTitle: \"Open Settings\"; property int asked: 0; onOpenSettings: asked += 1 }", {},
+           {360, 120});
   ASSERT_NE(failure, nullptr);
   const struct {
     QString message, disabledMessage;
@@ -248,6 +251,13 @@ TEST_F(KitViewsTest, AFailureOffersItsSettingsButtonOnlyForTheDisabledMessage) {
     failure->setProperty("disabledMessage", c.disabledMessage);
     EXPECT_EQ(failure->findChild<QQuickItem*>("settingsButton")->isVisible(), c.button) << c.message.toStdString();
   }
+  // Shown, it is named by its title and, pressed as a screen reader presses it, asks for the settings.
+  failure->setProperty("message", disabled);
+  failure->setProperty("disabledMessage", disabled);
+  QQuickItem* button = testing::OffscreenViews::findNamed(failure, "Open Settings");
+  ASSERT_EQ(button, failure->findChild<QQuickItem*>("settingsButton"));
+  ASSERT_TRUE(testing::OffscreenViews::press(button));
+  EXPECT_EQ(failure->property("asked").toInt(), 1);
 }
 
 // Inside the panel the delete card is driven by real input: a click on the dimmed scrim or
@@ -415,6 +425,84 @@ TEST_F(KitViewsTest, MenuBarPanelInEachState) {
   grab("panel-delete");
   EXPECT_TRUE(child("confirmDelete")->isVisible());
   panel.deleteConfirmation().cancel();
+}
+
+// Each control of the tray panel, in the state that shows it, pressed as a screen reader presses
+// it after checking that it has a name: the host or the dictation hears what it asks for. No
+// control of any of these states is without a name.
+TEST_F(KitViewsTest, EachControlOfThePanelPressedDoesItsOwnThing) {
+  files::PrivateTempDir dir;
+  VirtualScheduler clock;
+  HistoryStore store{HistoryStore::Options{dir.path() / "notes.json", &clock,
+                                           [](const std::filesystem::path&, std::string_view) {}}};
+  const Transcript groceries = Transcript::make("Groceries: oat milk, lemons", clock.wallNow(), 3, "m");
+  store.add(groceries);
+  const Uuid note = groceries.id;
+  testing::FakeDictationStatus status;
+  testing::FakePanelHost host;
+  MenuBarPanelModel panel(store, status, host, clock);
+  MenuBarStatusModel row(status);
+  QQuickItem* view = load("MenuBarPanel {}",
+                          {{"panel", QVariant::fromValue<QObject*>(&panel)},
+                           {"statusRow", QVariant::fromValue<QObject*>(&row)}},
+                          {380, 480});
+  ASSERT_NE(view, nullptr);
+  const auto inPhase = [&](const char* phase) {
+    return [&status, phase] {
+      status.setPhase(phase, std::string_view(phase) == "failure" ? QStringLiteral("The service did not answer.") : QString());
+    };
+  };
+  // A row's own buttons show while it is highlighted (or hovered), and only then.
+  EXPECT_FALSE(findItem(view, "insertButton")->isVisible());
+  const auto highlighted = [&] {
+    panel.startAfresh();
+    panel.moveHighlight(1);
+  };
+  const struct {
+    std::function<void()> arrange;
+    const char* control;
+    std::string heard;  // in the host's log, else a call of the dictation
+  } cases[] = {
+      {inPhase("idle"), "readyButton", "toggleDictation"},
+      {inPhase("idle"), "openButton", "notes -"},
+      {inPhase("idle"), "settingsButton", "settings"},
+      {highlighted, "insertButton", "send Groceries: oat milk, lemons"},
+      {highlighted, "copyButton", "copy Groceries: oat milk, lemons"},
+      {[&] { host.trusted = false; emit host.changed(); }, "allowButton", "refresh"},
+      {[&] { host.learned = {"Sonwick"}; emit host.changed(); }, "undoLearnedButton", "forget Sonwick"},
+      {[&] { host.learned = {"Sonwick"}; emit host.changed(); }, "dismissLearnedButton", "clear"},
+      {inPhase("recording"), "pauseButton", "pauseOrResume"},
+      {inPhase("recording"), "stopButton", "toggleDictation"},
+      {inPhase("recording"), "cancelRecordingButton", "cancelRecording"},
+      {inPhase("transcribing"), "cancelTranscriptionButton", "cancelTranscription"},
+      {[&] { status.canUndo = true; inPhase("success")(); }, "undoButton", "undoLastInsertion"},
+      {[&] { status.canRetry = false; inPhase("failure")(); }, "dismissButton", "dismissFailure"},
+      {[&] { status.canRetry = true; inPhase("failure")(); }, "retryButton", "retryPending"},
+      {[&] { status.canRetry = true; inPhase("failure")(); }, "discardButton", "discardOldestPending"},
+  };
+  for (const auto& c : cases) {
+    c.arrange();
+    settle(50);
+    EXPECT_EQ(testing::OffscreenViews::namelessControls(view).join(", ").toStdString(), "") << c.control;
+    QQuickItem* control = findItem(view, c.control);
+    ASSERT_NE(control, nullptr) << c.control;
+    ASSERT_TRUE(control->isVisible()) << c.control;
+    host.log.clear();
+    status.calls.clear();
+    ASSERT_TRUE(testing::OffscreenViews::press(control)) << c.control;
+    const bool heard = (!host.log.empty() && host.log.back() == c.heard) || status.calls[c.heard] == 1;
+    EXPECT_TRUE(heard) << c.control << " -> " << c.heard << (host.log.empty() ? "" : " (host: " + host.log.back() + ")");
+    status.canUndo = status.canRetry = false;
+    host.trusted = true;
+    host.learned.clear();
+    emit host.changed();
+  }
+  // Opening a row opens its note.
+  host.log.clear();
+  status.setPhase("idle");
+  settle(50);
+  ASSERT_TRUE(testing::OffscreenViews::press(findItem(view, "result0")));
+  EXPECT_EQ(host.log, std::vector<std::string>{"notes " + note.string()});
 }
 
 // The panel is kept between openings; as its window leaves the screen nothing of the last

@@ -16,6 +16,7 @@
 #include "app/audio/ImportCardModel.h"
 #include "app/ui-kit/Tokens.h"
 #include "platform/files/PrivateTempDir.h"
+#include "tests/support/offscreen-views/OffscreenViews.h"
 
 namespace quillory {
 namespace {
@@ -87,6 +88,11 @@ TEST_F(ImportCardTest, ThreePiecesFromReadingToFailure) {
   EXPECT_TRUE(shown("shimmerStatus"));
   EXPECT_EQ(status(), "Reading the sound…");
   EXPECT_EQ(help(), "Cancel import");
+  // The card's one button, named by what it does and pressed as a screen reader presses it,
+  // hands the card back to its owner, running or finished.
+  ASSERT_EQ(testing::OffscreenViews::findNamed(card.get(), "Cancel import"), child("dismissButton"));
+  ASSERT_TRUE(testing::OffscreenViews::press(child("dismissButton")));
+  EXPECT_EQ(dismissed, 1);
   ASSERT_TRUE(shown("progressBar"));
   EXPECT_DOUBLE_EQ(bar(), 320 - 24);
   EXPECT_DOUBLE_EQ(fill(), 6);
@@ -111,8 +117,9 @@ TEST_F(ImportCardTest, ThreePiecesFromReadingToFailure) {
   EXPECT_EQ(line->property("maximumLineCount").toInt(), 2);
   EXPECT_LE(line->property("lineCount").toInt(), 2);
   EXPECT_EQ(help(), "Dismiss");
-  QMetaObject::invokeMethod(child("dismissButton"), "clicked");
-  EXPECT_EQ(dismissed, 1);
+  ASSERT_EQ(testing::OffscreenViews::findNamed(card.get(), "Dismiss"), child("dismissButton"));
+  ASSERT_TRUE(testing::OffscreenViews::press(child("dismissButton")));
+  EXPECT_EQ(dismissed, 2);
 }
 
 TEST_F(ImportCardTest, OnePieceEndsDoneAndContrastStrengthensLines) {

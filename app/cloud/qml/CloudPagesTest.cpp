@@ -14,6 +14,8 @@
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/defaults/MemorySettingsStore.h"
 
+#include "tests/support/offscreen-views/OffscreenViews.h"
+
 namespace quillory {
 namespace {
 
@@ -78,6 +80,17 @@ TEST_F(CloudPagesTest, TranscriptionOptionsCardsFollowTheModel) {
   model.hostChanged();
   EXPECT_TRUE(visible(*page, "liveCard"));
   EXPECT_FALSE(visible(*page, "recordedAudioCard"));
+
+  // Each delivery row, pressed as a screen reader presses it, is the one selected.
+  const QVariantList rows = model.deliveryRows();
+  ASSERT_GE(rows.size(), 2);
+  for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i) {
+    const QString title = rows[i].toMap().value("title").toString();
+    ASSERT_TRUE(testing::OffscreenViews::press(testing::OffscreenViews::findNamed(page.get(), title))) << title.toStdString();
+    for (int j = 0; j < rows.size(); ++j) {
+      EXPECT_EQ(model.deliveryRows()[j].toMap().value("selected").toBool(), i == j) << title.toStdString() << " " << j;
+    }
+  }
 }
 
 TEST_F(CloudPagesTest, CloudSettingsAndUsagePagesLoad) {

@@ -63,6 +63,7 @@ SettingsPageScaffold {
 
     CardSection {
         AbstractButton {
+            Accessible.onPressAction: checkAgain.clicked()  // a screen reader's press
             id: checkAgain
             objectName: "checkAgain"
             Layout.fillWidth: true

@@ -87,6 +87,8 @@ Item {
             }
             AbstractButton {
                 Accessible.onPressAction: clicked()
+                objectName: "pasteButton"
+                Accessible.name: pasteLabel.text
                 implicitWidth: pasteLabel.implicitWidth
                 implicitHeight: pasteLabel.implicitHeight
                 contentItem: Text {

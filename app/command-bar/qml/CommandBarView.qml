@@ -626,6 +626,7 @@ Item {
         Accessible.onPressAction: clicked()
         id: modelMenu
         objectName: "modelMenu"
+        Accessible.name: qsTr("Model for this request: %1").arg(modelLabel.text)
         readonly property string base: bar.session.commandModelName
         readonly property string stronger: bar.session.strongerModelName
         implicitWidth: modelLabel.implicitWidth + 16
@@ -864,6 +865,7 @@ Item {
             AbstractButton {
                 Accessible.onPressAction: clicked()
                 objectName: "combineBack"
+                Accessible.name: backText.text
                 implicitWidth: backText.implicitWidth
                 implicitHeight: backText.implicitHeight
                 contentItem: Text {
@@ -990,6 +992,11 @@ Item {
                         Accessible.onPressAction: clicked()
                         required property var modelData
                         readonly property bool selected: bar.session.showChanges === modelData.value
+                        objectName: modelData.value ? "showChanges" : "showResult"
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: modelData.label
+                        Accessible.checkable: true
+                        Accessible.checked: selected
                         implicitWidth: switchText.implicitWidth + 14
                         implicitHeight: switchText.implicitHeight + 4
                         background: Rectangle { radius: 5; color: parent.selected ? bar.highlightFill : bar.quietFill }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QImage>
@@ -82,12 +83,20 @@ class CommandBarViewsTest : public ::testing::Test {
       bar->setHeight(bar->implicitHeight());
       EXPECT_GT(bar->implicitHeight(), 40) << name.toStdString();
       views.grabLightDark(name + (scale > 1 ? "-large" : ""));
+      EXPECT_EQ(testing::OffscreenViews::namelessControls(bar).join(", ").toStdString(), "") << name.toStdString();
       views.unload();
     }
     views.tokens().setTextScale(1);
   }
 
   QQuickItem* find(const char* name) { return testing::OffscreenViews::findItem(views.item(), name); }
+  // Finds the control by the name a screen reader reads (in the window, so that open menus are
+  // searched too) and presses it as a screen reader does.
+  void press(const QString& spoken) {
+    QQuickItem* control = testing::OffscreenViews::findNamed(views.window().contentItem(), spoken);
+    ASSERT_NE(control, nullptr) << spoken.toStdString();
+    ASSERT_TRUE(testing::OffscreenViews::press(control)) << spoken.toStdString();
+  }
 
   testing::OffscreenViews views{"command-bar"};
   testing::FakeCommandBarHost host;
@@ -168,6 +177,121 @@ TEST_F(CommandBarViewsTest, ViewShowsThePiecesOfItsPhase) {
   host.chats.back().stream->finish();
   EXPECT_TRUE(find("changesSwitch")->isVisible());
   EXPECT_TRUE(find("followUps")->isVisible());
+  views.unload();
+}
+
+// Each control of the bar, found by its spoken name and pressed as a screen reader presses it,
+// does what it says to the session; what each phase shows appears and goes with it.
+TEST_F(CommandBarViewsTest, EachControlPressedDoesItsOwnThing) {
+  auto session = open(CommandBarSession::TargetKind::selection, "Good morning team");
+  QQuickItem* bar = views.load(commandBarViewUrl(), {{"session", QVariant::fromValue<QObject*>(session.get())}}, {580, 600});
+  ASSERT_NE(bar, nullptr);
+
+  press("Combine changes…");
+  EXPECT_TRUE(session->combining());
+  EXPECT_TRUE(find("combinePanel")->isVisible());
+  EXPECT_FALSE(find("menuList")->isVisible());
+  press("Shorter");  // the length row's first choice
+  EXPECT_EQ(session->comboSummary(), "Makes it shorter, keeping every detail.");
+  press("Back");
+  EXPECT_FALSE(session->combining());
+  EXPECT_TRUE(find("menuList")->isVisible());
+
+  press("German");
+  EXPECT_EQ(session->translateLanguageQ().toStdString(), "German");
+  press("English");
+  EXPECT_EQ(session->translateLanguageQ().toStdString(), "English");
+
+  press(QStringLiteral("Model for this request: %1").arg(QString::fromStdString(session->commandModelName())));
+  // The menu it opens offers both models; choosing one sets the request's model.
+  const auto chooseModel = [&](const QString& text) {
+    for (QQuickItem* item : bar->findChildren<QQuickItem*>()) {
+      if (item->inherits("QQuickMenuItem") && item->isVisible() && item->property("text").toString() == text) {
+        QMetaObject::invokeMethod(item, "triggered");
+        return;
+      }
+    }
+    ADD_FAILURE() << "no menu item " << text.toStdString();
+  };
+  chooseModel(QStringLiteral("%1 (stronger)").arg(QString::fromStdString(session->strongerModelName())));
+  EXPECT_TRUE(session->useStronger());
+  press(QStringLiteral("Model for this request: %1").arg(QString::fromStdString(session->strongerModelName())));
+  chooseModel(QString::fromStdString(session->commandModelName()));
+  EXPECT_FALSE(session->useStronger());
+
+  press("Speak the instruction");
+  EXPECT_EQ(session->phase(), Phase::listening);
+  EXPECT_TRUE(find("listeningBanner")->isVisible());
+  host.clock.advance(Seconds(1));
+  press("Speak the instruction");
+  EXPECT_EQ(session->phase(), Phase::transcribing);
+  EXPECT_TRUE(find("transcribingRow")->isVisible());
+  host.pendingTranscription({"make it short", ""});
+  ASSERT_EQ(session->phase(), Phase::generating);
+  EXPECT_EQ(host.chats.size(), 1u);
+  EXPECT_FALSE(find("changesSwitch")->isVisible());
+  host.chats.back().stream->send("Morning team");
+  host.chats.back().stream->finish();
+  ASSERT_EQ(session->phase(), Phase::preview);
+
+  press("Result");
+  EXPECT_FALSE(session->showChanges());
+  press("Changes");
+  EXPECT_TRUE(session->showChanges());
+
+  const struct {
+    const char* chip;
+    const char* action;
+    const char* answer;
+  } followUps[] = {{"Shorter still", "shorter", "Morning"}, {"More formal", "formal", "Good morning"}, {"As bullets", "bullets", "- Good morning"}};
+  std::string result = "Morning team";
+  for (const auto& f : followUps) {
+    const auto chats = host.chats.size();
+    press(f.chip);
+    ASSERT_EQ(host.chats.size(), chats + 1) << f.chip;
+    EXPECT_EQ(host.chats.back().user, "<text>\n" + result + "\n</text>") << f.chip;  // the result is refined
+    for (const auto& action : TextAction::builtIns()) {
+      if (action.id == f.action) EXPECT_EQ(session->requestLabel().toStdString(), action.localizedTitle()) << f.chip;
+    }
+    host.chats.back().stream->send(f.answer);
+    host.chats.back().stream->finish();
+    result = f.answer;
+  }
+  // A menu row runs its action on the source; an answer that leaves it unchanged offers the
+  // stronger model, and editing goes back.
+  session->edit();
+  session->setInstruction("");
+  press("Make it shorter");
+  ASSERT_EQ(session->phase(), Phase::generating);
+  EXPECT_EQ(host.chats.back().user, "<text>\nGood morning team\n</text>");
+  host.chats.back().stream->send("Good morning team");
+  host.chats.back().stream->finish();
+
+  ASSERT_EQ(session->phase(), Phase::unchanged);
+  EXPECT_TRUE(find("unchangedView")->isVisible());
+  EXPECT_TRUE(find("retryStronger")->isVisible());
+  press(session->unchangedNoticeQ().value("retryTitle").toString());
+  EXPECT_EQ(host.chats.back().target.model, session->strongerModelName());
+  host.chats.back().stream->finish("The service answered with an error (500).");
+  ASSERT_EQ(session->phase(), Phase::failed);
+  EXPECT_TRUE(find("tryAgain")->isVisible());
+  const auto chats = host.chats.size();
+  press("Try again");
+  EXPECT_EQ(host.chats.size(), chats + 1);
+  host.chats.back().stream->finish("The service answered with an error (500).");
+  press("Edit the instruction");
+  EXPECT_EQ(session->phase(), Phase::composing);
+  EXPECT_TRUE(find("composer")->isVisible());
+  views.unload();
+
+  // A typed source offers Paste, which fills it from the clipboard.
+  auto typed = open(CommandBarSession::TargetKind::typed, "");
+  views.load(commandBarViewUrl(), {{"session", QVariant::fromValue<QObject*>(typed.get())}}, {580, 600});
+  EXPECT_TRUE(find("typedSource")->isVisible());
+  EXPECT_FALSE(find("lastDictationSource")->isVisible());
+  host.clipboard = "Pasted words";
+  press("Paste");
+  EXPECT_EQ(typed->source(), "Pasted words");
   views.unload();
 }
 
@@ -317,6 +441,7 @@ TEST_F(CommandBarViewsTest, PaletteShowsItsStates) {
   ASSERT_NE(palette, nullptr);
   views.window().resize(300, static_cast<int>(palette->implicitHeight()));
   views.grabLightDark("palette-actions");
+  EXPECT_EQ(testing::OffscreenViews::namelessControls(palette).join(", ").toStdString(), "");
   shown.setWorking(true);
   views.window().resize(300, static_cast<int>(palette->implicitHeight()));
   EXPECT_TRUE(find("working")->isVisible());
@@ -329,6 +454,7 @@ TEST_F(CommandBarViewsTest, PaletteShowsItsStates) {
   ASSERT_NE(palette, nullptr);
   EXPECT_FALSE(find("promptRow")->isVisible());
   views.grabLightDark("palette-editable-empty");
+  EXPECT_EQ(testing::OffscreenViews::namelessControls(palette).join(", ").toStdString(), "");
   views.unload();
 }
 

@@ -21,6 +21,7 @@ Item {
     implicitHeight: row.implicitHeight
 
     AbstractButton {
+        Accessible.onPressAction: button.clicked()  // a screen reader's press
         id: button
         anchors.fill: parent
         padding: 0

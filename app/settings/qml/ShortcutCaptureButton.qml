@@ -13,6 +13,7 @@ ColumnLayout {
     spacing: 4
 
     AbstractButton {
+        Accessible.onPressAction: button.clicked()  // a screen reader's press
         id: button
         objectName: "captureButton"
         Layout.alignment: Qt.AlignRight

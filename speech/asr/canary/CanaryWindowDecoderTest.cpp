@@ -116,6 +116,8 @@ TEST(CanaryWindowDecoder, TheDeclaredSequenceLengthBoundsTheTokens) {
   EXPECT_EQ(lengthOf({{"input_ids", ml::ElementType::int32, {1, 96}, {}}}), 96);
   EXPECT_EQ(lengthOf({{"input_ids", ml::ElementType::int32, {}, {}}}), 128);
   EXPECT_EQ(lengthOf({{"input_ids", ml::ElementType::int32, {1, -1}, {}}}), 128);
+  EXPECT_EQ(lengthOf({{"input_ids", ml::ElementType::int32, {1, 0}, {}}}), 128);  // no room declared: not a length
+  EXPECT_EQ(lengthOf({{"input_ids", ml::ElementType::int32, {1, 1}, {}}}), 1);
   EXPECT_EQ(lengthOf({}), 128);
 }
 

@@ -37,6 +37,10 @@ TEST(CoherePipelineTokens, PenalisesSeenTokensOnce) {
     CoherePipeline::applyRepetitionPenalty(c.scores, c.history, c.penalty);
     for (std::size_t i = 0; i < c.scores.size(); ++i) EXPECT_FLOAT_EQ(c.scores[i], c.expected[i]) << i;
   }
+  // An id one past the scores is outside them: what lies beyond the span is left alone.
+  std::vector<float> row = {1.0f, 2.0f, 4.0f};
+  CoherePipeline::applyRepetitionPenalty(std::span(row).first(2), Ids{1, 2}, 2.0f);
+  EXPECT_EQ(row, (std::vector<float>{1.0f, 1.0f, 4.0f}));
 }
 
 TEST(CoherePipelineTokens, BlocksRepeatedNgrams) {
@@ -67,7 +71,8 @@ TEST(CoherePipelineTokens, TurnsIdsIntoTextWithBytePieces) {
   const std::unordered_map<std::int64_t, std::string> vocabulary = {
       {3, "<|endoftext|>"}, {4, "x"},  {10, "\u2581ab"}, {11, "cd"},       {12, "<0xE2>"}, {13, "<0x82>"},
       {14, "<0xAC>"},       {15, "!"}, {16, "<|en|>"},   {17, "<0xFF>"},   {18, ""},       {19, "\u2581"},
-      {20, "a\n"},          {21, "\t"}, {22, "<0xZZ>"},  {23, "\u2581\u2581"}};
+      {20, "a\n"},          {21, "\t"}, {22, "<0xZZ>"},  {23, "\u2581\u2581"}, {24, "<0x39>"}, {25, "<0x6f>"},
+      {26, "<0x4F>"}};
   struct Case {
     Ids ids;
     std::string text;
@@ -80,6 +85,7 @@ TEST(CoherePipelineTokens, TurnsIdsIntoTextWithBytePieces) {
       {{19, 10, 20}, "aba\n"},
       {{21, 23, 10, 21}, "ab"},
       {{22}, "<0xZZ>"},
+      {{24, 25, 26}, "9oO"},  // the last digit and letters of either case
       {{}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(CoherePipeline::decodeTokens(c.ids, vocabulary), c.text);

@@ -119,6 +119,7 @@ TEST(NemotronTranscribeLiteManager, CollapsesTokenIdsIntoWords) {
       {{4}, {{"two", 0.0, {}}}},                                // every leading mark goes
       {{7, 12, 7, -1, 7, 9, 7}, {{"mod", 0.0, {}}, {"mod", 0.08, {}}, {"mod", 0.16, {}}, {"mod", 0.24, {}}}},
       {{B, B, 9}, {}},
+      {{0, B, 11}, {{"xabc", 0.0, {}}}},  // the first piece is a piece like any other
   };
   for (const auto& c : cases) {
     const auto words = Manager::wordsFromTokenIds(c.ids, vocabulary);

@@ -186,6 +186,55 @@ TEST(LSEENDDiarizer, EnrolmentPrefersAFreeSlot) {
   EXPECT_EQ(diarizer.timeline().speakers().at(1)->name(), "Ann");
 }
 
+// The tone model with its speech probabilities rounded to 0 or 1, so that two turns of the same
+// length score exactly the same.
+class RoundedProbabilities : public quillory::ml::Model {
+ public:
+  RoundedProbabilities() : inner_(loadGraph()) {}
+  const ml::ModelDescription& description() const override { return inner_->description(); }
+  const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
+  ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions& options) override {
+    auto outputs = inner_->predict(inputs, options);
+    auto probs = options.outputBackings.find("probs");
+    std::optional<ml::MultiArray> array =
+        probs != options.outputBackings.end() ? std::optional(probs->second) : outputs.featureValue("probs");
+    if (array) {  // [1, frames, speakers], its rows possibly padded
+      auto* values = static_cast<float*>(array->data());
+      const auto& shape = array->shape();
+      const auto& strides = array->strides();
+      for (std::int64_t f = 0; f < shape[1]; ++f) {
+        for (std::int64_t k = 0; k < shape[2]; ++k) {
+          float& p = values[f * strides[1] + k * strides[2]];
+          p = p > 0.5f ? 1.0f : 0.0f;
+        }
+      }
+    }
+    return outputs;
+  }
+
+ private:
+  std::shared_ptr<ml::Model> inner_;
+};
+
+// Two voices heard alike score the same: the lower slot wins among free slots and among occupied
+// ones, whichever spoke first.
+TEST(LSEENDDiarizer, EnrolmentOnEqualScoresTakesTheLowerSlot) {
+  const auto even = tonetest::render({{2, 0.5, 1.5}, {1, 2.0, 3.0}}, 3.5);
+  LSEENDDiarizer diarizer{LSEENDModel(std::make_shared<RoundedProbabilities>())};
+  const auto first = diarizer.enrollSpeaker(even, std::nullopt, std::nullopt, false);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->index(), 1);
+
+  diarizer.reset();
+  ASSERT_TRUE(diarizer.enrollSpeaker(enrolment(1), std::nullopt, "Ann", false));
+  ASSERT_TRUE(diarizer.enrollSpeaker(enrolment(2), std::nullopt, "Bea", false));
+  const auto both = diarizer.enrollSpeaker(even, std::nullopt, "Cy", true);
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->index(), 1);
+  EXPECT_EQ(diarizer.timeline().speakers().at(1)->name(), "Cy");
+  EXPECT_EQ(diarizer.timeline().speakers().at(2)->name(), "Bea");
+}
+
 // Speakers that exist without segments are enrolled ones: a whole-recording pass keeps them; after
 // a pass that left segments it drops them, unless told otherwise.
 TEST(LSEENDDiarizer, WholeRecordingPassKeepsOnlyEnrolledSpeakers) {

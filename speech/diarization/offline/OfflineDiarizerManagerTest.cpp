@@ -209,6 +209,7 @@ TEST(OfflineDiarizerManager, SpanEmbeddings) {
   };
   fails({3, 3}, "Processing failed: embedSpan: empty span [3.0s, 3.0s)");
   fails({12, 13}, "Invalid span: span [12.0s, 13.0s) starts after the audio ends (10.0s)");
+  fails({10, 11}, "Invalid span: span [10.0s, 11.0s) starts after the audio ends (10.0s)");
   fails({NAN, 1}, "Invalid span: span [nans, 1.0s) is not finite");
 }
 

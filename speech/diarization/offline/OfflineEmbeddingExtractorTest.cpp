@@ -249,6 +249,36 @@ TEST(OfflineEmbeddingExtractor, SimilarMasksReuseTheirEmbeddingWithinABatch) {
     // One warm-up, then one run per speaker, or one for both when the second reuses the first.
     EXPECT_EQ(embedding->predictionCount() - before, strategy.maskSimilarityThreshold ? 2 : 3);
   }
+
+  // A similarity of exactly the threshold reuses too (four whole frames: a cosine of exactly 1).
+  segmentation.speakerWeights = {FrameMatrix(4, {1, 0, 0}), FrameMatrix(4, {1, 0, 0})};
+  config.embedding.skipStrategy = EmbeddingSkipStrategy::maskSimilarity(1.0f);
+  OfflineEmbeddingExtractor extractor(fbank, embedding, PLDATransform(fakeRho(), {}), config);
+  const int before = embedding->predictionCount();
+  ASSERT_EQ(extractor.extractEmbeddings(std::vector<float>(1400, 0.5f), segmentation).size(), 2u);
+  EXPECT_EQ(embedding->predictionCount() - before, 2);
+}
+
+// A record spans the frames whose weight is above 0.001: a frame of exactly 0.001 is outside it.
+TEST(OfflineEmbeddingExtractor, ARecordSpansTheFramesAboveAThousandth) {
+  const TinyEmbeddingModels models;
+  OfflineDiarizerConfig config;
+  config.segmentation.sampleRate = 100;
+  config.embedding.minSegmentDurationSeconds = 0;
+  SegmentationOutput segmentation;
+  segmentation.speakerWeights = {FrameMatrix{{0.001f}, {1}, {1}, {0.001f}}};
+  segmentation.numChunks = 1;
+  segmentation.numFrames = 4;
+  segmentation.numSpeakers = 1;
+  segmentation.chunkOffsets = {0};
+  segmentation.frameDuration = 2.5;
+  OfflineEmbeddingExtractor extractor(models.fbank, models.embedding, PLDATransform(fakeRho(), {}), config);
+  const auto timed = extractor.extractEmbeddings(std::vector<float>(1000, 0.5f), segmentation);
+  ASSERT_EQ(timed.size(), 1u);
+  EXPECT_EQ(timed[0].startFrame, 1);
+  EXPECT_EQ(timed[0].endFrame, 2);
+  EXPECT_EQ(timed[0].startTime, 2.5);
+  EXPECT_EQ(timed[0].endTime, 7.5);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -128,6 +129,75 @@ QQuickItem* OffscreenViews::findItem(QQuickItem* root, const QString& name) {
     if (QQuickItem* found = findItem(child, name)) return found;
   }
   return nullptr;
+}
+
+namespace {
+
+bool isControl(QAccessibleInterface& face) {
+  switch (face.role()) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::MenuItem:
+    case QAccessible::Link:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::EditableText:
+    case QAccessible::PageTab:
+      return true;
+    default:
+      break;
+  }
+  QAccessibleActionInterface* actions = face.actionInterface();
+  return actions != nullptr && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+}
+
+QString describe(QQuickItem* item) {
+  QStringList path;
+  for (QQuickItem* at = item; at != nullptr; at = at->parentItem()) {
+    if (!at->objectName().isEmpty()) path.prepend(at->objectName());
+  }
+  if (item->objectName().isEmpty()) path << QString::fromLatin1(item->metaObject()->className());
+  return path.join('/');
+}
+
+void collectNameless(QQuickItem* item, QStringList& nameless) {
+  if (!item->isVisible() || item->opacity() == 0) return;
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+  if (face != nullptr && isControl(*face) && face->text(QAccessible::Name).trimmed().isEmpty()) {
+    nameless << describe(item);
+  }
+  for (QQuickItem* child : item->childItems()) collectNameless(child, nameless);
+}
+
+}  // namespace
+
+QQuickItem* OffscreenViews::findNamed(QQuickItem* root, const QString& name) {
+  if (root == nullptr || !root->isVisible()) return nullptr;
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(root);
+  if (face != nullptr && face->text(QAccessible::Name) == name) return root;
+  for (QQuickItem* child : root->childItems()) {
+    if (QQuickItem* found = findNamed(child, name)) return found;
+  }
+  return nullptr;
+}
+
+bool OffscreenViews::press(QQuickItem* item) {
+  QAccessibleInterface* face = item != nullptr ? QAccessible::queryAccessibleInterface(item) : nullptr;
+  if (face == nullptr || face->actionInterface() == nullptr ||
+      !face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction())) {
+    return false;
+  }
+  face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  settle(20);
+  return true;
+}
+
+QStringList OffscreenViews::namelessControls(QQuickItem* root) {
+  QStringList nameless;
+  if (root != nullptr) collectNameless(root, nameless);
+  return nameless;
 }
 
 bool OffscreenViews::drawn(const QImage& image) {

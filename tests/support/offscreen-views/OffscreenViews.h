@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 #include <functional>
@@ -49,6 +50,15 @@ class OffscreenViews {
 
   // An item by its object name among the visual descendants (delegates of repeaters included).
   static QQuickItem* findItem(QQuickItem* root, const QString& name);
+  // The visible item below `root` whose accessible name is `name`, as a screen reader finds it.
+  static QQuickItem* findNamed(QQuickItem* root, const QString& name);
+  // Presses the item as a screen reader does (its accessible press action), then lets the loop
+  // run; false when it offers no press.
+  static bool press(QQuickItem* item);
+  // The visible controls below `root` (what a screen reader can press, check or type into) that
+  // have no accessible name, each as its object name, else its type, with the names of its
+  // ancestors: "settingsView/row/QQuickButton".
+  static QStringList namelessControls(QQuickItem* root);
   // Whether the image holds anything but the colour of its top-left pixel.
   static bool drawn(const QImage& image);
   // Runs the event loop for a while, so that running transitions end.
