@@ -2,6 +2,8 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/SentenceLoop.h"
+#include "textnorm/itn/ja/Pipeline.h"
+#include "textnorm/itn/zh/Pipeline.h"
 #include "textnorm/rules/CustomRules.h"
 
 #include <array>
@@ -46,6 +48,8 @@ std::string normalize_sentence_with_max_span_lang(std::string_view text, std::st
   if (isOneOf(language, {"de", "es", "fr"})) return sentence(text, maxSpan, chainOf);
   // Hindi, Japanese and Chinese run whole-text passes over the text, never spans, and take no
   // custom rules.
+  if (language == "ja") return normalize_ja(quillory::text::trimmed(text));
+  if (language == "zh") return normalize_zh(quillory::text::trimmed(text));
   if (isOneOf(language, {"hi", "ja", "zh"})) return std::string(text);
   return normalize_sentence_with_options(text, maxSpan, false, false, false);
 }
