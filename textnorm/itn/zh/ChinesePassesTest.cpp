@@ -225,7 +225,7 @@ TEST(ChinesePipeline, RunsThePassesInOrder) {
 // run's last character, which reads alone, takes part in a decimal.
 TEST(ChinesePipeline, LongNumeralRunsStayLinear) {
   std::string run;
-  for (int i = 0; i < 200000; ++i) run += "一";
+  for (int i = 0; i < 1000000; ++i) run += "一";
   const std::string allButLast = run.substr(0, run.size() - std::string("一").size());
   check(normalize_zh, {{run.c_str(), run.c_str()}});
   EXPECT_EQ(decimal::process(run + "点五"), allButLast + "1.5");
