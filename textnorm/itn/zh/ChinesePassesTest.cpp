@@ -42,6 +42,8 @@ TEST(ChineseCardinal, ReadsNumerals) {
       {"十二万三千亿零五万", "12300000050000"},
       // The largest value the reader can make.
       {"九千九百九十九万九千九百九十九亿九千九百九十九万九千九百九十九", "9999999999999999"},
+      // The longest numeral that reads (46 characters, every 零 that may be skipped in place).
+      {"零九千零九百零九十九万零零九千零九百零九十九亿零零九千零九百零九十九万零零九千零九百零九十九", "9999999999999999"},
       // Only one 零 is skipped after a unit; repeated or stray units; no units at all.
       {"一千零零五", "-"}, {"十十", "-"}, {"五十五十", "-"}, {"一二三", "-"}, {"一亿亿", "-"},
       // Big units alone.
