@@ -51,6 +51,7 @@ TEST(ScalarText, RewritesRunsBeforeMarkers) {
   EXPECT_EQ(rewrite_runs_before("12x x3x0x", U"x", isDigit, doubled), "1212x x33x0x");
   EXPECT_EQ(rewrite_runs_before("1x!2x", U"x", isDigit, doubled, U"!"), "1x!22x");
   EXPECT_EQ(rewrite_runs_before("no marker 12", U"x", isDigit, doubled), "no marker 12");
+  EXPECT_EQ(rewrite_runs_before("12", U"", isDigit, doubled), "12");
   EXPECT_EQ(replace_all("abab", "ab", "c"), "cc");
   EXPECT_EQ(replace_all("aaa", "aa", "b"), "ba");
   EXPECT_EQ(replace_all("abc", "", "x"), "abc");

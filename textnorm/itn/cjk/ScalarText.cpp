@@ -64,6 +64,7 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
 
 std::string rewrite_runs_before(std::string_view text, std::u32string_view marker, CharClass in,
                                 const RunRewrite& rewrite, std::u32string_view unlessBefore) {
+  if (marker.empty()) return std::string(text);
   const ScalarText chars(text);
   std::string out;
   out.reserve(text.size());

@@ -3,6 +3,7 @@
 #include "textnorm/itn/cjk/ScalarText.h"
 #include "textnorm/itn/zh/Cardinal.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
