@@ -16,6 +16,8 @@
 #include "textnorm/itn/en/Whitelist.h"
 #include "textnorm/itn/en/Word.h"
 #include "textnorm/itn/hi/Pipeline.h"
+#include "textnorm/itn/ja/Pipeline.h"
+#include "textnorm/itn/zh/Pipeline.h"
 #include "textnorm/rules/CustomRules.h"
 
 #include <array>
@@ -68,7 +70,8 @@ std::string normalize_sentence_with_max_span_lang(std::string_view text, std::st
   // Hindi, Japanese and Chinese run whole-text passes over the text, never spans, and take no
   // custom rules.
   if (language == "hi") return normalize_hi(quillory::text::trimmed(text));
-  if (isOneOf(language, {"hi", "ja", "zh"})) return std::string(text);
+  if (language == "ja") return normalize_ja(quillory::text::trimmed(text));
+  if (language == "zh") return normalize_zh(quillory::text::trimmed(text));
   return normalize_sentence_with_options(text, maxSpan, false, false, false);
 }
 

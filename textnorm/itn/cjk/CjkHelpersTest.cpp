@@ -1,0 +1,63 @@
+// The scalar view's byte bookkeeping and the checked arithmetic the readers accumulate through.
+#include "textnorm/itn/cjk/CheckedInt.h"
+#include "textnorm/itn/cjk/Grouping.h"
+#include "textnorm/itn/cjk/ScalarText.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace textnorm::itn::cjk {
+namespace {
+
+TEST(CheckedInt, OverflowIsNoValue) {
+  constexpr auto max = std::numeric_limits<std::int64_t>::max();
+  constexpr auto min = std::numeric_limits<std::int64_t>::min();
+  EXPECT_EQ(checked_add(max - 1, 1), max);
+  EXPECT_FALSE(checked_add(max, 1));
+  EXPECT_FALSE(checked_add(min, -1));
+  EXPECT_EQ(checked_mul(9999, 1'000'000'000'000), 9'999'000'000'000'000);
+  EXPECT_FALSE(checked_mul(max / 2 + 1, 2));
+  EXPECT_FALSE(checked_mul(min, -1));
+  EXPECT_FALSE(checked_add(std::nullopt, 1));
+  EXPECT_FALSE(checked_mul(2, std::nullopt));
+}
+
+TEST(ScalarText, KeepsBytesOfMixedWidthCharacters) {
+  const std::string text = "a三é分の😀b";
+  const ScalarText chars(text);
+  ASSERT_EQ(chars.size(), 7u);
+  EXPECT_EQ(chars.bytes(1, 3), "三é");
+  EXPECT_EQ(chars.bytes(5, 7), "😀b");
+  EXPECT_EQ(chars.bytes(7, 7), "");
+  EXPECT_EQ(chars.find(U"分の", 0), 3u);
+  EXPECT_EQ(chars.find(U"分の", 4), chars.size());
+  EXPECT_TRUE(chars.startsWith(6, U"b"));
+  EXPECT_FALSE(chars.startsWith(6, U"bc"));
+  EXPECT_FALSE(chars.startsWith(7, U"b"));
+  const auto notAscii = [](char32_t c) { return c > 0x7F; };
+  EXPECT_EQ(chars.runStart(3, 0, notAscii), 1u);
+  EXPECT_EQ(chars.runStart(3, 2, notAscii), 2u) << "a run never reaches back past its floor";
+  EXPECT_EQ(chars.runEnd(1, notAscii), 6u);
+  EXPECT_EQ(chars.runEnd(1, notAscii, 2), 3u) << "a run looks no further than its limit";
+}
+
+TEST(ScalarText, RewritesRunsBeforeMarkers) {
+  const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+  const RunRewrite doubled = [](std::u32string_view run) -> std::optional<std::string> {
+    if (run == U"0") return std::nullopt;
+    return utf8(run) + utf8(run);
+  };
+  EXPECT_EQ(rewrite_runs_before("12x x3x0x", U"x", isDigit, doubled), "1212x x33x0x");
+  EXPECT_EQ(rewrite_runs_before("1x!2x", U"x", isDigit, doubled, U"!"), "1x!22x");
+  EXPECT_EQ(rewrite_runs_before("no marker 12", U"x", isDigit, doubled), "no marker 12");
+  EXPECT_EQ(rewrite_runs_before("12", U"", isDigit, doubled), "12");
+  EXPECT_EQ(replace_all("abab", "ab", "c"), "cc");
+  EXPECT_EQ(replace_all("aaa", "aa", "b"), "ba");
+  EXPECT_EQ(replace_all("abc", "", "x"), "abc");
+  EXPECT_EQ(format_with_commas(-999), "-999");
+  EXPECT_EQ(format_with_commas(1000), "1,000");
+}
+
+}  // namespace
+}  // namespace textnorm::itn::cjk

@@ -1,0 +1,66 @@
+#pragma once
+// A UTF-8 text seen as its Unicode scalars, each with its byte offset, so that a whole-text pass
+// can look at characters and still copy the untouched parts byte for byte. Positions are scalar
+// indices; the text itself is borrowed and must outlive the view.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textnorm::itn::cjk {
+
+// The longest numeral run the readers look at. No readable Japanese or Chinese numeral is
+// longer than 46 characters, so a longer run has no value; the readers decline it without
+// reading, and scans for a run stop this far, which keeps a pass linear on long runs of numerals
+// (a pass that tries a number at every character would otherwise be quadratic).
+inline constexpr std::size_t kLongestNumeral = 64;
+
+using CharClass = bool (*)(char32_t);
+
+class ScalarText {
+ public:
+  explicit ScalarText(std::string_view text);
+
+  std::size_t size() const { return scalars_.size(); }
+  char32_t operator[](std::size_t i) const { return scalars_[i]; }
+  // The scalars [from, to).
+  std::u32string_view scalars(std::size_t from, std::size_t to) const;
+  // The bytes of the scalars [from, to).
+  std::string_view bytes(std::size_t from, std::size_t to) const;
+
+  // Whether `marker` starts at `at`.
+  bool startsWith(std::size_t at, std::u32string_view marker) const;
+  // The first index at or after `from` where `marker` starts; size() when there is none.
+  std::size_t find(std::u32string_view marker, std::size_t from) const;
+  // The start of the longest run of `in` characters that ends right before `end` and starts no
+  // earlier than `floor` (`end` itself when the run is empty).
+  std::size_t runStart(std::size_t end, std::size_t floor, CharClass in) const;
+  // The end of the longest run of `in` characters that starts at `begin`, looking no further
+  // than `limit` characters.
+  std::size_t runEnd(std::size_t begin, CharClass in, std::size_t limit = static_cast<std::size_t>(-1)) const;
+
+ private:
+  std::string_view text_;
+  std::u32string scalars_;
+  std::vector<std::size_t> offsets_;  // one per scalar, then the text's size
+};
+
+// Every occurrence of `from` replaced by `to`, left to right, never overlapping.
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
+
+// Every run of `in` characters that ends right before an occurrence of `marker` replaced by
+// what `rewrite` makes of it (kept as it is when it gives nothing); an occurrence directly
+// followed by `unlessBefore` (when not empty) is left alone with its run. Runs never reach back
+// past the previous occurrence.
+using RunRewrite = std::function<std::optional<std::string>(std::u32string_view)>;
+std::string rewrite_runs_before(std::string_view text, std::u32string_view marker, CharClass in,
+                                const RunRewrite& rewrite, std::u32string_view unlessBefore = {});
+
+// Appends one scalar as UTF-8.
+void append(std::string& out, char32_t c);
+// The UTF-8 of a run of scalars.
+std::string utf8(std::u32string_view scalars);
+
+}  // namespace textnorm::itn::cjk

@@ -1,0 +1,154 @@
+#include "textnorm/itn/ja/Cardinal.h"
+
+#include "textnorm/itn/cjk/CheckedInt.h"
+#include "textnorm/itn/cjk/ScalarText.h"
+
+#include "platform/text/Unicode.h"
+
+namespace textnorm::itn::ja::cardinal {
+namespace {
+
+using cjk::checked_add;
+using cjk::checked_mul;
+
+// The first `unit` at or after `from`; chars.size() when there is none.
+std::size_t findFrom(std::u32string_view chars, char32_t unit, std::size_t from) {
+  const auto at = chars.find(unit, from);
+  return at == std::u32string_view::npos ? chars.size() : at;
+}
+
+// One small unit of a group: "U" at p adds the unit, "dU" at p adds d times it, a unit further
+// on gives none. Moves p past the unit.
+bool readSmallUnit(std::u32string_view chars, std::size_t& p, char32_t unit, std::int64_t weight, std::int64_t& value) {
+  const std::size_t at = findFrom(chars, unit, p);
+  if (at == chars.size()) return true;
+  if (at == p) {
+    value += weight;
+  } else if (at == p + 1) {
+    const auto d = digit_value(chars[p]);
+    if (!d) return false;
+    value += *d * weight;
+  } else {
+    return false;
+  }
+  p = at + 1;
+  return true;
+}
+
+// The multiplier of a large unit found at `at` (reading from `p`): 1 when nothing precedes it,
+// else the group in front.
+std::optional<std::int64_t> multiplierBefore(std::u32string_view chars, std::size_t p, std::size_t at) {
+  if (at == p) return 1;
+  return parse_group(chars.substr(p, at - p));
+}
+
+}  // namespace
+
+bool is_numeral(char32_t c) {
+  switch (c) {
+    case U'〇': case U'零': case U'一': case U'二': case U'三': case U'四': case U'五': case U'六':
+    case U'七': case U'八': case U'九': case U'十': case U'百': case U'千': case U'万': case U'億':
+    case U'兆':
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<int> digit_value(char32_t c) {
+  switch (c) {
+    case U'〇': case U'零': return 0;
+    case U'一': return 1;
+    case U'二': return 2;
+    case U'三': return 3;
+    case U'四': return 4;
+    case U'五': return 5;
+    case U'六': return 6;
+    case U'七': return 7;
+    case U'八': return 8;
+    case U'九': return 9;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<std::int64_t> parse_group(std::u32string_view chars) {
+  const std::size_t n = chars.size();
+  std::int64_t value = 0;
+  std::size_t p = 0;
+  // 千 counts only as the first or second character, so it is looked for in the whole list.
+  const std::size_t thousands = findFrom(chars, U'千', 0);
+  if (thousands == 0) {
+    value = 1000;
+    p = 1;
+  } else if (thousands == 1 && thousands < n) {
+    const auto d = digit_value(chars[0]);
+    if (!d) return std::nullopt;
+    value = *d * 1000;
+    p = 2;
+  } else if (thousands < n) {
+    return std::nullopt;
+  }
+  if (p < n && !readSmallUnit(chars, p, U'百', 100, value)) return std::nullopt;
+  if (p < n && !readSmallUnit(chars, p, U'十', 10, value)) return std::nullopt;
+  if (p == n) return value;
+  if (n - p != 1) return std::nullopt;
+  const auto d = digit_value(chars[p]);
+  if (!d) return std::nullopt;
+  return value + *d;
+}
+
+std::optional<std::int64_t> kanji_to_number(std::u32string_view chars) {
+  if (chars.empty() || chars.size() > cjk::kLongestNumeral) return std::nullopt;
+  for (const char32_t c : chars) {
+    if (!is_numeral(c)) return std::nullopt;
+  }
+  std::optional<std::int64_t> total = 0;
+  std::size_t p = 0;
+  const struct {
+    char32_t unit;
+    std::int64_t weight;
+  } larges[] = {{U'兆', 1'000'000'000'000}, {U'億', 100'000'000}, {U'万', 10'000}};
+  for (const auto& large : larges) {
+    const std::size_t at = findFrom(chars, large.unit, p);
+    if (at == chars.size()) continue;
+    total = checked_add(total, checked_mul(multiplierBefore(chars, p, at), large.weight));
+    if (!total) return std::nullopt;
+    p = at + 1;
+  }
+  if (p == chars.size()) return total;
+  return checked_add(total, parse_group(chars.substr(p)));
+}
+
+std::optional<std::int64_t> kanji_to_number(std::string_view text) {
+  return kanji_to_number(std::u32string_view(quillory::text::scalars(text)));
+}
+
+std::optional<std::string> kanji_to_digits(std::u32string_view chars) {
+  const auto value = kanji_to_number(chars);
+  if (!value) return std::nullopt;
+  return std::to_string(*value);
+}
+
+std::string replace_kanji_numbers(std::string_view text) {
+  const cjk::ScalarText chars(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < chars.size()) {
+    const std::size_t end = chars.runEnd(i, is_numeral);
+    if (end == i) {
+      out += chars.bytes(i, i + 1);
+      ++i;
+      continue;
+    }
+    if (const auto value = kanji_to_number(chars.scalars(i, end))) {
+      out += format_with_commas(*value);
+    } else {
+      out += chars.bytes(i, end);
+    }
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace textnorm::itn::ja::cardinal

@@ -1,0 +1,218 @@
+// The Japanese reader and whole-text passes against the examples and edge cases of their
+// definitions: one table per pass, "-" standing for "no value".
+#include "textnorm/itn/cjk/ScalarText.h"
+#include "textnorm/itn/ja/Cardinal.h"
+#include "textnorm/itn/ja/Date.h"
+#include "textnorm/itn/ja/Decimal.h"
+#include "textnorm/itn/ja/Fraction.h"
+#include "textnorm/itn/ja/Ordinal.h"
+#include "textnorm/itn/ja/Pipeline.h"
+#include "textnorm/itn/ja/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+namespace textnorm::itn::ja {
+namespace {
+
+struct Rewrite {
+  const char* input;
+  const char* output;
+};
+
+void check(const std::function<std::string(std::string_view)>& pass, std::initializer_list<Rewrite> cases) {
+  for (const auto& c : cases) EXPECT_EQ(pass(c.input), c.output) << "input: " << c.input;
+}
+
+std::string valueOf(std::string_view text) {
+  const auto value = cardinal::kanji_to_number(text);
+  return value ? std::to_string(*value) : "-";
+}
+
+TEST(JapaneseCardinal, ReadsKanjiNumerals) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"千", "1000"}, {"二千", "2000"}, {"千百十一", "1111"}, {"百二", "102"}, {"二十一", "21"},
+      {"〇", "0"}, {"零", "0"}, {"三百五十", "350"}, {"十二万三千四百五十六", "123456"},
+      {"万", "10000"}, {"十万", "100000"}, {"一億二千万", "120000000"}, {"三兆", "3000000000000"},
+      {"一兆", "1000000000000"}, {"千九百八十四", "1984"},
+      // The largest value: every group at 9999.
+      {"九千九百九十九兆九千九百九十九億九千九百九十九万九千九百九十九", "9999999999999999"},
+      // Digits in a row, a unit twice, a unit out of order, a unit after its digits.
+      {"一二三", "-"}, {"二〇二四", "-"}, {"一二", "-"}, {"二千千", "-"}, {"三十五百", "-"},
+      {"九九", "-"}, {"十十", "-"}, {"百千", "-"}, {"一万二万", "-"}, {"一万二億", "-"},
+      {"", "-"}, {"三つ", "-"}, {"3", "-"},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(valueOf(text), value) << "text: " << text;
+  EXPECT_EQ(cardinal::parse_group(U"九千九百九十九").value_or(-1), 9999);
+  EXPECT_FALSE(cardinal::parse_group(U"万").has_value());
+}
+
+TEST(JapaneseCardinal, WritesThousandsCommas) {
+  EXPECT_EQ(cardinal::format_with_commas(0), "0");
+  EXPECT_EQ(cardinal::format_with_commas(5), "5");
+  EXPECT_EQ(cardinal::format_with_commas(1000), "1,000");
+  EXPECT_EQ(cardinal::format_with_commas(1000005), "1,000,005");
+  EXPECT_EQ(cardinal::format_with_commas(1234567), "1,234,567");
+  EXPECT_EQ(cardinal::format_with_commas(-12005), "-12,005");
+  EXPECT_EQ(cardinal::format_with_commas(std::numeric_limits<std::int64_t>::min()), "-9,223,372,036,854,775,808");
+}
+
+TEST(JapaneseCardinal, ReplacesEveryReadableRun) {
+  check(cardinal::replace_kanji_numbers, {
+      {"第三章", "第3章"},
+      {"一万二千円", "12,000円"},
+      {"一二三", "一二三"},
+      {"数字なし", "数字なし"},
+      {"", ""},
+      {"三と四と一億", "3と4と100,000,000"},
+  });
+}
+
+TEST(JapaneseTime, WritesHoursAndMinutes) {
+  check(time::process, {
+      {"三時十五分", "3時15分"},
+      {"十二時三十分です", "12時30分です"},
+      {"零時", "0時"},
+      {"午後十二時", "午後12時"},
+      {"三分の一", "三分の一"},
+      {"五分の二と三分", "五分の二と3分"},
+      {"一二時", "一二時"},
+      {"時間", "時間"},
+      {"分", "分"},
+      {"三時間", "3時間"},
+      {"十分", "10分"},
+      {"一時と二時", "1時と2時"},
+      {"二十時分", "20時分"},
+  });
+}
+
+TEST(JapaneseFraction, WritesFractions) {
+  check(fraction::process, {
+      {"三分の一", "1/3"},
+      {"二と三分の一", "2 1/3"},
+      {"マイナス三分の一", "-1/3"},
+      {"マイナス二と三分の一", "-2 1/3"},
+      {"二荷三分の一", "2 1/3"},
+      {"百分の九十九", "99/100"},
+      {"三分の二十一", "21/3"},
+      {"約三分の二です", "約2/3です"},
+      {"三分の一と四分の三", "1/3と3/4"},
+      {"二と三と四分の一", "二と3 1/4"},
+      {"マイナスマイナス三分の一", "マイナス-1/3"},
+      {"〇分の一", "1/0"},
+      {"分の一", "分の一"},
+      {"三分の", "三分の"},
+      {"二と分の一", "二と分の一"},
+      {"一二分の一", "一二分の一"},
+      {"三分の一二", "三分の一二"},
+      {"五分", "五分"},
+      {"半分", "半分"},
+      {"と三分の一", "と1/3"},
+      {"マイナス 三分の一", "マイナス 1/3"},
+      {"二と約三分の一", "二と約1/3"},
+      // A failed phrase is passed over and the next one still converts.
+      {"一二分の一、三分の一", "一二分の一、1/3"},
+  });
+}
+
+TEST(JapaneseDecimal, WritesDecimals) {
+  check(decimal::process, {
+      {"三点一四", "3.14"},
+      {"零点五", "0.5"},
+      {"二十点〇五", "20.05"},
+      {"十三点零零", "13.00"},
+      {"一億点二", "100000000.2"},
+      {"マイナス三点一四", "-3.14"},
+      {"十点五点六", "10.5点六"},
+      {"一二点五", "一2.5"},
+      {"三点", "三点"},
+      {"点五", "点五"},
+      {"三点十", "三点十"},
+      {"マイナス点五", "マイナス点五"},
+      {"〇点〇〇一", "0.001"},
+  });
+  const auto parsed = decimal::parse_decimal_at("三点一四です");
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->first, "3.14");
+  EXPECT_EQ(parsed->second, std::string("三点一四").size());
+  EXPECT_FALSE(decimal::parse_decimal_at("です三点一四").has_value());
+}
+
+TEST(JapaneseDate, WritesDates) {
+  check(date::process, {
+      {"二千二十四年三月五日", "2024年3月5日"},
+      {"二千二十四年三月五日月曜日", "2024年3月5日(月)"},
+      {"平成三十一年四月三十日", "平成31年4月30日"},
+      {"二〇二四年三月五日", "二〇二四年3月5日"},
+      {"令和元年", "令和元年"},
+      {"十三月", "13月"},
+      {"三十二日", "32日"},
+      {"三年三組", "3年三組"},
+      {"十月十日十時", "10月10日十時"},
+      {"二十一世紀", "21世紀"},
+      {"九十年代", "90年代"},
+      // Ranges.
+      {"五から十日", "5〜10日"},
+      {"三から五月", "3〜5月"},
+      {"九十から百年代", "90〜100年代"},
+      {"五から十年", "五から10年"},
+      {"十九から二十世紀", "十九から20世紀"},
+      {"一月から三月", "1月から3月"},
+      // Weekdays.
+      {"月曜日", "(月)"},
+      {"三月三日火曜日", "3月3日(火)"},
+      {"三月五日(月曜日)", "3月5日((月))"},
+      {"十日（日）", "10日（日）"},
+      {"日曜日と土曜日", "(日)と(土)"},
+  });
+}
+
+TEST(JapaneseOrdinal, WritesOrdinals) {
+  check(ordinal::process, {
+      {"第一番目", "第1番目"},
+      {"百二十三番目の人", "123番目の人"},
+      {"一億番目", "100000000番目"},
+      {"第零", "第0"},
+      {"第二十一回", "第21回"},
+      {"三番目", "3番目"},
+      {"一二番目", "一二番目"},
+      {"第二〇二四", "第二〇二四"},
+      {"番目", "番目"},
+      {"第", "第"},
+      {"第3", "第3"},
+      {"第一と第二", "第1と第2"},
+  });
+}
+
+TEST(JapanesePipeline, RunsThePassesInOrder) {
+  check(normalize_ja, {
+      // Date before the final cardinals: the year is not grouped.
+      {"二千二十四年三月五日月曜日", "2024年3月5日(月)"},
+      // Fraction before time: 分の is the fraction's, the 分 of a time is the time's.
+      {"三時十五分に三分の一", "3時15分に1/3"},
+      {"三点一四と一万二千円", "3.14と12,000円"},
+      {"第三章", "第3章"},
+      {"こんにちは", "こんにちは"},
+  });
+}
+
+// Long runs of numerals have no value and pass unchanged, in linear time: the decimal pass
+// tries a number at every numeral and must not read the rest of the run each time. Only the
+// run's last character, which reads alone, takes part in a decimal.
+TEST(JapanesePipeline, LongNumeralRunsStayLinear) {
+  std::string run;
+  for (int i = 0; i < 1000000; ++i) run += "一";
+  const std::string allButLast = run.substr(0, run.size() - std::string("一").size());
+  check(normalize_ja, {{run.c_str(), run.c_str()}});
+  EXPECT_EQ(decimal::process(run + "点五"), allButLast + "1.5");
+  EXPECT_EQ(fraction::process(run + "分の" + run), run + "分の" + run);
+  EXPECT_EQ(time::process(run + "時" + run + "分"), run + "時" + run + "分");
+  EXPECT_EQ(date::process(run + "から" + run + "日"), run + "から" + run + "日");
+  EXPECT_EQ(ordinal::process("第" + run + "番目"), "第" + run + "番目");
+  EXPECT_FALSE(cardinal::kanji_to_number(std::u32string(cjk::kLongestNumeral + 1, U'十')).has_value());
+}
+
+}  // namespace
+}  // namespace textnorm::itn::ja

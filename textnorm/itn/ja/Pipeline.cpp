@@ -1,0 +1,21 @@
+#include "textnorm/itn/ja/Pipeline.h"
+
+#include "textnorm/itn/ja/Cardinal.h"
+#include "textnorm/itn/ja/Date.h"
+#include "textnorm/itn/ja/Decimal.h"
+#include "textnorm/itn/ja/Fraction.h"
+#include "textnorm/itn/ja/Ordinal.h"
+#include "textnorm/itn/ja/Time.h"
+
+namespace textnorm {
+
+std::string normalize_ja(std::string_view text) {
+  std::string out = itn::ja::fraction::process(text);
+  out = itn::ja::decimal::process(out);
+  out = itn::ja::date::process(out);
+  out = itn::ja::time::process(out);
+  out = itn::ja::ordinal::process(out);
+  return itn::ja::cardinal::replace_kanji_numbers(out);
+}
+
+}  // namespace textnorm

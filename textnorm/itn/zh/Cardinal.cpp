@@ -1,0 +1,237 @@
+#include "textnorm/itn/zh/Cardinal.h"
+
+#include "textnorm/itn/cjk/CheckedInt.h"
+#include "textnorm/itn/cjk/ScalarText.h"
+
+#include "platform/text/Unicode.h"
+
+namespace textnorm::itn::zh::cardinal {
+namespace {
+
+using cjk::checked_add;
+using cjk::checked_mul;
+
+constexpr std::int64_t kSmallBig = 10'000;
+constexpr std::int64_t kLargeBig = 100'000'000;
+
+bool isThousand(char32_t c) { return c == U'千' || c == U'仟'; }
+bool isHundred(char32_t c) { return c == U'百' || c == U'佰'; }
+bool isTen(char32_t c) { return c == U'十' || c == U'拾'; }
+bool isSmallBig(char32_t c) { return c == U'万' || c == U'萬'; }
+bool isLargeBig(char32_t c) { return c == U'亿' || c == U'億'; }
+bool isBig(char32_t c) { return isSmallBig(c) || isLargeBig(c); }
+
+std::size_t findFirst(std::u32string_view chars, bool (*is)(char32_t), std::size_t from = 0) {
+  for (std::size_t i = from; i < chars.size(); ++i) {
+    if (is(chars[i])) return i;
+  }
+  return chars.size();
+}
+
+// One unit of a section, at `p` (the unit alone) or at p + 1 (a digit before it); a unit further
+// on gives none. Moves p past the unit, and past one 零 after it when `skipZero`.
+bool readUnit(std::u32string_view chars, std::size_t& p, bool (*is)(char32_t), std::int64_t weight, bool skipZero,
+              std::int64_t& value) {
+  const std::size_t at = findFirst(chars, is, p);
+  if (at == chars.size()) return true;
+  if (at == p) {
+    value += weight;
+  } else if (at == p + 1) {
+    const auto d = digit_value(chars[p]);
+    if (!d) return false;
+    value += *d * weight;
+  } else {
+    return false;
+  }
+  p = at + 1;
+  if (skipZero && p < chars.size() && chars[p] == U'零') ++p;
+  return true;
+}
+
+// What follows a big unit: one 零 directly after it is skipped.
+std::u32string_view afterBig(std::u32string_view chars, std::size_t unit) {
+  std::size_t p = unit + 1;
+  if (p < chars.size() && chars[p] == U'零') ++p;
+  return chars.substr(p);
+}
+
+// Whether a big unit at `unit` ends the run, alone or with a single 零 after it.
+bool endsRun(std::u32string_view chars, std::size_t unit) {
+  return unit + 1 == chars.size() || (unit + 2 == chars.size() && chars[unit + 1] == U'零');
+}
+
+// The section before a big unit at `at`: 1 when nothing precedes it.
+std::optional<std::int64_t> leadingSection(std::u32string_view chars, std::size_t at) {
+  return at == 0 ? std::optional<std::int64_t>(1) : parse_section(chars.substr(0, at));
+}
+
+// A section, or 0 for nothing.
+std::optional<std::int64_t> sectionOrZero(std::u32string_view chars) {
+  return chars.empty() ? std::optional<std::int64_t>(0) : parse_section(chars);
+}
+
+// What the reader and the formatters accept at all: numeral characters only, not all of them
+// big units, and no longer than any numeral that reads.
+bool plausible(std::u32string_view chars) {
+  if (chars.empty() || chars.size() > cjk::kLongestNumeral) return false;
+  bool onlyBig = true;
+  for (const char32_t c : chars) {
+    if (!is_numeral(c)) return false;
+    if (!isBig(c)) onlyBig = false;
+  }
+  return !onlyBig;
+}
+
+// "L万R" with no 亿: L × 10 000 + R, L being 1 when nothing precedes the 万.
+std::optional<std::int64_t> smallBigValue(std::u32string_view chars, std::size_t unit) {
+  return checked_add(checked_mul(leadingSection(chars, unit), kSmallBig), sectionOrZero(afterBig(chars, unit)));
+}
+
+// The value of a run with a 亿 at `unit` whose multiplier is `multiplier`: the rest after it
+// read as "L万R" or as a section.
+std::optional<std::int64_t> largeBigValue(std::u32string_view chars, std::size_t unit,
+                                          std::optional<std::int64_t> multiplier) {
+  const std::u32string_view rest = afterBig(chars, unit);
+  const std::size_t small = findFirst(rest, isSmallBig);
+  const auto lower = small < rest.size() ? smallBigValue(rest, small) : sectionOrZero(rest);
+  return checked_add(checked_mul(multiplier, kLargeBig), lower);
+}
+
+std::string utf8Of(char32_t c) {
+  std::string out;
+  cjk::append(out, c);
+  return out;
+}
+
+// The three shapes of a formatted run; `write` turns a value into digits.
+std::optional<std::string> formatRun(std::u32string_view run, std::string (*write)(std::int64_t), bool ordinal) {
+  if (!plausible(run)) return std::nullopt;
+  std::optional<std::int64_t> value;
+  if (const std::size_t large = findFirst(run, isLargeBig); large < run.size()) {
+    const auto multiplier = leadingSection(run, large);
+    if (!multiplier) return std::nullopt;
+    if (endsRun(run, large)) return write(*multiplier) + utf8Of(run[large]);
+    value = ordinal ? zh_to_number(run) : largeBigValue(run, large, multiplier);
+  } else if (const std::size_t small = findFirst(run, isSmallBig); small < run.size()) {
+    const auto multiplier = leadingSection(run, small);
+    if (!multiplier) return std::nullopt;
+    if (endsRun(run, small)) return write(*multiplier) + utf8Of(run[small]);
+    value = ordinal ? zh_to_number(run) : smallBigValue(run, small);
+  } else {
+    value = parse_section(run);
+  }
+  if (!value) return std::nullopt;
+  return write(*value);
+}
+
+std::string plain(std::int64_t n) { return std::to_string(n); }
+
+}  // namespace
+
+bool is_numeral(char32_t c) {
+  return is_digit(c) || isTen(c) || isHundred(c) || isThousand(c) || isBig(c);
+}
+
+std::optional<int> digit_value(char32_t c) {
+  switch (c) {
+    case U'零': case U'〇': return 0;
+    case U'一': case U'壹': return 1;
+    case U'二': case U'两': case U'兩': case U'贰': case U'貳': return 2;
+    case U'三': case U'叁': case U'參': return 3;
+    case U'四': case U'肆': return 4;
+    case U'五': case U'伍': return 5;
+    case U'六': case U'陆': case U'陸': return 6;
+    case U'七': case U'柒': return 7;
+    case U'八': case U'捌': return 8;
+    case U'九': case U'玖': return 9;
+    default: return std::nullopt;
+  }
+}
+
+bool is_digit(char32_t c) { return digit_value(c).has_value(); }
+
+std::optional<std::int64_t> parse_section(std::u32string_view chars) {
+  const std::size_t n = chars.size();
+  if (n == 0) return std::nullopt;
+  if (n == 1 && chars[0] == U'零') return 0;
+  std::size_t p = n > 1 && chars[0] == U'零' ? 1 : 0;
+  std::int64_t value = 0;
+  if (!readUnit(chars, p, isThousand, 1000, true, value)) return std::nullopt;
+  if (!readUnit(chars, p, isHundred, 100, true, value)) return std::nullopt;
+  if (!readUnit(chars, p, isTen, 10, false, value)) return std::nullopt;
+  if (p == n) return value;
+  if (n - p != 1) return std::nullopt;
+  const auto d = digit_value(chars[p]);
+  if (!d) return std::nullopt;
+  return value + *d;
+}
+
+std::optional<std::int64_t> zh_to_number(std::u32string_view chars) {
+  if (!plausible(chars)) return std::nullopt;
+  std::optional<std::int64_t> large = 0;
+  std::u32string_view rest = chars;
+  if (const std::size_t i = findFirst(chars, isLargeBig); i < chars.size()) {
+    const std::u32string_view head = chars.substr(0, i);
+    std::optional<std::int64_t> multiplier = 1;
+    if (i > 0) {
+      const std::size_t b = findFirst(head, isSmallBig);
+      multiplier = b < head.size() ? smallBigValue(head, b) : parse_section(head);
+    }
+    large = checked_mul(multiplier, kLargeBig);
+    if (!large) return std::nullopt;
+    rest = afterBig(chars, i);
+  }
+  std::optional<std::int64_t> middle = 0;
+  if (const std::size_t k = findFirst(rest, isSmallBig); k < rest.size()) {
+    middle = checked_mul(leadingSection(rest, k), kSmallBig);
+    if (!middle) return std::nullopt;
+    rest = afterBig(rest, k);
+  }
+  return checked_add(checked_add(large, middle), sectionOrZero(rest));
+}
+
+std::optional<std::int64_t> zh_to_number(std::string_view text) {
+  return zh_to_number(std::u32string_view(quillory::text::scalars(text)));
+}
+
+std::optional<std::string> zh_to_digits(std::u32string_view chars) {
+  const auto value = zh_to_number(chars);
+  if (!value) return std::nullopt;
+  return std::to_string(*value);
+}
+
+std::optional<std::string> format_zh_cardinal(std::u32string_view run) { return formatRun(run, format_with_commas, false); }
+
+std::optional<std::string> format_zh_cardinal(std::string_view run) {
+  return format_zh_cardinal(std::u32string_view(quillory::text::scalars(run)));
+}
+
+std::optional<std::string> format_zh_ordinal(std::u32string_view run) { return formatRun(run, plain, true); }
+
+std::optional<std::string> format_zh_ordinal(std::string_view run) {
+  return format_zh_ordinal(std::u32string_view(quillory::text::scalars(run)));
+}
+
+std::string replace_zh_numbers(std::string_view text) {
+  const cjk::ScalarText chars(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < chars.size()) {
+    const std::size_t end = chars.runEnd(i, is_numeral);
+    if (end == i) {
+      out += chars.bytes(i, i + 1);
+      ++i;
+      continue;
+    }
+    if (const auto written = format_zh_cardinal(chars.scalars(i, end))) {
+      out += *written;
+    } else {
+      out += chars.bytes(i, end);
+    }
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace textnorm::itn::zh::cardinal

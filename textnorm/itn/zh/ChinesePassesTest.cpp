@@ -1,0 +1,242 @@
+// The Chinese reader, formatters and whole-text passes against the examples and edge cases of
+// their definitions: one table per function, "-" standing for "no value".
+#include "textnorm/itn/cjk/ScalarText.h"
+#include "textnorm/itn/zh/Cardinal.h"
+#include "textnorm/itn/zh/Date.h"
+#include "textnorm/itn/zh/Decimal.h"
+#include "textnorm/itn/zh/Fraction.h"
+#include "textnorm/itn/zh/Money.h"
+#include "textnorm/itn/zh/Ordinal.h"
+#include "textnorm/itn/zh/Pipeline.h"
+#include "textnorm/itn/zh/Time.h"
+#include "textnorm/itn/zh/Whitelist.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace textnorm::itn::zh {
+namespace {
+
+struct Rewrite {
+  const char* input;
+  const char* output;
+};
+
+void check(const std::function<std::string(std::string_view)>& pass, std::initializer_list<Rewrite> cases) {
+  for (const auto& c : cases) EXPECT_EQ(pass(c.input), c.output) << "input: " << c.input;
+}
+
+std::string valueOf(std::string_view text) {
+  const auto value = cardinal::zh_to_number(text);
+  return value ? std::to_string(*value) : "-";
+}
+
+TEST(ChineseCardinal, ReadsNumerals) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"十", "10"}, {"百", "100"}, {"千", "1000"}, {"一十", "10"}, {"两千", "2000"}, {"十五", "15"},
+      {"两百", "200"}, {"一千零五", "1005"}, {"三百零五", "305"}, {"一千一", "1001"}, {"三百二", "302"},
+      {"〇", "0"}, {"零", "0"}, {"零五", "5"}, {"十万零五", "100005"}, {"一万二", "10002"},
+      {"三亿五千万", "350000000"}, {"万五", "10005"}, {"万一", "10001"},
+      {"一千二百三十四", "1234"}, {"壹仟贰佰叁拾肆", "1234"}, {"貳萬", "20000"}, {"參億", "300000000"},
+      {"十二万三千亿零五万", "12300000050000"},
+      // The largest value the reader can make.
+      {"九千九百九十九万九千九百九十九亿九千九百九十九万九千九百九十九", "9999999999999999"},
+      // The longest numeral that reads (46 characters, every 零 that may be skipped in place).
+      {"零九千零九百零九十九万零零九千零九百零九十九亿零零九千零九百零九十九万零零九千零九百零九十九", "9999999999999999"},
+      // Only one 零 is skipped after a unit; repeated or stray units; no units at all.
+      {"一千零零五", "-"}, {"十十", "-"}, {"五十五十", "-"}, {"一二三", "-"}, {"一亿亿", "-"},
+      // Big units alone.
+      {"万", "-"}, {"亿万", "-"}, {"萬億", "-"},
+      {"", "-"}, {"点", "-"}, {"廿", "-"}, {"5", "-"},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(valueOf(text), value) << "text: " << text;
+}
+
+TEST(ChineseCardinal, FormatsRuns) {
+  const auto cardinal = [](std::string_view run) { return cardinal::format_zh_cardinal(run).value_or("-"); };
+  const auto ordinal = [](std::string_view run) { return cardinal::format_zh_ordinal(run).value_or("-"); };
+  check(cardinal, {
+      {"一千二百三十四", "1,234"}, {"五", "5"}, {"三亿", "3亿"}, {"一千二百亿", "1,200亿"},
+      {"三万", "3万"}, {"一千二百万", "1,200万"}, {"三万五千", "35,000"}, {"三万五", "30,005"},
+      {"三万零", "3万"}, {"三亿零", "3亿"}, {"萬", "-"}, {"万", "-"}, {"一万亿", "-"},
+      {"三亿零五", "300,000,005"}, {"三亿二万零五", "300,020,005"}, {"万一", "10,001"},
+  });
+  check(ordinal, {
+      {"十二亿", "12亿"}, {"三万", "3万"}, {"一万五千", "15000"}, {"二十一", "21"},
+      {"三亿五千万", "350000000"}, {"一二三", "-"}, {"万", "-"},
+  });
+  EXPECT_EQ(cardinal::format_with_commas(-1234), "-1,234");
+  EXPECT_EQ(cardinal::format_with_commas(1005), "1,005");
+  EXPECT_EQ(cardinal::format_with_commas(999), "999");
+  EXPECT_EQ(decimal::digits_to_string(U"五零"), "50");
+  EXPECT_EQ(decimal::digits_to_string(U""), "");
+}
+
+TEST(ChineseCardinal, ReplacesEveryReadableRun) {
+  check(cardinal::replace_zh_numbers, {
+      {"我有一千二百三十四本书", "我有1,234本书"},
+      {"一二三", "一二三"},
+      {"万", "万"},
+      {"万一出事", "10,001出事"},
+      {"一些", "1些"},
+      {"没有数字", "没有数字"},
+  });
+}
+
+TEST(ChineseDate, WritesDates) {
+  check(date::process, {
+      {"二〇二四年十二月二十五日", "2024年12月25日"},
+      {"公元前二二一年", "公元前221年"},
+      {"纪元前二二一年", "公元前221年"},
+      {"纪元前", "公元前"},
+      {"纪元二〇〇〇年", "公元2000年"},
+      {"两千零二十年", "两千零二十年"},
+      {"一九九八年", "1998年"},
+      {"万月", "万月"},
+      {"十二月万日", "12月万日"},
+      {"今天很好", "今天很好"},
+      {"年月日", "年月日"},
+  });
+  EXPECT_EQ(date::convert_before("三月和四月", U'月'), "3月和4月");
+}
+
+TEST(ChineseDecimal, WritesDecimals) {
+  check(decimal::process, {
+      {"三点一四", "3.14"},
+      {"一千二百三十四点五", "1,234.5"},
+      {"负三点五", "-3.5"},
+      {"負三點五", "-3.5"},
+      {"点五", "点五"},
+      {"第三版本点五", "第三版本点五"},
+      {"三点十", "三点十"},
+      {"一二点五", "一2.5"},
+      {"负点五", "负点五"},
+      {"三点五和四点二", "3.5和4.2"},
+  });
+  const auto parsed = decimal::parse_decimal("三点一四元");
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->first, "3.14");
+  EXPECT_EQ(parsed->second, std::string("三点一四").size());
+}
+
+TEST(ChineseFraction, WritesFractions) {
+  check(fraction::process, {
+      {"三分之一", "1/3"},
+      {"四分之三", "3/4"},
+      {"三又四分之一", "3又1/4"},
+      {"分之一", "分之一"},
+      {"分之一和三分之二", "分之一和2/3"},
+      {"三分之", "三分之"},
+      {"一二分之一", "一二分之一"},
+      {"又四分之一", "又1/4"},
+      {"三分之一和四分之三", "1/3和3/4"},
+      {"百分之九十九", "99/100"},
+  });
+}
+
+TEST(ChineseWhitelist, ReplacesLongestTermsFirst) {
+  check(whitelist::process, {
+      {"脱氧核糖核酸和核糖核酸", "DNA和RNA"},
+      {"刷卡机", "POS机"},
+      {"博士和首席执行官", "PhD和CEO"},
+      {"研究生管理专业入学考试", "GMAT"},
+      {"没有", "没有"},
+  });
+}
+
+TEST(ChineseMoney, WritesSymbolAndAmount) {
+  check(money::process, {
+      {"五美元", "US$5"},
+      {"公元二零二一年", "公元二零二一年"},
+      {"纪元", "纪元"},
+      {"一百元", "¥100"},
+      {"五点五零元", "¥5.50"},
+      {"五点五元", "¥5.5"},
+      {"五点十元", "¥五点十"},
+      {"美元汇率", "美元汇率"},
+      {"三点五万美元", "US$3.5万"},
+      {"三万元", "¥3万"},
+      {"三万零元", "¥3万"},
+      {"三万五千元", "¥35000"},
+      {"一千二百三十四元", "¥1234"},
+      {"三亿元", "¥300000000"},
+      {"亿元", "¥亿"},
+      {"万元", "¥1万"},
+      {"三亿五千万元", "¥350000000"},
+      {"十英镑和二十欧元", "£10和€20"},
+      {"一百印度卢布", "₹100"},
+      {"五韩元六日元", "₩5JPY¥6"},
+      {"点五元", "¥点五"},
+  });
+}
+
+TEST(ChineseTime, WritesTimesAndDurations) {
+  check(time::process, {
+      {"三十分钟", "30分钟"},
+      {"十秒钟", "10秒钟"},
+      {"三点", "3点"},
+      {"三點", "3点"},
+      {"三点半", "3点半"},
+      {"三点十分", "03:10"},
+      {"三点零五分", "03:05"},
+      {"三点十分五秒", "03:10:05"},
+      {"三点一刻", "3点1刻"},
+      {"三点钟", "3点钟"},
+      {"三点十", "3点十"},
+      {"三点五", "三点五"},
+      {"二十五点七十分", "25:70"},
+      {"一百点一百分", "100:100"},
+      {"点", "点"},
+      {"点三点", "点3点"},
+      {"三点半五点", "3点半5点"},
+      {"三点十分钟", "03:10钟"},
+      {"分钟", "分钟"},
+      {"一二三点", "一二三点"},
+  });
+}
+
+TEST(ChineseOrdinal, WritesOrdinals) {
+  check(ordinal::process, {
+      {"第二十一名", "第21名"},
+      {"第三万", "第3万"},
+      {"第一万五千", "第15000"},
+      {"第", "第"},
+      {"第一二三", "第一二三"},
+      {"第一和第二", "第1和第2"},
+  });
+}
+
+TEST(ChinesePipeline, RunsThePassesInOrder) {
+  check(normalize_zh, {
+      // Money before the final cardinals (no grouping), fractions, times, decimals and dates.
+      {"一千二百三十四元", "¥1234"},
+      {"三分之一", "1/3"},
+      {"三点十分", "03:10"},
+      {"三点一四", "3.14"},
+      {"二〇二四年十二月二十五日", "2024年12月25日"},
+      {"第二十一名", "第21名"},
+      {"我有一千二百三十四本书", "我有1,234本书"},
+      {"首席执行官有五美元", "CEO有US$5"},
+      {"今天很好", "今天很好"},
+  });
+}
+
+// Long runs of numerals have no value and pass unchanged, in linear time: the decimal pass
+// tries a number at every numeral and must not read the rest of the run each time. Only the
+// run's last character, which reads alone, takes part in a decimal.
+TEST(ChinesePipeline, LongNumeralRunsStayLinear) {
+  std::string run;
+  for (int i = 0; i < 1000000; ++i) run += "一";
+  const std::string allButLast = run.substr(0, run.size() - std::string("一").size());
+  check(normalize_zh, {{run.c_str(), run.c_str()}});
+  EXPECT_EQ(decimal::process(run + "点五"), allButLast + "1.5");
+  EXPECT_EQ(fraction::process(run + "分之" + run), run + "分之" + run);
+  EXPECT_EQ(money::process(run + "元"), "¥" + run);
+  EXPECT_EQ(time::process(run + "点" + run + "分钟"), run + "点" + run + "分钟");
+  EXPECT_EQ(date::process(run + "月" + run + "日"), run + "月" + run + "日");
+  EXPECT_FALSE(cardinal::zh_to_number(std::u32string(cjk::kLongestNumeral + 1, U'十')).has_value());
+}
+
+}  // namespace
+}  // namespace textnorm::itn::zh

@@ -1,0 +1,11 @@
+#pragma once
+// Spoken fractions: denominator, 分之, numerator, written numerator "/" denominator
+// ("三分之一" -> "1/3"), with a whole part joined by 又 ("三又四分之一" -> "3又1/4").
+#include <string>
+#include <string_view>
+
+namespace textnorm::itn::zh::fraction {
+
+std::string process(std::string_view text);
+
+}  // namespace textnorm::itn::zh::fraction
