@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,15 @@ TEST_P(CardinalTable, SaysEveryNumberAsTheTableDoes) {
   const std::string code = GetParam();
   std::ifstream table(std::string(QUILLORY_FIXTURES) + "/textnorm/cardinals_" + code + ".tsv");
   ASSERT_TRUE(table) << code;
+  // Where the grammars follow the readers of spoken text rather than the table.
+  const std::map<std::string, std::string> differences{{"zh 1000000000000", "一万亿"}};
   std::string line;
   int rows = 0, wrong = 0;
   while (std::getline(table, line)) {
     const auto tab = line.find('\t');
-    const std::string digits = line.substr(0, tab), words = line.substr(tab + 1);
+    const std::string digits = line.substr(0, tab);
+    const auto different = differences.find(code + " " + digits);
+    const std::string words = different != differences.end() ? different->second : line.substr(tab + 1);
     ++rows;
     const std::string said = spoken(digits, code);
     if (said != words && ++wrong <= 10) ADD_FAILURE() << code << " " << digits << ": " << said << " (table: " << words << ")";
@@ -222,6 +227,7 @@ TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {
   EXPECT_EQ(spoken("1234567890123456", "es"), "uno dos tres cuatro cinco seis siete ocho nueve cero uno dos tres cuatro cinco seis");
   EXPECT_EQ(spoken("0042", "fr"), "zéro zéro quatre deux");
   EXPECT_EQ(spoken("10000000000000000", "zh"), "一零零零零零零零零零零零零零零零零");
+  EXPECT_EQ(spoken("1200000000005", "zh"), "一万二千亿零五");
   EXPECT_EQ(spoken("9999999999999999", "ja"), "九千九百九十九兆九千九百九十九億九千九百九十九万九千九百九十九");
   EXPECT_EQ(spoken("9,99,99,99,99,999", "hi"),
             "नौ सौ निन्यानवे अरब निन्यानवे करोड़ निन्यानवे लाख निन्यानवे हज़ार नौ सौ निन्यानवे");

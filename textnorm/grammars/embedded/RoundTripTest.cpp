@@ -4,6 +4,8 @@
 
 #include "textnorm/fst/Pipelines.h"
 #include "textnorm/itn/hi/Cardinal.h"
+#include "textnorm/itn/ja/Cardinal.h"
+#include "textnorm/itn/zh/Cardinal.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,18 @@ TEST(RoundTrip, HindiReaderGivesBackEveryNumberTheGrammarSays) {
     if (read != n && ++wrong <= 10) ADD_FAILURE() << n << ": " << said;
   }
   EXPECT_EQ(wrong, 0);
+}
+
+TEST(RoundTrip, JapaneseAndChineseReadersGiveBackEveryNumberTheGrammarsSay) {
+  for (const char* code : {"ja", "zh"}) {
+    int wrong = 0;
+    for (const std::int64_t n : numbers()) {
+      const std::string said = fst::normalize_lang(embedded_grammars(), std::to_string(n), code).value();
+      const auto read = std::string(code) == "ja" ? itn::ja::cardinal::kanji_to_number(said) : itn::zh::cardinal::zh_to_number(said);
+      if (read != n && ++wrong <= 10) ADD_FAILURE() << code << " " << n << ": " << said;
+    }
+    EXPECT_EQ(wrong, 0) << code;
+  }
 }
 
 }  // namespace

@@ -32,10 +32,15 @@ Language chinese() {
   l.numbering.widths = {4, 4, 4, 4};
   l.numbering.zero = "零";
   // A group below a thousand after a written one starts with 零 (一万零五, 一亿零一; 一亿五千).
+  // 10^12 is 万亿, as readers of spoken Chinese take it (兆 means a million to many): the group
+  // above the 亿 says 万 and the 亿 follows it, written or not (一万二千亿, 一万亿).
   l.numbering.block = [](unsigned v, std::size_t index, const Above& above) {
-    static const char* const kUnits[] = {"", "万", "亿", "兆"};
+    static const char* const kUnits[] = {"", "万", "亿", "万"};
     const bool gap = above.any && v < 1000;
     return std::string(gap ? "零" : "") + group(v, !above.any) + kUnits[index];
+  };
+  l.numbering.zeroBlock = [](std::size_t index, const Above& above) {
+    return index == 2 && above.index == 3 ? std::string("亿") : std::string();
   };
   l.compact = true;
   l.negative = "-";
