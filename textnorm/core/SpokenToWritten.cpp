@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/SentenceLoop.h"
+#include "textnorm/itn/de/Chain.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Decimal.h"
@@ -21,11 +22,12 @@
 #include "textnorm/rules/CustomRules.h"
 
 #include <array>
+#include <utility>
 
 namespace textnorm {
 namespace {
 
-// The span classifier of the German, Spanish and French sentences: their one-expression chains,
+// The span classifier of the Spanish and French sentences: their one-expression chains,
 // the custom rules first.
 std::optional<std::string> chainOf(std::string_view span) { return custom_rules::parse(span); }
 
@@ -65,8 +67,37 @@ std::string normalize(std::string_view text) {
   return trimmed;
 }
 
+std::optional<std::pair<std::string_view, std::string_view>> split_trailing_punctuation(std::string_view text) {
+  for (const std::string_view mark : {"!", "?", ".", ",", ";", ":", "\u2026"}) {
+    if (text.size() < mark.size() || text.substr(text.size() - mark.size()) != mark) continue;
+    std::string_view core = text.substr(0, text.size() - mark.size());
+    const std::string rest = quillory::text::trimmed(core);
+    if (rest.empty()) continue;
+    // The trimmed rest as a view into the text: trimming only drops bytes at the ends.
+    core = core.substr(core.find(rest), rest.size());
+    return std::make_pair(core, mark);
+  }
+  return std::nullopt;
+}
+
+std::string normalize_with_lang(std::string_view text, std::string_view language) {
+  const std::string trimmed = quillory::text::trimmed(text);
+  if (language == "hi") return normalize_hi(trimmed);
+  if (language == "ja") return normalize_ja(trimmed);
+  if (language == "zh") return normalize_zh(trimmed);
+  if (!isOneOf(language, {"de", "es", "fr"})) return normalize(trimmed);
+  const SpanClassifier chain = language == "de" ? SpanClassifier(normalize_de) : SpanClassifier(chainOf);
+  if (auto written = chain(trimmed)) return std::move(*written);
+  // "einundzwanzig!" reads as "21 !": the mark comes back after one space.
+  if (const auto split = split_trailing_punctuation(trimmed)) {
+    if (auto written = chain(split->first)) return *written + " " + std::string(split->second);
+  }
+  return trimmed;
+}
+
 std::string normalize_sentence_with_max_span_lang(std::string_view text, std::string_view language, std::size_t maxSpan) {
-  if (isOneOf(language, {"de", "es", "fr"})) return sentence(text, maxSpan, chainOf);
+  if (language == "de") return sentence(text, maxSpan, normalize_de);
+  if (isOneOf(language, {"es", "fr"})) return sentence(text, maxSpan, chainOf);
   // Hindi, Japanese and Chinese run whole-text passes over the text, never spans, and take no
   // custom rules.
   if (language == "hi") return normalize_hi(quillory::text::trimmed(text));

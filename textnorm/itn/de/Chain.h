@@ -1,0 +1,14 @@
+#pragma once
+// The German chain: the custom rules, then the class grammars in a fixed order (whitelist,
+// punctuation, time, date, money, measure, electronic, ordinal, fraction, decimal, cardinal,
+// telephone); the first written form wins, exactly as its grammar wrote it. No trimming and no
+// fallback: the one-expression entry and the sentence loop add those.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textnorm {
+
+std::optional<std::string> normalize_de(std::string_view text);
+
+}  // namespace textnorm

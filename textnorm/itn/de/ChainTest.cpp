@@ -1,0 +1,199 @@
+#include "textnorm/api/Nemo.h"
+#include "textnorm/core/SpokenToWritten.h"
+#include "textnorm/itn/de/Cardinal.h"
+#include "textnorm/itn/de/Chain.h"
+#include "textnorm/rules/CustomRules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace textnorm {
+namespace {
+
+using Written = std::optional<std::string>;
+
+class GermanChain : public ::testing::Test {
+ protected:
+  void SetUp() override { custom_rules::clear_rules(); }
+  void TearDown() override { custom_rules::clear_rules(); }
+};
+
+TEST_F(GermanChain, OffersTheSpanToTheClassesInOrder) {
+  const struct {
+    const char* span;
+    Written written;
+  } cases[] = {
+      {"zum beispiel", "z.B."},                // whitelist before the rest
+      {"punkt", "."},                          // punctuation before electronic
+      {"halb drei", "02:30 Uhr"},              // time before fraction ("halb")
+      {"zweitausendvierundzwanzig", "2024"},   // date before cardinal
+      {"zehn zehn", "1010"},                   // a year pair
+      {"fünf euro", "€5"},
+      {"fünf kilometer", "5 km"},
+      {"zwei punkt null", "2.0"},              // electronic before the number classes
+      {"zwanzigste", "20."},
+      {"drei viertel", "3/4"},
+      {"eine million", "1 million"},           // the decimal grammar before the cardinal
+      {"zweihundertdreiundvierzig", "243"},
+      {"drei", "drei"},                        // kept as a word, and taken
+      {"null drei null eins zwei drei vier", "030-1234"},
+      {"guten tag", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalize_de(c.span), c.written) << c.span;
+}
+
+TEST_F(GermanChain, ACustomRuleWinsOverEveryClass) {
+  custom_rules::add_rule("fünf euro", "fünf Euronen");
+  EXPECT_EQ(normalize_de("fünf euro"), "fünf Euronen");
+  EXPECT_EQ(normalize_with_lang(" Fünf Euro ", "de"), "fünf Euronen");
+}
+
+TEST_F(GermanChain, OneExpressionRetriesWithoutItsTrailingMark) {
+  const struct {
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"  einundzwanzig  ", "21"},
+      {"einundzwanzig!", "21 !"},
+      {"einundzwanzig .", "21 ."},
+      {"einundzwanzig…", "21 \u2026"},
+      {"fünf euro?", "€5 ?"},
+      {"!", "!"},
+      {"  ! ", "!"},
+      {"guten tag!", "guten tag!"},
+      {"einundzwanzig!!", "einundzwanzig!!"},  // one mark only
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalize_with_lang(c.text, "de"), c.written) << c.text;
+  // The written form comes back exactly as the grammar wrote it, never the trimmed text.
+  EXPECT_EQ(normalize_with_lang("punkt", "de"), ".");
+  // Other codes are not German: "DE" is English.
+  EXPECT_EQ(normalize_with_lang("einundzwanzig!", "DE"), "einundzwanzig!");
+  const auto split = split_trailing_punctuation(" drei ;");
+  ASSERT_TRUE(split);
+  EXPECT_EQ(split->first, "drei");
+  EXPECT_EQ(split->second, ";");
+  EXPECT_FALSE(split_trailing_punctuation(" ? "));
+  EXPECT_FALSE(split_trailing_punctuation("drei"));
+}
+
+TEST_F(GermanChain, SentencesRewriteTheLongestSpans) {
+  const struct {
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"ich habe fünf euro und zwanzig cent bezahlt", "ich habe €5,20 bezahlt"},
+      {"wir treffen uns um vierzehn uhr dreißig am dritten oktober", "wir treffen uns um 14:30 Uhr am 3. Okt."},
+      {"es waren minus fünf grad und zwanzig prozent", "es waren -5 grad und 20 %"},
+      {"er kam am erster mai zweitausendvierundzwanzig.", "er kam am 1. Mai 2024."},
+      {"das kostet zweihundertdreiundvierzig dollar, oder?", "das kostet $243, oder?"},
+      {"die strecke war zehn kilometer lang", "die strecke war 10 km lang"},
+      {"drei viertel liter milch", "3/4 l milch"},
+      {"der zug fährt um viertel nach acht ab",
+       "der zug fährt um 08:15 Uhr ab"},
+      {"wir sehen uns um halb drei",
+       "wir sehen uns um 02:30 Uhr"},
+      {"es ist zehn vor zwölf",
+       "es ist 11:50 Uhr"},
+      {"die temperatur fiel auf minus zwölf grad",
+       "die temperatur fiel auf -12 grad"},
+      {"das paket wiegt zwei komma fünf kilogramm",
+       "das paket wiegt 2,5 kg"},
+      {"er lief hundert meter in zwölf sekunden",
+       "er lief hundert meter in 12 s"},
+      {"das auto fuhr achtzig kilometer pro stunde",
+       "das auto fuhr 80 km/h"},
+      {"die miete beträgt achthundertfünfzig euro im monat",
+       "die miete beträgt €850 im monat"},
+      {"ich habe drei pfund und zwanzig pence gespart",
+       "ich habe £3,20 gespart"},
+      {"sie wurde am vierundzwanzigster dezember neunzehnhundertneunzig geboren",
+       "sie wurde am 24. Dez. 1990 geboren"},
+      {"ruf mich an unter null drei null eins zwei drei vier fünf sechs sieben acht neun",
+       "ruf mich an unter (0301) 2345-6789"},
+      {"der wert sank um minus drei komma fünf prozent",
+       "der wert sank um -3,5 %"},
+      {"er wurde der einundzwanzigste sieger",
+       "er wurde der 21. sieger"},
+      {"die wohnung hat achtzig quadrat meter",
+       "die wohnung hat 80 m²"},
+      {"wir brauchen drei viertel der stimmen",
+       "wir brauchen 3/4 der stimmen"},
+      {"das budget liegt bei zwei komma fünf millionen euro",
+       "das budget liegt bei €2,5 millionen"},
+      {"der akku hat fünfzig kilowattstunden",
+       "der akku hat 50 kwh"},
+      {"es waren zweitausendvierhundert menschen da",
+       "es waren 2400 menschen da"},
+      {"der dreizehnte märz zweitausendzwanzig war ein freitag",
+       "der 13. Mär. 2020 war ein freitag"},
+      {"treffen um acht uhr abends",
+       "treffen um 8 Uhr abends"},
+      // A whitelist key anywhere in a span takes the whole span: the numbers around it stay words.
+      {"drei viertel liter milch zum beispiel", "drei viertel liter milch z.B."},
+      {"zum beispiel drei viertel liter", "z.B. drei viertel liter"},
+      {"   ", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(normalize_sentence_with_max_span_lang(c.text, "de", 16), c.written) << c.text;
+  }
+  // A maximum span of 1 offers single tokens only.
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("fünf kilometer", "de", 1), "fünf kilometer");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("einundzwanzig kilometer", "de", 0), "21 kilometer");
+}
+
+TEST_F(GermanChain, SentencesIgnoreTheEnglishOptions) {
+  const std::string text = "zwanzig minus fünf ist fünfzehn, sagt er";
+  NormalizeOptions plain;
+  const std::string expected = normalize_sentence_lang_with_options(text, "de", plain);
+  EXPECT_EQ(expected, "20 -5 ist 15, sagt er");
+  for (int flags = 1; flags < 8; ++flags) {
+    NormalizeOptions options;
+    options.aviation_cardinals = flags & 1;
+    options.keep_second_as_word = flags & 2;
+    options.small_numbers_as_words = flags & 4;
+    EXPECT_EQ(normalize_sentence_lang_with_options(text, "de", options), expected) << flags;
+  }
+  char* written = nemo_normalize_sentence_lang_with_options(text.c_str(), "de", 1, 0, 1, 1);
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(std::string(written), expected);
+  nemo_free_string(written);
+}
+
+// The written-to-spoken grammars' words for n read back as n.
+std::optional<std::string> spokenOf(std::uint64_t n) {
+  char* spoken = nemo_tn_fst(std::to_string(n).c_str(), "de");
+  if (!spoken) return std::nullopt;
+  std::string text(spoken);
+  nemo_free_string(spoken);
+  return text;
+}
+
+void expectRoundTrip(std::uint64_t n) {
+  const auto spoken = spokenOf(n);
+  ASSERT_TRUE(spoken) << n;
+  const std::string lowered = itn::de::lowered_trimmed(*spoken);
+  const auto value = itn::de::cardinal::words_to_number(lowered);
+  if (n == 0) {
+    EXPECT_EQ(lowered, "null");  // the reader gives no 0; the word is "null"
+    return;
+  }
+  EXPECT_TRUE(value && *value == static_cast<itn::de::Int128>(n)) << n << " spoken as '" << *spoken << "'";
+}
+
+TEST(GermanRoundTrip, ReadsBackTheSpokenNumbers) {
+  for (std::uint64_t n = 0; n <= 1000; ++n) expectRoundTrip(n);
+  std::uint64_t power = 1;
+  for (int k = 0; k <= 12; ++k, power *= 10) expectRoundTrip(power);
+  std::mt19937_64 random(57);
+  std::uniform_int_distribution<std::uint64_t> below(1, 999999999999);
+  for (int k = 0; k < 200; ++k) expectRoundTrip(below(random));
+}
+
+}  // namespace
+}  // namespace textnorm

@@ -1,0 +1,105 @@
+#include "textnorm/itn/de/Date.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/itn/de/Cardinal.h"
+#include "textnorm/itn/de/Ordinal.h"
+
+#include <array>
+#include <utility>
+
+namespace textnorm::itn::de::date {
+namespace {
+
+// Calendar order, which is the order of every search.
+constexpr std::pair<std::string_view, std::string_view> kMonths[] = {
+    {"januar", "Jan."}, {"februar", "Feb."}, {"märz", "Mär."},      {"april", "Apr."},
+    {"mai", "Mai"},     {"juni", "Jun."},    {"juli", "Jul."},      {"august", "Aug."},
+    {"september", "Sep."}, {"oktober", "Okt."}, {"november", "Nov."}, {"dezember", "Dez."},
+};
+
+constexpr std::array<std::string_view, 8> kDecades = {"achtziger", "siebziger", "sechziger", "fünfziger",
+                                                      "vierziger", "dreißiger", "zwanziger", "neunziger"};
+
+constexpr std::array<std::string_view, 4> kLongDayEndings = {"ster", "sten", "stem", "stes"};
+constexpr std::array<std::string_view, 5> kShortDayEndings = {"ste", "ter", "ten", "tem", "tes"};
+
+bool isDay(const std::optional<Int128>& day) { return day && *day >= 1 && *day <= 31; }
+
+}  // namespace
+
+std::optional<Int128> parse_year(std::string_view text) {
+  if (const auto value = cardinal::words_to_number(text); value && *value >= 1000 && *value <= 9999) return value;
+  auto words = quillory::text::splitAtWhiteSpace(text);
+  std::string split;
+  if (words.size() == 1) {
+    split = cardinal::split_compounds(text);
+    words = quillory::text::splitAtWhiteSpace(split);
+  }
+  if (words.size() != 2) return std::nullopt;
+  const auto century = cardinal::words_to_number(words[0]);
+  const auto rest = cardinal::words_to_number(words[1]);
+  if (!century || *century < 10 || *century > 99 || !rest || *rest >= 100) return std::nullopt;
+  return 100 * *century + *rest;
+}
+
+std::optional<Int128> parse_day(std::string_view text) {
+  std::size_t cut = 0;
+  for (const auto ending : kLongDayEndings) {
+    if (ends_with(text, ending)) cut = 4;
+  }
+  if (cut == 0) {
+    for (const auto ending : kShortDayEndings) {
+      if (ends_with(text, ending)) cut = 3;
+    }
+  }
+  if (cut == 0 && ends_with(text, "te")) cut = 2;
+  if (cut == 0) return std::nullopt;
+  return cardinal::words_to_number(ordinal::corrected_stem(text.substr(0, text.size() - cut)));
+}
+
+std::optional<std::string> parse(std::string_view span) {
+  const std::string t = lowered_trimmed(span);
+  const std::string_view view = t;
+  // Day, month and year: the first month of the calendar that occurs anywhere.
+  for (const auto& [spoken, written] : kMonths) {
+    const std::size_t at = t.find(spoken);
+    if (at == std::string::npos) continue;
+    const auto day = parse_day(trimmed(view.substr(0, at)));
+    const std::string yearText = trimmed(view.substr(at + spoken.size()));
+    if (isDay(day) && !yearText.empty()) {
+      if (const auto year = parse_year(yearText)) {
+        return to_digits(*day) + ". " + std::string(written) + " " + to_digits(*year);
+      }
+    }
+    break;
+  }
+  for (const auto& [spoken, written] : kMonths) {
+    if (!ends_with(t, spoken)) continue;
+    const auto day = parse_day(trimmed(view.substr(0, t.size() - spoken.size())));
+    if (isDay(day)) return to_digits(*day) + ". " + std::string(written);
+    break;
+  }
+  for (const auto& [spoken, written] : kMonths) {
+    if (!starts_with(t, spoken)) continue;
+    const std::string rest = trimmed(view.substr(spoken.size()));
+    if (rest.empty()) continue;
+    if (contains(t, " ")) {
+      if (const auto year = parse_year(rest)) return std::string(written) + " " + to_digits(*year);
+    }
+    break;
+  }
+  if (ends_with(t, "er") && t.size() > 8) {
+    for (const auto decade : kDecades) {
+      if (!ends_with(t, decade)) continue;
+      const std::string number = trimmed(view.substr(0, t.size() - decade.size()));
+      if (number.empty()) return std::nullopt;
+      const auto value = cardinal::words_to_number(number);
+      if (!value) return std::nullopt;
+      return to_digits(*value) + " " + std::string(decade);
+    }
+  }
+  if (const auto year = parse_year(t)) return to_digits(*year);
+  return std::nullopt;
+}
+
+}  // namespace textnorm::itn::de::date

@@ -1,0 +1,39 @@
+#include "textnorm/itn/de/Electronic.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/itn/de/Words.h"
+
+#include <utility>
+
+namespace textnorm::itn::de::electronic {
+namespace {
+
+constexpr std::pair<std::string_view, std::string_view> kSpokenSymbols[] = {
+    {"at", "@"},          {"punkt", "."},        {"doppelpunkt", ":"}, {"slash", "/"},
+    {"bindestrich", "-"}, {"unterstrich", "_"},  {"tilde", "~"},       {"fragezeichen", "?"},
+    {"gleichheitszeichen", "="}, {"null", "0"},  {"eins", "1"},        {"eine", "1"},
+    {"ein", "1"},         {"zwei", "2"},         {"drei", "3"},        {"vier", "4"},
+    {"fünf", "5"},        {"sechs", "6"},        {"sieben", "7"},      {"acht", "8"},
+    {"neun", "9"},
+};
+
+std::string_view written(std::string_view word) {
+  for (const auto& [spoken, symbol] : kSpokenSymbols) {
+    if (word == spoken) return symbol;
+  }
+  return word;
+}
+
+}  // namespace
+
+std::optional<std::string> parse(std::string_view span) {
+  const std::string t = lowered_trimmed(span);
+  if (!contains(t, " at ") && !contains(t, "doppelpunkt") && !contains(t, " punkt ")) return std::nullopt;
+  const auto words = quillory::text::splitAtWhiteSpace(t);
+  if (words.size() < 3) return std::nullopt;
+  std::string out;
+  for (const auto word : words) out += written(word);
+  return out;
+}
+
+}  // namespace textnorm::itn::de::electronic

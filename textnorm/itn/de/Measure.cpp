@@ -1,0 +1,92 @@
+#include "textnorm/itn/de/Measure.h"
+
+#include "textnorm/itn/de/Cardinal.h"
+#include "textnorm/itn/de/Decimal.h"
+#include "textnorm/itn/de/Fraction.h"
+
+#include <array>
+#include <utility>
+
+namespace textnorm::itn::de::measure {
+namespace {
+
+using Unit = std::pair<std::string_view, std::string_view>;
+
+// A longer unit stands before every shorter one it ends with.
+constexpr Unit kUnits[] = {
+    {"kilowattstunden", "kwh"}, {"kilowattstunde", "kwh"}, {"mikrometer", "μm"}, {"millimeter", "mm"},
+    {"zentimeter", "cm"},       {"kilometer", "km"},       {"millivolt", "mv"},  {"milliliter", "ml"},
+    {"kilogramm", "kg"},        {"milligramm", "mg"},      {"meter", "m"},       {"gramm", "g"},
+    {"tonnen", "t"},            {"tonne", "t"},            {"liter", "l"},       {"stunden", "h"},
+    {"stunde", "h"},            {"minuten", "min"},        {"minute", "min"},    {"sekunden", "s"},
+    {"sekunde", "s"},           {"hertz", "hz"},           {"volt", "v"},        {"watt", "w"},
+    {"fuß", "ft"},              {"fuss", "ft"},            {"prozent", "%"},
+};
+
+constexpr Unit kAreaVolumeUnits[] = {
+    {"quadrat kilometer", "km²"}, {"quadrat meter", "m²"}, {"kubik zentimeter", "cm³"}, {"kubik meter", "m³"}};
+
+constexpr Unit kSpecialEndings[] = {
+    {"kilometer pro stunde", "km/h"}, {"meter pro sekunde", "m/s"},  {"quadrat kilometer", "km²"},
+    {"quadrat meter", "m²"},          {"kubik zentimeter", "cm³"}, {"kubik meter", "m³"},
+};
+
+constexpr std::array<std::string_view, 4> kScales = {"millionen", "million", "milliarden", "milliarde"};
+
+std::optional<std::string_view> rateUnit(std::string_view spoken) {
+  for (const auto& [unit, written] : kUnits) {
+    if (spoken == unit) return written;
+  }
+  for (const auto& [unit, written] : kAreaVolumeUnits) {
+    if (spoken == unit) return written;
+  }
+  return std::nullopt;
+}
+
+std::string before(std::string_view text, std::string_view ending) {
+  return trimmed(text.substr(0, text.size() - ending.size()));
+}
+
+}  // namespace
+
+std::optional<std::string> parse_number(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  if (auto fraction = fraction::parse(text)) return fraction;
+  if (contains(text, "komma")) return decimal::parse(text);
+  for (const auto scale : kScales) {
+    if (!ends_with(text, scale)) continue;
+    if (const auto value = cardinal::words_to_number(before(text, scale))) {
+      return to_digits(*value) + " " + std::string(scale);
+    }
+  }
+  if (const auto value = cardinal::words_to_number(text)) return to_digits(*value);
+  if (text == "null") return "0";
+  return std::nullopt;
+}
+
+std::optional<std::string> parse(std::string_view span) {
+  const std::string t = lowered_trimmed(span);
+  if (const std::size_t pro = t.find(" pro "); pro != std::string::npos) {
+    const auto unit = rateUnit(trimmed(std::string_view(t).substr(pro + 5)));
+    if (unit) {
+      if (const auto number = parse_number(trimmed(std::string_view(t).substr(0, pro)))) {
+        return *number + " /" + std::string(*unit);
+      }
+    }
+  }
+  for (const auto& [ending, written] : kSpecialEndings) {
+    if (!ends_with(t, ending)) continue;
+    if (const auto number = parse_number(before(t, ending))) return *number + " " + std::string(written);
+  }
+  const bool negative = starts_with(t, "minus ");
+  const std::string_view rest = std::string_view(t).substr(negative ? 6 : 0);
+  for (const auto& [unit, written] : kUnits) {
+    if (!ends_with(rest, unit)) continue;
+    const auto number = parse_number(before(rest, unit));
+    if (!number) return std::nullopt;
+    return (negative ? "-" : "") + *number + " " + std::string(written);
+  }
+  return std::nullopt;
+}
+
+}  // namespace textnorm::itn::de::measure

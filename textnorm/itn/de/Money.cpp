@@ -1,0 +1,188 @@
+#include "textnorm/itn/de/Money.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/itn/de/Cardinal.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace textnorm::itn::de::money {
+namespace {
+
+struct Currency {
+  std::vector<std::string_view> names;
+  std::string_view symbol;
+  std::vector<std::string_view> hundredths;
+};
+
+const std::array<Currency, 3>& currencies() {
+  static const std::array<Currency, 3> table = {{
+      {{"dollar", "dollars"}, "$", {"cent", "cents"}},
+      {{"euro", "euros"}, "€", {"cent", "cents"}},
+      {{"pfund"}, "£", {"pence", "penny"}},
+  }};
+  return table;
+}
+
+// The currency names in the order the stages walk them, each with its symbol.
+constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+    {"dollar", "$"}, {"dollars", "$"}, {"euro", "€"}, {"euros", "€"}, {"pfund", "£"}};
+
+constexpr std::array<std::string_view, 6> kScales = {"millionen", "million", "milliarden", "milliarde", "billionen", "billion"};
+
+constexpr std::pair<std::string_view, char> kDigits[] = {
+    {"null", '0'}, {"eins", '1'}, {"ein", '1'},    {"zwei", '2'}, {"drei", '3'}, {"vier", '4'},
+    {"fünf", '5'}, {"sechs", '6'}, {"sieben", '7'}, {"acht", '8'}, {"neun", '9'},
+};
+
+std::string without(std::string_view text, std::string_view suffix) {
+  return trimmed(text.substr(0, text.size() - suffix.size()));
+}
+
+std::optional<Int128> number(std::string_view text) { return cardinal::words_to_number(trimmed(text)); }
+
+// "<whole> komma <digit words>" as value and digits.
+std::optional<std::string> withComma(std::string_view text) {
+  const std::size_t comma = text.find("komma");
+  const auto whole = number(text.substr(0, comma));
+  const auto digits = digit_words(trimmed(text.substr(comma + 5)));
+  if (!whole || !digits) return std::nullopt;
+  return to_digits(*whole) + "," + *digits;
+}
+
+std::optional<std::string> scaled(std::string_view t) {
+  for (const auto& [name, symbol] : kNames) {
+    if (!ends_with(t, name)) continue;
+    const std::string p = without(t, name);
+    for (const auto scale : kScales) {
+      if (!ends_with(p, scale)) continue;
+      const std::string n = without(p, scale);
+      std::optional<std::string> amount;
+      if (contains(n, "komma")) {
+        amount = withComma(n);
+      } else if (const auto value = number(n)) {
+        amount = to_digits(*value);
+      }
+      if (!amount) return std::nullopt;
+      return std::string(symbol) + *amount + " " + std::string(scale);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> decimalAmount(std::string_view t) {
+  if (!contains(t, "komma")) return std::nullopt;
+  for (const auto& [name, symbol] : kNames) {
+    if (!ends_with(t, name)) continue;
+    const std::string p = without(t, name);
+    if (!contains(p, "komma")) continue;
+    const auto amount = withComma(p);
+    if (!amount) return std::nullopt;
+    return std::string(symbol) + *amount;
+  }
+  return std::nullopt;
+}
+
+// "<v> <name> und <c> <hundredth>", or "<v> <name> <c> <hundredth>" (hundredths not limited).
+std::optional<std::string> hundredthsAtEnd(std::string_view t) {
+  for (const auto& currency : currencies()) {
+    const std::string symbol(currency.symbol);
+    for (const auto hundredth : currency.hundredths) {
+      if (!ends_with(t, hundredth)) continue;
+      const std::string p = without(t, hundredth);
+      const std::string_view view = p;
+      if (const std::size_t und = p.find(" und "); und != std::string::npos) {
+        const std::string b = trimmed(view.substr(0, und));
+        const auto c = number(view.substr(und + 5));
+        if (!c) return std::nullopt;
+        for (const auto name : currency.names) {
+          if (!ends_with(b, name)) continue;
+          const auto v = number(without(b, name));
+          if (!v) return std::nullopt;
+          if (*c <= 99) return symbol + to_digits(*v) + "," + two_digits(*c);
+          return symbol + to_digits(*v) + " und " + to_digits(*c) + " " + std::string(hundredth);
+        }
+        // Without a name before "und", a hundred or more tries the next hundredth word.
+        if (*c > 99) continue;
+      }
+      for (const auto name : currency.names) {
+        const std::size_t at = p.find(std::string(name) + " ");
+        if (at == std::string::npos) continue;
+        const auto v = number(view.substr(0, at));
+        const auto c = number(view.substr(at + name.size() + 1));
+        if (!v || !c) return std::nullopt;
+        return symbol + to_digits(*v) + "," + two_digits(*c);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> hundredthsWithoutWord(std::string_view t) {
+  for (const auto& [name, symbol] : kNames) {
+    const std::size_t at = t.find(" " + std::string(name) + " ");
+    if (at == std::string_view::npos) continue;
+    const auto v = number(t.substr(0, at));
+    const auto c = number(t.substr(at + name.size() + 2));
+    if (!v || !c) return std::nullopt;
+    return std::string(symbol) + to_digits(*v) + "," + two_digits(*c);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> digit_words(std::string_view text) {
+  const auto words = quillory::text::splitAtWhiteSpace(text);
+  if (words.empty()) return std::nullopt;
+  std::string digits;
+  for (const auto word : words) {
+    bool found = false;
+    for (const auto& [spoken, digit] : kDigits) {
+      if (word == spoken) {
+        digits += digit;
+        found = true;
+        break;
+      }
+    }
+    if (!found) return std::nullopt;
+  }
+  return digits;
+}
+
+std::optional<std::string> parse_whole_amount(std::string_view t) {
+  for (const auto& [name, symbol] : kNames) {
+    if (!ends_with(t, name)) continue;
+    const std::string rest = without(t, name);
+    if (rest.empty()) continue;
+    const auto value = number(rest);
+    if (!value) return std::nullopt;
+    return std::string(symbol) + to_digits(*value);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> parse_cents(std::string_view t) {
+  for (const std::string_view suffix : {"cent", "cents", "pence", "penny"}) {
+    if (!ends_with(t, suffix)) continue;
+    const std::string rest = without(t, suffix);
+    if (rest.empty()) continue;
+    const auto c = number(rest);
+    if (!c) return std::nullopt;
+    if (*c > 99) return to_digits(*c) + " " + std::string(suffix);
+    return std::string(suffix[0] == 'c' ? "€0," : "£0,") + two_digits(*c);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> parse(std::string_view span) {
+  const std::string t = lowered_trimmed(span);
+  if (!contains(t, " ")) return std::nullopt;
+  for (const auto stage : {scaled, decimalAmount, hundredthsAtEnd, hundredthsWithoutWord, parse_whole_amount, parse_cents}) {
+    if (auto written = stage(t)) return written;
+  }
+  return std::nullopt;
+}
+
+}  // namespace textnorm::itn::de::money

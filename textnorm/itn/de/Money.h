@@ -1,0 +1,19 @@
+#pragma once
+// German money amounts: "fünf euro" -> "€5", "fünf euro und zwanzig cent" -> "€5,20", "zwei
+// komma fünf millionen dollar" -> "$2,5 millionen", "fünf cent" -> "€0,05". Dollars, euros and
+// pounds; the scale words are written back as spoken.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textnorm::itn::de::money {
+
+// The digits of single digit words ("null fünf" -> "05"); none when a word is no digit word.
+std::optional<std::string> digit_words(std::string_view text);
+// "<number> <currency name>" -> symbol and value; `t` lower-case and trimmed.
+std::optional<std::string> parse_whole_amount(std::string_view t);
+// "<number> cent|cents|pence|penny" alone.
+std::optional<std::string> parse_cents(std::string_view t);
+std::optional<std::string> parse(std::string_view span);
+
+}  // namespace textnorm::itn::de::money

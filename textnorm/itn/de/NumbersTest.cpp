@@ -1,0 +1,204 @@
+#include "textnorm/itn/de/Cardinal.h"
+#include "textnorm/itn/de/Decimal.h"
+#include "textnorm/itn/de/Fraction.h"
+#include "textnorm/itn/de/Ordinal.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace textnorm::itn::de {
+namespace {
+
+using Written = std::optional<std::string>;
+const Written kNone = std::nullopt;
+
+std::string repeated(const std::string& word, int count) {
+  std::string out;
+  for (int k = 0; k < count; ++k) out += (k > 0 ? " " : "") + word;
+  return out;
+}
+
+Int128 power(int exponent) {
+  Int128 value = 1;
+  for (int k = 0; k < exponent; ++k) value *= 10;
+  return value;
+}
+
+TEST(GermanCardinal, SplitsCompoundsOnlyWhenTheVocabularyCoversTheWord) {
+  const struct {
+    const char* text;
+    const char* split;
+  } cases[] = {
+      {"zweihundertdreiundvierzig", "zwei hundert drei und vierzig"},
+      {"eineinhalb", "eineinhalb"},  // "eine", then nothing matches "inhalb": no partial split
+      {"einundzwanzigtausend", "ein und zwanzig tausend"},
+      {"ein-und-zwanzig  sechzehn", "ein und zwanzig sechzehn"},
+      {"einerlei neunzehnhundert", "einerlei neunzehn hundert"},
+      {"dreissigtausend siebzehn", "dreissig tausend siebzehn"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cardinal::split_compounds(c.text), c.split) << c.text;
+}
+
+TEST(GermanCardinal, WordsToNumber) {
+  const struct {
+    const char* text;
+    std::optional<Int128> value;
+  } cases[] = {
+      {"null", std::nullopt},       {"ein und zwanzig", 21},         {"und zwanzig", std::nullopt},
+      {"hundert zwanzig", 120},     {"tausend millionen", power(9)}, {"hundert", std::nullopt},
+      {"tausend", std::nullopt},    {"million", std::nullopt},       {"achtzehnhundert", 1800},
+      {"tausendeins", 1001},        {"zwanzig und", std::nullopt},   {"minus fünf", std::nullopt},
+      {"zwei millionen dreihunderttausend", 2300000},                {"null null", std::nullopt},
+      {"eine billiarde", power(15)}, {"neun trillionen", 9 * power(18)}, {"", std::nullopt},
+      {"zwei komma fünf", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cardinal::words_to_number(c.text), c.value) << c.text;
+}
+
+TEST(GermanCardinal, ValuesPast128BitsHaveNoValue) {
+  // The largest signed 128-bit value is about 1.7 * 10^38: each accumulator just inside, then past it.
+  const std::string h10 = repeated("hundert", 10);
+  const struct {
+    std::string text;
+    std::optional<Int128> value;
+  } cases[] = {
+      {repeated("hundert", 19), power(38)},
+      {repeated("hundert", 20), std::nullopt},
+      {"zehn " + repeated("hundert", 17) + " tausend", power(38)},
+      {"zehn " + repeated("hundert", 18) + " tausend", std::nullopt},
+      {h10 + " trillionen", power(38)},
+      {h10 + " hundert trillionen", std::nullopt},
+      {h10 + " trillionen eins " + repeated("hundert", 17) + " tausend", power(38) + power(37)},
+      {h10 + " trillionen zehn " + repeated("hundert", 17) + " tausend", std::nullopt},
+      {h10 + " trillionen " + h10 + " trillionen", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cardinal::words_to_number(c.text), c.value) << c.text;
+  EXPECT_EQ(cardinal::parse(repeated("hundert", 20)), kNone);
+}
+
+TEST(GermanCardinal, Parse) {
+  const struct {
+    const char* span;
+    Written written;
+  } cases[] = {
+      {"eins", "eins"},
+      {" Eins ", "eins"},
+      {"null", "null"},
+      {"einer", "einer"},
+      {"zehn", "10"},
+      {"elf", "11"},
+      {"zwanzig", "20"},
+      {"dreissig", "30"},
+      {"Dreißig", "30"},
+      {"einundzwanzig", "21"},
+      {"zweihundertdreiundvierzig", "243"},
+      {"tausendeins", "1001"},
+      {"einundzwanzigtausend", "21000"},
+      {"achtzehnhundert", "1800"},
+      {"ein-und-zwanzig", "21"},
+      {"zwei millionen dreihunderttausend", "2300000"},
+      {"eine million", "1000000"},
+      {"fünf und zwanzig", "25"},
+      {"hundert", kNone},
+      {"tausend", kNone},
+      {"einhundert", "100"},
+      {"zwei drei", kNone},  // two words without a signal word
+      {"zwanzig siebzehn", kNone},
+      {"zwanzigste", kNone},
+      {"minus fünf", "-5"},
+      {"minus eins", "-1"},
+      {"minus null", kNone},
+      {"minus", kNone},
+      {"", kNone},
+      {"   ", kNone},
+      // A long word holding a signal part counts; a short one does not need to.
+      {"zwanzig einundzwanzig", "41"},
+      {"zwanzig neunzehn", kNone},
+      {"fünf tausend", "5000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cardinal::parse(c.span), c.written) << c.span;
+}
+
+TEST(GermanOrdinal, Parse) {
+  const struct {
+    const char* span;
+    Written written;
+  } cases[] = {
+      {"zwanzigste", "20."},     {"zwanzigster", "20."},      {"zwanzigstem", "20."},      {"zwanzigstes", "20."},
+      {"einundzwanzigste", "21."}, {"dreißigste", "30."},     {"zehnte", "10."},           {"elfter", "11."},
+      {"zwölfte", "12."},        {"siebzehnte", "17."},       {"erste", "erste"},          {" Erste ", "erste"},
+      {"neuntes", "neuntes"},    {"der zwanzigste", "der 20."}, {"beim hundertzwanzigsten", kNone},
+      {"beim hundertzwanzigste", "beim 120."}, {"der erste", kNone}, {"hundertste", kNone},
+      {"einhundertste", "100."}, {"zweitausendste", "2000."}, {"zwanzigsten", kNone},      {"ersten", kNone},
+      {"zum zehnten", kNone},    {"im zehnten", kNone},       {"am elften", kNone},        {"die zwölfte", "die 12."},
+      {"", kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ordinal::parse(c.span), c.written) << c.span;
+}
+
+TEST(GermanDecimal, Parse) {
+  const struct {
+    const char* span;
+    Written written;
+  } cases[] = {
+      {"drei komma eins vier", "3,14"},
+      {"komma fünf", "0,5"},
+      {"null komma null fünf", "0,05"},
+      {"minus zwei komma fünf", "-2,5"},
+      {"zwei komma fünf tausend", "2,5 tausend"},
+      {"zwei komma fünf millionen", "2,5 millionen"},
+      {"Zwei Komma Fünf Billiarden", "2,5 billiarden"},
+      {"drei komma vierzehn", kNone},
+      {"eins komma zwei komma drei", kNone},
+      {"hundert komma fünf", kNone},
+      {"drei komma", kNone},
+      {"drei komma eine", kNone},  // "eine" is no digit word after "komma"
+      {"eine million", "1 million"},
+      {"zweimillionen", "2 millionen"},
+      {"hundert millionen", kNone},
+      {"millionen", kNone},
+      {"minus zwei millionen", kNone},
+      {"zwei tausend", kNone},  // without "komma" only million to billion count
+      {"drei billiarden", kNone},
+      {"drei", kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decimal::parse(c.span), c.written) << c.span;
+}
+
+TEST(GermanFraction, Parse) {
+  const struct {
+    const char* span;
+    Written written;
+  } cases[] = {
+      {"drei viertel", "3/4"},
+      {"ein halb", "1/2"},
+      {"eine halbe", "1/2"},
+      {"null drittel", "0/3"},
+      {"drei nulltel", "3/0"},
+      {"minus drei viertel", "-3/4"},
+      {"drei hundertstel", "3/100"},
+      {"drei zwei hundertstel", "3/200"},
+      {"ein zehn tausendstel", "1/10000"},
+      {"drei tausendstel", kNone},
+      {"zwei ein halb", "2 1/2"},
+      {"minus zwei drei viertel", "-2 3/4"},
+      {"zweieinhalb", kNone},
+      {"null ein halb", kNone},
+      {"halb", kNone},
+      {"viertel", kNone},
+      {"Fünf Achtel", "5/8"},
+      {"drei vier", kNone},
+      {"", kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fraction::parse(c.span), c.written) << c.span;
+  EXPECT_EQ(fraction::parse_fraction_words(" drei  viertel "), "3/4") << "splits at any white space";
+  EXPECT_EQ(fraction::parse_fraction_words("Drei viertel"), kNone) << "no lower-casing of its own";
+  EXPECT_EQ(fraction::denominator_value("hundertstel"), Int128(100));
+  EXPECT_EQ(fraction::denominator_value("tausendstel"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace textnorm::itn::de

@@ -1,0 +1,42 @@
+#include "textnorm/itn/de/Telephone.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/itn/de/Words.h"
+
+#include <utility>
+
+namespace textnorm::itn::de::telephone {
+namespace {
+
+constexpr std::pair<std::string_view, char> kDigits[] = {
+    {"null", '0'}, {"eins", '1'}, {"eine", '1'},  {"ein", '1'},    {"zwei", '2'}, {"drei", '3'},
+    {"vier", '4'}, {"fünf", '5'}, {"sechs", '6'}, {"sieben", '7'}, {"acht", '8'}, {"neun", '9'},
+};
+
+constexpr std::size_t kMinimumDigits = 7;
+
+}  // namespace
+
+std::optional<std::string> parse(std::string_view span) {
+  const std::string t = lowered_trimmed(span);
+  const auto words = quillory::text::splitAtWhiteSpace(t);
+  if (words.size() < kMinimumDigits) return std::nullopt;
+  std::string digits;
+  for (const auto word : words) {
+    bool found = false;
+    for (const auto& [spoken, digit] : kDigits) {
+      if (word == spoken) {
+        digits += digit;
+        found = true;
+        break;
+      }
+    }
+    if (!found) return std::nullopt;
+  }
+  const std::size_t n = digits.size();
+  if (n <= 9) return digits.substr(0, n / 2) + "-" + digits.substr(n / 2);
+  const std::size_t middle = n == 12 ? 4 : (n - 4) / 2;
+  return "(" + digits.substr(0, 4) + ") " + digits.substr(4, middle) + "-" + digits.substr(4 + middle);
+}
+
+}  // namespace textnorm::itn::de::telephone

@@ -1,0 +1,12 @@
+#pragma once
+// German telephone numbers spoken digit by digit (seven digit words or more, nothing else),
+// grouped by their count: "123-4567", "(0301) 2345-6789", "(0301) 234-567".
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textnorm::itn::de::telephone {
+
+std::optional<std::string> parse(std::string_view span);
+
+}  // namespace textnorm::itn::de::telephone

@@ -1,0 +1,13 @@
+#pragma once
+// Common German abbreviations: "zum beispiel" -> "z.B.", "doktor müller" -> "Dr. müller". A key
+// matches the whole span, or as a whole word at its start, inside it or at its end; only the
+// first key that matches is written, and the text around it keeps its case.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textnorm::itn::de::whitelist {
+
+std::optional<std::string> parse(std::string_view span);
+
+}  // namespace textnorm::itn::de::whitelist
