@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/SentenceLoop.h"
+#include "textnorm/core/SpanishChain.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Decimal.h"
@@ -26,6 +27,10 @@ namespace {
 // The span classifier of the German, Spanish and French sentences: their one-expression chains,
 // the custom rules first.
 std::optional<std::string> chainOf(std::string_view span) { return custom_rules::parse(span); }
+
+using Chain = std::optional<std::string> (*)(std::string_view);
+
+Chain chainFor(std::string_view language) { return language == "es" ? normalize_es : chainOf; }
 
 std::string sentence(std::string_view text, std::size_t maxSpan, const SpanClassifier& classify) {
   const std::string trimmed = quillory::text::trimmed(text);
@@ -63,8 +68,41 @@ std::string normalize(std::string_view text) {
   return trimmed;
 }
 
+std::optional<std::pair<std::string_view, std::string_view>> split_trailing_punctuation(std::string_view text) {
+  static constexpr std::string_view kMarks[] = {"!", "?", ".", ",", ";", ":", "…"};
+  for (const auto mark : kMarks) {
+    if (text.size() < mark.size() || text.substr(text.size() - mark.size()) != mark) continue;
+    const std::string_view rest = text.substr(0, text.size() - mark.size());
+    const auto scalars = quillory::text::scalarsWithOffsets(rest);
+    std::size_t from = 0;
+    while (from < scalars.size() && quillory::text::isWhiteSpace(scalars[from].scalar)) ++from;
+    std::size_t to = scalars.size();
+    while (to > from && quillory::text::isWhiteSpace(scalars[to - 1].scalar)) --to;
+    if (from == to) continue;
+    const std::size_t begin = scalars[from].offset;
+    const std::size_t end = scalars[to - 1].offset + scalars[to - 1].length;
+    return std::pair{rest.substr(begin, end - begin), mark};
+  }
+  return std::nullopt;
+}
+
+std::string normalize_with_lang(std::string_view text, std::string_view language) {
+  const std::string trimmed = quillory::text::trimmed(text);
+  if (isOneOf(language, {"de", "es", "fr"})) {
+    const Chain chain = chainFor(language);
+    if (auto written = chain(trimmed)) return std::move(*written);
+    // A mark the speech recogniser put after the expression is kept beside it, not attached.
+    if (const auto split = split_trailing_punctuation(trimmed)) {
+      if (auto written = chain(split->first)) return *written + " " + std::string(split->second);
+    }
+    return trimmed;
+  }
+  if (isOneOf(language, {"hi", "ja", "zh"})) return normalize_sentence_with_max_span_lang(trimmed, language, kDefaultMaxSpan);
+  return normalize(trimmed);
+}
+
 std::string normalize_sentence_with_max_span_lang(std::string_view text, std::string_view language, std::size_t maxSpan) {
-  if (isOneOf(language, {"de", "es", "fr"})) return sentence(text, maxSpan, chainOf);
+  if (isOneOf(language, {"de", "es", "fr"})) return sentence(text, maxSpan, chainFor(language));
   // Hindi, Japanese and Chinese run whole-text passes over the text, never spans, and take no
   // custom rules.
   if (language == "hi") return normalize_hi(quillory::text::trimmed(text));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace textnorm {
 
@@ -16,6 +17,13 @@ namespace textnorm {
 std::string normalize(std::string_view text);
 // The English chain on an (already trimmed) text, without the fallback.
 std::optional<std::string> normalize_en(std::string_view text);
+
+// One expression in any language: trimmed, then the language's chain ("de", "es", "fr" retry
+// without a trailing mark and give "<written> <mark>") or pipeline; every other code is English.
+std::string normalize_with_lang(std::string_view text, std::string_view language);
+// The text without its last character when that is one of ! ? . , ; : … and something other
+// than white space is left: (the rest trimmed, the mark).
+std::optional<std::pair<std::string_view, std::string_view>> split_trailing_punctuation(std::string_view text);
 
 // The English sentence driver (a maximum span of 0 counts as 1).
 std::string normalize_sentence_with_options(std::string_view text, std::size_t maxSpan, bool aviationCardinals,
