@@ -167,7 +167,7 @@ TEST(Money, Stages) {
       {"cinco dólares cincuenta", "$5,50"}, {"cinco dólares con cincuenta", "$5,50"},
       {"cinco dólares con hola", "-"}, {"cincuenta centavos", "$0,50"}, {"cinco céntimos", "€0,05"},
       {"diez chones", "₩0,10"}, {"5 dólares", "-"}, {"cinco dólares con ciento cincuenta centavos", "$5,150"},
-      {"cinco dólares con cinco centavos", "$5,05"}, {"veinte pesos mexicanos", "Mex$20"},
+      {"cinco dólares con cinco centavos", "$5,05"}, {"cinco dólares con cero centavos", "$5,00"}, {"veinte pesos mexicanos", "Mex$20"},
   });
 }
 
