@@ -1,5 +1,5 @@
 // Spoken-to-written sentences of English, Spanish and the whole-text languages on arbitrary bytes: the
-// first byte picks the language ("en", "es", "hi", "ja", "zh"), the span and the flags, the rest is the
+// first byte picks the language ("en", "hi", "ja", "zh", "es"), the span and the flags, the rest is the
 // text (NUL bytes end it, as they do for a C caller). Valid UTF-8 always gives a string.
 #include "platform/text/Unicode.h"
 #include "textnorm/api/Nemo.h"
@@ -11,7 +11,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const char* const kCodes[] = {"en", "es", "hi", "ja", "zh"};
+  static const char* const kCodes[] = {"en", "hi", "ja", "zh", "es"};
   if (size == 0) return 0;
   const uint8_t pick = data[0];
   const char* code = kCodes[pick % std::size(kCodes)];
