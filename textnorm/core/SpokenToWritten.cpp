@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/core/SentenceLoop.h"
 #include "textnorm/itn/de/Chain.h"
+#include "textnorm/core/SpanishChain.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Decimal.h"
@@ -30,6 +31,14 @@ namespace {
 // The span classifier of the Spanish and French sentences: their one-expression chains,
 // the custom rules first.
 std::optional<std::string> chainOf(std::string_view span) { return custom_rules::parse(span); }
+
+using Chain = std::optional<std::string> (*)(std::string_view);
+
+Chain chainFor(std::string_view language) {
+  if (language == "de") return normalize_de;
+  if (language == "es") return normalize_es;
+  return chainOf;
+}
 
 std::string sentence(std::string_view text, std::size_t maxSpan, const SpanClassifier& classify) {
   const std::string trimmed = quillory::text::trimmed(text);
@@ -68,36 +77,40 @@ std::string normalize(std::string_view text) {
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> split_trailing_punctuation(std::string_view text) {
-  for (const std::string_view mark : {"!", "?", ".", ",", ";", ":", "\u2026"}) {
+  static constexpr std::string_view kMarks[] = {"!", "?", ".", ",", ";", ":", "…"};
+  for (const auto mark : kMarks) {
     if (text.size() < mark.size() || text.substr(text.size() - mark.size()) != mark) continue;
-    std::string_view core = text.substr(0, text.size() - mark.size());
-    const std::string rest = quillory::text::trimmed(core);
-    if (rest.empty()) continue;
-    // The trimmed rest as a view into the text: trimming only drops bytes at the ends.
-    core = core.substr(core.find(rest), rest.size());
-    return std::make_pair(core, mark);
+    const std::string_view rest = text.substr(0, text.size() - mark.size());
+    const auto scalars = quillory::text::scalarsWithOffsets(rest);
+    std::size_t from = 0;
+    while (from < scalars.size() && quillory::text::isWhiteSpace(scalars[from].scalar)) ++from;
+    std::size_t to = scalars.size();
+    while (to > from && quillory::text::isWhiteSpace(scalars[to - 1].scalar)) --to;
+    if (from == to) continue;
+    const std::size_t begin = scalars[from].offset;
+    const std::size_t end = scalars[to - 1].offset + scalars[to - 1].length;
+    return std::pair{rest.substr(begin, end - begin), mark};
   }
   return std::nullopt;
 }
 
 std::string normalize_with_lang(std::string_view text, std::string_view language) {
   const std::string trimmed = quillory::text::trimmed(text);
-  if (language == "hi") return normalize_hi(trimmed);
-  if (language == "ja") return normalize_ja(trimmed);
-  if (language == "zh") return normalize_zh(trimmed);
-  if (!isOneOf(language, {"de", "es", "fr"})) return normalize(trimmed);
-  const SpanClassifier chain = language == "de" ? SpanClassifier(normalize_de) : SpanClassifier(chainOf);
-  if (auto written = chain(trimmed)) return std::move(*written);
-  // "einundzwanzig!" reads as "21 !": the mark comes back after one space.
-  if (const auto split = split_trailing_punctuation(trimmed)) {
-    if (auto written = chain(split->first)) return *written + " " + std::string(split->second);
+  if (isOneOf(language, {"de", "es", "fr"})) {
+    const Chain chain = chainFor(language);
+    if (auto written = chain(trimmed)) return std::move(*written);
+    // A mark the speech recogniser put after the expression is kept beside it, not attached.
+    if (const auto split = split_trailing_punctuation(trimmed)) {
+      if (auto written = chain(split->first)) return *written + " " + std::string(split->second);
+    }
+    return trimmed;
   }
-  return trimmed;
+  if (isOneOf(language, {"hi", "ja", "zh"})) return normalize_sentence_with_max_span_lang(trimmed, language, kDefaultMaxSpan);
+  return normalize(trimmed);
 }
 
 std::string normalize_sentence_with_max_span_lang(std::string_view text, std::string_view language, std::size_t maxSpan) {
-  if (language == "de") return sentence(text, maxSpan, normalize_de);
-  if (isOneOf(language, {"es", "fr"})) return sentence(text, maxSpan, chainOf);
+  if (isOneOf(language, {"de", "es", "fr"})) return sentence(text, maxSpan, chainFor(language));
   // Hindi, Japanese and Chinese run whole-text passes over the text, never spans, and take no
   // custom rules.
   if (language == "hi") return normalize_hi(quillory::text::trimmed(text));

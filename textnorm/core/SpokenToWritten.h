@@ -18,13 +18,11 @@ std::string normalize(std::string_view text);
 // The English chain on an (already trimmed) text, without the fallback.
 std::optional<std::string> normalize_en(std::string_view text);
 
-// One expression in any language: trimmed, then the language's chain or pipeline. The chains of
-// "de", "es" and "fr" are retried without a trailing mark, which then follows the written form
-// after one space; "hi" runs the Hindi passes, "ja" and "zh" give the trimmed text, and every
-// other code is English.
+// One expression in any language: trimmed, then the language's chain ("de", "es", "fr" retry
+// without a trailing mark and give "<written> <mark>") or pipeline; every other code is English.
 std::string normalize_with_lang(std::string_view text, std::string_view language);
-// The text without its last character when that is one of ! ? . , ; : and the ellipsis (tried in
-// that order) and something other than white space stands before it: (the rest trimmed, mark).
+// The text without its last character when that is one of ! ? . , ; : … and something other
+// than white space is left: (the rest trimmed, the mark).
 std::optional<std::pair<std::string_view, std::string_view>> split_trailing_punctuation(std::string_view text);
 
 // The English sentence driver (a maximum span of 0 counts as 1).

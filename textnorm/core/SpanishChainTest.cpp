@@ -1,0 +1,87 @@
+// The Spanish chain: one expression with the retry without a trailing mark, and sentences with
+// the chain as the span classifier.
+#include "textnorm/core/SpanishChain.h"
+#include "textnorm/core/SpokenToWritten.h"
+#include "textnorm/rules/CustomRules.h"
+
+#include <gtest/gtest.h>
+
+namespace textnorm {
+namespace {
+
+class Spanish : public ::testing::Test {
+ protected:
+  void SetUp() override { custom_rules::clear_rules(); }
+  void TearDown() override { custom_rules::clear_rules(); }
+};
+
+TEST_F(Spanish, TheChainTakesTheFirstGrammarThatReadsTheText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"usted", "Ud."},                          // the whitelist before everything
+      {"punto", "."},                            // punctuation before the address and decimal grammars
+      {"las tres y cuarto", "las 3:15"},         // time before the fraction "tres y cuarto"
+      {"tres y cuarto", "3/4"},                  // no article: the fraction reads it
+      {"cinco de mayo", "5 de mayo"},            // the date before the cardinal
+      {"cinco dólares", "$5"},
+      {"cinco metros", "5 m"},
+      {"ana arroba correo punto com", "ana@correo.com"},
+      {"décimo", "10.º"},
+      {"dos coma cinco", "2,5"},
+      {"veintiuno", "21"},
+      {"cinco", "cinco"},                        // a single digit stays a word
+      {"dos tres cuatro", "234"},                // the cardinal refuses bare digits, the telephone reads them
+  };
+  for (const auto& [spoken, written] : cases) EXPECT_EQ(normalize_es(spoken).value_or("-"), written) << spoken;
+  EXPECT_EQ(normalize_es("hola mundo"), std::nullopt);
+}
+
+TEST_F(Spanish, ACustomRuleBeatsEveryGrammar) {
+  for (const char* spoken : {"usted", "punto", "las tres y cuarto", "cinco dólares", "veintiuno", "dos tres cuatro"}) {
+    custom_rules::add_rule(spoken, "<rule>");
+    EXPECT_EQ(normalize_with_lang(spoken, "es"), "<rule>") << spoken;
+  }
+}
+
+TEST_F(Spanish, OneExpressionRetriesWithoutATrailingMark) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"  veintiuno!  ", "21 !"},  {"veintiuno.", "21 ."},           {"cinco dólares?", "$5 ?"},
+      {"veintiuno …", "21 …"},     {"!", "!"},                        {"  ", ""},
+      {"hola mundo.", "hola mundo."}, {"veintiuno!!", "veintiuno!!"}, {"punto y coma", ";"},
+      {"veintiuno", "21"},         {"las tres y cuarto:", "las 3:15 :"},
+  };
+  for (const auto& [spoken, written] : cases) EXPECT_EQ(normalize_with_lang(spoken, "es"), written) << spoken;
+  // The code is matched exactly: any other spelling is English.
+  EXPECT_EQ(normalize_with_lang("veintiuno!", "ES"), "veintiuno!");
+  EXPECT_EQ(normalize_with_lang("twenty one", "es-MX"), "21");
+}
+
+TEST_F(Spanish, SplitTrailingPunctuation) {
+  using Split = std::optional<std::pair<std::string_view, std::string_view>>;
+  EXPECT_EQ(split_trailing_punctuation("hola !"), (Split{{"hola", "!"}}));
+  EXPECT_EQ(split_trailing_punctuation("  hola\u2026"), (Split{{"hola", "\u2026"}}));
+  EXPECT_EQ(split_trailing_punctuation("hola?!"), (Split{{"hola?", "!"}}));
+  EXPECT_EQ(split_trailing_punctuation(" !"), std::nullopt);
+  EXPECT_EQ(split_trailing_punctuation("hola"), std::nullopt);
+  EXPECT_EQ(split_trailing_punctuation(""), std::nullopt);
+}
+
+TEST_F(Spanish, SentencesUseTheChainForEverySpan) {
+  NormalizeOptions options;
+  EXPECT_EQ(normalize_sentence_lang_with_options("pagué cinco dólares el cinco de mayo", "es", options),
+            "pagué $5 el 5 de mayo");
+  EXPECT_EQ(normalize_sentence_lang_with_options("son las tres y cuarto", "es", options), "son las 3:15");
+  EXPECT_EQ(normalize_sentence_lang_with_options("corrí diez kilómetros.", "es", options), "corrí 10 km.");
+  // No retry without the mark and no options for Spanish: only the span limit counts.
+  const std::string text = "tengo veintiuno y cinco dólares";
+  const std::string plain = normalize_sentence_lang_with_options(text, "es", options);
+  options.aviation_cardinals = options.keep_second_as_word = options.small_numbers_as_words = true;
+  EXPECT_EQ(normalize_sentence_lang_with_options(text, "es", options), plain);
+  options.max_span_tokens = 1;
+  EXPECT_EQ(normalize_sentence_lang_with_options("veinte dólares", "es", options), "20 dólares");
+  custom_rules::add_rule("cinco dólares", "<rule>");
+  options.max_span_tokens = std::nullopt;
+  EXPECT_EQ(normalize_sentence_lang_with_options("pagué cinco dólares", "es", options), "pagué <rule>");
+}
+
+}  // namespace
+}  // namespace textnorm

@@ -1,0 +1,189 @@
+#include "textnorm/itn/es/Cardinal.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/tn/en/Ascii.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace textnorm::itn::es::cardinal {
+namespace {
+
+using en::checked_add;
+using en::checked_mul;
+using tn::en::replaceAll;
+using tn::en::startsWith;
+
+int128 power10(int exponent) {
+  int128 value = 1;
+  for (int i = 0; i < exponent; ++i) value *= 10;
+  return value;
+}
+
+const std::unordered_map<std::string_view, int>& units() {
+  static const std::unordered_map<std::string_view, int> table{
+      {"cero", 0},        {"uno", 1},          {"un", 1},           {"una", 1},          {"dos", 2},
+      {"tres", 3},        {"cuatro", 4},       {"cinco", 5},        {"seis", 6},         {"siete", 7},
+      {"ocho", 8},        {"nueve", 9},        {"diez", 10},        {"once", 11},        {"doce", 12},
+      {"trece", 13},      {"catorce", 14},     {"quince", 15},      {"dieciséis", 16},   {"diecisiete", 17},
+      {"dieciocho", 18},  {"diecinueve", 19},  {"veinte", 20},      {"veintiún", 21},    {"veintiuno", 21},
+      {"veintiuna", 21},  {"veintidós", 22},   {"veintitrés", 23},  {"veinticuatro", 24}, {"veinticinco", 25},
+      {"veintiséis", 26}, {"veintisiete", 27}, {"veintiocho", 28},  {"veintinueve", 29},
+  };
+  return table;
+}
+
+const std::unordered_map<std::string_view, int>& tens() {
+  static const std::unordered_map<std::string_view, int> table{
+      {"treinta", 30}, {"cuarenta", 40}, {"cincuenta", 50}, {"sesenta", 60},
+      {"setenta", 70}, {"ochenta", 80},  {"noventa", 90},
+  };
+  return table;
+}
+
+const std::unordered_map<std::string_view, int>& hundreds() {
+  static const std::unordered_map<std::string_view, int> table{
+      {"cien", 100},          {"ciento", 100},        {"doscientos", 200},   {"doscientas", 200},
+      {"trescientos", 300},   {"trescientas", 300},   {"cuatrocientos", 400}, {"cuatrocientas", 400},
+      {"quinientos", 500},    {"quinientas", 500},    {"seiscientos", 600},  {"seiscientas", 600},
+      {"setecientos", 700},   {"setecientas", 700},   {"ochocientos", 800},  {"ochocientas", 800},
+      {"novecientos", 900},   {"novecientas", 900},
+  };
+  return table;
+}
+
+// "mil" multiplies the open group; every other scale closes it into the total. The markers stand
+// for the compounds "mil millones", "mil billones" and "mil trillones".
+const std::unordered_map<std::string_view, int128>& scales() {
+  static const std::unordered_map<std::string_view, int128> table{
+      {"mil", 1000},
+      {"millón", power10(6)},        {"millones", power10(6)},
+      {"millardo", power10(9)},      {"millardos", power10(9)},
+      {"billón", power10(12)},       {"billones", power10(12)},
+      {"trillón", power10(18)},      {"trillones", power10(18)},
+      {"cuatrillón", power10(24)},   {"cuatrillones", power10(24)},
+      {"MIL_MILLONES", power10(9)},  {"MIL_BILLONES", power10(15)}, {"MIL_TRILLONES", power10(21)},
+  };
+  return table;
+}
+
+template <typename Table>
+auto lookup(const Table& table, std::string_view word) -> std::optional<typename Table::mapped_type> {
+  const auto found = table.find(word);
+  if (found == table.end()) return std::nullopt;
+  return found->second;
+}
+
+bool isDigitWord(std::string_view text) {
+  static constexpr std::string_view kDigitWords[] = {"cero", "uno", "una", "dos", "tres", "cuatro",
+                                                     "cinco", "seis", "siete", "ocho", "nueve"};
+  return std::find(std::begin(kDigitWords), std::end(kDigitWords), text) != std::end(kDigitWords);
+}
+
+// Words that make a run of several words a cardinal rather than a string of digits.
+bool isTriggerWord(std::string_view word) {
+  if (word == "y" || word == "menos" || word == "entre") return true;
+  if (hundreds().count(word) != 0 || tens().count(word) != 0) return true;
+  if (scales().count(word) != 0 && !startsWith(word, "MIL_")) return true;
+  const auto unit = lookup(units(), word);
+  return unit && *unit >= 10;
+}
+
+std::string written(int128 value) { return en::to_decimal(value); }
+
+}  // namespace
+
+std::optional<int> unit_value(std::string_view word) { return lookup(units(), word); }
+std::optional<int> tens_value(std::string_view word) { return lookup(tens(), word); }
+std::optional<int> hundred_value(std::string_view word) { return lookup(hundreds(), word); }
+
+std::optional<int> word_to_digit(std::string_view word) {
+  const auto unit = lookup(units(), word);
+  if (unit && *unit <= 9) return unit;
+  return std::nullopt;
+}
+
+bool has_hundreds_or_scale_word(std::string_view text) {
+  for (const auto word : quillory::text::splitAtWhiteSpace(text)) {
+    if (hundreds().count(word) != 0) return true;
+    if (scales().count(word) != 0 && !startsWith(word, "MIL_")) return true;
+  }
+  return false;
+}
+
+std::optional<int128> words_to_number(std::string_view text) {
+  const std::string trimmed = quillory::text::trimmed(text);
+  if (trimmed.empty()) return std::nullopt;
+  std::string rewritten = replaceAll(trimmed, "mil trillones", "MIL_TRILLONES");
+  rewritten = replaceAll(rewritten, "mil billones", "MIL_BILLONES");
+  rewritten = replaceAll(rewritten, "mil millones", "MIL_MILLONES");
+  int128 total = 0;
+  int128 group = 0;
+  bool anyWord = false;
+  // Every step is checked: a run such as thirteen times "mil" leaves 128 bits and reads as no
+  // number.
+  for (const auto word : quillory::text::splitAtWhiteSpace(rewritten)) {
+    if (word == "y") continue;
+    anyWord = true;
+    if (const auto scale = lookup(scales(), word)) {
+      const auto scaled = checked_mul(std::max<int128>(group, 1), *scale);
+      if (!scaled) return std::nullopt;
+      if (*scale == 1000) {
+        group = *scaled;
+        continue;
+      }
+      const auto sum = checked_add(total, *scaled);
+      if (!sum) return std::nullopt;
+      total = *sum;
+      group = 0;
+      continue;
+    }
+    std::optional<int> value = lookup(units(), word);
+    if (!value) value = lookup(tens(), word);
+    if (!value) value = lookup(hundreds(), word);
+    if (!value) return std::nullopt;
+    const auto sum = checked_add(group, *value);
+    if (!sum) return std::nullopt;
+    group = *sum;
+  }
+  if (!anyWord) return std::nullopt;
+  const auto result = checked_add(total, group);
+  if (!result) return std::nullopt;
+  if (*result == 0 && trimmed != "cero") return std::nullopt;
+  return result;
+}
+
+std::optional<std::string> parse(std::string_view text) {
+  const std::string lowered = quillory::text::trimmed(quillory::text::toLower(text));
+  if (lowered.empty()) return std::nullopt;
+  const std::string_view t = lowered;
+  if (startsWith(t, ", ")) {
+    const std::string_view rest = t.substr(2);
+    if (isDigitWord(rest)) return std::string(t);
+    if (const auto value = words_to_number(rest)) return ", " + written(*value);
+    return std::nullopt;
+  }
+  if (t.size() >= 6 && startsWith(t, "entre ") && t.find(" y ") != std::string_view::npos) {
+    const std::string_view inner = t.substr(6);
+    const auto cut = inner.find(" y ");
+    if (cut == std::string_view::npos) return std::nullopt;
+    const auto left = words_to_number(inner.substr(0, cut));
+    const auto right = words_to_number(inner.substr(cut + 3));
+    if (!left || !right) return std::nullopt;
+    return "entre " + written(*left) + " y " + written(*right);
+  }
+  if (isDigitWord(t)) return std::string(t);
+  if (t.find(' ') != std::string_view::npos) {
+    const auto words = quillory::text::splitAtWhiteSpace(t);
+    if (std::none_of(words.begin(), words.end(), isTriggerWord)) return std::nullopt;
+    const auto counted = std::count_if(words.begin(), words.end(), [](std::string_view w) { return w != "y"; });
+    if (counted >= 4 && !has_hundreds_or_scale_word(t)) return std::nullopt;
+  }
+  const bool negative = startsWith(t, "menos ");
+  const auto value = words_to_number(negative ? t.substr(6) : t);
+  if (!value) return std::nullopt;
+  return (negative ? "-" : "") + written(*value);
+}
+
+}  // namespace textnorm::itn::es::cardinal

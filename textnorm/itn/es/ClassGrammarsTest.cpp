@@ -1,0 +1,226 @@
+// The Spanish spoken-to-written class grammars against the examples and edge cases of their
+// definitions: one table per grammar, "-" standing for "not of this class".
+#include "textnorm/itn/es/Cardinal.h"
+#include "textnorm/itn/es/Date.h"
+#include "textnorm/itn/es/Decimal.h"
+#include "textnorm/itn/es/Electronic.h"
+#include "textnorm/itn/es/Fraction.h"
+#include "textnorm/itn/es/Measure.h"
+#include "textnorm/itn/es/Money.h"
+#include "textnorm/itn/es/Ordinal.h"
+#include "textnorm/itn/es/Punctuation.h"
+#include "textnorm/itn/es/Telephone.h"
+#include "textnorm/itn/es/Time.h"
+#include "textnorm/itn/es/Whitelist.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace textnorm::itn::es {
+namespace {
+
+using Grammar = std::function<std::optional<std::string>(std::string_view)>;
+struct Case {
+  std::string input;
+  const char* written;  // "-": the grammar declines
+};
+
+void check(const Grammar& grammar, std::initializer_list<Case> cases) {
+  for (const auto& c : cases) EXPECT_EQ(grammar(c.input).value_or("-"), c.written) << "input: " << c.input;
+}
+
+std::string repeated(std::string_view word, int times, std::string_view last = "") {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += std::string(word) + " ";
+  return out + std::string(last);
+}
+
+std::string value(std::string_view text) {
+  const auto n = cardinal::words_to_number(text);
+  return n ? en::to_decimal(*n) : "-";
+}
+
+TEST(Cardinal, ClassGrammar) {
+  check(cardinal::parse, {
+      {"cinco", "cinco"}, {"Cinco", "cinco"}, {"cero", "cero"}, {"un", "1"}, {"diez", "10"}, {"veintiún", "21"},
+      {"mil", "1000"}, {"mil novecientos noventa y nueve", "1999"}, {"doscientos treinta y cuatro mil", "234000"},
+      {"un millón doscientos mil", "1200000"}, {"mil doscientos millones", "1200000000"},
+      {"dos mil millones", "2000000000"}, {"tres billones", "3000000000000"}, {"un millardo", "1000000000"},
+      {"dos cuatrillones", "2000000000000000000000000"}, {"dos mil billones", "2000000000000000"},
+      {"menos cinco", "-5"}, {"menos cero", "-0"}, {"menos veinte", "-20"},
+      {"entre cinco y diez", "entre 5 y 10"}, {"entre cinco y nada", "-"}, {"entre amigos", "-"},
+      {", cinco", ", cinco"}, {", doce", ", 12"}, {", hola", "-"}, {"cinco y seis", "11"},
+      {"dos tres", "-"}, {"cero cero", "-"}, {"veinte treinta cuarenta cincuenta", "-"},
+      {"veinte treinta cuarenta", "90"}, {"y", "-"}, {"hola", "-"}, {"", "-"}, {"   ", "-"}, {"5", "-"},
+  });
+}
+
+TEST(Cardinal, WordsToNumber) {
+  EXPECT_EQ(value("cero"), "0");
+  EXPECT_EQ(value("cero cero"), "-");
+  EXPECT_EQ(value(" y cinco "), "5");
+  EXPECT_EQ(value("millones"), "1000000");
+  EXPECT_EQ(value("veinte cinco"), "25");
+  EXPECT_EQ(value("dos mil trescientos"), "2300");
+  EXPECT_EQ(value("mil trillones"), "1000000000000000000000");
+  EXPECT_EQ(value("y y"), "-");
+  EXPECT_EQ(value("cinco 5"), "-");
+  EXPECT_EQ(cardinal::word_to_digit("una"), 1);
+  EXPECT_EQ(cardinal::word_to_digit("nueve"), 9);
+  EXPECT_EQ(cardinal::word_to_digit("Cinco"), std::nullopt);
+  EXPECT_EQ(cardinal::word_to_digit(" cinco"), std::nullopt);
+  EXPECT_EQ(cardinal::word_to_digit("diez"), std::nullopt);
+}
+
+// Past 128 bits a run of words is no number, at every step that can leave the range: "mil"
+// multiplying the group, a scale added to the total, and the last sum.
+TEST(Cardinal, OverflowReadsAsNoNumber) {
+  EXPECT_EQ(value(repeated("mil", 12, "")), "1" + std::string(36, '0'));
+  EXPECT_EQ(value(repeated("mil", 13, "")), "-");
+  EXPECT_EQ(cardinal::parse(repeated("mil", 13, "")).value_or("-"), "-");
+  EXPECT_EQ(value(repeated("mil", 5, "cuatrillones")), "-") << "10^39";
+  EXPECT_EQ(value(repeated("mil", 4, "cuatrillones")), "1" + std::string(36, '0'));
+  EXPECT_EQ(value(repeated("cien mil mil mil cuatrillones", 2000)), "-") << "the total overflows";
+}
+
+TEST(Punctuation, Names) {
+  check(punctuation::parse, {{"Punto", "."}, {"punto y coma", ";"}, {"signo de interrogación", "?"},
+                             {" dos puntos ", ":"}, {"guión", "-"}, {"punto final", "-"}});
+}
+
+TEST(Time, Forms) {
+  check(time::parse, {
+      {"las tres y cuarto", "las 3:15"}, {"la una y media", "la 1:30"}, {"las una y cuarto", "la 1:15"},
+      {"la tres y cuarto", "la 3:15"}, {"las tres y diez", "las 3:10"}, {"las tres con diez", "las 3:10"},
+      {"las doce y treinta y cinco", "las 12:35"}, {"las tres quince", "las 3:15"}, {"las tres y cero", "las 3"},
+      {"las tres y sesenta", "-"}, {"las tres", "-"}, {"las tres de la tarde", "las 3:00 p.m."},
+      {"las diez de la mañana", "las 10:00 a.m."}, {"las tres pe eme", "las 3:00 p.m."},
+      {"las ocho y cuarto a eme", "las 8:15 a.m."}, {"las tres menos cuarto", "las 2:45"},
+      {"las dos menos veinte", "la 1:40"}, {"la una menos cuarto", "las 0:45"},
+      {"cuarto para las tres", "las 2:45"}, {"cuarto para las cero", "las 23:45"},
+      {"diez para las doce", "las 11:50"}, {"cinco para las una", "las 0:55"},
+      {"tres y media de la tarde", "3:30 p.m."}, {"las tres y media de la tarde", "las 3:30 p.m."},
+      {"las tres y media u t c más dos", "las 3:30 UTC+2"}, {"las nueve u t c menos cinco de la mañana", "-"},
+      {"las nueve de la mañana u t c menos cinco", "las 9:00 a.m. UTC-5"}, {"tres y cuarto", "-"},
+      {"las quince y diez", "las 15:10"}, {"Las Tres Y Cuarto", "las 3:15"}, {"las ocho a eme de la tarde", "-"},
+      {"las hola y cuarto", "-"}, {"las tres sesenta", "-"}, {"las ", "-"},
+  });
+  EXPECT_EQ(time::format_time("las", 3, 0, std::nullopt, std::string("UTC+2")), "las 3 UTC+2");
+}
+
+TEST(Date, Forms) {
+  check(date::parse, {
+      {"siglo veintiuno", "siglo xxi"}, {"siglo cuatro", "siglo iv"}, {"siglo tres mil novecientos noventa y nueve",
+                                                                      "siglo mmmcmxcix"},
+      {"siglo cero", "-"}, {"siglo cuatro mil", "-"}, {"siglo", "-"},
+      {"mil novecientos antes de cristo", "1900 a. c."}, {"quinientos antes de cristo", "500 a. c."},
+      {"antes de cristo", "-"}, {"primero de mayo de dos mil", "1 de mayo de 2000"},
+      {"cinco de mayo de dos mil veinte", "5 de mayo de 2020"},
+      {"treinta y dos de enero de mil", "32 de enero de 1000"}, {"el cinco de mayo de dos mil", "-"},
+      {"domingo veinte de julio", "domingo 20 de julio"}, {"el primero de enero", "el 1 de enero"},
+      {"de enero", "-"}, {"cinco de setiembre", "-"}, {"Cinco De Mayo", "5 de mayo"},
+      {"el cinco de mayo de nada", "-"}, {"hola de mayo", "-"},
+  });
+}
+
+TEST(Ordinal, Forms) {
+  check(ordinal::parse, {
+      {"primero", "primero"}, {"segunda", "segunda"}, {"Primero", "primero"}, {"décimo", "10.º"},
+      {"décima", "10.ª"}, {"decimoprimer", "11.ᵉʳ"}, {"vigésimo primero", "21.º"}, {"vigésima primera", "21.ª"},
+      {"vigésimo primer", "21.ᵉʳ"}, {"décimo tercero", "13.º"}, {"(b) trigésimo segundo", "(b) 32.º"},
+      {"(a) décimo", "(a) 10.º"}, {"(a) primero", "-"}, {"vigésimo uno", "-"}, {"centésima", "100.ª"},
+      {"hola", "-"},
+  });
+}
+
+TEST(Whitelist, Phrases) {
+  check(whitelist::parse, {
+      {"doctora", "Dra."}, {"Estados Unidos", "EE. UU."}, {"la doctora lópez", "la Dra. lópez"},
+      {"doctores", "-"}, {"el señor, gracias", "el Sr., gracias"}, {"(doctor)", "-"},
+      {"usted y el doctor", "usted y el Dr."}, {"mi señora.", "mi Sra.."}, {"ustedes", "Uds."},
+      {"doctoral doctor", "doctoral Dr."}, {"nada", "-"},
+  });
+}
+
+TEST(Electronic, Addresses) {
+  check(electronic::parse, {
+      {"Juan ARROBA Correo", "juan@correo"}, {"punto com", "-"}, {"a punto b punto c", "a.b.c"},
+      {"arroba uno", "-"}, {"ana arroba doble ve", "ana@w"}, {"ana arroba i griega", "ana@y"},
+      {"ana arroba signo igual", "ana@="}, {"ana arroba signo de", "ana@signod"},
+      {"ana dos arroba correo", "ana2@correo"}, {"hache te te pe dos puntos barra barra", "http://"},
+      {"ana 5 arroba correo", "ana@correo"}, {"ana ñ arroba correo", "anañ@correo"},
+      {"juan arroba correo punto com", "juan@correo.com"}, {"hola mundo feliz", "-"},
+  });
+}
+
+TEST(Money, Stages) {
+  check(money::parse, {
+      {"dólares", "-"}, {"cincodólares", "-"}, {"cinco dólares", "$5"},
+      {"cinco dólares estadounidenses", "US$5"}, {"cinco dólares americanos", "US$5"},
+      {"cinco dólares y diez dólares", "$5 y $10"}, {"cinco dólares y diez centavos", "$5,10"},
+      {"dos millones de euros", "€2 millones"}, {"un millón de pesos", "$1 millón"},
+      {"uno punto cinco millones de dólares", "$1.5 millones"}, {"dos millones de bananas", "-"},
+      {"dos mil quinientos euros", "€2500"}, {"mil yenes", "¥1000"}, {"quinientos yenes", "¥500"},
+      {"cinco mil", "-"}, {"doce quetzales", "q12"}, {"diez colones", "₡10"},
+      {"cinco dólares con cincuenta centavos", "$5,50"}, {"cinco euros y veinte céntimos", "€5,20"},
+      {"cinco dólares cincuenta", "$5,50"}, {"cinco dólares con cincuenta", "$5,50"},
+      {"cinco dólares con hola", "-"}, {"cincuenta centavos", "$0,50"}, {"cinco céntimos", "€0,05"},
+      {"diez chones", "₩0,10"}, {"5 dólares", "-"}, {"cinco dólares con ciento cincuenta centavos", "$5,150"},
+      {"cinco dólares con cinco centavos", "$5,05"}, {"cinco dólares con cero centavos", "$5,00"}, {"veinte pesos mexicanos", "Mex$20"},
+  });
+}
+
+TEST(Measure, UnitsAndSums) {
+  check(measure::parse, {
+      {"diez menos tres es igual a siete", "10 - 3 = 7"}, {"dos más dos es igual a cuatro", "2 + 2 = 4"},
+      {"dos más dos es igual a nada", "-"}, {"cinco mililitros", "5 ml"}, {"cinco litros", "5 l"},
+      {"cinco milímetros", "5 mm"}, {"cinco metros", "5 m"}, {"cinco kilos", "5 kg"},
+      {"diez por ciento", "10 %"}, {"cien grados celsius", "100 ° C"}, {"cien grados farenheit", "100 ° F"},
+      {"menos dos kilómetros y medio", "-2 1/2 km"}, {"dos y medio kilómetros", "2 1/2 km"},
+      {"kilómetros", "-"}, {"cinco", "-"}, {"cinco bananas metros", "-"}, {"dos coma cinco metros", "2,5 m"},
+      {"cinco kilómetros por hora", "5 kph"}, {"un kilo", "1 kg"}, {"menos cinco grados", "-5 °"},
+      {"tres cuartos de kilo", "3/4 kg"}, {"un cuarto de kilo", "un cuarto kg"},
+  });
+}
+
+TEST(Decimal, Forms) {
+  check(decimal::parse, {
+      {"tres coma catorce", "3,14"}, {"cero coma cinco", "0,5"}, {"menos dos coma cinco", "-2,5"},
+      {"uno coma cero cinco", "1,05"}, {"tres coma uno cuatro uno cinco nueve", "3,14159"},
+      {"dos coma ciento veinticinco", "2,125"}, {"dos coma treinta y tres", "2,33"},
+      {"dos coma cinco y seis", "-"}, {"dos punto cinco", "2.5"}, {"punto cinco", ".5"},
+      {"menos punto cinco", "-.5"}, {"dos millones", "2 millones"}, {"un millón", "1 millón"},
+      {"dos mil millones", "2000 millones"}, {"dos mil cuatrillones", "2000 cuatrillones"},
+      {"dos coma cinco cuatrillones", "2,5 cuatrillones"}, {"dos coma cinco millones", "2,5 millones"},
+      {"doscientos cincuenta millones", "250 millones"}, {"dos mil", "-"}, {"millones", "-"},
+      {"dos coma ciento treinta y dos", "2,132"}, {"dos coma veintiuna", "-"},
+  });
+}
+
+TEST(Fraction, Forms) {
+  check(fraction::parse, {
+      {"tres cuartos", "3/4"}, {"un quinto", "1/5"}, {"once doceavos", "11/12"}, {"un treintaiunavo", "1/31"},
+      {"dos cientodosavos", "2/102"}, {"dos y tres cuartos", "2 3/4"}, {"tres y cuarto", "3/4"},
+      {"medio", "medio"}, {"Una Media", "una media"}, {"un tercio", "un tercio"}, {"menos medio", "-"},
+      {"cuartos", "-"}, {"menos tres cuartos", "-3/4"}, {"un cuarentiunavo", "1/41"}, {"dos ciensieteavos", "2/107"},
+      {"dos holaavos", "-"},
+  });
+}
+
+TEST(Telephone, Numbers) {
+  check(telephone::parse, {
+      {"cinco cinco cinco uno dos tres cuatro", "555-1234"}, {"nueve uno dos tres cuatro cinco seis siete", "9123-4567"},
+      {"seis uno dos tres cuatro cinco seis siete ocho", "612-345-678"},
+      {"uno dos tres cuatro cinco seis siete ocho nueve cero", "123-456-7890"}, {"uno dos", "12"},
+      {"doce treinta y cuatro", "1234"}, {"triple cinco uno dos tres cuatro", "555-1234"}, {"triple hola", "-"},
+      {"cinco y dos", "-"}, {"ciento veinte tres", "-"},
+      {"más treinta y cuatro seis uno dos tres cuatro cinco seis siete ocho", "+34-612-345-678"},
+      {"más uno dos tres", "+1-23"}, {"más hola cinco", "-"}, {"más cuarenta", "-"},
+      {"más treinta y cuatro", "+30-4"}, {"cinco cinco cinco uno dos tres cuatro extensión veinticinco", "555-1234 ext. 25"},
+      {"extensión cinco", "-"}, {"cinco", "-"}, {"Cinco Cinco", "55"}, {"más uno", "-"},
+  });
+}
+
+}  // namespace
+}  // namespace textnorm::itn::es

@@ -1,0 +1,88 @@
+#include "textnorm/itn/es/Date.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/tn/en/Ascii.h"
+
+#include <utility>
+
+namespace textnorm::itn::es::date {
+namespace {
+
+using en::to_decimal;
+using quillory::text::trimmed;
+using tn::en::endsWith;
+using tn::en::startsWith;
+
+constexpr std::string_view kMonths[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
+                                        "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
+constexpr std::string_view kWeekdays[] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
+
+std::string roman(int value) {
+  static constexpr std::pair<int, std::string_view> kNumerals[] = {
+      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+      {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"},
+  };
+  std::string out;
+  for (const auto& [amount, numeral] : kNumerals) {
+    for (; value >= amount; value -= amount) out += numeral;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<cardinal::int128> parse_day(std::string_view text) {
+  const std::string t = trimmed(text);
+  if (t == "un" || t == "uno" || t == "una" || t == "primer" || t == "primero") return 1;
+  return cardinal::words_to_number(t);
+}
+
+std::optional<std::string> parse(std::string_view text) {
+  const std::string lowered = trimmed(quillory::text::toLower(text));
+  const std::string_view t = lowered;
+  if (startsWith(t, "siglo ")) {
+    const auto n = cardinal::words_to_number(t.substr(6));
+    if (n && *n >= 1 && *n <= 3999) return "siglo " + roman(static_cast<int>(*n));
+  }
+  constexpr std::string_view kBeforeChrist = " antes de cristo";
+  if (t.size() >= 16 && endsWith(t, kBeforeChrist)) {
+    if (const auto n = cardinal::words_to_number(t.substr(0, t.size() - kBeforeChrist.size()))) {
+      return to_decimal(*n) + " a. c.";
+    }
+  }
+  for (const auto month : kMonths) {
+    const std::string pattern = " de " + std::string(month) + " de ";
+    const auto at = t.find(pattern);
+    if (at == std::string_view::npos) continue;
+    const auto day = parse_day(t.substr(0, at));
+    const auto year = cardinal::words_to_number(t.substr(at + pattern.size()));
+    if (day && year) return to_decimal(*day) + " de " + std::string(month) + " de " + to_decimal(*year);
+    break;
+  }
+  for (const auto month : kMonths) {
+    const std::string ending = " de " + std::string(month);
+    if (!endsWith(t, ending)) continue;
+    const std::string head = trimmed(t.substr(0, t.size() - ending.size()));
+    std::string_view leading;
+    std::string rest = head;
+    if (head.size() >= 3 && startsWith(head, "el ")) {
+      leading = "el";
+      rest = trimmed(std::string_view(head).substr(3));
+    } else {
+      for (const auto weekday : kWeekdays) {
+        if (startsWith(head, weekday)) {
+          leading = weekday;
+          rest = trimmed(std::string_view(head).substr(weekday.size()));
+          break;
+        }
+      }
+    }
+    const auto day = parse_day(rest);
+    if (!day) return std::nullopt;
+    const std::string written = to_decimal(*day) + " de " + std::string(month);
+    return leading.empty() ? written : std::string(leading) + " " + written;
+  }
+  return std::nullopt;
+}
+
+}  // namespace textnorm::itn::es::date

@@ -1,0 +1,84 @@
+#include "textnorm/itn/es/Electronic.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/itn/es/Cardinal.h"
+#include "textnorm/tn/en/Ascii.h"
+
+#include <utility>
+#include <vector>
+
+namespace textnorm::itn::es::electronic {
+namespace {
+
+std::size_t occurrences(std::string_view text, std::string_view needle) {
+  std::size_t count = 0;
+  for (auto at = text.find(needle); at != std::string_view::npos; at = text.find(needle, at + needle.size())) ++count;
+  return count;
+}
+
+struct MultiWord {
+  std::vector<std::string_view> words;
+  std::string_view written;
+};
+
+std::optional<std::string_view> singleWord(std::string_view word) {
+  static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+      {"te", "t"},      {"pe", "p"},      {"ce", "c"},      {"de", "d"},     {"ge", "g"},    {"ka", "k"},
+      {"cu", "q"},      {"ye", "y"},      {"ese", "s"},     {"efe", "f"},    {"ene", "n"},   {"eme", "m"},
+      {"ele", "l"},     {"ere", "r"},     {"jota", "j"},    {"zeta", "z"},   {"punto", "."}, {"barra", "/"},
+      {"guion", "-"},   {"guión", "-"},   {"hache", "h"},   {"equis", "x"},  {"arroba", "@"},
+  };
+  if (word.size() == 1 && tn::en::isLetter(word[0])) return word;
+  for (const auto& [spoken, written] : kWords) {
+    if (word == spoken) return written;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> parse(std::string_view text) {
+  const std::string t = quillory::text::trimmed(quillory::text::toLower(text));
+  const bool at = t.find("arroba") != std::string::npos;
+  if (!at && t.find("punto") == std::string::npos && t.find("barra") == std::string::npos) return std::nullopt;
+  // Without "@" an address needs two separators; "dos puntos" counts as well as its "punto".
+  if (!at && occurrences(t, "punto") + occurrences(t, "barra") + occurrences(t, "dos puntos") < 2) return std::nullopt;
+  const auto words = quillory::text::splitAtWhiteSpace(t);
+  if (words.size() < 3) return std::nullopt;
+  static const std::vector<MultiWord> kMultiWords{
+      {{"dos", "puntos"}, ":"},
+      {{"doble", "ve"}, "w"},
+      {{"signo", "de", "interrogación"}, "?"},
+      {{"signo", "igual"}, "="},
+      {{"i", "griega"}, "y"},
+  };
+  std::string out;
+  for (std::size_t i = 0; i < words.size();) {
+    const MultiWord* matched = nullptr;
+    for (const auto& rule : kMultiWords) {
+      if (i + rule.words.size() > words.size()) continue;
+      bool all = true;
+      for (std::size_t k = 0; k < rule.words.size() && all; ++k) all = words[i + k] == rule.words[k];
+      if (all) {
+        matched = &rule;
+        break;
+      }
+    }
+    if (matched != nullptr) {
+      out += matched->written;
+      i += matched->words.size();
+      continue;
+    }
+    const std::string_view word = words[i++];
+    if (const auto written = singleWord(word)) {
+      out += *written;
+    } else if (const auto digit = cardinal::word_to_digit(word)) {
+      out += static_cast<char>('0' + *digit);
+    } else if (word.size() > 1) {
+      out += word;
+    }
+  }
+  return out;
+}
+
+}  // namespace textnorm::itn::es::electronic

@@ -1,0 +1,123 @@
+#include "textnorm/itn/es/Telephone.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/itn/es/Cardinal.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace textnorm::itn::es::telephone {
+namespace {
+
+using cardinal::words_to_number;
+using Words = std::vector<std::string_view>;
+
+std::string joined(const Words& words, std::size_t from, std::size_t to) {
+  std::string out;
+  for (std::size_t i = from; i < to; ++i) {
+    if (i > from) out += ' ';
+    out += words[i];
+  }
+  return out;
+}
+
+bool isDigitWord(std::string_view word) { return cardinal::word_to_digit(word).has_value(); }
+
+// 7 digits as 3-4, 8 as 4-4, 9 as 3-3-3, 10 as 3-3-4; any other count in one run.
+std::string grouped(const std::string& digits) {
+  std::vector<std::size_t> sizes;
+  switch (digits.size()) {
+    case 7: sizes = {3, 4}; break;
+    case 8: sizes = {4, 4}; break;
+    case 9: sizes = {3, 3, 3}; break;
+    case 10: sizes = {3, 3, 4}; break;
+    default: return digits;
+  }
+  std::string out;
+  std::size_t at = 0;
+  for (const auto size : sizes) {
+    if (at > 0) out += '-';
+    out += digits.substr(at, size);
+    at += size;
+  }
+  return out;
+}
+
+std::optional<std::string> digitsOf(const Words& words, std::size_t from, std::size_t to) {
+  std::string digits;
+  for (std::size_t i = from; i < to;) {
+    if (words[i] == "triple" && i + 1 < to) {
+      if (const auto d = cardinal::word_to_digit(words[i + 1])) {
+        digits.append(3, static_cast<char>('0' + *d));
+        i += 2;
+        continue;
+      }
+    }
+    if (i + 2 < to && words[i + 1] == "y") {
+      const auto v = words_to_number(joined(words, i, i + 3));
+      if (v && *v >= 10 && *v <= 99) {
+        digits += en::to_decimal(*v);
+        i += 3;
+        continue;
+      }
+    }
+    if (const auto v = words_to_number(words[i])) {
+      if (*v >= 100) return std::nullopt;
+      digits += en::to_decimal(*v);
+    } else if (const auto d = cardinal::word_to_digit(words[i])) {
+      digits += static_cast<char>('0' + *d);
+    } else {
+      return std::nullopt;
+    }
+    ++i;
+  }
+  if (digits.empty()) return std::nullopt;
+  return digits;
+}
+
+}  // namespace
+
+std::optional<std::string> parse(std::string_view text) {
+  const std::string t = quillory::text::trimmed(quillory::text::toLower(text));
+  if (t.find(' ') == std::string::npos) return std::nullopt;
+  const Words words = quillory::text::splitAtWhiteSpace(t);
+  std::size_t end = words.size();
+  std::optional<std::string> extension;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] != "extensión") continue;
+    if (const auto value = words_to_number(joined(words, i + 1, words.size()))) {
+      extension = en::to_decimal(*value);
+      end = i;
+      break;
+    }
+  }
+  if (end == 0) return std::nullopt;
+  std::size_t start = 0;
+  std::optional<std::string> country;
+  if (words[0] == "más" && end >= 2) {
+    if (const auto d = cardinal::word_to_digit(words[1])) {
+      country = std::to_string(*d);
+      start = 2;
+    } else {
+      for (std::size_t j = std::min<std::size_t>(3, end - 1); j >= 1 && !country; --j) {
+        const auto v = words_to_number(joined(words, 1, 1 + j));
+        if (!v || *v < 10 || *v > 999 || 1 + j >= end) continue;
+        const std::string_view next = words[1 + j];
+        if (isDigitWord(next) || words_to_number(next) || next == "triple") {
+          country = en::to_decimal(*v);
+          start = 1 + j;
+        }
+      }
+    }
+    if (country && start >= end) return std::nullopt;
+  }
+  const auto digits = digitsOf(words, start, end);
+  if (!digits) return std::nullopt;
+  std::string out;
+  if (country) out = "+" + *country + "-";
+  out += grouped(*digits);
+  if (extension) out += " ext. " + *extension;
+  return out;
+}
+
+}  // namespace textnorm::itn::es::telephone

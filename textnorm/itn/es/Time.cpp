@@ -1,0 +1,166 @@
+#include "textnorm/itn/es/Time.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/itn/es/Cardinal.h"
+#include "textnorm/tn/en/Ascii.h"
+
+#include <limits>
+
+namespace textnorm::itn::es::time {
+namespace {
+
+using quillory::text::trimmed;
+using tn::en::endsWith;
+using tn::en::startsWith;
+
+// Hours and minutes are 64-bit; a spoken value past that range is no time.
+std::optional<int64_t> narrow(std::optional<cardinal::int128> value) {
+  if (!value || *value > std::numeric_limits<int64_t>::max() || *value < std::numeric_limits<int64_t>::min()) {
+    return std::nullopt;
+  }
+  return static_cast<int64_t>(*value);
+}
+
+std::string twoDigits(int64_t minute) { return (minute < 10 ? "0" : "") + std::to_string(minute); }
+
+// hour:00 minus the minutes, on the 24-hour clock.
+std::pair<int64_t, int64_t> before(int64_t hour, int64_t minutes) {
+  // The spoken values fit 64 bits; their product with 60 may not, so the clock works in 128.
+  const cardinal::int128 t = cardinal::int128(hour) * 60 - minutes;
+  auto floorMod = [](cardinal::int128 a, cardinal::int128 m) {
+    const cardinal::int128 r = a % m;
+    return r < 0 ? r + m : r;
+  };
+  const cardinal::int128 floorHours = (t - floorMod(t, 60)) / 60;
+  return {static_cast<int64_t>(floorMod(floorHours, 24)), static_cast<int64_t>(floorMod(t, 60))};
+}
+
+std::string clock(int64_t hour, int64_t minute) {
+  return std::string(hour == 1 ? "la" : "las") + " " + std::to_string(hour) + ":" + twoDigits(minute);
+}
+
+std::optional<std::string> timeWords(std::string_view words, std::string_view article,
+                                     std::optional<std::string_view> period, const std::optional<std::string>& zone) {
+  auto withArticle = [&](int64_t hour, int64_t minute) {
+    return format_time(hour == 1 ? "la" : article, hour, minute, period, zone);
+  };
+  if (const auto cut = words.find(" menos "); cut != std::string_view::npos) {
+    const auto hour = parse_hour(words.substr(0, cut));
+    const auto minutes = parse_minutes(words.substr(cut + 7));
+    if (hour && minutes) {
+      const auto [h, m] = before(*hour, *minutes);
+      return format_time(h == 1 ? "la" : "las", h, m, period, zone);
+    }
+  }
+  for (const auto& [ending, minute] : {std::pair<std::string_view, int64_t>{" y cuarto", 15}, {" y media", 30}}) {
+    if (endsWith(words, ending)) {
+      const auto hour = parse_hour(words.substr(0, words.size() - ending.size()));
+      if (!hour) return std::nullopt;
+      return withArticle(*hour, minute);
+    }
+  }
+  for (const std::string_view joiner : {" y ", " con "}) {
+    const auto cut = words.find(joiner);
+    if (cut == std::string_view::npos) continue;
+    const auto hour = parse_hour(words.substr(0, cut));
+    const auto minute = narrow(cardinal::words_to_number(words.substr(cut + joiner.size())));
+    if (hour && minute && *minute < 60) return withArticle(*hour, *minute);
+  }
+  const auto pieces = quillory::text::splitAtWhiteSpace(words);
+  if (pieces.empty()) return std::nullopt;
+  const auto hour = parse_hour(pieces[0]);
+  if (!hour) return std::nullopt;
+  if (pieces.size() == 1) {
+    if (!period) return std::nullopt;
+    return withArticle(*hour, 0);
+  }
+  std::string rest;
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    if (i > 1) rest += ' ';
+    rest += pieces[i];
+  }
+  const auto minute = narrow(cardinal::words_to_number(rest));
+  if (!minute || *minute < 1 || *minute > 59) return std::nullopt;
+  return withArticle(*hour, *minute);
+}
+
+}  // namespace
+
+std::optional<int64_t> parse_hour(std::string_view words) { return narrow(cardinal::words_to_number(trimmed(words))); }
+
+std::optional<int64_t> parse_minutes(std::string_view words) {
+  const std::string t = trimmed(words);
+  if (t == "media") return 30;
+  if (t == "cuarto" || t == "un cuarto") return 15;
+  return narrow(cardinal::words_to_number(t));
+}
+
+std::string format_time(std::string_view article, int64_t hour, int64_t minute, std::optional<std::string_view> period,
+                        const std::optional<std::string>& zone) {
+  std::string out = std::string(article) + " " + std::to_string(hour);
+  if (minute != 0 || period) out += ":" + twoDigits(minute);
+  if (period) out += " " + std::string(*period);
+  if (zone) out += " " + *zone;
+  return out;
+}
+
+std::optional<std::string> parse(std::string_view text) {
+  const std::string lowered = trimmed(quillory::text::toLower(text));
+  const std::string_view t = lowered;
+  if (const auto cut = t.find(" para las "); cut != std::string_view::npos) {
+    const auto minutes = parse_minutes(t.substr(0, cut));
+    const auto hour = parse_hour(t.substr(cut + 10));
+    if (minutes && hour) {
+      const auto [h, m] = before(*hour, *minutes);
+      return clock(h, m);
+    }
+  }
+  if (endsWith(t, " de la tarde")) {
+    const std::string head = trimmed(t.substr(0, t.size() - 12));
+    if (endsWith(head, " y media")) {
+      const auto hour = parse_hour(std::string_view(head).substr(0, head.size() - 8));
+      if (hour) return std::to_string(*hour) + ":30 p.m.";
+    }
+  }
+  std::string_view article;
+  if (startsWith(t, "la ")) {
+    article = "la";
+  } else if (startsWith(t, "las ")) {
+    article = "las";
+  } else {
+    return std::nullopt;
+  }
+  std::string rest = trimmed(t.substr(article.size() + 1));
+  std::optional<std::string> zone;
+  for (const auto& [marker, sign] : {std::pair<std::string_view, std::string_view>{" u t c más ", "UTC+"},
+                                     {" u t c menos ", "UTC-"}}) {
+    const auto cut = rest.find(marker);
+    if (cut == std::string::npos) continue;
+    if (const auto offset = cardinal::words_to_number(std::string_view(rest).substr(cut + marker.size()))) {
+      zone = std::string(sign) + en::to_decimal(*offset);
+      rest = rest.substr(0, cut);
+      break;
+    }
+  }
+  rest = trimmed(rest);
+  std::optional<std::string_view> period;
+  for (const auto& [ending, marker] : {std::pair<std::string_view, std::string_view>{" a eme", "a.m."},
+                                       {" pe eme", "p.m."}}) {
+    if (endsWith(rest, ending)) {
+      period = marker;
+      rest = trimmed(std::string_view(rest).substr(0, rest.size() - ending.size()));
+      break;
+    }
+  }
+  for (const auto& [ending, marker] : {std::pair<std::string_view, std::string_view>{" de la tarde", "p.m."},
+                                       {" de la mañana", "a.m."}}) {
+    if (endsWith(rest, ending)) {
+      if (!period) period = marker;
+      rest = trimmed(std::string_view(rest).substr(0, rest.size() - ending.size()));
+      break;
+    }
+  }
+  return timeWords(rest, article, period, zone);
+}
+
+}  // namespace textnorm::itn::es::time

@@ -1,0 +1,36 @@
+#include "textnorm/itn/es/Whitelist.h"
+
+#include "platform/text/Unicode.h"
+
+#include <utility>
+
+namespace textnorm::itn::es::whitelist {
+namespace {
+
+bool isBoundary(char c) { return c == ' ' || c == ',' || c == '.'; }
+
+}  // namespace
+
+std::optional<std::string> parse(std::string_view text) {
+  // The order decides which phrase is replaced when several occur ("doctora" before "doctor").
+  static constexpr std::pair<std::string_view, std::string_view> kPhrases[] = {
+      {"estados unidos", "EE. UU."}, {"por ejemplo", "p.ej."}, {"etcétera", "etc."}, {"doctora", "Dra."},
+      {"doctor", "Dr."},             {"señorita", "Srta."},    {"señora", "Sra."},   {"señor", "Sr."},
+      {"ustedes", "Uds."},           {"usted", "Ud."},
+  };
+  const std::string t = quillory::text::trimmed(quillory::text::toLower(text));
+  for (const auto& [spoken, written] : kPhrases) {
+    if (t == spoken) return std::string(written);
+  }
+  for (const auto& [spoken, written] : kPhrases) {
+    for (auto at = t.find(spoken); at != std::string::npos; at = t.find(spoken, at + 1)) {
+      const std::size_t end = at + spoken.size();
+      if ((at == 0 || isBoundary(t[at - 1])) && (end == t.size() || isBoundary(t[end]))) {
+        return t.substr(0, at) + std::string(written) + t.substr(end);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace textnorm::itn::es::whitelist

@@ -1,0 +1,13 @@
+#pragma once
+// Fixed Spanish phrases and titles written as their abbreviations ("estados unidos" -> "EE. UU.",
+// "el doctor garcía" -> "el Dr. garcía"). One phrase of a longer span is replaced, between word
+// boundaries (a space, a comma or a full stop).
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textnorm::itn::es::whitelist {
+
+std::optional<std::string> parse(std::string_view text);
+
+}  // namespace textnorm::itn::es::whitelist
