@@ -1,6 +1,7 @@
 #include "textnorm/core/SpokenToWritten.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/FrenchChain.h"
 #include "textnorm/core/SentenceLoop.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
@@ -63,7 +64,33 @@ std::string normalize(std::string_view text) {
   return trimmed;
 }
 
+std::optional<std::pair<std::string_view, std::string_view>> split_trailing_punctuation(std::string_view text) {
+  static constexpr std::string_view kMarks[] = {"!", "?", ".", ",", ";", ":", "\u2026"};
+  for (const auto mark : kMarks) {
+    if (text.size() < mark.size() || text.substr(text.size() - mark.size()) != mark) continue;
+    std::string_view core = text.substr(0, text.size() - mark.size());
+    const std::string trimmedCore = quillory::text::trimmed(core);
+    if (trimmedCore.empty()) continue;
+    // The trimmed rest as a view into the text: white space is cut off its ends only.
+    core = core.substr(core.find(trimmedCore), trimmedCore.size());
+    return std::make_pair(core, mark);
+  }
+  return std::nullopt;
+}
+
+std::string normalize_with_lang(std::string_view text, std::string_view language) {
+  if (language != "fr") return normalize(text);
+  const std::string trimmed = quillory::text::trimmed(text);
+  if (auto written = normalize_fr(trimmed)) return std::move(*written);
+  if (const auto split = split_trailing_punctuation(trimmed)) {
+    if (auto written = normalize_fr(split->first)) return *written + " " + std::string(split->second);
+  }
+  if (auto written = french_number_and_word(trimmed)) return std::move(*written);
+  return trimmed;
+}
+
 std::string normalize_sentence_with_max_span_lang(std::string_view text, std::string_view language, std::size_t maxSpan) {
+  if (language == "fr") return sentence(text, maxSpan, normalize_fr);
   if (isOneOf(language, {"de", "es", "fr"})) return sentence(text, maxSpan, chainOf);
   // Hindi, Japanese and Chinese run whole-text passes over the text, never spans, and take no
   // custom rules.

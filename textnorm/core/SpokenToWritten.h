@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace textnorm {
 
@@ -16,6 +17,14 @@ namespace textnorm {
 std::string normalize(std::string_view text);
 // The English chain on an (already trimmed) text, without the fallback.
 std::optional<std::string> normalize_en(std::string_view text);
+
+// The rest before a final "!", "?", ".", ",", ";", ":" or "…" (tried in that order), trimmed and
+// not empty, and the mark.
+std::optional<std::pair<std::string_view, std::string_view>> split_trailing_punctuation(std::string_view text);
+// One expression in a language: trimmed, then the language's chain; for "fr" also the chain
+// without a final mark (the mark written after a space) and the French two-word rule. Every code
+// without a chain of its own is English.
+std::string normalize_with_lang(std::string_view text, std::string_view language);
 
 // The English sentence driver (a maximum span of 0 counts as 1).
 std::string normalize_sentence_with_options(std::string_view text, std::size_t maxSpan, bool aviationCardinals,
