@@ -41,7 +41,8 @@ TEST(FrenchEntries, ReaderRoundTripsTheGrammarsCardinals) {
     const std::string spoken = taken(nemo_tn_fst(std::to_string(n).c_str(), "fr"));
     const auto read = textnorm::itn::fr::cardinal::words_to_number(spoken);
     if (read && *read == n) continue;
-    if (++failures <= 20) ADD_FAILURE() << n << " -> '" << spoken << "' -> " << (read ? textnorm::itn::en::to_decimal(*read) : "-");
+    if (++failures > 20) continue;
+    ADD_FAILURE() << n << " -> '" << spoken << "' -> " << (read ? textnorm::itn::en::to_decimal(*read) : "-");
   }
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(taken(nemo_tn_fst("0", "fr")), "z\u00E9ro");

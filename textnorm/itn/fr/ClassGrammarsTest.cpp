@@ -165,7 +165,8 @@ TEST(Money, AmountsCurrenciesAndLargeScales) {
       {"trois livres", "3 \u00A3"}, {"cent yens", "100 \u00A5"}, {"deux wons", "2 \u20A9"},
       {"vingt-cinq dollars", "25 $"}, {"deux millions d'euros", "2 millions d'euros"},
       {"deux-millions d'euros", "2 millions d'euros"}, {"trois milliards de dollars", "3 milliards de dollars"},
-      {"deux virgule cinq millions d'euros", "2,5 millions d'euros"}, {"deux millions d\u2019euros", "2 millions d\u2019euros"},
+      {"deux virgule cinq millions d'euros", "2,5 millions d'euros"},
+      {"deux millions d\u2019euros", "2 millions d\u2019euros"},
       {"moins deux euros", "-"}, {"deux euros et demi", "-"},
   });
 }

@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/tn/en/Ascii.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace textnorm::itn::fr::decimal {
@@ -82,8 +83,9 @@ std::optional<std::string> parse(std::string_view text) {
   const std::string s = quillory::text::toLower(original);
   for (const auto scale : kScales) {
     if (!endsWith(s, scale)) continue;
-    // The scale word as the input spells it; lower-casing may change lengths before it, never in it.
-    const std::string written = original.size() >= scale.size() ? original.substr(original.size() - scale.size()) : std::string(scale);
+    // The scale word as the input spells it: its letters are ASCII, so their capitals take as many
+    // bytes as the lower-case ones.
+    const std::string written = original.substr(original.size() - std::min(original.size(), scale.size()));
     const std::string q = quillory::text::trimmed(std::string_view(s).substr(0, s.size() - scale.size()));
     if (q.find("virgule ") != std::string::npos) {
       if (auto d = parse_plain(q)) return *d + " " + written;

@@ -34,7 +34,9 @@ const std::vector<Currency>& currencies() {
 constexpr std::string_view kScaleWords[] = {"trillions", "trillion", "billiards", "billiard", "billions",
                                             "billion",   "milliards", "milliard", "millions", "million"};
 
-std::string padded(const std::string& minor) { return minor.size() < 2 ? std::string(2 - minor.size(), '0') + minor : minor; }
+std::string padded(const std::string& minor) {
+  return minor.size() < 2 ? std::string(2 - minor.size(), '0') + minor : minor;
+}
 
 std::string withSymbol(const std::string& major, const std::string& minor, std::string_view symbol) {
   return major + "," + padded(minor) + " " + std::string(symbol);

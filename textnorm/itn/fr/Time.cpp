@@ -32,7 +32,9 @@ std::optional<std::string> parse(std::string_view text) {
   const std::string_view view = t;
   constexpr std::string_view kQuarterTo = " heures moins le quart";
   if (endsWith(t, kQuarterTo)) {
-    if (const auto hour = read(view.substr(0, t.size() - kQuarterTo.size()))) return en::to_decimal(*hour - 1) + " h 45";
+    if (const auto hour = read(view.substr(0, t.size() - kQuarterTo.size()))) {
+      return en::to_decimal(*hour - 1) + " h 45";
+    }
   }
   constexpr std::string_view kMinutesTo = " heures moins ";
   if (const auto at = t.find(kMinutesTo); at != std::string::npos) {
