@@ -1,6 +1,7 @@
-// Spoken-to-written sentences of English, Spanish and the whole-text languages on arbitrary bytes: the
-// first byte picks the language ("en", "hi", "ja", "zh", "es"), the span and the flags, the rest is the
-// text (NUL bytes end it, as they do for a C caller). Valid UTF-8 always gives a string.
+// Spoken-to-written sentences of English, Spanish, French, German and the whole-text languages on
+// arbitrary bytes: the first byte picks the language ("en", "hi", "ja", "zh", "es", "fr", "de"), the span and the
+// flags, the rest is the text (NUL bytes end it, as they do for a C caller). Valid UTF-8 always gives
+// a string.
 #include "platform/text/Unicode.h"
 #include "textnorm/api/Nemo.h"
 
@@ -11,7 +12,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const char* const kCodes[] = {"en", "hi", "ja", "zh", "es"};
+  static const char* const kCodes[] = {"en", "hi", "ja", "zh", "es", "fr", "de"};
   if (size == 0) return 0;
   const uint8_t pick = data[0];
   const char* code = kCodes[pick % std::size(kCodes)];

@@ -1,9 +1,10 @@
 #include "textnorm/core/SpokenToWritten.h"
 
 #include "platform/text/Unicode.h"
+#include "textnorm/core/FrenchChain.h"
 #include "textnorm/core/SentenceLoop.h"
-#include "textnorm/itn/de/Chain.h"
 #include "textnorm/core/SpanishChain.h"
+#include "textnorm/itn/de/Chain.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Decimal.h"
@@ -37,6 +38,7 @@ using Chain = std::optional<std::string> (*)(std::string_view);
 Chain chainFor(std::string_view language) {
   if (language == "de") return normalize_de;
   if (language == "es") return normalize_es;
+  if (language == "fr") return normalize_fr;
   return chainOf;
 }
 
@@ -102,6 +104,9 @@ std::string normalize_with_lang(std::string_view text, std::string_view language
     // A mark the speech recogniser put after the expression is kept beside it, not attached.
     if (const auto split = split_trailing_punctuation(trimmed)) {
       if (auto written = chain(split->first)) return *written + " " + std::string(split->second);
+    }
+    if (language == "fr") {
+      if (auto written = french_number_and_word(trimmed)) return std::move(*written);
     }
     return trimmed;
   }

@@ -1,0 +1,97 @@
+// French inverse normalisation of one expression (the chain, the retry without a final mark, the
+// two-word rule) and of sentences.
+#include "textnorm/core/FrenchChain.h"
+#include "textnorm/core/SpokenToWritten.h"
+#include "textnorm/rules/CustomRules.h"
+
+#include <gtest/gtest.h>
+
+namespace textnorm {
+namespace {
+
+TEST(FrenchChain, OrderOfTheClasses) {
+  const struct {
+    const char* text;
+    const char* written;
+    const char* why;
+  } cases[] = {
+      {"un cinquième", "1/5", "fractions before ordinals (the ordinal reading is 6ᵉ)"},
+      {"cinquième", "5\u1D49", "one word is no fraction"},
+      {"midi", "12 h", "times"},
+      {"erre esse té", "RST", "letters"},
+      {"quatorze juillet", "14 juillet", "dates"},
+      {"mille mètres", "1 000 m", "measures before cardinals"},
+      {"deux mille", "2 mille", "the decimal scale form before cardinals"},
+      {"deux mille trois", "2003", "cardinals"},
+      {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78", "telephone last"},
+      {"point virgule", ";", "punctuation"},
+      {"madame", "M\u1D50\u1D49", "whitelist"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalize_fr(c.text).value_or("-"), c.written) << c.why;
+  EXPECT_FALSE(normalize_fr("maison").has_value());
+}
+
+TEST(FrenchChain, CustomRuleWinsOverEveryGrammar) {
+  custom_rules::add_rule("deux euros", "deux balles");
+  custom_rules::add_rule("madame", "Mme");
+  EXPECT_EQ(normalize_with_lang("Deux Euros", "fr"), "deux balles");
+  EXPECT_EQ(normalize_with_lang("madame", "fr"), "Mme");
+  custom_rules::clear_rules();
+  EXPECT_EQ(normalize_with_lang("deux euros", "fr"), "2 \u20AC");
+}
+
+TEST(FrenchChain, OneExpressionWithRetryAndTwoWordRule) {
+  const struct {
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"  deux euros  ", "2 \u20AC"},
+      {"vingt et un !", "21 !"},
+      {"vingt et un.", "21 ."},
+      {"vingt et un \u2026", "21 \u2026"},
+      {"!", "!"},
+      {"  !  ", "!"},
+      {"maison !", "maison !"},
+      {"vingt Ans", "20 Ans"},
+      {"Dix-Sept Maisons", "17 Maisons"},
+      {"dix chats", "10 chats"},
+      {"neuf Ans", "neuf Ans"},
+      {"maison Ans", "maison Ans"},
+      {"vingt grands chats", "vingt grands chats"},
+      {"vingt chats !", "vingt chats !"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalize_with_lang(c.text, "fr"), c.written) << c.text;
+}
+
+TEST(FrenchChain, TrailingMarkSplit) {
+  const struct {
+    const char* text;
+    const char* core;  // "-": no split
+    const char* mark;
+  } cases[] = {
+      {"a !", "a", "!"}, {"a?", "a", "?"}, {" a  .", "a", "."}, {"a\u2026", "a", "\u2026"},
+      {"!", "-", ""}, {" !", "-", ""}, {"a", "-", ""}, {"a!?", "a!", "?"},
+  };
+  for (const auto& c : cases) {
+    const auto split = split_trailing_punctuation(c.text);
+    EXPECT_EQ(split ? std::string(split->first) : "-", c.core) << c.text;
+    if (split) EXPECT_EQ(split->second, c.mark) << c.text;
+  }
+}
+
+TEST(FrenchSentence, SpansThroughTheChainWithoutEnglishOptions) {
+  const char* text = "j'ai payé deux euros cinquante le quatorze juillet à quatorze heures trente";
+  const char* written = "j'ai payé 2,50 \u20AC le 14 juillet à 14 h 30";
+  EXPECT_EQ(normalize_sentence_lang_with_options(text, "fr", {}), written);
+  NormalizeOptions all;
+  all.aviation_cardinals = all.keep_second_as_word = all.small_numbers_as_words = true;
+  EXPECT_EQ(normalize_sentence_lang_with_options(text, "fr", all), written);
+  all.max_span_tokens = 1;
+  EXPECT_EQ(normalize_sentence_lang_with_options("vingt et un", "fr", all), "20 et un") << "one token at a time";
+  // The retry and the two-word rule belong to whole expressions, not to spans.
+  EXPECT_EQ(normalize_sentence_lang_with_options("vingt chats", "fr", {}), "20 chats");
+  EXPECT_EQ(normalize_sentence_lang_with_options("  ", "fr", {}), "");
+}
+
+}  // namespace
+}  // namespace textnorm

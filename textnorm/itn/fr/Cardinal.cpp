@@ -1,0 +1,152 @@
+#include "textnorm/itn/fr/Cardinal.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/tn/en/Ascii.h"
+
+#include <unordered_map>
+
+namespace textnorm::itn::fr {
+
+std::string grouped(int128 value) {
+  const std::string digits = en::to_decimal(value);
+  const std::size_t sign = digits[0] == '-' ? 1 : 0;
+  const std::size_t count = digits.size() - sign;
+  if (count < 4) return digits;
+  std::string out = digits.substr(0, sign);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0 && (count - i) % 3 == 0) out.push_back(' ');
+    out.push_back(digits[sign + i]);
+  }
+  return out;
+}
+
+}  // namespace textnorm::itn::fr
+
+namespace textnorm::itn::fr::cardinal {
+namespace {
+
+using tn::en::replaceAll;
+using tn::en::startsWith;
+
+int128 power10(int exponent) {
+  int128 value = 1;
+  for (int i = 0; i < exponent; ++i) value *= 10;
+  return value;
+}
+
+const std::unordered_map<std::string_view, int128>& scales() {
+  static const std::unordered_map<std::string_view, int128> table{
+      {"cent", 100},           {"cents", 100},           {"mille", 1000},
+      {"million", power10(6)}, {"millions", power10(6)}, {"milliard", power10(9)},
+      {"milliards", power10(9)}, {"billion", power10(12)}, {"billions", power10(12)},
+      {"billiard", power10(15)}, {"billiards", power10(15)}, {"trillion", power10(18)},
+      {"trillions", power10(18)},
+  };
+  return table;
+}
+
+// ONES and TENS together: both add their value to the group.
+const std::unordered_map<std::string_view, int>& units() {
+  static const std::unordered_map<std::string_view, int> table{
+      {"zero", 0},      {"un", 1},        {"une", 1},       {"deux", 2},      {"trois", 3},
+      {"quatre", 4},    {"cinq", 5},      {"six", 6},       {"sept", 7},      {"huit", 8},
+      {"neuf", 9},      {"dix", 10},      {"onze", 11},     {"douze", 12},    {"treize", 13},
+      {"quatorze", 14}, {"quinze", 15},   {"seize", 16},    {"trente", 30},   {"quarante", 40},
+      {"cinquante", 50}, {"soixante", 60}, {"septante", 70}, {"huitante", 80}, {"octante", 80},
+      {"nonante", 90},
+  };
+  return table;
+}
+
+bool isLoneDigit(std::string_view t) {
+  static constexpr std::string_view kDigits[] = {"un", "une", "deux", "trois", "quatre",
+                                                 "cinq", "six", "sept", "huit", "neuf"};
+  for (const auto digit : kDigits) {
+    if (t == digit) return true;
+  }
+  return false;
+}
+
+bool holdsScaleWordOrEt(std::string_view t) {
+  static constexpr std::string_view kMarkers[] = {
+      "cent",     "cents",     "mille",   "mil",      "million",   "millions", "milliard", "milliards",
+      "billion",  "billions",  "billiard", "billiards", "trillion", "trillions", " et "};
+  for (const auto marker : kMarkers) {
+    if (t.find(marker) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<int128> words_to_number(std::string_view text) {
+  std::string cleaned = replaceAll(text, "-", " ");
+  cleaned = replaceAll(cleaned, " et ", " ");
+  cleaned = replaceAll(cleaned, "  ", " ");
+  const auto words = quillory::text::splitAtWhiteSpace(cleaned);
+  if (words.empty()) return std::nullopt;
+  int128 total = 0;
+  int128 group = 0;
+  int128 last = 0;
+  for (const auto word : words) {
+    if (const auto scale = scales().find(word); scale != scales().end()) {
+      if (scale->second == 100) {
+        if (group == 0) {
+          group = 100;
+        } else {
+          const auto product = en::checked_mul(group, 100);
+          if (!product) return std::nullopt;
+          group = *product;
+        }
+        last = 0;
+      } else {
+        const auto part = en::checked_mul(group != 0 ? group : 1, scale->second);
+        const auto sum = part ? en::checked_add(total, *part) : std::nullopt;
+        if (!sum) return std::nullopt;
+        total = *sum;
+        group = 0;
+        last = 0;
+      }
+    } else if (const auto unit = units().find(word); unit != units().end()) {
+      const auto sum = en::checked_add(group, unit->second);
+      if (!sum) return std::nullopt;
+      group = *sum;
+      last = unit->second;
+    } else if (word == "vingt" || word == "vingts") {
+      // "quatre vingt" is 80: a multiplier of 2 to 4 just added turns into that many twenties.
+      if (last >= 2 && last <= 4) {
+        const auto sum = en::checked_add(group - last, last * 20);
+        if (!sum) return std::nullopt;
+        group = *sum;
+        last = last * 20;
+      } else {
+        const auto sum = en::checked_add(group, 20);
+        if (!sum) return std::nullopt;
+        group = *sum;
+        last = 20;
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  const auto value = en::checked_add(total, group);
+  if (!value || *value == 0) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> parse(std::string_view text) {
+  const std::string t = quillory::text::trimmed(quillory::text::toLower(text));
+  if (isLoneDigit(t)) return std::nullopt;
+  if (t == "zero") return t;
+  if (t.empty()) return std::nullopt;
+  const bool negative = t.size() >= 6 && startsWith(t, "moins ");
+  if (t.find(' ') != std::string::npos) {
+    const bool oneSpace = t.find(' ') == t.rfind(' ');
+    if (!holdsScaleWordOrEt(t) && !(negative && oneSpace)) return std::nullopt;
+  }
+  const auto value = words_to_number(negative ? std::string_view(t).substr(6) : std::string_view(t));
+  if (!value) return std::nullopt;
+  return (negative ? "-" : "") + en::to_decimal(*value);
+}
+
+}  // namespace textnorm::itn::fr::cardinal

@@ -1,0 +1,216 @@
+// The French spoken-to-written class grammars against their examples and edge cases: one table per
+// grammar, "-" standing for "not of this class".
+#include "textnorm/itn/fr/Cardinal.h"
+#include "textnorm/itn/fr/Date.h"
+#include "textnorm/itn/fr/Decimal.h"
+#include "textnorm/itn/fr/Electronic.h"
+#include "textnorm/itn/fr/Fraction.h"
+#include "textnorm/itn/fr/Measure.h"
+#include "textnorm/itn/fr/Money.h"
+#include "textnorm/itn/fr/Ordinal.h"
+#include "textnorm/itn/fr/Punctuation.h"
+#include "textnorm/itn/fr/Telephone.h"
+#include "textnorm/itn/fr/Time.h"
+#include "textnorm/itn/fr/Whitelist.h"
+#include "textnorm/itn/fr/Word.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace textnorm::itn::fr {
+namespace {
+
+using Grammar = std::function<std::optional<std::string>(std::string_view)>;
+struct Case {
+  std::string input;
+  const char* written;  // "-": the grammar declines
+};
+
+void check(const Grammar& grammar, std::initializer_list<Case> cases) {
+  for (const auto& c : cases) EXPECT_EQ(grammar(c.input).value_or("-"), c.written) << "input: " << c.input;
+}
+
+std::string repeated(std::string_view word, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += (i ? " " : "") + std::string(word);
+  return out;
+}
+
+TEST(Cardinal, ReadsStandardBelgianAndSwissForms) {
+  check(cardinal::parse, {
+      {"vingt et un", "21"}, {"vingt-et-une", "21"}, {"soixante et onze", "71"},
+      {"quatre-vingts", "80"}, {"quatre-vingt-dix-neuf", "99"}, {"soixante-dix", "70"}, {"soixante dix", "-"},
+      {"trois-vingts", "60"}, {"septante-cinq", "75"}, {"huitante", "80"}, {"octante", "80"}, {"nonante-neuf", "99"},
+      {"deux cents", "200"}, {"deux mille vingt-trois", "2023"}, {"un million deux cent mille", "1200000"},
+      {"trois milliards", "3000000000"}, {"un billion", "1000000000000"},
+      {"quatre-vingt-dix-sept mille deux cent un", "97201"},
+      {"cent", "100"}, {"mille", "1000"}, {"dix", "10"}, {"seize", "16"}, {"vingt", "20"},
+      {"un", "-"}, {"une", "-"}, {"six", "-"}, {"neuf", "-"}, {"zero", "zero"}, {"zéro", "-"}, {"", "-"},
+      {"  Deux Cents  ", "200"},
+      {"moins cinq", "-5"}, {"moins deux mille", "-2000"}, {"moins vingt et un", "-21"},
+      {"moins vingt trois", "-"}, {"moins zero", "-"}, {"deux cents euros", "-"},
+  });
+}
+
+TEST(Cardinal, ReaderEdges) {
+  const struct {
+    const char* text;
+    const char* value;  // "-": no number
+  } cases[] = {
+      {"et un", "-"}, {"un et", "-"}, {"", "-"}, {"   ", "-"}, {"zero", "-"}, {"deux  cents", "200"},
+      {"trillion", "1000000000000000000"}, {"mille trillions", "1000000000000001000"},
+  };
+  for (const auto& c : cases) {
+    const auto value = cardinal::words_to_number(c.text);
+    EXPECT_EQ(value ? en::to_decimal(*value) : "-", c.value) << c.text;
+  }
+}
+
+// Each "cent" multiplies the group by 100: past 38 of them the value leaves 128 bits, and the
+// text is then no number (not a wrapped one, and no undefined signed overflow).
+TEST(Cardinal, OverflowReadsAsNoNumber) {
+  EXPECT_EQ(en::to_decimal(*cardinal::words_to_number(repeated("cent", 19))), "1" + std::string(38, '0'));
+  EXPECT_FALSE(cardinal::words_to_number(repeated("cent", 20)).has_value());
+  EXPECT_FALSE(cardinal::words_to_number("deux " + repeated("cent", 19)).has_value());
+  EXPECT_FALSE(cardinal::words_to_number(repeated("cent", 19) + " trillions").has_value());
+  EXPECT_EQ(cardinal::parse(repeated("cent", 40)).value_or("-"), "-");
+}
+
+TEST(Whitelist, WholeSpanEntries) {
+  check(whitelist::parse, {
+      {"Madame", "M\u1D50\u1D49"}, {"messieurs", "MM."}, {"docteur", "D\u02B3"},
+      {"mademoiselles", "M\u02E1\u02E1\u1D49\u02E2"}, {"madame dupont", "-"},
+  });
+}
+
+TEST(Punctuation, WholeSpanNames) {
+  check(punctuation::parse, {
+      {"point d'interrogation", "?"}, {"point dinterrogation", "?"}, {"Point Virgule", ";"},
+      {"guillemet ouvrant", "\u00AB"}, {"barre oblique", "/"}, {"slash", "/"}, {"trait d'union", "-"},
+      {"tiret", "-"}, {"égal", "="}, {"point", "."}, {"point final", "-"},
+  });
+}
+
+TEST(Word, SpelledLetters) {
+  check(word::parse, {
+      {"erre esse té", "RST"}, {"a bé cé", "ABC"}, {"double vé i grec zède", "WYZ"}, {"i grec", "Y"},
+      {"bé", "-"}, {"a bé sept", "-"}, {"bé double", "-"},
+  });
+}
+
+TEST(Date, DayMonthAndYear) {
+  check(date::parse, {
+      {"Quatorze Juillet", "14 juillet"}, {"première janvier", "1\u1D49\u02B3 janvier"}, {"un mai", "1 mai"},
+      {"premier mai deux mille vingt", "1\u1D49\u02B3 mai 2020"}, {"le premier mai", "-"},
+      {"quinze août deux mille", "15 août 2000"}, {"quinze août bientôt", "-"}, {"quarante mars", "40 mars"},
+      {"zéro mars", "-"}, {"juillet", "-"}, {"cinq maison", "-"}, {"trois mars mai", "-"},
+  });
+}
+
+TEST(Decimal, CommaGroupsAndScales) {
+  check(decimal::parse, {
+      {"trois virgule quatorze", "3,14"}, {"zéro virgule cinq", "0,5"}, {"moins deux virgule cinq", "-2,5"},
+      {"virgule cinq", ",5"}, {"mille cinq virgule cinq", "1 005,5"}, {"trois virgule un quatre un six", "3,141 6"},
+      {"trois virgule vingt un", "3,201"}, {"trois virgule vingt et un", "-"}, {"trois virgule", "-"},
+      {"trois", "-"}, {"cinq millions", "5 millions"}, {"Cinq Millions", "5 Millions"}, {"millions", "-"},
+      {"deux mille", "2 mille"}, {"un virgule cinq milliard", "1,5 milliard"}, {"virgule cinq millions", ",5 millions"},
+      {"deux virgule cinq millions", "2,5 millions"},
+  });
+}
+
+TEST(Electronic, SpelledAddresses) {
+  check(electronic::parse, {
+      {"jean arobase exemple", "jean@exemple"}, {"jean point dupont arobase exemple", "jean.dupont@exemple"},
+      {"jean tiret du bas dupont arobase exemple", "jean_dupont@exemple"}, {"un deux trois arobase x", "123@x"},
+      {"arobase exemple", "-"}, {"jean arobase", "-"}, {"marie at maison", "marie@maison"},
+      {"a tiret b arobase c sous-tiret d", "a-b@c_d"},
+  });
+}
+
+TEST(Ordinal, SuffixesStemsAndCenturies) {
+  check(ordinal::parse, {
+      {"premier", "1\u1D49\u02B3"}, {"première", "1\u02B3\u1D49"}, {"premiers", "1\u1D49\u02B3\u02E2"},
+      {"premières", "1\u02B3\u1D49\u02E2"}, {"second", "2\u1D48"}, {"seconde", "2\u1D48\u1D49"},
+      {"seconds", "2\u1D48\u02E2"}, {"secondes", "2\u1D48\u1D49\u02E2"}, {"vingt premier", "20\u1D49\u02B3"},
+      {"deuxième", "2\u1D49"}, {"quatrième", "4\u1D49"}, {"cinquième", "5\u1D49"}, {"neuvième", "9\u1D49"},
+      {"onzième", "11\u1D49"}, {"vingtième", "20\u1D49"}, {"centième", "100\u1D49"}, {"millième", "1000\u1D49"},
+      {"troisièmes", "3\u1D49\u02E2"}, {"vingt et unième", "21\u1D49"}, {"vingt-et-unième", "21\u1D49"},
+      {"cinquante-et-unième", "51\u1D49"}, {"quatre-vingt-dixième", "90\u1D49"},
+      {"deux-millionième", "2000000\u1D49"}, {"septantième", "-"},
+      {"dix-neuvième siècle", "XIX\u1D49 siècle"}, {"vingt et unième siècle", "XXI\u1D49 siècle"},
+      {"premier siècle", "-"}, {"ième siècle", "-"}, {"sept", "-"}, {"ième", "-"},
+      {"trois mille neuf cent quatre-vingt-dix-neuvième siècle", "MMMCMXCIX\u1D49 siècle"},
+      {"quatre millième siècle", "-"}, {"trillionième siècle", "-"},
+  });
+}
+
+TEST(Fraction, DenominatorsAndMixedNumbers) {
+  check(fraction::parse, {
+      {"demi", "1/2"}, {"un demi", "1/2"}, {"un quart", "1/4"}, {"trois quarts", "3/4"}, {"trois quart", "-"},
+      {"deux tiers", "2/3"}, {"cinq centièmes", "5/100"}, {"un quatre-vingtième", "1/80"},
+      {"onze seizièmes", "11/16"}, {"deux et demi", "2 1/2"}, {"deux et trois quarts", "2 3/4"},
+      {"une et demie", "-"}, {"vingt et un centièmes", "20 1/100"}, {"cinquième", "-"}, {"deux millièmes", "-"},
+  });
+}
+
+TEST(Money, AmountsCurrenciesAndLargeScales) {
+  check(money::parse, {
+      {"deux euros", "2 \u20AC"}, {"un euro", "1 \u20AC"}, {"mille deux cents euros", "1 200 \u20AC"},
+      {"zéro euro", "0 \u20AC"}, {"deux euros cinquante", "2,50 \u20AC"}, {"deux euros et cinquante", "2,50 \u20AC"},
+      {"deux euros et cinquante centimes", "2,50 \u20AC"}, {"deux euros et cinq centimes", "2,05 \u20AC"},
+      {"un euro vingt", "1,20 \u20AC"}, {"cinquante centimes", "0,50 \u20AC"}, {"un centime", "0,01 \u20AC"},
+      {"dix pence", "0,10 \u00A3"}, {"cent cinquante centimes", "-"},
+      {"quatre-vingt-dix-neuf centimes", "0,99 \u20AC"}, {"cent centimes", "-"}, {"dix francs suisses", "10 CHF"},
+      {"trois livres", "3 \u00A3"}, {"cent yens", "100 \u00A5"}, {"deux wons", "2 \u20A9"},
+      {"vingt-cinq dollars", "25 $"}, {"deux millions d'euros", "2 millions d'euros"},
+      {"deux-millions d'euros", "2 millions d'euros"}, {"trois milliards de dollars", "3 milliards de dollars"},
+      {"deux virgule cinq millions d'euros", "2,5 millions d'euros"},
+      {"deux millions d\u2019euros", "2 millions d\u2019euros"},
+      {"moins deux euros", "-"}, {"deux euros et demi", "-"},
+  });
+}
+
+TEST(Measure, UnitsRatesAndSpeeds) {
+  check(measure::parse, {
+      {"cinq kilomètres", "5 km"}, {"un kilomètre", "1 km"}, {"mille mètres", "1 000 m"},
+      {"trois mètres carrés", "3 m\u00B2"}, {"deux centimètres cubes", "2 cm\u00B3"},
+      {"trois par mètre carré", "3 /m\u00B2"}, {"cinquante kilomètres par heure", "50 km/h"},
+      {"cent mètres par seconde", "100 m/s"}, {"quatre-vingt-dix kilomètres heure", "90 km/h"},
+      {"moins dix degrés celsius", "-10 \u00B0C"}, {"moins dix degrés", "-10 \u00B0"}, {"zéro degré", "0 \u00B0"},
+      {"vingt pour cent", "20 %"}, {"vingt pourcent", "20 %"}, {"deux gigaoctets", "2 Go"},
+      {"deux virgule cinq litres", "2,5 l"}, {"kilomètres", "-"}, {"deux kilomètres environ", "-"},
+  });
+}
+
+TEST(Telephone, DigitsInPairs) {
+  check(telephone::parse, {
+      {"zéro six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"},
+      {"six douze trente-quatre cinquante-six soixante-dix-huit", "06 12 34 56 78"},
+      {"un deux trois quatre cinq six", "12 34 56"}, {"un deux trois quatre cinq six sept", "12 34 56 7"},
+      {"double zéro trente-trois un deux trois quatre cinq six", "00 33 12 34 56"},
+      {"triple sept un deux trois", "77 71 23"}, {"un deux trois", "-"}, {"un deux trois quatre cinq", "-"},
+      {"cent deux trois quatre cinq six", "-"}, {"double dix un deux trois quatre", "-"},
+      {"un deux trois quatre cinq double", "-"},
+  });
+}
+
+TEST(Time, HoursMinutesNoonAndMidnight) {
+  check(time::parse, {
+      {"deux heures", "2 h"}, {"une heure", "1 h"}, {"une heure du matin", "1 h"}, {"deux heures du soir", "14 h"},
+      {"treize heures du soir", "13 h"}, {"douze heures du soir", "12 h"}, {"quatorze heures trente", "14 h 30"},
+      {"quatorze heures cinq", "14 h 05"}, {"trois heures cinq de l'après-midi", "15 h 05"},
+      {"deux heures soixante", "-"}, {"quatorze heures cinquante-neuf", "14 h 59"}, {"vingt-cinq heures", "-"},
+      {"vingt-trois heures", "23 h"}, {"vingt-quatre heures", "-"}, {"onze heures du soir", "23 h"},
+      {"midi moins cinquante-neuf", "11 h 01"}, {"minuit cinquante-neuf", "0 h 59"},
+      {"huit heures et demie", "8 h 30"}, {"huit heures et demie du soir", "20 h 30"},
+      {"huit heures et trois quarts", "8 h 45"}, {"deux heures et quart", "-"},
+      {"trois heures moins le quart", "2 h 45"}, {"trois heures moins dix", "2 h 50"},
+      {"trois heures moins soixante-dix", "-"}, {"midi", "12 h"}, {"minuit", "0 h"},
+      {"midi moins le quart", "11 h 45"}, {"midi moins cinq", "11 h 55"}, {"midi moins soixante", "-"},
+      {"midi et demie", "-"}, {"minuit dix", "0 h 10"}, {"minuit soixante", "-"}, {"minuit et quart", "-"},
+  });
+}
+
+}  // namespace
+}  // namespace textnorm::itn::fr

@@ -1,0 +1,45 @@
+#include "textnorm/itn/fr/Electronic.h"
+
+#include "platform/text/Unicode.h"
+
+#include <unordered_map>
+
+namespace textnorm::itn::fr::electronic {
+
+std::string spell_part(std::string_view text) {
+  static const std::unordered_map<std::string_view, std::string_view> kWords{
+      {"un", "1"},   {"une", "1"},    {"zero", "0"},  {"zéro", "0"},  {"deux", "2"},  {"trois", "3"},
+      {"quatre", "4"}, {"cinq", "5"}, {"six", "6"},   {"sept", "7"},  {"huit", "8"},  {"neuf", "9"},
+      {"point", "."}, {"tiret", "-"}, {"sous-tiret", "_"}, {"underscore", "_"},
+  };
+  const auto words = quillory::text::splitAtWhiteSpace(text);
+  std::string out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "tiret" && i + 2 < words.size() && words[i + 1] == "du" && words[i + 2] == "bas") {
+      out.push_back('_');
+      i += 2;
+    } else if (const auto found = kWords.find(words[i]); found != kWords.end()) {
+      out += found->second;
+    } else {
+      out += words[i];
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> parse(std::string_view text) {
+  const std::string s = quillory::text::toLower(quillory::text::trimmed(text));
+  auto at = s.find(" arobase ");
+  std::size_t width = 9;
+  if (at == std::string::npos) {
+    at = s.find(" at ");
+    width = 4;
+  }
+  if (at == std::string::npos) return std::nullopt;
+  const std::string local = spell_part(quillory::text::trimmed(std::string_view(s).substr(0, at)));
+  const std::string domain = spell_part(quillory::text::trimmed(std::string_view(s).substr(at + width)));
+  if (local.empty() || domain.empty()) return std::nullopt;
+  return local + "@" + domain;
+}
+
+}  // namespace textnorm::itn::fr::electronic

@@ -1,0 +1,14 @@
+#pragma once
+// Spelled French e-mail addresses ("jean point dupont arobase exemple" -> "jean.dupont@exemple").
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textnorm::itn::fr::electronic {
+
+std::optional<std::string> parse(std::string_view text);
+// The words of one side of the address, each digit word, "point", "tiret", "sous-tiret",
+// "underscore" and "tiret du bas" written as its character, every other word as it stands.
+std::string spell_part(std::string_view text);
+
+}  // namespace textnorm::itn::fr::electronic

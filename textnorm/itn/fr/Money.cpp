@@ -1,0 +1,131 @@
+#include "textnorm/itn/fr/Money.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/itn/fr/Cardinal.h"
+#include "textnorm/itn/fr/Decimal.h"
+#include "textnorm/tn/en/Ascii.h"
+
+#include <vector>
+
+namespace textnorm::itn::fr::money {
+namespace {
+
+using tn::en::endsWith;
+using tn::en::replaceAll;
+
+struct Currency {
+  std::vector<std::string_view> major;  // plural first
+  std::string_view symbol;
+  std::vector<std::string_view> minor;
+};
+
+const std::vector<Currency>& currencies() {
+  static const std::vector<Currency> table{
+      {{"euros", "euro"}, "\u20AC", {"centimes", "centime"}},
+      {{"dollars", "dollar"}, "$", {}},
+      {{"livres", "livre"}, "\u00A3", {"pence"}},
+      {{"francs suisses", "franc suisse"}, "CHF", {"centimes", "centime"}},
+      {{"wons", "won"}, "\u20A9", {}},
+      {{"yens", "yen"}, "\u00A5", {}},
+  };
+  return table;
+}
+
+constexpr std::string_view kScaleWords[] = {"trillions", "trillion", "billiards", "billiard", "billions",
+                                            "billion",   "milliards", "milliard", "millions", "million"};
+
+std::string padded(const std::string& minor) {
+  return minor.size() < 2 ? std::string(2 - minor.size(), '0') + minor : minor;
+}
+
+std::string withSymbol(const std::string& major, const std::string& minor, std::string_view symbol) {
+  return major + "," + padded(minor) + " " + std::string(symbol);
+}
+
+// "deux millions d'euros" -> "2 millions d'euros": the amount before the first scale word that
+// has "de", "d'" or "d’" after it.
+std::optional<std::string> largeAmount(const std::string& t) {
+  std::string u = t;
+  for (const auto word : kScaleWords) u = replaceAll(u, "-" + std::string(word), " " + std::string(word));
+  for (const auto word : kScaleWords) {
+    for (const char* format : {" %s de ", " %s d'", " %s d\u2019"}) {
+      std::string pattern = format;
+      pattern.replace(pattern.find("%s"), 2, word);
+      const auto at = u.find(pattern);
+      if (at == std::string::npos) continue;
+      const auto amount = parse_amount(std::string_view(u).substr(0, at));
+      if (!amount) return std::nullopt;
+      return *amount + " " + u.substr(at + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+// One currency row; nothing sends the caller to the next row.
+std::optional<std::string> inCurrency(const std::string& t, const Currency& currency) {
+  const std::string_view view = t;
+  for (const auto form : currency.major) {
+    const std::string joined = " " + std::string(form) + " et ";
+    if (const auto at = t.find(joined); at != std::string::npos) {
+      std::string_view rest = view.substr(at + joined.size());
+      bool endsInMinor = false;
+      for (const auto minor : currency.minor) {
+        if (endsWith(rest, minor)) {
+          rest.remove_suffix(minor.size());
+          endsInMinor = true;
+          break;
+        }
+      }
+      const auto minor = parse_amount(rest);
+      if (minor || endsInMinor) {
+        const auto major = parse_amount(view.substr(0, at));
+        if (!major || !minor) return std::nullopt;
+        return withSymbol(*major, *minor, currency.symbol);
+      }
+    }
+    const std::string inner = " " + std::string(form) + " ";
+    if (const auto at = t.find(inner); at != std::string::npos && at + inner.size() < t.size()) {
+      const auto major = parse_amount(view.substr(0, at));
+      const auto minor = parse_amount(view.substr(at + inner.size()));
+      if (major && minor) return withSymbol(*major, *minor, currency.symbol);
+    }
+    const std::string last = " " + std::string(form);
+    if (endsWith(t, last)) {
+      const auto major = parse_amount(view.substr(0, t.size() - last.size()));
+      if (!major) return std::nullopt;
+      return *major + " " + std::string(currency.symbol);
+    }
+  }
+  for (const auto minor : currency.minor) {
+    const std::string last = " " + std::string(minor);
+    if (!endsWith(t, last)) continue;
+    const std::string count = quillory::text::toLower(quillory::text::trimmed(view.substr(0, t.size() - last.size())));
+    const auto value = cardinal::words_to_number(count);
+    if (value && *value < 100) return withSymbol("0", en::to_decimal(*value), currency.symbol);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> parse_amount(std::string_view text) {
+  const std::string trimmed = quillory::text::trimmed(text);
+  if (trimmed.empty()) return std::nullopt;
+  const std::string t = quillory::text::toLower(trimmed);
+  if (t == "zero" || t == "zéro") return "0";
+  if (t.find(" virgule ") != std::string::npos || t.find("virgule ") != std::string::npos) return decimal::parse(t);
+  const auto value = cardinal::words_to_number(t);
+  if (!value) return std::nullopt;
+  return grouped(*value);
+}
+
+std::optional<std::string> parse(std::string_view text) {
+  const std::string t = quillory::text::toLower(quillory::text::trimmed(text));
+  if (auto large = largeAmount(t)) return large;
+  for (const auto& currency : currencies()) {
+    if (auto written = inCurrency(t, currency)) return written;
+  }
+  return std::nullopt;
+}
+
+}  // namespace textnorm::itn::fr::money

@@ -1,0 +1,95 @@
+#include "textnorm/itn/fr/Time.h"
+
+#include "platform/text/Unicode.h"
+#include "textnorm/itn/fr/Cardinal.h"
+#include "textnorm/tn/en/Ascii.h"
+
+namespace textnorm::itn::fr::time {
+namespace {
+
+using tn::en::endsWith;
+using tn::en::replaceAll;
+using tn::en::startsWith;
+
+std::optional<int128> read(std::string_view text) { return cardinal::words_to_number(text); }
+
+std::string twoDigits(int128 minutes) {
+  const std::string digits = en::to_decimal(minutes);
+  return digits.size() < 2 ? "0" + digits : digits;
+}
+
+// "X heures moins Y" and "midi moins Y": the minutes are 60 - Y, so Y must be below 60 (an hour
+// "moins soixante-dix" has no minute to write).
+std::optional<std::string> minutesTo(int128 hour, int128 before) {
+  if (before >= 60) return std::nullopt;
+  return en::to_decimal(hour) + " h " + twoDigits(60 - before);
+}
+
+}  // namespace
+
+std::optional<std::string> parse(std::string_view text) {
+  const std::string t = quillory::text::trimmed(quillory::text::toLower(text));
+  const std::string_view view = t;
+  constexpr std::string_view kQuarterTo = " heures moins le quart";
+  if (endsWith(t, kQuarterTo)) {
+    if (const auto hour = read(view.substr(0, t.size() - kQuarterTo.size()))) {
+      return en::to_decimal(*hour - 1) + " h 45";
+    }
+  }
+  constexpr std::string_view kMinutesTo = " heures moins ";
+  if (const auto at = t.find(kMinutesTo); at != std::string::npos) {
+    const auto hour = read(view.substr(0, at));
+    const auto before = read(view.substr(at + kMinutesTo.size()));
+    if (hour && before) {
+      if (auto written = minutesTo(*hour - 1, *before)) return written;
+    }
+  }
+  if (startsWith(t, "midi")) {
+    if (t == "midi") return "12 h";
+    if (t == "midi moins le quart") return "11 h 45";
+    if (!startsWith(t, "midi moins ")) return std::nullopt;
+    const auto before = read(view.substr(11));
+    if (!before) return std::nullopt;
+    return minutesTo(11, *before);
+  }
+  if (t.size() >= 6 && startsWith(t, "minuit")) {
+    if (t == "minuit") return "0 h";
+    if (!startsWith(t, "minuit ")) return std::nullopt;
+    const auto minutes = read(view.substr(7));
+    if (!minutes || *minutes >= 60) return std::nullopt;
+    return "0 h " + twoDigits(*minutes);
+  }
+  const bool afternoon = t.find(" du soir") != std::string::npos || t.find(" de l'après-midi") != std::string::npos;
+  const std::string s = replaceAll(replaceAll(replaceAll(t, " du matin", ""), " du soir", ""), " de l'après-midi", "");
+  const std::string_view sv = s;
+  // The hour read from the words, twelve later in the afternoon, at most 23.
+  const auto hourOf = [afternoon](std::string_view words) -> std::optional<int128> {
+    auto hour = read(words);
+    if (!hour) return std::nullopt;
+    if (afternoon && *hour < 12) *hour += 12;
+    if (*hour > 23) return std::nullopt;
+    return hour;
+  };
+  const auto withHour = [](std::optional<int128> hour, std::string_view tail) -> std::optional<std::string> {
+    if (!hour) return std::nullopt;
+    return en::to_decimal(*hour) + std::string(tail);
+  };
+  constexpr std::string_view kHalf = " heures et demie";
+  constexpr std::string_view kThreeQuarters = " heures et trois quarts";
+  if (endsWith(s, kHalf)) return withHour(hourOf(sv.substr(0, s.size() - kHalf.size())), " h 30");
+  if (endsWith(s, kThreeQuarters)) return withHour(hourOf(sv.substr(0, s.size() - kThreeQuarters.size())), " h 45");
+  constexpr std::string_view kHours = " heures ";
+  if (const auto at = s.find(kHours); at != std::string::npos) {
+    const auto hour = hourOf(sv.substr(0, at));
+    const auto minutes = read(sv.substr(at + kHours.size()));
+    if (!hour || !minutes || *minutes >= 60) return std::nullopt;
+    return en::to_decimal(*hour) + " h " + twoDigits(*minutes);
+  }
+  if (endsWith(s, " heures")) return withHour(hourOf(sv.substr(0, s.size() - 7)), " h");
+  if (endsWith(s, " heure")) {
+    return withHour(hourOf(sv.substr(0, s.size() - 6)), " h");
+  }
+  return std::nullopt;
+}
+
+}  // namespace textnorm::itn::fr::time
