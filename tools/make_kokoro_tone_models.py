@@ -30,7 +30,8 @@ package files "Manifest.json", "Data/com.apple.CoreML/model.mlmodel" and its "we
 "fast/KokoroSourceGenerator" ("audio" = the vocoder's sine over the features, at amplitude 0.4 to
 tell the paths apart), "fast/native-source.json" (random parameters) with
 "fast/native-source-reference.json" (an F0 curve, its harmonic source and spectrum by numpy),
-and for Mandarin and Japanese "vocab.json" and the default voice. The base packages sit beside the
+and for Mandarin and Japanese "vocab.json" and the default voice; "v3-variants" holds a source
+generator of the ref_s form. The base packages sit beside the
 staged models: "ANE/<Name>.mlpackage/" and, for the compiled ones, "coremldata.bin", "model.mil"
 and "weights/weight.bin" in their ".mlmodelc" folders; the English "ANE/vocab.json" is padded to
 1416 bytes.
@@ -290,9 +291,12 @@ def decoder_bucket(path, n):
     save(graph, path, META)
 
 
-def source_generator(path):
+def source_generator(path, ref=False):
+    """The features form (features, har, style_timbre; weights as [1, 1, L]; "audio"), or with `ref`
+    the ref_s form (x_pre, har, ref_s and the masks; weights as [1, L, 1]; "waveform" at 0.3)."""
+    features = "x_pre" if ref else "features"
     nodes = [
-        helper.make_node("Cast", ["features"], ["f0"], to=F32),
+        helper.make_node("Cast", [features], ["f0"], to=F32),
         const("pairs", np.array([1, -1, 2], dtype=np.int64)),
         helper.make_node("Reshape", ["f0", "pairs"], ["f0_pairs"]),
         const("s0", np.array([0], dtype=np.int64)),
@@ -302,14 +306,21 @@ def source_generator(path):
         const("phase_step", (2 * np.pi * np.arange(FRAME, dtype=np.float64) / RATE).astype(np.float32).reshape(1, 1, FRAME)),
         helper.make_node("Mul", ["hz", "phase_step"], ["phase"]),
         helper.make_node("Sin", ["phase"], ["wave"]),
-        const("amp", np.array(0.4, dtype=np.float32)),
+        const("amp", np.array(0.3 if ref else 0.4, dtype=np.float32)),
         helper.make_node("Mul", ["wave", "amp"], ["scaled"]),
         const("row", np.array([1, -1], dtype=np.int64)),
-        helper.make_node("Reshape", ["scaled", "row"], ["audio"]),
+        helper.make_node("Reshape", ["scaled", "row"], ["waveform" if ref else "audio"]),
     ]
-    inputs = [value("features", F16, [1, 1, "F2"]), value("har", F32, [1, 22, "H"]), value("style_timbre", F16, [1, 128]),
-              value("weights_x10", F16, [1, 1, "W10"]), value("weights_x60", F16, [1, 1, "W60"])]
-    graph = helper.make_graph(nodes, "source_generator", inputs, [value("audio", F32, [1, "S"])])
+    if ref:
+        inputs = [value("x_pre", F16, [1, 1, "F2"]), value("har", F32, [1, 22, "H"]), value("ref_s", F32, [1, 256]),
+                  value("mask", F32, [1, 1, "F2"]), value("mask_x10", F32, [1, 1, "W10"]),
+                  value("mask_x60", F32, [1, 1, "W60"]), value("weights_x10", F16, [1, "W10", 1]),
+                  value("weights_x60", F16, [1, "W60", 1])]
+    else:
+        inputs = [value("features", F16, [1, 1, "F2"]), value("har", F32, [1, 22, "H"]),
+                  value("style_timbre", F16, [1, 128]), value("weights_x10", F16, [1, 1, "W10"]),
+                  value("weights_x60", F16, [1, 1, "W60"])]
+    graph = helper.make_graph(nodes, "source_generator", inputs, [value("waveform" if ref else "audio", F32, [1, "S"])])
     save(graph, path, META)
 
 
@@ -449,6 +460,7 @@ def v3(root):
     with open(os.path.join(root, "ANE-ja", "voices", "jf_alpha.bin"), "rb") as source:
         ja_voice = source.read()
     v3_language(root, "ANE-v3", "en", "ANE", {})
+    package(os.path.join(root, "v3-variants", "KokoroSourceGenerator.mlpackage"), source_generator, True)
     v3_language(root, "ANE-v3/zh", "zh", "ANE-zh", {"vocab.json": vocab, "zf_001.bin": zh_voice})
     v3_language(root, "ANE-v3/ja", "ja", "ANE", {"vocab.json": vocab, "jf_alpha.bin": ja_voice})
 

@@ -179,6 +179,10 @@ std::vector<std::int32_t> idsOfFrames(int total) {
 }
 
 TEST_F(KokoroAneV3PipelineTest, EncoderAndDecoderBucketsAndThePaths) {
+  std::map<std::string, ml::Shape> generatorShapes;
+  loader_.changes["KokoroSourceGenerator.mlmodelc"] = [&](const ml::FeatureProvider& in, ml::DictionaryFeatureProvider&) {
+    for (const auto& name : in.featureNames()) generatorShapes[name] = in.featureValue(name)->shape();
+  };
   const auto v3 = pipeline();
   EXPECT_EQ(v3->albertBuckets(), (std::vector<int>{32, 64}));
   EXPECT_EQ(v3->decoderBuckets(), (std::vector<int>{120, 200}));
@@ -221,6 +225,42 @@ TEST_F(KokoroAneV3PipelineTest, EncoderAndDecoderBucketsAndThePaths) {
     }
     expectSegments(c.ids, out.predictedDurations, out.samples);
   }
+  // The features form, its weights declared as [1, 1, L]; the last fast run had 200 frames.
+  EXPECT_EQ(generatorShapes["features"], (ml::Shape{1, 1, 400}));
+  EXPECT_EQ(generatorShapes["weights_x10"], (ml::Shape{1, 1, 4000}));
+  EXPECT_EQ(generatorShapes["weights_x60"], (ml::Shape{1, 1, 24001}));
+  EXPECT_EQ(generatorShapes["style_timbre"], (ml::Shape{1, 128}));
+}
+
+TEST_F(KokoroAneV3PipelineTest, ASourceGeneratorOfTheReferenceStyleForm) {
+  fs::remove_all(folders_.fast() / "KokoroSourceGenerator.mlpackage");
+  fs::copy(kFixtures / "v3-variants/KokoroSourceGenerator.mlpackage", folders_.fast() / "KokoroSourceGenerator.mlpackage",
+           fs::copy_options::recursive);
+  std::map<std::string, MultiArray> seen;
+  loader_.changes["KokoroSourceGenerator.mlmodelc"] = [&](const ml::FeatureProvider& in, ml::DictionaryFeatureProvider&) {
+    for (const auto& name : in.featureNames()) seen[name] = in.featureValue(name)->copy();
+  };
+  const auto v3 = pipeline();
+  const std::vector<std::int32_t> ids = {0, 2, 6, 10, 0};  // 1 + 3 + 7 + 1 + 1 frames
+  const std::int64_t f = 13;
+  const auto out = v3->synthesize(ids, style(), {}, 1.0F);
+  EXPECT_TRUE(out.usedFastVocoder);
+  EXPECT_NEAR(peak(out.samples), 0.3F, 0.01F);  // its "waveform"
+  expectSegments(ids, out.predictedDurations, out.samples);
+  EXPECT_EQ(seen["x_pre"].shape(), (ml::Shape{1, 1, 2 * f}));
+  EXPECT_EQ(seen["har"].shape(), (ml::Shape{1, 22, 120 * f + 1}));
+  EXPECT_EQ(seen["ref_s"].elementType(), ElementType::float32);
+  EXPECT_EQ(seen["ref_s"].toFloats(), style());
+  EXPECT_EQ(seen["mask"].shape(), (ml::Shape{1, 1, 2 * f}));
+  EXPECT_EQ(seen["mask_x10"].shape(), (ml::Shape{1, 1, 20 * f}));
+  EXPECT_EQ(seen["mask_x60"].shape(), (ml::Shape{1, 1, 120 * f + 1}));
+  EXPECT_EQ(seen["mask_x60"].toFloats(), std::vector<float>(120 * f + 1, 1.0F));
+  // Declared as [1, L, 1], the weights come in that layout.
+  EXPECT_EQ(seen["weights_x10"].shape(), (ml::Shape{1, 20 * f, 1}));
+  EXPECT_EQ(seen["weights_x60"].shape(), (ml::Shape{1, 120 * f + 1, 1}));
+  EXPECT_EQ(seen["weights_x10"].elementType(), ElementType::float16);
+  EXPECT_EQ(seen["weights_x60"].toFloats(), std::vector<float>(120 * f + 1, 0.0009765625F));
+  EXPECT_FALSE(seen.contains("style_timbre"));
 }
 
 TEST_F(KokoroAneV3PipelineTest, DurationsRoundAndFitThePauses) {
