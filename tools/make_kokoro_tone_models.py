@@ -10,8 +10,8 @@ input and output names and data types, "vocab.json" and the default voice; "ANE"
 "KokoroVocoder_v2.mlmodelc" (half the amplitude, to tell it apart), more voice packs, and
 "voices/<name>.json" holds the JSON form of one voice that has no binary file.
 - KokoroAlbert: "bert_dur" [1, T, 1] = the ids;
-- KokoroPostAlbert: "duration" [1, T] = (id mod 10 + 1) / speed; "d" [1, T, 1] and "t_en" [1, 1, T]
-  carry the ids;
+- KokoroPostAlbert: "duration" [1, T] = (id mod 10 + 1) / speed, the id read from the first column
+  of "bert_dur" [1, T, H]; "d" [1, T, 1] and "t_en" [1, 1, T] carry the ids;
 - KokoroAlignment: "en" and "asr" [1, 1, F] expand "t_en" by "pred_dur" (CumSum, compare, MatMul),
   F the sum of the durations;
 - KokoroProsody_v2: "F0" [1, 2F] = 100 + 10 x id Hz, two values per frame; "N" [1, 2F] = id / 100;
@@ -22,11 +22,25 @@ input and output names and data types, "vocab.json" and the default voice; "ANE"
 The vocabulary gives the lower-case letters the ids 2, 6, 10, ... (100 + 10 x id is a multiple of
 40 Hz, so their sines run on across frames), punctuation, upper-case letters and the IPA symbols
 the front ends write the other ids up to 177.
+"ANE-v3" holds the bucketed pipeline's files, for English at its top and for Mandarin and Japanese
+under "zh" and "ja": "manifest.json", the packages (<Name>.mlpackage/ with "model.onnx" and the
+package files "Manifest.json", "Data/com.apple.CoreML/model.mlmodel" and its "weights/weight.bin")
+"fast/KokoroAlbert_32" and "_64" ("bert_dur" [1, n, 768] = the masked ids on every column),
+"decoder/KokoroDecoderPre_120" and "_200" ("features" [1, 1, 2n] = "F0_curve"),
+"fast/KokoroSourceGenerator" ("audio" = the vocoder's sine over the features, at amplitude 0.4 to
+tell the paths apart), "fast/native-source.json" (random parameters) with
+"fast/native-source-reference.json" (an F0 curve, its harmonic source and spectrum by numpy),
+and for Mandarin and Japanese "vocab.json" and the default voice; "v3-variants" holds a source
+generator of the ref_s form. The base packages sit beside the
+staged models: "ANE/<Name>.mlpackage/" and, for the compiled ones, "coremldata.bin", "model.mil"
+and "weights/weight.bin" in their ".mlmodelc" folders; the English "ANE/vocab.json" is padded to
+1416 bytes.
 With --wide only "ANE-ja" is written, and its stages carry two layers of random weights at the real widths (768-wide Albert,
 640-wide duration features, 512-wide prosody and decoder features, a 512-wide vocoder over the
 frames), whose result adds nothing noticeable, so that a call costs what a call of that width
 does; the benchmark times against them.
 """
+import hashlib
 import json
 import os
 import struct
@@ -120,9 +134,14 @@ def albert(path):
 
 def post_albert(path):
     nodes = [
-        const("ten", np.array(10, dtype=np.int32)),
-        helper.make_node("Mod", ["input_ids", "ten"], ["rem"]),
-        helper.make_node("Cast", ["rem"], ["remf"], to=F32),
+        const("c0", np.array([0], dtype=np.int64)),
+        const("c1", np.array([1], dtype=np.int64)),
+        const("c2", np.array([2], dtype=np.int64)),
+        helper.make_node("Slice", ["bert_dur", "c0", "c1", "c2"], ["first_col"]),
+        helper.make_node("Squeeze", ["first_col", "c2"], ["bert_ids16"]),
+        helper.make_node("Cast", ["bert_ids16"], ["bert_ids"], to=F32),
+        const("ten", np.array(10, dtype=np.float32)),
+        helper.make_node("Mod", ["bert_ids", "ten"], ["remf"], fmod=1),
         const("one", np.array(1, dtype=np.float32)),
         helper.make_node("Add", ["remf", "one"], ["frames"]),
         helper.make_node("Cast", ["speed"], ["speedf"], to=F32),
@@ -136,7 +155,7 @@ def post_albert(path):
     if WIDE:
         wide_tie("d_w", "planned_d", True, 640, 2, nodes)
     finish(nodes, "planned_d", "d")
-    inputs = [value("bert_dur", F16, [1, "T", 1]), value("input_ids", I32, [1, "T"]), value("style_s", F16, [1, 128]),
+    inputs = [value("bert_dur", F16, [1, "T", "H"]), value("input_ids", I32, [1, "T"]), value("style_s", F16, [1, 128]),
               value("speed", F16, [1]), value("attention_mask", I32, [1, "T"])]
     graph = helper.make_graph(nodes, "post_albert", inputs,
                               [value("duration", F32, [1, "T"]), value("d", F32, [1, "T", 1]),
@@ -246,6 +265,206 @@ def tail(path):
     save(graph, path, META)
 
 
+def albert_bucket(path, n):
+    nodes = [
+        helper.make_node("Mul", ["input_ids", "attention_mask"], ["masked"]),
+        helper.make_node("Cast", ["masked"], ["ids"], to=F32),
+        const("axis2", np.array([2], dtype=np.int64)),
+        helper.make_node("Unsqueeze", ["ids", "axis2"], ["column"]),
+        const("wide", np.array([1, 1, 768], dtype=np.int64)),
+        helper.make_node("Expand", ["column", "wide"], ["bert_dur"]),
+    ]
+    graph = helper.make_graph(nodes, "albert_%d" % n,
+                              [value("input_ids", I32, [1, n]), value("attention_mask", I32, [1, n])],
+                              [value("bert_dur", F32, [1, n, 768])])
+    save(graph, path, META)
+
+
+def decoder_bucket(path, n):
+    nodes = [
+        const("axis1", np.array([1], dtype=np.int64)),
+        helper.make_node("Unsqueeze", ["F0_curve", "axis1"], ["features"]),
+    ]
+    inputs = [value("asr", F16, [1, 1, n]), value("F0_curve", F16, [1, 2 * n]), value("N_pred", F16, [1, 2 * n]),
+              value("style_timbre", F16, [1, 128]), value("mask", F16, [1, 1, n])]
+    graph = helper.make_graph(nodes, "decoder_%d" % n, inputs, [value("features", F16, [1, 1, 2 * n])])
+    save(graph, path, META)
+
+
+def source_generator(path, ref=False):
+    """The features form (features, har, style_timbre; weights as [1, 1, L]; "audio"), or with `ref`
+    the ref_s form (x_pre, har, ref_s and the masks; weights as [1, L, 1]; "waveform" at 0.3)."""
+    features = "x_pre" if ref else "features"
+    nodes = [
+        helper.make_node("Cast", [features], ["f0"], to=F32),
+        const("pairs", np.array([1, -1, 2], dtype=np.int64)),
+        helper.make_node("Reshape", ["f0", "pairs"], ["f0_pairs"]),
+        const("s0", np.array([0], dtype=np.int64)),
+        const("s1", np.array([1], dtype=np.int64)),
+        const("ax2", np.array([2], dtype=np.int64)),
+        helper.make_node("Slice", ["f0_pairs", "s0", "s1", "ax2"], ["hz"]),
+        const("phase_step", (2 * np.pi * np.arange(FRAME, dtype=np.float64) / RATE).astype(np.float32).reshape(1, 1, FRAME)),
+        helper.make_node("Mul", ["hz", "phase_step"], ["phase"]),
+        helper.make_node("Sin", ["phase"], ["wave"]),
+        const("amp", np.array(0.3 if ref else 0.4, dtype=np.float32)),
+        helper.make_node("Mul", ["wave", "amp"], ["scaled"]),
+        const("row", np.array([1, -1], dtype=np.int64)),
+        helper.make_node("Reshape", ["scaled", "row"], ["waveform" if ref else "audio"]),
+    ]
+    if ref:
+        inputs = [value("x_pre", F16, [1, 1, "F2"]), value("har", F32, [1, 22, "H"]), value("ref_s", F32, [1, 256]),
+                  value("mask", F32, [1, 1, "F2"]), value("mask_x10", F32, [1, 1, "W10"]),
+                  value("mask_x60", F32, [1, 1, "W60"]), value("weights_x10", F16, [1, "W10", 1]),
+                  value("weights_x60", F16, [1, "W60", 1])]
+    else:
+        inputs = [value("features", F16, [1, 1, "F2"]), value("har", F32, [1, 22, "H"]),
+                  value("style_timbre", F16, [1, 128]), value("weights_x10", F16, [1, 1, "W10"]),
+                  value("weights_x60", F16, [1, 1, "W60"])]
+    graph = helper.make_graph(nodes, "source_generator", inputs, [value("waveform" if ref else "audio", F32, [1, "S"])])
+    save(graph, path, META)
+
+
+PACKAGE_FILES = ["Manifest.json", "Data/com.apple.CoreML/model.mlmodel", "Data/com.apple.CoreML/weights/weight.bin"]
+COMPILED_FILES = ["coremldata.bin", "model.mil", "weights/weight.bin"]
+
+
+def write_text(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(text.encode() if isinstance(text, str) else text)
+
+
+def package(folder, make, *args):
+    """A package folder: its graph as "model.onnx" and the package files."""
+    make(os.path.join(folder, "model.onnx"), *args)
+    for name in PACKAGE_FILES:
+        write_text(os.path.join(folder, name), name + " of " + os.path.basename(folder))
+
+
+def mark_compiled(folder):
+    for name in COMPILED_FILES:
+        write_text(os.path.join(folder, name), name + " of " + os.path.basename(folder))
+
+
+def native_source(folder):
+    rng = np.random.default_rng(11)
+    params = {
+        "linear_weights": (rng.standard_normal(9) * 0.3).astype(np.float32),
+        "linear_bias": np.float32(0.05),
+        "real_basis": (rng.standard_normal(220) * 0.2).astype(np.float32),
+        "imag_basis": (rng.standard_normal(220) * 0.2).astype(np.float32),
+    }
+    write_text(os.path.join(folder, "native-source.json"), json.dumps(
+        {k: (v.tolist() if isinstance(v, np.ndarray) else float(v)) for k, v in params.items()}))
+    f0 = np.concatenate([np.full(3, 140.0), np.zeros(2), np.full(2, 10.0), np.full(1, 10.001), np.full(4, 233.5)])
+    f0 = f0.astype(np.float32)
+    wave = harmonic_source(params, f0)
+    spectrum = harmonic_spectrum(params, wave)
+    write_text(os.path.join(folder, "native-source-reference.json"), json.dumps(
+        {"f0": f0.tolist(), "waveform": wave.tolist(), "spectrum": spectrum.reshape(-1).tolist()}))
+
+
+def harmonic_source(params, f0):
+    """The harmonic-plus-noise excitation, in the single precision the engine computes it in."""
+    n = len(f0)
+    length = 300 * n
+    out = np.full(length, params["linear_bias"], dtype=np.float32)
+    k = np.arange(length, dtype=np.float32)
+    u = (k + np.float32(0.5)) * np.float32(0.0033333334) - np.float32(0.5)
+    u = np.maximum(np.minimum(u, np.float32(n - 1)), np.float32(0))
+    i0 = np.floor(u).astype(np.int64)
+    i1 = np.minimum(i0 + 1, n - 1)
+    r = (u - i0.astype(np.float32)).astype(np.float32)
+    voiced = (f0 > 10).astype(np.float32)
+    noise = ((1 - voiced) * np.float32(0.033333335) + voiced * np.float32(0.003)) * np.float32(0.01)
+    for h in range(1, 10):
+        x = (f0 * np.float32(h) / np.float32(24000)).astype(np.float32)
+        sums = np.zeros(n, dtype=np.float32)
+        for _ in range(300):
+            sums = (sums + x).astype(np.float32)
+        increments = (sums / np.float32(300)).astype(np.float64)
+        phases = (np.cumsum(increments).astype(np.float32) * np.float32(6.2831855) * np.float32(300)).astype(np.float32)
+        phase = ((1 - r) * phases[i0] + r * phases[i1]).astype(np.float32)
+        s = np.sin(phase).astype(np.float32)
+        w = params["linear_weights"][h - 1]
+        out += ((s * np.float32(0.1) * np.repeat(voiced, 300) + np.repeat(noise, 300)) * w).astype(np.float32)
+    return np.tanh(out).astype(np.float32)
+
+
+def harmonic_spectrum(params, wave):
+    padded = np.concatenate([np.full(10, wave[0]), wave, np.full(10, wave[-1])]).astype(np.float32)
+    frames = len(wave) // 5 + 1
+    x = np.stack([padded[5 * l:5 * l + 20] for l in range(frames)], axis=1)
+    real = params["real_basis"].reshape(11, 20) @ x
+    imag = params["imag_basis"].reshape(11, 20) @ x
+    imag[0, :] = 0
+    imag[10, :] = 0
+    magnitude = np.sqrt(real * real + imag * imag + np.float32(1e-14))
+    return np.concatenate([magnitude, np.arctan2(imag, real)]).astype(np.float32)
+
+
+def v3_language(root, remote, code, base_dir, extra):
+    """The v3 files of one language under "ANE-v3" + `remote` and its manifest."""
+    folder = os.path.join(root, remote)
+    for n in (32, 64):
+        package(os.path.join(folder, "fast", "KokoroAlbert_%d.mlpackage" % n), albert_bucket, n)
+    for n in (120, 200):
+        package(os.path.join(folder, "decoder", "KokoroDecoderPre_%d.mlpackage" % n), decoder_bucket, n)
+    package(os.path.join(folder, "fast", "KokoroSourceGenerator.mlpackage"), source_generator)
+    native_source(os.path.join(folder, "fast"))
+    for path, data in extra.items():
+        write_text(os.path.join(folder, path), data)
+    files = []
+    for directory, _, names in sorted(os.walk(folder)):
+        for name in sorted(names):
+            full = os.path.join(directory, name)
+            rel = os.path.relpath(full, folder).replace(os.sep, "/")
+            if rel.split("/")[0] in ("zh", "ja") or rel == "manifest.json":
+                continue
+            with open(full, "rb") as source:
+                data = source.read()
+            files.append({"path": rel, "bytes": len(data), "sha256": hashlib.sha256(data).hexdigest()})
+    models = ["KokoroAlbert", "KokoroPostAlbert", "KokoroAlignment", "KokoroProsody", "KokoroNoise_v2", "KokoroVocoder",
+              "KokoroTail"]
+    manifest = {"schema_version": 1, "language": code,
+                "base": {"repo_id": "Tarnvale/kokoro-82m-coreml", "revision": "006395f65025af251858b1ab0a7178a6a1e73f9f",
+                         "directory": base_dir, "models": models},
+                "files": files}
+    write_text(os.path.join(folder, "manifest.json"), json.dumps(manifest, indent=1))
+
+
+def v3_base(folder, zh=False):
+    """The base packages beside the staged models of `folder`."""
+    package(os.path.join(folder, "KokoroAlbert.mlpackage"), albert)
+    package(os.path.join(folder, "KokoroPostAlbert.mlpackage"), post_albert)
+    package(os.path.join(folder, "KokoroAlignment.mlpackage"), alignment)
+    package(os.path.join(folder, "KokoroVocoder.mlpackage"), vocoder, 0.5)
+    mark_compiled(os.path.join(folder, "KokoroProsody_v2.mlmodelc"))
+    mark_compiled(os.path.join(folder, "KokoroTail_v2.mlmodelc"))
+    if zh:
+        mark_compiled(os.path.join(folder, "KokoroNoise_v2.mlmodelc"))
+    else:
+        package(os.path.join(folder, "KokoroNoise_v2.mlpackage"), noise)
+
+
+def v3(root):
+    vocab_path = os.path.join(root, "ANE", "vocab.json")
+    with open(vocab_path, "rb") as source:
+        vocab = source.read()
+    assert len(vocab) <= 1416, len(vocab)
+    write_text(vocab_path, vocab + b" " * (1416 - len(vocab)))
+    v3_base(os.path.join(root, "ANE"))
+    v3_base(os.path.join(root, "ANE-zh"), zh=True)
+    with open(os.path.join(root, "ANE-zh", "voices", "zf_001.bin"), "rb") as source:
+        zh_voice = source.read()
+    with open(os.path.join(root, "ANE-ja", "voices", "jf_alpha.bin"), "rb") as source:
+        ja_voice = source.read()
+    v3_language(root, "ANE-v3", "en", "ANE", {})
+    package(os.path.join(root, "v3-variants", "KokoroSourceGenerator.mlpackage"), source_generator, True)
+    v3_language(root, "ANE-v3/zh", "zh", "ANE-zh", {"vocab.json": vocab, "zf_001.bin": zh_voice})
+    v3_language(root, "ANE-v3/ja", "ja", "ANE", {"vocab.json": vocab, "jf_alpha.bin": ja_voice})
+
+
 def voice(seed):
     """A voice pack whose rows carry their own number, so a test can tell which row was taken."""
     rows = np.zeros((510, 256), dtype=np.float32)
@@ -296,6 +515,7 @@ def main():
     albert(os.path.join(root, "ANE-zh", "g2pw", "g2pw.mlmodelc", "model.onnx"))  # present, never run here
     stages(os.path.join(root, "ANE-ja"))
     write_voice(os.path.join(root, "ANE-ja", "voices", "jf_alpha.bin"), voice(6000))
+    v3(root)
 
 
 if __name__ == "__main__":

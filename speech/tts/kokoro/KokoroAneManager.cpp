@@ -29,7 +29,8 @@ void checkCancelled(const std::stop_token& stop) {
 std::shared_ptr<KokoroAneModelStore> makeStore(KokoroAneVariant variant, const KokoroAneManagerConfig& config) {
   return std::make_shared<KokoroAneModelStore>(
       config.directory, config.computeUnits.value_or(KokoroAneComputeUnits::defaultUnits(config.systemVersion)), variant,
-      config.version, config.vocoderPrecision, config.loader ? *config.loader : quillory::ml::onnxLoader());
+      config.version, config.vocoderPrecision, config.loader ? *config.loader : quillory::ml::onnxLoader(),
+      quillory::SystemClock::instance(), config.systemVersion);
 }
 
 std::string replaceAll(std::string value, const std::string& from, const std::string& to) {
@@ -350,7 +351,9 @@ KokoroAneSynthesisResult KokoroAneManager::synthesizeSegment(const std::string& 
   const auto spans = KokoroAnePauses::spans(phonemes, *vocab, punctuation, pauses);
   KokoroAneSynthesisResult result;
   try {
-    result = KokoroAneSynthesizer::synthesize(ids, style.styleS, style.styleTimbre, speed, spans, *store_, stop);
+    result = store_->version() == KokoroAneVersion::v3
+                 ? store_->synthesizeV3(ids, style.styleS, style.styleTimbre, spans, speed, stop)
+                 : KokoroAneSynthesizer::synthesize(ids, style.styleS, style.styleTimbre, speed, spans, *store_, stop);
   } catch (const KokoroAneError& error) {
     if (error.kind() != KokoroAneError::Kind::acousticFramesExceedCap) throw;
     const auto pieces = KokoroAnePauses::splitNearMiddle(phonemes, spans, punctuation);

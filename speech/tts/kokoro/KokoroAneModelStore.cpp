@@ -1,6 +1,7 @@
 #include "speech/tts/kokoro/KokoroAneModelStore.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/errors/DomainError.h"
@@ -13,6 +14,8 @@
 #include "speech/tts/frontend/mandarin/MandarinPinyinDict.h"
 #include "speech/tts/frontend/mandarin/MandarinPolyphoneCatalog.h"
 #include "speech/tts/kokoro/KokoroAneResourceDownloader.h"
+#include "speech/tts/kokoro/KokoroAneV3Assets.h"
+#include "speech/tts/kokoro/KokoroAneV3Error.h"
 #include "speech/tts/shared/KokoroAneError.h"
 #include "speech/tts/shared/TtsCacheDirectory.h"
 
@@ -47,17 +50,19 @@ std::string readBytes(const fs::path& file) {
 KokoroAneModelStore::KokoroAneModelStore(std::optional<fs::path> directory, KokoroAneComputeUnits computeUnits,
                                          KokoroAneVariant variant, KokoroAneVersion version,
                                          KokoroAneVocoderPrecision vocoderPrecision, const ml::ModelLoader& loader,
-                                         const quillory::Clock& clock)
+                                         const quillory::Clock& clock, KokoroAneSystemVersion systemVersion)
     : directory_(std::move(directory)),
       computeUnits_(computeUnits),
       variant_(variant),
       version_(version),
       vocoderPrecision_(vocoderPrecision),
       loader_(loader),
-      clock_(clock) {}
+      clock_(clock),
+      systemVersion_(systemVersion) {}
 
 bool KokoroAneModelStore::isLoadedLocked() const {
-  return vocab_ && version_ == KokoroAneVersion::legacy && models_.size() == kokoroAneStage::allCases.size();
+  if (version_ == KokoroAneVersion::v3) return vocab_ && v3Pipeline_;
+  return vocab_ && models_.size() == kokoroAneStage::allCases.size();
 }
 
 bool KokoroAneModelStore::isLoaded() const {
@@ -92,7 +97,7 @@ void KokoroAneModelStore::loadIfNeeded() {
 }
 
 void KokoroAneModelStore::performLoad(std::stop_token stop) {
-  if (version_ == KokoroAneVersion::v3) throw KokoroAneError::modelNotLoaded("v3 pipeline");
+  if (version_ == KokoroAneVersion::v3) return performLoadV3(stop);
   const bool float32 = vocoderPrecision_ == KokoroAneVocoderPrecision::float32;
   std::set<std::string> additional;
   if (float32) additional.insert(std::string(ModelNames::KokoroAne::vocoderFloat32));
@@ -129,6 +134,85 @@ void KokoroAneModelStore::performLoad(std::stop_token stop) {
   voicePack(std::string(kokoroAneVariant::defaultVoice(variant_)));
 }
 
+void KokoroAneModelStore::performLoadV3(std::stop_token stop) {
+  namespace V3 = KokoroAneV3Assets;
+  if (systemVersion_.major < 15) throw KokoroAneError::inputProcessingFailed("ANE-v3 requires macOS 15 / iOS 18 or newer");
+  V3::validateVariant(variant_);
+  if (vocoderPrecision_ != KokoroAneVocoderPrecision::float16) {
+    throw KokoroAneError::inputProcessingFailed("ANE-v3 does not support the fp32 vocoder yet (#1135)");
+  }
+  if (computeUnits_ != KokoroAneComputeUnits::defaultUnits(systemVersion_) &&
+      computeUnits_ != KokoroAneComputeUnits::aneTailGpu() && computeUnits_ != KokoroAneComputeUnits::aneTailCpu()) {
+    throw KokoroAneError::inputProcessingFailed("ANE-v3 supports the default, aneTailGpu or aneTailCpu routing only");
+  }
+  const bool includeDecoders = computeUnits_.tail == ComputeUnits::cpuAndGPU;
+  const fs::path root = V3::ensureAssets(variant_, directory_, includeDecoders, stop);
+  auto vocab = std::make_shared<const KokoroAneVocab>(KokoroAneVocab::load(root / "vocab.json"));
+  const std::string voice(kokoroAneVariant::defaultVoice(variant_));
+  auto pack = std::make_shared<const KokoroAneVoicePack>(KokoroAneVoicePack::load(V3::ensureVoice(voice, variant_, root, stop)));
+  logger_.info("Loading the ANE-v3 pipeline from " + root.string() + "...");
+  auto pipeline = std::make_shared<KokoroAneV3Pipeline>(root / "base", root / "fast", root / "decoder", computeUnits_, loader_);
+  std::lock_guard lock(mutex_);
+  if (stop.stop_requested()) throw quillory::CancelledError();
+  v3Pipeline_ = std::move(pipeline);
+  vocab_ = std::move(vocab);
+  voicePacks_[voice] = std::move(pack);
+  repoDirectory_ = root;
+}
+
+KokoroAneSynthesisResult KokoroAneModelStore::synthesizeV3(const std::vector<std::int32_t>& inputIds,
+                                                           std::span<const float> styleS,
+                                                           std::span<const float> styleTimbre,
+                                                           const std::vector<KokoroAnePauses::Span>& pauses, float speed,
+                                                           std::stop_token stop) {
+  std::shared_ptr<KokoroAneV3Pipeline> pipeline;
+  {
+    std::lock_guard lock(mutex_);
+    pipeline = v3Pipeline_;
+  }
+  if (!pipeline) throw KokoroAneError::modelNotLoaded("ANE-v3");
+  std::vector<float> style(styleTimbre.begin(), styleTimbre.end());
+  style.insert(style.end(), styleS.begin(), styleS.end());
+  const bool idsValid = inputIds.size() >= 2 && inputIds.size() <= static_cast<std::size_t>(C::maxInputTokens) &&
+                        std::all_of(inputIds.begin(), inputIds.end(), [](std::int32_t id) { return id >= 0 && id <= 177; });
+  const bool styleValid = style.size() == 256 && std::all_of(style.begin(), style.end(), [](float v) { return std::isfinite(v); });
+  // The positive range of a half-precision float.
+  const bool speedValid = std::isfinite(speed) && speed >= 5.9604645e-8F && speed <= 65504.0F;
+  if (!idsValid || !styleValid || !speedValid) {
+    throw KokoroAneV3Error::invalidInput("Expected 2...512 valid tokens, finite 256-value style and positive speed");
+  }
+  KokoroAneV3Pipeline::Output output;
+  {
+    std::lock_guard running(pipeline->lock);
+    output = pipeline->synthesize(inputIds, style, pauses, speed, stop);
+  }
+  const auto timing = [&](const std::string& key) {
+    const auto found = output.timings.find(key);
+    return found == output.timings.end() ? 0.0 : found->second;
+  };
+  KokoroAneSynthesisResult result;
+  for (const auto& [key, ms] : output.timings) {
+    if (key == "Albert" || key.starts_with("Albert_")) result.timings.albert += ms;
+    if (key.starts_with("Decoder_")) result.timings.decoder += ms;
+  }
+  result.timings.postAlbert = timing("PostAlbert");
+  result.timings.alignment = timing("Alignment");
+  result.timings.prosody = timing("Prosody");
+  result.timings.noise = timing("Noise");
+  result.timings.vocoder = timing("Vocoder");
+  result.timings.tail = timing("Tail");
+  result.timings.nativeSource = timing("NativeSource");
+  result.timings.generator = timing("SourceGenerator");
+  result.samples = std::move(output.samples);
+  result.sampleRate = C::sampleRate;
+  result.encoderTokens = static_cast<int>(inputIds.size());
+  result.acousticFrames = output.acousticFrames;
+  result.inputIds = inputIds;
+  result.predictedDurations = std::move(output.predictedDurations);
+  result.usedFastVocoder = output.usedFastVocoder;
+  return result;
+}
+
 KokoroAneModelStore::ModelPtr KokoroAneModelStore::model(KokoroAneStage stage) const {
   std::lock_guard lock(mutex_);
   const auto found = models_.find(stage);
@@ -155,7 +239,8 @@ std::shared_ptr<const KokoroAneVoicePack> KokoroAneModelStore::voicePack(const s
     if (!repoDirectory_) throw KokoroAneError::modelNotLoaded("voice pack (repo not initialized)");
     folder = *repoDirectory_;
   }
-  const fs::path file = D::ensureVoicePack(name, folder, variant_);
+  const fs::path file = version_ == KokoroAneVersion::v3 ? KokoroAneV3Assets::ensureVoice(name, variant_, folder)
+                                                         : D::ensureVoicePack(name, folder, variant_);
   auto pack = std::make_shared<const KokoroAneVoicePack>(KokoroAneVoicePack::load(file));
   {
     std::lock_guard lock(mutex_);
@@ -169,6 +254,7 @@ void KokoroAneModelStore::cleanup() {
   std::lock_guard lock(mutex_);
   if (loading_) loadStop_.request_stop();
   models_.clear();
+  v3Pipeline_.reset();
   voicePacks_.clear();
   vocab_.reset();
   repoDirectory_.reset();

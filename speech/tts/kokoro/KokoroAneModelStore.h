@@ -29,7 +29,10 @@
 #include "speech/tts/frontend/mandarin/MandarinG2P.h"
 #include "speech/tts/kokoro/KokoroAneComputeUnits.h"
 #include "speech/tts/kokoro/KokoroAneConstants.h"
+#include "speech/tts/kokoro/KokoroAnePauses.h"
 #include "speech/tts/kokoro/KokoroAneStage.h"
+#include "speech/tts/kokoro/KokoroAneSynthesisResult.h"
+#include "speech/tts/kokoro/KokoroAneV3Pipeline.h"
 #include "speech/tts/kokoro/KokoroAneVocab.h"
 #include "speech/tts/kokoro/KokoroAneVocoderPrecision.h"
 #include "speech/tts/kokoro/KokoroAneVoicePack.h"
@@ -40,18 +43,28 @@ class KokoroAneModelStore {
  public:
   using ModelPtr = std::shared_ptr<quillory::ml::Model>;
 
-  // `loader` loads the models and `clock` times the Spanish lexicon's retry; both must outlive the store.
+  // `loader` loads the models and `clock` times the Spanish lexicon's retry; both must outlive the
+  // store. `systemVersion` stands for the running system's, which the v3 pipeline needs.
   KokoroAneModelStore(std::optional<std::filesystem::path> directory, KokoroAneComputeUnits computeUnits,
                       KokoroAneVariant variant, KokoroAneVersion version = KokoroAneVersion::legacy,
                       KokoroAneVocoderPrecision vocoderPrecision = KokoroAneVocoderPrecision::float16,
                       const quillory::ml::ModelLoader& loader = quillory::ml::onnxLoader(),
-                      const quillory::Clock& clock = quillory::SystemClock::instance());
+                      const quillory::Clock& clock = quillory::SystemClock::instance(),
+                      KokoroAneSystemVersion systemVersion = {});
 
   // Downloads what is missing, loads the seven stage models and the vocabulary, then the default
   // voice. Returns at once when loaded. A failure before the models are stored stores nothing; a
-  // failing default voice leaves the models, vocabulary and folder loaded. The v3 pipeline is not
-  // part of this build: a v3 store fails with modelNotLoaded("v3 pipeline").
+  // failing default voice leaves the models, vocabulary and folder loaded. A v3 store checks the
+  // system version, variant, precision and routing, installs the pinned v3 asset set and builds
+  // the v3 pipeline; it stores nothing unless all of it, the default voice included, succeeded.
   void loadIfNeeded();
+
+  // One v3 run under the pipeline's lock. modelNotLoaded("ANE-v3") without a pipeline;
+  // KokoroAneV3Error::invalidInput for ids, style or speed out of range; the run's errors as they come.
+  KokoroAneSynthesisResult synthesizeV3(const std::vector<std::int32_t>& inputIds, std::span<const float> styleS,
+                                        std::span<const float> styleTimbre,
+                                        const std::vector<KokoroAnePauses::Span>& pauses, float speed,
+                                        std::stop_token stop = {});
 
   // modelNotLoaded with the stage's bundle name when absent.
   ModelPtr model(KokoroAneStage stage) const;
@@ -88,6 +101,7 @@ class KokoroAneModelStore {
     std::exception_ptr error;
   };
   void performLoad(std::stop_token stop);
+  void performLoadV3(std::stop_token stop);
   bool isLoadedLocked() const;
   std::optional<std::filesystem::path> repoFolder() const;
 
@@ -99,12 +113,14 @@ class KokoroAneModelStore {
   const KokoroAneVocoderPrecision vocoderPrecision_;
   const quillory::ml::ModelLoader& loader_;
   const quillory::Clock& clock_;
+  const KokoroAneSystemVersion systemVersion_;
 
   mutable std::mutex mutex_;
   std::condition_variable loaded_;
   std::shared_ptr<Flight> loading_;
   std::stop_source loadStop_;
   std::map<KokoroAneStage, ModelPtr> models_;
+  std::shared_ptr<KokoroAneV3Pipeline> v3Pipeline_;
   std::shared_ptr<const KokoroAneVocab> vocab_;
   std::map<std::string, std::shared_ptr<const KokoroAneVoicePack>> voicePacks_;
   std::optional<std::filesystem::path> repoDirectory_;

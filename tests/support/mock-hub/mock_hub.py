@@ -3,7 +3,8 @@
 (with --cert and --key; plain http without them).
 
 Layout: <root>/<owner>/<repository>/<files>. Endpoints:
-  GET /api/models/<owner>/<repo>/tree/<revision>[/<folder>][?cursor=N]  listing pages (Link: rel="next")
+  GET /api/models/<owner>/<repo>/tree/<revision>[/<folder>][?cursor=N]  listing pages (Link: rel="next");
+      with recursive=true the folders below are listed too, other query members carried to the next page
   GET /<owner>/<repo>/resolve/<revision>/<path>                          files: LFS files (lfs_suffixes)
       answer 302 to a second server (the CDN, another origin) with X-Linked-Etag and X-Linked-Size,
       other files 307 to the relative address /api/resolve-cache/models/<owner>/<repo>/<commit>/<path>;
@@ -198,7 +199,16 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_body(404, '{"error":"Entry not found"}',
                                   headers={"X-Error-Code": "EntryNotFound", "X-Repo-Commit": commit})
         entries = []
-        for name in sorted(os.listdir(target)):
+        query = urllib.parse.parse_qs(parsed.query)
+        if query.get("recursive", ["false"])[0] == "true":
+            names = []
+            for directory, folders, files in os.walk(target):
+                folders.sort()
+                names += [os.path.relpath(os.path.join(directory, n), target) for n in folders + files]
+            names.sort()
+        else:
+            names = sorted(os.listdir(target))
+        for name in names:
             full = os.path.join(target, name)
             rel = os.path.relpath(full, base).replace(os.sep, "/")
             if os.path.isdir(full):
@@ -209,7 +219,6 @@ class Handler(BaseHTTPRequestHandler):
                 if any(name.endswith(s) for s in STATE["lfs_suffixes"]):
                     entry["lfs"] = {"oid": sha, "size": len(data), "pointerSize": 130}
                 entries.append(entry)
-        query = urllib.parse.parse_qs(parsed.query)
         cursor = int(query.get("cursor", ["0"])[0])
         with LOCK:
             size = STATE["page_size"]
@@ -223,7 +232,8 @@ class Handler(BaseHTTPRequestHandler):
             headers["Link"] = '<%s://%s:%d%s>; rel="next"' % (SCHEME["name"], self.server.server_address[0],
                                                             self.server.server_address[1], self.path)
         elif cursor + size < len(entries):
-            headers["Link"] = '<%s?cursor=%d>; rel="next"' % (here, cursor + size)
+            kept = [(k, v) for k, values in query.items() if k != "cursor" for v in values]
+            headers["Link"] = '<%s?%s>; rel="next"' % (here, urllib.parse.urlencode(kept + [("cursor", cursor + size)]))
         self.send_body(200, json.dumps(page), "application/json", headers)
 
     def resolve(self, parts):
