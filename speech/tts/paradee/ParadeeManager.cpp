@@ -139,7 +139,7 @@ std::string ParadeeManager::phonemesLocked(const std::string& input, ParadeeVoic
 }
 
 std::vector<float> ParadeeManager::synthesize(const std::string& input, ParadeeVoice voice, float speed,
-                                              std::uint64_t noiseSeed) {
+                                              std::uint64_t noiseSeed, std::stop_token stop) {
   std::lock_guard lock(mutex_);
   validateVoice(voice);
   std::vector<std::string> chunks;
@@ -148,24 +148,25 @@ std::vector<float> ParadeeManager::synthesize(const std::string& input, ParadeeV
       chunks.push_back(std::move(chunk));
     }
   }
-  return synthesizeChunks(chunks, voice, noiseSeed, speed);
+  return synthesizeChunks(chunks, voice, noiseSeed, speed, stop);
 }
 
 std::vector<float> ParadeeManager::synthesizePhonemes(const std::string& phonemeText, ParadeeVoice voice, float speed,
-                                                      std::uint64_t noiseSeed) {
+                                                      std::uint64_t noiseSeed, std::stop_token stop) {
   std::lock_guard lock(mutex_);
   validateVoice(voice);
-  return synthesizeChunks(ParadeeSynthesisCore::phonemeChunks(phonemeText), voice, noiseSeed, speed);
+  return synthesizeChunks(ParadeeSynthesisCore::phonemeChunks(phonemeText), voice, noiseSeed, speed, stop);
 }
 
 std::vector<float> ParadeeManager::synthesizeChunks(const std::vector<std::string>& chunks, ParadeeVoice voice,
-                                                    std::uint64_t noiseSeed, float speed) {
+                                                    std::uint64_t noiseSeed, float speed, std::stop_token stop) {
   const auto models = store_.models();
   const auto vocab = store_.vocabulary();
   const std::optional<int> voiceIndex =
       config_.version == ParadeeVersion::v10 ? std::nullopt : std::optional<int>(Paradee::voiceIndex(voice));
   std::vector<float> samples;
   for (std::size_t i = 0; i < chunks.size(); ++i) {
+    if (stop.stop_requested()) throw quillory::CancelledError();
     const auto ids = vocab->encode(chunks[i]);
     if (ids.size() < 3) continue;
     const auto chunk = ParadeeSynthesisCore::synthesizeChunk(ids, voiceIndex, noiseSeed + i, *models.text,

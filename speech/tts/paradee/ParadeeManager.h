@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,14 @@ class ParadeeManager {
   void initialize(const std::optional<std::set<ParadeeVoice>>& voices = std::nullopt);
   bool isAvailable() const;
 
+  // A stop requested ends the request with CancelledError before the next chunk.
   std::vector<float> synthesize(const std::string& text, ParadeeVoice voice,
-                                float speed = ParadeeConstants::defaultSpeed, std::uint64_t noiseSeed = 0);
+                                float speed = ParadeeConstants::defaultSpeed, std::uint64_t noiseSeed = 0,
+                                std::stop_token stop = {});
   // The phonemes go to the synthesis unchanged.
   std::vector<float> synthesizePhonemes(const std::string& phonemes, ParadeeVoice voice,
-                                        float speed = ParadeeConstants::defaultSpeed, std::uint64_t noiseSeed = 0);
+                                        float speed = ParadeeConstants::defaultSpeed, std::uint64_t noiseSeed = 0,
+                                        std::stop_token stop = {});
   // What `synthesize` speaks for a text of one sentence.
   std::string phonemes(const std::string& text, ParadeeVoice voice);
   void cleanup();
@@ -73,7 +77,7 @@ class ParadeeManager {
   void validateVoice(ParadeeVoice voice) const;
   std::string phonemesLocked(const std::string& text, ParadeeVoice voice);
   std::vector<float> synthesizeChunks(const std::vector<std::string>& chunks, ParadeeVoice voice,
-                                      std::uint64_t noiseSeed, float speed);
+                                      std::uint64_t noiseSeed, float speed, std::stop_token stop);
   void prepareEnglishFrontend();
   KokoroAneEnglishPhonemizer englishPhonemizer(bool british);
   std::string englishPhonemes(const std::string& text, bool british, const std::shared_ptr<const ParadeeG2P>& g2p);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
+
 #include "platform/files/AtomicFile.h"
 #include "platform/json/Json.h"
 #include "platform/ml/FakeModel.h"
@@ -174,6 +176,15 @@ TEST(ParadeeManager, SpeaksSpanishThroughTheConverterWithChunkSeeds) {
   const auto phonemes = manager.synthesizePhonemes(std::string(1200, 'a'), Voice::emAlex, 1.0F, 40);
   ASSERT_EQ(phonemes.size(), (512U + 512U + 182U) * 600U);
   EXPECT_EQ(std::vector<float>(phonemes.end() - 182 * 600, phonemes.end()), ParadeeSynthesisCore::noise(42, 182 * 600));
+
+  // A stop requested ends the request before its next chunk reaches the models.
+  const auto calls = tone.acoustics["v1.3/int8"]->recordedInputs().size();
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_THROW(manager.synthesizePhonemes(std::string(1200, 'a'), Voice::emAlex, 1.0F, 40, stop.get_token()),
+               quillory::CancelledError);
+  EXPECT_THROW(manager.synthesize("hola", Voice::emAlex, 1.0F, 0, stop.get_token()), quillory::CancelledError);
+  EXPECT_EQ(tone.acoustics["v1.3/int8"]->recordedInputs().size(), calls);
 
   EXPECT_EQ(std::string(paradeeError([&] { manager.synthesize(" \n  ", Voice::emAlex); }).what()),
             "Paradee input processing failed: no speakable phonemes in input");
