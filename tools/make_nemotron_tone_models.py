@@ -2,7 +2,7 @@
 """Generates small English Nemotron streaming model sets that hear tones as words.
 
 Run with Debian's python3-onnx and python3-numpy:
-    /usr/bin/python3 tools/make_nemotron_tone_models.py [root]
+    /usr/bin/python3 tools/make_nemotron_tone_models.py [--wide] [root]
 The root defaults to tests/fixtures/onnx/nemotron-tone and is laid out as the model repository:
 - nemotron_coreml_<2240|1120|560>ms/: preprocessor, encoder/encoder_int8, decoder, joint and the
   fused decoder_joint in the compiled-model layout (<name>.mlmodelc/model.onnx), tokenizer.json
@@ -24,6 +24,16 @@ tensor contracts and map those features to a known token stream:
   0 for the blank (id 1024) and -100 for every other id of the 1,025 logits.
 - decoder_joint: the decoder and the joint in one graph.
 So a tone becomes its token once, at the first encoder frame it fills; silence is blank.
+
+With --wide only nemotron_coreml_2240ms (encoder v1) is written, at the real widths, for the
+benchmarks: beside the tones each model carries layers of random weights whose result adds nothing
+noticeable, so that a call costs what a real one does. The encoder stacks each 80 ms frame's 8 mel
+frames into a 1,024-wide frame and runs two cache-aware conformer layers (feed-forward parts of
+4,096, self-attention of 8 heads over the layer's 70 cached frames and the new ones, a depthwise
+convolution over its 8 cached steps) on the caches of the real shapes [1, 24, 70, 1024] and
+[1, 24, 1024, 8], its "encoded" 1,024 channels wide with the tones in the first; the decoder runs
+two 640-wide LSTM layers on the state it is handed, its "decoder_out" 640 wide with the one-hot
+first; the joint projects both to 640 and onto the 1,025 logits; metadata.json gives those widths.
 
 tokenizer.json holds the tone pieces, filler pieces, "<blank>" at 1024 and a stray "<blank>" at
 id 0, as some published vocabularies do.
@@ -47,7 +57,8 @@ import sys
 import numpy as np
 from onnx import TensorProto, helper
 
-from make_streaming_tone_models import const, slaney_centres, value
+from make_streaming_tone_models import (cache_aware_layers, const, dense, negligible, slaney_centres,
+                                        unified_wide_joint, unified_wide_prediction, value)
 from nemotron_decoder_tones import write_step_models
 from onnx_fixture import save
 
@@ -63,7 +74,6 @@ VOCAB = 1024
 BLANK = 1024
 CHANNEL_CACHE = [1, 2, 4, 8]
 TIME_CACHE = [1, 2, 8, 2]
-STATE = [LAYERS, 1, HIDDEN]
 # (frequency Hz, token id, piece): the tones of ToneModels.h.
 TONES = [
     (440.0, 1001, "\u2581hello"),
@@ -73,6 +83,28 @@ TONES = [
     (2900.0, 1005, "\u2581again"),
 ]
 SIZES = {2240: 224, 1120: 112, 560: 56}  # chunk ms -> mel frames per chunk
+# The real widths, for --wide: the 0.6B encoder's 24 layers of 1,024 (8 heads, feed-forward parts
+# of 4,096) with their caches, the two 640-wide LSTM layers of the prediction network.
+WIDE = False
+WIDE_DEPTH = 1024
+WIDE_HEADS = 8
+WIDE_FEED_FORWARD = 4096
+WIDE_CHANNEL_CACHE = [1, 24, 70, 1024]
+WIDE_TIME_CACHE = [1, 24, 1024, 8]
+WIDE_HIDDEN = 640
+WIDE_CHUNK_MS = 2240
+
+
+def depth():
+    return WIDE_DEPTH if WIDE else DEPTH
+
+
+def caches():
+    return (WIDE_CHANNEL_CACHE, WIDE_TIME_CACHE) if WIDE else (CHANNEL_CACHE, TIME_CACHE)
+
+
+def state():
+    return [LAYERS, 1, WIDE_HIDDEN if WIDE else HIDDEN]
 
 
 def heard_tone_nodes(chunk_frames):
@@ -100,12 +132,30 @@ def heard_tone_nodes(chunk_frames):
     ]
 
 
+def wide_encoder(nodes, frames):
+    """The real encoder's work on one chunk: each 80 ms frame's 8 mel frames stacked into one
+    1,024-wide frame, then cache-aware conformer layers over the layer's 70 cached frames and 8
+    cached steps. Returns the name of its tie."""
+    nodes += [
+        helper.make_node("Slice", ["mel", "first", "last", "axis2"], ["w_mel"]),
+        helper.make_node("Transpose", ["w_mel"], ["w_mel_t"], perm=[0, 2, 1]),
+        const("w_stack", np.array([frames, 8 * MELS], dtype=np.int64)),
+        helper.make_node("Reshape", ["w_mel_t", "w_stack"], ["w_stacked"]),
+    ]
+    dense("w_x0", "w_stacked", 8 * MELS, WIDE_DEPTH, nodes)
+    x = cache_aware_layers(nodes, "w_x0", frames, WIDE_DEPTH, WIDE_HEADS, WIDE_FEED_FORWARD,
+                           ("cache_channel", "cache_time"), 1, WIDE_CHANNEL_CACHE[2], WIDE_TIME_CACHE[3])
+    negligible("w_tie", x, nodes)
+    return "w_tie"
+
+
 def encoder(path, chunk_frames, stateful):
     k = len(TONES)
     frames = chunk_frames // 8
+    channel_cache, time_cache = caches()
     nodes = heard_tone_nodes(chunk_frames) + [
-        const("channel_pads", np.array([0, 0, 0, 0, DEPTH - k, 0], dtype=np.int64)),
-        helper.make_node("Pad", ["flags", "channel_pads"], ["encoded"]),
+        const("channel_pads", np.array([0, 0, 0, 0, depth() - k, 0], dtype=np.int64)),
+        helper.make_node("Pad", ["flags", "channel_pads"], ["encoded_tone" if WIDE else "encoded"]),
         const("one", np.array(1.0, dtype=np.float32)),
         helper.make_node("Add", ["cache_channel", "one"], ["cache_channel_out"]),
         helper.make_node("Identity", ["cache_time"], ["cache_time_out"]),
@@ -114,11 +164,13 @@ def encoder(path, chunk_frames, stateful):
         helper.make_node("Add", ["cache_len", "decoded"], ["grown"]),
         helper.make_node("Min", ["grown", "context"], ["cache_len_out"]),
     ]
+    if WIDE:
+        nodes.append(helper.make_node("Add", ["encoded_tone", wide_encoder(nodes, frames)], ["encoded"]))
     inputs = [value("mel", F32, [1, MELS, PRE + chunk_frames]), value("mel_length", I32, [1]),
-              value("cache_channel", F32, CHANNEL_CACHE), value("cache_time", F32, TIME_CACHE),
+              value("cache_channel", F32, channel_cache), value("cache_time", F32, time_cache),
               value("cache_len", I32, [1])]
-    outputs = [value("encoded", F32, [1, DEPTH, frames]), value("cache_channel_out", F32, CHANNEL_CACHE),
-               value("cache_time_out", F32, TIME_CACHE), value("cache_len_out", I32, [1])]
+    outputs = [value("encoded", F32, [1, depth(), frames]), value("cache_channel_out", F32, channel_cache),
+               value("cache_time_out", F32, time_cache), value("cache_len_out", I32, [1])]
     if stateful:
         nodes.append(helper.make_node("Add", ["in_chunk", "one"], ["out_chunk"]))
         inputs.append(value("in_chunk", F32, [1]))
@@ -127,11 +179,21 @@ def encoder(path, chunk_frames, stateful):
 
 
 def prediction_nodes():
-    """token -> "decoder_out" [1, 5, 1], the one-hot of the fed token among the tones."""
-    return [
+    """token -> "decoder_out" [1, 5, 1], the one-hot of the fed token among the tones (with --wide
+    [1, 640, 1], the one-hot followed by zeros, and the LSTM layers' states)."""
+    nodes = [
         const("ids", np.array([t[1] for t in TONES], dtype=np.int32)),
         helper.make_node("Equal", ["token", "ids"], ["hits"]),
         helper.make_node("Cast", ["hits"], ["onehot"], to=F32),
+    ]
+    if WIDE:
+        return nodes + [
+            const("dec_pads", np.array([0, 0, 0, WIDE_HIDDEN - len(TONES)], dtype=np.int64)),
+            helper.make_node("Pad", ["onehot", "dec_pads"], ["dec_wide"]),
+            const("shape", np.array([1, WIDE_HIDDEN, 1], dtype=np.int64)),
+            helper.make_node("Reshape", ["dec_wide", "shape"], ["decoder_tone"]),
+        ] + unified_wide_prediction("token", "decoder_tone", "decoder_out", VOCAB + 1)
+    return nodes + [
         const("shape", np.array([1, len(TONES), 1], dtype=np.int64)),
         helper.make_node("Reshape", ["onehot", "shape"], ["decoder_out"]),
         const("step", np.array(1.0, dtype=np.float32)),
@@ -156,39 +218,55 @@ def joint_nodes(decoder_vector):
         const("flat", np.array([1, k], dtype=np.int64)),
         helper.make_node("Slice", ["encoder", "starts", "ends", "axis1"], ["present3"]),
         helper.make_node("Reshape", ["present3", "flat"], ["present"]),
+    ] + ([
+        # The wide decoder's vector carries the one-hot in its first elements.
+        helper.make_node("Slice", [decoder_vector, "starts", "ends", "axis1"], ["last3"]),
+        helper.make_node("Reshape", ["last3", "flat"], ["last"]),
+    ] if WIDE else [
         helper.make_node("Reshape", [decoder_vector, "flat"], ["last"]),
+    ]) + [
         helper.make_node("Sub", ["present", "last"], ["scores"]),
         const("scatter", scatter),
         helper.make_node("MatMul", ["scores", "scatter"], ["spread"]),
         const("base", base),
         helper.make_node("Add", ["spread", "base"], ["flat_logits"]),
         const("logits_shape", np.array([1, 1, 1, VOCAB + 1], dtype=np.int64)),
-        helper.make_node("Reshape", ["flat_logits", "logits_shape"], ["logits"]),
-    ]
+        helper.make_node("Reshape", ["flat_logits", "logits_shape"], ["logits_tone" if WIDE else "logits"]),
+    ] + (unified_wide_joint("encoder", decoder_vector, "logits_tone", "logits") if WIDE else [])
 
 
-STEP_INPUTS = [value("token", I32, [1, 1]), value("token_length", I32, [1]), value("h_in", F32, STATE),
-               value("c_in", F32, STATE)]
-STATE_OUTPUTS = [value("h_out", F32, STATE), value("c_out", F32, STATE)]
 LOGITS = value("logits", F32, [1, 1, 1, VOCAB + 1])
 
 
+def step_inputs():
+    return [value("token", I32, [1, 1]), value("token_length", I32, [1]), value("h_in", F32, state()),
+            value("c_in", F32, state())]
+
+
+def state_outputs():
+    return [value("h_out", F32, state()), value("c_out", F32, state())]
+
+
+def decoded_width():
+    return WIDE_HIDDEN if WIDE else len(TONES)
+
+
 def decoder(folder):
-    graph = helper.make_graph(prediction_nodes(), "decoder", STEP_INPUTS,
-                              [value("decoder_out", F32, [1, len(TONES), 1])] + STATE_OUTPUTS)
+    graph = helper.make_graph(prediction_nodes(), "decoder", step_inputs(),
+                              [value("decoder_out", F32, [1, decoded_width(), 1])] + state_outputs())
     save(graph, os.path.join(folder, "decoder.mlmodelc", "model.onnx"))
 
 
 def joint(folder):
     graph = helper.make_graph(joint_nodes("decoder"), "joint",
-                              [value("encoder", F32, [1, DEPTH, 1]), value("decoder", F32, [1, len(TONES), 1])],
+                              [value("encoder", F32, [1, depth(), 1]), value("decoder", F32, [1, decoded_width(), 1])],
                               [LOGITS])
     save(graph, os.path.join(folder, "joint.mlmodelc", "model.onnx"))
 
 
 def decoder_joint(folder):
     graph = helper.make_graph(prediction_nodes() + joint_nodes("decoder_out"), "decoder_joint",
-                              STEP_INPUTS + [value("encoder", F32, [1, DEPTH, 1])], [LOGITS] + STATE_OUTPUTS)
+                              step_inputs() + [value("encoder", F32, [1, depth(), 1])], [LOGITS] + state_outputs())
     save(graph, os.path.join(folder, "decoder_joint.mlmodelc", "model.onnx"))
 
 
@@ -233,7 +311,7 @@ def tokenizer(folder):
 
 
 def metadata(folder, chunk_ms, chunk_frames):
-    write_metadata(folder, chunk_ms, chunk_frames, VOCAB, DEPTH, HIDDEN, LAYERS, CHANNEL_CACHE, TIME_CACHE)
+    write_metadata(folder, chunk_ms, chunk_frames, VOCAB, depth(), state()[2], LAYERS, *caches())
 
 
 # The multilingual variants: a small vocabulary whose first five ids are the tone pieces, language tags
@@ -378,17 +456,25 @@ def multilingual(root):
 
 
 def main():
+    global WIDE
     if len(sys.argv) == 3 and sys.argv[1] == "--multilingual":
         multilingual(sys.argv[2])
         return
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "tests", "fixtures",
-                                                              "onnx", "nemotron-tone")
+    arguments = sys.argv[1:]
+    if arguments and arguments[0] == "--wide":
+        WIDE = True
+        arguments = arguments[1:]
+    root = arguments[0] if arguments else os.path.join(os.path.dirname(__file__), "..", "tests", "fixtures", "onnx",
+                                                       "nemotron-tone")
     for chunk_ms, chunk_frames in SIZES.items():
+        if WIDE and chunk_ms != WIDE_CHUNK_MS:
+            continue
         folder = os.path.join(root, "nemotron_coreml_%dms" % chunk_ms)
         os.makedirs(folder, exist_ok=True)
         encoder(os.path.join(folder, "encoder", "encoder_int8.mlmodelc", "model.onnx"), chunk_frames, False)
-        encoder(os.path.join(root, "encoder-v2", "%dms" % chunk_ms, "encoder_int8_v2.mlmodelc", "model.onnx"),
-                chunk_frames, True)
+        if not WIDE:
+            encoder(os.path.join(root, "encoder-v2", "%dms" % chunk_ms, "encoder_int8_v2.mlmodelc", "model.onnx"),
+                    chunk_frames, True)
         decoder(folder)
         joint(folder)
         decoder_joint(folder)

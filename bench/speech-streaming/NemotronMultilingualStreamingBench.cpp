@@ -57,8 +57,8 @@ void BM_Multilingual1120TenMinutesAgainstBareSessions(benchmark::State& state) {
   quillory::bench::RecordingLoader loader;
   StreamingNemotronMultilingualAsrManager manager(std::nullopt, switches(false), loader);
   manager.loadFromShared(SharedNemotronMultilingualModels::preloadShared(variantFolder, std::nullopt, std::nullopt, loader));
-  quillory::bench::reportTenMinutesAgainstBareSessions(
-      state, "Nemotron multilingual 1120 ms", loader, chunkSamples, [&] { manager.reset(); },
+  quillory::bench::reportAgainstBareSessions(
+      state, "Nemotron multilingual 1120 ms", loader, 10, chunkSamples, [&] { manager.reset(); },
       [&] { return streamTones(manager, 600); });
 }
 BENCHMARK(BM_Multilingual1120TenMinutesAgainstBareSessions)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
