@@ -3,6 +3,7 @@
 
 Run with Debian's python3-onnx and python3-numpy:
     /usr/bin/python3 tools/make_nemotron_tone_models.py [--wide] [root]
+    /usr/bin/python3 tools/make_nemotron_tone_models.py [--wide] --multilingual root
 The root defaults to tests/fixtures/onnx/nemotron-tone and is laid out as the model repository:
 - nemotron_coreml_<2240|1120|560>ms/: preprocessor, encoder/encoder_int8, decoder, joint and the
   fused decoder_joint in the compiled-model layout (<name>.mlmodelc/model.onnx), tokenizer.json
@@ -49,6 +50,10 @@ With --multilingual ROOT it writes the multilingual repository instead (the buil
 Their "encoded" [1, 32, T] has channel c = 1 in the frames where token c is heard (the five tones on
 channels 0-4), "encoder_proj" [1, T, 640] the same per frame followed by zeros: float32 at 1120 ms,
 float16 at 2240 ms, absent at 560 ms and in the split encoder.
+With --wide as well only latin/1120ms is written, at the real widths: the encoder's layers as the
+English one's over 56 cached frames, "encoded" 1,024 wide and "encoder_proj" its first 640
+channels; the step models of tools/nemotron_decoder_tones.py over the vocabulary of 13,087 and the
+blank (the tones keep ids 0-4), with their 640-wide LSTM layers and joints.
 """
 import json
 import os
@@ -93,6 +98,10 @@ WIDE_CHANNEL_CACHE = [1, 24, 70, 1024]
 WIDE_TIME_CACHE = [1, 24, 1024, 8]
 WIDE_HIDDEN = 640
 WIDE_CHUNK_MS = 2240
+# The multilingual model's: its vocabulary of 13,087 and the blank, caches of 56 cached frames.
+WIDE_ML_VOCAB = 13087
+WIDE_ML_CHANNEL_CACHE = [1, 24, 56, 1024]
+WIDE_ML_CHUNK_MS = 1120
 
 
 def depth():
@@ -132,10 +141,10 @@ def heard_tone_nodes(chunk_frames):
     ]
 
 
-def wide_encoder(nodes, frames):
+def wide_encoder(nodes, frames, caches=("cache_channel", "cache_time"), context=WIDE_CHANNEL_CACHE[2]):
     """The real encoder's work on one chunk: each 80 ms frame's 8 mel frames stacked into one
-    1,024-wide frame, then cache-aware conformer layers over the layer's 70 cached frames and 8
-    cached steps. Returns the name of its tie."""
+    1,024-wide frame, then cache-aware conformer layers over the layer's `context` cached frames
+    and 8 cached steps. Returns the name of its tie."""
     nodes += [
         helper.make_node("Slice", ["mel", "first", "last", "axis2"], ["w_mel"]),
         helper.make_node("Transpose", ["w_mel"], ["w_mel_t"], perm=[0, 2, 1]),
@@ -143,8 +152,8 @@ def wide_encoder(nodes, frames):
         helper.make_node("Reshape", ["w_mel_t", "w_stack"], ["w_stacked"]),
     ]
     dense("w_x0", "w_stacked", 8 * MELS, WIDE_DEPTH, nodes)
-    x = cache_aware_layers(nodes, "w_x0", frames, WIDE_DEPTH, WIDE_HEADS, WIDE_FEED_FORWARD,
-                           ("cache_channel", "cache_time"), 1, WIDE_CHANNEL_CACHE[2], WIDE_TIME_CACHE[3])
+    x = cache_aware_layers(nodes, "w_x0", frames, WIDE_DEPTH, WIDE_HEADS, WIDE_FEED_FORWARD, caches, 1, context,
+                           WIDE_TIME_CACHE[3])
     negligible("w_tie", x, nodes)
     return "w_tie"
 
@@ -331,21 +340,42 @@ ML_PROJECTIONS = {2240: TensorProto.FLOAT16, 1120: F32, 560: None}
 ML_SPLIT_MS = 2240
 
 
+def ml_dim():
+    return WIDE_DEPTH if WIDE else ML_DIM
+
+
+def ml_caches():
+    return (WIDE_ML_CHANNEL_CACHE, WIDE_TIME_CACHE) if WIDE else (ML_CHANNEL_CACHE, ML_TIME_CACHE)
+
+
+def ml_vocab():
+    return WIDE_ML_VOCAB if WIDE else ML_VOCAB
+
+
 def ml_encoded_nodes(chunk_frames):
-    """"mel" -> "encoded" [1, 32, T] (the tone flags on channels 0-4) and "encoded_length" [1] = T."""
+    """"mel" -> "encoded" [1, 32, T] (the tone flags on channels 0-4; with --wide 1,024 channels, as
+    "encoded_tone") and "encoded_length" [1] = T."""
     return heard_tone_nodes(chunk_frames) + [
-        const("ml_channel_pads", np.array([0, 0, 0, 0, ML_DIM - len(TONES), 0], dtype=np.int64)),
-        helper.make_node("Pad", ["flags", "ml_channel_pads"], ["encoded"]),
+        const("ml_channel_pads", np.array([0, 0, 0, 0, ml_dim() - len(TONES), 0], dtype=np.int64)),
+        helper.make_node("Pad", ["flags", "ml_channel_pads"], ["encoded_tone" if WIDE else "encoded"]),
         const("encoded_length", np.array([chunk_frames // 8], dtype=np.int32)),
     ]
 
 
 def ml_projection_nodes(elem):
-    """"encoded" -> "encoder_proj" [1, T, 640]: each frame's channels, then zeros."""
+    """"encoded" -> "encoder_proj" [1, T, 640]: each frame's channels, then zeros (with --wide its
+    first 640 channels)."""
     nodes = [
         helper.make_node("Transpose", ["encoded"], ["frames_first"], perm=[0, 2, 1]),
         const("proj_pads", np.array([0, 0, 0, 0, 0, ML_PROJECTION - ML_DIM], dtype=np.int64)),
     ]
+    if WIDE:
+        assert elem == F32
+        return nodes + [const("proj_from", np.array([0], dtype=np.int64)),
+                        const("proj_to", np.array([ML_PROJECTION], dtype=np.int64)),
+                        const("proj_axis", np.array([2], dtype=np.int64)),
+                        helper.make_node("Slice", ["frames_first", "proj_from", "proj_to", "proj_axis"],
+                                         ["encoder_proj"])]
     if elem == F32:
         return nodes + [helper.make_node("Pad", ["frames_first", "proj_pads"], ["encoder_proj"])]
     return nodes + [helper.make_node("Pad", ["frames_first", "proj_pads"], ["proj32"]),
@@ -377,12 +407,16 @@ def ml_encoder(path, chunk_frames, projection, stateful):
     else:
         channel_in, time_in, channel_out, time_out = "cache_channel", "cache_time", "cache_channel_out", "cache_time_out"
     nodes = ml_encoded_nodes(chunk_frames) + ml_cache_nodes(channel_in, time_in, channel_out, time_out, frames)
+    if WIDE:
+        tie = wide_encoder(nodes, frames, (channel_in, time_in), WIDE_ML_CHANNEL_CACHE[2])
+        nodes.append(helper.make_node("Add", ["encoded_tone", tie], ["encoded"]))
+    channel_cache, time_cache = ml_caches()
     inputs = [value("mel", F32, [1, MELS, PRE + chunk_frames]), value("mel_length", I32, [1]),
               value("cache_len", I32, [1]), value("prompt_id", I32, [1]),
-              value(channel_in, F32, ML_CHANNEL_CACHE), value(time_in, F32, ML_TIME_CACHE)]
-    outputs = [value("encoded", F32, [1, ML_DIM, frames]), value("encoded_length", I32, [1]),
-               value("cache_len_out", I32, [1]), value(channel_out, F32, ML_CHANNEL_CACHE),
-               value(time_out, F32, ML_TIME_CACHE)]
+              value(channel_in, F32, channel_cache), value(time_in, F32, time_cache)]
+    outputs = [value("encoded", F32, [1, ml_dim(), frames]), value("encoded_length", I32, [1]),
+               value("cache_len_out", I32, [1]), value(channel_out, F32, channel_cache),
+               value(time_out, F32, time_cache)]
     if projection is not None:
         nodes += ml_projection_nodes(projection)
         outputs.append(value("encoder_proj", projection, [1, frames, ML_PROJECTION]))
@@ -422,25 +456,36 @@ def ml_split_encoder(folder, chunk_frames):
 
 
 def ml_tokenizer(folder):
-    pieces = {str(i): "\u2581" + filler_piece(i) for i in range(ML_VOCAB)}
+    pieces = {str(i): "\u2581" + filler_piece(i) for i in range(ml_vocab())}
     for i, (_frequency, _token, piece) in enumerate(TONES):
         pieces[str(i)] = piece
     for token, code in ML_TAGS.items():
         pieces[str(token)] = "<%s>" % code
     pieces[str(ML_STRAY_BLANK)] = "<blank>"
-    pieces[str(ML_VOCAB)] = "<blank>"
+    pieces[str(ml_vocab())] = "<blank>"
     write_vocabulary(folder, pieces)
 
 
 def ml_metadata(folder, chunk_ms, chunk_frames):
-    write_metadata(folder, chunk_ms, chunk_frames, ML_VOCAB, ML_DIM, ML_HIDDEN, ML_LAYERS, ML_CHANNEL_CACHE,
-                   ML_TIME_CACHE, num_prompts=8, default_prompt_id=0, prompt_dictionary=ML_PROMPTS,
+    write_metadata(folder, chunk_ms, chunk_frames, ml_vocab(), ml_dim(), WIDE_HIDDEN if WIDE else ML_HIDDEN, ML_LAYERS,
+                   *ml_caches(), num_prompts=8, default_prompt_id=0, prompt_dictionary=ML_PROMPTS,
                    lang_tag_token_ids=sorted(ML_TAGS))
 
 
 def multilingual(root):
     """The multilingual repository: <latin|multilingual>/<ms>ms variants with the cache-in/cache-out
-    encoder, encoder-v2/<ms>ms with the stateful one, encoder-split/2240ms."""
+    encoder, encoder-v2/<ms>ms with the stateful one, encoder-split/2240ms; with --wide only
+    latin/1120ms at the real widths."""
+    if WIDE:
+        chunk_ms = WIDE_ML_CHUNK_MS
+        folder = os.path.join(root, "latin", "%dms" % chunk_ms)
+        os.makedirs(folder, exist_ok=True)
+        ml_encoder(os.path.join(folder, "encoder.mlmodelc", "model.onnx"), SIZES[chunk_ms], ML_PROJECTIONS[chunk_ms],
+                   False)
+        write_step_models(folder, ML_VOCAB, WIDE_DEPTH, WIDE_HIDDEN, ML_LAYERS, wide=WIDE_ML_VOCAB)
+        ml_tokenizer(folder)
+        ml_metadata(folder, chunk_ms, SIZES[chunk_ms])
+        return
     for chunk_ms, chunk_frames in SIZES.items():
         projection = ML_PROJECTIONS[chunk_ms]
         for group in ("latin", "multilingual"):
@@ -457,13 +502,16 @@ def multilingual(root):
 
 def main():
     global WIDE
-    if len(sys.argv) == 3 and sys.argv[1] == "--multilingual":
-        multilingual(sys.argv[2])
-        return
     arguments = sys.argv[1:]
-    if arguments and arguments[0] == "--wide":
-        WIDE = True
-        arguments = arguments[1:]
+    options = set()
+    while arguments and arguments[0] in ("--wide", "--multilingual"):
+        options.add(arguments.pop(0))
+    WIDE = "--wide" in options
+    if "--multilingual" in options:
+        if len(arguments) != 1:
+            sys.exit("usage: make_nemotron_tone_models.py [--wide] --multilingual ROOT")
+        multilingual(arguments[0])
+        return
     root = arguments[0] if arguments else os.path.join(os.path.dirname(__file__), "..", "tests", "fixtures", "onnx",
                                                        "nemotron-tone")
     for chunk_ms, chunk_frames in SIZES.items():
