@@ -115,7 +115,7 @@ def _widened(vocab, wide, rows):
     ]
 
 
-def _wide_joint(frame, frame_width, last, wide, rows):
+def _wide_joint(frame, frame_width, last, wide):
     """The real joint's work: `frame` [rows, frame_width] and `last` [1, 640] projected to 640,
     added, projected onto the W + 1 logits; "wide_flat" = "x_flat" + the tie."""
     nodes = []
@@ -139,9 +139,10 @@ def write_step_models(folder, vocab, encoder_dim, hidden, layers, window=4, wide
     id is `vocab`, or `wide` when given (the real widths: the logits over `wide` ids and the blank,
     the decoder vector and state 640 wide)."""
     assert (encoder_dim >= vocab or wide) and PROJECTION > vocab
+    assert not wide or (hidden, layers) == (PROJECTION, 2)  # the wide decoder's two LSTM layers
     outputs = wide if wide else vocab
     decoded = PROJECTION if wide else vocab
-    state = [layers, 1, PROJECTION if wide else hidden]
+    state = [layers, 1, hidden]
     step_inputs = [value("token", I32, [1, 1]), value("token_length", I32, [1]), value("h_in", F32, state),
                    value("c_in", F32, state)]
     state_outputs = [value("h_out", F32, state), value("c_out", F32, state)]
@@ -157,7 +158,7 @@ def write_step_models(folder, vocab, encoder_dim, hidden, layers, window=4, wide
         "wide_flat" with the real joint's work over `frame` and the 640-wide `dense_last` tied in."""
         nodes = _score_nodes(vocab, frame, last, blank)
         if wide:
-            nodes += _widened(vocab, wide, rows) + _wide_joint(frame, frame_width, dense_last, wide, rows)
+            nodes += _widened(vocab, wide, rows) + _wide_joint(frame, frame_width, dense_last, wide)
         return nodes
 
     flat = "wide_flat" if wide else "flat"
