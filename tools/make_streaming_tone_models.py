@@ -127,7 +127,6 @@ def dense(name, source, rows, columns, nodes, relu=False):
 
 def eou_wide_encoder(nodes, frames, group):
     """The real encoder's work on one chunk. Returns the name of its tie."""
-    width, head = EOU_DEPTH, EOU_DEPTH // EOU_HEADS
     nodes += [
         const("w_zero", np.array([0], dtype=np.int64)),
         const("w_used", np.array([frames * group], dtype=np.int64)),
@@ -137,28 +136,41 @@ def eou_wide_encoder(nodes, frames, group):
         const("w_stack", np.array([frames, group * EOU_MELS], dtype=np.int64)),
         helper.make_node("Reshape", ["w_mel_t", "w_stack"], ["w_stacked"]),
     ]
-    dense("w_x0", "w_stacked", group * EOU_MELS, width, nodes)
-    x = "w_x0"
+    dense("w_x0", "w_stacked", group * EOU_MELS, EOU_DEPTH, nodes)
+    x = cache_aware_layers(nodes, "w_x0", frames, EOU_DEPTH, EOU_HEADS, EOU_FEED_FORWARD,
+                           ("cache_last_channel", "cache_last_time"), 0, EOU_CHANNEL_CACHE[2], EOU_TIME_CACHE[3])
+    negligible("w_tie", x, nodes)
+    return "w_tie"
+
+
+def cache_aware_layers(nodes, x, frames, width, heads, feed_forward, caches, layer_axis, context, steps):
+    """EOU_WIDE_LAYERS cache-aware conformer layers over `x` [frames, width]: feed-forward parts of
+    `feed_forward` around self-attention of `heads` heads over the layer's `context` cached frames
+    and the new ones, and a depthwise convolution over the layer's `steps` cached steps. `caches`
+    names the channel and time cache inputs, whose layers run along `layer_axis`. Returns the
+    name of the last layer's output."""
+    head = width // heads
+    channel_cache, time_cache = caches
     for layer in range(EOU_WIDE_LAYERS):
         p = "w_l%d" % layer
         nodes += [
             const(p + "_at", np.array(layer, dtype=np.int64)),
-            helper.make_node("Gather", ["cache_last_channel", p + "_at"], [p + "_cc3"], axis=0),
-            const(p + "_cc_shape", np.array([EOU_CHANNEL_CACHE[2], width], dtype=np.int64)),
+            helper.make_node("Gather", [channel_cache, p + "_at"], [p + "_cc3"], axis=layer_axis),
+            const(p + "_cc_shape", np.array([context, width], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_cc3", p + "_cc_shape"], [p + "_cc"]),
-            helper.make_node("Gather", ["cache_last_time", p + "_at"], [p + "_ct3"], axis=0),
-            const(p + "_ct_shape", np.array([width, EOU_TIME_CACHE[3]], dtype=np.int64)),
+            helper.make_node("Gather", [time_cache, p + "_at"], [p + "_ct3"], axis=layer_axis),
+            const(p + "_ct_shape", np.array([width, steps], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_ct3", p + "_ct_shape"], [p + "_ct"]),
         ]
-        dense(p + "_f1u", x, width, EOU_FEED_FORWARD, nodes, relu=True)
-        dense(p + "_f1d", p + "_f1u", EOU_FEED_FORWARD, width, nodes)
+        dense(p + "_f1u", x, width, feed_forward, nodes, relu=True)
+        dense(p + "_f1d", p + "_f1u", feed_forward, width, nodes)
         nodes.append(helper.make_node("Add", [x, p + "_f1d"], [p + "_x1"]))
         nodes.append(helper.make_node("Concat", [p + "_cc", p + "_x1"], [p + "_context"], axis=0))
         dense(p + "_q", p + "_x1", width, width, nodes)
         dense(p + "_k", p + "_context", width, width, nodes)
         dense(p + "_v", p + "_context", width, width, nodes)
         nodes += [
-            const(p + "_split", np.array([-1, EOU_HEADS, head], dtype=np.int64)),
+            const(p + "_split", np.array([-1, heads, head], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_q", p + "_split"], [p + "_q3"]),
             helper.make_node("Transpose", [p + "_q3"], [p + "_qh"], perm=[1, 0, 2]),
             helper.make_node("Reshape", [p + "_k", p + "_split"], [p + "_k3"]),
@@ -180,9 +192,9 @@ def eou_wide_encoder(nodes, frames, group):
         nodes += [
             helper.make_node("Transpose", [p + "_x2"], [p + "_x2t"], perm=[1, 0]),
             helper.make_node("Concat", [p + "_ct", p + "_x2t"], [p + "_steps2"], axis=1),
-            const(p + "_steps_shape", np.array([1, width, EOU_TIME_CACHE[3] + frames], dtype=np.int64)),
+            const(p + "_steps_shape", np.array([1, width, steps + frames], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_steps2", p + "_steps_shape"], [p + "_steps"]),
-            weights(p + "_depthwise", [width, 1, EOU_TIME_CACHE[3] + 1]),
+            weights(p + "_depthwise", [width, 1, steps + 1]),
             helper.make_node("Conv", [p + "_steps", p + "_depthwise"], [p + "_dw"], group=width),
             const(p + "_dw_shape", np.array([width, frames], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_dw", p + "_dw_shape"], [p + "_dw2"]),
@@ -190,12 +202,11 @@ def eou_wide_encoder(nodes, frames, group):
         ]
         dense(p + "_pw", p + "_dwt", width, width, nodes)
         nodes.append(helper.make_node("Add", [p + "_x2", p + "_pw"], [p + "_x3"]))
-        dense(p + "_f2u", p + "_x3", width, EOU_FEED_FORWARD, nodes, relu=True)
-        dense(p + "_f2d", p + "_f2u", EOU_FEED_FORWARD, width, nodes)
+        dense(p + "_f2u", p + "_x3", width, feed_forward, nodes, relu=True)
+        dense(p + "_f2d", p + "_f2u", feed_forward, width, nodes)
         nodes.append(helper.make_node("Add", [p + "_x3", p + "_f2d"], [p + "_x4"]))
         x = p + "_x4"
-    negligible("w_tie", x, nodes)
-    return "w_tie"
+    return x
 
 
 def slaney_centres():
@@ -546,13 +557,13 @@ def unified_wide_encoder(nodes, steps):
     return "w_tie"
 
 
-def unified_wide_prediction():
-    """The token's embedding through the two 640-wide LSTM layers from the state handed in; tied
-    into "decoder"."""
+def unified_wide_prediction(token="targets", tone="decoder_tone", result="decoder", rows=UNIFIED_OUTPUTS):
+    """The token's embedding (one of `rows`) through the two 640-wide LSTM layers from the state
+    handed in ("h_in", "c_in" -> "h_out", "c_out"); tied into `result` = `tone` + the tie."""
     nodes = [
-        weights("wd_embedding", [UNIFIED_OUTPUTS, 640]),
+        weights("wd_embedding", [rows, 640]),
         const("wd_flat", np.array([1], dtype=np.int64)),
-        helper.make_node("Reshape", ["targets", "wd_flat"], ["wd_id"]),
+        helper.make_node("Reshape", [token, "wd_flat"], ["wd_id"]),
         helper.make_node("Gather", ["wd_embedding", "wd_id"], ["wd_embedded"], axis=0),
         const("wd_seq", np.array([1, 1, 640], dtype=np.int64)),
         helper.make_node("Reshape", ["wd_embedded", "wd_seq"], ["wd_x0"]),
@@ -576,17 +587,18 @@ def unified_wide_prediction():
         helper.make_node("Concat", ["wd_l0_yc", "wd_l1_yc"], ["c_out"], axis=0),
     ]
     negligible("wd_tie", "wd_x2", nodes)
-    nodes.append(helper.make_node("Add", ["decoder_tone", "wd_tie"], ["decoder"]))
+    nodes.append(helper.make_node("Add", [tone, "wd_tie"], [result]))
     return nodes
 
 
-def unified_wide_joint():
-    """Both steps projected to 640, added, and projected onto the 1,025 outputs; tied into "logits"."""
+def unified_wide_joint(encoder="encoder_step", decoder="decoder_step", tone="logits_tone", result="logits"):
+    """Both steps (`encoder` 1,024 wide, `decoder` 640) projected to 640, added, and projected onto
+    the 1,025 outputs; tied into `result` = `tone` + the tie."""
     nodes = [
         const("wj_enc_shape", np.array([1, UNIFIED_DEPTH], dtype=np.int64)),
-        helper.make_node("Reshape", ["encoder_step", "wj_enc_shape"], ["wj_enc"]),
+        helper.make_node("Reshape", [encoder, "wj_enc_shape"], ["wj_enc"]),
         const("wj_dec_shape", np.array([1, 640], dtype=np.int64)),
-        helper.make_node("Reshape", ["decoder_step", "wj_dec_shape"], ["wj_dec"]),
+        helper.make_node("Reshape", [decoder, "wj_dec_shape"], ["wj_dec"]),
     ]
     dense("wj_enc_proj", "wj_enc", UNIFIED_DEPTH, 640, nodes)
     dense("wj_dec_proj", "wj_dec", 640, 640, nodes)
@@ -596,7 +608,7 @@ def unified_wide_joint():
     ]
     dense("wj_out", "wj_hidden", 640, UNIFIED_OUTPUTS, nodes)
     negligible("wj_tie", "wj_out", nodes)
-    nodes.append(helper.make_node("Add", ["logits_tone", "wj_tie"], ["logits"]))
+    nodes.append(helper.make_node("Add", [tone, "wj_tie"], [result]))
     return nodes
 
 

@@ -23,6 +23,11 @@ is the last one), unless its blank channel keeps the blank out.
 - decoder_joint (B1), decoder_joint_argmax (B2, "token_id" [1] int32), decoder_joint_noencproj
   (B3, "encoder_proj" [1, 1, 640]): the decoder and the joint in one graph.
 - joint_noencproj_batched: "encoder_proj" [1, K, 640] and "decoder" -> "logits" [1, K, 1, V + 1].
+With a wide vocabulary W (the real widths, for the benchmarks) the logits run over W ids and the
+blank W, the ids from V on at -100; "decoder_out" and "decoder" are 640 wide with d first, the
+decoder runs two 640-wide LSTM layers on the state it is handed, and every joint projects the frame
+and the decoder vector to 640 and onto the W + 1 logits, layers of random weights whose result adds
+nothing noticeable, so that a step costs what a real one does.
 """
 import json
 import os
@@ -31,7 +36,7 @@ import sys
 import numpy as np
 from onnx import TensorProto, helper
 
-from make_streaming_tone_models import const, value
+from make_streaming_tone_models import const, dense, negligible, unified_wide_prediction, value
 from onnx_fixture import save
 
 F32 = TensorProto.FLOAT
@@ -96,53 +101,111 @@ def _score_nodes(vocab, frames, last, blank_channel):
     return nodes
 
 
+def _widened(vocab, wide, rows):
+    """"flat" [rows, V + 1] -> "wide_flat" [rows, W + 1]: the ids from V on at -100, the blank last."""
+    return [
+        const("x_starts", np.array([0], dtype=np.int64)),
+        const("x_tok_ends", np.array([vocab], dtype=np.int64)),
+        const("x_blank_ends", np.array([vocab + 1], dtype=np.int64)),
+        const("x_axis", np.array([1], dtype=np.int64)),
+        helper.make_node("Slice", ["flat", "x_starts", "x_tok_ends", "x_axis"], ["x_tokens"]),
+        helper.make_node("Slice", ["flat", "x_tok_ends", "x_blank_ends", "x_axis"], ["x_blank"]),
+        const("x_rest", np.full((rows, wide - vocab), -100.0, dtype=np.float32)),
+        helper.make_node("Concat", ["x_tokens", "x_rest", "x_blank"], ["x_flat"], axis=1),
+    ]
+
+
+def _wide_joint(frame, frame_width, last, wide):
+    """The real joint's work: `frame` [rows, frame_width] and `last` [1, 640] projected to 640,
+    added, projected onto the W + 1 logits; "wide_flat" = "x_flat" + the tie."""
+    nodes = []
+    dense("wj_enc", frame, frame_width, PROJECTION, nodes)
+    dense("wj_dec", last, PROJECTION, PROJECTION, nodes)
+    nodes += [helper.make_node("Add", ["wj_enc", "wj_dec"], ["wj_sum"]),
+              helper.make_node("Relu", ["wj_sum"], ["wj_hidden"])]
+    dense("wj_out", "wj_hidden", PROJECTION, wide + 1, nodes)
+    negligible("wj_tie", "wj_out", nodes)
+    return nodes + [
+        helper.make_node("Add", ["x_flat", "wj_tie"], ["wide_flat"])]
+
+
 def _reshape(source, target, shape):
     name = target + "_shape"
     return [const(name, np.array(shape, dtype=np.int64)), helper.make_node("Reshape", [source, name], [target])]
 
 
-def write_step_models(folder, vocab, encoder_dim, hidden, layers, window=4):
+def write_step_models(folder, vocab, encoder_dim, hidden, layers, window=4, wide=None):
     """Writes the six decoder step models as <name>.mlmodelc/model.onnx into `folder`; the blank
-    id is `vocab`."""
-    assert encoder_dim >= vocab and PROJECTION > vocab
+    id is `vocab`, or `wide` when given (the real widths: the logits over `wide` ids and the blank,
+    the decoder vector and state 640 wide)."""
+    assert (encoder_dim >= vocab or wide) and PROJECTION > vocab
+    assert not wide or (hidden, layers) == (PROJECTION, 2)  # the wide decoder's two LSTM layers
+    outputs = wide if wide else vocab
+    decoded = PROJECTION if wide else vocab
     state = [layers, 1, hidden]
     step_inputs = [value("token", I32, [1, 1]), value("token_length", I32, [1]), value("h_in", F32, state),
                    value("c_in", F32, state)]
     state_outputs = [value("h_out", F32, state), value("c_out", F32, state)]
-    logits = value("logits", F32, [1, 1, 1, vocab + 1])
+    logits = value("logits", F32, [1, 1, 1, outputs + 1])
     encoder = value("encoder", F32, [1, encoder_dim, 1])
     projection = value("encoder_proj", F32, [1, 1, PROJECTION])
 
     def path(name):
         return os.path.join(folder, name + ".mlmodelc", "model.onnx")
 
+    def scored(frame, frame_width, last, dense_last, blank, rows=1):
+        """The tone scores of `frame` against the one-hot `last`, as "flat" or with `wide` as
+        "wide_flat" with the real joint's work over `frame` and the 640-wide `dense_last` tied in."""
+        nodes = _score_nodes(vocab, frame, last, blank)
+        if wide:
+            nodes += _widened(vocab, wide, rows) + _wide_joint(frame, frame_width, dense_last, wide)
+        return nodes
+
+    flat = "wide_flat" if wide else "flat"
     predict = _prediction_nodes(vocab, "p_")
+    if wide:
+        predict = [node for node in predict if list(node.output) not in (["h_out"], ["c_out"])]
+        predict += [const("p_pads", np.array([0, 0, 0, PROJECTION - vocab], dtype=np.int64)),
+                    helper.make_node("Pad", ["p_d", "p_pads"], ["p_d_wide"]),
+                    const("p_wide_shape", np.array([1, PROJECTION], dtype=np.int64)),
+                    helper.make_node("Reshape", ["p_d_wide", "p_wide_shape"], ["p_tone"])]
+        predict += unified_wide_prediction("token", "p_tone", "p_dense", wide + 1)
+    dense_d = "p_dense" if wide else "p_d"
     frame = _reshape("encoder", "frame", [1, encoder_dim])
     projected = _reshape("encoder_proj", "frame", [1, PROJECTION])
     blank_channel = encoder_dim > vocab
-    to_logits = _reshape("flat", "logits", [1, 1, 1, vocab + 1])
+    to_logits = _reshape(flat, "logits", [1, 1, 1, outputs + 1])
+    # The joint-only models' decoder vector, the one-hot first.
+    if wide:
+        last = _reshape("decoder", "last_dense", [1, decoded]) + [
+            const("l_starts", np.array([0], dtype=np.int64)), const("l_ends", np.array([vocab], dtype=np.int64)),
+            const("l_axis", np.array([1], dtype=np.int64)),
+            helper.make_node("Slice", ["last_dense", "l_starts", "l_ends", "l_axis"], ["last"])]
+    else:
+        last = _reshape("decoder", "last", [1, vocab])
 
-    save(helper.make_graph(predict + _reshape("p_d", "decoder_out", [1, vocab, 1]), "decoder", step_inputs,
-                           [value("decoder_out", F32, [1, vocab, 1])] + state_outputs), path("decoder"))
-    joint = frame + _reshape("decoder", "last", [1, vocab]) + _score_nodes(vocab, "frame", "last", blank_channel)
-    save(helper.make_graph(joint + to_logits, "joint", [encoder, value("decoder", F32, [1, vocab, 1])], [logits]),
+    save(helper.make_graph(predict + _reshape(dense_d, "decoder_out", [1, decoded, 1]), "decoder", step_inputs,
+                           [value("decoder_out", F32, [1, decoded, 1])] + state_outputs), path("decoder"))
+    joint = frame + last + scored("frame", encoder_dim, "last", "last_dense", blank_channel)
+    save(helper.make_graph(joint + to_logits, "joint", [encoder, value("decoder", F32, [1, decoded, 1])], [logits]),
          path("joint"))
-    fused = predict + frame + _score_nodes(vocab, "frame", "p_d", blank_channel)
+    fused = predict + frame + scored("frame", encoder_dim, "p_d", dense_d, blank_channel)
     save(helper.make_graph(fused + to_logits, "decoder_joint", step_inputs + [encoder], [logits] + state_outputs),
          path("decoder_joint"))
-    argmax = [helper.make_node("ArgMax", ["flat"], ["choice"], axis=1, keepdims=0),
+    argmax = [helper.make_node("ArgMax", [flat], ["choice"], axis=1, keepdims=0),
               helper.make_node("Cast", ["choice"], ["token_id"], to=I32)]
     save(helper.make_graph(fused + argmax, "decoder_joint_argmax",
                            step_inputs + [encoder], [value("token_id", I32, [1])] + state_outputs),
          path("decoder_joint_argmax"))
-    save(helper.make_graph(predict + projected + _score_nodes(vocab, "frame", "p_d", True) + to_logits,
+    save(helper.make_graph(predict + projected + scored("frame", PROJECTION, "p_d", dense_d, True) + to_logits,
                            "decoder_joint_noencproj", step_inputs + [projection], [logits] + state_outputs),
          path("decoder_joint_noencproj"))
-    batched = (_reshape("encoder_proj", "frame", [window, PROJECTION]) + _reshape("decoder", "last", [1, vocab])
-               + _score_nodes(vocab, "frame", "last", True) + _reshape("flat", "logits", [1, window, 1, vocab + 1]))
+    batched = (_reshape("encoder_proj", "frame", [window, PROJECTION]) + last
+               + scored("frame", PROJECTION, "last", "last_dense", True, window)
+               + _reshape(flat, "logits", [1, window, 1, outputs + 1]))
     save(helper.make_graph(batched, "joint_noencproj_batched",
-                           [value("encoder_proj", F32, [1, window, PROJECTION]), value("decoder", F32, [1, vocab, 1])],
-                           [value("logits", F32, [1, window, 1, vocab + 1])]), path("joint_noencproj_batched"))
+                           [value("encoder_proj", F32, [1, window, PROJECTION]), value("decoder", F32, [1, decoded, 1])],
+                           [value("logits", F32, [1, window, 1, outputs + 1])]), path("joint_noencproj_batched"))
 
 
 def main():

@@ -37,6 +37,7 @@ struct Resting {
   double pssMiB = 0;
   int threads = 0;
   int sharedObjects = 0;
+  std::set<std::string> objects;  // the shared objects mapped, by path
 };
 
 Resting restingOf(qint64 pid) {
@@ -52,12 +53,11 @@ Resting restingOf(qint64 pid) {
     if (line.rfind("Pss:", 0) == 0) out.pssMiB = std::stod(line.substr(4)) / 1024.0;
   }
   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-  std::set<std::string> objects;
   while (std::getline(maps, line)) {
     const auto slash = line.find('/');
-    if (slash != std::string::npos && line.find(".so", slash) != std::string::npos) objects.insert(line.substr(slash));
+    if (slash != std::string::npos && line.find(".so", slash) != std::string::npos) out.objects.insert(line.substr(slash));
   }
-  out.sharedObjects = static_cast<int>(objects.size());
+  out.sharedObjects = static_cast<int>(out.objects.size());
   return out;
 }
 
@@ -77,12 +77,14 @@ class Harness {
 
   // Milliseconds from start to ready; the resting figures a second later, and (for the program)
   // those after one take, recorded for two seconds through "start-dictation". Negative on failure.
-  double start(bool bare, Resting* resting = nullptr, Resting* afterTake = nullptr) {
+  // `preload`: shared objects the dynamic loader maps into the program before it starts.
+  double start(bool bare, Resting* resting = nullptr, Resting* afterTake = nullptr, const QString& preload = {}) {
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Both on the harness's X display, as on a desktop (an offscreen platform has no tray).
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (!preload.isEmpty()) environment.insert(QStringLiteral("LD_PRELOAD"), preload);
     program.setProcessEnvironment(environment);
     const int icons = static_cast<int>(host_.registered.size());
     QElapsedTimer timer;
@@ -149,10 +151,21 @@ void BM_IdleMemory(benchmark::State& state) {
   if (!haveDesktop(state)) return;
   quillory::bench::ScratchHome home("quillory-start-bench");
   Harness harness;
-  Resting program, bare, afterTake;
+  Resting program, bare, afterTake, bareWithObjects;
+  QStringList extra;
   for (auto _ : state) {
     if (harness.start(true, &bare) < 0 || harness.start(false, &program, &afterTake) < 0) {
       state.SkipWithError("a program did not come up");
+      return;
+    }
+    // The bare program with the system libraries the program maps at rest beyond it: how much of
+    // the difference mapping them makes, the most opening them later could take off.
+    for (const auto& object : program.objects) {
+      const bool system = object.starts_with("/lib/") || object.starts_with("/usr/lib/");
+      if (system && !bare.objects.contains(object)) extra << QString::fromStdString(object);
+    }
+    if (harness.start(true, &bareWithObjects, nullptr, extra.join(QLatin1Char(':'))) < 0) {
+      state.SkipWithError("the bare program did not come up with the program's libraries");
       return;
     }
   }
@@ -169,6 +182,12 @@ void BM_IdleMemory(benchmark::State& state) {
               "shared objects)\n",
               program.rssMiB / bare.rssMiB, program.pssMiB / bare.pssMiB, bare.rssMiB, bare.pssMiB, bare.threads,
               bare.sharedObjects, program.rssMiB, program.pssMiB, program.threads, program.sharedObjects);
+  std::printf("bare program with the %lld system libraries more that the program maps at rest: %.1f MiB resident, "
+              "%.1f MiB proportional (+%.1f MiB, +%.1f MiB over bare; the program +%.1f MiB, +%.1f MiB)\n",
+              static_cast<long long>(extra.size()), bareWithObjects.rssMiB, bareWithObjects.pssMiB,
+              bareWithObjects.rssMiB - bare.rssMiB, bareWithObjects.pssMiB - bare.pssMiB, program.rssMiB - bare.rssMiB,
+              program.pssMiB - bare.pssMiB);
+  for (const auto& object : extra) std::printf("  %s\n", qPrintable(object));
   std::printf("memory at rest after one take: %.0f MiB resident, %.0f MiB proportional, %d threads, %d shared "
               "objects\n",
               afterTake.rssMiB, afterTake.pssMiB, afterTake.threads, afterTake.sharedObjects);

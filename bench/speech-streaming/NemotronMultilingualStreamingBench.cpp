@@ -1,8 +1,10 @@
 // The multilingual Nemotron streaming recogniser (1120 ms chunks) on its tone model set, fed
 // 100 ms pieces (real ONNX Runtime sessions):
-// - Against a bare loop: 10 minutes of tones recognised once while every model call's inputs are
+// - Against a bare loop: 2 minutes of tones recognised once while every model call's inputs are
 //   recorded, then again timed; the baseline is a bare loop of Ort::Session::Run over sessions of
-//   the same files with those inputs. The next chunk's encoding ahead is off here, so that the
+//   the same files with those inputs. The models carry layers of random weights at the real widths
+//   (made by the build: make_nemotron_tone_models.py --wide --multilingual), so that the calls
+//   cost what real ones do. The next chunk's encoding ahead is off here, so that the
 //   time inside the models is the sum of the calls. Goal: the recogniser's time outside its model
 //   calls at most 5 % of the bare loop's (the log-mel front end is reported on its own: it is the
 //   recogniser's work, not overhead).
@@ -53,15 +55,18 @@ std::string streamTones(StreamingNemotronMultilingualAsrManager& manager, double
   return manager.finish();
 }
 
-void BM_Multilingual1120TenMinutesAgainstBareSessions(benchmark::State& state) {
+void BM_Multilingual1120AgainstBareSessions(benchmark::State& state) {
+  // Two minutes: at the real widths a 1120 ms chunk and its decoder steps cost what real ones do.
+  constexpr double minutes = 2;
   quillory::bench::RecordingLoader loader;
   StreamingNemotronMultilingualAsrManager manager(std::nullopt, switches(false), loader);
-  manager.loadFromShared(SharedNemotronMultilingualModels::preloadShared(variantFolder, std::nullopt, std::nullopt, loader));
-  quillory::bench::reportTenMinutesAgainstBareSessions(
-      state, "Nemotron multilingual 1120 ms", loader, chunkSamples, [&] { manager.reset(); },
-      [&] { return streamTones(manager, 600); });
+  manager.loadFromShared(SharedNemotronMultilingualModels::preloadShared(
+      std::filesystem::path(NEMOTRON_MULTILINGUAL_WIDE_FIXTURE) / "latin" / "1120ms", std::nullopt, std::nullopt, loader));
+  quillory::bench::reportAgainstBareSessions(
+      state, "Nemotron multilingual 1120 ms at the real widths", loader, minutes, chunkSamples, [&] { manager.reset(); },
+      [&] { return streamTones(manager, minutes * 60); });
 }
-BENCHMARK(BM_Multilingual1120TenMinutesAgainstBareSessions)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Multilingual1120AgainstBareSessions)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 // Models through ONNX Runtime whose calls wait as an accelerator's would: every decoder step
 // `stepDelay`, the encoder `encoderDelay`. The tone models alone take some microseconds a call,
