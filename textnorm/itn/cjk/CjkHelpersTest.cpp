@@ -59,5 +59,25 @@ TEST(ScalarText, RewritesRunsBeforeMarkers) {
   EXPECT_EQ(format_with_commas(1000), "1,000");
 }
 
+TEST(ScalarText, RewritesRunsAfterAndAroundMarkers) {
+  const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+  const RunRewrite doubled = [](std::u32string_view run) -> std::optional<std::string> {
+    if (run.empty() || run == U"0") return std::nullopt;
+    return utf8(run) + utf8(run);
+  };
+  EXPECT_EQ(rewrite_runs("a12b0c3", isDigit, doubled), "a1212b0c33");
+  EXPECT_EQ(rewrite_runs_after("x12 x xx3 x0", U"x", isDigit, doubled), "x1212 x xx33 x0");
+
+  // "A-B" as "B..A", declined when A is 0; the run before a marker never reaches back into the
+  // previous rewrite, and a declined marker leaves its runs to the next one.
+  const AroundRewrite swapped = [](const ScalarText& chars, const RunsAround& around) -> std::optional<Rewritten> {
+    if (chars.scalars(around.before, around.at) == U"0") return std::nullopt;
+    return Rewritten{around.before,
+                     utf8(chars.scalars(around.markerEnd, around.after)) + ".." + utf8(chars.scalars(around.before, around.at))};
+  };
+  EXPECT_EQ(rewrite_runs_around("1-2-3 0-4 -5 6-", U"-", isDigit, swapped), "2..1-3 0-4 -5 6-");
+  EXPECT_EQ(rewrite_runs_around("0-1-2", U"-", isDigit, swapped), "0-2..1");
+}
+
 }  // namespace
 }  // namespace textnorm::itn::cjk

@@ -5,6 +5,19 @@
 #include <algorithm>
 
 namespace textnorm::itn::cjk {
+namespace {
+
+// Appends what `rewrite` makes of the scalars [from, to), or their bytes when it gives nothing.
+void appendRewritten(std::string& out, const ScalarText& chars, std::size_t from, std::size_t to,
+                     const RunRewrite& rewrite) {
+  if (auto written = rewrite(chars.scalars(from, to))) {
+    out += *written;
+  } else {
+    out += chars.bytes(from, to);
+  }
+}
+
+}  // namespace
 
 ScalarText::ScalarText(std::string_view text) : text_(text) {
   const auto decoded = quillory::text::scalarsWithOffsets(text);
@@ -76,15 +89,71 @@ std::string rewrite_runs_before(std::string_view text, std::u32string_view marke
     const std::size_t run = chars.runStart(at, copied, in);
     const bool leftAlone = !unlessBefore.empty() && chars.startsWith(after, unlessBefore);
     out += chars.bytes(copied, leftAlone ? at : run);
-    if (!leftAlone && run < at) {
-      if (auto written = rewrite(chars.scalars(run, at))) {
-        out += *written;
-      } else {
-        out += chars.bytes(run, at);
-      }
-    }
+    if (!leftAlone && run < at) appendRewritten(out, chars, run, at, rewrite);
     out += chars.bytes(at, after);
     copied = after;
+  }
+  out += chars.bytes(copied, chars.size());
+  return out;
+}
+
+std::string rewrite_runs(std::string_view text, CharClass in, const RunRewrite& rewrite) {
+  const ScalarText chars(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < chars.size()) {
+    const std::size_t end = chars.runEnd(i, in);
+    if (end == i) {
+      out += chars.bytes(i, i + 1);
+      ++i;
+      continue;
+    }
+    appendRewritten(out, chars, i, end, rewrite);
+    i = end;
+  }
+  return out;
+}
+
+std::string rewrite_runs_after(std::string_view text, std::u32string_view marker, CharClass in,
+                               const RunRewrite& rewrite) {
+  if (marker.empty()) return std::string(text);
+  const ScalarText chars(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  while (true) {
+    const std::size_t at = chars.find(marker, copied);
+    if (at == chars.size()) break;
+    const std::size_t runBegin = at + marker.size();
+    const std::size_t runEnd = chars.runEnd(runBegin, in);
+    out += chars.bytes(copied, runBegin);
+    appendRewritten(out, chars, runBegin, runEnd, rewrite);
+    copied = runEnd;
+  }
+  out += chars.bytes(copied, chars.size());
+  return out;
+}
+
+std::string rewrite_runs_around(std::string_view text, std::u32string_view marker, CharClass in,
+                                const AroundRewrite& rewrite) {
+  if (marker.empty()) return std::string(text);
+  const ScalarText chars(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;  // everything before this index is in `out`
+  std::size_t from = 0;    // where the next marker is looked for
+  while (true) {
+    const std::size_t at = chars.find(marker, from);
+    if (at == chars.size()) break;
+    from = at + marker.size();
+    const RunsAround around{copied, chars.runStart(at, copied, in), at, from, chars.runEnd(from, in)};
+    if (around.before == at || around.after == from) continue;
+    auto written = rewrite(chars, around);
+    if (!written) continue;
+    out += chars.bytes(copied, written->start);
+    out += written->text;
+    copied = from = around.after;
   }
   out += chars.bytes(copied, chars.size());
   return out;

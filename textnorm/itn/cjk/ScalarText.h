@@ -58,6 +58,37 @@ using RunRewrite = std::function<std::optional<std::string>(std::u32string_view)
 std::string rewrite_runs_before(std::string_view text, std::u32string_view marker, CharClass in,
                                 const RunRewrite& rewrite, std::u32string_view unlessBefore = {});
 
+// Every maximal run of `in` characters replaced by what `rewrite` makes of it (kept as it is
+// when it gives nothing); the rest is copied unchanged.
+std::string rewrite_runs(std::string_view text, CharClass in, const RunRewrite& rewrite);
+
+// The run of `in` characters right after every occurrence of `marker` replaced by what `rewrite`
+// makes of it (kept as it is when it gives nothing, `rewrite` being handed the empty run too).
+std::string rewrite_runs_after(std::string_view text, std::u32string_view marker, CharClass in,
+                               const RunRewrite& rewrite);
+
+// An occurrence of a marker between two runs: [before, at) the run before it, [at, markerEnd)
+// the marker, [markerEnd, after) the run after it. Nothing before `floor` may be rewritten any
+// more; the run before never reaches back past it.
+struct RunsAround {
+  std::size_t floor;
+  std::size_t before;
+  std::size_t at;
+  std::size_t markerEnd;
+  std::size_t after;
+};
+// What replaces the scalars [start, after) of an occurrence (`start` at or after its floor).
+struct Rewritten {
+  std::size_t start;
+  std::string text;
+};
+using AroundRewrite = std::function<std::optional<Rewritten>(const ScalarText&, const RunsAround&)>;
+// Every occurrence of `marker` with a non-empty run of `in` characters on each side handed to
+// `rewrite`; an occurrence it gives nothing for is left alone, and the search goes on right after
+// its marker. After a rewrite the search goes on after the run it ended with.
+std::string rewrite_runs_around(std::string_view text, std::u32string_view marker, CharClass in,
+                                const AroundRewrite& rewrite);
+
 // Appends one scalar as UTF-8.
 void append(std::string& out, char32_t c);
 // The UTF-8 of a run of scalars.

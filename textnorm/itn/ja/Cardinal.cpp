@@ -17,23 +17,8 @@ std::size_t findFrom(std::u32string_view chars, char32_t unit, std::size_t from)
   return at == std::u32string_view::npos ? chars.size() : at;
 }
 
-// One small unit of a group: "U" at p adds the unit, "dU" at p adds d times it, a unit further
-// on gives none. Moves p past the unit.
-bool readSmallUnit(std::u32string_view chars, std::size_t& p, char32_t unit, std::int64_t weight, std::int64_t& value) {
-  const std::size_t at = findFrom(chars, unit, p);
-  if (at == chars.size()) return true;
-  if (at == p) {
-    value += weight;
-  } else if (at == p + 1) {
-    const auto d = digit_value(chars[p]);
-    if (!d) return false;
-    value += *d * weight;
-  } else {
-    return false;
-  }
-  p = at + 1;
-  return true;
-}
+bool isHundred(char32_t c) { return c == U'百'; }
+bool isTen(char32_t c) { return c == U'十'; }
 
 // The multiplier of a large unit found at `at` (reading from `p`): 1 when nothing precedes it,
 // else the group in front.
@@ -88,8 +73,8 @@ std::optional<std::int64_t> parse_group(std::u32string_view chars) {
   } else if (thousands < n) {
     return std::nullopt;
   }
-  if (p < n && !readSmallUnit(chars, p, U'百', 100, value)) return std::nullopt;
-  if (p < n && !readSmallUnit(chars, p, U'十', 10, value)) return std::nullopt;
+  if (p < n && !cjk::read_unit(chars, p, isHundred, 100, digit_value, value)) return std::nullopt;
+  if (p < n && !cjk::read_unit(chars, p, isTen, 10, digit_value, value)) return std::nullopt;
   if (p == n) return value;
   if (n - p != 1) return std::nullopt;
   const auto d = digit_value(chars[p]);
@@ -130,25 +115,11 @@ std::optional<std::string> kanji_to_digits(std::u32string_view chars) {
 }
 
 std::string replace_kanji_numbers(std::string_view text) {
-  const cjk::ScalarText chars(text);
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < chars.size()) {
-    const std::size_t end = chars.runEnd(i, is_numeral);
-    if (end == i) {
-      out += chars.bytes(i, i + 1);
-      ++i;
-      continue;
-    }
-    if (const auto value = kanji_to_number(chars.scalars(i, end))) {
-      out += format_with_commas(*value);
-    } else {
-      out += chars.bytes(i, end);
-    }
-    i = end;
-  }
-  return out;
+  return cjk::rewrite_runs(text, is_numeral, [](std::u32string_view run) -> std::optional<std::string> {
+    const auto value = kanji_to_number(run);
+    if (!value) return std::nullopt;
+    return format_with_commas(*value);
+  });
 }
 
 }  // namespace textnorm::itn::ja::cardinal

@@ -21,32 +21,17 @@ std::string shortenWeekdays(std::string_view text) {
 
 // "A から B" before 日, 月 or 年代, both numbers readable, as "A〜B".
 std::string joinRanges(std::string_view text) {
-  static constexpr std::u32string_view kFrom = U"から";
-  const cjk::ScalarText chars(text);
-  std::string out;
-  out.reserve(text.size());
-  std::size_t copied = 0;
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t at = chars.find(kFrom, from);
-    if (at == chars.size()) break;
-    from = at + kFrom.size();
-    const std::size_t firstStart = chars.runStart(at, copied, cardinal::is_numeral);
-    const std::size_t secondEnd = chars.runEnd(from, cardinal::is_numeral);
-    if (firstStart == at || secondEnd == from) continue;
-    if (!chars.startsWith(secondEnd, U"日") && !chars.startsWith(secondEnd, U"月") &&
-        !chars.startsWith(secondEnd, U"年代")) {
-      continue;
-    }
-    const auto first = cardinal::kanji_to_number(chars.scalars(firstStart, at));
-    const auto second = cardinal::kanji_to_number(chars.scalars(from, secondEnd));
-    if (!first || !second) continue;
-    out += chars.bytes(copied, firstStart);
-    out += std::to_string(*first) + "〜" + std::to_string(*second);
-    copied = from = secondEnd;
-  }
-  out += chars.bytes(copied, chars.size());
-  return out;
+  return cjk::rewrite_runs_around(
+      text, U"から", cardinal::is_numeral, [](const cjk::ScalarText& chars, const cjk::RunsAround& around) -> std::optional<cjk::Rewritten> {
+        if (!chars.startsWith(around.after, U"日") && !chars.startsWith(around.after, U"月") &&
+            !chars.startsWith(around.after, U"年代")) {
+          return std::nullopt;
+        }
+        const auto first = cardinal::kanji_to_number(chars.scalars(around.before, around.at));
+        const auto second = cardinal::kanji_to_number(chars.scalars(around.markerEnd, around.after));
+        if (!first || !second) return std::nullopt;
+        return cjk::Rewritten{around.before, std::to_string(*first) + "〜" + std::to_string(*second)};
+      });
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 
 namespace textnorm::itn::ja::decimal {
 
-// Appends the ASCII digits of digit characters (〇 零 一 ... 九); other characters are skipped.
-void digits_to_ascii(std::u32string_view digits, std::string& out);
 // A decimal at the very start of `text`: a numeral run that reads, 点, and at least one digit
 // character. The written decimal and the bytes it spans.
 std::optional<std::pair<std::string, std::size_t>> parse_decimal_at(std::string_view text);

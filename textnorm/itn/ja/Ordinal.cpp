@@ -9,24 +9,7 @@ namespace {
 
 // Every numeral run that starts right after 第 and reads, written in digits.
 std::string convertAfterPrefix(std::string_view text) {
-  const cjk::ScalarText chars(text);
-  std::string out;
-  out.reserve(text.size());
-  std::size_t copied = 0;
-  while (true) {
-    const std::size_t at = chars.find(U"第", copied);
-    if (at == chars.size()) break;
-    const std::size_t runEnd = chars.runEnd(at + 1, cardinal::is_numeral);
-    out += chars.bytes(copied, at + 1);
-    if (const auto digits = cardinal::kanji_to_digits(chars.scalars(at + 1, runEnd))) {
-      out += *digits;
-    } else {
-      out += chars.bytes(at + 1, runEnd);
-    }
-    copied = runEnd;
-  }
-  out += chars.bytes(copied, chars.size());
-  return out;
+  return cjk::rewrite_runs_after(text, U"第", cardinal::is_numeral, cardinal::kanji_to_digits);
 }
 
 }  // namespace

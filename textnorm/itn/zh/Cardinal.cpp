@@ -28,23 +28,13 @@ std::size_t findFirst(std::u32string_view chars, bool (*is)(char32_t), std::size
   return chars.size();
 }
 
-// One unit of a section, at `p` (the unit alone) or at p + 1 (a digit before it); a unit further
-// on gives none. Moves p past the unit, and past one 零 after it when `skipZero`.
+// One unit of a section, as cjk::read_unit reads it; past one 零 after the unit too when
+// `skipZero`.
 bool readUnit(std::u32string_view chars, std::size_t& p, bool (*is)(char32_t), std::int64_t weight, bool skipZero,
               std::int64_t& value) {
-  const std::size_t at = findFirst(chars, is, p);
-  if (at == chars.size()) return true;
-  if (at == p) {
-    value += weight;
-  } else if (at == p + 1) {
-    const auto d = digit_value(chars[p]);
-    if (!d) return false;
-    value += *d * weight;
-  } else {
-    return false;
-  }
-  p = at + 1;
-  if (skipZero && p < chars.size() && chars[p] == U'零') ++p;
+  const std::size_t from = p;
+  if (!cjk::read_unit(chars, p, is, weight, digit_value, value)) return false;
+  if (skipZero && p != from && p < chars.size() && chars[p] == U'零') ++p;
   return true;
 }
 
@@ -213,25 +203,7 @@ std::optional<std::string> format_zh_ordinal(std::string_view run) {
 }
 
 std::string replace_zh_numbers(std::string_view text) {
-  const cjk::ScalarText chars(text);
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < chars.size()) {
-    const std::size_t end = chars.runEnd(i, is_numeral);
-    if (end == i) {
-      out += chars.bytes(i, i + 1);
-      ++i;
-      continue;
-    }
-    if (const auto written = format_zh_cardinal(chars.scalars(i, end))) {
-      out += *written;
-    } else {
-      out += chars.bytes(i, end);
-    }
-    i = end;
-  }
-  return out;
+  return cjk::rewrite_runs(text, is_numeral, [](std::u32string_view run) { return format_zh_cardinal(run); });
 }
 
 }  // namespace textnorm::itn::zh::cardinal

@@ -9,8 +9,8 @@
 
 namespace textnorm::itn::zh::decimal {
 
-// The ASCII digits of digit characters, in order ("五零" -> "50"); callers pass digit
-// characters only.
+// The ASCII digits of digit characters, in order ("五零" -> "50"); other characters are
+// skipped.
 std::string digits_to_string(std::u32string_view digits);
 // A decimal at the very start of `text`: the written form and the bytes it spans.
 std::optional<std::pair<std::string, std::size_t>> parse_decimal(std::string_view text);

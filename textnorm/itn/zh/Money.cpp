@@ -2,6 +2,7 @@
 
 #include "textnorm/itn/cjk/ScalarText.h"
 #include "textnorm/itn/zh/Cardinal.h"
+#include "textnorm/itn/zh/Decimal.h"
 
 #include <optional>
 
@@ -12,14 +13,6 @@ bool isPoint(char32_t c) { return c == U'点' || c == U'點'; }
 bool isAmountChar(char32_t c) { return cardinal::is_numeral(c) || isPoint(c); }
 bool isSmallBig(char32_t c) { return c == U'万' || c == U'萬'; }
 bool isLargeBig(char32_t c) { return c == U'亿' || c == U'億'; }
-
-std::string digitsOf(std::u32string_view chars) {
-  std::string digits;
-  for (const char32_t c : chars) {
-    if (const auto d = cardinal::digit_value(c)) digits.push_back(static_cast<char>('0' + *d));
-  }
-  return digits;
-}
 
 // "三点五" -> "3.5", "三点五万" -> "3.5万": the digit characters after the point (others are left
 // out); none when there is none.
@@ -37,7 +30,7 @@ std::optional<std::string> decimalAmount(std::u32string_view run, std::size_t po
     cjk::append(unit, fraction.back());
     fraction.remove_suffix(1);
   }
-  const std::string digits = digitsOf(fraction);
+  const std::string digits = decimal::digits_to_string(fraction);
   if (digits.empty()) return std::nullopt;
   return *value + "." + digits + unit;
 }

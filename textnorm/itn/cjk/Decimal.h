@@ -1,0 +1,33 @@
+#pragma once
+// Spoken decimals as the Japanese and Chinese passes read them: a numeral run, a point and digit
+// characters ("三点一四" -> "3.14"), with an optional sign word touching the number
+// ("マイナス三点一四", "负三点一四" -> "-3.14").
+#include "textnorm/itn/cjk/Grouping.h"
+#include "textnorm/itn/cjk/ScalarText.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace textnorm::itn::cjk {
+
+struct DecimalForm {
+  CharClass numeral;                            // the characters of the whole part's run
+  CharClass point;                              // the decimal point
+  CharClass digit;                              // the characters after the point
+  DigitValue digitValue;                        // their values
+  NumberReader read;                            // the whole part's value
+  std::string (*writeWhole)(std::int64_t);      // the whole part in digits
+  std::array<std::u32string_view, 2> minus;     // sign words right before the number; unused ones empty
+};
+
+// A decimal at the very start of `text`: the written decimal and the bytes it spans.
+std::optional<std::pair<std::string, std::size_t>> decimal_at_start(std::string_view text, const DecimalForm& form);
+
+// Every decimal of `text`, with its sign word, written in digits.
+std::string rewrite_decimals(std::string_view text, const DecimalForm& form);
+
+}  // namespace textnorm::itn::cjk
