@@ -9,6 +9,7 @@
 #include "platform/ml/FakeModel.h"
 #include "speech/diarization/ToneAudio.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -36,7 +37,9 @@ TEST(DiarizerManager, ToneConversationKeepsIdsAcrossChunksAndCalls) {
   config.debugMode = true;
   config.exposeChunkEmbeddings = true;
   DiarizerManager manager(config);
-  EXPECT_THROW(manager.performCompleteDiarization(audio), DiarizerError);
+  EXPECT_THAT([&] { manager.performCompleteDiarization(audio); },
+              quillory::testing::throwsError<DiarizerError>(DiarizerError::Kind::notInitialized,
+                                                            "Diarization system not initialized. Call initialize() first."));
   manager.initialize(toneSet());
 
   std::vector<double> progress;
@@ -172,7 +175,9 @@ TEST(DiarizerManager, OutputsOfTheWrongShapeOrTypeFail) {
       constantEmbedding);
   DiarizerManager manager;
   manager.initialize(badSegments);
-  EXPECT_THROW(manager.performCompleteDiarization(audio), DiarizerError);
+  EXPECT_THAT([&] { manager.performCompleteDiarization(audio); },
+              quillory::testing::throwsError<DiarizerError>(DiarizerError::Kind::processingFailed,
+                                                            "Processing failed: Segmentation output must be float [1, F, 7], got [1, 589, 5]"));
 
   auto shortEmbedding = fakeSet(
       [](const auto&) {

@@ -8,6 +8,7 @@
 #include "platform/audio/FakeAudioInput.h"
 #include "platform/files/PrivateTempDir.h"
 #include "speech/audio/TestAudio.h"
+#include "tests/support/ErrorMatchers.h"
 #include "whisper/audio/AudioChunker.h"
 #include "whisper/audio/AudioProcessor.h"
 #include "whisper/audio/VoiceActivityDetector.h"
@@ -180,8 +181,10 @@ TEST(AudioProcessor, RecordsTheMicrophoneWithEnergyRecords) {
 
   input->openFailure = "no device";
   auto failed = processor.startStreamingRecordingLive();
-  EXPECT_THROW(failed->next(), WhisperError);
-  EXPECT_THROW(AudioProcessor().startRecordingLive(), WhisperError);
+  using quillory::testing::throwsError;
+  EXPECT_THAT([&] { failed->next(); }, throwsError<WhisperError>(WhisperError::Kind::microphoneUnavailable, "no device"));
+  EXPECT_THAT([] { AudioProcessor().startRecordingLive(); },
+              throwsError<WhisperError>(WhisperError::Kind::microphoneUnavailable, "No audio input is available"));
 }
 
 }  // namespace

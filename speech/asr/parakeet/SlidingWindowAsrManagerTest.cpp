@@ -12,6 +12,7 @@
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/asr/parakeet/SlidingWindowAsrManager.h"
 #include "speech/asr/parakeet/ToneModels.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -132,10 +133,17 @@ TEST(SlidingWindowConfig, GeometryAndValidation) {
 }
 
 TEST_F(SlidingWindowTest, StartingNeedsAValidConfigurationThenModels) {
+  using quillory::testing::throwsError;
+  // The configuration is checked before the models: an oversized window on an unloaded recogniser.
   SlidingWindowAsrManager oversized(SlidingWindowAsrConfig::custom(11.5, 0.9));
-  EXPECT_THROW(oversized.startStreaming(AudioSource::system), SlidingWindowAsrError);
+  EXPECT_THAT([&] { oversized.startStreaming(AudioSource::system); },
+              throwsError<SlidingWindowAsrError>(
+                  SlidingWindowAsrError::Kind::invalidConfiguration,
+                  "Invalid configuration: leftContextSeconds + chunkSeconds + rightContextSeconds = 15.5s (248000 "
+                  "samples) exceeds the model's maximum input of 15.0s (240000 samples at 16 kHz)"));
   SlidingWindowAsrManager unloaded;
-  EXPECT_THROW(unloaded.startStreaming(AudioSource::system), ASRError);
+  EXPECT_THAT([&] { unloaded.startStreaming(AudioSource::system); },
+              throwsError<ASRError>(ASRError::Kind::notInitialized, "AsrManager not initialized. Call initialize() first."));
   EXPECT_EQ(unloaded.source(), AudioSource::microphone);
   EXPECT_EQ(unloaded.finish(), "");  // no run: empty text
 }

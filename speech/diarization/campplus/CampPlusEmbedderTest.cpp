@@ -8,6 +8,7 @@
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/diarization/ToneAudio.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -38,7 +39,9 @@ TEST(CampPlusEmbedder, SameVoiceAgreesOtherVoicesDiffer) {
   EXPECT_EQ(CampPlusEmbedder::cosine(a, std::vector<float>{}), 0.0f);
   EXPECT_FLOAT_EQ(CampPlusEmbedder::cosine(a, std::span<const float>(a).first(100)),
                   CampPlusEmbedder::cosine(std::span<const float>(a).first(100), a));
-  EXPECT_THROW(embedder.embed(std::vector<float>{}), ASRError);
+  EXPECT_THAT([&] { embedder.embed(std::vector<float>{}); },
+              quillory::testing::throwsError<ASRError>(ASRError::Kind::processingFailed,
+                                                       "ASR processing failed: CAM++ needs at least one sample"));
 }
 
 TEST(CampPlusEmbedder, MissingModelsAreReported) {

@@ -10,9 +10,14 @@
 #include "speech/diarization/StreamingDiarizerDoubles.h"
 #include "speech/diarization/ToneAudio.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
+
+const auto lseendNotInitialized =
+    quillory::testing::throwsError<LSEENDError>(LSEENDError::Kind::notInitialized, "LS-EEND diarizer not initialized");
+
 
 namespace fs = std::filesystem;
 namespace ml = quillory::ml;
@@ -50,8 +55,8 @@ TEST(LSEENDDiarizer, UninitialisedAndLifecycle) {
   EXPECT_FALSE(diarizer.isAvailable());
   EXPECT_EQ(diarizer.timeline().speakerCapacity(), 1);
   diarizer.addAudio(std::vector<float>{});
-  EXPECT_THROW(diarizer.addAudio(std::vector<float>(10, 0.0f)), LSEENDError);
-  EXPECT_THROW(diarizer.process(), LSEENDError);
+  EXPECT_THAT([&] { diarizer.addAudio(std::vector<float>(10, 0.0f)); }, lseendNotInitialized);
+  EXPECT_THAT([&] { diarizer.process(); }, lseendNotInitialized);
 
   diarizer.initialize(LSEENDModel::load(modelPath));
   EXPECT_EQ(diarizer.timeline().speakerCapacity(), 4);
@@ -71,7 +76,7 @@ TEST(LSEENDDiarizer, UninitialisedAndLifecycle) {
   diarizer.cleanup();
   EXPECT_FALSE(diarizer.isAvailable());
   EXPECT_EQ(diarizer.numFramesProcessed(), frames);  // the timeline stays
-  EXPECT_THROW(diarizer.finalizeSession(), LSEENDError);
+  EXPECT_THAT([&] { diarizer.finalizeSession(); }, lseendNotInitialized);
 }
 
 TEST(LSEENDDiarizer, FindsTheTurnsWhateverThePieces) {

@@ -6,6 +6,7 @@
 
 #include "platform/files/PrivateTempDir.h"
 #include "speech/diarization/ToneAudio.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -171,7 +172,11 @@ TEST(Nemotron3Diarizer, StreamLifecycle) {
   EXPECT_EQ(diarizer.streamedFrameCount(), (std::int64_t(audio.size()) + 112) / 160 + 1);
   EXPECT_TRUE(diarizer.finishStream().empty());
   EXPECT_TRUE(diarizer.processBufferedAudio().empty());
-  EXPECT_THROW(diarizer.appendAudio(audio), Nemotron3Error);  // the finished stream does not grow
+  // The finished stream does not grow.
+  EXPECT_THAT([&] { diarizer.appendAudio(audio); },
+              quillory::testing::throwsError<Nemotron3Error>(
+                  Nemotron3Error::Kind::invalidState,
+                  "Invalid Nemotron 3 diarization state: audio appended after finishStream; call reset() to start a new stream"));
   diarizer.reset();
   EXPECT_EQ(diarizer.streamedFrameCount(), 0);
   diarizer.appendAudio(audio);

@@ -6,9 +6,14 @@
 
 #include "speech/diarization/StreamingDiarizerDoubles.h"
 #include "speech/diarization/ToneAudio.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
+
+const auto sortformerNotInitialized = quillory::testing::throwsError<SortformerError>(
+    SortformerError::Kind::notInitialized, "Sortformer diarizer not initialized. Call initialize() first.");
+
 
 namespace fs = std::filesystem;
 namespace ml = quillory::ml;
@@ -42,8 +47,8 @@ TEST(SortformerDiarizer, ConstantsAndLifecycle) {
   EXPECT_EQ(diarizer.targetSampleRate(), 16000);
   EXPECT_FALSE(diarizer.isAvailable());
   diarizer.addAudio(std::vector<float>(20000, 0.0f));
-  EXPECT_THROW(diarizer.process(), SortformerError);
-  EXPECT_THROW(diarizer.finalizeSession(), SortformerError);
+  EXPECT_THAT([&] { diarizer.process(); }, sortformerNotInitialized);
+  EXPECT_THAT([&] { diarizer.finalizeSession(); }, sortformerNotInitialized);
 
   diarizer.initialize(loadModels());
   EXPECT_TRUE(diarizer.isAvailable());
@@ -54,7 +59,7 @@ TEST(SortformerDiarizer, ConstantsAndLifecycle) {
 
   diarizer.cleanup();
   EXPECT_FALSE(diarizer.isAvailable());
-  EXPECT_THROW(diarizer.process(), SortformerError);
+  EXPECT_THAT([&] { diarizer.process(); }, sortformerNotInitialized);
   diarizer.initialize(loadModels());
   EXPECT_EQ(diarizer.state().spkcacheLength, 0);
   EXPECT_TRUE(diarizer.process(toneAudio(script, 2), std::nullopt));

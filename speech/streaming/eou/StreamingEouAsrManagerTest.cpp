@@ -429,6 +429,21 @@ TEST(StreamingEouAsrManager, ResetDuringAChunkLeavesNothingOfTheOldStream) {
   EXPECT_EQ(run(manager, samples), run(fresh, samples));
 }
 
+// A whole stream with its end of utterance, a reset, then the same stream again: the second
+// session equals the first, times from zero and the end-of-utterance state cleared in between.
+TEST(StreamingEouAsrManager, ASessionAfterAResetEqualsTheFirst) {
+  StreamingEouAsrManager manager(config(StreamingChunkSize::ms320));
+  manager.loadModelsFrom(toneFolder(StreamingChunkSize::ms320));
+  const auto samples = helloWorldAgain();
+  const Outcome first = run(manager, samples);
+  ASSERT_EQ(first.eouMs, std::vector<std::int64_t>{2560});
+  ASSERT_TRUE(manager.eouDetected());
+  manager.reset();
+  EXPECT_FALSE(manager.eouDetected());
+  EXPECT_TRUE(manager.getEouTimestampsMs().empty());
+  EXPECT_EQ(run(manager, samples), first);
+}
+
 TEST(StreamingEouAsrManager, CleanupReleasesTheModels) {
   StreamingEouAsrManager manager(config(StreamingChunkSize::ms160));
   manager.loadModelsFrom(toneFolder(StreamingChunkSize::ms160));

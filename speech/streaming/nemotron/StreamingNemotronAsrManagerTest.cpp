@@ -14,9 +14,14 @@
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/asr/parakeet/ToneModels.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
+
+const auto asrNotInitialized = quillory::testing::throwsError<ASRError>(
+    ASRError::Kind::notInitialized, "AsrManager not initialized. Call initialize() first.");
+
 
 namespace ml = quillory::ml;
 namespace fs = std::filesystem;
@@ -144,7 +149,7 @@ TEST(StreamingNemotronAsrManager, WithoutModelsNothingRuns) {
   manager.loadModelsFrom(toneFolder(NemotronChunkSize::ms560));
   EXPECT_EQ(manager.finish(), "hello world again");
   manager.cleanup();
-  EXPECT_THROW(manager.processBufferedAudio(), ASRError);
+  EXPECT_THAT([&] { manager.processBufferedAudio(); }, asrNotInitialized);
   EXPECT_EQ(manager.displayName(), "Nemotron 0.6B (560ms)");
 }
 

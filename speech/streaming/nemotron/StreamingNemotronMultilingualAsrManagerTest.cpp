@@ -12,9 +12,14 @@
 #include "platform/ml/FakeModel.h"
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/asr/parakeet/ToneModels.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
+
+const auto asrNotInitialized = quillory::testing::throwsError<ASRError>(
+    ASRError::Kind::notInitialized, "AsrManager not initialized. Call initialize() first.");
+
 
 namespace ml = quillory::ml;
 namespace fs = std::filesystem;
@@ -343,12 +348,12 @@ TEST(StreamingNemotronMultilingualAsrManager, WithoutModelsNothingRuns) {
   EXPECT_EQ(manager.getPartialTranscript(), "");
   EXPECT_EQ(manager.lastDecodeStats(), StreamingNemotronMultilingualAsrManager::DecodeStats{});
   const std::vector<float> samples(chunk1120, 0.0f);
-  EXPECT_THROW(manager.process(samples), ASRError);
-  EXPECT_THROW(manager.finish(), ASRError);
+  EXPECT_THAT([&] { manager.process(samples); }, asrNotInitialized);
+  EXPECT_THAT([&] { manager.finish(); }, asrNotInitialized);
 
   Rig rig(variant(1120));
   rig.manager.cleanup();
-  EXPECT_THROW(rig.manager.process(samples), ASRError);
+  EXPECT_THAT([&] { rig.manager.process(samples); }, asrNotInitialized);
   rig.manager.loadFromShared(SharedNemotronMultilingualModels::preloadShared(variant(1120), std::nullopt, std::nullopt, rig.loader));
   expectHelloWorldAgain(run(rig.manager, helloWorldAgain()));
 }

@@ -13,9 +13,14 @@
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/streaming/unified/StreamingUnifiedAsrManager.h"
 #include "speech/streaming/unified/UnifiedToneModels.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
+
+const auto asrNotInitialized = quillory::testing::throwsError<ASRError>(
+    ASRError::Kind::notInitialized, "AsrManager not initialized. Call initialize() first.");
+
 
 using namespace sonwick::testing;
 
@@ -111,7 +116,7 @@ TEST(StreamingUnifiedAsrManager, LifecycleAndShortAudio) {
   EXPECT_TRUE(engine.consumeWordTimings().empty());
   const auto audio = speakUnified({{one, 2}}, 12 * 1280);
   engine.appendAudio(pcmBuffer(audio.data(), audio.size()));
-  EXPECT_THROW(engine.processBufferedAudio(), ASRError);
+  EXPECT_THAT([&] { engine.processBufferedAudio(); }, asrNotInitialized);
   engine.loadModels(unifiedToneFolder());
   // The appended audio stayed; fewer samples than a chunk and its look-ahead decode nothing...
   int calls = 0;
@@ -131,7 +136,7 @@ TEST(StreamingUnifiedAsrManager, LifecycleAndShortAudio) {
   engine.reset();
   EXPECT_EQ(engine.finish(), "");  // no audio: no window
   engine.cleanup();
-  EXPECT_THROW(engine.processBufferedAudio(), ASRError);
+  EXPECT_THAT([&] { engine.processBufferedAudio(); }, asrNotInitialized);
   engine.loadModels(unifiedToneFolder());
   engine.processBufferedAudio();
 }

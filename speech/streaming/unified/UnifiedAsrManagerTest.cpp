@@ -8,9 +8,14 @@
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/streaming/unified/UnifiedAsrManager.h"
 #include "speech/streaming/unified/UnifiedToneModels.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
+
+const auto asrNotInitialized = quillory::testing::throwsError<ASRError>(
+    ASRError::Kind::notInitialized, "AsrManager not initialized. Call initialize() first.");
+
 
 using namespace sonwick::testing;
 
@@ -30,7 +35,7 @@ TEST(UnifiedAsrManager, FiftySecondsKeepEachWordOnceAcrossSeams) {
   }
   const auto audio = speakUnified(words, 800000);
   UnifiedAsrManager engine(offlineConfig());
-  EXPECT_THROW(engine.transcribe(audio), ASRError);
+  EXPECT_THAT([&] { engine.transcribe(audio); }, asrNotInitialized);
   engine.loadModels(unifiedToneFolder());
   EXPECT_EQ(engine.displayName(), "Parakeet Unified 0.6B (offline 15s batch)");
 
@@ -54,7 +59,7 @@ TEST(UnifiedAsrManager, FiftySecondsKeepEachWordOnceAcrossSeams) {
 
 TEST(UnifiedAsrManager, EmptyAudioAndTheStreamingInterface) {
   UnifiedAsrManager engine(offlineConfig());
-  EXPECT_THROW(engine.finish(), ASRError);
+  EXPECT_THAT([&] { engine.finish(); }, asrNotInitialized);
   engine.loadModels(unifiedToneFolder());
   EXPECT_EQ(engine.transcribe(std::vector<float>{}), "");
   const auto empty = engine.transcribeDetailed(std::vector<float>{});
@@ -78,7 +83,7 @@ TEST(UnifiedAsrManager, EmptyAudioAndTheStreamingInterface) {
   engine.reset();
   EXPECT_EQ(engine.getPartialTranscript(), "");
   engine.cleanup();
-  EXPECT_THROW(engine.transcribe(audio), ASRError);
+  EXPECT_THAT([&] { engine.transcribe(audio); }, asrNotInitialized);
   engine.loadModels(unifiedToneFolder());
   EXPECT_EQ(engine.transcribe(audio), "two three");
 }
