@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/DecodeClockLoader.h"
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
 #include "platform/ml/ModelState.h"
@@ -52,47 +53,7 @@ ChatterboxNanoGeometry wideNanoGeometry() {
   return g;
 }
 
-// Notes when each decode call starts and ends; other models pass straight through.
-class DecodeClockLoader final : public ml::ModelLoader {
- public:
-  struct Call {
-    Clock::time_point start, end;
-  };
-  class Model final : public ml::Model {
-   public:
-    Model(std::shared_ptr<ml::Model> inner, std::vector<Call>& calls) : inner_(std::move(inner)), calls_(calls) {}
-    const ml::ModelDescription& description() const override { return inner_->description(); }
-    const ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
-    ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, const ml::PredictionOptions& options) override {
-      return inner_->predict(inputs, options);
-    }
-    ml::DictionaryFeatureProvider predict(const ml::FeatureProvider& inputs, ml::ModelState& state,
-                                          const ml::PredictionOptions& options) override {
-      const auto start = Clock::now();
-      auto out = inner_->predict(inputs, state, options);
-      calls_.push_back({start, Clock::now()});
-      return out;
-    }
-
-   private:
-    std::shared_ptr<ml::Model> inner_;
-    std::vector<Call>& calls_;
-  };
-  std::shared_ptr<ml::Model> load(const fs::path& location, const ml::ModelConfiguration& config) const override {
-    auto model = ml::onnxLoader().load(location, config);
-    if (location.filename().string().find("-Decode-") == std::string::npos) return model;
-    decodeFile = ml::modelFile(location, config.functionName);
-    return std::make_shared<Model>(model, calls);
-  }
-  double loopMs() const { return std::chrono::duration<double, std::milli>(calls.back().end - calls.front().start).count(); }
-  double insideMs() const {
-    double total = 0;
-    for (const auto& c : calls) total += std::chrono::duration<double, std::milli>(c.end - c.start).count();
-    return total;
-  }
-  mutable std::vector<Call> calls;
-  mutable fs::path decodeFile;
-};
+using quillory::bench::DecodeClockLoader;
 
 struct Multilingual {
   DecodeClockLoader loader;
