@@ -5,9 +5,19 @@
 //   Goal: at most 5 % above.
 // - the time per chunk of a text of 100 chunks against the time of a text of one chunk. Goal: at
 //   most 10 % above.
+// - the peak memory a text of 40 chunks adds beyond its own output samples against that of a text
+//   of 2 chunks, each in a fresh process ("--child text-memory <chunks>") over an engine that has
+//   already spoken once. Goal: at most 1.1x (a synthesis that held every chunk's samples before
+//   joining them, or moved the whole as it grew, would add about its output again).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "bench/support/BareSessionComparison.h"
+#include "bench/support/FreshProcess.h"
+#include "bench/support/PeakMemory.h"
 #include "speech/models/ModelHub.h"
 #include "speech/tts/kokoro/KokoroAneManager.h"
 
@@ -66,6 +76,49 @@ void BM_KokoroPerChunkOfALongText(benchmark::State& state) {
 }
 BENCHMARK(BM_KokoroPerChunkOfALongText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void BM_KokoroPeakMemoryBeyondTheOutput(benchmark::State& state) {
+  constexpr int shortChunks = 2, longChunks = 40;
+  for (auto _ : state) {
+    const auto small = quillory::bench::runChildCase({"text-memory", std::to_string(shortChunks)});
+    const auto large = quillory::bench::runChildCase({"text-memory", std::to_string(longChunks)});
+    if (!small || !large) {
+      state.SkipWithError("memory child failed");
+      return;
+    }
+    const double ratio = large->at(0) / small->at(0);
+    state.counters["ratio"] = ratio;
+    std::printf("GOAL Kokoro peak memory beyond the output samples, %d chunks over %d, at most 1.1x: "
+                "%.2fx (%.1f MiB vs %.1f MiB; the long text's samples %.1f MiB, the short one's %.1f MiB)\n",
+                longChunks, shortChunks, ratio, large->at(0), small->at(0), large->at(1), small->at(1));
+  }
+}
+BENCHMARK(BM_KokoroPeakMemoryBeyondTheOutput)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A fresh process's case: the peak a text of `count` chunks adds to an engine that has spoken
+// once, less its output samples; then those samples' megabytes.
+int textMemoryChild(int count) {
+  Engine engine;
+  const std::string text = chunks(count);
+  engine.speak(chunks(1));
+  double outputMegabytes = 0;
+  const quillory::bench::PeakMemory peak;
+  {
+    const auto result = engine.manager.synthesizeDetailed(text);
+    outputMegabytes = static_cast<double>(result.samples.size() * sizeof(float)) / (1024.0 * 1024.0);
+  }
+  std::printf("%f %f\n", peak.addedPeakMegabytes() - outputMegabytes, outputMegabytes);
+  return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "text-memory") == 0) {
+    return textMemoryChild(std::atoi(argv[3]));
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "speech/tts/kokoro/KokoroAneStage.h"
 #include "speech/tts/kokoro/KokoroAneSynthesisResult.h"
@@ -28,21 +31,27 @@ TEST(KokoroAneStageTest, NamesAndTimings) {
   EXPECT_FALSE(nan == nan);
 }
 
-TEST(KokoroAneResultTest, Concatenated) {
-  const auto empty = KokoroAneSynthesisResult::concatenated({});
+TEST(KokoroAneResultTest, JoinedAsEachPartArrives) {
+  const auto empty = KokoroAneResultJoin().take();
   EXPECT_TRUE(empty.samples.empty());
   EXPECT_EQ(empty.sampleRate, 24000);
   EXPECT_FALSE(empty.usedFastVocoder);
   EXPECT_FALSE(empty.normalizedText);
   EXPECT_EQ(empty.durationSeconds(), 0);
 
+  const auto joinedOf = [](std::size_t capacity, std::initializer_list<const KokoroAneSynthesisResult*> parts) {
+    KokoroAneResultJoin join(capacity);
+    for (const auto* part : parts) join.append(*part);
+    return std::move(join).take();
+  };
   KokoroAneSynthesisResult a{{1, 2}, 22050, 3, 4, {}, {0, 5, 0}, {1, 2, 1}, "a", "ab", true};
   a.timings.vocoder = 1;
   KokoroAneSynthesisResult b{{3}, 24000, 2, 1, {}, {0, 0}, {1, 1}, std::nullopt, "c", false};
   b.timings.vocoder = 2;
-  const auto joined = KokoroAneSynthesisResult::concatenated({a, b});
+  const auto joined = joinedOf(0, {&a, &b});
   EXPECT_EQ(joined.samples, (std::vector<float>{1, 2, 3}));
   EXPECT_EQ(joined.inputIds, (std::vector<std::int32_t>{0, 5, 0, 0, 0}));
+  EXPECT_EQ(joined.predictedDurations, (std::vector<std::int32_t>{1, 2, 1, 1, 1}));
   EXPECT_EQ(joined.sampleRate, 22050);
   EXPECT_EQ(joined.encoderTokens, 5);
   EXPECT_EQ(joined.acousticFrames, 5);
@@ -50,7 +59,17 @@ TEST(KokoroAneResultTest, Concatenated) {
   EXPECT_FALSE(joined.usedFastVocoder);
   EXPECT_FALSE(joined.normalizedText);
   EXPECT_EQ(joined.phonemes, "");
-  EXPECT_TRUE(KokoroAneSynthesisResult::concatenated({a, a}).usedFastVocoder);
+  EXPECT_TRUE(joinedOf(0, {&a, &a}).usedFastVocoder);
+  EXPECT_FALSE(joinedOf(0, {&a, &b, &a}).usedFastVocoder);
+
+  // The whole is reserved up front; a bound no allocator can give is not an error, the samples
+  // then grow as they come.
+  for (const std::size_t capacity : {std::size_t{8}, std::vector<float>().max_size()}) {
+    const auto whole = joinedOf(capacity, {&a, &b, &a});
+    EXPECT_EQ(whole.samples, (std::vector<float>{1, 2, 3, 1, 2}));
+    if (capacity == 8) EXPECT_EQ(whole.samples.capacity(), 8u);
+  }
+
   KokoroAneSynthesisResult twoSeconds;
   twoSeconds.samples.resize(48000);
   EXPECT_EQ(twoSeconds.durationSeconds(), 2.0);

@@ -1,6 +1,7 @@
 #include "speech/tts/kokoro/KokoroAneManager.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/errors/DomainError.h"
 #include "platform/text/Unicode.h"
@@ -8,6 +9,7 @@
 #include "speech/tts/frontend/g2p/G2PModel.h"
 #include "speech/tts/frontend/spanish/SpanishG2P.h"
 #include "speech/tts/frontend/text/EnglishTextNormalizer.h"
+#include "speech/tts/kokoro/KokoroAneConstants.h"
 #include "speech/tts/kokoro/KokoroAneResourceDownloader.h"
 #include "speech/tts/kokoro/KokoroAneSynthesizer.h"
 #include "speech/tts/shared/KokoroAneError.h"
@@ -319,13 +321,15 @@ KokoroAneSynthesisResult KokoroAneManager::synthesizeDetailed(const std::string&
     result.phonemes = prepared.phonemes;
     return result;
   }
-  std::vector<KokoroAneSynthesisResult> results;
-  results.reserve(chunks.size());
+  // Each chunk gives at most the frame cap's samples (a chunk split at its middle pause, rarely
+  // more), so the whole is reserved at that bound and nothing is moved as the chunks arrive.
+  KokoroAneResultJoin join(chunks.size() * static_cast<std::size_t>(KokoroAneConstants::maxAcousticFrames) *
+                           KokoroAneConstants::samplesPerFrame);
   for (const auto& chunk : chunks) {
     checkCancelled(stop);
-    results.push_back(synthesizeSegment(chunk.phonemes, std::nullopt, voice, chunk.punctuation, speed, stop));
+    join.append(synthesizeSegment(chunk.phonemes, std::nullopt, voice, chunk.punctuation, speed, stop));
   }
-  KokoroAneSynthesisResult result = KokoroAneSynthesisResult::concatenated(results);
+  KokoroAneSynthesisResult result = std::move(join).take();
   result.normalizedText = prepared.normalizedText;
   result.phonemes = prepared.phonemes;
   return result;
@@ -358,12 +362,12 @@ KokoroAneSynthesisResult KokoroAneManager::synthesizeSegment(const std::string& 
     if (error.kind() != KokoroAneError::Kind::acousticFramesExceedCap) throw;
     const auto pieces = KokoroAnePauses::splitNearMiddle(phonemes, spans, punctuation);
     if (!pieces) throw;
-    std::vector<KokoroAneSynthesisResult> halves;
+    KokoroAneResultJoin halves;
     for (const auto* piece : {&pieces->first, &pieces->second}) {
       checkCancelled(stop);
-      halves.push_back(synthesizeSegment(piece->phonemes, std::nullopt, voice, piece->punctuation, speed, stop));
+      halves.append(synthesizeSegment(piece->phonemes, std::nullopt, voice, piece->punctuation, speed, stop));
     }
-    result = KokoroAneSynthesisResult::concatenated(halves);
+    result = std::move(halves).take();
   }
   result.normalizedText = normalizedText;
   result.phonemes = phonemes;

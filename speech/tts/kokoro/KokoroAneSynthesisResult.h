@@ -1,6 +1,7 @@
 #pragma once
 // What one Kokoro synthesis returns: the samples with their counts and ids, per-step timings,
-// and the joining of consecutive results (chunks, split halves) into one.
+// and the joining of consecutive results (chunks, split halves) into one as each finishes.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,10 +44,23 @@ struct KokoroAneSynthesisResult {
   double durationSeconds() const {
     return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
   }
+};
 
-  // Lists joined in order, counts and timings summed, the first result's rate (24000 for none),
-  // no normalized text, no phonemes, fast only when every one (and at least one) was.
-  static KokoroAneSynthesisResult concatenated(const std::vector<KokoroAneSynthesisResult>& results);
+// Consecutive results joined into one, each appended as it finishes so that no finished part is
+// held beside the whole: lists joined in order, counts and timings summed, the first part's rate
+// (24000 for none), no normalized text, no phonemes, fast only when every part (and at least
+// one) was. Not thread-safe; one joining per synthesis.
+class KokoroAneResultJoin {
+ public:
+  // `sampleCapacity` reserves room for that many samples up front (an upper bound of the whole:
+  // pages are only resident once written, and the samples are never moved while they fit).
+  explicit KokoroAneResultJoin(std::size_t sampleCapacity = 0);
+  void append(const KokoroAneSynthesisResult& part);
+  KokoroAneSynthesisResult take() &&;
+
+ private:
+  KokoroAneSynthesisResult joined_;
+  bool empty_ = true;
 };
 
 }  // namespace sonwick
