@@ -157,25 +157,12 @@ void BM_ChatterboxDecodeAgainstBareLoop(benchmark::State& state) {
   const std::size_t steps = engine.speak();
   BareDecodeLoop bare(engine.loader.decodeFile, wideGeometry());
   bare.run(steps, 100);
-  double outsideMs = 0, insideMs = 0;
   for (auto _ : state) {
-    const auto result = quillory::bench::pairedMeasures(
-        3,
-        [&] { return quillory::bench::millisecondsOf([&] { bare.run(steps, 100); }); },
-        [&] {
-          if (engine.speak() != steps) return -1.0;
-          outsideMs += engine.loader.loopMs() - engine.loader.insideMs();
-          insideMs += engine.loader.insideMs();
-          return engine.loader.loopMs();
-        });
-    if (result.rounds == 0) {
-      state.SkipWithError("the step count changed between requests");
+    if (!quillory::bench::reportDecodeLoop(
+            state, engine.loader, steps, [&] { return engine.speak(); }, [&] { bare.run(steps, 100); },
+            "Chatterbox token loop vs bare I/O-binding decode loop <= 1.05")) {
       return;
     }
-    state.SetIterationTime(result.caseMs / 1000);
-    quillory::bench::reportPaired(state, result, "Chatterbox token loop vs bare I/O-binding decode loop <= 1.05",
-                                  "bare loop of " + std::to_string(steps) + " steps");
-    state.counters["outside_models_pct"] = outsideMs / insideMs * 100;
   }
 }
 BENCHMARK(BM_ChatterboxDecodeAgainstBareLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -3,12 +3,15 @@
 // ONNX Runtime and notes when each stateful call of the decode model (the file whose name holds
 // "-Decode-") starts and ends, so that a benchmark can weigh the token loop against the time inside
 // the model calls; the other models pass straight through.
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/PairedRuns.h"
 #include "platform/ml/Model.h"
 #include "platform/ml/ModelState.h"
 #include "platform/ml/OnnxModel.h"
@@ -56,5 +59,31 @@ class DecodeClockLoader final : public ml::ModelLoader {
   mutable std::vector<Call> calls;
   mutable std::filesystem::path decodeFile;
 };
+
+// Weighs an engine's token loop against a bare loop of as many decode steps, in alternating
+// rounds: `speak` makes one request through `loader` and answers its decode calls, `bare` runs the
+// bare loop once. Prints the goal's line; false (the case skipped) when a request's step count
+// changed.
+template <typename Speak, typename Bare>
+bool reportDecodeLoop(benchmark::State& state, const DecodeClockLoader& loader, std::size_t steps, Speak&& speak,
+                      Bare&& bare, const std::string& goal) {
+  double outsideMs = 0, insideMs = 0;
+  const auto result = pairedMeasures(
+      3, [&] { return millisecondsOf(bare); },
+      [&] {
+        if (speak() != steps) return -1.0;
+        outsideMs += loader.loopMs() - loader.insideMs();
+        insideMs += loader.insideMs();
+        return loader.loopMs();
+      });
+  if (result.rounds == 0) {
+    state.SkipWithError("the step count changed between requests");
+    return false;
+  }
+  state.SetIterationTime(result.caseMs / 1000);
+  reportPaired(state, result, goal, "bare loop of " + std::to_string(steps) + " steps");
+  state.counters["outside_models_pct"] = outsideMs / insideMs * 100;
+  return true;
+}
 
 }  // namespace quillory::bench
