@@ -29,8 +29,8 @@ import sys
 import numpy as np
 from onnx import TensorProto, helper
 
-from make_offline_tone_models import K, TONES, const, heard_nodes, presence_and_onset_nodes, value
-from onnx_fixture import save
+from make_offline_tone_models import K, TONES, heard_nodes, presence_and_onset_nodes
+from onnx_fixture import const, save, value
 
 F32 = TensorProto.FLOAT
 I32 = TensorProto.INT32

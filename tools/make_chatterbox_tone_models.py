@@ -42,7 +42,7 @@ import sys
 import numpy as np
 from onnx import TensorProto, helper, numpy_helper
 
-from onnx_fixture import save
+from onnx_fixture import const, save, value
 
 F32 = TensorProto.FLOAT
 F16 = TensorProto.FLOAT16
@@ -105,14 +105,6 @@ PLANS = [
     padded(list(range(1, 15)) + [STOP], STOP),                 # 7: 14 tokens: the Nano budget
     padded(list(range(1, 16)) + [STOP], STOP),                 # 8: 15 tokens, one past it
 ]
-
-
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
-
-
-def value(name, elem, shape):
-    return helper.make_tensor_value_info(name, elem, shape)
 
 
 def first_value(source, out, nodes, tag):

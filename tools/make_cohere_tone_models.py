@@ -37,8 +37,7 @@ import numpy as np
 from onnx import TensorProto, helper
 
 from make_mel_reference import filterbank
-from make_offline_tone_models import const, value
-from onnx_fixture import save
+from onnx_fixture import const, save, value
 
 F32 = TensorProto.FLOAT
 F16 = TensorProto.FLOAT16

@@ -22,9 +22,9 @@ import os
 import sys
 
 import numpy as np
-from onnx import TensorProto, helper, numpy_helper
+from onnx import TensorProto, helper
 
-from onnx_fixture import save
+from onnx_fixture import const, htk_mel_filterbank, save, value
 
 F32 = TensorProto.FLOAT
 F16 = TensorProto.FLOAT16
@@ -50,37 +50,8 @@ TONES = [
 K = len(TONES)
 
 
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
-
-
-def value(name, elem, shape):
-    return helper.make_tensor_value_info(name, elem, shape)
-
-
-def hz_to_mel(f):
-    return 2595.0 * np.log10(1.0 + f / 700.0)
-
-
-def mel_to_hz(m):
-    return 700.0 * (10.0 ** (m / 2595.0) - 1.0)
-
-
-def mel_filterbank():
-    bins = N_FFT // 2 + 1
-    freqs = np.arange(bins) * 16000.0 / N_FFT
-    edges = mel_to_hz(np.linspace(hz_to_mel(0.0), hz_to_mel(8000.0), N_MELS + 2))
-    bank = np.zeros((bins, N_MELS), dtype=np.float32)
-    for m in range(N_MELS):
-        lo, centre, hi = edges[m], edges[m + 1], edges[m + 2]
-        rising = (freqs - lo) / (centre - lo)
-        falling = (hi - freqs) / (hi - centre)
-        bank[:, m] = np.maximum(0.0, np.minimum(rising, falling))
-    return bank, edges[1:-1]
-
-
 def mel_spectrogram(folder, half):
-    bank, _ = mel_filterbank()
+    bank, _ = htk_mel_filterbank(N_FFT, N_MELS)
     n = np.arange(N_FFT)
     window = (0.5 - 0.5 * np.cos(2 * np.pi * n / N_FFT)).astype(np.float32)
     nodes = []
@@ -121,7 +92,7 @@ def mel_spectrogram(folder, half):
 
 
 def audio_encoder(folder, rank4):
-    _, centres = mel_filterbank()
+    _, centres = htk_mel_filterbank(N_FFT, N_MELS)
     bands = np.zeros((N_MELS, K), dtype=np.float32)
     for k, (frequency, *_rest) in enumerate(TONES):
         bands[int(np.argmin(np.abs(centres - frequency))), k] = 1.0

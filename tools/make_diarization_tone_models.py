@@ -35,9 +35,9 @@ import os
 import sys
 
 import numpy as np
-from onnx import TensorProto, helper, numpy_helper
+from onnx import TensorProto, helper
 
-from onnx_fixture import save
+from onnx_fixture import const, save
 
 F32 = TensorProto.FLOAT
 RATE = 16000
@@ -49,10 +49,6 @@ THRESHOLD = 100.0  # a 0.3 amplitude tone gives about (0.3 * 135)^2 = 1640
 DIM = 256
 RHO = 128
 POWERSET = [(), (0,), (1,), (2,), (0, 1), (0, 2), (1, 2)]
-
-
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
 
 
 def basis():

@@ -43,13 +43,12 @@ does; the benchmark times against them.
 import hashlib
 import json
 import os
-import struct
 import sys
 
 import numpy as np
-from onnx import TensorProto, helper, numpy_helper
+from onnx import TensorProto, helper
 
-from onnx_fixture import save
+from onnx_fixture import const, save, value
 
 F32 = TensorProto.FLOAT
 F16 = TensorProto.FLOAT16
@@ -74,14 +73,6 @@ def vocabulary():
         if symbol not in vocab and free:
             vocab[symbol] = free.pop(0)
     return vocab
-
-
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
-
-
-def value(name, elem, shape):
-    return helper.make_tensor_value_info(name, elem, shape)
 
 
 def wide_tie(prefix, source, rows_first, width, layers, nodes):

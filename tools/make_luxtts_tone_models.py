@@ -28,9 +28,9 @@ import subprocess
 import sys
 
 import numpy as np
-from onnx import TensorProto, helper, numpy_helper
+from onnx import TensorProto, helper
 
-from onnx_fixture import save
+from onnx_fixture import const, save, value
 
 F32 = TensorProto.FLOAT
 I32 = TensorProto.INT32
@@ -64,14 +64,6 @@ def level(token):
     if token == "^":
         return 3.0
     return 0.5
-
-
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
-
-
-def value(name, elem, shape):
-    return helper.make_tensor_value_info(name, elem, shape)
 
 
 def dense_branch(prefix, source, width_in, result, nodes, layers=2):

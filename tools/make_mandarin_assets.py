@@ -18,7 +18,6 @@ its vocab.txt and POLYPHONIC_CHARS.txt, so that a call costs what a real one doe
 
 Usage: tools/make_mandarin_assets.py [--wide] <output folder>
 """
-import os
 import re
 import struct
 import sys

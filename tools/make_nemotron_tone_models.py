@@ -62,10 +62,10 @@ import sys
 import numpy as np
 from onnx import TensorProto, helper
 
-from make_streaming_tone_models import (cache_aware_layers, const, dense, negligible, slaney_centres,
-                                        unified_wide_joint, unified_wide_prediction, value)
+from make_streaming_tone_models import (RNG, cache_aware_layers, slaney_centres, unified_wide_joint,
+                                        unified_wide_prediction)
 from nemotron_decoder_tones import write_step_models
-from onnx_fixture import save
+from onnx_fixture import const, dense, negligible, save, value
 
 F32 = TensorProto.FLOAT
 I32 = TensorProto.INT32
@@ -151,7 +151,7 @@ def wide_encoder(nodes, frames, caches=("cache_channel", "cache_time"), context=
         const("w_stack", np.array([frames, 8 * MELS], dtype=np.int64)),
         helper.make_node("Reshape", ["w_mel_t", "w_stack"], ["w_stacked"]),
     ]
-    dense("w_x0", "w_stacked", 8 * MELS, WIDE_DEPTH, nodes)
+    dense("w_x0", "w_stacked", 8 * MELS, WIDE_DEPTH, nodes, RNG)
     x = cache_aware_layers(nodes, "w_x0", frames, WIDE_DEPTH, WIDE_HEADS, WIDE_FEED_FORWARD, caches, 1, context,
                            WIDE_TIME_CACHE[3])
     negligible("w_tie", x, nodes)

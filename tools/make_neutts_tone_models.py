@@ -35,7 +35,7 @@ import sys
 import numpy as np
 from onnx import TensorProto, helper, numpy_helper
 
-from onnx_fixture import save
+from onnx_fixture import const, save, value
 
 F32 = TensorProto.FLOAT
 F16 = TensorProto.FLOAT16
@@ -76,14 +76,6 @@ PLANS = [
     padded([S(9), 97, SPECIALS["<|HAPPY|>"], S(3)] + [S(2)] * 50 + [EOS], EOS),  # 5: codes among others
 ]
 SPEAKERS = ["emily", "paul", "sophie", "steven"]
-
-
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
-
-
-def value(name, elem, shape):
-    return helper.make_tensor_value_info(name, elem, shape)
 
 
 def first_value(source, out, nodes, tag):

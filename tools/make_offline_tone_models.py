@@ -33,9 +33,9 @@ import os
 import sys
 
 import numpy as np
-from onnx import TensorProto, helper, numpy_helper
+from onnx import TensorProto, helper
 
-from onnx_fixture import save
+from onnx_fixture import const, save, value
 
 F32 = TensorProto.FLOAT
 I32 = TensorProto.INT32
@@ -56,14 +56,6 @@ LANGUAGE_ROWS = [2, 1, 2, 3, 4, 5, 6, 6]
 PARAFORMER_VOCAB = {"0": "<blank>", "1": "<s>", "2": "</s>", "3": "\u4f60", "4": "\u597d", "5": "\u4e16",
                     "6": "\u754c", "7": "new@@", "8": "s"}
 PARAFORMER_TONE_IDS = [3, 4, 5, 6, 7, 8]
-
-
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
-
-
-def value(name, elem, shape):
-    return helper.make_tensor_value_info(name, elem, shape)
 
 
 def preprocessor(path):

@@ -36,9 +36,9 @@ import os
 import sys
 
 import numpy as np
-from onnx import TensorProto, helper, numpy_helper
+from onnx import TensorProto, helper
 
-from onnx_fixture import save
+from onnx_fixture import const, dense, htk_mel_filterbank, negligible, random_weights, save, value
 
 F32 = TensorProto.FLOAT
 I32 = TensorProto.INT32
@@ -68,36 +68,6 @@ TONES = [
 K = len(TONES)
 
 
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
-
-
-def value(name, elem, shape):
-    return helper.make_tensor_value_info(name, elem, shape)
-
-
-def weights(name, shape):
-    scale = 1.0 / np.sqrt(shape[-2] if len(shape) > 1 else shape[0])
-    return const(name, (RNG.standard_normal(shape) * scale).astype(np.float32))
-
-
-def negligible(name, source, nodes):
-    """Adds "<name>" = 1e-9 x |the mean of `source`|: ties a wide branch into the result."""
-    nodes += [
-        helper.make_node("ReduceMean", [source], [name + "_mean"], keepdims=0),
-        helper.make_node("Abs", [name + "_mean"], [name + "_abs"]),
-        const(name + "_tiny", np.array(1e-9, dtype=np.float32)),
-        helper.make_node("Mul", [name + "_abs", name + "_tiny"], [name]),
-    ]
-
-
-def dense(name, source, rows, columns, nodes, relu=False):
-    nodes += [weights(name + "_w", [rows, columns]),
-              helper.make_node("MatMul", [source, name + "_w"], [name + "_m" if relu else name])]
-    if relu:
-        nodes.append(helper.make_node("Relu", [name + "_m"], [name]))
-
-
 def wide_encoder(nodes):
     """Eight mel frames stacked into each of the 188 encoder frames, projected to WIDTH, then LAYERS
     layers of feed-forward, self-attention and feed-forward. Returns the name of its tie."""
@@ -109,15 +79,15 @@ def wide_encoder(nodes):
         const("w_stack_shape", np.array([ENCODER_FRAMES, 8 * N_MELS], dtype=np.int64)),
         helper.make_node("Reshape", ["w_padded", "w_stack_shape"], ["w_stacked"]),
     ]
-    dense("w_x0", "w_stacked", 8 * N_MELS, WIDTH, nodes)
+    dense("w_x0", "w_stacked", 8 * N_MELS, WIDTH, nodes, RNG)
     x = "w_x0"
     for layer in range(LAYERS):
         p = "w_l%d" % layer
-        dense(p + "_f1u", x, WIDTH, FEED_FORWARD, nodes, relu=True)
-        dense(p + "_f1d", p + "_f1u", FEED_FORWARD, WIDTH, nodes)
+        dense(p + "_f1u", x, WIDTH, FEED_FORWARD, nodes, RNG, relu=True)
+        dense(p + "_f1d", p + "_f1u", FEED_FORWARD, WIDTH, nodes, RNG)
         nodes.append(helper.make_node("Add", [x, p + "_f1d"], [p + "_x1"]))
         for part in "qkv":
-            dense("%s_%s" % (p, part), p + "_x1", WIDTH, WIDTH, nodes)
+            dense("%s_%s" % (p, part), p + "_x1", WIDTH, WIDTH, nodes, RNG)
         nodes += [
             const(p + "_split", np.array([ENCODER_FRAMES, HEADS, head], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_q", p + "_split"], [p + "_q3"]),
@@ -135,40 +105,18 @@ def wide_encoder(nodes):
             const(p + "_join", np.array([ENCODER_FRAMES, WIDTH], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_at", p + "_join"], [p + "_att"]),
         ]
-        dense(p + "_o", p + "_att", WIDTH, WIDTH, nodes)
+        dense(p + "_o", p + "_att", WIDTH, WIDTH, nodes, RNG)
         nodes.append(helper.make_node("Add", [p + "_x1", p + "_o"], [p + "_x2"]))
-        dense(p + "_f2u", p + "_x2", WIDTH, FEED_FORWARD, nodes, relu=True)
-        dense(p + "_f2d", p + "_f2u", FEED_FORWARD, WIDTH, nodes)
+        dense(p + "_f2u", p + "_x2", WIDTH, FEED_FORWARD, nodes, RNG, relu=True)
+        dense(p + "_f2d", p + "_f2u", FEED_FORWARD, WIDTH, nodes, RNG)
         nodes.append(helper.make_node("Add", [p + "_x2", p + "_f2d"], [p + "_x3"]))
         x = p + "_x3"
     negligible("w_tie", x, nodes)
     return "w_tie"
 
 
-def hz_to_mel(f):
-    return 2595.0 * np.log10(1.0 + f / 700.0)
-
-
-def mel_to_hz(m):
-    return 700.0 * (10.0 ** (m / 2595.0) - 1.0)
-
-
-def mel_filterbank():
-    """HTK triangles over the one-sided FFT bins: [201, 80], and the centre of each band."""
-    bins = N_FFT // 2 + 1
-    freqs = np.arange(bins) * 16000.0 / N_FFT
-    edges = mel_to_hz(np.linspace(hz_to_mel(0.0), hz_to_mel(8000.0), N_MELS + 2))
-    bank = np.zeros((bins, N_MELS), dtype=np.float32)
-    for m in range(N_MELS):
-        lo, centre, hi = edges[m], edges[m + 1], edges[m + 2]
-        rising = (freqs - lo) / (centre - lo)
-        falling = (hi - freqs) / (hi - centre)
-        bank[:, m] = np.maximum(0.0, np.minimum(rising, falling))
-    return bank, edges[1:-1]
-
-
 def preprocessor(folder):
-    bank, _ = mel_filterbank()
+    bank, _ = htk_mel_filterbank(N_FFT, N_MELS)
     n = np.arange(N_FFT)
     window = (0.5 - 0.5 * np.cos(2 * np.pi * n / N_FFT)).astype(np.float32)
     nodes = [
@@ -226,7 +174,7 @@ def preprocessor(folder):
 
 
 def encoder(folder):
-    _, centres = mel_filterbank()
+    _, centres = htk_mel_filterbank(N_FFT, N_MELS)
     bands = np.zeros((N_MELS, K), dtype=np.float32)
     for k, (frequency, *_rest) in enumerate(TONES):
         bands[int(np.argmin(np.abs(centres - frequency))), k] = 1.0
@@ -277,7 +225,7 @@ def decoder(folder):
     ]
     if WIDE:
         nodes += [
-            weights("w_embedding", [BLANK + 1, DECODER]),
+            random_weights("w_embedding", [BLANK + 1, DECODER], RNG),
             const("w_flat_ids", np.array([1], dtype=np.int64)),
             helper.make_node("Reshape", ["targets", "w_flat_ids"], ["w_id"]),
             helper.make_node("Gather", ["w_embedding", "w_id"], ["w_embedded"], axis=0),
@@ -294,8 +242,8 @@ def decoder(folder):
                 const(p + "_axis", np.array([0], dtype=np.int64)),
                 helper.make_node("Slice", ["h_in", p + "_at", p + "_next", p + "_axis"], [p + "_h0"]),
                 helper.make_node("Slice", ["c_in", p + "_at", p + "_next", p + "_axis"], [p + "_c0"]),
-                weights(p + "_W", [1, 4 * DECODER, DECODER]),
-                weights(p + "_R", [1, 4 * DECODER, DECODER]),
+                random_weights(p + "_W", [1, 4 * DECODER, DECODER], RNG),
+                random_weights(p + "_R", [1, 4 * DECODER, DECODER], RNG),
                 helper.make_node("LSTM", [x, p + "_W", p + "_R", "", "", p + "_h0", p + "_c0"],
                                  [p + "_y", p + "_h", p + "_c"], hidden_size=DECODER),
                 const(p + "_squeeze", np.array([1], dtype=np.int64)),
@@ -333,13 +281,13 @@ def wide_joint(nodes):
         const("w_dec_shape", np.array([1, DECODER], dtype=np.int64)),
         helper.make_node("Reshape", ["decoder_step", "w_dec_shape"], ["w_dec"]),
     ]
-    dense("w_enc_proj", "w_enc", WIDTH, DECODER, nodes)
-    dense("w_dec_proj", "w_dec", DECODER, DECODER, nodes)
+    dense("w_enc_proj", "w_enc", WIDTH, DECODER, nodes, RNG)
+    dense("w_dec_proj", "w_dec", DECODER, DECODER, nodes, RNG)
     nodes += [
         helper.make_node("Add", ["w_enc_proj", "w_dec_proj"], ["w_sum"]),
         helper.make_node("Relu", ["w_sum"], ["w_hidden"]),
     ]
-    dense("w_out", "w_hidden", DECODER, BLANK + 1 + 5, nodes)
+    dense("w_out", "w_hidden", DECODER, BLANK + 1 + 5, nodes, RNG)
     negligible("w_tie", "w_out", nodes)
     nodes.append(helper.make_node("Add", ["logits_tone", "w_tie"], ["logits"]))
 

@@ -37,9 +37,9 @@ import sys
 import tempfile
 
 import numpy as np
-from onnx import TensorProto, helper, numpy_helper
+from onnx import TensorProto, helper
 
-from onnx_fixture import save
+from onnx_fixture import const, save, value
 
 F32 = TensorProto.FLOAT
 F16 = TensorProto.FLOAT16
@@ -78,14 +78,6 @@ def dense_layers(nodes, prefix, source, widths, target):
     else:
         nodes += [helper.make_node("ReduceMean", [prefix + "_small"], [prefix + "_mean"], keepdims=1),
                   helper.make_node("Add", [source, prefix + "_mean"], [target])]
-
-
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
-
-
-def value(name, elem, shape):
-    return helper.make_tensor_value_info(name, elem, shape)
 
 
 def slot_mask(shape):

@@ -48,10 +48,10 @@ import os
 import sys
 
 import numpy as np
-import onnx
-from onnx import TensorProto, helper, numpy_helper
+from onnx import TensorProto, helper
 
-OPSET = [helper.make_opsetid("", 17)]
+from onnx_fixture import const, save
+
 F32 = TensorProto.FLOAT
 I32 = TensorProto.INT32
 I64 = TensorProto.INT64
@@ -64,21 +64,6 @@ BANDS = [12, 37, 71, 104]
 LEVEL = -6.0
 FLOOR = float(np.log(np.float32(2.0 ** -24)))  # mel frames beyond chunk_lengths count as silence
 SLOPE = 1.0
-
-
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
-
-
-def save(graph, folder, metadata):
-    model = helper.make_model(graph, opset_imports=OPSET, producer_name="quillory-fixtures")
-    model.ir_version = 8
-    for key, value in metadata.items():
-        entry = model.metadata_props.add()
-        entry.key, entry.value = key, value
-    onnx.checker.check_model(model)
-    os.makedirs(folder, exist_ok=True)
-    onnx.save(model, os.path.join(folder, "model.onnx"))
 
 
 def packing(embeddings, cache, fifo, rows):
@@ -282,7 +267,7 @@ def lseend():
 
 def write_lseend(root):
     folder = os.path.join(root, "ls-eend", "ami", "optimized", "ami", "100ms", "ls_eend_ami_100ms.mlmodelc")
-    save(lseend(), folder, {"config": json.dumps(LSEEND)})
+    save(lseend(), os.path.join(folder, "model.onnx"), {"config": json.dumps(LSEEND)})
 
 
 NEMOTRON3_BANDS = [12, 24, 37, 50, 62, 75, 88, 104]
@@ -392,8 +377,8 @@ def nemotron3(folder):
     cache = 264
     for name, chunk_frames, fifo in (("fast32", 36, 40), ("offline", 380, 40)):
         save(nemotron3_monolithic(chunk_frames, fifo, cache),
-             os.path.join(folder, "monolithic", "v2", "Nemotron3Diarizer_%s.mlmodelc" % name), {})
-    save(nemotron3_split(cache + 40 + 36), os.path.join(folder, "split", "Nemotron3Diarizer_s32_split.mlmodelc"), {})
+             os.path.join(folder, "monolithic", "v2", "Nemotron3Diarizer_%s.mlmodelc" % name, "model.onnx"), {})
+    save(nemotron3_split(cache + 40 + 36), os.path.join(folder, "split", "Nemotron3Diarizer_s32_split.mlmodelc", "model.onnx"), {})
     silence = np.zeros(DIM, dtype="<f4")
     silence[:MELS] = -16.0
     silence[300] = 1.0
@@ -409,9 +394,9 @@ def main():
     folder = os.path.join(root, "sortformer")
     geometry = {"chunk_len": "6", "chunk_left_context": "1", "chunk_right_context": "7", "fifo_len": "40",
                 "spkcache_len": "188"}
-    save(sortformer(""), os.path.join(folder, "v3", "fp16", "Sortformer_v2.1.mlmodelc"), geometry)
-    save(sortformer("_out"), os.path.join(folder, "SortformerOut.mlmodelc"), dict(geometry, chunk_len="6.0"))
-    save(offline_sortformer(), os.path.join(folder, "v3", "fp16", "SortformerOffline_v2.1.mlmodelc"), {})
+    save(sortformer(""), os.path.join(folder, "v3", "fp16", "Sortformer_v2.1.mlmodelc", "model.onnx"), geometry)
+    save(sortformer("_out"), os.path.join(folder, "SortformerOut.mlmodelc", "model.onnx"), dict(geometry, chunk_len="6.0"))
+    save(offline_sortformer(), os.path.join(folder, "v3", "fp16", "SortformerOffline_v2.1.mlmodelc", "model.onnx"), {})
     write_lseend(root)
     nemotron3(os.path.join(root, "nemotron3"))
 

@@ -57,9 +57,9 @@ import os
 import sys
 
 import numpy as np
-from onnx import TensorProto, helper, numpy_helper
+from onnx import TensorProto, helper
 
-from onnx_fixture import save
+from onnx_fixture import const, dense, negligible, random_weights, save, value
 
 F32 = TensorProto.FLOAT
 I32 = TensorProto.INT32
@@ -95,36 +95,6 @@ EOU_SIZES = {
 }
 
 
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
-
-
-def value(name, elem, shape):
-    return helper.make_tensor_value_info(name, elem, shape)
-
-
-def weights(name, shape):
-    scale = 1.0 / np.sqrt(shape[-2] if len(shape) > 1 else shape[0])
-    return const(name, (RNG.standard_normal(shape) * scale).astype(np.float32))
-
-
-def negligible(name, source, nodes):
-    """Adds "<name>" = 1e-9 x |the mean of `source`|: ties a wide branch into the result."""
-    nodes += [
-        helper.make_node("ReduceMean", [source], [name + "_mean"], keepdims=0),
-        helper.make_node("Abs", [name + "_mean"], [name + "_abs"]),
-        const(name + "_tiny", np.array(1e-9, dtype=np.float32)),
-        helper.make_node("Mul", [name + "_abs", name + "_tiny"], [name]),
-    ]
-
-
-def dense(name, source, rows, columns, nodes, relu=False):
-    nodes += [weights(name + "_w", [rows, columns]),
-              helper.make_node("MatMul", [source, name + "_w"], [name + "_m" if relu else name])]
-    if relu:
-        nodes.append(helper.make_node("Relu", [name + "_m"], [name]))
-
-
 def eou_wide_encoder(nodes, frames, group):
     """The real encoder's work on one chunk. Returns the name of its tie."""
     nodes += [
@@ -136,7 +106,7 @@ def eou_wide_encoder(nodes, frames, group):
         const("w_stack", np.array([frames, group * EOU_MELS], dtype=np.int64)),
         helper.make_node("Reshape", ["w_mel_t", "w_stack"], ["w_stacked"]),
     ]
-    dense("w_x0", "w_stacked", group * EOU_MELS, EOU_DEPTH, nodes)
+    dense("w_x0", "w_stacked", group * EOU_MELS, EOU_DEPTH, nodes, RNG)
     x = cache_aware_layers(nodes, "w_x0", frames, EOU_DEPTH, EOU_HEADS, EOU_FEED_FORWARD,
                            ("cache_last_channel", "cache_last_time"), 0, EOU_CHANNEL_CACHE[2], EOU_TIME_CACHE[3])
     negligible("w_tie", x, nodes)
@@ -162,13 +132,13 @@ def cache_aware_layers(nodes, x, frames, width, heads, feed_forward, caches, lay
             const(p + "_ct_shape", np.array([width, steps], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_ct3", p + "_ct_shape"], [p + "_ct"]),
         ]
-        dense(p + "_f1u", x, width, feed_forward, nodes, relu=True)
-        dense(p + "_f1d", p + "_f1u", feed_forward, width, nodes)
+        dense(p + "_f1u", x, width, feed_forward, nodes, RNG, relu=True)
+        dense(p + "_f1d", p + "_f1u", feed_forward, width, nodes, RNG)
         nodes.append(helper.make_node("Add", [x, p + "_f1d"], [p + "_x1"]))
         nodes.append(helper.make_node("Concat", [p + "_cc", p + "_x1"], [p + "_context"], axis=0))
-        dense(p + "_q", p + "_x1", width, width, nodes)
-        dense(p + "_k", p + "_context", width, width, nodes)
-        dense(p + "_v", p + "_context", width, width, nodes)
+        dense(p + "_q", p + "_x1", width, width, nodes, RNG)
+        dense(p + "_k", p + "_context", width, width, nodes, RNG)
+        dense(p + "_v", p + "_context", width, width, nodes, RNG)
         nodes += [
             const(p + "_split", np.array([-1, heads, head], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_q", p + "_split"], [p + "_q3"]),
@@ -186,7 +156,7 @@ def cache_aware_layers(nodes, x, frames, width, heads, feed_forward, caches, lay
             const(p + "_join", np.array([frames, width], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_at3", p + "_join"], [p + "_att"]),
         ]
-        dense(p + "_o", p + "_att", width, width, nodes)
+        dense(p + "_o", p + "_att", width, width, nodes, RNG)
         nodes.append(helper.make_node("Add", [p + "_x1", p + "_o"], [p + "_x2"]))
         # Depthwise convolution over the cached steps and the new frames, then pointwise.
         nodes += [
@@ -194,16 +164,16 @@ def cache_aware_layers(nodes, x, frames, width, heads, feed_forward, caches, lay
             helper.make_node("Concat", [p + "_ct", p + "_x2t"], [p + "_steps2"], axis=1),
             const(p + "_steps_shape", np.array([1, width, steps + frames], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_steps2", p + "_steps_shape"], [p + "_steps"]),
-            weights(p + "_depthwise", [width, 1, steps + 1]),
+            random_weights(p + "_depthwise", [width, 1, steps + 1], RNG),
             helper.make_node("Conv", [p + "_steps", p + "_depthwise"], [p + "_dw"], group=width),
             const(p + "_dw_shape", np.array([width, frames], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_dw", p + "_dw_shape"], [p + "_dw2"]),
             helper.make_node("Transpose", [p + "_dw2"], [p + "_dwt"], perm=[1, 0]),
         ]
-        dense(p + "_pw", p + "_dwt", width, width, nodes)
+        dense(p + "_pw", p + "_dwt", width, width, nodes, RNG)
         nodes.append(helper.make_node("Add", [p + "_x2", p + "_pw"], [p + "_x3"]))
-        dense(p + "_f2u", p + "_x3", width, feed_forward, nodes, relu=True)
-        dense(p + "_f2d", p + "_f2u", feed_forward, width, nodes)
+        dense(p + "_f2u", p + "_x3", width, feed_forward, nodes, RNG, relu=True)
+        dense(p + "_f2d", p + "_f2u", feed_forward, width, nodes, RNG)
         nodes.append(helper.make_node("Add", [p + "_x3", p + "_f2d"], [p + "_x4"]))
         x = p + "_x4"
     return x
@@ -293,14 +263,14 @@ def eou_prediction_nodes():
 def eou_wide_prediction():
     """The token's embedding through the 640-wide LSTM from the state handed in; tied into "decoder"."""
     nodes = [
-        weights("wd_embedding", [EOU_OUTPUTS, 640]),
+        random_weights("wd_embedding", [EOU_OUTPUTS, 640], RNG),
         const("wd_flat", np.array([1], dtype=np.int64)),
         helper.make_node("Reshape", ["targets", "wd_flat"], ["wd_id"]),
         helper.make_node("Gather", ["wd_embedding", "wd_id"], ["wd_embedded"], axis=0),
         const("wd_seq", np.array([1, 1, 640], dtype=np.int64)),
         helper.make_node("Reshape", ["wd_embedded", "wd_seq"], ["wd_x"]),
-        weights("wd_W", [1, 4 * 640, 640]),
-        weights("wd_R", [1, 4 * 640, 640]),
+        random_weights("wd_W", [1, 4 * 640, 640], RNG),
+        random_weights("wd_R", [1, 4 * 640, 640], RNG),
         helper.make_node("LSTM", ["wd_x", "wd_W", "wd_R", "", "", "h_in", "c_in"], ["wd_y", "h_out", "c_out"],
                          hidden_size=640),
     ]
@@ -357,13 +327,13 @@ def eou_wide_joint(decoder_step):
         const("wj_dec_shape", np.array([1, 640], dtype=np.int64)),
         helper.make_node("Reshape", [decoder_step, "wj_dec_shape"], ["wj_dec"]),
     ]
-    dense("wj_enc_proj", "wj_enc", EOU_DEPTH, 640, nodes)
-    dense("wj_dec_proj", "wj_dec", 640, 640, nodes)
+    dense("wj_enc_proj", "wj_enc", EOU_DEPTH, 640, nodes, RNG)
+    dense("wj_dec_proj", "wj_dec", 640, 640, nodes, RNG)
     nodes += [
         helper.make_node("Add", ["wj_enc_proj", "wj_dec_proj"], ["wj_sum"]),
         helper.make_node("Relu", ["wj_sum"], ["wj_hidden"]),
     ]
-    dense("wj_out", "wj_hidden", 640, EOU_OUTPUTS, nodes)
+    dense("wj_out", "wj_hidden", 640, EOU_OUTPUTS, nodes, RNG)
     negligible("wj_tie", "wj_out", nodes)
     nodes.append(helper.make_node("Add", ["logits_tone", "wj_tie"], ["logits"]))
     return nodes
@@ -507,16 +477,16 @@ def unified_wide_encoder(nodes, steps):
         const("w_stack", np.array([steps, 8 * UNIFIED_MELS], dtype=np.int64)),
         helper.make_node("Reshape", ["w_mel_t", "w_stack"], ["w_stacked"]),
     ]
-    dense("w_x0", "w_stacked", 8 * UNIFIED_MELS, width, nodes)
+    dense("w_x0", "w_stacked", 8 * UNIFIED_MELS, width, nodes, RNG)
     x = "w_x0"
     for layer in range(EOU_WIDE_LAYERS):
         p = "w_l%d" % layer
-        dense(p + "_f1u", x, width, UNIFIED_FEED_FORWARD, nodes, relu=True)
-        dense(p + "_f1d", p + "_f1u", UNIFIED_FEED_FORWARD, width, nodes)
+        dense(p + "_f1u", x, width, UNIFIED_FEED_FORWARD, nodes, RNG, relu=True)
+        dense(p + "_f1d", p + "_f1u", UNIFIED_FEED_FORWARD, width, nodes, RNG)
         nodes.append(helper.make_node("Add", [x, p + "_f1d"], [p + "_x1"]))
-        dense(p + "_q", p + "_x1", width, width, nodes)
-        dense(p + "_k", p + "_x1", width, width, nodes)
-        dense(p + "_v", p + "_x1", width, width, nodes)
+        dense(p + "_q", p + "_x1", width, width, nodes, RNG)
+        dense(p + "_k", p + "_x1", width, width, nodes, RNG)
+        dense(p + "_v", p + "_x1", width, width, nodes, RNG)
         nodes += [
             const(p + "_split", np.array([-1, UNIFIED_HEADS, head], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_q", p + "_split"], [p + "_q3"]),
@@ -534,23 +504,23 @@ def unified_wide_encoder(nodes, steps):
             const(p + "_join", np.array([steps, width], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_at3", p + "_join"], [p + "_att"]),
         ]
-        dense(p + "_o", p + "_att", width, width, nodes)
+        dense(p + "_o", p + "_att", width, width, nodes, RNG)
         nodes.append(helper.make_node("Add", [p + "_x1", p + "_o"], [p + "_x2"]))
         nodes += [
             helper.make_node("Transpose", [p + "_x2"], [p + "_x2t"], perm=[1, 0]),
             const(p + "_steps_shape", np.array([1, width, steps], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_x2t", p + "_steps_shape"], [p + "_steps"]),
-            weights(p + "_depthwise", [width, 1, UNIFIED_KERNEL]),
+            random_weights(p + "_depthwise", [width, 1, UNIFIED_KERNEL], RNG),
             helper.make_node("Conv", [p + "_steps", p + "_depthwise"], [p + "_dw"], group=width,
                              pads=[UNIFIED_KERNEL // 2, UNIFIED_KERNEL // 2]),
             const(p + "_dw_shape", np.array([width, steps], dtype=np.int64)),
             helper.make_node("Reshape", [p + "_dw", p + "_dw_shape"], [p + "_dw2"]),
             helper.make_node("Transpose", [p + "_dw2"], [p + "_dwt"], perm=[1, 0]),
         ]
-        dense(p + "_pw", p + "_dwt", width, width, nodes)
+        dense(p + "_pw", p + "_dwt", width, width, nodes, RNG)
         nodes.append(helper.make_node("Add", [p + "_x2", p + "_pw"], [p + "_x3"]))
-        dense(p + "_f2u", p + "_x3", width, UNIFIED_FEED_FORWARD, nodes, relu=True)
-        dense(p + "_f2d", p + "_f2u", UNIFIED_FEED_FORWARD, width, nodes)
+        dense(p + "_f2u", p + "_x3", width, UNIFIED_FEED_FORWARD, nodes, RNG, relu=True)
+        dense(p + "_f2d", p + "_f2u", UNIFIED_FEED_FORWARD, width, nodes, RNG)
         nodes.append(helper.make_node("Add", [p + "_x3", p + "_f2d"], [p + "_x4"]))
         x = p + "_x4"
     negligible("w_tie", x, nodes)
@@ -561,7 +531,7 @@ def unified_wide_prediction(token="targets", tone="decoder_tone", result="decode
     """The token's embedding (one of `rows`) through the two 640-wide LSTM layers from the state
     handed in ("h_in", "c_in" -> "h_out", "c_out"); tied into `result` = `tone` + the tie."""
     nodes = [
-        weights("wd_embedding", [rows, 640]),
+        random_weights("wd_embedding", [rows, 640], RNG),
         const("wd_flat", np.array([1], dtype=np.int64)),
         helper.make_node("Reshape", [token, "wd_flat"], ["wd_id"]),
         helper.make_node("Gather", ["wd_embedding", "wd_id"], ["wd_embedded"], axis=0),
@@ -576,8 +546,8 @@ def unified_wide_prediction(token="targets", tone="decoder_tone", result="decode
             const(p + "_to", np.array([layer + 1], dtype=np.int64)),
             helper.make_node("Slice", ["h_in", p + "_from", p + "_to", "wd_axis0"], [p + "_h"]),
             helper.make_node("Slice", ["c_in", p + "_from", p + "_to", "wd_axis0"], [p + "_c"]),
-            weights(p + "_W", [1, 4 * 640, 640]),
-            weights(p + "_R", [1, 4 * 640, 640]),
+            random_weights(p + "_W", [1, 4 * 640, 640], RNG),
+            random_weights(p + "_R", [1, 4 * 640, 640], RNG),
             helper.make_node("LSTM", ["wd_x%d" % layer, p + "_W", p + "_R", "", "", p + "_h", p + "_c"],
                              [p + "_y", p + "_yh", p + "_yc"], hidden_size=640),
             helper.make_node("Reshape", [p + "_y", "wd_seq"], ["wd_x%d" % (layer + 1)]),
@@ -600,13 +570,13 @@ def unified_wide_joint(encoder="encoder_step", decoder="decoder_step", tone="log
         const("wj_dec_shape", np.array([1, 640], dtype=np.int64)),
         helper.make_node("Reshape", [decoder, "wj_dec_shape"], ["wj_dec"]),
     ]
-    dense("wj_enc_proj", "wj_enc", UNIFIED_DEPTH, 640, nodes)
-    dense("wj_dec_proj", "wj_dec", 640, 640, nodes)
+    dense("wj_enc_proj", "wj_enc", UNIFIED_DEPTH, 640, nodes, RNG)
+    dense("wj_dec_proj", "wj_dec", 640, 640, nodes, RNG)
     nodes += [
         helper.make_node("Add", ["wj_enc_proj", "wj_dec_proj"], ["wj_sum"]),
         helper.make_node("Relu", ["wj_sum"], ["wj_hidden"]),
     ]
-    dense("wj_out", "wj_hidden", 640, UNIFIED_OUTPUTS, nodes)
+    dense("wj_out", "wj_hidden", 640, UNIFIED_OUTPUTS, nodes, RNG)
     negligible("wj_tie", "wj_out", nodes)
     nodes.append(helper.make_node("Add", [tone, "wj_tie"], [result]))
     return nodes

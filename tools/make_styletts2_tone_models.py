@@ -31,7 +31,6 @@ Usage: tools/make_styletts2_tone_models.py [--wide] <output folder>
 """
 
 import os
-import struct
 import sys
 import wave
 

@@ -25,9 +25,9 @@ import os
 import sys
 
 import numpy as np
-from onnx import TensorProto, helper, numpy_helper
+from onnx import TensorProto, helper
 
-from onnx_fixture import save
+from onnx_fixture import const, save, value
 
 F32 = TensorProto.FLOAT
 I32 = TensorProto.INT32
@@ -42,14 +42,6 @@ BUCKETS = [128, 256, 512]
 WIDE = False
 RNG = np.random.default_rng(11)
 VOICES = ["F1", "F2", "F3", "F4", "F5", "M1", "M2", "M3", "M4", "M5"]
-
-
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
-
-
-def value(name, elem, shape):
-    return helper.make_tensor_value_info(name, elem, shape)
 
 
 def weights(name, shape):

@@ -35,8 +35,7 @@ import sys
 import numpy as np
 from onnx import TensorProto, helper
 
-from make_offline_tone_models import const, value
-from onnx_fixture import save
+from onnx_fixture import const, save, value
 
 F32 = TensorProto.FLOAT
 F16 = TensorProto.FLOAT16

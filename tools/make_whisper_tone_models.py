@@ -40,9 +40,9 @@ import os
 import sys
 
 import numpy as np
-from onnx import TensorProto, helper, numpy_helper
+from onnx import TensorProto, helper
 
-from onnx_fixture import save
+from onnx_fixture import const, dense, negligible, random_weights, save
 
 F32 = TensorProto.FLOAT
 F16 = TensorProto.FLOAT16
@@ -78,38 +78,18 @@ LANGUAGES = ["en", "zh", "de", "es", "ru", "ko", "fr", "ja", "pt", "tr", "pl", "
              "sa", "lb", "my", "bo", "tl", "mg", "as", "tt", "haw", "ln", "ha", "ba", "jw", "su"]
 
 
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(np.asarray(array), name=name + "_v"))
-
-
 def node(op, inputs, outputs, **attrs):
     return helper.make_node(op, inputs, outputs, **attrs)
-
-
-
-def weights(name, shape):
-    return const(name, (RNG.standard_normal(shape) * (1.0 / np.sqrt(shape[-2 if len(shape) > 1 else 0]))).astype(np.float32))
-
-
-def negligible(name, source, nodes):
-    """Adds "<name>" = 1e-9 x |the mean of `source`|: ties a wide branch into the result without
-    changing it (never below zero, so that values the graphs cast to integers stay whole)."""
-    nodes += [
-        node("ReduceMean", [source], [name + "_mean"], keepdims=0),
-        node("Abs", [name + "_mean"], [name + "_abs"]),
-        const(name + "_tiny", np.array(1e-9, dtype=np.float32)),
-        node("Mul", [name + "_abs", name + "_tiny"], [name]),
-    ]
 
 
 def wide_mel(nodes):
     """The real front end's work on "x" [1, 1, 480000]: a 201-bin STFT (400-sample windows every 160
     samples), power, 80 mel bands and their logarithm. Returns the name of its tie."""
     nodes += [
-        weights("w_stft", [402, 1, 400]),
+        random_weights("w_stft", [402, 1, 400], RNG),
         node("Conv", ["x", "w_stft"], ["w_spec"], strides=[160], pads=[200, 200]),
         node("Mul", ["w_spec", "w_spec"], ["w_power"]),
-        weights("w_bands", [N_MELS, 402]),
+        random_weights("w_bands", [N_MELS, 402], RNG),
         node("MatMul", ["w_bands", "w_power"], ["w_mel"]),
         node("Abs", ["w_mel"], ["w_mel_abs"]),
         const("w_floor", np.array(1e-10, dtype=np.float32)),
@@ -143,12 +123,6 @@ def attention(prefix, query, keys, values, nodes):
     ]
 
 
-def dense(name, source, rows, columns, nodes, relu=False):
-    nodes += [weights(name + "_w", [rows, columns]), node("MatMul", [source, name + "_w"], [name if not relu else name + "_m"])]
-    if relu:
-        nodes.append(node("Relu", [name + "_m"], [name]))
-
-
 def residual(name, a, b, nodes):
     nodes.append(node("Add", [a, b], [name]))
 
@@ -159,10 +133,10 @@ def wide_encoder(nodes):
     nodes += [
         const("w_mel_shape", np.array([1, N_MELS, MEL_FRAMES], dtype=np.int64)),
         node("Reshape", ["melspectrogram_features", "w_mel_shape"], ["w_mel3"]),
-        weights("w_conv1", [WIDTH, N_MELS, 3]),
+        random_weights("w_conv1", [WIDTH, N_MELS, 3], RNG),
         node("Conv", ["w_mel3", "w_conv1"], ["w_c1m"], pads=[1, 1]),
         node("Relu", ["w_c1m"], ["w_c1"]),
-        weights("w_conv2", [WIDTH, WIDTH, 3]),
+        random_weights("w_conv2", [WIDTH, WIDTH, 3], RNG),
         node("Conv", ["w_c1", "w_conv2"], ["w_c2m"], pads=[1, 1], strides=[2]),
         node("Relu", ["w_c2m"], ["w_c2"]),
         const("w_frames_shape", np.array([WIDTH, FRAMES], dtype=np.int64)),
@@ -173,12 +147,12 @@ def wide_encoder(nodes):
     for layer in range(LAYERS):
         p = "w_e%d" % layer
         for part in "qkv":
-            dense("%s_%s" % (p, part), x, WIDTH, WIDTH, nodes)
+            dense("%s_%s" % (p, part), x, WIDTH, WIDTH, nodes, RNG)
         attention(p + "_att", p + "_q", p + "_k", p + "_v", nodes)
-        dense(p + "_o", p + "_att_out", WIDTH, WIDTH, nodes)
+        dense(p + "_o", p + "_att_out", WIDTH, WIDTH, nodes, RNG)
         residual(p + "_x1", x, p + "_o", nodes)
-        dense(p + "_up", p + "_x1", WIDTH, FEED_FORWARD, nodes, relu=True)
-        dense(p + "_down", p + "_up", FEED_FORWARD, WIDTH, nodes)
+        dense(p + "_up", p + "_x1", WIDTH, FEED_FORWARD, nodes, RNG, relu=True)
+        dense(p + "_down", p + "_up", FEED_FORWARD, WIDTH, nodes, RNG)
         residual(p + "_x2", p + "_x1", p + "_down", nodes)
         x = p + "_x2"
     negligible("w_tie", x, nodes)
@@ -191,7 +165,7 @@ def wide_decoder(nodes):
     encoder output and feed-forward, then the logits of every token through the embedding table.
     Returns the name of its tie."""
     nodes += [
-        weights("w_embedding", [VOCAB, WIDTH]),
+        random_weights("w_embedding", [VOCAB, WIDTH], RNG),
         node("Gather", ["w_embedding", "input_ids"], ["w_h0"], axis=0),
         const("w_cache_shape", np.array([LAYERS, WIDTH, KV_LEN], dtype=np.int64)),
         node("Reshape", ["key_f", "w_cache_shape"], ["w_keys"]),
@@ -210,17 +184,17 @@ def wide_decoder(nodes):
             node("Transpose", [p + "_vl"], [p + "_vt"], perm=[1, 0]),
         ]
         for part in "qkv":
-            dense("%s_%s" % (p, part), h, WIDTH, WIDTH, nodes)
+            dense("%s_%s" % (p, part), h, WIDTH, WIDTH, nodes, RNG)
         updates += [p + "_k", p + "_v"]
         attention(p + "_self", p + "_q", p + "_kt", p + "_vt", nodes)
-        dense(p + "_o", p + "_self_out", WIDTH, WIDTH, nodes)
+        dense(p + "_o", p + "_self_out", WIDTH, WIDTH, nodes, RNG)
         residual(p + "_x1", h, p + "_o", nodes)
-        dense(p + "_cq", p + "_x1", WIDTH, WIDTH, nodes)
+        dense(p + "_cq", p + "_x1", WIDTH, WIDTH, nodes, RNG)
         attention(p + "_cross", p + "_cq", "w_enc_t", "w_enc_t", nodes)
-        dense(p + "_co", p + "_cross_out", WIDTH, WIDTH, nodes)
+        dense(p + "_co", p + "_cross_out", WIDTH, WIDTH, nodes, RNG)
         residual(p + "_x2", p + "_x1", p + "_co", nodes)
-        dense(p + "_up", p + "_x2", WIDTH, FEED_FORWARD, nodes, relu=True)
-        dense(p + "_down", p + "_up", FEED_FORWARD, WIDTH, nodes)
+        dense(p + "_up", p + "_x2", WIDTH, FEED_FORWARD, nodes, RNG, relu=True)
+        dense(p + "_down", p + "_up", FEED_FORWARD, WIDTH, nodes, RNG)
         residual(p + "_x3", p + "_x2", p + "_down", nodes)
         h = p + "_x3"
     nodes.append(node("Gemm", [h, "w_embedding"], ["w_logits"], transB=1))

@@ -36,8 +36,8 @@ import sys
 import numpy as np
 from onnx import TensorProto, helper
 
-from make_streaming_tone_models import const, dense, negligible, unified_wide_prediction, value
-from onnx_fixture import save
+from make_streaming_tone_models import RNG, unified_wide_prediction
+from onnx_fixture import const, dense, negligible, save, value
 
 F32 = TensorProto.FLOAT
 I32 = TensorProto.INT32
@@ -119,11 +119,11 @@ def _wide_joint(frame, frame_width, last, wide):
     """The real joint's work: `frame` [rows, frame_width] and `last` [1, 640] projected to 640,
     added, projected onto the W + 1 logits; "wide_flat" = "x_flat" + the tie."""
     nodes = []
-    dense("wj_enc", frame, frame_width, PROJECTION, nodes)
-    dense("wj_dec", last, PROJECTION, PROJECTION, nodes)
+    dense("wj_enc", frame, frame_width, PROJECTION, nodes, RNG)
+    dense("wj_dec", last, PROJECTION, PROJECTION, nodes, RNG)
     nodes += [helper.make_node("Add", ["wj_enc", "wj_dec"], ["wj_sum"]),
               helper.make_node("Relu", ["wj_sum"], ["wj_hidden"])]
-    dense("wj_out", "wj_hidden", PROJECTION, wide + 1, nodes)
+    dense("wj_out", "wj_hidden", PROJECTION, wide + 1, nodes, RNG)
     negligible("wj_tie", "wj_out", nodes)
     return nodes + [
         helper.make_node("Add", ["x_flat", "wj_tie"], ["wide_flat"])]
