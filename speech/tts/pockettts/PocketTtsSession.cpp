@@ -41,87 +41,38 @@ std::int64_t wholePosition(float position) {
 
 }  // namespace
 
-// What the consumer's handle and the owner share: the stop of the producer, and both streams.
-struct PocketTtsSession::Control {
-  std::stop_source stop;
-  AsyncStream<std::string> text;
-  FrameStream frames;
-};
-
 PocketTtsSession::PocketTtsSession(Settings settings, std::variant<IOBackend, StateBackend> backend)
     : settings_(std::move(settings)),
       backend_(std::move(backend)),
       bosEmb_(synth::makeVectorInput(settings_.constants->bosEmbedding)),
-      rng_(settings_.seed),
-      control_(std::make_shared<Control>()) {
-  auto ended = std::make_shared<std::promise<void>>();
-  ended_ = ended->get_future().share();
-  pool_.submit(
-      [this, ended](std::stop_token stop) {
-        run(stop);
-        ended->set_value();
-      },
-      control_->stop);
+      rng_(settings_.seed) {
+  pump_.start({}, [this](const std::string& text, int utterance, std::stop_token stop) {
+    speak(text, utterance, stop);
+  });
 }
 
 PocketTtsSession::~PocketTtsSession() { cancel(); }
 
-std::shared_ptr<PocketTtsSession::FrameStream> PocketTtsSession::frames() {
-  std::lock_guard lock(handleMutex_);
-  if (auto handle = handle_.lock()) return handle;
-  auto control = control_;
-  // The handle's last copy going away is the consumer stopping: it ends the session.
-  std::shared_ptr<FrameStream> handle(&control->frames, [control](FrameStream*) {
-    control->frames.terminate();
-    control->stop.request_stop();
-    control->text.finish();
-  });
-  handle_ = handle;
-  return handle;
-}
+std::shared_ptr<PocketTtsSession::FrameStream> PocketTtsSession::frames() { return pump_.frames(); }
 
-void PocketTtsSession::enqueue(std::string text) { control_->text.push(std::move(text)); }
+void PocketTtsSession::enqueue(std::string text) { pump_.enqueue(std::move(text)); }
 
-void PocketTtsSession::finish() { control_->text.finish(); }
+void PocketTtsSession::finish() { pump_.finish(); }
 
-void PocketTtsSession::cancel() {
-  control_->stop.request_stop();
-  control_->text.finish();
-  ended_.wait();
-}
+void PocketTtsSession::cancel() { pump_.cancel(); }
 
-bool PocketTtsSession::cancelled(std::stop_token stop) const {
-  return stop.stop_requested() || control_->frames.isTerminated();
-}
-
-void PocketTtsSession::run(std::stop_token stop) {
-  int utterance = 0;
-  std::exception_ptr failure;
-  try {
-    while (auto received = control_->text.pop(stop)) {
-      if (cancelled(stop)) break;
-      const std::string text = quillory::text::trimmedWhere(*received, quillory::text::isWhiteSpace);
-      if (text.empty()) continue;
-      const synth::ChunkLimits limits{settings_.constants->tokenizer, settings_.maxTokensPerChunk,
-                                      std::min(settings_.maxTokensPerChunk, PocketTtsConstants::preferredTokensPerChunk),
-                                      settings_.voiceCachePosition, settings_.language,
-                                      capacity};
-      const auto chunks = synth::chunkText(text, limits);
-      logger().info("Session enqueued '" + text + "', " + std::to_string(chunks.size()) + " chunk(s)");
-      const int count = static_cast<int>(chunks.size());
-      for (int i = 0; i < count && !cancelled(stop); ++i) {
-        generateChunk(chunks[static_cast<std::size_t>(i)].text, chunks[static_cast<std::size_t>(i)].isMidSentence,
-                      {i, count, utterance}, stop);
-      }
-      ++utterance;
-    }
-  } catch (const quillory::CancelledError&) {
-    // Cancelled while waiting for text: the stream ends normally.
-  } catch (...) {
-    failure = std::current_exception();
+void PocketTtsSession::speak(const std::string& text, int utterance, std::stop_token stop) {
+  const synth::ChunkLimits limits{settings_.constants->tokenizer, settings_.maxTokensPerChunk,
+                                  std::min(settings_.maxTokensPerChunk, PocketTtsConstants::preferredTokensPerChunk),
+                                  settings_.voiceCachePosition, settings_.language,
+                                  capacity};
+  const auto chunks = synth::chunkText(text, limits);
+  logger().info("Session enqueued '" + text + "', " + std::to_string(chunks.size()) + " chunk(s)");
+  const int count = static_cast<int>(chunks.size());
+  for (int i = 0; i < count && !pump_.cancelled(stop); ++i) {
+    generateChunk(chunks[static_cast<std::size_t>(i)].text, chunks[static_cast<std::size_t>(i)].isMidSentence,
+                  {i, count, utterance}, stop);
   }
-  control_->text.finish();  // later text is dropped
-  control_->frames.finish(failure);
 }
 
 void PocketTtsSession::generateChunk(const std::string& text, bool isMidSentence, const ChunkPosition& at,
@@ -266,9 +217,9 @@ void PocketTtsSession::runSteps(std::int64_t conditionedTo, const std::string& c
   const PocketTtsStepLoop::Steps steps{
       step, latent,
       [&](std::vector<float> samples, int s) {
-        control_->frames.push({std::move(samples), s, at.chunkIndex, at.chunkCount, at.utteranceIndex});
+        pump_.push({std::move(samples), s, at.chunkIndex, at.chunkCount, at.utteranceIndex});
       },
-      [&] { return cancelled(stop); }};
+      [&] { return pump_.cancelled(stop); }};
   PocketTtsStepLoop::run({conditionedTo, chunkText, framesAfterEos, label}, steps, settings_.mimiState,
                          *settings_.mimiModel, settings_.mimiKeys, logger());
 }

@@ -12,15 +12,12 @@
 // stream cancels the session. `enqueue`, `finish` and `cancel` are safe from any thread; the
 // destructor cancels and waits for the producer.
 #include <cstdint>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "platform/concurrency/WorkerPool.h"
 #include "platform/ml/Model.h"
 #include "speech/runtime/AsyncStream.h"
 #include "speech/tts/pockettts/PocketTtsConstants.h"
@@ -30,6 +27,7 @@
 #include "speech/tts/pockettts/PocketTtsMimiKeys.h"
 #include "speech/tts/pockettts/PocketTtsMimiState.h"
 #include "speech/tts/pockettts/PocketTtsSeededRng.h"
+#include "speech/tts/pockettts/PocketTtsSessionPump.h"
 #include "speech/tts/pockettts/PocketTtsStateEngine.h"
 #include "speech/tts/pockettts/PocketTtsStateModels.h"
 #include "speech/tts/pockettts/PocketTtsVoiceData.h"
@@ -40,14 +38,8 @@ class PocketTtsSession {
  public:
   using ModelPtr = std::shared_ptr<quillory::ml::Model>;
 
-  struct AudioFrame {
-    std::vector<float> samples;
-    int frameIndex = 0;  // the step within its chunk, from 0
-    int chunkIndex = 0;
-    int chunkCount = 0;
-    std::optional<int> utteranceIndex;  // always set: counts the texts that were not blank
-  };
-  using FrameStream = AsyncStream<AudioFrame>;
+  using AudioFrame = PocketTtsAudioFrame;
+  using FrameStream = PocketTtsSessionPump::FrameStream;
 
   // The IO models: the key/value cache travels through every prediction.
   struct IOBackend {
@@ -96,12 +88,11 @@ class PocketTtsSession {
   void cancel();
 
  private:
-  struct Control;
   struct ChunkPosition {
     int chunkIndex, chunkCount, utteranceIndex;
   };
 
-  void run(std::stop_token stop);
+  void speak(const std::string& text, int utterance, std::stop_token stop);
   void generateChunk(const std::string& text, bool isMidSentence, const ChunkPosition& at, std::stop_token stop);
   void generateChunkWithState(const std::string& text, bool isMidSentence, const ChunkPosition& at,
                               std::stop_token stop);
@@ -110,7 +101,6 @@ class PocketTtsSession {
   void runSteps(std::int64_t conditionedTo, const std::string& chunkText, int framesAfterEos,
                 const ChunkPosition& at, const std::string& label, const std::function<float()>& step,
                 const std::function<std::vector<float>()>& latent, std::stop_token stop);
-  bool cancelled(std::stop_token stop) const;
   PocketTtsStateEngine& stateEngine();
   const PocketTtsStateEngine::Fp16Snapshot& stateVoiceSnapshot(PocketTtsStateEngine& engine);
 
@@ -121,12 +111,8 @@ class PocketTtsSession {
   std::optional<PocketTtsStateEngine> stateEngine_;
   std::optional<PocketTtsStateEngine::Fp16Snapshot> stateVoiceSnapshot_;
 
-  std::shared_ptr<Control> control_;
-  std::mutex handleMutex_;
-  std::weak_ptr<FrameStream> handle_;
-  std::shared_future<void> ended_;
-  // Last, so that it is ended (and the producer joined) before anything it uses goes.
-  quillory::WorkerPool pool_{"pocket-session"};
+  // Last, so that the producer is joined before anything it uses goes.
+  PocketTtsSessionPump pump_{"pocket-session"};
 };
 
 }  // namespace sonwick

@@ -197,8 +197,8 @@ TEST_F(PocketTtsSmallEngineTest, ModelsThatDoNotFitAreRefused) {
                 " (needed for mimiPrecision .fp32; re-download the pack or use .fp16Fused) not found");
 }
 
-std::vector<PocketTtsSession::AudioFrame> drain(PocketTtsSmallSession& session, std::exception_ptr* error = nullptr) {
-  std::vector<PocketTtsSession::AudioFrame> frames;
+std::vector<PocketTtsAudioFrame> drain(PocketTtsSmallSession& session, std::exception_ptr* error = nullptr) {
+  std::vector<PocketTtsAudioFrame> frames;
   auto stream = session.frames();
   try {
     while (auto frame = stream->next()) frames.push_back(std::move(*frame));

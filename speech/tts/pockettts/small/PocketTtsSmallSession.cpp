@@ -27,12 +27,6 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 
 }  // namespace
 
-struct PocketTtsSmallSession::Control {
-  std::stop_source stop;
-  AsyncStream<std::string> text;
-  FrameStream frames;
-};
-
 PocketTtsSmallSession::PocketTtsSmallSession(std::unique_ptr<PocketTtsSmallEngine> engine,
                                              std::shared_ptr<const PocketTtsSmallConstants> constants,
                                              PocketTtsStateEngine::Fp16Snapshot voiceSnapshot, float temperature,
@@ -43,45 +37,20 @@ PocketTtsSmallSession::PocketTtsSmallSession(std::unique_ptr<PocketTtsSmallEngin
       voicePosition_(static_cast<std::int64_t>(voiceSnapshot_.position)),
       temperature_(temperature),
       rng_(seed),
-      textNormalizer_(std::move(textNormalizer)),
-      control_(std::make_shared<Control>()) {
-  auto ended = std::make_shared<std::promise<void>>();
-  ended_ = ended->get_future().share();
-  pool_.submit(
-      [this, ended](std::stop_token stop) {
-        run(stop);
-        ended->set_value();
-      },
-      control_->stop);
+      textNormalizer_(std::move(textNormalizer)) {
+  pump_.start(
+      [this](const std::string& text) { return textNormalizer_ ? textNormalizer_(text) : defaultCleanUp(text); },
+      [this](const std::string& text, int utterance, std::stop_token stop) { speak(text, utterance, stop); });
 }
 
 PocketTtsSmallSession::~PocketTtsSmallSession() { cancel(); }
 
-std::shared_ptr<PocketTtsSmallSession::FrameStream> PocketTtsSmallSession::frames() {
-  std::lock_guard lock(handleMutex_);
-  if (auto handle = handle_.lock()) return handle;
-  auto control = control_;
-  std::shared_ptr<FrameStream> handle(&control->frames, [control](FrameStream*) {
-    control->frames.terminate();
-    control->stop.request_stop();
-    control->text.finish();
-  });
-  handle_ = handle;
-  return handle;
-}
+std::shared_ptr<PocketTtsSmallSession::FrameStream> PocketTtsSmallSession::frames() { return pump_.frames(); }
 
-void PocketTtsSmallSession::enqueue(std::string text) { control_->text.push(std::move(text)); }
-void PocketTtsSmallSession::finish() { control_->text.finish(); }
+void PocketTtsSmallSession::enqueue(std::string text) { pump_.enqueue(std::move(text)); }
+void PocketTtsSmallSession::finish() { pump_.finish(); }
 
-void PocketTtsSmallSession::cancel() {
-  control_->stop.request_stop();
-  control_->text.finish();
-  ended_.wait();
-}
-
-bool PocketTtsSmallSession::cancelled(std::stop_token stop) const {
-  return stop.stop_requested() || control_->frames.isTerminated();
-}
+void PocketTtsSmallSession::cancel() { pump_.cancel(); }
 
 std::string PocketTtsSmallSession::defaultCleanUp(const std::string& text) {
   std::string out = text;
@@ -92,35 +61,19 @@ std::string PocketTtsSmallSession::defaultCleanUp(const std::string& text) {
   return out;
 }
 
-void PocketTtsSmallSession::run(std::stop_token stop) {
-  int utterance = 0;
-  std::exception_ptr failure;
-  try {
-    while (auto received = control_->text.pop(stop)) {
-      if (cancelled(stop)) break;
-      const std::string cleaned = quillory::text::trimmedWhere(
-          textNormalizer_ ? textNormalizer_(*received) : defaultCleanUp(*received), quillory::text::isWhiteSpace);
-      if (cleaned.empty()) continue;
-      const int capacity = constants_->state().kvCacheLen;
-      const int budget = synth::chunkTokenBudget(512, voicePosition_, capacity);
-      const auto chunks = synth::chunkText(
-          cleaned, {constants_->tokenizer(), budget, std::min(budget, PocketTtsConstants::preferredTokensPerChunk),
-                    voicePosition_, PocketTtsLanguage::english, capacity});
-      logger().info("Small session enqueued '" + cleaned + "', " + std::to_string(chunks.size()) + " chunk(s)");
-      engine_->resetMimiState();
-      const int count = static_cast<int>(chunks.size());
-      for (int i = 0; i < count && !cancelled(stop); ++i) {
-        const auto& chunk = chunks[static_cast<std::size_t>(i)];
-        generateChunk(chunk.text, chunk.isMidSentence, i, count, utterance, stop);
-      }
-      ++utterance;
-    }
-  } catch (const quillory::CancelledError&) {
-  } catch (...) {
-    failure = std::current_exception();
+void PocketTtsSmallSession::speak(const std::string& text, int utterance, std::stop_token stop) {
+  const int capacity = constants_->state().kvCacheLen;
+  const int budget = synth::chunkTokenBudget(512, voicePosition_, capacity);
+  const auto chunks = synth::chunkText(
+      text, {constants_->tokenizer(), budget, std::min(budget, PocketTtsConstants::preferredTokensPerChunk),
+                voicePosition_, PocketTtsLanguage::english, capacity});
+  logger().info("Small session enqueued '" + text + "', " + std::to_string(chunks.size()) + " chunk(s)");
+  engine_->resetMimiState();
+  const int count = static_cast<int>(chunks.size());
+  for (int i = 0; i < count && !pump_.cancelled(stop); ++i) {
+    const auto& chunk = chunks[static_cast<std::size_t>(i)];
+    generateChunk(chunk.text, chunk.isMidSentence, i, count, utterance, stop);
   }
-  control_->text.finish();
-  control_->frames.finish(failure);
 }
 
 void PocketTtsSmallSession::generateChunk(const std::string& text, bool isMidSentence, int chunkIndex,
@@ -143,7 +96,7 @@ void PocketTtsSmallSession::generateChunk(const std::string& text, bool isMidSen
   std::vector<float> previous = constants_->bosEmbedding();
   std::optional<std::int64_t> eos;
   for (std::int64_t step = 0; step < maxSteps; ++step) {
-    if (cancelled(stop)) return;
+    if (pump_.cancelled(stop)) return;
     const auto noise = rng_.latentNoise(static_cast<std::size_t>(arch.ldim), temperature_);
     auto result = engine_->generateStep(previous, noise);
     if (!eos && step >= arch.minFramesBeforeEos && result.eos > arch.eosThreshold) {
@@ -154,11 +107,11 @@ void PocketTtsSmallSession::generateChunk(const std::string& text, bool isMidSen
     if (step == 0) {
       for (std::size_t i = 0; i < std::min(result.audio.size(), ramp.size()); ++i) result.audio[i] *= ramp[i];
     }
-    control_->frames.push({std::move(result.audio), static_cast<int>(step), chunkIndex, chunkCount, utterance});
+    pump_.push({std::move(result.audio), static_cast<int>(step), chunkIndex, chunkCount, utterance});
     if (step + 1 == maxSteps) break;
     previous = std::move(result.latent);
   }
-  if (cancelled(stop)) return;
+  if (pump_.cancelled(stop)) return;
   if (room == maxSteps) {
     if (eos && room >= *eos + tail) return;
     throw PocketTTSError::processingFailed(

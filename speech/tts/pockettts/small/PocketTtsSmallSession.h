@@ -9,22 +9,20 @@
 // stream cancels the session. Safe from any thread; the destructor cancels and waits.
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
-#include "platform/concurrency/WorkerPool.h"
 #include "speech/tts/pockettts/PocketTtsSeededRng.h"
-#include "speech/tts/pockettts/PocketTtsSession.h"
+#include "speech/tts/pockettts/PocketTtsSessionPump.h"
+#include "speech/tts/pockettts/PocketTtsStateEngine.h"
 #include "speech/tts/pockettts/small/PocketTtsSmallEngine.h"
 
 namespace sonwick {
 
 class PocketTtsSmallSession {
  public:
-  using FrameStream = PocketTtsSession::FrameStream;
+  using FrameStream = PocketTtsSessionPump::FrameStream;
   using TextNormalizer = std::function<std::string(const std::string&)>;
 
   PocketTtsSmallSession(std::unique_ptr<PocketTtsSmallEngine> engine,
@@ -44,11 +42,9 @@ class PocketTtsSmallSession {
   static std::string defaultCleanUp(const std::string& text);
 
  private:
-  struct Control;
-  void run(std::stop_token stop);
+  void speak(const std::string& text, int utterance, std::stop_token stop);
   void generateChunk(const std::string& text, bool isMidSentence, int chunkIndex, int chunkCount, int utterance,
                      std::stop_token stop);
-  bool cancelled(std::stop_token stop) const;
 
   std::unique_ptr<PocketTtsSmallEngine> engine_;
   std::shared_ptr<const PocketTtsSmallConstants> constants_;
@@ -57,11 +53,7 @@ class PocketTtsSmallSession {
   float temperature_;
   PocketTtsSeededRng rng_;
   TextNormalizer textNormalizer_;
-  std::shared_ptr<Control> control_;
-  std::mutex handleMutex_;
-  std::weak_ptr<FrameStream> handle_;
-  std::shared_future<void> ended_;
-  quillory::WorkerPool pool_{"pocket-small"};  // last: joined before the rest goes
+  PocketTtsSessionPump pump_{"pocket-small"};  // last: joined before the rest goes
 };
 
 }  // namespace sonwick
