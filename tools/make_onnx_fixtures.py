@@ -13,33 +13,13 @@ import os
 import sys
 
 import numpy as np
-import onnx
-from onnx import TensorProto, helper, numpy_helper
+from onnx import TensorProto, helper
 
-OPSET = [helper.make_opsetid("", 13)]
+from onnx_fixture import const, save, value
+
 F32 = TensorProto.FLOAT
 F16 = TensorProto.FLOAT16
 I32 = TensorProto.INT32
-
-
-def value(name, elem, shape):
-    return helper.make_tensor_value_info(name, elem, shape)
-
-
-def const(name, array):
-    return helper.make_node("Constant", [], [name], value=numpy_helper.from_array(array, name=name + "_value"))
-
-
-def save(graph, path, metadata=None):
-    model = helper.make_model(graph, opset_imports=OPSET, producer_name="quillory-fixtures")
-    model.ir_version = 8
-    for key, val in (metadata or {}).items():
-        entry = model.metadata_props.add()
-        entry.key = key
-        entry.value = val
-    onnx.checker.check_model(model)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    onnx.save(model, path)
 
 
 def add_one(out):
