@@ -3,37 +3,24 @@
 // tokenizer's vocabulary, merge list and added tokens, split at the first two NUL bytes; each
 // tokenizer checked and made to encode a fixed text), the rest is the file's content.
 #include <cstdint>
-#include <exception>
 #include <string>
 
+#include "fuzz/FuzzAttempt.h"
 #include "speech/tts/chatterbox/ChatterboxNanoTokenizer.h"
 #include "speech/tts/chatterbox/ChatterboxTokenizer.h"
 #include "speech/tts/chatterbox/SafetensorsFile.h"
-
-namespace {
-
-template <class Read>
-void attempt(Read read) {
-  try {
-    read();
-  } catch (const std::exception&) {
-    // A refused tensor ends with an error; only a crash or undefined behaviour is a finding.
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   if (data[0] % 3 == 0) {
-    attempt([&] {
+    fuzzing::attempt([&] {
       const sonwick::SafetensorsFile file(std::move(bytes), "fuzz.safetensors");
       for (const auto& entry : file.entries()) {
         const std::string& name = entry.first;
-        attempt([&] { (void)file.floats(name); });
-        attempt([&] { (void)file.int32s(name); });
-        attempt([&] { (void)file.table(name); });
+        fuzzing::attempt([&] { (void)file.floats(name); });
+        fuzzing::attempt([&] { (void)file.int32s(name); });
+        fuzzing::attempt([&] { (void)file.table(name); });
       }
     });
   } else if (data[0] % 3 == 2) {
@@ -41,16 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto second = first == std::string::npos ? std::string::npos : bytes.find('\0', first + 1);
     if (second == std::string::npos) return 0;
     const std::string_view all(bytes);
-    attempt([&] {
+    fuzzing::attempt([&] {
       const auto tokenizer = sonwick::ChatterboxNanoTokenizer::fromText(
           all.substr(0, first), all.substr(first + 1, second - first - 1), all.substr(second + 1));
-      attempt([&] { tokenizer.validate(4096); });
+      fuzzing::attempt([&] { tokenizer.validate(4096); });
       (void)tokenizer.encode("Hello  world, it's 123!");
     });
   } else {
-    attempt([&] {
+    fuzzing::attempt([&] {
       const auto tokenizer = sonwick::ChatterboxTokenizer::fromJson(bytes);
-      attempt([&] { tokenizer.validate(4096); });
+      fuzzing::attempt([&] { tokenizer.validate(4096); });
       (void)tokenizer.encode("Hello [SPACE] w\u00F6rld, 123!", "en");
     });
   }

@@ -2,22 +2,13 @@
 // fixed text and to look up the prompt's special tokens; or a speaker reference, built into a
 // prompt with a fixed tokenizer), the rest is the file's content.
 #include <cstdint>
-#include <exception>
 #include <string>
 
+#include "fuzz/FuzzAttempt.h"
 #include "speech/tts/neutts/NeuTtsBpeTokenizer.h"
 #include "speech/tts/neutts/NeuTtsPrompt.h"
 
 namespace {
-
-template <class Read>
-void attempt(Read read) {
-  try {
-    read();
-  } catch (const std::exception&) {
-    // A refused file ends with an error; only a crash or undefined behaviour is a finding.
-  }
-}
 
 const sonwick::NeuTtsBpeTokenizer& fixedTokenizer() {
   static const auto tokenizer = sonwick::NeuTtsBpeTokenizer::fromJson(
@@ -34,16 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   if (data[0] % 2 == 0) {
-    attempt([&] {
+    fuzzing::attempt([&] {
       const auto tokenizer = sonwick::NeuTtsBpeTokenizer::fromJson(bytes);
       (void)tokenizer.encode("Hello  world, it's 123!\r\n w\u00F6rld <|speech_5|>");
       (void)tokenizer.tokenId("<|speech_0|>");
     });
   } else {
-    attempt([&] {
+    fuzzing::attempt([&] {
       const auto reference = sonwick::NeuTtsPrompt::SpeakerReference::fromJson(bytes);
       for (const char* emotion : {"neutral", "sad"}) {
-        attempt([&] { (void)sonwick::NeuTtsPrompt::build(fixedTokenizer(), "ab ba", reference, emotion, 768); });
+        fuzzing::attempt([&] { (void)sonwick::NeuTtsPrompt::build(fixedTokenizer(), "ab ba", reference, emotion, 768); });
       }
     });
   }
