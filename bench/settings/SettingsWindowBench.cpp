@@ -5,8 +5,8 @@
 // the first showing of each page in the window reported on its own; and the resident memory the
 // settings and notes windows leave behind once opened and closed, once and many times, against
 // idle and a bare Qt Quick window opened and closed the same way.
-// Drawn on the X display when there is one, else where QT_QPA_PLATFORM says; the windows by the
-// renderer the program would choose there (Qt Quick's software one where OpenGL runs on the CPU).
+// Drawn on the X display when there is one, else where QT_QPA_PLATFORM says, by the renderer the
+// program would choose there (bench/support/ProgramRenderer.h).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -25,12 +25,11 @@
 #include "app/notes-window/FakeNotesWindowHost.h"
 #include "app/notes-window/HistoryWindowController.h"
 #include "app/settings/SettingsWindowController.h"
-#include "app/ui-kit/UiKitModule.h"
-#include "app/window-kit/SceneGraphSelection.h"
 #include "bench/support/FrameTiming.h"
 #include "bench/support/FreshProcess.h"
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
+#include "bench/support/ProgramRenderer.h"
 #include "platform/clock/qt/QtScheduler.h"
 #include "platform/defaults/MemorySettingsStore.h"
 
@@ -234,15 +233,9 @@ BENCHMARK(BM_MemoryAfterWindows)->Unit(benchmark::kSecond)->Iterations(1);
 int main(int argc, char** argv) {
   quillory::bench::drawOnTheDisplay();
   QGuiApplication app(argc, argv);
-  if (argc == 2 && std::strcmp(argv[1], quillory::SceneGraphSelection::kProbeArgument) == 0) {
-    return quillory::printOpenGlRenderer();
-  }
-  // The renderer the program would choose here, chosen as it does: before the first window, from
-  // a probe in a process of its own (each child process probes anew, as each start of the program).
-  quillory::SceneGraphSelection sceneGraph(QString::fromStdString(quillory::bench::selfPath()),
-                                           {quillory::SceneGraphSelection::kProbeArgument});
-  const bool software = sceneGraph.software();
-  if (software) quillory::useSoftwareSceneGraph();
+  // Each child process chooses anew, as each start of the program does.
+  bool software = false;
+  if (const auto probed = quillory::bench::useTheProgramsRenderer(argc, argv, &software)) return *probed;
   if (argc == 5 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "windows") == 0) {
     return quillory::windowsChild(argv[3], std::atoi(argv[4]), software);
   }
