@@ -25,6 +25,7 @@
 #include "app/shell/QuitOnSignal.h"
 #include "app/shell/SystemShortcutService.h"
 #include "app/window-kit/LazyWindows.h"
+#include "app/window-kit/SceneGraphSelection.h"
 #include "app/window-kit/WindowModule.h"
 #include "app/windows/AppModelNotesWindowHost.h"
 #include "app/windows/AppModelPanelHost.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
   }
 
   QGuiApplication app(argc, argv);
+  // Run by the program itself to learn what OpenGL renders with here (SceneGraphSelection).
+  if (verb == quillory::SceneGraphSelection::kProbeArgument) return quillory::printOpenGlRenderer();
   QGuiApplication::setApplicationName("Quillory");
   QGuiApplication::setOrganizationName("Brindle");
   QGuiApplication::setDesktopFileName(quillory::DeliveryTarget::kOwnIdentifier);
@@ -125,6 +128,11 @@ int main(int argc, char** argv) {
     if (running.kind == quillory::ShortcutReply::Kind::noAnswer || attempt > 0) return noAnswer(running);
   }
 
+  // What draws the windows is settled before the first one; the probe it may need runs meanwhile,
+  // in a process of its own.
+  quillory::SceneGraphSelection sceneGraph(QCoreApplication::applicationFilePath(),
+                                           {quillory::SceneGraphSelection::kProbeArgument});
+
   quillory::setInterfaceLanguageOverride("system");
   // The desktop's light or dark preference is asked for now, in the background, so that it is
   // known when the first window opens.
@@ -149,7 +157,7 @@ int main(int argc, char** argv) {
   quillory::ProgramNotices notices(quillory::showDesktopNotification,
                                    quillory::paths::appConfigDir() / "notices-said");
   // Every window comes from the windows' module, opened at the first one shown.
-  quillory::WindowModule windows(quillory::WindowModule::runningProgramFolder(), notices);
+  quillory::WindowModule windows(quillory::WindowModule::runningProgramFolder(), notices, &sceneGraph);
 
   // The status pill starts once the menu-bar item has appeared, with the dictation's status.
   std::unique_ptr<quillory::DictationStatus> dictationStatus;

@@ -42,4 +42,6 @@ void registerUiKit() {
   (void)registered;
 }
 
+void useSoftwareSceneGraph() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
 }  // namespace quillory

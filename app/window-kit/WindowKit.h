@@ -33,6 +33,10 @@ class WindowKit {
 
   virtual ~WindowKit() = default;
 
+  // Has every window drawn by Qt Quick's software renderer (`SceneGraphChoice.h`); called before
+  // the first window is made.
+  virtual void drawWindowsInSoftware() = 0;
+
   virtual std::unique_ptr<SettingsWindow> makeSettingsWindow(SettingsContext context, Hooks hooks) = 0;
   virtual std::unique_ptr<NotesWindow> makeNotesWindow(NotesWindow::Services services) = 0;
   // Shows nothing before it has its services: it is made with them.

@@ -6,13 +6,15 @@
 
 #include "app/i18n/Localized.h"
 #include "app/shell/ProgramNotices.h"
+#include "app/window-kit/SceneGraphSelection.h"
 #include "app/window-kit/WindowKit.h"
 #include "platform/log/Logger.h"
 
 namespace quillory {
 
-WindowModule::WindowModule(const std::filesystem::path& programFolder, ProgramNotices& notices)
-    : library_(candidates(programFolder)), notices_(notices) {}
+WindowModule::WindowModule(const std::filesystem::path& programFolder, ProgramNotices& notices,
+                           SceneGraphSelection* sceneGraph)
+    : library_(candidates(programFolder)), notices_(notices), sceneGraph_(sceneGraph) {}
 
 std::filesystem::path WindowModule::runningProgramFolder() {
   std::array<char, 4096> target{};
@@ -30,6 +32,7 @@ WindowKit* WindowModule::kit() {
   if (kit_ != nullptr || failed_) return kit_;
   try {
     kit_ = reinterpret_cast<WindowKitFunction>(library_.symbol(kWindowKitFunction))();
+    if (sceneGraph_ != nullptr && sceneGraph_->software()) kit_->drawWindowsInSoftware();
   } catch (const LibraryUnavailable& error) {
     failed_ = true;
     Logger("com.brindle", "app").error(std::string("the windows could not be loaded: ") + error.what());

@@ -5,7 +5,8 @@
 // program's folder (an installed copy); the program's folder is read from /proc/self/exe, never
 // from the search path, the working folder or the environment. The module's own undefined
 // symbols are the program's: the program exports them. When it cannot be opened, the loader's
-// words are logged, a notice tells the user, and no window shows. Main thread.
+// words are logged, a notice tells the user, and no window shows. Once opened, and before any
+// window is made, the renderer the `SceneGraphSelection` chose is set. Main thread.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,14 +16,17 @@
 namespace quillory {
 
 class ProgramNotices;
+class SceneGraphSelection;
 class WindowKit;
 
 class WindowModule {
  public:
   static constexpr const char* kFileName = "quillory-windows.so";
 
-  // Looks for the module in `programFolder`, then in its "../lib/quillory".
-  WindowModule(const std::filesystem::path& programFolder, ProgramNotices& notices);
+  // Looks for the module in `programFolder`, then in its "../lib/quillory". Without a
+  // `sceneGraph`, Qt Quick chooses the renderer itself.
+  WindowModule(const std::filesystem::path& programFolder, ProgramNotices& notices,
+               SceneGraphSelection* sceneGraph = nullptr);
   WindowModule(const WindowModule&) = delete;
   WindowModule& operator=(const WindowModule&) = delete;
 
@@ -37,6 +41,7 @@ class WindowModule {
 
   LazyLibrary library_;
   ProgramNotices& notices_;
+  SceneGraphSelection* sceneGraph_;
   WindowKit* kit_ = nullptr;
   bool failed_ = false;
 };

@@ -35,6 +35,8 @@ class TrayPopoverWindow final : public TrayPopover {
 
 class ProgramWindowKit final : public WindowKit {
  public:
+  void drawWindowsInSoftware() override { useSoftwareSceneGraph(); }
+
   std::unique_ptr<SettingsWindow> makeSettingsWindow(SettingsContext context, Hooks hooks) override {
     return std::make_unique<SettingsWindowController>(
         std::move(context), SettingsWindowController::Hooks{.closeMenuBarPanel = std::move(hooks.closeMenuBarPanel),

@@ -5,7 +5,8 @@
 //     thread's share alone, against a bare loop that folds every note and tests the term;
 //   - choosing the notes for a question, beside a bare loop finding every note's keywords;
 //   - a word diff of two 5,000-word versions, beside the plain quadratic table.
-// Drawn on the X display when there is one, else where QT_QPA_PLATFORM says.
+// Drawn on the X display when there is one, else where QT_QPA_PLATFORM says, by the renderer the
+// program would choose there (bench/support/ProgramRenderer.h).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 
 #include "app/notes-model/NotesFile.h"
 #include "bench/support/FrameTiming.h"
+#include "bench/support/ProgramRenderer.h"
 #include "bench/support/PairedRuns.h"
 #include "app/notes-window/AskNotes.h"
 #include "app/notes-window/FakeNotesWindowHost.h"
@@ -214,6 +216,7 @@ BENCHMARK(BM_WordDiffBaselineTable)->Unit(benchmark::kMillisecond)->Iterations(3
 int main(int argc, char** argv) {
   quillory::bench::drawOnTheDisplay();
   QGuiApplication app(argc, argv);
+  if (const auto probed = quillory::bench::useTheProgramsRenderer(argc, argv)) return *probed;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

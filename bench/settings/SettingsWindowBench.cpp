@@ -5,7 +5,8 @@
 // the first showing of each page in the window reported on its own; and the resident memory the
 // settings and notes windows leave behind once opened and closed, once and many times, against
 // idle and a bare Qt Quick window opened and closed the same way.
-// Drawn on the X display when there is one, else where QT_QPA_PLATFORM says.
+// Drawn on the X display when there is one, else where QT_QPA_PLATFORM says, by the renderer the
+// program would choose there (bench/support/ProgramRenderer.h).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -28,6 +29,7 @@
 #include "bench/support/FreshProcess.h"
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
+#include "bench/support/ProgramRenderer.h"
 #include "platform/clock/qt/QtScheduler.h"
 #include "platform/defaults/MemorySettingsStore.h"
 
@@ -151,9 +153,10 @@ double settledResidentMegabytes() {
 }
 
 // One child process: the idle size, then the size after `opens` rounds in which every window is
-// shown to its first frame and closed. "bare" opens a plain Qt Quick window of one rectangle
-// instead: what Qt Quick and the renderer keep after a window, whatever it shows.
-int windowsChild(const std::string& kind, int opens) {
+// shown to its first frame and closed, and 1 where they were drawn in software, else 0. "bare"
+// opens a plain Qt Quick window of one rectangle instead: what Qt Quick and the renderer keep
+// after a window, whatever it shows.
+int windowsChild(const std::string& kind, int opens, bool software) {
   testing::ControllerRig rig("quillory-settings-bench");
   SettingsWindowController settings(contextOf(rig), {});
   QtScheduler scheduler;
@@ -184,7 +187,7 @@ int windowsChild(const std::string& kind, int opens) {
     if (!toFirstFrame(*notesWindow.window())) return 1;
     notesWindow.close();
   }
-  std::printf("%.2f %.2f\n", idle, settledResidentMegabytes());
+  std::printf("%.2f %.2f %d\n", idle, settledResidentMegabytes(), software ? 1 : 0);
   return 0;
 }
 
@@ -209,10 +212,12 @@ void BM_MemoryAfterWindows(benchmark::State& state) {
     state.counters["bare_idle_mb"] = (*bareOnce)[0];
     state.counters["bare_after_once_mb"] = (*bareOnce)[1];
     state.counters["bare_after_many_mb"] = (*bareMany)[1];
+    const char* renderer = (*once)[2] != 0 ? "Qt Quick's software renderer" : "OpenGL";
     std::printf("GOAL resident memory after the settings and notes windows were opened and closed, at most 2x idle: "
                 "%.2fx (idle %.1f MB, after %.1f MB; bare Qt Quick window opened and closed: %.1f MB, %.2fx its idle "
-                "%.1f MB)\n",
-                afterOnce / idle, idle, afterOnce, (*bareOnce)[1], (*bareOnce)[1] / (*bareOnce)[0], (*bareOnce)[0]);
+                "%.1f MB; drawn by %s)\n",
+                afterOnce / idle, idle, afterOnce, (*bareOnce)[1], (*bareOnce)[1] / (*bareOnce)[0], (*bareOnce)[0],
+                renderer);
     std::printf("GOAL resident memory after %d rounds of every window no more than after one (+10 %%): %.2fx "
                 "(%.1f MB against %.1f MB; bare Qt Quick window %d times against once: %.2fx, %.1f against %.1f MB)\n",
                 kMany, afterMany / afterOnce, afterMany, afterOnce, kMany, (*bareMany)[1] / (*bareOnce)[1],
@@ -228,8 +233,11 @@ BENCHMARK(BM_MemoryAfterWindows)->Unit(benchmark::kSecond)->Iterations(1);
 int main(int argc, char** argv) {
   quillory::bench::drawOnTheDisplay();
   QGuiApplication app(argc, argv);
+  // Each child process chooses anew, as each start of the program does.
+  bool software = false;
+  if (const auto probed = quillory::bench::useTheProgramsRenderer(argc, argv, &software)) return *probed;
   if (argc == 5 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "windows") == 0) {
-    return quillory::windowsChild(argv[3], std::atoi(argv[4]));
+    return quillory::windowsChild(argv[3], std::atoi(argv[4]), software);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

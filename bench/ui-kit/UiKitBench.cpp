@@ -1,7 +1,8 @@
 // The menu-bar panel's costs: one keystroke of note search over a full store (5,000 notes), the
 // time from a tray click to the panel's first frame, and the program's memory after the panel
-// has been opened and closed many times. Drawn on the X display when there is one. The click is
-// the tray host's: Activate on the program's StatusNotifierItem, sent over a private session bus.
+// has been opened and closed many times. Drawn on the X display when there is one, by the
+// renderer the program would choose there (bench/support/ProgramRenderer.h). The click is the
+// tray host's: Activate on the program's StatusNotifierItem, sent over a private session bus.
 #include <benchmark/benchmark.h>
 
 #include <QDBusConnection>
@@ -25,6 +26,7 @@
 #include "app/shell/tray/StatusItem.h"
 #include "app/shell/tray/TrayPopover.h"
 #include "bench/support/FrameTiming.h"
+#include "bench/support/ProgramRenderer.h"
 #include "bench/support/PairedRuns.h"
 #include "app/shell/tray/MenuBarPopover.h"
 #include "app/ui-kit/FakeDictationStatus.h"
@@ -294,6 +296,7 @@ BENCHMARK(BM_TrayClickToFirstFrame)->UseManualTime()->Unit(benchmark::kMilliseco
 int main(int argc, char** argv) {
   quillory::bench::drawOnTheDisplay();
   QGuiApplication app(argc, argv);
+  if (const auto probed = quillory::bench::useTheProgramsRenderer(argc, argv)) return *probed;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
