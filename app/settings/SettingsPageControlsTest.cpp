@@ -592,6 +592,13 @@ TEST_F(SettingsPageControlsTest, RewritePageChoicesAndSwitches) {
     EXPECT_EQ(values().hiddenPaletteActionIDs.count(id), 0u) << id;
   }
 
+  // A switched-off rewrite keeps its row, off, when the page is shown again.
+  const QString first = actions.front().toMap()["title"].toString();
+  press(first, QAccessible::CheckBox);
+  ASSERT_NE(showRoot(SettingsSection::rewrite), nullptr);
+  ASSERT_NE(spoken(first, QAccessible::CheckBox), nullptr);
+  EXPECT_FALSE(checked(first, QAccessible::CheckBox));
+
   press("Modes, apps & snippets");
   EXPECT_EQ(topPage(), "personalization");
 }
