@@ -18,11 +18,14 @@
 #include "app/dictation/AppModel.h"
 #include "app/dictation/DictationPorts.h"
 #include "app/dictation/SettingsModel.h"
+#include "app/notes-model/CloudSync.h"
 #include "app/settings/SettingsRig.h"
 #include "app/shell/ShortcutKeyboard.h"
 #include "app/updater/UpdateController.h"
 #include "platform/audio/FakeAudioInput.h"
 #include "platform/defaults/MemorySettingsStore.h"
+#include "platform/files/PrivateTempDir.h"
+#include "platform/sync/FolderSyncStore.h"
 
 namespace quillory {
 namespace {
@@ -477,6 +480,8 @@ TEST_F(SettingsPageControlsTest, RecordingsPage) {
   press("Keep the audio");
   EXPECT_FALSE(values().keepAudio);
   EXPECT_FALSE(spoken("Delete all recordings")->isEnabled());
+  OffscreenViews::press(spoken("Delete all recordings"));
+  EXPECT_FALSE(qvariant_cast<QObject*>(topModel()->property("confirmation"))->property("presented").toBool());
 
   app().setKeepAudio(true);
   Transcript note = rig.controller.storedNote("kept");
@@ -512,6 +517,9 @@ TEST_F(SettingsPageControlsTest, RecordingsPage) {
 TEST_F(SettingsPageControlsTest, StoredNotesPage) {
   ASSERT_NE(showPage("notes"), nullptr);
   EXPECT_FALSE(spoken("Delete all notes")->isEnabled());
+  // A screen reader's press of the disabled row asks nothing.
+  OffscreenViews::press(spoken("Delete all notes"));
+  EXPECT_FALSE(qvariant_cast<QObject*>(topModel()->property("confirmation"))->property("presented").toBool());
   rig.controller.storedNote("first");
   OffscreenViews::settle(30);
   press("Delete all notes");
@@ -741,6 +749,55 @@ TEST_F(SettingsPageControlsTest, PersonalizationUseForAppNeedsADictationIntoAnot
   press(title);
   ASSERT_EQ(values().appModeRules.size(), 1u);
   EXPECT_EQ(values().appModeRules.begin()->second, "message");
+}
+
+// The sync switch turns sync on and off; "Sync now" can be pressed, and looks it, only while sync
+// is on with a folder chosen.
+TEST(SettingsSyncPageControlsTest, SwitchAndSyncNowFollowTheFolder) {
+  files::PrivateTempDir shared("sync-controls");
+  std::unique_ptr<FolderSyncStore> store;  // outlives the controller's sync
+  testing::SettingsRig rig;
+  store = std::make_unique<FolderSyncStore>(rig.controller.defaults);
+  rig.controller.sync = std::make_unique<CloudSync>(*store, rig.controller.defaults, rig.controller.scheduler);
+  rig.controller.model();
+  ASSERT_TRUE(rig.window().push("sync"));
+  QObject* page = rig.window().pageModel(0);
+  ASSERT_NE(rig.views.load(rig.window().pageUrl(0), {{"model", QVariant::fromValue(page)},
+                                                     {"isRoot", false},
+                                                     {"navigation", QVariant::fromValue<QObject*>(&rig.window())}},
+                           {720, 1400}),
+            nullptr);
+  OffscreenViews::settle(100);
+  auto control = [&](const char* title) { return spokenBelow(rig.views.item(), QString::fromUtf8(title)); };
+  auto syncNow = [&] { return control("Sync now"); };
+  ASSERT_NE(syncNow(), nullptr);
+
+  // On, but no folder yet: "Sync now" is dimmed and does nothing.
+  ASSERT_TRUE(rig.controller.sync->isEnabled());
+  EXPECT_FALSE(syncNow()->isEnabled());
+  EXPECT_DOUBLE_EQ(syncNow()->opacity(), 0.5);
+  OffscreenViews::press(syncNow());  // a screen reader's press of the dimmed row
+  EXPECT_FALSE(page->property("syncing").toBool());
+  ASSERT_TRUE(OffscreenViews::press(control("Sync between computers")));
+  EXPECT_FALSE(rig.controller.sync->isEnabled());
+  ASSERT_TRUE(OffscreenViews::press(control("Sync between computers")));
+  EXPECT_TRUE(rig.controller.sync->isEnabled());
+
+  QMetaObject::invokeMethod(page, "chooseFolder",
+                            Q_ARG(QUrl, QUrl::fromLocalFile(QString::fromStdString(shared.path().string()))));
+  OffscreenViews::settle(30);
+  ASSERT_TRUE(syncNow()->isEnabled());
+  EXPECT_DOUBLE_EQ(syncNow()->opacity(), 1);
+  ASSERT_TRUE(OffscreenViews::press(syncNow()));
+  EXPECT_TRUE(page->property("syncing").toBool());
+  EXPECT_FALSE(syncNow()->isEnabled());  // not twice at once
+  rig.controller.scheduler.advance(Seconds(1));
+
+  ASSERT_TRUE(OffscreenViews::press(control("Sync between computers")));
+  EXPECT_FALSE(rig.controller.sync->isEnabled());
+  EXPECT_FALSE(syncNow()->isEnabled());
+  rig.views.unload();
+  rig.controller.sync->finishPushes();
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ SettingsPageScaffold {
 
     // A selectable row with a check mark shown while selected.
     component ChoiceRow: AbstractButton {
-        Accessible.onPressAction: choice.clicked()  // a screen reader's press
+        Accessible.onPressAction: if (choice.enabled) choice.clicked()  // a screen reader's press
         id: choice
         property string title
         property string symbol
