@@ -751,6 +751,42 @@ TEST_F(SettingsPageControlsTest, PersonalizationUseForAppNeedsADictationIntoAnot
   EXPECT_EQ(values().appModeRules.begin()->second, "message");
 }
 
+// The transcription options page's switches write their options; the temperature slider, set as a
+// screen reader sets a value, writes it too; the chunking picker is set through its index.
+TEST_F(SettingsPageControlsTest, TranscriptionOptionsSwitchesAndSlider) {
+  ASSERT_NE(showPage("transcriptionOptions"), nullptr);
+  const struct {
+    const char* title;
+    bool TranscriptionSettings::*option;
+  } switches[] = {{"Use previous note as context", &TranscriptionSettings::continuationContext},
+                  {"Spoken editing commands", &TranscriptionSettings::voiceCommands},
+                  {"Expand voice snippets", &TranscriptionSettings::expandSnippets},
+                  {"Request confidence scores", &TranscriptionSettings::confidenceScores}};
+  for (const auto& s : switches) {
+    const bool before = values().transcriptionSettings.*s.option;
+    press(s.title, QAccessible::CheckBox);
+    EXPECT_EQ(values().transcriptionSettings.*s.option, !before) << s.title;
+    press(s.title, QAccessible::CheckBox);
+    EXPECT_EQ(values().transcriptionSettings.*s.option, before) << s.title;
+  }
+  press("Automatic cleanup", QAccessible::CheckBox);
+  EXPECT_TRUE(values().autoCleanup);
+
+  QQuickItem* temperature = spoken("Temperature", QAccessible::Slider);
+  ASSERT_NE(temperature, nullptr);
+  QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(temperature)->valueInterface();
+  ASSERT_NE(value, nullptr);
+  value->setCurrentValue(0.3);
+  OffscreenViews::settle(30);
+  EXPECT_NEAR(values().transcriptionSettings.temperature, 0.3, 1e-9);
+
+  QObject* page = topModel();
+  const QStringList chunking = page->property("chunkingTitles").toStringList();
+  ASSERT_GE(chunking.size(), 2);
+  page->setProperty("chunkingIndex", 1);
+  EXPECT_NE(values().transcriptionSettings.chunking, AudioChunking::automatic);
+}
+
 // The sync switch turns sync on and off; "Sync now" can be pressed, and looks it, only while sync
 // is on with a folder chosen.
 TEST(SettingsSyncPageControlsTest, SwitchAndSyncNowFollowTheFolder) {
