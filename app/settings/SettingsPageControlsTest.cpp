@@ -90,6 +90,22 @@ std::vector<QQuickItem*> choiceLists(QQuickItem* page) {
   return lists;
 }
 
+// Every row of a choice list, pressed, stores its id; the list then marks that row alone.
+void pressEveryChoice(QQuickItem* list, const QVariantList& rows, const std::function<QString()>& stored) {
+  ASSERT_NE(list, nullptr);
+  ASSERT_FALSE(rows.isEmpty());
+  // From the last row up, so that the first press is not the row already chosen.
+  for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+    const QVariantMap entry = row->toMap();
+    const QString title = entry["title"].toString();
+    QQuickItem* item = spokenBelow(list, title);
+    ASSERT_NE(item, nullptr) << title.toStdString();
+    ASSERT_TRUE(OffscreenViews::press(item)) << title.toStdString();
+    OffscreenViews::settle(20);
+    EXPECT_EQ(stored(), entry["id"].toString()) << title.toStdString();
+  }
+}
+
 class SettingsPageControlsTest : public ::testing::Test {
  protected:
   SettingsPageControlsTest() {
@@ -456,6 +472,58 @@ TEST_F(SettingsPageControlsTest, HandsFreeChoicesAndQuietSpeech) {
   EXPECT_FALSE(values().quietSpeech);
 }
 
+// Each push-to-talk row stores its mode; the accessibility card needs a hold mode and trust
+// missing, each clause alone, and its rows open the desktop's settings or read the trust again.
+TEST_F(SettingsPageControlsTest, ShortcutModesAndTheAccessibilityCard) {
+  const struct {
+    PushToTalkMode mode;
+    bool trusted, card;
+  } cases[] = {{PushToTalkMode::pressAndHold, false, true},
+               {PushToTalkMode::hybrid, false, true},
+               {PushToTalkMode::tapToToggle, false, false},
+               {PushToTalkMode::pressAndHold, true, false}};
+  for (const auto& c : cases) {
+    rig.controller.desktop.trusted = c.trusted;
+    app().refreshAccessibilityTrust();
+    ASSERT_NE(showPage("shortcut"), nullptr);
+    press(QString::fromStdString(title(c.mode)));
+    EXPECT_EQ(values().pushToTalkMode, c.mode) << int(c.mode);
+    EXPECT_TRUE(checked(QString::fromStdString(title(c.mode)))) << int(c.mode);
+    EXPECT_EQ(shown("accessibilityCard"), c.card) << int(c.mode) << c.trusted;
+  }
+
+  rig.controller.desktop.trusted = false;
+  app().refreshAccessibilityTrust();
+  settings().setPushToTalkMode(PushToTalkMode::pressAndHold);
+  ASSERT_NE(showPage("shortcut"), nullptr);
+  press("Open accessibility settings");
+  EXPECT_EQ(accessibilitySettingsOpened, 1);
+  rig.controller.desktop.trusted = true;
+  press("Turn on accessibility");
+  EXPECT_FALSE(shown("accessibilityCard"));
+}
+
+// The model page: each OpenAI model row stores its model; with OpenRouter, the key row shows only
+// while the key is missing and leads to the API keys page.
+TEST_F(SettingsPageControlsTest, ModelPageRowsAndTheKeyRow) {
+  ASSERT_NE(showPage("model"), nullptr);
+  const auto lists = choiceLists(rig.views.item());
+  ASSERT_FALSE(lists.empty());
+  pressEveryChoice(lists.back(), topModel()->property("modelRows").toList(),
+                   [&] { return QString::fromUtf8(rawValue(values().model).data()); });
+
+  settings().setTranscriptionProvider(AIProvider::openRouter);
+  OffscreenViews::settle(30);
+  EXPECT_TRUE(listed("Add your OpenRouter key"));
+  settings().setOpenRouterKey("sk-or-v1-x");
+  OffscreenViews::settle(30);
+  EXPECT_FALSE(listed("Add your OpenRouter key"));
+  settings().setOpenRouterKey("");
+  OffscreenViews::settle(30);
+  press("Add your OpenRouter key");
+  EXPECT_EQ(topPage(), "api");
+}
+
 TEST_F(SettingsPageControlsTest, MicrophoneRowsSetTheDefaultInput) {
   input.devices = {{7, "Headset", audio::Transport::Bluetooth},
                    {3, "Built-in Audio Analog Stereo", audio::Transport::BuiltIn},
@@ -548,22 +616,6 @@ TEST_F(SettingsPageControlsTest, DeliveryAndPrivacyPagesForgetAndClear) {
   press("Clear this list");
   EXPECT_TRUE(rig.controller.log->entries().empty());
   EXPECT_FALSE(listed("Clear this list"));
-}
-
-// Every row of a choice list, pressed, stores its id; the list then marks that row alone.
-void pressEveryChoice(QQuickItem* list, const QVariantList& rows, const std::function<QString()>& stored) {
-  ASSERT_NE(list, nullptr);
-  ASSERT_FALSE(rows.isEmpty());
-  // From the last row up, so that the first press is not the row already chosen.
-  for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-    const QVariantMap entry = row->toMap();
-    const QString title = entry["title"].toString();
-    QQuickItem* item = spokenBelow(list, title);
-    ASSERT_NE(item, nullptr) << title.toStdString();
-    ASSERT_TRUE(OffscreenViews::press(item)) << title.toStdString();
-    OffscreenViews::settle(20);
-    EXPECT_EQ(stored(), entry["id"].toString()) << title.toStdString();
-  }
 }
 
 TEST_F(SettingsPageControlsTest, RewritePageChoicesAndSwitches) {
