@@ -290,6 +290,34 @@ TEST_F(CommandBarSessionTest, DeliveryWritesByTargetAndKeepsANote) {
   }
 }
 
+// Each clause of the delivery and shortcut guards alone: a result still streaming in is not
+// delivered, an unchanged one is; a digit while combining runs nothing.
+TEST_F(CommandBarSessionTest, DeliveryAndShortcutGuardsHoldClauseByClause) {
+  auto session = open();
+  session->runItemWithID("tidy");
+  host.chats.back().stream->send("Good");
+  ASSERT_EQ(session->phase(), Phase::generating);
+  ASSERT_FALSE(session->result().empty());
+  session->deliver(Placement::replace);
+  host.clock.advance(Seconds(0.1));
+  EXPECT_TRUE(host.writes.empty());
+  EXPECT_FALSE(host.chats.back().stream->cancelled);
+  host.chats.back().stream->send("good  MORNING team\n");
+  host.chats.back().stream->finish();
+  ASSERT_EQ(session->phase(), Phase::unchanged);
+  session->deliver(Placement::replace);
+  host.clock.advance(Seconds(0.1));
+  EXPECT_EQ(host.writes.size(), 1u);
+
+  auto combining = open();
+  combining->runItemWithID("combine");
+  ASSERT_TRUE(combining->combining());
+  ASSERT_EQ(combining->phase(), Phase::composing);
+  const auto chats = host.chats.size();
+  combining->runShortcut(1);
+  EXPECT_EQ(host.chats.size(), chats);
+}
+
 TEST_F(CommandBarSessionTest, DeliveryCopiesWhenTheTargetIsNotInFront) {
   struct Case {
     const char* name;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <memory>
@@ -246,6 +247,85 @@ TEST_F(SettingsPagesViewTest, LocalModels) {
   model->requestDelete("openai_whisper-base");
   grab("local-models-confirm-delete");
   model->confirmation()->cancel();
+}
+
+// The picker's controls as a screen reader presses them: the search field filters, a row picks
+// its model for the picker's job and closes the picker, "Refresh models" reloads (the refused host:
+// an error), and "Back to Settings" closes it.
+TEST_F(SettingsPagesViewTest, OpenRouterPickerControls) {
+  SettingsWindowModel& window = rig.window();
+  auto showPicker = [&] {
+    while (window.depth() > 0) window.pop();
+    EXPECT_TRUE(window.push("model"));
+    EXPECT_TRUE(window.push("openRouterModels", "cleanup"));
+    return showTop();
+  };
+  ASSERT_NE(showPicker(), nullptr);
+  auto* picker = qobject_cast<OpenRouterModelPickerModel*>(window.pageModel(1));
+  ASSERT_NE(picker, nullptr);
+  QQuickItem* search = findSpoken(rig.views.item(), picker->searchPrompt());
+  ASSERT_NE(search, nullptr);
+  search->forceActiveFocus();
+  for (const QChar c : QStringLiteral("model 3")) {
+    QKeyEvent down(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(&rig.views.window(), &down);
+  }
+  OffscreenViews::settle(30);
+  EXPECT_EQ(picker->query(), "model 3");
+  ASSERT_EQ(picker->rows().size(), 1);
+  ASSERT_TRUE(OffscreenViews::press(findSpoken(rig.views.item(), "Model 3")));
+  EXPECT_EQ(settings().values().openRouterCleanupModel, "vendor/model-3");
+  EXPECT_EQ(settings().values().openRouterTranscriptionModel, "");
+  EXPECT_EQ(window.depth(), 1);
+
+  ASSERT_NE(showPicker(), nullptr);
+  picker = qobject_cast<OpenRouterModelPickerModel*>(window.pageModel(1));
+  ASSERT_TRUE(OffscreenViews::press(OffscreenViews::findNamed(rig.views.item(), "Refresh models")));
+  ASSERT_TRUE(testing::runUntil([&] { return !picker->error().isEmpty(); }));
+  EXPECT_TRUE(shown("errorCard"));
+  ASSERT_TRUE(OffscreenViews::press(OffscreenViews::findNamed(rig.views.item(), "Back to Settings")));
+  EXPECT_EQ(window.depth(), 1);
+  EXPECT_EQ(settings().values().openRouterCleanupModel, "vendor/model-3");
+}
+
+// The on-device models page: the built-in row chooses the built-in recogniser, a download button
+// starts its model's download (here it fails: this build has no Whisper engine), and an
+// installed model's delete button asks before it deletes.
+TEST_F(SettingsPagesViewTest, LocalModelControls) {
+  const auto folder = *store.modelFolder("openai_whisper-base") / "TextDecoder.mlmodelc";
+  std::filesystem::create_directories(folder);
+  files::writeAtomically(folder / "model.onnx", std::string(2048, 'x'));
+  settings().setLocalModelID("openai_whisper-base");
+  ASSERT_NE(show("localModels"), nullptr);
+  auto* model = qobject_cast<LocalModelSettingsModel*>(rig.window().pageModel(0));
+  ASSERT_NE(model, nullptr);
+  model->appear();
+  OffscreenViews::settle(30);
+  QString tiny, base;
+  for (const QVariant& row : model->rows()) {
+    const QVariantMap entry = row.toMap();
+    if (entry["id"] == "openai_whisper-tiny") tiny = entry["title"].toString();
+    if (entry["id"] == "openai_whisper-base") base = entry["title"].toString();
+  }
+  ASSERT_FALSE(tiny.isEmpty());
+  ASSERT_FALSE(base.isEmpty());
+
+  ASSERT_TRUE(OffscreenViews::press(findSpoken(rig.views.item(), "Built-in")));
+  EXPECT_EQ(settings().values().localModelID, AppModel::kSystemRecognizerID);
+
+  EXPECT_EQ(OffscreenViews::findNamed(rig.views.item(), "Delete " + tiny), nullptr);  // not installed
+  ASSERT_TRUE(OffscreenViews::press(OffscreenViews::findNamed(rig.views.item(), "Download " + tiny)));
+  ASSERT_TRUE(work.runUntil([&] { return !store.failures().empty(); }));
+  EXPECT_EQ(store.failures().count("openai_whisper-tiny"), 1u);
+
+  EXPECT_EQ(OffscreenViews::findNamed(rig.views.item(), "Download " + base), nullptr);  // installed
+  ASSERT_TRUE(OffscreenViews::press(OffscreenViews::findNamed(rig.views.item(), "Delete " + base)));
+  ASSERT_TRUE(model->confirmation()->presented());
+  model->confirmation()->cancel();
+  EXPECT_TRUE(std::filesystem::exists(folder));
+  ASSERT_TRUE(OffscreenViews::press(OffscreenViews::findNamed(rig.views.item(), "Delete " + base)));
+  model->confirmation()->confirm();
+  ASSERT_TRUE(work.runUntil([&] { return !std::filesystem::exists(folder); }));
 }
 
 TEST_F(SettingsPagesViewTest, Language) {

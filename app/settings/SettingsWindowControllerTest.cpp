@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -201,6 +203,30 @@ TEST_F(SettingsWindowControllerTest, TabShowsWhereTheKeyboardFocusIs) {
     const QPointF at = focused->mapToItem(window->contentItem(), QPointF(0, 0));
     EXPECT_NEAR(frame->x(), at.x() - 3, 1) << "press " << press;
     EXPECT_NEAR(frame->y(), at.y() - 3, 1) << "press " << press;
+  }
+}
+
+// A click that pushes a page leaves the keyboard focus with the page, which is no control: no
+// ring is drawn around the whole page, only around a control that has the focus.
+TEST_F(SettingsWindowControllerTest, APushedPageIsNotRingedAsIfItWereAControl) {
+  controller->show();
+  QQuickView* window = controller->window();
+  window->requestActivate();
+  controller->navigation()->select(SettingsSection::dictate);
+  testing::OffscreenViews::settle(100);
+  QQuickItem* frame = testing::OffscreenViews::findItem(window->rootObject(), "focusFrame");
+  ASSERT_NE(frame, nullptr);
+  QQuickItem* row = testing::OffscreenViews::findItem(stack(), "languageRow");
+  ASSERT_NE(row, nullptr);
+  QQuickItem* button = row->findChild<QQuickItem*>("linkButton");
+  const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+  QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+  testing::OffscreenViews::settle(300);
+  ASSERT_EQ(controller->navigation()->depth(), 1);
+  QQuickItem* focused = window->activeFocusItem();
+  if (frame->isVisible()) {
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->activeFocusOnTab()) << focused->metaObject()->className();
   }
 }
 

@@ -16,7 +16,7 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.onPressAction: button.clicked()
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
     readonly property color foreground: kind === "primary" ? Tokens.surface
                                       : kind === "danger" ? "white"

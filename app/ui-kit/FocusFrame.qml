@@ -9,8 +9,9 @@ Item {
     anchors.fill: parent
     z: 1000
     readonly property Item target: Window.activeFocusItem
-    // The window's content itself, and an item that fills it, hold no control to point at.
-    readonly property bool shows: target !== null && target.visible
+    // The window's content itself, and an item that fills it, hold no control to point at; nor
+    // does an item that Tab never reaches (a page or a stack handed the focus when it is shown).
+    readonly property bool shows: target !== null && target.visible && target.activeFocusOnTab
                                   && target.width > 0 && target.height > 0
                                   && target.width < frame.width && target.height < frame.height
 

@@ -16,7 +16,7 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.name: help
     Accessible.role: Accessible.Button
-    Accessible.onPressAction: button.clicked()
+    Accessible.onPressAction: if (button.enabled) button.clicked()
     ToolTip.visible: hovered && help.length > 0
     ToolTip.text: help
     ToolTip.delay: 600

@@ -22,7 +22,7 @@ AbstractButton {
     containmentMask: CapsuleMask { width: button.width; height: button.height }
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.onPressAction: button.clicked()
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
     background: Rectangle {
         objectName: "chrome"

@@ -12,7 +12,7 @@ SettingsPageScaffold {
 
     // A selectable row with a check mark shown while selected.
     component ChoiceRow: AbstractButton {
-        Accessible.onPressAction: choice.clicked()  // a screen reader's press
+        Accessible.onPressAction: if (choice.enabled) choice.clicked()  // a screen reader's press
         id: choice
         property string title
         property string symbol
@@ -81,6 +81,7 @@ SettingsPageScaffold {
             RowLayout {
                 Label { text: qsTranslate("Quillory", "Model"); Layout.fillWidth: true }
                 ComboBox {
+                    Accessible.name: qsTranslate("Quillory", "Live model")
                     model: page.model.liveModels
                     currentIndex: page.model.liveModelIndex
                     onActivated: index => page.model.liveModelIndex = index
@@ -90,6 +91,7 @@ SettingsPageScaffold {
                 Label { text: qsTranslate("Quillory", "Delay"); Layout.fillWidth: true }
                 ComboBox {
                     objectName: "delayPicker"
+                    Accessible.name: qsTranslate("Quillory", "Delay")
                     enabled: page.model.delayEnabled
                     model: page.model.delayTitles
                     currentIndex: page.model.delayIndex
@@ -124,6 +126,7 @@ SettingsPageScaffold {
             RowLayout {
                 Label { text: qsTranslate("Quillory", "Audio chunking"); Layout.fillWidth: true }
                 ComboBox {
+                    Accessible.name: qsTranslate("Quillory", "Audio chunking")
                     enabled: page.model.chunkingEnabled
                     model: page.model.chunkingTitles
                     currentIndex: page.model.chunkingIndex
@@ -144,7 +147,10 @@ SettingsPageScaffold {
                     Layout.fillWidth: true
                     from: 0; to: 1; stepSize: 0.05
                     value: page.model.threshold
-                    onMoved: page.model.threshold = value
+                    Accessible.name: qsTranslate("Quillory", "Speech threshold")
+                    // Dragged, moved with the keys or set by a screen reader: any value that is
+                    // not the stored one is written.
+                    onValueChanged: if (value !== page.model.threshold) page.model.threshold = value
                 }
                 Label {
                     text: qsTranslate("Quillory", "Lower thresholds detect quieter speech but may pick up noise.")
@@ -156,6 +162,7 @@ SettingsPageScaffold {
                     Label { text: page.model.prefixPaddingText; Layout.fillWidth: true }
                     SpinBox {
                         from: 0; to: 2000; stepSize: 100
+                        Accessible.name: qsTranslate("Quillory", "Audio before speech")
                         value: page.model.prefixPaddingMS
                         onValueModified: page.model.prefixPaddingMS = value
                     }
@@ -164,6 +171,7 @@ SettingsPageScaffold {
                     Label { text: page.model.silenceDurationText; Layout.fillWidth: true }
                     SpinBox {
                         from: 100; to: 3000; stepSize: 100
+                        Accessible.name: qsTranslate("Quillory", "Pause before splitting")
                         value: page.model.silenceDurationMS
                         onValueModified: page.model.silenceDurationMS = value
                     }
@@ -177,7 +185,8 @@ SettingsPageScaffold {
                     Layout.fillWidth: true
                     from: 0; to: 1; stepSize: 0.1
                     value: page.model.temperature
-                    onMoved: page.model.temperature = value
+                    Accessible.name: qsTranslate("Quillory", "Temperature")
+                    onValueChanged: if (value !== page.model.temperature) page.model.temperature = value
                 }
             }
             LabeledSwitch {
@@ -204,6 +213,7 @@ SettingsPageScaffold {
             TextArea {
                 Layout.fillWidth: true
                 placeholderText: qsTranslate("Quillory", "Recording context")
+                Accessible.name: placeholderText
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
                 text: page.model.context

@@ -53,7 +53,7 @@ Item {
                 color: Tokens.inkSecondary
             }
             AbstractButton {
-                Accessible.onPressAction: clicked()  // a screen reader's press
+                Accessible.onPressAction: if (enabled) clicked()  // a screen reader's press
                 objectName: "dismissButton"
                 enabled: !paletteView.model.isWorking
                 implicitWidth: 18
@@ -86,7 +86,7 @@ Item {
                 color: Tokens.inkSecondary
             }
             AbstractButton {
-                Accessible.onPressAction: clicked()
+                Accessible.onPressAction: if (enabled) clicked()
                 objectName: "pasteButton"
                 Accessible.name: pasteLabel.text
                 implicitWidth: pasteLabel.implicitWidth
@@ -163,7 +163,7 @@ Item {
                     onAccepted: paletteView.model.submitPrompt(text)
                 }
                 AbstractButton {
-                    Accessible.onPressAction: clicked()
+                    Accessible.onPressAction: if (enabled) clicked()
                     objectName: "sendButton"
                     enabled: paletteView.model.canSubmitPrompt
                     implicitWidth: 16
@@ -189,7 +189,7 @@ Item {
             Repeater {
                 model: paletteView.model.actions
                 AbstractButton {
-                    Accessible.onPressAction: clicked()
+                    Accessible.onPressAction: if (enabled) clicked()
                     id: actionButton
                     required property var modelData
                     required property int index
@@ -217,7 +217,7 @@ Item {
                 }
             }
             AbstractButton {
-                Accessible.onPressAction: clicked()
+                Accessible.onPressAction: if (enabled) clicked()
                 objectName: "moreRow"
                 Layout.fillWidth: true
                 implicitHeight: moreRow.implicitHeight + 16

@@ -508,7 +508,7 @@ Item {
     }
 
     component ChoiceButton: AbstractButton {
-        Accessible.onPressAction: clicked()  // a screen reader's press
+        Accessible.onPressAction: if (enabled) clicked()  // a screen reader's press
         id: choice
         property string symbol
         property string title
@@ -549,7 +549,7 @@ Item {
     }
 
     component PlainButton: AbstractButton {
-        Accessible.onPressAction: clicked()
+        Accessible.onPressAction: if (enabled) clicked()
         id: plain
         property string symbol
         property string label
@@ -569,7 +569,7 @@ Item {
     }
 
     component MicButton: AbstractButton {
-        Accessible.onPressAction: clicked()
+        Accessible.onPressAction: if (enabled) clicked()
         id: mic
         property bool listening: false
         property real level: 0
@@ -623,7 +623,7 @@ Item {
     }
 
     component ModelMenu: AbstractButton {
-        Accessible.onPressAction: clicked()
+        Accessible.onPressAction: if (enabled) clicked()
         id: modelMenu
         objectName: "modelMenu"
         Accessible.name: qsTr("Model for this request: %1").arg(modelLabel.text)
@@ -659,7 +659,7 @@ Item {
     }
 
     component MenuRow: AbstractButton {
-        Accessible.onPressAction: clicked()
+        Accessible.onPressAction: if (enabled) clicked()
         id: row
         required property var entry
         implicitWidth: 120
@@ -727,7 +727,7 @@ Item {
                 Repeater {
                     model: [{ code: "EN", language: "English" }, { code: "DE", language: "German" }]
                     AbstractButton {
-                        Accessible.onPressAction: clicked()
+                        Accessible.onPressAction: if (enabled) clicked()
                         required property var modelData
                         readonly property bool selected: bar.session.translateLanguage === modelData.language
                         implicitWidth: chipText.implicitWidth + 12
@@ -863,7 +863,7 @@ Item {
             }
             Item { Layout.fillWidth: true }
             AbstractButton {
-                Accessible.onPressAction: clicked()
+                Accessible.onPressAction: if (enabled) clicked()
                 objectName: "combineBack"
                 Accessible.name: backText.text
                 implicitWidth: backText.implicitWidth
@@ -912,7 +912,7 @@ Item {
                         Repeater {
                             model: comboRow.modelData.choices
                             AbstractButton {
-                                Accessible.onPressAction: clicked()
+                                Accessible.onPressAction: if (enabled) clicked()
                                 required property string modelData
                                 required property int index
                                 readonly property bool selected: bar.session.comboChoices[comboRow.index] === index
@@ -989,7 +989,7 @@ Item {
                 Repeater {
                     model: [{ label: qsTr("Changes"), value: true }, { label: qsTr("Result"), value: false }]
                     AbstractButton {
-                        Accessible.onPressAction: clicked()
+                        Accessible.onPressAction: if (enabled) clicked()
                         required property var modelData
                         readonly property bool selected: bar.session.showChanges === modelData.value
                         objectName: modelData.value ? "showChanges" : "showResult"
@@ -1049,7 +1049,7 @@ Item {
                         { label: qsTr("More formal"), symbol: "text.book.closed", action: "formal" },
                         { label: qsTr("As bullets"), symbol: "list.bullet", action: "bullets" }]
                 AbstractButton {
-                    Accessible.onPressAction: clicked()
+                    Accessible.onPressAction: if (enabled) clicked()
                     required property var modelData
                     implicitWidth: chipRow.implicitWidth + 16
                     implicitHeight: chipRow.implicitHeight + 8

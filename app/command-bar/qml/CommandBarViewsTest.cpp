@@ -458,6 +458,56 @@ TEST_F(CommandBarViewsTest, PaletteShowsItsStates) {
   views.unload();
 }
 
+// The palette's controls pressed as a screen reader presses them: each action row picks its
+// action with the text, "More…" opens the bar, "Rewrite" sends the typed prompt only when there
+// is one, "Close" dismisses except while working, and "Paste" takes the clipboard's text.
+TEST_F(CommandBarViewsTest, PaletteControlsPressedDoTheirOwnThing) {
+  std::vector<TextAction> actions;
+  for (const auto& action : TextAction::builtIns()) {
+    if (action.id == "tidy" || action.id == "shorter" || action.id == "bullets") actions.push_back(action);
+  }
+  std::vector<std::pair<std::string, std::string>> picks;
+  std::vector<std::optional<std::string>> mores;
+  int dismissals = 0;
+  std::optional<std::string> clipboard = "  pasted words \n";
+  ActionPaletteModel::Callbacks callbacks;
+  callbacks.pick = [&](const TextAction& action, const std::string& text) { picks.emplace_back(action.id, text); };
+  callbacks.more = [&](const std::optional<std::string>& instruction) { mores.push_back(instruction); };
+  callbacks.dismiss = [&] { ++dismissals; };
+  callbacks.clipboardText = [&] { return clipboard; };
+  ActionPaletteModel model("", actions, true, std::nullopt, callbacks);
+  ASSERT_NE(views.load(actionPaletteViewUrl(), {{"model", QVariant::fromValue<QObject*>(&model)}}, {300, 360}), nullptr);
+
+  press("Paste");
+  EXPECT_EQ(model.text(), "pasted words");
+  testing::OffscreenViews::settle(30);
+  for (const TextAction& action : actions) {
+    press(QString::fromStdString(action.localizedTitle()));
+    ASSERT_FALSE(picks.empty()) << action.id;
+    EXPECT_EQ(picks.back(), std::make_pair(action.id, std::string("pasted words")));
+  }
+  EXPECT_EQ(picks.size(), actions.size());
+
+  press("More\u2026");
+  ASSERT_EQ(mores.size(), 1u);
+  EXPECT_EQ(mores.back(), std::nullopt);
+
+  press("Rewrite");  // nothing typed: nothing is sent
+  EXPECT_EQ(mores.size(), 1u);
+  model.setCustomPrompt("  warmer ");
+  press("Rewrite");
+  ASSERT_EQ(mores.size(), 2u);
+  EXPECT_EQ(mores.back(), std::optional<std::string>("warmer"));
+
+  model.setWorking(true);
+  press("Close");
+  EXPECT_EQ(dismissals, 0);
+  model.setWorking(false);
+  press("Close");
+  EXPECT_EQ(dismissals, 1);
+  views.unload();
+}
+
 TEST(ActionPaletteModelTest, PreviewAndSubmitTrimTheirTexts) {
   std::vector<std::optional<std::string>> mores;
   std::vector<bool> prompting;

@@ -84,7 +84,7 @@ SettingsPageScaffold {
                 }
             }
             AbstractButton {
-                Accessible.onPressAction: reset.clicked()  // a screen reader's press
+                Accessible.onPressAction: if (reset.enabled) reset.clicked()  // a screen reader's press
                 id: reset
                 objectName: "resetButton"
                 visible: page.model.showsReset

@@ -21,7 +21,7 @@ Item {
     implicitHeight: row.implicitHeight
 
     AbstractButton {
-        Accessible.onPressAction: button.clicked()  // a screen reader's press
+        Accessible.onPressAction: if (button.enabled) button.clicked()  // a screen reader's press
         id: button
         anchors.fill: parent
         padding: 0

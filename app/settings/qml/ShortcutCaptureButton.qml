@@ -13,7 +13,7 @@ ColumnLayout {
     spacing: 4
 
     AbstractButton {
-        Accessible.onPressAction: button.clicked()  // a screen reader's press
+        Accessible.onPressAction: if (button.enabled) button.clicked()  // a screen reader's press
         id: button
         objectName: "captureButton"
         Layout.alignment: Qt.AlignRight

@@ -31,7 +31,9 @@ SettingsPageScaffold {
             symbol: "arrow.triangle.2.circlepath"
             tileColor: Tokens.accentGreen
             enabled: page.model.canSyncNow
-            opacity: page.model.enabled ? 1 : 0.5
+            // Dimmed whenever it cannot be pressed for good (sync off, or no folder yet); not while
+            // a sync runs, which only holds it for a moment.
+            opacity: page.model.canSyncNow || page.model.syncing ? 1 : 0.5
             onClicked: page.model.syncNow()
             Item {
                 implicitWidth: 16
