@@ -1,5 +1,6 @@
 #include "speech/vocabulary/CustomVocabulary.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,8 +76,13 @@ TEST_F(CustomVocabularyTest, FormatIsChosenByTheFirstByteAndDefaultsFillTheRest)
   EXPECT_THROW(CustomVocabularyContext::loadVocabularyFile(write("{\"terms\": [")), std::exception);
   EXPECT_THROW(CustomVocabularyContext::loadVocabularyFile(write("{\"terms\": [\"bare\"]}")), std::exception);
   EXPECT_THROW(CustomVocabularyContext::loadVocabularyFile(write("{}")), std::exception);
-  EXPECT_THROW(CustomVocabularyContext::loadFromSimpleFormat(write("caf\xe9\n")), VocabularyFileError);
-  EXPECT_THROW(CustomVocabularyContext::loadVocabularyFile(dir.path() / "missing"), VocabularyFileError);
+  const auto latin1 = write("caf\xe9\n");
+  EXPECT_THAT([&] { CustomVocabularyContext::loadFromSimpleFormat(latin1); },
+              ::testing::ThrowsMessage<VocabularyFileError>(
+                  ::testing::StrEq("The vocabulary file " + latin1.string() + " is not UTF-8 text")));
+  EXPECT_THAT([&] { CustomVocabularyContext::loadVocabularyFile(dir.path() / "missing"); },
+              ::testing::ThrowsMessage<VocabularyFileError>(::testing::StrEq(
+                  "The vocabulary file " + (dir.path() / "missing").string() + " could not be read: No such file or directory")));
 }
 
 TEST_F(CustomVocabularyTest, JsonTermsAreCleanedAndTheirWarningsLogged) {

@@ -1,5 +1,6 @@
 #include "speech/vocabulary/ParakeetLanguageModels.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/files/AtomicFile.h"
@@ -8,6 +9,7 @@
 #include "platform/ml/FakeModel.h"
 #include "speech/asr/parakeet/AsrModels.h"
 #include "speech/models/ModelHub.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -72,9 +74,14 @@ TEST_F(ParakeetLanguageModelsTest, MissingPiecesFailWithTheirTexts) {
   const auto noJoint = config(false, std::nullopt, std::nullopt);
   EXPECT_EQ(ParakeetLanguageModels::load(noJoint, repo, true, std::nullopt, {}, {}, loader).vocabulary.size(), 3u);
   quillory::files::writeAtomically(repo / "vocab.json", "[1, 2]");
-  EXPECT_THROW(ParakeetLanguageModels::loadVocabulary(noJoint, repo), AsrModelsError);
+  EXPECT_THAT([&] { ParakeetLanguageModels::loadVocabulary(noJoint, repo); },
+              quillory::testing::throwsError<AsrModelsError>(
+                  AsrModelsError::Kind::loadingFailed,
+                  "Failed to load ASR models: Failed to parse vocab.json - expected array or dictionary format"));
   fs::remove(repo / "vocab.json");
-  EXPECT_THROW(ParakeetLanguageModels::loadVocabulary(noJoint, repo), AsrModelsError);
+  EXPECT_THAT([&] { ParakeetLanguageModels::loadVocabulary(noJoint, repo); },
+              quillory::testing::throwsError<AsrModelsError>(
+                  AsrModelsError::Kind::modelNotFound, "ASR model 'vocab.json' not found at: " + (repo / "vocab.json").string()));
   // Already complete: download returns without asking the hub.
   quillory::files::writeAtomically(repo / "vocab.json", "[]");
   EXPECT_EQ(ParakeetLanguageModels::download(noJoint, repo, true, false, false, {}, {}, loader), repo);

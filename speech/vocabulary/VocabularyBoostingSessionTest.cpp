@@ -1,5 +1,6 @@
 #include "speech/vocabulary/VocabularyBoostingSession.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -106,7 +108,9 @@ TEST(VocabularyBoostingSessionTest, TermsWithoutTokensAreDroppedAndThresholdsCom
   quillory::files::PrivateTempDir bare("session-bare");
   auto elsewhere = models;
   elsewhere.directory = bare.path();
-  EXPECT_THROW(VocabularyBoostingSession(vocabulary({"Quillory"}), elsewhere), CtcTokenizer::Error);
+  EXPECT_THAT([&] { VocabularyBoostingSession(vocabulary({"Quillory"}), elsewhere); },
+              quillory::testing::throwsError<CtcTokenizer::Error>(CtcTokenizer::Error::Kind::tokenizerNotFound,
+                                                                   "tokenizer.json not found at " + bare.path().string()));
 
   EXPECT_FALSE(VocabularyBoostingSession::itnDefaultConfig().confidentWordBiasGate);
   EXPECT_EQ(VocabularyBoostingSession::itnDefaultConfig().spotterRescueMinSimilarity, 0.3f);
