@@ -292,6 +292,11 @@ TEST_F(UpdateControllerTest, QuittingInstallsAReadyUpdateOnceAndOnlyWhenReady) {
   EXPECT_EQ(terminations, 1);
   updates->programWillQuit();
   EXPECT_EQ(engine->installs, std::vector<bool>{true});  // the hand-off happens once
+  // Once handed off, a further install answers that it is made, so a second Restart still quits.
+  EXPECT_TRUE(updates->install(false));
+  updates->restartNow();
+  EXPECT_EQ(engine->installs, std::vector<bool>{true});
+  EXPECT_EQ(terminations, 2);
 }
 
 TEST_F(UpdateControllerTest, AFailedRestartShowsWhyAndAFailureAtQuitShowsNothing) {
