@@ -142,6 +142,13 @@ TEST(ContextBiasingConstantsTest, EnvironmentOverrides) {
       {"QORVA_SPOTTER_RESCUE", "No", [] { return !c::defaultSpotterRescueEnabled(); }},
       {"QORVA_SPOTTER_RESCUE", "disabled", [] { return c::defaultSpotterRescueEnabled(); }},
       {"QORVA_SPOTTER_RESCUE", "off ", [] { return c::defaultSpotterRescueEnabled(); }},
+      // The switch reader itself: a spelling of "on" reads as on, not as the fallback.
+      {"QORVA_SPOTTER_RESCUE", "TRUE", [] { return c::envBool("QORVA_SPOTTER_RESCUE") == true; }},
+      {"QORVA_SPOTTER_RESCUE", "1", [] { return c::envBool("QORVA_SPOTTER_RESCUE") == true; }},
+      {"QORVA_SPOTTER_RESCUE", "Yes", [] { return c::envBool("QORVA_SPOTTER_RESCUE") == true; }},
+      {"QORVA_SPOTTER_RESCUE", "on", [] { return c::envBool("QORVA_SPOTTER_RESCUE") == true; }},
+      {"QORVA_SPOTTER_RESCUE", "0", [] { return c::envBool("QORVA_SPOTTER_RESCUE") == false; }},
+      {"QORVA_SPOTTER_RESCUE", "", [] { return c::envBool("QORVA_SPOTTER_RESCUE") == std::nullopt; }},
       {"QORVA_SPOTTER_MIN_SIM", "2", [] { return c::defaultSpotterRescueMinSimilarity() == 2.0f; }},
   };
   for (const auto& testCase : cases) {
