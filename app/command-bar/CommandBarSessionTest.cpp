@@ -320,6 +320,38 @@ TEST_F(CommandBarSessionTest, CombinedEditRunsOneInstructionWithItsSummaryAsTitl
   EXPECT_TRUE(host.recentRequests.empty());
 }
 
+TEST_F(CommandBarSessionTest, EachRequestDescribesItselfAfresh) {
+  auto session = open();
+  session->runItemWithID("combine");
+  session->setInstruction("names");
+  session->submit();
+  ASSERT_TRUE(session->requestTitle());
+  answer(*session, "Good morning, names");
+  // A request that is not a combined edit carries no title of its own.
+  session->edit();
+  session->setCombining(false);
+  session->setInstruction("");
+  session->runItemWithID("tidy");
+  ASSERT_EQ(session->phase(), Phase::generating);
+  EXPECT_TRUE(session->result().empty());  // the last rewrite is not shown as this one's
+  EXPECT_FALSE(session->requestTitle());
+  EXPECT_EQ(session->requestLabel().toStdString(), builtIn("tidy").localizedTitle());
+
+  // With one model for both, a retry has no stronger model to move to.
+  host.strongerModel = host.model;
+  session->retry();
+  EXPECT_FALSE(session->usedRetryModel());
+  session->retry();
+  EXPECT_FALSE(session->usedRetryModel());
+
+  // Copying needs a result.
+  auto fresh = open();
+  fresh->copyResult();
+  EXPECT_EQ(fresh->phase(), Phase::composing);
+  EXPECT_FALSE(host.clipboard);
+  EXPECT_TRUE(host.notes.empty());
+}
+
 TEST_F(CommandBarSessionTest, DeliveryWritesByTargetAndKeepsANote) {
   struct Case {
     CommandBarSession::TargetKind kind;
@@ -457,7 +489,7 @@ TEST_F(CommandBarSessionTest, SpokenInstructionIsTranscribedAndRunOrDropped) {
   EXPECT_EQ(file.extension(), ".m4a");
   EXPECT_TRUE(std::filesystem::exists(file));
   EXPECT_DOUBLE_EQ(host.transcriptions[0].second, 1.2);
-  host.pendingTranscription({" Make it shorter. ", ""});
+  host.pendingTranscription({" . Make it shorter. ", ""});  // spaces inside the full stops go too
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(session->instruction(), "Make it shorter");
   EXPECT_EQ(session->phase(), Phase::generating);
@@ -509,7 +541,8 @@ TEST_F(CommandBarSessionTest, ListeningStartsFromTheComposingPreviewUnchangedAnd
     ASSERT_EQ(session->phase(), c.phase);
     session->startListening();
     EXPECT_EQ(session->phase(), c.listens ? Phase::listening : c.phase);
-    session->cancelListening();
+    session->cancelListening();  // only listening is cancelled
+    EXPECT_EQ(session->phase(), c.listens ? Phase::composing : c.phase);
   }
 }
 
