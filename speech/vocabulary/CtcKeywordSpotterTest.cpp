@@ -139,6 +139,42 @@ TEST(CtcKeywordSpotterTest, ModelOutputsThatCannotBeReadFail) {
   const auto result = spotter.computeLogProbs(audio);
   EXPECT_EQ(result.totalFrames, 1);  // 1 s of 15 keeps ceil(1/7.5) frames
   EXPECT_NEAR(result.logProbs[0][0], std::log(0.5f), 1e-6);
+  // An output of one frame is read like any other.
+  encoderOut = {{"ctc_head_output", ml::MultiArray::fromFloats({1, 1, 2}, std::vector<float>{0, 0})}};
+  ASSERT_EQ(spotter.computeLogProbs(audio).totalFrames, 1);
+}
+
+// Two windows of 15 frames of one second each share two frames; each shared frame is the mean of
+// the two windows' probabilities.
+TEST(CtcKeywordSpotterTest, OverlappingWindowsAverageTheirSharedFrames) {
+  const auto mel = std::make_shared<ml::FakeModel>(
+      ml::ModelDescription{{ml::floatFeature("audio", {1, 240000})}, {}, {}}, [](const ml::FakeModel::Features&) {
+        return ml::FakeModel::Features{{"melspectrogram_features", ml::MultiArray({1, 80, 7}, ml::ElementType::float32)}};
+      });
+  int window = 0;
+  const float inf = std::numeric_limits<float>::infinity();
+  const auto encoder = std::make_shared<ml::FakeModel>(
+      ml::ModelDescription{{ml::floatFeature("melspectrogram_features", {1, 80, 7})}, {}, {}},
+      [&](const ml::FakeModel::Features&) {
+        // Class 0 at 0.2 in the first window and 0.6 in the second; class 2 never.
+        const std::vector<float> frame = window++ == 0 ? std::vector<float>{std::log(0.2f), std::log(0.8f), -inf}
+                                                       : std::vector<float>{std::log(0.6f), std::log(0.4f), -inf};
+        std::vector<float> values;
+        for (int f = 0; f < 15; ++f) values.insert(values.end(), frame.begin(), frame.end());
+        return ml::FakeModel::Features{{"ctc_head_output", ml::MultiArray::fromFloats({1, 15, 3}, values)}};
+      });
+  CtcModels models;
+  models.melSpectrogram = mel;
+  models.encoder = encoder;
+  const CtcKeywordSpotter spotter(models, 1);
+  // [0, 240000) and [208000, 300000): 15 frames, then 6 of the second window's, 2 of them shared.
+  const auto result = spotter.computeChunkedLogProbs(std::vector<float>(300000, 0.0f));
+  ASSERT_EQ(result.totalFrames, 19);
+  EXPECT_DOUBLE_EQ(result.frameDuration, 1.0);
+  for (const auto& [frame, p] : {std::pair{12, 0.2f}, {13, 0.4f}, {14, 0.4f}, {15, 0.6f}, {18, 0.6f}}) {
+    EXPECT_NEAR(result.logProbs[frame][0], std::log(p), 1e-5) << frame;
+    EXPECT_EQ(result.logProbs[frame][2], -inf) << frame;
+  }
 }
 
 TEST(CtcKeywordSpotterTest, LogSoftmaxTemperatureAndBlankBias) {
