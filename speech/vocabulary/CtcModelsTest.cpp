@@ -28,6 +28,8 @@ std::shared_ptr<ml::Model> fakeModel(const ml::ModelConfiguration&) {
 
 TEST(CtcModelsTest, VariantsAndTheirFolders) {
   EXPECT_EQ(ctcModelVariant::fromRawValue("ctc06b"), CtcModelVariant::ctc06b);
+  EXPECT_EQ(ctcModelVariant::rawValue(CtcModelVariant::ctc110m), "ctc110m");
+  EXPECT_EQ(ctcModelVariant::rawValue(CtcModelVariant::ctc06b), "ctc06b");
   EXPECT_EQ(ctcModelVariant::fromRawValue("CTC06B"), std::nullopt);
   EXPECT_EQ(ctcModelVariant::fromRawValue("ctc-0.6b"), std::nullopt);
   const auto folder = CtcModels::defaultCacheDirectory(CtcModelVariant::ctc06b);

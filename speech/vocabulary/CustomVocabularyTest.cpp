@@ -72,6 +72,13 @@ TEST_F(CustomVocabularyTest, FormatIsChosenByTheFirstByteAndDefaultsFillTheRest)
   EXPECT_EQ(json.terms[0].minSimilarity, 1.0f);
   EXPECT_EQ(json.terms[1].minSimilarity, 0.0f);
   EXPECT_EQ(json.terms[0].textLowercased, "quillory");
+  // A file that sets nothing gets the defaults.
+  const auto bare = CustomVocabularyContext::loadVocabularyFile(write("{\"terms\": []}"));
+  EXPECT_EQ(bare.minTermLength, 3);
+  EXPECT_EQ(bare.alpha, 0.5f);
+  EXPECT_EQ(bare.minCtcScore, -12.0f);
+  EXPECT_EQ(bare.minSimilarity, 0.52f);
+  EXPECT_EQ(bare.minCombinedConfidence, 0.54f);
 
   EXPECT_THROW(CustomVocabularyContext::loadVocabularyFile(write("{\"terms\": [")), std::exception);
   EXPECT_THROW(CustomVocabularyContext::loadVocabularyFile(write("{\"terms\": [\"bare\"]}")), std::exception);
