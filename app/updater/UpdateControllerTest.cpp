@@ -405,6 +405,9 @@ TEST(UpdateAvailabilityTest, SaysWhyACopyCannotUpdateItself) {
       {"environment wins", installed, "https://a.example/feed", "https://b.example/", key, "",
        "https://a.example/feed"},
       {"setting, key with blanks", installed, "", "https://b.example/", " " + key + "\n", "", "https://b.example/"},
+      {"a feed folder on this machine", installed, "file:///srv/feed", "", key, "", "file:///srv/feed"},
+      {"another scheme", installed, "ftp://a.example/feed", "", key, "The update server's address isn't", ""},
+      {"a web address without a host", installed, "https:///feed", "", key, "The update server's address isn't", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
