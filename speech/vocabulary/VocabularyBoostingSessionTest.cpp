@@ -112,8 +112,19 @@ TEST(VocabularyBoostingSessionTest, TermsWithoutTokensAreDroppedAndThresholdsCom
               quillory::testing::throwsError<CtcTokenizer::Error>(CtcTokenizer::Error::Kind::tokenizerNotFound,
                                                                    "tokenizer.json not found at " + bare.path().string()));
 
-  EXPECT_FALSE(VocabularyBoostingSession::itnDefaultConfig().confidentWordBiasGate);
-  EXPECT_EQ(VocabularyBoostingSession::itnDefaultConfig().spotterRescueMinSimilarity, 0.3f);
+  // The session's own configuration: the rescorer's defaults without the confident-word gate.
+  for (const auto* made : {&VocabularyBoostingSession::itnDefaultConfig(), &VocabularyRescorer::Config::defaults()}) {
+    const bool session = made == &VocabularyBoostingSession::itnDefaultConfig();
+    SCOPED_TRACE(session ? "session" : "rescorer");
+    EXPECT_TRUE(made->useAdaptiveThresholds);
+    EXPECT_EQ(made->referenceTokenCount, 3);
+    EXPECT_EQ(made->shortTermCbwTaperPivot, 1);
+    EXPECT_EQ(made->shortTermCbwTaperExponent, 2.0f);
+    EXPECT_EQ(made->spotterRescueMinSimilarity, 0.3f);
+    EXPECT_EQ(made->spotterRescueMultiWordMinSimilarity, 0.5f);
+    EXPECT_TRUE(made->spotterRescueEnabled);
+    EXPECT_EQ(made->confidentWordBiasGate, !session);
+  }
 }
 
 TEST(VocabularyBoostingSessionTest, ASpotterFailureKeepsTheText) {
