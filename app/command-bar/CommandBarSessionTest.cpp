@@ -337,6 +337,13 @@ TEST_F(CommandBarSessionTest, EachRequestDescribesItselfAfresh) {
   EXPECT_FALSE(session->requestTitle());
   EXPECT_EQ(session->requestLabel().toStdString(), builtIn("tidy").localizedTitle());
 
+  // The changes follow the rewrite as it streams in.
+  answer(*session, "Good morning team");
+  EXPECT_EQ(session->changes(), commandtext::wordDiff("Good morning team", "Good morning team", commandtext::kDiffLimit));
+  session->retry();
+  answer(*session, "Hi team");
+  EXPECT_EQ(session->changes(), commandtext::wordDiff("Good morning team", "Hi team", commandtext::kDiffLimit));
+
   // With one model for both, a retry has no stronger model to move to.
   host.strongerModel = host.model;
   session->retry();
