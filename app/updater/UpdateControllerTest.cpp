@@ -125,6 +125,14 @@ TEST_F(UpdateControllerTest, ChecksFiveSecondsAfterStartAndHourlyOnceADayHasPass
   EXPECT_EQ(window.shows, 0);
 }
 
+TEST_F(UpdateControllerTest, TheFirstCheckWaitsFiveSecondsAfterStart) {
+  auto updates = start();  // never checked: due at once, but only once the start has settled
+  clock.advance(Seconds(4.9));
+  EXPECT_TRUE(engine->checks.empty());
+  clock.advance(Seconds(0.1));
+  EXPECT_EQ(engine->checks.size(), 1u);
+}
+
 TEST_F(UpdateControllerTest, WithChecksOffNothingRunsUntilTheyAreSwitchedOn) {
   defaults.set(updatekeys::kCheck, false);
   auto updates = start();
