@@ -179,6 +179,7 @@ TEST_F(PortalPasteboardTest, AClipboardTheDesktopDoesNotGiveTakesNoWrite) {
     alone.setString("dictated");
     EXPECT_EQ(alone.string(), std::nullopt);
     EXPECT_EQ(alone.changeCount(), 0);
+    EXPECT_EQ(alone.fetchCount(), 0);
     pumpEvents(0.05);
     EXPECT_FALSE(calls(mock).contains("Clipboard.SetSelection"));
 
@@ -189,6 +190,8 @@ TEST_F(PortalPasteboardTest, AClipboardTheDesktopDoesNotGiveTakesNoWrite) {
     shared.setString("dictated");
     EXPECT_EQ(fallback.string(), "dictated");
     EXPECT_EQ(shared.changeCount(), 1);
+    fallback.fetchByPeer();  // fetched from the shared clipboard: the read-back waits on this
+    EXPECT_EQ(shared.fetchCount(), 1);
   }
 }
 
