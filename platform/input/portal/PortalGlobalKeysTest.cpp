@@ -11,6 +11,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/input/portal/PortalRequest.h"
 #include "tests/support/mock-portal/PortalBusTest.h"
 
 namespace quillory {
@@ -170,6 +171,27 @@ TEST_F(PortalGlobalKeysTest, EachKeyWaitsForThePortalsAnswerToTheOneBefore) {
   EXPECT_EQ(mock->keysCameUnanswered, 0);
   EXPECT_EQ(mock->keysyms[1], (std::pair<int, uint>{XK_v, 1}));
   EXPECT_EQ(mock->keysyms[7], (std::pair<int, uint>{XK_Control_L, 0}));
+}
+
+TEST(PortalResponseTest, APortalOrInterfaceThatIsNotThereIsMissingAndOtherFailuresAreNot) {
+  const std::pair<const char*, bool> errors[] = {
+      {"org.freedesktop.DBus.Error.ServiceUnknown: no portal", true},
+      {"org.freedesktop.DBus.Error.UnknownInterface: no such interface", true},
+      {"org.freedesktop.DBus.Error.UnknownMethod: no such method", true},
+      {"org.freedesktop.DBus.Error.UnknownObject: no such object", true},
+      {"org.freedesktop.DBus.Error.NameHasNoOwner: nobody", true},
+      {"org.freedesktop.DBus.Error.InvalidArgs: bad options", false},
+      {"org.freedesktop.DBus.Error.AccessDenied: refused", false},
+  };
+  for (const auto& [error, missing] : errors) {
+    portal::Response failed;
+    failed.error = QString::fromLatin1(error);
+    EXPECT_EQ(failed.missing(), missing) << error;
+    // Only a refused call can be missing, whatever its text.
+    portal::Response answered = failed;
+    answered.kind = portal::Response::Kind::Other;
+    EXPECT_FALSE(answered.missing()) << error;
+  }
 }
 
 TEST_F(PortalGlobalKeysTest, KeysFallBackToTheCompositorsKeyboardWithoutRemoteDesktop) {

@@ -120,6 +120,8 @@ TEST_F(PortalPasteboardTest, WritesAreServedToOtherApplicationsAndTheirsAreReadB
   // The session ends (the user revoked it): the fallback serves from then on.
   mock.closeSessions();
   ASSERT_TRUE(waitUntil([&] { return !board.usesPortal(); }));
+  EXPECT_FALSE(session->clipboardEnabled());
+  EXPECT_FALSE(session->sendKeysym(0x76, true));  // and keys no longer go: the caller falls back
   board.setString("later");
   EXPECT_EQ(fallback.string(), "later");
 }
