@@ -203,6 +203,8 @@ TEST_F(PortalGlobalKeysTest, KeysFallBackToTheCompositorsKeyboardWithoutRemoteDe
   });
   ASSERT_TRUE(spinUntil([&] { return keys.keyboard().state() == PortalKeyboard::State::Unavailable; }));
   EXPECT_TRUE(keys.canPostKeys());
+  EXPECT_FALSE(keys.postKey(0xFFFF, keys::Control));  // a key without a keysym sends nothing
+  EXPECT_TRUE(sent.empty());
   ASSERT_TRUE(keys.postKey(keys::kV, keys::Control | keys::Shift));
   EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, bool>>{{XK_Control_L, true},
                                                                 {XK_Shift_L, true},
