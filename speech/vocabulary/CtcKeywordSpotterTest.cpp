@@ -84,21 +84,34 @@ TEST(CtcKeywordSpotterTest, LongAudioIsStitchedFromOverlappingWindows) {
 }
 
 TEST(CtcKeywordSpotterTest, LongerTermsGetALowerBar) {
-  // Every real token scores -11 where it is spoken; the blank 0 elsewhere.
-  const auto frames = [](std::size_t tokens) {
+  // Every real token scores `score` where it is spoken; the blank 0 elsewhere.
+  const auto frames = [](std::size_t tokens, float score) {
     CtcFrames m(tokens + 2, std::vector<float>(8, -30.0f));
     for (auto& f : m) f[0] = 0.0f;
-    for (std::size_t i = 0; i < tokens; ++i) m[i + 1][1 + i % 6] = -11.0f, m[i + 1][0] = -30.0f;
+    for (std::size_t i = 0; i < tokens; ++i) m[i + 1][1 + i % 6] = score, m[i + 1][0] = -30.0f;
     return m;
   };
-  CustomVocabularyContext context;
-  context.terms = {CustomVocabularyTerm("two", std::nullopt, std::nullopt, std::nullopt, std::vector<int>{1, 2})};
+  // The bar: -15 without a minimum; else the minimum, lowered by 1 for each token above three.
+  struct Case {
+    std::size_t tokens;
+    std::optional<float> minScore;
+    float score;
+    bool found;
+  };
+  const Case cases[] = {
+      {2, std::nullopt, -14.9f, true}, {2, std::nullopt, -15.1f, false}, {2, -10.0f, -9.9f, true},
+      {2, -10.0f, -10.1f, false},      {3, -10.0f, -10.1f, false},       {4, -10.0f, -10.9f, true},
+      {4, -10.0f, -11.1f, false},      {6, -10.0f, -12.9f, true},        {6, -10.0f, -13.1f, false},
+  };
   const CtcKeywordSpotter spotter(CtcModels{}, 0);
-  EXPECT_TRUE(spotter.spotKeywordsFromLogProbs(frames(2), 0.08, context, -10.0f).detections.empty());
-  EXPECT_EQ(spotter.spotKeywordsFromLogProbs(frames(2), 0.08, context).detections.size(), 1u);  // -15 without a minimum
-  context.terms = {CustomVocabularyTerm("six tokens", std::nullopt, std::nullopt, std::nullopt,
-                                        std::vector<int>{1, 2, 3, 4, 5, 6})};
-  EXPECT_EQ(spotter.spotKeywordsFromLogProbs(frames(6), 0.08, context, -10.0f).detections.size(), 1u);  // -13
+  for (const Case& c : cases) {
+    std::vector<int> tokens;
+    for (std::size_t i = 0; i < c.tokens; ++i) tokens.push_back(1 + static_cast<int>(i % 6));
+    CustomVocabularyContext context;
+    context.terms = {CustomVocabularyTerm("term", std::nullopt, std::nullopt, std::nullopt, tokens)};
+    const auto found = spotter.spotKeywordsFromLogProbs(frames(c.tokens, c.score), 0.08, context, c.minScore);
+    EXPECT_EQ(found.detections.size(), c.found ? 1u : 0u) << c.tokens << " tokens at " << c.score;
+  }
 }
 
 TEST(CtcKeywordSpotterTest, ModelOutputsThatCannotBeReadFail) {
