@@ -78,6 +78,28 @@ TEST_F(CommandBarKeysTest, DigitShortcutsRunByCharacterOrKeyCode) {
   EXPECT_TRUE(press(20, true));
   EXPECT_EQ(session->highlightedID(), "summarize");
   EXPECT_EQ(host.chats.size(), 1u);
+  // The digit row's key codes, for layouts whose digits need Shift.
+  const std::pair<std::uint16_t, int> codes[] = {{18, 1}, {19, 2}, {20, 3}, {21, 4}, {23, 5},
+                                                 {22, 6}, {26, 7}, {28, 8}, {25, 9}};
+  for (const auto& [code, digit] : codes) EXPECT_EQ(commandBarShortcutDigit({code, true, false, ""}), digit) << code;
+}
+
+TEST_F(CommandBarKeysTest, TheHeldShortcutAndCopyNeedTheirConditions) {
+  // The held shortcut's own key is swallowed while it is held or while listening, else it is a key.
+  context.holdKeyCode = 49;
+  EXPECT_FALSE(press(49));
+  context.holding = true;
+  EXPECT_TRUE(press(49));
+  EXPECT_EQ(session->phase(), Phase::composing);
+  context.holding = false;
+
+  // Copying takes Control and a result.
+  EXPECT_FALSE(press(kC, true));
+  toPreview();
+  EXPECT_FALSE(press(kC));
+  EXPECT_EQ(session->phase(), Phase::preview);
+  EXPECT_TRUE(press(kC, true));
+  EXPECT_EQ(session->phase(), Phase::delivered);
 }
 
 TEST_F(CommandBarKeysTest, ResultKeysDeliverCopyRetryAndEdit) {

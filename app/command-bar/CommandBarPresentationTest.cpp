@@ -35,6 +35,11 @@ TEST_F(CommandBarPresentationTest, HeaderNamesTheTextAndItsFirstLine) {
   EXPECT_EQ(sourceLabel(*session), "Last dictation · 3 words · Editor");
   EXPECT_EQ(quotedLine(*session), "  first line");
   EXPECT_EQ(quotedLine(*open(Kind::selection, "\n\n")), "");
+  // Every line break ends the line: carriage returns, form feeds and the Unicode separators too.
+  for (const char* text : {"first\r\nsecond", "first\rsecond", "first\fsecond", "first\vsecond",
+                           "first\u2028second", "first\u2029second", "first\u0085second"}) {
+    EXPECT_EQ(quotedLine(*open(Kind::selection, text)), "first") << text;
+  }
   EXPECT_EQ(sourceLabel(*open(Kind::selection, "   ")), "Selection · 0 words · Editor");
   EXPECT_EQ(sourceLabel(*open(Kind::selection, "word")), "Selection · 1 word · Editor");
 }
@@ -79,6 +84,8 @@ TEST_F(CommandBarPresentationTest, NoticesTellOutcomesAndOfferTheStrongerModel) 
   // The confirmation names as many presses of the undo key as the application needs.
   EXPECT_EQ(deliveredNotice(DeliveryOutcome::pasted(true), "Editor").message,
             "Checked: the new text is there. Ctrl+Z in Editor undoes it; the original is kept in your notes.");
+  EXPECT_EQ(deliveredNotice(DeliveryOutcome::replaced(1), "Editor").message,
+            deliveredNotice(DeliveryOutcome::pasted(true), "Editor").message);
   EXPECT_EQ(deliveredNotice(DeliveryOutcome::replaced(2), "Editor").message,
             "Checked: the new text is there. Press Ctrl+Z twice in Editor to undo it; the original is kept in your "
             "notes.");
@@ -86,6 +93,16 @@ TEST_F(CommandBarPresentationTest, NoticesTellOutcomesAndOfferTheStrongerModel) 
   EXPECT_EQ(copied.tint, "amber");
   EXPECT_EQ(copied.message.find("Editor"), std::string::npos);
   EXPECT_EQ(deliveredNotice(DeliveryOutcome::pasted(true), "").title, "Pasted into ");
+}
+
+TEST_F(CommandBarPresentationTest, TheResultScrollsPastSevenHundredCharactersWithItsSource) {
+  for (const auto& [resultLength, scrolls] : {std::pair{350, false}, {351, true}}) {
+    auto session = open(Kind::selection, std::string(350, 'a'));
+    session->runItemWithID("tidy");
+    host.chats.back().stream->send(std::string(static_cast<std::size_t>(resultLength), 'b'));
+    host.chats.back().stream->finish();
+    EXPECT_EQ(resultScrolls(*session), scrolls) << resultLength;
+  }
 }
 
 TEST_F(CommandBarPresentationTest, MenuRowsAndSections) {

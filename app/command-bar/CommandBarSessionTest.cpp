@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <functional>
 
 #include "app/command-bar/CommandBarTestSupport.h"
 
@@ -97,6 +98,16 @@ TEST_F(CommandBarSessionTest, HighlightFollowsTypingOnlyWhileComposingWithoutThe
   session->setCombining(false);
   session->setInstruction("");
   EXPECT_EQ(session->highlightedID(), "tidy");
+  // Nor in a preview.
+  session->setInstruction("make it short");
+  session->runInstruction();
+  answer(*session, "Morning team");
+  ASSERT_EQ(session->phase(), Phase::preview);
+  const auto highlighted = session->highlightedID();
+  session->setInstruction("form");
+  EXPECT_EQ(session->highlightedID(), highlighted);
+  session->edit();
+  session->setInstruction("");
 
   // Wrapping both ways through the visible list; an unknown highlight counts as the first entry.
   session->moveHighlight(-1);
@@ -116,9 +127,14 @@ TEST_F(CommandBarSessionTest, ShortcutRunsTheFirstEntryWithTheDigitEvenWhenFilte
   ASSERT_EQ(host.chats.size(), 1u);
   EXPECT_EQ(host.chats[0].system, builtIn("formal").instruction);
   EXPECT_EQ(host.chats[0].user, "<text>\nGood morning team\n</text>");
-  // Outside composing nothing runs.
+  // Outside composing nothing runs, nor while the combine panel is open.
   session->runShortcut(1);
   EXPECT_EQ(host.chats.size(), 1u);
+  session->edit();
+  session->setCombining(true);
+  session->runShortcut(1);
+  EXPECT_EQ(host.chats.size(), 1u);
+  EXPECT_EQ(session->highlightedID(), "formal");
 }
 
 TEST_F(CommandBarSessionTest, TypedInstructionStreamsIntoTheResultAndEndsInPreview) {
@@ -224,12 +240,72 @@ TEST_F(CommandBarSessionTest, TranslateRefineAndRetryPickTheirRequests) {
   EXPECT_FALSE(host.chats.back().stream->cancelled);
 }
 
+TEST_F(CommandBarSessionTest, RefiningAndDeliveringEachNeedTheirPhaseAndAResult) {
+  // Each clause of the two guards alone: a phase that allows it with an empty result, and a
+  // result in a phase that does not.
+  struct Case {
+    const char* name;
+    std::function<void(CommandBarSession&)> reach;
+    Phase phase;
+    bool refines;
+    bool delivers;
+  };
+  const Case cases[] = {
+      {"streaming in", [&](CommandBarSession&) { host.chats.back().stream->send("Mor"); }, Phase::generating, false,
+       false},
+      {"an empty answer", [&](CommandBarSession& s) { answer(s, ""); }, Phase::preview, false, false},
+      {"an answer equal to the source", [&](CommandBarSession& s) { answer(s, "good morning team"); }, Phase::unchanged,
+       false, true},
+      {"a failure after a part arrived",
+       [&](CommandBarSession&) {
+         host.chats.back().stream->send("Mor");
+         host.chats.back().stream->finish("The service is unavailable.");
+       },
+       Phase::failed, false, false},
+      {"a rewrite", [&](CommandBarSession& s) { answer(s, "Hi team"); }, Phase::preview, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto reached = [&] {
+      auto session = open();
+      session->runItemWithID("tidy");
+      c.reach(*session);
+      EXPECT_EQ(session->phase(), c.phase);
+      return session;
+    };
+    auto refined = reached();
+    const auto chats = host.chats.size();
+    refined->refineWith("formal");
+    EXPECT_EQ(host.chats.size(), chats + (c.refines ? 1 : 0));
+    EXPECT_EQ(refined->phase(), c.refines ? Phase::generating : c.phase);  // refused, not failed
+
+    host.activations.clear();
+    reached()->deliver(Placement::replace);
+    EXPECT_EQ(host.activations.size(), c.delivers ? 1u : 0u);
+  }
+}
+
 TEST_F(CommandBarSessionTest, CombinedEditRunsOneInstructionWithItsSummaryAsTitle) {
   auto session = open();
   session->runItemWithID("combine");
   EXPECT_TRUE(session->combining());
   session->submit();  // nothing set, nothing typed
   EXPECT_TRUE(host.chats.empty());
+  // Either half alone is enough to run: only typed words, or only a choice.
+  session->setInstruction("names");
+  session->submit();
+  ASSERT_EQ(host.chats.size(), 1u);
+  EXPECT_EQ(session->requestLabel().toStdString(), CommandCombo::summary(CommandCombo{}, "names"));
+  session->edit();
+  session->setCombining(true);
+  session->setInstruction("");
+  session->cycleCombo(1);  // length: keep -> longer
+  session->submit();
+  ASSERT_EQ(host.chats.size(), 2u);
+  session->edit();
+  session->setCombining(true);
+  session->setCombo(CommandCombo{});
+  host.chats.clear();
 
   session->cycleCombo(-1);  // length: keep -> shorter
   session->setComboRow(2);
@@ -242,6 +318,45 @@ TEST_F(CommandBarSessionTest, CombinedEditRunsOneInstructionWithItsSummaryAsTitl
   EXPECT_EQ(session->instruction(), "names");  // the field keeps what was typed
   answer(*session, "- Good morning");
   EXPECT_TRUE(host.recentRequests.empty());
+}
+
+TEST_F(CommandBarSessionTest, EachRequestDescribesItselfAfresh) {
+  auto session = open();
+  session->runItemWithID("combine");
+  session->setInstruction("names");
+  session->submit();
+  ASSERT_TRUE(session->requestTitle());
+  answer(*session, "Good morning, names");
+  // A request that is not a combined edit carries no title of its own.
+  session->edit();
+  session->setCombining(false);
+  session->setInstruction("");
+  session->runItemWithID("tidy");
+  ASSERT_EQ(session->phase(), Phase::generating);
+  EXPECT_TRUE(session->result().empty());  // the last rewrite is not shown as this one's
+  EXPECT_FALSE(session->requestTitle());
+  EXPECT_EQ(session->requestLabel().toStdString(), builtIn("tidy").localizedTitle());
+
+  // The changes follow the rewrite as it streams in.
+  answer(*session, "Good morning team");
+  EXPECT_EQ(session->changes(), commandtext::wordDiff("Good morning team", "Good morning team", commandtext::kDiffLimit));
+  session->retry();
+  answer(*session, "Hi team");
+  EXPECT_EQ(session->changes(), commandtext::wordDiff("Good morning team", "Hi team", commandtext::kDiffLimit));
+
+  // With one model for both, a retry has no stronger model to move to.
+  host.strongerModel = host.model;
+  session->retry();
+  EXPECT_FALSE(session->usedRetryModel());
+  session->retry();
+  EXPECT_FALSE(session->usedRetryModel());
+
+  // Copying needs a result.
+  auto fresh = open();
+  fresh->copyResult();
+  EXPECT_EQ(fresh->phase(), Phase::composing);
+  EXPECT_FALSE(host.clipboard);
+  EXPECT_TRUE(host.notes.empty());
 }
 
 TEST_F(CommandBarSessionTest, DeliveryWritesByTargetAndKeepsANote) {
@@ -409,7 +524,7 @@ TEST_F(CommandBarSessionTest, SpokenInstructionIsTranscribedAndRunOrDropped) {
   EXPECT_EQ(file.extension(), ".m4a");
   EXPECT_TRUE(std::filesystem::exists(file));
   EXPECT_DOUBLE_EQ(host.transcriptions[0].second, 1.2);
-  host.pendingTranscription({" Make it shorter. ", ""});
+  host.pendingTranscription({" . Make it shorter. ", ""});  // spaces inside the full stops go too
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(session->instruction(), "Make it shorter");
   EXPECT_EQ(session->phase(), Phase::generating);
@@ -430,6 +545,73 @@ TEST_F(CommandBarSessionTest, SpokenInstructionIsTranscribedAndRunOrDropped) {
   host.pendingTranscription({std::nullopt, "The service is unavailable."});
   EXPECT_EQ(session->phase(), Phase::failed);
   EXPECT_EQ(session->message(), "The service is unavailable.");
+}
+
+TEST_F(CommandBarSessionTest, ListeningStartsFromTheComposingPreviewUnchangedAndFailedPhasesOnly) {
+  struct Case {
+    const char* name;
+    std::function<void(CommandBarSession&)> reach;
+    Phase phase;
+    bool listens;
+  };
+  const Case cases[] = {
+      {"composing", [](CommandBarSession&) {}, Phase::composing, true},
+      {"preview", [&](CommandBarSession& s) { s.runItemWithID("tidy"); answer(s, "Hi team"); }, Phase::preview, true},
+      {"unchanged", [&](CommandBarSession& s) { s.runItemWithID("tidy"); answer(s, "good morning team"); },
+       Phase::unchanged, true},
+      {"failed",
+       [&](CommandBarSession& s) {
+         s.runItemWithID("tidy");
+         host.chats.back().stream->finish("The service is unavailable.");
+       },
+       Phase::failed, true},
+      {"generating", [](CommandBarSession& s) { s.runItemWithID("tidy"); }, Phase::generating, false},
+      {"delivered", [&](CommandBarSession& s) { s.runItemWithID("tidy"); answer(s, "Hi team"); s.copyResult(); },
+       Phase::delivered, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto session = open();
+    c.reach(*session);
+    ASSERT_EQ(session->phase(), c.phase);
+    session->startListening();
+    EXPECT_EQ(session->phase(), c.listens ? Phase::listening : c.phase);
+    session->cancelListening();  // only listening is cancelled
+    EXPECT_EQ(session->phase(), c.listens ? Phase::composing : c.phase);
+  }
+}
+
+TEST_F(CommandBarSessionTest, ATakeIsSentFromFourTenthsOfASecondAndOnlyWhenAskedTo) {
+  struct Case {
+    double seconds;
+    bool send;
+    bool transcribed;
+  };
+  const Case cases[] = {{0.4, true, true}, {0.39, true, false}, {1.0, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.seconds << " s, send " << c.send);
+    host.transcriptions.clear();
+    auto session = open();
+    session->startListening();
+    host.clock.advance(Seconds(c.seconds));
+    session->stopListening(c.send);
+    EXPECT_EQ(host.transcriptions.size(), c.transcribed ? 1u : 0u);
+    EXPECT_EQ(session->phase(), c.transcribed ? Phase::transcribing : Phase::composing);
+  }
+}
+
+TEST_F(CommandBarSessionTest, AStopWhileTheTakeIsFinishingIsIgnored) {
+  host.takesFinishLater = true;
+  auto session = open();
+  session->startListening();
+  host.clock.advance(Seconds(1));
+  session->stopListening(true);
+  session->stopListening(true);  // pressed again before the file is complete
+  EXPECT_EQ(session->phase(), Phase::listening);
+  ASSERT_TRUE(host.finishTake);
+  host.finishTake();
+  EXPECT_EQ(session->phase(), Phase::transcribing);
+  EXPECT_EQ(host.transcriptions.size(), 1u);
 }
 
 TEST_F(CommandBarSessionTest, ListeningIsRefusedOrCancelledWithoutLeavingFiles) {

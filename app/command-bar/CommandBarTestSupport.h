@@ -3,6 +3,7 @@
 // answers by hand, in virtual time, and a microphone recorder that writes a small file.
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,14 +42,19 @@ class FakeTextStream final : public TextStream {
 
 class FakeTakeRecorder final : public audio::TakeRecorder {
  public:
-  FakeTakeRecorder(std::filesystem::path file, FinishHandler finished, bool starts)
-      : file_(std::move(file)), finished_(std::move(finished)), starts_(starts) {
+  // `later`, when given, receives the completion of the file instead of it running at the stop.
+  FakeTakeRecorder(std::filesystem::path file, FinishHandler finished, bool starts,
+                   std::function<void(std::function<void()>)> later = {})
+      : file_(std::move(file)), finished_(std::move(finished)), starts_(starts), later_(std::move(later)) {
     std::ofstream(file_) << "take";
   }
   bool record() override { return starts_; }
   void pause() override {}
   void stop() override {
-    if (finished_) std::exchange(finished_, nullptr)(true, "");
+    if (!finished_) return;
+    auto finish = [finished = std::exchange(finished_, nullptr)] { finished(true, ""); };
+    if (later_) return later_(std::move(finish));
+    finish();
   }
   float averagePowerDb() override { return -25; }
   void deleteRecording() override { std::filesystem::remove(file_); }
@@ -58,6 +64,7 @@ class FakeTakeRecorder final : public audio::TakeRecorder {
   std::filesystem::path file_;
   FinishHandler finished_;
   bool starts_;
+  std::function<void(std::function<void()>)> later_;
 };
 
 class FakeCommandBarHost final : public CommandBarHost {
@@ -131,7 +138,9 @@ class FakeCommandBarHost final : public CommandBarHost {
   std::shared_ptr<CommandBarSession> open(CommandBarSession::Opening opening) {
     auto factory = [this](const std::filesystem::path& file, audio::TakeRecorder::FinishHandler finished) {
       if (!microphoneOpens) throw std::runtime_error("No microphone");
-      return std::make_unique<FakeTakeRecorder>(file, std::move(finished), microphoneStarts);
+      std::function<void(std::function<void()>)> later;
+      if (takesFinishLater) later = [this](std::function<void()> finish) { finishTake = std::move(finish); };
+      return std::make_unique<FakeTakeRecorder>(file, std::move(finished), microphoneStarts, std::move(later));
     };
     return CommandBarSession::create(*this, std::move(opening), factory, [](std::function<void()> work) { work(); });
   }
@@ -144,6 +153,8 @@ class FakeCommandBarHost final : public CommandBarHost {
   bool accessibilityFails = false;
   bool microphoneOpens = true;
   bool microphoneStarts = true;
+  bool takesFinishLater = false;  // a stopped take's file completes when the test calls finishTake
+  std::function<void()> finishTake;
   DeliveryOutcome writeOutcome = DeliveryOutcome::replaced();
   std::set<std::string> pasteOnly;
   std::optional<std::string> clipboard;

@@ -48,6 +48,17 @@ TEST(CommandComboTest, CycleStepsOneRowAndWraps) {
   combo.cycle(7, 1);  // any other row is the language
   EXPECT_EQ(combo.language, CommandCombo::Language::english);
   EXPECT_EQ(combo.length, CommandCombo::Length::keep);
+  // Every row wraps at its own count of choices, both ways.
+  combo.cycle(3, 1);
+  combo.cycle(3, 1);
+  EXPECT_EQ(combo.language, CommandCombo::Language::keep);
+  combo.cycle(3, -1);
+  EXPECT_EQ(combo.language, CommandCombo::Language::german);
+  combo.cycle(0, 1);
+  combo.cycle(0, 1);
+  EXPECT_EQ(combo.length, CommandCombo::Length::shorter);
+  combo.cycle(2, -1);
+  EXPECT_EQ(combo.format, CommandCombo::Format::email);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ TEST(CommandTextTest, StripEnvelopeRemovesWhatTheModelAdded) {
 TEST(CommandTextTest, ComparisonKeyIgnoresCaseAndSpacing) {
   EXPECT_EQ(comparisonKey("Good,  Morning\n"), comparisonKey("good, morning"));
   EXPECT_EQ(comparisonKey("  Ä\tB  "), "ä b");
+  EXPECT_EQ(comparisonKey("Good  Morning \n Team"), "good morning team");  // one space, words whole
   EXPECT_EQ(comparisonKey(""), "");
 }
 

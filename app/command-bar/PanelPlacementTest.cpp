@@ -32,6 +32,16 @@ TEST(PanelPlacementTest, BarWithoutAUsableCaretOpensHighUnderThePointer) {
     EXPECT_DOUBLE_EQ(anchor.y, 1050 - 0.22 * 1050);
     EXPECT_EQ(anchor.x, 960 - 290);
   }
+  // A caret whose midpoint is off the screen is not usable, even with its bottom on it.
+  EXPECT_DOUBLE_EQ(barAnchor(Rect{400, 1070, 2, 24}, {100, 100}, kScreens).y, 1050 - 0.22 * 1050);
+  // A pointer off every screen: the first screen; no screen at all: 800 × 600 from the origin.
+  const auto lost = barAnchor(std::nullopt, {-5000, -5000}, kScreens);
+  EXPECT_EQ(lost.x, 960 - 290);
+  EXPECT_EQ(lost.visible, kScreens[0].visible);
+  const auto none = barAnchor(std::nullopt, {100, 100}, {});
+  EXPECT_EQ(none.x, 400 - 290);
+  EXPECT_DOUBLE_EQ(none.y, 600 - 0.22 * 600);
+  EXPECT_FALSE(none.visible);
 }
 
 TEST(PanelPlacementTest, PaletteFollowsItsPlacement) {

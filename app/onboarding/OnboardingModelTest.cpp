@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "app/dictation/PermissionsModel.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/onboarding/OnboardingTestRig.h"
@@ -144,13 +146,37 @@ TEST_F(OnboardingModelTest, MicrophoneStepTestsTheDefaultInputOnceAndShowsItsLev
   EXPECT_TRUE(model.micRow()["footer"].toString().isEmpty());
   rig.controller.scheduler.advance(Seconds(0.06));
   EXPECT_GT(model.micLevel(), 0.5);
+  // Further samples and a further request change nothing: the microphone is known to work.
+  QSignalSpy statusChanges(&rig.microphone, &MicrophoneCheck::statusChanged);
+  rig.input.push(std::vector<float>(4800, 0.3f));
+  rig.microphone.request();
+  EXPECT_EQ(statusChanges.count(), 0);
+  EXPECT_EQ(rig.input.streamsOpened(), 1);
 
-  // Leaving the step stops listening; coming back listens again for the level.
+  // Leaving the step stops listening, and the level falls; coming back listens again for it.
   model.permissionAction();
   EXPECT_EQ(model.stepName(), "transcription");
   EXPECT_FALSE(rig.input.streamRunning());
+  EXPECT_EQ(model.micLevel(), 0);
   model.back();
   EXPECT_TRUE(rig.input.streamRunning());
+}
+
+TEST_F(OnboardingModelTest, ADeniedMicrophoneOpensTheSoundSettingsAndTestsAgain) {
+  rig.hasSoundSettings = true;
+  OnboardingModel& model = rig.model();
+  rig.goTo(OnboardingStep::microphone);
+  rig.input.openFailure = "Connection refused";
+  model.permissionAction();  // the first press tests
+  EXPECT_EQ(rig.soundSettingsOpened, 0);
+  ASSERT_EQ(model.micStatus(), "denied");
+  rig.input.openFailure.clear();
+  const int opened = rig.input.streamsOpened();
+  model.permissionAction();
+  EXPECT_EQ(rig.soundSettingsOpened, 1);
+  EXPECT_EQ(rig.input.streamsOpened(), opened + 1);  // and listens again
+  rig.input.push(std::vector<float>(4800, 0.3f));
+  EXPECT_EQ(model.micStatus(), "granted");
 }
 
 TEST_F(OnboardingModelTest, MicrophoneThatCannotBeOpenedIsReportedWithTheSystemsWords) {

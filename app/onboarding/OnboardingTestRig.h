@@ -35,7 +35,8 @@ struct OnboardingTestRig {
           .input = &input,
           .openAccessibilitySettings = hasAccessibilitySettings ? std::function<void()>([this] { ++settingsOpened; })
                                                                 : std::function<void()>(),
-          .openSoundSettings = nullptr,
+          .openSoundSettings = hasSoundSettings ? std::function<void()>([this] { ++soundSettingsOpened; })
+                                                : std::function<void()>(),
           .openAddress = [this](const QString& address) { opened.push_back(address); },
       });
     }
@@ -57,6 +58,8 @@ struct OnboardingTestRig {
   MicrophoneCheck microphone{input, controller.scheduler, [](std::function<void()> work) { work(); }};
   bool hasAccessibilitySettings = true;
   int settingsOpened = 0;
+  bool hasSoundSettings = false;
+  int soundSettingsOpened = 0;
   std::vector<QString> opened;
 
  private:

@@ -103,6 +103,12 @@ TEST_F(OnboardingWindowControllerTest, OneFixedWindowThatTheCloseButtonLeavesNot
   ASSERT_NE(windows.window(), nullptr);
   EXPECT_TRUE(rig.permissions().isOnboardingPresented());
   EXPECT_EQ(rig.permissions().onboardingStepIndex(), 0);
+
+  // Once shut down with the program, nothing opens it again.
+  windows.shutdown();
+  EXPECT_EQ(windows.window(), nullptr);
+  windows.show();
+  EXPECT_EQ(windows.window(), nullptr);
 }
 
 TEST_F(OnboardingWindowControllerTest, ThroughEveryStepToATakeAndDone) {

@@ -119,18 +119,19 @@ TEST_F(PracticeChecklistTest, DeliveryAndRewriteCountOnlyNewNotes) {
   EXPECT_EQ(check(3).detail, "Rewritten in the Command bar");
 
   struct Case {
+    double duration;  // any take longer than none counts
     Result result;
     State state;
     const char* detail;
   };
   const Case cases[] = {
-      {Result::checked, State::done, "Arrived in Editor, checked"},
-      {Result::pasted, State::done, "Pasted into Editor (it can't be read back to check)"},
-      {Result::copied, State::warning, "Copied instead of pasted — turn on accessibility to paste automatically"},
-      {Result::dropped, State::warning, "Editor ignored the paste; the text is on the clipboard"},
+      {0.5, Result::checked, State::done, "Arrived in Editor, checked"},
+      {1.5, Result::pasted, State::done, "Pasted into Editor (it can't be read back to check)"},
+      {1.5, Result::copied, State::warning, "Copied instead of pasted — turn on accessibility to paste automatically"},
+      {1.5, Result::dropped, State::warning, "Editor ignored the paste; the text is on the clipboard"},
   };
   for (const Case& c : cases) {
-    note(1.5, c.result);
+    note(c.duration, c.result);
     EXPECT_EQ(check(2).state, c.state);
     EXPECT_EQ(check(2).detail, c.detail);
   }

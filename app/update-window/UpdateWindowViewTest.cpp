@@ -240,6 +240,23 @@ TEST_F(UpdateWindowViewTest, AnOfferWithoutNotes) {
   views.grabLightDark("no-notes");
 }
 
+TEST_F(UpdateWindowViewTest, AScreenOfTheSameWidthIsRefittedToItsHeight) {
+  UpdateWindowController window(*rig.updates, {});
+  rig.updates->check(true);
+  QQuickView* view = window.window();
+  ASSERT_NE(view, nullptr);
+  OffscreenViews::settle(50);
+  const QRect checking = view->geometry();
+  // A failure whose message wraps over several lines: as wide, taller.
+  rig.engine->answer(UpdateEngine::Failure{
+      .message = QString("The update server could not be reached. ").repeated(6), .cancelled = false});
+  for (int turn = 0; turn < 60 && view->geometry().height() == checking.height(); ++turn) OffscreenViews::settle(50);
+  OffscreenViews::settle(50);
+  EXPECT_EQ(view->geometry().width(), checking.width());
+  EXPECT_GT(view->geometry().height(), checking.height());
+  EXPECT_EQ(view->geometry().top(), checking.top());
+}
+
 TEST_F(UpdateWindowViewTest, TheWindowFitsItsContentAndClosesThroughTheController) {
   UpdateWindowController window(*rig.updates, {});
   rig.updates->check(true);

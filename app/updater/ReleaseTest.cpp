@@ -123,6 +123,13 @@ TEST(ReleaseTest, NotesSinceABuildAreNewestFirstOnePerVersion) {
   for (const ReleaseNote& note : release.notesSince(110)) versions.push_back(note.version + ":" + note.notes);
   EXPECT_EQ(versions, (std::vector<std::string>{"1.3:own", "1.25:between", "1.2:second"}));
 
+  // Equal builds keep the feed's order.
+  release.history = {{"1.4", 140, "first", std::nullopt}, {"1.41", 140, "second", std::nullopt}};
+  versions.clear();
+  for (const ReleaseNote& note : release.notesSince(130)) versions.push_back(note.version);
+  EXPECT_EQ(versions, (std::vector<std::string>{"1.4", "1.41"}));
+  release.history = {{"1.3", 131, "repeat of the own version", std::nullopt}};
+
   release.notes.reset();  // no own note: only the history counts
   EXPECT_EQ(release.notesSince(125).front().notes, "repeat of the own version");
   EXPECT_TRUE(release.notesSince(200).empty());

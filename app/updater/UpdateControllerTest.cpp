@@ -125,6 +125,14 @@ TEST_F(UpdateControllerTest, ChecksFiveSecondsAfterStartAndHourlyOnceADayHasPass
   EXPECT_EQ(window.shows, 0);
 }
 
+TEST_F(UpdateControllerTest, TheFirstCheckWaitsFiveSecondsAfterStart) {
+  auto updates = start();  // never checked: due at once, but only once the start has settled
+  clock.advance(Seconds(4.9));
+  EXPECT_TRUE(engine->checks.empty());
+  clock.advance(Seconds(0.1));
+  EXPECT_EQ(engine->checks.size(), 1u);
+}
+
 TEST_F(UpdateControllerTest, WithChecksOffNothingRunsUntilTheyAreSwitchedOn) {
   defaults.set(updatekeys::kCheck, false);
   auto updates = start();
@@ -292,6 +300,11 @@ TEST_F(UpdateControllerTest, QuittingInstallsAReadyUpdateOnceAndOnlyWhenReady) {
   EXPECT_EQ(terminations, 1);
   updates->programWillQuit();
   EXPECT_EQ(engine->installs, std::vector<bool>{true});  // the hand-off happens once
+  // Once handed off, a further install answers that it is made, so a second Restart still quits.
+  EXPECT_TRUE(updates->install(false));
+  updates->restartNow();
+  EXPECT_EQ(engine->installs, std::vector<bool>{true});
+  EXPECT_EQ(terminations, 2);
 }
 
 TEST_F(UpdateControllerTest, AFailedRestartShowsWhyAndAFailureAtQuitShowsNothing) {
@@ -400,6 +413,9 @@ TEST(UpdateAvailabilityTest, SaysWhyACopyCannotUpdateItself) {
       {"environment wins", installed, "https://a.example/feed", "https://b.example/", key, "",
        "https://a.example/feed"},
       {"setting, key with blanks", installed, "", "https://b.example/", " " + key + "\n", "", "https://b.example/"},
+      {"a feed folder on this machine", installed, "file:///srv/feed", "", key, "", "file:///srv/feed"},
+      {"another scheme", installed, "ftp://a.example/feed", "", key, "The update server's address isn't", ""},
+      {"a web address without a host", installed, "https:///feed", "", key, "The update server's address isn't", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

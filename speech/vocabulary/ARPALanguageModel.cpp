@@ -98,7 +98,15 @@ void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
 // reported as such rather than ending the input, so that one bad line cannot cut a model short.
 class ARPALineReader {
  public:
-  explicit ARPALineReader(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  // A folder opens but cannot be read: it counts as a file that cannot be opened, not as an
+  // empty model.
+  explicit ARPALineReader(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    struct stat info {};
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
   ~ARPALineReader() {
     if (fd_ >= 0) ::close(fd_);
   }

@@ -69,6 +69,34 @@ TEST_F(ARPALanguageModelTest, ALineThatIsNotUtf8IsSkippedNotTheEndOfTheModel) {
   EXPECT_TRUE(capture.sink().messages()[0].starts_with("Skipping malformed ARPA line: "));
 }
 
+TEST_F(ARPALanguageModelTest, WordsOfEveryUtf8LengthAreKeptAndBrokenSequencesSkipped) {
+  // Each word ends its line, so a sequence that reaches the line's last byte is read whole.
+  struct Case {
+    const char* word;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"caf\xc3\xa9", true},              // two bytes
+      {"\xe2\x82\xac", true},             // three bytes
+      {"\xf0\x9f\x98\x80", true},         // four bytes
+      {"\xf4\x8f\xbf\xbf", true},         // the last code point
+      {"caf\xc3", false},                 // cut short at the end of the line
+      {"\xe2\x82", false},
+      {"\xc0\xaf", false},                // overlong
+      {"\xed\xa0\x80", false},            // the first and the last surrogate
+      {"\xed\xbf\xbf", false},
+      {"\xee\x80\x80", true},             // the first code point after them
+      {"\xf4\x90\x80\x80", false},        // above U+10FFFF
+      {"\xf8\x88\x80\x80\x80", false},    // five-byte lead
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.word)));
+    const auto model = loadText(std::string("\\1-grams:\n-1 ") + c.word + "\n-2 after\n");
+    EXPECT_EQ(model.unigrams.contains(c.word), c.kept);
+    EXPECT_TRUE(model.unigrams.contains("after"));
+  }
+}
+
 TEST_F(ARPALanguageModelTest, DeclaredCountsSetAsideNoMoreThanTheFileCanHold) {
   // A short file declaring fifty million entries of each order gets tables for its few lines.
   for (const char* count : {"49999999", "18446744073709551615"}) {
@@ -83,12 +111,14 @@ TEST_F(ARPALanguageModelTest, DeclaredCountsSetAsideNoMoreThanTheFileCanHold) {
 }
 
 TEST_F(ARPALanguageModelTest, AFileThatCannotBeOpenedNamesItsPath) {
-  const auto missing = dir.path() / "missing.arpa";
-  try {
-    ARPALanguageModel::load(missing);
-    FAIL() << "loaded a missing file";
-  } catch (const ARPAError& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot open ARPA file: " + missing.string());
+  // A folder opens for reading but holds no lines: it is no model either.
+  for (const auto& path : {dir.path() / "missing.arpa", dir.path()}) {
+    try {
+      ARPALanguageModel::load(path);
+      FAIL() << "loaded " << path;
+    } catch (const ARPAError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot open ARPA file: " + path.string());
+    }
   }
 }
 

@@ -1,11 +1,13 @@
 #include "speech/vocabulary/BpeTokenizer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/files/PrivateTempDir.h"
 #include "speech/vocabulary/CustomVocabulary.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -94,7 +96,9 @@ TEST_F(BpeTokenizerTest, LoadErrors) {
   } catch (const CtcTokenizer::Error& error) {
     EXPECT_EQ(std::string(error.what()), "tokenizer.json not found at " + empty.string());
   }
-  EXPECT_THROW(BpeTokenizer::load(empty), BpeTokenizer::Error);
+  EXPECT_THAT([&] { BpeTokenizer::load(empty); },
+              quillory::testing::throwsError<BpeTokenizer::Error>(
+                  BpeTokenizer::Error::Kind::fileNotFound, "tokenizer.json not found at " + (empty / "tokenizer.json").string()));
 }
 
 TEST_F(BpeTokenizerTest, VocabularyTermsGetTheirCtcTokens) {

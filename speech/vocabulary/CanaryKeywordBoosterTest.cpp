@@ -99,6 +99,28 @@ TEST(CanaryKeywordBooster, CorrectsTheTranscriptTowardsTheDetections) {
   }
 }
 
+TEST(CanaryKeywordBooster, TheInsertionPointIsTheStartOverTheAudiosLength) {
+  // Position = words x start / duration, halves going up; the duration is at least a millisecond.
+  struct Placement {
+    std::size_t samples;
+    double startTime;
+    const char* expected;
+  };
+  const Placement placements[] = {
+      {8000, 0.25, "one two Zed three four"},      // half a second of audio: 0.5 of the way
+      {8000, 0.3125, "one two three Zed four"},    // 2.5 words: the half goes up
+      {8000, 0.1875, "one two Zed three four"},    // 1.5 words
+      {8000, 0.1874, "one Zed two three four"},    // just below the half
+      {0, 0.0004, "one two Zed three four"},       // no audio: 0.4 of a millisecond
+      {17, 0.0004, "one two Zed three four"},      // 17 samples are longer: 1.88 words
+      {20, 0.0004, "one Zed two three four"},      // 1.25 ms: 1.28 words
+  };
+  for (const Placement& p : placements) {
+    EXPECT_EQ(booster().apply("one two three four", {spotted("Zed", -1, p.startTime)}, p.samples).text, p.expected)
+        << p.samples << " samples, start " << p.startTime;
+  }
+}
+
 TEST(CanaryKeywordBooster, TermsWithoutCtcTokensAreTokenised) {
   CustomVocabularyContext vocabulary;
   vocabulary.minTermLength = 5;

@@ -1,5 +1,6 @@
 #include "speech/vocabulary/CtcDecoding.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,14 +60,25 @@ TEST(CtcDecodingTest, ArrayFormsReadThroughStridesAndRefuseBadShapes) {
   EXPECT_EQ(ctcGreedyDecode(view, vocab, 0), "a b");
   EXPECT_EQ(ctcBeamSearch(view, vocab, nullptr, 4, 0, 0, 0, 3), "a b");
 
+  // A single frame is read like any other.
+  const auto oneFrame = ml::MultiArray::wrap(storage.data(), 4 * sizeof(float), {1, 1, 3}, ml::ElementType::float32,
+                                             {4, 4, 1}, nullptr);
+  EXPECT_EQ(ctcGreedyDecode(oneFrame, vocab, 0), "a");
+
+  using ::testing::StrEq;
+  using ::testing::ThrowsMessage;
   const auto tooShort = ml::MultiArray::wrap(storage.data(), 8 * sizeof(float), {1, 3, 3}, ml::ElementType::float32,
                                              {12, 4, 1}, nullptr);
-  EXPECT_THROW(ctcGreedyDecode(tooShort, vocab, 0), CtcDecodingError);
-  EXPECT_THROW(ctcGreedyDecode(ml::MultiArray::fromFloats({3, 3}, std::span<const float>(storage.data(), 9)), vocab, 0),
-               CtcDecodingError);
-  EXPECT_THROW(ctcGreedyDecode(ml::MultiArray({1, 2, 2}, ml::ElementType::int32), vocab, 0), CtcDecodingError);
+  EXPECT_THAT([&] { ctcGreedyDecode(tooShort, vocab, 0); },
+              ThrowsMessage<CtcDecodingError>(StrEq("CTC log-probabilities reach past their storage")));
+  const std::string notRank3 = "CTC log-probabilities must be a float32 array of shape [1, T, V]";
+  EXPECT_THAT([&] { ctcGreedyDecode(ml::MultiArray::fromFloats({3, 3}, std::span<const float>(storage.data(), 9)), vocab, 0); },
+              ThrowsMessage<CtcDecodingError>(StrEq(notRank3)));
+  EXPECT_THAT([&] { ctcGreedyDecode(ml::MultiArray({1, 2, 2}, ml::ElementType::int32), vocab, 0); },
+              ThrowsMessage<CtcDecodingError>(StrEq(notRank3)));
   // A row shorter than the first is refused by the beam search.
-  EXPECT_THROW(ctcBeamSearch(CtcLogProbs{{-1, -1, -1}, {-1}}, vocab, nullptr, 2, 0, 0, 0, 2), CtcDecodingError);
+  EXPECT_THAT([&] { ctcBeamSearch(CtcLogProbs{{-1, -1, -1}, {-1}}, vocab, nullptr, 2, 0, 0, 0, 2); },
+              ThrowsMessage<CtcDecodingError>(StrEq("a CTC frame holds fewer values than the first frame")));
 }
 
 TEST(CtcDecodingTest, BeamSearchEdgeCases) {

@@ -84,21 +84,34 @@ TEST(CtcKeywordSpotterTest, LongAudioIsStitchedFromOverlappingWindows) {
 }
 
 TEST(CtcKeywordSpotterTest, LongerTermsGetALowerBar) {
-  // Every real token scores -11 where it is spoken; the blank 0 elsewhere.
-  const auto frames = [](std::size_t tokens) {
+  // Every real token scores `score` where it is spoken; the blank 0 elsewhere.
+  const auto frames = [](std::size_t tokens, float score) {
     CtcFrames m(tokens + 2, std::vector<float>(8, -30.0f));
     for (auto& f : m) f[0] = 0.0f;
-    for (std::size_t i = 0; i < tokens; ++i) m[i + 1][1 + i % 6] = -11.0f, m[i + 1][0] = -30.0f;
+    for (std::size_t i = 0; i < tokens; ++i) m[i + 1][1 + i % 6] = score, m[i + 1][0] = -30.0f;
     return m;
   };
-  CustomVocabularyContext context;
-  context.terms = {CustomVocabularyTerm("two", std::nullopt, std::nullopt, std::nullopt, std::vector<int>{1, 2})};
+  // The bar: -15 without a minimum; else the minimum, lowered by 1 for each token above three.
+  struct Case {
+    std::size_t tokens;
+    std::optional<float> minScore;
+    float score;
+    bool found;
+  };
+  const Case cases[] = {
+      {2, std::nullopt, -14.9f, true}, {2, std::nullopt, -15.1f, false}, {2, -10.0f, -9.9f, true},
+      {2, -10.0f, -10.1f, false},      {3, -10.0f, -10.1f, false},       {4, -10.0f, -10.9f, true},
+      {4, -10.0f, -11.1f, false},      {6, -10.0f, -12.9f, true},        {6, -10.0f, -13.1f, false},
+  };
   const CtcKeywordSpotter spotter(CtcModels{}, 0);
-  EXPECT_TRUE(spotter.spotKeywordsFromLogProbs(frames(2), 0.08, context, -10.0f).detections.empty());
-  EXPECT_EQ(spotter.spotKeywordsFromLogProbs(frames(2), 0.08, context).detections.size(), 1u);  // -15 without a minimum
-  context.terms = {CustomVocabularyTerm("six tokens", std::nullopt, std::nullopt, std::nullopt,
-                                        std::vector<int>{1, 2, 3, 4, 5, 6})};
-  EXPECT_EQ(spotter.spotKeywordsFromLogProbs(frames(6), 0.08, context, -10.0f).detections.size(), 1u);  // -13
+  for (const Case& c : cases) {
+    std::vector<int> tokens;
+    for (std::size_t i = 0; i < c.tokens; ++i) tokens.push_back(1 + static_cast<int>(i % 6));
+    CustomVocabularyContext context;
+    context.terms = {CustomVocabularyTerm("term", std::nullopt, std::nullopt, std::nullopt, tokens)};
+    const auto found = spotter.spotKeywordsFromLogProbs(frames(c.tokens, c.score), 0.08, context, c.minScore);
+    EXPECT_EQ(found.detections.size(), c.found ? 1u : 0u) << c.tokens << " tokens at " << c.score;
+  }
 }
 
 TEST(CtcKeywordSpotterTest, ModelOutputsThatCannotBeReadFail) {
@@ -139,6 +152,42 @@ TEST(CtcKeywordSpotterTest, ModelOutputsThatCannotBeReadFail) {
   const auto result = spotter.computeLogProbs(audio);
   EXPECT_EQ(result.totalFrames, 1);  // 1 s of 15 keeps ceil(1/7.5) frames
   EXPECT_NEAR(result.logProbs[0][0], std::log(0.5f), 1e-6);
+  // An output of one frame is read like any other.
+  encoderOut = {{"ctc_head_output", ml::MultiArray::fromFloats({1, 1, 2}, std::vector<float>{0, 0})}};
+  ASSERT_EQ(spotter.computeLogProbs(audio).totalFrames, 1);
+}
+
+// Two windows of 15 frames of one second each share two frames; each shared frame is the mean of
+// the two windows' probabilities.
+TEST(CtcKeywordSpotterTest, OverlappingWindowsAverageTheirSharedFrames) {
+  const auto mel = std::make_shared<ml::FakeModel>(
+      ml::ModelDescription{{ml::floatFeature("audio", {1, 240000})}, {}, {}}, [](const ml::FakeModel::Features&) {
+        return ml::FakeModel::Features{{"melspectrogram_features", ml::MultiArray({1, 80, 7}, ml::ElementType::float32)}};
+      });
+  int window = 0;
+  const float inf = std::numeric_limits<float>::infinity();
+  const auto encoder = std::make_shared<ml::FakeModel>(
+      ml::ModelDescription{{ml::floatFeature("melspectrogram_features", {1, 80, 7})}, {}, {}},
+      [&](const ml::FakeModel::Features&) {
+        // Class 0 at 0.2 in the first window and 0.6 in the second; class 2 never.
+        const std::vector<float> frame = window++ == 0 ? std::vector<float>{std::log(0.2f), std::log(0.8f), -inf}
+                                                       : std::vector<float>{std::log(0.6f), std::log(0.4f), -inf};
+        std::vector<float> values;
+        for (int f = 0; f < 15; ++f) values.insert(values.end(), frame.begin(), frame.end());
+        return ml::FakeModel::Features{{"ctc_head_output", ml::MultiArray::fromFloats({1, 15, 3}, values)}};
+      });
+  CtcModels models;
+  models.melSpectrogram = mel;
+  models.encoder = encoder;
+  const CtcKeywordSpotter spotter(models, 1);
+  // [0, 240000) and [208000, 300000): 15 frames, then 6 of the second window's, 2 of them shared.
+  const auto result = spotter.computeChunkedLogProbs(std::vector<float>(300000, 0.0f));
+  ASSERT_EQ(result.totalFrames, 19);
+  EXPECT_DOUBLE_EQ(result.frameDuration, 1.0);
+  for (const auto& [frame, p] : {std::pair{12, 0.2f}, {13, 0.4f}, {14, 0.4f}, {15, 0.6f}, {18, 0.6f}}) {
+    EXPECT_NEAR(result.logProbs[frame][0], std::log(p), 1e-5) << frame;
+    EXPECT_EQ(result.logProbs[frame][2], -inf) << frame;
+  }
 }
 
 TEST(CtcKeywordSpotterTest, LogSoftmaxTemperatureAndBlankBias) {

@@ -13,6 +13,7 @@
 #include "speech/runtime/Sleeper.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/mock-hub/MockHub.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -27,6 +28,8 @@ std::shared_ptr<ml::Model> fakeModel(const ml::ModelConfiguration&) {
 
 TEST(CtcModelsTest, VariantsAndTheirFolders) {
   EXPECT_EQ(ctcModelVariant::fromRawValue("ctc06b"), CtcModelVariant::ctc06b);
+  EXPECT_EQ(ctcModelVariant::rawValue(CtcModelVariant::ctc110m), "ctc110m");
+  EXPECT_EQ(ctcModelVariant::rawValue(CtcModelVariant::ctc06b), "ctc06b");
   EXPECT_EQ(ctcModelVariant::fromRawValue("CTC06B"), std::nullopt);
   EXPECT_EQ(ctcModelVariant::fromRawValue("ctc-0.6b"), std::nullopt);
   const auto folder = CtcModels::defaultCacheDirectory(CtcModelVariant::ctc06b);
@@ -39,23 +42,36 @@ TEST(CtcModelsTest, VocabularyIdsAreDecimalNamesAndAnUnusableFileFails) {
   quillory::files::PrivateTempDir dir("ctc-vocab");
   quillory::files::writeAtomically(dir.path() / "vocab.json", R"({"+12": "a", "-3": "b", "7x": "c", "": "d"})");
   EXPECT_EQ(CtcModels::loadVocabulary(dir.path()), (std::unordered_map<int, std::string>{{12, "a"}, {-3, "b"}}));
+  const auto file = dir.path() / "vocab.json";
   for (const char* unusable : {R"(["a", "b"])", R"({"1": 5})", R"({"x": "a"})"}) {
-    quillory::files::writeAtomically(dir.path() / "vocab.json", unusable);
-    EXPECT_THROW(CtcModels::loadVocabulary(dir.path()), AsrModelsError) << unusable;
+    quillory::files::writeAtomically(file, unusable);
+    EXPECT_THAT([&] { CtcModels::loadVocabulary(dir.path()); },
+                quillory::testing::throwsError<AsrModelsError>(
+                    AsrModelsError::Kind::loadingFailed,
+                    "Failed to load ASR models: vocab.json at " + file.string() + " holds no token: it must map ids to pieces"))
+        << unusable;
   }
-  EXPECT_THROW(CtcModels::loadVocabulary(dir.path() / "nowhere"), AsrModelsError);
+  EXPECT_THAT([&] { CtcModels::loadVocabulary(dir.path() / "nowhere"); },
+              quillory::testing::throwsError<AsrModelsError>(
+                  AsrModelsError::Kind::modelNotFound,
+                  "ASR model 'vocab.json' not found at: " + (dir.path() / "nowhere" / "vocab.json").string()));
 }
 
 TEST(CtcModelsTest, LoadDirectUsesTheFolderAndItsComputeUnits) {
   quillory::files::PrivateTempDir dir("ctc-direct");
   ml::FakeModelLoader loader;
-  EXPECT_THROW(CtcModels::loadDirect(dir.path(), CtcModelVariant::ctc110m, loader), AsrModelsError);
+  EXPECT_THAT([&] { CtcModels::loadDirect(dir.path(), CtcModelVariant::ctc110m, loader); },
+              quillory::testing::throwsError<AsrModelsError>(
+                  AsrModelsError::Kind::modelNotFound,
+                  "ASR model 'MelSpectrogram' not found at: " + (dir.path() / "MelSpectrogram.mlmodelc").string()));
   for (const char* model : {"MelSpectrogram.mlmodelc", "AudioEncoder.mlmodelc"}) {
     fs::create_directories(dir.path() / model);
     loader.add(dir.path() / model, fakeModel);
   }
   // Both models load before the missing vocabulary is noticed.
-  EXPECT_THROW(CtcModels::loadDirect(dir.path(), CtcModelVariant::ctc110m, loader), AsrModelsError);
+  EXPECT_THAT([&] { CtcModels::loadDirect(dir.path(), CtcModelVariant::ctc110m, loader); },
+              quillory::testing::throwsError<AsrModelsError>(
+                  AsrModelsError::Kind::modelNotFound, "ASR model 'vocab.json' not found at: " + (dir.path() / "vocab.json").string()));
   EXPECT_EQ(loader.loadCount(), 2);
   quillory::files::writeAtomically(dir.path() / "vocab.json", R"({"0": "▁a"})");
   const auto models = CtcModels::loadDirect(dir.path(), CtcModelVariant::ctc110m, loader);

@@ -1,5 +1,6 @@
 #include "speech/vocabulary/CustomVocabulary.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,12 +72,24 @@ TEST_F(CustomVocabularyTest, FormatIsChosenByTheFirstByteAndDefaultsFillTheRest)
   EXPECT_EQ(json.terms[0].minSimilarity, 1.0f);
   EXPECT_EQ(json.terms[1].minSimilarity, 0.0f);
   EXPECT_EQ(json.terms[0].textLowercased, "quillory");
+  // A file that sets nothing gets the defaults.
+  const auto bare = CustomVocabularyContext::loadVocabularyFile(write("{\"terms\": []}"));
+  EXPECT_EQ(bare.minTermLength, 3);
+  EXPECT_EQ(bare.alpha, 0.5f);
+  EXPECT_EQ(bare.minCtcScore, -12.0f);
+  EXPECT_EQ(bare.minSimilarity, 0.52f);
+  EXPECT_EQ(bare.minCombinedConfidence, 0.54f);
 
   EXPECT_THROW(CustomVocabularyContext::loadVocabularyFile(write("{\"terms\": [")), std::exception);
   EXPECT_THROW(CustomVocabularyContext::loadVocabularyFile(write("{\"terms\": [\"bare\"]}")), std::exception);
   EXPECT_THROW(CustomVocabularyContext::loadVocabularyFile(write("{}")), std::exception);
-  EXPECT_THROW(CustomVocabularyContext::loadFromSimpleFormat(write("caf\xe9\n")), VocabularyFileError);
-  EXPECT_THROW(CustomVocabularyContext::loadVocabularyFile(dir.path() / "missing"), VocabularyFileError);
+  const auto latin1 = write("caf\xe9\n");
+  EXPECT_THAT([&] { CustomVocabularyContext::loadFromSimpleFormat(latin1); },
+              ::testing::ThrowsMessage<VocabularyFileError>(
+                  ::testing::StrEq("The vocabulary file " + latin1.string() + " is not UTF-8 text")));
+  EXPECT_THAT([&] { CustomVocabularyContext::loadVocabularyFile(dir.path() / "missing"); },
+              ::testing::ThrowsMessage<VocabularyFileError>(::testing::StrEq(
+                  "The vocabulary file " + (dir.path() / "missing").string() + " could not be read: No such file or directory")));
 }
 
 TEST_F(CustomVocabularyTest, JsonTermsAreCleanedAndTheirWarningsLogged) {
@@ -136,6 +149,13 @@ TEST(ContextBiasingConstantsTest, EnvironmentOverrides) {
       {"QORVA_SPOTTER_RESCUE", "No", [] { return !c::defaultSpotterRescueEnabled(); }},
       {"QORVA_SPOTTER_RESCUE", "disabled", [] { return c::defaultSpotterRescueEnabled(); }},
       {"QORVA_SPOTTER_RESCUE", "off ", [] { return c::defaultSpotterRescueEnabled(); }},
+      // The switch reader itself: a spelling of "on" reads as on, not as the fallback.
+      {"QORVA_SPOTTER_RESCUE", "TRUE", [] { return c::envBool("QORVA_SPOTTER_RESCUE") == true; }},
+      {"QORVA_SPOTTER_RESCUE", "1", [] { return c::envBool("QORVA_SPOTTER_RESCUE") == true; }},
+      {"QORVA_SPOTTER_RESCUE", "Yes", [] { return c::envBool("QORVA_SPOTTER_RESCUE") == true; }},
+      {"QORVA_SPOTTER_RESCUE", "on", [] { return c::envBool("QORVA_SPOTTER_RESCUE") == true; }},
+      {"QORVA_SPOTTER_RESCUE", "0", [] { return c::envBool("QORVA_SPOTTER_RESCUE") == false; }},
+      {"QORVA_SPOTTER_RESCUE", "", [] { return c::envBool("QORVA_SPOTTER_RESCUE") == std::nullopt; }},
       {"QORVA_SPOTTER_MIN_SIM", "2", [] { return c::defaultSpotterRescueMinSimilarity() == 2.0f; }},
   };
   for (const auto& testCase : cases) {

@@ -1,5 +1,6 @@
 #include "speech/vocabulary/VocabularyBoostingSession.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -106,10 +108,23 @@ TEST(VocabularyBoostingSessionTest, TermsWithoutTokensAreDroppedAndThresholdsCom
   quillory::files::PrivateTempDir bare("session-bare");
   auto elsewhere = models;
   elsewhere.directory = bare.path();
-  EXPECT_THROW(VocabularyBoostingSession(vocabulary({"Quillory"}), elsewhere), CtcTokenizer::Error);
+  EXPECT_THAT([&] { VocabularyBoostingSession(vocabulary({"Quillory"}), elsewhere); },
+              quillory::testing::throwsError<CtcTokenizer::Error>(CtcTokenizer::Error::Kind::tokenizerNotFound,
+                                                                   "tokenizer.json not found at " + bare.path().string()));
 
-  EXPECT_FALSE(VocabularyBoostingSession::itnDefaultConfig().confidentWordBiasGate);
-  EXPECT_EQ(VocabularyBoostingSession::itnDefaultConfig().spotterRescueMinSimilarity, 0.3f);
+  // The session's own configuration: the rescorer's defaults without the confident-word gate.
+  for (const auto* made : {&VocabularyBoostingSession::itnDefaultConfig(), &VocabularyRescorer::Config::defaults()}) {
+    const bool session = made == &VocabularyBoostingSession::itnDefaultConfig();
+    SCOPED_TRACE(session ? "session" : "rescorer");
+    EXPECT_TRUE(made->useAdaptiveThresholds);
+    EXPECT_EQ(made->referenceTokenCount, 3);
+    EXPECT_EQ(made->shortTermCbwTaperPivot, 1);
+    EXPECT_EQ(made->shortTermCbwTaperExponent, 2.0f);
+    EXPECT_EQ(made->spotterRescueMinSimilarity, 0.3f);
+    EXPECT_EQ(made->spotterRescueMultiWordMinSimilarity, 0.5f);
+    EXPECT_TRUE(made->spotterRescueEnabled);
+    EXPECT_EQ(made->confidentWordBiasGate, !session);
+  }
 }
 
 TEST(VocabularyBoostingSessionTest, ASpotterFailureKeepsTheText) {

@@ -31,6 +31,11 @@ TEST(VocabularyRescorerMatchingTest, CandidatesForASpan) {
   ASSERT_FALSE(matches.empty());
   EXPECT_EQ(matches[0].term.text, "Kubernetes");
   EXPECT_EQ(matches[0].spanLength, 2);
+  // Two next words are enough to glue three: "cu ber netes" is the term as a three-word span.
+  const auto three = rescorer.findCandidateMatches("cu", {"ber", "netes"}, std::nullopt, 0.9f);
+  ASSERT_FALSE(three.empty());
+  EXPECT_EQ(three[0].term.text, "Kubernetes");
+  EXPECT_EQ(three[0].spanLength, 3);
   // A multi-word term is compared with phrases only; an empty first next word stops gluing.
   const auto phrase = rescorer.findCandidateMatches("new", {"york"}, std::nullopt, 0.9f);
   ASSERT_EQ(phrase.size(), 1u);
@@ -87,6 +92,9 @@ TEST(VocabularyRescorerMatchingTest, PossessivesAndPunctuationCarryOver) {
   EXPECT_EQ(R::preservePunctuation({"(cube", "netties),"}, "Kubernetes,"), "(Kubernetes,),");
   EXPECT_EQ(R::preservePunctuation({"Right,"}, "Write"), "Write,");
   EXPECT_EQ(R::preservePunctuation({"..."}, "Write"), "Write");
+  // Nothing to carry the marks over from, or nothing to carry them to.
+  EXPECT_EQ(R::preservePunctuation({"", ""}, "Write"), "Write");
+  EXPECT_EQ(R::preservePunctuation({"(right),"}, ""), "");
   EXPECT_EQ(R::stripEdgePunctuation("(Big, apple!)"), "Big apple");
   EXPECT_EQ(R::stripEdgePunctuation("a - b"), "a - b");
   EXPECT_EQ(R::stripPossessiveSuffix("James'"), "James");

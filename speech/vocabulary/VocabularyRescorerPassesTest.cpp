@@ -84,6 +84,12 @@ TEST(VocabularyRescorerPassesTest, ProbingNeedsNoFrames) {
   EXPECT_TRUE(large.hasCTCRescoringCandidates("use quill aura", timings({"use", "quill", "aura"}), 0.5f));
   // The term already written is not a candidate for itself.
   EXPECT_FALSE(large.hasCTCRescoringCandidates("Quillory's", timings({"Quillory's"}), 0.5f));
+  // A hyphenated word counts its pieces as words: one word can hold a two-word term.
+  std::vector<CustomVocabularyTerm> places(
+      11, CustomVocabularyTerm("Port Talbot", std::nullopt, std::nullopt, std::nullopt, std::vector<int>{101, 102}));
+  const auto hyphens = rescorerOf(places);
+  EXPECT_TRUE(hyphens.hasCTCRescoringCandidates("port-talbat", timings({"port-talbat"}), 0.5f));
+  EXPECT_FALSE(hyphens.hasCTCRescoringCandidates("porttalbat", timings({"porttalbat"}), 0.5f));
 }
 
 TEST(VocabularyRescorerPassesTest, EvidenceRecordsEveryComparedCandidate) {

@@ -56,6 +56,10 @@ TEST(VocabularyRescorerTest, AdaptiveBoostWeight) {
   const std::pair<int, float> tapered[] = {{0, 4.5f / 16}, {1, 4.5f / 16}, {2, 4.5f / 4}, {3, 4.5f * 0.5625f}};
   for (const auto& [tokens, weight] : tapered) EXPECT_FLOAT_EQ(config.adaptiveCbw(4.5f, tokens), weight) << tokens;
   EXPECT_NEAR(config.adaptiveCbw(4.5f, 4), 4.5f * 1.1245f, 1e-3);
+  // The taper starts at a pivot of 2.
+  config.shortTermCbwTaperPivot = 2;
+  EXPECT_FLOAT_EQ(config.adaptiveCbw(4.5f, 1), 4.5f / 4);
+  EXPECT_EQ(config.adaptiveCbw(4.5f, 2), 4.5f);
 
   config.useAdaptiveThresholds = false;
   EXPECT_EQ(config.adaptiveCbw(4.5f, 24), 4.5f);

@@ -539,5 +539,26 @@ TEST(ActionPaletteModelTest, PreviewAndSubmitTrimTheirTexts) {
   EXPECT_EQ(mores.back(), std::nullopt);
 }
 
+TEST(ActionPaletteModelTest, PicksAndPastesReachTheirCallbacksOnlyWithSomethingToGive) {
+  std::vector<std::string> picked;
+  std::optional<std::string> clipboard;
+  ActionPaletteModel::Callbacks callbacks;
+  callbacks.pick = [&](const TextAction& action, const std::string& text) { picked.push_back(action.id + ":" + text); };
+  const auto& actions = TextAction::builtIns();
+  ActionPaletteModel bare("hello", {actions[0], actions[1]}, true, std::nullopt, callbacks);
+  bare.paste();  // no clipboard to read: nothing
+  EXPECT_EQ(bare.text(), "hello");
+  for (int index : {-1, 0, 1, 2}) bare.pick(index);
+  EXPECT_EQ(picked, (std::vector<std::string>{actions[0].id + ":hello", actions[1].id + ":hello"}));
+
+  callbacks.clipboardText = [&] { return clipboard; };
+  ActionPaletteModel model("hello", {}, true, std::nullopt, callbacks);
+  model.paste();  // an empty clipboard leaves the text
+  EXPECT_EQ(model.text(), "hello");
+  clipboard = "  pasted words \n";
+  model.paste();
+  EXPECT_EQ(model.text(), "pasted words");
+}
+
 }  // namespace
 }  // namespace quillory

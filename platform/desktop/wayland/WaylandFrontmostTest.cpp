@@ -40,6 +40,11 @@ TEST(WaylandFrontmostTest, TheCompositorsActivatedWindowDecidesAndAtspiLendsItsP
        RunningApplication{.pid = 7, .identifier = "foot", .name = "foot", .title = "~"}},
       {"an empty title matches nothing", Toplevel{"foot", ""}, accessible("gedit", "gedit", ""),
        RunningApplication{.identifier = "foot", .name = "foot"}},
+      {"the same application by its identifier alone", Toplevel{"gedit", ""}, accessible("gedit", "Text Editor", ""),
+       RunningApplication{.pid = 42, .identifier = "gedit", .name = "Text Editor"}},
+      {"two unknown processes are not one", Toplevel{"foot", "~"},
+       RunningApplication{.pid = 0, .identifier = "gedit", .name = "gedit", .title = "Untitled"},
+       RunningApplication{.identifier = "foot", .name = "foot", .title = "~"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(joinFrontmost(c.activated, c.atspi), c.expected) << c.what;

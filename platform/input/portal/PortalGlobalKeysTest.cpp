@@ -11,6 +11,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/input/portal/PortalRequest.h"
 #include "tests/support/mock-portal/PortalBusTest.h"
 
 namespace quillory {
@@ -172,6 +173,27 @@ TEST_F(PortalGlobalKeysTest, EachKeyWaitsForThePortalsAnswerToTheOneBefore) {
   EXPECT_EQ(mock->keysyms[7], (std::pair<int, uint>{XK_Control_L, 0}));
 }
 
+TEST(PortalResponseTest, APortalOrInterfaceThatIsNotThereIsMissingAndOtherFailuresAreNot) {
+  const std::pair<const char*, bool> errors[] = {
+      {"org.freedesktop.DBus.Error.ServiceUnknown: no portal", true},
+      {"org.freedesktop.DBus.Error.UnknownInterface: no such interface", true},
+      {"org.freedesktop.DBus.Error.UnknownMethod: no such method", true},
+      {"org.freedesktop.DBus.Error.UnknownObject: no such object", true},
+      {"org.freedesktop.DBus.Error.NameHasNoOwner: nobody", true},
+      {"org.freedesktop.DBus.Error.InvalidArgs: bad options", false},
+      {"org.freedesktop.DBus.Error.AccessDenied: refused", false},
+  };
+  for (const auto& [error, missing] : errors) {
+    portal::Response failed;
+    failed.error = QString::fromLatin1(error);
+    EXPECT_EQ(failed.missing(), missing) << error;
+    // Only a refused call can be missing, whatever its text.
+    portal::Response answered = failed;
+    answered.kind = portal::Response::Kind::Other;
+    EXPECT_FALSE(answered.missing()) << error;
+  }
+}
+
 TEST_F(PortalGlobalKeysTest, KeysFallBackToTheCompositorsKeyboardWithoutRemoteDesktop) {
   auto mock = startPortal({.remoteDesktop = false});
   std::vector<std::pair<unsigned long, bool>> sent;
@@ -181,6 +203,8 @@ TEST_F(PortalGlobalKeysTest, KeysFallBackToTheCompositorsKeyboardWithoutRemoteDe
   });
   ASSERT_TRUE(spinUntil([&] { return keys.keyboard().state() == PortalKeyboard::State::Unavailable; }));
   EXPECT_TRUE(keys.canPostKeys());
+  EXPECT_FALSE(keys.postKey(0xFFFF, keys::Control));  // a key without a keysym sends nothing
+  EXPECT_TRUE(sent.empty());
   ASSERT_TRUE(keys.postKey(keys::kV, keys::Control | keys::Shift));
   EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, bool>>{{XK_Control_L, true},
                                                                 {XK_Shift_L, true},

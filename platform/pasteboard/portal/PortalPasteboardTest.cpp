@@ -120,6 +120,8 @@ TEST_F(PortalPasteboardTest, WritesAreServedToOtherApplicationsAndTheirsAreReadB
   // The session ends (the user revoked it): the fallback serves from then on.
   mock.closeSessions();
   ASSERT_TRUE(waitUntil([&] { return !board.usesPortal(); }));
+  EXPECT_FALSE(session->clipboardEnabled());
+  EXPECT_FALSE(session->sendKeysym(0x76, true));  // and keys no longer go: the caller falls back
   board.setString("later");
   EXPECT_EQ(fallback.string(), "later");
 }
@@ -179,6 +181,7 @@ TEST_F(PortalPasteboardTest, AClipboardTheDesktopDoesNotGiveTakesNoWrite) {
     alone.setString("dictated");
     EXPECT_EQ(alone.string(), std::nullopt);
     EXPECT_EQ(alone.changeCount(), 0);
+    EXPECT_EQ(alone.fetchCount(), 0);
     pumpEvents(0.05);
     EXPECT_FALSE(calls(mock).contains("Clipboard.SetSelection"));
 
@@ -189,6 +192,8 @@ TEST_F(PortalPasteboardTest, AClipboardTheDesktopDoesNotGiveTakesNoWrite) {
     shared.setString("dictated");
     EXPECT_EQ(fallback.string(), "dictated");
     EXPECT_EQ(shared.changeCount(), 1);
+    fallback.fetchByPeer();  // fetched from the shared clipboard: the read-back waits on this
+    EXPECT_EQ(shared.fetchCount(), 1);
   }
 }
 

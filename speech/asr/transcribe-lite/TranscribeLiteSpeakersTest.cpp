@@ -62,6 +62,7 @@ TEST(TranscribeLiteSpeakers, AssignsEachWordTheSpeakerNearItsStart) {
       {"a word past the last frame is searched from the last", background(Activity{1600}), 200, {at(1250)}, {2}},
       {"fewer pooled frames than the transcription: the last one repeats", Activity{80}.set(3, 0, 9, 0.9f), 40,
        {at(35)}, {3}},
+      {"a single pooled frame repeats too", Activity{8}.set(3, 0, 0, 0.9f), 30, {at(20)}, {3}},
       {"more pooled frames than the transcription: the extra ones are ignored",
        Activity{2400}.set(4, 0, 29, 0.9f).set(5, 100, 299, 0.9f), 100, {at(10), at(95)}, {4, 4}},
   };
