@@ -73,6 +73,16 @@ void applyWindow(const float* signal, const float* window, int length, float* ou
   for (int j = 0; j < length; ++j) out[j] = signal[j] * window[j];
 }
 
+// The window over a[0] ... a[length - 1] pre-emphasised (a[-1] is read): the same values as
+// preemphasise and then applyWindow, in one pass over the audio.
+QUILLORY_VECTOR_CLONES
+void applyPreemphasisedWindow(const float* a, float preemph, const float* window, int length, float* out) {
+  for (int j = 0; j < length; ++j) {
+    const float scaled = preemph * a[j - 1];
+    out[j] = (a[j] - scaled) * window[j];
+  }
+}
+
 // |X_k|^2 of kLanes interleaved complex spectra (spectrum g at spectra + g * stride floats) into
 // power[k * kFrames + g]: bin k of every spectrum side by side, as the band sums read them.
 void powersOfLanesPortable(const float* spectra, std::size_t stride, int bins, float* power) {
@@ -373,6 +383,7 @@ AudioMelSpectrogram::AudioMelSpectrogram(Config c)
       logFloor_(c.logFloor),
       logFloorMode_(c.logFloorMode),
       windowPeriodic_(c.windowPeriodic),
+      vectorKernels_(c.vectorKernels),
       plan_(std::make_unique<Plan>()) {
   if (hopLength_ < 1 || winLength_ < 1 || winLength_ > nFFT_ || nMels_ < 1 || sampleRate_ < 1 ||
       (!windowPeriodic_ && !c.window && winLength_ < 2)) {
@@ -477,7 +488,8 @@ void AudioMelSpectrogram::spectrumOf(const float* frame, float* spectrum) const 
 
 void AudioMelSpectrogram::melValues(const float* spectra, float* power, float* energies, float* out,
                                     std::size_t stride) const {
-  static const MelKernel kernel = melKernelForThisProcessor();
+  static const MelKernel forThisProcessor = melKernelForThisProcessor();
+  const MelKernel kernel = vectorKernels_ ? forThisProcessor : melValuesPortable;
   kernel({spectra, spectrumStride(), nFFT_ / 2 + 1, nMels_, melFilterbankFlat_.data(), bandFirst_.data(),
           bandLast_.data(), logFloorMode_ == LogFloorMode::additive, logFloor_, power, energies, out, stride});
 }
@@ -575,30 +587,32 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
     }
   }
 
-  // The signal is pre-emphasised once per block of frames, whose windows overlap, and each frame
-  // windowed from it into frame_ (whose zeros around the window are never written). A group's
-  // log-mel values come out band after band with one lane per frame; a block's groups fill the
-  // tile logs_ (band m of the block's frame j at m * kBlock + j), whose rows then go to the
-  // band-major rows whole: a few full cache lines per band and block rather than a part of one
-  // per band and group. The frame-major layout turns each group's values as they come.
+  // A frame wholly inside the audio (past its first sample) is pre-emphasised and windowed from
+  // the audio in one pass into frame_, whose zeros around the window are never written; one that
+  // reaches into the padding has its samples pre-emphasised into signal_ first. A group's log-mel
+  // values come out band after band with one lane per frame; a block's groups fill the tile logs_
+  // (band m of the block's frame j at m * kBlock + j), whose rows then go to the band-major rows
+  // whole: a few full cache lines per band and block rather than a part of one per band and
+  // group. The frame-major layout turns each group's values as they come.
   constexpr long kBlock = 4 * kGroup;
   const long offset = (nFFT_ - winLength_) / 2;
   const long hop = hopLength_;
-  signal_.resize(static_cast<std::size_t>((kBlock - 1) * hop + winLength_));
+  signal_.resize(static_cast<std::size_t>(winLength_));
   energies_.resize(static_cast<std::size_t>(nMels_) * kGroup);
   logs_.resize(static_cast<std::size_t>(nMels_) * kBlock);
   const bool streamed = !transposed && result.mel.size() * sizeof(float) >= kStreamedResultBytes;
   for (long first = 0; first < frames; first += kGroup) {
     const int inGroup = static_cast<int>(std::min<long>(kGroup, frames - first));
     const long inBlockAt = first % kBlock;
-    if (inBlockAt == 0) {
-      const long inBlock = std::min(kBlock, frames - first);
-      preemphasise(audio.data(), count, h, lastAudioSample, preemph_, first * hop + offset,
-                   (inBlock - 1) * hop + winLength_, signal_.data());
-    }
-    const float* signal = signal_.data() + inBlockAt * hop;
     for (int g = 0; g < inGroup; ++g) {
-      applyWindow(signal + g * hop, hannWindow_.data(), winLength_, frame_ + offset);
+      const long from = (first + g) * hop + offset;  // in the padded signal
+      const long at = from - h;                      // in the audio
+      if (at >= 1 && at + winLength_ <= count) {
+        applyPreemphasisedWindow(audio.data() + at, preemph_, hannWindow_.data(), winLength_, frame_ + offset);
+      } else {
+        preemphasise(audio.data(), count, h, lastAudioSample, preemph_, from, winLength_, signal_.data());
+        applyWindow(signal_.data(), hannWindow_.data(), winLength_, frame_ + offset);
+      }
       spectrumOf(frame_, spectra_ + g * spectrumStride());
     }
     if (transposed) {

@@ -75,6 +75,9 @@ class AudioMelSpectrogram {
     bool windowPeriodic = false;
     std::optional<std::vector<float>> window;      // winLength values
     std::optional<std::vector<float>> filterbank;  // nMels x (nFFT/2 + 1), row after row
+    // The processor's vector kernels where it has them (AVX2 and FMA); false takes the portable
+    // loops that run elsewhere. Both give every value within a few units in the last place.
+    bool vectorKernels = true;
   };
 
   // Throws std::invalid_argument outside hop >= 1, 1 <= winLength <= nFFT (>= 2 for a
@@ -141,13 +144,14 @@ class AudioMelSpectrogram {
   float fMin_, fMax_, preemph_, logFloor_;
   LogFloorMode logFloorMode_;
   bool windowPeriodic_;
+  bool vectorKernels_;
   std::vector<float> hannWindow_;
   std::vector<std::vector<float>> melFilterbank_;
   std::vector<float> melFilterbankFlat_;
   std::vector<int> bandFirst_, bandLast_;  // non-zero bin range of each band
   std::unique_ptr<Plan> plan_;
   std::vector<float> powerSpec_;  // kGroup power spectra, bin after bin
-  std::vector<float> signal_;    // the pre-emphasised signal under a group of frames
+  std::vector<float> signal_;    // the pre-emphasised samples of a frame at an end of the audio
   std::vector<float> energies_;  // the portable kernel's band energies of a group
   std::vector<float> logs_;      // and their logarithms
   float* frame_ = nullptr;    // FFTW-aligned scratch
