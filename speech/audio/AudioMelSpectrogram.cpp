@@ -8,8 +8,6 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -34,9 +32,9 @@ float melToHz(float m) { return m >= kMelBreak ? 1000.0f * std::exp((m - kMelBre
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// The loops over every sample and every band are compiled once per vector width and picked for
-// the processor that runs at the first call; each clone computes the same values (no contraction,
-// no reassociation), only in wider registers.
+// The loops over every sample are compiled once per vector width and picked for the processor
+// that runs at the first call; each clone computes the same values (no contraction, no
+// reassociation), only in wider registers. The band values have kernels of their own below.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define QUILLORY_VECTOR_CLONES [[gnu::target_clones("avx512f", "avx2", "default")]]
 #else
