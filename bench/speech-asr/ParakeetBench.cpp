@@ -105,6 +105,8 @@ void BM_RecogniserWindowAgainstBareSessions(benchmark::State& state) {
     quillory::bench::reportPaired(state, result,
                                   "Parakeet 15 s window at the real widths, time vs bare Session::Run loop <= 1.05",
                                   "bare Session::Run loop");
+    std::printf("Rounds' ratios of the window to the bare loop: quartiles %.3f and %.3f around the median %.3f\n",
+                result.lowRatio, result.highRatio, result.ratio);
     const double outside = (recogniser - inside) / inside * 100;
     state.counters["outside_models_pct"] = outside;
     std::printf("GOAL Parakeet 15 s window at the real widths, time outside model calls < 5 %%: %.2f %% "

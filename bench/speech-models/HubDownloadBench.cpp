@@ -14,15 +14,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <openssl/sha.h>
 
 #include "bench/support/PairedRuns.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/net/HttpSession.h"
+#include "speech/models/ContentDigest.h"
 #include "speech/models/ModelHub.h"
 #include "tests/support/mock-hub/MockHub.h"
 
@@ -129,11 +133,18 @@ double downloadOnce(const std::string& url, quillory::net::HttpSession& session,
   });
 }
 
-// The same bytes from the same server with no HTTP client: one request written by hand, the
-// reply's head skipped, the body written to `target` as it arrives. The bytes of the body.
+// The same bytes from the same server with no HTTP client, in as few system calls as the bytes
+// allow: one request written by hand, then the socket read into a 1 MiB buffer, each read waiting
+// until the buffer is full (MSG_WAITALL), and each full buffer written to `target` in one call.
+// The first read holds the reply's head, which is skipped. The bytes of the body.
+//
+// This is the least a download to a file does: the bytes come from the kernel into the program's
+// memory and go back to the kernel for the file. A transfer that wrote each read as it came (a few
+// hundred KiB at a time on loopback) made three times the calls the download does and was slower
+// than it.
 std::int64_t plainBody(const fs::path& target) {
   auto& f = Fixture::get();
-  static std::string buffer(256 * 1024, '\0');
+  static std::vector<char> buffer(std::size_t{1} << 20);
   const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -147,18 +158,21 @@ std::int64_t plainBody(const fs::path& target) {
   }
   const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   bool inBody = false;
-  std::string head;
   std::int64_t body = 0;
-  for (ssize_t got; (got = ::read(socket, buffer.data(), buffer.size())) > 0;) {
+  for (ssize_t got; (got = ::recv(socket, buffer.data(), buffer.size(), MSG_WAITALL)) > 0;) {
     std::string_view chunk(buffer.data(), static_cast<size_t>(got));
     if (!inBody) {
-      head.append(chunk);
-      const auto end = head.find("\r\n\r\n");
-      if (end == std::string::npos) continue;
-      chunk = std::string_view(head).substr(end + 4);
+      const auto end = chunk.find("\r\n\r\n");
+      if (end == std::string_view::npos) break;  // a head this long is no reply of this server
+      chunk.remove_prefix(end + 4);
       inBody = true;
     }
-    body += ::write(out, chunk.data(), chunk.size());
+    while (!chunk.empty()) {
+      const auto written = ::write(out, chunk.data(), chunk.size());
+      if (written <= 0) break;
+      chunk.remove_prefix(static_cast<size_t>(written));
+      body += written;
+    }
   }
   ::close(out);
   ::close(socket);
@@ -176,8 +190,25 @@ double plainTransfer() {
   return body == kSize ? ms : -1.0;
 }
 
+// The file's SHA-256 on this thread from memory, in the blocks the download hashes: its
+// milliseconds. One core's hashing speed, which bounds the hashed download's.
+double hashAlone() {
+  static const std::string bytes = [] {
+    std::ifstream in(Fixture::get().source, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  constexpr std::size_t kBlock = 256 << 10;
+  auto digest = sonwick::ContentDigest::forFile(
+      sonwick::RemoteFile::ContentID{sonwick::RemoteFile::ContentID::Kind::lfsSHA256, Fixture::get().sha256}, kSize);
+  return quillory::bench::millisecondsOf([&] {
+    for (std::size_t at = 0; at < bytes.size(); at += kBlock) digest->update(std::string_view(bytes).substr(at, kBlock));
+    benchmark::DoNotOptimize(digest->finish());
+  });
+}
+
 // Argument 0: the download alone; 1: with the published SHA-256 checked as the bytes are written,
-// as every model file the hub lists with its hash is.
+// as every model file the hub lists with its hash is. The hashed case also times the hash alone
+// against the plain transfer in rounds of their own, and prints both speeds.
 void BM_DownloadAgainstPlainTransfer(benchmark::State& state) {
   const bool verified = state.range(0) == 1;
   quillory::net::CurlSession session;
@@ -193,6 +224,15 @@ void BM_DownloadAgainstPlainTransfer(benchmark::State& state) {
                                       (verified ? " with its SHA-256 checked" : "") + ", speed vs a plain transfer >= 0.9",
                                   "plain transfer", true);
     state.SetBytesProcessed(kSize);
+    if (!verified) continue;
+    const auto hashing = quillory::bench::pairedMeasures(15, [] { return plainTransfer(); }, [] { return hashAlone(); });
+    const double mib = static_cast<double>(kSize) / (1 << 20);
+    state.counters["hash_alone_ms"] = hashing.caseMs;
+    std::printf("SHA-256 of 64 MiB alone on one core: %.1f ms (%.0f MiB/s); the plain transfer beside it: %.1f ms "
+                "(%.0f MiB/s); hash speed vs plain transfer %.2fx (median of %d paired rounds)\n",
+                hashing.caseMs, mib / hashing.caseMs * 1000, hashing.baselineMs, mib / hashing.baselineMs * 1000,
+                1.0 / hashing.ratio, hashing.rounds);
+    std::fflush(stdout);
   }
 }
 BENCHMARK(BM_DownloadAgainstPlainTransfer)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -18,6 +18,7 @@ struct PairedResult {
   double baselineMs = 0;  // median baseline time
   double caseMs = 0;      // median case time
   int rounds = 0;
+  double lowRatio = 0, highRatio = 0;  // the first and third quartiles of the rounds' ratios
 };
 
 inline double median(std::vector<double> values) {
@@ -25,6 +26,13 @@ inline double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t mid = values.size() / 2;
   return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The value a quarter (0.25) or three quarters (0.75) of the way up the sorted values.
+inline double quantile(std::vector<double> values, double at) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(at * static_cast<double>(values.size() - 1) + 0.5)];
 }
 
 template <class Work>
@@ -54,7 +62,8 @@ PairedResult pairedMeasures(int rounds, Baseline&& baseline, Case&& subject) {
     baselines.push_back(base);
     cases.push_back(time);
   }
-  return PairedResult{median(ratios), median(baselines), median(cases), rounds};
+  return PairedResult{median(ratios), median(baselines), median(cases), rounds, quantile(ratios, 0.25),
+                      quantile(ratios, 0.75)};
 }
 
 template <class Baseline, class Case>

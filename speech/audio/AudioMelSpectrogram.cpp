@@ -3,12 +3,11 @@
 #include <fftw3.h>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+#define SONWICK_STREAMING_STORES 1
 #endif
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 
 #include "speech/audio/FftwPlanner.h"
 #include "speech/audio/VectorLog.h"
+#include "speech/audio/VectorLogAvx2.h"
 
 namespace sonwick {
 namespace {
@@ -32,16 +32,17 @@ float melToHz(float m) { return m >= kMelBreak ? 1000.0f * std::exp((m - kMelBre
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// The loops over every sample and every band are compiled once per vector width and picked for
-// the processor that runs at the first call; each clone computes the same values (no contraction,
-// no reassociation), only in wider registers.
+// The loops over every sample are compiled once per vector width and picked for the processor
+// that runs at the first call; each clone computes the same values (no contraction, no
+// reassociation), only in wider registers. The band values have kernels of their own below.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define QUILLORY_VECTOR_CLONES [[gnu::target_clones("avx512f", "avx2", "default")]]
 #else
 #define QUILLORY_VECTOR_CLONES
 #endif
 
-constexpr int kLanes = 8;  // AudioMelSpectrogram::kGroup
+constexpr int kLanes = 8;              // frames side by side in one register of floats
+constexpr int kFrames = 2 * kLanes;    // AudioMelSpectrogram::kGroup: frames analysed together
 
 // `length` values of the centre-padded, pre-emphasised signal from padded position `from` on:
 // zero outside the audio, a[i] - preemph * a[i - 1] within (`last` standing before a[0]).
@@ -70,30 +71,41 @@ void applyWindow(const float* signal, const float* window, int length, float* ou
   for (int j = 0; j < length; ++j) out[j] = signal[j] * window[j];
 }
 
+// The window over a[0] ... a[length - 1] pre-emphasised (a[-1] is read): the same values as
+// preemphasise and then applyWindow, in one pass over the audio.
+QUILLORY_VECTOR_CLONES
+void applyPreemphasisedWindow(const float* a, float preemph, const float* window, int length, float* out) {
+  for (int j = 0; j < length; ++j) {
+    const float scaled = preemph * a[j - 1];
+    out[j] = (a[j] - scaled) * window[j];
+  }
+}
+
 // |X_k|^2 of kLanes interleaved complex spectra (spectrum g at spectra + g * stride floats) into
-// power[k * kLanes + g]: bin k of every spectrum side by side, as the band sums read them.
+// power[k * kFrames + g]: bin k of every spectrum side by side, as the band sums read them.
 void powersOfLanesPortable(const float* spectra, std::size_t stride, int bins, float* power) {
   for (int g = 0; g < kLanes; ++g) {
     const float* x = spectra + g * stride;
     for (int k = 0; k < bins; ++k) {
       const float re = x[2 * k] * x[2 * k];
       const float im = x[2 * k + 1] * x[2 * k + 1];
-      power[k * kLanes + g] = re + im;
+      power[k * kFrames + g] = re + im;
     }
   }
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same in AVX2 registers: eight bins of each spectrum squared and their pairs added, then the
-// eight-by-eight block turned so that a register holds one bin of every spectrum. Each value is
-// the same single product-product-sum as above.
-// |X_k|^2 of the eight complex values at x, in the order k + 0, 1, 4, 5 | k + 2, 3, 6, 7.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256 powersOfEightBins(const float* x) {
+// The same in AVX2 registers: eight bins of each spectrum squared, then the eight-by-eight block
+// turned so that a register holds one bin of every spectrum.
+// |X_k|^2 of the eight complex values at x, in the order k + 0, 1, 4, 5 | k + 2, 3, 6, 7: the real
+// and imaginary parts gathered apart, then re * re + im * im fused.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256 powersOfEightBins(const float* x) {
   const __m256 a = _mm256_loadu_ps(x), b = _mm256_loadu_ps(x + 8);
-  return _mm256_hadd_ps(_mm256_mul_ps(a, a), _mm256_mul_ps(b, b));
+  const __m256 re = _mm256_shuffle_ps(a, b, 0x88), im = _mm256_shuffle_ps(a, b, 0xdd);
+  return _mm256_fmadd_ps(re, re, _mm256_mul_ps(im, im));
 }
 
-[[gnu::target("avx2")]] void powersOfLanesAvx2(const float* spectra, std::size_t stride, int bins, float* power) {
+[[gnu::target("avx2,fma")]] void powersOfLanesAvx2(const float* spectra, std::size_t stride, int bins, float* power) {
   int k = 0;
   for (; k + 8 <= bins; k += 8) {
     const float* x = spectra + 2 * k;
@@ -111,35 +123,46 @@ void powersOfLanesPortable(const float* spectra, std::size_t stride, int bins, f
     const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xee);
     const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xee);
     const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xee);
-    float* out = power + static_cast<std::size_t>(k) * kLanes;
-    _mm256_storeu_ps(out + 0 * kLanes, _mm256_permute2f128_ps(u0, u4, 0x20));
-    _mm256_storeu_ps(out + 1 * kLanes, _mm256_permute2f128_ps(u1, u5, 0x20));
-    _mm256_storeu_ps(out + 4 * kLanes, _mm256_permute2f128_ps(u2, u6, 0x20));
-    _mm256_storeu_ps(out + 5 * kLanes, _mm256_permute2f128_ps(u3, u7, 0x20));
-    _mm256_storeu_ps(out + 2 * kLanes, _mm256_permute2f128_ps(u0, u4, 0x31));
-    _mm256_storeu_ps(out + 3 * kLanes, _mm256_permute2f128_ps(u1, u5, 0x31));
-    _mm256_storeu_ps(out + 6 * kLanes, _mm256_permute2f128_ps(u2, u6, 0x31));
-    _mm256_storeu_ps(out + 7 * kLanes, _mm256_permute2f128_ps(u3, u7, 0x31));
+    float* out = power + static_cast<std::size_t>(k) * kFrames;
+    _mm256_storeu_ps(out + 0 * kFrames, _mm256_permute2f128_ps(u0, u4, 0x20));
+    _mm256_storeu_ps(out + 1 * kFrames, _mm256_permute2f128_ps(u1, u5, 0x20));
+    _mm256_storeu_ps(out + 4 * kFrames, _mm256_permute2f128_ps(u2, u6, 0x20));
+    _mm256_storeu_ps(out + 5 * kFrames, _mm256_permute2f128_ps(u3, u7, 0x20));
+    _mm256_storeu_ps(out + 2 * kFrames, _mm256_permute2f128_ps(u0, u4, 0x31));
+    _mm256_storeu_ps(out + 3 * kFrames, _mm256_permute2f128_ps(u1, u5, 0x31));
+    _mm256_storeu_ps(out + 6 * kFrames, _mm256_permute2f128_ps(u2, u6, 0x31));
+    _mm256_storeu_ps(out + 7 * kFrames, _mm256_permute2f128_ps(u3, u7, 0x31));
   }
   for (; k < bins; ++k) {
     for (int g = 0; g < kLanes; ++g) {
       const float* x = spectra + g * stride;
       const float re = x[2 * k] * x[2 * k];
       const float im = x[2 * k + 1] * x[2 * k + 1];
-      power[k * kLanes + g] = re + im;
+      power[k * kFrames + g] = re + im;
     }
   }
 }
 #endif
 
-using PowersOfLanes = void (*)(const float*, std::size_t, int, float*);
-
-PowersOfLanes powersOfLanesForThisProcessor() {
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (__builtin_cpu_supports("avx2")) return powersOfLanesAvx2;
-#endif
-  return powersOfLanesPortable;
-}
+// What the band-value kernels read and write: kFrames spectra (spectrum g at spectra + g *
+// spectrumStride floats), their power spectra (into power, bin k of frame g at
+// power[k * kFrames + g]), the filterbank (nMels rows of bins weights, band m non-zero from bin
+// first[m] to last[m]), the floored band energies (energies[m * kFrames + g]) and the log-mel
+// values, out[m * stride + g].
+struct MelKernelArguments {
+  const float* spectra;
+  std::size_t spectrumStride;
+  int bins, nMels;
+  const float* filterbank;
+  const int* first;
+  const int* last;
+  bool additive;
+  float floor;
+  float* power;
+  float* energies;
+  float* out;
+  std::size_t stride;
+};
 
 // kLanes floats in one value: the band sums below are written on whole lanes, which the compiler
 // keeps in one register of the width each clone has (two halves without AVX).
@@ -150,24 +173,23 @@ using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
 inline void loadLanes(Lanes& v, const float* p) { std::memcpy(&v, p, sizeof v); }
 inline void storeLanes(float* p, const Lanes& v) { std::memcpy(p, &v, sizeof v); }
 
-// The floored band energies of kLanes power spectra side by side into energies[m * kLanes + g].
-// Bins outside a band's range have weight zero and add nothing; every lane adds its bins in the
-// same order as a sum over one spectrum would. Four bands are summed at once, each on its own
-// register, so that no band waits for the previous one's additions.
-QUILLORY_VECTOR_CLONES
-void bandEnergies(const float* filterbank, const int* first, const int* last, int bins, int nMels,
-                  const float* power, bool additive, float floor, float* energies) {
+// The floored band energies of kLanes power spectra side by side (bin k at power + k * kFrames)
+// into energies[m * kFrames + g].
+// Bins outside a band's range have weight zero and add nothing. Four bands are summed at once,
+// each on its own register, so that no band waits for the previous one's additions.
+void bandEnergiesPortable(const float* filterbank, const int* first, const int* last, int bins, int nMels,
+                          const float* power, bool additive, float floor, float* energies) {
   const Lanes floors = Lanes{} + floor;
   Lanes p;
   // Band m's sum on from its bin first[m] + from, floored and stored.
   const auto rest = [&](int m, int from, Lanes& e) {
     const float* row = filterbank + static_cast<std::size_t>(m) * bins;
     for (int k = first[m] + from; k <= last[m]; ++k) {
-      loadLanes(p, power + static_cast<std::size_t>(k) * kLanes);
+      loadLanes(p, power + static_cast<std::size_t>(k) * kFrames);
       e += row[k] * p;
     }
     const Lanes floored = additive ? e + floors : (e < floors ? floors : e);
-    storeLanes(energies + m * kLanes, floored);
+    storeLanes(energies + m * kFrames, floored);
   };
   int m = 0;
   for (; m + 4 <= nMels; m += 4) {
@@ -177,16 +199,16 @@ void bandEnergies(const float* filterbank, const int* first, const int* last, in
     const float* w1 = w0 + bins + (first[m + 1] - first[m]);
     const float* w2 = w1 + bins + (first[m + 2] - first[m + 1]);
     const float* w3 = w2 + bins + (first[m + 3] - first[m + 2]);
-    const float* p0 = power + static_cast<std::size_t>(first[m]) * kLanes;
-    const float* p1 = power + static_cast<std::size_t>(first[m + 1]) * kLanes;
-    const float* p2 = power + static_cast<std::size_t>(first[m + 2]) * kLanes;
-    const float* p3 = power + static_cast<std::size_t>(first[m + 3]) * kLanes;
+    const float* p0 = power + static_cast<std::size_t>(first[m]) * kFrames;
+    const float* p1 = power + static_cast<std::size_t>(first[m + 1]) * kFrames;
+    const float* p2 = power + static_cast<std::size_t>(first[m + 2]) * kFrames;
+    const float* p3 = power + static_cast<std::size_t>(first[m + 3]) * kFrames;
     Lanes e0{}, e1{}, e2{}, e3{}, q0, q1, q2, q3;
     for (int i = 0; i < common; ++i) {
-      loadLanes(q0, p0 + i * kLanes);
-      loadLanes(q1, p1 + i * kLanes);
-      loadLanes(q2, p2 + i * kLanes);
-      loadLanes(q3, p3 + i * kLanes);
+      loadLanes(q0, p0 + i * kFrames);
+      loadLanes(q1, p1 + i * kFrames);
+      loadLanes(q2, p2 + i * kFrames);
+      loadLanes(q3, p3 + i * kFrames);
       e0 += w0[i] * q0;
       e1 += w1[i] * q1;
       e2 += w2[i] * q2;
@@ -203,29 +225,120 @@ void bandEnergies(const float* filterbank, const int* first, const int* last, in
   }
 }
 
-// The logarithms of the floored energies of every lane (`lanes` of them hold frames) into
-// out[m * stride + g], in one vector pass. A frame holding a value that is not a positive normal
-// number has its logarithms taken by std::log instead, as logarithmsInPlace does for a single
-// frame.
-QUILLORY_VECTOR_CLONES
-void logarithmsOfLanes(const float* energies, int nMels, int lanes, float* out, std::size_t stride) {
-  // Positive normal numbers are the bit patterns FLT_MIN ... FLT_MAX; the test of every lane is
-  // gathered in a register of its own, apart from the logarithms, so that no value waits for it.
-  using LaneBits = std::uint32_t __attribute__((vector_size(kLanes * sizeof(std::uint32_t))));
-  constexpr std::uint32_t kMinNormal = 0x00800000u, kNormalSpan = 0x7f800000u - kMinNormal;
-  LaneBits outside{}, bits;
-  for (int m = 0; m < nMels; ++m) {
-    std::memcpy(&bits, energies + m * kLanes, sizeof bits);
-    outside |= reinterpret_cast<LaneBits>(bits - kMinNormal >= kNormalSpan);
+// Each half of the frames on its own.
+void melValuesPortable(const MelKernelArguments& a) {
+  for (int half = 0; half < kFrames; half += kLanes) {
+    powersOfLanesPortable(a.spectra + half * a.spectrumStride, a.spectrumStride, a.bins, a.power + half);
+    bandEnergiesPortable(a.filterbank, a.first, a.last, a.bins, a.nMels, a.power + half, a.additive, a.floor,
+                         a.energies + half);
   }
-  for (int m = 0; m < nMels; ++m) {
-    float* row = out + m * stride;
-    for (int g = 0; g < kLanes; ++g) row[g] = lnNormal(energies[m * kLanes + g]);
+  for (int m = 0; m < a.nMels; ++m) {
+    float* row = a.out + m * a.stride;
+    for (int g = 0; g < kFrames; ++g) row[g] = lnFloat(a.energies[m * kFrames + g]);
   }
-  for (int g = 0; g < lanes; ++g) {
-    if (outside[g] == 0) continue;
-    for (int m = 0; m < nMels; ++m) out[m * stride + g] = std::log(energies[m * kLanes + g]);
+}
+
+#ifdef SONWICK_HAS_AVX2_LOG
+// Band m's sums of both halves of the frames on from its bin first[m] + from, floored, into
+// energies.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline void finishBandAvx2(const MelKernelArguments& a, int m, int from,
+                                                                         __m256 low, __m256 high) {
+  const float* row = a.filterbank + static_cast<std::size_t>(m) * a.bins;
+  for (int k = a.first[m] + from; k <= a.last[m]; ++k) {
+    const __m256 w = _mm256_set1_ps(row[k]);
+    const float* p = a.power + static_cast<std::size_t>(k) * kFrames;
+    low = _mm256_fmadd_ps(w, _mm256_loadu_ps(p), low);
+    high = _mm256_fmadd_ps(w, _mm256_loadu_ps(p + kLanes), high);
   }
+  const __m256 floors = _mm256_set1_ps(a.floor);
+  float* e = a.energies + m * kFrames;
+  _mm256_storeu_ps(e, a.additive ? _mm256_add_ps(low, floors) : _mm256_max_ps(low, floors));
+  _mm256_storeu_ps(e + kLanes, a.additive ? _mm256_add_ps(high, floors) : _mm256_max_ps(high, floors));
+}
+
+// The same in AVX2 registers, with each weight's product and sum fused: four bands at a time on
+// registers of their own, each weight applied to both halves of the frames, then the
+// logarithms in a pass of their own, where no band's waits on another's.
+[[gnu::target("avx2,fma")]] void melValuesAvx2(const MelKernelArguments& a) {
+  powersOfLanesAvx2(a.spectra, a.spectrumStride, a.bins, a.power);
+  powersOfLanesAvx2(a.spectra + kLanes * a.spectrumStride, a.spectrumStride, a.bins, a.power + kLanes);
+  const int bins = a.bins, nMels = a.nMels;
+  const float* const power = a.power;
+  int m = 0;
+  for (; m + 4 <= nMels; m += 4) {
+    const int* first = a.first + m;
+    const int* last = a.last + m;
+    int common = bins;
+    for (int j = 0; j < 4; ++j) common = std::min(common, last[j] - first[j] + 1);
+    const float* w0 = a.filterbank + static_cast<std::size_t>(m) * bins + first[0];
+    const float* w1 = w0 + bins + (first[1] - first[0]);
+    const float* w2 = w1 + bins + (first[2] - first[1]);
+    const float* w3 = w2 + bins + (first[3] - first[2]);
+    const float* p0 = power + static_cast<std::size_t>(first[0]) * kFrames;
+    const float* p1 = power + static_cast<std::size_t>(first[1]) * kFrames;
+    const float* p2 = power + static_cast<std::size_t>(first[2]) * kFrames;
+    const float* p3 = power + static_cast<std::size_t>(first[3]) * kFrames;
+    __m256 l0 = _mm256_setzero_ps(), l1 = l0, l2 = l0, l3 = l0, h0 = l0, h1 = l0, h2 = l0, h3 = l0;
+    for (int i = 0; i < common; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i) * kFrames;
+      const __m256 v0 = _mm256_set1_ps(w0[i]), v1 = _mm256_set1_ps(w1[i]);
+      const __m256 v2 = _mm256_set1_ps(w2[i]), v3 = _mm256_set1_ps(w3[i]);
+      l0 = _mm256_fmadd_ps(v0, _mm256_loadu_ps(p0 + at), l0);
+      h0 = _mm256_fmadd_ps(v0, _mm256_loadu_ps(p0 + at + kLanes), h0);
+      l1 = _mm256_fmadd_ps(v1, _mm256_loadu_ps(p1 + at), l1);
+      h1 = _mm256_fmadd_ps(v1, _mm256_loadu_ps(p1 + at + kLanes), h1);
+      l2 = _mm256_fmadd_ps(v2, _mm256_loadu_ps(p2 + at), l2);
+      h2 = _mm256_fmadd_ps(v2, _mm256_loadu_ps(p2 + at + kLanes), h2);
+      l3 = _mm256_fmadd_ps(v3, _mm256_loadu_ps(p3 + at), l3);
+      h3 = _mm256_fmadd_ps(v3, _mm256_loadu_ps(p3 + at + kLanes), h3);
+    }
+    finishBandAvx2(a, m, common, l0, h0);
+    finishBandAvx2(a, m + 1, common, l1, h1);
+    finishBandAvx2(a, m + 2, common, l2, h2);
+    finishBandAvx2(a, m + 3, common, l3, h3);
+  }
+  for (; m < nMels; ++m) finishBandAvx2(a, m, 0, _mm256_setzero_ps(), _mm256_setzero_ps());
+  const float* const energies = a.energies;
+  float* const out = a.out;
+  const std::size_t stride = a.stride;
+  for (m = 0; m < nMels; ++m) {
+    const float* e = energies + m * kFrames;
+    _mm256_storeu_ps(out + m * stride, vectorlog::lnAvx2(_mm256_loadu_ps(e)));
+    _mm256_storeu_ps(out + m * stride + kLanes, vectorlog::lnAvx2(_mm256_loadu_ps(e + kLanes)));
+  }
+}
+#endif
+
+using MelKernel = void (*)(const MelKernelArguments&);
+
+MelKernel melKernelForThisProcessor() {
+#ifdef SONWICK_HAS_AVX2_LOG
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return melValuesAvx2;
+#endif
+  return melValuesPortable;
+}
+
+// A result at least this large is written past the caches: it cannot stay in them, and so its
+// lines need not be read in before they are written.
+constexpr std::size_t kStreamedResultBytes = std::size_t{16} << 20;
+
+// `count` floats from `from` to `to`, the whole cache lines of `to` with stores that bypass the
+// caches (made visible by the sfence at the end of the analysis); a line written only in part
+// is written through the cache, since a part-line streaming store costs a read at the memory.
+void copyStreaming(float* to, const float* from, std::size_t count) {
+#ifdef SONWICK_STREAMING_STORES
+  std::size_t i = 0;
+  for (; i < count && (reinterpret_cast<std::uintptr_t>(to + i) & 63) != 0; ++i) to[i] = from[i];
+  for (; i + 16 <= count; i += 16) {
+    _mm_stream_ps(to + i, _mm_loadu_ps(from + i));
+    _mm_stream_ps(to + i + 4, _mm_loadu_ps(from + i + 4));
+    _mm_stream_ps(to + i + 8, _mm_loadu_ps(from + i + 8));
+    _mm_stream_ps(to + i + 12, _mm_loadu_ps(from + i + 12));
+  }
+  for (; i < count; ++i) to[i] = from[i];
+#else
+  std::memcpy(to, from, sizeof(float) * count);
+#endif
 }
 
 }  // namespace
@@ -268,6 +381,7 @@ AudioMelSpectrogram::AudioMelSpectrogram(Config c)
       logFloor_(c.logFloor),
       logFloorMode_(c.logFloorMode),
       windowPeriodic_(c.windowPeriodic),
+      vectorKernels_(c.vectorKernels),
       plan_(std::make_unique<Plan>()) {
   if (hopLength_ < 1 || winLength_ < 1 || winLength_ > nFFT_ || nMels_ < 1 || sampleRate_ < 1 ||
       (!windowPeriodic_ && !c.window && winLength_ < 2)) {
@@ -370,13 +484,12 @@ void AudioMelSpectrogram::spectrumOf(const float* frame, float* spectrum) const 
   fftwf_execute_dft_r2c(plan_->plan, const_cast<float*>(frame), reinterpret_cast<fftwf_complex*>(spectrum));
 }
 
-void AudioMelSpectrogram::melValues(const float* spectra, int count, float* power, float* energies, float* out,
+void AudioMelSpectrogram::melValues(const float* spectra, float* power, float* energies, float* out,
                                     std::size_t stride) const {
-  static const PowersOfLanes powersOfLanes = powersOfLanesForThisProcessor();
-  powersOfLanes(spectra, spectrumStride(), nFFT_ / 2 + 1, power);
-  bandEnergies(melFilterbankFlat_.data(), bandFirst_.data(), bandLast_.data(), nFFT_ / 2 + 1, nMels_, power,
-               logFloorMode_ == LogFloorMode::additive, logFloor_, energies);
-  logarithmsOfLanes(energies, nMels_, count, out, stride);
+  static const MelKernel forThisProcessor = melKernelForThisProcessor();
+  const MelKernel kernel = vectorKernels_ ? forThisProcessor : melValuesPortable;
+  kernel({spectra, spectrumStride(), nFFT_ / 2 + 1, nMels_, melFilterbankFlat_.data(), bandFirst_.data(),
+          bandLast_.data(), logFloorMode_ == LogFloorMode::additive, logFloor_, power, energies, out, stride});
 }
 
 AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> audio) const {
@@ -405,7 +518,7 @@ AudioMelSpectrogram::Result AudioMelSpectrogram::compute(std::span<const float> 
       if (i < count) frame[j] = audio[static_cast<std::size_t>(i)] * hannWindow_[j];
     }
     spectrumOf(frame, spectra);
-    melValues(spectra, 1, power.data(), energies.data(), values.data(), kGroup);
+    melValues(spectra, power.data(), energies.data(), values.data(), kGroup);
     for (int m = 0; m < nMels_; ++m) result.mel[0][m][t] = values[static_cast<std::size_t>(m) * kGroup];
   }
   fftwf_free(frame);
@@ -472,44 +585,61 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
     }
   }
 
-  // The signal is pre-emphasised once per block of frames, whose windows overlap, and each frame
-  // windowed from it into frame_ (whose zeros around the window are never written). A group's
-  // log-mel values, band after band with one lane per frame, go straight to their band-major rows
-  // when the group is whole; a short group's, and the frame-major layout's, pass through logs_.
+  // A frame wholly inside the audio (past its first sample) is pre-emphasised and windowed from
+  // the audio in one pass into frame_, whose zeros around the window are never written; one that
+  // reaches into the padding has its samples pre-emphasised into signal_ first. A group's log-mel
+  // values come out band after band with one lane per frame; a block's groups fill the tile logs_
+  // (band m of the block's frame j at m * kBlock + j), whose rows then go to the band-major rows
+  // whole: a few full cache lines per band and block rather than a part of one per band and
+  // group. The frame-major layout turns each group's values as they come.
   constexpr long kBlock = 4 * kGroup;
   const long offset = (nFFT_ - winLength_) / 2;
   const long hop = hopLength_;
-  signal_.resize(static_cast<std::size_t>((kBlock - 1) * hop + winLength_));
+  signal_.resize(static_cast<std::size_t>(winLength_));
   energies_.resize(static_cast<std::size_t>(nMels_) * kGroup);
-  logs_.resize(static_cast<std::size_t>(nMels_) * kGroup);
+  logs_.resize(static_cast<std::size_t>(nMels_) * kBlock);
+  const bool streamed = !transposed && result.mel.size() * sizeof(float) >= kStreamedResultBytes;
   for (long first = 0; first < frames; first += kGroup) {
     const int inGroup = static_cast<int>(std::min<long>(kGroup, frames - first));
-    if (first % kBlock == 0) {
-      const long inBlock = std::min(kBlock, frames - first);
-      preemphasise(audio.data(), count, h, lastAudioSample, preemph_, first * hop + offset,
-                   (inBlock - 1) * hop + winLength_, signal_.data());
-    }
-    const float* signal = signal_.data() + (first % kBlock) * hop;
+    const long inBlockAt = first % kBlock;
     for (int g = 0; g < inGroup; ++g) {
-      applyWindow(signal + g * hop, hannWindow_.data(), winLength_, frame_ + offset);
+      const long from = (first + g) * hop + offset;  // in the padded signal
+      const long at = from - h;                      // in the audio
+      if (at >= 1 && at + winLength_ <= count) {
+        applyPreemphasisedWindow(audio.data() + at, preemph_, hannWindow_.data(), winLength_, frame_ + offset);
+      } else {
+        preemphasise(audio.data(), count, h, lastAudioSample, preemph_, from, winLength_, signal_.data());
+        applyWindow(signal_.data(), hannWindow_.data(), winLength_, frame_ + offset);
+      }
       spectrumOf(frame_, spectra_ + g * spectrumStride());
     }
-    if (!transposed && inGroup == kGroup) {
-      melValues(spectra_, inGroup, powerSpec_.data(), energies_.data(), &result.mel[first],
-                static_cast<std::size_t>(paddedFrames));
-      continue;
-    }
-    melValues(spectra_, inGroup, powerSpec_.data(), energies_.data(), logs_.data(), kGroup);
-    const float* e = logs_.data();
     if (transposed) {
+      melValues(spectra_, powerSpec_.data(), energies_.data(), logs_.data(), kGroup);
+      const float* e = logs_.data();
       float* out = &result.mel[static_cast<std::size_t>(first * nMels_)];
       for (int g = 0; g < inGroup; ++g) {
         for (int m = 0; m < nMels_; ++m) out[g * nMels_ + m] = e[m * kGroup + g];
       }
-    } else {
-      for (int m = 0; m < nMels_; ++m) std::memcpy(&result.mel[m * paddedFrames + first], e + m * kGroup, sizeof(float) * inGroup);
+      continue;
+    }
+    melValues(spectra_, powerSpec_.data(), energies_.data(), logs_.data() + inBlockAt, kBlock);
+    const long done = inBlockAt + inGroup;
+    if (done == kBlock || first + inGroup == frames) {
+      const long blockFirst = first - inBlockAt;
+      for (int m = 0; m < nMels_; ++m) {
+        float* to = &result.mel[m * paddedFrames + blockFirst];
+        const float* from = &logs_[static_cast<std::size_t>(m) * kBlock];
+        if (streamed) {
+          copyStreaming(to, from, static_cast<std::size_t>(done));
+        } else {
+          std::memcpy(to, from, sizeof(float) * static_cast<std::size_t>(done));
+        }
+      }
     }
   }
+#ifdef SONWICK_STREAMING_STORES
+  if (streamed) _mm_sfence();
+#endif
 }
 
 }  // namespace sonwick

@@ -75,6 +75,9 @@ class AudioMelSpectrogram {
     bool windowPeriodic = false;
     std::optional<std::vector<float>> window;      // winLength values
     std::optional<std::vector<float>> filterbank;  // nMels x (nFFT/2 + 1), row after row
+    // The processor's vector kernels where it has them (AVX2 and FMA); false takes the portable
+    // loops that run elsewhere. Both give every value within a few units in the last place.
+    bool vectorKernels = true;
   };
 
   // Throws std::invalid_argument outside hop >= 1, 1 <= winLength <= nFFT (>= 2 for a
@@ -125,31 +128,31 @@ class AudioMelSpectrogram {
   void computeFlatImpl(FlatResult& result, std::span<const float> audio, float lastAudioSample, PaddingMode mode,
                        std::optional<int> expected, bool transposed);
   // Frames whose band energies are summed side by side, one per vector lane.
-  static constexpr int kGroup = 8;
+  static constexpr int kGroup = 16;
   // Floats between the spectra of two frames of a group (N/2 + 1 complex values each, padded).
   std::size_t spectrumStride() const;
   // The unscaled spectrum of `frame` (N values) into `spectrum`.
   void spectrumOf(const float* frame, float* spectrum) const;
-  // The M log-mel values of each of `count` (<= kGroup) spectra (spectrum g at
-  // spectra + g * spectrumStride()) into out[m * stride + g], the frames side by side: their power
-  // spectra first (into `power`, bin k of frame g at power[k * kGroup + g]), then the floored band
-  // energies (into `energies`, laid out as out with stride kGroup), then their logarithms in one
-  // pass. All kGroup lanes of out are written.
-  void melValues(const float* spectra, int count, float* power, float* energies, float* out,
-                 std::size_t stride) const;
+  // The M log-mel values of the kGroup spectra (spectrum g at spectra + g * spectrumStride()) into
+  // out[m * stride + g], the frames side by side, by way of their power spectra (into `power`,
+  // bin k of frame g at power[k * kGroup + g]) and band energies (into `energies` where the
+  // processor has no vector kernel). All kGroup lanes of out are written; lanes past the frames
+  // of a short group hold the values of what their spectra held.
+  void melValues(const float* spectra, float* power, float* energies, float* out, std::size_t stride) const;
 
   int sampleRate_, nFFT_, hopLength_, winLength_, nMels_, padTo_;
   float fMin_, fMax_, preemph_, logFloor_;
   LogFloorMode logFloorMode_;
   bool windowPeriodic_;
+  bool vectorKernels_;
   std::vector<float> hannWindow_;
   std::vector<std::vector<float>> melFilterbank_;
   std::vector<float> melFilterbankFlat_;
   std::vector<int> bandFirst_, bandLast_;  // non-zero bin range of each band
   std::unique_ptr<Plan> plan_;
   std::vector<float> powerSpec_;  // kGroup power spectra, bin after bin
-  std::vector<float> signal_;    // the pre-emphasised signal under a group of frames
-  std::vector<float> energies_;  // a group's floored band energies, band after band
+  std::vector<float> signal_;    // the pre-emphasised samples of a frame at an end of the audio
+  std::vector<float> energies_;  // the portable kernel's band energies of a group
   std::vector<float> logs_;      // and their logarithms
   float* frame_ = nullptr;    // FFTW-aligned scratch
   float* spectra_ = nullptr;  // a group's spectra, FFTW-aligned

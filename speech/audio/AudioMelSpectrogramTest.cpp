@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 #include "speech/audio/AudioMelSpectrogram.h"
 
@@ -21,33 +22,90 @@ std::vector<float> readFloats(const std::string& name) {
 // filterbank arithmetic stay within this many nats of it.
 constexpr float kTolerance = 2e-4f;
 
+// The processor's vector kernels and the portable loops, as each front end below is built with.
+AudioMelSpectrogram::Config withKernels(bool vector, AudioMelSpectrogram::Config config = {}) {
+  config.vectorKernels = vector;
+  return config;
+}
+
 TEST(AudioMelSpectrogram, MatchesTheNumpyReference) {
   const auto signal = readFloats("signal.f32");
   ASSERT_EQ(signal.size(), 3200u);
-  AudioMelSpectrogram mel;
+  for (bool vector : {true, false}) {
+    SCOPED_TRACE(vector ? "vector kernels" : "portable loops");
+    AudioMelSpectrogram mel(withKernels(vector));
 
-  const auto flat = mel.computeFlat(signal);
-  const auto reference = readFloats("center_flat.f32");
-  ASSERT_EQ(flat.melLength, 21);
-  ASSERT_EQ(flat.numFrames, 21);
-  ASSERT_EQ(flat.mel.size(), reference.size());
-  float worst = 0;
-  for (std::size_t i = 0; i < reference.size(); ++i) worst = std::max(worst, std::fabs(flat.mel[i] - reference[i]));
-  EXPECT_LT(worst, kTolerance);
+    const auto flat = mel.computeFlat(signal);
+    const auto reference = readFloats("center_flat.f32");
+    ASSERT_EQ(flat.melLength, 21);
+    ASSERT_EQ(flat.numFrames, 21);
+    ASSERT_EQ(flat.mel.size(), reference.size());
+    float worst = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i) worst = std::max(worst, std::fabs(flat.mel[i] - reference[i]));
+    EXPECT_LT(worst, kTolerance);
 
-  const auto simple = mel.compute(signal);
-  const auto simpleReference = readFloats("simple.f32");
-  ASSERT_EQ(simple.melLength, 18);
-  worst = 0;
-  for (int m = 0; m < 128; ++m) {
-    for (int t = 0; t < 18; ++t) worst = std::max(worst, std::fabs(simple.mel[0][m][t] - simpleReference[m * 18 + t]));
+    const auto simple = mel.compute(signal);
+    const auto simpleReference = readFloats("simple.f32");
+    ASSERT_EQ(simple.melLength, 18);
+    worst = 0;
+    for (int m = 0; m < 128; ++m) {
+      for (int t = 0; t < 18; ++t) worst = std::max(worst, std::fabs(simple.mel[0][m][t] - simpleReference[m * 18 + t]));
+    }
+    EXPECT_LT(worst, kTolerance);
+
+    // The transposed path holds the same values frame-major.
+    const auto transposed = mel.computeFlatTransposed(signal);
+    for (int m = 0; m < 128; ++m) {
+      for (int t = 0; t < 21; ++t) ASSERT_EQ(transposed.mel[t * 128 + m], flat.mel[m * 21 + t]);
+    }
   }
-  EXPECT_LT(worst, kTolerance);
+}
 
-  // The transposed path holds the same values frame-major.
-  const auto transposed = mel.computeFlatTransposed(signal);
-  for (int m = 0; m < 128; ++m) {
-    for (int t = 0; t < 21; ++t) ASSERT_EQ(transposed.mel[t * 128 + m], flat.mel[m * 21 + t]);
+// Band energies at the ends of the float range go through the logarithm as they are: zero
+// energies with no floor give -inf, a subnormal floor its own logarithm, energies near the top
+// of the range their logarithm, and energies past it +inf. Each value is held against the
+// logarithm in double precision of what it should be, to a relative 1e-6 (a few units in the
+// last place).
+TEST(AudioMelSpectrogram, EnergiesAtTheEndsOfTheFloatRange) {
+  const auto signal = readFloats("signal.f32");
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  for (bool vector : {true, false}) {
+    SCOPED_TRACE(vector ? "vector kernels" : "portable loops");
+    AudioMelSpectrogram::Config clamped;
+    clamped.logFloorMode = AudioMelSpectrogram::LogFloorMode::clamped;
+
+    clamped.logFloor = 0;
+    for (float v : AudioMelSpectrogram(withKernels(vector, clamped)).computeFlat(std::vector<float>(800, 0.0f)).mel) {
+      ASSERT_EQ(v, -inf);
+    }
+    for (float floor : {1e-40f, std::numeric_limits<float>::denorm_min(), 5.9604645e-08f}) {
+      clamped.logFloor = floor;
+      const double expected = std::log(static_cast<double>(floor));
+      for (float v : AudioMelSpectrogram(withKernels(vector, clamped)).computeFlat(std::vector<float>(800, 0.0f)).mel) {
+        ASSERT_NEAR(v, expected, 1e-6 * std::fabs(expected)) << floor;
+      }
+    }
+
+    // The reference signal 2^40 times louder: every energy exactly 2^80 times as large (up to
+    // ~1e27), every logarithm 80 ln 2 higher than without a floor.
+    clamped.logFloor = 0;
+    const auto quiet = AudioMelSpectrogram(withKernels(vector, clamped)).computeFlat(signal).mel;
+    std::vector<float> loud(signal);
+    for (float& x : loud) x = std::ldexp(x, 40);
+    const auto got = AudioMelSpectrogram(withKernels(vector, clamped)).computeFlat(loud).mel;
+    ASSERT_EQ(got.size(), quiet.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      const double expected = quiet[i] + 80 * std::log(2.0);
+      ASSERT_NEAR(got[i], expected, 1e-6 * expected) << i;
+    }
+
+    // Spectra within the float range whose powers are past it.
+    std::vector<float> deafening(800);
+    for (std::size_t i = 0; i < deafening.size(); ++i) deafening[i] = (i * 2654435761u >> 7) % 2 ? 1e21f : -1e21f;
+    AudioMelSpectrogram::Config plain;
+    plain.preemph = 0;  // which would all but cancel the lowest band
+    const auto past = AudioMelSpectrogram(withKernels(vector, plain)).computeFlat(deafening);
+    for (std::size_t i = 0; i < past.mel.size(); ++i) ASSERT_EQ(past.mel[i], inf) << i;
   }
 }
 

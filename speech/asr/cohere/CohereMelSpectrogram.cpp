@@ -159,7 +159,7 @@ CohereMelSpectrogram::Output CohereMelSpectrogram::compute(std::span<const float
       }
       for (std::int64_t g = 0; g < group; ++g) bandValues[g * nMels + b] = energy[g] + config_.logZeroGuard;
     }
-    logarithmsInPlace(bandValues.data(), static_cast<int>(count * nMels));
+    logarithmsInPlace(bandValues.data(), static_cast<std::size_t>(count * nMels));
     for (std::int64_t b = 0; b < nMels; ++b) {
       for (std::int64_t g = 0; g < count; ++g) out.mel[b][first + g] = bandValues[g * nMels + b];
     }

@@ -137,6 +137,7 @@ std::shared_ptr<ml::Model> AsrModels::loadModelFile(const std::string& name, con
   ml::ModelConfiguration config;
   config.computeUnits = units;
   config.allowLowPrecisionAccumulationOnGPU = base.allowLowPrecisionAccumulationOnGPU;
+  config.intraOpThreads = base.intraOpThreads;
   return loader.load(location, config);
 }
 

@@ -73,6 +73,7 @@ std::vector<EncoderLadderFunction> AsrModels::loadEncoderLadder(const fs::path& 
     config.computeUnits = computeUnits;
     config.allowLowPrecisionAccumulationOnGPU = true;
     config.functionName = name;
+    if (baseModel) config.intraOpThreads = baseModel->configuration().intraOpThreads;  // run as the base encoder
     const auto start = std::chrono::steady_clock::now();
     try {
       auto model = loader.load(encoderURL, config);

@@ -210,6 +210,15 @@ TEST_F(AsrModelsHubTest, DownloadThenLoadAndRecognise) {
   EXPECT_TRUE(models.encoderLadder.empty());
   EXPECT_EQ(models.preprocessor->configuration().computeUnits, ComputeUnits::cpuOnly);
   EXPECT_EQ(models.decoder->configuration().computeUnits, ComputeUnits::cpuAndNeuralEngine);
+  // The caller's thread count reaches every model of a local folder, whatever compute units each
+  // gets.
+  quillory::ml::ModelConfiguration threaded = AsrModels::defaultConfiguration();
+  threaded.intraOpThreads = 2;
+  const AsrModels withThreads =
+      AsrModels::loadLocal(folder(), AsrModelVersion::v3, threaded, ParakeetEncoderPrecision::int8);
+  for (const auto& model : {withThreads.preprocessor, withThreads.encoder, withThreads.decoder, withThreads.joint}) {
+    EXPECT_EQ(model->configuration().intraOpThreads, 2);
+  }
   bool loadedLine = false;
   for (const auto& m : capture.sink().messages()) {
     loadedLine |= m.find("Loaded Preprocessor.mlmodelc with compute units: cpuOnly") != std::string::npos;
