@@ -1,12 +1,19 @@
 #include "speech/diarization/DiarizerTimeline.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
+#include "tests/support/ErrorMatchers.h"
+
 namespace sonwick {
 namespace {
+
+using quillory::testing::throwsError;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 DiarizerTimelineConfig oneSpeaker() { return DiarizerTimelineConfig::defaults(1, 0.08f); }
 
@@ -29,8 +36,10 @@ TEST(DiarizerTimelineRecords, ConfigurationFormsAndActivity) {
   EXPECT_EQ(seconds.onsetPadFrames, 3);
   EXPECT_EQ(seconds.offsetPadFrames, -3);
   EXPECT_FLOAT_EQ(seconds.onsetPadSeconds(), 1.5f);
-  EXPECT_THROW(secondsToFrames(1, 0), std::invalid_argument);
-  EXPECT_THROW(secondsToFrames(INFINITY, 0.08f), std::invalid_argument);
+  EXPECT_THAT([] { secondsToFrames(1, 0); },
+              ThrowsMessage<std::invalid_argument>(StrEq("The frame duration must be positive")));
+  EXPECT_THAT([] { secondsToFrames(INFINITY, 0.08f); },
+              ThrowsMessage<std::invalid_argument>(StrEq("The duration is not a finite number of frames")));
 
   const auto& sortformer = DiarizerTimelineConfig::sortformerDefault();
   EXPECT_EQ(sortformer.numSpeakers, 4);
@@ -43,14 +52,26 @@ TEST(DiarizerTimelineRecords, ConfigurationFormsAndActivity) {
   EXPECT_NEAR(evaluateActivity(DiarizerActivityType::logits, 0), -13.8155, 1e-3);
   EXPECT_NEAR(evaluateActivity(DiarizerActivityType::logits, 1), 13.8023, 1e-3);
 
-  for (auto bad : std::vector<void (*)(DiarizerTimelineConfig&)>{[](DiarizerTimelineConfig& c) { c.numSpeakers = 0; },
-                   [](DiarizerTimelineConfig& c) { c.frameDurationSeconds = 0; },
-                   [](DiarizerTimelineConfig& c) { c.minFramesOff = -1; },
-                   [](DiarizerTimelineConfig& c) { c.maxStoredFrames = -1; }}) {
+  const std::vector<std::pair<void (*)(DiarizerTimelineConfig&), std::string>> refused{
+      {[](DiarizerTimelineConfig& c) { c.numSpeakers = 0; }, "numSpeakers must be at least 1"},
+      {[](DiarizerTimelineConfig& c) { c.frameDurationSeconds = 0; }, "frameDurationSeconds must be positive"},
+      {[](DiarizerTimelineConfig& c) { c.frameDurationSeconds = INFINITY; }, "frameDurationSeconds must be positive"},
+      {[](DiarizerTimelineConfig& c) { c.onsetPadFrames = -1; }, "pad frames must not be negative"},
+      {[](DiarizerTimelineConfig& c) { c.offsetPadFrames = -1; }, "pad frames must not be negative"},
+      {[](DiarizerTimelineConfig& c) { c.minFramesOn = -1; }, "minimum durations must not be negative"},
+      {[](DiarizerTimelineConfig& c) { c.minFramesOff = -1; }, "minimum durations must not be negative"},
+      {[](DiarizerTimelineConfig& c) { c.maxStoredFrames = -1; }, "maxStoredFrames must not be negative"}};
+  for (const auto& [bad, message] : refused) {
     auto config = oneSpeaker();
     bad(config);
-    EXPECT_THROW(DiarizerTimeline{config}, std::invalid_argument);
+    EXPECT_THAT([&] { DiarizerTimeline{config}; },
+                ThrowsMessage<std::invalid_argument>(StrEq("Diarizer timeline: " + message)));
   }
+  // The limits themselves are accepted.
+  auto edge = oneSpeaker();
+  edge.onsetPadFrames = edge.offsetPadFrames = edge.minFramesOn = edge.minFramesOff = 0;
+  edge.maxStoredFrames = 0;
+  EXPECT_NO_THROW(DiarizerTimeline{edge});
 }
 
 TEST(DiarizerTimelineRecords, SegmentsOverlapAbsorbAndOrder) {
@@ -203,15 +224,26 @@ TEST(DiarizerTimeline, MisalignedPredictionsChangeNothing) {
     EXPECT_EQ(error.kind(), DiarizerTimelineError::Kind::misalignedFinalizedPredictions);
     EXPECT_EQ(error.count(), 3);
     EXPECT_EQ(error.numSpeakers(), 2);
+    EXPECT_STREQ(error.what(), "The number of finalized predictions (3) isn't a multiple of the speaker count (2).");
   }
-  EXPECT_THROW(timeline.rebuild({}, {0.1f}, false, true), DiarizerTimelineError);
+  EXPECT_THAT([&] { timeline.addPredictions({0.1f, 0.2f}, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f}); },
+              throwsError<DiarizerTimelineError>(
+                  DiarizerTimelineError::Kind::misalignedTentativePredictions,
+                  "The number of tentative predictions (5) isn't a multiple of the speaker count (2)."));
+  EXPECT_THAT([&] { timeline.rebuild({}, {0.1f}, false, true); },
+              throwsError<DiarizerTimelineError>(
+                  DiarizerTimelineError::Kind::misalignedTentativePredictions,
+                  "The number of tentative predictions (1) isn't a multiple of the speaker count (2)."));
   const auto after = timeline.takeSnapshot();
   EXPECT_EQ(after.finalizedPredictions, before.finalizedPredictions);
   EXPECT_EQ(after.tentativePredictions, before.tentativePredictions);
   EXPECT_EQ(after.numFinalizedFrames, before.numFinalizedFrames);
   EXPECT_EQ(after.scratches, before.scratches);
   EXPECT_EQ(after.speakers.at(0).tentativeSegments, before.speakers.at(0).tentativeSegments);
-  EXPECT_THROW(DiarizerTimeline({0.1f}, {}, DiarizerTimelineConfig::defaults(2, 0.08f), true), DiarizerTimelineError);
+  EXPECT_THAT([] { DiarizerTimeline({0.1f}, {}, DiarizerTimelineConfig::defaults(2, 0.08f), true); },
+              throwsError<DiarizerTimelineError>(
+                  DiarizerTimelineError::Kind::misalignedFinalizedPredictions,
+                  "The number of finalized predictions (1) isn't a multiple of the speaker count (2)."));
 }
 
 TEST(DiarizerTimeline, StoredPredictionsAreBounded) {

@@ -2,6 +2,7 @@
 // tokens it resolves, the split into words, and finding a tokenizer on disk.
 #include "whisper/tokenizer/WhisperTokenizer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -49,8 +50,35 @@ TEST(WhisperTokenizer, ResolvesSpecialAndLanguageTokens) {
                                      std::nullopt);
   EXPECT_EQ(bare.specialTokens(), SpecialTokens{});
   EXPECT_TRUE(bare.allLanguageTokens().empty());
-  EXPECT_THROW(BpeTokenizer::fromJson("{"), TokenizerError);
-  EXPECT_THROW(BpeTokenizer::fromJson(R"({"model": {"type": "WordPiece", "vocab": {}}})"), TokenizerError);
+}
+
+// A file that is not a byte-level BPE tokenizer is refused with what is wrong with it.
+TEST(WhisperTokenizer, RefusesMalformedFiles) {
+  using ::testing::StrEq;
+  using ::testing::ThrowsMessage;
+  const std::pair<const char*, const char*> cases[] = {
+      {"{", "tokenizer.json is not a JSON object"},
+      {"[]", "tokenizer.json is not a JSON object"},
+      {R"({"vocab": {}})", "tokenizer.json has no model"},
+      {R"({"model": []})", "tokenizer.json has no model"},
+      {R"({"model": {"type": "WordPiece", "vocab": {}}})", "tokenizer.json is not a BPE model"},
+      {R"({"model": {"type": "BPE"}})", "tokenizer.json has no vocabulary"},
+      {R"({"model": {"vocab": ["a"]}})", "tokenizer.json has no vocabulary"},
+      {R"({"model": {"vocab": {"a": "0"}}})", "tokenizer.json: the id of \"a\" is not an integer"},
+      {R"({"model": {"vocab": {"a": 0}, "merges": [["a"]]}})", "tokenizer.json: a merge is neither a text nor a pair"},
+      {R"({"model": {"vocab": {"a": 0}, "merges": [7]}})", "tokenizer.json: a merge is neither a text nor a pair"},
+      {R"({"model": {"vocab": {}}, "added_tokens": [{"id": 1}]})", "tokenizer.json: an added token lacks its id or content"},
+      {R"({"model": {"vocab": {}}, "added_tokens": [{"id": "1", "content": "x"}]})",
+       "tokenizer.json: an added token lacks its id or content"},
+  };
+  for (const auto& [text, message] : cases)
+    EXPECT_THAT([&] { BpeTokenizer::fromJson(text); }, ThrowsMessage<TokenizerError>(StrEq(message))) << text;
+  // Without a type the model counts as BPE; merges written either way are taken.
+  EXPECT_NO_THROW(BpeTokenizer::fromJson(R"({"model": {"vocab": {"a": 0}, "merges": ["a b", ["a", "b"]]}})"));
+
+  quillory::files::PrivateTempDir empty("tokenizer-missing");
+  EXPECT_THAT([&] { BpeTokenizer::load(empty.path()); },
+              ThrowsMessage<TokenizerError>(StrEq("Cannot read " + (empty.path() / "tokenizer.json").string())));
 }
 
 TEST(WhisperTokenizer, SplitsTokensIntoWords) {

@@ -14,6 +14,7 @@
 #include "speech/audio/AudioWAV.h"
 #include "speech/diarization/ToneAudio.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -116,8 +117,11 @@ TEST(OfflineDiarizerManager, ExportIsAtomicAndChecked) {
 
   // A value that cannot be written fails the export and leaves the last file whole.
   auto broken = prepared;
-  broken.timedEmbeddings[0].embedding256[0] = NAN;
-  EXPECT_THROW(manager.exportEmbeddings(broken.timedEmbeddings, {0}, path), OfflineDiarizationError);
+  broken.timedEmbeddings[1].embedding256[0] = NAN;
+  EXPECT_THAT([&] { manager.exportEmbeddings(broken.timedEmbeddings, {0}, path); },
+              quillory::testing::throwsError<OfflineDiarizationError>(
+                  OfflineDiarizationError::Kind::exportFailed,
+                  "Failed to export data: embedding 1 holds a value that is not finite"));
   std::ifstream again(path);
   std::stringstream kept;
   kept << again.rdbuf();

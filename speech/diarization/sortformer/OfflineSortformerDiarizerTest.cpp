@@ -1,5 +1,6 @@
 #include "speech/diarization/sortformer/OfflineSortformerDiarizer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "speech/diarization/StreamingDiarizerDoubles.h"
 #include "speech/diarization/ToneAudio.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -110,7 +112,9 @@ TEST(OfflineSortformerDiarizer, WindowGeometry) {
   EXPECT_EQ(ready()->processComplete(std::vector<float>{})->numFrames(), 0);
   OfflineSortformerDiarizer bare;
   EXPECT_FALSE(bare.isAvailable());
-  EXPECT_THROW(bare.processComplete(std::vector<float>(100, 0.0f)), SortformerError);
+  EXPECT_THAT([&] { bare.processComplete(std::vector<float>(100, 0.0f)); },
+              quillory::testing::throwsError<SortformerError>(
+                  SortformerError::Kind::notInitialized, "Sortformer diarizer not initialized. Call initialize() first."));
 }
 
 // A model returning less than a window is an error, not a read past its output.
@@ -126,7 +130,18 @@ TEST(OfflineSortformerDiarizer, RefusesAShortModelOutput) {
     ADD_FAILURE() << "accepted";
   } catch (const SortformerError& e) {
     EXPECT_EQ(e.kind(), SortformerError::Kind::inferenceFailed);
-    EXPECT_NE(std::string(e.what()).find("1532"), std::string::npos) << e.what();
+    EXPECT_STREQ(e.what(), "Inference failed: speaker_preds holds 1532 values, a window needs 1536");
+  }
+  // A model without the output, or with it in another element type, names what is missing.
+  for (const auto& outputs : {ml::FakeModel::Features{},
+                              ml::FakeModel::Features{{"speaker_preds", ml::MultiArray({1, 384, 4}, ml::ElementType::int32)}}}) {
+    OfflineSortformerDiarizer silent;
+    silent.initialize(OfflineSortformerModels(
+        OfflineSortformerConfig::offlineV2_1(),
+        std::make_shared<ml::FakeModel>(description, [outputs](const ml::FakeModel::Features&) { return outputs; }), 0));
+    EXPECT_THAT([&] { silent.processComplete(std::vector<float>(16000, 0.0f)); },
+                quillory::testing::throwsError<SortformerError>(SortformerError::Kind::inferenceFailed,
+                                                                "Inference failed: Missing speaker_preds"));
   }
 }
 

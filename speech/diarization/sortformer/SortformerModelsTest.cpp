@@ -1,5 +1,6 @@
 #include "speech/diarization/sortformer/SortformerModels.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "platform/files/PrivateTempDir.h"
 #include "speech/models/Net.h"
 #include "speech/runtime/Sleeper.h"
+#include "tests/support/ErrorMatchers.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/mock-hub/MockHub.h"
 
@@ -36,8 +38,9 @@ TEST(SortformerModels, FileNamesAndComputeUnits) {
   EXPECT_EQ(SortformerModels::recommendedComputeUnits(high, 2.0), ComputeUnits::all);
   EXPECT_EQ(SortformerModels::recommendedComputeUnits(SortformerConfig({.modelVariant = std::nullopt}), 2.0),
             ComputeUnits::all);
-  EXPECT_THROW(SortformerModels::loadFromHuggingFace(SortformerConfig({.modelVariant = std::nullopt}), "/nonexistent"),
-               SortformerError);
+  EXPECT_THAT([] { SortformerModels::loadFromHuggingFace(SortformerConfig({.modelVariant = std::nullopt}), "/nonexistent"); },
+              quillory::testing::throwsError<SortformerError>(
+                  SortformerError::Kind::modelLoadFailed, "Failed to load Sortformer model: Unsupported Sortformer configuration"));
 }
 
 // The default preset's file comes from the hub repository into the root's "sortformer" folder.
