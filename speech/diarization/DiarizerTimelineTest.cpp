@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "tests/support/ErrorMatchers.h"
@@ -84,6 +85,12 @@ TEST(DiarizerTimelineRecords, SegmentsOverlapAbsorbAndOrder) {
   EXPECT_EQ(into.startFrame, 10);
   EXPECT_EQ(into.endFrame, 40);
   EXPECT_NEAR(into.activity, (25 * 0.2 + 10 * 0.8) / 35, 1e-6);
+  // Lengths that add up to nothing give no activity rather than a division by zero.
+  for (const auto& [start, end] : {std::pair{4, 4}, {6, 2}}) {
+    DiarizerSegment empty(0, 4, 4, true, 0.08f, 0.8f);
+    empty.absorb(DiarizerSegment(0, start, end, true, 0.08f, 0.2f));
+    EXPECT_EQ(empty.activity, 0.0f) << start << " " << end;
+  }
 
   EXPECT_EQ(DiarizerSegment(1, 3, 5, true, 0.08f, 0.1f), DiarizerSegment(1, 3, 5, false, 0.08f, 0.9f));
   EXPECT_LT(DiarizerSegment(0, 3, 5, true, 0.08f), DiarizerSegment(1, 3, 5, true, 0.08f));
@@ -156,6 +163,18 @@ TEST(DiarizerTimeline, DerivesSegmentsFromThresholdsPadsAndMinimums) {
        {{0.1f, 0.1f, 0.1f, 0.9f, 0.9f, 0.1f}, {0.1f, 0.1f, 0.1f, 0.1f}}, {{1, 6}}, {}},
       {"thresholds are strict to start, inclusive to go on, NaN ends", [](auto&) {},
        {{0.5f, 0.9f, 0.5f, NAN, 0.1f, 0.1f}}, {{1, 3}}, {}},
+      // The minimum length holds at equality, for a closed run, a reopened segment and an open run.
+      {"exactly the minimum length", [](auto& c) { c.minFramesOn = 3; }, {{0.9f, 0.9f, 0.9f, 0.1f, 0.1f}}, {{0, 3}}, {}},
+      {"a short run leaves a reopened segment of the minimum length pending",
+       [](auto& c) { c.minFramesOn = 2, c.minFramesOff = 2; },
+       {{0.9f, 0.9f, 0.1f, 0.1f, 0.9f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f}}, {{0, 2}}, {}},
+      {"an open run of the minimum length is tentative", [](auto& c) { c.minFramesOn = 3; },
+       {{0.1f, 0.9f, 0.9f, 0.9f}}, {}, {{1, 4}}},
+      {"an open run one frame short is not", [](auto& c) { c.minFramesOn = 3; }, {{0.1f, 0.1f, 0.9f, 0.9f}}, {}, {}},
+      {"an open run reopening a segment reaches the block end at the minimum length",
+       [](auto& c) { c.minFramesOn = 2, c.minFramesOff = 2; }, {{0.9f, 0.9f, 0.1f, 0.1f, 0.9f, 0.9f}}, {}, {{0, 6}}},
+      {"one frame shorter it leaves the reopened segment as it was",
+       [](auto& c) { c.minFramesOn = 2, c.minFramesOff = 2; }, {{0.9f, 0.9f, 0.1f, 0.1f, 0.9f}}, {}, {{0, 2}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -384,6 +403,54 @@ TEST(DiarizerTimeline, ResetKeepsOrDropsSpeakers) {
   EXPECT_EQ(timeline.numFrames(), 0);
   timeline.reset(false);
   EXPECT_TRUE(timeline.speakers().empty());
+}
+
+// After each form of reset, and after a rollback to a snapshot without scratches, the same
+// chunks give what a fresh timeline gives: no open run, tentative frame or segment survives.
+TEST(DiarizerTimeline, AResetTimelineRunsLikeAFreshOne) {
+  const auto config = DiarizerTimelineConfig::defaults(2, 0.08f);
+  const auto run = [](DiarizerTimeline& timeline) {
+    const auto first = timeline.addPredictions({0.9f, 0.1f, 0.9f, 0.1f, 0.1f, 0.1f}, {0.9f, 0.1f});
+    const auto second = timeline.addPredictions({0.9f, 0.1f, 0.1f, 0.1f});
+    return std::vector<Frames>{framesOf(first.finalizedSegments), framesOf(first.tentativeSegments),
+                               framesOf(second.finalizedSegments), framesOf(second.tentativeSegments)};
+  };
+  DiarizerTimeline fresh(config);
+  const auto expected = run(fresh);
+  const auto freshSegments = fresh.speakers().at(0)->finalizedSegmentCount();
+
+  const std::vector<std::pair<const char*, std::function<void(DiarizerTimeline&)>>> resets = {
+      {"keeping speakers", [](DiarizerTimeline& t) { t.reset(true); }},
+      {"dropping speakers", [](DiarizerTimeline& t) { t.reset(false); }},
+      {"keeping speakers where", [](DiarizerTimeline& t) { t.resetKeepingSpeakersWhere([](const auto&) { return true; }); }},
+      {"rollback to nothing", [](DiarizerTimeline& t) { t.rollback(DiarizerTimeline::Snapshot{}, false); }},
+  };
+  for (const auto& [name, reset] : resets) {
+    SCOPED_TRACE(name);
+    DiarizerTimeline timeline(config);
+    // A finished segment, then a run still open at frame 3, and tentative frames.
+    timeline.addPredictions({0.9f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f}, {0.9f, 0.1f, 0.9f, 0.1f});
+    reset(timeline);
+    EXPECT_EQ(timeline.numFrames(), 0);
+    EXPECT_TRUE(timeline.tentativePredictions().empty());
+    EXPECT_EQ(run(timeline), expected);
+    if (timeline.speakers().contains(0))
+      EXPECT_EQ(timeline.speakers().at(0)->finalizedSegmentCount(), freshSegments);
+  }
+}
+
+// Finalizing moves the cursor without deriving; a later empty chunk must not emit the pending
+// segment a second time.
+TEST(DiarizerTimeline, AnEmptyChunkAfterFinalizeEmitsNothing) {
+  auto config = oneSpeaker();
+  config.minFramesOff = 2;
+  DiarizerTimeline timeline(config);
+  timeline.addPredictions({0.9f, 0.9f, 0.1f, 0.1f}, {0.1f, 0.1f});
+  timeline.finalize();
+  ASSERT_EQ(timeline.speakers().at(0)->finalizedSegmentCount(), 1u);
+  const auto update = timeline.addPredictions({}, {});
+  EXPECT_TRUE(update.finalizedSegments.empty());
+  EXPECT_EQ(timeline.speakers().at(0)->finalizedSegmentCount(), 1u);
 }
 
 TEST(DiarizerTimeline, AddChunkCountsFromItsOwnCursor) {
