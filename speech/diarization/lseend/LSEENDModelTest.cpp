@@ -107,6 +107,9 @@ TEST(LSEENDMetadata, RefusesSizesThatCannotWork) {
   window.subsampling = 9;
   window.contextSize = 4;
   EXPECT_NO_THROW(window.validate());
+  window.subsampling = 1;
+  window.contextSize = 0;
+  EXPECT_NO_THROW(window.validate());
   try {
     LSEENDModel model(fakeWithConfig(std::nullopt));
     ADD_FAILURE() << "accepted";
