@@ -1,5 +1,6 @@
 // Audio input: files to 16 kHz mono, window padding, energy measures, voice activity by energy,
 // chunking at silences, and the microphone through the capture double.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,6 +134,35 @@ TEST(VADAudioChunker, CutsAtPausesAndMovesResultsBack) {
   DecodingOptions clipped;
   clipped.clipTimestamps = {35.0f, 50.0f};  // a range that starts after the audio
   EXPECT_THROW(chunker.chunkAll(noPause, 480000, clipped), WhisperError);
+}
+
+// The range limits at equality, over speech without pauses (hard cuts) unless a pause is placed.
+TEST(VADAudioChunker, RangeLimitsAtEquality) {
+  const VADAudioChunker chunker;  // 16,000 samples of padding
+  auto sizes = [&](const std::vector<float>& audio, std::int64_t longest, std::vector<float> clip) {
+    DecodingOptions options;
+    options.clipTimestamps = std::move(clip);
+    std::vector<std::pair<std::int64_t, std::size_t>> out;
+    for (const auto& chunk : chunker.chunkAll(audio, longest, options)) out.emplace_back(chunk.seekOffsetIndex, chunk.audioSamples.size());
+    return out;
+  };
+  using Chunks = std::vector<std::pair<std::int64_t, std::size_t>>;
+  // Two hard cuts end exactly where the padding starts: the padding alone makes no chunk.
+  EXPECT_EQ(sizes(std::vector<float>(112000, 0.5f), 48000, {}), (Chunks{{0, 48000}, {48000, 48000}}));
+  // A range exactly one chunk long is taken whole, even with a pause in its second half.
+  std::vector<float> paused(160000, 0.5f);
+  std::fill(paused.begin() + 100000, paused.begin() + 110000, 0.0f);
+  EXPECT_EQ(sizes(paused, 128000, {0.0f, 8.0f}), (Chunks{{0, 128000}}));
+  // A range reaching past the audio ends with it.
+  EXPECT_EQ(sizes(std::vector<float>(490000, 0.5f), 480000, {0.0f, 50.0f}), (Chunks{{0, 480000}, {480000, 10000}}));
+  // A range starting exactly at the end of the audio is refused.
+  EXPECT_THAT([&] { sizes(std::vector<float>(48000, 0.5f), 16000, {3.0f, 10.0f}); },
+              quillory::testing::throwsError<WhisperError>(WhisperError::Kind::audioProcessingFailed,
+                                                           "startIndex is outside the buffer size"));
+}
+
+TEST(VADAudioChunker, MovesResultsBack) {
+  const VADAudioChunker chunker;
 
   TranscriptionSegment segment;
   segment.start = 1.5f;
