@@ -64,6 +64,11 @@ TEST(AudioProcessor, MixesChannelsToTheLouderPeak) {
   EXPECT_EQ(AudioProcessor::convertToMono(twins, 2, SumChannels{}), (std::vector<float>{0.5f, -0.25f}));
   EXPECT_EQ(AudioProcessor::convertToMono(std::vector<float>{0.1f, 0.9f}, 2, SumChannels{std::vector<int>{7, 9}}), (std::vector<float>{0.1f}));
   EXPECT_EQ(AudioProcessor::convertToMono(std::vector<float>{0.1f, 0.9f}, 2, SpecificChannel{1}), (std::vector<float>{0.9f}));
+  // A channel index equal to the channel count is out of range: the first channel is taken.
+  EXPECT_EQ(AudioProcessor::convertToMono(std::vector<float>{0.1f, 0.9f, 0.3f, 0.7f}, 2, SpecificChannel{2}),
+            (std::vector<float>{0.1f, 0.3f}));
+  EXPECT_EQ(AudioProcessor::convertToMono(std::vector<float>{0.1f, 0.9f, 0.3f, 0.7f}, 2, SumChannels{std::vector<int>{2}}),
+            (std::vector<float>{0.1f, 0.3f}));
 }
 
 TEST(AudioProcessor, PadsWindowsAndMeasuresEnergy) {
@@ -71,7 +76,10 @@ TEST(AudioProcessor, PadsWindowsAndMeasuresEnergy) {
   const auto padded = AudioProcessor::padOrTrimAudio(ten, 4, 8);
   ASSERT_TRUE(padded);
   EXPECT_EQ(padded->toFloats(), (std::vector<float>{5, 6, 7, 8, 9, 10, 0, 0}));
-  EXPECT_FALSE(AudioProcessor::padOrTrimAudio(ten, 10, 8));
+  EXPECT_FALSE(AudioProcessor::padOrTrimAudio(ten, 10, 8));  // at the end: outside the buffer
+  ASSERT_TRUE(AudioProcessor::padOrTrimAudio(ten, 0, 4));
+  EXPECT_EQ(AudioProcessor::padOrTrimAudio(ten, 0, 4)->toFloats(), (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_EQ(AudioProcessor::padOrTrimAudio(ten, 9, 2)->toFloats(), (std::vector<float>{10, 0}));
   // An array reused for a shorter window keeps none of the longer one's samples.
   ASSERT_TRUE(AudioProcessor::padOrTrimAudio(ten, 8, *padded));
   EXPECT_EQ(padded->toFloats(), (std::vector<float>{9, 10, 0, 0, 0, 0, 0, 0}));

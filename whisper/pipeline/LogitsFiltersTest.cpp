@@ -77,6 +77,14 @@ TEST(LogitsFilters, ForbidTheirTokens) {
        textFavoured, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
       {"timestamps more likely", std::make_shared<TimestampRulesFilter>(s, 2, std::nullopt, false), {11, 13}, flat,
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      // The first timestamp token is a timestamp too: after text it opens a segment.
+      {"after text then the first timestamp", std::make_shared<TimestampRulesFilter>(s, 2, std::nullopt, true),
+       {11, 13, 3, 15}, textFavoured, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      // Timestamps exactly as likely as the best text token do not force a timestamp.
+      {"timestamps as likely as text", std::make_shared<TimestampRulesFilter>(s, 2, std::nullopt, false), {11, 13},
+       {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -kInf, -kInf, -kInf, -kInf}, {14, 16, 17, 18, 19}},
+      {"language token 0", std::make_shared<LanguageLogitsFilter>(std::set<std::int64_t>{0, 3}, 5, 0), {11},
+       std::vector<float>(5, 0.0f), {1, 2, 4}},
   };
   for (const auto& c : cases) {
     auto array = logits(c.values);
