@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -17,6 +18,8 @@ namespace sonwick {
 namespace {
 
 using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using Rows = std::vector<std::vector<double>>;
 
 TEST(CentroidLinkage, FourCornersAndStatusCodes) {
@@ -146,6 +149,15 @@ TEST(AHCClustering, EdgeCasesAndThresholdSanitising) {
   // A zero row stays zero, at distance 1 from unit rows.
   EXPECT_EQ(ahc.cluster({{0, 0}, {3, 0}}, 1.0), (std::vector<std::int64_t>{0, 0}));
   EXPECT_EQ(ahc.cluster({{0, 0}, {3, 0}}, 0.99), (std::vector<std::int64_t>{0, 1}));
+
+  // The ends of [0, 2] are thresholds like any other; just beyond them is clamped.
+  for (const double inside : {0.0, 2.0}) {
+    log.sink().clear();
+    EXPECT_EQ(ahc.cluster({{1, 0}, {0, 1}}, inside).size(), 2u);
+    EXPECT_THAT(log.sink().messages(), Not(Contains(HasSubstr("outside [0, 2]"))));
+  }
+  EXPECT_EQ(ahc.cluster({{1, 0}, {1, 0}}, -0.5), (std::vector<std::int64_t>{0, 0}));  // clamped to 0
+  EXPECT_THAT(log.sink().messages(), Contains("Clustering threshold -0.5 outside [0, 2]; clamping"));
 }
 
 TEST(SpeakerCount, ResolutionTable) {
@@ -159,10 +171,16 @@ TEST(SpeakerCount, ResolutionTable) {
       {10, std::nullopt, 4, 2, {2, 2, 2}},
       {10, std::nullopt, 0, 0, {1, 1, 1}},
       {10, std::nullopt, -3, std::nullopt, {std::nullopt, 1, 10}},
+      {5, std::nullopt, 2, 3, {std::nullopt, 2, 3}},  // two is a count of its own, below it one
+      {5, std::nullopt, std::nullopt, 2, {std::nullopt, 1, 2}},
+      {1, std::nullopt, 2, std::nullopt, {1, 1, 1}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(resolveSpeakerCountConstraints(c.n, c.num, c.min, c.max), c.expected) << c.n;
   }
+  quillory::ScopedLogCapture log;
+  resolveSpeakerCountConstraints(10, std::nullopt, 4, 2);
+  EXPECT_THAT(log.sink().messages(), Contains("minSpeakers (4) > maxSpeakers (2); clamping minSpeakers to 2"));
 }
 
 TEST(KMeans, GeneratorAndDeterminism) {
@@ -199,6 +217,40 @@ TEST(KMeans, StartingCentroidsFollowTheSeededShuffle) {
   };
   EXPECT_EQ(KMeansClustering::cluster(points, 3, 0, 0).centroids, (Rows{axis(0), axis(1), axis(4)}));
   EXPECT_EQ(KMeansClustering::cluster(points, 3, 0, 7).centroids, (Rows{axis(2), axis(5), axis(1)}));
+}
+
+// The seed under which `points` start K-Means from the centroids at `wanted` (unit length).
+std::int64_t seedStartingAt(const Rows& points, std::int64_t k, const std::function<bool(const Rows&)>& wanted) {
+  for (std::int64_t seed = 0; seed < 200; ++seed)
+    if (wanted(KMeansClustering::cluster(points, k, 0, seed).centroids)) return seed;
+  ADD_FAILURE() << "no seed starts there";
+  return 0;
+}
+
+// The iteration limit counts update rounds: one round stops before a second would move points.
+TEST(KMeans, StopsAfterMaxIterationsRounds) {
+  Rows points;
+  for (const double degrees : {0.0, 10.0, 20.0, 100.0})
+    points.push_back({std::cos(degrees * M_PI / 180), std::sin(degrees * M_PI / 180)});
+  const auto near = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return std::hypot(a[0] - b[0], a[1] - b[1]) < 1e-12;
+  };
+  const auto seed =
+      seedStartingAt(points, 2, [&](const Rows& c) { return near(c[0], points[0]) && near(c[1], points[1]); });
+  // Round one: 0 degrees alone; round two: the centroid of 10, 20 and 100 drifts, 10 and 20 join 0.
+  EXPECT_EQ(KMeansClustering::cluster(points, 2, 1, seed).assignments, (std::vector<std::int64_t>{0, 1, 1, 1}));
+  EXPECT_EQ(KMeansClustering::cluster(points, 2, 2, seed).assignments, (std::vector<std::int64_t>{0, 0, 0, 1}));
+}
+
+// Two starting centroids on the same point leave one cluster empty; it restarts from a point.
+TEST(KMeans, AnEmptyClusterRestartsFromAPoint) {
+  const Rows points{{1, 0}, {1, 0}, {0, 1}, {-1, 0}};
+  const auto seed = seedStartingAt(points, 3, [&](const Rows& c) {
+    return std::count(c.begin(), c.end(), points[0]) == 2 && c.front() == points[0];
+  });
+  const auto result = KMeansClustering::cluster(points, 3, 10, seed);
+  for (const auto& centroid : result.centroids)
+    for (const double v : centroid) EXPECT_TRUE(std::isfinite(v));
 }
 
 TEST(Assignment, HungarianMatchesBruteForce) {

@@ -1,12 +1,20 @@
 #include "speech/diarization/DiarizerTimeline.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
+
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
+
+using quillory::testing::throwsError;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 DiarizerTimelineConfig oneSpeaker() { return DiarizerTimelineConfig::defaults(1, 0.08f); }
 
@@ -29,8 +37,10 @@ TEST(DiarizerTimelineRecords, ConfigurationFormsAndActivity) {
   EXPECT_EQ(seconds.onsetPadFrames, 3);
   EXPECT_EQ(seconds.offsetPadFrames, -3);
   EXPECT_FLOAT_EQ(seconds.onsetPadSeconds(), 1.5f);
-  EXPECT_THROW(secondsToFrames(1, 0), std::invalid_argument);
-  EXPECT_THROW(secondsToFrames(INFINITY, 0.08f), std::invalid_argument);
+  EXPECT_THAT([] { secondsToFrames(1, 0); },
+              ThrowsMessage<std::invalid_argument>(StrEq("The frame duration must be positive")));
+  EXPECT_THAT([] { secondsToFrames(INFINITY, 0.08f); },
+              ThrowsMessage<std::invalid_argument>(StrEq("The duration is not a finite number of frames")));
 
   const auto& sortformer = DiarizerTimelineConfig::sortformerDefault();
   EXPECT_EQ(sortformer.numSpeakers, 4);
@@ -43,14 +53,26 @@ TEST(DiarizerTimelineRecords, ConfigurationFormsAndActivity) {
   EXPECT_NEAR(evaluateActivity(DiarizerActivityType::logits, 0), -13.8155, 1e-3);
   EXPECT_NEAR(evaluateActivity(DiarizerActivityType::logits, 1), 13.8023, 1e-3);
 
-  for (auto bad : std::vector<void (*)(DiarizerTimelineConfig&)>{[](DiarizerTimelineConfig& c) { c.numSpeakers = 0; },
-                   [](DiarizerTimelineConfig& c) { c.frameDurationSeconds = 0; },
-                   [](DiarizerTimelineConfig& c) { c.minFramesOff = -1; },
-                   [](DiarizerTimelineConfig& c) { c.maxStoredFrames = -1; }}) {
+  const std::vector<std::pair<void (*)(DiarizerTimelineConfig&), std::string>> refused{
+      {[](DiarizerTimelineConfig& c) { c.numSpeakers = 0; }, "numSpeakers must be at least 1"},
+      {[](DiarizerTimelineConfig& c) { c.frameDurationSeconds = 0; }, "frameDurationSeconds must be positive"},
+      {[](DiarizerTimelineConfig& c) { c.frameDurationSeconds = INFINITY; }, "frameDurationSeconds must be positive"},
+      {[](DiarizerTimelineConfig& c) { c.onsetPadFrames = -1; }, "pad frames must not be negative"},
+      {[](DiarizerTimelineConfig& c) { c.offsetPadFrames = -1; }, "pad frames must not be negative"},
+      {[](DiarizerTimelineConfig& c) { c.minFramesOn = -1; }, "minimum durations must not be negative"},
+      {[](DiarizerTimelineConfig& c) { c.minFramesOff = -1; }, "minimum durations must not be negative"},
+      {[](DiarizerTimelineConfig& c) { c.maxStoredFrames = -1; }, "maxStoredFrames must not be negative"}};
+  for (const auto& [bad, message] : refused) {
     auto config = oneSpeaker();
     bad(config);
-    EXPECT_THROW(DiarizerTimeline{config}, std::invalid_argument);
+    EXPECT_THAT([&] { DiarizerTimeline{config}; },
+                ThrowsMessage<std::invalid_argument>(StrEq("Diarizer timeline: " + message)));
   }
+  // The limits themselves are accepted.
+  auto edge = oneSpeaker();
+  edge.onsetPadFrames = edge.offsetPadFrames = edge.minFramesOn = edge.minFramesOff = 0;
+  edge.maxStoredFrames = 0;
+  EXPECT_NO_THROW(DiarizerTimeline{edge});
 }
 
 TEST(DiarizerTimelineRecords, SegmentsOverlapAbsorbAndOrder) {
@@ -63,6 +85,12 @@ TEST(DiarizerTimelineRecords, SegmentsOverlapAbsorbAndOrder) {
   EXPECT_EQ(into.startFrame, 10);
   EXPECT_EQ(into.endFrame, 40);
   EXPECT_NEAR(into.activity, (25 * 0.2 + 10 * 0.8) / 35, 1e-6);
+  // Lengths that add up to nothing give no activity rather than a division by zero.
+  for (const auto& [start, end] : {std::pair{4, 4}, {6, 2}}) {
+    DiarizerSegment empty(0, 4, 4, true, 0.08f, 0.8f);
+    empty.absorb(DiarizerSegment(0, start, end, true, 0.08f, 0.2f));
+    EXPECT_EQ(empty.activity, 0.0f) << start << " " << end;
+  }
 
   EXPECT_EQ(DiarizerSegment(1, 3, 5, true, 0.08f, 0.1f), DiarizerSegment(1, 3, 5, false, 0.08f, 0.9f));
   EXPECT_LT(DiarizerSegment(0, 3, 5, true, 0.08f), DiarizerSegment(1, 3, 5, true, 0.08f));
@@ -135,6 +163,18 @@ TEST(DiarizerTimeline, DerivesSegmentsFromThresholdsPadsAndMinimums) {
        {{0.1f, 0.1f, 0.1f, 0.9f, 0.9f, 0.1f}, {0.1f, 0.1f, 0.1f, 0.1f}}, {{1, 6}}, {}},
       {"thresholds are strict to start, inclusive to go on, NaN ends", [](auto&) {},
        {{0.5f, 0.9f, 0.5f, NAN, 0.1f, 0.1f}}, {{1, 3}}, {}},
+      // The minimum length holds at equality, for a closed run, a reopened segment and an open run.
+      {"exactly the minimum length", [](auto& c) { c.minFramesOn = 3; }, {{0.9f, 0.9f, 0.9f, 0.1f, 0.1f}}, {{0, 3}}, {}},
+      {"a short run leaves a reopened segment of the minimum length pending",
+       [](auto& c) { c.minFramesOn = 2, c.minFramesOff = 2; },
+       {{0.9f, 0.9f, 0.1f, 0.1f, 0.9f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f}}, {{0, 2}}, {}},
+      {"an open run of the minimum length is tentative", [](auto& c) { c.minFramesOn = 3; },
+       {{0.1f, 0.9f, 0.9f, 0.9f}}, {}, {{1, 4}}},
+      {"an open run one frame short is not", [](auto& c) { c.minFramesOn = 3; }, {{0.1f, 0.1f, 0.9f, 0.9f}}, {}, {}},
+      {"an open run reopening a segment reaches the block end at the minimum length",
+       [](auto& c) { c.minFramesOn = 2, c.minFramesOff = 2; }, {{0.9f, 0.9f, 0.1f, 0.1f, 0.9f, 0.9f}}, {}, {{0, 6}}},
+      {"one frame shorter it leaves the reopened segment as it was",
+       [](auto& c) { c.minFramesOn = 2, c.minFramesOff = 2; }, {{0.9f, 0.9f, 0.1f, 0.1f, 0.9f}}, {}, {{0, 2}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,15 +243,26 @@ TEST(DiarizerTimeline, MisalignedPredictionsChangeNothing) {
     EXPECT_EQ(error.kind(), DiarizerTimelineError::Kind::misalignedFinalizedPredictions);
     EXPECT_EQ(error.count(), 3);
     EXPECT_EQ(error.numSpeakers(), 2);
+    EXPECT_STREQ(error.what(), "The number of finalized predictions (3) isn't a multiple of the speaker count (2).");
   }
-  EXPECT_THROW(timeline.rebuild({}, {0.1f}, false, true), DiarizerTimelineError);
+  EXPECT_THAT([&] { timeline.addPredictions({0.1f, 0.2f}, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f}); },
+              throwsError<DiarizerTimelineError>(
+                  DiarizerTimelineError::Kind::misalignedTentativePredictions,
+                  "The number of tentative predictions (5) isn't a multiple of the speaker count (2)."));
+  EXPECT_THAT([&] { timeline.rebuild({}, {0.1f}, false, true); },
+              throwsError<DiarizerTimelineError>(
+                  DiarizerTimelineError::Kind::misalignedTentativePredictions,
+                  "The number of tentative predictions (1) isn't a multiple of the speaker count (2)."));
   const auto after = timeline.takeSnapshot();
   EXPECT_EQ(after.finalizedPredictions, before.finalizedPredictions);
   EXPECT_EQ(after.tentativePredictions, before.tentativePredictions);
   EXPECT_EQ(after.numFinalizedFrames, before.numFinalizedFrames);
   EXPECT_EQ(after.scratches, before.scratches);
   EXPECT_EQ(after.speakers.at(0).tentativeSegments, before.speakers.at(0).tentativeSegments);
-  EXPECT_THROW(DiarizerTimeline({0.1f}, {}, DiarizerTimelineConfig::defaults(2, 0.08f), true), DiarizerTimelineError);
+  EXPECT_THAT([] { DiarizerTimeline({0.1f}, {}, DiarizerTimelineConfig::defaults(2, 0.08f), true); },
+              throwsError<DiarizerTimelineError>(
+                  DiarizerTimelineError::Kind::misalignedFinalizedPredictions,
+                  "The number of finalized predictions (1) isn't a multiple of the speaker count (2)."));
 }
 
 TEST(DiarizerTimeline, StoredPredictionsAreBounded) {
@@ -352,6 +403,54 @@ TEST(DiarizerTimeline, ResetKeepsOrDropsSpeakers) {
   EXPECT_EQ(timeline.numFrames(), 0);
   timeline.reset(false);
   EXPECT_TRUE(timeline.speakers().empty());
+}
+
+// After each form of reset, and after a rollback to a snapshot without scratches, the same
+// chunks give what a fresh timeline gives: no open run, tentative frame or segment survives.
+TEST(DiarizerTimeline, AResetTimelineRunsLikeAFreshOne) {
+  const auto config = DiarizerTimelineConfig::defaults(2, 0.08f);
+  const auto run = [](DiarizerTimeline& timeline) {
+    const auto first = timeline.addPredictions({0.9f, 0.1f, 0.9f, 0.1f, 0.1f, 0.1f}, {0.9f, 0.1f});
+    const auto second = timeline.addPredictions({0.9f, 0.1f, 0.1f, 0.1f});
+    return std::vector<Frames>{framesOf(first.finalizedSegments), framesOf(first.tentativeSegments),
+                               framesOf(second.finalizedSegments), framesOf(second.tentativeSegments)};
+  };
+  DiarizerTimeline fresh(config);
+  const auto expected = run(fresh);
+  const auto freshSegments = fresh.speakers().at(0)->finalizedSegmentCount();
+
+  const std::vector<std::pair<const char*, std::function<void(DiarizerTimeline&)>>> resets = {
+      {"keeping speakers", [](DiarizerTimeline& t) { t.reset(true); }},
+      {"dropping speakers", [](DiarizerTimeline& t) { t.reset(false); }},
+      {"keeping speakers where", [](DiarizerTimeline& t) { t.resetKeepingSpeakersWhere([](const auto&) { return true; }); }},
+      {"rollback to nothing", [](DiarizerTimeline& t) { t.rollback(DiarizerTimeline::Snapshot{}, false); }},
+  };
+  for (const auto& [name, reset] : resets) {
+    SCOPED_TRACE(name);
+    DiarizerTimeline timeline(config);
+    // A finished segment, then a run still open at frame 3, and tentative frames.
+    timeline.addPredictions({0.9f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f}, {0.9f, 0.1f, 0.9f, 0.1f});
+    reset(timeline);
+    EXPECT_EQ(timeline.numFrames(), 0);
+    EXPECT_TRUE(timeline.tentativePredictions().empty());
+    EXPECT_EQ(run(timeline), expected);
+    if (timeline.speakers().contains(0))
+      EXPECT_EQ(timeline.speakers().at(0)->finalizedSegmentCount(), freshSegments);
+  }
+}
+
+// Finalizing moves the cursor without deriving; a later empty chunk must not emit the pending
+// segment a second time.
+TEST(DiarizerTimeline, AnEmptyChunkAfterFinalizeEmitsNothing) {
+  auto config = oneSpeaker();
+  config.minFramesOff = 2;
+  DiarizerTimeline timeline(config);
+  timeline.addPredictions({0.9f, 0.9f, 0.1f, 0.1f}, {0.1f, 0.1f});
+  timeline.finalize();
+  ASSERT_EQ(timeline.speakers().at(0)->finalizedSegmentCount(), 1u);
+  const auto update = timeline.addPredictions({}, {});
+  EXPECT_TRUE(update.finalizedSegments.empty());
+  EXPECT_EQ(timeline.speakers().at(0)->finalizedSegmentCount(), 1u);
 }
 
 TEST(DiarizerTimeline, AddChunkCountsFromItsOwnCursor) {

@@ -1,5 +1,6 @@
 // Audio input: files to 16 kHz mono, window padding, energy measures, voice activity by energy,
 // chunking at silences, and the microphone through the capture double.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,6 +64,11 @@ TEST(AudioProcessor, MixesChannelsToTheLouderPeak) {
   EXPECT_EQ(AudioProcessor::convertToMono(twins, 2, SumChannels{}), (std::vector<float>{0.5f, -0.25f}));
   EXPECT_EQ(AudioProcessor::convertToMono(std::vector<float>{0.1f, 0.9f}, 2, SumChannels{std::vector<int>{7, 9}}), (std::vector<float>{0.1f}));
   EXPECT_EQ(AudioProcessor::convertToMono(std::vector<float>{0.1f, 0.9f}, 2, SpecificChannel{1}), (std::vector<float>{0.9f}));
+  // A channel index equal to the channel count is out of range: the first channel is taken.
+  EXPECT_EQ(AudioProcessor::convertToMono(std::vector<float>{0.1f, 0.9f, 0.3f, 0.7f}, 2, SpecificChannel{2}),
+            (std::vector<float>{0.1f, 0.3f}));
+  EXPECT_EQ(AudioProcessor::convertToMono(std::vector<float>{0.1f, 0.9f, 0.3f, 0.7f}, 2, SumChannels{std::vector<int>{2}}),
+            (std::vector<float>{0.1f, 0.3f}));
 }
 
 TEST(AudioProcessor, PadsWindowsAndMeasuresEnergy) {
@@ -70,7 +76,10 @@ TEST(AudioProcessor, PadsWindowsAndMeasuresEnergy) {
   const auto padded = AudioProcessor::padOrTrimAudio(ten, 4, 8);
   ASSERT_TRUE(padded);
   EXPECT_EQ(padded->toFloats(), (std::vector<float>{5, 6, 7, 8, 9, 10, 0, 0}));
-  EXPECT_FALSE(AudioProcessor::padOrTrimAudio(ten, 10, 8));
+  EXPECT_FALSE(AudioProcessor::padOrTrimAudio(ten, 10, 8));  // at the end: outside the buffer
+  ASSERT_TRUE(AudioProcessor::padOrTrimAudio(ten, 0, 4));
+  EXPECT_EQ(AudioProcessor::padOrTrimAudio(ten, 0, 4)->toFloats(), (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_EQ(AudioProcessor::padOrTrimAudio(ten, 9, 2)->toFloats(), (std::vector<float>{10, 0}));
   // An array reused for a shorter window keeps none of the longer one's samples.
   ASSERT_TRUE(AudioProcessor::padOrTrimAudio(ten, 8, *padded));
   EXPECT_EQ(padded->toFloats(), (std::vector<float>{9, 10, 0, 0, 0, 0, 0, 0}));
@@ -133,6 +142,35 @@ TEST(VADAudioChunker, CutsAtPausesAndMovesResultsBack) {
   DecodingOptions clipped;
   clipped.clipTimestamps = {35.0f, 50.0f};  // a range that starts after the audio
   EXPECT_THROW(chunker.chunkAll(noPause, 480000, clipped), WhisperError);
+}
+
+// The range limits at equality, over speech without pauses (hard cuts) unless a pause is placed.
+TEST(VADAudioChunker, RangeLimitsAtEquality) {
+  const VADAudioChunker chunker;  // 16,000 samples of padding
+  auto sizes = [&](const std::vector<float>& audio, std::int64_t longest, std::vector<float> clip) {
+    DecodingOptions options;
+    options.clipTimestamps = std::move(clip);
+    std::vector<std::pair<std::int64_t, std::size_t>> out;
+    for (const auto& chunk : chunker.chunkAll(audio, longest, options)) out.emplace_back(chunk.seekOffsetIndex, chunk.audioSamples.size());
+    return out;
+  };
+  using Chunks = std::vector<std::pair<std::int64_t, std::size_t>>;
+  // Two hard cuts end exactly where the padding starts: the padding alone makes no chunk.
+  EXPECT_EQ(sizes(std::vector<float>(112000, 0.5f), 48000, {}), (Chunks{{0, 48000}, {48000, 48000}}));
+  // A range exactly one chunk long is taken whole, even with a pause in its second half.
+  std::vector<float> paused(160000, 0.5f);
+  std::fill(paused.begin() + 100000, paused.begin() + 110000, 0.0f);
+  EXPECT_EQ(sizes(paused, 128000, {0.0f, 8.0f}), (Chunks{{0, 128000}}));
+  // A range reaching past the audio ends with it.
+  EXPECT_EQ(sizes(std::vector<float>(490000, 0.5f), 480000, {0.0f, 50.0f}), (Chunks{{0, 480000}, {480000, 10000}}));
+  // A range starting exactly at the end of the audio is refused.
+  EXPECT_THAT([&] { sizes(std::vector<float>(48000, 0.5f), 16000, {3.0f, 10.0f}); },
+              quillory::testing::throwsError<WhisperError>(WhisperError::Kind::audioProcessingFailed,
+                                                           "startIndex is outside the buffer size"));
+}
+
+TEST(VADAudioChunker, MovesResultsBack) {
+  const VADAudioChunker chunker;
 
   TranscriptionSegment segment;
   segment.start = 1.5f;

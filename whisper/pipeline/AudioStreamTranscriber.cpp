@@ -1,5 +1,6 @@
 #include "whisper/pipeline/AudioStreamTranscriber.h"
 
+#include "platform/text/Unicode.h"
 #include "whisper/core/Logging.h"
 #include "whisper/core/TextUtilities.h"
 #include "whisper/core/WhisperError.h"
@@ -138,7 +139,9 @@ std::optional<bool> AudioStreamTranscriber::earlyStopDecision(const Transcriptio
 void AudioStreamTranscriber::applyProgress(const TranscriptionProgress& progress) {
   const auto fallbacks = static_cast<std::int64_t>(progress.timings.totalDecodingFallbacks);
   std::lock_guard lock(mutex_);
-  if (progress.text.size() < state_.currentText.size()) {
+  // Shorter in characters, not bytes: a hypothesis in another script is not shorter for its
+  // wider encoding.
+  if (quillory::text::graphemeCount(progress.text) < quillory::text::graphemeCount(state_.currentText)) {
     if (fallbacks == state_.currentFallbacks) {
       change([&](State& s) { s.unconfirmedText.push_back(s.currentText); });
     } else {

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <thread>
 
 #include "platform/audio/FakeAudioInput.h"
 #include "platform/log/Logger.h"
+#include "whisper/core/TextUtilities.h"
 #include "whisper/pipeline/ToneModels.h"
 
 namespace murmel {
@@ -123,6 +126,11 @@ TEST(AudioStreamTranscriber, ProgressKeepsReplacedHypothesesOnlyWithinOneAttempt
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Fallback occured: 1"), lines.end());
   transcriber.applyProgress(report("one two", 1));  // longer: nothing kept
   EXPECT_EQ(transcriber.state().unconfirmedText.size(), 1u);
+
+  // Lengths count characters: "abc" is longer than "éé", and as long is not shorter.
+  StreamRig other(models, sleeper);
+  for (const char* text : {"éé", "abc", "xyz"}) other.transcriber->applyProgress(report(text, 0));
+  EXPECT_TRUE(other.transcriber->state().unconfirmedText.empty());
 }
 
 TEST(AudioStreamTranscriber, EarlyStopOnRepeatsAndLowProbability) {
@@ -135,6 +143,19 @@ TEST(AudioStreamTranscriber, EarlyStopOnRepeatsAndLowProbability) {
   EXPECT_EQ(AudioStreamTranscriber::earlyStopDecision(progress, options, 60), std::optional<bool>(false));
   progress.avgLogprob = -0.5f;
   EXPECT_EQ(AudioStreamTranscriber::earlyStopDecision(progress, options, 60), std::nullopt);
+  progress.avgLogprob = options.logProbThreshold;  // not below the threshold
+  EXPECT_EQ(AudioStreamTranscriber::earlyStopDecision(progress, options, 60), std::nullopt);
+
+  // Only more tokens than the window are measured, and only a ratio above the threshold stops.
+  progress.avgLogprob.reset();
+  progress.tokens = std::vector<std::int64_t>(60, 7);
+  EXPECT_EQ(AudioStreamTranscriber::earlyStopDecision(progress, options, 60), std::nullopt);
+  progress.tokens.push_back(7);
+  EXPECT_EQ(AudioStreamTranscriber::earlyStopDecision(progress, options, 60), std::optional<bool>(false));
+  options.compressionRatioThreshold = TextUtilities::compressionRatio(std::vector<std::int64_t>(60, 7));
+  EXPECT_EQ(AudioStreamTranscriber::earlyStopDecision(progress, options, 60), std::nullopt);
+  options.compressionRatioThreshold = std::nextafter(*options.compressionRatioThreshold, 0.0f);
+  EXPECT_EQ(AudioStreamTranscriber::earlyStopDecision(progress, options, 60), std::optional<bool>(false));
 }
 
 }  // namespace

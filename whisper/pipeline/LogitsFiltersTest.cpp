@@ -1,6 +1,7 @@
 // The logits filters and the token samplers on small logit vectors.
 #include "whisper/pipeline/LogitsFilters.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "whisper/core/WhisperError.h"
 #include "whisper/pipeline/TokenSampler.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace murmel {
 namespace {
@@ -75,6 +77,14 @@ TEST(LogitsFilters, ForbidTheirTokens) {
        textFavoured, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
       {"timestamps more likely", std::make_shared<TimestampRulesFilter>(s, 2, std::nullopt, false), {11, 13}, flat,
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      // The first timestamp token is a timestamp too: after text it opens a segment.
+      {"after text then the first timestamp", std::make_shared<TimestampRulesFilter>(s, 2, std::nullopt, true),
+       {11, 13, 3, 15}, textFavoured, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      // Timestamps exactly as likely as the best text token do not force a timestamp.
+      {"timestamps as likely as text", std::make_shared<TimestampRulesFilter>(s, 2, std::nullopt, false), {11, 13},
+       {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -kInf, -kInf, -kInf, -kInf}, {14, 16, 17, 18, 19}},
+      {"language token 0", std::make_shared<LanguageLogitsFilter>(std::set<std::int64_t>{0, 3}, 5, 0), {11},
+       std::vector<float>(5, 0.0f), {1, 2, 4}},
   };
   for (const auto& c : cases) {
     auto array = logits(c.values);
@@ -109,7 +119,13 @@ TEST(TokenSampler, GreedyAndRandomChoices) {
     const auto drawn = random.update({}, logits({-kInf, 0.0f, -kInf, 0.0f}), {}).tokens.back();
     EXPECT_TRUE(drawn == 1 || drawn == 3) << drawn;  // forbidden tokens are never drawn
   }
-  EXPECT_THROW(random.update({}, logits({-kInf, -kInf}), {}), WhisperError);
+  using quillory::testing::throwsError;
+  for (auto* sampler : {&random, &greedy}) {
+    EXPECT_THAT([&] { sampler->update({}, logits({-kInf, -kInf}), {}); },
+                throwsError<WhisperError>(WhisperError::Kind::decodingFailed, "Sampling error: every token is forbidden"));
+    EXPECT_THAT([&] { sampler->update({}, logits({}), {}); },
+                throwsError<WhisperError>(WhisperError::Kind::decodingFailed, "Sampling error: the logits are empty"));
+  }
 
   // With a fixed seed the draws follow the temperature-scaled distribution: probabilities 1:3 at
   // temperature 1 and 1:9 at 0.5, where greedy choice would never pick the less likely token.
@@ -129,8 +145,12 @@ TEST(TokenSampler, GreedyAndRandomChoices) {
   EXPECT_EQ(finalized.logProbs, (std::vector<float>{-1, 0}));
   EXPECT_TRUE(finalized.completed);
 
-  EXPECT_THROW(BeamSearchTokenSampler(5, 3, 0.1f), std::invalid_argument);
+  // Beam size times patience, cut to a whole number, must leave at least one candidate.
+  EXPECT_THAT([] { BeamSearchTokenSampler(5, 3, 0.1f); },
+              ::testing::ThrowsMessage<std::invalid_argument>(::testing::StrEq("Invalid beam size 5 or patience 0.1")));
+  EXPECT_EQ(BeamSearchTokenSampler(5, 3, 0.2f).maxCandidates(), 1);
   EXPECT_EQ(BeamSearchTokenSampler(5, 3, 1.0f).maxCandidates(), 5);
+  EXPECT_EQ(BeamSearchTokenSampler(5, 3, 1.5f).maxCandidates(), 7);
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 // The decoder's inputs, the prompt layout of a window and the cache update of one step.
 #include "whisper/pipeline/TextDecoder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "tests/support/ErrorMatchers.h"
 #include "whisper/core/WhisperError.h"
 #include "whisper/pipeline/ToneModels.h"
 
 namespace murmel {
 namespace {
+
+using quillory::testing::throwsError;
 
 testing::ToneModels& toneModels() {
   static testing::ToneModels models;
@@ -29,7 +35,10 @@ TEST(TextDecoder, PreparesAndResetsItsInputs) {
   TextDecoding::updateKVCache(inputs.keyCache, keys, inputs.valueCache, keys, 5);
   EXPECT_EQ(inputs.keyCache.value(5), 2.0);
   EXPECT_EQ(inputs.keyCache.value(4), 0.0);
-  EXPECT_THROW(TextDecoding::updateKVCache(inputs.keyCache, keys, inputs.valueCache, keys, 224), WhisperError);
+  EXPECT_THAT([&] { TextDecoding::updateKVCache(inputs.keyCache, keys, inputs.valueCache, keys, 224); },
+              throwsError<WhisperError>(WhisperError::Kind::decodingLogitsFailed,
+                                        "The model's key/value cache update does not fit the cache"));
+  EXPECT_NO_THROW(TextDecoding::updateKVCache(inputs.keyCache, keys, inputs.valueCache, keys, 223));
   inputs.cacheLength.setValue(0, 57);
   inputs.kvCacheUpdateMask.setValue(0, 0);
   inputs.kvCacheUpdateMask.setValue(57, 1);
@@ -116,7 +125,25 @@ TEST(TextDecoder, LaysOutTheWindowPrompt) {
   }
   decoder.setModelMultilingual(true);
   TextDecoder withoutTokenizer;
-  EXPECT_THROW(withoutTokenizer.prefillDecoderInputs(inputs, DecodingOptions{}), WhisperError);
+  EXPECT_THAT([&] { withoutTokenizer.prefillDecoderInputs(inputs, DecodingOptions{}); },
+              throwsError<WhisperError>(WhisperError::Kind::tokenizerUnavailable, "Tokenizer is unavailable"));
+}
+
+// The options' suppressed tokens reach the filters only below the first special token.
+TEST(TextDecoder, SuppressesOnlyTextTokensTheOptionsName) {
+  auto& models = toneModels();
+  DecodingOptions options;
+  options.suppressBlank = false;
+  options.withoutTimestamps = true;
+  options.suppressTokens = {5, 50256, 50257, 50300};
+  const auto filters = models.textDecoder->prepareLogitsFilters(options, 3, 3, *models.tokenizer);
+  auto logits = quillory::ml::MultiArray::fromFloats({1, 1, 51865}, std::vector<float>(51865, 0.0f));
+  for (const auto& filter : filters) filter->filterLogits(logits, {50258, 50259, 50359});
+  std::vector<std::int64_t> forbidden;
+  const auto values = logits.toFloats();
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (std::isinf(values[i])) forbidden.push_back(std::int64_t(i));
+  EXPECT_EQ(forbidden, (std::vector<std::int64_t>{5, 50256}));
 }
 
 }  // namespace

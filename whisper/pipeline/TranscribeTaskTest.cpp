@@ -156,6 +156,25 @@ TEST(TranscribeTask, FlatLogitsFallBackThroughEveryTemperature) {
   EXPECT_TRUE(judged);
 }
 
+// A window that never samples its end token stops at 223 tokens, prompt included, or at the
+// options' sample length when that is smaller.
+TEST(TranscribeTask, AWindowStopsAtItsTokenBudget) {
+  static ToneModels flat(true);
+  TaskRun run(flat);
+  for (const auto& [sampleLength, most] : {std::pair<std::int64_t, std::size_t>{224, 223}, {300, 223}, {100, 101}}) {
+    DecodingOptions options;
+    options.firstTokenLogProbThreshold.reset();
+    options.temperatureFallbackCount = 0;
+    options.sampleLength = sampleLength;
+    std::size_t longest = 0;
+    run.run(toneAudio(3, {}), options, [&](const TranscriptionProgress& p) -> std::optional<bool> {
+      longest = std::max(longest, p.tokens.size());
+      return std::nullopt;
+    });
+    EXPECT_EQ(longest, most) << sampleLength;
+  }
+}
+
 TEST(TranscribeTask, AWindowThatCannotAdvanceStillMovesOn) {
   TaskRun run(toneModels());
   DecodingOptions options;

@@ -31,6 +31,12 @@ TEST(StreamingChunkQueue, WindowsOverlapByTheContext) {
   EXPECT_EQ(queue.head(), 12);
   EXPECT_EQ(queue.unreadFloats(), 9);
   EXPECT_TRUE(queue.popNextChunk().empty());
+  // The one chunk taken can be given back, and is read again; no second one.
+  queue.returnChunk();
+  EXPECT_EQ(queue.head(), 0);
+  EXPECT_EQ(queue.popNextChunk()[6], 1.0f);
+  queue.returnChunk();
+  EXPECT_THROW(queue.returnChunk(), std::logic_error);
 
   // 3.5 chunks beyond the context: three chunks and the context go, the half chunk waits.
   StreamingChunkQueue all(4, 2, 1, 3);

@@ -1,10 +1,12 @@
 #include "speech/diarization/lseend/LSEENDModel.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/json/Json.h"
 #include "platform/ml/FakeModel.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -46,33 +48,68 @@ TEST(LSEENDMetadata, DerivedSizesAndKeys) {
   snake["enc_n_layers"] = 1;
   snake["extra"] = "ignored";
   EXPECT_EQ(LSEENDMetadata::fromJson(snake.dump()), tone());
+  using ::testing::StrEq;
+  using ::testing::ThrowsMessage;
+  using quillory::json::DecodeError;
+  snake["enc_n_layers"] = 1.5;
+  EXPECT_THAT([&] { LSEENDMetadata::fromJson(snake.dump()); },
+              ThrowsMessage<DecodeError>(StrEq("Expected an integer for \"encNLayers\"")));
+  snake["enc_n_layers"] = "1";
+  EXPECT_THAT([&] { LSEENDMetadata::fromJson(snake.dump()); },
+              ThrowsMessage<DecodeError>(StrEq("member \"encNLayers\" has the wrong type")));
   snake.erase("enc_n_layers");
-  EXPECT_THROW(LSEENDMetadata::fromJson(snake.dump()), quillory::json::DecodeError);
+  EXPECT_THAT([&] { LSEENDMetadata::fromJson(snake.dump()); },
+              ThrowsMessage<DecodeError>(StrEq("missing member \"encNLayers\"")));
+  EXPECT_THAT([] { LSEENDMetadata::fromJson("[]"); },
+              ThrowsMessage<DecodeError>(StrEq("LS-EEND config is not a JSON object")));
 }
 
 // Sizes that would divide by zero or cut empty windows are refused when the model is read.
 TEST(LSEENDMetadata, RefusesSizesThatCannotWork) {
   struct Case {
-    const char* field;
     std::int64_t LSEENDMetadata::*member;
     std::int64_t value;
+    const char* message;
   };
-  const Case cases[] = {{"nHeads", &LSEENDMetadata::nHeads, 0},          {"chunkSize", &LSEENDMetadata::chunkSize, 0},
-                        {"subsampling", &LSEENDMetadata::subsampling, 0}, {"hopLength", &LSEENDMetadata::hopLength, 0},
-                        {"nMels", &LSEENDMetadata::nMels, 0},             {"nUnits", &LSEENDMetadata::nUnits, 1},
-                        {"convDelay", &LSEENDMetadata::convDelay, -1},    {"contextSize", &LSEENDMetadata::contextSize, 1},
-                        {"maxSpeakers", &LSEENDMetadata::maxSpeakers, 0}};
+  const Case cases[] = {
+      {&LSEENDMetadata::nHeads, 0, "nHeads 0 must be at least 1"},
+      {&LSEENDMetadata::chunkSize, 0, "chunkSize 0 must be at least 1"},
+      {&LSEENDMetadata::subsampling, 0, "subsampling 0 must be at least 1"},
+      {&LSEENDMetadata::hopLength, 0, "hopLength 0 must be at least 1"},
+      {&LSEENDMetadata::nMels, 0, "nMels 0 must be at least 1"},
+      {&LSEENDMetadata::nUnits, 1, "nUnits 1 is smaller than nHeads 2"},
+      {&LSEENDMetadata::convDelay, -1, "convDelay -1 must not be negative"},
+      {&LSEENDMetadata::contextSize, -1, "contextSize -1 must not be negative"},
+      {&LSEENDMetadata::contextSize, 4, "contextSize 4 leaves no window for subsampling 10"},
+      {&LSEENDMetadata::hopLength, 513, "hopLength 513 exceeds the FFT size"},
+      {&LSEENDMetadata::maxSpeakers, 0, "maxSpeakers 0 must be at least 1"},
+      {&LSEENDMetadata::nMels, (std::int64_t(1) << 24) + 1, "nMels 16777217 is too large"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.field);
+    SCOPED_TRACE(c.message);
     auto m = tone();
     m.*c.member = c.value;
-    try {
-      LSEENDModel model(fakeWithConfig(m.toJson()));
-      ADD_FAILURE() << "accepted";
-    } catch (const LSEENDError& e) {
-      EXPECT_EQ(e.kind(), LSEENDError::Kind::initializationFailed);
-    }
+    EXPECT_THAT([&] { LSEENDModel model(fakeWithConfig(m.toJson())); },
+                quillory::testing::throwsError<LSEENDError>(LSEENDError::Kind::initializationFailed,
+                                                            std::string("Invalid LS-EEND configuration: ") + c.message));
   }
+  // Each limit itself is accepted: a window of exactly the subsampling, a hop of the whole FFT,
+  // no delay, as many units as heads.
+  for (const auto& [member, value] :
+       std::vector<std::pair<std::int64_t LSEENDMetadata::*, std::int64_t>>{{&LSEENDMetadata::convDelay, 0},
+                                                                             {&LSEENDMetadata::hopLength, 512},
+                                                                             {&LSEENDMetadata::nUnits, 2},
+                                                                             {&LSEENDMetadata::nMels, 1 << 24}}) {
+    auto m = tone();
+    m.*member = value;
+    EXPECT_NO_THROW(m.validate());
+  }
+  auto window = tone();
+  window.subsampling = 9;
+  window.contextSize = 4;
+  EXPECT_NO_THROW(window.validate());
+  window.subsampling = 1;
+  window.contextSize = 0;
+  EXPECT_NO_THROW(window.validate());
   try {
     LSEENDModel model(fakeWithConfig(std::nullopt));
     ADD_FAILURE() << "accepted";

@@ -252,6 +252,16 @@ TEST(Nemotron3Diarizer, SegmentsFromProbabilities) {
   // A run of 3 frames survives a minimum of 0.03 s only when 3 x 0.01 >= 0.03 in Float.
   EXPECT_EQ(Nemotron3Diarizer::segments(p, 6, 2, 0.5f, 0.01f, 0.03f).size(), 3 * 0.01f >= 0.03f ? 2u : 0u);
   EXPECT_TRUE(Nemotron3Diarizer::segments(p, 6, 0, 0.5f, 0.01f, 0.0f).empty());
+
+  // Segments sorted by start keep the speaker order where they start together.
+  std::vector<float> together(4 * 3, 0.0f);
+  for (int f = 1; f < 4; ++f)
+    for (int s = 0; s < 3; ++s) together[std::size_t(f * 3 + s)] = 0.9f;
+  together[0 * 3 + 2] = 0.9f;  // speaker 2 starts first
+  std::vector<std::int64_t> speakers;
+  for (const auto& segment : Nemotron3Diarizer::segments(together, 4, 3, 0.5f, 0.01f, 0.0f))
+    speakers.push_back(segment.speakerIndex);
+  EXPECT_EQ(speakers, (std::vector<std::int64_t>{2, 0, 1}));
 }
 
 }  // namespace

@@ -9,12 +9,22 @@
 #include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
 
 namespace fs = std::filesystem;
 namespace ml = quillory::ml;
+using quillory::testing::throwsError;
+auto invalidState(const std::string& message) {
+  return throwsError<Nemotron3Error>(Nemotron3Error::Kind::invalidState,
+                                     "Invalid Nemotron 3 diarization state: " + message);
+}
+auto loadFailed(const std::string& message) {
+  return throwsError<Nemotron3Error>(Nemotron3Error::Kind::modelLoadFailed,
+                                     "Failed to load Nemotron 3 diarization model: " + message);
+}
 const fs::path fixtures = fs::path(QUILLORY_ONNX_FIXTURES) / "streaming-diarizer-tone" / "nemotron3";
 constexpr std::int64_t S = 8, D = 512;
 const Nemotron3Config& split() {
@@ -76,9 +86,15 @@ TEST(Nemotron3Models, MonolithicStepPacksTheMemoriesAndTheChunk) {
 
   for (const auto& [length, encoder] : {std::pair{0, 0}, {1, 1}, {8, 1}, {9, 2}})
     EXPECT_EQ(models.run(chunk, length, state).chunkLength, encoder);
-  EXPECT_THROW(models.runSplit(chunk, 100, state), Nemotron3Error);
+  EXPECT_THAT([&] { models.runSplit(chunk, 100, state); },
+              invalidState("runSplit called on a non-split configuration"));
   state.fifoLength = 41;
-  EXPECT_THROW(models.run(chunk, 100, state), Nemotron3Error);
+  EXPECT_THAT([&] { models.run(chunk, 100, state); }, invalidState("FIFO length of 41 outside 0 ... 40"));
+  state.fifoLength = 40;
+  EXPECT_THAT([&] { models.run(chunk, 289, state); }, invalidState("chunk length of 289 outside 0 ... 288"));
+  EXPECT_THAT([&] { models.run(chunk, -1, state); }, invalidState("chunk length of -1 outside 0 ... 288"));
+  state.spkcacheLength = 265;
+  EXPECT_THAT([&] { models.run(chunk, 288, state); }, invalidState("speaker-cache length of 265 outside 0 ... 264"));
 }
 
 TEST(Nemotron3Models, SplitStepProjectsAndMasksThePadding) {
@@ -109,13 +125,20 @@ TEST(Nemotron3Models, SplitStepProjectsAndMasksThePadding) {
   for (std::int64_t i = 0; i < 340; ++i) ASSERT_EQ(bias[i], 0.0f);
 
   // What would read past the packed sequence or the chunk fails.
-  EXPECT_THROW(models.runSplit(chunk, 289, state), Nemotron3Error);
-  EXPECT_THROW(models.runSplit(std::span(chunk).first(1000), 20, state), Nemotron3Error);
+  EXPECT_THAT([&] { models.runSplit(chunk, 289, state); }, invalidState("chunk length of 289 outside 0 ... 288"));
+  EXPECT_THAT([&] { models.runSplit(std::span(chunk).first(36 * 1024 - 1), 20, state); },
+              invalidState("a chunk of 36863 values, 36864 needed"));
+  EXPECT_NO_THROW(models.runSplit(std::span(chunk).first(36 * 1024), 20, state));
   state.spkcacheLength = 265;
-  EXPECT_THROW(models.runSplit(chunk, 20, state), Nemotron3Error);
+  EXPECT_THAT([&] { models.runSplit(chunk, 20, state); },
+              invalidState("speaker-cache length of 265 outside 0 ... 264"));
   state.spkcacheLength = 0;
-  state.fifo.resize(10);
-  EXPECT_THROW(models.runSplit(chunk, 20, state), Nemotron3Error);
+  state.fifoLength = 41;
+  EXPECT_THAT([&] { models.runSplit(chunk, 20, state); }, invalidState("FIFO length of 41 outside 0 ... 40"));
+  state.fifoLength = 40;
+  state.fifo.resize(40 * D - 1);
+  EXPECT_THAT([&] { models.runSplit(chunk, 20, state); },
+              invalidState("the memories hold fewer frames than their lengths"));
 }
 
 // A graph that refuses pre-bound outputs: one warning, then every step without them.
@@ -174,45 +197,34 @@ TEST(Nemotron3Models, Float16OutputsAreReadThroughTheirBackings) {
 TEST(Nemotron3Models, LocalFolderErrors) {
   quillory::files::PrivateTempDir dir{"nemotron3-flat"};
   const auto& config = split();
-  EXPECT_THROW(
-      {
-        try {
-          Nemotron3Models::load(config, dir.path(), ComputeUnits::cpuOnly);
-        } catch (const Nemotron3Error& e) {
-          EXPECT_EQ(std::string(e.what()), "Failed to load Nemotron 3 diarization model: Neither " +
-                                               config.modelFileName + " nor its .mlpackage found at " +
-                                               dir.path().string());
-          throw;
-        }
-      },
-      Nemotron3Error);
+  EXPECT_THAT([&] { Nemotron3Models::load(config, dir.path(), ComputeUnits::cpuOnly); },
+              loadFailed("Neither " + config.modelFileName + " nor its .mlpackage found at " + dir.path().string()));
   const auto folder = flatFolder(dir.path(), config);
   EXPECT_NO_THROW(Nemotron3Models::load(config, folder, ComputeUnits::cpuOnly));
   struct Case {
     const char* file;
     std::size_t bytes;
-    const char* message;  // empty: loads
+    std::string message;  // empty: loads
   };
   const Case cases[] = {
       {Nemotron3Models::silenceFileName, 2050, ""},
       {Nemotron3Models::silenceFileName, 2044, "learnable_sil_emb.bin has 511 floats, expected 512"},
-      {Nemotron3Models::projectionFileName, 2097148, "Split-graph mode requires pre_encode_proj_t.bin ([1024,512] fp32) in "},
+      {Nemotron3Models::projectionFileName, 2097148,
+       "Split-graph mode requires pre_encode_proj_t.bin ([1024,512] fp32) in " + folder.string()},
   };
   for (const auto& [file, bytes, message] : cases) {
     SCOPED_TRACE(bytes);
     const auto kept = quillory::files::readFile(fixtures / file, *std::make_unique<std::error_code>()).value();
     quillory::files::writeAtomically(folder / file, std::string(bytes, '\0'));
-    try {
-      Nemotron3Models::load(config, folder, ComputeUnits::cpuOnly);
-      EXPECT_STREQ(message, "");
-    } catch (const Nemotron3Error& e) {
-      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
-      EXPECT_NE(std::string(message), "");
-    }
+    if (message.empty())
+      EXPECT_NO_THROW(Nemotron3Models::load(config, folder, ComputeUnits::cpuOnly));
+    else
+      EXPECT_THAT([&] { Nemotron3Models::load(config, folder, ComputeUnits::cpuOnly); }, loadFailed(message));
     quillory::files::writeAtomically(folder / file, kept);
   }
   fs::remove(folder / Nemotron3Models::silenceFileName);
-  EXPECT_THROW(Nemotron3Models::load(config, folder, ComputeUnits::cpuOnly), Nemotron3Error);
+  EXPECT_THAT([&] { Nemotron3Models::load(config, folder, ComputeUnits::cpuOnly); },
+              loadFailed("Missing learnable_sil_emb.bin in " + folder.string()));
 
   // Only the package form of the graph: loaded as it is.
   quillory::files::PrivateTempDir packageDir{"nemotron3-package"};

@@ -1,8 +1,11 @@
 #include "speech/diarization/nemotron3/Nemotron3StateUpdater.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -189,14 +192,45 @@ TEST(Nemotron3StateUpdater, ShortInputsFailWithoutChangingTheState) {
   const auto before = state.fifo;
   const auto out = outputs(c, state, 7, 0);
   const std::span<const float> e(out.embeddings), p(out.predictions), h(out.highRes);
-  EXPECT_THROW(updater.update(state, e.first(8 * D), 13, p, h, 0, 4), Nemotron3Error);
-  EXPECT_THROW(updater.update(state, e, 13, p.first(10 * S), h, 0, 4), Nemotron3Error);
-  EXPECT_THROW(updater.update(state, e, 13, p, h.first(100), 0, 4), Nemotron3Error);
-  EXPECT_THROW(updater.update(state, e, 13, p, h, 10, 4), Nemotron3Error);
-  EXPECT_THROW(updater.update(state, e, 13, p, h, -1, 4), Nemotron3Error);
+  auto invalidState = [](const std::string& message) {
+    return quillory::testing::throwsError<Nemotron3Error>(Nemotron3Error::Kind::invalidState,
+                                                          "Invalid Nemotron 3 diarization state: " + message);
+  };
+  // Nine FIFO frames and a core of 13 - 4 = 9 frames: rows 0 ... 17 of the packed sequence.
+  EXPECT_THAT([&] { updater.update(state, e.first(9 * D - 1), 13, p, h, 0, 4); },
+              invalidState("the chunk embeddings hold 4607 values, 4608 needed"));
+  EXPECT_THAT([&] { updater.update(state, e, 13, p.first(18 * S - 1), h, 0, 4); },
+              invalidState("the predictions hold 143 values, 144 needed"));
+  EXPECT_THAT([&] { updater.update(state, e, 13, p, h.first(18 * U * S - 1), 0, 4); },
+              invalidState("the 10 ms predictions hold 1151 values, 1152 needed"));
+  EXPECT_THAT([&] { updater.update(state, e, 13, p, h, 10, 4); },
+              invalidState("contexts of 10 and 4 frames do not fit a chunk of 13"));
+  EXPECT_THAT([&] { updater.update(state, e, 13, p, h, -1, 4); },
+              invalidState("contexts of -1 and 4 frames do not fit a chunk of 13"));
+  EXPECT_THAT([&] { updater.update(state, e, 13, p, h, 0, -1); },
+              invalidState("contexts of 0 and -1 frames do not fit a chunk of 13"));
+  auto overfull = state;
+  overfull.fifoLength = 41;
+  EXPECT_THAT([&] { updater.update(overfull, e, 13, p, h, 0, 4); },
+              invalidState("memory lengths 0 and 41 exceed the configured sizes"));
+  overfull = state;
+  overfull.spkcacheLength = -1;
+  EXPECT_THAT([&] { updater.update(overfull, e, 13, p, h, 0, 4); },
+              invalidState("memory lengths -1 and 9 exceed the configured sizes"));
+  overfull = state;
+  overfull.fifoPreds.pop_back();
+  EXPECT_THAT([&] { updater.update(overfull, e, 13, p, h, 0, 4); },
+              invalidState("the FIFO's probabilities hold 319 values, 320 needed"));
   EXPECT_EQ(state.fifo, before);
   EXPECT_EQ(state.fifoLength, 9);
-  EXPECT_THROW(Nemotron3StateUpdater(c, std::vector<float>(511)), std::invalid_argument);
+  // Exactly the rows needed, and contexts that fill the chunk, are accepted.
+  auto exact = state;
+  EXPECT_NO_THROW(updater.update(exact, e.first(9 * D), 13, p.first(18 * S), h.first(18 * U * S), 0, 4));
+  exact = state;
+  EXPECT_NO_THROW(updater.update(exact, e, 13, p, h, 9, 4));
+  EXPECT_THAT([&] { Nemotron3StateUpdater(c, std::vector<float>(511)); },
+              ::testing::ThrowsMessage<std::invalid_argument>(
+                  ::testing::StrEq("Nemotron 3 silence embedding: 511 values, 512 needed")));
 }
 
 }  // namespace

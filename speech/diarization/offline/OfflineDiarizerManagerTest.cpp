@@ -14,6 +14,7 @@
 #include "speech/audio/AudioWAV.h"
 #include "speech/diarization/ToneAudio.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -113,11 +114,27 @@ TEST(OfflineDiarizerManager, ExportIsAtomicAndChecked) {
   ASSERT_TRUE(json && json->is_array());
   EXPECT_EQ(json->size(), prepared.timedEmbeddings.size());
   EXPECT_EQ((*json)[0]["rho128"].size(), 128u);
+  ASSERT_GE(prepared.timedEmbeddings.size(), 2u);
+  EXPECT_EQ((*json)[0]["cluster"], 0);
+
+  // Embeddings beyond the assignment list are exported with cluster -1.
+  const auto shortPath = (folder.path() / "short.json").string();
+  manager.exportEmbeddings(prepared.timedEmbeddings, {1}, shortPath);
+  std::ifstream shortIn(shortPath);
+  std::stringstream shortText;
+  shortText << shortIn.rdbuf();
+  const auto clusters = quillory::json::parse(shortText.str());
+  ASSERT_TRUE(clusters && clusters->size() == prepared.timedEmbeddings.size());
+  EXPECT_EQ((*clusters)[0]["cluster"], 1);
+  for (std::size_t i = 1; i < clusters->size(); ++i) EXPECT_EQ((*clusters)[i]["cluster"], -1) << i;
 
   // A value that cannot be written fails the export and leaves the last file whole.
   auto broken = prepared;
-  broken.timedEmbeddings[0].embedding256[0] = NAN;
-  EXPECT_THROW(manager.exportEmbeddings(broken.timedEmbeddings, {0}, path), OfflineDiarizationError);
+  broken.timedEmbeddings[1].embedding256[0] = NAN;
+  EXPECT_THAT([&] { manager.exportEmbeddings(broken.timedEmbeddings, {0}, path); },
+              quillory::testing::throwsError<OfflineDiarizationError>(
+                  OfflineDiarizationError::Kind::exportFailed,
+                  "Failed to export data: embedding 1 holds a value that is not finite"));
   std::ifstream again(path);
   std::stringstream kept;
   kept << again.rdbuf();
@@ -186,6 +203,61 @@ TEST(OfflineDiarizerManager, AFailingEmbeddingWorkerStopsTheSegmentation) {
   OfflineDiarizerManager cancelled;
   cancelled.initialize(toneSet());
   EXPECT_THROW(cancelled.process(tonetest::render(conversation, 30), {}, stop.get_token()), quillory::CancelledError);
+}
+
+// Clustering over chosen embeddings of a tone conversation, read from its summary line: two
+// embeddings are clustered (not given one label), two local speakers of one chunk get different
+// centroids, and an embedding scoring the same against every centroid takes the first.
+TEST(OfflineDiarizerManager, ClusteringRulesOverChosenEmbeddings) {
+  OfflineDiarizerManager preparer;
+  preparer.initialize(toneSet());
+  const auto prepared = preparer.prepare(tonetest::render(conversation, 30));
+  const auto at = [&](double seconds) {
+    for (const auto& t : prepared.timedEmbeddings)
+      if (t.startTime <= seconds && t.endTime >= seconds && t.chunkIndex > 0) return t;
+    ADD_FAILURE() << "no embedding at " << seconds;
+    return TimedEmbedding{};
+  };
+  const auto first = at(4), second = at(11);  // tone 0, tone 1
+  auto moved = [](TimedEmbedding copy, std::int64_t chunk, std::int64_t slot) {
+    copy.chunkIndex = chunk, copy.speakerIndex = slot;
+    return copy;
+  };
+  // Both local speakers of one chunk sound like tone 0; tone 1 outweighs tone 0 so that both
+  // clusters live on.
+  const auto c = second.chunkIndex;
+  const std::vector<TimedEmbedding> pairInOneChunk{
+      first, second, moved(second, c + 3, 0), moved(second, c + 4, 0), moved(second, c + 5, 0),
+      moved(first, c + 1, 0), moved(first, c + 1, 1)};
+  auto flat = first;  // not finite, so not clustered, and of another length: scores 0 everywhere
+  flat.embedding256 = {NAN};
+  flat.chunkIndex = second.chunkIndex + 2;
+
+  struct Case {
+    const char* name;
+    bool constrained;
+    std::vector<TimedEmbedding> embeddings;
+    std::string summary;
+  };
+  const std::vector<Case> cases = {
+      {"two embeddings", true, {first, second}, "s with 2 centroids (assignment histogram: [0: 1, 1: 1])"},
+      {"one chunk, two local speakers", true, pairInOneChunk, "s with 2 centroids (assignment histogram: [0: 2, 1: 5])"},
+      {"the same, unconstrained", false, pairInOneChunk, "s with 2 centroids (assignment histogram: [0: 3, 1: 4])"},
+      {"equal scores", false, {first, second, flat}, "s with 2 centroids (assignment histogram: [0: 2, 1: 1])"},
+  };
+  for (const auto& [name, constrained, embeddings, summary] : cases) {
+    SCOPED_TRACE(name);
+    auto config = OfflineDiarizerConfig::defaults();
+    config.clustering.constrainedAssignment = constrained;
+    OfflineDiarizerManager manager(config);
+    manager.initialize(toneSet());
+    auto chosen = prepared;
+    chosen.timedEmbeddings = embeddings;
+    quillory::ScopedLogCapture log;
+    manager.cluster(chosen);
+    EXPECT_THAT(log.sink().messages(),
+                Contains(::testing::AllOf(::testing::StartsWith("Clustering completed in "), ::testing::EndsWith(summary))));
+  }
 }
 
 TEST(OfflineDiarizerManager, SpanEmbeddings) {

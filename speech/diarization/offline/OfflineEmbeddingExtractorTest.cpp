@@ -1,5 +1,6 @@
 #include "speech/diarization/offline/OfflineEmbeddingExtractor.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
 #include "speech/diarization/offline/OfflineDiarizerModels.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -122,7 +124,10 @@ TEST(OfflineDiarizerModels, PldaParametersTable) {
     }
   }
   quillory::files::PrivateTempDir empty("plda-empty");
-  EXPECT_THROW(OfflineDiarizerModels::loadPldaPsi(empty.path()), OfflineDiarizationError);
+  EXPECT_THAT([&] { OfflineDiarizerModels::loadPldaPsi(empty.path()); },
+              quillory::testing::throwsError<OfflineDiarizationError>(
+                  OfflineDiarizationError::Kind::processingFailed,
+                  "Processing failed: PLDA parameters file not found in " + empty.path().string()));
 }
 
 TEST(OfflineEmbeddingExtractor, ShapeDiscoveryAndRequiredFeatures) {
@@ -143,8 +148,26 @@ TEST(OfflineEmbeddingExtractor, ShapeDiscoveryAndRequiredFeatures) {
                      {ml::floatFeature("embedding", {1, 256})},
                      {}});
   EXPECT_EQ(OfflineEmbeddingExtractor(fbank, open, std::nullopt, config).weightFrameCount(), 589);
+  // Each required feature missing alone names that feature.
+  const auto notLoaded = [](const std::string& line) {
+    return quillory::testing::throwsError<OfflineDiarizationError>(OfflineDiarizationError::Kind::modelNotLoaded,
+                                                                   "Model not loaded: " + line);
+  };
   auto noWeights = model({{ml::floatFeature("fbank_features", {1, 80, 998})}, {ml::floatFeature("embedding", {1, 256})}, {}});
-  EXPECT_THROW(OfflineEmbeddingExtractor(fbank, noWeights, std::nullopt, config), OfflineDiarizationError);
+  EXPECT_THAT([&] { OfflineEmbeddingExtractor(fbank, noWeights, std::nullopt, config); },
+              notLoaded("Embedding model missing `weights` multiarray input"));
+  auto noEmbedding = model({{ml::floatFeature("fbank_features", {1, 80, 998}), ml::floatFeature("weights", {1, 589})}, {}, {}});
+  EXPECT_THAT([&] { OfflineEmbeddingExtractor(fbank, noEmbedding, std::nullopt, config); },
+              notLoaded("Embedding model missing `embedding` multiarray output"));
+  auto noFeaturesIn = model({{ml::floatFeature("weights", {1, 589})}, {ml::floatFeature("embedding", {1, 256})}, {}});
+  EXPECT_THAT([&] { OfflineEmbeddingExtractor(fbank, noFeaturesIn, std::nullopt, config); },
+              notLoaded("Embedding model missing `fbank_features` multiarray input"));
+  auto noAudio = model({{}, {ml::floatFeature("fbank_features", {1, 80, 998})}, {}});
+  EXPECT_THAT([&] { OfflineEmbeddingExtractor(noAudio, embedding, std::nullopt, config); },
+              notLoaded("FBANK model is missing `audio` multiarray input; required for offline pipeline"));
+  auto noFeaturesOut = model({{ml::floatFeature("audio", {1, 1, 200000})}, {}, {}});
+  EXPECT_THAT([&] { OfflineEmbeddingExtractor(noFeaturesOut, embedding, std::nullopt, config); },
+              notLoaded("FBANK model missing `fbank_features` multiarray output"));
   EXPECT_EQ(OfflineEmbeddingExtractor::cosineSimilarity({}, {}), 0.0f);
   EXPECT_EQ(OfflineEmbeddingExtractor::cosineSimilarity({1, 0}, {0, 0}), 0.0f);
   EXPECT_EQ(OfflineEmbeddingExtractor::cosineSimilarity({1, 0}, {1, 0, 0}), 0.0f);

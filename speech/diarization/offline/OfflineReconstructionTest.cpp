@@ -108,6 +108,9 @@ TEST(OfflineReconstruction, MergeFilterAndExclusiveTable) {
   EXPECT_EQ(spans(OfflineReconstruction::mergeSegments({seg("S1", 0, 1), seg("S1", 1.05f, 2)}, 0.1)),
             (std::vector<Span>{{"S1", 0, 2}}));
   EXPECT_EQ(spans(OfflineReconstruction::mergeSegments({seg("S1", 0, 1), seg("S1", 1.2f, 2)}, 0.1)).size(), 2u);
+  // A gap exactly as long as the merge gap merges; a hair longer does not.
+  EXPECT_EQ(OfflineReconstruction::mergeSegments({seg("S1", 0, 1), seg("S1", 1.5f, 2)}, 0.5).size(), 1u);
+  EXPECT_EQ(OfflineReconstruction::mergeSegments({seg("S1", 0, 1), seg("S1", 1.5f, 2)}, std::nextafter(0.5, 0.0)).size(), 2u);
   EXPECT_EQ(spans(OfflineReconstruction::mergeSegments({seg("S1", 0, 1), seg("S2", 0.5f, 2), seg("S1", 1.05f, 3)}, 0.1))
                 .size(),
             3u);

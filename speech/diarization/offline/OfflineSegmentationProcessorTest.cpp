@@ -1,17 +1,22 @@
 #include "speech/diarization/offline/OfflineSegmentationProcessor.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/errors/DomainError.h"
 
+#include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
 
 namespace sonwick {
 namespace {
 
 namespace ml = quillory::ml;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // 10 s windows at 100 Hz: 1000 samples, hop 200.
 OfflineDiarizerConfig smallConfig() {
@@ -107,6 +112,61 @@ TEST(OfflineSegmentationProcessor, OutputWithOneRowLosesNoWindow) {
     ADD_FAILURE();
   } catch (const OfflineDiarizationError& e) {
     EXPECT_STREQ(e.what(), "Processing failed: Unexpected segmentation output shape [1, 1, 4, 7]");
+  }
+}
+
+// Every frame of every window carries `row` (of as many classes as it has).
+std::shared_ptr<ml::FakeModel> rowModel(std::vector<float> row, std::int64_t frames) {
+  const auto classes = static_cast<std::int64_t>(row.size());
+  ml::ModelDescription description{
+      {ml::floatFeature("audio", {-1, 1, 1000})}, {ml::floatFeature("segments", {-1, frames, classes})}, {}};
+  return std::make_shared<ml::FakeModel>(description, [=](const ml::FakeModel::Features& inputs) {
+    const auto batch = inputs.at("audio").shape()[0];
+    std::vector<float> values;
+    for (std::int64_t i = 0; i < batch * frames; ++i) values.insert(values.end(), row.begin(), row.end());
+    return ml::FakeModel::Features{{"segments", ml::MultiArray::fromFloats({batch, frames, classes}, values)}};
+  });
+}
+
+// Ties go to the lower class; the winning probability's bins and the speech mask count at their
+// thresholds; classes beyond the eight powerset entries are logged and decode as all speakers.
+TEST(OfflineSegmentationProcessor, DecodesAndCountsAtTheThresholds) {
+  constexpr float none = -1e30f;
+  struct Case {
+    const char* name;
+    std::int64_t frames;
+    std::vector<float> row;
+    std::vector<float> weights;
+    std::vector<std::string> logged, absent;
+  };
+  const std::string tooMany = "Segmentation model returned 9 classes but only 8 powerset entries available";
+  const std::vector<Case> cases = {
+      {"speakers 0 and 1 tied at one half", 4, {none, 0, 0, none, none, none, none}, {1, 0, 0},
+       {"Winning probability distribution ≥0.500:4, ≥0.700:0, ≥0.800:0, ≥0.900:0, ≥0.950:0, ≥0.980:0, ≥0.990:0, "
+        "≥0.995:0, ≥0.999:0",
+        "Segmentation mask speech frames = 4 / 4 (ratio=1.000, speechSeconds≈10.0s)",
+        "Segmentation timings: windows=1 prepareTotal="},
+       {}},
+      {"silence tied with speaker 0", 4, {0, 0, none, none, none, none, none}, {0, 0, 0},
+       {"Segmentation histogram: speechFrames=0 totalFrames=4 speechRatio=0.000 avgNonSpeechProb=0.500",
+        "Segmentation mask speech frames = 4 / 4 (ratio=1.000, speechSeconds≈10.0s)"},
+       {"Winning speaker probability stats"}},
+      {"one frame", 1, {none, 0, none, none, none, none, none}, {1, 0, 0},
+       {"Segmentation mask speech frames = 1 / 1 (ratio=1.000, speechSeconds≈10.0s)"}, {}},
+      {"eight classes", 4, {none, none, none, none, none, none, none, 0}, {1, 1, 1}, {}, {"Segmentation model returned"}},
+      {"a ninth class wins", 4, {none, none, none, none, none, none, none, none, 0}, {1, 1, 1}, {tooMany},
+       {"Segmentation histogram:"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    quillory::ScopedLogCapture log;
+    auto model = rowModel(c.row, c.frames);
+    const auto output = OfflineSegmentationProcessor().process(numbered(150), *model, smallConfig());
+    ASSERT_EQ(output.numChunks, 1);
+    for (const auto& frame : output.speakerWeights[0]) EXPECT_EQ(frame, c.weights);
+    const auto messages = log.sink().messages();
+    for (const auto& line : c.logged) EXPECT_THAT(messages, Contains(HasSubstr(line)));
+    for (const auto& text : c.absent) EXPECT_THAT(messages, Not(Contains(HasSubstr(text))));
   }
 }
 

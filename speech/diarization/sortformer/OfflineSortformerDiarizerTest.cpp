@@ -1,15 +1,18 @@
 #include "speech/diarization/sortformer/OfflineSortformerDiarizer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/files/PrivateTempDir.h"
+#include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
 #include "speech/audio/TestAudio.h"
 #include "speech/diarization/StreamingDiarizerDoubles.h"
 #include "speech/diarization/ToneAudio.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -40,6 +43,26 @@ TEST(OfflineSortformerDiarizer, AlignmentUndoesEachWindowsNumbering) {
   EXPECT_EQ(D::alignSpeakers(std::vector<float>(16, 0.0f), swapped, 4, 4), (std::vector<std::int64_t>{0, 1, 2, 3}));
   EXPECT_EQ(D::alignSpeakers(previous, swapped, 5, 4), (std::vector<std::int64_t>{0, 1, 2, 3}));  // too short
   EXPECT_EQ(D::alignSpeakers(previous, swapped, 0, 4), (std::vector<std::int64_t>{0, 1, 2, 3}));
+
+  // Every permutation is tried up to eight speakers; more are refused.
+  std::vector<float> eight(8 * 8, 0.0f), reversed(8 * 8, 0.0f);
+  for (int s = 0; s < 8; ++s) eight[std::size_t(s * 8 + s)] = 1, reversed[std::size_t(s * 8 + 7 - s)] = 1;
+  EXPECT_EQ(D::alignSpeakers(eight, reversed, 8, 8), (std::vector<std::int64_t>{7, 6, 5, 4, 3, 2, 1, 0}));
+  EXPECT_THAT([] { D::alignSpeakers(std::vector<float>(81, 1.0f), std::vector<float>(81, 1.0f), 9, 9); },
+              ::testing::ThrowsMessage<std::invalid_argument>(
+                  ::testing::StrEq("speaker alignment tries every permutation: at most 8 speakers")));
+}
+
+// One frame of overlap is enough to carry a voice's slot into the next window, which hears that
+// voice first and numbers it 0.
+TEST(OfflineSortformerDiarizer, OneFrameOfOverlapAlignsTheNextWindow) {
+  // Window 1 starts at encoder frame 383 (30.64 s); tone 1 runs across it.
+  const std::vector<Turn> script = {{0, 1, 5}, {1, 29, 33}};
+  const auto spans = segmentsOf(*ready(1)->processComplete(toneAudio(script, 36.0)));
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_EQ(std::get<0>(spans[1]), 1);
+  EXPECT_NEAR(double(std::get<1>(spans[1])), 29 / 0.08, 1.0);
+  EXPECT_NEAR(double(std::get<2>(spans[1])), 33 / 0.08, 1.0);
 }
 
 // Three windows, each numbering the tones by first appearance (the overlaps hear them in a new
@@ -73,14 +96,19 @@ TEST(OfflineSortformerDiarizer, WindowGeometry) {
     std::int64_t overlap;
     double seconds;
     std::int64_t frames;
+    std::int64_t windows;
   };
-  // 3072 mel frames (30.71 s) make two windows; a short recording one; overlap 0 or beyond the
-  // window still covers every frame.
-  for (const auto& c : {Case{100, 30.71, 384}, Case{100, 5.0, 63}, Case{0, 40.0, 501}, Case{500, 31.0, 388}}) {
+  // 3072 mel frames (30.71 s), exactly one window, still make two: only a window short of the
+  // end stops the pass. A short recording makes one; overlap 0 or beyond the window still covers
+  // every frame.
+  for (const auto& c : {Case{100, 30.71, 384, 2}, Case{100, 5.0, 63, 1}, Case{0, 40.0, 501, 2}, Case{500, 31.0, 388, 5}}) {
     SCOPED_TRACE(c.seconds);
     auto diarizer = ready(c.overlap);
+    quillory::ScopedLogCapture log;
     const auto timeline = diarizer->processComplete(toneAudio({{1, 0.5, c.seconds - 0.5}}, c.seconds));
     EXPECT_EQ(timeline->numFinalizedFrames(), c.frames);
+    EXPECT_THAT(log.sink().messages(), ::testing::Contains("Offline diarization: " + std::to_string(c.windows) +
+                                                           " window(s), " + std::to_string(c.frames) + " frames"));
     const auto spans = segmentsOf(*timeline);
     ASSERT_EQ(spans.size(), 1u);
     EXPECT_EQ(std::get<0>(spans[0]), 0);  // the only voice is the first to appear
@@ -108,9 +136,12 @@ TEST(OfflineSortformerDiarizer, WindowGeometry) {
 
   // No samples: an empty timeline, but only with a model.
   EXPECT_EQ(ready()->processComplete(std::vector<float>{})->numFrames(), 0);
+  EXPECT_EQ(ready()->processComplete(std::vector<float>(10, 0.0f))->numFrames(), 1);  // one mel frame
   OfflineSortformerDiarizer bare;
   EXPECT_FALSE(bare.isAvailable());
-  EXPECT_THROW(bare.processComplete(std::vector<float>(100, 0.0f)), SortformerError);
+  EXPECT_THAT([&] { bare.processComplete(std::vector<float>(100, 0.0f)); },
+              quillory::testing::throwsError<SortformerError>(
+                  SortformerError::Kind::notInitialized, "Sortformer diarizer not initialized. Call initialize() first."));
 }
 
 // A model returning less than a window is an error, not a read past its output.
@@ -126,7 +157,18 @@ TEST(OfflineSortformerDiarizer, RefusesAShortModelOutput) {
     ADD_FAILURE() << "accepted";
   } catch (const SortformerError& e) {
     EXPECT_EQ(e.kind(), SortformerError::Kind::inferenceFailed);
-    EXPECT_NE(std::string(e.what()).find("1532"), std::string::npos) << e.what();
+    EXPECT_STREQ(e.what(), "Inference failed: speaker_preds holds 1532 values, a window needs 1536");
+  }
+  // A model without the output, or with it in another element type, names what is missing.
+  for (const auto& outputs : {ml::FakeModel::Features{},
+                              ml::FakeModel::Features{{"speaker_preds", ml::MultiArray({1, 384, 4}, ml::ElementType::int32)}}}) {
+    OfflineSortformerDiarizer silent;
+    silent.initialize(OfflineSortformerModels(
+        OfflineSortformerConfig::offlineV2_1(),
+        std::make_shared<ml::FakeModel>(description, [outputs](const ml::FakeModel::Features&) { return outputs; }), 0));
+    EXPECT_THAT([&] { silent.processComplete(std::vector<float>(16000, 0.0f)); },
+                quillory::testing::throwsError<SortformerError>(SortformerError::Kind::inferenceFailed,
+                                                                "Inference failed: Missing speaker_preds"));
   }
 }
 

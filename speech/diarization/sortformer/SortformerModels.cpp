@@ -1,5 +1,6 @@
 #include "speech/diarization/sortformer/SortformerModels.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,13 +25,19 @@ const AppLogger& logger() {
 using sortformer::seconds;
 using sortformer::secondsSince;
 
-// A decimal integer: an optional sign, then digits only.
+// A decimal integer: an optional sign, then digits only, within the 64-bit range.
 std::optional<std::int64_t> parseInteger(const std::string& text) {
-  std::size_t at = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
-  if (at == text.size() || text.size() > 19) return std::nullopt;
+  const std::size_t at = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
+  if (at == text.size()) return std::nullopt;
   for (std::size_t i = at; i < text.size(); ++i)
     if (text[i] < '0' || text[i] > '9') return std::nullopt;
-  return std::stoll(text);
+  // from_chars takes a minus sign but no plus sign.
+  const char* first = text.data() + (text.front() == '+' ? 1 : 0);
+  const char* last = text.data() + text.size();
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return value;
 }
 
 void fill(const ANEMemoryOptimizer& optimizer, const ml::MultiArray& array, std::span<const float> values) {

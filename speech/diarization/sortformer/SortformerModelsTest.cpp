@@ -1,5 +1,6 @@
 #include "speech/diarization/sortformer/SortformerModels.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,8 +8,10 @@
 #include <sstream>
 
 #include "platform/files/PrivateTempDir.h"
+#include "platform/ml/FakeModel.h"
 #include "speech/models/Net.h"
 #include "speech/runtime/Sleeper.h"
+#include "tests/support/ErrorMatchers.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/mock-hub/MockHub.h"
 
@@ -36,8 +39,9 @@ TEST(SortformerModels, FileNamesAndComputeUnits) {
   EXPECT_EQ(SortformerModels::recommendedComputeUnits(high, 2.0), ComputeUnits::all);
   EXPECT_EQ(SortformerModels::recommendedComputeUnits(SortformerConfig({.modelVariant = std::nullopt}), 2.0),
             ComputeUnits::all);
-  EXPECT_THROW(SortformerModels::loadFromHuggingFace(SortformerConfig({.modelVariant = std::nullopt}), "/nonexistent"),
-               SortformerError);
+  EXPECT_THAT([] { SortformerModels::loadFromHuggingFace(SortformerConfig({.modelVariant = std::nullopt}), "/nonexistent"); },
+              quillory::testing::throwsError<SortformerError>(
+                  SortformerError::Kind::modelLoadFailed, "Failed to load Sortformer model: Unsupported Sortformer configuration"));
 }
 
 // The default preset's file comes from the hub repository into the root's "sortformer" folder.
@@ -68,6 +72,74 @@ TEST(SortformerModels, LoadsThePresetsFileFromTheHub) {
       SortformerModels::loadFromHuggingFace(SortformerConfig::defaultPreset(), cache.path(), ComputeUnits::cpuOnly);
   EXPECT_EQ(models.embeddedConfig(), (SortformerModels::EmbeddedConfig{6, 1, 7, 40, 188}));
   EXPECT_TRUE(fs::exists(cache.path() / "sortformer" / "v3/fp16/Sortformer_v2.1.mlmodelc/model.onnx"));
+}
+
+// A graph that answers `outputs` to every step, with `metadata` as its creator-defined entries.
+SortformerModels fakeModels(quillory::ml::FakeModel::Features outputs, std::map<std::string, std::string> metadata = {}) {
+  quillory::ml::ModelDescription description;
+  description.metadata.creatorDefined = std::move(metadata);
+  return SortformerModels(SortformerConfig::defaultPreset(),
+                          std::make_shared<quillory::ml::FakeModel>(
+                              description, [outputs](const quillory::ml::FakeModel::Features&) { return outputs; }),
+                          0);
+}
+
+// The five geometry entries are decimal integers within the 64-bit range, or the model has none.
+TEST(SortformerModels, EmbeddedGeometryEntriesAreCheckedIntegers) {
+  std::map<std::string, std::string> entries{{"chunk_len", "+6"},  {"chunk_left_context", "1"},
+                                             {"chunk_right_context", "7"}, {"fifo_len", "40"},
+                                             {"spkcache_len", "9223372036854775807"}};
+  EXPECT_EQ(fakeModels({}, entries).embeddedConfig(),
+            (SortformerModels::EmbeddedConfig{6, 1, 7, 40, 9223372036854775807}));
+  entries["chunk_left_context"] = "-1";
+  EXPECT_EQ(fakeModels({}, entries).embeddedConfig()->chunkLeftContext, -1);
+  for (const char* bad : {"9223372036854775808", "-9223372036854775809", "99999999999999999999", "", "+", "-",
+                          "+-1", " 6", "6 ", "0x6"}) {
+    entries["fifo_len"] = bad;
+    EXPECT_FALSE(fakeModels({}, entries).embeddedConfig()) << '"' << bad << '"';
+  }
+}
+
+// Each output is taken from its first name when usable, else from its second; the lengths must
+// also hold a value. When neither name serves, the step names what is missing.
+TEST(SortformerModels, OutputsFallBackToTheirSecondName) {
+  namespace ml = quillory::ml;
+  const auto preds = ml::MultiArray::fromFloats({1, 4}, std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f});
+  const auto embs = ml::MultiArray::fromFloats({1, 2}, std::vector<float>{5, 6});
+  auto lengths = [](std::vector<std::int32_t> values) {
+    ml::MultiArray array({std::int64_t(values.size())}, ml::ElementType::int32);
+    for (std::size_t i = 0; i < values.size(); ++i) array.setValue(std::int64_t(i), values[i]);
+    return array;
+  };
+  const std::vector<float> chunk(112 * 128, 0.0f);
+  auto run = [&](ml::FakeModel::Features outputs) { return fakeModels(std::move(outputs)).runMainModel(chunk, 112, {}, 0, {}, 0); };
+
+  const auto fallback = run({{"speaker_preds", preds},
+                             {"chunk_pre_encoder_lengths_out", lengths({})},
+                             {"chunk_pre_encoder_lengths", lengths({9})},
+                             {"chunk_pre_encoder_embs", embs}});
+  EXPECT_EQ(fallback.chunkLength, 9);
+  EXPECT_EQ(fallback.predictions, (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}));
+  EXPECT_EQ(fallback.chunkEmbeddings, (std::vector<float>{5, 6}));
+  EXPECT_EQ(run({{"speaker_preds_out", preds},
+                 {"chunk_pre_encoder_lengths_out", lengths({3})},
+                 {"chunk_pre_encoder_lengths", lengths({9})},
+                 {"chunk_pre_encoder_embs_out", embs}})
+                .chunkLength,
+            3);
+
+  using quillory::testing::throwsError;
+  const auto failed = [](const std::string& message) {
+    return throwsError<SortformerError>(SortformerError::Kind::inferenceFailed, "Inference failed: " + message);
+  };
+  EXPECT_THAT([&] { run({{"chunk_pre_encoder_lengths", lengths({9})}, {"chunk_pre_encoder_embs", embs}}); },
+              failed("Missing speaker_preds or speaker_preds_out"));
+  EXPECT_THAT([&] { run({{"speaker_preds", lengths({1})}, {"chunk_pre_encoder_lengths", lengths({9})}, {"chunk_pre_encoder_embs", embs}}); },
+              failed("Missing speaker_preds or speaker_preds_out"));
+  EXPECT_THAT([&] { run({{"speaker_preds", preds}, {"chunk_pre_encoder_lengths", lengths({})}, {"chunk_pre_encoder_embs", embs}}); },
+              failed("Missing chunk_pre_encoder_lengths or chunk_pre_encoder_lengths_out"));
+  EXPECT_THAT([&] { run({{"speaker_preds", preds}, {"chunk_pre_encoder_lengths", lengths({9})}}); },
+              failed("Missing chunk_pre_encoder_embs_out"));
 }
 
 TEST(SortformerModels, EmbeddedGeometryFromMetadata) {
