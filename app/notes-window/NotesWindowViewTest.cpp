@@ -9,10 +9,13 @@
 #include "platform/audio/AudioFile.h"
 
 #include "app/notes-window/FakeNotesWindowHost.h"
+#include "app/audio/AudioTestSupport.h"
+#include "platform/audio/FakeAudioOutput.h"
 #include "app/audio/qml/ImportCard.h"
 #include "app/notes-window/HistoryWindowController.h"
 #include "app/notes-window/AskNotesModel.h"
 #include "app/notes-window/InsightsModel.h"
+#include "app/notes-window/NoteActionBarModel.h"
 #include "app/notes-window/NoteDetailModel.h"
 #include "app/notes-window/NotesCommandMenuModel.h"
 #include "app/notes-window/NotesWorkspace.h"
@@ -111,6 +114,35 @@ class NotesWindowViewTest : public ::testing::Test {
   }
 
   QQuickItem* find(const QString& name) { return testing::OffscreenViews::findItem(root, name); }
+  // The control a screen reader finds by its spoken name (null when none shows).
+  QQuickItem* named(const QString& name) { return testing::OffscreenViews::findNamed(root, name); }
+  // Presses the control with that spoken name as a screen reader does.
+  void pressNamed(const QString& name) {
+    QQuickItem* item = named(name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    ASSERT_TRUE(testing::OffscreenViews::press(item)) << name.toStdString();
+    testing::OffscreenViews::settle(30);
+  }
+  // Selects the stored note whose text begins so, and lets the pane's entrance end.
+  Uuid selectNote(const std::string& start) {
+    for (const Transcript& note : store->items()) {
+      if (note.text.rfind(start, 0) != 0) continue;
+      if (workspace->selection() == note.id) return note.id;
+      workspace->select(note.id);
+      testing::OffscreenViews::settle(400);
+      return note.id;
+    }
+    ADD_FAILURE() << start;
+    return Uuid::random();
+  }
+  // A pop-up menu by its object name, and whether it is open.
+  QObject* menu(const QString& name) {
+    QObject* found = root->findChild<QObject*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+  }
+  bool isOpen(const QString& name) { return menu(name) != nullptr && menu(name)->property("opened").toBool(); }
+  std::string lastHeard() const { return host.log.empty() ? std::string() : host.log.back(); }
   void click(const QString& name) {
     QQuickItem* item = find(name);
     ASSERT_NE(item, nullptr) << name.toStdString();
@@ -516,6 +548,117 @@ TEST_F(NotesWindowViewTest, LargestTextSize) {
   scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() - scroller->height());
   grab("todos-large-text");
   views.tokens().setTextScale(1);
+}
+
+// The action bar's more menu, each row found by its spoken name and pressed as a screen reader
+// presses it: every row is named, a row kept for some notes is absent from the others, a
+// disabled row does nothing, and a press closes the menu.
+TEST_F(NotesWindowViewTest, MoreMenuRowsPressed) {
+  addSampleNotes();
+  open();
+  const struct {
+    const char* note;  // the start of its text
+    const char* row;
+    bool shown;
+    bool acts;
+  } cases[] = {
+      {"Dear Anna", "Make to-dos", true, true},
+      {"Tomorrow", "Make to-dos", true, false},  // the note has a plan with items
+      {"Dear Anna", "Revert to dictation", true, true},
+      {"Call the plumber", "Revert to dictation", false, false},  // no earlier version
+      {"Dear Anna", "Copy as Markdown", true, true},
+      {"Dear Anna", "Delete note", true, true},
+  };
+  for (const auto& c : cases) {
+    const Uuid id = selectNote(c.note);
+    pressNamed("More");
+    ASSERT_TRUE(isOpen("moreMenu")) << c.row;
+    EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "") << c.row;
+    QQuickItem* row = named(QString::fromUtf8(c.row));
+    EXPECT_EQ(row != nullptr, c.shown) << c.note << ": " << c.row;
+    if (row == nullptr) {
+      menu("moreMenu")->setProperty("visible", false);
+      continue;
+    }
+    EXPECT_EQ(row->isEnabled(), c.acts) << c.row;
+    host.log.clear();
+    const QString title = detail->title(), text = detail->text();
+    ASSERT_TRUE(testing::OffscreenViews::press(row));
+    testing::OffscreenViews::settle(30);
+    const std::string row_ = c.row;
+    if (!c.acts) {
+      EXPECT_EQ(host.log, std::vector<std::string>{}) << c.row;
+      menu("moreMenu")->setProperty("visible", false);
+      continue;
+    }
+    EXPECT_FALSE(isOpen("moreMenu")) << c.row;
+    if (row_ == "Make to-dos") EXPECT_EQ(lastHeard(), "replan");
+    if (row_ == "Revert to dictation") EXPECT_EQ(lastHeard(), "revert");
+    if (row_ == "Copy as Markdown") {
+      EXPECT_EQ(lastHeard(), ("copy # " + title + "\n\n" + text).toStdString());
+      EXPECT_EQ(workspace->toasts()->items().back().message, "Copied as Markdown");
+    }
+    if (row_ == "Delete note") EXPECT_TRUE(workspace->hasPendingDelete(id));
+  }
+}
+
+// The to-do options menu of a plan: every row named and pressed; "Copy all prompts" and "Undo
+// last change" only for a plan with prompts and with a change to undo; the two options flip the
+// plan's own options and ask again at once; the menu cannot be opened while the plan is made.
+TEST_F(NotesWindowViewTest, TodoOptionsMenuRowsPressed) {
+  Transcript plain = add("Tomorrow: renew the passport and book the train.", minutes(30));
+  plain.plan = TodoPlan{};
+  plain.plan->groups = {TodoGroup{Uuid::random(), "Errands", {todoItem("Renew the passport", true), todoItem("Book the train", false)}}};
+  store->replace(plain);
+  Transcript rich = add("Launch: write the press note.", minutes(10));
+  rich.plan = TodoPlan{};
+  rich.plan->groups = {TodoGroup{Uuid::random(), "Launch", {todoItem("Write the press note", false)}}};
+  rich.plan->groups[0].items[0].prompt = "Write a press note.";
+  rich.plan->options.includeTimes = true;
+  rich.plan->history = {{}};
+  store->replace(rich);
+  open();
+  const struct {
+    const char* note;
+    const char* row;
+    const char* heard;  // null: the row is absent
+  } cases[] = {
+      {"Tomorrow", "Update from transcript", "replan"},
+      {"Launch", "Update from transcript", "replan times"},  // with the plan's own options
+      {"Tomorrow", "Suggest times", "replan times"},
+      {"Launch", "Suggest times", "replan"},
+      {"Tomorrow", "Write prompts for work tasks", "replan prompts"},
+      {"Tomorrow", "Copy as checklist", "copy ## Errands\n- [x] Renew the passport\n- [ ] Book the train"},
+      {"Tomorrow", "Copy all prompts", nullptr},
+      {"Launch", "Copy all prompts", "copy Write a press note."},
+      {"Tomorrow", "Undo last change", nullptr},
+      {"Launch", "Undo last change", "undo plan"},
+      {"Tomorrow", "Remove to-dos", "clear plan"},
+  };
+  for (const auto& c : cases) {
+    selectNote(c.note);
+    pressNamed("To-do options");
+    ASSERT_TRUE(isOpen("todoOptionsMenu")) << c.row;
+    EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "") << c.row;
+    QQuickItem* row = named(QString::fromUtf8(c.row));
+    ASSERT_EQ(row != nullptr, c.heard != nullptr) << c.note << ": " << c.row;
+    if (row == nullptr) {
+      menu("todoOptionsMenu")->setProperty("visible", false);
+      continue;
+    }
+    host.log.clear();
+    ASSERT_TRUE(testing::OffscreenViews::press(row));
+    testing::OffscreenViews::settle(30);
+    EXPECT_EQ(host.log, std::vector<std::string>{c.heard}) << c.note << ": " << c.row;
+    EXPECT_FALSE(isOpen("todoOptionsMenu")) << c.row;
+  }
+
+  // While the plan is made the button is disabled: a screen reader's press opens nothing.
+  selectNote("Tomorrow");
+  host.planning.insert(plain.id);
+  emit host.plansChanged();
+  pressNamed("To-do options");
+  EXPECT_FALSE(isOpen("todoOptionsMenu"));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.onPressAction: button.clicked()
+    // A screen reader may press a disabled button: it does nothing, as a click would.
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
     readonly property color foreground: kind === "primary" ? Tokens.surface
                                       : kind === "danger" ? "white"

@@ -16,7 +16,8 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.name: help
     Accessible.role: Accessible.Button
-    Accessible.onPressAction: button.clicked()
+    // A screen reader may press a disabled button: it does nothing, as a click would.
+    Accessible.onPressAction: if (button.enabled) button.clicked()
     ToolTip.visible: hovered && help.length > 0
     ToolTip.text: help
     ToolTip.delay: 600

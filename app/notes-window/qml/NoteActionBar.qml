@@ -118,8 +118,8 @@ Item {
                 PopupMenu {
                     id: moreMenu
                     objectName: "moreMenu"
-                    MenuItem { objectName: "makeTodos"; text: qsTranslate("Quillory", "Make to-dos"); enabled: bar.model.canMakeTodos; onTriggered: bar.model.makeTodos() }
-                    MenuItem {
+                    PopupMenuItem { objectName: "makeTodos"; text: qsTranslate("Quillory", "Make to-dos"); enabled: bar.model.canMakeTodos; onTriggered: bar.model.makeTodos() }
+                    PopupMenuItem {
                         objectName: "revertItem"
                         visible: bar.model.canRevert
                         height: visible ? implicitHeight : 0
@@ -127,9 +127,9 @@ Item {
                         onTriggered: bar.model.revert()
                     }
                     MenuSeparator {}
-                    MenuItem { objectName: "copyMarkdown"; text: qsTranslate("Quillory", "Copy as Markdown"); onTriggered: bar.model.copyAsMarkdown() }
+                    PopupMenuItem { objectName: "copyMarkdown"; text: qsTranslate("Quillory", "Copy as Markdown"); onTriggered: bar.model.copyAsMarkdown() }
                     MenuSeparator {}
-                    MenuItem {
+                    PopupMenuItem {
                         objectName: "deleteItem"
                         text: qsTranslate("Quillory", "Delete note")
                         palette.windowText: Tokens.danger
