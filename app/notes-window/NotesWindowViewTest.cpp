@@ -20,6 +20,7 @@
 #include "app/notes-window/NotesCommandMenuModel.h"
 #include "app/notes-window/NotesWorkspace.h"
 #include "app/ui-kit/TestWav.h"
+#include "app/audio/AudioPlayback.h"
 #include "app/ui-kit/Tokens.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/PrivateTempDir.h"
@@ -659,6 +660,172 @@ TEST_F(NotesWindowViewTest, TodoOptionsMenuRowsPressed) {
   emit host.plansChanged();
   pressNamed("To-do options");
   EXPECT_FALSE(isOpen("todoOptionsMenu"));
+}
+
+// The note pane's own controls pressed by their spoken names: playback (stopped when another note
+// is selected, and a fresh player for the note shown again), the tabs, the history's restore and
+// editing; and each disabled control pressed alone does nothing.
+TEST_F(NotesWindowViewTest, NoteDetailControlsPressed) {
+  using Phase = NotesWindowHost::Dictation::Phase;
+  host.folder = folder.path();
+  audio::FakeAudioOutput output;
+  testing::PostedWork work;
+  host.playbackMaker = [&] {
+    return std::make_unique<AudioPlayback>(output, clock, work.poster(), [](const std::filesystem::path&) { return 5.0; });
+  };
+  Transcript other = add("Buy stamps on the way home.", minutes(2));
+  Transcript note = add("Plan the launch: book the venue and invite the team.", minutes(5));
+  note.audioFiles = {"take.wav"};
+  note.versions = {Revision{"plan the launch book the venue", "Dictated", note.createdAt}};
+  store->replace(note);
+  testing::writeWav(folder.path() / "take.wav", 1, 4096, [](int f, int) { return 0.5 * std::sin(f / 90.0); });
+  open();
+  selectNote("Plan the launch");
+  EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "");
+
+  pressNamed("Play recording");
+  ASSERT_TRUE(work.runUntil([&] { return !output.queues.empty(); }));
+  EXPECT_TRUE(detail->isPlaying());
+  EXPECT_NE(named("Pause recording"), nullptr);
+  pressNamed("Previous note (\u2191)");  // the note above: playback stops
+  EXPECT_EQ(detail->note()->id, other.id);
+  EXPECT_TRUE(output.queues[0]->stopped);
+  EXPECT_EQ(named("Play recording"), nullptr);  // no recording kept
+  pressNamed("Next note (\u2193)");
+  EXPECT_FALSE(detail->isPlaying());
+  EXPECT_NE(named("Play recording"), nullptr);
+
+  // The tabs: the text tab is named by what made the text.
+  testing::OffscreenViews::settle(400);
+  pressNamed("Original");
+  EXPECT_TRUE(find("originalText")->isVisible());
+  EXPECT_EQ(find("originalText")->property("text").toString(), "plan the launch book the venue");
+  pressNamed("History");
+  EXPECT_TRUE(find("versions")->isVisible());
+  host.log.clear();
+  pressNamed("Restore");
+  EXPECT_EQ(host.log, std::vector<std::string>{"revert"});
+  EXPECT_EQ(workspace->toasts()->items().back().message, "Restored the original dictation");
+  pressNamed("Cleaned up");
+  EXPECT_TRUE(find("textTab")->isVisible());
+
+  // Editing: Cancel keeps the text, Save hands the edit to the program.
+  pressNamed("Edit");
+  EXPECT_TRUE(find("editor")->isVisible());
+  EXPECT_EQ(named("Edit"), nullptr);
+  find("editor")->setProperty("text", "Plan the launch: book the hall.");
+  host.log.clear();
+  pressNamed("Cancel");
+  EXPECT_FALSE(find("editor")->isVisible());
+  EXPECT_TRUE(host.log.empty());
+  pressNamed("Edit");
+  find("editor")->setProperty("text", "Plan the launch: book the hall.");
+  pressNamed("Save");
+  EXPECT_EQ(host.log, std::vector<std::string>{"correct Plan the launch: book the hall."});
+  EXPECT_FALSE(find("editor")->isVisible());
+
+  // Disabled controls, each alone: a screen reader's press must not act.
+  const NotesWindowHost::Dictation elsewhere{.phase = Phase::recording, .continuing = Uuid::random(), .isRecording = true};
+  const struct {
+    const char* name;
+    std::function<void()> arrange, undo;
+  } disabled[] = {
+      {"Continue", [&] { pressNamed("Edit"); }, [&] { pressNamed("Cancel"); }},
+      {"Continue", [&] { host.setTake(elsewhere); }, [&] { host.setTake({}); }},
+      {"Rewrite", [&] { pressNamed("Edit"); }, [&] { pressNamed("Cancel"); }},  // the bar's; the pane's hides
+      {"Original", [&] { selectNote("Buy stamps"); }, [&] { selectNote("Plan the launch"); }},  // no earlier version
+  };
+  for (const auto& d : disabled) {
+    d.arrange();
+    testing::OffscreenViews::settle(30);
+    QQuickItem* control = named(QString::fromUtf8(d.name));
+    ASSERT_NE(control, nullptr) << d.name;
+    EXPECT_FALSE(control->isEnabled()) << d.name;
+    host.log.clear();
+    testing::OffscreenViews::press(control);
+    EXPECT_TRUE(host.log.empty()) << d.name << ": " << lastHeard();
+    EXPECT_FALSE(workspace->isRewriteOpen()) << d.name;
+    EXPECT_TRUE(find("textTab")->isVisible()) << d.name;
+    d.undo();
+  }
+}
+
+// The to-do section pressed through its faces: the offer, the set-up card and its switches, and
+// the plan's items, prompts, conversation and composer; its disabled buttons, each alone, do
+// nothing.
+TEST_F(NotesWindowViewTest, TodoSectionControlsPressed) {
+  using Phase = NotesWindowHost::Dictation::Phase;
+  Transcript blank = add("   \n ", minutes(1));
+  Transcript note = add("Launch: book the venue, write the press note.", minutes(5));
+  open();
+  selectNote("Launch");
+  pressNamed("Organize into to-dos");
+  EXPECT_TRUE(find("setupCard")->isVisible());
+  pressNamed("Cancel");
+  EXPECT_TRUE(find("organizeOffer")->isVisible());
+  pressNamed("Organize into to-dos");
+  pressNamed("Suggest times");
+  EXPECT_TRUE(host.defaults.includeTimes);
+  pressNamed("Write prompts for work tasks");
+  EXPECT_TRUE(host.defaults.includePrompts);
+  host.log.clear();
+  pressNamed("Organize");
+  EXPECT_EQ(host.log, std::vector<std::string>{"replan times prompts"});
+
+  note.plan = TodoPlan{};
+  note.plan->groups = {TodoGroup{Uuid::random(), "Launch", {todoItem("Book the venue", false), todoItem("Write the press note", false)}}};
+  note.plan->groups[0].items[1].prompt = "Write a short press note.";
+  note.plan->turns = {PlanTurn{PlanTurn::Role::user, "Add times", note.createdAt},
+                      PlanTurn{PlanTurn::Role::assistant, "Added none.", note.createdAt}};
+  store->replace(note);
+  testing::OffscreenViews::settle(50);
+  EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "");
+  host.log.clear();
+  pressNamed("Book the venue");
+  EXPECT_EQ(host.log, std::vector<std::string>{"toggle " + note.plan->groups[0].items[0].id.string()});
+  pressNamed("Show prompt");
+  EXPECT_TRUE(find("copyPrompt-Write the press note")->isVisible());
+  host.log.clear();
+  pressNamed("Copy prompt");
+  EXPECT_EQ(host.log, std::vector<std::string>{"copy Write a short press note."});
+  EXPECT_NE(named("Copied"), nullptr);
+  EXPECT_FALSE(find("conversation")->isVisible());
+  pressNamed("Show conversation");
+  EXPECT_TRUE(find("conversation")->isVisible());
+  pressNamed("Hide conversation");
+  EXPECT_FALSE(find("conversation")->isVisible());
+  host.log.clear();
+  pressNamed("Say what to change");
+  EXPECT_EQ(host.log, std::vector<std::string>{"dictate plan"});
+  find("correctionField")->setProperty("text", "Add a time for the venue");
+  host.log.clear();
+  pressNamed("Send");
+  EXPECT_EQ(host.log, std::vector<std::string>{"correct plan Add a time for the venue"});
+
+  // Disabled, each alone.
+  const NotesWindowHost::Dictation elsewhere{.phase = Phase::recording, .continuing = Uuid::random(), .isRecording = true};
+  const struct {
+    const char* name;
+    std::function<void()> arrange, undo;
+  } disabled[] = {
+      {"Send", [] {}, [] {}},  // nothing typed
+      {"Send", [&] { find("correctionField")->setProperty("text", "x"); host.planning.insert(note.id); emit host.plansChanged(); },
+       [&] { host.planning.clear(); emit host.plansChanged(); find("correctionField")->setProperty("text", ""); }},
+      {"Say what to change", [&] { host.setTake(elsewhere); }, [&] { host.setTake({}); }},
+      {"Organize", [&] { selectNote("   "); pressNamed("Organize into to-dos"); }, [] {}},  // a blank note
+  };
+  for (const auto& d : disabled) {
+    d.arrange();
+    testing::OffscreenViews::settle(30);
+    QQuickItem* control = named(QString::fromUtf8(d.name));
+    ASSERT_NE(control, nullptr) << d.name;
+    EXPECT_FALSE(control->isEnabled()) << d.name;
+    host.log.clear();
+    testing::OffscreenViews::press(control);
+    EXPECT_TRUE(host.log.empty()) << d.name << ": " << lastHeard();
+    d.undo();
+  }
+  (void)blank;
 }
 
 }  // namespace
