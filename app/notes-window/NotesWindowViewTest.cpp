@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QTest>
 #include <QQuickItem>
 #include <thread>
 
@@ -826,6 +827,75 @@ TEST_F(NotesWindowViewTest, TodoSectionControlsPressed) {
     d.undo();
   }
   (void)blank;
+}
+
+// The Insights page by its spoken names: the picker's two buttons, a chart whose bars keep the
+// room for their labels, give a day with any words at least 2 points and a day without none, label
+// only the first of the busiest days, and dim the others while one is hovered; the page starts
+// with the chart each time it is shown.
+TEST_F(NotesWindowViewTest, InsightsChartPickerAndHover) {
+  const auto words = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "word ";
+    return text;
+  };
+  for (const auto& [count, daysAgo] : std::vector<std::pair<int, int>>{{1, 0}, {10000, 3}, {10000, 5}}) {
+    store->add(Transcript::make(words(count), clock.wallNow() - hours(24 * daysAgo), 30, "m"));
+  }
+  open();
+  workspace->setShowsInsights(true);
+  testing::OffscreenViews::settle(100);
+  EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "");
+  EXPECT_NE(named("Words dictated: 20,001"), nullptr);
+  EXPECT_NE(named("Dictations: 3"), nullptr);
+  EXPECT_NE(named("Words per day"), nullptr);
+
+  QQuickItem* chart = find("chart");
+  const auto column = [&](int day) { return testing::OffscreenViews::findItem(chart, QStringLiteral("day-%1").arg(day)); };
+  const auto bar = [&](int day) { return testing::OffscreenViews::findItem(column(day), "bar"); };
+  const auto label = [&](int day) { return testing::OffscreenViews::findItem(column(day), "value"); };
+  const double room = column(1)->height() - 20;
+  EXPECT_DOUBLE_EQ(bar(1)->height(), room);
+  EXPECT_DOUBLE_EQ(bar(3)->height(), room);
+  EXPECT_DOUBLE_EQ(bar(6)->height(), 2);  // 1 word of 10,000 would be far below a point
+  EXPECT_DOUBLE_EQ(bar(0)->height(), 0);
+  EXPECT_TRUE(label(1)->isVisible());     // the first of the two busiest days
+  EXPECT_FALSE(label(3)->isVisible());
+  EXPECT_FALSE(label(6)->isVisible());
+  EXPECT_EQ(label(1)->property("text").toString(), "10,000");
+
+  // The pointer moves straight from one column to the next, then leaves the chart.
+  const auto moveTo = [&](QQuickItem* item) {
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseMove(&views.window(), at.toPoint());
+    testing::OffscreenViews::settle(30);
+  };
+  moveTo(column(3));
+  moveTo(column(4));
+  EXPECT_EQ(chart->property("hovered").toInt(), 4);
+  moveTo(column(3));
+  EXPECT_EQ(chart->property("hovered").toInt(), 3);
+  EXPECT_TRUE(label(3)->isVisible());
+  EXPECT_TRUE(label(1)->isVisible());  // the peak's stays
+  EXPECT_DOUBLE_EQ(bar(3)->opacity(), 1);
+  EXPECT_DOUBLE_EQ(bar(1)->opacity(), 0.45);
+  moveTo(find("timeSaved"));
+  EXPECT_EQ(chart->property("hovered").toInt(), -1);
+  EXPECT_DOUBLE_EQ(bar(1)->opacity(), 1);
+  EXPECT_FALSE(label(3)->isVisible());
+
+  pressNamed("Table");
+  EXPECT_TRUE(find("table")->isVisible());
+  EXPECT_FALSE(chart->isVisible());
+  pressNamed("Chart");
+  EXPECT_TRUE(chart->isVisible());
+  EXPECT_FALSE(find("table")->isVisible());
+  pressNamed("Table");
+  workspace->setScope(NotesScope{});  // away from the page and back: the chart again
+  workspace->setShowsInsights(true);
+  testing::OffscreenViews::settle(30);
+  EXPECT_TRUE(chart->isVisible());
+  EXPECT_FALSE(find("table")->isVisible());
 }
 
 }  // namespace
