@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QSignalSpy>
 #include <QTest>
 #include <QQuickItem>
 #include <thread>
@@ -896,6 +897,95 @@ TEST_F(NotesWindowViewTest, InsightsChartPickerAndHover) {
   testing::OffscreenViews::settle(30);
   EXPECT_TRUE(chart->isVisible());
   EXPECT_FALSE(find("table")->isVisible());
+}
+
+// The command menu's rows pressed by their spoken names: each command closes the menu and does
+// what it says, the ask row turns the list into the answer and an edit turns it back, a note
+// row opens the note; the menu shows only while it is open.
+TEST_F(NotesWindowViewTest, CommandMenuRowsPressed) {
+  addSampleNotes();
+  open();
+  EXPECT_FALSE(find("commandMenu")->isVisible());
+  QSignalSpy imports(commandMenu.get(), &NotesCommandMenuModel::importRequested);
+  const struct {
+    const char* row;
+    std::function<bool()> done;
+  } commands[] = {
+      {"New dictation", [&] { return lastHeard() == "dictate new"; }},
+      {"Import audio or video\u2026", [&] { return imports.count() == 1; }},
+      {"Show notes that need attention", [&] { return workspace->scope().kind == NotesScope::Kind::attention; }},
+      {"Show starred notes", [&] { return workspace->scope().kind == NotesScope::Kind::starred; }},
+      {"Open Settings", [&] { return lastHeard() == "settings"; }},
+  };
+  for (const auto& c : commands) {
+    commandMenu->open();
+    testing::OffscreenViews::settle(30);
+    ASSERT_TRUE(find("commandMenu")->isVisible()) << c.row;
+    EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "") << c.row;
+    pressNamed(QString::fromUtf8(c.row));
+    EXPECT_TRUE(c.done()) << c.row;
+    EXPECT_FALSE(workspace->isCommandMenuOpen()) << c.row;
+    EXPECT_FALSE(find("commandMenu")->isVisible()) << c.row;
+  }
+  workspace->setScope(NotesScope{});
+
+  commandMenu->open(QStringLiteral("launch"));
+  testing::OffscreenViews::settle(30);
+  EXPECT_TRUE(find("commandList")->isVisible());
+  EXPECT_FALSE(find("answerPanel")->isVisible());
+  pressNamed("Ask your notes: launch");
+  EXPECT_EQ(ask->question(), "launch");
+  EXPECT_TRUE(workspace->isCommandMenuOpen());
+  EXPECT_FALSE(find("commandList")->isVisible());
+  EXPECT_TRUE(find("answerPanel")->isVisible());
+  commandMenu->setQuery(QStringLiteral("launch "));  // an edit shows the list again
+  EXPECT_TRUE(find("commandList")->isVisible());
+  EXPECT_FALSE(find("answerPanel")->isVisible());
+  pressNamed("Meeting notes: the launch moves to March; Priya owns the checklist.");
+  EXPECT_FALSE(workspace->isCommandMenuOpen());
+  EXPECT_EQ(detail->text().left(13), "Meeting notes");
+}
+
+// The answer panel in each state of a question, each of its parts shown and hidden on both
+// sides of its condition; a cited note's row, pressed by its title, opens it and closes the menu.
+TEST_F(NotesWindowViewTest, AnswerPanelStates) {
+  addSampleNotes();
+  open();
+  commandMenu->open(QStringLiteral("When is the launch?"));
+  const auto shows = [&](const char* name) { return find(QString::fromUtf8(name))->isVisible(); };
+  host.askAllowed = false;
+  commandMenu->askNow();
+  testing::OffscreenViews::settle(30);
+  EXPECT_TRUE(shows("askError"));
+  EXPECT_FALSE(shows("answer"));
+  EXPECT_TRUE(host.asked.empty());
+
+  host.askAllowed = true;
+  commandMenu->askNow();
+  testing::OffscreenViews::settle(30);
+  EXPECT_FALSE(shows("askError"));
+  EXPECT_FALSE(shows("answer"));
+  EXPECT_NE(named(ask->readingText()), nullptr);
+  host.answering.snapshot("  \n");
+  EXPECT_FALSE(shows("answer"));
+  host.answering.snapshot("In March [1], says [2]; see also [9].");
+  testing::OffscreenViews::settle(30);
+  EXPECT_TRUE(shows("answer"));
+  EXPECT_EQ(named(ask->readingText()), nullptr);
+  EXPECT_NE(find("source-1"), nullptr);
+  EXPECT_NE(find("source-2"), nullptr);
+  EXPECT_EQ(find("source-9"), nullptr);  // fewer notes were sent
+  host.answering.finished(ServiceError::server("The service is busy."));
+  testing::OffscreenViews::settle(30);
+  EXPECT_TRUE(shows("askError"));
+  EXPECT_TRUE(shows("answer"));  // what arrived stays
+  EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "");
+
+  const QString cited = ask->citedSources()[0].toMap()["title"].toString();
+  const QString id = ask->citedSources()[0].toMap()["id"].toString();
+  pressNamed(cited);
+  EXPECT_FALSE(workspace->isCommandMenuOpen());
+  EXPECT_EQ(detail->noteId(), id);
 }
 
 }  // namespace
