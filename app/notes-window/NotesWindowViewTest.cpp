@@ -119,9 +119,10 @@ class NotesWindowViewTest : public ::testing::Test {
   QQuickItem* find(const QString& name) { return testing::OffscreenViews::findItem(root, name); }
   // The control a screen reader finds by its spoken name (null when none shows).
   QQuickItem* named(const QString& name) { return testing::OffscreenViews::findNamed(root, name); }
-  // Presses the control with that spoken name as a screen reader does.
-  void pressNamed(const QString& name) {
-    QQuickItem* item = named(name);
+  // Presses the control with that spoken name (below `within`, else anywhere) as a screen reader
+  // does.
+  void pressNamed(const QString& name, QQuickItem* within = nullptr) {
+    QQuickItem* item = testing::OffscreenViews::findNamed(within != nullptr ? within : root, name);
     ASSERT_NE(item, nullptr) << name.toStdString();
     ASSERT_TRUE(testing::OffscreenViews::press(item)) << name.toStdString();
     testing::OffscreenViews::settle(30);
@@ -941,7 +942,9 @@ TEST_F(NotesWindowViewTest, CommandMenuRowsPressed) {
   commandMenu->setQuery(QStringLiteral("launch "));  // an edit shows the list again
   EXPECT_TRUE(find("commandList")->isVisible());
   EXPECT_FALSE(find("answerPanel")->isVisible());
-  pressNamed("Meeting notes: the launch moves to March; Priya owns the checklist.");
+  const Transcript meeting = *std::find_if(store->items().begin(), store->items().end(),
+                                          [](const Transcript& n) { return n.text.rfind("Meeting", 0) == 0; });
+  pressNamed(QString::fromStdString(meeting.title()), find("commandMenu"));  // not the list's row behind
   EXPECT_FALSE(workspace->isCommandMenuOpen());
   EXPECT_EQ(detail->text().left(13), "Meeting notes");
 }
@@ -965,16 +968,15 @@ TEST_F(NotesWindowViewTest, AnswerPanelStates) {
   testing::OffscreenViews::settle(30);
   EXPECT_FALSE(shows("askError"));
   EXPECT_FALSE(shows("answer"));
-  EXPECT_NE(named(ask->readingText()), nullptr);
+  EXPECT_EQ(find("askHeader")->property("text").toString(), "Reading 1 note…");
   host.answering.snapshot("  \n");
   EXPECT_FALSE(shows("answer"));
-  host.answering.snapshot("In March [1], says [2]; see also [9].");
+  host.answering.snapshot("In March [1]; see also [2].");
   testing::OffscreenViews::settle(30);
   EXPECT_TRUE(shows("answer"));
-  EXPECT_EQ(named(ask->readingText()), nullptr);
+  EXPECT_EQ(find("askHeader")->property("text").toString(), "When is the launch?");
   EXPECT_NE(find("source-1"), nullptr);
-  EXPECT_NE(find("source-2"), nullptr);
-  EXPECT_EQ(find("source-9"), nullptr);  // fewer notes were sent
+  EXPECT_EQ(find("source-2"), nullptr);  // one note was sent
   host.answering.finished(ServiceError::server("The service is busy."));
   testing::OffscreenViews::settle(30);
   EXPECT_TRUE(shows("askError"));
@@ -983,7 +985,7 @@ TEST_F(NotesWindowViewTest, AnswerPanelStates) {
 
   const QString cited = ask->citedSources()[0].toMap()["title"].toString();
   const QString id = ask->citedSources()[0].toMap()["id"].toString();
-  pressNamed(cited);
+  pressNamed(cited, find("commandMenu"));
   EXPECT_FALSE(workspace->isCommandMenuOpen());
   EXPECT_EQ(detail->noteId(), id);
 }

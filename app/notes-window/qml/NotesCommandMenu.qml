@@ -211,6 +211,7 @@ Item {
                         spacing: 8
                         AISpinner { visible: menu.ask.isAsking && menu.ask.answer.length === 0; size: 13; lineWidth: 2; anchors.verticalCenter: parent.verticalCenter }
                         Text {
+                            objectName: "askHeader"
                             text: menu.ask.isAsking && menu.ask.answer.length === 0 ? menu.ask.readingText : menu.ask.question
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
