@@ -145,6 +145,28 @@ class NotesWindowViewTest : public ::testing::Test {
     EXPECT_NE(found, nullptr) << name.toStdString();
     return found;
   }
+  // An open menu lies inside the window and clear of the button that opened it.
+  void expectClearOf(const QString& name, QQuickItem* button) {
+    auto* content = menu(name)->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(content != nullptr && button != nullptr) << name.toStdString();
+    QQuickItem* popup = content->parentItem();
+    const QRectF shown = popup->mapRectToScene(popup->boundingRect());
+    const QRectF pressed = button->mapRectToScene(button->boundingRect());
+    EXPECT_TRUE(QRectF(QPointF(0, 0), root->size()).contains(shown)) << name.toStdString();
+    EXPECT_FALSE(shown.intersects(pressed)) << name.toStdString();
+  }
+  // Menu rows read in the ink of the appearance, a destructive one in the danger colour, light
+  // and dark.
+  void expectReadable(QQuickItem* row, const QString& destructive) {
+    for (bool dark : {false, true}) {
+      views.tokens().setDark(dark);
+      testing::OffscreenViews::settle(20);
+      const auto colour = [](QQuickItem* item) { return item->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>(); };
+      EXPECT_EQ(colour(row), views.tokens().ink()) << dark;
+      EXPECT_EQ(colour(named(destructive)), views.tokens().danger()) << dark;
+    }
+    views.tokens().setDark(false);
+  }
   bool isOpen(const QString& name) { return menu(name) != nullptr && menu(name)->property("opened").toBool(); }
   std::string lastHeard() const { return host.log.empty() ? std::string() : host.log.back(); }
   void click(const QString& name) {
@@ -585,6 +607,11 @@ TEST_F(NotesWindowViewTest, MoreMenuRowsPressed) {
       continue;
     }
     EXPECT_EQ(row->isEnabled(), c.acts) << c.row;
+    if (&c == &cases[0]) {
+      expectClearOf("moreMenu", named("More"));
+      expectReadable(row, "Delete note");
+      views.grabLightDark("more-menu");
+    }
     host.log.clear();
     const QString title = detail->title(), text = detail->text();
     ASSERT_TRUE(testing::OffscreenViews::press(row));
@@ -646,6 +673,11 @@ TEST_F(NotesWindowViewTest, TodoOptionsMenuRowsPressed) {
     EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "") << c.row;
     QQuickItem* row = named(QString::fromUtf8(c.row));
     ASSERT_EQ(row != nullptr, c.heard != nullptr) << c.note << ": " << c.row;
+    if (&c == &cases[1]) {
+      expectClearOf("todoOptionsMenu", named("To-do options"));
+      expectReadable(row, "Remove to-dos");
+      views.grabLightDark("todo-options-menu");
+    }
     if (row == nullptr) {
       menu("todoOptionsMenu")->setProperty("visible", false);
       continue;

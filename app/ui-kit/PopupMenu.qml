@@ -1,6 +1,7 @@
-// A pop-up menu in the kit's colours, light or dark with the desktop; its items take the menu's
-// palette. An item whose choice rebuilds the menu's items (a Repeater over a model the choice
-// changes) closes the menu itself before it acts: the menu's own close would never come.
+// A pop-up menu in the kit's colours, light or dark with the desktop; its rows are
+// `PopupMenuItem`s, which carry the colours themselves. An item whose choice rebuilds the menu's
+// items (a Repeater over a model the choice changes) closes the menu itself before it acts: the
+// menu's own close would never come.
 import QtQuick
 import QtQuick.Controls
 import Quillory.UiKit

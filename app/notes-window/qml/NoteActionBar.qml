@@ -114,10 +114,13 @@ Item {
                 Accessible.name: qsTranslate("Quillory", "More")
                 Accessible.onPressAction: clicked()
                 contentItem: Item { Symbol { anchors.centerIn: parent; name: "ellipsis"; size: 13; color: Tokens.inkSecondary } }
-                onClicked: moreMenu.popup(more, 0, -moreMenu.implicitHeight - 6)
+                onClicked: moreMenu.open()
+                // Above the button, its right edge on the button's.
                 PopupMenu {
                     id: moreMenu
                     objectName: "moreMenu"
+                    x: more.width - width
+                    y: -height - 6
                     PopupMenuItem { objectName: "makeTodos"; text: qsTranslate("Quillory", "Make to-dos"); enabled: bar.model.canMakeTodos; onTriggered: bar.model.makeTodos() }
                     PopupMenuItem {
                         objectName: "revertItem"
@@ -132,7 +135,7 @@ Item {
                     PopupMenuItem {
                         objectName: "deleteItem"
                         text: qsTranslate("Quillory", "Delete note")
-                        palette.windowText: Tokens.danger
+                        destructive: true
                         onTriggered: bar.model.deleteNote()
                     }
                 }

@@ -146,10 +146,13 @@ Column {
             Accessible.name: qsTranslate("Quillory", "To-do options")
             Accessible.onPressAction: if (enabled) clicked()
             contentItem: Item { Symbol { anchors.centerIn: parent; name: "ellipsis.circle"; size: 17; color: Tokens.accent } }
-            onClicked: optionsMenu.popup(optionsButton, optionsButton.width - optionsMenu.implicitWidth, optionsButton.height + 4)
+            onClicked: optionsMenu.open()
+            // Below the button, its right edge on the button's.
             PopupMenu {
                 id: optionsMenu
                 objectName: "todoOptionsMenu"
+                x: optionsButton.width - width
+                y: optionsButton.height + 4
                 PopupMenuItem { objectName: "updatePlan"; text: qsTranslate("Quillory", "Update from transcript"); onTriggered: section.model.update() }
                 PopupMenuItem {
                     objectName: "planTimes"
@@ -185,7 +188,7 @@ Column {
                 PopupMenuItem {
                     objectName: "removePlan"
                     text: qsTranslate("Quillory", "Remove to-dos")
-                    palette.windowText: Tokens.danger
+                    destructive: true
                     onTriggered: section.model.remove()
                 }
             }
