@@ -3,27 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
-#include <QQuickItem>
 #include <thread>
 
-#include "platform/audio/AudioFile.h"
-
-#include "app/notes-window/FakeNotesWindowHost.h"
+#include "app/audio/AudioPlayback.h"
 #include "app/audio/AudioTestSupport.h"
-#include "platform/audio/FakeAudioOutput.h"
 #include "app/audio/qml/ImportCard.h"
-#include "app/notes-window/HistoryWindowController.h"
 #include "app/notes-window/AskNotesModel.h"
+#include "app/notes-window/FakeNotesWindowHost.h"
+#include "app/notes-window/HistoryWindowController.h"
 #include "app/notes-window/InsightsModel.h"
 #include "app/notes-window/NoteActionBarModel.h"
 #include "app/notes-window/NoteDetailModel.h"
 #include "app/notes-window/NotesCommandMenuModel.h"
 #include "app/notes-window/NotesWorkspace.h"
 #include "app/ui-kit/TestWav.h"
-#include "app/audio/AudioPlayback.h"
 #include "app/ui-kit/Tokens.h"
+#include "platform/audio/AudioFile.h"
+#include "platform/audio/FakeAudioOutput.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/PrivateTempDir.h"
 #include "tests/support/offscreen-views/OffscreenViews.h"
@@ -126,6 +125,14 @@ class NotesWindowViewTest : public ::testing::Test {
     ASSERT_NE(item, nullptr) << name.toStdString();
     ASSERT_TRUE(testing::OffscreenViews::press(item)) << name.toStdString();
     testing::OffscreenViews::settle(30);
+  }
+  // The stored note whose text begins so.
+  Transcript stored(const std::string& start) {
+    for (const Transcript& note : store->items()) {
+      if (note.text.rfind(start, 0) == 0) return note;
+    }
+    ADD_FAILURE() << start;
+    return {};
   }
   // Selects the stored note whose text begins so, and lets the pane's entrance end.
   Uuid selectNote(const std::string& start) {
@@ -582,18 +589,24 @@ TEST_F(NotesWindowViewTest, LargestTextSize) {
 TEST_F(NotesWindowViewTest, MoreMenuRowsPressed) {
   addSampleNotes();
   open();
+  const auto heard = [this](std::string what) { return [this, what](const Uuid&) { return lastHeard() == what; }; };
+  const Transcript anna = stored("Dear Anna");
   const struct {
     const char* note;  // the start of its text
     const char* row;
     bool shown;
-    bool acts;
+    std::function<bool(const Uuid&)> done;  // null: the row is disabled
   } cases[] = {
-      {"Dear Anna", "Make to-dos", true, true},
-      {"Tomorrow", "Make to-dos", true, false},  // the note has a plan with items
-      {"Dear Anna", "Revert to dictation", true, true},
-      {"Call the plumber", "Revert to dictation", false, false},  // no earlier version
-      {"Dear Anna", "Copy as Markdown", true, true},
-      {"Dear Anna", "Delete note", true, true},
+      {"Dear Anna", "Make to-dos", true, heard("replan")},
+      {"Tomorrow", "Make to-dos", true, nullptr},  // the note has a plan with items
+      {"Dear Anna", "Revert to dictation", true, heard("revert")},
+      {"Call the plumber", "Revert to dictation", false, nullptr},  // no earlier version
+      {"Dear Anna", "Copy as Markdown", true,
+       [&](const Uuid&) {
+         return lastHeard() == "copy # " + anna.title() + "\n\n" + anna.text &&
+                workspace->toasts()->items().back().message == "Copied as Markdown";
+       }},
+      {"Dear Anna", "Delete note", true, [&](const Uuid& id) { return workspace->hasPendingDelete(id); }},
   };
   for (const auto& c : cases) {
     const Uuid id = selectNote(c.note);
@@ -606,30 +619,22 @@ TEST_F(NotesWindowViewTest, MoreMenuRowsPressed) {
       menu("moreMenu")->setProperty("visible", false);
       continue;
     }
-    EXPECT_EQ(row->isEnabled(), c.acts) << c.row;
+    EXPECT_EQ(row->isEnabled(), c.done != nullptr) << c.row;
     if (&c == &cases[0]) {
       expectClearOf("moreMenu", named("More"));
       expectReadable(row, "Delete note");
       views.grabLightDark("more-menu");
     }
     host.log.clear();
-    const QString title = detail->title(), text = detail->text();
     ASSERT_TRUE(testing::OffscreenViews::press(row));
     testing::OffscreenViews::settle(30);
-    const std::string row_ = c.row;
-    if (!c.acts) {
+    if (c.done == nullptr) {
       EXPECT_EQ(host.log, std::vector<std::string>{}) << c.row;
       menu("moreMenu")->setProperty("visible", false);
       continue;
     }
     EXPECT_FALSE(isOpen("moreMenu")) << c.row;
-    if (row_ == "Make to-dos") EXPECT_EQ(lastHeard(), "replan");
-    if (row_ == "Revert to dictation") EXPECT_EQ(lastHeard(), "revert");
-    if (row_ == "Copy as Markdown") {
-      EXPECT_EQ(lastHeard(), ("copy # " + title + "\n\n" + text).toStdString());
-      EXPECT_EQ(workspace->toasts()->items().back().message, "Copied as Markdown");
-    }
-    if (row_ == "Delete note") EXPECT_TRUE(workspace->hasPendingDelete(id));
+    EXPECT_TRUE(c.done(id)) << c.row << ": " << lastHeard();
   }
 }
 
@@ -790,7 +795,7 @@ TEST_F(NotesWindowViewTest, NoteDetailControlsPressed) {
 // nothing.
 TEST_F(NotesWindowViewTest, TodoSectionControlsPressed) {
   using Phase = NotesWindowHost::Dictation::Phase;
-  Transcript blank = add("   \n ", minutes(1));
+  add("   \n ", minutes(1));  // a note of white space alone
   Transcript note = add("Launch: book the venue, write the press note.", minutes(5));
   open();
   selectNote("Launch");
@@ -860,7 +865,6 @@ TEST_F(NotesWindowViewTest, TodoSectionControlsPressed) {
     EXPECT_TRUE(host.log.empty()) << d.name << ": " << lastHeard();
     d.undo();
   }
-  (void)blank;
 }
 
 // The Insights page by its spoken names: the picker's two buttons, a chart whose bars keep the
@@ -974,8 +978,7 @@ TEST_F(NotesWindowViewTest, CommandMenuRowsPressed) {
   commandMenu->setQuery(QStringLiteral("launch "));  // an edit shows the list again
   EXPECT_TRUE(find("commandList")->isVisible());
   EXPECT_FALSE(find("answerPanel")->isVisible());
-  const Transcript meeting = *std::find_if(store->items().begin(), store->items().end(),
-                                          [](const Transcript& n) { return n.text.rfind("Meeting", 0) == 0; });
+  const Transcript meeting = stored("Meeting");
   pressNamed(QString::fromStdString(meeting.title()), find("commandMenu"));  // not the list's row behind
   EXPECT_FALSE(workspace->isCommandMenuOpen());
   EXPECT_EQ(detail->text().left(13), "Meeting notes");

@@ -266,8 +266,16 @@ Item {
                                     color: Tokens.primaryAt(Tokens.neutralFillOpacity)
                                     Text { anchors.centerIn: parent; text: source.modelData.number; textFormat: Text.PlainText; font: Tokens.textScale, Tokens.appFont(10.5, Font.Medium, true); color: Tokens.ink }
                                 }
-                                Text {
+                                AppGlyph {
+                                    id: sourceGlyph
                                     anchors.left: number.right
+                                    anchors.leftMargin: 10
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    size: 16
+                                    bundleID: source.modelData.bundleId
+                                }
+                                Text {
+                                    anchors.left: sourceGlyph.right
                                     anchors.leftMargin: 10
                                     anchors.right: sourceDate.left
                                     anchors.rightMargin: 10
