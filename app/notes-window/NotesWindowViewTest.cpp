@@ -788,6 +788,9 @@ TEST_F(NotesWindowViewTest, NoteDetailControlsPressed) {
     EXPECT_TRUE(find("textTab")->isVisible()) << d.name;
     d.undo();
   }
+  // The pane's player plays to this test's output: it goes first.
+  views.unload();
+  detail.reset();
 }
 
 // The to-do section pressed through its faces: the offer, the set-up card and its switches, and
