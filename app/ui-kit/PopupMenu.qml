@@ -9,6 +9,18 @@ import Quillory.UiKit
 Menu {
     id: menu
     padding: 4
+    // As wide as its widest shown row needs (a checkable row's box stands in the padding of its
+    // text, which the row's width leaves out), so that no row is cut short.
+    contentWidth: {
+        let widest = 0
+        for (let i = 0; i < count; ++i) {
+            const row = itemAt(i)
+            if (!row || !row.visible) continue
+            const box = row.checkable && row.indicator ? row.indicator.width + row.spacing : 0
+            widest = Math.max(widest, row.implicitWidth + box)
+        }
+        return widest
+    }
     palette.window: Tokens.surfaceRaised
     palette.base: Tokens.surfaceRaised
     palette.windowText: Tokens.ink
