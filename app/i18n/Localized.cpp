@@ -10,7 +10,7 @@ std::string localized(const char* english) { return localizedQ(english).toStdStr
 
 QString localizedN(const char* singular, const char* plural, int n) {
   // Without a translation the lookup gives the key back unchanged.
-  if (QCoreApplication::translate("Quillory", plural) != QLatin1String(plural)) {
+  if (QCoreApplication::translate("Quillory", plural) != QString::fromUtf8(plural)) {
     return QCoreApplication::translate("Quillory", plural, nullptr, n);
   }
   return QString::fromUtf8(n == 1 ? singular : plural).replace(QLatin1String("%n"), QString::number(n));

@@ -84,7 +84,9 @@ QVariantList AskNotesModel::citedSources() const {
                             {"id", QString::fromStdString(note.id.string())},
                             {"title", QString::fromStdString(note.title())},
                             {"date", QString::fromStdString(calendar.shortMonthDayYear(note.createdAt))},
-                            {"appName", note.delivery ? QString::fromStdString(shownApplication(*note.delivery).name) : QString()}});
+                            {"appName", note.delivery ? QString::fromStdString(shownApplication(*note.delivery).name) : QString()},
+                            {"bundleId", note.delivery ? QString::fromStdString(shownApplication(*note.delivery).identifier.value_or(""))
+                                                       : QString()}});
   }
   return rows;
 }

@@ -25,7 +25,7 @@ class AskNotesModel final : public QObject {
   Q_PROPERTY(QString error READ error NOTIFY changed)
   Q_PROPERTY(bool isAsking READ isAsking NOTIFY changed)
   Q_PROPERTY(QString readingText READ readingText NOTIFY changed)
-  // The cited notes in the order first cited; each: number, id, title, date, appName.
+  // The cited notes in the order first cited; each: number, id, title, date, appName, bundleId.
   Q_PROPERTY(QVariantList citedSources READ citedSources NOTIFY changed)
 
  public:

@@ -40,6 +40,10 @@ TEST(AskNotes, SelectionRanksByRareSharedWordsThenRecency) {
     Words expected;
   };
   const std::string long5000(5000, 'x');
+  const std::string ascii4500 = std::string(4495, 'x') + " plan";
+  std::string accented4500;
+  for (int i = 0; i < 4495; ++i) accented4500 += "\u00e9";
+  accented4500 += " plan";
   const std::vector<Case> cases = {
       {"no keywords: newest first",
        {note("older", 3), note("newest", 0), note("middle", 1)}, "what is it?", {"newest", "middle", "older"}},
@@ -55,6 +59,8 @@ TEST(AskNotes, SelectionRanksByRareSharedWordsThenRecency) {
        "budget", {"text"}},
       {"the budget keeps only the first of long notes", {note(long5000 + " plan", 0), note(long5000 + " plan", 1)},
        "plan", {long5000 + " plan"}},
+      {"notes that fill the budget exactly, counted in characters", {note(ascii4500, 0), note(accented4500, 1)}, "plan",
+       {ascii4500, accented4500}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(texts(asknotes::selection(pointers(c.notes), c.question, 10, 9000, kNow)), c.expected) << c.name;

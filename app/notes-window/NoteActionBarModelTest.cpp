@@ -76,8 +76,9 @@ TEST(NoteActionBarModel, CopiedLastsFromTheFirstPress) {
   rig.bar.copy();
   rig.clock.advance(Seconds(1.0));
   rig.bar.copy();
+  rig.clock.advance(Seconds(0.39));
   EXPECT_TRUE(rig.bar.copied());
-  rig.clock.advance(Seconds(0.45));
+  rig.clock.advance(Seconds(0.02));
   EXPECT_FALSE(rig.bar.copied());
   EXPECT_EQ(rig.host.log, (std::vector<std::string>{"copy Buy lemons", "copy Buy lemons"}));
 }

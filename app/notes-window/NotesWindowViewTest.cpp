@@ -4,20 +4,25 @@
 
 #include <QAccessible>
 #include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
 #include <thread>
 
-#include "platform/audio/AudioFile.h"
-
-#include "app/notes-window/FakeNotesWindowHost.h"
+#include "app/audio/AudioPlayback.h"
+#include "app/audio/AudioTestSupport.h"
 #include "app/audio/qml/ImportCard.h"
-#include "app/notes-window/HistoryWindowController.h"
 #include "app/notes-window/AskNotesModel.h"
+#include "app/notes-window/FakeNotesWindowHost.h"
+#include "app/notes-window/HistoryWindowController.h"
 #include "app/notes-window/InsightsModel.h"
+#include "app/notes-window/NoteActionBarModel.h"
 #include "app/notes-window/NoteDetailModel.h"
 #include "app/notes-window/NotesCommandMenuModel.h"
 #include "app/notes-window/NotesWorkspace.h"
 #include "app/ui-kit/TestWav.h"
 #include "app/ui-kit/Tokens.h"
+#include "platform/audio/AudioFile.h"
+#include "platform/audio/FakeAudioOutput.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/PrivateTempDir.h"
 #include "tests/support/offscreen-views/OffscreenViews.h"
@@ -111,6 +116,66 @@ class NotesWindowViewTest : public ::testing::Test {
   }
 
   QQuickItem* find(const QString& name) { return testing::OffscreenViews::findItem(root, name); }
+  // The control a screen reader finds by its spoken name (null when none shows).
+  QQuickItem* named(const QString& name) { return testing::OffscreenViews::findNamed(root, name); }
+  // Presses the control with that spoken name (below `within`, else anywhere) as a screen reader
+  // does.
+  void pressNamed(const QString& name, QQuickItem* within = nullptr) {
+    QQuickItem* item = testing::OffscreenViews::findNamed(within != nullptr ? within : root, name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    ASSERT_TRUE(testing::OffscreenViews::press(item)) << name.toStdString();
+    testing::OffscreenViews::settle(30);
+  }
+  // The stored note whose text begins so.
+  Transcript stored(const std::string& start) {
+    for (const Transcript& note : store->items()) {
+      if (note.text.rfind(start, 0) == 0) return note;
+    }
+    ADD_FAILURE() << start;
+    return {};
+  }
+  // Selects the stored note whose text begins so, and lets the pane's entrance end.
+  Uuid selectNote(const std::string& start) {
+    for (const Transcript& note : store->items()) {
+      if (note.text.rfind(start, 0) != 0) continue;
+      if (workspace->selection() == note.id) return note.id;
+      workspace->select(note.id);
+      testing::OffscreenViews::settle(400);
+      return note.id;
+    }
+    ADD_FAILURE() << start;
+    return Uuid::random();
+  }
+  // A pop-up menu by its object name, and whether it is open.
+  QObject* menu(const QString& name) {
+    QObject* found = root->findChild<QObject*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+  }
+  // An open menu lies inside the window and clear of the button that opened it.
+  void expectClearOf(const QString& name, QQuickItem* button) {
+    auto* content = menu(name)->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(content != nullptr && button != nullptr) << name.toStdString();
+    QQuickItem* popup = content->parentItem();
+    const QRectF shown = popup->mapRectToScene(popup->boundingRect());
+    const QRectF pressed = button->mapRectToScene(button->boundingRect());
+    EXPECT_TRUE(QRectF(QPointF(0, 0), root->size()).contains(shown)) << name.toStdString();
+    EXPECT_FALSE(shown.intersects(pressed)) << name.toStdString();
+  }
+  // Menu rows read in the ink of the appearance, a destructive one in the danger colour, light
+  // and dark.
+  void expectReadable(QQuickItem* row, const QString& destructive) {
+    for (bool dark : {false, true}) {
+      views.tokens().setDark(dark);
+      testing::OffscreenViews::settle(20);
+      const auto colour = [](QQuickItem* item) { return item->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>(); };
+      EXPECT_EQ(colour(row), views.tokens().ink()) << dark;
+      EXPECT_EQ(colour(named(destructive)), views.tokens().danger()) << dark;
+    }
+    views.tokens().setDark(false);
+  }
+  bool isOpen(const QString& name) { return menu(name) != nullptr && menu(name)->property("opened").toBool(); }
+  std::string lastHeard() const { return host.log.empty() ? std::string() : host.log.back(); }
   void click(const QString& name) {
     QQuickItem* item = find(name);
     ASSERT_NE(item, nullptr) << name.toStdString();
@@ -516,6 +581,451 @@ TEST_F(NotesWindowViewTest, LargestTextSize) {
   scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() - scroller->height());
   grab("todos-large-text");
   views.tokens().setTextScale(1);
+}
+
+// The action bar's more menu, each row found by its spoken name and pressed as a screen reader
+// presses it: every row is named, a row kept for some notes is absent from the others, a
+// disabled row does nothing, and a press closes the menu.
+TEST_F(NotesWindowViewTest, MoreMenuRowsPressed) {
+  addSampleNotes();
+  open();
+  const auto heard = [this](std::string what) { return [this, what](const Uuid&) { return lastHeard() == what; }; };
+  const Transcript anna = stored("Dear Anna");
+  const struct {
+    const char* note;  // the start of its text
+    const char* row;
+    bool shown;
+    std::function<bool(const Uuid&)> done;  // null: the row is disabled
+  } cases[] = {
+      {"Dear Anna", "Make to-dos", true, heard("replan")},
+      {"Tomorrow", "Make to-dos", true, nullptr},  // the note has a plan with items
+      {"Dear Anna", "Revert to dictation", true, heard("revert")},
+      {"Call the plumber", "Revert to dictation", false, nullptr},  // no earlier version
+      {"Dear Anna", "Copy as Markdown", true,
+       [&](const Uuid&) {
+         return lastHeard() == "copy # " + anna.title() + "\n\n" + anna.text &&
+                workspace->toasts()->items().back().message == "Copied as Markdown";
+       }},
+      {"Dear Anna", "Delete note", true, [&](const Uuid& id) { return workspace->hasPendingDelete(id); }},
+  };
+  for (const auto& c : cases) {
+    const Uuid id = selectNote(c.note);
+    pressNamed("More");
+    ASSERT_TRUE(isOpen("moreMenu")) << c.row;
+    EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "") << c.row;
+    QQuickItem* row = named(QString::fromUtf8(c.row));
+    EXPECT_EQ(row != nullptr, c.shown) << c.note << ": " << c.row;
+    if (row == nullptr) {
+      menu("moreMenu")->setProperty("visible", false);
+      continue;
+    }
+    EXPECT_EQ(row->isEnabled(), c.done != nullptr) << c.row;
+    if (&c == &cases[0]) {
+      expectClearOf("moreMenu", named("More"));
+      expectReadable(row, "Delete note");
+      views.grabLightDark("more-menu");
+    }
+    host.log.clear();
+    ASSERT_TRUE(testing::OffscreenViews::press(row));
+    testing::OffscreenViews::settle(30);
+    if (c.done == nullptr) {
+      EXPECT_EQ(host.log, std::vector<std::string>{}) << c.row;
+      menu("moreMenu")->setProperty("visible", false);
+      continue;
+    }
+    EXPECT_FALSE(isOpen("moreMenu")) << c.row;
+    EXPECT_TRUE(c.done(id)) << c.row << ": " << lastHeard();
+  }
+}
+
+// The to-do options menu of a plan: every row named and pressed; "Copy all prompts" and "Undo
+// last change" only for a plan with prompts and with a change to undo; the two options flip the
+// plan's own options and ask again at once; the menu cannot be opened while the plan is made.
+TEST_F(NotesWindowViewTest, TodoOptionsMenuRowsPressed) {
+  Transcript plain = add("Tomorrow: renew the passport and book the train.", minutes(30));
+  plain.plan = TodoPlan{};
+  plain.plan->groups = {TodoGroup{Uuid::random(), "Errands", {todoItem("Renew the passport", true), todoItem("Book the train", false)}}};
+  store->replace(plain);
+  Transcript rich = add("Launch: write the press note.", minutes(10));
+  rich.plan = TodoPlan{};
+  rich.plan->groups = {TodoGroup{Uuid::random(), "Launch", {todoItem("Write the press note", false)}}};
+  rich.plan->groups[0].items[0].prompt = "Write a press note.";
+  rich.plan->options.includeTimes = true;
+  rich.plan->history = {{}};
+  store->replace(rich);
+  open();
+  const struct {
+    const char* note;
+    const char* row;
+    const char* heard;  // null: the row is absent
+  } cases[] = {
+      {"Tomorrow", "Update from transcript", "replan"},
+      {"Launch", "Update from transcript", "replan times"},  // with the plan's own options
+      {"Tomorrow", "Suggest times", "replan times"},
+      {"Launch", "Suggest times", "replan"},
+      {"Tomorrow", "Write prompts for work tasks", "replan prompts"},
+      {"Tomorrow", "Copy as checklist", "copy ## Errands\n- [x] Renew the passport\n- [ ] Book the train"},
+      {"Tomorrow", "Copy all prompts", nullptr},
+      {"Launch", "Copy all prompts", "copy Write a press note."},
+      {"Tomorrow", "Undo last change", nullptr},
+      {"Launch", "Undo last change", "undo plan"},
+      {"Tomorrow", "Remove to-dos", "clear plan"},
+  };
+  for (const auto& c : cases) {
+    selectNote(c.note);
+    pressNamed("To-do options");
+    ASSERT_TRUE(isOpen("todoOptionsMenu")) << c.row;
+    EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "") << c.row;
+    QQuickItem* row = named(QString::fromUtf8(c.row));
+    ASSERT_EQ(row != nullptr, c.heard != nullptr) << c.note << ": " << c.row;
+    if (&c == &cases[1]) {
+      expectClearOf("todoOptionsMenu", named("To-do options"));
+      expectReadable(row, "Remove to-dos");
+      views.grabLightDark("todo-options-menu");
+    }
+    if (row == nullptr) {
+      menu("todoOptionsMenu")->setProperty("visible", false);
+      continue;
+    }
+    host.log.clear();
+    ASSERT_TRUE(testing::OffscreenViews::press(row));
+    testing::OffscreenViews::settle(30);
+    EXPECT_EQ(host.log, std::vector<std::string>{c.heard}) << c.note << ": " << c.row;
+    EXPECT_FALSE(isOpen("todoOptionsMenu")) << c.row;
+  }
+
+  // While the plan is made the button is disabled: a screen reader's press opens nothing.
+  selectNote("Tomorrow");
+  host.planning.insert(plain.id);
+  emit host.plansChanged();
+  pressNamed("To-do options");
+  EXPECT_FALSE(isOpen("todoOptionsMenu"));
+}
+
+// The note pane's own controls pressed by their spoken names: playback (stopped when another note
+// is selected, and a fresh player for the note shown again), the tabs, the history's restore and
+// editing; and each disabled control pressed alone does nothing.
+TEST_F(NotesWindowViewTest, NoteDetailControlsPressed) {
+  using Phase = NotesWindowHost::Dictation::Phase;
+  host.folder = folder.path();
+  audio::FakeAudioOutput output;
+  testing::PostedWork work;
+  host.playbackMaker = [&] {
+    return std::make_unique<AudioPlayback>(output, clock, work.poster(), [](const std::filesystem::path&) { return 5.0; });
+  };
+  Transcript other = add("Buy stamps on the way home.", minutes(2));
+  Transcript note = add("Plan the launch: book the venue and invite the team.", minutes(5));
+  note.audioFiles = {"take.wav"};
+  note.versions = {Revision{"plan the launch book the venue", "Dictated", note.createdAt}};
+  store->replace(note);
+  testing::writeWav(folder.path() / "take.wav", 1, 4096, [](int f, int) { return 0.5 * std::sin(f / 90.0); });
+  open();
+  selectNote("Plan the launch");
+  EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "");
+
+  pressNamed("Play recording");
+  ASSERT_TRUE(work.runUntil([&] { return !output.queues.empty(); }));
+  EXPECT_TRUE(detail->isPlaying());
+  EXPECT_NE(named("Pause recording"), nullptr);
+  pressNamed("Previous note (\u2191)");  // the note above: playback stops
+  EXPECT_EQ(detail->note()->id, other.id);
+  EXPECT_TRUE(output.queues[0]->stopped);
+  EXPECT_EQ(named("Play recording"), nullptr);  // no recording kept
+  pressNamed("Next note (\u2193)");
+  EXPECT_FALSE(detail->isPlaying());
+  EXPECT_NE(named("Play recording"), nullptr);
+
+  // The tabs: the text tab is named by what made the text.
+  testing::OffscreenViews::settle(400);
+  pressNamed("Original");
+  EXPECT_TRUE(find("originalText")->isVisible());
+  EXPECT_EQ(find("originalText")->property("text").toString(), "plan the launch book the venue");
+  pressNamed("History");
+  EXPECT_TRUE(find("versions")->isVisible());
+  host.log.clear();
+  pressNamed("Restore");
+  EXPECT_EQ(host.log, std::vector<std::string>{"revert"});
+  EXPECT_EQ(workspace->toasts()->items().back().message, "Restored the original dictation");
+  pressNamed("Cleaned up");
+  EXPECT_TRUE(find("textTab")->isVisible());
+
+  // Editing: Cancel keeps the text, Save hands the edit to the program.
+  pressNamed("Edit");
+  EXPECT_TRUE(find("editor")->isVisible());
+  EXPECT_EQ(named("Edit"), nullptr);
+  find("editor")->setProperty("text", "Plan the launch: book the hall.");
+  host.log.clear();
+  pressNamed("Cancel");
+  EXPECT_FALSE(find("editor")->isVisible());
+  EXPECT_TRUE(host.log.empty());
+  pressNamed("Edit");
+  find("editor")->setProperty("text", "Plan the launch: book the hall.");
+  pressNamed("Save");
+  EXPECT_EQ(host.log, std::vector<std::string>{"correct Plan the launch: book the hall."});
+  EXPECT_FALSE(find("editor")->isVisible());
+
+  // Disabled controls, each alone: a screen reader's press must not act.
+  const NotesWindowHost::Dictation elsewhere{.phase = Phase::recording, .continuing = Uuid::random(), .isRecording = true};
+  const struct {
+    const char* name;
+    std::function<void()> arrange, undo;
+  } disabled[] = {
+      {"Continue", [&] { pressNamed("Edit"); }, [&] { pressNamed("Cancel"); }},
+      {"Continue", [&] { host.setTake(elsewhere); }, [&] { host.setTake({}); }},
+      {"Rewrite", [&] { pressNamed("Edit"); }, [&] { pressNamed("Cancel"); }},  // the bar's; the pane's hides
+      {"Original", [&] { selectNote("Buy stamps"); }, [&] { selectNote("Plan the launch"); }},  // no earlier version
+  };
+  for (const auto& d : disabled) {
+    d.arrange();
+    testing::OffscreenViews::settle(30);
+    QQuickItem* control = named(QString::fromUtf8(d.name));
+    ASSERT_NE(control, nullptr) << d.name;
+    EXPECT_FALSE(control->isEnabled()) << d.name;
+    host.log.clear();
+    testing::OffscreenViews::press(control);
+    EXPECT_TRUE(host.log.empty()) << d.name << ": " << lastHeard();
+    EXPECT_FALSE(workspace->isRewriteOpen()) << d.name;
+    EXPECT_TRUE(find("textTab")->isVisible()) << d.name;
+    d.undo();
+  }
+  // The pane's player plays to this test's output: it goes first.
+  views.unload();
+  detail.reset();
+}
+
+// The to-do section pressed through its faces: the offer, the set-up card and its switches, and
+// the plan's items, prompts, conversation and composer; its disabled buttons, each alone, do
+// nothing.
+TEST_F(NotesWindowViewTest, TodoSectionControlsPressed) {
+  using Phase = NotesWindowHost::Dictation::Phase;
+  add("   \n ", minutes(1));  // a note of white space alone
+  Transcript note = add("Launch: book the venue, write the press note.", minutes(5));
+  open();
+  selectNote("Launch");
+  pressNamed("Organize into to-dos");
+  EXPECT_TRUE(find("setupCard")->isVisible());
+  pressNamed("Cancel");
+  EXPECT_TRUE(find("organizeOffer")->isVisible());
+  pressNamed("Organize into to-dos");
+  pressNamed("Suggest times");
+  EXPECT_TRUE(host.defaults.includeTimes);
+  pressNamed("Write prompts for work tasks");
+  EXPECT_TRUE(host.defaults.includePrompts);
+  host.log.clear();
+  pressNamed("Organize");
+  EXPECT_EQ(host.log, std::vector<std::string>{"replan times prompts"});
+
+  note.plan = TodoPlan{};
+  note.plan->groups = {TodoGroup{Uuid::random(), "Launch", {todoItem("Book the venue", false), todoItem("Write the press note", false)}}};
+  note.plan->groups[0].items[1].prompt = "Write a short press note.";
+  note.plan->turns = {PlanTurn{PlanTurn::Role::user, "Add times", note.createdAt},
+                      PlanTurn{PlanTurn::Role::assistant, "Added none.", note.createdAt}};
+  store->replace(note);
+  testing::OffscreenViews::settle(50);
+  EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "");
+  host.log.clear();
+  pressNamed("Book the venue");
+  EXPECT_EQ(host.log, std::vector<std::string>{"toggle " + note.plan->groups[0].items[0].id.string()});
+  pressNamed("Show prompt");
+  EXPECT_TRUE(find("copyPrompt-Write the press note")->isVisible());
+  host.log.clear();
+  pressNamed("Copy prompt");
+  EXPECT_EQ(host.log, std::vector<std::string>{"copy Write a short press note."});
+  EXPECT_NE(named("Copied"), nullptr);
+  EXPECT_FALSE(find("conversation")->isVisible());
+  pressNamed("Show conversation");
+  EXPECT_TRUE(find("conversation")->isVisible());
+  pressNamed("Hide conversation");
+  EXPECT_FALSE(find("conversation")->isVisible());
+  host.log.clear();
+  pressNamed("Say what to change");
+  EXPECT_EQ(host.log, std::vector<std::string>{"dictate plan"});
+  find("correctionField")->setProperty("text", "Add a time for the venue");
+  host.log.clear();
+  pressNamed("Send");
+  EXPECT_EQ(host.log, std::vector<std::string>{"correct plan Add a time for the venue"});
+
+  // Disabled, each alone.
+  const NotesWindowHost::Dictation elsewhere{.phase = Phase::recording, .continuing = Uuid::random(), .isRecording = true};
+  const struct {
+    const char* name;
+    std::function<void()> arrange, undo;
+  } disabled[] = {
+      {"Send", [] {}, [] {}},  // nothing typed
+      {"Send", [&] { find("correctionField")->setProperty("text", "x"); host.planning.insert(note.id); emit host.plansChanged(); },
+       [&] { host.planning.clear(); emit host.plansChanged(); find("correctionField")->setProperty("text", ""); }},
+      {"Say what to change", [&] { host.setTake(elsewhere); }, [&] { host.setTake({}); }},
+      {"Organize", [&] { selectNote("   "); pressNamed("Organize into to-dos"); }, [] {}},  // a blank note
+  };
+  for (const auto& d : disabled) {
+    d.arrange();
+    testing::OffscreenViews::settle(30);
+    QQuickItem* control = named(QString::fromUtf8(d.name));
+    ASSERT_NE(control, nullptr) << d.name;
+    EXPECT_FALSE(control->isEnabled()) << d.name;
+    host.log.clear();
+    testing::OffscreenViews::press(control);
+    EXPECT_TRUE(host.log.empty()) << d.name << ": " << lastHeard();
+    d.undo();
+  }
+}
+
+// The Insights page by its spoken names: the picker's two buttons, a chart whose bars keep the
+// room for their labels, give a day with any words at least 2 points and a day without none, label
+// only the first of the busiest days, and dim the others while one is hovered; the page starts
+// with the chart each time it is shown.
+TEST_F(NotesWindowViewTest, InsightsChartPickerAndHover) {
+  const auto words = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "word ";
+    return text;
+  };
+  for (const auto& [count, daysAgo] : std::vector<std::pair<int, int>>{{1, 0}, {10000, 3}, {10000, 5}}) {
+    store->add(Transcript::make(words(count), clock.wallNow() - hours(24 * daysAgo), 30, "m"));
+  }
+  open();
+  workspace->setShowsInsights(true);
+  testing::OffscreenViews::settle(100);
+  EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "");
+  EXPECT_NE(named("Words dictated: 20,001"), nullptr);
+  EXPECT_NE(named("Dictations: 3"), nullptr);
+  EXPECT_NE(named("Words per day"), nullptr);
+
+  QQuickItem* chart = find("chart");
+  const auto column = [&](int day) { return testing::OffscreenViews::findItem(chart, QStringLiteral("day-%1").arg(day)); };
+  const auto bar = [&](int day) { return testing::OffscreenViews::findItem(column(day), "bar"); };
+  const auto label = [&](int day) { return testing::OffscreenViews::findItem(column(day), "value"); };
+  const double room = column(1)->height() - 20;
+  EXPECT_DOUBLE_EQ(bar(1)->height(), room);
+  EXPECT_DOUBLE_EQ(bar(3)->height(), room);
+  EXPECT_DOUBLE_EQ(bar(6)->height(), 2);  // 1 word of 10,000 would be far below a point
+  EXPECT_DOUBLE_EQ(bar(0)->height(), 0);
+  EXPECT_TRUE(label(1)->isVisible());     // the first of the two busiest days
+  EXPECT_FALSE(label(3)->isVisible());
+  EXPECT_FALSE(label(6)->isVisible());
+  EXPECT_EQ(label(1)->property("text").toString(), "10,000");
+
+  // The pointer moves straight from one column to the next, then leaves the chart.
+  const auto moveTo = [&](QQuickItem* item) {
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseMove(&views.window(), at.toPoint());
+    testing::OffscreenViews::settle(30);
+  };
+  moveTo(column(3));
+  moveTo(column(4));
+  EXPECT_EQ(chart->property("hovered").toInt(), 4);
+  moveTo(column(3));
+  EXPECT_EQ(chart->property("hovered").toInt(), 3);
+  EXPECT_TRUE(label(3)->isVisible());
+  EXPECT_TRUE(label(1)->isVisible());  // the peak's stays
+  EXPECT_DOUBLE_EQ(bar(3)->opacity(), 1);
+  EXPECT_DOUBLE_EQ(bar(1)->opacity(), 0.45);
+  moveTo(find("timeSaved"));
+  EXPECT_EQ(chart->property("hovered").toInt(), -1);
+  EXPECT_DOUBLE_EQ(bar(1)->opacity(), 1);
+  EXPECT_FALSE(label(3)->isVisible());
+
+  pressNamed("Table");
+  EXPECT_TRUE(find("table")->isVisible());
+  EXPECT_FALSE(chart->isVisible());
+  pressNamed("Chart");
+  EXPECT_TRUE(chart->isVisible());
+  EXPECT_FALSE(find("table")->isVisible());
+  pressNamed("Table");
+  workspace->setScope(NotesScope{});  // away from the page and back: the chart again
+  workspace->setShowsInsights(true);
+  testing::OffscreenViews::settle(30);
+  EXPECT_TRUE(chart->isVisible());
+  EXPECT_FALSE(find("table")->isVisible());
+}
+
+// The command menu's rows pressed by their spoken names: each command closes the menu and does
+// what it says, the ask row turns the list into the answer and an edit turns it back, a note
+// row opens the note; the menu shows only while it is open.
+TEST_F(NotesWindowViewTest, CommandMenuRowsPressed) {
+  addSampleNotes();
+  open();
+  EXPECT_FALSE(find("commandMenu")->isVisible());
+  QSignalSpy imports(commandMenu.get(), &NotesCommandMenuModel::importRequested);
+  const struct {
+    const char* row;
+    std::function<bool()> done;
+  } commands[] = {
+      {"New dictation", [&] { return lastHeard() == "dictate new"; }},
+      {"Import audio or video\u2026", [&] { return imports.count() == 1; }},
+      {"Show notes that need attention", [&] { return workspace->scope().kind == NotesScope::Kind::attention; }},
+      {"Show starred notes", [&] { return workspace->scope().kind == NotesScope::Kind::starred; }},
+      {"Open Settings", [&] { return lastHeard() == "settings"; }},
+  };
+  for (const auto& c : commands) {
+    commandMenu->open();
+    testing::OffscreenViews::settle(30);
+    ASSERT_TRUE(find("commandMenu")->isVisible()) << c.row;
+    EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "") << c.row;
+    pressNamed(QString::fromUtf8(c.row));
+    EXPECT_TRUE(c.done()) << c.row;
+    EXPECT_FALSE(workspace->isCommandMenuOpen()) << c.row;
+    EXPECT_FALSE(find("commandMenu")->isVisible()) << c.row;
+  }
+  workspace->setScope(NotesScope{});
+
+  commandMenu->open(QStringLiteral("launch"));
+  testing::OffscreenViews::settle(30);
+  EXPECT_TRUE(find("commandList")->isVisible());
+  EXPECT_FALSE(find("answerPanel")->isVisible());
+  pressNamed("Ask your notes: launch");
+  EXPECT_EQ(ask->question(), "launch");
+  EXPECT_TRUE(workspace->isCommandMenuOpen());
+  EXPECT_FALSE(find("commandList")->isVisible());
+  EXPECT_TRUE(find("answerPanel")->isVisible());
+  commandMenu->setQuery(QStringLiteral("launch "));  // an edit shows the list again
+  EXPECT_TRUE(find("commandList")->isVisible());
+  EXPECT_FALSE(find("answerPanel")->isVisible());
+  const Transcript meeting = stored("Meeting");
+  pressNamed(QString::fromStdString(meeting.title()), find("commandMenu"));  // not the list's row behind
+  EXPECT_FALSE(workspace->isCommandMenuOpen());
+  EXPECT_EQ(detail->text().left(13), "Meeting notes");
+}
+
+// The answer panel in each state of a question, each of its parts shown and hidden on both
+// sides of its condition; a cited note's row, pressed by its title, opens it and closes the menu.
+TEST_F(NotesWindowViewTest, AnswerPanelStates) {
+  addSampleNotes();
+  open();
+  commandMenu->open(QStringLiteral("When is the launch?"));
+  const auto shows = [&](const char* name) { return find(QString::fromUtf8(name))->isVisible(); };
+  host.askAllowed = false;
+  commandMenu->askNow();
+  testing::OffscreenViews::settle(30);
+  EXPECT_TRUE(shows("askError"));
+  EXPECT_FALSE(shows("answer"));
+  EXPECT_TRUE(host.asked.empty());
+
+  host.askAllowed = true;
+  commandMenu->askNow();
+  testing::OffscreenViews::settle(30);
+  EXPECT_FALSE(shows("askError"));
+  EXPECT_FALSE(shows("answer"));
+  EXPECT_EQ(find("askHeader")->property("text").toString(), "Reading 1 note…");
+  host.answering.snapshot("  \n");
+  EXPECT_FALSE(shows("answer"));
+  host.answering.snapshot("In March [1]; see also [2].");
+  testing::OffscreenViews::settle(30);
+  EXPECT_TRUE(shows("answer"));
+  EXPECT_EQ(find("askHeader")->property("text").toString(), "When is the launch?");
+  EXPECT_NE(find("source-1"), nullptr);
+  EXPECT_EQ(find("source-2"), nullptr);  // one note was sent
+  host.answering.finished(ServiceError::server("The service is busy."));
+  testing::OffscreenViews::settle(30);
+  EXPECT_TRUE(shows("askError"));
+  EXPECT_TRUE(shows("answer"));  // what arrived stays
+  EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "");
+
+  const QString cited = ask->citedSources()[0].toMap()["title"].toString();
+  const QString id = ask->citedSources()[0].toMap()["id"].toString();
+  pressNamed(cited, find("commandMenu"));
+  EXPECT_FALSE(workspace->isCommandMenuOpen());
+  EXPECT_EQ(detail->noteId(), id);
 }
 
 }  // namespace

@@ -97,8 +97,11 @@ TEST(TodoPlanModel, CopiedPromptMovesToTheLaterCopy) {
   rig.clock.advance(Seconds(0.7));
   const QVariantList items = rig.todos.groups()[1].toMap()["items"].toList();
   EXPECT_TRUE(items[1].toMap()["copied"].toBool());
-  rig.clock.advance(Seconds(1.0));
-  EXPECT_FALSE(rig.todos.groups()[1].toMap()["items"].toList()[1].toMap()["copied"].toBool());
+  const auto copiedB = [&] { return rig.todos.groups()[1].toMap()["items"].toList()[1].toMap()["copied"].toBool(); };
+  rig.clock.advance(Seconds(0.89));
+  EXPECT_TRUE(copiedB());  // 1.59 s after B's copy
+  rig.clock.advance(Seconds(0.02));
+  EXPECT_FALSE(copiedB());
 }
 
 TEST(TodoPlanModel, Conversation) {

@@ -16,6 +16,7 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: text
+    // A screen reader may press a disabled button: it does nothing, as a click would.
     Accessible.onPressAction: if (button.enabled) button.clicked()
 
     readonly property color foreground: kind === "primary" ? Tokens.surface

@@ -16,6 +16,7 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.name: help
     Accessible.role: Accessible.Button
+    // A screen reader may press a disabled button: it does nothing, as a click would.
     Accessible.onPressAction: if (button.enabled) button.clicked()
     ToolTip.visible: hovered && help.length > 0
     ToolTip.text: help

@@ -1013,5 +1013,53 @@ Item {
   EXPECT_NEAR(root->property("value").toDouble(), 10, 0.01);
 }
 
+// A menu's rows, found and pressed as a screen reader does once the menu is open: a row acts and
+// the menu closes, a checkable row flips first, a disabled row does nothing, and a kit button
+// disabled ignores the press too.
+TEST_F(KitViewsTest, MenuRowsAndDisabledButtonsAnswerAScreenReadersPressOnlyWhenEnabled) {
+  QQuickItem* root = load(R"(
+import QtQuick.Controls
+Item {
+    id: page
+    property string heard
+    property bool option: false
+    BarButton { objectName: "open"; text: "Open"; onClicked: menu.open()
+        PopupMenu {
+            id: menu
+            objectName: "menu"
+            PopupMenuItem { text: "Act"; onTriggered: page.heard += "act " }
+            PopupMenuItem { text: "Option"; checkable: true; checked: page.option; onTriggered: page.option = checked }
+            PopupMenuItem { text: "Off"; enabled: false; onTriggered: page.heard += "off " }
+        }
+    }
+    BarButton { text: "Disabled"; y: 40; enabled: false; onClicked: page.heard += "disabled " }
+}
+)", {}, QSizeF(400, 300));
+  ASSERT_NE(root, nullptr);
+  QObject* menu = root->findChild<QObject*>("menu");
+  const auto pressRow = [&](const char* name) {
+    ASSERT_TRUE(testing::OffscreenViews::press(testing::OffscreenViews::findNamed(root, "Open")));
+    ASSERT_TRUE(menu->property("opened").toBool()) << name;
+    EXPECT_EQ(testing::OffscreenViews::namelessControls(root).join(", ").toStdString(), "");
+    QQuickItem* row = testing::OffscreenViews::findNamed(root, QString::fromUtf8(name));
+    ASSERT_NE(row, nullptr) << name;
+    ASSERT_TRUE(testing::OffscreenViews::press(row)) << name;
+  };
+  pressRow("Act");
+  EXPECT_EQ(root->property("heard").toString(), "act ");
+  EXPECT_FALSE(menu->property("opened").toBool());
+  pressRow("Option");
+  EXPECT_TRUE(root->property("option").toBool());
+  pressRow("Option");
+  EXPECT_FALSE(root->property("option").toBool());
+  pressRow("Off");
+  EXPECT_EQ(root->property("heard").toString(), "act ");
+  menu->setProperty("visible", false);
+  settle(20);
+  EXPECT_EQ(testing::OffscreenViews::findNamed(root, "Act"), nullptr);  // closed: not reachable
+  testing::OffscreenViews::press(testing::OffscreenViews::findNamed(root, "Disabled"));
+  EXPECT_EQ(root->property("heard").toString(), "act ");
+}
+
 }  // namespace
 }  // namespace quillory

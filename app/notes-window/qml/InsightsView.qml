@@ -12,6 +12,9 @@ Flickable {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
+    // Each showing of the page starts afresh: the chart, and figures of the current day (the page
+    // may have been away over midnight).
+    onVisibleChanged: if (visible) { showsTable = false; insights.refresh() }
     Component.onCompleted: insights.refresh()
 
     Column {
@@ -127,6 +130,7 @@ Flickable {
                                 id: day
                                 required property var modelData
                                 required property int index
+                                objectName: "day-" + index
                                 readonly property real available: bars.height - 20
                                 readonly property real barHeight: modelData > 0 ? Math.max(2, available * modelData / page.insights.top) : 0
                                 width: bars.width / 7
@@ -141,6 +145,7 @@ Flickable {
                                 }
                                 Rectangle {
                                     id: bar
+                                    objectName: "bar"
                                     anchors.bottom: parent.bottom
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     width: 22
@@ -150,6 +155,7 @@ Flickable {
                                     opacity: day.parent.parent.hovered < 0 || day.parent.parent.hovered === day.index ? 1 : 0.45
                                 }
                                 Text {
+                                    objectName: "value"
                                     visible: day.modelData > 0 && (day.index === page.insights.peak || day.parent.parent.hovered === day.index)
                                     anchors.bottom: bar.top
                                     anchors.bottomMargin: 6

@@ -114,12 +114,15 @@ Item {
                 Accessible.name: qsTranslate("Quillory", "More")
                 Accessible.onPressAction: clicked()
                 contentItem: Item { Symbol { anchors.centerIn: parent; name: "ellipsis"; size: 13; color: Tokens.inkSecondary } }
-                onClicked: moreMenu.popup(more, 0, -moreMenu.implicitHeight - 6)
+                onClicked: moreMenu.open()
+                // Above the button, its right edge on the button's.
                 PopupMenu {
                     id: moreMenu
                     objectName: "moreMenu"
-                    MenuItem { objectName: "makeTodos"; text: qsTranslate("Quillory", "Make to-dos"); enabled: bar.model.canMakeTodos; onTriggered: bar.model.makeTodos() }
-                    MenuItem {
+                    x: more.width - width
+                    y: -height - 6
+                    PopupMenuItem { objectName: "makeTodos"; text: qsTranslate("Quillory", "Make to-dos"); enabled: bar.model.canMakeTodos; onTriggered: bar.model.makeTodos() }
+                    PopupMenuItem {
                         objectName: "revertItem"
                         visible: bar.model.canRevert
                         height: visible ? implicitHeight : 0
@@ -127,12 +130,12 @@ Item {
                         onTriggered: bar.model.revert()
                     }
                     MenuSeparator {}
-                    MenuItem { objectName: "copyMarkdown"; text: qsTranslate("Quillory", "Copy as Markdown"); onTriggered: bar.model.copyAsMarkdown() }
+                    PopupMenuItem { objectName: "copyMarkdown"; text: qsTranslate("Quillory", "Copy as Markdown"); onTriggered: bar.model.copyAsMarkdown() }
                     MenuSeparator {}
-                    MenuItem {
+                    PopupMenuItem {
                         objectName: "deleteItem"
                         text: qsTranslate("Quillory", "Delete note")
-                        palette.windowText: Tokens.danger
+                        destructive: true
                         onTriggered: bar.model.deleteNote()
                     }
                 }

@@ -296,7 +296,7 @@ Item {
                                 Accessible.role: Accessible.PageTab
                                 Accessible.name: modelData.title
                                 Accessible.selected: pane.tab === modelData.key
-                                Accessible.onPressAction: clicked()
+                                Accessible.onPressAction: if (enabled) clicked()
                                 onClicked: pane.tab = modelData.key
                                 contentItem: Text {
                                     text: parent.modelData.title

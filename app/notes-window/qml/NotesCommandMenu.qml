@@ -211,6 +211,7 @@ Item {
                         spacing: 8
                         AISpinner { visible: menu.ask.isAsking && menu.ask.answer.length === 0; size: 13; lineWidth: 2; anchors.verticalCenter: parent.verticalCenter }
                         Text {
+                            objectName: "askHeader"
                             text: menu.ask.isAsking && menu.ask.answer.length === 0 ? menu.ask.readingText : menu.ask.question
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
@@ -265,8 +266,16 @@ Item {
                                     color: Tokens.primaryAt(Tokens.neutralFillOpacity)
                                     Text { anchors.centerIn: parent; text: source.modelData.number; textFormat: Text.PlainText; font: Tokens.textScale, Tokens.appFont(10.5, Font.Medium, true); color: Tokens.ink }
                                 }
-                                Text {
+                                AppGlyph {
+                                    id: sourceGlyph
                                     anchors.left: number.right
+                                    anchors.leftMargin: 10
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    size: 16
+                                    bundleID: source.modelData.bundleId
+                                }
+                                Text {
+                                    anchors.left: sourceGlyph.right
                                     anchors.leftMargin: 10
                                     anchors.right: sourceDate.left
                                     anchors.rightMargin: 10

@@ -79,7 +79,7 @@ Column {
                         implicitHeight: organizeRow.implicitHeight + 16
                         Accessible.role: Accessible.Button
                         Accessible.name: organizeText.text
-                        Accessible.onPressAction: clicked()
+                        Accessible.onPressAction: if (enabled) clicked()
                         background: Rectangle { radius: height / 2; color: Tokens.ink }
                         contentItem: PressableStyle {
                             pressed: organize.down
@@ -144,21 +144,24 @@ Column {
             implicitHeight: 17 + 8
             Accessible.role: Accessible.ButtonMenu
             Accessible.name: qsTranslate("Quillory", "To-do options")
-            Accessible.onPressAction: clicked()
+            Accessible.onPressAction: if (enabled) clicked()
             contentItem: Item { Symbol { anchors.centerIn: parent; name: "ellipsis.circle"; size: 17; color: Tokens.accent } }
-            onClicked: optionsMenu.popup(optionsButton, optionsButton.width - optionsMenu.implicitWidth, optionsButton.height + 4)
+            onClicked: optionsMenu.open()
+            // Below the button, its right edge on the button's.
             PopupMenu {
                 id: optionsMenu
                 objectName: "todoOptionsMenu"
-                MenuItem { objectName: "updatePlan"; text: qsTranslate("Quillory", "Update from transcript"); onTriggered: section.model.update() }
-                MenuItem {
+                x: optionsButton.width - width
+                y: optionsButton.height + 4
+                PopupMenuItem { objectName: "updatePlan"; text: qsTranslate("Quillory", "Update from transcript"); onTriggered: section.model.update() }
+                PopupMenuItem {
                     objectName: "planTimes"
                     checkable: true
                     checked: section.model.planTimes
                     text: qsTranslate("Quillory", "Suggest times")
                     onTriggered: section.model.setPlanTimes(checked)
                 }
-                MenuItem {
+                PopupMenuItem {
                     objectName: "planPrompts"
                     checkable: true
                     checked: section.model.planPrompts
@@ -166,15 +169,15 @@ Column {
                     onTriggered: section.model.setPlanPrompts(checked)
                 }
                 MenuSeparator {}
-                MenuItem { objectName: "copyChecklist"; text: qsTranslate("Quillory", "Copy as checklist"); onTriggered: section.model.copyChecklist() }
-                MenuItem {
+                PopupMenuItem { objectName: "copyChecklist"; text: qsTranslate("Quillory", "Copy as checklist"); onTriggered: section.model.copyChecklist() }
+                PopupMenuItem {
                     objectName: "copyAllPrompts"
                     visible: section.model.hasPrompts
                     height: visible ? implicitHeight : 0
                     text: qsTranslate("Quillory", "Copy all prompts")
                     onTriggered: section.model.copyAllPrompts()
                 }
-                MenuItem {
+                PopupMenuItem {
                     objectName: "undoPlan"
                     visible: section.model.canUndo
                     height: visible ? implicitHeight : 0
@@ -182,10 +185,10 @@ Column {
                     onTriggered: section.model.undo()
                 }
                 MenuSeparator {}
-                MenuItem {
+                PopupMenuItem {
                     objectName: "removePlan"
                     text: qsTranslate("Quillory", "Remove to-dos")
-                    palette.windowText: Tokens.danger
+                    destructive: true
                     onTriggered: section.model.remove()
                 }
             }
@@ -321,7 +324,7 @@ Column {
                     implicitWidth: 22; implicitHeight: 22
                     Accessible.role: Accessible.Button
                     Accessible.name: section.model.isRecordingCorrection ? qsTranslate("Quillory", "Stop & update to-dos") : qsTranslate("Quillory", "Say what to change")
-                    Accessible.onPressAction: clicked()
+                    Accessible.onPressAction: if (enabled) clicked()
                     contentItem: Item {
                         Symbol {
                             id: micSymbol
@@ -372,7 +375,7 @@ Column {
                     implicitWidth: 22; implicitHeight: 22
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTranslate("Quillory", "Send")
-                    Accessible.onPressAction: clicked()
+                    Accessible.onPressAction: if (enabled) clicked()
                     contentItem: Item { Symbol { anchors.centerIn: parent; name: "arrow.up.circle.fill"; size: 20; color: section.model.canSend ? Tokens.accent : Tokens.inkSecondary } }
                     onClicked: section.model.send()
                 }

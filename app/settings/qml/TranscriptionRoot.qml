@@ -27,7 +27,7 @@ SettingsPageScaffold {
                 objectName: "routeMenu"
                 Repeater {
                     model: root.model.routeMenuItems
-                    MenuItem {
+                    PopupMenuItem {
                         required property var modelData
                         objectName: "route-" + modelData.route
                         text: modelData.title

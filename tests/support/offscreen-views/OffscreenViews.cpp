@@ -123,14 +123,6 @@ std::vector<QImage> OffscreenViews::grabLightDark(const QString& name) {
   return images;
 }
 
-QQuickItem* OffscreenViews::findItem(QQuickItem* root, const QString& name) {
-  if (root->objectName() == name) return root;
-  for (QQuickItem* child : root->childItems()) {
-    if (QQuickItem* found = findItem(child, name)) return found;
-  }
-  return nullptr;
-}
-
 namespace {
 
 bool isControl(QAccessibleInterface& face) {
@@ -162,22 +154,48 @@ QString describe(QQuickItem* item) {
   return path.join('/');
 }
 
+// What a screen reader reaches below the item: its child items, and the items of the open
+// pop-ups (menus, dialogs) declared on it. A pop-up's items live in the window's overlay, not
+// below the item that declares it, so a walk of the child items alone never meets a menu row.
+// The overlay itself is left out: its pop-ups are reached through the items that declare them.
+QList<QQuickItem*> reachableChildren(QQuickItem* item, bool openPopupsOnly = true) {
+  QList<QQuickItem*> children;
+  for (QQuickItem* child : item->childItems()) {
+    if (!child->inherits("QQuickOverlay")) children << child;
+  }
+  for (QObject* child : item->children()) {
+    if (!child->inherits("QQuickPopup") || (openPopupsOnly && !child->property("opened").toBool())) continue;
+    auto* content = child->property("contentItem").value<QQuickItem*>();
+    // The pop-up's own item holds its content, header and footer.
+    if (content != nullptr) children << (content->parentItem() != nullptr ? content->parentItem() : content);
+  }
+  return children;
+}
+
 void collectNameless(QQuickItem* item, QStringList& nameless) {
   if (!item->isVisible() || item->opacity() == 0) return;
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
   if (face != nullptr && isControl(*face) && face->text(QAccessible::Name).trimmed().isEmpty()) {
     nameless << describe(item);
   }
-  for (QQuickItem* child : item->childItems()) collectNameless(child, nameless);
+  for (QQuickItem* child : reachableChildren(item)) collectNameless(child, nameless);
 }
 
 }  // namespace
+
+QQuickItem* OffscreenViews::findItem(QQuickItem* root, const QString& name) {
+  if (root->objectName() == name) return root;
+  for (QQuickItem* child : reachableChildren(root, false)) {
+    if (QQuickItem* found = findItem(child, name)) return found;
+  }
+  return nullptr;
+}
 
 QQuickItem* OffscreenViews::findNamed(QQuickItem* root, const QString& name) {
   if (root == nullptr || !root->isVisible()) return nullptr;
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(root);
   if (face != nullptr && face->text(QAccessible::Name) == name) return root;
-  for (QQuickItem* child : root->childItems()) {
+  for (QQuickItem* child : reachableChildren(root)) {
     if (QQuickItem* found = findNamed(child, name)) return found;
   }
   return nullptr;

@@ -48,15 +48,17 @@ class OffscreenViews {
   // Grabs light and dark only ("-light", "-dark"); both drawn and different.
   std::vector<QImage> grabLightDark(const QString& name);
 
-  // An item by its object name among the visual descendants (delegates of repeaters included).
+  // An item by its object name among the visual descendants (delegates of repeaters included),
+  // and the items of the pop-ups (menus) declared on them, open or not.
   static QQuickItem* findItem(QQuickItem* root, const QString& name);
-  // The visible item below `root` whose accessible name is `name`, as a screen reader finds it.
+  // The visible item below `root` whose accessible name is `name`, as a screen reader finds it:
+  // the rows of an open menu declared below `root` included, though they live in the overlay.
   static QQuickItem* findNamed(QQuickItem* root, const QString& name);
   // Presses the item as a screen reader does (its accessible press action), then lets the loop
   // run; false when it offers no press.
   static bool press(QQuickItem* item);
-  // The visible controls below `root` (what a screen reader can press, check or type into) that
-  // have no accessible name, each as its object name, else its type, with the names of its
+  // The visible controls below `root` (what a screen reader can press, check or type into), the
+  // rows of its open menus included, that have no accessible name, each as its object name, else its type, with the names of its
   // ancestors: "settingsView/row/QQuickButton".
   static QStringList namelessControls(QQuickItem* root);
   // Whether the image holds anything but the colour of its top-left pixel.
