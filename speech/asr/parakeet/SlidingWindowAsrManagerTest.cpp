@@ -388,6 +388,60 @@ TEST_F(SlidingWindowTest, ResetEndsTheTokenStreamAndTheRunGoesOn) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "SlidingWindowAsrManager reset for source: microphone"), lines.end());
 }
 
+// Holds the first window it rescores until that window's stop is requested or the test lets it
+// go, then ends it as cancelled; later windows pass unchanged.
+class HoldingBoosting final : public WindowVocabularyBoosting {
+ public:
+  std::size_t termCount() const override { return 1; }
+  std::optional<WindowRescore> rescore(const std::string&, const std::vector<TokenTiming>&, std::span<const float>,
+                                       std::stop_token stop) const override {
+    std::unique_lock lock(mutex_);
+    if (held_) return std::nullopt;
+    held_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, stop, [&] { return released_; });
+    if (stop.stop_requested()) throw quillory::CancelledError();
+    return std::nullopt;
+  }
+  std::string preservingOuterPunctuation(const std::string& replacement,
+                                         const std::vector<std::string>&) const override {
+    return replacement;
+  }
+  void awaitHeld() const {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return held_; });
+  }
+  void release() const {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable_any changed_;
+  mutable bool held_ = false, released_ = false;
+};
+
+// A reset while a window is being decoded stops that window and drops it: nothing of the audio
+// before the reset (text, decoder state, window cursor) reaches the run after it, which gives the
+// text of a fresh run.
+TEST_F(SlidingWindowTest, AResetDuringADecodeDropsThatWindow) {
+  const auto [before, beforeText] = speech(14);
+  const auto [after, afterText] = speech(6);
+  SlidingWindowAsrManager manager;
+  const auto boosting = std::make_shared<HoldingBoosting>();
+  manager.configureVocabularyBoosting(boosting);
+  manager.loadModels(*models_);
+  manager.startStreaming(AudioSource::microphone);
+  for (auto& b : buffers(before, {before.size()})) manager.streamAudio(std::move(b));
+  boosting->awaitHeld();
+  manager.reset();
+  boosting->release();
+  for (auto& b : buffers(after, {4000})) manager.streamAudio(std::move(b));
+  EXPECT_EQ(manager.finish(), afterText);
+}
+
 TEST_F(SlidingWindowTest, CancelStopsDecodingAndLaterAudioIsDropped) {
   const auto [samples, text] = speech(60);
   SlidingWindowAsrManager manager;
