@@ -464,8 +464,13 @@ class HoldingBoosting final : public WindowVocabularyBoosting {
     held_ = true;
     changed_.notify_all();
     changed_.wait(lock, stop, [&] { return released_; });
+    ended_ = true;
     if (stop.stop_requested()) throw quillory::CancelledError();
     return std::nullopt;
+  }
+  bool ended() const {
+    std::lock_guard lock(mutex_);
+    return ended_;
   }
   std::string preservingOuterPunctuation(const std::string& replacement,
                                          const std::vector<std::string>&) const override {
@@ -484,7 +489,7 @@ class HoldingBoosting final : public WindowVocabularyBoosting {
  private:
   mutable std::mutex mutex_;
   mutable std::condition_variable_any changed_;
-  mutable bool held_ = false, released_ = false;
+  mutable bool held_ = false, released_ = false, ended_ = false;
 };
 
 // A reset while a window is being decoded stops that window and drops it: nothing of the audio
@@ -501,6 +506,7 @@ TEST_F(SlidingWindowTest, AResetDuringADecodeDropsThatWindow) {
   for (auto& b : buffers(before, {before.size()})) manager.streamAudio(std::move(b));
   boosting->awaitHeld();
   manager.reset();
+  EXPECT_TRUE(boosting->ended());  // reset returns once the window has ended
   boosting->release();
   for (auto& b : buffers(after, {4000})) manager.streamAudio(std::move(b));
   EXPECT_EQ(manager.finish(), afterText);
