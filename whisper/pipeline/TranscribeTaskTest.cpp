@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/errors/DomainError.h"
 #include "platform/log/Logger.h"
 #include "whisper/core/Logging.h"
@@ -19,10 +21,10 @@ constexpr float kHello = 400, kWorld = 800, kAgain = 1200;
 struct TaskRun {
   ToneModels& models;
   std::unique_ptr<TranscribeTask> task;
-  explicit TaskRun(ToneModels& m)
+  explicit TaskRun(ToneModels& m, std::shared_ptr<SegmentSeeking> seeker = std::make_shared<SegmentSeeker>())
       : models(m),
         task(std::make_unique<TranscribeTask>(TranscriptionTimings{}, nullptr, nullptr, m.audioEncoder, m.featureExtractor,
-                                              std::make_shared<SegmentSeeker>(), m.textDecoder, m.tokenizer)) {}
+                                              std::move(seeker), m.textDecoder, m.tokenizer)) {}
   std::shared_ptr<TranscriptionResult> run(const std::vector<float>& audio, const std::optional<DecodingOptions>& o = {},
                                            const ProgressCallback& callback = {}, std::stop_token stop = {}) {
     return task->run(audio, o, callback, stop);
@@ -52,6 +54,9 @@ TEST(TranscribeTask, TonesBecomeTimedSegments) {
   const auto timings = result->timings();
   EXPECT_EQ(timings.totalDecodingWindows, 1);
   EXPECT_EQ(timings.totalEncodingRuns, 1);
+  EXPECT_EQ(timings.totalAudioProcessingRuns, 1);
+  EXPECT_EQ(timings.totalLogmelRuns, 1);
+  EXPECT_DOUBLE_EQ(timings.inputAudioSeconds, 5.0);
   EXPECT_GT(timings.totalDecodingLoops, 0);
   EXPECT_EQ(run.task->progress()->completedUnitCount(), 80000);
 }
@@ -74,10 +79,16 @@ TEST(TranscribeTask, LongAudioSeeksIntoTheNextWindow) {
   TaskRun run(toneModels());
   const auto result = run.run(toneAudio(40, {{kHello, 2.0f, 3.0f}, {kWorld, 33.0f, 34.0f}, {kAgain, 38.0f, 39.5f}}));
   EXPECT_EQ(result->text(), "hello world again");
+  // The second window starts where the first one's last timestamp put the seek, and its segments
+  // are timed from there.
   const auto segments = result->segments();
-  ASSERT_GE(segments.size(), 3u);
-  EXPECT_NEAR(segments.back().end, 39.5, 0.05);
-  EXPECT_GE(result->timings().totalDecodingWindows, 2);
+  const std::vector<std::pair<float, float>> times = {{0.0f, 3.02f}, {32.98f, 34.02f}, {37.98f, 39.52f}};
+  ASSERT_EQ(segments.size(), times.size());
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    EXPECT_FLOAT_EQ(segments[i].start, times[i].first) << i;
+    EXPECT_FLOAT_EQ(segments[i].end, times[i].second) << i;
+  }
+  EXPECT_EQ(result->timings().totalDecodingWindows, 2);
 }
 
 TEST(TranscribeTask, ShortAudioDecodesNoWindow) {
@@ -113,7 +124,18 @@ TEST(TranscribeTask, WordTimestampsFollowTheTones) {
   TaskRun run(toneModels());
   DecodingOptions options;
   options.wordTimestamps = true;
+  quillory::ScopedLogCapture capture;
+  Logging::setLevel(LogLevel::debug);
   const auto result = run.run(toneAudio(5, {{kHello, 1.0f, 2.0f}, {kWorld, 3.0f, 4.5f}}), options);
+  Logging::setLevel(LogLevel::info);
+  const auto lines = capture.sink().messages();
+  const auto logged = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  EXPECT_TRUE(logged(R"(Prefill prompt: ["<|startoftranscript|>", "<|en|>", "<|transcribe|>", "<|0.00|>"])"));
+  EXPECT_TRUE(logged("Decoding seek clips: [(0, 80000)]"));
+  // An enabled log makes the run verbose: a line per word.
+  const auto wordLines = std::find_if(lines.begin(), lines.end(), [](const std::string& m) { return m.starts_with("Word timestamps:"); });
+  ASSERT_NE(wordLines, lines.end());
+  EXPECT_EQ(*wordLines, "Word timestamps:\n[0.98 -> 2] prob: 1.0, word:  hello\n[2.98 -> 4.5] prob: 1.0, word:  world");
   const auto words = result->allWords();
   ASSERT_EQ(words.size(), 2u);
   EXPECT_EQ(words[0].word, " hello");
@@ -122,6 +144,51 @@ TEST(TranscribeTask, WordTimestampsFollowTheTones) {
   EXPECT_NEAR(words[1].start, 3.0, 0.2);
   EXPECT_GT(words[0].probability, 0.9f);
   EXPECT_EQ(result->timings().totalTimestampAlignmentRuns, 1);
+}
+
+// The real seeker, whose word timings of the first window end with one more segment the test
+// scripts.
+class ExtraSegmentSeeker final : public SegmentSeeker {
+ public:
+  ExtraSegmentSeeker(float start, float end) : start_(start), end_(end) {}
+  std::optional<std::vector<TranscriptionSegment>> addWordTimestamps(
+      const std::vector<TranscriptionSegment>& segments, const quillory::ml::MultiArray& weights,
+      const WhisperTokenizer& tokenizer, std::int64_t seek, std::int64_t size, const std::string& prepend,
+      const std::string& append, float lastSpeech, const DecodingOptions& options,
+      const TranscriptionTimings& timings) const override {
+    auto out = SegmentSeeker::addWordTimestamps(segments, weights, tokenizer, seek, size, prepend, append, lastSpeech,
+                                                options, timings);
+    if (out && seek == 0) {
+      TranscriptionSegment extra;
+      extra.start = start_;
+      extra.end = end_;
+      out->push_back(extra);
+    }
+    return out;
+  }
+
+ private:
+  float start_, end_;
+};
+
+// With word timings the seek moves on to the end of the last timed segment, past what the seeker
+// chose; a segment without length is dropped and moves nothing. Here the first window's extra
+// segment ends after "world" (33-34 s), which is then never decoded.
+TEST(TranscribeTask, WordTimingsMoveTheSeekToTheLastTimedSegment) {
+  const auto audio = toneAudio(40, {{kHello, 2.0f, 3.0f}, {kWorld, 33.0f, 34.0f}, {kAgain, 38.0f, 39.5f}});
+  DecodingOptions options;
+  options.wordTimestamps = true;
+  struct Case {
+    float start, end;
+    const char* text;
+    std::size_t segments;
+  };
+  for (const auto& c : {Case{34.5f, 35.0f, "hello again", 3}, Case{35.0f, 35.0f, "hello world again", 3}}) {
+    TaskRun run(toneModels(), std::make_shared<ExtraSegmentSeeker>(c.start, c.end));
+    const auto result = run.run(audio, options);
+    EXPECT_EQ(result->text(), c.text) << c.start;
+    EXPECT_EQ(result->segments().size(), c.segments) << c.start;
+  }
 }
 
 TEST(TranscribeTask, FlatLogitsFallBackThroughEveryTemperature) {

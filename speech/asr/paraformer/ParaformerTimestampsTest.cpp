@@ -54,6 +54,29 @@ TEST(ParaformerTimestamps, SilencePlacesSegmentsEndToEndAndJoinsContinuations) {
   EXPECT_LE(alone[0].endTime, 100.0 / 16000.0);
 }
 
+// Without speech the pieces are laid end to end; the last lasts the larger of 0.4 s and twice
+// the median gap between fires, within the audio.
+TEST(ParaformerTimestamps, TheLastPieceInSilenceLastsAtLeastTheFloor) {
+  struct Case {
+    std::vector<int> fireFrames;
+    std::vector<std::pair<double, double>> times;
+  };
+  const std::vector<Case> cases = {
+      {{2, 3, 4}, {{0.0, 0.1}, {0.1, 0.2}, {0.2, 0.6}}},        // fires 0.06 s apart: the 0.4 s floor
+      {{2, 7, 12}, {{0.0, 0.3}, {0.3, 0.58}, {0.58, 1.14}}},    // 0.3 and 0.28 s apart: twice the lower median
+  };
+  for (const Case& c : cases) {
+    std::vector<float> alphas(16, 0.0f);
+    for (const int f : c.fireFrames) alphas[static_cast<std::size_t>(f)] = 1.0f / 3.0f;
+    const auto segments = computeTimestamps(logitsFor({3, 3, 3}), 3, alphas, std::vector<float>(32000), vocabulary);
+    ASSERT_EQ(segments.size(), c.times.size()) << c.fireFrames[1];
+    for (std::size_t i = 0; i < c.times.size(); ++i) {
+      EXPECT_NEAR(segments[i].startTime, c.times[i].first, 1e-6) << c.fireFrames[1] << " " << i;
+      EXPECT_NEAR(segments[i].endTime, c.times[i].second, 1e-6) << c.fireFrames[1] << " " << i;
+    }
+  }
+}
+
 TEST(ParaformerTimestamps, SegmentsMoveOntoTheNearestSpeech) {
   // Speech from 0.50 s to 0.80 s (smoothed, from 0.49 s); the token fires at 0.40 s and the tail
   // fires the end.

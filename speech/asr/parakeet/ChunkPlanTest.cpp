@@ -35,6 +35,10 @@ TEST(ChunkPlan, GeometryAndStride) {
   EXPECT_EQ(p.strideSamples(187 * F), 94 * F);
   p.overlapSeconds = 0;
   EXPECT_EQ(p.strideSamples(187 * F), 187 * F);
+  // Fixed-stride starts: from the first sample, every stride while inside the recording.
+  using Start = ChunkProcessor::ChunkStartDecision;
+  EXPECT_EQ(p.fixedStrideStarts(100000), (std::vector<Start>{{0, false, false}, {100000, false, false}, {200000, false, false}}));
+  EXPECT_EQ(p.fixedStrideStarts(150000), (std::vector<Start>{{0, false, false}, {150000, false, false}}));
 }
 
 TEST(ChunkPlan, WindowPlans) {

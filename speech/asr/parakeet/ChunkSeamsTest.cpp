@@ -206,6 +206,9 @@ TEST(ChunkSeams, GapTokensKeepWholeNewWordsInsideTheGap) {
       {"another word 3 frames from the tail word stays", T({{13, 110}, {3, 127}}), lead, {{13, 110}, {3, 127}}},
       {"the tail word 6 frames off goes", T({{13, 110}, {14, 124}}), lead, {{13, 110}}},
       {"the tail word 7 frames off stays", T({{13, 110}, {14, 123}}), lead, {{13, 110}, {14, 123}}},
+      // Punctuation completes the last word only when a continuation piece follows it.
+      {"punctuation inside the last word", T({{13, 110}, {10, 134}, {12, 134}}), lead, {{13, 110}, {10, 134}, {12, 134}}},
+      {"punctuation before a word start", T({{13, 110}, {10, 134}, {3, 134}}), lead, {{13, 110}}},
       {"trailing full stops shrink to one", T({{13, 110}, {5, 111}, {5, 112}, {5, 113}}), lead,
        {{13, 110}, {5, 111}}},
   };

@@ -224,7 +224,13 @@ std::string SlidingWindowAsrManager::finish() {
 }
 
 void SlidingWindowAsrManager::reset() {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  // The window being decoded belongs to the run before the reset: stopped, awaited, dropped.
+  ++generation_;
+  if (windowStop_) {
+    windowStop_->request_stop();
+    windowEnded_.wait(lock, [&] { return !windowStop_; });
+  }
   finishTokenStream(std::make_exception_ptr(quillory::CancelledError()));
   transcript_.volatileText.clear();
   transcript_.confirmed.clear();

@@ -12,7 +12,9 @@
 //
 // Threading: every operation may be called from any thread. Buffers are queued without limit and
 // decoded on the recogniser's own thread, one window at a time; the decode runs without the
-// recogniser's lock, so `streamAudio` and the readers never wait for a window.
+// recogniser's lock, so `streamAudio` and the readers never wait for a window. `reset` stops the
+// window being decoded and waits for it to end, so nothing of the run before it reaches the new
+// transcript.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -133,6 +135,11 @@ class SlidingWindowAsrManager {
   std::shared_ptr<AsrManager> asrManager_;
   bool taskRunning_ = false;
   std::optional<std::stop_source> taskStop_;
+  // Raised by `reset`: a window decoded for an earlier generation is dropped, not committed.
+  std::uint64_t generation_ = 0;
+  // The window being decoded without the lock, stopped by `reset` (and with the task).
+  std::optional<std::stop_source> windowStop_;
+  std::condition_variable windowEnded_;
   AudioSource audioSource_ = AudioSource::microphone;
   std::optional<TdtDecoderState> decoderState_;
   int segmentIndex_ = 0;

@@ -2,8 +2,11 @@
 // updates and token revisions, cancellation and failing windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <thread>
+#include <tuple>
 
 #include "platform/errors/DomainError.h"
 #include "platform/log/Logger.h"
@@ -115,6 +118,12 @@ TEST(SlidingWindowConfig, GeometryAndValidation) {
   EXPECT_NO_THROW(SlidingWindowAsrConfig::streaming().validate());
   EXPECT_DOUBLE_EQ(SlidingWindowAsrConfig::custom(1.5, 0.9).hypothesisChunkSeconds, 0.75);
   EXPECT_DOUBLE_EQ(SlidingWindowAsrConfig::custom(2.0, 0.9).hypothesisChunkSeconds, 1.0);
+  for (const auto& [preset, hypothesis, threshold] :
+       {std::tuple{SlidingWindowAsrConfig::defaults(), 2.0, 0.85}, std::tuple{SlidingWindowAsrConfig::streaming(), 1.0, 0.80}}) {
+    EXPECT_DOUBLE_EQ(preset.hypothesisChunkSeconds, hypothesis);
+    EXPECT_DOUBLE_EQ(preset.confirmationThreshold, threshold);
+    EXPECT_DOUBLE_EQ(preset.minContextForConfirmation, 10.0);
+  }
   try {
     SlidingWindowAsrConfig::custom(11.5, 0.9).validate();
     FAIL();
@@ -200,6 +209,59 @@ TEST_F(SlidingWindowTest, UnevenBuffersGiveEveryWordOnceWithUpdatesAndTokenRevis
   EXPECT_EQ(windows, 4);  // 40 s in centres of 11 s
 }
 
+// Windows are cut once centre and right context have arrived (exactly 13 s is enough); the last
+// window ends at the recording's end and is pulled left to a whole chunk plus left context. The
+// token revisions carry each window's range, and a stable count never passes the token list.
+TEST_F(SlidingWindowTest, WindowsAreCutAtTheirGeometry) {
+  struct Case {
+    const char* name;
+    std::vector<float> samples;
+    std::vector<SampleRange> windows;
+  };
+  const std::vector<Case> cases = {
+      {"13 s", speech(13).first, {{0, 208000}, {0, 208000}}},
+      {"20 s", speech(20).first, {{0, 208000}, {112000, 320000}}},
+      {"13 s of silence", std::vector<float>(208000, 0.0f), {{0, 208000}, {0, 208000}}},
+  };
+  for (const auto& c : cases) {
+    SlidingWindowAsrManager manager;
+    manager.loadModels(*models_);
+    const auto tokens = manager.tokenUpdates();
+    manager.startStreaming(AudioSource::microphone);
+    for (auto& b : buffers(c.samples, {208000})) manager.streamAudio(std::move(b));
+    manager.finish();
+    std::vector<SampleRange> windows;
+    std::int64_t listed = 0;
+    while (const auto u = tokens->next()) {
+      if (u->revision.isTerminal) break;
+      windows.push_back(u->revision.window);
+      listed = u->revision.retainedTokenCount + static_cast<std::int64_t>(u->tokens.size());
+      EXPECT_LE(u->revision.stableTokenCount, listed) << c.name;
+    }
+    EXPECT_EQ(windows, c.windows) << c.name;
+  }
+}
+
+// A window confirms its text only with at least `minContextForConfirmation` seconds received: the
+// first window of a stream fed 13 s at once has exactly 13 s.
+TEST_F(SlidingWindowTest, ConfirmationNeedsTheContextSeconds) {
+  const auto [samples, text] = speech(20);
+  for (const auto& [context, confirmed] : {std::pair{13.0, true}, std::pair{13.01, false}}) {
+    SlidingWindowAsrConfig config;
+    config.minContextForConfirmation = context;
+    SlidingWindowAsrManager manager(config);
+    manager.loadModels(*models_);
+    const auto updates = manager.transcriptionUpdates();
+    manager.startStreaming(AudioSource::microphone);
+    for (auto& b : buffers(samples, {208000})) manager.streamAudio(std::move(b));
+    const auto first = updates->next();
+    ASSERT_TRUE(first);
+    EXPECT_GE(first->confidence, config.confirmationThreshold);
+    EXPECT_EQ(first->isConfirmed, confirmed) << context;
+    manager.cancel();
+  }
+}
+
 // Stands in for a boosting session: every "again" is heard as the term "Agane".
 class AganeBoosting final : public WindowVocabularyBoosting {
  public:
@@ -235,6 +297,7 @@ TEST_F(SlidingWindowTest, VocabularyBoostingRescoresEveryWindow) {
   auto [samples, text] = speech(40);
   SlidingWindowAsrManager manager;
   quillory::ScopedLogCapture capture;
+  manager.configureVocabularyBoosting(nullptr);
   manager.configureVocabularyBoosting(std::make_shared<AganeBoosting>(10));
   const auto boosting = std::make_shared<AganeBoosting>(11);
   manager.configureVocabularyBoosting(boosting);
@@ -251,7 +314,8 @@ TEST_F(SlidingWindowTest, VocabularyBoostingRescoresEveryWindow) {
   for (const auto& r : capture.sink().records()) {
     if (r.message.starts_with("Vocabulary boosting configured")) configured.push_back(r.message);
   }
-  EXPECT_EQ(configured, (std::vector<std::string>{"Vocabulary boosting configured with 10 terms (isLargeVocab: false)",
+  EXPECT_EQ(configured, (std::vector<std::string>{"Vocabulary boosting configured with 0 terms (isLargeVocab: false)",
+                                                  "Vocabulary boosting configured with 10 terms (isLargeVocab: false)",
                                                   "Vocabulary boosting configured with 11 terms (isLargeVocab: true)"}));
 
   std::thread reader([&] {
@@ -388,6 +452,66 @@ TEST_F(SlidingWindowTest, ResetEndsTheTokenStreamAndTheRunGoesOn) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "SlidingWindowAsrManager reset for source: microphone"), lines.end());
 }
 
+// Holds the first window it rescores until that window's stop is requested or the test lets it
+// go, then ends it as cancelled; later windows pass unchanged.
+class HoldingBoosting final : public WindowVocabularyBoosting {
+ public:
+  std::size_t termCount() const override { return 1; }
+  std::optional<WindowRescore> rescore(const std::string&, const std::vector<TokenTiming>&, std::span<const float>,
+                                       std::stop_token stop) const override {
+    std::unique_lock lock(mutex_);
+    if (held_) return std::nullopt;
+    held_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, stop, [&] { return released_; });
+    ended_ = true;
+    if (stop.stop_requested()) throw quillory::CancelledError();
+    return std::nullopt;
+  }
+  bool ended() const {
+    std::lock_guard lock(mutex_);
+    return ended_;
+  }
+  std::string preservingOuterPunctuation(const std::string& replacement,
+                                         const std::vector<std::string>&) const override {
+    return replacement;
+  }
+  void awaitHeld() const {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return held_; });
+  }
+  void release() const {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable_any changed_;
+  mutable bool held_ = false, released_ = false, ended_ = false;
+};
+
+// A reset while a window is being decoded stops that window and drops it: nothing of the audio
+// before the reset (text, decoder state, window cursor) reaches the run after it, which gives the
+// text of a fresh run.
+TEST_F(SlidingWindowTest, AResetDuringADecodeDropsThatWindow) {
+  const auto [before, beforeText] = speech(14);
+  const auto [after, afterText] = speech(6);
+  SlidingWindowAsrManager manager;
+  const auto boosting = std::make_shared<HoldingBoosting>();
+  manager.configureVocabularyBoosting(boosting);
+  manager.loadModels(*models_);
+  manager.startStreaming(AudioSource::microphone);
+  for (auto& b : buffers(before, {before.size()})) manager.streamAudio(std::move(b));
+  boosting->awaitHeld();
+  manager.reset();
+  EXPECT_TRUE(boosting->ended());  // reset returns once the window has ended
+  boosting->release();
+  for (auto& b : buffers(after, {4000})) manager.streamAudio(std::move(b));
+  EXPECT_EQ(manager.finish(), afterText);
+}
+
 TEST_F(SlidingWindowTest, CancelStopsDecodingAndLaterAudioIsDropped) {
   const auto [samples, text] = speech(60);
   SlidingWindowAsrManager manager;
@@ -412,7 +536,12 @@ TEST_F(SlidingWindowTest, AFailedWindowIsCountedAndTheStreamGoesOn) {
     const auto tokens = manager.tokenUpdates();
     manager.startStreaming(AudioSource::microphone);
     for (auto& b : buffers(samples, {32000})) manager.streamAudio(std::move(b));
+    quillory::ScopedLogCapture log;
     const std::string result = manager.finish();
+    const auto lines = log.sink().messages();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "1 window(s) failed during streaming; transcript may be missing segments"),
+              lines.end());
     EXPECT_NE(result, text);
     EXPECT_FALSE(result.empty());
     EXPECT_THROW(
@@ -423,18 +552,15 @@ TEST_F(SlidingWindowTest, AFailedWindowIsCountedAndTheStreamGoesOn) {
         std::runtime_error);
   }
   {
-    // Every window fails: finish throws the last window's error.
+    // Every window fails, after a reset too: finish throws the last window's error.
     SlidingWindowAsrManager manager;
     manager.loadModels(withFailingEncoder([](int) { return true; }));
     manager.startStreaming(AudioSource::microphone);
+    manager.reset();
     for (auto& b : buffers(samples, {32000})) manager.streamAudio(std::move(b));
-    try {
-      manager.finish();
-      FAIL();
-    } catch (const SlidingWindowAsrError& e) {
-      EXPECT_EQ(e.kind(), SlidingWindowAsrError::Kind::modelProcessingFailed);
-      EXPECT_STREQ(e.what(), "Model processing failed: encoder failed");
-    }
+    EXPECT_THAT([&] { manager.finish(); },
+                quillory::testing::throwsError<SlidingWindowAsrError>(SlidingWindowAsrError::Kind::modelProcessingFailed,
+                                                                      "Model processing failed: encoder failed"));
   }
 }
 

@@ -97,6 +97,7 @@ TEST(SlidingWindowTranscript, ReplacementsAreRenderedIntoTheText) {
       {"cube netties", {replacement("cube netties", std::nullopt)}, "cube netties"},
       {"cube netties", {replacement("cube netties", "")}, "cube netties"},
       {"cube", {replacement("cube netties", "Kubernetes")}, "cube"},
+      {"cube netties", {replacement(" ", "Kubernetes")}, "cube netties"},  // an original without words
       {"Cube netties", {replacement("cube netties", "Kubernetes")}, "Cube netties"},  // exact match only
   };
   for (const Case& c : cases) {

@@ -61,9 +61,11 @@ void SlidingWindowAsrManager::appendSamplesAndProcess(std::vector<float> samples
     const std::int64_t to = windowEnd - bufferStartIndex_;
     if (static_cast<std::int64_t>(sampleBuffer_.size()) < to || from >= to) break;
     std::vector<float> window(sampleBuffer_.begin() + from, sampleBuffer_.begin() + to);
+    const std::uint64_t generation = generation_;
     lock.unlock();
     processWindow(std::move(window), windowStart, false, stop);
     lock.lock();
+    if (generation != generation_) continue;  // reset: the buffer and the cursor start over
     nextWindowCenterStart_ += chunk;
     trimBuffer();
   }
@@ -84,9 +86,11 @@ void SlidingWindowAsrManager::processRemainingAudio(std::stop_token stop) {
     const std::int64_t to = centreEnd - bufferStartIndex_;
     if (!(from < to && static_cast<std::int64_t>(sampleBuffer_.size()) >= to)) break;
     std::vector<float> window(sampleBuffer_.begin() + from, sampleBuffer_.begin() + to);
+    const std::uint64_t generation = generation_;
     lock.unlock();
     processWindow(std::move(window), windowStart, last, stop);
     lock.lock();
+    if (generation != generation_) continue;
     nextWindowCenterStart_ += centreLength;
     trimBuffer();
   }
@@ -122,10 +126,16 @@ void SlidingWindowAsrManager::processWindow(std::vector<float> samples, std::int
   const std::shared_ptr<const WindowVocabularyBoosting> boosting = vocabularyBoosting_;
 
   // The decode and the rescoring run without the lock: audio keeps arriving and readers keep
-  // reading meanwhile.
+  // reading meanwhile. `reset` stops them through the window's own stop source and waits for the
+  // window to end.
+  const std::uint64_t generation = generation_;
+  std::stop_source windowStop = windowStop_.emplace();
+  const std::stop_callback stopWithTask(stop, [windowStop]() mutable { windowStop.request_stop(); });
+  stop = windowStop.get_token();
   lock.unlock();
   AsrManager::SlidingWindowResult r;
   std::string text;
+  std::exception_ptr failure;
   try {
     r = w.core->transcribeSlidingWindow(samples, state, previous, std::span<const int>(previousFrames), offset,
                                         isLastChunk, config_.language, minimumKept, lastStart, stop);
@@ -144,11 +154,13 @@ void SlidingWindowAsrManager::processWindow(std::vector<float> samples, std::int
     w.renderedText = text;
     if (boosting) rescoreWindow(w, *boosting, text, samples, stop);
   } catch (...) {
-    lock.lock();
-    handleWindowFailure(std::current_exception(), stop, lock);
-    return;
+    failure = std::current_exception();
   }
   lock.lock();
+  windowStop_.reset();
+  windowEnded_.notify_all();
+  if (generation != generation_) return;  // decoded for the run before a reset
+  if (failure) return handleWindowFailure(failure, stop, lock);
   decoderState_ = std::move(state);
   // Trailing tokens of the previous windows that this window decoded again.
   const bool japanese = w.core->version() == AsrModelVersion::tdtJa;

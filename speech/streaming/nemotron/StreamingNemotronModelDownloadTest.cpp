@@ -8,7 +8,9 @@
 #include "platform/log/Logger.h"
 #include "speech/asr/parakeet/ToneModels.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "speech/runtime/DownloadError.h"
 #include "speech/streaming/nemotron/StreamingNemotronAsrManager.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -84,7 +86,10 @@ TEST(StreamingNemotronModelDownload, KeepsTheCachedOlderEncoderWhenTheNewOneCann
   // Without an older encoder to fall back on, the failure is the caller's.
   fs::remove_all(folder / "encoder");
   StreamingNemotronAsrManager without(std::nullopt, NemotronChunkSize::ms1120);
-  EXPECT_THROW(without.loadModels(hub.cache(), std::nullopt, {}), std::exception);
+  EXPECT_THAT([&] { without.loadModels(hub.cache(), std::nullopt, {}); },
+              quillory::testing::throwsError<DownloadError>(
+                  DownloadError::Kind::hubRefused,
+                  std::string(toneRepo) + " or its folder encoder-v2/1120ms was not found on the hub."));
 }
 
 // A first download cut off early leaves metadata.json beside missing or partial models: the next
