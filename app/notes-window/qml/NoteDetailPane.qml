@@ -235,7 +235,7 @@ Item {
                         width: 34; height: 34
                         Accessible.role: Accessible.Button
                         Accessible.name: pane.detail.isPlaying ? qsTranslate("Quillory", "Pause recording") : qsTranslate("Quillory", "Play recording")
-                        Accessible.onPressAction: clicked()
+                        Accessible.onPressAction: if (enabled) clicked()
                         ToolTip.visible: hovered
                         ToolTip.delay: 600
                         ToolTip.text: pane.detail.isPlaying ? qsTranslate("Quillory", "Pause (Space)") : qsTranslate("Quillory", "Play (Space)")

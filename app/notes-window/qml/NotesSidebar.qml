@@ -18,7 +18,7 @@ Item {
     ]
 
     component ScopeRow: AbstractButton {
-        Accessible.onPressAction: row.clicked()  // a screen reader's press
+        Accessible.onPressAction: if (row.enabled) row.clicked()  // a screen reader's press
         id: row
         property string symbol
         // An application's row shows the application's own icon instead of a symbol.

@@ -38,8 +38,8 @@ Column {
                     checked: item.modelData.done
                     nextCheckState: function() { return tick.checkState }
                     Accessible.name: item.modelData.title
-                    Accessible.onPressAction: block.toggle(item.modelData.id)
-                    Accessible.onToggleAction: block.toggle(item.modelData.id)
+                    Accessible.onPressAction: if (tick.enabled) block.toggle(item.modelData.id)
+                    Accessible.onToggleAction: if (tick.enabled) block.toggle(item.modelData.id)
                     indicator: Item {
                         width: 20; height: 20
                         Symbol {
@@ -98,7 +98,7 @@ Column {
                         width: 20; height: 20
                         Accessible.role: Accessible.Button
                         Accessible.name: qsTranslate("Quillory", "Show prompt")
-                        Accessible.onPressAction: clicked()
+                        Accessible.onPressAction: if (enabled) clicked()
                         contentItem: Item {
                             Symbol { anchors.centerIn: parent; name: "text.bubble"; size: 14; color: item.modelData.expanded ? Tokens.violet : Tokens.inkSecondary }
                         }

@@ -278,7 +278,7 @@ Column {
                 implicitHeight: toggleText.implicitHeight + 4
                 Accessible.role: Accessible.Button
                 Accessible.name: toggleText.text
-                Accessible.onPressAction: clicked()
+                Accessible.onPressAction: if (enabled) clicked()
                 contentItem: Text {
                     id: toggleText
                     text: section.model.showsConversation ? qsTranslate("Quillory", "Hide conversation") : qsTranslate("Quillory", "Show conversation")

@@ -26,7 +26,7 @@ RadioButton {
     Accessible.description: subtitle
     Accessible.checkable: true
     Accessible.checked: isSelected
-    Accessible.onPressAction: card.clicked()
+    Accessible.onPressAction: if (card.enabled) card.clicked()
 
     background: Rectangle {
         radius: 14
