@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <memory>
+#include <vector>
 
 #include "app/cloud/CloudSettingsModel.h"
 #include "app/cloud/TranscriptionOptionsModel.h"
@@ -112,5 +114,57 @@ TEST_F(CloudPagesTest, CloudSettingsAndUsagePagesLoad) {
   ASSERT_TRUE(usagePage);
 }
 
+// Takes the addresses the pages hand to the desktop instead of opening a browser.
+class UrlCatcher final : public QObject {
+  Q_OBJECT
+
+ public:
+  UrlCatcher() { QDesktopServices::setUrlHandler("https", this, "open"); }
+  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("https"); }
+  std::vector<QString> opened;
+
+ public slots:
+  void open(const QUrl& url) { opened.push_back(url.toString()); }
+};
+
+TEST_F(CloudPagesTest, EveryControlOfTheCloudAndUsagePagesIsNamedAndActs) {
+  using testing::OffscreenViews;
+  VirtualScheduler scheduler;
+  MemorySecretStore secrets;
+  CloudAccount account(std::nullopt, secrets);
+  bool useCloud = false;
+  CloudSettingsModel cloud(account, [&] { return useCloud; }, [&](bool on) { useCloud = on; });
+  auto cloudPage = load(CloudPage::cloudSettings, &cloud);
+  ASSERT_TRUE(cloudPage);
+  EXPECT_TRUE(OffscreenViews::namelessControls(cloudPage.get()).isEmpty())
+      << OffscreenViews::namelessControls(cloudPage.get()).join(", ").toStdString();
+  for (const bool expected : {true, false}) {
+    ASSERT_TRUE(OffscreenViews::press(OffscreenViews::findNamed(cloudPage.get(), "Use Quillory Cloud")));
+    EXPECT_EQ(useCloud, expected);
+  }
+  EXPECT_TRUE(OffscreenViews::press(OffscreenViews::findNamed(cloudPage.get(), "Check again")));
+
+  MemorySettingsStore settings;
+  UsageStatistics statistics(settings, scheduler);
+  UsageStatisticsModel usage(statistics);
+  auto usagePage = load(CloudPage::usageStatistics, &usage);
+  ASSERT_TRUE(usagePage);
+  EXPECT_TRUE(OffscreenViews::namelessControls(usagePage.get()).isEmpty())
+      << OffscreenViews::namelessControls(usagePage.get()).join(", ").toStdString();
+  UrlCatcher catcher;
+  const struct {
+    const char* button;
+    const char* address;
+  } links[] = {{"OpenAI pricing", "https://openai.com/api/pricing/"},
+               {"OpenRouter model pricing", "https://openrouter.ai/models"}};
+  for (const auto& link : links) {
+    catcher.opened.clear();
+    ASSERT_TRUE(OffscreenViews::press(OffscreenViews::findNamed(usagePage.get(), link.button))) << link.button;
+    EXPECT_EQ(catcher.opened, std::vector<QString>{link.address}) << link.button;
+  }
+}
+
 }  // namespace
 }  // namespace quillory
+
+#include "CloudPagesTest.moc"

@@ -74,13 +74,19 @@ SettingsPageScaffold {
                 ValueRow { required property var modelData; label: modelData.label; value: modelData.value }
             }
             Button {
+                id: openAIPricingLink
                 flat: true
                 text: qsTranslate("Quillory", "OpenAI pricing")
+                Accessible.name: text
+                Accessible.onPressAction: if (openAIPricingLink.enabled) openAIPricingLink.clicked()  // a screen reader's press
                 onClicked: Qt.openUrlExternally(page.model.openAIPricingURL)
             }
             Button {
+                id: openRouterPricingLink
                 flat: true
                 text: qsTranslate("Quillory", "OpenRouter model pricing")
+                Accessible.name: text
+                Accessible.onPressAction: if (openRouterPricingLink.enabled) openRouterPricingLink.clicked()  // a screen reader's press
                 onClicked: Qt.openUrlExternally(page.model.openRouterPricingURL)
             }
         }
