@@ -837,6 +837,27 @@ TEST_F(SettingsPageControlsTest, TranscriptionOptionsSwitchesAndSlider) {
   ASSERT_GE(chunking.size(), 2);
   page->setProperty("chunkingIndex", 1);
   EXPECT_NE(values().transcriptionSettings.chunking, AudioChunking::automatic);
+
+  // Custom chunking shows the speech detection fields; each, set as a screen reader sets a value,
+  // writes its option.
+  page->setProperty("chunkingIndex", 2);
+  ASSERT_EQ(values().transcriptionSettings.chunking, AudioChunking::custom);
+  OffscreenViews::settle(30);
+  const struct {
+    const char* name;
+    int set;
+    std::int64_t TranscriptionSettings::*option;
+  } fields[] = {{"Audio before speech", 700, &TranscriptionSettings::prefixPaddingMS},
+                {"Pause before splitting", 1200, &TranscriptionSettings::silenceDurationMS}};
+  for (const auto& field : fields) {
+    QQuickItem* box = spoken(field.name, QAccessible::SpinBox);
+    ASSERT_NE(box, nullptr) << field.name;
+    QAccessibleValueInterface* number = QAccessible::queryAccessibleInterface(box)->valueInterface();
+    ASSERT_NE(number, nullptr) << field.name;
+    number->setCurrentValue(field.set);
+    OffscreenViews::settle(30);
+    EXPECT_EQ(values().transcriptionSettings.*field.option, field.set) << field.name;
+  }
 }
 
 // The sync switch turns sync on and off; "Sync now" can be pressed, and looks it, only while sync

@@ -164,7 +164,9 @@ SettingsPageScaffold {
                         from: 0; to: 2000; stepSize: 100
                         Accessible.name: qsTranslate("Quillory", "Audio before speech")
                         value: page.model.prefixPaddingMS
-                        onValueModified: page.model.prefixPaddingMS = value
+                        // Typed, stepped or set by a screen reader: any value that is not the
+                        // stored one is written.
+                        onValueChanged: if (value !== page.model.prefixPaddingMS) page.model.prefixPaddingMS = value
                     }
                 }
                 RowLayout {
@@ -173,7 +175,9 @@ SettingsPageScaffold {
                         from: 100; to: 3000; stepSize: 100
                         Accessible.name: qsTranslate("Quillory", "Pause before splitting")
                         value: page.model.silenceDurationMS
-                        onValueModified: page.model.silenceDurationMS = value
+                        // Typed, stepped or set by a screen reader: any value that is not the
+                        // stored one is written.
+                        onValueChanged: if (value !== page.model.silenceDurationMS) page.model.silenceDurationMS = value
                     }
                 }
             }
