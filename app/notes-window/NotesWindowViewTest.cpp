@@ -176,6 +176,17 @@ class NotesWindowViewTest : public ::testing::Test {
   }
   bool isOpen(const QString& name) { return menu(name) != nullptr && menu(name)->property("opened").toBool(); }
   std::string lastHeard() const { return host.log.empty() ? std::string() : host.log.back(); }
+
+  // The control is shown disabled, and a screen reader's press of it reaches no model.
+  void expectPressOfDisabledDoesNothing(const char* name) {
+    testing::OffscreenViews::settle(30);
+    QQuickItem* control = named(QString::fromUtf8(name));
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_FALSE(control->isEnabled()) << name;
+    host.log.clear();
+    testing::OffscreenViews::press(control);
+    EXPECT_TRUE(host.log.empty()) << name << ": " << lastHeard();
+  }
   void click(const QString& name) {
     QQuickItem* item = find(name);
     ASSERT_NE(item, nullptr) << name.toStdString();
@@ -777,13 +788,7 @@ TEST_F(NotesWindowViewTest, NoteDetailControlsPressed) {
   };
   for (const auto& d : disabled) {
     d.arrange();
-    testing::OffscreenViews::settle(30);
-    QQuickItem* control = named(QString::fromUtf8(d.name));
-    ASSERT_NE(control, nullptr) << d.name;
-    EXPECT_FALSE(control->isEnabled()) << d.name;
-    host.log.clear();
-    testing::OffscreenViews::press(control);
-    EXPECT_TRUE(host.log.empty()) << d.name << ": " << lastHeard();
+    expectPressOfDisabledDoesNothing(d.name);
     EXPECT_FALSE(workspace->isRewriteOpen()) << d.name;
     EXPECT_TRUE(find("textTab")->isVisible()) << d.name;
     d.undo();
@@ -859,13 +864,7 @@ TEST_F(NotesWindowViewTest, TodoSectionControlsPressed) {
   };
   for (const auto& d : disabled) {
     d.arrange();
-    testing::OffscreenViews::settle(30);
-    QQuickItem* control = named(QString::fromUtf8(d.name));
-    ASSERT_NE(control, nullptr) << d.name;
-    EXPECT_FALSE(control->isEnabled()) << d.name;
-    host.log.clear();
-    testing::OffscreenViews::press(control);
-    EXPECT_TRUE(host.log.empty()) << d.name << ": " << lastHeard();
+    expectPressOfDisabledDoesNothing(d.name);
     d.undo();
   }
 }

@@ -45,31 +45,13 @@ struct FreeKeyboard final : ShortcutKeyboard {
   void setShortcutsSuspended(bool) override {}
 };
 
-// Whether a screen reader can press, check or type into the item.
-bool isControl(QAccessibleInterface& face) {
-  switch (face.role()) {
-    case QAccessible::Button:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::ComboBox:
-    case QAccessible::Link:
-    case QAccessible::Slider:
-    case QAccessible::EditableText:
-      return true;
-    default:
-      break;
-  }
-  QAccessibleActionInterface* actions = face.actionInterface();
-  return actions != nullptr && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
-}
-
 // The visible control below `root` whose spoken name is `title`, or `title` followed by its
 // subtitle (", ..."); the label of a row, which speaks the same, is not a control. With a role,
 // only an item of that role counts (a switch and a choice row may share a title).
 QQuickItem* spokenBelow(QQuickItem* root, const QString& title, QAccessible::Role role = QAccessible::NoRole) {
   if (root == nullptr || !root->isVisible()) return nullptr;
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(root);
-  if (face != nullptr && (role == QAccessible::NoRole ? isControl(*face) : face->role() == role)) {
+  if (face != nullptr && (role == QAccessible::NoRole ? OffscreenViews::isControl(*face) : face->role() == role)) {
     const QString name = face->text(QAccessible::Name);
     if (name == title || name.startsWith(title + ", ")) return root;
   }

@@ -95,25 +95,6 @@ TEST_F(CloudPagesTest, TranscriptionOptionsCardsFollowTheModel) {
   }
 }
 
-TEST_F(CloudPagesTest, CloudSettingsAndUsagePagesLoad) {
-  VirtualScheduler scheduler;
-  MemorySecretStore secrets;
-  CloudAccount account(std::nullopt, secrets);
-  bool useCloud = false;
-  CloudSettingsModel cloud(account, [&] { return useCloud; }, [&](bool on) { useCloud = on; });
-  auto cloudPage = load(CloudPage::cloudSettings, &cloud);
-  ASSERT_TRUE(cloudPage);
-  EXPECT_FALSE(visible(*cloudPage, "usageCard"));
-  EXPECT_FALSE(visible(*cloudPage, "errorCard"));
-  EXPECT_TRUE(visible(*cloudPage, "checkAgain"));
-
-  MemorySettingsStore settings;
-  UsageStatistics statistics(settings, scheduler);
-  UsageStatisticsModel usage(statistics);
-  auto usagePage = load(CloudPage::usageStatistics, &usage);
-  ASSERT_TRUE(usagePage);
-}
-
 // Takes the addresses the pages hand to the desktop instead of opening a browser.
 class UrlCatcher final : public QObject {
   Q_OBJECT
@@ -136,6 +117,9 @@ TEST_F(CloudPagesTest, EveryControlOfTheCloudAndUsagePagesIsNamedAndActs) {
   CloudSettingsModel cloud(account, [&] { return useCloud; }, [&](bool on) { useCloud = on; });
   auto cloudPage = load(CloudPage::cloudSettings, &cloud);
   ASSERT_TRUE(cloudPage);
+  EXPECT_FALSE(visible(*cloudPage, "usageCard"));
+  EXPECT_FALSE(visible(*cloudPage, "errorCard"));
+  EXPECT_TRUE(visible(*cloudPage, "checkAgain"));
   EXPECT_TRUE(OffscreenViews::namelessControls(cloudPage.get()).isEmpty())
       << OffscreenViews::namelessControls(cloudPage.get()).join(", ").toStdString();
   for (const bool expected : {true, false}) {

@@ -125,26 +125,6 @@ std::vector<QImage> OffscreenViews::grabLightDark(const QString& name) {
 
 namespace {
 
-bool isControl(QAccessibleInterface& face) {
-  switch (face.role()) {
-    case QAccessible::Button:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::ComboBox:
-    case QAccessible::MenuItem:
-    case QAccessible::Link:
-    case QAccessible::Slider:
-    case QAccessible::SpinBox:
-    case QAccessible::EditableText:
-    case QAccessible::PageTab:
-      return true;
-    default:
-      break;
-  }
-  QAccessibleActionInterface* actions = face.actionInterface();
-  return actions != nullptr && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
-}
-
 QString describe(QQuickItem* item) {
   QStringList path;
   for (QQuickItem* at = item; at != nullptr; at = at->parentItem()) {
@@ -175,13 +155,34 @@ QList<QQuickItem*> reachableChildren(QQuickItem* item, bool openPopupsOnly = tru
 void collectNameless(QQuickItem* item, QStringList& nameless) {
   if (!item->isVisible() || item->opacity() == 0) return;
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
-  if (face != nullptr && isControl(*face) && face->text(QAccessible::Name).trimmed().isEmpty()) {
+  if (face != nullptr && OffscreenViews::isControl(*face) && face->text(QAccessible::Name).trimmed().isEmpty()) {
     nameless << describe(item);
   }
   for (QQuickItem* child : reachableChildren(item)) collectNameless(child, nameless);
 }
 
 }  // namespace
+
+bool OffscreenViews::isControl(QAccessibleInterface& face) {
+  switch (face.role()) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::MenuItem:
+    case QAccessible::Link:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::EditableText:
+    case QAccessible::PageTab:
+      return true;
+    default:
+      break;
+  }
+  QAccessibleActionInterface* actions = face.actionInterface();
+  return actions != nullptr && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+}
+
 
 QQuickItem* OffscreenViews::findItem(QQuickItem* root, const QString& name) {
   if (root->objectName() == name) return root;

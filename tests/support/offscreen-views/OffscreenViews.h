@@ -3,6 +3,7 @@
 // QML page (by address) or a snippet that imports the kit with its initial properties, and grabs
 // the window as PNG files under "test-output/<area>" in the working folder, for a person to look
 // at. Grabs are checked to be drawn and, across the looks, to differ where they should.
+#include <QAccessible>
 #include <QByteArray>
 #include <QImage>
 #include <QQmlEngine>
@@ -61,6 +62,8 @@ class OffscreenViews {
   // rows of its open menus included, that have no accessible name, each as its object name, else its type, with the names of its
   // ancestors: "settingsView/row/QQuickButton".
   static QStringList namelessControls(QQuickItem* root);
+  // Whether a screen reader can press, check, set or type into the item behind `face`.
+  static bool isControl(QAccessibleInterface& face);
   // Whether the image holds anything but the colour of its top-left pixel.
   static bool drawn(const QImage& image);
   // Runs the event loop for a while, so that running transitions end.
