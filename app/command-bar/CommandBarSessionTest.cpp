@@ -507,7 +507,14 @@ TEST_F(CommandBarSessionTest, SpokenInstructionIsTranscribedAndRunOrDropped) {
   session->startListening();
   ASSERT_EQ(session->phase(), Phase::listening);
   EXPECT_FLOAT_EQ(session->voice().level(), 0.5F);  // -25 dB
-  host.clock.advance(Seconds(0.3));
+  // The level is read every 50 ms.
+  host.microphoneDb = 0;
+  host.clock.advance(Seconds(0.04));
+  EXPECT_FLOAT_EQ(session->voice().level(), 0.5F);
+  host.clock.advance(Seconds(0.01));
+  EXPECT_FLOAT_EQ(session->voice().level(), 1.0F);
+  host.microphoneDb = -25;
+  host.clock.advance(Seconds(0.25));
   session->stopListening(true);
   // Too short: dropped, the file gone, the field focused again.
   EXPECT_EQ(session->phase(), Phase::composing);

@@ -43,9 +43,11 @@ class FakeTextStream final : public TextStream {
 class FakeTakeRecorder final : public audio::TakeRecorder {
  public:
   // `later`, when given, receives the completion of the file instead of it running at the stop.
-  FakeTakeRecorder(std::filesystem::path file, FinishHandler finished, bool starts,
+  // `powerDb` is read at each metering, so a test can change the level while recording.
+  FakeTakeRecorder(std::filesystem::path file, FinishHandler finished, bool starts, const float& powerDb,
                    std::function<void(std::function<void()>)> later = {})
-      : file_(std::move(file)), finished_(std::move(finished)), starts_(starts), later_(std::move(later)) {
+      : file_(std::move(file)), finished_(std::move(finished)), starts_(starts), powerDb_(powerDb),
+        later_(std::move(later)) {
     std::ofstream(file_) << "take";
   }
   bool record() override { return starts_; }
@@ -56,7 +58,7 @@ class FakeTakeRecorder final : public audio::TakeRecorder {
     if (later_) return later_(std::move(finish));
     finish();
   }
-  float averagePowerDb() override { return -25; }
+  float averagePowerDb() override { return powerDb_; }
   void deleteRecording() override { std::filesystem::remove(file_); }
   const std::filesystem::path& url() const override { return file_; }
 
@@ -64,6 +66,7 @@ class FakeTakeRecorder final : public audio::TakeRecorder {
   std::filesystem::path file_;
   FinishHandler finished_;
   bool starts_;
+  const float& powerDb_;
   std::function<void(std::function<void()>)> later_;
 };
 
@@ -140,7 +143,8 @@ class FakeCommandBarHost final : public CommandBarHost {
       if (!microphoneOpens) throw std::runtime_error("No microphone");
       std::function<void(std::function<void()>)> later;
       if (takesFinishLater) later = [this](std::function<void()> finish) { finishTake = std::move(finish); };
-      return std::make_unique<FakeTakeRecorder>(file, std::move(finished), microphoneStarts, std::move(later));
+      return std::make_unique<FakeTakeRecorder>(file, std::move(finished), microphoneStarts, microphoneDb,
+                                                std::move(later));
     };
     return CommandBarSession::create(*this, std::move(opening), factory, [](std::function<void()> work) { work(); });
   }
@@ -153,6 +157,7 @@ class FakeCommandBarHost final : public CommandBarHost {
   bool accessibilityFails = false;
   bool microphoneOpens = true;
   bool microphoneStarts = true;
+  float microphoneDb = -25;
   bool takesFinishLater = false;  // a stopped take's file completes when the test calls finishTake
   std::function<void()> finishTake;
   DeliveryOutcome writeOutcome = DeliveryOutcome::replaced();

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/ml/FakeModel.h"
@@ -124,6 +126,14 @@ TEST(CtcModelsTest, LoadFetchesIntoTheRepositoryFolderAndReportsTwoStages) {
   }
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(events.back().fractionCompleted, 1.0);
+  // The front end fills the first half, the encoder the second: each compiles halfway through
+  // its own share.
+  std::map<std::string, double> compiled;
+  for (const auto& e : events) {
+    if (e.phase.kind == DownloadPhase::Kind::compiling && !e.phase.modelName.empty())
+      compiled[e.phase.modelName] = e.fractionCompleted;
+  }
+  EXPECT_EQ(compiled, (std::map<std::string, double>{{"AudioEncoder.mlmodelc", 0.75}, {"MelSpectrogram.mlmodelc", 0.25}}));
 }
 
 TEST(CtcModelsTest, AVocabularyFileGetsItsTokensFromTheDefaultModelFolder) {

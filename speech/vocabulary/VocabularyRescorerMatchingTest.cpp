@@ -54,6 +54,12 @@ TEST(VocabularyRescorerMatchingTest, CandidatesForASpan) {
   EXPECT_GE(same[0].similarity, same[1].similarity);
 }
 
+TEST(VocabularyRescorerMatchingTest, ACandidateAtTheMinimumIsOffered) {
+  const auto atMinimum = rescorerWith({CustomVocabularyTerm("abce")}).findCandidateMatches("abcd", {}, std::nullopt, 0.75f);
+  ASSERT_EQ(atMinimum.size(), 1u);
+  EXPECT_EQ(atMinimum[0].similarity, 0.75f);
+}
+
 TEST(VocabularyRescorerMatchingTest, ExactSpansAndTheirProtection) {
   const auto rescorer = rescorerWith({CustomVocabularyTerm("Acme"), CustomVocabularyTerm("one two three four")});
   const auto words = wordsOf({"Acme's", "office"});

@@ -64,6 +64,24 @@ TEST(VocabularyRescorerPassesTest, AMisheardTermIsReplacedWhereTheAudioHearsIt) 
   EXPECT_EQ(kept.text, "I use quill aura daily");
 }
 
+TEST(VocabularyRescorerPassesTest, ASpanHoldingAStopwordNeedsCloseSpelling) {
+  // "quil in" heard where the term's tones are: glued it is one edit from the term. The
+  // spotter's rescue is off: it would place the term by the audio alone.
+  R::Config noRescue;
+  noRescue.spotterRescueEnabled = false;
+  struct Case { const char* term; bool replaced; };
+  for (const Case& c : {Case{"Quilins", true},     // 6/7 = 0.857
+                        Case{"Quilyn", false}}) {  // 5/6 = 0.833
+    const auto rescorer = rescorerOf(
+        {CustomVocabularyTerm(c.term, std::nullopt, std::nullopt, std::nullopt, std::vector<int>{101, 102, 103, 104})},
+        noRescue);
+    const auto out = rescorer.ctcTokenRescore("I use quil in now", timings({"I", "use", "quil", "in", "now"}),
+                                              heardQuillory, 0.08, 3.0f, 0.1, 0.5f);
+    EXPECT_EQ(out.text, c.replaced ? "I use " + std::string(c.term) + " now" : std::string("I use quil in now"))
+        << c.term;
+  }
+}
+
 TEST(VocabularyRescorerPassesTest, NothingToRescoreGivesTheTranscriptBackQuietly) {
   auto rescorer = rescorerOf({quillory()});
   rescorer.debugMode = true;
@@ -136,6 +154,10 @@ TEST(VocabularyRescorerPassesTest, OverlapsResolveByPrecedenceAndLocality) {
   EXPECT_TRUE(R::pendingReplacementPrecedes(pending(0, 0.876f, {0, 1}, {}, {}), pending(1, 0.874f, {0}, {}, {})));
   EXPECT_TRUE(R::pendingReplacementPrecedes(pending(0, 0.86f, {0}, {}, {}), pending(1, 0.87f, {0, 1}, {}, {})));
   EXPECT_TRUE(R::pendingReplacementPrecedes(pending(0, 0.87f, {0}, {}, {}), pending(1, 0.86f, {1}, {}, {})));
+
+  // Equal in everything: neither precedes the other.
+  EXPECT_FALSE(R::pendingReplacementPrecedes(pending(0, 0.87f, {0}, {}, {}), pending(1, 0.87f, {1}, {}, {})));
+  EXPECT_FALSE(R::pendingReplacementPrecedes(pending(1, 0.87f, {1}, {}, {}), pending(0, 0.87f, {0}, {}, {})));
 
   // Two candidates over one word: the first in precedence wins.
   auto [accepted, superseded] = R::resolveOverlaps({pending(0, 0.7f, {1}, {}, {}), pending(1, 0.9f, {1, 2}, {}, {})}, {});

@@ -13,6 +13,8 @@
 #include "speech/audio/TestAudio.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/mock-hub/MockHub.h"
+#include "whisper/core/Constants.h"
+#include "whisper/core/Logging.h"
 #include "whisper/core/WhisperError.h"
 #include "whisper/pipeline/ToneModels.h"
 
@@ -151,6 +153,26 @@ TEST_F(MurmelHubTest, SupportConfigComesFromTheRepositoryOrFallsBack) {
   hub.addFile(kRepo, "config.json", "not json");
   EXPECT_EQ(Murmel::fetchModelSupportConfig(kRepo, dir.path(), std::nullopt, "config.json", hub.baseUrl()).repoName(),
             "murmel-coreml-fallback");
+}
+
+// Audio of one window exactly is transcribed whole; one sample more is chunked at silences.
+TEST(Murmel, OnlyAudioLongerThanAWindowIsChunked) {
+  MurmelConfig c;
+  c.modelFolder = toneFolder();
+  auto murmel = Murmel::create(c);
+  DecodingOptions chunked;
+  chunked.chunkingStrategy = ChunkingStrategy::vad;
+  const auto window = murmel->featureExtractor()->windowSamples().value_or(Constants::defaultWindowSamples);
+  quillory::ScopedLogCapture capture;
+  Logging::setLevel(LogLevel::debug);
+  for (const auto& [samples, chunks] : {std::pair{window, false}, {window + 1, true}}) {
+    capture.sink().clear();
+    murmel->transcribe(std::vector<float>(static_cast<std::size_t>(samples), 0.0f), chunked);
+    bool found = false;
+    for (const auto& m : capture.sink().messages()) found |= m.rfind("Found ", 0) == 0 && m.find("VAD chunks") != std::string::npos;
+    EXPECT_EQ(found, chunks) << samples;
+  }
+  Logging::setLevel(LogLevel::info);
 }
 
 TEST(Murmel, LocalFolderSetUpAndItsFailures) {

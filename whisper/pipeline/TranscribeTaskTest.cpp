@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/errors/DomainError.h"
 #include "platform/log/Logger.h"
@@ -221,6 +223,39 @@ TEST(TranscribeTask, FlatLogitsFallBackThroughEveryTemperature) {
     judged |= m == "Fallback #1 (compressionRatioThreshold)" || m == "Fallback #1 (logProbThreshold)";
   }
   EXPECT_TRUE(judged);
+}
+
+// The first sampled token falls back only when its log probability is below the threshold.
+TEST(TranscribeTask, TheFirstTokenTestIsStrict) {
+  static ToneModels flat(true);
+  TaskRun run(flat);
+  DecodingOptions options;
+  options.firstTokenLogProbThreshold.reset();
+  options.temperatureFallbackCount = 0;
+  std::optional<float> first;
+  // The result records each token's log probability, the forced prompt's as 0: the first other
+  // one is the first sampled token's.
+  const auto free = run.run(toneAudio(3, {}), options);
+  for (const auto& segment : free->segments()) {
+    for (const auto& entry : segment.tokenLogProbs) {
+      for (const auto& [token, logProb] : entry) {
+        if (!first && logProb != 0) first = logProb;
+      }
+    }
+  }
+  ASSERT_TRUE(first);
+  quillory::ScopedLogCapture capture;
+  for (const auto& [threshold, fallsBack] :
+       {std::pair{*first, false}, {std::nextafter(*first, std::numeric_limits<float>::infinity()), true}}) {
+    options.firstTokenLogProbThreshold = threshold;
+    capture.sink().clear();
+    Logging::setLevel(LogLevel::debug);
+    run.run(toneAudio(3, {}), options);
+    Logging::setLevel(LogLevel::info);
+    bool firstToken = false;
+    for (const auto& m : capture.sink().messages()) firstToken |= m == "Fallback #1 (firstTokenLogProbThreshold)";
+    EXPECT_EQ(firstToken, fallsBack) << threshold;
+  }
 }
 
 // A window that never samples its end token stops at 223 tokens, prompt included, or at the

@@ -68,6 +68,20 @@ TEST(Nemotron3StateUpdater, FastPresetMovesFortyFramesAtATime) {
   EXPECT_EQ(state.spkcacheLength, 264);
 }
 
+// A FIFO of 36 holds four chunks of 9 exactly: nothing moves until the fifth.
+TEST(Nemotron3StateUpdater, AFifoExactlyFullMovesNothing) {
+  auto c = Nemotron3Config::fast();
+  c.fifoLen = 36;
+  const Nemotron3StateUpdater updater(c, silence());
+  Nemotron3StreamingState state(c);
+  for (int i = 0; i < 4; ++i) feed(updater, state, float(100 * i));
+  EXPECT_EQ(state.fifoLength, 36);
+  EXPECT_EQ(state.spkcacheLength, 0);
+  feed(updater, state, 400);
+  EXPECT_EQ(state.fifoLength, 45 - 40);
+  EXPECT_EQ(state.spkcacheLength, 40);
+}
+
 // A cache of 240 fills exactly with six moves of 40 and stays in arrival order; the seventh
 // move overflows it and compresses it.
 TEST(Nemotron3StateUpdater, CompressionStartsBeyondCapacity) {
