@@ -72,10 +72,11 @@ class ScriptedSleeper final : public sonwick::Sleeper {
 };
 
 struct StreamRig {
-  explicit StreamRig(ToneModels& models, sonwick::Sleeper& sleeper) {
+  StreamRig(ToneModels& models, sonwick::Sleeper& sleeper,
+            std::shared_ptr<SegmentSeeking> seeker = std::make_shared<SegmentSeeker>()) {
     input->format = {16000, 1};
     transcriber = std::make_unique<AudioStreamTranscriber>(
-        models.audioEncoder, models.featureExtractor, std::make_shared<SegmentSeeker>(), models.textDecoder,
+        models.audioEncoder, models.featureExtractor, std::move(seeker), models.textDecoder,
         models.tokenizer, std::make_shared<AudioProcessor>(input), DecodingOptions{}, 2, 0.3f, 60, false,
         AudioStreamTranscriber::StateChangeCallback{}, sleeper);
   }
@@ -97,6 +98,55 @@ TEST(AudioStreamTranscriber, APassNeedsMoreThanOneSecondOfNewAudio) {
   rig = &stream;
   stream.transcriber->startStreamTranscription();
   EXPECT_EQ(passStarts, (std::vector<std::int64_t>{0, 0, 16001}));
+}
+
+// Seeks as the real seeker does but gives each window the segments the test scripts, in turn.
+class ScriptedSeeker final : public SegmentSeeker {
+ public:
+  explicit ScriptedSeeker(std::vector<std::vector<TranscriptionSegment>> windows) : windows_(std::move(windows)) {}
+  std::pair<std::int64_t, std::optional<std::vector<TranscriptionSegment>>> findSeekPointAndSegments(
+      const DecodingResult& result, const DecodingOptions& options, std::int64_t allSegmentsCount,
+      std::int64_t currentSeek, std::int64_t segmentSize, std::int64_t sampleRate, std::int64_t timeToken,
+      std::int64_t specialToken, const WhisperTokenizer& tokenizer) const override {
+    const auto seek = SegmentSeeker::findSeekPointAndSegments(result, options, allSegmentsCount, currentSeek,
+                                                              segmentSize, sampleRate, timeToken, specialToken,
+                                                              tokenizer).first;
+    return {seek, windows_.at(std::min(calls_++, windows_.size() - 1))};
+  }
+
+ private:
+  std::vector<std::vector<TranscriptionSegment>> windows_;
+  mutable std::size_t calls_ = 0;
+};
+
+// With two segments held back, a pass confirms what comes before them, but only segments ending
+// after the last confirmed end: a different segment ending just there is not confirmed.
+TEST(AudioStreamTranscriber, ConfirmsOnlySegmentsEndingAfterTheLastConfirmedEnd) {
+  static ToneModels models;
+  auto segment = [](std::string text, float start, float end) {
+    TranscriptionSegment s;
+    s.text = std::move(text);
+    s.start = start;
+    s.end = end;
+    return s;
+  };
+  const auto first = segment(" one", 0.0f, 0.5f), other = segment(" won", 0.0f, 0.5f),
+             later = segment(" two", 0.5f, 0.8f), held = segment(" three", 0.8f, 0.9f),
+             last = segment(" four", 0.9f, 1.0f);
+  auto seeker = std::make_shared<ScriptedSeeker>(std::vector<std::vector<TranscriptionSegment>>{
+      {first, held, last}, {other, held, last}, {other, later, held, last}});
+  StreamRig* rig = nullptr;
+  ScriptedSleeper sleeper([&](int poll) {
+    if (poll < 3) rig->input->push(std::vector<float>(16001, 0.0f));
+    if (poll == 3) rig->transcriber->stopStreamTranscription();
+  });
+  StreamRig stream(models, sleeper, seeker);
+  rig = &stream;
+  stream.transcriber->startStreamTranscription();
+  const auto s = stream.transcriber->state();
+  EXPECT_EQ(s.confirmedSegments, (std::vector<TranscriptionSegment>{first, other, later}));
+  EXPECT_FLOAT_EQ(s.lastConfirmedSegmentEndSeconds, 0.8f);
+  EXPECT_EQ(s.unconfirmedSegments, (std::vector<TranscriptionSegment>{held, last}));
 }
 
 // A shorter hypothesis at the same fallback count keeps the one it replaces; after a fallback

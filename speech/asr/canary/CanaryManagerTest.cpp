@@ -125,6 +125,19 @@ TEST(CanaryManager, LongAudioDecodesEveryWindowAndJoinsTheirTokens) {
   EXPECT_TRUE(log.sink().messages().empty());
 }
 
+// Two windows that write the same tokens: a shared run of four joins them, three does not.
+TEST(CanaryManager, WindowsJoinOnlyOnAtLeastFourSharedTokens) {
+  const struct {
+    Tokens tokens;
+    std::string text;
+  } cases[]{{{8, 9, 10}, "good day. good day."}, {{8, 9, 10, 8}, "good day. good"}};
+  for (const auto& c : cases) {
+    const auto fake = testing::fakeCanary({.tokens = c.tokens});
+    CanaryManager manager(fake.models(), englishPrompt);
+    EXPECT_EQ(manager.transcribe(countingAudio(300000)), c.text) << c.tokens.size();
+  }
+}
+
 TEST(CanaryManager, TranslatingLongAudioWarnsOncePerCall) {
   const auto fake = testing::fakeCanary({.tokens = {8}});
   CanaryManager manager(fake.models(), CanaryLanguage::english, CanaryLanguage::german, true);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,25 @@ TEST(CohereMelSpectrogram, NormalisesABandWithoutVariationToZero) {
   for (const auto& row : out.mel) {
     for (float v : row) ASSERT_EQ(v, 0.0f);
   }
+}
+
+// A click in the very first sample reaches the first frame (without pre-emphasis, which would
+// also carry it into the second sample).
+TEST(CohereMelSpectrogram, TheFirstSampleIsHeard) {
+  std::vector<float> click(1600, 0.0f);
+  click[0] = 1.0f;
+  auto plain = CohereMelSpectrogram::forModel();
+  plain.preemph = 0.0f;
+  const auto out = CohereMelSpectrogram(plain).compute(click);
+  EXPECT_TRUE(std::any_of(out.mel.begin(), out.mel.end(), [](const auto& row) { return row[0] != 0.0f; }));
+}
+
+TEST(CohereMelSpectrogram, TheHopMustBePositive) {
+  auto config = CohereMelSpectrogram::forModel();
+  config.hopLength = 1;
+  EXPECT_NO_THROW(CohereMelSpectrogram{config});
+  config.hopLength = 0;
+  EXPECT_THROW(CohereMelSpectrogram{config}, std::invalid_argument);
 }
 
 TEST(CohereMelSpectrogram, PreEmphasisOfZeroUsesTheSamplesAsTheyAre) {

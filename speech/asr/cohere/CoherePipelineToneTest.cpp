@@ -126,6 +126,37 @@ TEST(CoherePipelineTone, TranscribesPastOneWindowInsteadOfCuttingItOff) {
   EXPECT_EQ(whole.cappedWindows, 0);
 }
 
+// Only the 30-35 s overlap holds tones 1 to k, so the windows share a run of k tokens: four join
+// them, three leave both windows' tokens in turn.
+TEST(CoherePipelineTone, JoinsWindowsOnlyOnAtLeastFourSharedTokens) {
+  for (const int shared : {3, 4}) {
+    std::vector<ToneBurst> bursts{{0, 2.0}};
+    for (int i = 0; i < shared; ++i) bursts.push_back({1 + i, 30.5 + i});
+    bursts.push_back({0, 37.0});
+    const auto first = testing::cohereToneTokenIds(std::vector<ToneBurst>(bursts.begin(), bursts.end() - 1));
+    const auto second = testing::cohereToneTokenIds(std::vector<ToneBurst>(bursts.begin() + 1, bursts.end()));
+    Ids expected = shared == 4 ? testing::cohereToneTokenIds(bursts) : first;
+    if (shared == 3) expected.insert(expected.end(), second.begin(), second.end());
+    const auto result =
+        pipeline().transcribeLong(testing::cohereToneAudio(bursts, 40.0), toneModels(), Language::english);
+    EXPECT_EQ(result.tokenIds, expected) << shared;
+  }
+}
+
+// The shared run may sit far from the seam: here eleven tokens of the first window follow it and
+// six of the second lead up to its end, seventeen in all, still within the join's reach. The
+// second window's run replaces everything of the first after it.
+TEST(CoherePipelineTone, JoinsWindowsOnARunSeventeenTokensFromTheSeam) {
+  std::vector<ToneBurst> bursts;
+  for (int i = 0; i < 4; ++i) bursts.push_back({1 + i, 1.0 + i});
+  for (int i = 0; i < 9; ++i) bursts.push_back({0, 6.0 + 2 * i});
+  for (const double at : {31.0, 32.0}) bursts.push_back({5, at});
+  for (int i = 0; i < 4; ++i) bursts.push_back({1 + i, 35.5 + i});
+  const auto result =
+      pipeline().transcribeLong(testing::cohereToneAudio(bursts, 40.0), toneModels(), Language::english);
+  EXPECT_EQ(result.tokenIds, (Ids{21, 22, 23, 24}));
+}
+
 TEST(CoherePipelineTone, DecodesOverlappingWindows) {
   struct Case {
     std::int64_t samples;

@@ -452,15 +452,16 @@ TEST_F(SlidingWindowTest, ResetEndsTheTokenStreamAndTheRunGoesOn) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "SlidingWindowAsrManager reset for source: microphone"), lines.end());
 }
 
-// Holds the first window it rescores until that window's stop is requested or the test lets it
-// go, then ends it as cancelled; later windows pass unchanged.
+// Holds the window it rescores at the count it is given (the first by default) until that window's
+// stop is requested or the test lets it go, then ends it as cancelled; other windows pass unchanged.
 class HoldingBoosting final : public WindowVocabularyBoosting {
  public:
+  explicit HoldingBoosting(int holdAt = 1) : holdAt_(holdAt) {}
   std::size_t termCount() const override { return 1; }
   std::optional<WindowRescore> rescore(const std::string&, const std::vector<TokenTiming>&, std::span<const float>,
                                        std::stop_token stop) const override {
     std::unique_lock lock(mutex_);
-    if (held_) return std::nullopt;
+    if (++calls_ != holdAt_) return std::nullopt;
     held_ = true;
     changed_.notify_all();
     changed_.wait(lock, stop, [&] { return released_; });
@@ -489,6 +490,8 @@ class HoldingBoosting final : public WindowVocabularyBoosting {
  private:
   mutable std::mutex mutex_;
   mutable std::condition_variable_any changed_;
+  const int holdAt_;
+  mutable int calls_ = 0;
   mutable bool held_ = false, released_ = false, ended_ = false;
 };
 
@@ -507,6 +510,24 @@ TEST_F(SlidingWindowTest, AResetDuringADecodeDropsThatWindow) {
   boosting->awaitHeld();
   manager.reset();
   EXPECT_TRUE(boosting->ended());  // reset returns once the window has ended
+  boosting->release();
+  for (auto& b : buffers(after, {4000})) manager.streamAudio(std::move(b));
+  EXPECT_EQ(manager.finish(), afterText);
+}
+
+// Held at its second window, the run has moved its window cursor one chunk on: the reset takes
+// it back to the start, so the audio after it is decoded from its first sample.
+TEST_F(SlidingWindowTest, AResetAfterAWindowStartsTheCursorOver) {
+  const auto [before, beforeText] = speech(26);
+  const auto [after, afterText] = speech(6);
+  SlidingWindowAsrManager manager;
+  const auto boosting = std::make_shared<HoldingBoosting>(2);
+  manager.configureVocabularyBoosting(boosting);
+  manager.loadModels(*models_);
+  manager.startStreaming(AudioSource::microphone);
+  for (auto& b : buffers(before, {before.size()})) manager.streamAudio(std::move(b));
+  boosting->awaitHeld();
+  manager.reset();
   boosting->release();
   for (auto& b : buffers(after, {4000})) manager.streamAudio(std::move(b));
   EXPECT_EQ(manager.finish(), afterText);

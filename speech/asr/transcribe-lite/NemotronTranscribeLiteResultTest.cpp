@@ -58,11 +58,13 @@ TEST(NemotronTranscribeLiteWord, JsonCarriesTheSpeakerOnlyWhenPresent) {
       {R"({"text": "hi", "start": 0.04})", {"hi", 0.04, std::nullopt}},
       {R"({"text": "hi", "start": 1, "speaker": null})", {"hi", 1.0, std::nullopt}},
       {R"({"text": "hi", "start": 1, "speaker": 7})", {"hi", 1.0, 7}},
+      {R"({"text": "hi", "start": 1, "speaker": 0})", {"hi", 1.0, 0}},
+      {R"({"text": "hi", "start": 1, "speaker": 2147483647})", {"hi", 1.0, 2147483647}},
   };
   for (const auto& [text, word] : read) EXPECT_EQ(Word::fromJson(quillory::json::Json::parse(text)), word) << text;
   for (const char* bad : {R"({"text": "hi"})", R"({"start": 1})", R"({"text": 5, "start": 1})",
                           R"({"text": "hi", "start": 1, "speaker": "a"})", R"({"text": "hi", "start": 1, "speaker": -1})",
-                          "[]"}) {
+                          R"({"text": "hi", "start": 1, "speaker": 2147483648})", "[]"}) {
     EXPECT_THROW(Word::fromJson(quillory::json::Json::parse(bad)), quillory::json::DecodeError) << bad;
   }
 }

@@ -123,6 +123,13 @@ TEST(UnifiedRnntDecoder, GreedySteps) {
     for (const auto& x : e) EXPECT_EQ(x, (UnifiedRnntDecoder::Emission{7, 101, 0.5f}));
   }
   {
+    // No symbols allowed per frame: every frame is skipped, even where the joint has a token.
+    FakeTransducer f([](float, float last) { return last == 7 ? 1024 : 7; });
+    f.config.maxSymbolsPerFrame = 0;
+    UnifiedRnntDecoder d(f.decoder, f.joint, f.config);
+    EXPECT_TRUE(d.decode(encoderOutput({1, 2}), 0, 2, 0).empty());
+  }
+  {
     // A frame's value is its token, emitted once (the last token fed suppresses a repeat).
     FakeTransducer f([](float frame, float last) { return frame > 0 && frame != last ? static_cast<int>(frame) : 1024; });
     UnifiedRnntDecoder d(f.decoder, f.joint, f.config);
