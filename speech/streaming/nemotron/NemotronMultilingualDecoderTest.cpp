@@ -270,6 +270,21 @@ TEST(NemotronMultilingualDecoder, VocabularyBiasFlipsNearTiesOnEveryLogitsPath) 
   EXPECT_EQ(plain.decodeChunk(first.chunk(false), plain.state()).tokenIds, std::vector<int>{the});
 }
 
+TEST(NemotronMultilingualDecoder, EqualScoresGiveTheFirstToken) {
+  // "▁so" (4) and "▁the" (7) score alike on the frame: every path takes the lower id.
+  Frames tied(1);
+  tied.set(0, the, 1).set(0, so, 1);
+  struct Case {
+    const char* name;
+    unsigned assets;
+    bool projection;
+  } cases[] = {{"B1", b1, false}, {"bare", dec | jnt, false}, {"B3", b3, true}, {"windows", dec | batched | jnt, true}};
+  for (const auto& c : cases) {
+    auto decoder = decoderOf(c.assets);
+    EXPECT_EQ(decoder.decodeChunk(tied.chunk(c.projection), decoder.state()).tokenIds, std::vector<int>{so}) << c.name;
+  }
+}
+
 TEST(NemotronMultilingualDecoder, VocabularyGuardsAndTheirLogLines) {
   const std::string heavy =
       "Custom vocabulary: 2 term(s) with weight > 6.0 use the 4.5 default instead (a weight that large is a CTC "
