@@ -36,6 +36,12 @@ std::optional<int128> checked_mul(int128 a, int128 b) {
   return product;
 }
 
+int128 power10(int exponent) {
+  int128 value = 1;
+  for (int i = 0; i < exponent; ++i) value *= 10;
+  return value;
+}
+
 }  // namespace textnorm::itn::en
 
 namespace textnorm::itn::en::cardinal {
@@ -59,12 +65,6 @@ const std::unordered_map<std::string_view, int>& tens() {
       {"sixty", 60},  {"seventy", 70}, {"eighty", 80}, {"ninety", 90},
   };
   return table;
-}
-
-int128 power10(int exponent) {
-  int128 value = 1;
-  for (int i = 0; i < exponent; ++i) value *= 10;
-  return value;
 }
 
 const std::unordered_map<std::string_view, int128>& scales() {

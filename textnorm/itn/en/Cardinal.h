@@ -17,6 +17,8 @@ std::string to_decimal(int128 value);
 // then no number).
 std::optional<int128> checked_add(int128 a, int128 b);
 std::optional<int128> checked_mul(int128 a, int128 b);
+// 10 to the power `exponent` (0 to 38), for the scale words' tables.
+int128 power10(int exponent);
 
 }  // namespace textnorm::itn::en
 

@@ -12,14 +12,9 @@ namespace {
 
 using en::checked_add;
 using en::checked_mul;
+using en::power10;
 using tn::en::replaceAll;
 using tn::en::startsWith;
-
-int128 power10(int exponent) {
-  int128 value = 1;
-  for (int i = 0; i < exponent; ++i) value *= 10;
-  return value;
-}
 
 const std::unordered_map<std::string_view, int>& units() {
   static const std::unordered_map<std::string_view, int> table{

@@ -25,14 +25,9 @@ std::string grouped(int128 value) {
 namespace textnorm::itn::fr::cardinal {
 namespace {
 
+using en::power10;
 using tn::en::replaceAll;
 using tn::en::startsWith;
-
-int128 power10(int exponent) {
-  int128 value = 1;
-  for (int i = 0; i < exponent; ++i) value *= 10;
-  return value;
-}
 
 const std::unordered_map<std::string_view, int128>& scales() {
   static const std::unordered_map<std::string_view, int128> table{
