@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/text/Unicode.h"
+#include "speech/tts/kokoro/KokoroAneArrays.h"
 #include "speech/tts/shared/KokoroAneError.h"
 
 namespace sonwick::KokoroAnePauses {
@@ -116,6 +117,16 @@ void silenceProsody(std::vector<float>& f0, std::vector<float>& n, const std::ve
       n[static_cast<std::size_t>(i)] = level;
     }
   }
+}
+
+void silenceProsody(quillory::ml::MultiArray& f0, quillory::ml::MultiArray& n, const std::vector<Range>& silentFrames,
+                    const std::vector<std::int32_t>& durations) {
+  if (silentFrames.empty()) return;
+  std::vector<float> f0Values = KokoroAneArrays::floatValues(f0);
+  std::vector<float> nValues = KokoroAneArrays::floatValues(n);
+  silenceProsody(f0Values, nValues, silentFrames, durations);
+  f0 = KokoroAneArrays::makeFloat32Array(f0.shape(), f0Values);
+  n = KokoroAneArrays::makeFloat32Array(n.shape(), nValues);
 }
 
 std::optional<std::pair<Piece, Piece>> splitNearMiddle(std::string_view phonemes, const std::vector<Span>& spans,

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ml/MultiArray.h"
 #include "speech/tts/kokoro/KokoroAneVocab.h"
 
 namespace sonwick {
@@ -50,6 +51,10 @@ std::vector<Range> applyToDurations(const std::vector<Span>& spans, std::vector<
 // ("prosody") when the curves do not hold a whole number of values per frame; then both stay as
 // they were.
 void silenceProsody(std::vector<float>& f0, std::vector<float>& n, const std::vector<Range>& silentFrames,
+                    const std::vector<std::int32_t>& durations);
+// The same on the prosody model's "F0" and "N" outputs, which become float32 arrays of their shapes;
+// without silent frames both stay as they came.
+void silenceProsody(quillory::ml::MultiArray& f0, quillory::ml::MultiArray& n, const std::vector<Range>& silentFrames,
                     const std::vector<std::int32_t>& durations);
 
 struct Piece {

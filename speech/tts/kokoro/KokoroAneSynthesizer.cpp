@@ -132,13 +132,7 @@ KokoroAneSynthesisResult synthesize(const std::vector<std::int32_t>& inputIds, s
   out = runStage(KokoroAneStage::prosody, *prosody, {{"en", en}, {"style_s", style}}, timings.prosody);
   MultiArray f0 = requireOutput(out, "F0", KokoroAneStage::prosody);
   MultiArray n = requireOutput(out, "N", KokoroAneStage::prosody);
-  if (!silent.empty()) {
-    std::vector<float> f0Values = A::floatValues(f0);
-    std::vector<float> nValues = A::floatValues(n);
-    KokoroAnePauses::silenceProsody(f0Values, nValues, silent, durations);
-    f0 = A::makeFloat32Array(f0.shape(), f0Values);
-    n = A::makeFloat32Array(n.shape(), nValues);
-  }
+  KokoroAnePauses::silenceProsody(f0, n, silent, durations);
   checkCancelled(stop);
   const MultiArray f0Curve32 = A::convertToFloat32(f0.shape(), f0);
 

@@ -260,13 +260,7 @@ KokoroAneV3Pipeline::Output KokoroAneV3Pipeline::synthesize(std::span<const std:
   out = predict("Prosody", {{"en", en}, {"style_s", styleS}}, timings, stop);
   MultiArray f0 = output(out, "F0");
   MultiArray n = output(out, "N");
-  if (!silent.empty()) {
-    std::vector<float> f0Values = A::floatValues(f0);
-    std::vector<float> nValues = A::floatValues(n);
-    KokoroAnePauses::silenceProsody(f0Values, nValues, silent, durations);
-    f0 = A::makeFloat32Array(f0.shape(), f0Values);
-    n = A::makeFloat32Array(n.shape(), nValues);
-  }
+  KokoroAnePauses::silenceProsody(f0, n, silent, durations);
   const MultiArray f0Half = half(f0);
   const MultiArray nHalf = half(n);
 
