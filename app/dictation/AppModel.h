@@ -356,6 +356,8 @@ class AppModel final : public ShellModel {
   // pipeline
   void runProcessing(const AudioStore::Pending& take, std::function<void()> done);
   void processDictation(const std::shared_ptr<Run>& run, const AudioStore::Pending& take);
+  // Ends a take for good: its recording, its live result and its place among the pending takes.
+  void dropTake(const AudioStore::Pending& take);
   void finishRun(const std::shared_ptr<Run>& run, const std::optional<Failure>& failure);
   void cleanUp(const std::shared_ptr<Run>& run, const std::string& text, Then<std::string> done);
   std::string expandWholeSnippet(const std::string& text) const;
