@@ -246,6 +246,7 @@ TEST_F(Supertonic3ManagerTest, LifecycleAndRequestErrors) {
   EXPECT_EQ(loader_.loaded.size(), loads);
   expectError(Kind::emptyText, "Supertonic3 received empty text after normalization.",
               [&] { engine->synthesize(" \n\t ", "en", style); });
+  expectError(Kind::emptyText, "", [&] { engine->synthesize("\U0001F600 \U0001F389", "en", style); });
   expectError(Kind::unsupportedLanguage, "", [&] { engine->synthesize("Hello.", "EN", style); });
 
   Supertonic3VoiceStyle short_ = style;
@@ -288,6 +289,7 @@ TEST_F(Supertonic3ManagerTest, ConfigurationFallsBackToDefaults) {
 }
 
 TEST_F(Supertonic3ManagerTest, AConfigurationValueOutOfRangeRefusesTheFolder) {
+  manager()->initialize();  // the repository is in the cache, so its tts.json stays as written
   const std::string valid = R"({"ae": {"sample_rate": 44100, "base_chunk_size": 512}, )"
                             R"("ttl": {"chunk_compress_factor": 6, "latent_dim": 24}})";
   const std::pair<std::string, std::string> cases[] = {
