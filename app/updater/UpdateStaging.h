@@ -5,9 +5,11 @@
 // Verification, from the cheapest and most decisive check on: the archive's length and Ed25519
 // signature (an archive that fails never reaches the disk); a fresh work folder (owner only, of
 // a random name) inside the updater's private work root; unpacking in memory with libarchive,
-// refusing entries that are absolute, contain "..", are symbolic links leading out of the work
-// folder (read as text, and once all are unpacked, resolved through each other on the disk), or
-// are neither files nor folders; exactly one "Quillory" folder whose metadata names our
+// once every header has been read and none is absolute, contains "..", overlaps another entry, is
+// neither a file, folder nor link, or is a link that leaves the top folder it lies in or leads to
+// nothing listed (`ArchiveTree`: resolved by name through all the other links, as in the
+// installed copy; libarchive's own refusal to write through a link stays as a second wall);
+// exactly one "Quillory" folder whose metadata names our
 // identifier and the release's build. The work root is the "update" folder in the user's own
 // cache folder (the program passes it), made and kept 0700, never a place in the shared
 // temporary folder that another user could prepare; it outlives the program for the swap script,

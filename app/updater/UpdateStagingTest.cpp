@@ -96,6 +96,13 @@ TEST_F(UpdateStagingTest, ArchiveEntriesThatLeaveTheWorkFolderAreRefused) {
   std::string throughLinks;
   for (int i = 0; i < 20; ++i) throughLinks += "d/";
   for (int i = 0; i < 21; ++i) throughLinks += "../";
+  // A chain that leads nowhere while it is checked, and to a place of the shared temporary
+  // folder once installed deep enough.
+  std::string dangling;
+  for (int i = 0; i < 12; ++i) dangling += "d/";
+  for (int i = 0; i < 13; ++i) dangling += "../";
+  dangling += "tmp/rel-evil-lib";
+  const ZipEntry self{.path = "Quillory/d", .linkTarget = "."};
   const Case cases[] = {
       {"absolute", {{.path = "/tmp/quillory-evil", .content = "x"}}, "the entry /tmp/quillory-evil lies outside the update"},
       {"dot dot", {{.path = "Quillory/../../evil", .content = "x"}}, "the entry Quillory/../../evil lies outside the update"},
@@ -111,6 +118,30 @@ TEST_F(UpdateStagingTest, ArchiveEntriesThatLeaveTheWorkFolderAreRefused) {
       {"links through links that stay inside",
        {{.path = "Quillory/d", .linkTarget = "bin"}, {.path = "Quillory/up", .linkTarget = "d/../release.json"}},
        nullptr},
+      {"through a link to its own folder", {self, {.path = "Quillory/esc", .linkTarget = "d/d/../../../etc"}},
+       "the link Quillory/esc leads out of the update"},
+      {"to a home folder's .ssh", {self, {.path = "Quillory/k", .linkTarget = "d/../../.ssh"}},
+       "the link Quillory/k leads out of the update"},
+      {"to the install's parent", {self, {.path = "Quillory/up", .linkTarget = "d/.."}},
+       "the link Quillory/up leads out of the update"},
+      {"to its own folder through a folder", {{.path = "Quillory/up", .linkTarget = "bin/.."}}, nullptr},
+      {"to its own folder", {self}, nullptr},
+      {"to a folder, with a slash", {{.path = "Quillory/b", .linkTarget = "bin/"}}, nullptr},
+      {"to the work folder", {{.path = "Quillory/work", .linkTarget = ".."}}, "the link Quillory/work leads out of the update"},
+      {"dangling", {{.path = "Quillory/lib", .linkTarget = dangling}}, "the link Quillory/lib leads out of the update"},
+      {"dangling, through its own folder", {self, {.path = "Quillory/lib", .linkTarget = dangling}},
+       "the link Quillory/lib leads out of the update"},
+      {"to nothing listed", {{.path = "Quillory/lib", .linkTarget = "bin/missing"}},
+       "the link Quillory/lib leads out of the update"},
+      {"through a file", {{.path = "Quillory/up", .linkTarget = "release.json/../bin"}},
+       "the link Quillory/up leads out of the update"},
+      {"in a loop", {{.path = "Quillory/a", .linkTarget = "b"}, {.path = "Quillory/b", .linkTarget = "a"}},
+       "the link Quillory/a leads out of the update"},
+      {"at the top", {{.path = "Other", .linkTarget = "Quillory"}}, "the link Other leads out of the update"},
+      {"a file through a link", {{.path = "Quillory/b", .linkTarget = "bin"}, {.path = "Quillory/b/x", .content = "x"}},
+       "the entry Quillory/b/x overlaps another entry"},
+      {"a file listed twice", {{.path = "Quillory/release.json", .content = "{}"}},
+       "the entry Quillory/release.json overlaps another entry"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
