@@ -14,6 +14,7 @@
 #include <random>
 
 #include "app/updater/UpdateFeed.h"
+#include "bench/support/CoreApplication.h"
 #include "bench/support/PeakMemory.h"
 #include "platform/files/PrivateTempDir.h"
 
@@ -21,15 +22,6 @@ namespace quillory {
 namespace {
 
 constexpr qint64 kArchiveBytes = qint64(256) << 20;
-
-int argcStore = 1;
-char nameStore[] = "bench";
-char* argvStore[] = {nameStore, nullptr};
-
-QCoreApplication& app() {
-  static QCoreApplication instance(argcStore, argvStore);
-  return instance;
-}
 
 // The feed folder, with an archive of random bytes, written once per process.
 const files::PrivateTempDir& feedFolder() {
@@ -92,7 +84,7 @@ double downloadPeak() {
 }
 
 void BM_DownloadMemoryAgainstBareRead(benchmark::State& state) {
-  app();
+  bench::coreApplication();
   feedFolder();
   double bare = 0;
   double download = 0;
