@@ -64,15 +64,29 @@ void BM_LexiconLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LexiconLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// `large` KB of the sample once against `small` KB of it `repeats` times, in paired rounds.
 template <class Work>
-void scaling(benchmark::State& state, const std::string& sample, const std::string& goal, Work work) {
-  const auto small = repeatedTo(sample, 10 * 1024);
-  const auto large = repeatedTo(sample, 100 * 1024);
+void scaling(benchmark::State& state, const std::string& sample, int small, int large, int repeats, int rounds,
+             const std::string& goal, Work work) {
+  const auto smallText = repeatedTo(sample, static_cast<std::size_t>(small) * 1024);
+  const auto largeText = repeatedTo(sample, static_cast<std::size_t>(large) * 1024);
   quillory::bench::PairedResult result;
   for (auto _ : state) {
-    result = quillory::bench::pairedRuns(5, [&] { work(small); }, [&] { work(large); });
+    result = quillory::bench::pairedRuns(
+        rounds,
+        [&] {
+          for (int i = 0; i < repeats; ++i) work(smallText);
+        },
+        [&] { work(largeText); });
   }
-  quillory::bench::reportPaired(state, result, goal, "10 KB");
+  const std::string baseline = std::to_string(small) + " KB" + (repeats > 1 ? " x " + std::to_string(repeats) : "");
+  quillory::bench::reportPaired(state, result, goal, baseline);
+}
+
+// 100 KB against 10 KB once.
+template <class Work>
+void scaling(benchmark::State& state, const std::string& sample, const std::string& goal, Work work) {
+  scaling(state, sample, 10, 100, 1, 5, goal, work);
 }
 
 void BM_SentencePieceScaling(benchmark::State& state) {
@@ -102,22 +116,11 @@ void BM_ZeviziNormalizerScaling(benchmark::State& state) {
 }
 BENCHMARK(BM_ZeviziNormalizerScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// 500 KB of the sample once against 5 KB of it a hundred times: the same amount of text, so the
-// ratio is that of the times per kilobyte.
+// 500 KB once against 5 KB a hundred times: the same amount of text, so the ratio is that of the
+// times per kilobyte.
 template <class Work>
 void perKilobyte(benchmark::State& state, const std::string& sample, const std::string& goal, Work work) {
-  const auto small = repeatedTo(sample, 5 * 1024);
-  const auto large = repeatedTo(sample, 500 * 1024);
-  quillory::bench::PairedResult result;
-  for (auto _ : state) {
-    result = quillory::bench::pairedRuns(
-        3,
-        [&] {
-          for (int i = 0; i < 100; ++i) work(small);
-        },
-        [&] { work(large); });
-  }
-  quillory::bench::reportPaired(state, result, goal, "5 KB x 100");
+  scaling(state, sample, 5, 500, 100, 3, goal, work);
 }
 
 void BM_SsmlPerKilobyte(benchmark::State& state, const char* what, const char* sample) {
