@@ -112,6 +112,14 @@ TEST(Supertonic3TextChunkerTest, AWordPastTheRowIsSplitBetweenCharacters) {
   EXPECT_EQ(chunks[1], std::string(12, 'x'));
 }
 
+TEST(Supertonic3TextChunkerTest, ChunksWithNothingToSpeakAreDropped) {
+  // Emoji alone preprocess to the bare tags; a full stop or a letter beside them is kept.
+  EXPECT_EQ(chunksForModel("\U0001F600\U0001F389", "en"), Chunks{});
+  EXPECT_EQ(chunksForModel("\U0001F600\n\nHi \U0001F389\n\n\U0001F680", "ko"), Chunks{"Hi \U0001F389"});
+  EXPECT_EQ(chunksForModel("\U0001F600.", "ja"), Chunks{"\U0001F600."});
+  EXPECT_EQ(chunksForModel("a", "en"), Chunks{"a"});
+}
+
 TEST(Supertonic3TextChunkerTest, ACharacterThatCannotFitIsTooLong) {
   // One character: a letter carrying 125 combining marks, 136 scalars once tagged and closed.
   std::string character = "a";
