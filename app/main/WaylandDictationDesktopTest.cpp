@@ -46,6 +46,17 @@ class WaylandDictationDesktopTest : public ::testing::Test {
     return testing::startProgram(program);
   }
 
+  // The terminal in front, as the compositor tells it (an editor that maps late could take the
+  // focus from it otherwise); false when it never came there.
+  bool footInFront() {
+    WaylandConnection connection;
+    AtspiFrontmost accessible;
+    WaylandFrontmost compositor(connection, accessible);
+    if (!testing::waitUntil([&] { return compositor.bringToFront("foot"); }, 10)) return false;
+    testing::pumpEvents(0.5);
+    return true;
+  }
+
   // One take through the desktop's binding of the command, the speech played in between; whether
   // the program answered both presses.
   bool dictate() {
@@ -90,13 +101,7 @@ TEST_F(WaylandDictationDesktopTest, ATerminalWithoutAccessibilityGetsTheTextWith
   ASSERT_TRUE(editor.start(problem)) << problem;
   testing::TestTerminal terminal(testing::TestTerminal::Program::foot);
   ASSERT_TRUE(terminal.start(problem)) << problem;
-  // The terminal in front, as the compositor tells it (an editor that maps late could take the
-  // focus from it otherwise).
-  WaylandConnection connection;
-  AtspiFrontmost accessible;
-  WaylandFrontmost compositor(connection, accessible);
-  ASSERT_TRUE(testing::waitUntil([&] { return compositor.bringToFront("foot"); }, 10)) << "foot never came to the front";
-  testing::pumpEvents(0.5);
+  ASSERT_TRUE(footInFront()) << "foot never came to the front";
   dictate();
 
   EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(terminal.received()).empty(); }, 40))
@@ -128,11 +133,7 @@ TEST_F(NativeWaylandDictationDesktopTest, TheFirstTakeStopsAtTheSecondPressAndTa
   testing::TestTerminal terminal(testing::TestTerminal::Program::foot);
   std::string problem;
   ASSERT_TRUE(terminal.start(problem)) << problem;
-  WaylandConnection connection;
-  AtspiFrontmost accessible;
-  WaylandFrontmost compositor(connection, accessible);
-  ASSERT_TRUE(testing::waitUntil([&] { return compositor.bringToFront("foot"); }, 10)) << "foot never came to the front";
-  testing::pumpEvents(0.5);
+  ASSERT_TRUE(footInFront()) << "foot never came to the front";
 
   EXPECT_TRUE(dictate()) << "a press of the first take was not answered";
   EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(terminal.received()).empty(); }, 40))
