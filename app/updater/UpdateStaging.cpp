@@ -56,7 +56,7 @@ QUILLORY_ARCHIVE_FUNCTION(archive_read_data_block)
 QUILLORY_ARCHIVE_FUNCTION(archive_read_free)
 QUILLORY_ARCHIVE_FUNCTION(archive_read_new)
 QUILLORY_ARCHIVE_FUNCTION(archive_read_next_header)
-QUILLORY_ARCHIVE_FUNCTION(archive_read_open_memory)
+QUILLORY_ARCHIVE_FUNCTION(archive_read_open_filename)
 QUILLORY_ARCHIVE_FUNCTION(archive_read_support_format_zip)
 QUILLORY_ARCHIVE_FUNCTION(archive_write_close)
 QUILLORY_ARCHIVE_FUNCTION(archive_write_data_block)
@@ -91,12 +91,22 @@ bool isPlainRelative(const fs::path& path) {
   return true;
 }
 
+// Removes a file when it goes out of scope.
+struct RemovedAtEnd {
+  const fs::path& file;
+  ~RemovedAtEnd() {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+  }
+};
+
 bool isWritableFolder(const fs::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
 
 // Opens the archive for reading from its first entry.
-void openArchive(const ArchiveReader& reader, std::string_view bytes) {
+void openArchive(const ArchiveReader& reader, const fs::path& archive) {
+  constexpr std::size_t kBlock = 64 * 1024;
   lib::archive_read_support_format_zip(reader.handle);
-  if (lib::archive_read_open_memory(reader.handle, bytes.data(), bytes.size()) != ARCHIVE_OK) {
+  if (lib::archive_read_open_filename(reader.handle, archive.c_str(), kBlock) != ARCHIVE_OK) {
     unpackFailed(QString::fromUtf8(lib::archive_error_string(reader.handle)));
   }
 }
@@ -109,9 +119,9 @@ std::string entryName(archive_entry* entry) {
 // Reads every entry's header, without unpacking anything: each must be a plain file, folder or
 // link inside the archive, and each link must lead to an entry inside the folder it is installed
 // in, read through all the others.
-void checkEntries(std::string_view bytes) {
+void checkEntries(const fs::path& archive) {
   ArchiveReader reader;
-  openArchive(reader, bytes);
+  openArchive(reader, archive);
   ArchiveTree tree;
   archive_entry* entry = nullptr;
   int status = ARCHIVE_OK;
@@ -149,10 +159,10 @@ UpdateStaging::UpdateStaging(Updater updater, fs::path workRoot)
 
 const char* UpdateStaging::swapScript() { return kSwapScript; }
 
-void UpdateStaging::unpack(std::string_view bytes, const fs::path& into) {
-  checkEntries(bytes);
+void UpdateStaging::unpack(const fs::path& archive, const fs::path& into) {
+  checkEntries(archive);
   ArchiveReader reader;
-  openArchive(reader, bytes);
+  openArchive(reader, archive);
   ArchiveWriter writer;
   // Entries are checked above and written under `into` by their full path; the writer still
   // refuses to write through a link or a ".." of its own.
@@ -191,9 +201,7 @@ void UpdateStaging::unpack(std::string_view bytes, const fs::path& into) {
   }
 }
 
-InstalledCopy UpdateStaging::verify(std::string_view archive, const Release& release) const {
-  updater_.checkSignature(archive, release);
-
+fs::path UpdateStaging::newArchiveFile() const {
   // The root is ours alone; earlier attempts inside it go.
   fs::create_directories(workRoot_);
   fs::permissions(workRoot_, fs::perms::owner_all, fs::perm_options::replace);
@@ -201,6 +209,14 @@ InstalledCopy UpdateStaging::verify(std::string_view archive, const Release& rel
     std::error_code ignored;
     fs::remove_all(old.path(), ignored);
   }
+  return workRoot_ / (Uuid::random().string() + ".zip");
+}
+
+InstalledCopy UpdateStaging::verify(const fs::path& archive, const ArchiveSignature& signature,
+                                    const Release& release) const {
+  const RemovedAtEnd removed{archive};  // once unpacked, or refused
+  signature.check();
+
   const fs::path work = workRoot_ / Uuid::random().string();
   fs::create_directory(work);
   fs::permissions(work, fs::perms::owner_all, fs::perm_options::replace);

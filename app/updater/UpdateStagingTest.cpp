@@ -38,8 +38,18 @@ class UpdateStagingTest : public ::testing::Test {
     }
     return {};
   }
+  // Verifies `bytes` as the download of `release` hands them over: in a file of the work root,
+  // read by the signature check.
+  InstalledCopy stage(const std::string& bytes, const Release& release) const {
+    const UpdateStaging made = staging();
+    const fs::path archive = made.newArchiveFile();
+    files::writeAtomically(archive, bytes);
+    ArchiveSignature signature(key.publicKey, release);
+    signature.add(bytes);
+    return made.verify(archive, signature, release);
+  }
   std::string verifyFailure(const std::string& archive, std::int64_t build = 120) const {
-    return failure([&] { staging().verify(archive, key.release(archive, build)); });
+    return failure([&] { stage(archive, key.release(archive, build)); });
   }
 
   files::PrivateTempDir dir{"quillory-update-test"};
@@ -74,10 +84,10 @@ TEST_F(UpdateStagingTest, OnlyTheExactSignedArchiveReachesTheDisk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(failure([&] { staging().verify(c.bytes, c.release); }), kSignatureMessage);
-    EXPECT_FALSE(fs::exists(dir.path() / "work root"));
+    EXPECT_EQ(failure([&] { stage(c.bytes, c.release); }), kSignatureMessage);
+    EXPECT_TRUE(fs::is_empty(dir.path() / "work root"));  // the archive gone, nothing unpacked
   }
-  const InstalledCopy staged = staging().verify(archive, good);
+  const InstalledCopy staged = stage(archive, good);
   EXPECT_EQ(staged.build, 120);
   EXPECT_EQ(staged.folder.filename(), "Quillory");
   EXPECT_EQ(staged.folder.parent_path().parent_path(), dir.path() / "work root");
@@ -178,9 +188,8 @@ TEST_F(UpdateStagingTest, TheArchiveMustHoldOneQuilloryOfThisIdentifierAndBuild)
   EXPECT_EQ(verifyFailure(makeZip(copyEntries("org.example.other", 120))), notTheBuild);
   EXPECT_EQ(verifyFailure(makeZip(copyEntries(Updater::kIdentifier, 121))), notTheBuild);
 
-  // Each attempt starts clean: only the last one's folder is left.
-  staging().verify(makeZip(copyEntries(Updater::kIdentifier, 120)),
-                   key.release(makeZip(copyEntries(Updater::kIdentifier, 120)), 120));
+  // Each attempt starts clean: only the last one's folder is left, without its archive.
+  stage(makeZip(copyEntries(Updater::kIdentifier, 120)), key.release(makeZip(copyEntries(Updater::kIdentifier, 120)), 120));
   int folders = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path() / "work root")) ++folders;
   EXPECT_EQ(folders, 1);
@@ -195,7 +204,7 @@ class SwapTest : public UpdateStagingTest {
                        "#!/bin/sh\necho old >> \"" + (dir.path() / "ran").string() + "\"\n");
     const std::string archive = makeZip(copyEntries(
         Updater::kIdentifier, 120, "#!/bin/sh\necho new >> \"" + (dir.path() / "ran").string() + "\"\n"));
-    staged = staging().verify(archive, key.release(archive, 120));
+    staged = stage(archive, key.release(archive, 120));
   }
   // A process that lives until `end()`.
   void startProgram() {
@@ -282,7 +291,7 @@ TEST_F(SwapTest, TheInstalledCopyRunsWhereverTheScriptIsKilled) {
     fs::remove_all(installed);
     testing::writeCopy(installed, Updater::kIdentifier, 100);
     const std::string archive = makeZip(copyEntries(Updater::kIdentifier, 120));
-    staged = staging().verify(archive, key.release(archive, 120));
+    staged = stage(archive, key.release(archive, 120));
     QProcess::execute("/bin/sh", {"-c", QString::fromStdString(prefix), "quillory-update", "999999",
                                   QString::fromStdString(staged.folder.string()),
                                   QString::fromStdString(installed.string()), "0",

@@ -201,6 +201,12 @@ TEST_F(InflectManagerTest, TextGoesThroughTheEnglishFrontEnd) {
   EXPECT_TRUE(ready);
 }
 
+TEST_F(InflectManagerTest, AmountsAndPercentagesAreSpokenAsWords) {
+  hub_.hub.addFile(kKokoroRepo, "us_lexicon_cache.json", kNumberWordsLexicon);
+  auto manager = ready();
+  EXPECT_EQ(manager->synthesize("$5 and 20%.", 4), manager->synthesizeIpa(kNumberWordsIpa, 4));
+}
+
 TEST_F(InflectManagerTest, LifecycleAndAFailedFrontEnd) {
   InflectManager manager(InflectVariant::micro, hub_.cache(), ml::ComputeUnits::cpuOnly);
   EXPECT_FALSE(manager.isAvailable());

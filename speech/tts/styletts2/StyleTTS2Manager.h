@@ -30,7 +30,8 @@ namespace sonwick {
 class StyleTTS2Manager {
  public:
   // `loader` loads the models (ONNX Runtime unless a test gives another) and must outlive the
-  // manager; `normalizer` is the text-normalisation library's call for the phonemizer.
+  // manager; `normalizer` is the text-normalisation library's call for the phonemizer (the
+  // library's own when none is given).
   explicit StyleTTS2Manager(std::optional<std::filesystem::path> directory = std::nullopt,
                             quillory::ml::ComputeUnits computeUnits = quillory::ml::ComputeUnits::all,
                             const quillory::ml::ModelLoader& loader = quillory::ml::onnxLoader(),

@@ -326,6 +326,21 @@ TEST_F(StyleTTS2PaddedLexiconTest, ASingleChunkIsEncodedTrimmed) {
   EXPECT_EQ(samples.size(), static_cast<std::size_t>(frames(StyleTTS2TextCleaner::encode("h\u0259lo\u028A", true))) * 300 - 50);
 }
 
+// The words "$5 and 20%." is read as: the normalisation library reads amounts and percentages.
+class StyleTTS2NumberWordsTest : public StyleTTS2ManagerTest {
+ protected:
+  std::string lexicon() const override {
+    return R"({"lower": {"five": ["f", "I", "v"], "dollars": ["d", "ɑ", "l", "ɚ", "z"], "and": ["æ", "n", "d"],
+      "twenty": ["t", "w", "ɛ", "n", "t", "i"], "percent": ["p", "ɚ", "s", "ɛ", "n", "t"]}, "caseSensitive": {}})";
+  }
+};
+
+TEST_F(StyleTTS2NumberWordsTest, AmountsAndPercentagesAreSpokenAsWords) {
+  auto manager = ready();
+  EXPECT_EQ(manager->synthesize("$5 and 20%.", clip(), 0.3F, 0.7F, 5),
+            manager->synthesizeIpa("fa\u026Av d\u0251l\u025Az \u00E6nd tw\u025Bnti p\u025As\u025Bnt .", clip(), 0.3F, 0.7F, 5));
+}
+
 class StyleTTS2BrokenLexiconTest : public StyleTTS2ManagerTest {
  protected:
   std::string lexicon() const override { return "{not json"; }
