@@ -43,6 +43,7 @@ std::string AppModel::statusDetail() const {
   const QString app = QString::fromStdString(destination_.appName);
   if (didCorrectPlan_) return localized("Updating your to-dos");
   if (didExtendNote_) return localized("Added to your note");
+  if (keptOnlyAsNote_) return localized("Kept in your notes");
   // Where the clipboard took no write, the text was neither copied nor pasted (no paste key is
   // sent then): only the note holds it.
   const bool clipboard = delivery_.clipboardWritten();
