@@ -1,6 +1,7 @@
 // The Supertonic-3 files of the downloaded repository, written anew into a private folder, and
-// the text the engine is asked to speak: the first byte picks the reader ("tts.json", a voice
-// style, "unicode_indexer.json", or the chunker with the text front end), the rest is the input.
+// the text the engine is asked to speak: the first byte picks the reader ("tts.json", whose
+// accepted values then size a latent of a tenth of a second, a voice style,
+// "unicode_indexer.json", or the chunker with the text front end), the rest is the input.
 #include <cstdint>
 #include <exception>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "platform/files/PrivateTempDir.h"
 #include "platform/json/Json.h"
 #include "speech/tts/supertonic3/Supertonic3Config.h"
+#include "speech/tts/supertonic3/Supertonic3Latent.h"
 #include "speech/tts/supertonic3/Supertonic3TextChunker.h"
 #include "speech/tts/supertonic3/Supertonic3UnicodeProcessor.h"
 #include "speech/tts/supertonic3/Supertonic3VoiceStyle.h"
@@ -22,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     switch (data[0] % 4) {
       case 0:
-        if (const auto json = quillory::json::parse(input)) (void)sonwick::Supertonic3Config::decode(*json);
+        if (const auto json = quillory::json::parse(input)) {
+          const auto config = sonwick::Supertonic3Config::decode(*json);
+          (void)sonwick::sampleNoisyLatent({0.1F}, config, [] { return 0x123456U; });
+        }
         break;
       case 1: (void)sonwick::Supertonic3VoiceStyle::load(file); break;
       case 2: {

@@ -101,7 +101,7 @@ TEST(LocalSpeechModel, CatalogueRowsAndCaptions) {
   struct {
     std::int64_t bytes;
     const char* text;
-  } totals[] = {{0, "Zero KB"}, {1, "1 byte"}, {532, "532 bytes"}, {12'400, "12 KB"}, {3'450'000, "3.5 MB"},
+  } totals[] = {{0, "0 KB"}, {1, "1 byte"}, {532, "532 bytes"}, {12'400, "12 KB"}, {3'450'000, "3.5 MB"},
                 {2'500'000'000, "2.50 GB"}};
   for (auto t : totals) EXPECT_EQ(byteCountText(t.bytes, false), t.text);
 }
@@ -187,7 +187,7 @@ class ModelStoreTest : public ::testing::Test {
 };
 
 TEST_F(ModelStoreTest, DownloadShowsProgressInstallsAndCounts) {
-  EXPECT_EQ(store.totalSizeText(), "Zero KB");
+  EXPECT_EQ(store.totalSizeText(), "0 KB");
   store.download(tiny);
   EXPECT_EQ(store.downloading().at(tiny.id), 0);
   store.download(tiny);  // already running: nothing

@@ -335,6 +335,28 @@ TEST(ServiceHostsTest, SettingsReplaceTheDefaults) {
   EXPECT_EQ(hosts.cloudBaseURL, "https://cloud.example.com");
 }
 
+TEST(ServiceHostsTest, FollowReadsTheHostsAgainWhenEitherHostChanges) {
+  MemorySettingsStore settings;
+  std::vector<ServiceHosts> seen;
+  Subscription watch = ServiceHosts::follow(settings, [&](const ServiceHosts& hosts) { seen.push_back(hosts); });
+  settings.set("QuilloryAPIBaseURL", std::string("https://cloud.example.com"));
+  settings.set("language", std::string("de"));
+  EXPECT_TRUE(seen.empty());
+  settings.set("openAIHost", std::string("127.0.0.1:8443"));
+  settings.set("openRouterHost", std::string("127.0.0.1:9443"));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].openAIHost, "127.0.0.1:8443");
+  EXPECT_EQ(seen[0].openRouterHost, "openrouter.ai");
+  EXPECT_EQ(seen[1].openRouterHost, "127.0.0.1:9443");
+  EXPECT_EQ(seen[1].cloudBaseURL, "https://cloud.example.com");
+  settings.remove("openAIHost");  // back to the public host
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2].openAIHost, "api.openai.com");
+  watch = Subscription();
+  settings.set("openAIHost", std::string("elsewhere.example.com"));
+  EXPECT_EQ(seen.size(), 3u);
+}
+
 TEST(ServiceHostsTest, OpenAIsPublicAddressFollowsTheHostSetting) {
   ServiceHosts hosts;
   hosts.openAIHost = "127.0.0.1:8443";

@@ -72,6 +72,8 @@ class OpenAIClient {
 
   NetworkSession& session() const { return *session_; }
   const ServiceHosts& hosts() const { return hosts_; }
+  // Requests made from now on go to these hosts (the settings changed).
+  void setHosts(ServiceHosts hosts) { hosts_ = std::move(hosts); }
 
   // --- the request frame
   Outcome<HttpRequest> makeRequest(std::string_view path, const APITarget& target) const;

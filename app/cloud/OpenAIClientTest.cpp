@@ -51,6 +51,20 @@ TEST_F(OpenAIClientTest, TheDefaultBaseURLGoesToTheOpenAIHostSetting) {
   EXPECT_TRUE(client.isOpenAIEndpoint(t));
 }
 
+TEST_F(OpenAIClientTest, ChangedHostsTakeTheNextRequestElsewhere) {
+  auto t = target();
+  t.baseURL = "https://api.openai.com/v1";
+  ServiceHosts moved = client.hosts();
+  moved.openAIHost = "127.0.0.1:1";
+  client.setHosts(moved);
+  EXPECT_EQ(client.makeRequest("/chat/completions", t).value().url.toString().toStdString(),
+            "https://127.0.0.1:1/v1/chat/completions");
+  EXPECT_TRUE(client.isOpenAIEndpoint(t));
+  client.setHosts(ServiceHosts{});
+  EXPECT_EQ(client.makeRequest("/chat/completions", t).value().url.toString().toStdString(),
+            "https://api.openai.com/v1/chat/completions");
+}
+
 TEST_F(OpenAIClientTest, MakeRequestRefusesWhatCannotBeSentSafely) {
   struct Case {
     std::string key, model, base;

@@ -37,6 +37,8 @@ class OpenRouterCatalog : public QObject {
   double maxAge = 21600;
 
   bool isStale() const;
+  // The next load asks these hosts (the settings changed).
+  void setHosts(ServiceHosts hosts) { hosts_ = std::move(hosts); }
   // Starts a load when the list is stale or `force` is set, unless one is running.
   void refresh(bool force);
   std::string displayName(std::string_view id) const;

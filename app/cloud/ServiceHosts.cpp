@@ -19,6 +19,12 @@ ServiceHosts ServiceHosts::fromSettings(const SettingsStore& settings) {
   return fromSettings([&](std::string_view key) { return settings.stringValue(key); });
 }
 
+Subscription ServiceHosts::follow(SettingsStore& settings, std::function<void(const ServiceHosts&)> changed) {
+  return settings.observe([&settings, changed = std::move(changed)](const std::string& key) {
+    if (key == kOpenAIHostKey || key == kOpenRouterHostKey) changed(fromSettings(settings));
+  });
+}
+
 std::string ServiceHosts::openAIBaseURL(std::string_view configured) const {
   constexpr std::string_view scheme = "https://";
   if (configured.substr(0, scheme.size()) != scheme) return std::string(configured);

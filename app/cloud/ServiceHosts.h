@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/defaults/ObserverList.h"
+
 namespace quillory {
 
 class SettingsStore;
@@ -32,6 +34,10 @@ struct ServiceHosts {
       const std::function<std::optional<std::string>(std::string_view key)>& read);
 
   static ServiceHosts fromSettings(const SettingsStore& settings);
+  // Calls `changed` with the values read again each time the OpenAI or OpenRouter host changes in
+  // `settings` (also when another program edits the settings file), until the subscription ends.
+  // The own cloud's address is read once: its account is made for one address.
+  [[nodiscard]] static Subscription follow(SettingsStore& settings, std::function<void(const ServiceHosts&)> changed);
 
   // The host part of openAIHost, lower-cased.
   std::string openAIHostName() const;

@@ -84,7 +84,7 @@ void CommandBarModel::offerPalette(const Transcript& note, const std::string& te
   if (settings().paletteOrigin)
     session.savedOrigin = ScreenPoint{settings().paletteOrigin->first, settings().paletteOrigin->second};
   session.caretHint = x_.recordingCaret;
-  if (settings().paletteShortcutEnabled) session.moreShortcut = settings().paletteShortcut.display();
+  if (settings().paletteShortcutEnabled) session.moreShortcut = settings().paletteShortcut.keyNames();
   const AliveToken alive = guard_.token();
   const Uuid id = note.id;
   const auto bundle = x_.destination.bundleIdentifier;

@@ -13,7 +13,7 @@ std::string byteCountText(std::int64_t bytes, bool megabytesAndUp) {
     std::snprintf(text, sizeof text, "%.*f %s", digits, value, unit);
     return std::string(text);
   };
-  if (bytes <= 0) return megabytesAndUp ? localized("Zero MB") : localized("Zero KB");
+  if (bytes <= 0) return megabytesAndUp ? localized("0 MB") : localized("0 KB");
   double value = double(bytes);
   if (!megabytesAndUp) {
     if (bytes < 1000) return localizedN("%n byte", "%n bytes", static_cast<int>(bytes)).toStdString();

@@ -5,8 +5,8 @@
 
 namespace quillory {
 
-// With `megabytesAndUp` only megabytes and gigabytes are used ("Zero MB", "76.6 MB", "1.64 GB");
-// otherwise every unit from bytes up ("Zero KB", "1 byte", "840 KB").
+// With `megabytesAndUp` only megabytes and gigabytes are used ("0 MB", "76.6 MB", "1.64 GB");
+// otherwise every unit from bytes up ("0 KB", "1 byte", "840 KB").
 std::string byteCountText(std::int64_t bytes, bool megabytesAndUp);
 
 }  // namespace quillory

@@ -69,6 +69,12 @@ struct DictationProgram::Parts {
         hosts(ServiceHosts::fromSettings([this](std::string_view key) { return defaults.stringValue(key); })),
         client(session, hosts),
         catalog(session, hosts),
+        // Edits of the hosts in the settings file reach the clients without a restart.
+        hostsWatch(ServiceHosts::follow(defaults,
+                                        [this](const ServiceHosts& changed) {
+                                          client.setHosts(changed);
+                                          catalog.setHosts(changed);
+                                        })),
         account(CloudClient::create(session, hosts.cloudBaseURL), secrets),
         usage(defaults, scheduler),
         requestLog(defaults),
@@ -122,6 +128,7 @@ struct DictationProgram::Parts {
   ServiceHosts hosts;
   OpenAIClient client;
   OpenRouterCatalog catalog;
+  Subscription hostsWatch;
   CloudAccount account;
   UsageStatistics usage;
   RequestLog requestLog;

@@ -98,7 +98,8 @@ void HistoryStore::load() {
     }
   }
   // A file that exists but cannot be read, or holds records that cannot be read, is never written
-  // over: move it aside (starting with what could be read), and say so.
+  // over: move it aside (starting with what could be read), and say so. The notes that could be
+  // read are written back at once, so the next start finds them in the notes file.
   keptAside_ = files::keepAside(file_);
   if (!keptAside_) {
     writesBlocked_ = true;
@@ -106,6 +107,8 @@ void HistoryStore::load() {
                                 "can be read.")
                          .arg(QString::fromStdString(file_.string()), shownPending);
     storageError_ = blockedNotice_;
+  } else if (unreadableRecords_ > 0) {
+    writer_->schedule(state_);
   }
   takeInPendingNotes();
 }

@@ -314,8 +314,21 @@ TEST_F(HistoryStoreTest, ANoteThatCannotBeReadIsLeftOutAndTheFileKeptAside) {
   EXPECT_EQ(files::readFile(*store->keptAsidePath(), error), damaged);
   EXPECT_TRUE(store->loadNotice().contains(QString::fromStdString(store->keptAsidePath()->string())));
   EXPECT_TRUE(store->storageError().isEmpty());
+  const auto keptAside = *store->keptAsidePath();
+
+  // The next start, with nothing changed in between, shows the readable notes from the notes file
+  // and leaves the kept file as it was.
+  store.reset();
+  store = makeStore();
+  ASSERT_EQ(store->items().size(), 1u);
+  EXPECT_EQ(store->items()[0].text, "first");
+  EXPECT_EQ(store->deleted(), history.deleted);
+  EXPECT_EQ(store->unreadableRecordCount(), 0);
+  EXPECT_FALSE(store->unreadableFileKeptAside());
+  EXPECT_EQ(files::readFile(keptAside, error), damaged);
   store->add(note("fresh", 5));
   EXPECT_EQ(onDisk(*store)->items.size(), 2u);
+  EXPECT_EQ(files::readFile(keptAside, error), damaged);
 }
 
 TEST_F(HistoryStoreTest, OlderFileIsRewrittenInTheCurrentFormAtTheNextChange) {

@@ -186,7 +186,7 @@ QVariantMap OnboardingModel::accessibilityRow() const {
 }
 
 QString OnboardingModel::shortcutText() const {
-  return QString::fromStdString(services_.settings.values().shortcut.display());
+  return QString::fromStdString(services_.settings.values().shortcut.keyNames());
 }
 
 void OnboardingModel::goTo(int index) { services_.permissions.setOnboardingStepIndex(index); }

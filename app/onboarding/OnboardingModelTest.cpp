@@ -255,9 +255,9 @@ TEST_F(OnboardingModelTest, TryItModelLivesWhileItsStepIsShownAndFixSetupGoesBac
 
 TEST_F(OnboardingModelTest, ShortcutTextFollowsTheSetting) {
   OnboardingModel& model = rig.model();
-  EXPECT_EQ(model.shortcutText(), "⌃⌥ Space");
+  EXPECT_EQ(model.shortcutText(), "Ctrl+Alt+Space");
   rig.settings().setShortcut(ShortcutChoice{ShortcutChoice::Modifiers{}, 49});
-  EXPECT_EQ(model.shortcutText(), " Space");
+  EXPECT_EQ(model.shortcutText(), "Space");
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ QString PracticeChecklist::deliveryDetail(const std::optional<Transcript::Delive
   if (!delivery) {
     return localizedQ("Click into a text field in another app — a text editor, your chat, your mail — and press "
                       "%1 to dictate there.")
-        .arg(QString::fromStdString(settings_.values().shortcut.display()));
+        .arg(QString::fromStdString(settings_.values().shortcut.keyNames()));
   }
   const QString app = QString::fromStdString(delivery->appName);
   switch (delivery->result) {
@@ -157,7 +157,7 @@ std::vector<PracticeChecklist::Check> PracticeChecklist::checkList() const {
   list.push_back({localizedQ("It lands in another app"), landed, deliveryDetail(delivery)});
 
   if (settings_.values().paletteShortcutEnabled) {
-    const QString palette = QString::fromStdString(settings_.values().paletteShortcut.display());
+    const QString palette = QString::fromStdString(settings_.values().paletteShortcut.keyNames());
     const bool rewrote = rewroteInCommandBar();
     list.push_back({localizedQ("Change it with %1").arg(palette), rewrote ? CheckState::done : CheckState::pending,
                     rewrote ? localizedQ("Rewritten in the Command bar")

@@ -104,7 +104,7 @@ TEST_F(PracticeChecklistTest, DeliveryAndRewriteCountOnlyNewNotes) {
   checklist();
   EXPECT_EQ(check(2).state, State::pending);
   EXPECT_EQ(check(2).detail,
-            "Click into a text field in another app — a text editor, your chat, your mail — and press ⌃⌥ Space to "
+            "Click into a text field in another app — a text editor, your chat, your mail — and press Ctrl+Alt+Space to "
             "dictate there.");
   EXPECT_EQ(checklist().checkList().size(), 3u);
 
@@ -139,9 +139,9 @@ TEST_F(PracticeChecklistTest, DeliveryAndRewriteCountOnlyNewNotes) {
 
 TEST_F(PracticeChecklistTest, PaletteCheckInvitesWithTheShortcut) {
   rig.settings().setPaletteShortcutEnabled(true);
-  EXPECT_EQ(check(3).title, "Change it with ⌥ S");
+  EXPECT_EQ(check(3).title, "Change it with Alt+S");
   EXPECT_EQ(check(3).state, State::pending);
-  EXPECT_EQ(check(3).detail, "Select what you dictated, press ⌥ S, and type “make it friendlier”.");
+  EXPECT_EQ(check(3).detail, "Select what you dictated, press Alt+S, and type “make it friendlier”.");
 }
 
 TEST(TryItModelTest, TranscriptComesFromTheNewestNoteOnSuccessOnly) {

@@ -13,7 +13,7 @@
 namespace quillory {
 
 QString keptAudioSizeText(std::int64_t bytes) {
-  if (bytes <= 0) return localizedQ("Zero KB");
+  if (bytes <= 0) return localizedQ("0 KB");
   const QLocale locale;
   if (bytes < 999'500) {
     return QStringLiteral("%1 KB").arg(locale.toString(std::max<qint64>(1, std::llround(double(bytes) / 1e3))));

@@ -16,7 +16,7 @@ class HistoryStore;
 class NotesModel;
 class SettingsModel;
 
-// The size of the kept recordings in kilobytes or megabytes only ("Zero KB", "840 KB", "12.4 MB",
+// The size of the kept recordings in kilobytes or megabytes only ("0 KB", "840 KB", "12.4 MB",
 // "1,536.0 MB"), in decimal units as files are counted.
 QString keptAudioSizeText(std::int64_t bytes);
 

@@ -40,7 +40,7 @@ class AudioSettingsModelTest : public ::testing::Test {
 
 TEST_F(AudioSettingsModelTest, SizeTextUsesKilobytesAndMegabytesOnly) {
   const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "Zero KB"}, {1, "1 KB"}, {840'000, "840 KB"}, {999'499, "999 KB"},
+      {0, "0 KB"}, {1, "1 KB"}, {840'000, "840 KB"}, {999'499, "999 KB"},
       {999'500, "1.0 MB"}, {12'400'000, "12.4 MB"}, {1'536'000'000, "1,536.0 MB"}};
   for (const auto& [bytes, text] : cases) EXPECT_EQ(keptAudioSizeText(bytes), text) << bytes;
 }
@@ -64,7 +64,7 @@ TEST_F(AudioSettingsModelTest, TurningKeepingOffAsksFirstWhileRecordingsAreKept)
   model.confirmation()->confirm();
   EXPECT_FALSE(model.keepAudio());
   EXPECT_EQ(rig.defaults.boolValue("keepAudio"), false);
-  EXPECT_EQ(model.sizeText(), "Zero KB");
+  EXPECT_EQ(model.sizeText(), "0 KB");
   EXPECT_FALSE(model.canDeleteAll());
   EXPECT_FALSE(anyNoteListsAudio());
   EXPECT_EQ(rig.history->count(), 1);
@@ -86,7 +86,7 @@ TEST_F(AudioSettingsModelTest, DeleteAllRemovesTheRecordingsAndKeepsTheSwitchOn)
   model.confirmation()->confirm();
   EXPECT_GT(changes, 0);
   EXPECT_TRUE(model.keepAudio());
-  EXPECT_EQ(model.sizeText(), "Zero KB");
+  EXPECT_EQ(model.sizeText(), "0 KB");
   EXPECT_FALSE(anyNoteListsAudio());
   EXPECT_EQ(rig.history->count(), 1);
 }

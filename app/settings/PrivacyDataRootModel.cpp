@@ -11,7 +11,7 @@
 namespace quillory {
 
 QString recordingsSizeText(std::int64_t bytes) {
-  if (bytes <= 0) return localizedQ("Zero KB");
+  if (bytes <= 0) return localizedQ("0 KB");
   if (bytes < 999'500) return QStringLiteral("%1 KB").arg(std::max<std::int64_t>(1, std::llround(bytes / 1e3)));
   return QStringLiteral("%1 MB").arg(bytes / 1e6, 0, 'f', 1);
 }

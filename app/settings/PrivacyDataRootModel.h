@@ -12,7 +12,7 @@ class CloudSync;
 class HistoryStore;
 class SettingsModel;
 
-// A size in kilobytes or megabytes only ("Zero KB", "12 KB", "3.4 MB", "2048.0 MB").
+// A size in kilobytes or megabytes only ("0 KB", "12 KB", "3.4 MB", "2048.0 MB").
 QString recordingsSizeText(std::int64_t bytes);
 
 class PrivacyDataRootModel final : public QObject {

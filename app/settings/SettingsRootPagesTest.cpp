@@ -314,7 +314,7 @@ TEST_F(SettingsRootPagesTest, AdvancedKeyStatusAndPrivacyDataValues) {
   grab("advanced");
 
   for (const auto& [bytes, text] : std::initializer_list<std::pair<std::int64_t, QString>>{
-           {0, "Zero KB"}, {400, "1 KB"}, {12'300, "12 KB"}, {3'450'000, "3.5 MB"}, {2'048'000'000, "2048.0 MB"}}) {
+           {0, "0 KB"}, {400, "1 KB"}, {12'300, "12 KB"}, {3'450'000, "3.5 MB"}, {2'048'000'000, "2048.0 MB"}}) {
     EXPECT_EQ(recordingsSizeText(bytes), text) << bytes;
   }
   PrivacyDataRootModel privacy(settings(), *rig.controller.history, *rig.controller.audio, nullptr);
@@ -323,7 +323,7 @@ TEST_F(SettingsRootPagesTest, AdvancedKeyStatusAndPrivacyDataValues) {
   rig.controller.storedNote("second");
   EXPECT_EQ(privacy.storedNotesCount(), "2");
   settings().setKeepAudio(true);
-  EXPECT_EQ(privacy.recordingsSummary(), "Zero KB");
+  EXPECT_EQ(privacy.recordingsSummary(), "0 KB");
   settings().setKeepAudio(false);
   EXPECT_EQ(privacy.recordingsSummary(), "Off");
   ASSERT_NE(show(SettingsSection::privacy), nullptr);

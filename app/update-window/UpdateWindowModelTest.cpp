@@ -99,8 +99,8 @@ TEST(UpdateWindowModelTest, EachPhaseShowsTheStatusCardOrTheReleaseSplit) {
   EXPECT_EQ(model.badgeLabel(), "Downloading");
   EXPECT_EQ(model.downloadingLabel(), "Downloading… 0%");
   EXPECT_EQ(model.fraction(), 0);
-  EXPECT_TRUE(model.downloadDetail().startsWith("Zero KB of ")) << model.downloadDetail().toStdString();
-  EXPECT_EQ(model.downloadDetail(), "Zero KB of 12.0 MB");
+  EXPECT_TRUE(model.downloadDetail().startsWith("0 KB of ")) << model.downloadDetail().toStdString();
+  EXPECT_EQ(model.downloadDetail(), "0 KB of 12.0 MB");
   rig.engine->progress(999, 1000);
   EXPECT_EQ(model.downloadingLabel(), "Downloading… 99%");
   rig.engine->progress(5, 0);

@@ -21,25 +21,35 @@ void NetworkUpdateEngine::check(std::function<void(CheckResult)> done) {
 
 void NetworkUpdateEngine::prepare(const Release& release, Progress progress, std::function<void(PrepareResult)> done) {
   verifying_ = std::stop_source();
-  feed_.download(release, std::move(progress), [this, release, done](UpdateFeed::DownloadResult result) {
+  std::filesystem::path archive;
+  try {
+    archive = staging_.newArchiveFile();
+  } catch (const std::exception& error) {
+    done(Failure{QString::fromLocal8Bit(error.what()), false});
+    return;
+  }
+  feed_.download(release, archive, std::move(progress), [this, release, archive, done](UpdateFeed::DownloadResult result) {
     if (auto* failed = std::get_if<Failure>(&result)) {
       done(*failed);
       return;
     }
     // Unpacking a release takes seconds: it runs on the worker, and the answer comes back here.
     pool_.submit(
-        [this, release, done, bytes = std::get<QByteArray>(std::move(result)),
+        [this, release, archive, done, signature = std::get<ArchiveSignature>(std::move(result)),
          token = guard_.token()](std::stop_token stop) {
           PrepareResult answer = Failure{localizedQ("The update was cancelled."), true};
           if (!stop.stop_requested()) {
             try {
-              answer = staging_.verify(std::string_view(bytes.constData(), bytes.size()), release);
+              answer = staging_.verify(archive, signature, release);
             } catch (const UpdateError& error) {
               answer = Failure{QString::fromStdString(error.what()), false};
             } catch (const std::exception& error) {
               answer = Failure{QString::fromLocal8Bit(error.what()), false};
             }
             if (stop.stop_requested()) answer = Failure{localizedQ("The update was cancelled."), true};
+          } else {
+            std::error_code ignored;
+            std::filesystem::remove(archive, ignored);
           }
           QMetaObject::invokeMethod(
               this,

@@ -59,12 +59,12 @@ class UpdateEndToEndTest : public ::testing::Test {
     const Release release = std::get<Release>(*checked);
     if (!updater().isApplicable(release)) return "not applicable";
     std::optional<UpdateFeed::DownloadResult> downloaded;
-    feed.download(release, nullptr, [&](UpdateFeed::DownloadResult r) { downloaded = std::move(r); });
+    const fs::path archive = staging().newArchiveFile();
+    feed.download(release, archive, nullptr, [&](UpdateFeed::DownloadResult r) { downloaded = std::move(r); });
     if (!testing::runUntil([&] { return downloaded.has_value(); })) return "no download";
     if (auto* failed = std::get_if<UpdateFeed::Failure>(&*downloaded)) return failed->message;
     try {
-      const QByteArray& bytes = std::get<QByteArray>(*downloaded);
-      staged = staging().verify(std::string_view(bytes.constData(), bytes.size()), release);
+      staged = staging().verify(archive, std::get<ArchiveSignature>(*downloaded), release);
     } catch (const UpdateError& error) {
       return QString::fromStdString(error.what());
     }

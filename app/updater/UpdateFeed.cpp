@@ -1,5 +1,6 @@
 #include "app/updater/UpdateFeed.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -40,8 +41,6 @@ UpdateFeed::Failure failureOf(QNetworkReply& reply, const QString& action) {
   return {reply.errorString(), false};
 }
 
-QString signatureMessage() { return localizedQ("The update's signature doesn't match. It was not installed."); }
-
 // Whether a reply is the body asked for: an error page is not, its length says nothing and its
 // bytes are not kept. A reply that is not HTTP (a file feed) always is.
 bool isSuccessBody(QNetworkReply& reply) {
@@ -51,11 +50,14 @@ bool isSuccessBody(QNetworkReply& reply) {
 
 // The body of a reply, of at most `limit` bytes: a length announced above it, or one byte more
 // than it, aborts the reply. Qt buffers no more than one piece ahead, and each piece is read as
-// it comes, so nothing the server declares or sends sets aside more than `limit`.
+// it comes, so nothing the server declares or sends sets aside more than `limit`. Each piece is
+// kept, or handed to a sink that takes it away (false from it aborts the reply).
 class BoundedBody {
  public:
-  static std::shared_ptr<BoundedBody> collect(QNetworkReply* reply, qint64 limit, QObject* context) {
-    auto body = std::make_shared<BoundedBody>(limit);
+  using Sink = std::function<bool(const QByteArray& piece)>;
+
+  static std::shared_ptr<BoundedBody> collect(QNetworkReply* reply, qint64 limit, QObject* context, Sink sink = {}) {
+    auto body = std::make_shared<BoundedBody>(limit, std::move(sink));
     reply->setReadBufferSize(kPiece);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, context, [reply, body] {
       const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -65,24 +67,32 @@ class BoundedBody {
     return body;
   }
 
-  explicit BoundedBody(qint64 limit) : limit_(limit) {}
+  BoundedBody(qint64 limit, Sink sink) : limit_(limit), sink_(std::move(sink)) {}
 
   // Takes what the reply holds; called as bytes arrive and once more when it has finished.
   void readFrom(QNetworkReply& reply) {
     const bool kept = isSuccessBody(reply);
-    while (!tooLong_ && reply.bytesAvailable() > 0) {
-      const qint64 room = kept ? limit_ - bytes_.size() : kPiece;
+    while (!tooLong_ && !sinkFailed_ && reply.bytesAvailable() > 0) {
+      const qint64 room = kept ? limit_ - received_ : kPiece;
       if (room <= 0) {
         refuse(reply);
         return;
       }
       const QByteArray piece = reply.read(std::min({room, reply.bytesAvailable(), kPiece}));
       if (piece.isEmpty()) return;
-      if (kept) bytes_.append(piece);
+      if (!kept) continue;
+      received_ += piece.size();
+      if (!sink_) {
+        bytes_.append(piece);
+      } else if (!sink_(piece)) {
+        sinkFailed_ = true;
+        reply.abort();
+      }
     }
   }
 
   bool tooLong() const { return tooLong_; }
+  bool sinkFailed() const { return sinkFailed_; }
   QByteArray take() { return std::move(bytes_); }
 
  private:
@@ -95,8 +105,11 @@ class BoundedBody {
   }
 
   qint64 limit_;
+  Sink sink_;
+  qint64 received_ = 0;
   QByteArray bytes_;
   bool tooLong_ = false;
+  bool sinkFailed_ = false;
 };
 
 }  // namespace
@@ -143,7 +156,8 @@ void UpdateFeed::check(std::function<void(CheckResult)> done) {
   });
 }
 
-void UpdateFeed::download(const Release& release, Progress progress, std::function<void(DownloadResult)> done) {
+void UpdateFeed::download(const Release& release, const std::filesystem::path& file, Progress progress,
+                          std::function<void(DownloadResult)> done) {
   if (downloadReply_) return;
   QUrl url;
   try {
@@ -157,30 +171,54 @@ void UpdateFeed::download(const Release& release, Progress progress, std::functi
                  false});
     return;
   }
+  std::shared_ptr<ArchiveSignature> signature;
+  try {
+    signature = std::make_shared<ArchiveSignature>(updater_.publicKey, release);
+  } catch (const std::exception& error) {
+    done(Failure{QString::fromLocal8Bit(error.what()), false});
+    return;
+  }
+  auto saved = std::make_shared<QFile>(QString::fromStdString(file.string()));
+  if (!saved->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+    done(Failure{localizedQ("Couldn't save the update: %1").arg(saved->errorString()), false});
+    return;
+  }
   trustAuthoritiesBeforeFirstConnection();
   QNetworkReply* reply = network_.get(request(url, kDownloadTimeoutMs));
   downloadReply_ = reply;
-  // At most the announced size is kept; one byte more ends the download.
+  // At most the announced size is written; one byte more ends the download. Each piece goes to
+  // the file and the signature check as it arrives.
   const qint64 size = release.size;
-  auto body = BoundedBody::collect(reply, std::max<qint64>(0, size), this);
+  auto body = BoundedBody::collect(reply, std::max<qint64>(0, size), this, [saved, signature](const QByteArray& piece) {
+    signature->add(std::string_view(piece.constData(), static_cast<std::size_t>(piece.size())));
+    return saved->write(piece) == piece.size();
+  });
   connect(reply, &QNetworkReply::downloadProgress, this, [reply, progress, size](qint64 received, qint64 total) {
     // A server that gives no length: the release's size is the total throughout.
     const bool known = reply->header(QNetworkRequest::ContentLengthHeader).isValid() && total >= 1;
     if (progress) progress(received, known ? total : size);
   });
-  connect(reply, &QNetworkReply::finished, this, [this, reply, body, done = std::move(done)] {
+  connect(reply, &QNetworkReply::finished, this, [this, reply, body, saved, signature, done = std::move(done)] {
     reply->deleteLater();
     downloadReply_.clear();
     body->readFrom(*reply);
+    const bool written = !body->sinkFailed() && saved->flush();
+    const QString writeError = saved->errorString();
+    saved->close();
+    std::optional<Failure> failure;
     if (body->tooLong()) {
-      done(Failure{signatureMessage(), false});
+      failure = Failure{signatureMismatchMessage(), false};
+    } else if (!written) {
+      failure = Failure{localizedQ("Couldn't save the update: %1").arg(writeError), false};
+    } else if (reply->error() != QNetworkReply::NoError) {
+      failure = failureOf(*reply, localizedQ("download the update"));
+    }
+    if (failure) {
+      saved->remove();
+      done(*failure);
       return;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-      done(failureOf(*reply, localizedQ("download the update")));
-      return;
-    }
-    done(body->take());
+    done(*signature);
   });
 }
 

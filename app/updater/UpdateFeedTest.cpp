@@ -5,6 +5,8 @@
 #include <QNetworkAccessManager>
 
 #include "app/updater/UpdateTestArchives.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/PrivateTempDir.h"
 #include "tests/support/mock-servers/MockHttpServer.h"
 #include "tests/support/mock-servers/MockServers.h"
 
@@ -32,10 +34,19 @@ class UpdateFeedTest : public ::testing::Test {
   }
   UpdateFeed::DownloadResult download(const Release& release) {
     std::optional<UpdateFeed::DownloadResult> result;
-    feed().download(release, [&](qint64 received, qint64 total) { progress.emplace_back(received, total); },
+    std::filesystem::remove(archive);
+    feed().download(release, archive, [&](qint64 received, qint64 total) { progress.emplace_back(received, total); },
                     [&](UpdateFeed::DownloadResult r) { result = std::move(r); });
     EXPECT_TRUE(runUntil([&] { return result.has_value(); }));
     return *result;
+  }
+  // What the download wrote, or none.
+  std::optional<std::string> saved() const {
+    std::error_code error;
+    return files::readFile(archive, error);
+  }
+  static bool downloaded(const UpdateFeed::DownloadResult& result) {
+    return std::holds_alternative<ArchiveSignature>(result);
   }
   static QString failure(const auto& result) {
     const auto* failed = std::get_if<UpdateFeed::Failure>(&result);
@@ -51,6 +62,8 @@ class UpdateFeedTest : public ::testing::Test {
     return made;
   }
 
+  files::PrivateTempDir dir{"quillory-feed-test"};
+  std::filesystem::path archive = dir.path() / "download.zip";
   testing::MockHttpServer server;
   QNetworkAccessManager network;
   std::vector<std::pair<qint64, qint64>> progress;
@@ -99,34 +112,38 @@ TEST_F(UpdateFeedTest, DownloadOfAHugeDeclaredSizeIsRefusedBeforeItStarts) {
   EXPECT_TRUE(server.requestsTo("/feed/Quillory-1.2.zip").isEmpty());
   // The ceiling itself is still downloaded (and refused by its length, as any short archive).
   server.once("GET", "/feed/Quillory-1.2.zip", MockReply::json(200, "12345"));
-  EXPECT_TRUE(std::holds_alternative<QByteArray>(download(release(UpdateFeed::kMaxDownloadBytes))));
+  EXPECT_TRUE(downloaded(download(release(UpdateFeed::kMaxDownloadBytes))));
 }
 
 TEST_F(UpdateFeedTest, DownloadHoldsAtMostTheAnnouncedSize) {
   server.once("GET", "/feed/Quillory-1.2.zip", MockReply::json(200, "12345"));
   const auto exact = download(release(5));
-  ASSERT_TRUE(std::holds_alternative<QByteArray>(exact));
-  EXPECT_EQ(std::get<QByteArray>(exact), "12345");
+  ASSERT_TRUE(downloaded(exact));
+  EXPECT_EQ(saved(), "12345");
+  EXPECT_EQ(std::get<ArchiveSignature>(exact).received(), 5);
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), (std::pair<qint64, qint64>{5, 5}));
 
   // Announced longer than the release's size: refused before the body is read.
   server.once("GET", "/feed/Quillory-1.2.zip", MockReply::json(200, QByteArray(100000, 'x')));
   EXPECT_EQ(failure(download(release(5))), "The update's signature doesn't match. It was not installed.");
+  EXPECT_FALSE(saved());
 
-  // Sent without a length, in chunks, and longer than announced.
+  // Sent without a length, in chunks, and longer than announced: no more than announced is
+  // written, and the file goes.
   MockReply chunked = MockReply::json(200, "");
   chunked.chunks = {"123", "456", "789"};
   server.once("GET", "/feed/Quillory-1.2.zip", chunked);
   EXPECT_EQ(failure(download(release(5))), "The update's signature doesn't match. It was not installed.");
+  EXPECT_FALSE(saved());
 
   // Shorter than announced comes back whole: the signature check refuses it by its length.
   progress.clear();
   chunked.chunks = {"12", "3"};
   server.once("GET", "/feed/Quillory-1.2.zip", chunked);
   const auto shorter = download(release(5));
-  ASSERT_TRUE(std::holds_alternative<QByteArray>(shorter));
-  EXPECT_EQ(std::get<QByteArray>(shorter), "123");
+  ASSERT_TRUE(downloaded(shorter));
+  EXPECT_EQ(saved(), "123");
   EXPECT_EQ(progress.back().second, 5);  // no length from the server: the release's size
 }
 
@@ -143,12 +160,49 @@ TEST_F(UpdateFeedTest, DownloadFailuresAndCancelling) {
   slow.chunkPauseMs = 2000;
   server.once("GET", "/feed/Quillory-1.2.zip", slow);
   std::optional<UpdateFeed::DownloadResult> result;
-  feed().download(release(3), nullptr, [&](UpdateFeed::DownloadResult r) { result = std::move(r); });
+  std::filesystem::remove(archive);
+  feed().download(release(3), archive, nullptr, [&](UpdateFeed::DownloadResult r) { result = std::move(r); });
   runUntil([&] { return !server.requestsTo("/feed/Quillory-1.2.zip").isEmpty(); });
   feed().cancelDownload();
   ASSERT_TRUE(runUntil([&] { return result.has_value(); }));
   ASSERT_TRUE(std::holds_alternative<UpdateFeed::Failure>(*result));
   EXPECT_TRUE(std::get<UpdateFeed::Failure>(*result).cancelled);
+  EXPECT_FALSE(saved());
+
+  // A file in the way is never written over.
+  files::writeAtomically(archive, "kept");
+  result.reset();
+  feed().download(release(3), archive, nullptr, [&](UpdateFeed::DownloadResult r) { result = std::move(r); });
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(failure(*result).startsWith("Couldn't save the update: ")) << failure(*result).toStdString();
+  EXPECT_EQ(saved(), "kept");
+}
+
+// The archive goes to its file and to the signature check piece by piece as it arrives: the first
+// pieces are on the disk while the last is still on its way, and nothing but the check is handed
+// back, so the program never holds the archive whole.
+TEST_F(UpdateFeedTest, DownloadWritesEachPieceAsItArrives) {
+  const std::string bytes = testing::makeZip(testing::copyEntries(Updater::kIdentifier, 120));
+  testing::SigningKey key;
+  Release signed_ = key.release(bytes, 120);
+  signed_.url = "Quillory-1.2.zip";
+  MockReply slow = MockReply::json(200, "");
+  const std::size_t half = bytes.size() / 2;
+  slow.chunks = {QByteArray::fromStdString(bytes.substr(0, half)), QByteArray::fromStdString(bytes.substr(half))};
+  slow.chunkPauseMs = 1000;
+  server.once("GET", "/feed/Quillory-1.2.zip", slow);
+  feed_ = std::make_unique<UpdateFeed>(Updater{.feed = QUrl(QString::fromLatin1(server.origin() + "/feed")),
+                                               .publicKey = key.publicKey, .currentBuild = 100},
+                                       network);
+  std::optional<UpdateFeed::DownloadResult> result;
+  feed().download(signed_, archive, nullptr, [&](UpdateFeed::DownloadResult r) { result = std::move(r); });
+  ASSERT_TRUE(runUntil([&] { return result.has_value() || saved().value_or("").size() >= half; }));
+  EXPECT_FALSE(result.has_value());
+  EXPECT_EQ(saved(), bytes.substr(0, half));
+  ASSERT_TRUE(runUntil([&] { return result.has_value(); }));
+  ASSERT_TRUE(downloaded(*result));
+  EXPECT_EQ(saved(), bytes);
+  EXPECT_NO_THROW(std::get<ArchiveSignature>(*result).check());
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 
 #include <QProcess>
 #include <QStringList>
-#include <algorithm>
 #include <memory>
 #include <system_error>
 
 #include "app/i18n/Localized.h"
+#include "app/updater/ArchiveTree.h"
 #include "app/updater/UpdateError.h"
 #include "platform/library/LazyLibrary.h"
 #include "platform/json/Uuid.h"
@@ -56,7 +56,7 @@ QUILLORY_ARCHIVE_FUNCTION(archive_read_data_block)
 QUILLORY_ARCHIVE_FUNCTION(archive_read_free)
 QUILLORY_ARCHIVE_FUNCTION(archive_read_new)
 QUILLORY_ARCHIVE_FUNCTION(archive_read_next_header)
-QUILLORY_ARCHIVE_FUNCTION(archive_read_open_memory)
+QUILLORY_ARCHIVE_FUNCTION(archive_read_open_filename)
 QUILLORY_ARCHIVE_FUNCTION(archive_read_support_format_zip)
 QUILLORY_ARCHIVE_FUNCTION(archive_write_close)
 QUILLORY_ARCHIVE_FUNCTION(archive_write_data_block)
@@ -91,37 +91,66 @@ bool isPlainRelative(const fs::path& path) {
   return true;
 }
 
-// A symbolic link at `entry` whose target stays inside the folder.
-bool linkStaysInside(const fs::path& entry, const std::string& target) {
-  const fs::path to(target);
-  if (to.empty() || to.is_absolute()) return false;
-  const fs::path resolved = (entry.parent_path() / to).lexically_normal();
-  return !resolved.empty() && *resolved.begin() != ".." && !resolved.is_absolute();
-}
+// Removes a file when it goes out of scope.
+struct RemovedAtEnd {
+  const fs::path& file;
+  ~RemovedAtEnd() {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+  }
+};
 
-bool isWithin(const fs::path& path, const fs::path& root) {
-  const auto [inRoot, inPath] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-  return inRoot == root.end();
-}
+bool isWritableFolder(const fs::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
 
-// Read as text, a link's target says nothing of the links it passes through, made before it or
-// after it ("d -> .", then "esc -> d/d/d/../../../etc"). Once everything is unpacked, every link
-// is resolved on the disk, through all the others, and must end inside `into`; one that cannot
-// be resolved is refused too.
-void checkLinksOnDisk(const fs::path& into) {
-  const fs::path root = fs::canonical(into);
-  for (auto it = fs::recursive_directory_iterator(into); it != fs::recursive_directory_iterator(); ++it) {
-    if (!it->is_symlink()) continue;
-    std::error_code error;
-    const fs::path resolved = fs::weakly_canonical(it->path(), error);
-    if (error || !isWithin(resolved, root)) {
-      unpackFailed(localizedQ("the link %1 leads out of the update")
-                       .arg(QString::fromStdString(it->path().lexically_relative(into).string())));
-    }
+// Opens the archive for reading from its first entry.
+void openArchive(const ArchiveReader& reader, const fs::path& archive) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  lib::archive_read_support_format_zip(reader.handle);
+  if (lib::archive_read_open_filename(reader.handle, archive.c_str(), kBlock) != ARCHIVE_OK) {
+    unpackFailed(QString::fromUtf8(lib::archive_error_string(reader.handle)));
   }
 }
 
-bool isWritableFolder(const fs::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
+std::string entryName(archive_entry* entry) {
+  const char* name = lib::archive_entry_pathname(entry);
+  return name == nullptr ? "" : name;
+}
+
+// Reads every entry's header, without unpacking anything: each must be a plain file, folder or
+// link inside the archive, and each link must lead to an entry inside the folder it is installed
+// in, read through all the others.
+void checkEntries(const fs::path& archive) {
+  ArchiveReader reader;
+  openArchive(reader, archive);
+  ArchiveTree tree;
+  archive_entry* entry = nullptr;
+  int status = ARCHIVE_OK;
+  while ((status = lib::archive_read_next_header(reader.handle, &entry)) == ARCHIVE_OK) {
+    const std::string name = entryName(entry);
+    const QString shown = QString::fromStdString(name);
+    const fs::path relative = fs::path(name).lexically_normal();
+    if (!isPlainRelative(relative)) unpackFailed(localizedQ("the entry %1 lies outside the update").arg(shown));
+    std::string target;
+    ArchiveTree::Kind kind = ArchiveTree::Kind::file;
+    switch (lib::archive_entry_filetype(entry)) {
+      case AE_IFREG: break;
+      case AE_IFDIR: kind = ArchiveTree::Kind::folder; break;
+      case AE_IFLNK: {
+        const char* to = lib::archive_entry_symlink(entry);
+        if (to == nullptr) unpackFailed(localizedQ("the link %1 leads out of the update").arg(shown));
+        kind = ArchiveTree::Kind::link;
+        target = to;
+        break;
+      }
+      default: unpackFailed(localizedQ("the entry %1 is not a file or folder").arg(shown));
+    }
+    if (!tree.add(relative, kind, target)) unpackFailed(localizedQ("the entry %1 overlaps another entry").arg(shown));
+  }
+  if (status != ARCHIVE_EOF) unpackFailed(QString::fromUtf8(lib::archive_error_string(reader.handle)));
+  if (const auto stray = tree.strayLink()) {
+    unpackFailed(localizedQ("the link %1 leads out of the update").arg(QString::fromStdString(stray->string())));
+  }
+}
 
 }  // namespace
 
@@ -130,12 +159,10 @@ UpdateStaging::UpdateStaging(Updater updater, fs::path workRoot)
 
 const char* UpdateStaging::swapScript() { return kSwapScript; }
 
-void UpdateStaging::unpack(std::string_view bytes, const fs::path& into) {
+void UpdateStaging::unpack(const fs::path& archive, const fs::path& into) {
+  checkEntries(archive);
   ArchiveReader reader;
-  lib::archive_read_support_format_zip(reader.handle);
-  if (lib::archive_read_open_memory(reader.handle, bytes.data(), bytes.size()) != ARCHIVE_OK) {
-    unpackFailed(QString::fromUtf8(lib::archive_error_string(reader.handle)));
-  }
+  openArchive(reader, archive);
   ArchiveWriter writer;
   // Entries are checked above and written under `into` by their full path; the writer still
   // refuses to write through a link or a ".." of its own.
@@ -144,20 +171,8 @@ void UpdateStaging::unpack(std::string_view bytes, const fs::path& into) {
   archive_entry* entry = nullptr;
   int status = ARCHIVE_OK;
   while ((status = lib::archive_read_next_header(reader.handle, &entry)) == ARCHIVE_OK) {
-    const char* name = lib::archive_entry_pathname(entry);
-    const fs::path relative = fs::path(name == nullptr ? "" : name).lexically_normal();
-    const QString shown = QString::fromUtf8(name == nullptr ? "" : name);
-    if (!isPlainRelative(relative)) unpackFailed(localizedQ("the entry %1 lies outside the update").arg(shown));
     const auto type = lib::archive_entry_filetype(entry);
-    if (type == AE_IFLNK) {
-      const char* target = lib::archive_entry_symlink(entry);
-      if (target == nullptr || !linkStaysInside(relative, target)) {
-        unpackFailed(localizedQ("the link %1 leads out of the update").arg(shown));
-      }
-    } else if (type != AE_IFREG && type != AE_IFDIR) {
-      unpackFailed(localizedQ("the entry %1 is not a file or folder").arg(shown));
-    }
-    const std::string destination = (into / relative).string();
+    const std::string destination = (into / fs::path(entryName(entry)).lexically_normal()).string();
     lib::archive_entry_set_pathname(entry, destination.c_str());
     // Owner-only bits come from the archive; nothing is made writable for others.
     lib::archive_entry_set_perm(entry, lib::archive_entry_perm(entry) & 0755);
@@ -184,12 +199,9 @@ void UpdateStaging::unpack(std::string_view bytes, const fs::path& into) {
   if (lib::archive_write_close(writer.handle) != ARCHIVE_OK) {
     unpackFailed(QString::fromUtf8(lib::archive_error_string(writer.handle)));
   }
-  checkLinksOnDisk(into);
 }
 
-InstalledCopy UpdateStaging::verify(std::string_view archive, const Release& release) const {
-  updater_.checkSignature(archive, release);
-
+fs::path UpdateStaging::newArchiveFile() const {
   // The root is ours alone; earlier attempts inside it go.
   fs::create_directories(workRoot_);
   fs::permissions(workRoot_, fs::perms::owner_all, fs::perm_options::replace);
@@ -197,6 +209,14 @@ InstalledCopy UpdateStaging::verify(std::string_view archive, const Release& rel
     std::error_code ignored;
     fs::remove_all(old.path(), ignored);
   }
+  return workRoot_ / (Uuid::random().string() + ".zip");
+}
+
+InstalledCopy UpdateStaging::verify(const fs::path& archive, const ArchiveSignature& signature,
+                                    const Release& release) const {
+  const RemovedAtEnd removed{archive};  // once unpacked, or refused
+  signature.check();
+
   const fs::path work = workRoot_ / Uuid::random().string();
   fs::create_directory(work);
   fs::permissions(work, fs::perms::owner_all, fs::perm_options::replace);

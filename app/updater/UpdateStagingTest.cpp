@@ -38,8 +38,18 @@ class UpdateStagingTest : public ::testing::Test {
     }
     return {};
   }
+  // Verifies `bytes` as the download of `release` hands them over: in a file of the work root,
+  // read by the signature check.
+  InstalledCopy stage(const std::string& bytes, const Release& release) const {
+    const UpdateStaging made = staging();
+    const fs::path archive = made.newArchiveFile();
+    files::writeAtomically(archive, bytes);
+    ArchiveSignature signature(key.publicKey, release);
+    signature.add(bytes);
+    return made.verify(archive, signature, release);
+  }
   std::string verifyFailure(const std::string& archive, std::int64_t build = 120) const {
-    return failure([&] { staging().verify(archive, key.release(archive, build)); });
+    return failure([&] { stage(archive, key.release(archive, build)); });
   }
 
   files::PrivateTempDir dir{"quillory-update-test"};
@@ -74,10 +84,10 @@ TEST_F(UpdateStagingTest, OnlyTheExactSignedArchiveReachesTheDisk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(failure([&] { staging().verify(c.bytes, c.release); }), kSignatureMessage);
-    EXPECT_FALSE(fs::exists(dir.path() / "work root"));
+    EXPECT_EQ(failure([&] { stage(c.bytes, c.release); }), kSignatureMessage);
+    EXPECT_TRUE(fs::is_empty(dir.path() / "work root"));  // the archive gone, nothing unpacked
   }
-  const InstalledCopy staged = staging().verify(archive, good);
+  const InstalledCopy staged = stage(archive, good);
   EXPECT_EQ(staged.build, 120);
   EXPECT_EQ(staged.folder.filename(), "Quillory");
   EXPECT_EQ(staged.folder.parent_path().parent_path(), dir.path() / "work root");
@@ -96,6 +106,13 @@ TEST_F(UpdateStagingTest, ArchiveEntriesThatLeaveTheWorkFolderAreRefused) {
   std::string throughLinks;
   for (int i = 0; i < 20; ++i) throughLinks += "d/";
   for (int i = 0; i < 21; ++i) throughLinks += "../";
+  // A chain that leads nowhere while it is checked, and to a place of the shared temporary
+  // folder once installed deep enough.
+  std::string dangling;
+  for (int i = 0; i < 12; ++i) dangling += "d/";
+  for (int i = 0; i < 13; ++i) dangling += "../";
+  dangling += "tmp/rel-evil-lib";
+  const ZipEntry self{.path = "Quillory/d", .linkTarget = "."};
   const Case cases[] = {
       {"absolute", {{.path = "/tmp/quillory-evil", .content = "x"}}, "the entry /tmp/quillory-evil lies outside the update"},
       {"dot dot", {{.path = "Quillory/../../evil", .content = "x"}}, "the entry Quillory/../../evil lies outside the update"},
@@ -111,6 +128,30 @@ TEST_F(UpdateStagingTest, ArchiveEntriesThatLeaveTheWorkFolderAreRefused) {
       {"links through links that stay inside",
        {{.path = "Quillory/d", .linkTarget = "bin"}, {.path = "Quillory/up", .linkTarget = "d/../release.json"}},
        nullptr},
+      {"through a link to its own folder", {self, {.path = "Quillory/esc", .linkTarget = "d/d/../../../etc"}},
+       "the link Quillory/esc leads out of the update"},
+      {"to a home folder's .ssh", {self, {.path = "Quillory/k", .linkTarget = "d/../../.ssh"}},
+       "the link Quillory/k leads out of the update"},
+      {"to the install's parent", {self, {.path = "Quillory/up", .linkTarget = "d/.."}},
+       "the link Quillory/up leads out of the update"},
+      {"to its own folder through a folder", {{.path = "Quillory/up", .linkTarget = "bin/.."}}, nullptr},
+      {"to its own folder", {self}, nullptr},
+      {"to a folder, with a slash", {{.path = "Quillory/b", .linkTarget = "bin/"}}, nullptr},
+      {"to the work folder", {{.path = "Quillory/work", .linkTarget = ".."}}, "the link Quillory/work leads out of the update"},
+      {"dangling", {{.path = "Quillory/lib", .linkTarget = dangling}}, "the link Quillory/lib leads out of the update"},
+      {"dangling, through its own folder", {self, {.path = "Quillory/lib", .linkTarget = dangling}},
+       "the link Quillory/lib leads out of the update"},
+      {"to nothing listed", {{.path = "Quillory/lib", .linkTarget = "bin/missing"}},
+       "the link Quillory/lib leads out of the update"},
+      {"through a file", {{.path = "Quillory/up", .linkTarget = "release.json/../bin"}},
+       "the link Quillory/up leads out of the update"},
+      {"in a loop", {{.path = "Quillory/a", .linkTarget = "b"}, {.path = "Quillory/b", .linkTarget = "a"}},
+       "the link Quillory/a leads out of the update"},
+      {"at the top", {{.path = "Other", .linkTarget = "Quillory"}}, "the link Other leads out of the update"},
+      {"a file through a link", {{.path = "Quillory/b", .linkTarget = "bin"}, {.path = "Quillory/b/x", .content = "x"}},
+       "the entry Quillory/b/x overlaps another entry"},
+      {"a file listed twice", {{.path = "Quillory/release.json", .content = "{}"}},
+       "the entry Quillory/release.json overlaps another entry"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -147,9 +188,8 @@ TEST_F(UpdateStagingTest, TheArchiveMustHoldOneQuilloryOfThisIdentifierAndBuild)
   EXPECT_EQ(verifyFailure(makeZip(copyEntries("org.example.other", 120))), notTheBuild);
   EXPECT_EQ(verifyFailure(makeZip(copyEntries(Updater::kIdentifier, 121))), notTheBuild);
 
-  // Each attempt starts clean: only the last one's folder is left.
-  staging().verify(makeZip(copyEntries(Updater::kIdentifier, 120)),
-                   key.release(makeZip(copyEntries(Updater::kIdentifier, 120)), 120));
+  // Each attempt starts clean: only the last one's folder is left, without its archive.
+  stage(makeZip(copyEntries(Updater::kIdentifier, 120)), key.release(makeZip(copyEntries(Updater::kIdentifier, 120)), 120));
   int folders = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path() / "work root")) ++folders;
   EXPECT_EQ(folders, 1);
@@ -164,7 +204,7 @@ class SwapTest : public UpdateStagingTest {
                        "#!/bin/sh\necho old >> \"" + (dir.path() / "ran").string() + "\"\n");
     const std::string archive = makeZip(copyEntries(
         Updater::kIdentifier, 120, "#!/bin/sh\necho new >> \"" + (dir.path() / "ran").string() + "\"\n"));
-    staged = staging().verify(archive, key.release(archive, 120));
+    staged = stage(archive, key.release(archive, 120));
   }
   // A process that lives until `end()`.
   void startProgram() {
@@ -251,7 +291,7 @@ TEST_F(SwapTest, TheInstalledCopyRunsWhereverTheScriptIsKilled) {
     fs::remove_all(installed);
     testing::writeCopy(installed, Updater::kIdentifier, 100);
     const std::string archive = makeZip(copyEntries(Updater::kIdentifier, 120));
-    staged = staging().verify(archive, key.release(archive, 120));
+    staged = stage(archive, key.release(archive, 120));
     QProcess::execute("/bin/sh", {"-c", QString::fromStdString(prefix), "quillory-update", "999999",
                                   QString::fromStdString(staged.folder.string()),
                                   QString::fromStdString(installed.string()), "0",

@@ -1,14 +1,13 @@
 #pragma once
 // The update engine's rules about the running copy: whether a release is an update for it, where
-// its archive is, whether the archive is the one the maker signed, and the sentence for a server
-// that answers with an error. A plain value fixed at start: the feed folder, the maker's Ed25519
+// its archive is, and the sentence for a server that answers with an error (whether the archive is
+// the one the maker signed, with `publicKey`, is `ArchiveSignature`'s). A plain value fixed at start: the feed folder, the maker's Ed25519
 // public key, the running build and the program's identifier. Usable from any thread.
 #include <QString>
 #include <QUrl>
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "app/updater/Release.h"
 
@@ -32,11 +31,6 @@ struct Updater {
   // Throws UpdateError with the status sentence unless `status` is 200 to 299; `action` is the
   // localised phrase of what was being done ("check for updates", "download the update").
   static void checkHttpStatus(int status, const QString& action);
-  // The archive must be exactly `size` bytes long and carry a valid Ed25519 signature of the
-  // maker's key over all its bytes. Throws UpdateError "The update's signature doesn't match. It
-  // was not installed." otherwise.
-  void checkSignature(std::string_view archive, const Release& release) const;
-
   // Decodes the key as the build option holds it (standard base64 of 32 bytes); false when it
   // is not one.
   static bool decodePublicKey(const std::string& base64, std::array<unsigned char, 32>& key);

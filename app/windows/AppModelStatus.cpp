@@ -53,7 +53,7 @@ QString AppModelStatus::changeHint() const {
       !settings_->values().paletteShortcutEnabled) {
     return {};
   }
-  return localizedQ("%1 to change it").arg(QString::fromStdString(settings_->values().paletteShortcut.display()));
+  return localizedQ("%1 to change it").arg(QString::fromStdString(settings_->values().paletteShortcut.keyNames()));
 }
 
 bool AppModelStatus::canUndoLastInsertion() const { return delivery_ && delivery_->canUndoLastInsertion(); }

@@ -31,6 +31,7 @@
 #include "app/notes-model/HistoryStore.h"
 #include "app/notes-model/NotesFile.h"
 #include "app/notes-model/WeeklySummary.h"
+#include "bench/support/CoreApplication.h"
 #include "bench/support/PairedRuns.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/defaults/MemorySettingsStore.h"
@@ -77,15 +78,6 @@ SyncedHistory fullHistory(unsigned seed) {
   return history;
 }
 
-int argcStore = 1;
-char nameStore[] = "bench";
-char* argvStore[] = {nameStore, nullptr};
-
-QCoreApplication& app() {
-  static QCoreApplication instance(argcStore, argvStore);
-  return instance;
-}
-
 // The notes file of 5,000 notes, written once per process.
 const std::filesystem::path& fixtureFile() {
   static files::PrivateTempDir folder;
@@ -103,7 +95,7 @@ std::string readAll(const std::filesystem::path& file) {
 }
 
 void BM_ParseWithQJsonDocument(benchmark::State& state) {
-  app();
+  bench::coreApplication();
   const auto& file = fixtureFile();
   for (auto _ : state) {
     const std::string bytes = readAll(file);
@@ -116,7 +108,7 @@ void BM_ParseWithQJsonDocument(benchmark::State& state) {
 BENCHMARK(BM_ParseWithQJsonDocument)->Unit(benchmark::kMillisecond);
 
 void BM_LoadNotesFile(benchmark::State& state) {
-  app();
+  bench::coreApplication();
   const auto& file = fixtureFile();
   for (auto _ : state) {
     HistoryStore store(HistoryStore::Options{file, nullptr, {}});
@@ -137,7 +129,7 @@ double threadCpuSeconds() {
 // hands it to sync as the application does, which pushes the newest notes into a sync folder on
 // its own thread. The write and the push are waited for outside the timing.
 void BM_AddMainThread(benchmark::State& state) {
-  app();
+  bench::coreApplication();
   files::PrivateTempDir folder;
   std::filesystem::create_directory(folder.path() / "sync");
   const auto storeOf = [&](const char* name) {
@@ -194,7 +186,7 @@ BENCHMARK(BM_AddMainThread)->Iterations(200)->UseManualTime()->Unit(benchmark::k
 
 // An add and its write, waited for with a flush.
 void BM_AddAndWrite(benchmark::State& state) {
-  app();
+  bench::coreApplication();
   files::PrivateTempDir folder;
   const auto file = folder.path() / "history.json";
   files::writeAtomically(file, notesfile::encode(fullHistory(2)));
@@ -254,7 +246,7 @@ double heapKiB() { return static_cast<double>(mallinfo2().uordblks) / 1024.0; }
 
 // Run in the child: loads the file one way, prints "held_KiB heap_held_KiB peak_KiB".
 int memoryCase(const std::string& kind, const std::filesystem::path& file) {
-  app();
+  bench::coreApplication();
   {
     // The high-water mark starts again at the current level, so the peak is the load's alone.
     std::ofstream clear("/proc/self/clear_refs");

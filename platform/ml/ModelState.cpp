@@ -71,6 +71,9 @@ ModelState::ModelState(std::shared_ptr<Model> source)
     for (auto dimension : d.shape) {
       if (dimension < 0) throw ModelError("state '" + d.name + "' has no fixed shape");
     }
+    if (!MultiArray::denseBytes(d.shape, d.elementType)) {
+      throw ModelError("state '" + d.name + "' of shape " + shapeText(d.shape) + " is too large to hold");
+    }
   }
   slots_.resize(descriptions_.size());
   for (std::size_t i = 0; i < slots_.size(); ++i) {
@@ -138,7 +141,7 @@ const StateDescription& ModelState::halfState(const std::string& name) const {
 std::vector<std::uint16_t> ModelState::readHalves(const std::string& name) const {
   const StateDescription& d = halfState(name);
   std::vector<std::uint16_t> halves(static_cast<std::size_t>(d.count()));
-  std::memcpy(halves.data(), value(name).data(), halves.size() * sizeof(std::uint16_t));
+  if (!halves.empty()) std::memcpy(halves.data(), value(name).data(), halves.size() * sizeof(std::uint16_t));
   return halves;
 }
 
@@ -150,7 +153,7 @@ void ModelState::writeHalves(const std::string& name, std::span<const std::uint1
   Slot& slot = slots_[indexOf(name)];
   MultiArray& current = slot.buffers[slot.current];
   if (!heldOnlyHere(current)) current = MultiArray(d.shape, d.elementType);
-  std::memcpy(current.data(), halves.data(), halves.size_bytes());
+  if (!halves.empty()) std::memcpy(current.data(), halves.data(), halves.size_bytes());
 }
 
 void ModelState::zeroFill(const std::string& name) {

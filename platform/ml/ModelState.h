@@ -66,7 +66,8 @@ class ModelState {
   // ModelError when the two sides of one state differ in element type or shape.
   static std::vector<StateDescription> declaredStates(const ModelDescription& description);
 
-  // The states `source` declares, all zeros. Throws ModelError for a state without a fixed shape.
+  // The states `source` declares, all zeros. Throws ModelError for a state without a fixed shape,
+  // or one whose element count or byte size overflows.
   explicit ModelState(std::shared_ptr<Model> source);
   ModelState(const ModelState& other);
   ModelState& operator=(const ModelState& other);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <optional>
 #include <set>
 
 #include "platform/ml/FakeModel.h"
+#include "platform/ml/PredictionSupport.h"
 
 namespace quillory::ml {
 namespace {
@@ -198,6 +201,52 @@ TEST(ModelState, RawAccessChecksTypeAndCountAndNamesTheState) {
   EXPECT_EQ(state.value("cache").value(1), halfToFloat(0x3c01));  // row-major, element 1
   state.mutableValue("steps").setValue(0, 41);
   EXPECT_EQ(state.predict(delta(0)).featureValue("steps")->toFloats(), std::vector<float>{41});
+}
+
+// A declared shape whose element count, a stride or the byte size overflows is refused when
+// the state is made, before anything is sized by it.
+TEST(ModelState, RefusesStatesTooLargeToAddress) {
+  constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    Shape shape;
+    ElementType type;
+    std::optional<std::int64_t> bytes;
+  } cases[] = {
+      {{4611686018427387905, 4}, ElementType::float16, std::nullopt},  // count wraps to 4
+      {{3037000500, 3037000500}, ElementType::float32, std::nullopt},  // count wraps negative
+      {{3037000499, 3037000499}, ElementType::float16, std::nullopt},  // count fits, bytes do not
+      {{0, std::int64_t(1) << 62, 4}, ElementType::float16, std::nullopt},  // no elements, a stride overflows
+      {{(std::int64_t(1) << 61) - 1}, ElementType::float32, max - 3},
+      {{std::int64_t(1) << 61}, ElementType::float32, std::nullopt},
+      {{max, 0}, ElementType::float64, 0},
+      {{}, ElementType::float64, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(shapeText(c.shape));
+    EXPECT_EQ(MultiArray::denseBytes(c.shape, c.type), c.bytes);
+    if (c.bytes) continue;
+    EXPECT_THROW(MultiArray(c.shape, c.type), std::invalid_argument);
+    ModelDescription d;
+    declareState(d, "s", c.type, c.shape);
+    try {
+      ModelState state(std::make_shared<FakeModel>(d, [](const FakeModel::Features&) { return FakeModel::Features{}; }));
+      ADD_FAILURE() << "no error";
+    } catch (const ModelError& e) {
+      EXPECT_EQ(e.what(), "state 's' of shape " + shapeText(c.shape) + " is too large to hold");
+    }
+  }
+}
+
+// Empty values copy nothing, from or to storage that may be absent.
+TEST(ModelState, EmptyStatesAndArraysReadAndWriteNothing) {
+  ModelDescription d;
+  declareState(d, "empty", ElementType::float16, {0, 4});
+  ModelState state(std::make_shared<FakeModel>(d, [](const FakeModel::Features&) { return FakeModel::Features{}; }));
+  state.writeHalves("empty", {});
+  EXPECT_TRUE(state.readHalves("empty").empty());
+  const MultiArray none = MultiArray::fromFloats({0}, std::span<const float>());
+  EXPECT_TRUE(none.toFloats().empty());
+  EXPECT_EQ(none.copy().count(), 0);
 }
 
 TEST(ModelState, UpdatesInPlaceAlternatingTwoBuffers) {

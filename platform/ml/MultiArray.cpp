@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace quillory::ml {
@@ -56,14 +57,39 @@ void writeElement(std::byte* p, ElementType type, double value) {
   }
 }
 
+// The dense row-major strides of `shape`, each the product of the dimensions after it, and in
+// `count` the product of all; none when a dimension is negative or a product overflows.
+std::optional<Shape> checkedStrides(const Shape& shape, std::int64_t& count) {
+  Shape strides(shape.size());
+  std::int64_t product = 1;
+  for (std::size_t i = shape.size(); i-- > 0;) {
+    strides[i] = product;
+    if (shape[i] < 0 || __builtin_mul_overflow(product, shape[i], &product)) return std::nullopt;
+  }
+  count = product;
+  return strides;
+}
+
 }  // namespace
+
+std::optional<std::int64_t> MultiArray::denseBytes(const Shape& shape, ElementType type) {
+  std::int64_t count = 0;
+  std::int64_t bytes = 0;
+  if (!checkedStrides(shape, count) ||
+      __builtin_mul_overflow(count, static_cast<std::int64_t>(elementSize(type)), &bytes)) {
+    return std::nullopt;
+  }
+  return bytes;
+}
 
 MultiArray::MultiArray(Shape shape, ElementType type) : shape_(std::move(shape)), type_(type) {
   for (auto d : shape_) {
     if (d < 0) throw std::invalid_argument("negative dimension in multi-array shape");
   }
+  const auto bytes = denseBytes(shape_, type_);
+  if (!bytes) throw std::invalid_argument("the multi-array shape is too large to address");
   strides_ = denseStrides(shape_);
-  storageBytes_ = static_cast<std::size_t>(count()) * elementSize(type_);
+  storageBytes_ = static_cast<std::size_t>(*bytes);
   // Keep at least one byte so that an array of zero elements still has storage.
   auto* memory = static_cast<std::byte*>(std::calloc(storageBytes_ ? storageBytes_ : 1, 1));
   if (!memory) throw std::bad_alloc();
@@ -76,7 +102,7 @@ MultiArray MultiArray::fromFloats(Shape shape, std::span<const float> values) {
   if (static_cast<std::int64_t>(values.size()) != array.count()) {
     throw std::invalid_argument("value count does not match the multi-array shape");
   }
-  std::memcpy(array.data(), values.data(), values.size_bytes());
+  if (!values.empty()) std::memcpy(array.data(), values.data(), values.size_bytes());
   return array;
 }
 
@@ -85,13 +111,14 @@ MultiArray MultiArray::fromInts(Shape shape, std::span<const std::int32_t> value
   if (static_cast<std::int64_t>(values.size()) != array.count()) {
     throw std::invalid_argument("value count does not match the multi-array shape");
   }
-  std::memcpy(array.data(), values.data(), values.size_bytes());
+  if (!values.empty()) std::memcpy(array.data(), values.data(), values.size_bytes());
   return array;
 }
 
 MultiArray MultiArray::wrap(void* data, std::size_t storageBytes, Shape shape, ElementType type, Shape strides,
                             std::shared_ptr<void> owner) {
   if (strides.size() != shape.size()) throw std::invalid_argument("strides and shape differ in rank");
+  if (!denseBytes(shape, type)) throw std::invalid_argument("the multi-array shape is too large to address");
   MultiArray array;
   array.data_ = data;
   array.storageBytes_ = storageBytes;
@@ -103,13 +130,10 @@ MultiArray MultiArray::wrap(void* data, std::size_t storageBytes, Shape shape, E
 }
 
 Shape MultiArray::denseStrides(const Shape& shape) {
-  Shape strides(shape.size());
-  std::int64_t stride = 1;
-  for (std::size_t i = shape.size(); i-- > 0;) {
-    strides[i] = stride;
-    stride *= shape[i];
-  }
-  return strides;
+  std::int64_t count = 0;
+  auto strides = checkedStrides(shape, count);
+  if (!strides) throw std::invalid_argument("the multi-array shape is too large to address");
+  return std::move(*strides);
 }
 
 std::int64_t MultiArray::count() const {
@@ -152,7 +176,7 @@ std::vector<float> MultiArray::toFloats() const {
   const std::int64_t n = count();
   std::vector<float> out(static_cast<std::size_t>(n));
   if (type_ == ElementType::float32 && isContiguous()) {
-    std::memcpy(out.data(), data_, out.size() * sizeof(float));
+    if (!out.empty()) std::memcpy(out.data(), data_, out.size() * sizeof(float));
     return out;
   }
   for (std::int64_t i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = static_cast<float>(value(i));
@@ -165,7 +189,7 @@ MultiArray MultiArray::converted(ElementType type) const {
   MultiArray out(shape_, type);
   const std::int64_t n = count();
   if (type == type_ && isContiguous()) {
-    std::memcpy(out.data(), data_, static_cast<std::size_t>(n) * elementSize(type));
+    if (n > 0) std::memcpy(out.data(), data_, static_cast<std::size_t>(n) * elementSize(type));
     return out;
   }
   for (std::int64_t i = 0; i < n; ++i) out.setValue(i, value(i));

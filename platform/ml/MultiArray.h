@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,17 +22,23 @@ class MultiArray {
   // An array without storage (`valid()` is false); useful as a placeholder.
   MultiArray() = default;
   // A dense row-major array of the given shape, every byte zero. Throws std::invalid_argument
-  // for a negative dimension.
+  // for a negative dimension or a shape `denseBytes` refuses.
   MultiArray(Shape shape, ElementType type);
   // A dense float32 / int32 array holding the values.
   static MultiArray fromFloats(Shape shape, std::span<const float> values);
   static MultiArray fromInts(Shape shape, std::span<const std::int32_t> values);
 
   // An array over memory that `owner` keeps alive (null: the caller guarantees the memory
-  // outlives the array). `storageBytes` is how many bytes are reachable from `data`.
+  // outlives the array). `storageBytes` is how many bytes are reachable from `data`. Throws
+  // std::invalid_argument for a shape `denseBytes` refuses.
   static MultiArray wrap(void* data, std::size_t storageBytes, Shape shape, ElementType type, Shape strides,
                          std::shared_ptr<void> owner);
 
+  // The byte size of a dense array of this shape; none when a dimension is negative or its
+  // element count, a stride or the byte size overflows a signed 64-bit integer. Every array made
+  // or wrapped passes, so its count and offsets never overflow.
+  static std::optional<std::int64_t> denseBytes(const Shape& shape, ElementType type);
+  // Throws std::invalid_argument for a shape `denseBytes` refuses.
   static Shape denseStrides(const Shape& shape);
 
   bool valid() const { return data_ != nullptr; }

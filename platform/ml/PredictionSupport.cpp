@@ -78,7 +78,7 @@ std::optional<MultiArray> StateInputsProvider::featureValue(const std::string& n
 void copyElements(const MultiArray& source, const MultiArray& destination) {
   const std::int64_t n = source.count();
   if (source.elementType() == destination.elementType() && source.isContiguous() && destination.isContiguous()) {
-    std::memcpy(destination.data(), source.data(), static_cast<std::size_t>(n) * elementSize(source.elementType()));
+    if (n > 0) std::memcpy(destination.data(), source.data(), static_cast<std::size_t>(n) * elementSize(source.elementType()));
     return;
   }
   for (std::int64_t i = 0; i < n; ++i) destination.setValue(i, source.value(i));

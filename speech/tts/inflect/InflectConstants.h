@@ -24,6 +24,9 @@ inline constexpr int sampleRate = 24000;
 inline constexpr int hopLength = 256;
 inline constexpr int encoderTokens = 512;
 inline constexpr int maxPhonemeChunkChars = 240;
+// Known symbols one chunk may hold: with a blank before, between and after them they fill at most
+// the encoder's tokens.
+inline constexpr int maxChunkIds = (encoderTokens - 1) / 2;
 inline constexpr float defaultNoiseScale = 0.667F;
 inline constexpr float defaultSpeed = 1.0F;
 inline constexpr double edgeFadeMs = 5.0;

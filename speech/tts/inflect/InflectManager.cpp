@@ -1,5 +1,6 @@
 #include "speech/tts/inflect/InflectManager.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -27,6 +28,32 @@ const std::unordered_map<char32_t, std::int32_t>& symbolIds() {
     return ids;
   }();
   return map;
+}
+
+// The chunks of a phoneme text: up to maxPhonemeChunkChars characters at natural breaks, and a
+// chunk whose known symbols are more than the encoder takes (a character of a letter and combining
+// marks is one id per scalar) cut again by scalars, where every scalar is at most one id.
+std::vector<std::string> phonemeChunks(const std::string& ipa) {
+  const auto pieces = [](const std::vector<std::string>& elements, std::size_t limit) {
+    std::vector<std::string> out;
+    for (const auto& [first, last] : splitTextIntoChunks(elements, limit, chunkBreakCharacters())) {
+      std::string chunk;
+      for (std::size_t i = first; i < last; ++i) chunk += elements[i];
+      out.push_back(std::move(chunk));
+    }
+    return out;
+  };
+  std::vector<std::string> chunks;
+  for (auto& chunk : pieces(text::graphemes(ipa), InflectConstants::maxPhonemeChunkChars)) {
+    if (InflectManager::tokenIds(chunk).size() <= static_cast<std::size_t>(InflectConstants::maxChunkIds)) {
+      chunks.push_back(std::move(chunk));
+      continue;
+    }
+    std::vector<std::string> scalars;
+    for (const char32_t c : text::scalars(chunk)) text::appendUtf8(scalars.emplace_back(), c);
+    for (auto& piece : pieces(scalars, InflectConstants::maxChunkIds)) chunks.push_back(std::move(piece));
+  }
+  return chunks;
 }
 
 }  // namespace
@@ -154,6 +181,7 @@ std::vector<float> InflectManager::synthesize(const std::string& input, std::uin
     phonemizer = phonemizer_;
   }
   if (!phonemizer) throw InflectError::notInitialized();
+  InflectSynthesizer::checkSpeed(speed_);
   std::string ipa;
   try {
     ipa = phonemizer->phonemize(input);
@@ -170,15 +198,15 @@ std::vector<float> InflectManager::synthesizeIpa(const std::string& ipa, std::ui
     synthesizer = synthesizer_;
   }
   if (!synthesizer) throw InflectError::notInitialized();
-  const auto characters = text::graphemes(ipa);
-  const auto ranges = splitTextIntoChunks(characters, InflectConstants::maxPhonemeChunkChars, chunkBreakCharacters());
-  if (ranges.empty()) throw InflectError::inputProcessingFailed("no speakable phonemes in input");
-  std::vector<std::string> chunks;
-  for (const auto& [first, last] : ranges) {
-    std::string chunk;
-    for (std::size_t i = first; i < last; ++i) chunk += characters[i];
-    chunks.push_back(std::move(chunk));
-  }
+  InflectSynthesizer::checkSpeed(speed_);
+  const auto chunks = phonemeChunks(ipa);
+  // Known symbols that are all white space (emoji between spaces) leave nothing to speak.
+  const bool speakable = std::any_of(chunks.begin(), chunks.end(), [](const std::string& chunk) {
+    const auto scalars = text::scalars(chunk);
+    return std::any_of(scalars.begin(), scalars.end(),
+                       [](char32_t c) { return !text::isWhiteSpace(c) && symbolIds().contains(c); });
+  });
+  if (!speakable) throw InflectError::inputProcessingFailed("no speakable phonemes in input");
   std::vector<float> output;
   for (std::size_t i = 0; i < chunks.size(); ++i) {
     const auto ids = intersperseBlank(tokenIds(chunks[i]));

@@ -28,7 +28,8 @@ namespace sonwick {
 
 class InflectManager {
  public:
-  // `loader` must outlive the manager; `normalizer` is the text-normalisation library's call.
+  // `loader` must outlive the manager; `normalizer` is the text-normalisation library's call
+  // (the library's own when none is given).
   InflectManager(InflectVariant variant, std::optional<std::filesystem::path> directory,
                  quillory::ml::ComputeUnits computeUnits, float noiseScale = InflectConstants::defaultNoiseScale,
                  float speed = InflectConstants::defaultSpeed,
@@ -49,7 +50,9 @@ class InflectManager {
   void initialize();
   // notInitialized before initialize(); phonemizationFailed when the text gives no phonemes.
   std::vector<float> synthesize(const std::string& text, std::uint64_t noiseSeed);
-  // inputProcessingFailed when no chunk is left or no chunk holds a known symbol.
+  // In this order: notInitialized; inputProcessingFailed for the manager's speed when it is not a
+  // finite number above 0, then when no chunk holds a known symbol ("no speakable phonemes in
+  // input"). Chunks are cut so that their ids fit the encoder.
   std::vector<float> synthesizeIpa(const std::string& ipa, std::uint64_t noiseSeed);
   void cleanup();
 

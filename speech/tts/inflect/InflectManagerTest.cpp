@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "platform/log/Logger.h"
 #include "speech/tts/inflect/InflectError.h"
@@ -21,7 +22,7 @@ using Ids = std::vector<std::int32_t>;
 constexpr const char* kNotInitialized = "Inflect backend is not initialized; call initialize() first.";
 
 // What the tone models give a chunk without noise: every id lasts 1 + id mod 4 frames of id / 100,
-// then the edges are faded.
+// then the edges are faded and the samples held to 1.
 std::vector<float> toneChunk(const std::string& chunk) {
   std::vector<float> samples;
   for (const auto id : InflectManager::intersperseBlank(InflectManager::tokenIds(chunk))) {
@@ -32,6 +33,7 @@ std::vector<float> toneChunk(const std::string& chunk) {
     samples[k] *= static_cast<float>(k) / static_cast<float>(fade);
     samples[samples.size() - 1 - k] *= static_cast<float>(k) / static_cast<float>(fade);
   }
+  for (float& sample : samples) sample = std::min(sample, 1.0F);
   return samples;
 }
 
@@ -105,8 +107,64 @@ TEST_F(InflectManagerTest, SpeaksIpaChunksJoinedByPauses) {
 
   expectError(Kind::inputProcessingFailed, "Inflect input processing failed: no speakable phonemes in input",
               [&] { manager->synthesizeIpa(" \n ", 1); });
-  expectError(Kind::inputProcessingFailed, "Inflect input processing failed: synthesis produced no audio",
+  expectError(Kind::inputProcessingFailed, "Inflect input processing failed: no speakable phonemes in input",
               [&] { manager->synthesizeIpa("123\U0001F600", 1); });
+  expectError(Kind::inputProcessingFailed, "Inflect input processing failed: no speakable phonemes in input",
+              [&] { manager->synthesizeIpa("\U0001F600 \U0001F389", 1); });
+}
+
+TEST_F(InflectManagerTest, ChunksAreCutSoThatTheirIdsFitTheEncoder) {
+  auto manager = ready();
+  // "n" and the syllabic mark under it are one character and two ids.
+  const auto syllabic = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "n\u0329";
+    return text;
+  };
+  ASSERT_EQ(InflectManager::tokenIds(syllabic(1)).size(), 2U);
+  struct Case {
+    std::string ipa;
+    std::vector<std::string> chunks;
+  } cases[] = {
+      {syllabic(127) + "n", {syllabic(127) + "n"}},                     // 255 ids: one chunk of 511 tokens
+      {syllabic(128), {syllabic(127) + "n", "\u0329"}},                 // 256 ids: cut at 255 scalars
+      {syllabic(240), {syllabic(127) + "n", "\u0329" + syllabic(112)}},  // 480 ids in one 240-character chunk
+      {syllabic(100) + " " + syllabic(100), {syllabic(100), syllabic(100)}},  // cut at the space
+  };
+  for (const auto& c : cases) {
+    std::vector<float> expected;
+    for (std::size_t i = 0; i < c.chunks.size(); ++i) {
+      if (i > 0) expected.insert(expected.end(), 1920, 0.0F);
+      const auto chunk = toneChunk(c.chunks[i]);
+      expected.insert(expected.end(), chunk.begin(), chunk.end());
+    }
+    expectSamples(manager->synthesizeIpa(c.ipa, 1), expected);
+  }
+}
+
+TEST_F(InflectManagerTest, RefusesASpeedThatIsNotAFiniteNumberAboveZero) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  for (const float speed : {0.0F, -1.0F, -0.0F, inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
+    InflectManager manager(InflectVariant::micro, hub_.cache(), ml::ComputeUnits::cpuOnly, 0, speed);
+    // Not initialized wins; then the speed wins over a text with nothing to speak.
+    expectError(Kind::notInitialized, kNotInitialized, [&] { manager.synthesizeIpa("\u0259", 1); });
+    manager.initialize();
+    for (const std::string ipa : {"\u0259", " "}) {
+      expectError(Kind::inputProcessingFailed,
+                  "Inflect input processing failed: speed " + std::to_string(speed) + " is not a finite number above 0",
+                  [&] { manager.synthesizeIpa(ipa, 1); });
+    }
+    expectError(Kind::inputProcessingFailed,
+                "Inflect input processing failed: speed " + std::to_string(speed) + " is not a finite number above 0",
+                [&] { manager.synthesize("Hello.", 1); });
+  }
+  // The smallest positive speed is taken: its frames pass the largest bucket.
+  InflectManager slow(InflectVariant::micro, hub_.cache(), ml::ComputeUnits::cpuOnly, 0, 1e-30F);
+  slow.initialize();
+  EXPECT_THROW(slow.synthesizeIpa("\u0259", 1), InflectError);
+  InflectManager fast(InflectVariant::micro, hub_.cache(), ml::ComputeUnits::cpuOnly, 0, 1e30F);
+  fast.initialize();
+  EXPECT_FALSE(fast.synthesizeIpa("\u0259", 1).empty());
 }
 
 TEST_F(InflectManagerTest, EachChunkTakesTheNextSeedWrappingAround) {
@@ -129,11 +187,24 @@ TEST_F(InflectManagerTest, EachChunkTakesTheNextSeedWrappingAround) {
 TEST_F(InflectManagerTest, TextGoesThroughTheEnglishFrontEnd) {
   auto manager = ready();
   EXPECT_EQ(manager->synthesize("Hello world.", 4), manager->synthesizeIpa("h\u0259lo\u028A w\u025C\u0279ld .", 4));
+  // Emoji have nothing to speak: the front end finds no word.
+  try {
+    manager->synthesize("\U0001F600 \U0001F389", 4);
+    ADD_FAILURE() << "spoken";
+  } catch (const InflectError& error) {
+    EXPECT_EQ(error.kind(), Kind::phonemizationFailed) << error.what();
+  }
   bool ready = false;
   for (const auto& record : log_.sink().records()) {
     ready |= record.category == "InflectManager" && record.message == "Inflect micro ready \u2014 lexicon 2 entries, compute cpuOnly";
   }
   EXPECT_TRUE(ready);
+}
+
+TEST_F(InflectManagerTest, AmountsAndPercentagesAreSpokenAsWords) {
+  hub_.hub.addFile(kKokoroRepo, "us_lexicon_cache.json", kNumberWordsLexicon);
+  auto manager = ready();
+  EXPECT_EQ(manager->synthesize("$5 and 20%.", 4), manager->synthesizeIpa(kNumberWordsIpa, 4));
 }
 
 TEST_F(InflectManagerTest, LifecycleAndAFailedFrontEnd) {

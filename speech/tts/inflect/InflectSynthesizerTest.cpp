@@ -140,9 +140,15 @@ TEST_F(InflectSynthesizerTest, SpeedScalesDurationsBeforeRounding) {
     // 300 frames go to bucket 384.
     EXPECT_EQ(mask.size(), c.frames > 256 ? 384U : 256U);
   }
-  logwOverride = {std::log(3.0F)};
+  logwOverride = {std::log(1e-30F)};
   expectError(Kind::inputProcessingFailed, "Inflect input processing failed: predicted zero total duration",
-              [&] { run({5}, 1, 0, -1.0F); });
+              [&] { run({5}, 1, 0, 1e30F); });
+  // A speed the division cannot take is refused before the encoder runs, and before the ids.
+  for (const float speed : {-1.0F, 0.0F, std::numeric_limits<float>::infinity()}) {
+    expectError(Kind::inputProcessingFailed,
+                "Inflect input processing failed: speed " + std::to_string(speed) + " is not a finite number above 0",
+                [&] { run({}, 1, 0, speed); });
+  }
 }
 
 TEST_F(InflectSynthesizerTest, NoiseIsSeededAndScaled) {

@@ -1,16 +1,23 @@
 #include "speech/tts/supertonic3/Supertonic3Config.h"
 
+#include "speech/tts/supertonic3/Supertonic3Error.h"
+
 namespace sonwick {
 namespace {
 
 namespace json = quillory::json;
 
-int requireInteger(const json::Json& object, std::string_view key) {
+int requireInteger(const json::Json& object, std::string_view key, int lowest, int highest) {
   const auto member = object.find(key);
   if (member == object.end() || !member->is_number_integer()) {
     throw json::DecodeError("expected an integer at '" + std::string(key) + "'");
   }
-  return member->get<int>();
+  const auto value = json::wholeInteger(*member);
+  if (!value || *value < lowest || *value > highest) {
+    throw Supertonic3Error::configLoadFailed("'" + std::string(key) + "' is " + member->dump() + ", outside " +
+                                             std::to_string(lowest) + " to " + std::to_string(highest));
+  }
+  return static_cast<int>(*value);
 }
 
 constexpr std::array<std::string_view, 3> kQuantizationNames = {"int8", "int6", "int4"};
@@ -22,10 +29,10 @@ Supertonic3Config Supertonic3Config::decode(const json::Json& value) {
   const json::Json& ae = json::requireObject(value, "ae");
   const json::Json& ttl = json::requireObject(value, "ttl");
   Supertonic3Config config;
-  config.ae.sampleRate = requireInteger(ae, "sample_rate");
-  config.ae.baseChunkSize = requireInteger(ae, "base_chunk_size");
-  config.ttl.chunkCompressFactor = requireInteger(ttl, "chunk_compress_factor");
-  config.ttl.latentDim = requireInteger(ttl, "latent_dim");
+  config.ae.sampleRate = requireInteger(ae, "sample_rate", minSampleRate, maxSampleRate);
+  config.ae.baseChunkSize = requireInteger(ae, "base_chunk_size", 1, maxBaseChunkSize);
+  config.ttl.chunkCompressFactor = requireInteger(ttl, "chunk_compress_factor", 1, maxChunkCompressFactor);
+  config.ttl.latentDim = requireInteger(ttl, "latent_dim", 1, maxLatentDim);
   return config;
 }
 

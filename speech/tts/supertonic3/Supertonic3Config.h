@@ -26,8 +26,17 @@ struct Supertonic3Config {
   TTLConfig ttl;
 
   static Supertonic3Config defaults() { return {}; }
+  // The values a model can have: each one sizes or divides the latent and the pause, so a value
+  // outside these would crash the engine or ask for gigabytes.
+  static constexpr int minSampleRate = 8000, maxSampleRate = 192000;
+  static constexpr int maxBaseChunkSize = 8192;
+  static constexpr int maxChunkCompressFactor = 64;
+  static constexpr int maxLatentDim = 1024;
+
   // Every one of the four keys is required and must be a JSON integer; other keys are ignored.
-  // Throws quillory::json::DecodeError naming the member.
+  // Throws quillory::json::DecodeError naming the member when one is missing or not an integer,
+  // and Supertonic3Error configLoadFailed naming it when its value lies outside its range (the
+  // sample rate minSampleRate to maxSampleRate, the other three 1 to their maximum).
   static Supertonic3Config decode(const quillory::json::Json& json);
   quillory::json::Json encode() const;
 

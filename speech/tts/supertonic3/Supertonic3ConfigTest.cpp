@@ -38,6 +38,72 @@ TEST(Supertonic3ConfigTest, DecodesTheFourIntegersStrictly) {
   }
 }
 
+TEST(Supertonic3ConfigTest, RefusesEachValueOutsideItsRangeNamingIt) {
+  const Json file = {{"ae", {{"sample_rate", 44100}, {"base_chunk_size", 512}}},
+                     {"ttl", {{"chunk_compress_factor", 6}, {"latent_dim", 24}}}};
+  struct Case {
+    const char* group;
+    const char* key;
+    Json value;
+    bool accepted;
+  } cases[] = {
+      {"ae", "sample_rate", 8000, true},
+      {"ae", "sample_rate", 7999, false},
+      {"ae", "sample_rate", 192000, true},
+      {"ae", "sample_rate", 192001, false},
+      {"ae", "sample_rate", 2147483647, false},
+      {"ae", "sample_rate", 4294967296LL, false},
+      {"ae", "sample_rate", -44100, false},
+      {"ae", "base_chunk_size", 1, true},
+      {"ae", "base_chunk_size", 0, false},
+      {"ae", "base_chunk_size", -512, false},
+      {"ae", "base_chunk_size", 8192, true},
+      {"ae", "base_chunk_size", 8193, false},
+      {"ttl", "chunk_compress_factor", 1, true},
+      {"ttl", "chunk_compress_factor", 0, false},
+      {"ttl", "chunk_compress_factor", 64, true},
+      {"ttl", "chunk_compress_factor", 65, false},
+      {"ttl", "latent_dim", 1, true},
+      {"ttl", "latent_dim", 0, false},
+      {"ttl", "latent_dim", 1024, true},
+      {"ttl", "latent_dim", 1025, false},
+      {"ttl", "latent_dim", -9223372036854775807LL - 1, false},
+  };
+  for (const auto& c : cases) {
+    Json changed = file;
+    changed[c.group][c.key] = c.value;
+    const std::string label = std::string(c.key) + " " + c.value.dump();
+    if (c.accepted) {
+      EXPECT_NO_THROW(Supertonic3Config::decode(changed)) << label;
+      continue;
+    }
+    try {
+      Supertonic3Config::decode(changed);
+      ADD_FAILURE() << label;
+    } catch (const Supertonic3Error& error) {
+      EXPECT_EQ(error.kind(), Supertonic3Error::Kind::configLoadFailed) << label;
+      EXPECT_NE(std::string(error.what()).find("'" + std::string(c.key) + "' is " + c.value.dump()), std::string::npos)
+          << error.what();
+    }
+  }
+  // The members are read in order: the first bad one is the one reported, whatever its fault.
+  Json both = file;
+  both["ae"]["base_chunk_size"] = 0;
+  both["ttl"]["chunk_compress_factor"] = 0;
+  EXPECT_THROW(
+      {
+        try {
+          Supertonic3Config::decode(both);
+        } catch (const Supertonic3Error& error) {
+          EXPECT_NE(std::string(error.what()).find("base_chunk_size"), std::string::npos) << error.what();
+          throw;
+        }
+      },
+      Supertonic3Error);
+  both["ae"].erase("sample_rate");
+  EXPECT_THROW(Supertonic3Config::decode(both), quillory::json::DecodeError);
+}
+
 TEST(Supertonic3ConfigTest, QuantizationsAndVectorEstimators) {
   using Q = Supertonic3Quantization;
   using VE = Supertonic3VectorEstimator;
@@ -69,6 +135,8 @@ TEST(Supertonic3ErrorTest, Descriptions) {
        "Supertonic3 tensor tensor shape mismatch: expected [1], got len=2"},
       {Supertonic3Error::notInitialized(), "Supertonic3 manager has not been initialized. Call initialize() first."},
       {Supertonic3Error::emptyText(), "Supertonic3 received empty text after normalization."},
+      {Supertonic3Error::invalidArgument("speed", "inf", "finite numbers"),
+       "Supertonic3 speed inf is outside finite numbers."},
   };
   for (const auto& [error, message] : cases) EXPECT_STREQ(error.what(), message);
   EXPECT_EQ(Supertonic3Error::emptyText().kind(), Supertonic3Error::Kind::emptyText);

@@ -27,6 +27,8 @@ inline constexpr int dpStyleTokens = 8;
 inline constexpr int dpStyleDim = 16;
 inline constexpr int textEmbDim = 256;
 inline constexpr int defaultTotalSteps = 8;
+inline constexpr int maxTotalSteps = 100;  // vector-estimator runs per chunk a caller may ask for
+inline constexpr float maxSilenceDuration = 60.0F;  // seconds of pause between chunks
 inline constexpr float defaultSpeed = 1.05F;
 inline constexpr float defaultSilenceDuration = 0.05F;
 

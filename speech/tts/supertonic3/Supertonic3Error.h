@@ -22,6 +22,7 @@ class Supertonic3Error : public std::runtime_error {
     invalidTensorShape,
     notInitialized,
     emptyText,
+    invalidArgument,
   };
 
   static Supertonic3Error modelFileNotFound(const std::string& name);
@@ -39,6 +40,8 @@ class Supertonic3Error : public std::runtime_error {
                                              const std::string& got);
   static Supertonic3Error notInitialized();
   static Supertonic3Error emptyText();
+  // A caller's value outside what the engine takes: its name, the value and the range.
+  static Supertonic3Error invalidArgument(const std::string& name, const std::string& value, const std::string& range);
 
   Kind kind() const { return kind_; }
 

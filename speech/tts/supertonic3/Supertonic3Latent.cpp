@@ -81,6 +81,12 @@ Supertonic3NoisyLatent sampleNoisyLatent(const std::vector<float>& durations, co
   latent.channels = static_cast<std::size_t>(config.ttl.chunkCompressFactor) * config.ttl.latentDim;
   latent.length = framesFor(wavLength(longest, config.ae.sampleRate), chunkSize);
   const std::size_t T = latent.length;
+  const std::size_t rows = latent.batch * latent.channels;
+  if (rows != 0 && T > supertonic3MaxLatentValues / rows) {
+    throw Supertonic3Error::inferenceFailed("latent", std::to_string(T) + " frames of " + std::to_string(rows) +
+                                                          " rows exceed " +
+                                                          std::to_string(supertonic3MaxLatentValues) + " values");
+  }
   latent.noise.resize(latent.batch * latent.channels * T);
   constexpr float scale = 1.0F / 16777216.0F;  // 2^-24
   for (float& value : latent.noise) {

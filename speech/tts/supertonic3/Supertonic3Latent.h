@@ -23,8 +23,13 @@ struct Supertonic3NoisyLatent {
   std::size_t length = 0;  // T, latent frames of the longest item
 };
 
+// The most values the noise latent may hold (C x T of all items, 64 MB): a 70-character chunk at
+// the default sizes needs well under a million, even when spoken twenty times slower.
+inline constexpr std::size_t supertonic3MaxLatentValues = std::size_t{1} << 24;
+
 // Throws Supertonic3Error::inferenceFailed (stage "latent") for a duration that is not finite or
-// whose sample count does not fit a signed 64-bit integer.
+// whose sample count does not fit a signed 64-bit integer, and for a latent that would hold more
+// than supertonic3MaxLatentValues values; the noise is drawn only after that check.
 Supertonic3NoisyLatent sampleNoisyLatent(const std::vector<float>& durations, const Supertonic3Config& config,
                                          const Supertonic3RandomBits& random);
 

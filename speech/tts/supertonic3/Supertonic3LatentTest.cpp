@@ -80,5 +80,33 @@ TEST(Supertonic3LatentTest, RejectsDurationsThatCannotBeSized) {
   EXPECT_EQ(latentMask({9, 0}, 3), (std::vector<float>{1, 1, 1, 0, 0, 0}));
 }
 
+TEST(Supertonic3LatentTest, RefusesALatentPastItsValueLimitBeforeDrawingNoise) {
+  // The largest sizes a configuration may state: 65,536 channels of frames of 64 samples, so
+  // 2^24 values are 256 frames, 16,384 samples at 192 kHz.
+  Supertonic3Config config;
+  config.ae.sampleRate = Supertonic3Config::maxSampleRate;
+  config.ae.baseChunkSize = 1;
+  config.ttl.chunkCompressFactor = Supertonic3Config::maxChunkCompressFactor;
+  config.ttl.latentDim = Supertonic3Config::maxLatentDim;
+  int draws = 0;
+  const Supertonic3RandomBits counted = [&draws] {
+    ++draws;
+    return 0U;
+  };
+  // One frame more (or a second item) is past the limit.
+  const float fits = 16384.0F / 192000.0F;
+  EXPECT_EQ(sampleNoisyLatent({fits}, config, [] { return 0U; }).noise.size(), supertonic3MaxLatentValues);
+  for (const std::vector<float>& durations : {std::vector<float>{16448.0F / 192000.0F}, std::vector<float>{fits, fits},
+                                              std::vector<float>{1e9F}}) {
+    try {
+      sampleNoisyLatent(durations, config, counted);
+      ADD_FAILURE() << durations.size();
+    } catch (const Supertonic3Error& error) {
+      EXPECT_EQ(error.kind(), Supertonic3Error::Kind::inferenceFailed) << error.what();
+    }
+  }
+  EXPECT_EQ(draws, 0);
+}
+
 }  // namespace
 }  // namespace sonwick

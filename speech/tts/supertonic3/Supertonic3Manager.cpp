@@ -1,7 +1,5 @@
 #include "speech/tts/supertonic3/Supertonic3Manager.h"
 
-#include <cmath>
-
 #include "platform/ml/ComputeUnitsName.h"
 #include "speech/tts/supertonic3/Supertonic3Error.h"
 #include "speech/tts/supertonic3/Supertonic3TextChunker.h"
@@ -50,11 +48,17 @@ Supertonic3Manager::Result Supertonic3Manager::synthesize(const std::string& tex
                                                           float speed, float silenceDuration) {
   std::lock_guard lock(mutex_);
   if (!synthesizer_) throw Supertonic3Error::notInitialized();
+  Supertonic3Synthesizer::checkArguments(totalSteps, speed);
+  // Also refuses a pause too long for its sample count to be sized.
+  if (!(silenceDuration >= 0.0F && silenceDuration <= Supertonic3Constants::maxSilenceDuration)) {
+    throw Supertonic3Error::invalidArgument(
+        "silenceDuration", std::to_string(silenceDuration),
+        "0 to " + std::to_string(static_cast<int>(Supertonic3Constants::maxSilenceDuration)) + " s");
+  }
   const auto chunks = Supertonic3TextChunker::chunksForModel(text, language);
   if (chunks.empty()) throw Supertonic3Error::emptyText();
   const float pauseSamples = static_cast<float>(store_->config().ae.sampleRate) * silenceDuration;
-  const std::size_t pause =
-      std::isfinite(pauseSamples) && pauseSamples >= 1.0F ? static_cast<std::size_t>(pauseSamples) : 0;
+  const std::size_t pause = pauseSamples >= 1.0F ? static_cast<std::size_t>(pauseSamples) : 0;
   Result result;
   for (std::size_t i = 0; i < chunks.size(); ++i) {
     Supertonic3Audio chunk = synthesizer_->synthesize(chunks[i], language, style, totalSteps, speed);

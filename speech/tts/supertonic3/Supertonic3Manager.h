@@ -46,7 +46,9 @@ class Supertonic3Manager {
     std::vector<float> samples;
     float duration = 0;  // predicted chunk durations plus one pause per seam
   };
-  // notInitialized before initialize() or after cleanup(); emptyText when no chunk is left.
+  // In this order: notInitialized before initialize() or after cleanup(); invalidArgument for
+  // steps or a speed the synthesizer refuses, or a silenceDuration outside 0 to
+  // maxSilenceDuration seconds; emptyText when no chunk is left.
   Result synthesize(const std::string& text, const std::string& language, const Supertonic3VoiceStyle& style,
                     int totalSteps = Supertonic3Constants::defaultTotalSteps,
                     float speed = Supertonic3Constants::defaultSpeed,

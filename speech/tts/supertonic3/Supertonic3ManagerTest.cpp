@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <numbers>
 
@@ -245,6 +246,7 @@ TEST_F(Supertonic3ManagerTest, LifecycleAndRequestErrors) {
   EXPECT_EQ(loader_.loaded.size(), loads);
   expectError(Kind::emptyText, "Supertonic3 received empty text after normalization.",
               [&] { engine->synthesize(" \n\t ", "en", style); });
+  expectError(Kind::emptyText, "", [&] { engine->synthesize("\U0001F600 \U0001F389", "en", style); });
   expectError(Kind::unsupportedLanguage, "", [&] { engine->synthesize("Hello.", "EN", style); });
 
   Supertonic3VoiceStyle short_ = style;
@@ -284,6 +286,75 @@ TEST_F(Supertonic3ManagerTest, ConfigurationFallsBackToDefaults) {
   auto halfRate = manager();
   halfRate->initialize();
   EXPECT_EQ(halfRate->synthesize("Hi.", "en", voice()).samples.size(), expectedSamples("Hi.", "en", 1.05F) / 2);
+}
+
+TEST_F(Supertonic3ManagerTest, AConfigurationValueOutOfRangeRefusesTheFolder) {
+  manager()->initialize();  // the repository is in the cache, so its tts.json stays as written
+  const std::string valid = R"({"ae": {"sample_rate": 44100, "base_chunk_size": 512}, )"
+                            R"("ttl": {"chunk_compress_factor": 6, "latent_dim": 24}})";
+  const std::pair<std::string, std::string> cases[] = {
+      {"\"base_chunk_size\": 512", "\"base_chunk_size\": 0"},
+      {"\"base_chunk_size\": 512", "\"base_chunk_size\": -512"},
+      {"\"chunk_compress_factor\": 6", "\"chunk_compress_factor\": 0"},
+      {"\"sample_rate\": 44100", "\"sample_rate\": 2147483647"},
+  };
+  for (const auto& [from, to] : cases) {
+    std::string text = valid;
+    text.replace(text.find(from), from.size(), to);
+    std::ofstream(repository() / "tts.json") << text;
+    auto engine = manager();
+    const std::string key = to.substr(1, to.find('"', 1) - 1);
+    const std::string value = to.substr(to.find(':') + 2);
+    expectError(Kind::configLoadFailed, "", [&] {
+      try {
+        engine->initialize();
+      } catch (const Supertonic3Error& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Supertonic3 tts.json load failed: '" + key + "' is " + value, 0), 0U)
+            << error.what();
+        throw;
+      }
+    });
+    EXPECT_FALSE(engine->isAvailable()) << to;
+  }
+}
+
+TEST_F(Supertonic3ManagerTest, RefusesArgumentsOutOfRangeBeforeTheText) {
+  auto engine = manager();
+  const auto style = voice();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  // Not initialized wins over every argument.
+  expectError(Kind::notInitialized, "", [&] { engine->synthesize("Hi.", "en", style, -1, nan, 1e30F); });
+  engine->initialize();
+  const std::string twoChunks = "One two three four five six seven eight nine ten. Eleven twelve thirteen fourteen.";
+  ASSERT_EQ(Supertonic3TextChunker::chunksForModel(twoChunks, "en").size(), 2U);
+  struct Case {
+    int steps;
+    float speed;
+    float silence;
+    bool accepted;
+  } cases[] = {
+      {0, 1.05F, 0.05F, true},     {100, 1.05F, 0.05F, true}, {-1, 1.05F, 0.05F, false},
+      {101, 1.05F, 0.05F, false},  {8, inf, 0.05F, false},    {8, -inf, 0.05F, false},
+      {8, nan, 0.05F, false},      {8, -1.0F, 0.05F, true},   {8, 1.05F, 0.0F, true},
+      {8, 1.05F, 60.0F, true},     {8, 1.05F, 60.01F, false}, {8, 1.05F, 1e30F, false},
+      {8, 1.05F, -0.01F, false},   {8, 1.05F, inf, false},    {8, 1.05F, nan, false},
+  };
+  for (const auto& c : cases) {
+    const std::string label = std::to_string(c.steps) + " " + std::to_string(c.speed) + " " + std::to_string(c.silence);
+    if (c.accepted) {
+      const auto result = engine->synthesize(twoChunks, "en", style, c.steps, c.speed, c.silence);
+      EXPECT_GE(result.samples.size(), static_cast<std::size_t>(44100.0F * c.silence)) << label;
+      continue;
+    }
+    expectError(Kind::invalidArgument, "", [&] { engine->synthesize(twoChunks, "en", style, c.steps, c.speed, c.silence); });
+    // An argument out of range wins over an empty text.
+    expectError(Kind::invalidArgument, "", [&] { engine->synthesize("  ", "en", style, c.steps, c.speed, c.silence); });
+  }
+  expectError(Kind::invalidArgument, "Supertonic3 silenceDuration -1.000000 is outside 0 to 60 s.",
+              [&] { engine->synthesize(twoChunks, "en", style, 8, 1.05F, -1.0F); });
+  expectError(Kind::invalidArgument, "Supertonic3 totalSteps 101 is outside 0 to 100.",
+              [&] { engine->synthesize(twoChunks, "en", style, 101); });
 }
 
 TEST_F(Supertonic3ManagerTest, VoiceStylesAreFetchedOneByOne) {

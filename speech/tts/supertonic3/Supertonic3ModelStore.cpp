@@ -44,6 +44,8 @@ void Supertonic3ModelStore::loadIfNeeded() {
       const auto json = quillory::json::parse(*bytes);
       if (!json) throw quillory::json::DecodeError("malformed JSON");
       config_ = Supertonic3Config::decode(*json);
+    } catch (const Supertonic3Error&) {
+      throw;  // a value out of range: the folder is refused
     } catch (const std::exception& error) {
       logger_.warning(std::string("Failed to decode tts.json (") + error.what() + "); using compile-time defaults");
     }

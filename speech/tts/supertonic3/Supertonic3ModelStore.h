@@ -28,7 +28,7 @@ class Supertonic3ModelStore {
                         const quillory::ml::ModelLoader& loader = quillory::ml::onnxLoader());
 
   // Downloads what the cache lacks, reads "tts.json" (keeping the defaults when it does not
-  // decode) and loads the text encoder, duration predictor, vocoder and, unless bucketed, the
+  // decode, refusing the folder with configLoadFailed when a value is out of range) and loads the text encoder, duration predictor, vocoder and, unless bucketed, the
   // vector estimator. Returns at once when already loaded.
   void loadIfNeeded();
 

@@ -1,6 +1,7 @@
 #include "speech/tts/supertonic3/Supertonic3Synthesizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -39,9 +40,18 @@ Supertonic3Synthesizer::Supertonic3Synthesizer(std::shared_ptr<Supertonic3ModelS
                                                Supertonic3UnicodeProcessor processor, Supertonic3RandomBits random)
     : store_(std::move(store)), processor_(std::move(processor)), random_(std::move(random)) {}
 
+void Supertonic3Synthesizer::checkArguments(int totalSteps, float speed) {
+  if (totalSteps < 0 || totalSteps > Supertonic3Constants::maxTotalSteps) {
+    throw Supertonic3Error::invalidArgument("totalSteps", std::to_string(totalSteps),
+                                            "0 to " + std::to_string(Supertonic3Constants::maxTotalSteps));
+  }
+  if (!std::isfinite(speed)) throw Supertonic3Error::invalidArgument("speed", std::to_string(speed), "finite numbers");
+}
+
 Supertonic3Audio Supertonic3Synthesizer::synthesize(const std::string& text, const std::string& language,
                                                     const Supertonic3VoiceStyle& style, int totalSteps,
                                                     float speed) const {
+  checkArguments(totalSteps, speed);
   constexpr std::int64_t L = Supertonic3Constants::textTFixed;
   const auto processed = processor_.process({text}, {language});
   std::vector<std::int32_t> ids;

@@ -24,8 +24,11 @@ class Supertonic3Synthesizer {
   Supertonic3Synthesizer(std::shared_ptr<Supertonic3ModelStore> store, Supertonic3UnicodeProcessor processor,
                          Supertonic3RandomBits random = systemRandomBits());
 
-  // unsupportedLanguage before any model runs; notInitialized once the store was unloaded;
-  // inferenceFailed and invalidTensorShape for model and shape problems.
+  // invalidArgument first, for steps outside 0 to maxTotalSteps or a speed that is not finite (a
+  // finite speed below 0.05 counts as 0.05); unsupportedLanguage before any model runs;
+  // notInitialized once the store was unloaded; inferenceFailed and invalidTensorShape for model
+  // and shape problems.
+  static void checkArguments(int totalSteps, float speed);
   Supertonic3Audio synthesize(const std::string& text, const std::string& language, const Supertonic3VoiceStyle& style,
                               int totalSteps, float speed) const;
 

@@ -174,6 +174,8 @@ class ModelFit {
   explicit ModelFit(std::string_view language) : language_(language) {}
 
   void add(const std::string& chunk, Chunks& out) const {
+    // A chunk that preprocessing empties (emoji only) has nothing to speak: the tags alone remain.
+    if (Supertonic3UnicodeProcessor::preprocessedLength(chunk, language_) == silentLength()) return;
     if (fits(chunk)) {
       out.push_back(chunk);
       return;
@@ -184,6 +186,8 @@ class ModelFit {
   }
 
  private:
+  std::size_t silentLength() const { return Supertonic3UnicodeProcessor::preprocessedLength("", language_); }
+
   bool fits(std::string_view piece) const {
     return Supertonic3UnicodeProcessor::preprocessedLength(piece, language_) <=
            static_cast<std::size_t>(Supertonic3Constants::textTFixed);

@@ -17,8 +17,9 @@ std::vector<std::string> chunkText(std::string_view text, int maxLength);
 
 // `chunkText` with the language's chunk limit, each chunk then split again (after commas, at
 // words, then between characters) until its preprocessed, tagged form fits textTFixed scalars.
-// Only white space between pieces is dropped. Throws textTooLong when one character alone does
-// not fit.
+// Only white space between pieces is dropped, and a chunk that preprocessing empties (emoji
+// only), so a text with nothing to speak gives no chunks. Throws textTooLong when one character
+// alone does not fit.
 std::vector<std::string> chunksForModel(std::string_view text, std::string_view language);
 
 }  // namespace sonwick::Supertonic3TextChunker

@@ -41,6 +41,11 @@ TEST(Supertonic3TextChunkerTest, ChunkTextPrefersParagraphsSentencesCommasWords)
       {"Dr. Smith arrived. He sat.", 20, {"Dr. Smith arrived.", "He sat."}},
       {"Mr. X met XDr. Y today. Then left.", 30, {"Mr. X met XDr. Y today.", "Then left."}},
       {"DR. Who came! Fine? Yes.", 12, {"DR.", "Who came!", "Fine? Yes."}},
+      // Each mark ends a sentence: words alone would pack "Go on? Yes" together.
+      {"Go on? Yes no.", 10, {"Go on?", "Yes no."}},
+      {"Go on! Yes no.", 10, {"Go on!", "Yes no."}},
+      {"Go on. Yes no.", 10, {"Go on.", "Yes no."}},
+      {"Go on?Yes no.", 10, {"Go on?Yes", "no."}},
       {hundred, 70, {hundred.substr(0, 69), hundred.substr(70)}},
       {hundred, 69, {hundred.substr(0, 69), hundred.substr(70)}},
       {hundred, 68, {hundred.substr(0, 59), hundred.substr(60)}},
@@ -110,6 +115,14 @@ TEST(Supertonic3TextChunkerTest, AWordPastTheRowIsSplitBetweenCharacters) {
   ASSERT_EQ(chunks.size(), 2U);
   EXPECT_EQ(chunks[0], std::string(118, 'x'));
   EXPECT_EQ(chunks[1], std::string(12, 'x'));
+}
+
+TEST(Supertonic3TextChunkerTest, ChunksWithNothingToSpeakAreDropped) {
+  // Emoji alone preprocess to the bare tags; a full stop or a letter beside them is kept.
+  EXPECT_EQ(chunksForModel("\U0001F600\U0001F389", "en"), Chunks{});
+  EXPECT_EQ(chunksForModel("\U0001F600\n\nHi \U0001F389\n\n\U0001F680", "ko"), Chunks{"Hi \U0001F389"});
+  EXPECT_EQ(chunksForModel("\U0001F600.", "ja"), Chunks{"\U0001F600."});
+  EXPECT_EQ(chunksForModel("a", "en"), Chunks{"a"});
 }
 
 TEST(Supertonic3TextChunkerTest, ACharacterThatCannotFitIsTooLong) {

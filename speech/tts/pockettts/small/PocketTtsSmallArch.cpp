@@ -16,45 +16,40 @@ PocketTtsSmallArch PocketTtsSmallArch::load(const std::filesystem::path& packFol
 
 PocketTtsSmallArch PocketTtsSmallArch::fromJson(const Json& j) {
   using quillory::json::requireBool;
-  using quillory::json::requireNumber;
   using quillory::json::requireString;
   PocketTtsSmallArch a;
   a.modelId = requireString(j, "model_id");
-  a.dModel = requireInt(j, "d_model");
-  a.numLayers = requireInt(j, "num_layers");
-  a.numHeads = requireInt(j, "num_heads");
-  a.numKvHeads = requireInt(j, "num_kv_heads");
-  a.headDim = requireInt(j, "head_dim");
-  a.attnDim = requireInt(j, "attn_dim");
-  a.kvDim = requireInt(j, "kv_dim");
-  a.ffDim = requireInt(j, "ff_dim");
-  a.zDim = requireInt(j, "z_dim");
-  a.ldim = requireInt(j, "ldim");
+  a.dModel = requireIntIn(j, "d_model", 1, maxWidth);
+  a.numLayers = requireIntIn(j, "num_layers", 1, maxLayers);
+  a.numHeads = requireIntIn(j, "num_heads", 1, maxHeads);
+  a.numKvHeads = requireIntIn(j, "num_kv_heads", 1, maxHeads);
+  a.headDim = requireIntIn(j, "head_dim", 1, maxHeadDim);
+  a.attnDim = requireIntIn(j, "attn_dim", 1, maxWidth);
+  a.kvDim = requireIntIn(j, "kv_dim", 1, maxWidth);
+  a.ffDim = requireIntIn(j, "ff_dim", 1, maxFeedForward);
+  a.zDim = requireIntIn(j, "z_dim", 1, maxWidth);
+  a.ldim = requireIntIn(j, "ldim", 1, maxWidth);
   a.flowType = requireString(j, "flow_type");
-  a.ropeMaxPeriod = requireNumber(j, "rope_max_period");
-  a.eosThreshold = static_cast<float>(requireNumber(j, "eos_threshold"));
-  a.temperature = static_cast<float>(requireNumber(j, "temperature"));
-  a.minFramesBeforeEos = requireInt(j, "min_frames_before_eos");
-  a.textVocab = requireInt(j, "text_vocab");
-  a.textRank = optionalInt(j, "text_rank");
+  a.ropeMaxPeriod = requireNumberIn(j, "rope_max_period", 1.0, 1e12);
+  a.eosThreshold = static_cast<float>(requireNumberIn(j, "eos_threshold", -1e6, 1e6));
+  a.temperature = static_cast<float>(requireNumberIn(j, "temperature", 0.0, 100.0));
+  a.minFramesBeforeEos = requireIntIn(j, "min_frames_before_eos", 0, maxFrames);
+  a.textVocab = requireIntIn(j, "text_vocab", 1, maxTextVocab);
+  a.textRank = optionalIntIn(j, "text_rank", 1, maxWidth);
   a.insertBosBeforeVoice = requireBool(j, "insert_bos_before_voice");
-  a.sampleRate = requireInt(j, "sample_rate");
-  a.frameSize = requireInt(j, "frame_size");
+  a.sampleRate = requireIntIn(j, "sample_rate", 1, maxSampleRate);
   // The frame sizes buffers per frame (the fade-in ramp, the decoder's output); a value no decoder
   // produces would have them allocate gigabytes.
-  if (a.frameSize < 1 || a.frameSize > maxFrameSize) {
-    throw quillory::json::DecodeError("member \"frame_size\" is " + std::to_string(a.frameSize) +
-                                      ", outside 1 to " + std::to_string(maxFrameSize));
-  }
-  a.upsampleStride = requireInt(j, "upsample_stride");
-  a.mimiDecoderDim = requireInt(j, "mimi_decoder_dim");
-  a.mimiDecoderLayers = requireInt(j, "mimi_decoder_layers");
-  a.mimiDecoderHeads = requireInt(j, "mimi_decoder_heads");
-  a.mimiDecoderHeadDim = requireInt(j, "mimi_decoder_head_dim");
-  a.mimiDecoderContext = requireInt(j, "mimi_decoder_context");
-  a.eosTailExtra = optionalInt(j, "eos_tail_extra");
+  a.frameSize = requireIntIn(j, "frame_size", 1, maxFrameSize);
+  a.upsampleStride = requireIntIn(j, "upsample_stride", 1, maxFrameSize);
+  a.mimiDecoderDim = requireIntIn(j, "mimi_decoder_dim", 1, maxWidth);
+  a.mimiDecoderLayers = requireIntIn(j, "mimi_decoder_layers", 1, maxLayers);
+  a.mimiDecoderHeads = requireIntIn(j, "mimi_decoder_heads", 1, maxHeads);
+  a.mimiDecoderHeadDim = requireIntIn(j, "mimi_decoder_head_dim", 1, maxHeadDim);
+  a.mimiDecoderContext = requireIntIn(j, "mimi_decoder_context", 1, maxFrames);
+  a.eosTailExtra = optionalIntIn(j, "eos_tail_extra", 0, maxEosTailExtra);
   a.fadeIn = optionalBool(j, "fade_in");
-  a.fadeInMs = optionalDouble(j, "fade_in_ms");
+  a.fadeInMs = optionalDouble(j, "fade_in_ms");  // any length: the ramp is at most one frame
   a.fadeInShape = optionalString(j, "fade_in_shape");
   return a;
 }

@@ -4,7 +4,8 @@
 // optional fade-in at the start of the audio.
 //
 // A value type. Loading throws PocketTTSError for a missing file and quillory::json::DecodeError
-// for a file that is not such a record (a missing key, a null or a value of the wrong type).
+// for a file that is not such a record (a missing key, a null, a value of the wrong type or one
+// outside its range, named in the message).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,8 +50,19 @@ struct PocketTtsSmallArch {
 
   bool operator==(const PocketTtsSmallArch&) const = default;
 
-  // One second at 48 kHz, 25 times the packs' 1920.
-  static constexpr int maxFrameSize = 48000;
+  // The range of each value (every integer at least 1 unless said otherwise), far beyond the
+  // packs' sizes: they size tables, buffers and the noise of each frame, and bound loops.
+  static constexpr int maxFrameSize = 48000;  // one second at 48 kHz, 25 times the packs' 1920
+  static constexpr int maxWidth = 16384;      // d_model, attn_dim, kv_dim, z_dim, ldim, text_rank, mimi_decoder_dim
+  static constexpr int maxFeedForward = 65536;
+  static constexpr int maxLayers = 128;
+  static constexpr int maxHeads = 256;
+  static constexpr int maxHeadDim = 1024;
+  static constexpr int maxTextVocab = 1 << 20;
+  static constexpr int maxFrames = 1 << 20;       // min_frames_before_eos (from 0), mimi_decoder_context
+  static constexpr int maxEosTailExtra = 1000;  // from 0
+  static constexpr int maxSampleRate = 192000;
+  // Of the numbers: rope_max_period 1 to 1e12, eos_threshold -1e6 to 1e6, temperature 0 to 100.
 
   static PocketTtsSmallArch load(const std::filesystem::path& packFolder);
   static PocketTtsSmallArch fromJson(const quillory::json::Json& json);

@@ -55,13 +55,23 @@ PocketTtsSmallConstants::PocketTtsSmallConstants(PocketTtsSmallArch arch, Pocket
       voices_(packFolder / "voices") {}
 
 PocketTtsSmallConstants PocketTtsSmallConstants::load(const std::filesystem::path& packFolder) {
-  auto arch = PocketTtsSmallArch::load(packFolder);
-  auto state = PocketTtsSmallStateInfo::load(packFolder);
-  // Sizes the tables below are read by; a pack without them cannot be used at all.
-  if (arch.dModel < 1 || arch.textVocab < 1 || arch.numLayers < 0 || arch.ldim < 0) {
-    throw LoadError::malformed("arch.json: d_model " + std::to_string(arch.dModel) + ", text_vocab " +
-                               std::to_string(arch.textVocab) + ", num_layers " + std::to_string(arch.numLayers) +
-                               ", ldim " + std::to_string(arch.ldim) + " cannot size the tables");
+  // A record whose value is out of range or of the wrong type refuses the pack with the loader's
+  // error, naming the file and the member.
+  const auto record = [&](const char* name, const auto& read) {
+    try {
+      return read(packFolder);
+    } catch (const quillory::json::DecodeError& error) {
+      throw LoadError::malformed(std::string(name) + ": " + error.what());
+    }
+  };
+  auto arch = record("arch.json", PocketTtsSmallArch::load);
+  auto state = record("pocket_state.json", PocketTtsSmallStateInfo::load);
+  // Each layer's key and value buffers are zeroed for every run.
+  const std::int64_t bufferValues = std::int64_t{state.kvCacheLen} * arch.numKvHeads * arch.headDim;
+  if (bufferValues > maxBufferValues) {
+    throw LoadError::malformed("pocket_state.json: kv_cache_len " + std::to_string(state.kvCacheLen) + " x " +
+                               std::to_string(arch.numKvHeads) + " heads x " + std::to_string(arch.headDim) +
+                               " values exceed " + std::to_string(maxBufferValues) + " per KV buffer");
   }
   const auto folder = packFolder / "constants_bin";
   const auto table = [&](const char* name, std::int64_t count) {

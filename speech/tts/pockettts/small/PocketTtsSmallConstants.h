@@ -33,6 +33,12 @@ struct PocketTtsSmallVoiceConditioning {
 
 class PocketTtsSmallConstants {
  public:
+  // The most values of one layer's key (or value) buffer: kv_cache_len x num_kv_heads x head_dim.
+  static constexpr std::int64_t maxBufferValues = std::int64_t{1} << 26;
+
+  // LoadError malformed for a record that does not decode or holds a value out of range (the
+  // message names the file and the member), or sizes a KV buffer past maxBufferValues;
+  // PocketTTSError for a missing record or inconsistent ring-buffer counts.
   static PocketTtsSmallConstants load(const std::filesystem::path& packFolder);
 
   const PocketTtsSmallArch& arch() const { return arch_; }

@@ -22,8 +22,7 @@ class PocketTtsSmallPack : public ::testing::Test {
   quillory::files::PrivateTempDir dir_{"pockettts-small-pack"};
   std::filesystem::path bin() const { return dir_.path() / "constants_bin"; }
 
-  void SetUp() override {
-    std::filesystem::remove_all(bin());
+  static quillory::json::Json smallArch() {
     auto arch = pockettts_small_test::archJson();
     arch["d_model"] = 4;
     arch["text_vocab"] = 3;
@@ -31,7 +30,12 @@ class PocketTtsSmallPack : public ::testing::Test {
     arch["num_layers"] = 2;
     arch["num_kv_heads"] = 2;
     arch["head_dim"] = 2;
-    writeBytes(dir_.path() / "arch.json", arch.dump());
+    return arch;
+  }
+
+  void SetUp() override {
+    std::filesystem::remove_all(bin());
+    writeBytes(dir_.path() / "arch.json", smallArch().dump());
     writeBytes(dir_.path() / "pocket_state.json", pockettts_small_test::stateJson(12, 4, 6).dump());
     writeBytes(bin() / "bos_emb.bin", floatBytes({0.5f, -0.5f}));
     writeBytes(bin() / "text_embed_table.bin", floatBytes({0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}));
@@ -124,7 +128,23 @@ TEST_F(PocketTtsSmallPack, RefusesTablesOfTheWrongSize) {
   auto zeroWidth = pockettts_small_test::archJson();
   zeroWidth["d_model"] = 0;
   writeBytes(dir_.path() / "arch.json", zeroWidth.dump());
-  expectLoadError(Kind::malformed, "arch.json: d_model 0, text_vocab 4001, num_layers 4, ldim 32 cannot size the tables");
+  expectLoadError(Kind::malformed, "arch.json: member \"d_model\" is 0, outside 1 to 16384");
+  SetUp();
+  // The KV buffers at their limit and one slot past it.
+  auto wideCache = smallArch();
+  wideCache["num_kv_heads"] = 256;
+  wideCache["head_dim"] = 1024;
+  writeBytes(dir_.path() / "arch.json", wideCache.dump());
+  writeBytes(dir_.path() / "pocket_state.json", pockettts_small_test::stateJson(12, 4, 6, 257).dump());
+  expectLoadError(Kind::malformed,
+                  "pocket_state.json: kv_cache_len 257 x 256 heads x 1024 values exceed 67108864 per KV buffer");
+  writeBytes(dir_.path() / "pocket_state.json", pockettts_small_test::stateJson(12, 4, 6, 256).dump());
+  EXPECT_NO_THROW(PocketTtsSmallConstants::load(dir_.path()));
+  auto shape = pockettts_small_test::stateJson(12, 4, 6);
+  shape["mimi_state"]["attn0_cache"] = {2, 0, 8};
+  writeBytes(dir_.path() / "pocket_state.json", shape.dump());
+  expectLoadError(Kind::malformed,
+                  "pocket_state.json: member \"attn0_cache\" of \"mimi_state\" has the dimension 0");
 }
 
 TEST_F(PocketTtsSmallPack, ListsVoicesOfBothFolders) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/files/AtomicFile.h"
 #include "speech/tts/pockettts/PocketTtsConstants.h"
@@ -16,6 +17,22 @@ using quillory::json::Json;
 bool isNull(const Json& object, std::string_view key) {
   const auto found = object.find(key);
   return found == object.end() || found->is_null();
+}
+
+template <typename Number>
+Number inRange(Number value, std::string_view key, Number lowest, Number highest) {
+  if (!(value >= lowest && value <= highest)) {
+    const auto text = [](Number n) {
+      if constexpr (std::is_integral_v<Number>) {
+        return std::to_string(n);
+      } else {
+        return Json(n).dump();
+      }
+    };
+    throw DecodeError("member \"" + std::string(key) + "\" is " + text(value) + ", outside " + text(lowest) +
+                      " to " + text(highest));
+  }
+  return value;
 }
 
 }  // namespace
@@ -50,15 +67,19 @@ int intValue(const Json& value, std::string_view key) {
   throw DecodeError("member \"" + std::string(key) + "\" is not an integer");
 }
 
-int requireInt(const Json& object, std::string_view key) {
+int requireIntIn(const Json& object, std::string_view key, int lowest, int highest) {
   const auto found = object.find(key);
   if (found == object.end()) throw DecodeError("member \"" + std::string(key) + "\" is missing");
-  return intValue(*found, key);
+  return inRange(intValue(*found, key), key, lowest, highest);
 }
 
-std::optional<int> optionalInt(const Json& object, std::string_view key) {
+std::optional<int> optionalIntIn(const Json& object, std::string_view key, int lowest, int highest) {
   if (isNull(object, key)) return std::nullopt;
-  return requireInt(object, key);
+  return requireIntIn(object, key, lowest, highest);
+}
+
+double requireNumberIn(const Json& object, std::string_view key, double lowest, double highest) {
+  return inRange(quillory::json::requireNumber(object, key), key, lowest, highest);
 }
 
 std::optional<double> optionalDouble(const Json& object, std::string_view key) {

@@ -73,6 +73,61 @@ TEST(PocketTtsSmallArch, RefusesMissingOrMistypedKeys) {
   }
 }
 
+TEST(PocketTtsSmallArch, EachValueIsHeldToItsRange) {
+  // Each member at its limits and just past them; the message names the member.
+  struct Case {
+    const char* key;
+    Json lowest;
+    Json highest;
+  } cases[] = {
+      {"d_model", 1, 16384},           {"num_layers", 1, 128},
+      {"num_heads", 1, 256},           {"num_kv_heads", 1, 256},
+      {"head_dim", 1, 1024},           {"attn_dim", 1, 16384},
+      {"kv_dim", 1, 16384},            {"ff_dim", 1, 65536},
+      {"z_dim", 1, 16384},             {"ldim", 1, 16384},
+      {"min_frames_before_eos", 0, 1 << 20}, {"text_vocab", 1, 1 << 20},
+      {"text_rank", 1, 16384},         {"sample_rate", 1, 192000},
+      {"frame_size", 1, 48000},        {"upsample_stride", 1, 48000},
+      {"mimi_decoder_dim", 1, 16384},  {"mimi_decoder_layers", 1, 128},
+      {"mimi_decoder_heads", 1, 256},  {"mimi_decoder_head_dim", 1, 1024},
+      {"mimi_decoder_context", 1, 1 << 20}, {"eos_tail_extra", 0, 1000},
+      {"rope_max_period", 1.0, 1e12},  {"eos_threshold", -1e6, 1e6},
+      {"temperature", 0.0, 100.0},
+  };
+  for (const auto& c : cases) {
+    const bool whole = c.lowest.is_number_integer();
+    const Json below = whole ? Json(c.lowest.get<int>() - 1) : Json(c.lowest.get<double>() - 0.5);
+    const Json above = whole ? Json(c.highest.get<int>() + 1) : Json(c.highest.get<double>() * 2);
+    for (const Json& value : {c.lowest, c.highest, below, above}) {
+      auto json = archJson();
+      json[c.key] = value;
+      const bool inside = value == c.lowest || value == c.highest;
+      SCOPED_TRACE(std::string(c.key) + " = " + value.dump());
+      if (inside) {
+        EXPECT_NO_THROW(PocketTtsSmallArch::fromJson(json));
+        continue;
+      }
+      try {
+        PocketTtsSmallArch::fromJson(json);
+        ADD_FAILURE() << "accepted";
+      } catch (const DecodeError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("member \"" + std::string(c.key) + "\" is " + value.dump(), 0), 0u)
+            << error.what();
+      }
+    }
+  }
+  // The members are read in order: of two bad ones the first is reported.
+  auto two = archJson();
+  two["ldim"] = 0;
+  two["d_model"] = -512;
+  try {
+    PocketTtsSmallArch::fromJson(two);
+    ADD_FAILURE() << "accepted";
+  } catch (const DecodeError& error) {
+    EXPECT_STREQ(error.what(), "member \"d_model\" is -512, outside 1 to 16384");
+  }
+}
+
 TEST(PocketTtsSmallArch, EncodesWhatItDecoded) {
   auto json = archJson();
   json["fade_in"] = true;
@@ -154,6 +209,23 @@ TEST(PocketTtsSmallStateInfo, ChecksTheRingBuffer) {
   auto badShape = stateJson(12, 4, 6);
   badShape["mimi_state"]["x"] = {1, 2.5};
   EXPECT_THROW(PocketTtsSmallStateInfo::fromJson(badShape), DecodeError);
+  // A shape's dimensions are 1 or more and hold at most 2^24 values; the counts have a ceiling
+  // before they are compared with each other.
+  for (const Json& shape : {Json{1, 0}, Json{-1, -1}, Json{4096, 4097}, Json{65536, 65536, 65536}}) {
+    auto json = stateJson(12, 4, 6);
+    json["mimi_conv_io"]["conv0_in"] = shape;
+    EXPECT_THROW(PocketTtsSmallStateInfo::fromJson(json), DecodeError) << shape.dump();
+  }
+  auto largest = stateJson(12, 4, 6);
+  largest["mimi_conv_io"]["conv0_in"] = {4096, 4096};
+  EXPECT_NO_THROW(PocketTtsSmallStateInfo::fromJson(largest));
+  EXPECT_NO_THROW(PocketTtsSmallStateInfo::fromJson(stateJson(65536, 1, 131072, 65536, 65536)));
+  for (const auto& key : {"kv_cache_len", "cond_prefill_t_max", "mimi_capacity", "mimi_tokens_per_frame"}) {
+    auto json = stateJson(12, 4, 6);
+    json[key] = 65537;
+    EXPECT_THROW(PocketTtsSmallStateInfo::fromJson(json), DecodeError) << key;
+  }
+  EXPECT_THROW(PocketTtsSmallStateInfo::fromJson(stateJson(65536, 1, 131073)), DecodeError);
   auto badFunction = stateJson(12, 4, 6);
   badFunction["functions"] = {"prefill", 3};
   EXPECT_THROW(PocketTtsSmallStateInfo::fromJson(badFunction), DecodeError);

@@ -1,6 +1,8 @@
 #include "speech/tts/pockettts/small/PocketTtsSmallStateInfo.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "speech/tts/pockettts/PocketTtsConstants.h"
 #include "speech/tts/pockettts/small/PocketTtsSmallJson.h"
@@ -12,13 +14,25 @@ using quillory::json::DecodeError;
 using quillory::json::Json;
 using namespace pockettts_small_json;
 
+// Each shape sizes a buffer that is zeroed for every run: its dimensions are 1 or more and it
+// holds at most maxShapeValues values.
 std::map<std::string, std::vector<int>> shapes(const Json& object, std::string_view key) {
   const Json& table = quillory::json::requireObject(object, key);
   std::map<std::string, std::vector<int>> out;
   for (const auto& [name, shape] : table.items()) {
-    if (!shape.is_array()) throw DecodeError("member \"" + name + "\" of \"" + std::string(key) + "\" is not a shape");
+    const std::string where = "member \"" + name + "\" of \"" + std::string(key) + "\"";
+    if (!shape.is_array()) throw DecodeError(where + " is not a shape");
     auto& dims = out[name];
-    for (const Json& dim : shape) dims.push_back(intValue(dim, name));
+    std::int64_t values = 1;
+    for (const Json& dim : shape) {
+      dims.push_back(intValue(dim, name));
+      if (dims.back() < 1) throw DecodeError(where + " has the dimension " + std::to_string(dims.back()));
+      values *= dims.back();
+      if (values > PocketTtsSmallStateInfo::maxShapeValues) {
+        throw DecodeError(where + " holds more than " + std::to_string(PocketTtsSmallStateInfo::maxShapeValues) +
+                          " values");
+      }
+    }
   }
   return out;
 }
@@ -35,11 +49,12 @@ PocketTtsSmallStateInfo PocketTtsSmallStateInfo::fromJson(const Json& j) {
     if (!name.is_string()) throw DecodeError("member \"functions\" holds a value that is not a string");
     info.functions.push_back(name.get<std::string>());
   }
-  info.kvCacheLen = requireInt(j, "kv_cache_len");
-  info.condPrefillTMax = requireInt(j, "cond_prefill_t_max");
-  info.mimiPhases = requireInt(j, "mimi_phases");
-  info.mimiCapacity = requireInt(j, "mimi_capacity");
-  info.mimiTokensPerFrame = requireInt(j, "mimi_tokens_per_frame");
+  // The counts first, each within what any buffer it sizes can hold; then how they fit together.
+  info.kvCacheLen = requireIntIn(j, "kv_cache_len", std::numeric_limits<int>::min(), maxSlots);
+  info.condPrefillTMax = requireIntIn(j, "cond_prefill_t_max", std::numeric_limits<int>::min(), maxSlots);
+  info.mimiPhases = requireIntIn(j, "mimi_phases", std::numeric_limits<int>::min(), 2 * maxSlots);
+  info.mimiCapacity = requireIntIn(j, "mimi_capacity", std::numeric_limits<int>::min(), maxSlots);
+  info.mimiTokensPerFrame = requireIntIn(j, "mimi_tokens_per_frame", std::numeric_limits<int>::min(), maxSlots);
   info.mimiConvIO = shapes(j, "mimi_conv_io");
   info.mimiState = shapes(j, "mimi_state");
 

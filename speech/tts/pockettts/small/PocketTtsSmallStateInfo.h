@@ -5,6 +5,7 @@
 //
 // A value type. Loading throws PocketTTSError for a missing or inconsistent file and
 // quillory::json::DecodeError for a file that is not such a record.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -26,8 +27,15 @@ struct PocketTtsSmallStateInfo {
   std::map<std::string, std::vector<int>> mimiConvIO;
   std::map<std::string, std::vector<int>> mimiState;
 
+  // The most slots of the KV cache, rows of a prefill, tokens of the ring buffer (and twice that
+  // of its phases); the most values of a convolution or state buffer.
+  static constexpr int maxSlots = 65536;
+  static constexpr std::int64_t maxShapeValues = std::int64_t{1} << 24;
+
   static PocketTtsSmallStateInfo load(const std::filesystem::path& packFolder);
-  // Decodes and checks the ring buffer's numbers.
+  // Decodes and checks the ring buffer's numbers: DecodeError for one above its maximum or a
+  // shape with a dimension below 1 or too many values, then PocketTTSError processingFailed for
+  // counts that do not fit together (or are not positive).
   static PocketTtsSmallStateInfo fromJson(const quillory::json::Json& json);
 
   bool hasFusedGenerateDecode() const;
