@@ -109,10 +109,7 @@ std::vector<std::int64_t> build(const NeuTtsBpeTokenizer& tokenizer, const std::
   if (std::find(emotions.begin(), emotions.end(), emotion) == emotions.end()) throw PromptError::unknownEmotion(emotion);
   const std::string referenceText = cleanText(reference.text);
   const std::string spoken = cleanText(text);
-  const auto scalars = quillory::text::scalars(spoken);
-  if (std::none_of(scalars.begin(), scalars.end(), [](char32_t c) { return quillory::text::isAlphanumeric(c); })) {
-    throw PromptError::nothingToSpeak(text);
-  }
+  if (!quillory::text::hasLetterOrNumber(spoken)) throw PromptError::nothingToSpeak(text);
   std::vector<std::int64_t> textPart;
   if (emotion == NeuTtsConstants::defaultEmotion) {
     textPart = tokenizer.encode(referenceText + " " + spoken);
