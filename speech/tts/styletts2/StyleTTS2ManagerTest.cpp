@@ -65,15 +65,19 @@ int frames(const Ids& ids) {
 
 double mean(std::span<const float> values) { return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size()); }
 
-// The tone models' waveform for `ids`, with the style halves the engine should have mixed.
+// The tone models' waveform for `ids` (at most 57, one BERT bucket), with the style halves the
+// engine should have mixed.
 std::vector<float> expectedWaveform(const Ids& ids, double melMean, float alpha, float beta, std::uint64_t seed) {
   StyleTTS2NoiseSource noise(seed);
   const auto init = noise.nextGaussianArray(256);
   const auto aux = noise.nextGaussianArray(1024);
+  // The BERT states the sampler is given: the ids over the bucket's 57 rows.
+  const double embeddingMean = std::accumulate(ids.begin(), ids.end(), 0.0) / 57;
   std::vector<float> reference(256), predicted(256);
   for (std::size_t i = 0; i < 256; ++i) {
     reference[i] = static_cast<float>(melMean + (i < 128 ? 0.1 : 0.2));
-    predicted[i] = reference[i] + 0.1F * init[i] + 0.01F * (aux[i] + aux[256 + i] + aux[512 + i] + aux[768 + i]);
+    predicted[i] = reference[i] + 0.1F * init[i] + 0.01F * (aux[i] + aux[256 + i] + aux[512 + i] + aux[768 + i]) +
+                   static_cast<float>(0.01 * embeddingMean);
   }
   std::vector<float> ref(128), s(128);
   for (std::size_t i = 0; i < 128; ++i) {
@@ -86,9 +90,11 @@ std::vector<float> expectedWaveform(const Ids& ids, double melMean, float alpha,
   double shifted = perFrame[0];
   for (std::size_t f = 0; f + 1 < perFrame.size(); ++f) shifted += perFrame[f];
   const double asrMean = 2.5 * shifted / double(perFrame.size());
+  // The decoder's first half adds 100 times the mean of the acoustic style to its features.
+  const double preMean = asrMean + 100 * mean(ref);
   std::vector<float> wave(perFrame.size() * 300 - 50);
   for (std::size_t k = 0; k < wave.size(); ++k) {
-    wave[k] = static_cast<float>(std::sin(2 * M_PI * 200 * double(k) / 24000) * mean(s) + mean(ref) + 1e-3 * asrMean);
+    wave[k] = static_cast<float>(std::sin(2 * M_PI * 200 * double(k) / 24000) * mean(s) + mean(ref) + 1e-3 * preMean);
   }
   return wave;
 }
