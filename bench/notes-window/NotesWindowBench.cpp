@@ -1,8 +1,9 @@
 // The notes window over 5,000 notes of realistic length:
 //   - opening the window, from `show` to the first frame with the first page of the list drawn,
 //     against the same window opened over no notes (the cost of the window itself);
-//   - one keystroke of search: the whole rebuild (index and the main thread's swap) and the main
-//     thread's share alone, against a bare loop that folds every note and tests the term;
+//   - one keystroke in the search field, from the key to the frame drawn with its results (the
+//     workspace's 60 ms wait for the next key included), beside a bare loop that folds every note
+//     and tests the term;
 //   - choosing the notes for a question, beside a bare loop finding every note's keywords;
 //   - a word diff of two 5,000-word versions, beside the plain quadratic table.
 // Drawn on the X display when there is one, else where QT_QPA_PLATFORM says, by the renderer the
@@ -11,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQuickView>
 #include <random>
 
@@ -113,50 +115,72 @@ void BM_OpenWindowAgainstNoNotes(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenWindowAgainstNoNotes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// One keystroke's rebuild (index and the main thread's swap), run inline so that its main-thread
-// half can be timed too, in alternating rounds with a bare loop that folds every note's title and
-// text and tests the term. Goal: the results within one frame (16 ms) of the keystroke.
-void BM_SearchKeystrokeAgainstBareLoop(benchmark::State& state) {
-  QtScheduler scheduler;
-  HistoryStore store(HistoryStore::Options{.file = notesFile(false), .clock = nullptr, .write = {}});
-  double mainThread = 0;
-  QElapsedTimer clock;
-  NotesWorkspace workspace({.notes = store,
-                            .scheduler = scheduler,
-                            .background = [](std::function<void()> job) { job(); },
-                            .toMain = [&](std::function<void()> work) {
-                              clock.start();
-                              work();
-                              mainThread += double(clock.nsecsElapsed()) / 1e6;
-                            }});
-  workspace.attach(std::nullopt);
-  const char* queries[] = {"b", "bu", "bud", "budg", "budge", "budget"};
-  constexpr int kRounds = 18;
-  std::size_t i = 0;
-  int listed = 0;
-  for (auto _ : state) {
-    const auto result = bench::pairedRuns(
-        kRounds,
-        [&] {
-          int hits = 0;
-          for (const Transcript& note : store.items())
-            hits += text::foldedForSearch(note.title() + " " + note.text).find("budget") != std::string::npos;
-          benchmark::DoNotOptimize(hits);
-        },
-        [&] {
-          workspace.setQuery(QString::fromLatin1(queries[i++ % std::size(queries)]));
-          workspace.rebuild(true, std::nullopt);  // what the debounce runs 60 ms later
-          listed = workspace.visibleCount();
-        });
-    state.SetIterationTime(result.caseMs / 1000);
-    state.counters["main_thread_ms"] = mainThread / kRounds;
-    state.counters["listed"] = listed;
-    std::printf("GOAL notes search at 5,000 notes, keystroke to results <= 16 ms: %.1f ms (median of %d rounds; "
-                "main thread %.1f ms; %.2fx a bare fold-and-find loop of %.1f ms)\n",
-                result.caseMs, result.rounds, mainThread / kRounds, result.ratio, result.baselineMs);
+// One keystroke in the search field of the open window over 5,000 notes, from the key event to the
+// frame drawn with its results: the field's edit, the 60 ms the workspace waits for the next key
+// (NotesWorkspace::kSearchDelay), the rebuild on its worker, the main thread's swap and the list's
+// new rows. The keys alternate between typing "b" and erasing it, so that every key changes what
+// is listed. Beside, a bare loop folds every note's title and text and tests a term. Goal: the
+// results drawn within one frame (16.7 ms) of the end of the wait.
+void BM_SearchKeystrokeToResultsDrawn(benchmark::State& state) {
+  Window window(false);
+  window.controller.show();
+  QQuickView* view = window.controller.window();
+  NotesWorkspace* workspace = window.controller.workspace();
+  if (bench::millisecondsToFrame(*view, [] {}, [&] { return workspace->isLoaded(); }, 10000) < 0) {
+    state.SkipWithError("the notes window never drew its list");
+    return;
   }
+  workspace->requestSearchFocus();
+  QCoreApplication::processEvents();
+  int changes = 0;
+  QObject::connect(workspace, &NotesWorkspace::listChanged, [&] { ++changes; });
+  bool typed = false;
+  const auto key = [&] {
+    const int code = typed ? Qt::Key_Backspace : Qt::Key_B;
+    const QString text = typed ? QStringLiteral("\b") : QStringLiteral("b");
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(view, &press);
+    QCoreApplication::sendEvent(view, &release);
+    typed = !typed;
+  };
+  // One keystroke: its milliseconds to the frame with its results, negative when none came.
+  const auto keystroke = [&] {
+    const int before = changes;
+    const QString query = workspace->query();
+    const double ms = bench::millisecondsToFrame(*view, key, [&] { return changes > before; }, 5000);
+    return workspace->query() == query ? -1.0 : ms;
+  };
+  if (keystroke() < 0 || keystroke() < 0) {
+    state.SkipWithError("a key in the search field did not change the results (no focus?)");
+    return;
+  }
+  for (auto _ : state) {
+    const auto result = bench::pairedMeasures(
+        18,
+        [&] {
+          return bench::millisecondsOf([&] {
+            int hits = 0;
+            for (const Transcript& note : window.store.items())
+              hits += text::foldedForSearch(note.title() + " " + note.text).find("budget") != std::string::npos;
+            benchmark::DoNotOptimize(hits);
+          });
+        },
+        keystroke);
+    if (result.rounds == 0) {
+      state.SkipWithError("a keystroke's results were never drawn");
+      return;
+    }
+    state.SetIterationTime(result.caseMs / 1000);
+    const double wait = NotesWorkspace::kSearchDelay * 1000;
+    state.counters["after_wait_ms"] = result.caseMs - wait;
+    std::printf("GOAL notes search at 5,000 notes, keystroke to results drawn <= the %.0f ms wait for the next key + "
+                "16.7 ms: %.1f ms, %.1f ms after the wait (median of %d rounds; a bare fold-and-find loop %.1f ms)\n",
+                wait, result.caseMs, result.caseMs - wait, result.rounds, result.baselineMs);
+  }
+  window.controller.close();
 }
-BENCHMARK(BM_SearchKeystrokeAgainstBareLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SearchKeystrokeToResultsDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // "Ask your notes": choosing the notes for a question, beside a bare loop that only finds each
 // note's keywords.

@@ -1,6 +1,7 @@
 // From the press of the record shortcut to the start of recording (the program's stream showing up
-// on the sound server), in a Wayland session against the same on X11, on the desktop harness (run
-// it under scripts/with-test-services, or through scripts/bench).
+// on the sound server), on X11 against a bare recorder (BareRecorder.cpp: a key grab that starts
+// parec), and in a Wayland session against the same on X11, on the desktop harness (run it under
+// scripts/with-test-services, or through scripts/bench).
 // - X11: the shortcut pressed through XTest and taken by the program's grab.
 // - sway: its portal offers no global shortcuts, so the shortcut is the desktop's own binding of
 //   "quillory start-dictation". The harness's sway runs as a user of its own, whose programs cannot
@@ -74,6 +75,22 @@ double oneRound(const QProcessEnvironment& environment, const std::function<bool
   return ms;
 }
 
+// The bare recorder started, the same press timed, the recorder ended.
+double bareRound(const std::function<bool()>& press) {
+  QProcess bare;
+  bare.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  bare.start(QStringLiteral(QUILLORY_BARE_RECORDER), {});
+  if (!bare.waitForStarted(5000) || !testing::waitUntil([&] { return bare.canReadLine(); }, 10)) {
+    std::fprintf(stderr, "the bare recorder did not start\n");
+    return -1;
+  }
+  testing::pumpEvents(0.3);  // as long as a started program is given
+  const double ms = toRecording(press);
+  bare.terminate();
+  testing::waitUntil([&] { return bare.state() == QProcess::NotRunning; }, 10);
+  return ms;
+}
+
 // A home of the benchmark's own whose settings dictate locally.
 struct BenchHome {
   testing::ScopedHome home;
@@ -83,6 +100,31 @@ struct BenchHome {
         << R"({"transcriptionRoute": "local", "language": "en", "hasCompletedOnboarding": true})";
   }
 };
+
+// X11: the program's first take after it started against the bare recorder's. Goal: within 1.5x.
+void BM_X11ShortcutAgainstBareRecorder(benchmark::State& state) {
+  if (!testing::desktopProblem().empty()) {
+    state.SkipWithError("needs the desktop harness (scripts/with-test-services)");
+    return;
+  }
+  BenchHome home;
+  X11GlobalKeys xtest;
+  const QProcessEnvironment x11 = QProcessEnvironment::systemEnvironment();
+  auto pressX11 = [&] { return xtest.postKey(keys::kSpace, keys::Control | keys::Option); };
+  bench::PairedResult result;
+  for (auto _ : state) {
+    result = bench::pairedMeasures(
+        static_cast<int>(state.range(0)), [&] { return bareRound(pressX11); }, [&] { return oneRound(x11, pressX11); });
+    state.SetIterationTime(result.caseMs / 1000.0);
+  }
+  if (result.rounds == 0) {
+    state.SkipWithError("a press never started a recording");
+    return;
+  }
+  bench::reportPaired(state, result, "X11 shortcut to recording, first take, within 1.5x a bare recorder",
+                      "bare key grab starting parec");
+}
+BENCHMARK(BM_X11ShortcutAgainstBareRecorder)->Arg(9)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ShortcutToRecording(benchmark::State& state) {
   const QByteArray display = qgetenv("QUILLORY_TEST_WAYLAND_DISPLAY");

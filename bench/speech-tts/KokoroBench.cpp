@@ -5,8 +5,8 @@
 //   Goal: at most 5 % above.
 // - the time per chunk of a text of 100 chunks against the time of a text of one chunk. Goal: at
 //   most 10 % above.
-// - the peak memory a text of 40 chunks adds beyond its own output samples against that of a text
-//   of 2 chunks, each in a fresh process ("--child text-memory <chunks>") over an engine that has
+// - the peak memory a text of 100 chunks adds beyond its own output samples against that of a text
+//   of 10 chunks (past the engine's working set), each in a fresh process ("--child text-memory <chunks>") over an engine that has
 //   already spoken once. Goal: at most 1.1x (a synthesis that held every chunk's samples before
 //   joining them, or moved the whole as it grew, would add about its output again).
 #include <benchmark/benchmark.h>
@@ -67,7 +67,7 @@ void BM_KokoroPerChunkOfALongText(benchmark::State& state) {
   engine.speak(one);
   for (auto _ : state) {
     const auto result = quillory::bench::pairedMeasures(
-        3, [&] { return quillory::bench::millisecondsOf([&] { engine.speak(one); }); },
+        quillory::bench::Settling{}, [&] { return quillory::bench::millisecondsOf([&] { engine.speak(one); }); },
         [&] { return quillory::bench::millisecondsOf([&] { engine.speak(hundred); }) / 100; });
     state.SetIterationTime(result.caseMs / 1000);
     quillory::bench::reportPaired(state, result, "Kokoro time per chunk of 100 chunks vs one chunk <= 1.10",
@@ -77,7 +77,7 @@ void BM_KokoroPerChunkOfALongText(benchmark::State& state) {
 BENCHMARK(BM_KokoroPerChunkOfALongText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_KokoroPeakMemoryBeyondTheOutput(benchmark::State& state) {
-  constexpr int shortChunks = 2, longChunks = 40;
+  constexpr int shortChunks = 10, longChunks = 100;
   for (auto _ : state) {
     const auto small = quillory::bench::runChildCase({"text-memory", std::to_string(shortChunks)});
     const auto large = quillory::bench::runChildCase({"text-memory", std::to_string(longChunks)});

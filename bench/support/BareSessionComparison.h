@@ -1,7 +1,8 @@
 #pragma once
 // An offline recogniser timed against the bare replay of its own model calls: the recogniser's
 // loaded models are wrapped in RecordingModels, one run records their inputs, and then recogniser
-// and bare Session::Run loop alternate in paired rounds. Reports the paired ratio against `goal`
+// and bare Session::Run loop alternate in paired rounds, as many as the ratio needs to settle
+// (Settling). Reports the paired ratio against `goal`
 // and the share of the recogniser's time spent outside its models.
 #include <benchmark/benchmark.h>
 
@@ -36,7 +37,7 @@ inline void compareWithBareSessions(benchmark::State& state, const char* goal,
   double inside = 0, whole = 0;
   for (auto _ : state) {
     const auto result = pairedRuns(
-        5, [&] { bare.run(); },
+        Settling{}, [&] { bare.run(); },
         [&] {
           for (auto& w : wrappers) w->seconds = 0;
           const auto start = std::chrono::steady_clock::now();

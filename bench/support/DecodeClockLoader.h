@@ -61,7 +61,7 @@ class DecodeClockLoader final : public ml::ModelLoader {
 };
 
 // Weighs an engine's token loop against a bare loop of as many decode steps, in alternating
-// rounds: `speak` makes one request through `loader` and answers its decode calls, `bare` runs the
+// rounds, as many as the ratio needs to settle (Settling): `speak` makes one request through `loader` and answers its decode calls, `bare` runs the
 // bare loop once. Prints the goal's line; false (the case skipped) when a request's step count
 // changed.
 template <typename Speak, typename Bare>
@@ -69,7 +69,7 @@ bool reportDecodeLoop(benchmark::State& state, const DecodeClockLoader& loader, 
                       Bare&& bare, const std::string& goal) {
   double outsideMs = 0, insideMs = 0;
   const auto result = pairedMeasures(
-      3, [&] { return millisecondsOf(bare); },
+      Settling{}, [&] { return millisecondsOf(bare); },
       [&] {
         if (speak() != steps) return -1.0;
         outsideMs += loader.loopMs() - loader.insideMs();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,13 +43,25 @@ double millisecondsOf(Work&& work) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// As pairedRuns, with each side measuring itself: `baseline` and `subject` answer the
-// milliseconds that count (a part of what they do), or a negative number when the round failed,
-// which ends the runs with no result (rounds 0).
-template <class Baseline, class Case>
-PairedResult pairedMeasures(int rounds, Baseline&& baseline, Case&& subject) {
+// How many paired rounds a comparison runs when a fixed count would leave its figure to chance: at
+// least `least`, then more until the median ratio has settled (its standard error, estimated from
+// the ratios' interquartile range, under `precision` of it), and at most `most` rounds or
+// `budgetSeconds` of them. Two runs then agree within a few `precision`s.
+struct Settling {
+  int least = 9;
+  int most = 61;
+  double precision = 0.01;
+  double budgetSeconds = 120;
+};
+
+namespace detail {
+// The rounds of pairedMeasures, run while `more(ratios, elapsed seconds)` holds.
+template <class More, class Baseline, class Case>
+PairedResult pairedRounds(More&& more, Baseline&& baseline, Case&& subject) {
   std::vector<double> ratios, baselines, cases;
-  for (int round = 0; round < rounds; ++round) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; more(ratios, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+       ++round) {
     double base = 0, time = 0;
     if (round % 2 == 0) {
       base = baseline();
@@ -62,14 +75,44 @@ PairedResult pairedMeasures(int rounds, Baseline&& baseline, Case&& subject) {
     baselines.push_back(base);
     cases.push_back(time);
   }
-  return PairedResult{median(ratios), median(baselines), median(cases), rounds, quantile(ratios, 0.25),
-                      quantile(ratios, 0.75)};
+  return PairedResult{median(ratios),        median(baselines),     median(cases), static_cast<int>(ratios.size()),
+                      quantile(ratios, 0.25), quantile(ratios, 0.75)};
+}
+}  // namespace detail
+
+// As pairedRuns, with each side measuring itself: `baseline` and `subject` answer the
+// milliseconds that count (a part of what they do), or a negative number when the round failed,
+// which ends the runs with no result (rounds 0).
+template <class Baseline, class Case>
+PairedResult pairedMeasures(int rounds, Baseline&& baseline, Case&& subject) {
+  return detail::pairedRounds([rounds](const std::vector<double>& done, double) { return int(done.size()) < rounds; },
+                              baseline, subject);
+}
+
+// As pairedMeasures, for as many rounds as `settling` asks.
+template <class Baseline, class Case>
+PairedResult pairedMeasures(const Settling& settling, Baseline&& baseline, Case&& subject) {
+  const auto more = [&settling](const std::vector<double>& ratios, double seconds) {
+    const int done = static_cast<int>(ratios.size());
+    if (done < settling.least) return true;
+    if (done >= settling.most || seconds >= settling.budgetSeconds) return false;
+    // The standard error of a median: about 1.2533 sigma / sqrt(n), sigma about IQR / 1.349.
+    const double spread = quantile(ratios, 0.75) - quantile(ratios, 0.25);
+    return 0.929 * spread / std::sqrt(static_cast<double>(done)) > settling.precision * median(ratios);
+  };
+  return detail::pairedRounds(more, baseline, subject);
 }
 
 template <class Baseline, class Case>
 PairedResult pairedRuns(int rounds, Baseline&& baseline, Case&& subject) {
   return pairedMeasures(
       rounds, [&] { return millisecondsOf(baseline); }, [&] { return millisecondsOf(subject); });
+}
+
+template <class Baseline, class Case>
+PairedResult pairedRuns(const Settling& settling, Baseline&& baseline, Case&& subject) {
+  return pairedMeasures(
+      settling, [&] { return millisecondsOf(baseline); }, [&] { return millisecondsOf(subject); });
 }
 
 // Sets the case's counters and prints one line: the goal, the ratio, and both times. With

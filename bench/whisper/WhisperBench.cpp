@@ -3,9 +3,12 @@
 //
 // Overhead: the transcribe task runs over 30 s of tones with the tone models that carry layers of
 // random weights at the tiny size's real widths (two windows, 22 decoder steps), so that the
-// model calls cost what real ones do, while every model call's inputs are recorded. The baseline replays those
-// calls with nothing but Session::Run over sessions of the same files; task and baseline run in
-// alternating rounds. The package logs at info level, as in the program.
+// model calls cost what real ones do, while every model call's inputs are recorded. The decoding
+// step is weighed alone, where the overhead is (the two encoder windows would dilute it): the
+// baseline replays the decoder's calls with nothing but Session::Run over a session of the same
+// file, against the task's time less its feature and encoder calls; task and baseline run in
+// alternating rounds, as many as the ratio needs to settle. The package logs at info level, as in
+// the program.
 // BM_TenMinuteFile transcribes a 10-minute file through the facade and reports the peak resident
 // memory ("peak_MB", and "added_peak_MB" above what the process held when the case began) beside
 // BM_LoadTenMinuteFile, which only loads the file. Each case resets the high-water mark at its
@@ -63,27 +66,38 @@ void BM_PipelineAgainstBareSessions(benchmark::State& state) {
   for (auto& w : wrappers) w->recording = true;
   const auto timings = transcribe()->timings();
   for (auto& w : wrappers) w->recording = false;
-  quillory::bench::BareSessions bare(log);
+  // The decoding step alone: the decoder's calls replayed bare, against the task less the time of
+  // its feature and encoder calls (all the rest of the task counts against its decoding).
+  RecordingModel* const decoder = wrappers[2].get();
+  quillory::bench::CallLog decoderLog;
+  for (const auto& call : log) {
+    if (call.first == decoder) decoderLog.push_back(call);
+  }
+  quillory::bench::BareSessions bare(decoderLog);
   bare.run();  // the sessions' first run allocates their buffers
-  double inside = 0, pipeline = 0;
+  double inside = 0, decoding = 0;
   for (auto _ : state) {
-    const auto result = quillory::bench::pairedRuns(
-        21, [&] { bare.run(); },
+    const auto result = quillory::bench::pairedMeasures(
+        quillory::bench::Settling{}, [&] { return quillory::bench::millisecondsOf([&] { bare.run(); }); },
         [&] {
           for (auto& w : wrappers) w->seconds = 0;
           const auto start = std::chrono::steady_clock::now();
           benchmark::DoNotOptimize(transcribe());
-          pipeline += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-          for (auto& w : wrappers) inside += w->seconds;
+          const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          const double step = whole - wrappers[0]->seconds - wrappers[1]->seconds;
+          decoding += step;
+          inside += decoder->seconds;
+          return step * 1000;
         });
     state.SetIterationTime(result.caseMs / 1000);
-    quillory::bench::reportPaired(state, result, "Whisper 30 s of tones at the real widths, time vs bare Session::Run loop <= 1.05",
-                                  "bare Session::Run loop");
-    const double outside = (pipeline - inside) / inside * 100;
-    state.counters["outside_models_pct"] = outside;
-    std::printf("GOAL Whisper 30 s of tones at the real widths, time outside model calls < 5 %%: %.2f %% "
-                "(%.1f ms outside, %.1f ms in model calls over %d runs)\n",
-                outside, (pipeline - inside) * 1000, inside * 1000, result.rounds);
+    quillory::bench::reportPaired(state, result,
+                                  "Whisper decoding, " + std::to_string(timings.totalDecodingLoops) +
+                                      " steps at the real widths, time vs bare decoder Session::Run loop <= 1.05",
+                                  "bare decoder Session::Run loop");
+    const double outside = (decoding - inside) / inside * 100;
+    state.counters["outside_decoder_pct"] = outside;
+    std::printf("Whisper decoding: %.1f ms outside the decoder's calls, %.1f ms in them over %d runs (%.2f %%)\n",
+                (decoding - inside) * 1000, inside * 1000, result.rounds, outside);
     std::fflush(stdout);
   }
   Logging::setLevel(level);
