@@ -7,18 +7,22 @@
   <out>/mel/         signal.f32 (12,000 samples at 24 kHz) and mel.f32 (80 x 41, band-major): the
                      reference mel spectrogram computed in double precision from its formulas
 
-The models map their inputs to known outputs. With token ids x (pad 0 first), E = 4, H = 8, C = 6:
-  text_encoder       t_en [1, 4, N] = x * (1, 2, 3, 4)
+The models map their inputs to known outputs, and every input changes them. With token ids x (pad 0
+first), E = 4, H = 8, C = 6:
+  text_encoder       t_en [1, 4, N] = x * (1, 2, 3, 4) + 1000 (input_lengths - N) + 1000 text_mask
   bert(_tT)          hidden_states [1, T, 8] = x * mask; pred_d_en [1, 6, T] = x * mask
   ref_encoder        ref_s [1, 256] = mean(mel) + 0.1 (acoustic half) or + 0.2 (prosodic half)
   sampler(_tT)       s_pred [1, 256] = features + 0.1 noise_init + 0.01 sum of the four noises_aux
+                     + 0.01 mean(embedding)
   duration_predictor d_feat [1, N, 3] = x + mean(s); duration [1, N, 8]: +-20 logits so that token x
-                     lasts 1 + x mod 3 frames
+                     lasts 1 + x mod 3 frames, + 100 text_mask (a masked token lasts every bin)
   fused_f0n          F0_pred, N_pred [1, 2F] (frame means), har_source [1, 1, 300 F] =
                      mean(s) sin(2 pi 200 k / 24000)
-  decoder_pre        x_pre [1, 512, 2F] = mean(asr)
+  decoder_pre        x_pre [1, 512, 2F] = mean(asr) + 1000 mean(n_pred - F0_pred / 2) + 100 mean(ref)
   decoder_upsample   waveform [1, 300 F] = har_source + mean(ref) + 1e-3 mean(x_pre)
-so a request of ids x lasts 300 * sum(1 + x mod 3) - 50 samples.
+so a request of ids x lasts 300 * sum(1 + x mod 3) - 50 samples. The terms of input_lengths, the
+masks and n_pred vanish for the inputs the engine should give (lengths N, masks 0, the N curve), so
+a wrong one shows in the waveform.
 
 With --wide it writes instead <out>/styletts2/ with the widths of the real models (text features
 512, BERT hidden 768 and duration features 512, duration-model features 640, decoder 512): beside
@@ -98,9 +102,19 @@ def text_encoder(folder):
     nodes = [
         helper.make_node("Cast", ["tokens"], ["x"], to=FLOAT),
         helper.make_node("Unsqueeze", ["x", "one"], ["x1"]),
-        helper.make_node("Mul", ["x1", "scale"], ["t_en"]),
+        helper.make_node("Mul", ["x1", "scale"], ["tones"]),
+        helper.make_node("Shape", ["tokens"], ["tshape"]),
+        helper.make_node("Slice", ["tshape", "one", "two"], ["n"]),
+        helper.make_node("Cast", ["n"], ["nf"], to=FLOAT),
+        helper.make_node("Cast", ["input_lengths"], ["lf"], to=FLOAT),
+        helper.make_node("Sub", ["lf", "nf"], ["lengthError"]),
+        helper.make_node("Unsqueeze", ["text_mask", "one"], ["mask1"]),
+        helper.make_node("Add", ["mask1", "lengthError"], ["errors"]),
+        helper.make_node("Mul", ["errors", "thousand"], ["shift"]),
+        helper.make_node("Add", ["tones", "shift"], ["t_en"]),
     ]
-    inits = [const("one", np.array([1], dtype=np.int64)),
+    inits = [const("one", np.array([1], dtype=np.int64)), const("two", np.array([2], dtype=np.int64)),
+             const("thousand", np.array(1000.0, dtype=np.float32)),
              const("scale", np.arange(1, E + 1, dtype=np.float32).reshape(1, E, 1))]
     model(folder, "text_encoder_fp16", nodes,
           [vi("tokens", INT, [1, "N"]), vi("input_lengths", INT, [1]), vi("text_mask", FLOAT, [1, "N"])],
@@ -141,7 +155,10 @@ def sampler(folder, name, t):
         helper.make_node("Reshape", ["aux", "flat"], ["auxf"]),
         helper.make_node("Mul", ["auxf", "hundredth"], ["auxs"]),
         helper.make_node("Add", ["features", "n0s"], ["a"]),
-        helper.make_node("Add", ["a", "auxs"], ["s_pred"]),
+        helper.make_node("Add", ["a", "auxs"], ["b"]),
+        helper.make_node("ReduceMean", ["embedding"], ["me"], keepdims=0),
+        helper.make_node("Mul", ["me", "hundredth"], ["mes"]),
+        helper.make_node("Add", ["b", "mes"], ["s_pred"]),
     ]
     inits = [const("flat", np.array([1, 256], dtype=np.int64)), const("zero", np.array([0], dtype=np.int64)),
              const("tenth", np.array(0.1, dtype=np.float32)), const("hundredth", np.array(0.01, dtype=np.float32))]
@@ -159,7 +176,10 @@ def duration_predictor(folder):
         helper.make_node("Unsqueeze", ["dur", "last"], ["durl"]),
         helper.make_node("Sub", ["durl", "bins"], ["diff"]),
         helper.make_node("Sign", ["diff"], ["sign"]),
-        helper.make_node("Mul", ["sign", "twenty"], ["duration"]),
+        helper.make_node("Mul", ["sign", "twenty"], ["logits"]),
+        helper.make_node("Unsqueeze", ["text_mask", "last"], ["maskl"]),
+        helper.make_node("Mul", ["maskl", "hundred"], ["masked"]),
+        helper.make_node("Add", ["logits", "masked"], ["duration"]),
         helper.make_node("ReduceMean", ["s"], ["ms"], keepdims=0),
         helper.make_node("Unsqueeze", ["x", "last"], ["xl"]),
         helper.make_node("Mul", ["xl", "wide"], ["xw"]),
@@ -168,6 +188,7 @@ def duration_predictor(folder):
     inits = [const("first", np.array(0, dtype=np.int64)), const("three", np.array(3.0, dtype=np.float32)),
              const("onef", np.array(1.0, dtype=np.float32)), const("last", np.array([2], dtype=np.int64)),
              const("bins", (np.arange(BINS) + 0.5).astype(np.float32)), const("twenty", np.array(20.0, dtype=np.float32)),
+             const("hundred", np.array(100.0, dtype=np.float32)),
              const("wide", np.ones((1, 1, D), dtype=np.float32))]
     model(folder, "duration_predictor_fp16", nodes,
           [vi("d_en", FLOAT, [1, C, "N"]), vi("s", FLOAT, [1, 128]), vi("text_mask", FLOAT, [1, "N"])],
@@ -203,14 +224,23 @@ def f0n(folder):
 
 def decoder_pre(folder):
     nodes = [
-        helper.make_node("ReduceMean", ["asr"], ["m"], keepdims=0),
+        helper.make_node("ReduceMean", ["asr"], ["ma"], keepdims=0),
+        helper.make_node("Mul", ["f0_pred", "half"], ["f0half"]),
+        helper.make_node("Sub", ["n_pred", "f0half"], ["noiseError"]),
+        helper.make_node("ReduceMean", ["noiseError"], ["mn"], keepdims=0),
+        helper.make_node("Mul", ["mn", "thousand"], ["mns"]),
+        helper.make_node("ReduceMean", ["ref"], ["mr"], keepdims=0),
+        helper.make_node("Mul", ["mr", "hundred"], ["mrs"]),
+        helper.make_node("Add", ["ma", "mns"], ["mb"]),
+        helper.make_node("Add", ["mb", "mrs"], ["m"]),
         helper.make_node("Shape", ["f0_pred"], ["fshape"]),
         helper.make_node("Slice", ["fshape", "one", "two"], ["f2"]),
         helper.make_node("Concat", ["lead", "f2"], ["outShape"], axis=0),
         helper.make_node("Expand", ["m", "outShape"], ["x_pre"]),
     ]
     inits = [const("one", np.array([1], dtype=np.int64)), const("two", np.array([2], dtype=np.int64)),
-             const("lead", np.array([1, 512], dtype=np.int64))]
+             const("lead", np.array([1, 512], dtype=np.int64)), const("half", np.array(0.5, dtype=np.float32)),
+             const("thousand", np.array(1000.0, dtype=np.float32)), const("hundred", np.array(100.0, dtype=np.float32))]
     model(folder, "decoder_pre_fp16", nodes,
           [vi("asr", FLOAT, [1, E, "F"]), vi("f0_pred", FLOAT, [1, "F2"]), vi("n_pred", FLOAT, [1, "F2"]),
            vi("ref", FLOAT, [1, 128])],

@@ -192,7 +192,7 @@ class AppModel final : public ShellModel {
 
   // --- toggle, held presses, discard, cancel
   void toggleDictation(std::optional<Transcript> note, std::optional<AudioStore::Pending::Purpose> purpose);
-  void retryNextPending(std::function<void()> done);
+  void retryNextPending(std::function<void()> done, bool noteOnly);
   void replayHeldPress();
   void discardTake();
   void cancelDictation();
@@ -213,7 +213,8 @@ class AppModel final : public ShellModel {
   std::string pendingNotice(const AudioStore::Pending& first, std::size_t count) const;
   bool canRetryPending() const;
   std::string retryPendingTitle() const;
-  // Transcribes every waiting take, oldest first, until one fails.
+  // Transcribes every waiting take, oldest first, until one fails. One take is delivered as a
+  // dictation is; several are only kept as notes.
   void retryPending(std::function<void()> done = nullptr);
   void discardOldestPending();
   void discardPending();
@@ -339,6 +340,8 @@ class AppModel final : public ShellModel {
   void recordingFailed(const Failure& failure);
   // Waits for the final text of a live take's session, which replaces the upload.
   void endLiveTake(const AudioStore::Pending& take);
+  // After a take's processing, delivered or not: a failed practice take is dropped.
+  void endTake(const AudioStore::Pending& take, bool practice);
 
   // routing
   void transcribe(const std::shared_ptr<Run>& run, const AudioStore::Pending& take, Then<std::string> done);
@@ -354,8 +357,11 @@ class AppModel final : public ShellModel {
   bool showServiceWait();
 
   // pipeline
-  void runProcessing(const AudioStore::Pending& take, std::function<void()> done);
-  void processDictation(const std::shared_ptr<Run>& run, const AudioStore::Pending& take);
+  // `noteOnly`: the text becomes a note and goes nowhere else (no application, no clipboard).
+  void runProcessing(const AudioStore::Pending& take, std::function<void()> done, bool noteOnly = false);
+  void processDictation(const std::shared_ptr<Run>& run, const AudioStore::Pending& take, bool noteOnly);
+  // Ends a take for good: its recording, its live result and its place among the pending takes.
+  void dropTake(const AudioStore::Pending& take);
   void finishRun(const std::shared_ptr<Run>& run, const std::optional<Failure>& failure);
   void cleanUp(const std::shared_ptr<Run>& run, const std::string& text, Then<std::string> done);
   std::string expandWholeSnippet(const std::string& text) const;
@@ -366,7 +372,7 @@ class AppModel final : public ShellModel {
   bool shouldActivateTargetApp(const std::optional<Uuid>& noteId) const;
   Transcript deliverDictation(const std::string& text, const std::optional<std::string>& raw,
                               const AudioStore::Pending& take, const std::optional<Transcript::Latency>& latency,
-                              bool targetReached);
+                              bool targetReached, bool noteOnly);
   std::optional<std::string> keepTake(const AudioStore::Pending& take, const Uuid& noteId);
 
   QString statusTextQ() const { return QString::fromStdString(statusText()); }
@@ -389,6 +395,10 @@ class AppModel final : public ShellModel {
   std::optional<Uuid> continuing_;
   std::optional<AudioStore::Pending::Purpose> capturePurpose_;
   bool didExtendNote_ = false;
+  bool keptOnlyAsNote_ = false;  // the last delivery made a note and nothing else
+  // The take being recorded is the first-run window's practice: when it fails it is not kept
+  // waiting for a later delivery.
+  bool recordingPractice_ = false;
   std::vector<AudioStore::Pending> pendingQueue_;
   DictationDestination destination_;
   std::optional<Rect> recordingCaret_;

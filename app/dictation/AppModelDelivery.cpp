@@ -1,5 +1,5 @@
 // Delivery of a dictation: a new note pasted into the target application (or left on the
-// clipboard), or an extended note; and sending a stored note to the last application. The paste,
+// clipboard, or only kept as a note), or an extended note; and sending a stored note to the last application. The paste,
 // the copy and bringing the target to the front are the delivery model's.
 #include "app/dictation/AppModel.h"
 #include "app/notes-model/HistoryStore.h"
@@ -13,8 +13,10 @@ bool AppModel::shouldActivateTargetApp(const std::optional<Uuid>& noteId) const 
 
 Transcript AppModel::deliverDictation(const std::string& text, const std::optional<std::string>& raw,
                                       const AudioStore::Pending& take,
-                                      const std::optional<Transcript::Latency>& latency, bool targetReached) {
+                                      const std::optional<Transcript::Latency>& latency, bool targetReached,
+                                      bool noteOnly) {
   const Date now = x_.scheduler.wallNow();
+  keptOnlyAsNote_ = false;
   if (continuing_) {
     if (auto found = x_.history.find(*continuing_)) {
       Transcript note = found->dictated(text, raw, now, take.duration);
@@ -29,6 +31,11 @@ Transcript AppModel::deliverDictation(const std::string& text, const std::option
   didExtendNote_ = false;
   Transcript note = Transcript::make(text, now, take.duration, usedModel_, latency, raw);
   if (auto kept = keepTake(take, note.id)) note.audioFiles.push_back(*kept);
+  if (noteOnly) {
+    keptOnlyAsNote_ = true;
+    x_.history.add(note);
+    return note;
+  }
   setCanPasteIntoOtherApps(x_.desktop.isTrusted());
   const bool askFirst = s_.autoPaste && canPasteIntoOtherApps() && delivery_.asksFirst();
   // When the target application could not be brought back, the text is not pasted into whatever
@@ -47,7 +54,10 @@ Transcript AppModel::deliverDictation(const std::string& text, const std::option
     delivery_.pasteAndCheck(text, destination_.bundleIdentifier, note.id);
   } else {
     delivery_.copyToClipboard(text);
-    if (!targetReached && !askFirst && clipboard) delivery_.setPaletteCopyFallback(true);
+    // The status names the application the note names, which could not be brought back.
+    if (!targetReached && !askFirst && clipboard) {
+      delivery_.setPaletteCopyFallback(true, note.delivery ? note.delivery->appName : std::string());
+    }
   }
   return note;
 }

@@ -33,23 +33,28 @@ void AppModel::retryPending(std::function<void()> done) {
     if (done) done();
     return;
   }
-  // Asked for in a window of this program: the text goes to the application the user worked in
-  // before (when none is known, to where the last take went).
-  if (const auto& app = delivery_.lastExternalApp()) destination_ = *app;
-  retryNextPending(std::move(done));
+  // Several takes are old by now and were meant for places the user has since left: each one
+  // becomes a note and is pasted nowhere. One take is asked for in a window of this program: its
+  // text goes to the application the user worked in before (when none is known, to where the
+  // last take went).
+  const bool noteOnly = pendingQueue_.size() > 1;
+  if (const auto& app = delivery_.lastExternalApp(); app && !noteOnly) destination_ = *app;
+  retryNextPending(std::move(done), noteOnly);
 }
 
-void AppModel::retryNextPending(std::function<void()> done) {
+void AppModel::retryNextPending(std::function<void()> done, bool noteOnly) {
   const AudioStore::Pending take = pendingQueue_.front();
   continuing_ = take.target;
   capturePurpose_ = take.purpose;
   stoppedAt_ = x_.scheduler.now();
-  runProcessing(take, [this, id = take.id, done = std::move(done)]() mutable {
+  runProcessing(
+      take,
+      [this, id = take.id, noteOnly, done = std::move(done)]() mutable {
     const bool delivered =
         std::none_of(pendingQueue_.begin(), pendingQueue_.end(), [&](const auto& p) { return p.id == id; });
     // Every listed take is transcribed in turn, until one fails or a press of the shortcut waits.
     if (delivered && !pendingQueue_.empty() && !queuedStart_.pressedAt() && !isCapturing_) {
-      return retryNextPending(std::move(done));
+      return retryNextPending(std::move(done), noteOnly);
     }
     if (!delivered && phase_.is(Phase::Kind::failure) && pendingQueue_.size() > 1) {
       setPhase(Phase::failure(phase_.message + " " +
@@ -60,7 +65,8 @@ void AppModel::retryNextPending(std::function<void()> done) {
     }
     replayHeldPress();
     if (done) done();
-  });
+      },
+      noteOnly);
 }
 
 void AppModel::discardOldestPending() {

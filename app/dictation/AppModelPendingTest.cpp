@@ -83,35 +83,92 @@ TEST_F(Pending, APressDuringARetryIsReplayedWhenFreshAndDroppedWhenStale) {
   EXPECT_FALSE(model().isCapturing());
 }
 
-TEST_F(Pending, TranscribeAgainTakesEveryWaitingTakeToTheApplicationBeforeThePanel) {
+TEST_F(Pending, TranscribeAgainTakesTheWaitingTakeToTheApplicationBeforeThePanel) {
   leftover("a.m4a", scheduler.wallNow());
-  leftover("b.m4a", scheduler.wallNow() + std::chrono::minutes(1));
   model().noteFrontmostApp(RunningApplication{1, "org.gnome.TextEditor", "Text Editor", 7});
   desktop.front = RunningApplication{5, DeliveryTarget::kOwnIdentifier, "Quillory", 11};  // the panel, where the click was
-  cloud.answers["stream"] = {std::string("First."), std::string("Second.")};
+  cloud.answers["stream"] = {std::string("First.")};
   model().retryPending();
   scheduler.runAll();
   EXPECT_TRUE(model().pendingQueue().empty());
-  ASSERT_EQ(history->items().size(), 2u);
-  EXPECT_EQ(desktop.pastes, 2);
+  ASSERT_EQ(history->items().size(), 1u);
+  EXPECT_EQ(desktop.pastes, 1);
   EXPECT_EQ(desktop.activations.front(), "org.gnome.TextEditor");
 }
 
-// After a restart nothing says where the user worked; the panel holds the keys while the window
-// system names no window of ours (a popup it never activated): the takes are not pasted into it.
-TEST_F(Pending, TranscribeAgainNeverPastesIntoThisProgramsOwnPanel) {
+// Several waiting takes were meant for places the user has since left: each becomes a note,
+// pasted nowhere and not put on the clipboard, whatever is in front.
+TEST_F(Pending, TranscribeAgainOfSeveralTakesKeepsThemAsNotesOnly) {
   leftover("a.m4a", scheduler.wallNow());
   leftover("b.m4a", scheduler.wallNow() + std::chrono::minutes(1));
+  leftover("c.m4a", scheduler.wallNow() + std::chrono::minutes(2));
+  model().noteFrontmostApp(RunningApplication{1, "org.xfce.mousepad", "Mousepad", 7});
+  desktop.front = RunningApplication{1, "org.xfce.mousepad", "Mousepad", 7};
+  desktop.board.setString("mine");
+  cloud.answers["stream"] = {std::string("First."), std::string("Second."), std::string("Third.")};
+  EXPECT_EQ(model().retryPendingTitle(), "Transcribe again (3)");
+  model().retryPending();
+  scheduler.runAll();
+  EXPECT_TRUE(model().pendingQueue().empty());
+  EXPECT_TRUE(audio->loadAllPending().empty());
+  ASSERT_EQ(history->items().size(), 3u);
+  for (const auto& note : history->items()) EXPECT_FALSE(note.delivery.has_value()) << note.text;
+  EXPECT_EQ(desktop.pastes, 0);
+  EXPECT_TRUE(desktop.activations.empty());
+  EXPECT_EQ(desktop.field, "");
+  EXPECT_EQ(desktop.board.string(), "mine");
+  EXPECT_EQ(model().statusDetail(), "Kept in your notes");
+
+  // A take of its own afterwards is delivered again.
+  model().toggleDictation();
+  scheduler.advance(Seconds(2));
+  model().toggleDictation();
+  scheduler.runAll();
+  EXPECT_EQ(desktop.pastes, 1);
+  EXPECT_NE(model().statusDetail(), "Kept in your notes");
+}
+
+// After a restart nothing says where the user worked; the panel holds the keys while the window
+// system names no window of ours (a popup it never activated): the take is not pasted into it.
+TEST_F(Pending, TranscribeAgainNeverPastesIntoThisProgramsOwnPanel) {
+  leftover("a.m4a", scheduler.wallNow());
   // The window manager names the editor active; the panel, a popup, has the keys.
   desktop.keyboardFocus = RunningApplication{static_cast<int>(::getpid()), "Quillory", "Quillory", 11};
-  cloud.answers["stream"] = {std::string("First."), std::string("Second.")};
+  cloud.answers["stream"] = {std::string("First.")};
   model().retryPending();
   scheduler.runAll();
   EXPECT_TRUE(model().pendingQueue().empty());
   EXPECT_EQ(desktop.pastes, 0);
   EXPECT_EQ(desktop.field, "");
-  EXPECT_EQ(desktop.board.string(), "Second.");
+  EXPECT_EQ(desktop.board.string(), "First.");
   EXPECT_EQ(model().statusDetail(), "Not pasted into Quillory itself — copied");
+}
+
+// A practice take of the first-run window that fails is tried again there: it never waits to be
+// delivered later, to whatever is in front then. Outside it a failed take waits.
+TEST_F(Pending, AFailedPracticeTakeDoesNotWait) {
+  struct NoWindow final : OnboardingWindow {
+    void show() override {}
+    void close() override {}
+  } window;
+  for (const bool practice : {true, false}) {
+    SCOPED_TRACE(practice ? "practice" : "a take after the first run");
+    model_.reset();
+    onboarding = &window;
+    if (!practice) defaults.set("hasCompletedOnboarding", true);
+    cloud.answers["stream"] = {ServiceError::server("Upstream is down")};
+    cloud.answers["transcribe"] = {ServiceError::server("Upstream is down")};
+    model().toggleDictation();
+    scheduler.advance(Seconds(2));
+    model().toggleDictation();
+    scheduler.runAll();
+    EXPECT_EQ(model().phase(), Phase::failure("Upstream is down"));
+    EXPECT_EQ(model().pendingQueue().size(), practice ? 0u : 1u);
+    audio->flush();
+    EXPECT_EQ(audio->loadAllPending().size(), practice ? 0u : 1u);
+    EXPECT_EQ(model().canRetryPending(), !practice);
+    model().discardPending();
+  }
 }
 
 TEST_F(Pending, ARetryThatFailsSaysHowManyTakesStillWait) {
@@ -123,6 +180,42 @@ TEST_F(Pending, ARetryThatFailsSaysHowManyTakesStillWait) {
   scheduler.runAll();
   EXPECT_EQ(model().phase(), Phase::failure("Upstream is down 2 recordings are still waiting to be transcribed."));
   EXPECT_EQ(model().pendingQueue().size(), 2u);
+}
+
+// A take in which nothing was heard says so and is not kept: a retry would hear nothing either.
+// Whether the service says so or answers with no text, and the other failures keep theirs.
+TEST_F(Pending, ATakeWithNothingHeardSaysSoAndIsNotKeptForARetry) {
+  struct Case {
+    const char* what;
+    Result<std::string> answer;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"no speech", Failure::silence(), 0},
+      {"an empty text", std::string("  "), 0},
+      {"a service's failure", Failure{"Upstream is down"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model().discardPending();
+    leftover("a.m4a", scheduler.wallNow());
+    model_.reset();
+    if (const auto* text = std::get_if<std::string>(&c.answer)) {
+      cloud.answers["stream"] = {*text};
+      cloud.answers["transcribe"] = {*text};
+    } else {
+      const Failure failure = std::get<Failure>(c.answer);
+      const ServiceError error =
+          failure.nothingHeard ? ServiceError::emptyRecording() : ServiceError::server(failure.message);
+      cloud.answers["stream"] = {error};
+      cloud.answers["transcribe"] = {error};
+    }
+    model().retryPending();
+    scheduler.runAll();
+    const std::string said = c.kept == 0 ? "No speech was recorded." : "Upstream is down";
+    EXPECT_EQ(model().phase(), Phase::failure(said));
+    EXPECT_EQ(model().pendingQueue().size(), c.kept);
+  }
 }
 
 // A keyring that has not answered for the key (locked, its unlock prompt open) is no missing key.

@@ -25,11 +25,11 @@ std::string selectionPrompt(const std::string& instruction) {
 
 }  // namespace
 
-void AppModel::runProcessing(const AudioStore::Pending& take, std::function<void()> done) {
+void AppModel::runProcessing(const AudioStore::Pending& take, std::function<void()> done, bool noteOnly) {
   auto run = runs_.start();
   run->done = std::move(done);
   activeTranscriptionTask_ = run;
-  processDictation(run, take);
+  processDictation(run, take, noteOnly);
 }
 
 void AppModel::finishRun(const std::shared_ptr<Run>& run, const std::optional<Failure>& failure) {
@@ -44,7 +44,14 @@ void AppModel::finishRun(const std::shared_ptr<Run>& run, const std::optional<Fa
   if (auto done = std::exchange(run->done, nullptr)) done();
 }
 
-void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStore::Pending& take) {
+void AppModel::dropTake(const AudioStore::Pending& take) {
+  x_.audio.removePending(take);
+  live_.dropResult(take.id);
+  std::erase_if(pendingQueue_, [&](const AudioStore::Pending& p) { return p.id == take.id; });
+  emit pendingChanged();
+}
+
+void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStore::Pending& take, bool noteOnly) {
   setPhase(Phase::transcribing());
   live_.setLiveText({});
   delivery_.setPaletteCopyFallback(false);
@@ -54,12 +61,16 @@ void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStor
   stoppedAt_.reset();
   const bool hadTranscript = x_.audio.savedTranscript(take.id).has_value();
 
-  transcribe(run, take, [this, run, take, start, hadTranscript](Result<std::string> result) {
-    if (auto* failure = std::get_if<Failure>(&result)) return finishRun(run, *failure);
+  transcribe(run, take, [this, run, take, start, hadTranscript, noteOnly](Result<std::string> result) {
+    if (auto* failure = std::get_if<Failure>(&result)) {
+      if (failure->nothingHeard) dropTake(take);
+      return finishRun(run, *failure);
+    }
     const std::string transcript = std::get<std::string>(result);
     const SteadyTime transcribed = x_.scheduler.now();
     if (text::trimmed(transcript).empty()) {
-      return finishRun(run, Failure{AppError::invalidResponse().errorDescription()});
+      dropTake(take);
+      return finishRun(run, Failure::silence());
     }
     AudioStore::Pending saved = take;
     saved.transcript = transcript;
@@ -71,7 +82,8 @@ void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStor
       return finishRun(run, std::nullopt);
     }
 
-    cleanUp(run, transcript, [this, run, take, transcript, start, transcribed, hadTranscript](Result<std::string> r) {
+    cleanUp(run, transcript, [this, run, take, transcript, start, transcribed, hadTranscript,
+                              noteOnly](Result<std::string> r) {
       if (auto* failure = std::get_if<Failure>(&r)) return finishRun(run, *failure);
       const std::string cleaned = std::get<std::string>(r);
       std::optional<Transcript::Latency> latency;
@@ -80,17 +92,14 @@ void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStor
         latency = Transcript::Latency{Seconds(now - start).count(), Seconds(transcribed - start).count(),
                                       Seconds(now - transcribed).count()};
       }
-      auto deliver = [this, run, take, transcript, cleaned, latency](bool targetReached) {
+      auto deliver = [this, run, take, transcript, cleaned, latency, noteOnly](bool targetReached) {
         if (run->cancelled()) return finishRun(run, Failure::cancellation());
         const std::optional<std::string> raw =
             transcript != cleaned ? std::optional<std::string>(transcript) : std::nullopt;
-        const Transcript note = deliverDictation(cleaned, raw, take, latency, targetReached);
-        x_.audio.removePending(take);
-        live_.dropResult(take.id);
-        std::erase_if(pendingQueue_, [&](const AudioStore::Pending& p) { return p.id == take.id; });
-        emit pendingChanged();
+        const Transcript note = deliverDictation(cleaned, raw, take, latency, targetReached, noteOnly);
+        dropTake(take);
         setPhase(Phase::success());
-        if (!didExtendNote_) {
+        if (!didExtendNote_ && !noteOnly) {
           // Offered once the text has arrived (the palette reads the target's caret), unless the
           // next take has begun by then.
           delivery_.afterPasteCheck([this, note, cleaned] {
@@ -103,7 +112,7 @@ void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStor
         scheduleIdleReset();
         finishRun(run, std::nullopt);
       };
-      if (shouldActivateTargetApp(continuing_)) {
+      if (!noteOnly && shouldActivateTargetApp(continuing_)) {
         // A panel of this program in front closes before the focus goes back.
         if (const auto front = x_.desktop.frontmost(); front && DeliveryTarget::isOwnApplication(*front)) {
           emit menuBarWindowCloseRequested();

@@ -138,6 +138,7 @@ void AppModel::startRecording(std::optional<Transcript> note, std::optional<Audi
   delivery_.forgetPasteCheck();
   captureTarget();
   didExtendNote_ = false;
+  recordingPractice_ = permissions_.isOnboardingShown();
   captureSelectedText();
   // The chosen on-device model loads while the take runs, so that its transcription finds it ready.
   if (s_.transcriptionRoute != TranscriptionRoute::cloud && s_.localModelID != kSystemRecognizerID &&
@@ -264,17 +265,28 @@ void AppModel::keepStoppedTake(AudioStore::Pending take) {
   pendingQueue_.push_back(take);
   emit pendingChanged();
   if (live_.isOpen()) return endLiveTake(take);
-  runProcessing(take, [this] { endOfWork(); });
+  runProcessing(take, [this, take, practice = recordingPractice_] { endTake(take, practice); });
+}
+
+void AppModel::endTake(const AudioStore::Pending& take, bool practice) {
+  // A practice take that failed is tried again from the first-run window, never delivered later.
+  if (practice && std::erase_if(pendingQueue_, [&](const AudioStore::Pending& p) { return p.id == take.id; }) > 0) {
+    x_.audio.removePending(take);
+    emit pendingChanged();
+  }
+  endOfWork();
 }
 
 void AppModel::endLiveTake(const AudioStore::Pending& take) {
   setPhase(Phase::transcribing());
-  live_.finish(take, [this, take](Result<LiveResult> result) {
-    if (std::holds_alternative<LiveResult>(result)) return runProcessing(take, [this] { endOfWork(); });
+  live_.finish(take, [this, take, practice = recordingPractice_](Result<LiveResult> result) {
+    if (std::holds_alternative<LiveResult>(result)) {
+      return runProcessing(take, [this, take, practice] { endTake(take, practice); });
+    }
     // The take stays pending; a retry transcribes its recording.
     const Failure& failure = std::get<Failure>(result);
     setPhase(Phase::failure(failure.cancelled ? localized("Cancelled.") : failure.message));
-    endOfWork();
+    endTake(take, practice);
   });
 }
 

@@ -45,6 +45,8 @@ class PermissionsModel final : public QObject {
 
   // --- first run
   bool isOnboardingPresented() const { return isOnboardingPresented_; }
+  // The first-run window is presented and there is one to show: a take now is its practice.
+  bool isOnboardingShown() const { return isOnboardingPresented_ && onboarding_ != nullptr; }
   int onboardingStepIndex() const { return onboardingStepIndex_; }
   void setOnboardingStepIndex(int index);
   bool onboardingDidPromptAccessibility() const { return onboardingDidPromptAccessibility_; }

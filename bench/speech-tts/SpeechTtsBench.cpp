@@ -3,7 +3,9 @@
 // against Debian's libsentencepiece on the same model and sentences (goal: at most 1.5x); and
 // SentencePiece encoding, the English normaliser's rule passes and the small model's symbol and
 // unit normaliser on 100 KB against 10 KB of the same text (goal: at most 10.5x, so all stay
-// linear).
+// linear); the SSML processor on many say-as and phoneme elements and on unclosed markup, and the
+// PocketTTS chunker on dotted text without a break, each on 500 KB against a hundred runs over
+// 5 KB of the same text (goal: the time per kilobyte at most 1.5x that of the small text).
 #include <benchmark/benchmark.h>
 #include <sentencepiece_processor.h>
 
@@ -16,6 +18,8 @@
 #include "speech/tts/frontend/lexicon/LexiconAssetCache.h"
 #include "speech/tts/frontend/sentencepiece/SentencePieceTokenizer.h"
 #include "speech/tts/frontend/text/EnglishTextNormalizer.h"
+#include "speech/tts/frontend/text/SSMLProcessor.h"
+#include "speech/tts/pockettts/PocketTtsTextChunker.h"
 #include "speech/tts/frontend/zevizi/ZeviziTextNormalizer.h"
 
 namespace {
@@ -60,15 +64,29 @@ void BM_LexiconLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LexiconLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// `large` KB of the sample once against `small` KB of it `repeats` times, in paired rounds.
 template <class Work>
-void scaling(benchmark::State& state, const std::string& sample, const std::string& goal, Work work) {
-  const auto small = repeatedTo(sample, 10 * 1024);
-  const auto large = repeatedTo(sample, 100 * 1024);
+void scaling(benchmark::State& state, const std::string& sample, int small, int large, int repeats, int rounds,
+             const std::string& goal, Work work) {
+  const auto smallText = repeatedTo(sample, static_cast<std::size_t>(small) * 1024);
+  const auto largeText = repeatedTo(sample, static_cast<std::size_t>(large) * 1024);
   quillory::bench::PairedResult result;
   for (auto _ : state) {
-    result = quillory::bench::pairedRuns(5, [&] { work(small); }, [&] { work(large); });
+    result = quillory::bench::pairedRuns(
+        rounds,
+        [&] {
+          for (int i = 0; i < repeats; ++i) work(smallText);
+        },
+        [&] { work(largeText); });
   }
-  quillory::bench::reportPaired(state, result, goal, "10 KB");
+  const std::string baseline = std::to_string(small) + " KB" + (repeats > 1 ? " x " + std::to_string(repeats) : "");
+  quillory::bench::reportPaired(state, result, goal, baseline);
+}
+
+// 100 KB against 10 KB once.
+template <class Work>
+void scaling(benchmark::State& state, const std::string& sample, const std::string& goal, Work work) {
+  scaling(state, sample, 10, 100, 1, 5, goal, work);
 }
 
 void BM_SentencePieceScaling(benchmark::State& state) {
@@ -97,6 +115,35 @@ void BM_ZeviziNormalizerScaling(benchmark::State& state) {
           [](const std::string& text) { benchmark::DoNotOptimize(sonwick::ZeviziTextNormalizer::normalize(text)); });
 }
 BENCHMARK(BM_ZeviziNormalizerScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 500 KB once against 5 KB a hundred times: the same amount of text, so the ratio is that of the
+// times per kilobyte.
+template <class Work>
+void perKilobyte(benchmark::State& state, const std::string& sample, const std::string& goal, Work work) {
+  scaling(state, sample, 5, 500, 100, 3, goal, work);
+}
+
+void BM_SsmlPerKilobyte(benchmark::State& state, const char* what, const char* sample) {
+  perKilobyte(state, sample, std::string("SSML processor on 500 KB of ") + what + ", per KB at most 1.5x 5 KB",
+              [](const std::string& text) { benchmark::DoNotOptimize(sonwick::SSMLProcessor::process(text)); });
+}
+BENCHMARK_CAPTURE(BM_SsmlPerKilobyte, sayAs, "say-as elements", "<say-as interpret-as=\"cardinal\">1234</say-as> and ")
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SsmlPerKilobyte, phoneme, "phoneme elements",
+                  "Say <phoneme alphabet=\"ipa\" ph=\"t\u0259\u02C8me\u026Ato\u028A\">tomato</phoneme> now. ")
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SsmlPerKilobyte, unclosed, "unclosed say-as tags", "<say-as interpret-as=\"cardinal\"")
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PocketTtsChunkerPerKilobyte(benchmark::State& state) {
+  const auto model = readFile(std::string(SENTENCEPIECE_FIXTURES) + "/plain.model");
+  const sonwick::SentencePieceTokenizer tokenizer(std::vector<std::uint8_t>(model.begin(), model.end()));
+  // A budget of 200 tokens over a voice of 126 positions in a cache of 512.
+  const sonwick::PocketTtsSynthesizer::ChunkLimits limits{tokenizer, 200, 50, 126, sonwick::PocketTtsLanguage::english, 512};
+  perKilobyte(state, "a.", "PocketTTS chunker on 500 KB of \"a.\" without a break, per KB at most 1.5x 5 KB",
+              [&](const std::string& text) { benchmark::DoNotOptimize(sonwick::PocketTtsSynthesizer::chunkText(text, limits)); });
+}
+BENCHMARK(BM_PocketTtsChunkerPerKilobyte)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SentencePieceAgainstLibsentencepiece(benchmark::State& state, const char* name) {
   {

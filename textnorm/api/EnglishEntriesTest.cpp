@@ -25,7 +25,13 @@ TEST(EnglishEntries, ExpressionsAndSentences) {
   EXPECT_EQ(taken(nemo_normalize_sentence("i paid twenty five dollars on may fifth")), "i paid $25 on may 5");
   EXPECT_EQ(taken(nemo_normalize_sentence_with_options("flight ten zero", 1, 0, 0)), "flight 100") << "aviation";
   EXPECT_EQ(taken(nemo_normalize_sentence_with_options("wait a second", 0, 0, 1)), "wait a second") << "second kept";
-  EXPECT_EQ(taken(nemo_normalize_sentence_with_options("twenty five", 0, 1, 0)), "20 5") << "span 1";
+  EXPECT_EQ(taken(nemo_normalize_sentence_with_options("twenty five", 0, 1, 0)), "25") << "span 1 grows over the number";
+  // What no grammar reads stays as said, every word of it.
+  for (const char* said : {"call me at five five five one two three four", "order number five five five one two three four please",
+                           "nineteen hundred c e"}) {
+    EXPECT_EQ(taken(nemo_normalize(said)), said);
+  }
+  EXPECT_EQ(taken(nemo_normalize("ten past four")), "04:10");
   EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("five cats", "en", 0, 0, 0, 1)), "five cats") << "small numbers";
 }
 

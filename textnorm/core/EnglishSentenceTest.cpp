@@ -54,8 +54,10 @@ TEST_F(English, SentencesRewriteTheLongestSpans) {
     const char* written;
   } cases[] = {
       {"i paid twenty five dollars", 16, "i paid $25"},
-      {"i paid twenty five dollars", 1, "i paid 20 5 dollars"},
-      {"i paid twenty five dollars", 0, "i paid 20 5 dollars"},
+      // A match at the span limit grows while it still reads: a limit never cuts a number.
+      {"i paid twenty five dollars", 1, "i paid $25"},
+      {"i paid twenty five dollars", 0, "i paid $25"},
+      {"i paid twenty five dollars", 2, "i paid $25"},
       {"it weighs five kilograms and costs two dollars", 16, "it weighs 5 kg and costs $2"},
       {"meet me at half past ten p m", 16, "meet me at 10:30 p.m."},
       {"john dot smith at example dot com", 16, "john.smith@example.com"},
@@ -102,10 +104,34 @@ TEST_F(English, ADateGivesUpItsLastTokenToAHigherRankedReading) {
   EXPECT_EQ(english("on may five kilograms"), "on may 5 kg");
   EXPECT_EQ(english("on may five"), "on may 5");
   EXPECT_EQ(english("on may five apples"), "on may 5 apples") << "a lower-ranked reading leaves the date";
-  EXPECT_EQ(english("on may five dollars", 1), "on may 5 dollars") << "no room to look ahead";
+  EXPECT_EQ(english("on may five dollars", 1), "on may $5") << "the amount grows past the span limit";
   custom_rules::add_rule("fifth avenue", "5th Ave");
   EXPECT_EQ(english("on may fifth avenue"), "on may 5th Ave") << "a custom rule outranks it too";
   EXPECT_EQ(english("on may fifth street"), "on may 5 street");
+}
+
+TEST_F(English, ASpanLimitNeverCutsANumber) {
+  const std::string twentyWords =
+      "nine trillion seven hundred eighty nine billion three hundred eighty two million five hundred thirty six "
+      "thousand one hundred thirty";
+  EXPECT_EQ(english("it is " + twentyWords + " now"), "it is 9789382536130 now");
+  EXPECT_EQ(english(twentyWords, 19), "9789382536130");
+  EXPECT_EQ(english(twentyWords, 20), "9789382536130");
+  // The token after the limit is "and", which reads only with the word after it.
+  const std::string overAnd =
+      "nine trillion seven hundred eighty nine billion three hundred eighty two million five hundred thirty six "
+      "thousand one hundred and five";
+  EXPECT_EQ(english(overAnd, 19), "9789382536105");
+  EXPECT_EQ(english(overAnd + " and"), "9789382536105 and");
+  // A reading that still goes on at 64 tokens stays words; at 63 it is read (the decimal class
+  // reads the last scale word as a word: "3 thousand").
+  std::string thousands63;
+  for (int i = 0; i < 63; ++i) thousands63 += "thousand ";
+  EXPECT_EQ(english(thousands63), "62000 thousand");
+  EXPECT_EQ(english(thousands63 + "thousand"), thousands63 + "thousand");
+  EXPECT_EQ(english("zero two three one two three five six seven eight"), "0231235678");
+  EXPECT_EQ(english("call me at three o clock"), "call me at 03:00");
+  EXPECT_EQ(english("ten past four"), "04:10");
 }
 
 TEST_F(English, TrailingMarksAndFullStops) {
@@ -158,7 +184,7 @@ TEST_F(English, SentencesOfOtherLanguageCodes) {
   NormalizeOptions options;
   options.aviation_cardinals = true;
   options.max_span_tokens = 1;
-  EXPECT_EQ(normalize_sentence_lang_with_options("flight twenty two zero", "en", options), "flight 20 2 zero");
+  EXPECT_EQ(normalize_sentence_lang_with_options("flight twenty two zero", "en", options), "flight 220");
   options.max_span_tokens = std::nullopt;
   EXPECT_EQ(normalize_sentence_lang_with_options("flight ten zero", "xx", options), "flight 100");
   for (const char* code : {"en", "xx", "EN"}) {

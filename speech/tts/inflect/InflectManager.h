@@ -28,7 +28,8 @@ namespace sonwick {
 
 class InflectManager {
  public:
-  // `loader` must outlive the manager; `normalizer` is the text-normalisation library's call.
+  // `loader` must outlive the manager; `normalizer` is the text-normalisation library's call
+  // (the library's own when none is given).
   InflectManager(InflectVariant variant, std::optional<std::filesystem::path> directory,
                  quillory::ml::ComputeUnits computeUnits, float noiseScale = InflectConstants::defaultNoiseScale,
                  float speed = InflectConstants::defaultSpeed,

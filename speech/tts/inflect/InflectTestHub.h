@@ -23,6 +23,12 @@ inline void publishFolder(const tonetest::ToneModelHub& hub, const std::string& 
   }
 }
 
+// A lexicon of the words "$5 and 20%." is read as, and their phonemes.
+inline const char* kNumberWordsLexicon = R"({"lower": {"five": ["f", "I", "v"], "dollars": ["d", "ɑ", "l", "ɚ", "z"],
+  "and": ["æ", "n", "d"], "twenty": ["t", "w", "ɛ", "n", "t", "i"], "percent": ["p", "ɚ", "s", "ɛ", "n", "t"]},
+  "caseSensitive": {}})";
+inline const char* kNumberWordsIpa = "fa\u026Av d\u0251l\u025Az \u00E6nd tw\u025Bnti p\u025As\u025Bnt .";
+
 inline void publishAll(const tonetest::ToneModelHub& hub) {
   publishFolder(hub, kInflectRepo, INFLECT_FIXTURES);
   publishFolder(hub, kKokoroRepo, fs::path(G2P_FIXTURES) / "english" / "kokoro");

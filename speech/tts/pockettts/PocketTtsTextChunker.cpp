@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "platform/text/Unicode.h"
@@ -67,6 +68,35 @@ bool endsInDecimal(const std::string& value) {
 
 std::string joined(const std::string& a, bool space, const std::string& b) { return a + (space ? " " : "") + b; }
 
+// A word too large for any chunk, cut between characters into pieces, each the longest that fits
+// (the length doubled while it fits, then halved between the last that fitted and the first that
+// did not). A character that does not fit alone is a piece of its own, and a word whose first
+// character does not stays whole: with a budget that small no cut helps. Nothing is dropped.
+std::vector<std::string> splitWord(const std::string& word, const ChunkLimits& limits) {
+  const auto bounds = text::graphemeBoundaries(word);
+  const std::size_t count = bounds.size() - 1;
+  const auto piece = [&](std::size_t a, std::size_t b) { return word.substr(bounds[a], bounds[b] - bounds[a]); };
+  const auto fits = [&](std::size_t a, std::size_t b) { return limits.fits(piece(a, b), false); };
+  if (count < 2 || !fits(0, 1)) return {word};
+  std::vector<std::string> pieces;
+  for (std::size_t start = 0; start < count;) {
+    const std::size_t left = count - start;
+    std::size_t good = 1, bad = 2;
+    while (bad <= left && fits(start, start + bad)) {
+      good = bad;
+      bad *= 2;
+    }
+    bad = std::min(bad, left + 1);
+    while (bad - good > 1) {
+      const std::size_t middle = good + (bad - good) / 2;
+      (fits(start, start + middle) ? good : bad) = middle;
+    }
+    pieces.push_back(piece(start, start + good));
+    start += good;
+  }
+  return pieces;
+}
+
 }  // namespace
 
 std::size_t ChunkLimits::tokenCount(std::string_view value) const { return tokenizer.encode(value).size(); }
@@ -80,34 +110,51 @@ bool ChunkLimits::fits(std::string_view value, bool isMidSentence) const {
 std::vector<std::string> splitSentences(std::string_view input, PocketTtsLanguage language) {
   const std::vector<std::string> g = text::graphemes(input);
   const auto& known = abbreviations(language);
+  std::size_t longest = 0;
+  for (const auto& abbreviation : known) longest = std::max(longest, abbreviation.size());
   std::vector<std::string> sentences;
   std::string current;
+  // Where the last word of `current` may start: past its last blank, and past the white space
+  // that trimming removes from its start (known once a period is in it). Kept as the sentence
+  // grows, so that a period looks at its own word only.
+  std::size_t afterBlank = 0;
+  std::optional<std::size_t> leading;
   std::size_t consumed = 0;
+  const auto append = [&](const std::string& character) {
+    if (const auto blank = character.rfind(' '); blank != std::string::npos) afterBlank = current.size() + blank + 1;
+    current += character;
+  };
   const auto end = [&] {
     std::string t = trimSpaces(current);
     if (!t.empty()) sentences.push_back(std::move(t));
     current.clear();
+    afterBlank = 0;
+    leading.reset();
   };
   const auto endWithClosing = [&](std::size_t i) {
     std::size_t j = i + 1;
-    while (j < g.size() && isClosing(single(g[j]))) current += g[j++];
+    while (j < g.size() && isClosing(single(g[j]))) append(g[j++]);
     consumed = j;
     end();
   };
   for (std::size_t i = 0; i < g.size(); ++i) {
     if (i < consumed) continue;
-    current += g[i];
+    append(g[i]);
     const char32_t ch = single(g[i]);
     if (!isSentenceTerminator(ch)) continue;
     const bool last = i + 1 == g.size();
     if (!last && isSentenceTerminator(single(g[i + 1]))) continue;
     if (ch == U'.') {
-      std::string word = trimSpaces(current);
-      word.pop_back();  // the period
-      if (const auto blank = word.rfind(' '); blank != std::string::npos) word = word.substr(blank + 1);
-      if (known.contains(text::toLower(word))) continue;
-      const auto wordScalars = text::scalars(word);
-      if (text::graphemeCount(word) == 1 && wordScalars.size() == 1 && text::isUppercase(wordScalars.front())) continue;
+      // The word before the period: what follows the last blank of the trimmed sentence.
+      if (!leading) leading = current.size() - trimSpaces(current).size();
+      const std::size_t from = std::max(*leading, afterBlank);
+      const std::string_view word = std::string_view(current).substr(from, current.size() - 1 - from);
+      // A scalar lower-cases to one or more, and takes at most four bytes.
+      if (word.size() <= 4 * longest && known.contains(text::toLower(word))) continue;
+      if (word.size() <= 4) {
+        const auto wordScalars = text::scalars(word);
+        if (wordScalars.size() == 1 && text::graphemeCount(word) == 1 && text::isUppercase(wordScalars.front())) continue;
+      }
       if (last) {
         end();
         continue;
@@ -189,7 +236,8 @@ std::vector<std::string> splitByWords(const std::string& value, const ChunkLimit
     return out;
   };
   const auto fits = [&](std::size_t a, std::size_t b) { return limits.fits(piece(a, b), false); };
-  if (n < 2) return {value};
+  if (n == 0) return {value};
+  if (n == 1) return limits.fits(value, false) ? std::vector<std::string>{value} : splitWord(value, limits);
 
   // Backward greedy: the ends of pieces packed as full as possible from the end of the text.
   std::vector<std::size_t> ends = {n};
@@ -268,8 +316,15 @@ std::vector<std::string> splitByWords(const std::string& value, const ChunkLimit
       starts[count - 1] = moved;
     }
   }
+  // Only a piece of one word can be too large: it is cut between characters.
   std::vector<std::string> pieces;
-  for (std::size_t x = 0; x < bounds.size(); ++x) pieces.push_back(piece(starts[x], bounds[x]));
+  for (std::size_t x = 0; x < bounds.size(); ++x) {
+    if (bounds[x] - starts[x] == 1 && !fits(starts[x], bounds[x])) {
+      for (auto& part : splitWord(words[starts[x]], limits)) pieces.push_back(std::move(part));
+    } else {
+      pieces.push_back(piece(starts[x], bounds[x]));
+    }
+  }
   return pieces;
 }
 

@@ -3,8 +3,9 @@
 // the token budget, and the voice, its tokens and the frames generated for it fit the key/value
 // cache together. A text small enough stays whole; otherwise it is cut into sentences, a sentence
 // too large into clauses packed back together, a clause too large between words into pieces of
-// balanced token counts; neighbouring chunks are then merged up to the preferred size. Nothing is
-// ever dropped: a word that fits nowhere is a chunk of its own.
+// balanced token counts, a word too large between characters; neighbouring chunks are then merged
+// up to the preferred size. Nothing is ever dropped, and no chunk is past the budget unless a
+// single character is.
 //
 // Stateless; never fails.
 #include <cstdint>

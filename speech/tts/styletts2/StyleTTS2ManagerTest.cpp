@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <numeric>
 
 #include "platform/log/Logger.h"
 #include "platform/text/Unicode.h"
+#include "speech/audio/TestAudio.h"
 #include "speech/tts/shared/TextChunks.h"
 #include "speech/tts/styletts2/StyleTTS2Error.h"
 #include "speech/tts/styletts2/StyleTTS2NoiseSource.h"
@@ -63,15 +65,19 @@ int frames(const Ids& ids) {
 
 double mean(std::span<const float> values) { return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size()); }
 
-// The tone models' waveform for `ids`, with the style halves the engine should have mixed.
+// The tone models' waveform for `ids` (at most 57, one BERT bucket), with the style halves the
+// engine should have mixed.
 std::vector<float> expectedWaveform(const Ids& ids, double melMean, float alpha, float beta, std::uint64_t seed) {
   StyleTTS2NoiseSource noise(seed);
   const auto init = noise.nextGaussianArray(256);
   const auto aux = noise.nextGaussianArray(1024);
+  // The BERT states the sampler is given: the ids over the bucket's 57 rows.
+  const double embeddingMean = std::accumulate(ids.begin(), ids.end(), 0.0) / 57;
   std::vector<float> reference(256), predicted(256);
   for (std::size_t i = 0; i < 256; ++i) {
     reference[i] = static_cast<float>(melMean + (i < 128 ? 0.1 : 0.2));
-    predicted[i] = reference[i] + 0.1F * init[i] + 0.01F * (aux[i] + aux[256 + i] + aux[512 + i] + aux[768 + i]);
+    predicted[i] = reference[i] + 0.1F * init[i] + 0.01F * (aux[i] + aux[256 + i] + aux[512 + i] + aux[768 + i]) +
+                   static_cast<float>(0.01 * embeddingMean);
   }
   std::vector<float> ref(128), s(128);
   for (std::size_t i = 0; i < 128; ++i) {
@@ -84,9 +90,11 @@ std::vector<float> expectedWaveform(const Ids& ids, double melMean, float alpha,
   double shifted = perFrame[0];
   for (std::size_t f = 0; f + 1 < perFrame.size(); ++f) shifted += perFrame[f];
   const double asrMean = 2.5 * shifted / double(perFrame.size());
+  // The decoder's first half adds 100 times the mean of the acoustic style to its features.
+  const double preMean = asrMean + 100 * mean(ref);
   std::vector<float> wave(perFrame.size() * 300 - 50);
   for (std::size_t k = 0; k < wave.size(); ++k) {
-    wave[k] = static_cast<float>(std::sin(2 * M_PI * 200 * double(k) / 24000) * mean(s) + mean(ref) + 1e-3 * asrMean);
+    wave[k] = static_cast<float>(std::sin(2 * M_PI * 200 * double(k) / 24000) * mean(s) + mean(ref) + 1e-3 * preMean);
   }
   return wave;
 }
@@ -201,6 +209,8 @@ TEST_F(StyleTTS2ManagerTest, BucketsFollowTheTokenCount) {
   EXPECT_EQ(manager->synthesizeIpa("b", clip()).size(), 4U * 300 - 50);
   // A text without phonemes is the pad alone.
   EXPECT_EQ(manager->synthesize("  \n", clip()).size(), 300U - 50);
+  // Emoji resolve to no word: nothing to speak.
+  expectError(Kind::phonemizationFailed, "", [&] { manager->synthesize("\U0001F600 \U0001F389", clip()); });
 }
 
 TEST_F(StyleTTS2ManagerTest, ReferenceProblemsAreReported) {
@@ -218,6 +228,57 @@ TEST_F(StyleTTS2ManagerTest, ReferenceProblemsAreReported) {
       EXPECT_GT(std::string(error.what()).size(), std::string("StyleTTS2 reference audio could not be loaded: ").size());
     }
   }
+}
+
+TEST_F(StyleTTS2ManagerTest, AReferenceWithoutAudioIsRefused) {
+  auto manager = ready();
+  const fs::path headerOnly = hub_.cache() / "header-only.wav";
+  testaudio::writeWav(headerOnly, 24000, 1, {});
+  const fs::path oneSample = hub_.cache() / "one-sample.wav";
+  testaudio::writeWav(oneSample, 24000, 1, {1000});
+  const fs::path empty = hub_.cache() / "empty.wav";
+  std::ofstream(empty).close();
+  // Its spectrogram is still the padding's one frame, as analysis gives it.
+  EXPECT_EQ(manager->referenceMel(headerOnly).frames, 1);
+  for (const auto& action : std::vector<std::function<void()>>{
+           [&] { manager->synthesize("Hello", headerOnly); }, [&] { manager->synthesizeIpa("b", headerOnly); },
+           [&] { manager->synthesize(Ids{1, 2}, headerOnly); }}) {
+    expectError(Kind::unsupportedReferenceAudio, "StyleTTS2 reference audio could not be loaded: reference audio at "
+                                                 "header-only.wav yielded 0 mel frames",
+                action);
+  }
+  expectError(Kind::unsupportedReferenceAudio, "", [&] { manager->synthesize(Ids{1, 2}, empty); });
+  // One sample is audio enough.
+  EXPECT_EQ(manager->synthesize(Ids{5, 7}, oneSample).size(), 5U * 300 - 50);
+}
+
+TEST_F(StyleTTS2ManagerTest, AMelThatIsNotItsFramesIsRefusedBeforeAnyModel) {
+  auto manager = ready();
+  const auto reference = manager->referenceMel(clip());
+  ASSERT_GT(reference.frames, 1);
+  std::vector<float> cut(reference.mel.begin(), reference.mel.end() - 1);
+  struct Case {
+    std::vector<float> mel;
+    int frames;
+  } cases[] = {{reference.mel, reference.frames + 1}, {reference.mel, reference.frames - 1}, {cut, reference.frames},
+               {{}, 0},  {std::vector<float>(80), 0}, {std::vector<float>(80), -1}, {{}, 1},
+               {reference.mel, 2147483647}};
+  int waveforms = 0;
+  loader_.afterWaveform = [&] { ++waveforms; };
+  loader_.loaded.clear();
+  for (const auto& c : cases) {
+    // The mel wins over ids that are missing or too many.
+    for (const Ids& ids : {Ids{5, 7}, Ids{}, Ids(257, 44)}) {
+      expectError(Kind::invalidTensorShape,
+                  "StyleTTS2 reference mel tensor shape mismatch: expected [1, 1, 80, " + std::to_string(c.frames) +
+                      "], got " + std::to_string(c.mel.size()) + " values",
+                  [&] { manager->synthesize(ids, c.mel, c.frames); });
+    }
+  }
+  EXPECT_EQ(waveforms, 0);
+  EXPECT_TRUE(loader_.loaded.empty());
+  EXPECT_EQ(manager->synthesize(Ids{5, 7}, std::vector<float>(80), 1).size(), 5U * 300 - 50);
+  EXPECT_EQ(waveforms, 1);
 }
 
 TEST_F(StyleTTS2ManagerTest, LifecycleAndCleanupDuringARequest) {
@@ -269,6 +330,21 @@ TEST_F(StyleTTS2PaddedLexiconTest, ASingleChunkIsEncodedTrimmed) {
   auto manager = ready();
   const auto samples = manager->synthesize("hello pause", clip());
   EXPECT_EQ(samples.size(), static_cast<std::size_t>(frames(StyleTTS2TextCleaner::encode("h\u0259lo\u028A", true))) * 300 - 50);
+}
+
+// The words "$5 and 20%." is read as: the normalisation library reads amounts and percentages.
+class StyleTTS2NumberWordsTest : public StyleTTS2ManagerTest {
+ protected:
+  std::string lexicon() const override {
+    return R"({"lower": {"five": ["f", "I", "v"], "dollars": ["d", "ɑ", "l", "ɚ", "z"], "and": ["æ", "n", "d"],
+      "twenty": ["t", "w", "ɛ", "n", "t", "i"], "percent": ["p", "ɚ", "s", "ɛ", "n", "t"]}, "caseSensitive": {}})";
+  }
+};
+
+TEST_F(StyleTTS2NumberWordsTest, AmountsAndPercentagesAreSpokenAsWords) {
+  auto manager = ready();
+  EXPECT_EQ(manager->synthesize("$5 and 20%.", clip(), 0.3F, 0.7F, 5),
+            manager->synthesizeIpa("fa\u026Av d\u0251l\u025Az \u00E6nd tw\u025Bnti p\u025As\u025Bnt .", clip(), 0.3F, 0.7F, 5));
 }
 
 class StyleTTS2BrokenLexiconTest : public StyleTTS2ManagerTest {

@@ -1,11 +1,14 @@
 #include "speech/tts/styletts2/StyleTTS2Phonemizer.h"
 
+#include <algorithm>
+
 #include "platform/text/Unicode.h"
 #include "speech/tts/frontend/english/KokoroAneEnglishPhonemizer.h"
 #include "speech/tts/frontend/g2p/G2PModel.h"
 #include "speech/tts/frontend/text/EnglishTextNormalizer.h"
 #include "speech/tts/styletts2/StyleTTS2Error.h"
 #include "speech/tts/styletts2/StyleTTS2TextCleaner.h"
+#include "textnorm/api/Nemo.h"
 
 namespace sonwick {
 namespace {
@@ -32,7 +35,7 @@ StyleTTS2Phonemizer::StyleTTS2Phonemizer(Table wordToPhonemes, Table caseSensiti
                                          std::shared_ptr<G2PModel> g2p, NemoTextNormalizer::LibraryCall normalizer)
     : tables_(std::make_shared<const Tables>(Tables{std::move(wordToPhonemes), std::move(caseSensitiveWordToPhonemes)})),
       g2p_(g2p ? std::move(g2p) : G2PModel::shared()),
-      normalizer_(std::move(normalizer)) {}
+      normalizer_(normalizer ? std::move(normalizer) : NemoTextNormalizer::libraryCall(nemo_tn_fst, nemo_free_string)) {}
 
 std::string StyleTTS2Phonemizer::expandDiphthongs(const std::string& phonemes) {
   std::string out;
@@ -97,8 +100,7 @@ std::optional<std::string> StyleTTS2Phonemizer::spellLetters(const std::string& 
 std::string StyleTTS2Phonemizer::phonemize(const std::string& input) const {
   const std::string trimmed = text::trimmed(input);
   if (trimmed.empty()) return {};
-  const std::string normalized = normalizer_ ? EnglishTextNormalizer::normalize(trimmed, normalizer_)
-                                             : EnglishTextNormalizer::normalizeWithRules(trimmed);
+  const std::string normalized = EnglishTextNormalizer::normalize(trimmed, normalizer_);
   const auto tokens = tokenize(normalized);
   std::vector<std::string> output;
   int lexiconHits = 0;
@@ -135,6 +137,13 @@ std::string StyleTTS2Phonemizer::phonemize(const std::string& input) const {
         resolved = true;
         continue;
       }
+    }
+    // A symbol without a lexicon entry (an emoji, say) has no spelling the G2P model could read:
+    // nothing is spoken for it.
+    const auto scalars = text::scalars(token);
+    if (std::none_of(scalars.begin(), scalars.end(), [](char32_t c) { return text::isAlphanumeric(c); })) {
+      logger_.debug("No pronunciation for the symbol '" + token + "'; skipped");
+      continue;
     }
     std::optional<std::vector<std::string>> phonemes;
     try {

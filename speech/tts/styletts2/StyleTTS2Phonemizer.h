@@ -24,8 +24,9 @@ class StyleTTS2Phonemizer {
   using Table = std::unordered_map<std::string, std::vector<std::string>>;
 
   // `g2p` answers the words the tables lack (G2PModel::shared() when none is given). `normalizer`
-  // is the text-normalisation library's call; without it numbers and symbols are read by the
-  // English normaliser's own rules.
+  // is the text-normalisation library's call that reads numbers and symbols as words (the
+  // library's own when none is given); where it gives nothing new, the English normaliser's rules
+  // do.
   StyleTTS2Phonemizer(Table wordToPhonemes, Table caseSensitiveWordToPhonemes,
                       std::shared_ptr<G2PModel> g2p = nullptr, NemoTextNormalizer::LibraryCall normalizer = {});
 

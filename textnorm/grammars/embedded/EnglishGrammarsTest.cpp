@@ -39,6 +39,11 @@ TEST(EnglishGrammars, DriverAndPipelineExamples) {
             "Meet me on january fifth, twenty twenty at five thirty PM EST, or the sixth of march.");
   EXPECT_EQ(spoken("See www.example.com/faq.html or 10.0.0.1 now"),
             "See WWW dot example dot com slash faq dot HTML or one zero dot zero dot zero dot one now");
+  // A full stop after money is the sentence's, not the amount's.
+  EXPECT_EQ(spoken("It costs $5."), "It costs five dollars.");
+  EXPECT_EQ(spoken("He owes me \xE2\x82\xAC" "20."), "He owes me twenty euros.");
+  EXPECT_EQ(spoken("It costs $5.00."), "It costs five dollars.");
+  EXPECT_EQ(spoken("It costs $5.50."), "It costs five dollars fifty cents.");
   EXPECT_EQ(spoken(""), "");
   EXPECT_EQ(spoken("   "), "   ") << "no path: the input as it was";
 }
@@ -76,6 +81,108 @@ TEST(EnglishGrammars, TokensAreSpokenAsTheHandWrittenGrammarsSayThem) {
   for (const auto& tokens : classes) {
     for (const char* token : tokens) EXPECT_EQ(spoken(token), tn_normalize(token)) << token;
   }
+}
+
+// Realistic sentences through both roads: synthesis hears the finite-state one, the sentence entry
+// the hand-written one, and they say each sentence alike. Where they may not: the finite-state
+// road gives a mark the spacing it has in the text ("3-5" is "three-five", the hand-written range
+// says "three - five"), and it has no address, serial or roman numeral class.
+TEST(EnglishGrammars, BothRoadsSpeakSentencesAlike) {
+  const char* const sentences[] = {
+      "It costs $5.",
+      "He owes me \xE2\x82\xAC" "20.",
+      "The house sold for $1.2 million last year.",
+      "They raised $1 million in a week.",
+      "The budget is $2.5M and rising.",
+      "Revenue hit $3B in 2021.",
+      "She earned $7 thousand.",
+      "The meeting is on 2024-03-05 at noon.",
+      "Born on 3/15/1990 in Ohio.",
+      "The deadline was 15/03/2020.",
+      "We met on 05.06.2021.",
+      "It happened in the 1990s.",
+      "Music of the '80s is back.",
+      "I have 25 apples.",
+      "There were 1,234 people there.",
+      "Call me at (555) 123-4567 tomorrow.",
+      "Call 555-123-4567 now.",
+      "The war lasted from 1939-1945.",
+      "It weighs 5 kg.",
+      "The road is 12 km long.",
+      "Drive at 60 mph.",
+      "The temperature was -5 today.",
+      "Pi is about 3.14.",
+      "Add 1/2 cup of sugar.",
+      "He finished 1st in the race.",
+      "This is the 21st century.",
+      "The meeting starts at 5:30 pm.",
+      "Wake up at 7am.",
+      "Meet me at 10:00.",
+      "On January 5, 2020 we left.",
+      "She was born on March 1st.",
+      "Email john.smith@example.com for help.",
+      "Visit www.example.com today.",
+      "The price is $5.50, not $6.",
+      "He paid \xC2\xA3" "1.01 for it.",
+      "A discount of 20% applies.",
+      "The file is 3 GB.",
+      "Chapter 12 begins here.",
+      "The year 2001 was odd.",
+      "There are 7 days in a week.",
+      "The code is 0042.",
+      "He scored 100 points.",
+      "The population is 7,900,000,000.",
+      "Order 12345 has shipped.",
+      "Flight 370 vanished.",
+      "The ratio is 16:9.",
+      "Room 101 is empty.",
+      "I ran 5km yesterday.",
+      "Prices rose 3.5% in May.",
+      "Set it to 350 degrees.",
+      "He is 6 ft tall.",
+      "It took 2 hours.",
+      "Mix 2 1/2 cups of flour.",
+      "We need 3/4 of the budget.",
+      "Interest was 0.5 percent.",
+      "The stock fell $0.25.",
+      "That costs \xC2\xA5" "100.",
+      "It was worth \xE2\x82\xAC" "3.",
+      "Version 2.0 is out.",
+      "The sum is 1+1.",
+      "Dial +1 202 555 0143.",
+      "Call 1-800-FLOWERS today.",
+      "The 1st of May is a holiday.",
+      "Open 9am-5pm daily.",
+      "It was -3.5 degrees.",
+      "Our IP is 192.168.0.1.",
+      "The ZIP is 90210.",
+      "Born in 1984.",
+      "In 1066 the Normans came.",
+      "The crowd of 50,000 cheered.",
+      "Give me 5 minutes.",
+      "Turn left in 500 m.",
+      "He bought 2 lbs of apples.",
+      "A 30 psi tire.",
+      "It costs $15/hr.",
+      "We have 0 left.",
+      "Wait 10 sec.",
+      "It's 12:30pm now.",
+      "Meet on Jan. 5 2020.",
+      "The 5th March 2020 was cold.",
+      "They arrived Sept. 30, 1999.",
+      "The speed was 3 GHz.",
+      "It holds 1,000 km of road.",
+      "Buy 101 km of cable.",
+      "It is 5 sq ft.",
+  };
+  for (const char* sentence : sentences) EXPECT_EQ(spoken(sentence), tn_normalize_sentence_with_max_span(sentence, 16)) << sentence;
+  const std::pair<const char*, const char*> apart[] = {
+      {"The score was 3-5 at half time.", "The score was three-five at half time."},
+      {"He lives at 123 Main St.", "He lives at one hundred and twenty three Main St."},
+      {"Gate B12 is closed.", "Gate B12 is closed."},
+      {"World War II ended.", "World War II ended."},
+  };
+  for (const auto& [sentence, said] : apart) EXPECT_EQ(spoken(sentence), said) << sentence;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace textnorm::grammars {
@@ -219,6 +220,42 @@ TEST(LanguageGrammars, TokensFollowTheSyntaxOfEachLanguage) {
             "tokens { ordinal { integer: \"第一\" } } tokens { name: \"名\" } tokens { name: \" \" } tokens { name: \"好\" } ");
   EXPECT_EQ(fst::engine::apply(grammars.get(fst::Slot::DE_CLASSIFY), "  Seite 3,  "),
             "tokens { name: \"Seite\" } tokens { cardinal { integer: \"drei\" } } tokens { name: \",\" } ");
+}
+
+// Japanese and Chinese text has no blanks between its pieces: what stands beside a reading
+// decides it. A minus is a sign only where no digit stands before it; a unit is read only as a
+// whole word; a "$" with letters before it is that country's dollar or left as written.
+TEST(LanguageGrammars, CompactTextsReadEachPieceByWhatStandsBesideIt) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> cases{
+      // A sign at the start, after a word, a letter, a blank or a mark; never after a digit.
+      {"zh", "-5度", "负五度"}, {"zh", "温度-5度", "温度负五度"}, {"zh", "A-5", "A负五"}, {"zh", "(-5)", "(负五)"},
+      {"zh", "气温 -3", "气温 负三"}, {"ja", "−5度", "マイナス五度"}, {"zh", "-1.5", "负一点五"},
+      // Between digits: a range of two numbers, a grouped number of more groups or a leading zero.
+      {"zh", "3-5", "三到五"}, {"zh", "中国1-2", "中国一到二"}, {"zh", "1.5-2.5", "一点五到二点五"},
+      {"zh", "3～5天", "三到五天"}, {"zh", "3~5", "三到五"}, {"zh", "3–5", "三到五"}, {"ja", "3〜5日間", "三から五日間"},
+      {"zh", "-5-3", "负五到三"}, {"zh", "3--5", "三到负五"}, {"ja", "3-5", "三から五"},
+      {"zh", "5−3", "五−三"}, {"zh", "5-kg", "五-kg"},
+      {"zh", "010-64035547", "零一零六四零三五五四七"}, {"zh", "0-5", "零五"}, {"zh", "1-2-3", "一二三"},
+      {"zh", "12-3456-7890", "一二三四五六七八九零"}, {"ja", "090-1234-5678", "零九零一二三四五六七八"},
+      {"zh", "2024-03-05", "二零二四年三月五日"}, {"ja", "2024-13-05", "二零二四一三零五"},
+      // Leading zeros digit by digit, with a sign as without.
+      {"zh", "090", "零九零"}, {"zh", "-090", "负零九零"}, {"ja", "-0123", "マイナス零一二三"}, {"zh", "-0", "负零"},
+      {"zh", "-100", "负一百"},
+      // Units as whole words: a letter after one makes it none; another script or a mark does not.
+      {"zh", "10ms", "十ms"}, {"zh", "10m", "十米"}, {"zh", "10m长", "十米长"}, {"zh", "10m.", "十米."},
+      {"zh", "10km/h", "十公里每小时"}, {"zh", "5kg", "五公斤"}, {"zh", "5kgs", "五kgs"}, {"ja", "10ms", "十ms"},
+      {"ja", "10min", "十分"}, {"zh", "50%off", "百分之五十off"},
+      // Dollars with a country's letters, unknown letters before a "$", a "$" after a word or a digit.
+      {"zh", "A$13.5", "十三点五澳元"}, {"zh", "US$5", "五美元"}, {"zh", "HK$100", "一百港元"}, {"zh", "AU$2", "二澳元"},
+      {"zh", "C$1", "一加元"}, {"zh", "CA$1", "一加元"}, {"zh", "NT$30", "三十新台币"}, {"zh", "S$4", "四新加坡元"},
+      {"ja", "A$13.5", "十三点五豪ドル"}, {"ja", "US$5", "五米ドル"}, {"ja", "HK$1", "一香港ドル"}, {"ja", "C$1", "一カナダドル"},
+      {"ja", "NT$1", "一台湾ドル"}, {"ja", "S$1", "一シンガポールドル"}, {"ja", "AU$1", "一豪ドル"}, {"ja", "CA$1", "一カナダドル"},
+      {"zh", "NZ$5", "NZ$五"}, {"ja", "NZ$5", "NZ$五"}, {"zh", "$5", "五美元"}, {"zh", "我$5", "我五美元"}, {"zh", "5$", "五美元"},
+  };
+  for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+  // A text of other languages is cut at its blanks: there a minus after a digit is never a sign.
+  EXPECT_EQ(spoken("-0123", "de"), "minus null eins zwei drei");
+  EXPECT_EQ(spoken("3-5", "de"), "3-5");
 }
 
 TEST(LanguageGrammars, NumbersBeyondTheWordsAreReadDigitByDigit) {

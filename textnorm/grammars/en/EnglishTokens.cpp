@@ -24,6 +24,16 @@ namespace words = tn::en;
 constexpr float kClassWeight = -1.0f;
 constexpr float kYearWeight = -1.2f;
 constexpr float kJoinedWeight = -1.5f;
+// A date of numbers beats the telephone reading of the same digits ("2024-03-05").
+constexpr float kNumericDateWeight = -1.6f;
+// Two readings joined beat the telephone reading of their digits ("1939-1945"), but not a
+// telephone number that takes in the piece before them ("(555) 123-4567", each blank of which
+// weighs kClassWeight - 0.01); the reading of a range or a mixed number that takes in the next
+// piece beats its parts read apart.
+constexpr float kRangeWeight = kJoinedWeight - 0.005f;
+constexpr float kRangeStep = -0.0005f;  // the kinds of range, the first that reads both sides winning
+constexpr float kJoinedRangeWeight = kRangeWeight - 0.1f;
+constexpr float kMixedWeight = 2 * kClassWeight - 0.1f;
 // The plural reading of a unit or currency gives way to the singular one for exactly 1.
 constexpr float kPluralWeight = 0.1f;
 constexpr std::size_t kLaterGroups = 5;  // up to the quadrillions
@@ -134,7 +144,8 @@ Fst money() {
   }
   const Fst majorAmount = mapOf(majors);
   const Fst minorAmount = mapOf(minors);
-  const Fst noMinor = remove(unite({bytes(""), bytes("."), bytes(".0"), bytes(".00")}));
+  // A full stop after the amount ends the sentence: it is a token of its own ("$5." -> "five dollars.").
+  const Fst noMinor = remove(unite({bytes(""), bytes(".0"), bytes(".00")}));
   const Fst zeroMajor = remove(unite({bytes(""), bytes("0")}));
   std::vector<Fst> readings;
   for (const auto& c : kCurrencies) {
@@ -159,6 +170,31 @@ Fst money() {
   return token("money", unite(readings));
 }
 
+// An amount with a scale word or letter: "$1.2 million", "$5m", "$3B" (the blank before the
+// scale read by the joined reading). The currency is always plural after a scale.
+Fst scaledMoney(bool joined) {
+  struct Currency {
+    const char *symbol, *plural;
+  };
+  static constexpr Currency kCurrencies[] = {{"US$", "us dollars"}, {"$", "dollars"},     {"\xE2\x82\xAC", "euros"},
+                                             {"\xC2\xA3", "pounds"},  {"\xC2\xA5", "yen"}, {"\xE2\x82\xA9", "won"}};
+  std::vector<Fst> scales;
+  for (const char* scale : {"trillion", "billion", "million", "thousand"}) scales.push_back(bytes(scale));
+  for (const auto& [letter, scale] : {std::pair<const char*, const char*>{"b", "billion"}, {"k", "thousand"}, {"m", "million"},
+                                      {"t", "trillion"}}) {
+    scales.push_back(cross(anyCase(letter), bytes(scale)));
+  }
+  const Fst whole = wholeNumberSaid(plainWords);
+  const Fst pointed = chain({compose(plus(anyDigit()), whole), cross(".", " point "), spelledDigits()});
+  const Fst amount = chain({unite({whole, pointed}), joined ? cross(" ", " ") : insert(" "), unite(scales)});
+  std::vector<Fst> readings;
+  for (const auto& c : kCurrencies) {
+    readings.push_back(chain({remove(c.symbol), field("integer_part", amount),
+                              insert("currency_maj: \"" + std::string(c.plural) + "\" preserve_order: true ")}));
+  }
+  return token("money", unite(readings));
+}
+
 Fst time(bool joined) {
   Pairs hours;
   for (unsigned h = 0; h < 24; ++h) {
@@ -166,9 +202,12 @@ Fst time(bool joined) {
     if (h < 10) hours.emplace_back(padded(h, 2), plainWords(h));
   }
   Pairs minutes;
-  for (unsigned m = 1; m < 60; ++m) minutes.emplace_back(padded(m, 2), m < 10 ? "oh " + plainWords(m) : plainWords(m));
+  for (unsigned m = 1; m < 60; ++m) {
+    minutes.emplace_back(padded(m, 2), m < 10 ? "oh " + plainWords(m) : plainWords(m));
+    if (m < 10) minutes.emplace_back(std::to_string(m), "oh " + plainWords(m));
+  }
   const Fst hour = field("hours", mapOf(hours));
-  const Fst minute = unite({sequence({remove(":"), field("minutes", mapOf(minutes))}), remove(":00")});
+  const Fst minute = unite({sequence({remove(":"), field("minutes", mapOf(minutes))}), remove(unite({bytes(":00"), bytes(":0")}))});
   if (!joined) return token("time", sequence({hour, minute}));
   const Fst half = unite({cross("am", "AM"), cross("pm", "PM"), cross("AM", "AM"), cross("PM", "PM"), cross("a.m.", "AM"),
                           cross("p.m.", "PM")});
@@ -197,13 +236,36 @@ Fst date() {
     days.emplace_back(std::to_string(d), words::date::day_ordinal(d));
     if (d < 10) days.emplace_back(padded(d, 2), words::date::day_ordinal(d));
   }
-  for (unsigned y = 1000; y <= 9999; ++y) {
-    years.emplace_back(std::to_string(y), words::date::verbalize_year(y));
-    if (y <= 2099 && y % 100 != 0) bareYears.emplace_back(std::to_string(y), words::date::verbalize_year(y));
+  for (unsigned y = 0; y <= 9999; ++y) {
+    years.emplace_back(padded(y, 4), words::date::verbalize_year(y));
+    if (y >= 1000 && y <= 2099 && y % 100 != 0) bareYears.emplace_back(std::to_string(y), words::date::verbalize_year(y));
   }
-  const Fst numeric = chain({field("month", mapOf(months)), remove("/"), field("day", mapOf(days)), remove("/"),
-                             field("year", mapOf(years))});
-  return unite({token("date", numeric), weighted(token("date", field("year", mapOf(bareYears))), kYearWeight - kClassWeight)});
+  Pairs shortYears = years, laterDays;
+  for (unsigned y = 0; y < 100; ++y) shortYears.emplace_back(padded(y, 2), *words::date::speak_short_year(padded(y, 2)));
+  for (unsigned d = 13; d <= 31; ++d) laterDays.emplace_back(std::to_string(d), words::date::day_ordinal(d));
+  const Fst month = field("month", mapOf(months));
+  const Fst day = field("day", mapOf(days));
+  // Month first ("3/15/2020", "5-6-21"), the day first when it cannot be a month ("15/03/2020",
+  // spoken "the fifteenth of march twenty twenty"), or the year first ("2024-03-05"); the same
+  // mark twice.
+  std::vector<Fst> numeric;
+  for (const char* mark : {"/", "-", "."}) {
+    const Fst sep = remove(mark);
+    numeric.push_back(chain({month, sep, day, sep, field("year", mapOf(shortYears))}));
+    numeric.push_back(chain({field("day", mapOf(laterDays)), sep, month, sep, field("year", mapOf(shortYears)),
+                             insert("preserve_order: true ")}));
+    numeric.push_back(chain({field("year", mapOf(years)), sep, month, sep, day}));
+  }
+  // Decades: "1990s", "'90s", "80s", as the hand-written date grammar says them.
+  Pairs decades;
+  for (unsigned y = 10; y <= 9990; y += 10) {
+    if (y >= 100 && y < 1000) continue;
+    for (const std::string& text : {std::to_string(y) + "s", "'" + std::to_string(y) + "s"}) {
+      if (const auto said = words::date::parse(text)) decades.emplace_back(text, *said);
+    }
+  }
+  return unite({weighted(token("date", unite(numeric)), kNumericDateWeight - kClassWeight), token("date", field("year", mapOf(decades))),
+                weighted(token("date", field("year", mapOf(bareYears))), kYearWeight - kClassWeight)});
 }
 
 // Dates with a month word: "March 5", "Jan. 5 2020", "5 March 2021", "the 1st of..." is not one
@@ -283,10 +345,14 @@ Fst measure(bool joined) {
     plural.emplace_back(written, "units: \"" + std::string(unit.plural) + "\" preserve_order: true ");
   }
   const Fst gap = joined ? remove(" ") : bytes("");
+  const Fst sign = optional(chain({remove("-"), insert("negative: \"true\" ")}));
   const auto reading = [&](const Fst& number, const Pairs& units) {
-    return chain({insert("cardinal { "), field("integer", number), insert("} "), gap, mapOf(units)});
+    return chain({insert("cardinal { "), sign, field("integer", number), insert("} "), gap, mapOf(units)});
   };
-  return token("measure", unite({reading(cross("1", "one"), singular), weighted(reading(wholeNumber(), plural), kPluralWeight)}));
+  // "2.5 km": the digits after the point one by one, the unit plural.
+  const Fst pointed = chain({compose(plus(anyDigit()), wholeNumber()), cross(".", " point "), spelledDigits()});
+  return token("measure", unite({reading(cross("1", "one"), singular),
+                                 weighted(reading(unite({wholeNumber(), pointed}), plural), kPluralWeight)}));
 }
 
 // Telephone numbers of seven digits or more in groups: "(555) 123-4567" -> "five five five, one
@@ -305,11 +371,70 @@ Fst telephone() {
   return token("telephone", field("number_part", compose(sevenDigits, read)));
 }
 
-// Marks that stand after a semiotic piece are tokens of their own ("12," is a cardinal and ",").
-Fst trailingMarks() {
-  const Fst mark = chain({insert("tokens { name: \""), byte_of(",.!?;:"), insert("\" } ")});
-  return star(mark);
+// Mixed numbers: "2 1/2" -> "two and a half", "1 1/4" -> "one and one quarter" (the fraction's
+// numerator field carries the whole number).
+Fst mixedFraction() {
+  Pairs singular, plural;
+  for (unsigned d = 3; d <= 100; ++d) {
+    const std::string one = d == 3 ? "third" : d == 4 ? "quarter" : words::ordinal::number_to_ordinal_words(d);
+    singular.emplace_back(std::to_string(d), one);
+    plural.emplace_back(std::to_string(d), d == 3 ? "thirds" : d == 4 ? "quarters" : one + "s");
+  }
+  plural.emplace_back("2", "halves");
+  const Fst whole = compose(plus(anyDigit()), wholeNumberSaid(plainWords));
+  const Fst numerator = [&] {
+    const Fst one = chain({cross("1/", " and one\" denominator: \""), mapOf(singular)});
+    const Fst half = cross("1/2", " and a\" denominator: \"half");
+    const Fst other = chain({insert(" and "), numbersBelow(1000, plainWords), cross("/", "\" denominator: \""), mapOf(plural)});
+    return unite({one, half, weighted(other, kPluralWeight)});
+  }();
+  return token("fraction", chain({insert("numerator: \""), whole, remove(" "), numerator, insert("\" ")}));
 }
+
+// Two readings joined by a dash ("1990-1995", "9am-5pm", "$5-$10", "5-10 km", "3-5"), a plus
+// ("1+1") or a rate ("$15/hr"): the readings are tokens of their own with the joining word
+// between them, the first kind that reads both sides winning.
+Fst joinedReadings(bool joined) {
+  const auto word = [](const std::string& spoken) { return insert("tokens { name: \"" + spoken + "\" } "); };
+  const Fst to = sequence({remove("-"), word("to")});
+  Pairs years;
+  for (unsigned y = 0; y <= 9999; ++y) years.emplace_back(padded(y, 4), words::date::verbalize_year(y));
+  const Fst year = token("date", field("year", mapOf(years)));
+  const Fst number = cardinal();
+  Pairs decades;
+  for (unsigned y = 10; y <= 9990; y += 10) {
+    for (const std::string& text : {std::to_string(y) + "s", "'" + std::to_string(y) + "s"}) {
+      if (const auto said = words::date::parse(text)) decades.emplace_back(text, *said);
+    }
+  }
+  const Fst decade = token("date", field("year", mapOf(decades)));
+  const Fst times = unite({time(false), time(true)});
+  std::vector<Fst> readings;
+  if (joined) {
+    readings.push_back(chain({number, to, measure(true)}));
+  } else {
+    readings.push_back(weighted(chain({money(), to, money()}), 5 * kRangeStep));
+    readings.push_back(weighted(chain({times, to, times}), 4 * kRangeStep));
+    readings.push_back(weighted(chain({number, to, measure(false)}), 3 * kRangeStep));
+    readings.push_back(weighted(chain({decade, to, decade}), 2 * kRangeStep));
+    readings.push_back(weighted(chain({year, to, unite({year, compose(plus(anyDigit()), number)})}), kRangeStep));
+    readings.push_back(chain({number, remove("-"), word("-"), number}));
+    readings.push_back(chain({number, remove("+"), word("plus"), number}));
+    Pairs rates{{"d", "day"}, {"sec", "second"}, {"min", "minute"}, {"mo", "month"}, {"yr", "year"}, {"wk", "week"}, {"hr", "hour"}};
+    std::vector<Fst> perUnit;
+    for (const auto& [written, spoken] : rates) perUnit.push_back(sequence({remove("/" + written), word("per"), word(spoken)}));
+    readings.push_back(chain({money(), unite(perUnit)}));
+  }
+  return unite(readings);
+}
+
+// Marks that stand before or after a semiotic piece are tokens of their own ("12," is a cardinal
+// and ",", "(1988)" a bracket, a year and a bracket), as the sentence road parts them off a word.
+Fst marksAround(std::string_view marks) {
+  return star(chain({insert("tokens { name: \""), byte_of(marks), insert("\" } ")}));
+}
+Fst leadingMarks() { return marksAround("\"([`{"); }
+Fst trailingMarks() { return marksAround("!\"(),.:;?[]`{}"); }
 
 // Verbalizers: each reads one token back (white space between its parts is free) and speaks it.
 Fst value() { return plus(byte_except("\"")); }
@@ -340,11 +465,15 @@ Fst ordinalWords() {
 }
 
 Fst classifyTokens() {
-  const Fst single = unite({cardinal(), ordinal(), decimal(), money(), time(false), date(), fraction(), measure(false),
-                            letteredTelephone(), electronic()});
-  const Fst joined = unite({time(true), measure(true), telephone(), wordedDate()});
-  return unite({name_token(), weighted(sequence({single, trailingMarks()}), kClassWeight),
-                weighted(sequence({joined, trailingMarks()}), kJoinedWeight)});
+  const Fst single = unite({cardinal(), ordinal(), decimal(), money(), scaledMoney(false), time(false), date(), fraction(),
+                            measure(false), letteredTelephone(), electronic()});
+  const Fst joined = unite({time(true), measure(true), scaledMoney(true), telephone(), wordedDate()});
+  const auto around = [](const Fst& readings, float weight) {
+    return weighted(chain({leadingMarks(), readings, trailingMarks()}), weight);
+  };
+  return unite({name_token(), around(single, kClassWeight), around(joined, kJoinedWeight),
+                around(joinedReadings(false), kRangeWeight), around(joinedReadings(true), kJoinedRangeWeight),
+                around(mixedFraction(), kMixedWeight)});
 }
 
 }  // namespace

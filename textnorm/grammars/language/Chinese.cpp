@@ -43,6 +43,7 @@ Language chinese() {
     return index == 2 && above.index == 3 ? std::string("亿") : std::string();
   };
   l.compact = true;
+  l.rangeWord = "到";
   l.negative = "-";
   l.minus = "负";
   l.groupMarks = {","};
@@ -52,8 +53,14 @@ Language chinese() {
   l.ordinals = [spell = l.numbering](unsigned v) {
     return std::vector<std::pair<std::string, std::string>>{{"第" + std::to_string(v), "第" + lang::spell(spell, v)}};
   };
+  // A dollar with a country's letters before it is that country's dollar.
   l.currencies = {{{"¥", "￥", "元"}, "元", "元", "", ""},
-                  {{"$", "美元"}, "美元", "美元", "", ""},
+                  {{"$", "美元", "US$"}, "美元", "美元", "", ""},
+                  {{"HK$"}, "港元", "港元", "", ""},
+                  {{"A$", "AU$"}, "澳元", "澳元", "", ""},
+                  {{"C$", "CA$"}, "加元", "加元", "", ""},
+                  {{"NT$"}, "新台币", "新台币", "", ""},
+                  {{"S$"}, "新加坡元", "新加坡元", "", ""},
                   {{"€", "欧元"}, "欧元", "欧元", "", ""},
                   {{"£", "英镑"}, "英镑", "英镑", "", ""}};
   l.decimalMoney = true;

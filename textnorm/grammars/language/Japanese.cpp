@@ -33,6 +33,7 @@ Language japanese() {
     return (index > 0 && v == 1 ? std::string("一") : group(v)) + kUnits[index];
   };
   l.compact = true;
+  l.rangeWord = "から";
   l.negative = "-";
   l.minus = "マイナス";
   l.groupMarks = {","};
@@ -45,6 +46,13 @@ Language japanese() {
   };
   l.currencies = {{{"¥", "￥", "円"}, "円", "円", "", ""},
                   {{"$", "ドル"}, "ドル", "ドル", "", ""},
+                  // A dollar with a country's letters before it is that country's dollar.
+                  {{"US$"}, "米ドル", "米ドル", "", ""},
+                  {{"HK$"}, "香港ドル", "香港ドル", "", ""},
+                  {{"A$", "AU$"}, "豪ドル", "豪ドル", "", ""},
+                  {{"C$", "CA$"}, "カナダドル", "カナダドル", "", ""},
+                  {{"NT$"}, "台湾ドル", "台湾ドル", "", ""},
+                  {{"S$"}, "シンガポールドル", "シンガポールドル", "", ""},
                   {{"€", "ユーロ"}, "ユーロ", "ユーロ", "", ""},
                   {{"£", "ポンド"}, "ポンド", "ポンド", "", ""}};
   l.decimalMoney = true;

@@ -29,6 +29,8 @@ struct Language {
   // Japanese and Chinese: no white space between pieces; every character no class takes is a
   // name token of its own, and the spoken pieces are joined without a separator.
   bool compact = false;
+  // Compact languages: said between the two numbers of a range ("3-5", "3～5").
+  std::string rangeWord;
   std::string negative = "true";  // the value of the "negative" field
   std::string minus;              // how the sign is said
   std::vector<std::string> groupMarks;  // thousands separators of written numbers

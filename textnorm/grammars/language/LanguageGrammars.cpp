@@ -21,6 +21,19 @@ constexpr float kMeasurePreference = -0.01f;
 // The plural reading of a unit or currency gives way to the singular one for exactly 1.
 constexpr float kPluralWeight = 0.001f;
 
+// The pieces of a compact text are not parted by white space, so what stands beside a reading
+// decides whether it holds. The classify writes marks beside its tokens (bytes no UTF-8 text
+// holds) and a filter takes them out again, refusing the paths they forbid: after each token
+// what its text ends with, inside a token what may not stand right before it.
+constexpr char kEndsOther = '\xF8', kEndsDigit = '\xF9', kEndsLetter = '\xFA', kEndsUnit = '\xFB';
+constexpr char kSign = '\xFC';    // a minus sign, never after a digit ("3-5" is no minus five)
+constexpr char kDollar = '\xFD';  // a "$" before its amount, never after a letter ("NZ$")
+constexpr char kLetter = '\xFE';  // a letter, never after a unit ("10ms" holds no metre)
+const std::string kAsciiLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+const std::string kDigitBytes = "0123456789";
+
+std::string markText(char c) { return std::string(1, c); }
+
 std::string padded(unsigned value, std::size_t width) {
   std::string text = std::to_string(value);
   return std::string(width > text.size() ? width - text.size() : 0, '0') + text;
@@ -32,11 +45,46 @@ std::string range(unsigned char first, unsigned char last) {
   return out;
 }
 
-// One UTF-8 character.
-Fst character() {
+// One UTF-8 character of more than one byte.
+Fst wideCharacter() {
   const Fst tail = byte_of(range(0x80, 0xBF));
-  return unite({byte_of(range(0x01, 0x7F)), sequence({byte_of(range(0xC2, 0xDF)), tail}),
-                sequence({byte_of(range(0xE0, 0xEF)), tail, tail}), sequence({byte_of(range(0xF0, 0xF4)), tail, tail, tail})});
+  return unite({sequence({byte_of(range(0xC2, 0xDF)), tail}), sequence({byte_of(range(0xE0, 0xEF)), tail, tail}),
+                sequence({byte_of(range(0xF0, 0xF4)), tail, tail, tail})});
+}
+
+// Texts whose last byte is one of `set`.
+Fst endingIn(const Fst& set) { return sequence({star(byte_except("")), set}); }
+
+// The token readings with the mark of what their text ends with written after them; a reading
+// that ends in a letter may mark it as a unit.
+Fst endMarked(const Fst& readings, char letterEnd = kEndsLetter) {
+  return unite({sequence({compose(endingIn(byte_of(kDigitBytes)), readings), insert(markText(kEndsDigit))}),
+                sequence({compose(endingIn(byte_of(kAsciiLetters)), readings), insert(markText(letterEnd))}),
+                sequence({compose(endingIn(byte_except(kDigitBytes + kAsciiLetters)), readings), insert(markText(kEndsOther))})});
+}
+
+// Copies the classify output without its marks, refusing a mark that stands after what it may
+// not: one state per kind of end (other, digit, letter, unit).
+Fst contextFilter() {
+  Fst filter;
+  const std::string ends{kEndsOther, kEndsDigit, kEndsLetter, kEndsUnit};
+  for (std::size_t s = 0; s < ends.size(); ++s) filter.SetFinal(filter.AddState(), ::fst::TropicalWeight::One());
+  filter.SetStart(0);
+  for (int s = 0; s < static_cast<int>(ends.size()); ++s) {
+    for (int b = 1; b <= 255; ++b) {
+      const char c = static_cast<char>(b);
+      const auto end = ends.find(c);
+      if (end != std::string::npos) {
+        filter.AddArc(s, ::fst::StdArc(b, 0, ::fst::TropicalWeight::One(), static_cast<int>(end)));
+      } else if (c == kSign || c == kDollar || c == kLetter) {
+        const char refused = c == kSign ? kEndsDigit : c == kDollar ? kEndsLetter : kEndsUnit;
+        if (ends[static_cast<std::size_t>(s)] != refused) filter.AddArc(s, ::fst::StdArc(b, 0, ::fst::TropicalWeight::One(), s));
+      } else {
+        filter.AddArc(s, ::fst::StdArc(b, b, ::fst::TropicalWeight::One(), s));
+      }
+    }
+  }
+  return filter;
 }
 
 Fst digitsFrom(char first) { return byte_of(range(static_cast<unsigned char>(first), '9')); }
@@ -60,15 +108,27 @@ class Grammars {
   }
 
   Fst classify() const {
-    const std::vector<Fst> readings{optimize(cardinal()), optimize(decimal()), ordinal(),
-                                    weighted(optimize(money()), kMoneyPreference),
-                                    weighted(optimize(measure()), kMeasurePreference),
-                                    weighted(optimize(date()), kDatePreference), weighted(time(), kDatePreference)};
-    const Fst classes = weighted(weighted_per_byte(unite(readings), kPerByte), kPerToken);
+    const auto scored = [](const Fst& readings) { return weighted(weighted_per_byte(readings, kPerByte), kPerToken); };
+    std::vector<Fst> readings{optimize(cardinal()), optimize(decimal()), ordinal(),
+                              weighted(optimize(money()), kMoneyPreference),
+                              weighted(optimize(date()), kDatePreference), weighted(time(), kDatePreference)};
+    const Fst measures = scored(weighted(optimize(measure()), kMeasurePreference));
     if (l_.compact) {
-      const Fst name = sequence({insert("tokens { name: \""), character(), insert("\" } ")});
-      return optimize(star(unite({classes, name})));
+      readings.push_back(optimize(numberRange()));
+      readings.push_back(optimize(telephone()));
+      const auto name = [](const Fst& characters) {
+        return sequence({insert("tokens { name: \""), characters, insert("\" } ")});
+      };
+      const Fst letters = byte_of(kAsciiLetters);
+      std::string otherAscii;
+      for (const char c : range(0x01, 0x7F)) {
+        if (kAsciiLetters.find(c) == std::string::npos) otherAscii += c;
+      }
+      const Fst names = unite({sequence({insert(markText(kLetter)), name(letters)}), name(unite({byte_of(otherAscii), wideCharacter()}))});
+      const Fst tokens = unite({endMarked(scored(unite(readings))), endMarked(measures, kEndsUnit), endMarked(names)});
+      return optimize(compose(star(tokens), contextFilter()));
     }
+    const Fst classes = unite({scored(unite(readings)), measures});
     std::vector<Fst> each;
     for (const auto& mark : l_.marks) each.push_back(bytes(mark));
     const Fst marks = star(chain({insert("tokens { name: \""), unite(each), insert("\" } ")}));
@@ -198,7 +258,10 @@ class Grammars {
   }
 
   Fst negativeField() const { return insert("negative: \"" + l_.negative + "\" "); }
-  Fst minusSign() const { return remove(unite({bytes("-"), bytes("\xE2\x88\x92")})); }
+  Fst minusSign() const {
+    const Fst sign = remove(unite({bytes("-"), bytes("\xE2\x88\x92")}));
+    return l_.compact ? sequence({sign, insert(markText(kSign))}) : sign;
+  }
 
   Fst cardinal() const {
     // Leading zeros and numbers too long to say are read digit by digit.
@@ -206,7 +269,28 @@ class Grammars {
                                   sequence({repeat(anyDigit(), maxDigits_ + 1), star(anyDigit())})});
     const Fst positive = unite({wholeNumber(), readDigits(compose(longDigits, spelledDigits()))});
     return unite({token("cardinal", field("integer", positive)),
-                  token("cardinal", chain({minusSign(), negativeField(), field("integer", wholeNumber())}))});
+                  token("cardinal", chain({minusSign(), negativeField(), field("integer", positive)}))});
+  }
+
+  // Compact languages: two numbers with a dash or a wave between them ("3-5", "1.5～2", "-5-3")
+  // are a range, the range word said between them.
+  Fst numberRange() const {
+    const Fst sign = optional(sequence({minusSign(), negativeField()}));
+    const Fst side = unite({token("cardinal", sequence({sign, field("integer", wholeNumber())})),
+                            token("decimal", sequence({sign, decimalBody()}))});
+    const Fst dash = unite({bytes("-"), bytes("\xE2\x80\x93"), bytes("~"), bytes("\xEF\xBD\x9E"), bytes("\xE3\x80\x9C")});
+    return chain({side, cross(dash, bytes("tokens { name: \"" + l_.rangeWord + "\" } ")), side});
+  }
+
+  // Compact languages: digit groups joined by dashes, the first with a leading zero
+  // ("010-64035547") or three groups or more ("090-1234-5678", "1-2-3"), are a number such as a
+  // telephone number, its digits said one by one.
+  Fst telephone() const {
+    const Fst digits = plus(anyDigit());
+    const Fst more = sequence({bytes("-"), digits});
+    const Fst shape = unite({chain({bytes("0"), star(anyDigit()), plus(more)}), chain({digits, more, plus(more)})});
+    const Fst said = sequence({spelledDigits(), plus(sequence({remove("-"), spelledDigits()}))});
+    return token("cardinal", field("integer", compose(shape, said)));
   }
 
   Fst fractionDigits() const {
@@ -261,11 +345,13 @@ class Grammars {
         const Fst minorsRead = unite({minor(cross("01", oneBeforeNoun()), c.minorOne), weighted(minor(mapOf(minors), c.minorOther), kPluralWeight)});
         amount = unite({sequence({majors, noMinor}), sequence({majors, minorsRead}), sequence({remove("0"), minorsRead})});
       }
-      std::vector<Fst> signs;
-      for (const auto& s : c.signs) signs.push_back(remove(s));
-      const Fst sign = unite(signs);
-      readings.push_back(sequence({sign, blank(), amount}));
-      readings.push_back(sequence({amount, blank(), sign}));
+      std::vector<Fst> before, after;
+      for (const auto& s : c.signs) {
+        after.push_back(remove(s));
+        before.push_back(l_.compact && s[0] == '$' ? sequence({remove(s), insert(markText(kDollar))}) : remove(s));
+      }
+      readings.push_back(sequence({unite(before), blank(), amount}));
+      readings.push_back(sequence({amount, blank(), unite(after)}));
     }
     if (readings.empty()) return none();
     return token("money", sequence({unite(readings), insert("preserve_order: true ")}));

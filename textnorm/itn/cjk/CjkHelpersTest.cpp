@@ -65,7 +65,14 @@ TEST(ScalarText, RewritesRunsAfterAndAroundMarkers) {
     if (run.empty() || run == U"0") return std::nullopt;
     return utf8(run) + utf8(run);
   };
-  EXPECT_EQ(rewrite_runs("a12b0c3", isDigit, doubled), "a1212b0c33");
+  const RunInText doubledInText = [&](const ScalarText& chars, std::size_t from, std::size_t to) {
+    return doubled(chars.scalars(from, to));
+  };
+  EXPECT_EQ(rewrite_runs("a12b0c3", isDigit, doubledInText), "a1212b0c33");
+  // A run touching an ASCII digit on either side is kept: it would join that number.
+  const auto isLetter = [](char32_t c) { return c >= U'a' && c <= U'z'; };
+  EXPECT_EQ(rewrite_runs("ab 1cd ef2 g3h i", isLetter, doubledInText), "abab 1cd ef2 g3h ii");
+  EXPECT_EQ(rewrite_runs("9", isLetter, doubledInText), "9");
   EXPECT_EQ(rewrite_runs_after("x12 x xx3 x0", U"x", isDigit, doubled), "x1212 x xx33 x0");
 
   // "A-B" as "B..A", declined when A is 0; the run before a marker never reaches back into the

@@ -1,5 +1,7 @@
 #include "textnorm/itn/cjk/Decimal.h"
 
+#include "textnorm/itn/cjk/CheckedInt.h"
+
 namespace textnorm::itn::cjk {
 namespace {
 
@@ -16,8 +18,16 @@ std::optional<std::pair<std::string, std::size_t>> decimalAt(const ScalarText& c
   if (digitsEnd == point + 1) return std::nullopt;
   const auto whole = form.read(chars.scalars(at, point));
   if (!whole) return std::nullopt;
-  return std::make_pair(form.writeWhole(*whole) + "." + ascii_digits(chars.scalars(point + 1, digitsEnd), form.digitValue),
-                        digitsEnd);
+  std::string fraction = ascii_digits(chars.scalars(point + 1, digitsEnd), form.digitValue);
+  const int places = digitsEnd < chars.size() ? form.unitPlaces(chars[digitsEnd]) : 0;
+  if (places == 0) return std::make_pair(form.writeWhole(*whole) + "." + fraction, digitsEnd);
+  // The point moves right by the unit's places: 3.5 thousand is 3500, 3.25 ten is 32.5.
+  if (fraction.size() < static_cast<std::size_t>(places)) fraction.append(places - fraction.size(), '0');
+  std::optional<std::int64_t> shifted = whole;
+  for (int i = 0; i < places; ++i) shifted = checked_add(checked_mul(shifted, 10), fraction[i] - '0');
+  if (!shifted) return std::nullopt;
+  fraction.erase(0, places);
+  return std::make_pair(form.writeWhole(*shifted) + (fraction.empty() ? "" : "." + fraction), digitsEnd + 1);
 }
 
 }  // namespace

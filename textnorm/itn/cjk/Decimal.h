@@ -1,7 +1,9 @@
 #pragma once
 // Spoken decimals as the Japanese and Chinese passes read them: a numeral run, a point and digit
 // characters ("三点一四" -> "3.14"), with an optional sign word touching the number
-// ("マイナス三点一四", "负三点一四" -> "-3.14").
+// ("マイナス三点一四", "负三点一四" -> "-3.14"). A unit below the big units right after the digits
+// multiplies the decimal ("三点五千" -> "3500"): its digits are never left to join those of a
+// later number.
 #include "textnorm/itn/cjk/Grouping.h"
 #include "textnorm/itn/cjk/ScalarText.h"
 
@@ -22,6 +24,8 @@ struct DecimalForm {
   NumberReader read;                            // the whole part's value
   std::string (*writeWhole)(std::int64_t);      // the whole part in digits
   std::array<std::u32string_view, 2> minus;     // sign words right before the number; unused ones empty
+  int (*unitPlaces)(char32_t);                  // the places a unit after the digits shifts by (十 1,
+                                                // 百 2, 千 3), 0 for any other character
 };
 
 // A decimal at the very start of `text`: the written decimal and the bytes it spans.

@@ -97,8 +97,9 @@ std::string rewrite_runs_before(std::string_view text, std::u32string_view marke
   return out;
 }
 
-std::string rewrite_runs(std::string_view text, CharClass in, const RunRewrite& rewrite) {
+std::string rewrite_runs(std::string_view text, CharClass in, const RunInText& rewrite) {
   const ScalarText chars(text);
+  const auto isAsciiDigit = [&](std::size_t i) { return i < chars.size() && chars[i] >= U'0' && chars[i] <= U'9'; };
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
@@ -109,7 +110,9 @@ std::string rewrite_runs(std::string_view text, CharClass in, const RunRewrite& 
       ++i;
       continue;
     }
-    appendRewritten(out, chars, i, end, rewrite);
+    const bool touchesDigits = (i > 0 && isAsciiDigit(i - 1)) || isAsciiDigit(end);
+    const auto written = touchesDigits ? std::nullopt : rewrite(chars, i, end);
+    out += written ? std::string_view(*written) : chars.bytes(i, end);
     i = end;
   }
   return out;

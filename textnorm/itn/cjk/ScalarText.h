@@ -58,9 +58,12 @@ using RunRewrite = std::function<std::optional<std::string>(std::u32string_view)
 std::string rewrite_runs_before(std::string_view text, std::u32string_view marker, CharClass in,
                                 const RunRewrite& rewrite, std::u32string_view unlessBefore = {});
 
-// Every maximal run of `in` characters replaced by what `rewrite` makes of it (kept as it is
-// when it gives nothing); the rest is copied unchanged.
-std::string rewrite_runs(std::string_view text, CharClass in, const RunRewrite& rewrite);
+// Every maximal run of `in` characters replaced by what `rewrite` makes of the scalars [from, to)
+// of the text (kept as it is when it gives nothing); the rest is copied unchanged. A run that
+// touches an ASCII digit is kept as it is too: its digits would join those of a number an earlier
+// pass wrote into one wrong number ("¥3380五角" is never "¥33805角").
+using RunInText = std::function<std::optional<std::string>(const ScalarText&, std::size_t from, std::size_t to)>;
+std::string rewrite_runs(std::string_view text, CharClass in, const RunInText& rewrite);
 
 // The run of `in` characters right after every occurrence of `marker` replaced by what `rewrite`
 // makes of it (kept as it is when it gives nothing, `rewrite` being handed the empty run too).

@@ -285,7 +285,14 @@ std::optional<std::string> parse_signed(std::string_view text, Reading reading) 
   }
   const auto value = reading(number);
   if (!value) return std::nullopt;
-  return (negative ? "-" : "") + to_decimal(*value);
+  // Digits said one by one are written as said, leading zeros too ("oh two three" -> "023").
+  const auto words = prepared(number);
+  const bool digitsSaid = words && words->words.size() >= 2 && !words->removed && allDigitWords(words->words, 0);
+  std::string digits;
+  if (digitsSaid) {
+    for (const auto& word : words->words) digits += *digit_word_to_char(word);
+  }
+  return (negative ? "-" : "") + (digitsSaid ? digits : to_decimal(*value));
 }
 
 }  // namespace textnorm::itn::en::cardinal

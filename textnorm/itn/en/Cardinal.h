@@ -34,7 +34,7 @@ std::optional<int128> parse_word_sequence(const std::vector<std::string_view>& w
 // '0' for "o", "oh" and "zero", '1'..'9' for "one".."nine".
 std::optional<char> digit_word_to_char(std::string_view word);
 // The class grammar: "minus"/"negative" in front, a lone "zero" and a capitalised "Twelve" stay
-// words.
+// words; digits said one by one keep their leading zeros ("oh oh seven" -> "007").
 std::optional<std::string> parse_signed(std::string_view text, Reading reading);
 
 }  // namespace textnorm::itn::en::cardinal

@@ -44,7 +44,10 @@ TEST(Cardinal, StandardReading) {
       {"a thousand", "1000"}, {"hundred", "100"}, {"thousand", "1000"}, {"one million two", "1000002"},
       {"thousand million", "1001000"}, {"nineteen hundred eighty four", "1984"}, {"nineteen hundred oh five", "1905"},
       {"fifteen hundred", "1500"}, {"twenty hundred", "2000"}, {"ten hundred", "1000"},
-      {"one two three", "123"}, {"oh oh seven", "7"}, {"o", "-"}, {"one twenty three", "-"},
+      {"one two three", "123"}, {"o", "-"}, {"one twenty three", "-"},
+      // Digits said one by one keep every digit said, leading zeros too; one word alone is no run.
+      {"oh oh seven", "007"}, {"zero two three one two three five six seven eight", "0231235678"}, {"zero one", "01"},
+      {"minus oh seven", "-07"}, {"oh", "-"}, {"one", "1"},
       {"zero", "zero"}, {"Zero", "Zero"}, {"Twelve", "Twelve"}, {"TWELVE", "TWELVE"}, {"twelve", "12"},
       {"Twelve apples", "-"}, {"negative seven", "-7"}, {"minus forty two", "-42"}, {"minus zero", "-0"},
       {"minus", "-"}, {"and five", "-"}, {"five and", "-"}, {"twenty a", "-"}, {"one a hundred", "-"},
@@ -52,7 +55,7 @@ TEST(Cardinal, StandardReading) {
       {"one sextillion", "1000000000000000000000"}, {"twenty twenty four", "-"}, {"twenty one two", "-"},
       {"fifteen five", "-"}, {"five hundred hundred", "-"}, {"one hundred twenty three thousand", "123000"},
       {"two million three hundred thousand", "2300000"}, {repeated("nine", 39, "nine"), "-"},
-      {repeated("nine", 37, "nine"), "99999999999999999999999999999999999999"}, {repeated("zero", 40, "one"), "1"},
+      {repeated("nine", 37, "nine"), "99999999999999999999999999999999999999"}, {repeated("zero", 40, "one"), "00000000000000000000000000000000000000001"},
       {"", "-"}, {"   ", "-"},
   });
 }
@@ -204,9 +207,16 @@ TEST(Time, Table) {
       {"five oh five", "05:05"}, {"five forty five", "05:45"}, {"five seventy", "-"}, {"eleven fifteen", "-"},
       {"eleven fifteen a m", "11:15 a.m."}, {"ten oh five", "10:05"}, {"five", "-"}, {"five p m", "05:00 p.m."},
       {"five P M", "05:00 P.M."}, {"five pm gmt", "05:00 p.m. gmt"}, {"five thirty P M E S T", "05:30 P.M. EST"},
+      {"three o clock", "03:00"}, {"three o clock p m", "03:00 p.m."}, {"o clock", "-"},
+      // Minutes past an hour: 1 to 59 past 1 to 24.
+      {"ten past four", "04:10"}, {"one past four", "04:01"}, {"zero past four", "-"}, {"fifty nine past four", "04:59"},
+      {"sixty past four", "-"}, {"ten past one", "01:10"}, {"ten past zero", "-"}, {"ten past twenty four", "24:10"},
+      {"ten past twenty five", "-"}, {"ten past four p m", "04:10 p.m."}, {"ten past four past five", "-"},
+      {"ten past", "-"}, {"apple past four", "-"},
   });
   const auto small = [](std::string_view t) { return time::parse_with_options(t, true); };
-  check(small, {{"ten to five", "-"}, {"ten to five p m", "04:50 p.m."}, {"quarter past three", "03:15"}});
+  check(small, {{"ten to five", "-"}, {"ten to five p m", "04:50 p.m."}, {"quarter past three", "03:15"},
+                {"ten past four", "-"}, {"ten past four p m", "04:10 p.m."}});
 }
 
 TEST(Telephone, Table) {
@@ -225,6 +235,14 @@ TEST(Telephone, Table) {
       {"ssn one two three four five six seven eight nine", "ssn is 123-45-6789"},
       {"My SSN is one two three four five six seven eight", "-"}, {"r t x four zero nine zero", "RTX 4090"},
       {"g t x ten eighty", "GTX 1080"}, {"one a two b", "1a2b"}, {"good morning", "-"},
+      // Every word is part of the number, or the words are no telephone number at all.
+      {"call me at five five five one two three four", "-"}, {"order number five five five one two three four please", "-"},
+      {"five five five apple one two three four", "-"}, {"ten past four", "-"},
+      {"one nine two dot one six eight dot x", "-"}, {"one nine two dot one six eight dot one", "192.168.1"},
+      {"ssn is one two three four five six seven eight nine please", "-"},
+      {"plus four four two zero apple", "-"}, {"plus ten five five", "105-5"},
+      // A letter code keeps its blanks and never cuts a number before a scale word.
+      {"nineteen hundred c e", "-"}, {"r t x four thousand", "-"}, {"four model x y", "4 model xy"}, {"four x y", "4xy"},
   });
 }
 

@@ -67,9 +67,11 @@ std::optional<std::string> addressPath(std::string_view t) {
       } else if (const auto v = i + 1 < words.size() ? convert(pair(words[i], words[i + 1])) : std::nullopt) {
         digits += low64(*v);
         i += 2;
-      } else {
-        if (const auto alone = convert(words[i])) digits += low64(*alone);
+      } else if (const auto alone = convert(words[i])) {
+        digits += low64(*alone);
         i += 1;
+      } else {
+        return std::nullopt;  // a word that is no number is no part of an address
       }
     }
     if (digits.empty()) return std::nullopt;
@@ -101,8 +103,10 @@ std::optional<std::string> letterCodePath(std::string_view span) {
   std::vector<std::string> lower;
   for (const auto word : words) lower.push_back(quillory::text::toLower(word));
   const auto isNumberWord = [](std::string_view w) { return digit_char(w) || is_tens_word(w) || is_teen_word(w); };
+  // A scale word goes on with the number before it ("nineteen hundred"), which this path would
+  // cut into a value and a word.
   if (words.size() < 2 || std::none_of(lower.begin(), lower.end(), isLetterWord) ||
-      std::none_of(lower.begin(), lower.end(), isNumberWord)) {
+      std::none_of(lower.begin(), lower.end(), isNumberWord) || has_scale_word(quillory::text::toLower(span))) {
     return std::nullopt;
   }
   const bool compact = digit_char(lower[0]) && std::all_of(lower.begin(), lower.end(), [&](const std::string& w) {
@@ -169,6 +173,8 @@ std::optional<std::string> letterCodePath(std::string_view span) {
     lastWasNumber = false;
     ++i;
   }
+  // The last run keeps the blank before it after a word ("model x y" -> "model xy").
+  if (!run.empty() && !compact && !lastWasNumber) spaceBefore();
   if (!run.empty()) out += is_uppercase_acronym(run) ? tn::en::upperAscii(run) : run;
   if (out.empty() || out == span) return std::nullopt;
   return out;
@@ -237,10 +243,7 @@ std::optional<std::string> words_to_digits(std::string_view text) {
       continue;
     }
     const auto v = convert(words[i]);
-    if (!v) {
-      ++i;
-      continue;
-    }
+    if (!v) return std::nullopt;  // the words are a number only when every word is part of it
     if (hasNext) {
       if (const auto both = convert(pair(words[i], words[i + 1])); both && *both != *v) {
         digits += low64(*both);
@@ -297,6 +300,8 @@ std::optional<std::string> parse_phone_number(std::string_view text) {
       }
       const auto at = remaining.empty() ? std::string_view::npos : text.find(remaining);
       rest = at == std::string_view::npos ? text.substr(text.size()) : text.substr(at);
+    } else {
+      rest = text.substr(5);  // the digits after "plus", written without a country part
     }
   }
   const auto digits = words_to_digits(rest);

@@ -77,6 +77,17 @@ std::optional<std::string> minutesTo(std::string_view words, std::string_view ty
   return prefix + " " + format_time(hour, 60 - *m, spoken.period, spoken.zone);
 }
 
+// "ten past four": minutes from 1 to 59 past an hour from 1 to 24.
+std::optional<std::string> minutesPast(std::string_view words, const Spoken& spoken, bool smallNumbersAsWords) {
+  if (smallNumbersAsWords && !spoken.period) return std::nullopt;
+  const auto at = words.find(" past ");
+  if (at == std::string_view::npos || words.find(" past ", at + 1) != std::string_view::npos) return std::nullopt;
+  const auto m = value(words.substr(0, at));
+  const auto h = value(words.substr(at + 6));
+  if (!m || !h || *m < 1 || *m > 59 || *h < 1 || *h > 24) return std::nullopt;
+  return format_time(*h, *m, spoken.period, spoken.zone);
+}
+
 std::optional<std::string> general(std::string_view words, const Spoken& spoken) {
   const auto parts = quillory::text::splitAtWhiteSpace(words);
   if (parts.empty()) return std::nullopt;
@@ -172,11 +183,12 @@ std::optional<std::string> parse_with_options(std::string_view text, bool smallN
   if (words.size() >= 10 && startsWith(words, "half past ")) {
     if (const auto h = value(stripped(lower, "half past "))) return format_time(*h, 30, spoken.period, spoken.zone);
   }
-  if (endsWith(words, " o'clock") || endsWith(words, " oclock")) {
-    if (const auto h = value(strippedEnd(strippedEnd(lower, " o'clock"), " oclock"))) {
-      return format_time(*h, 0, spoken.period, spoken.zone);
-    }
+  // "o'clock" as it is typed, or as a recogniser writes it ("o clock", whose "o" is no zero).
+  for (const std::string_view ending : {" o'clock", " oclock", " o clock"}) {
+    if (!endsWith(words, ending)) continue;
+    if (const auto h = value(strippedEnd(lower, ending))) return format_time(*h, 0, spoken.period, spoken.zone);
   }
+  if (auto written = minutesPast(words, spoken, smallNumbersAsWords)) return written;
   bool skipToGeneral = false;
   if (words.size() >= 11 && startsWith(words, "quarter to ")) {
     if (const auto h = value(words.substr(11))) {

@@ -115,8 +115,8 @@ std::optional<std::string> kanji_to_digits(std::u32string_view chars) {
 }
 
 std::string replace_kanji_numbers(std::string_view text) {
-  return cjk::rewrite_runs(text, is_numeral, [](std::u32string_view run) -> std::optional<std::string> {
-    const auto value = kanji_to_number(run);
+  return cjk::rewrite_runs(text, is_numeral, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) -> std::optional<std::string> {
+    const auto value = kanji_to_number(chars.scalars(from, to));
     if (!value) return std::nullopt;
     return format_with_commas(*value);
   });

@@ -132,6 +132,8 @@ TEST(JapaneseDecimal, WritesDecimals) {
       {"三点十", "三点十"},
       {"マイナス点五", "マイナス点五"},
       {"〇点〇〇一", "0.001"},
+      // A unit after the digits moves the point: the digits never join a later number.
+      {"三点五千", "3500"}, {"三点五十", "35"}, {"三点二五十", "32.5"}, {"零点五百", "50"}, {"三点五万", "3.5万"},
   });
   const auto parsed = decimal::parse_decimal_at("三点一四です");
   ASSERT_TRUE(parsed.has_value());
@@ -195,6 +197,8 @@ TEST(JapanesePipeline, RunsThePassesInOrder) {
       {"三点一四と一万二千円", "3.14と12,000円"},
       {"第三章", "第3章"},
       {"こんにちは", "こんにちは"},
+      {"三点五千キロメートル", "3500キロメートル"},
+      {"三点五万キロメートル", "3.5万キロメートル"},
   });
 }
 

@@ -45,6 +45,17 @@ std::u32string_view afterBig(std::u32string_view chars, std::size_t unit) {
   return chars.substr(p);
 }
 
+// The place of a lone digit that ends a numeral right after the character `before`: a unit leaves
+// its next lower place unsaid ("六百三" is 630, "一万二" 12 000), anything else (零, or no unit)
+// means units ("六百零三" is 603).
+std::int64_t placeAfter(char32_t before) {
+  if (isThousand(before)) return 100;
+  if (isHundred(before)) return 10;
+  if (isSmallBig(before)) return 1'000;
+  if (isLargeBig(before)) return 10'000'000;
+  return 1;
+}
+
 // Whether a big unit at `unit` ends the run, alone or with a single 零 after it.
 bool endsRun(std::u32string_view chars, std::size_t unit) {
   return unit + 1 == chars.size() || (unit + 2 == chars.size() && chars[unit + 1] == U'零');
@@ -58,6 +69,17 @@ std::optional<std::int64_t> leadingSection(std::u32string_view chars, std::size_
 // A section, or 0 for nothing.
 std::optional<std::int64_t> sectionOrZero(std::u32string_view chars) {
   return chars.empty() ? std::optional<std::int64_t>(0) : parse_section(chars);
+}
+
+// What follows the big unit at `unit`, as a section: a lone digit right after the unit is its
+// next lower place.
+std::optional<std::int64_t> lowerPart(std::u32string_view chars, std::size_t unit) {
+  const std::u32string_view rest = afterBig(chars, unit);
+  if (rest.size() == 1 && unit + 2 == chars.size()) {
+    const auto d = digit_value(rest[0]);
+    if (d) return *d * placeAfter(chars[unit]);
+  }
+  return sectionOrZero(rest);
 }
 
 // What the reader and the formatters accept at all: numeral characters only, not all of them
@@ -74,7 +96,7 @@ bool plausible(std::u32string_view chars) {
 
 // "L万R" with no 亿: L × 10 000 + R, L being 1 when nothing precedes the 万.
 std::optional<std::int64_t> smallBigValue(std::u32string_view chars, std::size_t unit) {
-  return checked_add(checked_mul(leadingSection(chars, unit), kSmallBig), sectionOrZero(afterBig(chars, unit)));
+  return checked_add(checked_mul(leadingSection(chars, unit), kSmallBig), lowerPart(chars, unit));
 }
 
 // The value of a run with a 亿 at `unit` whose multiplier is `multiplier`: the rest after it
@@ -83,7 +105,7 @@ std::optional<std::int64_t> largeBigValue(std::u32string_view chars, std::size_t
                                           std::optional<std::int64_t> multiplier) {
   const std::u32string_view rest = afterBig(chars, unit);
   const std::size_t small = findFirst(rest, isSmallBig);
-  const auto lower = small < rest.size() ? smallBigValue(rest, small) : sectionOrZero(rest);
+  const auto lower = small < rest.size() ? smallBigValue(rest, small) : lowerPart(chars, unit);
   return checked_add(checked_mul(multiplier, kLargeBig), lower);
 }
 
@@ -116,7 +138,35 @@ std::optional<std::string> formatRun(std::u32string_view run, std::string (*writ
 
 std::string plain(std::int64_t n) { return std::to_string(n); }
 
+// Words that a numeral character is part of, as the numeral run and what stands right before
+// and after it in the word.
+struct NumeralWord {
+  std::u32string_view before, run, after;
+};
+constexpr NumeralWord kNumeralWords[] = {
+    {U"", U"一", U"共"},   {U"", U"一", U"些"},   {U"", U"一", U"起"},   {U"", U"一", U"样"},
+    {U"", U"一", U"定"},   {U"", U"一", U"直"},   {U"", U"一", U"般"},   {U"", U"一", U"切"},
+    {U"", U"一", U"下"},   {U"", U"一", U"旦"},   {U"", U"一", U"致"},   {U"", U"一", U"向"},
+    {U"", U"一", U"律"},   {U"", U"一", U"边"},   {U"", U"一", U"会儿"}, {U"统", U"一", U""},
+    {U"唯", U"一", U""},   {U"之", U"一", U""},   {U"", U"万一", U""},   {U"", U"万万", U""},
+    {U"", U"百", U"分点"}, {U"", U"十", U"分"},   {U"", U"百", U"姓"},   {U"", U"百", U"货"},
+    {U"", U"千万", U""},   {U"星期", U"一", U""}, {U"星期", U"二", U""}, {U"星期", U"三", U""},
+    {U"星期", U"四", U""}, {U"星期", U"五", U""}, {U"星期", U"六", U""},
+};
+
 }  // namespace
+
+bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  // 几 makes the numeral beside it no number: "几十万", "十几个".
+  if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
+  for (const auto& word : kNumeralWords) {
+    if (chars.scalars(from, to) == word.run && from >= word.before.size() &&
+        chars.scalars(from - word.before.size(), from) == word.before && chars.startsWith(to, word.after)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 bool is_numeral(char32_t c) {
   return is_digit(c) || isTen(c) || isHundred(c) || isThousand(c) || isBig(c);
@@ -153,13 +203,15 @@ std::optional<std::int64_t> parse_section(std::u32string_view chars) {
   if (n - p != 1) return std::nullopt;
   const auto d = digit_value(chars[p]);
   if (!d) return std::nullopt;
-  return value + *d;
+  return value + *d * (p == 0 ? 1 : placeAfter(chars[p - 1]));
 }
 
 std::optional<std::int64_t> zh_to_number(std::u32string_view chars) {
   if (!plausible(chars)) return std::nullopt;
   std::optional<std::int64_t> large = 0;
-  std::u32string_view rest = chars;
+  // The text the last big unit read stands in, and its index there.
+  std::u32string_view within = chars;
+  std::optional<std::size_t> lastBig;
   if (const std::size_t i = findFirst(chars, isLargeBig); i < chars.size()) {
     const std::u32string_view head = chars.substr(0, i);
     std::optional<std::int64_t> multiplier = 1;
@@ -169,15 +221,18 @@ std::optional<std::int64_t> zh_to_number(std::u32string_view chars) {
     }
     large = checked_mul(multiplier, kLargeBig);
     if (!large) return std::nullopt;
-    rest = afterBig(chars, i);
+    lastBig = i;
   }
+  const std::u32string_view rest = lastBig ? afterBig(chars, *lastBig) : chars;
   std::optional<std::int64_t> middle = 0;
   if (const std::size_t k = findFirst(rest, isSmallBig); k < rest.size()) {
     middle = checked_mul(leadingSection(rest, k), kSmallBig);
     if (!middle) return std::nullopt;
-    rest = afterBig(rest, k);
+    within = rest;
+    lastBig = k;
   }
-  return checked_add(checked_add(large, middle), sectionOrZero(rest));
+  const auto lower = lastBig ? lowerPart(within, *lastBig) : sectionOrZero(chars);
+  return checked_add(checked_add(large, middle), lower);
 }
 
 std::optional<std::int64_t> zh_to_number(std::string_view text) {
@@ -203,7 +258,9 @@ std::optional<std::string> format_zh_ordinal(std::string_view run) {
 }
 
 std::string replace_zh_numbers(std::string_view text) {
-  return cjk::rewrite_runs(text, is_numeral, [](std::u32string_view run) { return format_zh_cardinal(run); });
+  return cjk::rewrite_runs(text, is_numeral, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+    return in_word(chars, from, to) ? std::nullopt : format_zh_cardinal(chars.scalars(from, to));
+  });
 }
 
 }  // namespace textnorm::itn::zh::cardinal

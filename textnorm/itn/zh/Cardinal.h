@@ -3,6 +3,7 @@
 // of cardinal and ordinal runs, and the last pass of the Chinese pipeline, which writes every
 // numeral run that reads in digits ("我有一千二百三十四本书" -> "我有1,234本书").
 #include "textnorm/itn/cjk/Grouping.h"
+#include "textnorm/itn/cjk/ScalarText.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,11 @@ std::optional<std::string> format_zh_cardinal(std::string_view run);
 std::optional<std::string> format_zh_ordinal(std::u32string_view run);
 std::optional<std::string> format_zh_ordinal(std::string_view run);
 
+// Whether the numeral run [from, to) of the text is part of a word rather than a number: "一共",
+// "统一", "百分点", "星期一", or a numeral beside 几 ("几十万").
+bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to);
+
+// Every numeral run that reads and is no part of a word, written as a cardinal.
 std::string replace_zh_numbers(std::string_view text);
 
 }  // namespace textnorm::itn::zh::cardinal

@@ -4,12 +4,20 @@
 #include "textnorm/itn/zh/Cardinal.h"
 #include "textnorm/itn/zh/Decimal.h"
 
+#include <algorithm>
+
 namespace textnorm::itn::zh::date {
 namespace {
 
-// A year is read digit by digit, so only digit characters count before 年: "两千年" has no
-// year run.
-std::optional<std::string> yearDigits(std::u32string_view run) { return decimal::digits_to_string(run); }
+// The whole numeral run before 年: digit by digit ("二〇二四年"), or a number of four digits said
+// with units ("两千零五年" -> "2005年"); any other run is left to the cardinals ("三十年" are
+// thirty years), never split between the two.
+std::optional<std::string> yearDigits(std::u32string_view run) {
+  if (std::all_of(run.begin(), run.end(), cardinal::is_digit)) return decimal::digits_to_string(run);
+  const auto value = cardinal::zh_to_number(run);
+  if (!value || *value < 1000 || *value > 9999) return std::nullopt;
+  return std::to_string(*value);
+}
 
 }  // namespace
 
@@ -19,7 +27,7 @@ std::string convert_before(std::string_view text, char32_t marker) {
 
 std::string process(std::string_view text) {
   const std::string era = cjk::replace_all(cjk::replace_all(text, "纪元前", "公元前"), "纪元", "公元");
-  const std::string years = cjk::rewrite_runs_before(era, U"年", cardinal::is_digit, yearDigits);
+  const std::string years = cjk::rewrite_runs_before(era, U"年", cardinal::is_numeral, yearDigits);
   return convert_before(convert_before(years, U'月'), U'日');
 }
 

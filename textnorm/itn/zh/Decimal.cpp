@@ -14,6 +14,12 @@ constexpr cjk::DecimalForm kForm{
     [](std::u32string_view run) { return cardinal::zh_to_number(run); },
     cardinal::format_with_commas,
     {U"负", U"負"},
+    [](char32_t c) {
+      if (c == U'十' || c == U'拾') return 1;
+      if (c == U'百' || c == U'佰') return 2;
+      if (c == U'千' || c == U'仟') return 3;
+      return 0;
+    },
 };
 
 }  // namespace

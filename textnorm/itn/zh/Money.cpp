@@ -4,7 +4,9 @@
 #include "textnorm/itn/zh/Cardinal.h"
 #include "textnorm/itn/zh/Decimal.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace textnorm::itn::zh::money {
 namespace {
@@ -14,8 +16,8 @@ bool isAmountChar(char32_t c) { return cardinal::is_numeral(c) || isPoint(c); }
 bool isSmallBig(char32_t c) { return c == U'万' || c == U'萬'; }
 bool isLargeBig(char32_t c) { return c == U'亿' || c == U'億'; }
 
-// "三点五" -> "3.5", "三点五万" -> "3.5万": the digit characters after the point (others are left
-// out); none when there is none.
+// "三点五" -> "3.5", "三点五万" -> "3.5万": digit characters after the point (and that 万); none
+// when there is none or another character.
 std::optional<std::string> decimalAmount(std::u32string_view run, std::size_t point) {
   const std::u32string_view whole = run.substr(0, point);
   std::u32string_view fraction = run.substr(point + 1);
@@ -30,8 +32,9 @@ std::optional<std::string> decimalAmount(std::u32string_view run, std::size_t po
     cjk::append(unit, fraction.back());
     fraction.remove_suffix(1);
   }
+  // Digits only: "八点三十" has no decimal reading, and no character of it is dropped.
+  if (!std::all_of(fraction.begin(), fraction.end(), cardinal::is_digit)) return std::nullopt;
   const std::string digits = decimal::digits_to_string(fraction);
-  if (digits.empty()) return std::nullopt;
   return *value + "." + digits + unit;
 }
 
@@ -58,6 +61,34 @@ std::optional<std::string> amount(std::u32string_view run) {
   return cardinal::zh_to_digits(run);
 }
 
+bool isWhole(const std::string& written) {
+  return std::all_of(written.begin(), written.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The tenths (角, or 毛 as it is said) and hundredths (分) of a yuan right after 元, as the
+// decimals they write, and the index after them: "五角八分" -> ".58", "三毛" -> ".3", "零八分" and
+// "八分" -> ".08".
+std::optional<std::pair<std::string, std::size_t>> fractionAfter(const cjk::ScalarText& chars, std::size_t at) {
+  const auto digitBefore = [&](std::size_t i, char32_t unit) -> std::optional<int> {
+    if (i + 1 >= chars.size() || chars[i + 1] != unit) return std::nullopt;
+    return cardinal::digit_value(chars[i]);
+  };
+  std::size_t p = at;
+  std::optional<int> tenths = digitBefore(p, U'角');
+  if (!tenths) tenths = digitBefore(p, U'毛');
+  if (tenths) {
+    p += 2;
+  } else if (p < chars.size() && chars[p] == U'零') {
+    ++p;
+  }
+  const auto hundredths = digitBefore(p, U'分');
+  if (hundredths) p += 2;
+  if (!tenths && !hundredths) return std::nullopt;
+  std::string written = "." + std::to_string(tenths.value_or(0));
+  if (hundredths) written += std::to_string(*hundredths);
+  return std::make_pair(written, p);
+}
+
 std::string rewriteCurrency(std::string_view text, std::u32string_view word, std::string_view symbol) {
   const cjk::ScalarText chars(text);
   std::string out;
@@ -73,12 +104,19 @@ std::string rewriteCurrency(std::string_view text, std::u32string_view word, std
     if (run == at) continue;
     out += chars.bytes(copied, run);
     out += symbol;
-    if (const auto written = amount(chars.scalars(run, at))) {
+    const auto written = amount(chars.scalars(run, at));
+    if (written) {
       out += *written;
     } else {
       out += chars.bytes(run, at);
     }
     copied = from;
+    if (word == U"元" && written && isWhole(*written)) {
+      if (const auto cents = fractionAfter(chars, from)) {
+        out += cents->first;
+        copied = from = cents->second;
+      }
+    }
   }
   out += chars.bytes(copied, chars.size());
   return out;

@@ -43,6 +43,13 @@ class Scan {
  private:
   bool is(std::size_t i, char32_t c) const { return i < chars_.size() && chars_[i] == c; }
 
+  bool hasUnit(std::size_t from, std::size_t to) const {
+    for (std::size_t i = from; i < to; ++i) {
+      if (!cardinal::is_digit(chars_[i])) return true;
+    }
+    return false;
+  }
+
   std::optional<std::int64_t> number(std::size_t from, std::size_t to) const {
     if (from == to) return std::nullopt;
     return cardinal::zh_to_number(chars_.scalars(from, to));
@@ -67,6 +74,10 @@ class Scan {
         return Rewrite{run, minutesEnd + 1, hm};
       }
       if (minutes && is(minutesEnd, U'刻')) return Rewrite{run, minutesEnd + 1, h + "点" + std::to_string(*minutes) + "刻"};
+      // Minutes said without 分 ("八点三十"): a run with a unit in it is no decimal's digits.
+      if (minutes && *minutes < 60 && hasUnit(next, minutesEnd)) {
+        return Rewrite{run, minutesEnd, twoDigits(*hour) + ":" + twoDigits(*minutes)};
+      }
     }
     if (is(next, U'零')) {
       const std::size_t end = chars_.runEnd(next + 1, cardinal::is_numeral);

@@ -82,12 +82,25 @@ TEST(ClassGrammars, TelephoneAndSerial) {
                            {"555-123-4567", "five five five, one two three, four five six seven"},
                            {"1-800-FLOWERS", "one, eight hundred, FLOWERS"}, {"1-800-flowers", "-"},
                            {"5551234567", "-"}, {"123-4567", "one two three, four five six seven"},
-                           {"12-34-5", "-"}, {"555-123-456x", "-"}, {"555.123.456.", "-"}, {"AB-CD-12", "AB CD twelve"}});
+                           {"12-34-5", "-"}, {"555-123-456x", "-"}, {"555.123.456.", "-"}, {"AB-CD-12", "AB CD twelve"},
+                           // Marks between the groups only, brackets closed: a full stop or a bracket
+                           // beside the number is no part of it.
+                           {"+1 (555) 123-4567", "plus one, five five five, one two three, four five six seven"},
+                           {"(555)123-4567", "five five five, one two three, four five six seven"},
+                           {". 1988 (1988", "-"}, {"1988 (1988", "-"}, {"(555 123 4567", "-"}, {"555) 123 4567", "-"},
+                           {"555 123 4567)", "-"}, {"() 555 1234", "-"}, {"555 - 123 4567", "-"}, {"555. 123 4567", "-"},
+                           {"555  123 4567", "-"}, {"555 123+4567", "-"}, {"(555) (123) 4567", "five five five, one two three, four five six seven"},
+                           {"((555)) 123 4567", "-"}});
   check(serial::parse, {{"AB-12", "AB-twelve"}, {"A123", "A one two three"}, {"A100", "A one hundred"},
                         {"4500", "four thousand five hundred"}, {"04500", "zero four five zero zero"},
                         {"60/s", "sixty per S"}, {"X2", "-"}, {"X3", "X three"}, {"A 1", "-"}, {"A,1", "-"},
                         {"ABC", "-"}, {"#5", "hash five"}, {"12345", "one two three four five"}, {"AB", "-"},
-                        {"R2D2", "R two D two"}, {"\xE2\x82\xAC" "5", "euro five"}});
+                        {"R2D2", "R two D two"}, {"\xE2\x82\xAC" "5", "euro five"},
+                        // A round number is said while it fits 64 bits, past that digit by digit.
+                        {"A9000000000000000000", "A nine quintillion"},
+                        {"A10000000000000000000", "A one zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero"},
+                        {"B2" "0000000000000000000000",
+                         "B two zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero"}});
 }
 
 TEST(ClassGrammars, Date) {

@@ -56,7 +56,9 @@ bool convert_segment(std::string_view segment, std::string& output) {
       const auto run = segment.substr(i, end - i);
       const bool roundNumber = run.size() > 1 && std::all_of(run.begin() + 1, run.end(), [](char d) { return d == '0'; });
       const bool asNumber = run.front() != '0' && (withLetters ? run.size() <= 2 || roundNumber : run.size() <= 4);
-      appendPiece(output, asNumber ? number_to_words(*parseInt64(run)) : spell_digits(run));
+      // A round number too long for 64 bits is no number: its digits are spoken one by one.
+      const auto value = asNumber ? parseInt64(run) : std::nullopt;
+      appendPiece(output, value ? number_to_words(*value) : spell_digits(run));
     } else if (const auto symbol = symbolAt(segment.substr(i))) {
       appendPiece(output, symbol->first);
       end = i + symbol->second;

@@ -34,6 +34,30 @@ std::optional<std::string> dashed(std::string_view text) {
   return out;
 }
 
+// Digit groups joined by single marks: a blank, "-" or "." stands between a digit or ")" and a
+// digit or "(", and each "(" closes after its digits. A mark outside the groups (a full stop
+// before the number, a bracket never closed) is no part of the number.
+bool wellFormed(std::string_view text) {
+  bool open = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char before = i > 0 ? text[i - 1] : '\0';
+    const char after = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (c == '(') {
+      if (open || !isDigit(after)) return false;
+      open = true;
+    } else if (c == ')') {
+      if (!open || !isDigit(before)) return false;
+      open = false;
+    } else if (c == ' ' || c == '-' || c == '.') {
+      if (open || !(isDigit(before) || before == ')') || !(isDigit(after) || after == '(')) return false;
+    } else if (c == '+') {
+      return false;
+    }
+  }
+  return !open;
+}
+
 }  // namespace
 
 std::vector<std::string> split_digit_groups(std::string_view text) {
@@ -62,6 +86,7 @@ std::optional<std::string> parse(std::string_view span) {
   if (digitCount < 7 || !allowed) return std::nullopt;
   if (!isDigit(text.back()) || std::none_of(text.begin(), text.end(), isSeparator)) return std::nullopt;
   const bool international = text.front() == '+';
+  if (!wellFormed(international ? std::string_view(text).substr(1) : std::string_view(text))) return std::nullopt;
   const auto groups = split_digit_groups(international ? std::string_view(text).substr(1) : std::string_view(text));
   std::string out;
   for (std::size_t i = 0; i < groups.size(); ++i) {

@@ -28,6 +28,15 @@ TEST(SSMLProcessorTest, ElementsBecomeTheirSpokenText) {
       {"<speak>Hi <sub alias=\"there\">t</sub></speak>", "<speak>Hi there</speak>"},
       {"&amp; <sub alias=\"&lt;\">x</sub>", "&amp; &lt;"},
       {"<say-as interpret-as=\"unknown\"> 5 </say-as>", " 5 "},
+      // Attributes: after any white space, up to the first ">"; a name starts a word; white space
+      // may stand around "=".
+      {"<sub\nalias=\"x\">y</sub>", "x"},
+      {"<sub alias=\"a\" <sub alias=\"b\">x</sub>", "a"},
+      {"<sub xalias=\"a\" alias = 'b'>y</sub>", "b"},
+      // Unclosed elements stay; the search goes on after them.
+      {"<say-as interpret-as=\"cardinal\"<say-as interpret-as=\"cardinal\"<sub alias=\"x\">y</sub>",
+       "<say-as interpret-as=\"cardinal\"<say-as interpret-as=\"cardinal\"x"},
+      {"<sub alias=\"x\">y</sub", "<sub alias=\"x\">y</sub"},
   };
   for (const auto& c : cases) {
     const auto result = SSMLProcessor::process(c.text);
@@ -69,6 +78,8 @@ TEST(SSMLProcessorTest, PhonemeOverrides) {
       {"\U0001F600 # <phoneme ph=\"x\">y</phoneme>", {2}},
       {"<sub alias=\"World Health Organization\">WHO</sub> said <phoneme ph=\"x\">y</phoneme>", {4}},
       {"<phoneme ph=\"b\">two</phoneme> <phoneme ph=\"a\">one</phoneme>", {0, 1}},
+      // A content that begins with a mark extends the character before the element.
+      {"a<phoneme ph=\"x\">\u0301b</phoneme> <phoneme ph=\"y\">c</phoneme>", {0, 1}},
   };
   for (const auto& c : cases) {
     std::vector<std::int64_t> indices;
