@@ -82,16 +82,18 @@ TEST_F(KWinDictationDesktopTest, ThePortalShortcutDictatesIntoANativeWaylandEdit
 // KDE's shortcut settings list the program, with its record shortcut, under its own name.
 TEST_F(KWinDictationDesktopTest, TheDesktopListsTheShortcutsUnderTheProgramsName) {
   const QString address = QString::fromStdString(kwin->busAddress());
-  auto kglobalaccel = [&](const char* method) {
-    return QString::fromUtf8(testing::runCommand(
-        QStringLiteral("gdbus"), {"call", "--address", address, "--dest", "org.kde.kglobalaccel", "--object-path",
-                                  "/kglobalaccel", "--method", QStringLiteral("org.kde.KGlobalAccel.%1").arg(method)}));
+  // What KDE's shortcut service answers at an object.
+  auto kglobalaccel = [&](const QString& object, const QString& method) {
+    return QString::fromUtf8(testing::runCommand(QStringLiteral("gdbus"), {"call", "--address", address, "--dest",
+                                                                           "org.kde.kglobalaccel", "--object-path",
+                                                                           object, "--method", method}));
   };
-  EXPECT_TRUE(testing::waitUntil([&] { return kglobalaccel("allMainComponents").contains("['Quillory', 'Quillory'"); }, 10))
-      << kglobalaccel("allMainComponents").toStdString();
-  const QString listed = QString::fromUtf8(testing::runCommand(
-      QStringLiteral("gdbus"), {"call", "--address", address, "--dest", "org.kde.kglobalaccel", "--object-path",
-                                "/component/Quillory", "--method", "org.kde.kglobalaccel.Component.shortcutNames"}));
+  const QString main = QStringLiteral("/kglobalaccel");
+  const QString components = QStringLiteral("org.kde.KGlobalAccel.allMainComponents");
+  EXPECT_TRUE(testing::waitUntil([&] { return kglobalaccel(main, components).contains("['Quillory', 'Quillory'"); }, 10))
+      << kglobalaccel(main, components).toStdString();
+  const QString listed =
+      kglobalaccel(QStringLiteral("/component/Quillory"), QStringLiteral("org.kde.kglobalaccel.Component.shortcutNames"));
   EXPECT_TRUE(listed.contains("CTRL+ALT+space")) << listed.toStdString();
   program.terminate();
   EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
