@@ -1,5 +1,7 @@
 #include "platform/text/Unicode.h"
 
+#include <algorithm>
+
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -108,6 +110,11 @@ std::string trimmedWhere(std::string_view text, bool (*drop)(char32_t)) {
 std::string trimmed(std::string_view text) { return trimmedWhere(text, isWhiteSpace); }
 
 bool isBlank(std::string_view text) { return trimmed(text).empty(); }
+
+bool hasLetterOrNumber(std::string_view text) {
+  const std::u32string all = scalars(text);
+  return std::any_of(all.begin(), all.end(), [](char32_t c) { return isLetter(c) || isNumber(c); });
+}
 
 std::vector<std::string_view> splitAtWhiteSpace(std::string_view text) {
   std::vector<std::string_view> words;

@@ -13,6 +13,9 @@ std::string trimmed(std::string_view text);
 // Removes the scalars `drop` picks at both ends (an invalid UTF-8 sequence ends the trimming).
 std::string trimmedWhere(std::string_view text, bool (*drop)(char32_t));
 bool isBlank(std::string_view text);
+// Whether a scalar of the text is a letter (L*) or a number (N*): text a voice can speak, unlike
+// white space, punctuation, symbols such as emoji and the marks and joiners between them.
+bool hasLetterOrNumber(std::string_view text);
 // The maximal runs of characters that are not white space, in order; never an empty piece.
 std::vector<std::string_view> splitAtWhiteSpace(std::string_view text);
 

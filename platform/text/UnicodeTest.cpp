@@ -21,6 +21,17 @@ TEST(Unicode, TrimsUnicodeWhiteSpaceAndLineBreaks) {
   EXPECT_EQ(splitAtWhiteSpace(" \n "), Words{});
 }
 
+TEST(Unicode, LettersOrNumbersAreWhatCanBeSpoken) {
+  for (const char* text : {"a", " 7 ", "\u00E9", "\u4E2D", "\u0663", "\u00BD", "x\U0001F600"}) {
+    EXPECT_TRUE(hasLetterOrNumber(text)) << text;
+  }
+  // Emoji with their variation selector and joiner, punctuation, symbols, marks alone.
+  for (const char* text : {"", "  \n", "\U0001F600 \U0001F389", "\u2764\uFE0F", "\U0001F468\u200D\U0001F469", "?!",
+                           "\u2122 $ %", "\u0301"}) {
+    EXPECT_FALSE(hasLetterOrNumber(text)) << text;
+  }
+}
+
 TEST(Unicode, CountsAndCutsGraphemeClusters) {
   const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";  // one cluster
   const std::string text = "e\u0301" + family + "x";

@@ -138,6 +138,13 @@ TEST_F(ChatterboxToneTest, TextAndLanguageAreCheckedFirst) {
   const auto language = failure([&] { chatterbox.synthesize("Hi", "ZH"); });
   EXPECT_EQ(language.kind(), Kind::unsupportedLanguage);
   EXPECT_EQ(language.payload(), "zh");
+  // A text without a letter or a digit has nothing to speak; the language is checked before it.
+  for (const std::string text : {"", " . ", "\U0001F600 \U0001F389"}) {
+    const auto empty = failure([&] { chatterbox.synthesize(text); });
+    EXPECT_EQ(empty.kind(), Kind::processingFailed) << text;
+    EXPECT_EQ(empty.payload(), "the text has nothing to speak");
+  }
+  EXPECT_EQ(failure([&] { chatterbox.synthesize("\U0001F600", "ZH"); }).kind(), Kind::unsupportedLanguage);
 }
 
 TEST_F(ChatterboxToneTest, DamagedSideFilesAreFetchedAgainOnceAndKeptOffline) {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/ml/ModelState.h"
+#include "platform/text/Unicode.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
 #include "speech/tts/chatterbox/ChatterboxMultiArray.h"
 #include "speech/tts/chatterbox/ChatterboxStages.h"
@@ -29,7 +30,8 @@ ChatterboxNanoSynthesizer::Result ChatterboxNanoSynthesizer::synthesize(const st
   const int stop = g.stopSpeechToken();
   const int start = g.startSpeechToken();
 
-  // 1. Text ids.
+  // 1. Text ids. Without a letter or a digit (emoji alone) the model would make speech up.
+  if (!quillory::text::hasLetterOrNumber(text)) throw ChatterboxError::processingFailed("the text has nothing to speak");
   const auto ids = models_.assets.tokenizer->encode(ChatterboxNanoTokenizer::normalizePunctuation(text));
   const int t = static_cast<int>(ids.size());
   const int c = static_cast<int>(voice.condEmb.rows);

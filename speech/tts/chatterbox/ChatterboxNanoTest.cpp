@@ -205,6 +205,9 @@ TEST(ChatterboxNanoManager, FailsAtTheBoundaries) {
       {4, Capacity::standard, "Hi", Kind::processingFailed, "no speech tokens generated"},
       // 21 letters and "." after two conditioning rows and before the start row: 25 > 24.
       {0, Capacity::standard, "abcdefgjklmnopqsuvwxy", Kind::textTooLong, "22/21"},
+      // Nothing to speak, however long.
+      {0, Capacity::standard, "\U0001F600 \U0001F389", Kind::processingFailed, "the text has nothing to speak"},
+      {0, Capacity::standard, std::string(100, '.'), Kind::processingFailed, "the text has nothing to speak"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plan);

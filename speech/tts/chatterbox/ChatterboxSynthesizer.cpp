@@ -51,6 +51,8 @@ ChatterboxSynthesizer::Result ChatterboxSynthesizer::synthesize(const std::strin
   // 1. Language and text ids.
   const std::string lang = quillory::text::toLower(language);
   if (!C::supportedLanguages().contains(lang)) throw ChatterboxError::unsupportedLanguage(lang);
+  // Without a letter or a digit (emoji alone) the model would make speech up.
+  if (!quillory::text::hasLetterOrNumber(text)) throw ChatterboxError::processingFailed("the text has nothing to speak");
   std::vector<std::int64_t> ids{C::startTextToken};
   for (const auto id : models_.assets.tokenizer->encode(ChatterboxTokenizer::normalizePunctuation(text), lang)) {
     ids.push_back(id);

@@ -142,6 +142,8 @@ LuxTtsSynthesisResult LuxTtsManager::synthesizeInSpans(const std::vector<int>& t
     store = store_;
     synthesizer = synthesizer_;
   }
+  // Before the prompt is read: the speed sizes the first pass and the spans.
+  LuxTtsSynthesizer::checkSpeed(options.speed);
   const AudioConverter converter(static_cast<double>(c::melSampleRate), AudioConverter::ResamplerQuality::balanced);
   std::vector<float> prompt;
   try {

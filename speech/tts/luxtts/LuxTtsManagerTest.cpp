@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -93,6 +96,8 @@ TEST_F(LuxTtsManagerTest, InitializesOnceAndCleansUp) {
               [&] { manager.synthesizePhonemes("a", prompt(24000), "a"); });
   expectError(Kind::notInitialized, "LuxTTS is not initialized. Call initialize() first.",
               [&] { manager.synthesizeTokenIds(ids(3), prompt(24000), ids(3)); });
+  expectError(Kind::notInitialized, "LuxTTS is not initialized. Call initialize() first.",
+              [&] { manager.synthesizeTokenIds(ids(3), prompt(24000), ids(3), {.speed = 0.0F}); });
   manager.initialize();
   EXPECT_TRUE(manager.isAvailable());
   const auto loads = loader_.loaded.size();
@@ -106,6 +111,8 @@ TEST_F(LuxTtsManagerTest, InitializesOnceAndCleansUp) {
   EXPECT_FALSE(manager.isAvailable());
   expectError(Kind::notInitialized, "LuxTTS is not initialized. Call initialize() first.",
               [&] { manager.synthesizeTokenIds(ids(3), prompt(24000), ids(3)); });
+  expectError(Kind::notInitialized, "LuxTTS is not initialized. Call initialize() first.",
+              [&] { manager.synthesizeTokenIds(ids(3), prompt(24000), ids(3), {.speed = 0.0F}); });
   manager.initialize();  // ready again
   EXPECT_EQ(manager.synthesizeTokenIds(ids(10), prompt(24000), ids(10)).sampleRate, 48000);
   EXPECT_THROW(LuxTtsManager(LuxTtsConfig{std::nullopt, "../gpu", std::nullopt, std::nullopt}), std::invalid_argument);
@@ -134,6 +141,13 @@ TEST_F(LuxTtsManagerTest, SpeaksEnglishTextInThePromptsVoice) {
   loader_.calls.clear();
   manager->synthesizePhonemes("a b", espeak, "aaaa");
   EXPECT_EQ(spanLengths(), (std::vector<std::size_t>{7}));
+  // Emoji alone leave nothing to speak, before any model runs.
+  loader_.calls.clear();
+  for (const std::string text : {"\U0001F600", "\U0001F600 \U0001F389", " "}) {
+    expectError(Kind::tokenizerFailed, "LuxTTS tokenizer failure: text produced no tokens",
+                [&] { manager->synthesize(text, espeak, promptText); });
+  }
+  EXPECT_TRUE(loader_.calls.empty());
 }
 
 TEST_F(LuxTtsManagerTest, AllowsThePausesTheCallersTextMarks) {
@@ -201,6 +215,17 @@ TEST_F(LuxTtsManagerTest, RefusesAnImplausiblePromptBeforeAnyPass) {
               "(plausible \u2264 12) at speed 0.15, leaving spans of 7 tokens (minimum 8); trim prompt silence or "
               "check that the transcript matches the clip",
               [&] { manager->synthesizeTokenIds(ids(200), prompt(120000), ids(50), {.speed = 0.15F}); });
+  // A speed the estimate cannot take is refused before the prompt is read, even a missing one.
+  const fs::path absent = folder_.path() / "absent.wav";
+  for (const float speed : {0.0F, -1.0F, std::nanf(""), std::numeric_limits<float>::infinity()}) {
+    try {
+      manager->synthesizeTokenIds(ids(200), absent, ids(30), {.speed = speed});
+      ADD_FAILURE() << speed;
+    } catch (const LuxTtsError& error) {
+      EXPECT_EQ(error.kind(), Kind::invalidPromptAudio) << speed;
+      EXPECT_NE(std::string(error.what()).find("speed must be"), std::string::npos) << error.what();
+    }
+  }
   EXPECT_TRUE(loader_.calls.empty());
   const fs::path missing = folder_.path() / "missing.wav";
   try {

@@ -105,6 +105,14 @@ std::vector<float> LuxTtsSynthesizer::noise(std::uint64_t seed, std::size_t coun
   return values;
 }
 
+void LuxTtsSynthesizer::checkSpeed(float speed) {
+  if (!(speed > 0)) throw LuxTtsError::invalidPromptAudio("speed must be > 0 (got " + LuxTtsText::shortest(speed) + ")");
+  // An infinite speed would estimate no frames at all.
+  if (!std::isfinite(speed)) {
+    throw LuxTtsError::invalidPromptAudio("speed must be finite (got " + LuxTtsText::shortest(speed) + ")");
+  }
+}
+
 LuxTtsSynthesisResult LuxTtsSynthesizer::synthesize(const std::vector<int>& promptTokenIds,
                                                     const std::vector<int>& textTokenIds,
                                                     std::span<const float> promptSamples, float speed,
@@ -112,7 +120,7 @@ LuxTtsSynthesisResult LuxTtsSynthesizer::synthesize(const std::vector<int>& prom
   if (promptTokenIds.empty()) throw LuxTtsError::tokenizerFailed("prompt produced no tokens");
   if (textTokenIds.empty()) throw LuxTtsError::tokenizerFailed("text produced no tokens");
   if (promptSamples.empty()) throw LuxTtsError::invalidPromptAudio("no samples");
-  if (!(speed > 0)) throw LuxTtsError::invalidPromptAudio("speed must be > 0 (got " + LuxTtsText::shortest(speed) + ")");
+  checkSpeed(speed);
 
   std::vector<float> prompt(promptSamples.begin(),
                             promptSamples.begin() + std::min<std::ptrdiff_t>(promptSamples.size(), c::maxPromptSamples));

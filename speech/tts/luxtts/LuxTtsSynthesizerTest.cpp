@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/log/Logger.h"
 #include "speech/diarization/ToneModelHub.h"
 #include "speech/tts/luxtts/LuxTtsError.h"
@@ -61,6 +63,10 @@ TEST_F(LuxTtsSynthesizerTest, ChecksInputsBeforeAnyModelRuns) {
               [&] { synthesizer.synthesize(ids, ids, prompt, -1.5F, 1); });
   expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: speed must be > 0 (got nan)",
               [&] { synthesizer.synthesize(ids, ids, prompt, std::nanf(""), 1); });
+  expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: speed must be finite (got inf)",
+              [&] { synthesizer.synthesize(ids, ids, prompt, std::numeric_limits<float>::infinity(), 1); });
+  expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: speed must be > 0 (got -inf)",
+              [&] { synthesizer.synthesize(ids, ids, prompt, -std::numeric_limits<float>::infinity(), 1); });
   expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: prompt audio is silent",
               [&] { synthesizer.synthesize(ids, ids, std::vector<float>(24000, 0.0F), 1, 1); });
   expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: prompt too short for one mel frame",

@@ -48,6 +48,11 @@ SpeakerReference SpeakerReference::fromJson(std::string_view source) {
   for (const auto& code : quillory::json::requireArray(*parsed, "codes")) {
     const auto value = quillory::json::wholeInteger(code);
     if (!value) throw quillory::json::DecodeError("speaker reference: codes must be integers");
+    // A code names one of the speech tokens: one outside them would be another token of the model.
+    if (*value < 0 || *value >= NeuTtsConstants::codebookSize) {
+      throw quillory::json::DecodeError("speaker reference: code " + std::to_string(*value) + " is outside 0 to " +
+                                        std::to_string(NeuTtsConstants::codebookSize - 1));
+    }
     reference.codes.push_back(*value);
   }
   return reference;
@@ -80,6 +85,10 @@ PromptError PromptError::promptTooLong(int length, int window) {
               ". Use shorter text."};
 }
 
+PromptError PromptError::nothingToSpeak(const std::string& text) {
+  return {Kind::nothingToSpeak, text, "Text has nothing to speak: no letter or digit in '" + text + "'"};
+}
+
 std::string cleanText(const std::string& text) {
   std::string s = replaceAll(text, "\u2018", "'");
   s = replaceAll(std::move(s), "\u2019", "'");
@@ -100,6 +109,7 @@ std::vector<std::int64_t> build(const NeuTtsBpeTokenizer& tokenizer, const std::
   if (std::find(emotions.begin(), emotions.end(), emotion) == emotions.end()) throw PromptError::unknownEmotion(emotion);
   const std::string referenceText = cleanText(reference.text);
   const std::string spoken = cleanText(text);
+  if (!quillory::text::hasLetterOrNumber(spoken)) throw PromptError::nothingToSpeak(text);
   std::vector<std::int64_t> textPart;
   if (emotion == NeuTtsConstants::defaultEmotion) {
     textPart = tokenizer.encode(referenceText + " " + spoken);

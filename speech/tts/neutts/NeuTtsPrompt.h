@@ -33,12 +33,14 @@ struct SpeakerReference {
 
 class PromptError : public std::runtime_error {
  public:
-  enum class Kind { unknownSpeaker, unknownEmotion, missingSpecialToken, promptTooLong };
+  enum class Kind { unknownSpeaker, unknownEmotion, missingSpecialToken, promptTooLong, nothingToSpeak };
 
   static PromptError unknownSpeaker(const std::string& name);
   static PromptError unknownEmotion(const std::string& name);
   static PromptError missingSpecialToken(const std::string& token);
   static PromptError promptTooLong(int length, int window);
+  // A text without a letter or a digit (empty, spaces, emoji alone): the model would make speech up.
+  static PromptError nothingToSpeak(const std::string& text);
 
   Kind kind() const { return kind_; }
   // The name or token text; for promptTooLong "length/window".

@@ -106,6 +106,19 @@ TEST(NeuTtsPrompt, WindowEmotionAndSpecialTokenFaults) {
   }
 }
 
+TEST(NeuTtsPrompt, ATextWithoutLetterOrDigitHasNothingToSpeak) {
+  const auto t = tokenizer();
+  for (const std::string text : {"", "  ", "\U0001F600", "\U0001F600 \U0001F389!"}) {
+    const auto e = promptError([&] { NeuTtsPrompt::build(t, text, reference, "neutral", 768); });
+    EXPECT_EQ(e.kind(), Kind::nothingToSpeak) << text;
+    EXPECT_EQ(e.payload(), text);
+  }
+  // An unknown emotion is reported first; one letter or digit is enough.
+  EXPECT_EQ(promptError([&] { NeuTtsPrompt::build(t, "\U0001F600", reference, "Happy", 768); }).kind(),
+            Kind::unknownEmotion);
+  EXPECT_EQ(NeuTtsPrompt::build(t, "7", reference, "neutral", 768).size(), 10U);
+}
+
 TEST(NeuTtsPrompt, ExtractsOnlyTheSpeechCodes) {
   const auto t = tokenizer();
   EXPECT_EQ(NeuTtsPrompt::extractCodes({kSpeech0 + 3, 97, kEos, kSpeech0 - 1, kSpeech0, kSpeech0 + 65535,
@@ -121,7 +134,11 @@ TEST(NeuTtsPrompt, SpeakerReferenceFiles) {
   EXPECT_EQ(back.codes, reference.codes);
   EXPECT_EQ(back.text, reference.text);
   EXPECT_EQ(NeuTtsPrompt::SpeakerReference::fromJson(R"({"text": "x", "codes": [1], "extra": 2})").codes, (Ids{1}));
-  for (const char* bad : {R"({"text": "x"})", R"({"codes": []})", R"({"text": "x", "codes": ["a"]})", "[]", "{"}) {
+  // Codes hold 0 to 65535, the speech tokens.
+  EXPECT_EQ(NeuTtsPrompt::SpeakerReference::fromJson(R"({"text": "x", "codes": [0, 65535]})").codes, (Ids{0, 65535}));
+  for (const char* bad : {R"({"text": "x"})", R"({"codes": []})", R"({"text": "x", "codes": ["a"]})", "[]", "{",
+                          R"({"text": "x", "codes": [65536]})", R"({"text": "x", "codes": [-1]})",
+                          R"({"text": "x", "codes": [9223372036854775807]})"}) {
     EXPECT_THROW(NeuTtsPrompt::SpeakerReference::fromJson(bad), quillory::json::DecodeError) << bad;
   }
 }

@@ -1,5 +1,6 @@
 #include "speech/tts/paradee/ParadeeManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/errors/DomainError.h"
@@ -162,13 +163,19 @@ std::vector<float> ParadeeManager::synthesizeChunks(const std::vector<std::strin
                                                     std::uint64_t noiseSeed, float speed, std::stop_token stop) {
   const auto models = store_.models();
   const auto vocab = store_.vocabulary();
+  ParadeeSynthesisCore::checkSpeed(speed);
   const std::optional<int> voiceIndex =
       config_.version == ParadeeVersion::v10 ? std::nullopt : std::optional<int>(Paradee::voiceIndex(voice));
   std::vector<float> samples;
   for (std::size_t i = 0; i < chunks.size(); ++i) {
     if (stop.stop_requested()) throw quillory::CancelledError();
+    // A chunk of white space and symbols the vocabulary lacks (emoji) has nothing to speak.
+    const auto scalars = text::scalars(chunks[i]);
+    if (std::none_of(scalars.begin(), scalars.end(),
+                     [&](char32_t c) { return !text::isWhiteSpace(c) && vocab->contains(c); })) {
+      continue;
+    }
     const auto ids = vocab->encode(chunks[i]);
-    if (ids.size() < 3) continue;
     const auto chunk = ParadeeSynthesisCore::synthesizeChunk(ids, voiceIndex, noiseSeed + i, *models.text,
                                                              *models.acoustic, speed);
     samples.insert(samples.end(), chunk.begin(), chunk.end());

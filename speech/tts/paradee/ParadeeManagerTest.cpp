@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stop_token>
 
 #include "platform/files/AtomicFile.h"
@@ -193,6 +194,7 @@ TEST(ParadeeManager, SpeaksSpanishThroughTheConverterWithChunkSeeds) {
   manager.cleanup();
   EXPECT_FALSE(manager.isAvailable());
   EXPECT_EQ(paradeeError([&] { manager.synthesize(" \n ", Voice::emAlex); }).kind(), Kind::notInitialized);
+  EXPECT_EQ(paradeeError([&] { manager.synthesize(" \n ", Voice::emAlex, -1.0F); }).kind(), Kind::notInitialized);
   manager.initialize(std::set<Voice>{Voice::ffSiwis});
   EXPECT_TRUE(manager.isAvailable());
 }

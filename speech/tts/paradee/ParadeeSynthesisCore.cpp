@@ -130,6 +130,12 @@ std::vector<float> readFloatOutput(const ml::DictionaryFeatureProvider& outputs,
   return out;
 }
 
+void checkSpeed(float speed) {
+  if (!(speed > 0)) throw ParadeeError::inputProcessingFailed("speed must be > 0, got " + shortest(speed));
+  // An infinite speed divides every duration down to no frame.
+  if (!std::isfinite(speed)) throw ParadeeError::inputProcessingFailed("speed must be finite, got " + shortest(speed));
+}
+
 std::vector<float> synthesizeChunk(const std::vector<std::int32_t>& ids, std::optional<int> voiceIndex,
                                    std::uint64_t noiseSeed, ml::Model& textModel, ml::Model& acousticModel,
                                    float speed) {
@@ -138,7 +144,7 @@ std::vector<float> synthesizeChunk(const std::vector<std::int32_t>& ids, std::op
     throw ParadeeError::inputProcessingFailed("token count " + std::to_string(n) + " out of range (3..." +
                                               std::to_string(C::maxPhonemeLength + 2) + ")");
   }
-  if (!(speed > 0)) throw ParadeeError::inputProcessingFailed("speed must be > 0, got " + shortest(speed));
+  checkSpeed(speed);
   std::map<std::string, ml::MultiArray> voice;
   if (voiceIndex) voice.emplace("voice", ml::MultiArray::fromInts({1}, std::vector<std::int32_t>{*voiceIndex}));
 

@@ -31,9 +31,12 @@ std::vector<float> expandFrames(const std::vector<float>& features, int channels
 std::vector<float> readFloatOutput(const quillory::ml::DictionaryFeatureProvider& outputs, const std::string& name,
                                    int channels, std::int64_t length);
 
+// inputProcessingFailed for a speed not above 0 (or not a number), then for an infinite one.
+void checkSpeed(float speed);
+
 // One chunk of 3 ... 512 ids. The voice index goes to both models when given (versions 1.2 and
-// 1.3). Throws ParadeeError: inputProcessingFailed for the token count or a speed not above 0,
-// durationOverflow above 4000 frames, predictionFailed for the models.
+// 1.3). Throws ParadeeError: inputProcessingFailed for the token count or a speed checkSpeed
+// refuses, durationOverflow above 4000 frames, predictionFailed for the models.
 std::vector<float> synthesizeChunk(const std::vector<std::int32_t>& tokenIds, std::optional<int> voiceIndex,
                                    std::uint64_t noiseSeed, quillory::ml::Model& textModel,
                                    quillory::ml::Model& acousticModel, float speed);

@@ -139,6 +139,8 @@ TEST(ParadeeSynthesisCore, ChunkFaults) {
       {{0, 1, 0}, 0.0F, "Paradee input processing failed: speed must be > 0, got 0.0"},
       {{0, 1, 0}, -1.5F, "Paradee input processing failed: speed must be > 0, got -1.5"},
       {{0, 1, 0}, std::nanf(""), "Paradee input processing failed: speed must be > 0, got nan"},
+      {{0, 1, 0}, INFINITY, "Paradee input processing failed: speed must be finite, got inf"},
+      {{0, 1, 0}, -INFINITY, "Paradee input processing failed: speed must be > 0, got -inf"},
   };
   for (const auto& c : cases) EXPECT_EQ(std::string(chunkError(m, c.ids, c.speed).what()), c.message);
   EXPECT_EQ(m.text.predictionCount(), 0);

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "speech/tts/pockettts/PocketTtsSessionFactory.h"
+#include "speech/tts/pockettts/PocketTtsTextPreparation.h"
 #include "speech/tts/pockettts/PocketTtsVoiceCloner.h"
 
 namespace sonwick {
@@ -54,18 +55,21 @@ std::vector<std::uint8_t> PocketTtsManager::synthesize(const std::string& text, 
 std::vector<std::uint8_t> PocketTtsManager::synthesize(const std::string& text, const PocketTtsVoiceData& voice,
                                                        const Synthesis& options) {
   const auto resolved = resolve(text, options);
+  PocketTtsSynthesizer::requireSpeech(text);
   return PocketTtsSynthesizer::synthesize(modelStore_, pool_, resolved.request, voice, options.deEss).audio;
 }
 
 PocketTtsSynthesizer::SynthesisResult PocketTtsManager::synthesizeDetailed(const std::string& text,
                                                                            const Synthesis& options) {
   const auto resolved = resolve(text, options);
+  PocketTtsSynthesizer::requireSpeech(text);
   return PocketTtsSynthesizer::synthesize(modelStore_, pool_, resolved.request, resolved.voice, options.deEss);
 }
 
 std::shared_ptr<PocketTtsSynthesizer::FrameStream> PocketTtsManager::synthesizeStreaming(const std::string& text,
                                                                                          const Synthesis& options) {
   const auto resolved = resolve(text, options);
+  PocketTtsSynthesizer::requireSpeech(text);
   return PocketTtsSynthesizer::synthesizeStreaming(modelStore_, pool_, resolved.request,
                                                    modelStore_.voiceData(resolved.voice));
 }
@@ -73,6 +77,7 @@ std::shared_ptr<PocketTtsSynthesizer::FrameStream> PocketTtsManager::synthesizeS
 std::shared_ptr<PocketTtsSynthesizer::FrameStream> PocketTtsManager::synthesizeStreaming(
     const std::string& text, const PocketTtsVoiceData& voice, const Synthesis& options) {
   const auto resolved = resolve(text, options);
+  PocketTtsSynthesizer::requireSpeech(text);
   return PocketTtsSynthesizer::synthesizeStreaming(modelStore_, pool_, resolved.request, voice);
 }
 

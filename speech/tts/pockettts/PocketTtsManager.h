@@ -88,7 +88,8 @@ class PocketTtsManager {
     std::string voice;
     PocketTtsSynthesizer::Request request;
   };
-  // The temperature first, then the initialisation check, then the voice name.
+  // The temperature first, then the initialisation check, then the voice name. The synthesis
+  // forms then refuse a text with nothing to speak (requireSpeech) before the voice is read.
   Resolved resolve(const std::string& text, const Synthesis& options) const;
 
   AppLogger logger_{"PocketTtsManager"};

@@ -131,6 +131,12 @@ TEST_F(PocketTtsManagerTest, BatchSynthesisGivesANormalisedWavAndTheSameFile) {
   EXPECT_EQ(filtered.samples[0], plain.samples[0]);  // the high-pass keeps the first sample
 
   EXPECT_NE(messageOf([&] { m.synthesize("Hallo.", with("nobody", std::nullopt)); }), "no error");
+  // Nothing to speak: refused in every form, before the voice is looked up.
+  for (const auto& call : std::vector<std::function<void()>>{
+           [&] { m.synthesize("\U0001F600 \U0001F389"); }, [&] { m.synthesizeDetailed(""); },
+           [&] { m.synthesizeStreaming(" ?! "); }, [&] { m.synthesize("\U0001F600", with("nobody", std::nullopt)); }}) {
+    EXPECT_EQ(messageOf(call), "PocketTTS text has nothing to speak");
+  }
   m.cleanup();
   EXPECT_FALSE(m.isAvailable());
   EXPECT_EQ(messageOf([&] { m.makeSession(); }), "PocketTTS model not initialized");

@@ -130,6 +130,10 @@ int chunkTokenBudget(int maxTokensPerChunk, std::int64_t position, int kvCacheMa
                                          " cache positions, leaving too little room for generation");
 }
 
+void requireSpeech(std::string_view text) {
+  if (!text::hasLetterOrNumber(text)) throw PocketTTSError::processingFailed("PocketTTS text has nothing to speak");
+}
+
 std::int64_t voiceCachePosition(const PocketTtsVoiceData& voice) {
   if (voice.cacheSnapshot) {
     const auto& layers = voice.cacheSnapshot->layers;

@@ -4,7 +4,8 @@
 // speech), the frame estimates, the per-chunk token budget, the cache positions a voice takes,
 // the token-embedding lookup and the small step inputs.
 //
-// Stateless and safe from any thread. Only chunkTokenBudget fails on its input (PocketTTSError).
+// Stateless and safe from any thread. Only chunkTokenBudget and requireSpeech fail on their input
+// (PocketTTSError).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ int estimateMaxFrames(std::string_view text);
 int maxGenerationFrames(std::string_view text);
 
 int chunkTokenBudget(int maxTokensPerChunk, std::int64_t voiceCachePosition, int kvCacheMaxLen);
+// processingFailed for a whole request's text without a letter or a digit (empty, emoji alone):
+// the model would make speech up. Pieces fed to a streaming session are not held to it.
+void requireSpeech(std::string_view text);
 std::int64_t voiceCachePosition(const PocketTtsVoiceData& voice);
 
 // One row of 1024 values per id; an id outside the table is clamped and logged.

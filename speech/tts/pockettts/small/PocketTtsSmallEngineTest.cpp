@@ -280,7 +280,8 @@ TEST_F(PocketTtsSmallEngineTest, TheManagerKeepsOneSnapshotPerVoiceUntilItReload
   EXPECT_FALSE(manager.arch());
   for (const auto& call : std::vector<std::function<void()>>{[&] { manager.availableVoices(); },
                                                              [&] { manager.makeSession(); },
-                                                             [&] { manager.synthesize("Hi."); }}) {
+                                                             [&] { manager.synthesize("Hi."); },
+                                                             [&] { manager.synthesize("\U0001F600"); }}) {
     EXPECT_EQ(messageOf(call), "Model PocketTTS small model not initialized not found");
   }
 
@@ -290,6 +291,12 @@ TEST_F(PocketTtsSmallEngineTest, TheManagerKeepsOneSnapshotPerVoiceUntilItReload
   EXPECT_EQ(manager.availableVoices(), (std::vector<std::string>{"alba"}));
   const auto samples = manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1);
   EXPECT_EQ(samples.size(), 8u * 1920);
+  // A request with nothing to speak is refused in each form.
+  for (const auto& call : std::vector<std::function<void()>>{
+           [&] { manager.synthesizeSamples("\U0001F600 \U0001F389"); }, [&] { manager.synthesize(" . "); },
+           [&] { manager.synthesizeStreaming(""); }}) {
+    EXPECT_EQ(messageOf(call), "Processing failed: PocketTTS text has nothing to speak");
+  }
   // The snapshot is kept: the file is not read again.
   fs::remove(dir_.path() / "constants_bin" / "alba.safetensors");
   EXPECT_EQ(manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1), samples);

@@ -7,6 +7,7 @@
 #include "speech/audio/AudioWAV.h"
 #include "speech/runtime/AppLogger.h"
 #include "speech/tts/pockettts/PocketTtsSessionFactory.h"
+#include "speech/tts/pockettts/PocketTtsTextPreparation.h"
 #include "speech/tts/pockettts/small/PocketTtsSmallDownloader.h"
 #include "speech/tts/frontend/zevizi/ZeviziTextNormalizer.h"
 #include "speech/tts/shared/AudioPostProcessor.h"
@@ -124,6 +125,7 @@ std::shared_ptr<PocketTtsSmallSession::FrameStream> PocketTtsSmallManager::synth
     const std::string& text, std::optional<std::string> voice, std::optional<float> temperature,
     std::optional<std::uint64_t> seed) {
   std::shared_ptr<PocketTtsSmallSession> session = makeSession(std::move(voice), temperature, seed);
+  PocketTtsSynthesizer::requireSpeech(text);
   session->enqueue(text);
   session->finish();
   auto frames = session->frames();
@@ -138,6 +140,7 @@ std::vector<float> PocketTtsSmallManager::synthesizeSamples(const std::string& t
                                                             std::optional<std::uint64_t> seed, bool deEss) {
   const auto started = std::chrono::steady_clock::now();
   auto session = makeSession(std::move(voice), temperature, seed);
+  PocketTtsSynthesizer::requireSpeech(text);
   session->enqueue(text);
   session->finish();
   auto frames = session->frames();
