@@ -77,6 +77,24 @@ TEST(EnglishGrammars, TokensAreSpokenAsTheHandWrittenGrammarsSayThem) {
        "www.nvidia.com/pics/cat.jpg", "192.168.0.1", "example.com", "example.de", "my-site.org/help", "file.txt", "km/h",
        "TCP/IP", "and/or", "AND/OR", "a/b/c", "nvidiadeveloper@corp.com", "https://developer.nvidia.com/cudadrive",
        "www.earlyaccessprogram.com", "nvidiadeveloper.com"},
+      // Dates of numbers at the edges of their days, months and years, each mark and order.
+      {"12/31/2020", "12/32/2020", "13/12/2020", "13/13/2020", "31/12/99", "32/12/2020", "1/1/00", "2024-12-31",
+       "2024-13-01", "2024-00-10", "2024-01-00", "0/5/2020", "5/0/2020", "05.06.21", "5-6-2021", "3/15/20", "12/12/2020",
+       "2024/03/05", "2024.03.05", "3/15-2020", "0000-01-01"},
+      // Decades.
+      {"1990s", "'90s", "80s", "10s", "00s", "2000s", "1900s", "2010s", "95s", "1000s", "'1990s"},
+      // Amounts with a scale.
+      {"$1.2 million", "$1 million", "$5m", "$5M", "$3B", "$2K", "$7t", "\xE2\x82\xAC" "2.5 billion", "\xC2\xA3" "3 thousand",
+       "$1,000 million", "US$5 million", "$0 million", "$5million", "$1.25 trillion"},
+      // Measures with a sign or a point.
+      {"2.5 km", "3.5%", "-5 km", "-1 km", "0.5 kg", "1.0 km", "-2.5 kg"},
+      // Two readings joined.
+      {"1939-1945", "1990-95", "9am-5pm", "9:00-17:00", "$5-$10", "5-10 km", "5-10km", "1980s-1990s", "1+1", "5+3", "$15/hr",
+       "$1/d", "$15/hour", "$0.50/min", "2000-2010"},
+      // Mixed numbers.
+      {"2 1/2", "1 1/4", "3 2/3", "1 1/2", "2 3/100", "4 1/3", "5 3/4", "1 2/2"},
+      // Minutes of one digit.
+      {"16:9", "9:05", "10:0", "23:59", "24:00", "12:60"},
   };
   for (const auto& tokens : classes) {
     for (const char* token : tokens) EXPECT_EQ(spoken(token), tn_normalize(token)) << token;
@@ -174,6 +192,9 @@ TEST(EnglishGrammars, BothRoadsSpeakSentencesAlike) {
       "It holds 1,000 km of road.",
       "Buy 101 km of cable.",
       "It is 5 sq ft.",
+      "It costs $5 bn.",
+      "Sales of $5 millions.",
+      "Run 5-10 km daily.",
   };
   for (const char* sentence : sentences) EXPECT_EQ(spoken(sentence), tn_normalize_sentence_with_max_span(sentence, 16)) << sentence;
   const std::pair<const char*, const char*> apart[] = {

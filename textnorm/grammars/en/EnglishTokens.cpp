@@ -32,7 +32,7 @@ constexpr float kNumericDateWeight = -1.6f;
 // piece beats its parts read apart.
 constexpr float kRangeWeight = kJoinedWeight - 0.005f;
 constexpr float kRangeStep = -0.0005f;  // the kinds of range, the first that reads both sides winning
-constexpr float kJoinedRangeWeight = kRangeWeight - 0.1f;
+constexpr float kJoinedRangeWeight = kRangeWeight - 0.5f;
 constexpr float kMixedWeight = 2 * kClassWeight - 0.1f;
 // The plural reading of a unit or currency gives way to the singular one for exactly 1.
 constexpr float kPluralWeight = 0.1f;
