@@ -85,16 +85,22 @@ TEST_F(RecorderTest, CompressedTakeIsAnAacFileWithItsWallClockDuration) {
   scheduler.advance(Seconds(1.15));
   EXPECT_NEAR(r.elapsed(), 1.2, 1e-9);
 
-  // Until the stop, the take is a locked journal beside its file, readable as far as it was
-  // written: what a killed program leaves for the next start.
-  // The journal is made on the recorder's thread, behind the microphone's start.
-  std::filesystem::path journal;
+  // Until the stop, the take is two locked journals beside its file, readable as far as they were
+  // written: what a killed program leaves for the next start. The samples as captured are
+  // written at once; the encoded journal is made on the recorder's thread, behind the
+  // microphone's start.
+  std::filesystem::path journal, samples;
   for (int attempt = 0; attempt < 500 && !files::FileLock::isLocked(journal); ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    for (auto& entry : std::filesystem::directory_iterator(dir.path())) journal = entry.path();
+    for (auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      (entry.path().extension() == ".aac" ? journal : samples) = entry.path();
+    }
   }
   EXPECT_EQ(journal.extension(), ".aac");
   EXPECT_TRUE(files::FileLock::isLocked(journal));
+  EXPECT_EQ(samples.extension(), ".pcm");
+  EXPECT_TRUE(files::FileLock::isLocked(samples));
+  EXPECT_NEAR(audio::readAudioFile(samples).duration(), 1.2, 1e-3);
   files::PrivateTempDir elsewhere;
   double readable = 0;
   for (int attempt = 0; attempt < 100 && readable < 1.1; ++attempt) {
@@ -109,7 +115,7 @@ TEST_F(RecorderTest, CompressedTakeIsAnAacFileWithItsWallClockDuration) {
   EXPECT_GT(readable, 1.1);
 
   auto result = stopAndWait();
-  EXPECT_EQ(filesLeft(), 1u);  // the journal is gone
+  EXPECT_EQ(filesLeft(), 1u);  // the journals are gone
   ASSERT_TRUE(std::holds_alternative<AudioStore::Pending>(result));
   auto take = std::get<AudioStore::Pending>(result);
   EXPECT_NEAR(take.duration, 1.2, 1e-9);

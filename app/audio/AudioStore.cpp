@@ -227,7 +227,7 @@ std::vector<AudioStore::Pending> AudioStore::recoverInterruptedTakes() {
   flush();
   if (!isOwnFolder(pendingFolder_)) return {};
   std::set<std::string> named;
-  std::vector<fs::path> journals, takes, partials;
+  std::vector<fs::path> sampleJournals, journals, takes, partials;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(pendingFolder_, error)) {
     const fs::path& path = entry.path();
@@ -246,6 +246,8 @@ std::vector<AudioStore::Pending> AudioStore::recoverInterruptedTakes() {
       }
     } else if (!fs::is_regular_file(entry.symlink_status(error)) || files::FileLock::isLocked(path)) {
       continue;  // a link, or a take still being recorded
+    } else if (extension == ".pcm") {
+      sampleJournals.push_back(path);
     } else if (extension == ".aac") {
       journals.push_back(path);
     } else if (extension == ".m4a" || extension == ".wav") {
@@ -271,13 +273,30 @@ std::vector<AudioStore::Pending> AudioStore::recoverInterruptedTakes() {
     fs::remove(partial, ignored);
     return false;
   };
+  // A take's sample journal holds every buffer it captured, its encoded journal only those the
+  // encoder had reached: the samples become the take (a ".wav"), and what the encoder made of
+  // them goes. Without readable samples, the encoded journal is completed.
+  auto inTakes = [&takes](const fs::path& take) { return std::find(takes.begin(), takes.end(), take) != takes.end(); };
+  std::set<fs::path> fromSamples;
+  for (const fs::path& samples : sampleJournals) {
+    const fs::path take = fs::path(samples).replace_extension(".m4a");
+    const fs::path wave = fs::path(samples).replace_extension(".wav");
+    if (named.count(take.filename().string()) == 0 && named.count(wave.filename().string()) == 0 &&
+        complete(samples, wave)) {
+      fromSamples.insert(take);
+      if (!inTakes(wave)) takes.push_back(wave);
+      std::erase(takes, take);
+      fs::remove(take, error);
+    }
+    fs::remove(samples, error);  // completed, or holding nothing readable
+  }
   for (const fs::path& journal : journals) {
     const fs::path take = fs::path(journal).replace_extension(".m4a");
-    if (named.count(take.filename().string()) == 0 && complete(journal, take) &&
-        std::find(takes.begin(), takes.end(), take) == takes.end()) {
+    if (named.count(take.filename().string()) == 0 && fromSamples.count(take) == 0 && complete(journal, take) &&
+        !inTakes(take)) {
       takes.push_back(take);
     }
-    fs::remove(journal, error);  // completed, or holding nothing readable
+    fs::remove(journal, error);  // completed, superseded by its samples, or holding nothing readable
   }
 
   std::vector<Pending> recovered;

@@ -63,9 +63,10 @@ class AudioStore {
 
   // Takes are recorded into Pending, so that a program killed mid-take leaves them where the next
   // start looks. Call once at start, before takes are recorded and before loadAllPending(): what
-  // no side record names and no running take holds (a compressed take's ".aac" journal, completed
-  // into its ".m4a"; a live take's ".wav", its header completed; a finished take whose record was
-  // never written) becomes a pending take again, dated by when it was last written. Files too
+  // no side record names and no running take holds (a compressed take's ".pcm" sample journal,
+  // completed into a ".wav" that replaces its ".aac" journal and ".m4a"; else its ".aac" journal,
+  // completed into its ".m4a"; a live take's ".wav", its header completed; a finished take whose
+  // record was never written) becomes a pending take again, dated by when it was last written. Files too
   // short to be a take are removed, unreadable ones left alone. Returns the recovered takes.
   std::vector<Pending> recoverInterruptedTakes();
   const std::filesystem::path& audioFolder() const { return audioFolder_; }

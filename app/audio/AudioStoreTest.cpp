@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <set>
@@ -13,6 +16,9 @@
 #include "app/audio/AudioTestSupport.h"
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/AudioFileWriter.h"
+#include "platform/audio/CompressedRecorder.h"
+#include "platform/audio/FakeAudioInput.h"
+#include "platform/audio/PcmJournal.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileLock.h"
 #include "platform/files/PrivateTempDir.h"
@@ -294,6 +300,16 @@ TEST_F(AudioStoreTest, InterruptedTakesBecomePendingTakesAgain) {
     fs::resize_file(pending / name, fs::file_size(pending / name) - 3);
   };
   leftByAKill("brindle-journal.aac", audio::EncoderSettings::compressedTake(), 2.0);
+  // A take whose encoder lagged behind: its samples hold more than its encoded journal.
+  leftByAKill("brindle-sampled.aac", audio::EncoderSettings::compressedTake(), 1.0);
+  {
+    audio::PcmJournal samples(pending / "brindle-sampled.pcm", {48000, 1});
+    const auto heard = testing::sine(48000, 2.5);
+    samples.append(heard.data(), heard.size());
+  }
+  // A take still being recorded keeps its samples.
+  { audio::PcmJournal samples(pending / "brindle-recording.pcm", {48000, 1}); }
+  files::FileLock recordingSamples(pending / "brindle-recording.pcm");
   leftByAKill("brindle-live.wav", audio::EncoderSettings::liveTake(), 1.5);
   leftByAKill("brindle-short.aac", audio::EncoderSettings::compressedTake(), 0.3);
   leftByAKill("brindle-recording.aac", audio::EncoderSettings::compressedTake(), 1.0);
@@ -313,8 +329,9 @@ TEST_F(AudioStoreTest, InterruptedTakesBecomePendingTakesAgain) {
     EXPECT_LT(record.recordedAt, before);
     EXPECT_GT(record.recordedAt, before - std::chrono::minutes(1));
   }
-  ASSERT_EQ(durations.size(), 3u);
+  ASSERT_EQ(durations.size(), 4u);
   EXPECT_NEAR(durations["brindle-journal.m4a"], 2.0, 0.12);
+  EXPECT_NEAR(durations["brindle-sampled.wav"], 2.5, 0.01);
   EXPECT_NEAR(durations["brindle-live.wav"], 1.5, 0.05);
   EXPECT_NEAR(durations["brindle-finished.m4a"], 1.0, 0.05);
   EXPECT_NEAR(audio::readAudioFile(pending / "brindle-live.wav").duration(), 1.5, 0.05);
@@ -325,12 +342,51 @@ TEST_F(AudioStoreTest, InterruptedTakesBecomePendingTakesAgain) {
     if (entry.path().extension() != ".json") left.insert(entry.path().filename().string());
   }
   EXPECT_EQ(left, (std::set<std::string>{"brindle-journal.m4a", "brindle-live.wav", "brindle-finished.m4a",
-                                         "brindle-broken.m4a", "brindle-recording.aac", "brindle-known.m4a"}));
-  EXPECT_EQ(store.loadAllPending().size(), 4u);
+                                         "brindle-broken.m4a", "brindle-recording.aac", "brindle-known.m4a",
+                                         "brindle-sampled.wav", "brindle-recording.pcm"}));
+  EXPECT_EQ(store.loadAllPending().size(), 5u);
   EXPECT_TRUE(store.recoverInterruptedTakes().empty());  // nothing twice
   // A recovered take is rewritten for its owner alone, whatever the umask.
   EXPECT_EQ(fs::symlink_status(pending / "brindle-journal.m4a").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A program killed mid-take, right after its microphone captured the audio and before the encoder
+// has caught up (it may still be loading, or lag on a busy machine): the next start recovers all
+// of it but the buffer in flight.
+TEST_F(AudioStoreTest, ATakeKilledBeforeItsEncoderCaughtUpIsRecoveredWhole) {
+  const fs::path take = store.pendingFolder() / "brindle-killed.m4a";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  constexpr int kBuffers = 24;  // 2.048 s of 48 kHz audio
+  const pid_t child = ::fork();
+  if (child == 0) {
+    audio::FakeAudioInput input;
+    audio::CompressedRecorder recorder(input, take, audio::EncoderSettings::compressedTake(), nullptr);
+    recorder.record();
+    const auto buffer = testing::sine(48000, 4096.0 / 48000);
+    for (int i = 0; i < kBuffers; ++i) input.push(buffer);
+    const char captured = 1;
+    (void)!::write(ready[1], &captured, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char captured = 0;
+  ASSERT_EQ(::read(ready[0], &captured, 1), 1);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+
+  const auto recovered = store.recoverInterruptedTakes();
+  ASSERT_EQ(recovered.size(), 1u);
+  EXPECT_NEAR(recovered[0].duration, kBuffers * 4096.0 / 48000, 0.01);
+  store.flush();
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(store.pendingFolder())) {
+    if (entry.path().extension() != ".json") left.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::set<std::string>{recovered[0].file});
 }
 
 TEST_F(AudioStoreTest, RemovingNeverFollowsALinkOutOfItsFolders) {

@@ -81,7 +81,8 @@ void LocalTranscriber::recognize(const std::filesystem::path& file, const std::s
     } else if (result && result->isFinal) {
       std::string text = text::trimmed(result->bestTranscription);
       if (text.empty()) {
-        outcome = AudioError::invalidResponse();
+        // Nothing was heard (a silent take): not an unreadable answer.
+        outcome = AudioError::emptyRecording();
       } else {
         outcome = text;
       }

@@ -50,8 +50,9 @@ TEST_F(LocalTranscriberTest, Failures) {
     std::string language;
     std::string expected;
   } cases[] = {
+      // Nothing was heard: a silent take, not an unreadable answer.
       {"blank final", [](auto& f) { f.calls = {Call{RecognitionResult{true, " \n "}, std::nullopt}}; }, "auto",
-       "The model returned an unreadable response."},
+       "No speech was recorded."},
       {"error wins over a result in the same call",
        [](auto& f) { f.calls = {Call{RecognitionResult{true, "hi"}, RecognitionError{"x", 3, "Boom"}}}; }, "auto", "Boom"},
       {"other language", [](auto&) {}, "de_DE", unavailable},

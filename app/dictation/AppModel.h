@@ -360,6 +360,8 @@ class AppModel final : public ShellModel {
   // `noteOnly`: the text becomes a note and goes nowhere else (no application, no clipboard).
   void runProcessing(const AudioStore::Pending& take, std::function<void()> done, bool noteOnly = false);
   void processDictation(const std::shared_ptr<Run>& run, const AudioStore::Pending& take, bool noteOnly);
+  // Ends a take for good: its recording, its live result and its place among the pending takes.
+  void dropTake(const AudioStore::Pending& take);
   void finishRun(const std::shared_ptr<Run>& run, const std::optional<Failure>& failure);
   void cleanUp(const std::shared_ptr<Run>& run, const std::string& text, Then<std::string> done);
   std::string expandWholeSnippet(const std::string& text) const;

@@ -54,7 +54,10 @@ Transcript AppModel::deliverDictation(const std::string& text, const std::option
     delivery_.pasteAndCheck(text, destination_.bundleIdentifier, note.id);
   } else {
     delivery_.copyToClipboard(text);
-    if (!targetReached && !askFirst && clipboard) delivery_.setPaletteCopyFallback(true);
+    // The status names the application the note names, which could not be brought back.
+    if (!targetReached && !askFirst && clipboard) {
+      delivery_.setPaletteCopyFallback(true, note.delivery ? note.delivery->appName : std::string());
+    }
   }
   return note;
 }

@@ -182,6 +182,42 @@ TEST_F(Pending, ARetryThatFailsSaysHowManyTakesStillWait) {
   EXPECT_EQ(model().pendingQueue().size(), 2u);
 }
 
+// A take in which nothing was heard says so and is not kept: a retry would hear nothing either.
+// Whether the service says so or answers with no text, and the other failures keep theirs.
+TEST_F(Pending, ATakeWithNothingHeardSaysSoAndIsNotKeptForARetry) {
+  struct Case {
+    const char* what;
+    Result<std::string> answer;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"no speech", Failure::silence(), 0},
+      {"an empty text", std::string("  "), 0},
+      {"a service's failure", Failure{"Upstream is down"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model().discardPending();
+    leftover("a.m4a", scheduler.wallNow());
+    model_.reset();
+    if (const auto* text = std::get_if<std::string>(&c.answer)) {
+      cloud.answers["stream"] = {*text};
+      cloud.answers["transcribe"] = {*text};
+    } else {
+      const Failure failure = std::get<Failure>(c.answer);
+      const ServiceError error =
+          failure.nothingHeard ? ServiceError::emptyRecording() : ServiceError::server(failure.message);
+      cloud.answers["stream"] = {error};
+      cloud.answers["transcribe"] = {error};
+    }
+    model().retryPending();
+    scheduler.runAll();
+    const std::string said = c.kept == 0 ? "No speech was recorded." : "Upstream is down";
+    EXPECT_EQ(model().phase(), Phase::failure(said));
+    EXPECT_EQ(model().pendingQueue().size(), c.kept);
+  }
+}
+
 // A keyring that has not answered for the key (locked, its unlock prompt open) is no missing key.
 TEST_F(Pending, AnUploadWithoutAKeyWhileTheKeyringIsLockedSaysSoAndKeepsTheTake) {
   keychain.holding = true;

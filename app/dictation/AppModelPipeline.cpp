@@ -44,6 +44,13 @@ void AppModel::finishRun(const std::shared_ptr<Run>& run, const std::optional<Fa
   if (auto done = std::exchange(run->done, nullptr)) done();
 }
 
+void AppModel::dropTake(const AudioStore::Pending& take) {
+  x_.audio.removePending(take);
+  live_.dropResult(take.id);
+  std::erase_if(pendingQueue_, [&](const AudioStore::Pending& p) { return p.id == take.id; });
+  emit pendingChanged();
+}
+
 void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStore::Pending& take, bool noteOnly) {
   setPhase(Phase::transcribing());
   live_.setLiveText({});
@@ -55,11 +62,15 @@ void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStor
   const bool hadTranscript = x_.audio.savedTranscript(take.id).has_value();
 
   transcribe(run, take, [this, run, take, start, hadTranscript, noteOnly](Result<std::string> result) {
-    if (auto* failure = std::get_if<Failure>(&result)) return finishRun(run, *failure);
+    if (auto* failure = std::get_if<Failure>(&result)) {
+      if (failure->nothingHeard) dropTake(take);
+      return finishRun(run, *failure);
+    }
     const std::string transcript = std::get<std::string>(result);
     const SteadyTime transcribed = x_.scheduler.now();
     if (text::trimmed(transcript).empty()) {
-      return finishRun(run, Failure{AppError::invalidResponse().errorDescription()});
+      dropTake(take);
+      return finishRun(run, Failure::silence());
     }
     AudioStore::Pending saved = take;
     saved.transcript = transcript;
@@ -86,10 +97,7 @@ void AppModel::processDictation(const std::shared_ptr<Run>& run, const AudioStor
         const std::optional<std::string> raw =
             transcript != cleaned ? std::optional<std::string>(transcript) : std::nullopt;
         const Transcript note = deliverDictation(cleaned, raw, take, latency, targetReached, noteOnly);
-        x_.audio.removePending(take);
-        live_.dropResult(take.id);
-        std::erase_if(pendingQueue_, [&](const AudioStore::Pending& p) { return p.id == take.id; });
-        emit pendingChanged();
+        dropTake(take);
         setPhase(Phase::success());
         if (!didExtendNote_ && !noteOnly) {
           // Offered once the text has arrived (the palette reads the target's caret), unless the

@@ -68,7 +68,14 @@ std::string AppModel::statusDetail() const {
     return throughClipboard(
         localizedQ("%1 didn't take the paste — copied, press %2").arg(app, QString::fromStdString(key)).toStdString());
   }
-  if (delivery_.paletteCopyFallback()) return throughClipboard(localized("Copied — press Ctrl+V"));
+  if (delivery_.paletteCopyFallback()) {
+    if (const std::string& missed = delivery_.missedApplication(); !missed.empty()) {
+      return throughClipboard(localizedQ("%1 was not in front — copied, press Ctrl+V")
+                                  .arg(QString::fromStdString(missed))
+                                  .toStdString());
+    }
+    return throughClipboard(localized("Copied — press Ctrl+V"));
+  }
   if (delivery_.lastPasteCheck() == FieldChange::Landed && s_.autoPaste && canPasteIntoOtherApps()) {
     return localizedQ("Inserted into %1").arg(app).toStdString();
   }

@@ -52,9 +52,11 @@ void DeliveryModel::undoLastInsertion() {
   });
 }
 
-void DeliveryModel::setPaletteCopyFallback(bool value) {
-  if (paletteCopyFallback_ == value) return;
+void DeliveryModel::setPaletteCopyFallback(bool value, std::string missed) {
+  if (!value) missed.clear();
+  if (paletteCopyFallback_ == value && missedApplication_ == missed) return;
   paletteCopyFallback_ = value;
+  missedApplication_ = std::move(missed);
   emit deliveryChanged();
 }
 

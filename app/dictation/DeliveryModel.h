@@ -54,9 +54,11 @@ class DeliveryModel final : public QObject {
   // copied); false when the clipboard took no write, so that only its note holds the text. True
   // until the take delivers anything.
   bool clipboardWritten() const { return clipboardWritten_; }
-  // The text was left on the clipboard for the user to paste.
+  // The text was left on the clipboard for the user to paste; `missed`, the application it was
+  // meant for, which could not be brought back (as its note names it), when one was.
   bool paletteCopyFallback() const { return paletteCopyFallback_; }
-  void setPaletteCopyFallback(bool value);
+  const std::string& missedApplication() const { return missedApplication_; }
+  void setPaletteCopyFallback(bool value, std::string missed = {});
   // A new take forgets how the last paste went.
   void forgetPasteCheck();
 
@@ -114,6 +116,7 @@ class DeliveryModel final : public QObject {
   bool pasteDropped_ = false;
   std::optional<DeliveryTarget::Refusal> pasteRefusal_;
   bool paletteCopyFallback_ = false;
+  std::string missedApplication_;
   bool clipboardWritten_ = true;
   std::optional<DictationDestination> lastExternalApp_;
   LifetimeGuard guard_;

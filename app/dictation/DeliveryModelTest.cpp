@@ -40,7 +40,8 @@ TEST_F(Delivery, AnApplicationThatNeverComesToTheFrontIsNotPastedInto) {
   EXPECT_EQ(desktop.activations.size(), 1u);
   EXPECT_EQ(desktop.pastes, 0);
   EXPECT_EQ(history->items().front().delivery->result, Transcript::Delivery::Result::copied);
-  EXPECT_EQ(model().statusDetail(), "Copied — press Ctrl+V");
+  // The status names the application the note names.
+  EXPECT_EQ(model().statusDetail(), history->items().front().delivery->appName + " was not in front — copied, press Ctrl+V");
 }
 
 // Where the keys would land is judged right before the paste, whatever the window manager said

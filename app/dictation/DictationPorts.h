@@ -14,6 +14,7 @@
 #include "app/audio/LiveAudioStream.h"
 #include "app/cloud/OpenAIClient.h"
 #include "app/command-bar/CommandMenu.h"
+#include "app/notes-model/AppError.h"
 #include "app/notes-model/SettingsEnums.h"
 #include "app/notes-model/TextAction.h"
 #include "app/shell/SelectionWriter.h"
@@ -25,20 +26,28 @@
 namespace quillory {
 
 // A failure as the dictation shows it: the message for the user, or a cancellation (shown as
-// nothing by the pipeline; the operation that cancelled sets the phase itself).
+// nothing by the pipeline; the operation that cancelled sets the phase itself). `nothingHeard`:
+// the take holds no speech, so a retry would find none either and it is not kept for one.
 struct Failure {
   std::string message;
   bool cancelled = false;
+  bool nothingHeard = false;
   static Failure cancellation() { return {{}, true}; }
+  static Failure silence();
   bool operator==(const Failure&) const = default;
 };
+
+// A take in which nothing was heard.
+inline Failure Failure::silence() {
+  return {.message = AppError::emptyRecording().errorDescription(), .nothingHeard = true};
+}
 
 template <typename T>
 using Result = std::variant<T, Failure>;
 
 inline Failure failureOf(const ServiceError& error) {
   if (error.isCancellation()) return Failure::cancellation();
-  return Failure{error.description()};
+  return Failure{.message = error.description(), .nothingHeard = error.kind() == ServiceError::Kind::emptyRecording};
 }
 
 // The microphone recorder.

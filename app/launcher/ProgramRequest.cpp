@@ -77,5 +77,6 @@ ProgramRequest call(const char* method, const char* expected) {
 
 ProgramRequest ProgramRequest::startDictation() { return call("StartDictation", ""); }
 ProgramRequest ProgramRequest::latestNote() { return call("GetLatestNote", "s"); }
+ProgramRequest ProgramRequest::openCommandBar() { return call("OpenCommandBar", ""); }
 
 }  // namespace quillory

@@ -1,5 +1,6 @@
 #pragma once
-// A request to the running program over the session bus: "StartDictation" or "GetLatestNote" at
+// A request to the running program over the session bus: "StartDictation", "GetLatestNote" or
+// "OpenCommandBar" at
 // the object the program serves under its bus name. Blocks the calling thread until the program
 // answers or the wait runs out.
 #include <string>
@@ -21,6 +22,8 @@ struct ProgramRequest {
   // "StartDictation" expects an empty answer, "GetLatestNote" one string.
   static ProgramRequest startDictation();
   static ProgramRequest latestNote();
+  // "OpenCommandBar" expects an empty answer.
+  static ProgramRequest openCommandBar();
 };
 
 }  // namespace quillory

@@ -21,7 +21,8 @@ constexpr const char* kUsage =
     "Without a command, starts Quillory (or shows the running one).\n"
     "Commands:\n"
     "  start-dictation   Start dictation (or stop it while one runs)\n"
-    "  latest-note       Get latest note: print the text of the newest note\n";
+    "  latest-note       Get latest note: print the text of the newest note\n"
+    "  command-bar       Open the command bar on the selected text\n";
 
 constexpr const char* kProgramName = "quillory-program";
 
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (!verb.empty() && verb != "start-dictation" && verb != "latest-note") {
+  if (!verb.empty() && verb != "start-dictation" && verb != "latest-note" && verb != "command-bar") {
     std::fprintf(stderr, "quillory: unknown command \"%s\"\n%s", verb.c_str(), kUsage);
     return 2;
   }
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
     if (request.outcome != quillory::ProgramRequest::Outcome::answered) return noAnswer(request);
     std::printf("%s\n", request.text.c_str());
     return 0;
+  }
+  if (verb == "command-bar") {
+    const quillory::ProgramRequest request = quillory::ProgramRequest::openCommandBar();
+    return request.outcome == quillory::ProgramRequest::Outcome::answered ? 0 : noAnswer(request);
   }
   if (verb == "start-dictation") {
     const quillory::ProgramRequest request = quillory::ProgramRequest::startDictation();

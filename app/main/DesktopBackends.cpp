@@ -66,7 +66,8 @@ struct DesktopBackends::Wayland {
   PortalPasteboard portalPasteboard;
 };
 
-DesktopBackends::DesktopBackends(const DesktopSession& session, const Clock& clock) : clock_(clock) {
+DesktopBackends::DesktopBackends(const DesktopSession& session, const Clock& clock)
+    : clock_(clock), desktop_(session.desktop) {
   if (session.type == DesktopSession::Type::Wayland) {
     wayland_ = std::make_unique<Wayland>(session);
   } else {
@@ -136,9 +137,18 @@ WaylandDeliveryNotices waylandDeliveryNotices(portal::PortalKeyboard::State keyb
   return notices;
 }
 
-ShortcutsNotice shortcutsNotice(portal::PortalShortcuts::State shortcuts, bool commandSeen) {
+ShortcutsNotice shortcutsNotice(portal::PortalShortcuts::State shortcuts, bool commandSeen, bool bindsCommands) {
   using State = portal::PortalShortcuts::State;
   if (shortcuts != State::Unavailable && shortcuts != State::Refused && shortcuts != State::Failed) return {};
+  if (!bindsCommands) {
+    if (commandSeen) {
+      return {localizedQ("Dictate by running \u201cquillory start-dictation\u201d: once to start, once to stop."), false};
+    }
+    return {localizedQ("This desktop offers Quillory no global shortcuts, and no keys of its own can run a command. "
+                       "To dictate, run \u201cquillory start-dictation\u201d, for example from a launcher of its "
+                       "panel ([launcher] in weston.ini), once to start and once to stop."),
+            true};
+  }
   if (commandSeen) {
     return {localizedQ("Dictate with the key your desktop runs \u201cquillory start-dictation\u201d with."), false};
   }
@@ -166,7 +176,8 @@ void DesktopBackends::checkShortcuts() {
   using State = portal::PortalShortcuts::State;
   const QString key = QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey);
   const State state = wayland_->keys.shortcuts().state();
-  const ShortcutsNotice notice = shortcutsNotice(state, commandSeenLately(commandSeen_, clock_));
+  const ShortcutsNotice notice =
+      shortcutsNotice(state, commandSeenLately(commandSeen_, clock_), desktop_ != DesktopSession::Desktop::Weston);
   if (notice.post) {
     notices_->post(key, notice.text);
   } else if (!notice.text.isEmpty()) {

@@ -48,7 +48,9 @@ struct ShortcutsNotice {
   bool post = false;
   bool operator==(const ShortcutsNotice&) const = default;
 };
-ShortcutsNotice shortcutsNotice(portal::PortalShortcuts::State shortcuts, bool commandSeen);
+// `bindsCommands`: the desktop has shortcut settings of its own where a key can run a command
+// (weston has none: the command is started from its panel instead).
+ShortcutsNotice shortcutsNotice(portal::PortalShortcuts::State shortcuts, bool commandSeen, bool bindsCommands = true);
 // Whether "quillory start-dictation" reached the program within the last 30 days, by the time the
 // file `seen` was last written (at each use); false when there is no such file.
 bool commandSeenLately(const std::filesystem::path& seen, const Clock& clock);
@@ -87,6 +89,7 @@ class DesktopBackends {
   void checkShortcuts();
 
   const Clock& clock_;
+  DesktopSession::Desktop desktop_;
   ProgramNotices* notices_ = nullptr;
   std::filesystem::path commandSeen_;
   std::unique_ptr<X11> x11_;

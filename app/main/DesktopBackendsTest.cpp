@@ -81,6 +81,17 @@ TEST(DesktopBackendsTest, ACommandSeenWithinThirtyDaysNamesTheDesktopsKeyInstead
       EXPECT_EQ(notice.text.startsWith("Dictate with the key your desktop runs"), c.lately) << notice.text.toStdString();
     }
   }
+  // A desktop without shortcut settings (weston) is not sent to them.
+  for (const Shortcuts shortcuts : {Shortcuts::Unavailable, Shortcuts::Refused}) {
+    const QString told = shortcutsNotice(shortcuts, false, false).text;
+    EXPECT_FALSE(told.contains("shortcut settings")) << told.toStdString();
+    EXPECT_TRUE(told.contains("weston.ini")) << told.toStdString();
+    EXPECT_TRUE(shortcutsNotice(shortcuts, false, false).post);
+    const ShortcutsNotice seen = shortcutsNotice(shortcuts, true, false);
+    EXPECT_FALSE(seen.post);
+    EXPECT_TRUE(seen.text.startsWith("Dictate by running")) << seen.text.toStdString();
+    EXPECT_TRUE(shortcutsNotice(shortcuts, false, true).text.contains("shortcut settings"));
+  }
   // Shortcuts of the portal's own in force: nothing to say, whatever was seen.
   EXPECT_EQ(shortcutsNotice(Shortcuts::Bound, true), ShortcutsNotice{});
   EXPECT_EQ(shortcutsNotice(Shortcuts::Bound, false), ShortcutsNotice{});

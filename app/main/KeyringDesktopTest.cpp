@@ -148,14 +148,17 @@ TEST_F(KeyringDesktopTest, TwoProgramsStartedAtTheSameInstantRunAsOne) {
 }
 
 TEST_F(KeyringDesktopTest, VerbsThatNoProgramAnswersFailWithAMessage) {
-  const Finished notRunning = run({"latest-note"});
-  EXPECT_EQ(notRunning.code, 1);
-  EXPECT_EQ(notRunning.out, "");
-  EXPECT_NE(notRunning.err.find("Quillory is not running"), std::string::npos) << notRunning.err;
+  for (const QStringList& verb : {QStringList{"latest-note"}, QStringList{"command-bar"}}) {
+    const Finished notRunning = run(verb);
+    EXPECT_EQ(notRunning.code, 1) << verb.join(' ').toStdString();
+    EXPECT_EQ(notRunning.out, "");
+    EXPECT_NE(notRunning.err.find("Quillory is not running"), std::string::npos) << notRunning.err;
+  }
 
   // A program holds the name but never answers: the verbs give up, and no second program starts.
   serveSilently("com.brindle.Quillory");
-  for (const QStringList& verb : {QStringList{"latest-note"}, QStringList{"start-dictation"}}) {
+  for (const QStringList& verb :
+       {QStringList{"latest-note"}, QStringList{"start-dictation"}, QStringList{"command-bar"}}) {
     const Finished silent = run(verb);
     EXPECT_EQ(silent.code, 1) << verb.join(' ').toStdString();
     EXPECT_EQ(silent.out, "");
@@ -166,7 +169,8 @@ TEST_F(KeyringDesktopTest, VerbsThatNoProgramAnswersFailWithAMessage) {
 TEST_F(KeyringDesktopTest, VerbsRefuseAnAnswerOfTheWrongKind) {
   NumberService numbers;
   serve("com.brindle.Quillory", numbers);
-  for (const QStringList& verb : {QStringList{"latest-note"}, QStringList{"start-dictation"}}) {
+  for (const QStringList& verb :
+       {QStringList{"latest-note"}, QStringList{"start-dictation"}, QStringList{"command-bar"}}) {
     const Finished wrong = run(verb);
     EXPECT_EQ(wrong.code, 1) << verb.join(' ').toStdString();
     EXPECT_EQ(wrong.out, "");

@@ -90,6 +90,17 @@ inline QByteArray runCommand(const QString& command, const QStringList& argument
   return process.readAllStandardOutput();
 }
 
+// Whether `quillory start-dictation` was answered by the running program (the command gives up
+// when the program does not answer in time), the event loop running meanwhile.
+inline bool startDictationAnswered() {
+  QProcess command;
+  command.start(QStringLiteral(QUILLORY_PROGRAM), {QStringLiteral("start-dictation")});
+  if (!command.waitForStarted(5000)) return false;
+  waitUntil([&] { return command.state() == QProcess::NotRunning; }, 20);
+  return command.state() == QProcess::NotRunning && command.exitStatus() == QProcess::NormalExit &&
+         command.exitCode() == 0;
+}
+
 // The record shortcut, Ctrl+Alt+Space, going down (or up) on a compositor's keyboard as a user
 // types it, through a portal keyboard session: each key after the one before.
 inline bool recordShortcutKeys(portal::PortalKeyboard& keyboard, bool pressed) {

@@ -19,6 +19,7 @@ namespace quillory {
 
 Failure failureOf(const AudioError& error) {
   if (error.kind == AudioError::Kind::Cancelled) return Failure::cancellation();
+  if (error.kind == AudioError::Kind::EmptyRecording) return Failure::silence();
   return Failure{error.description()};
 }
 

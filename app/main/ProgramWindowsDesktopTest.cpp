@@ -3,8 +3,9 @@
 // it opens, the settings window from the panel's gear and each of its sections (the API-key fields
 // among them, and a key stored in the keyring meanwhile taken), the welcome tour again from the
 // settings, Software Update from the tray menu, the pill from `quillory start-dictation`, the
-// settings raised by `quillory` again and the command bar from the palette shortcut. Each must hold
-// its named controls, and the program must print no QML warning or error on the way.
+// settings raised by `quillory` again and the command bar from the palette shortcut and from
+// `quillory command-bar`. Each must hold its named controls, and the program must print no QML
+// warning or error on the way.
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -257,6 +258,12 @@ TEST_F(ProgramWindowsDesktopTest, EveryWindowOpensWithItsControlsAndNoQmlWarning
   const auto s = keys::keyCodeForKeysym('s');
   ASSERT_TRUE(s);
   ASSERT_TRUE(keys.postKey(*s, keys::Option));
+  expectControls("the command bar", {{"push button", "Speak the instruction"}});
+  ASSERT_TRUE(keys.postKey(keys::kEscape, 0));
+  EXPECT_TRUE(testing::waitUntil([&] { return !findShown("push button", "Speak the instruction"); }, 10));
+
+  // The command bar from the command a desktop without global shortcuts binds to a key.
+  ASSERT_TRUE(runCommand({QStringLiteral("command-bar")}));
   expectControls("the command bar", {{"push button", "Speak the instruction"}});
   ASSERT_TRUE(keys.postKey(keys::kEscape, 0));
   testing::pumpEvents(1.0);  // what the last window prints arrives

@@ -30,19 +30,41 @@ class WaylandDictationDesktopTest : public ::testing::Test {
                                        "did not start";
     ASSERT_TRUE(setup.spoken) << "espeak-ng is needed";
     // The program first: its virtual keyboard gives the seat the keyboard that focuses windows.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    program.setProcessEnvironment(environment);
-    ASSERT_EQ(testing::startProgram(program), "");
+    if (!nativeProgram()) ASSERT_EQ(startProgram(QStringLiteral("xcb")), "");
   }
 
-  // One take through the desktop's binding of the command, the speech played in between.
-  void dictate() {
-    testing::runCommand(quillory, {QStringLiteral("start-dictation")});
+  // Whether the test starts the program itself as a native Wayland client.
+  virtual bool nativeProgram() const { return false; }
+
+  // Starts the program on this Qt platform; empty, or what went wrong.
+  std::string startProgram(const QString& platform) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    // Its own windows on the accessibility bus, as the desktop's screen reader would have them.
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    program.setProcessEnvironment(environment);
+    return testing::startProgram(program);
+  }
+
+  // The terminal in front, as the compositor tells it (an editor that maps late could take the
+  // focus from it otherwise); false when it never came there.
+  bool footInFront() {
+    WaylandConnection connection;
+    AtspiFrontmost accessible;
+    WaylandFrontmost compositor(connection, accessible);
+    if (!testing::waitUntil([&] { return compositor.bringToFront("foot"); }, 10)) return false;
+    testing::pumpEvents(0.5);
+    return true;
+  }
+
+  // One take through the desktop's binding of the command, the speech played in between; whether
+  // the program answered both presses.
+  bool dictate() {
+    const bool started = testing::startDictationAnswered();
     testing::pumpEvents(1.5);  // the take starts
     testing::runCommand(QStringLiteral("paplay"), {QString::fromStdString(setup.take().string())});
     testing::pumpEvents(0.5);
-    testing::runCommand(quillory, {QStringLiteral("start-dictation")});
+    return testing::startDictationAnswered() && started;
   }
 
   const QByteArray display = qgetenv("QUILLORY_TEST_WAYLAND_DISPLAY");
@@ -79,13 +101,7 @@ TEST_F(WaylandDictationDesktopTest, ATerminalWithoutAccessibilityGetsTheTextWith
   ASSERT_TRUE(editor.start(problem)) << problem;
   testing::TestTerminal terminal(testing::TestTerminal::Program::foot);
   ASSERT_TRUE(terminal.start(problem)) << problem;
-  // The terminal in front, as the compositor tells it (an editor that maps late could take the
-  // focus from it otherwise).
-  WaylandConnection connection;
-  AtspiFrontmost accessible;
-  WaylandFrontmost compositor(connection, accessible);
-  ASSERT_TRUE(testing::waitUntil([&] { return compositor.bringToFront("foot"); }, 10)) << "foot never came to the front";
-  testing::pumpEvents(0.5);
+  ASSERT_TRUE(footInFront()) << "foot never came to the front";
   dictate();
 
   EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(terminal.received()).empty(); }, 40))
@@ -100,6 +116,37 @@ TEST_F(WaylandDictationDesktopTest, ATerminalWithoutAccessibilityGetsTheTextWith
   EXPECT_NE(notes.find("\"foot\""), std::string::npos) << notes;
   EXPECT_NE(notes.find("\"pasted\""), std::string::npos) << notes;
   EXPECT_EQ(notes.find("\"copied\""), std::string::npos) << notes;
+  program.terminate();
+  EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
+}
+
+// The program as a native Wayland client, with a terminal in front that says nothing on the
+// accessibility bus: the program asks the bus nothing that waits on its own windows, so its first
+// take stops at the second press, and two takes in a row reach the terminal a space apart.
+class NativeWaylandDictationDesktopTest : public WaylandDictationDesktopTest {
+ protected:
+  bool nativeProgram() const override { return true; }
+};
+
+TEST_F(NativeWaylandDictationDesktopTest, TheFirstTakeStopsAtTheSecondPressAndTakesInATerminalAreSpaced) {
+  ASSERT_EQ(startProgram(QStringLiteral("wayland")), "");
+  testing::TestTerminal terminal(testing::TestTerminal::Program::foot);
+  std::string problem;
+  ASSERT_TRUE(terminal.start(problem)) << problem;
+  ASSERT_TRUE(footInFront()) << "foot never came to the front";
+
+  EXPECT_TRUE(dictate()) << "a press of the first take was not answered";
+  EXPECT_TRUE(testing::waitUntil([&] { return !text::trimmed(terminal.received()).empty(); }, 40))
+      << "nothing arrived in the terminal";
+  const std::string first = text::trimmed(testing::runCommand(quillory, {QStringLiteral("latest-note")}).toStdString());
+  ASSERT_FALSE(first.empty());
+  testing::pumpEvents(1.0);
+  EXPECT_TRUE(dictate()) << "a press of the second take was not answered";
+  EXPECT_TRUE(testing::waitUntil([&] { return text::trimmed(terminal.received()).size() > first.size() + 1; }, 40))
+      << "the second take did not arrive";
+  testing::pumpEvents(0.5);
+  const std::string second = text::trimmed(testing::runCommand(quillory, {QStringLiteral("latest-note")}).toStdString());
+  EXPECT_EQ(text::trimmed(terminal.received()), first + " " + second);
   program.terminate();
   EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
 }

@@ -8,9 +8,13 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QProcess>
+#include <functional>
+#include <list>
+#include <memory>
 
 #include "app/main/KeyringProgram.h"
 #include "app/main/ProgramDictation.h"
+#include "tests/desktop/AccessibleTree.h"
 #include "tests/desktop/DesktopSession.h"
 #include "tests/desktop/NotificationServer.h"
 #include "tests/desktop/PrivateSessionBus.h"
@@ -53,36 +57,82 @@ class Weston {
   QProcess process_;
 };
 
-TEST(WestonDictationDesktopTest, WithoutTypingOrAClipboardTheUserIsToldAndTheNoteClaimsNoCopy) {
-  ASSERT_EQ(testing::desktopProblem(), "");
+// The program as a native client of a weston of the test's own, on a bus of the test's own where
+// no portal answers and notifications are kept; the accessibility bus stays this desktop's, with
+// the program's own windows on it.
+class WestonDictationDesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(testing::desktopProblem(), "");
+    ASSERT_TRUE(setup.spoken) << "espeak-ng is needed";
+    weston = std::make_unique<Weston>(setup.dir.path() / "weston");
+    ASSERT_EQ(weston->start(), "");
+
+    const std::string accessibilityBus = text::trimmed(testing::commandOutput(
+        "dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress"));
+    ASSERT_FALSE(accessibilityBus.empty());
+    privateBus = std::make_unique<testing::PrivateSessionBus>(setup.dir.path() / "bus");
+    ASSERT_FALSE(privateBus->address().empty());
+    bus = QDBusConnection::connectToBus(QString::fromStdString(privateBus->address()), "weston-test");
+    accessibility = std::make_unique<testing::AccessibilityBusName>(QString::fromStdString(accessibilityBus));
+    ASSERT_TRUE(bus.registerVirtualObject("/org/a11y/bus", accessibility.get()) && bus.registerService("org.a11y.Bus"));
+    ASSERT_TRUE(bus.registerObject("/org/freedesktop/Notifications", &notifications, QDBusConnection::ExportAllSlots) &&
+                bus.registerService("org.freedesktop.Notifications"));
+
+    environment.emplace_back("WAYLAND_DISPLAY", weston->display());
+    environment.emplace_back("DBUS_SESSION_BUS_ADDRESS", privateBus->address());
+    environment.emplace_back("AT_SPI_BUS_ADDRESS", accessibilityBus);
+    environment.emplace_back("XDG_CURRENT_DESKTOP", "weston");
+    environment.emplace_back("XDG_SESSION_TYPE", "wayland");
+    // The program and the editor are weston's clients alone: no X server shares a clipboard.
+    environment.emplace_back("QT_QPA_PLATFORM", "wayland");
+    environment.emplace_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    ASSERT_EQ(testing::startProgram(program, bus), "");
+  }
+
+  void TearDown() override {
+    program.terminate();
+    EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
+    bus.unregisterService("org.freedesktop.Notifications");
+    bus.unregisterService("org.a11y.Bus");
+    bus.unregisterObject("/org/a11y/bus");
+    bus.unregisterObject("/org/freedesktop/Notifications");
+    QDBusConnection::disconnectFromBus(QStringLiteral("weston-test"));
+  }
+
+  // One take through the command, the speech played in between; whether the program answered
+  // both presses. `during` runs while the take records.
+  bool dictate(const std::function<void()>& during = nullptr) {
+    const bool started = testing::startDictationAnswered();
+    testing::pumpEvents(1.5);
+    if (during) during();
+    testing::runCommand(QStringLiteral("paplay"), {QString::fromStdString(setup.take().string())});
+    testing::pumpEvents(0.5);
+    return testing::startDictationAnswered() && started;
+  }
+
+  // The program's latest note once there is one (waited for up to 40 s).
+  std::string latestNote() {
+    std::string note;
+    testing::waitUntil([&] {
+      note = text::trimmed(
+          testing::runCommand(QStringLiteral(QUILLORY_PROGRAM), {QStringLiteral("latest-note")}).toStdString());
+      return !note.empty();
+    }, 40);
+    return note;
+  }
+
   testing::WaylandDictationSetup setup;
-  ASSERT_TRUE(setup.spoken) << "espeak-ng is needed";
-  Weston weston(setup.dir.path() / "weston");
-  ASSERT_EQ(weston.start(), "");
-
-  // A bus of the test's own: no portal answers on it; the accessibility bus stays this desktop's.
-  const std::string accessibilityBus = text::trimmed(testing::commandOutput(
-      "dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress"));
-  ASSERT_FALSE(accessibilityBus.empty());
-  testing::PrivateSessionBus privateBus(setup.dir.path() / "bus");
-  ASSERT_FALSE(privateBus.address().empty());
-  QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(privateBus.address()), "weston-test");
-  testing::AccessibilityBusName accessibility(QString::fromStdString(accessibilityBus));
+  std::unique_ptr<Weston> weston;
+  std::unique_ptr<testing::PrivateSessionBus> privateBus;
+  QDBusConnection bus{QString()};
+  std::unique_ptr<testing::AccessibilityBusName> accessibility;
   testing::NotificationServer notifications;
-  ASSERT_TRUE(bus.registerVirtualObject("/org/a11y/bus", &accessibility) && bus.registerService("org.a11y.Bus"));
-  ASSERT_TRUE(bus.registerObject("/org/freedesktop/Notifications", &notifications, QDBusConnection::ExportAllSlots) &&
-              bus.registerService("org.freedesktop.Notifications"));
-
-  testing::ScopedEnv wayland("WAYLAND_DISPLAY", weston.display());
-  testing::ScopedEnv session("DBUS_SESSION_BUS_ADDRESS", privateBus.address());
-  testing::ScopedEnv accessibilityAddress("AT_SPI_BUS_ADDRESS", accessibilityBus);
-  testing::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "weston");
-  testing::ScopedEnv sessionType("XDG_SESSION_TYPE", "wayland");
-  // The program and the editor are weston's clients alone: no X server shares a clipboard.
-  testing::ScopedEnv qpa("QT_QPA_PLATFORM", "wayland");
-  testing::ScopedEnv accessible("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+  std::list<testing::ScopedEnv> environment;
   QProcess program;
-  ASSERT_EQ(testing::startProgram(program, bus), "");
+};
+
+TEST_F(WestonDictationDesktopTest, WithoutTypingOrAClipboardTheUserIsToldAndTheNoteClaimsNoCopy) {
   testing::TestEditor editor;
   std::string problem;
   ASSERT_TRUE(editor.start(problem)) << problem;
@@ -94,30 +144,43 @@ TEST(WestonDictationDesktopTest, WithoutTypingOrAClipboardTheUserIsToldAndTheNot
   EXPECT_TRUE(told.contains("neither type into other applications nor use the clipboard")) << told.toStdString();
   EXPECT_TRUE(told.contains("you find them in Quillory's notes")) << told.toStdString();
   EXPECT_FALSE(told.contains("when the desktop asks")) << told.toStdString();
+  // weston has no shortcut settings: the user is told how to run the command instead.
+  EXPECT_TRUE(testing::waitUntil([&] { return notifications.bodies.join(QLatin1Char(' ')).contains("weston.ini"); }, 10))
+      << notifications.bodies.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(notifications.bodies.join(QLatin1Char(' ')).contains("shortcut settings"));
 
-  const QString quillory = QStringLiteral(QUILLORY_PROGRAM);
-  testing::runCommand(quillory, {QStringLiteral("start-dictation")});
-  testing::pumpEvents(1.5);
-  testing::runCommand(QStringLiteral("paplay"), {QString::fromStdString(setup.take().string())});
-  testing::pumpEvents(0.5);
-  testing::runCommand(quillory, {QStringLiteral("start-dictation")});
-
-  EXPECT_TRUE(testing::waitUntil(
-      [&] { return !text::trimmed(testing::runCommand(quillory, {QStringLiteral("latest-note")}).toStdString()).empty(); },
-      40))
-      << "the dictation was not kept";
+  // No window of the program's is active during the take: none takes the keyboard.
+  EXPECT_TRUE(dictate([&] {
+    const auto active = testing::findInApp(program.processId(), [](const testing::Node& node) {
+      return (node.role == "window" || node.role == "frame") && testing::hasState(node, ATSPI_STATE_ACTIVE);
+    });
+    EXPECT_FALSE(active) << "\"" << active->name << "\" took the keyboard during the take";
+  })) << "a press was not answered";
+  EXPECT_FALSE(latestNote().empty()) << "the dictation was not kept";
   testing::pumpEvents(0.5);
   const std::string notes = testing::notesFile();
   // Nothing was delivered or copied: the note records no delivery.
   EXPECT_EQ(notes.find("\"copied\""), std::string::npos) << notes;
   EXPECT_EQ(notes.find("\"pasted\""), std::string::npos) << notes;
   EXPECT_EQ(editor.text(), "");
-  program.terminate();
-  EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
-  bus.unregisterService("org.freedesktop.Notifications");
-  bus.unregisterService("org.a11y.Bus");
-  bus.unregisterObject("/org/a11y/bus");
-  bus.unregisterObject("/org/freedesktop/Notifications");
+}
+
+// A terminal that says nothing on the accessibility bus in front: nothing the program asks the
+// bus waits on its own windows, so the first take after the start stops at the second press and
+// is kept.
+TEST_F(WestonDictationDesktopTest, TheFirstTakeStopsAtTheSecondPressWithAnUnknownWindowInFront) {
+  testing::TestTerminal terminal(testing::TestTerminal::Program::foot);
+  std::string problem;
+  ASSERT_TRUE(terminal.start(problem)) << problem;
+  testing::pumpEvents(1.0);
+  // The program's own settings window comes up and goes (its window was the last one active).
+  testing::runCommand(QStringLiteral(QUILLORY_PROGRAM), {});
+  testing::pumpEvents(2.0);
+
+  EXPECT_TRUE(dictate()) << "a press of the first take was not answered";
+  EXPECT_FALSE(latestNote().empty()) << "the dictation was not kept";
+  // The take ended at the second press: a third press starts a new one, which a fourth ends.
+  EXPECT_TRUE(dictate()) << "a press of the second take was not answered";
 }
 
 }  // namespace

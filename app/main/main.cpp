@@ -42,6 +42,7 @@
 #include "platform/notifications/DesktopNotification.h"
 #include "platform/clock/qt/QtScheduler.h"
 #include "platform/log/Logger.h"
+#include "platform/wayland/LayerSurface.h"
 
 namespace {
 
@@ -267,6 +268,9 @@ int main(int argc, char** argv) {
   });
   settingsContext.shortcutKeyboard = &delegate;
   settingsContext.notices = &notices;
+  // A palette on a layer surface stays where it is placed.
+  settingsContext.paletteMovable =
+      desktop.waylandConnection() == nullptr || !quillory::LayerSurface::isOffered(*desktop.waylandConnection());
   settingsWindow = std::make_unique<quillory::LazySettingsWindow>(
       windows, settingsContext, quillory::WindowKit::Hooks{.closeMenuBarPanel = closeMenuBarPanel, .post = hooks.post});
   quillory::AppModelNotesWindowHost notesHost(

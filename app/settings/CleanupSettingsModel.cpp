@@ -8,6 +8,7 @@
 #include "app/settings/OpenRouterModelRowModel.h"
 #include "app/settings/ProviderPicker.h"
 #include "app/settings/ShortcutCaptureButtonModel.h"
+#include "app/shell/ProgramNotices.h"
 
 namespace quillory {
 namespace {
@@ -52,14 +53,16 @@ QVariantList enumRows(E current) {
 }  // namespace
 
 CleanupSettingsModel::CleanupSettingsModel(SettingsModel& settings, OpenRouterCatalog* catalog,
-                                           ShortcutKeyboard* keyboard, QObject* parent)
-    : QObject(parent), settings_(settings) {
+                                           ShortcutKeyboard* keyboard, ProgramNotices* notices, bool paletteMovable,
+                                           QObject* parent)
+    : QObject(parent), settings_(settings), notices_(notices), paletteMovable_(paletteMovable) {
   if (catalog != nullptr) {
     openRouterRow_ = new OpenRouterModelRowModel(settings_, *catalog, OpenRouterModelJob::cleanup, this);
     commandModels_ = new CommandModelSettingsModel(settings_, *catalog, this);
   }
   if (keyboard != nullptr) paletteCapture_ = ShortcutCaptureButtonModel::forPaletteShortcut(settings_, *keyboard, this);
   connect(&settings_, &SettingsModel::settingsChanged, this, &CleanupSettingsModel::changed);
+  if (notices_) connect(notices_, &ProgramNotices::changed, this, &CleanupSettingsModel::changed);
 }
 
 QString CleanupSettingsModel::activeModeTitle() const {
@@ -98,7 +101,24 @@ QVariantList CleanupSettingsModel::paletteActionRows() const {
 
 QVariantList CleanupSettingsModel::timingRows() const { return enumRows(settings_.values().paletteTiming); }
 
-QVariantList CleanupSettingsModel::placementRows() const { return enumRows(settings_.values().palettePlacement); }
+QVariantList CleanupSettingsModel::placementRows() const {
+  QVariantList rows = enumRows(settings_.values().palettePlacement);
+  if (!paletteMovable_) {
+    rows.removeIf([](const QVariant& row) {
+      return row.toMap().value("id").toString().toStdString() == rawValue(PalettePlacement::lastMoved);
+    });
+  }
+  return rows;
+}
+
+QString CleanupSettingsModel::paletteFooter() const {
+  if (!paletteMovable_) {
+    return localizedQ("After dictation, a floating menu offers ranked rewrites without stealing focus. On this "
+                      "desktop it stays where it is placed.");
+  }
+  return localizedQ("After dictation, a floating menu offers ranked rewrites without stealing focus. Drag it "
+                    "anywhere \u2014 choose \u201cLast place I put it\u201d to keep that spot.");
+}
 
 bool CleanupSettingsModel::paletteShortcutEnabled() const { return settings_.values().paletteShortcutEnabled; }
 
@@ -107,6 +127,13 @@ void CleanupSettingsModel::setPaletteShortcutEnabled(bool on) { settings_.setPal
 QString CleanupSettingsModel::summonSubtitle() const {
   if (!settings_.values().paletteShortcutEnabled) return localizedQ("Off");
   return QString::fromStdString(settings_.values().paletteShortcut.keyNames());
+}
+
+QString CleanupSettingsModel::paletteCommandNotice() const {
+  if (!notices_ || notices_->text(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey)).isEmpty()) return {};
+  return localizedQ("This desktop gives Quillory no shortcuts of its own. To open the command bar from any "
+                    "application, have the desktop run \u201cquillory command-bar\u201d, as it runs "
+                    "\u201cquillory start-dictation\u201d for dictation (see Shortcut).");
 }
 
 bool CleanupSettingsModel::shortcutClash() const {

@@ -5,7 +5,10 @@
 // the settings at each read, so the page follows them live; every choice writes one setting.
 // With OpenRouter as the clean-up provider, the model is chosen in the OpenRouter model row. The
 // command bar's models (a card of their own) and the OpenRouter row need the catalogue, the
-// palette shortcut's recorder the keyboard; each is absent without it. Main thread only.
+// palette shortcut's recorder the keyboard; each is absent without it. Where the desktop gives the
+// program no shortcuts (the program's notice of that, in `notices`), the page says which command
+// to bind instead of offering the palette shortcut; where the palette cannot be dragged (a
+// layer-shell surface), no place it was dragged to is offered. Main thread only.
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -15,6 +18,7 @@ namespace quillory {
 class CommandModelSettingsModel;
 class OpenRouterCatalog;
 class OpenRouterModelRowModel;
+class ProgramNotices;
 class SettingsModel;
 class ShortcutCaptureButtonModel;
 class ShortcutKeyboard;
@@ -28,8 +32,10 @@ class CleanupSettingsModel final : public QObject {
   Q_PROPERTY(QVariantList paletteActionRows READ paletteActionRows NOTIFY changed)
   Q_PROPERTY(QVariantList timingRows READ timingRows NOTIFY changed)
   Q_PROPERTY(QVariantList placementRows READ placementRows NOTIFY changed)
+  Q_PROPERTY(QString paletteFooter READ paletteFooter CONSTANT)
   Q_PROPERTY(bool paletteShortcutEnabled READ paletteShortcutEnabled WRITE setPaletteShortcutEnabled NOTIFY changed)
   Q_PROPERTY(QString summonSubtitle READ summonSubtitle NOTIFY changed)
+  Q_PROPERTY(QString paletteCommandNotice READ paletteCommandNotice NOTIFY changed)
   Q_PROPERTY(bool shortcutClash READ shortcutClash NOTIFY changed)
   // The rows of the provider card (providerPickerRows).
   Q_PROPERTY(QVariantList providerRows READ providerRows NOTIFY changed)
@@ -45,7 +51,7 @@ class CleanupSettingsModel final : public QObject {
   static constexpr const char* kDefaultCleanupModel = "gpt-4o-mini";
 
   CleanupSettingsModel(SettingsModel& settings, OpenRouterCatalog* catalog, ShortcutKeyboard* keyboard,
-                       QObject* parent = nullptr);
+                       ProgramNotices* notices = nullptr, bool paletteMovable = true, QObject* parent = nullptr);
 
   // The title of the active writing mode; empty when its id names no mode.
   QString activeModeTitle() const;
@@ -57,11 +63,15 @@ class CleanupSettingsModel final : public QObject {
   // Every built-in rewrite with an instruction, then the saved modes; "on" unless hidden.
   QVariantList paletteActionRows() const;
   QVariantList timingRows() const;
+  // Without "Last place I put it" where the palette cannot be dragged.
   QVariantList placementRows() const;
+  QString paletteFooter() const;
   bool paletteShortcutEnabled() const;
   void setPaletteShortcutEnabled(bool on);
   // The palette shortcut's key names while it is on, else "Off".
   QString summonSubtitle() const;
+  // What to bind where the desktop gives no shortcuts; empty where it does.
+  QString paletteCommandNotice() const;
   // The palette shortcut is the dictation shortcut: a warning only, nothing is refused.
   bool shortcutClash() const;
   QVariantList providerRows() const;
@@ -90,6 +100,8 @@ class CleanupSettingsModel final : public QObject {
 
  private:
   SettingsModel& settings_;
+  ProgramNotices* notices_;
+  bool paletteMovable_;
   OpenRouterModelRowModel* openRouterRow_ = nullptr;
   CommandModelSettingsModel* commandModels_ = nullptr;
   ShortcutCaptureButtonModel* paletteCapture_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/settings/SettingsRig.h"
 #include "app/dictation/SettingsModel.h"
+#include "app/shell/ProgramNotices.h"
 
 namespace quillory {
 namespace {
@@ -118,6 +119,31 @@ TEST_F(CleanupSettingsModelTest, PaletteShortcutSubtitleAndClash) {
   EXPECT_FALSE(model.shortcutClash());
   model.setPaletteShortcutEnabled(false);
   EXPECT_EQ(model.summonSubtitle(), "Off");
+}
+
+// A palette on a layer surface cannot be dragged: no place it was dragged to is offered, and the
+// footer does not ask for a drag.
+TEST_F(CleanupSettingsModelTest, APaletteThatCannotBeDraggedOffersNoPlaceItWasDraggedTo) {
+  EXPECT_TRUE(model.paletteFooter().contains("Drag it anywhere"));
+  CleanupSettingsModel fixed(settings, nullptr, nullptr, nullptr, false);
+  EXPECT_EQ(column(fixed.placementRows(), "title"), QStringList({"Near the cursor", "Bottom centre", "Top centre"}));
+  EXPECT_FALSE(fixed.paletteFooter().contains("Drag")) << fixed.paletteFooter().toStdString();
+  EXPECT_FALSE(fixed.paletteFooter().contains("Last place I put it"));
+}
+
+// Where the desktop gives no shortcuts, the page names the command to bind, and stops once the
+// notice of that goes.
+TEST_F(CleanupSettingsModelTest, WithoutTheDesktopsShortcutsThePageNamesTheCommandToBind) {
+  ProgramNotices notices([](const QString&, const QString&) {});
+  CleanupSettingsModel page(settings, nullptr, nullptr, &notices);
+  EXPECT_EQ(page.paletteCommandNotice(), "");
+  int changes = 0;
+  QObject::connect(&page, &CleanupSettingsModel::changed, [&] { ++changes; });
+  notices.post(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey), QStringLiteral("no shortcuts here"));
+  EXPECT_GT(changes, 0);
+  EXPECT_TRUE(page.paletteCommandNotice().contains("quillory command-bar")) << page.paletteCommandNotice().toStdString();
+  notices.clear(QString::fromLatin1(ProgramNotices::kDesktopShortcutsKey));
+  EXPECT_EQ(page.paletteCommandNotice(), "");
 }
 
 TEST_F(CleanupSettingsModelTest, TheModelIsStoredAsTypedAndResetsToTheDefault) {

@@ -49,8 +49,12 @@ struct SettingsContext {
   audio::AudioInput* audioInput = nullptr;
   // Recording a shortcut: key names and trial grabs (the shell's delegate).
   ShortcutKeyboard* shortcutKeyboard = nullptr;
-  // The program's notices; the shortcut page shows the one about the desktop's shortcuts.
+  // The program's notices; the shortcut and AI & Styles pages show the one about the desktop's
+  // shortcuts.
   ProgramNotices* notices = nullptr;
+  // Whether the action palette can be dragged: not where it is a layer-shell surface, which stays
+  // where it was placed.
+  bool paletteMovable = true;
   // The software updater, shown on the About page.
   UpdateController* updates = nullptr;
   // Opens the desktop's accessibility settings; empty when the desktop offers none.

@@ -152,7 +152,8 @@ std::unique_ptr<QObject> makeVocabulary(SettingsContext& c, SettingsWindowModel&
 }
 
 std::unique_ptr<QObject> makeCleanup(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {
-  return std::make_unique<CleanupSettingsModel>(c.settings, c.catalog, c.shortcutKeyboard);
+  return std::make_unique<CleanupSettingsModel>(c.settings, c.catalog, c.shortcutKeyboard, c.notices,
+                                                c.paletteMovable);
 }
 
 std::unique_ptr<QObject> makePersonalization(SettingsContext& c, SettingsWindowModel&, const SettingsPage&) {

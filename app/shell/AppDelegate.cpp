@@ -120,9 +120,12 @@ void AppDelegate::registerRecordShortcut(const ShortcutChoice& shortcut) {
 void AppDelegate::registerPaletteShortcut() {
   if (suspended_) return;
   paletteHotKey_.unregister();
-  if (!app_ || !app_->paletteShortcutEnabled()) return;
-  const ShortcutChoice palette = app_->paletteShortcut();
-  if (palette == app_->shortcut()) return;
+  // A notice of a palette shortcut that is not asked for any more goes with it.
+  const ShortcutChoice palette = app_ ? app_->paletteShortcut() : ShortcutChoice{};
+  if (!app_ || !app_->paletteShortcutEnabled() || palette == app_->shortcut()) {
+    if (hooks_.notices) hooks_.notices->clear(QStringLiteral("palette-shortcut"));
+    return;
+  }
   QPointer<ShellModel> weak = app_;
   paletteHotKey_.action = [weak] {
     if (weak) weak->openCommandBar();
@@ -138,6 +141,12 @@ void AppDelegate::grab(HotKeyController& controller, const ShortcutChoice& short
     return;
   }
   if (!hooks_.notices) return;
+  // Where the desktop gives no shortcuts at all, no other program is to blame: the desktop's own
+  // notice says what to bind instead.
+  if (!keys_.offersShortcuts()) {
+    hooks_.notices->clear(key);
+    return;
+  }
   const QString names = QString::fromStdString(shortcut.keyNames());
   hooks_.notices->post(
       key, record ? localizedQ("Another program already uses %1, so Quillory's record shortcut does not work. Change "

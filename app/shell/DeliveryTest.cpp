@@ -659,6 +659,34 @@ TEST(SelectionWriterTest, AFollowingPasteWaitsForTheFieldToShowTheOneBefore) {
   EXPECT_EQ(verdicts, (std::vector<FieldChange>{FieldChange::Landed, FieldChange::Landed}));
 }
 
+// A terminal shows no text on the accessibility bus: a take pasted there follows the one pasted
+// there before, as if it had been read; another application, or a field that can be read, starts
+// afresh.
+TEST(SelectionWriterTest, TakesPastedIntoAFieldThatCannotBeReadFollowTheOneBefore) {
+  Rig rig;
+  rig.frontmost.current->identifier = "foot";
+  rig.accessibility.field.value.reset();
+  auto pasted = [&](const std::string& text) {
+    rig.writer.pasteAndCheck(text, rig.access.fieldSnapshot(), false, [](FieldChange) {});
+    rig.clock.advance(Seconds(2));
+    return rig.pasteboard.string().value_or("");
+  };
+  EXPECT_EQ(pasted("a recent one"), "a recent one");
+  EXPECT_EQ(pasted("oh well"), " oh well");
+  EXPECT_EQ(pasted("and then."), " and then.");
+  EXPECT_EQ(pasted(", said he"), ", said he");  // punctuation follows without a space
+  rig.frontmost.current->identifier = "org.example.Other";
+  EXPECT_EQ(pasted("elsewhere"), "elsewhere");
+  rig.frontmost.current->identifier = "foot";
+  EXPECT_EQ(pasted("back"), "back");  // the other application's paste came between
+  // A field that can be read decides by itself, and a later unread paste starts afresh.
+  rig.accessibility.field.value = "";
+  rig.accessibility.field.selection = TextRange{0, 0};
+  EXPECT_EQ(pasted("read"), "read");
+  rig.accessibility.field.value.reset();
+  EXPECT_EQ(pasted("unread"), "unread");
+}
+
 TEST(SelectionWriterTest, ATerminalThatShowsNothingNewIsNotJudgedDropped) {
   // A program with echo off reads the text without showing it.
   for (const char* app : {"xfce4-terminal", "org.example.Editor"}) {

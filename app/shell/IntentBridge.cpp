@@ -20,6 +20,10 @@ std::string IntentBridge::latestNote() const {
   return app_->latestNoteText().value_or(std::string());
 }
 
+void IntentBridge::openCommandBar() {
+  if (app_) app_->openCommandBar();
+}
+
 void IntentBridge::attach(ShellModel* model) {
   app_ = model;
   if (queuedStart_ && app_) {

@@ -1,5 +1,6 @@
 #pragma once
-// The two system shortcuts, "Start dictation" and "Get latest note", as the desktop reaches them
+// The system shortcuts, "Start dictation", "Get latest note" and "Open the command bar", as the
+// desktop reaches them
 // (the D-Bus service and the command-line verbs). They may arrive before the dictation controller
 // exists: a start is then remembered and run once, at once, when the controller is handed over.
 #include <QPointer>
@@ -17,6 +18,8 @@ class IntentBridge {
   void startDictation();
   // "Get latest note": the newest note's text; empty without notes or before the model exists.
   std::string latestNote() const;
+  // "Open the command bar": nothing before the model exists.
+  void openCommandBar();
   // Hands the model over and runs a start that arrived earlier, once.
   void attach(ShellModel* model);
 

@@ -81,7 +81,8 @@ class SelectionWriter {
   // The text with one space in front when the caret (no selection) follows a letter, a digit or
   // closing punctuation and the text itself starts with none of white space and such
   // punctuation; unchanged at the start of a field, after white space, or when the character
-  // before the caret cannot be read.
+  // before the caret cannot be read. A paste into a field that cannot be read follows the text
+  // last pasted into the same application's unread field.
   static std::string spacedForCaret(const std::string& text, const std::optional<FieldSnapshot>& before);
 
  private:
@@ -101,10 +102,23 @@ class SelectionWriter {
     bool restoreClipboard = false;
     std::function<void(FieldChange)> done;
   };
+  // The text last pasted into a field that could not be read, and the application that got it:
+  // the next paste into that application's unread field follows it as if it had been read there
+  // (a terminal shows no text on the accessibility bus), so back-to-back takes get their space.
+  struct UnreadPaste {
+    std::string application;
+    std::string text;
+  };
+  // `before`, or what the last unread paste left when the field cannot be read and the same
+  // application is in front.
+  std::optional<FieldSnapshot> contextFor(const std::optional<FieldSnapshot>& before,
+                                          const std::optional<std::string>& application) const;
+
   AccessibilityAccess& access_;
   TextInserter& inserter_;
   std::deque<QueuedPaste> queued_;
   bool pasting_ = false;
+  std::optional<UnreadPaste> lastUnread_;
 };
 
 }  // namespace quillory

@@ -50,6 +50,10 @@ QString SystemShortcutService::GetLatestNote() {
   return QString::fromStdString(bridge_.latestNote());
 }
 
+void SystemShortcutService::OpenCommandBar() {
+  if (callerAllowed()) bridge_.openCommandBar();
+}
+
 void SystemShortcutService::Reopen() {
   if (callerAllowed() && onReopen_) onReopen_();
 }

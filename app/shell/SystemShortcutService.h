@@ -1,6 +1,7 @@
 #pragma once
 // The system shortcuts on the session bus: the running program owns the name
-// "com.brindle.Quillory" and answers "Start dictation", "Get latest note" and a reopen request at
+// "com.brindle.Quillory" and answers "Start dictation", "Get latest note", "Open the command bar"
+// and a reopen request at
 // the object "/com/brindle/Quillory". Only processes of the same user are served. Owning the name
 // is also what makes the program run once: the first process to claim it runs, any other hands
 // its request to that one and ends.
@@ -42,6 +43,7 @@ class SystemShortcutService final : public QObject, protected QDBusContext {
  public slots:
   void StartDictation();
   QString GetLatestNote();
+  void OpenCommandBar();
   void Reopen();
 
  private:

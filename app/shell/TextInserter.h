@@ -69,6 +69,8 @@ class TextInserter {
   void postEditKey(EditKey key, std::function<void(bool)> then);
   // The keys of the frontmost application.
   ApplicationKeys frontmostKeys();
+  // The frontmost application's identifier; none when nothing names one.
+  std::optional<std::string> frontmostIdentifier();
   void undoInsertion(const Insertion& insertion, std::function<void(bool)> done);
   // Puts `text` in place of `previous`. While the field still ends with it, the inserted text is
   // selected and pasted over, one step of the application's undo; where the paste key cannot be
@@ -86,7 +88,6 @@ class TextInserter {
   bool awaitsFetch();
 
  private:
-  std::optional<std::string> frontmostIdentifier();
   void postKeys(EditKey key, int times, std::function<void(bool)> then);
   void pasteOverTail(const Insertion& previous, const std::string& text, bool restoreClipboard,
                      std::function<void(std::optional<Insertion>)> done);

@@ -172,6 +172,42 @@ TEST(WiringTest, AShortcutAnotherProgramHoldsIsToldOnceAndClearedWhenTaken) {
   EXPECT_TRUE(notices.texts().empty());
 }
 
+// The palette shortcut's notice: another program's hold is told and goes when the switch is
+// turned off; a desktop that gives no shortcuts at all blames no other program.
+TEST(WiringTest, APaletteShortcutNoticeNamesOnlyARealCauseAndGoesWithIt) {
+  ProgramNotices notices([](const QString&, const QString&) {});
+  VirtualScheduler clock;
+  FakeGlobalKeys keys;
+  FakeFrontmost frontmost;
+  FakeModel model;
+  model.mode = PushToTalkMode::tapToToggle;
+  ShellHooks hooks;
+  hooks.notices = &notices;
+  AppDelegate delegate{keys, clock, frontmost, [] { return true; }, hooks};
+  const QString key = QStringLiteral("palette-shortcut");
+
+  keys.refuseId[2] = 10;  // another program holds the palette's keys
+  delegate.configure(&model);
+  EXPECT_TRUE(notices.text(key).contains("Another program already uses")) << notices.text(key).toStdString();
+  model.paletteEnabled = false;
+  delegate.registerPaletteShortcut();
+  EXPECT_EQ(notices.text(key), "");
+  model.paletteEnabled = true;
+  delegate.registerPaletteShortcut();
+  EXPECT_NE(notices.text(key), "");
+  // The same palette as the record shortcut is not asked for: its notice goes too.
+  model.palette = model.shortcutValue;
+  delegate.registerPaletteShortcut();
+  EXPECT_EQ(notices.text(key), "");
+
+  model.palette = ShortcutChoice{ShortcutChoice::Modifiers::option, 1};
+  keys.refuseId.clear();
+  keys.offers = false;
+  delegate.registerRecordShortcut(model.shortcutValue);
+  EXPECT_FALSE(delegate.paletteHotKey().isRegistered());
+  EXPECT_TRUE(notices.texts().empty()) << notices.texts().join('\n').toStdString();
+}
+
 TEST(WiringTest, ACombinationIsTriedWithoutDisturbingTheShortcutsInForce) {
   WiringRig rig(PushToTalkMode::tapToToggle);
   rig.configure();

@@ -2,6 +2,7 @@
 // Qt Quick and QML. It exports one function, which gives the kit; everything else it uses it
 // finds in the program that opened it. The kit's QML module is registered there, before the
 // first window is made, so that every window can import it whatever its controller does.
+#include <QGuiApplication>
 #include <memory>
 
 #include "app/notes-window/HistoryWindowController.h"
@@ -72,6 +73,9 @@ class ProgramWindowKit final : public WindowKit {
     if (wayland != nullptr && LayerShellPillWindow::isOffered(*wayland)) {
       return std::make_unique<LayerShellPillWindow>(status, *wayland);
     }
+    // A window of a Wayland client is a toplevel, which the compositor activates when it shows
+    // (weston does): the pill would take the keyboard from the application dictated into. None.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) return nullptr;
     return std::make_unique<StatusPillWindow>(status);
   }
 

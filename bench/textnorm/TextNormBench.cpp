@@ -1,6 +1,7 @@
 #include "bench/support/FreshProcess.h"
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
+#include "bench/textnorm/PlainLayeredSearch.h"
 #include "textnorm/api/Nemo.h"
 #include "textnorm/core/EnglishSentence.h"
 #include "textnorm/core/SpokenToWritten.h"
@@ -13,9 +14,6 @@
 #include "textnorm/grammars/embedded/EmbeddedGrammars.h"
 
 #include <benchmark/benchmark.h>
-#include <fst/compose.h>
-#include <fst/matcher.h>
-#include <fst/shortest-path.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -140,80 +138,65 @@ void BM_DriverOverApplications(benchmark::State& state) {
 }
 BENCHMARK(BM_DriverOverApplications)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-Grammar acceptorOf(const std::string& text) {
-  Grammar input;
-  int state = input.AddState();
-  input.SetStart(state);
-  for (const char c : text) {
-    const int next = input.AddState();
-    const int label = static_cast<unsigned char>(c);
-    input.AddArc(state, ::fst::StdArc(label, label, ::fst::StdArc::Weight::One(), next));
-    state = next;
-  }
-  input.SetFinal(state, ::fst::StdArc::Weight::One());
-  return input;
+// The kinds of text every language is measured on: its prose, a run of digits, a run of
+// spaces, and its number words between spaces.
+const char* const kKinds[] = {"prose", "digits", "spaces", "words"};
+
+const char* numberWords(const Language& l) {
+  const std::string code = l.code;
+  if (code == "de") return "fünfundzwanzig ";
+  if (code == "es") return "veinticinco ";
+  if (code == "fr") return "vingt-cinq ";
+  if (code == "hi") return "पच्चीस ";
+  if (code == "it") return "venticinque ";
+  if (code == "ja" || code == "zh") return "二十五 ";
+  return "twenty five ";
 }
 
-// Expands the composition of the text's acceptor with the grammar, each state's arcs once, with
-// the sorted matchers an application uses; the number of arcs seen.
-std::size_t visitComposition(const Grammar& grammar, const std::string& text) {
-  const Grammar input = acceptorOf(text);
-  ::fst::ComposeFstOptions<::fst::StdArc, ::fst::SortedMatcher<::fst::StdFst>> options;
-  options.gc = false;
-  options.matcher1 = new ::fst::SortedMatcher<::fst::StdFst>(input, ::fst::MATCH_OUTPUT);
-  options.matcher2 = new ::fst::SortedMatcher<::fst::StdFst>(grammar, ::fst::MATCH_INPUT);
-  const ::fst::ComposeFst<::fst::StdArc> composed(input, grammar, options);
-  std::vector<bool> seen;
-  std::vector<int> stack{composed.Start()};
-  std::size_t arcs = 0;
-  const auto mark = [&](int s) {
-    if (static_cast<std::size_t>(s) >= seen.size()) seen.resize(std::max<std::size_t>(s + 1, seen.size() * 2), false);
-    const bool was = seen[s];
-    seen[s] = true;
-    return was;
-  };
-  if (composed.Start() == ::fst::kNoStateId) return 0;
-  mark(composed.Start());
-  while (!stack.empty()) {
-    const int s = stack.back();
-    stack.pop_back();
-    for (::fst::ArcIterator<::fst::ComposeFst<::fst::StdArc>> it(composed, s); !it.Done(); it.Next()) {
-      ++arcs;
-      if (!mark(it.Value().nextstate)) stack.push_back(it.Value().nextstate);
+std::string textOf(const std::string& kind, std::size_t bytes, const Language& l) {
+  if (kind == "prose") return prose(bytes, l);
+  std::string unit = kind == "digits" ? "1234567890" : kind == "spaces" ? " " : numberWords(l);
+  std::string out;
+  while (out.size() < bytes) out += unit;
+  return out;
+}
+
+// One classify application against the plain layered search over the same grammar and text.
+void BM_ApplicationOverPlainLayeredSearch(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const auto& l : languages()) {
+      const Grammar& classify = embedded_grammars().get(l.classify);
+      quillory::bench::PlainLayeredSearch floor(classify);
+      for (const std::string kind : kKinds) {
+        const std::string text = textOf(kind, 10240, l);
+        const auto result = quillory::bench::pairedRuns(
+            5, [&] { benchmark::DoNotOptimize(floor.cheapest(text)); },
+            [&] { benchmark::DoNotOptimize(textnorm::fst::engine::apply(classify, text)); });
+        quillory::bench::reportPaired(state, result, std::string("one ") + l.code + " classify application on 10 KB of " +
+                                      kind + " within 1.2x of the plain layered search", "plain layered search");
+      }
     }
   }
-  return arcs;
 }
+BENCHMARK(BM_ApplicationOverPlainLayeredSearch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_ApplicationOverBareOpenFst(benchmark::State& state) {
-  const Grammar& classify = embedded_grammars().get(Slot::EN_CLASSIFY);
+// nemo_tn_fst's time per kilobyte at 100 KB against that at 1 KB: one call on 100 KB against
+// a hundred calls on 1 KB, in paired rounds.
+void BM_TimePerKilobyte(benchmark::State& state) {
   for (auto _ : state) {
-   for (const std::size_t bytes : {std::size_t{1024}, std::size_t{10240}}) {
-    const std::string text = prose(bytes);
-    const auto result = quillory::bench::pairedRuns(
-        9,
-        [&] {
-          const Grammar input = acceptorOf(text);
-          Grammar composed, best;
-          ::fst::Compose(input, classify, &composed);
-          ::fst::ShortestPath(composed, &best);
-          benchmark::DoNotOptimize(best.NumStates());
-        },
-        [&] { benchmark::DoNotOptimize(textnorm::fst::engine::apply(classify, text)); });
-    quillory::bench::reportPaired(state, result, "one classify application on " + std::to_string(bytes / 1024) +
-                                  " KB within 1.2x of bare OpenFst compose and shortest path", "OpenFst");
-    // OpenFst's general shortest path does more than an acyclic composition needs, so the case
-    // beats it; the floor is what no application can avoid: every state and arc of the lazy
-    // composition visited once.
-    const auto floor = quillory::bench::pairedRuns(
-        9, [&] { benchmark::DoNotOptimize(visitComposition(classify, text)); },
-        [&] { benchmark::DoNotOptimize(textnorm::fst::engine::apply(classify, text)); });
-    quillory::bench::reportPaired(state, floor, "one classify application on " + std::to_string(bytes / 1024) +
-                                  " KB within 1.2x of visiting its lazy composition once", "visit");
-   }
+    for (const auto& l : languages()) {
+      for (const std::string kind : kKinds) {
+        const std::string small = textOf(kind, 1024, l), large = textOf(kind, 102400, l);
+        const auto result = quillory::bench::pairedRuns(
+            3, [&] { for (int k = 0; k < 100; ++k) benchmark::DoNotOptimize(normalize(small, l)); },
+            [&] { benchmark::DoNotOptimize(normalize(large, l)); });
+        quillory::bench::reportPaired(state, result, std::string("nemo_tn_fst ") + l.code + " time per KB of " + kind +
+                                      " at 100 KB over that at 1 KB, at most 1.5x", "100 x 1 KB");
+      }
+    }
   }
 }
-BENCHMARK(BM_ApplicationOverBareOpenFst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimePerKilobyte)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FirstLoadOverBareRead(benchmark::State& state) {
   for (auto _ : state) {
@@ -248,29 +231,45 @@ void BM_FirstLoadOverBareRead(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstLoadOverBareRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int memoryChild(const std::string& code, std::size_t bytes) {
+// A fresh process's peak resident memory (the grammars loaded, everything it holds) over one
+// case on `bytes` of a kind of text, and what the case added to what the process held before:
+// the whole normalisation, one classify application, or the plain layered search of it.
+int memoryChild(const std::string& what, const std::string& code, const std::string& kind, std::size_t bytes) {
   const Language& l = language(code);
-  const std::string text = prose(bytes, l);
+  const std::string text = textOf(kind, bytes, l);
   normalize("1", l);  // the grammars are loaded before the case begins
+  const Grammar& classify = embedded_grammars().get(l.classify);
+  std::optional<quillory::bench::PlainLayeredSearch> floor;
+  if (what == "floor") floor.emplace(classify);
   const quillory::bench::PeakMemory peak;
-  benchmark::DoNotOptimize(normalize(text, l));
-  std::printf("%f\n", peak.addedPeakMegabytes());
+  const double milliseconds = quillory::bench::millisecondsOf([&] {
+    if (what == "normalize") benchmark::DoNotOptimize(normalize(text, l));
+    if (what == "apply") benchmark::DoNotOptimize(textnorm::fst::engine::apply(classify, text));
+    if (what == "floor") benchmark::DoNotOptimize(floor->cheapest(text));
+  });
+  std::printf("%f %f %f\n", peak.peakMegabytes(), peak.addedPeakMegabytes(), milliseconds);
   return 0;
 }
 
 void BM_PeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     for (const auto& l : languages()) {
-      const auto small = quillory::bench::runChildCase({"memory", l.code, "1024"});
-      const auto large = quillory::bench::runChildCase({"memory", l.code, "10240"});
-      if (!small || !large) {
-        state.SkipWithError("memory child failed");
-        return;
+      for (const std::string kind : kKinds) {
+        const auto whole = quillory::bench::runChildCase({"normalize", l.code, kind, "102400"});
+        const auto application = quillory::bench::runChildCase({"apply", l.code, kind, "102400"});
+        const auto floor = quillory::bench::runChildCase({"floor", l.code, kind, "102400"});
+        if (!whole || !application || !floor || whole->size() < 2 || application->size() < 2 || floor->size() < 2) {
+          state.SkipWithError("memory child failed");
+          return;
+        }
+        std::printf("GOAL nemo_tn_fst %s peak memory at 100 KB of %s, added under 64 MB: %.1f MiB (the process %.1f MiB)\n",
+                    l.code, kind.c_str(), (*whole)[1], (*whole)[0]);
+        std::printf("GOAL one %s classify application's peak memory at 100 KB of %s within 1.2x of the plain layered "
+                    "search: %.2fx (plain layered search %.1f MiB, case %.1f MiB; added %.1f and %.1f MiB)\n",
+                    l.code, kind.c_str(), (*application)[0] / (*floor)[0], (*floor)[0], (*application)[0], (*floor)[1],
+                    (*application)[1]);
+        std::fflush(stdout);
       }
-      const double ratio = large->front() / std::max(small->front(), 0.01);
-      state.counters[std::string("ratio_") + l.code] = ratio;
-      std::printf("GOAL nemo_tn_fst %s peak memory at 10 KB over 1 KB, at most 10.5x: %.2fx (%.1f MiB vs %.1f MiB)\n", l.code,
-                  ratio, large->front(), small->front());
     }
   }
 }
@@ -358,8 +357,8 @@ BENCHMARK(BM_EarlyStopOverFullScan)->Iterations(1)->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "memory") == 0) {
-    return memoryChild(argv[3], static_cast<std::size_t>(std::atol(argv[4])));
+  if (argc == 6 && std::strcmp(argv[1], "--child") == 0) {
+    return memoryChild(argv[2], argv[3], argv[4], static_cast<std::size_t>(std::atol(argv[5])));
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

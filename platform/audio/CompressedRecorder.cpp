@@ -13,7 +13,10 @@ CompressedRecorder::CompressedRecorder(AudioInput& input, std::filesystem::path 
       [this](const std::string& message) {
         queue_->async([this, message] { finish(false, message); });
       });
-  if (settings.codec == AudioCodec::Aac && file_.extension() == ".m4a") journal_ = journalOf(file_);
+  if (settings.codec == AudioCodec::Aac && file_.extension() == ".m4a") {
+    journal_ = journalOf(file_);
+    samples_ = std::make_unique<PcmJournal>(samplesJournalOf(file_), stream_->format());
+  }
   // The file and its encoder are made on the queue, ahead of the first samples: loading the
   // encoder's library can take a good part of a second at the first take, which the microphone
   // does not wait for. What it captures meanwhile waits on the queue behind them.
@@ -36,6 +39,10 @@ std::filesystem::path CompressedRecorder::journalOf(const std::filesystem::path&
   return std::filesystem::path(file).replace_extension(".aac");
 }
 
+std::filesystem::path CompressedRecorder::samplesJournalOf(const std::filesystem::path& file) {
+  return std::filesystem::path(file).replace_extension(".pcm");
+}
+
 void CompressedRecorder::completeFile() {
   if (!writer_) return;
   if (journal_.empty()) return writer_->close();
@@ -47,6 +54,7 @@ void CompressedRecorder::completeFile() {
       std::error_code ignored;
       std::filesystem::remove(recorder.journal_, ignored);
       recorder.journalLock_.reset();
+      if (recorder.samples_) recorder.samples_->remove();
     }
   } drop{*this};
   writer_->close();
@@ -72,6 +80,7 @@ void CompressedRecorder::pause() { paused_ = true; }
 
 void CompressedRecorder::receive(const float* samples, std::size_t frames) {
   if (paused_) return;
+  if (samples_) samples_->append(samples, frames);
   std::size_t count = frames * static_cast<std::size_t>(stream_->format().channels);
   {
     std::lock_guard lock(meterMutex_);
@@ -130,6 +139,7 @@ void CompressedRecorder::deleteRecording() {
     std::error_code ignored;
     std::filesystem::remove(file_, ignored);
     if (!journal_.empty()) std::filesystem::remove(journal_, ignored);
+    if (samples_) samples_->remove();
   });
 }
 

@@ -6,8 +6,12 @@
 // An ".m4a" file is readable only once complete, so an AAC take is written first as an ADTS
 // stream beside it ("<name>.aac", the take's journal), handed to the file after every captured
 // buffer and locked (files::FileLock) while the take runs: a process killed mid-take leaves a
-// journal readable up to its last buffer, which the next start can complete
-// (journalOf() names it). Stopping completes the ".m4a" from the journal and removes it.
+// journal readable up to its last encoded buffer, which the next start can complete
+// (journalOf() names it). The encoder works on a queue behind the microphone (it may still be
+// loading at the start of a take, or lag on a busy machine), so each captured buffer is first
+// written as it is, on the capturing thread, to the take's sample journal ("<name>.pcm", a
+// PcmJournal, samplesJournalOf() names it): a kill loses no more than the buffer in flight.
+// Stopping completes the ".m4a" from the journal and removes both journals.
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -19,6 +23,7 @@
 #include "platform/audio/AudioFileWriter.h"
 #include "platform/audio/AudioInput.h"
 #include "platform/audio/Metering.h"
+#include "platform/audio/PcmJournal.h"
 #include "platform/audio/Resampler.h"
 #include "platform/concurrency/SerialQueue.h"
 #include "platform/files/FileLock.h"
@@ -65,6 +70,8 @@ class CompressedRecorder final : public TakeRecorder {
 
   // The journal of a take recorded into `file` (its name with ".aac").
   static std::filesystem::path journalOf(const std::filesystem::path& file);
+  // The sample journal of a take recorded into `file` (its name with ".pcm"; WAV content).
+  static std::filesystem::path samplesJournalOf(const std::filesystem::path& file);
 
  private:
   void receive(const float* samples, std::size_t frames);
@@ -80,6 +87,7 @@ class CompressedRecorder final : public TakeRecorder {
   FinishHandler onFinished_;
   std::unique_ptr<SerialQueue> queue_;
   std::unique_ptr<CaptureStream> stream_;
+  std::unique_ptr<PcmJournal> samples_;  // with a journal: every captured buffer, at once
   std::unique_ptr<AudioFileWriter> writer_;   // on the queue
   std::unique_ptr<Resampler> resampler_;      // on the queue
   std::mutex meterMutex_;

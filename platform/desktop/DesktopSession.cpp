@@ -20,6 +20,7 @@ DesktopSession::Desktop desktopOf(const std::string& names) {
   while (std::getline(list, name, ':')) {
     if (name == "gnome" || name == "gnome-classic" || name == "gnome-flashback") return DesktopSession::Desktop::Gnome;
     if (name == "kde") return DesktopSession::Desktop::Kde;
+    if (name == "weston") return DesktopSession::Desktop::Weston;
     if (name == "sway" || name == "hyprland" || name == "river" || name == "wayfire" || name == "labwc") {
       return DesktopSession::Desktop::Wlroots;
     }

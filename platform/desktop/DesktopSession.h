@@ -10,7 +10,8 @@ namespace quillory {
 
 struct DesktopSession {
   enum class Type { X11, Wayland, None };
-  enum class Desktop { Gnome, Kde, Wlroots, Other };
+  // Weston: no shortcut settings at all, so no key of the desktop's can run a command.
+  enum class Desktop { Gnome, Kde, Wlroots, Weston, Other };
   Type type = Type::None;
   Desktop desktop = Desktop::Other;
 

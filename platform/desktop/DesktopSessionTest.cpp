@@ -24,6 +24,7 @@ TEST(DesktopSessionTest, TypeAndDesktopComeFromTheSessionVariables) {
       {{{"WAYLAND_DISPLAY", "wayland-1"}, {"XDG_CURRENT_DESKTOP", "KDE"}}, Type::Wayland, Desktop::Kde},
       {{{"WAYLAND_DISPLAY", "wayland-1"}, {"XDG_CURRENT_DESKTOP", "sway"}}, Type::Wayland, Desktop::Wlroots},
       {{{"WAYLAND_DISPLAY", "wayland-1"}, {"XDG_CURRENT_DESKTOP", "Hyprland"}}, Type::Wayland, Desktop::Wlroots},
+      {{{"WAYLAND_DISPLAY", "wayland-1"}, {"XDG_CURRENT_DESKTOP", "weston"}}, Type::Wayland, Desktop::Weston},
       // A Wayland session type without a display to connect to: only X11 is reachable.
       {{{"DISPLAY", ":1"}, {"XDG_SESSION_TYPE", "wayland"}}, Type::X11, Desktop::Other},
       // Set but empty is not set.

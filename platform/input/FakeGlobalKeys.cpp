@@ -5,6 +5,7 @@ namespace quillory {
 int FakeGlobalKeys::grab(int id, std::int64_t modifiers, std::uint16_t keyCode, Handler handler) {
   grabs.erase(id);
   ++grabAttempts[id];
+  if (!offers) return 1;
   if (auto it = refuse.find(keyCode); it != refuse.end()) return it->second;
   if (auto it = refuseId.find(id); it != refuseId.end()) return it->second;
   grabs[id] = GrabEntry{modifiers, keyCode, std::move(handler)};

@@ -28,6 +28,9 @@ class GlobalKeys {
   // else the error status of the window system (the combination belongs to another program).
   // A second grab under the same id replaces the first.
   virtual int grab(int id, std::int64_t modifiers, std::uint16_t keyCode, Handler handler) = 0;
+  // Whether the desktop lets the program have shortcuts at all: where it does not, every grab
+  // fails, whichever keys it asks for and whatever other programs hold.
+  virtual bool offersShortcuts() const { return true; }
   virtual void ungrab(int id) = 0;
   // Whether the grab under this id is still in force (a lost connection to the display ends it).
   virtual bool isGrabbed(int id) = 0;

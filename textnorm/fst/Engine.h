@@ -1,11 +1,15 @@
 #pragma once
-// Applies one grammar to one text: the text's bytes as a linear acceptor, composed with the
-// grammar (sorted matchers on both sides), and the cheapest path found by one relaxation pass in
-// depth-first finishing order, run on the composition as it is expanded (states that reach no
-// final state are never chosen, and arcs that read and write nothing are relaxed like any other,
-// so no trimming or epsilon removal is needed). The result is that path's output
-// bytes as UTF-8 (invalid sequences become U+FFFD), or nothing when the grammar has no path for
-// the text or the path writes nothing. The grammar is only read.
+// Applies one grammar to one text: the cheapest path of the text's bytes through the grammar,
+// found layer by layer (one layer per byte: the grammar states reached after so many bytes),
+// the arcs that read nothing relaxed inside a layer, and only back-pointers kept, so that time
+// grows with the text times the states a layer holds and memory with the back-pointers the
+// last layer still leads to. Equal costs are settled as a depth-first relaxation of the
+// composition of the text's acceptor with the grammar settles them (OpenFst's lazy compose with
+// sorted matchers, states relaxed in reverse finishing order, the first relaxation of a cost
+// kept, the final state numbered first among equals). The result is that path's output bytes
+// as UTF-8 (invalid sequences become U+FFFD), or nothing when the grammar has no path for the
+// text or the path writes nothing. A NUL byte in the text reads as no byte. The grammar is only
+// read; one whose arcs are not sorted by input label is read as if they were (stably).
 #include "textnorm/fst/Grammar.h"
 
 #include <optional>
@@ -15,10 +19,5 @@
 namespace textnorm::fst::engine {
 
 std::optional<std::string> apply(const Grammar& grammar, std::string_view text);
-
-// The output labels of the cheapest path of a transducer, or nothing when no final state is
-// reached. The walk back along the predecessors stops after as many steps as
-// the transducer has states, so predecessors that loop (a negative cycle) give nothing.
-std::optional<std::string> best_path_output(const Grammar& composed);
 
 }  // namespace textnorm::fst::engine

@@ -1,8 +1,11 @@
 #include "textnorm/fst/Engine.h"
 
+#include "textnorm/fst/LazyComposeReference.h"
 #include "textnorm/fst/TestGrammars.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace textnorm::fst::engine {
 namespace {
@@ -23,41 +26,82 @@ TEST(Engine, TakesTheCheapestPathAndItsOutput) {
 
 TEST(Engine, InputEpsilonArcsAdvanceTheGrammarAlone) {
   const Fst grammar = sequence({insert("<"), identity(), insert(">")});
+  EXPECT_EQ(testing::lazy_compose_reference(grammar, "ab"), "<ab>"s);
+  EXPECT_FALSE(grammar.Properties(::fst::kILabelSorted, true)) << "the engine sorts a copy of its arcs";
   EXPECT_EQ(engine::apply(grammar, "ab"), "<ab>"s);
   EXPECT_EQ(engine::apply(grammar, ""), "<>"s);
+}
+
+TEST(Engine, ANulByteReadsAsNothing) {
+  const Fst grammar = sequence({cross("a", "x"), cross("b", "y")});
+  EXPECT_EQ(testing::lazy_compose_reference(grammar, "a\0b"s), "xy"s);
+  EXPECT_EQ(engine::apply(grammar, "a\0b"s), "xy"s);
+  EXPECT_EQ(engine::apply(grammar, "\0ab\0\0"s), "xy"s);
 }
 
 TEST(Engine, InvalidOutputBytesBecomeReplacementCharacters) {
   EXPECT_EQ(engine::apply(cross("a", "x\xFFy"), "a"), "x\xEF\xBF\xBDy"s);
 }
 
-Fst handMade(int states, int start, const std::vector<std::tuple<int, int, float, int>>& arcs,
+Fst handMade(int states, int start, const std::vector<std::tuple<int, int, int, float, int>>& arcs,
              const std::vector<std::pair<int, float>>& finals) {
   Fst fst;
   for (int s = 0; s < states; ++s) fst.AddState();
   fst.SetStart(start);
-  for (const auto& [from, label, weight, to] : arcs) fst.AddArc(from, StdArc(label, label, weight, to));
+  // Sorted by input label, each label's arcs in the order given.
+  auto sorted = arcs;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return std::get<1>(a) < std::get<1>(b); });
+  for (const auto& [from, in, out, weight, to] : sorted) fst.AddArc(from, StdArc(in, out, weight, to));
   for (const auto& [state, weight] : finals) fst.SetFinal(state, weight);
   return fst;
 }
 
-TEST(Engine, TiesGoToTheFirstRelaxedPathAndTheLowestFinalState) {
-  // Two equal paths into state 3. The depth-first search finishes 3, 1, 2, 0, so 2 is relaxed
-  // before 1 and its path stays.
-  const Fst diamond = handMade(4, 0, {{0, 'a', 1, 1}, {0, 'b', 1, 2}, {1, 'c', 1, 3}, {2, 'd', 1, 3}}, {{3, 0}});
-  EXPECT_EQ(best_path_output(diamond), "bd"s);
-  // Two final states of equal total: the lower-numbered one.
-  const Fst fork = handMade(3, 0, {{0, 'y', 0, 2}, {0, 'x', 0, 1}}, {{1, 0}, {2, 0}});
-  EXPECT_EQ(best_path_output(fork), "x"s);
-  EXPECT_EQ(best_path_output(Fst()), std::nullopt);
-  EXPECT_EQ(best_path_output(handMade(2, 0, {{0, 'a', 0, 1}}, {})), std::nullopt) << "no final state";
+TEST(Engine, TiesGoAsTheDepthFirstRelaxationOfTheCompositionLeavesThem) {
+  // Each grammar beside the plain lazy composition it stands for, and the path that wins.
+  const struct {
+    const char* what;
+    Fst grammar;
+    const char* text;
+    const char* spoken;
+  } cases[] = {
+      // The search finishes 3, 1, 2, 0, so 2 is relaxed before 1 and its path stays.
+      {"a diamond", handMade(4, 0, {{0, 'x', 'a', 1, 1}, {0, 'x', 'b', 1, 2}, {1, 'y', 'c', 1, 3}, {2, 'y', 'd', 1, 3}}, {{3, 0}}),
+       "xy", "bd"},
+      {"two arcs of one state into one state: the first", handMade(2, 0, {{0, 'x', 'a', 1, 1}, {0, 'x', 'b', 1, 1}}, {{1, 0}}),
+       "x", "a"},
+      {"two final states of equal cost: the one numbered first",
+       handMade(3, 0, {{0, 'x', 'y', 0, 2}, {0, 'x', 'x', 0, 1}}, {{1, 0}, {2, 0}}), "x", "y"},
+      {"a tie between a byte arc and one that reads nothing after it",
+       handMade(4, 0, {{0, 'x', 'a', 1, 1}, {0, 'x', 'b', 0, 2}, {2, 0, 'c', 1, 1}, {1, 0, 'd', 0, 3}}, {{3, 0}}), "x", "ad"},
+      {"a tie between a byte arc and one that reads nothing before it",
+       handMade(4, 0, {{0, 0, 'a', 1, 1}, {0, 'x', 'b', 1, 2}, {1, 'x', 'c', 0, 2}, {2, 0, 'd', 0, 3}}, {{3, 0}}), "x", "bd"},
+      {"ties inside a layer of arcs that read nothing",
+       handMade(5, 0, {{0, 0, 'a', 1, 1}, {0, 0, 'b', 1, 2}, {1, 0, 'c', 0, 3}, {2, 0, 'd', 0, 3}, {3, 'x', 'e', 0, 4},
+                       {1, 'x', 'f', 0, 4}}, {{4, 0}}),
+       "x", "af"},
+      {"ties among the arcs that read nothing of one group: the state relaxed first",
+       handMade(7, 0, {{0, 0, 'a', 0, 1}, {0, 0, 'b', 0, 2}, {1, 0, 'c', 0, 3}, {2, 0, 'y', 0, 6}, {2, 0, 'd', 0, 3},
+                       {3, 'x', 'e', 0, 4}}, {{4, 0}}),
+       "x", "bde"},
+      {"final states of equal cost: numbered as their sources were expanded, not as they were reached",
+       handMade(4, 0, {{0, 0, 'a', 0, 1}, {0, 'x', 'b', 0, 2}, {1, 'x', 'c', 0, 3}}, {{2, 0}, {3, 0}}), "x", "b"},
+      {"final states of equal cost in a layer that reads nothing",
+       handMade(4, 0, {{0, 'x', 'a', 0, 1}, {1, 0, 'b', 0, 3}, {0, 'x', 'c', 0, 2}, {2, 0, 'd', 0, 3}, {1, 0, 'e', 0, 2}},
+                {{2, 0}, {3, 0}}),
+       "x", "c"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(testing::lazy_compose_reference(c.grammar, c.text), std::string(c.spoken)) << c.what;
+    EXPECT_EQ(engine::apply(c.grammar, c.text), std::string(c.spoken)) << c.what;
+  }
 }
 
 TEST(Engine, PredecessorsThatLoopGiveNothing) {
   // The negative arc 2 -> 1 makes 1 the successor of 2 and 2 the successor of 1; the walk back
   // from 2 would never end.
-  const Fst cyclic = handMade(3, 0, {{0, 'a', 0, 1}, {1, 'b', 0, 2}, {2, 'c', -5, 1}}, {{2, 0}});
-  EXPECT_EQ(best_path_output(cyclic), std::nullopt);
+  const Fst cyclic = handMade(3, 0, {{0, 'a', 'a', 0, 1}, {1, 0, 'b', 0, 2}, {2, 0, 'c', -5, 1}}, {{2, 0}});
+  EXPECT_EQ(testing::lazy_compose_reference(cyclic, "a"), std::nullopt);
+  EXPECT_EQ(engine::apply(cyclic, "a"), std::nullopt);
 }
 
 }  // namespace

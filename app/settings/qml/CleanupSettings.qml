@@ -84,7 +84,7 @@ SettingsPageScaffold {
 
     CardSection {
         title: qsTranslate("Quillory", "Action palette")
-        footer: qsTranslate("Quillory", "After dictation, a floating menu offers ranked rewrites without stealing focus. Drag it anywhere \u2014 choose \u201cLast place I put it\u201d to keep that spot.")
+        footer: page.model.paletteFooter
         ChoiceList {
             rows: page.model.timingRows
             tintOf: row => Tokens.accent
@@ -105,17 +105,27 @@ SettingsPageScaffold {
         objectName: "commandBarCard"
         title: qsTranslate("Quillory", "Command bar")
         footer: qsTranslate("Quillory", "Changes the selected text in any app: type what you want, or hold the shortcut and say it. You see the change before it is applied. With nothing selected it edits your last dictation, or text you paste in.")
+        SettingsRow {
+            objectName: "paletteCommandNotice"
+            visible: page.model.paletteCommandNotice !== ""
+            title: qsTranslate("Quillory", "Bind the command bar in your desktop")
+            subtitle: page.model.paletteCommandNotice
+            icon: "exclamationmark.triangle.fill"
+            tileStyle: "solid"
+            tileColor: Tokens.accentAmber
+        }
         SettingsSwitchRow {
+            visible: page.model.paletteCommandNotice === ""
             target: page.model
             key: "paletteShortcutEnabled"
             title: qsTranslate("Quillory", "Summon with a shortcut")
             subtitle: page.model.summonSubtitle
             icon: "wand.and.stars"
         }
-        RowDivider { visible: page.model.paletteShortcutEnabled }
+        RowDivider { visible: page.model.paletteShortcutEnabled && page.model.paletteCommandNotice === "" }
         RowLayout {
             objectName: "paletteShortcutRow"
-            visible: page.model.paletteShortcutEnabled
+            visible: page.model.paletteShortcutEnabled && page.model.paletteCommandNotice === ""
             Layout.fillWidth: true
             Layout.leftMargin: 14
             Layout.rightMargin: 14
@@ -136,7 +146,7 @@ SettingsPageScaffold {
         }
         Text {
             objectName: "clashNote"
-            visible: page.model.paletteShortcutEnabled && page.model.shortcutClash
+            visible: page.model.paletteShortcutEnabled && page.model.shortcutClash && page.model.paletteCommandNotice === ""
             Layout.fillWidth: true
             Layout.leftMargin: 14
             Layout.rightMargin: 14

@@ -1,5 +1,7 @@
 #include "platform/accessibility/atspi/AtspiAccessibility.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <string_view>
@@ -14,22 +16,18 @@
 namespace quillory {
 namespace {
 
+using atspi::busName;
 using atspi::Error;
 using atspi::GObjectRef;
 using atspi::hasActiveWindow;
 using atspi::hasState;
+using atspi::isOwn;
 using atspi::ref;
 
 constexpr int kDefaultTimeoutMs = 800;  // the library's own default for a call
 constexpr int kStartupTimeMs = 15000;
 constexpr int kDeliveryTimeoutMs = 250;
 constexpr int kSearchLimit = 4000;      // elements visited at most while looking for the focus
-
-// The unique bus name of the application an element belongs to; empty when not known.
-std::string busName(AtspiAccessible* element) {
-  const AtspiApplication* app = element != nullptr ? element->parent.app : nullptr;
-  return app != nullptr && app->bus_name != nullptr ? std::string(app->bus_name) : std::string();
-}
 
 // Depth-first search for the focused element below `element`; with `showingOnly`, branches not
 // marked as showing are skipped (they cannot hold the keyboard focus where the toolkit marks
@@ -271,8 +269,9 @@ class AtspiElement final : public FocusedElement {
 };
 
 // The application of the desktop with this process id, or with an active window when there is
-// no id.
+// no id; never this program's own (its windows are known without asking).
 GObjectRef<AtspiAccessible> findApplication(std::optional<int> pid) {
+  if (pid && *pid == static_cast<int>(::getpid())) return {};
   GObjectRef<AtspiAccessible> desktop(libatspi::atspi_get_desktop(0));
   if (!desktop) return {};
   Error error;
@@ -280,7 +279,7 @@ GObjectRef<AtspiAccessible> findApplication(std::optional<int> pid) {
   for (int i = 0; i < apps; ++i) {
     Error appError;
     GObjectRef<AtspiAccessible> app(libatspi::atspi_accessible_get_child_at_index(desktop.ptr, i, appError.out()));
-    if (!app) continue;
+    if (!app || isOwn(app.ptr)) continue;
     Error pidError;
     const guint appPid = libatspi::atspi_accessible_get_process_id(app.ptr, pidError.out());
     if (pid ? static_cast<int>(appPid) == *pid : hasActiveWindow(app.ptr)) return app;
@@ -299,8 +298,13 @@ struct AtspiAccessibility::Listeners {
   static void onFocus(AtspiEvent* event, void* data) {
     auto* self = static_cast<Listeners*>(data);
     if (event->source != nullptr && event->detail1 == 1) {
-      if (std::string bus = busName(event->source); !bus.empty()) self->focused[bus] = ref(event->source);
-      self->last = ref(event->source);
+      if (isOwn(event->source)) {
+        // The focus is in one of this program's windows, which are never asked about.
+        self->last = {};
+      } else {
+        if (std::string bus = busName(event->source); !bus.empty()) self->focused[bus] = ref(event->source);
+        self->last = ref(event->source);
+      }
     }
     gobject::g_boxed_free(libatspi::atspi_event_get_type(), event);
   }

@@ -1,9 +1,11 @@
 #include "platform/accessibility/atspi/AtspiFrontmost.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,6 +77,17 @@ RunningApplication describe(AtspiAccessible* app, std::string title) {
   return described;
 }
 
+// This program, described from what it knows of itself: its windows are never asked about.
+RunningApplication ownApplication() {
+  RunningApplication own;
+  own.pid = static_cast<int>(::getpid());
+  std::ifstream environ("/proc/self/environ", std::ios::binary);
+  own.identifier = desktopFileIdOf(std::string(std::istreambuf_iterator<char>(environ), std::istreambuf_iterator<char>()));
+  own.name = program_invocation_short_name;
+  if (own.identifier.empty()) own.identifier = own.name;
+  return own;
+}
+
 }  // namespace
 
 struct AtspiFrontmost::Listeners {
@@ -91,27 +104,48 @@ struct AtspiFrontmost::Listeners {
     auto* self = static_cast<Listeners*>(data);
     if (event->source != nullptr && event->type != nullptr) {
       const std::string_view type(event->type);
-      Error error;
-      GObjectRef<AtspiAccessible> app(libatspi::atspi_accessible_get_application(event->source, error.out()));
-      // GTK 4 reports a window's activation only as a change of its "active" state.
-      const bool stateChange = type == "object:state-changed:active" && isWindow(event->source);
-      const bool activated = type == "window:activate" || (stateChange && event->detail1 == 1);
-      const bool deactivated = type == "window:deactivate" || (stateChange && event->detail1 == 0);
-      if (app && activated) {
-        RunningApplication now = describe(app.ptr, nameOf(event->source));
-        const bool changed = !self->current || !(*self->current == now);
-        self->current = now;
-        if (changed && self->onChange) self->onChange(now);
-      } else if (app && deactivated && self->current) {
-        // The next question looks again: the focus may have gone to a window that reports nothing.
-        Error pidError;
-        if (static_cast<int>(libatspi::atspi_accessible_get_process_id(app.ptr, pidError.out())) ==
-            self->current->pid) {
-          self->current.reset();
-        }
+      if (atspi::isOwn(event->source)) {
+        // One of this program's windows (its toolkit reports "window:activate"): known without a
+        // call, which its own main thread, busy here, could not answer.
+        self->onOwnWindow(type);
+      } else {
+        self->onOtherWindow(type, event);
       }
     }
     gobject::g_boxed_free(libatspi::atspi_event_get_type(), event);
+  }
+
+  void becomes(RunningApplication now) {
+    const bool changed = !current || !(*current == now);
+    current = std::move(now);
+    if (changed && onChange) onChange(*current);
+  }
+
+  void onOwnWindow(std::string_view type) {
+    const RunningApplication own = ownApplication();
+    if (type == "window:activate") {
+      becomes(own);
+    } else if (type == "window:deactivate" && current && current->pid == own.pid) {
+      current.reset();
+    }
+  }
+
+  void onOtherWindow(std::string_view type, AtspiEvent* event) {
+    Error error;
+    GObjectRef<AtspiAccessible> app(libatspi::atspi_accessible_get_application(event->source, error.out()));
+    // GTK 4 reports a window's activation only as a change of its "active" state.
+    const bool stateChange = type == "object:state-changed:active" && isWindow(event->source);
+    const bool activated = type == "window:activate" || (stateChange && event->detail1 == 1);
+    const bool deactivated = type == "window:deactivate" || (stateChange && event->detail1 == 0);
+    if (app && activated) {
+      becomes(describe(app.ptr, nameOf(event->source)));
+    } else if (app && deactivated && current) {
+      // The next question looks again: the focus may have gone to a window that reports nothing.
+      Error pidError;
+      if (static_cast<int>(libatspi::atspi_accessible_get_process_id(app.ptr, pidError.out())) == current->pid) {
+        current.reset();
+      }
+    }
   }
 
   Listeners() {
@@ -137,7 +171,8 @@ struct AtspiFrontmost::Listeners {
     for (int i = 0; i < apps; ++i) {
       Error appError;
       GObjectRef<AtspiAccessible> app(libatspi::atspi_accessible_get_child_at_index(desktop.ptr, i, appError.out()));
-      if (!app) continue;
+      // This program's windows are not asked about: one of them in front reports its activation.
+      if (!app || atspi::isOwn(app.ptr)) continue;
       if (auto title = activeWindowTitle(app.ptr)) return describe(app.ptr, std::move(*title));
     }
     return std::nullopt;

@@ -1,5 +1,9 @@
 #include "platform/accessibility/atspi/AtspiSupport.h"
 
+#include <unistd.h>
+
+#include <map>
+
 #include "platform/accessibility/atspi/AtspiLibrary.h"
 
 namespace quillory::atspi {
@@ -19,6 +23,27 @@ bool connected() {
 bool hasState(AtspiAccessible* element, AtspiStateType state) {
   GObjectRef<AtspiStateSet> states(libatspi::atspi_accessible_get_state_set(element));
   return states && libatspi::atspi_state_set_contains(states.ptr, state);
+}
+
+std::string busName(AtspiAccessible* element) {
+  const AtspiApplication* app = element != nullptr ? element->parent.app : nullptr;
+  return app != nullptr && app->bus_name != nullptr ? std::string(app->bus_name) : std::string();
+}
+
+bool isOwn(AtspiAccessible* element) {
+  // A unique name is never given to another connection: what was learnt of one stays true.
+  static std::map<std::string, bool> own;
+  const std::string bus = busName(element);
+  if (bus.empty()) return false;
+  auto known = own.find(bus);
+  if (known == own.end()) {
+    // The bus daemon tells the process, not the application.
+    Error error;
+    const guint pid = libatspi::atspi_accessible_get_process_id(element, error.out());
+    if (error.failed()) return false;
+    known = own.emplace(bus, static_cast<pid_t>(pid) == ::getpid()).first;
+  }
+  return known->second;
 }
 
 GObjectRef<AtspiAccessible> ref(AtspiAccessible* element) {

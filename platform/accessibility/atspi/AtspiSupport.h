@@ -3,6 +3,7 @@
 // owned references and errors of the GLib library.
 #include <atspi/atspi.h>
 
+#include <string>
 #include <utility>
 
 #include "platform/gobject/GObjectLibrary.h"
@@ -39,6 +40,13 @@ struct GObjectRef {
 };
 
 bool hasState(AtspiAccessible* element, AtspiStateType state);
+// The unique bus name of the application an element belongs to; empty when not known.
+std::string busName(AtspiAccessible* element);
+// Whether the element belongs to this process. Its accessible objects are answered by the
+// toolkit on the main thread, which waits while it calls: a call to them would only wait out its
+// time limit, so nothing is asked of them. Only the bus is asked (which process holds the
+// connection), once per connection.
+bool isOwn(AtspiAccessible* element);
 GObjectRef<AtspiAccessible> ref(AtspiAccessible* element);
 // Whether one of the application's windows is the active one of the desktop.
 bool hasActiveWindow(AtspiAccessible* app);

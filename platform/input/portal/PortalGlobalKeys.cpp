@@ -49,11 +49,13 @@ void PortalGlobalKeys::rebind() {
   shortcuts_->setShortcuts(std::move(wanted));
 }
 
-int PortalGlobalKeys::grab(int id, std::int64_t modifiers, std::uint16_t keyCode, Handler handler) {
+bool PortalGlobalKeys::offersShortcuts() const {
   const auto state = shortcuts_->state();
-  if (state == PortalShortcuts::State::Unavailable || state == PortalShortcuts::State::Refused) {
-    return kShortcutsUnavailable;
-  }
+  return state != PortalShortcuts::State::Unavailable && state != PortalShortcuts::State::Refused;
+}
+
+int PortalGlobalKeys::grab(int id, std::int64_t modifiers, std::uint16_t keyCode, Handler handler) {
+  if (!offersShortcuts()) return kShortcutsUnavailable;
   const QString trigger = portal::triggerFor(modifiers, keyCode);
   if (trigger.isEmpty()) return kNoKeyName;
   grabs_[id] = Binding{trigger, keyCode, false, std::move(handler)};
@@ -69,15 +71,10 @@ void PortalGlobalKeys::ungrab(int id) {
   if (grabs_.erase(id) > 0) rebind();
 }
 
-bool PortalGlobalKeys::isGrabbed(int id) {
-  const auto state = shortcuts_->state();
-  return grabs_.count(id) > 0 && state != PortalShortcuts::State::Unavailable &&
-         state != PortalShortcuts::State::Refused;
-}
+bool PortalGlobalKeys::isGrabbed(int id) { return grabs_.count(id) > 0 && offersShortcuts(); }
 
 bool PortalGlobalKeys::observe(int id, std::uint16_t keyCode, Handler handler) {
-  const auto state = shortcuts_->state();
-  if (state == PortalShortcuts::State::Unavailable || state == PortalShortcuts::State::Refused) return false;
+  if (!offersShortcuts()) return false;
   const QString trigger = portal::triggerFor(0, keyCode);
   if (trigger.isEmpty()) return false;
   observers_[id] = Binding{trigger, keyCode, true, std::move(handler)};

@@ -42,6 +42,8 @@ class PortalGlobalKeys final : public GlobalKeys {
   bool canPostKeys() const;
 
   int grab(int id, std::int64_t modifiers, std::uint16_t keyCode, Handler handler) override;
+  // False once the portal turned out to have no GlobalShortcuts, or the user refused them.
+  bool offersShortcuts() const override;
   void ungrab(int id) override;
   bool isGrabbed(int id) override;
   // The desktop's shortcut settings show the action, not the keys, so that it still reads right

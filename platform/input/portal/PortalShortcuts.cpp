@@ -125,7 +125,9 @@ void PortalShortcuts::bind() {
 void PortalShortcuts::createSession() {
   requestPending_ = true;
   setState(State::Binding);
-  const QVariantMap options{{QStringLiteral("session_handle_token"), newToken()},
+  // KDE Plasma names the application after the session's token in its shortcut settings (the
+  // portal knows no application id for a program outside a sandbox), and keeps the keys under it.
+  const QVariantMap options{{QStringLiteral("session_handle_token"), QString::fromLatin1(kSessionToken)},
                             {QStringLiteral("shortcuts"), QVariant::fromValue(wire(wanted_))}};
   Request::start(bus_, kInterface, QStringLiteral("CreateSession"), {}, options, this, [this](const Response& response) {
     if (response.kind != Response::Kind::Success) {

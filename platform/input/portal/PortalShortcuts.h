@@ -37,6 +37,10 @@ class PortalShortcuts final : public QObject {
     bool operator==(const Shortcut&) const = default;
   };
 
+  // The token of the session's handle, which is also the application's name in KDE Plasma's
+  // shortcut settings: one session of shortcuts per connection.
+  static constexpr const char* kSessionToken = "Quillory";
+
   explicit PortalShortcuts(const QDBusConnection& bus, QObject* parent = nullptr);
   ~PortalShortcuts() override;
 

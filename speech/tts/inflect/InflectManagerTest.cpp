@@ -187,6 +187,13 @@ TEST_F(InflectManagerTest, EachChunkTakesTheNextSeedWrappingAround) {
 TEST_F(InflectManagerTest, TextGoesThroughTheEnglishFrontEnd) {
   auto manager = ready();
   EXPECT_EQ(manager->synthesize("Hello world.", 4), manager->synthesizeIpa("h\u0259lo\u028A w\u025C\u0279ld .", 4));
+  // Emoji have nothing to speak: the front end finds no word.
+  try {
+    manager->synthesize("\U0001F600 \U0001F389", 4);
+    ADD_FAILURE() << "spoken";
+  } catch (const InflectError& error) {
+    EXPECT_EQ(error.kind(), Kind::phonemizationFailed) << error.what();
+  }
   bool ready = false;
   for (const auto& record : log_.sink().records()) {
     ready |= record.category == "InflectManager" && record.message == "Inflect micro ready \u2014 lexicon 2 entries, compute cpuOnly";

@@ -24,6 +24,9 @@ inline constexpr int voicePackCols = 256;
 inline constexpr int maxAcousticFrames = 2000;
 inline constexpr int samplesPerFrame = 600;  // one acoustic frame: 25 ms at 24 kHz
 inline constexpr float defaultSpeed = 1.0F;
+// The speed reaches the models as a half-precision value: it must be one of its positive values.
+inline constexpr float minSpeed = 5.9604645e-8F, maxSpeed = 65504.0F;
+inline constexpr std::int32_t vocabularySize = 178;  // rows of the models' phoneme embedding: ids 0 ..< this
 
 inline constexpr std::string_view defaultVoice = "af_heart";
 inline constexpr std::string_view defaultVoiceMandarin = "zf_001";

@@ -1,11 +1,13 @@
 #include "speech/tts/kokoro/KokoroAneManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "platform/errors/DomainError.h"
 #include "platform/text/Unicode.h"
 #include "speech/audio/AudioWAV.h"
+#include "speech/runtime/StringUtils.h"
 #include "speech/tts/frontend/g2p/G2PModel.h"
 #include "speech/tts/frontend/spanish/SpanishG2P.h"
 #include "speech/tts/frontend/text/EnglishTextNormalizer.h"
@@ -102,6 +104,11 @@ void KokoroAneManager::setMandarinCustomLexicon(MandarinCustomLexicon lexicon) {
 void KokoroAneManager::setPunctuationPauses(const std::map<std::string, std::chrono::duration<double>>& pauses) {
   KokoroAnePauseTable table;
   for (const auto& [mark, duration] : pauses) {
+    if (!(std::isfinite(duration.count()) && duration.count() >= 0)) {
+      throw KokoroAneError::inputProcessingFailed("the pause at \"" + mark + "\" is " +
+                                                  StringUtils::shortestDecimal(duration.count()) +
+                                                  " s, not a finite duration of 0 s or more");
+    }
     const double frames = std::round(duration.count() * 1000.0 / 25.0);  // halves away from zero
     table[mark] = static_cast<std::int32_t>(std::clamp(frames, 1.0, 2000.0));
   }
@@ -307,6 +314,7 @@ std::vector<KokoroAneManager::Chunk> KokoroAneManager::chunkPhonemes(
 KokoroAneSynthesisResult KokoroAneManager::synthesizeDetailed(const std::string& input,
                                                               const std::optional<std::string>& voice, float speed,
                                                               std::stop_token stop) {
+  checkSpeed(speed);
   const KokoroAnePreparedInput prepared = prepareInput(input, stop);
   const std::vector<Chunk> chunks = chunkPhonemes(prepared.phonemes, prepared.punctuation);
   if (chunks.size() < 2) {
@@ -335,6 +343,14 @@ KokoroAneSynthesisResult KokoroAneManager::synthesizeDetailed(const std::string&
   return result;
 }
 
+void KokoroAneManager::checkSpeed(float speed) {
+  if (!(std::isfinite(speed) && speed >= KokoroAneConstants::minSpeed && speed <= KokoroAneConstants::maxSpeed)) {
+    throw KokoroAneError::inputProcessingFailed("speed " + StringUtils::shortestDecimal(speed) + " is outside " +
+                                                StringUtils::shortestDecimal(KokoroAneConstants::minSpeed) + " to " +
+                                                StringUtils::shortestDecimal(KokoroAneConstants::maxSpeed));
+  }
+}
+
 KokoroAneSynthesisResult KokoroAneManager::synthesizeSegment(const std::string& phonemes,
                                                              const std::optional<std::string>& normalizedText,
                                                              const std::optional<std::string>& voice,
@@ -348,6 +364,11 @@ KokoroAneSynthesisResult KokoroAneManager::synthesizeSegment(const std::string& 
     std::lock_guard lock(mutex_);
     name = voice.value_or(defaultVoice_);
     pauses = punctuationPauses_;
+  }
+  const auto scalars = text::scalars(phonemes);
+  if (std::none_of(scalars.begin(), scalars.end(),
+                   [&](char32_t c) { return !text::isWhiteSpace(c) && vocab->contains(c); })) {
+    throw KokoroAneError::inputProcessingFailed("nothing to speak: no phoneme of the vocabulary in the text");
   }
   const auto pack = store_->voicePack(name);
   const std::vector<std::int32_t> ids = vocab->encode(phonemes);
@@ -390,6 +411,7 @@ std::vector<std::uint8_t> KokoroAneManager::synthesize(const std::string& input,
 KokoroAneSynthesisResult KokoroAneManager::synthesizeFromPhonemesDetailed(const std::string& phonemes,
                                                                           const std::optional<std::string>& voice,
                                                                           float speed, std::stop_token stop) {
+  checkSpeed(speed);
   return synthesizeSegment(phonemes, std::nullopt, voice, std::nullopt, speed, stop);
 }
 

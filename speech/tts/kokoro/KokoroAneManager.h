@@ -81,7 +81,8 @@ class KokoroAneManager {
   std::string defaultVoice() const;
   void setMandarinCustomLexicon(MandarinCustomLexicon lexicon);
   // Replaces the pause table: each duration in frames of 25 ms, rounded half away from zero and
-  // clamped to 1..2000. An empty table switches pauses off.
+  // clamped to 1..2000. An empty table switches pauses off. A negative or non-finite duration is
+  // refused (inputProcessingFailed) and the table stays as it was.
   void setPunctuationPauses(const std::map<std::string, std::chrono::duration<double>>& pauses);
   KokoroAnePauseTable punctuationPauses() const;
   // Replaces the English word overrides; the next English request builds a new phonemizer.
@@ -92,6 +93,9 @@ class KokoroAneManager {
   // Drops the store's models, voices and front ends and the English phonemizer.
   void cleanup();
 
+  // Every form refuses first (inputProcessingFailed) a speed outside minSpeed to maxSpeed (the
+  // positive half-precision values, which the models take), and refuses a text whose phonemes hold
+  // no vocabulary symbol besides white space (an empty text, emoji alone): nothing to speak.
   // WAV bytes (24 kHz mono 16-bit, not normalised); audioConversionFailed when encoding fails.
   std::vector<std::uint8_t> synthesize(const std::string& text, const std::optional<std::string>& voice = std::nullopt,
                                        float speed = KokoroAneConstants::defaultSpeed, std::stop_token stop = {});
@@ -110,6 +114,7 @@ class KokoroAneManager {
                                                           const std::optional<std::string>& voice = std::nullopt,
                                                           float speed = KokoroAneConstants::defaultSpeed,
                                                           std::stop_token stop = {});
+  static void checkSpeed(float speed);
   // One model run, split at the middle pause when over the frame cap.
   KokoroAneSynthesisResult synthesizeSegment(const std::string& phonemes,
                                              const std::optional<std::string>& normalizedText,

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include <functional>
+
 #include <cmath>
 #include <fstream>
 #include <atomic>
@@ -189,6 +193,55 @@ TEST_F(KokoroAneManagerTest, PauseSettingsInFrames) {
   auto named = config();
   named.defaultVoice = "jm_kumo";
   EXPECT_EQ(KokoroAneManager(KokoroAneVariant::japanese, named).defaultVoice(), "jm_kumo");
+}
+
+TEST_F(KokoroAneManagerTest, RefusesSpeedsAndPausesOutOfRange) {
+  const auto kokoro = manager();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  // Each speed both ways of the half-precision range; the speed wins over a text with nothing to speak.
+  for (const float speed : {0.0F, -1.0F, 5.9e-8F, 65505.0F, inf, -inf, nan}) {
+    for (const auto& action : std::vector<std::function<void()>>{
+             [&] { kokoro->synthesizeFromPhonemesDetailed("ab", std::nullopt, speed); },
+             [&] { kokoro->synthesizeFromPhonemes("", std::nullopt, speed); },
+             [&] { kokoro->synthesizeDetailed("Hello.", std::nullopt, speed); },
+             [&] { kokoro->synthesize("", std::nullopt, speed); }}) {
+      const auto error = caught(action);
+      EXPECT_EQ(error.kind(), Kind::inputProcessingFailed) << speed;
+      EXPECT_EQ(error.message().rfind("speed ", 0), 0U) << error.message();
+    }
+  }
+  EXPECT_EQ(caught([&] { kokoro->synthesizeFromPhonemesDetailed("ab", std::nullopt, 0.0F); }).message(),
+            "speed 0.0 is outside 5.9604645e-08 to 65504.0");
+  EXPECT_EQ(kokoro->synthesizeFromPhonemesDetailed("ab", std::nullopt, 65504.0F).predictedDurations,
+            (std::vector<std::int32_t>{1, 1, 1, 1}));
+  // The slowest speed passes its check; its durations then pass the frame cap.
+  EXPECT_EQ(caught([&] { kokoro->synthesizeFromPhonemesDetailed("ab", std::nullopt, 5.9604645e-8F); }).kind(),
+            Kind::acousticFramesExceedCap);
+
+  using seconds = std::chrono::duration<double>;
+  kokoro->setPunctuationPauses({{",", seconds(0.5)}});
+  for (const double bad : {-0.001, -1e300, static_cast<double>(inf), static_cast<double>(nan)}) {
+    const auto error = caught([&] { kokoro->setPunctuationPauses({{".", seconds(0.1)}, {",", seconds(bad)}}); });
+    EXPECT_EQ(error.kind(), Kind::inputProcessingFailed) << bad;
+    EXPECT_EQ(kokoro->punctuationPauses(), (KokoroAnePauseTable{{",", 20}})) << bad;  // unchanged
+  }
+  kokoro->setPunctuationPauses({{",", seconds(0)}});
+  EXPECT_EQ(kokoro->punctuationPauses(), (KokoroAnePauseTable{{",", 1}}));
+}
+
+TEST_F(KokoroAneManagerTest, ATextWithNothingToSpeakIsRefused) {
+  const auto kokoro = manager();
+  for (const std::string phonemes : {"", "   ", "\U0001F600", "\U0001F600 \U0001F389"}) {
+    const auto error = caught([&] { kokoro->synthesizeFromPhonemesDetailed(phonemes); });
+    EXPECT_EQ(error.kind(), Kind::inputProcessingFailed) << phonemes;
+    EXPECT_EQ(error.message(), "nothing to speak: no phoneme of the vocabulary in the text");
+  }
+  for (const std::string text : {"", " \n ", "\U0001F600\U0001F389"}) {
+    EXPECT_EQ(caught([&] { kokoro->synthesizeDetailed(text); }).kind(), Kind::inputProcessingFailed) << text;
+  }
+  // One symbol is enough, white space around it or not.
+  EXPECT_EQ(kokoro->synthesizeFromPhonemesDetailed(" a ").inputIds.size(), 5U);
 }
 
 TEST_F(KokoroAneManagerTest, LongTextIsChunkedAndTrimmedChunksAreUsed) {

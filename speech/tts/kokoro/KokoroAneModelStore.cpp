@@ -174,10 +174,9 @@ KokoroAneSynthesisResult KokoroAneModelStore::synthesizeV3(const std::vector<std
   std::vector<float> style(styleTimbre.begin(), styleTimbre.end());
   style.insert(style.end(), styleS.begin(), styleS.end());
   const bool idsValid = inputIds.size() >= 2 && inputIds.size() <= static_cast<std::size_t>(C::maxInputTokens) &&
-                        std::all_of(inputIds.begin(), inputIds.end(), [](std::int32_t id) { return id >= 0 && id <= 177; });
+                        std::all_of(inputIds.begin(), inputIds.end(), [](std::int32_t id) { return id >= 0 && id < C::vocabularySize; });
   const bool styleValid = style.size() == 256 && std::all_of(style.begin(), style.end(), [](float v) { return std::isfinite(v); });
-  // The positive range of a half-precision float.
-  const bool speedValid = std::isfinite(speed) && speed >= 5.9604645e-8F && speed <= 65504.0F;
+  const bool speedValid = std::isfinite(speed) && speed >= C::minSpeed && speed <= C::maxSpeed;
   if (!idsValid || !styleValid || !speedValid) {
     throw KokoroAneV3Error::invalidInput("Expected 2...512 valid tokens, finite 256-value style and positive speed");
   }

@@ -76,7 +76,7 @@ KokoroAneV3Pipeline::KokoroAneV3Pipeline(const fs::path& baseDirectory, const fs
                                          const fs::path& decoderDirectory, const KokoroAneComputeUnits& computeUnits,
                                          const ml::ModelLoader& loader)
     : loader_(loader) {
-  albertBuckets_ = bucketSizes(fastDirectory, "KokoroAlbert_");
+  albertBuckets_ = bucketSizes(fastDirectory, "KokoroAlbert_", KokoroAneConstants::maxInputTokens);
   if (albertBuckets_.empty()) throw KokoroAneV3Error::missingModel("Static buckets");
   for (const auto stage : kokoroAneStage::allCases) {
     std::string key(kokoroAneStage::rawValue(stage));
@@ -90,7 +90,7 @@ KokoroAneV3Pipeline::KokoroAneV3Pipeline(const fs::path& baseDirectory, const fs
   }
   if (computeUnits.tail != ComputeUnits::cpuAndGPU) return;
   source_ = KokoroAneV3NativeSource::load(fastDirectory / "native-source.json");
-  decoderBuckets_ = bucketSizes(decoderDirectory, "KokoroDecoderPre_");
+  decoderBuckets_ = bucketSizes(decoderDirectory, "KokoroDecoderPre_", frameCap);
   if (decoderBuckets_.empty()) throw KokoroAneV3Error::missingModel("Static buckets");
   for (const int n : decoderBuckets_) {
     models_["Decoder_" + std::to_string(n)] =
@@ -99,7 +99,7 @@ KokoroAneV3Pipeline::KokoroAneV3Pipeline(const fs::path& baseDirectory, const fs
   models_["SourceGenerator"] = loadModel(fastDirectory, "KokoroSourceGenerator", ComputeUnits::cpuAndGPU, false);
 }
 
-std::vector<int> KokoroAneV3Pipeline::bucketSizes(const fs::path& folder, const std::string& prefix) {
+std::vector<int> KokoroAneV3Pipeline::bucketSizes(const fs::path& folder, const std::string& prefix, int largest) {
   std::set<int> sizes;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const fs::path& path = entry.path();
@@ -110,6 +110,10 @@ std::vector<int> KokoroAneV3Pipeline::bucketSizes(const fs::path& folder, const 
     int value = 0;
     const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
     if (rest.empty() || error != std::errc() || end != rest.data() + rest.size()) continue;
+    // A bucket sizes the padded inputs of its model.
+    if (value < 1 || value > largest) {
+      throw KokoroAneV3Error::invalidInput("Bucket " + name + " is outside 1..." + std::to_string(largest));
+    }
     sizes.insert(value);
   }
   return {sizes.begin(), sizes.end()};

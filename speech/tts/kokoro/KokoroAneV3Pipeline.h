@@ -40,7 +40,8 @@ class KokoroAneV3Pipeline {
     bool usedFastVocoder = false;
   };
 
-  // KokoroAneV3Error::missingModel("Static buckets") for a folder without bucketed models, or with
+  // KokoroAneV3Error::missingModel("Static buckets") for a folder without bucketed models,
+  // invalidInput for a bucket past 512 tokens (text encoder) or 2000 frames (decoder), or with
   // the file name of a model that is neither compiled nor a package; load, compile and native
   // source errors as they come.
   KokoroAneV3Pipeline(const std::filesystem::path& baseDirectory, const std::filesystem::path& fastDirectory,
@@ -60,8 +61,9 @@ class KokoroAneV3Pipeline {
   // A new fp16 array with the last axis cut or zero-padded to `length`; invalidInput("Invalid
   // resize shape") unless the array is fp16 of rank 2 or 3 with a first axis of 1.
   static quillory::ml::MultiArray resized(const quillory::ml::MultiArray& array, std::int64_t length);
-  // The ascending distinct n of "<prefix><n>.mlpackage" and "<prefix><n>.mlmodelc" in the folder.
-  static std::vector<int> bucketSizes(const std::filesystem::path& folder, const std::string& prefix);
+  // The ascending distinct n of "<prefix><n>.mlpackage" and "<prefix><n>.mlmodelc" in the folder;
+  // invalidInput naming the file for an n outside 1 to `largest`.
+  static std::vector<int> bucketSizes(const std::filesystem::path& folder, const std::string& prefix, int largest);
 
   const std::vector<int>& albertBuckets() const { return albertBuckets_; }
   const std::vector<int>& decoderBuckets() const { return decoderBuckets_; }

@@ -411,8 +411,20 @@ TEST_F(KokoroAneV3PipelineTest, BucketsAndCompiledModels) {
                            "KokoroAlbert_128.mlmodel", "KokoroDecoderPre_120.mlpackage"}) {
     fs::create_directories(dir.path() / name);
   }
-  EXPECT_EQ(KokoroAneV3Pipeline::bucketSizes(dir.path(), "KokoroAlbert_"), (std::vector<int>{32, 64}));
-  EXPECT_THROW(KokoroAneV3Pipeline::bucketSizes(dir.path() / "missing", "KokoroAlbert_"), fs::filesystem_error);
+  EXPECT_EQ(KokoroAneV3Pipeline::bucketSizes(dir.path(), "KokoroAlbert_", 512), (std::vector<int>{32, 64}));
+  EXPECT_EQ(KokoroAneV3Pipeline::bucketSizes(dir.path(), "KokoroAlbert_", 64), (std::vector<int>{32, 64}));
+  EXPECT_THROW(KokoroAneV3Pipeline::bucketSizes(dir.path() / "missing", "KokoroAlbert_", 512), fs::filesystem_error);
+  // A bucket past the limit, or of no length, would pad inputs to it.
+  for (const char* name : {"KokoroAlbert_0.mlmodelc", "KokoroAlbert_65.mlpackage", "KokoroAlbert_-8.mlmodelc"}) {
+    quillory::files::PrivateTempDir bad("kokoro-v3-bad-bucket");
+    fs::create_directories(bad.path() / name);
+    try {
+      KokoroAneV3Pipeline::bucketSizes(bad.path(), "KokoroAlbert_", 64);
+      ADD_FAILURE() << name;
+    } catch (const KokoroAneV3Error& error) {
+      EXPECT_EQ(error.text(), "Bucket " + std::string(name) + " is outside 1...64");
+    }
+  }
 
   // Compiled once, then loaded as compiled; a folder without its marker is rebuilt.
   { const auto first = pipeline(KokoroAneComputeUnits::aneTailCpu()); }

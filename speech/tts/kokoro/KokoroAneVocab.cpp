@@ -37,6 +37,12 @@ KokoroAneVocab KokoroAneVocab::parse(std::string_view bytes, const std::string& 
     if (!value.is_number()) continue;
     const auto whole = quillory::json::wholeInteger(value);
     if (!whole || *whole < INT32_MIN || *whole > INT32_MAX) continue;
+    // An id past the models' embedding would index outside it.
+    if (*whole < 0 || *whole >= KokoroAneConstants::vocabularySize) {
+      throw KokoroAneError::vocabParseFailed(path, "the id of \"" + key + "\" is " + std::to_string(*whole) +
+                                                       ", outside 0 to " +
+                                                       std::to_string(KokoroAneConstants::vocabularySize - 1));
+    }
     map[key] = static_cast<std::int32_t>(*whole);
   }
   return KokoroAneVocab(std::move(map));

@@ -34,6 +34,7 @@ TEST(PocketTtsTextChunker, SentencesEndAtTerminatorsButNotAtAbbreviationsInitial
       {"Wait... what", Language::english, {"Wait...", "what"}},
       {"version 2.0 is out", Language::english, {"version 2.0 is out"}},
       {"He said \u201CGo!\u201D Then left.", Language::english, {"He said \u201CGo!\u201D", "Then left."}},
+      {"\u3000Dr. Who.", Language::english, {"Dr. Who."}},
       {"", Language::english, {}},
   };
   for (const auto& [text, language, sentences] : cases) {
@@ -91,9 +92,15 @@ TEST(PocketTtsTextChunker, LongSentencesSplitIntoClausesAndThenWords) {
   EXPECT_EQ(synth::splitLongSentence("It rose 3.5, then fell, and stayed down", limits(26)),
             (Strings{"It rose 3.5, then fell,", "and stayed down"}));
 
-  // A word that fits nowhere is still a chunk of its own; nothing is dropped.
-  const std::string word(40, 'x');
-  EXPECT_EQ(synth::chunkText(word, limits(20)), (std::vector<synth::TextChunk>{{word, false}}));
+  // A word that fits nowhere is cut between characters into the longest pieces that fit: ten
+  // letters, with the eight blanks, the capital and the period of a short text. Nothing is dropped;
+  // when not even one character fits, the word stays whole.
+  const std::string ten(10, 'x');
+  EXPECT_TRUE(limits(20).fits(ten, false));
+  EXPECT_FALSE(limits(20).fits(ten + "x", false));
+  EXPECT_EQ(synth::chunkText(ten + ten + ten + ten, limits(20)),
+            (std::vector<synth::TextChunk>{{ten, false}, {ten, true}, {ten, true}, {ten, true}}));
+  EXPECT_EQ(synth::splitByWords("ab " + ten + ten + "xx cd", limits(20)), (Strings{"ab", ten, ten, "xx", "cd"}));
 
   // Words: 30 one-letter words, at most 14 to a piece (2 tokens a word, 1 for the period). The
   // backward pass needs three pieces (2, 14, 14 words); the balanced ones hold 10 each.
@@ -111,6 +118,16 @@ TEST(PocketTtsTextChunker, LongSentencesSplitIntoClausesAndThenWords) {
   EXPECT_EQ(synth::splitByWords("aa bb cc dd ee ff gg hh ii jj", limits(16)),
             (Strings{"aa bb", "cc dd", "ee ff", "gg hh", "ii jj"}));
   EXPECT_EQ(synth::splitByWords("single", limits(3)), (Strings{"single"}));
+
+  // Dotted text is one long word: every chunk fits, and together they are the text.
+  std::string dotted;
+  for (int i = 0; i < 500; ++i) dotted += "a.";
+  std::string joined;
+  for (const auto& chunk : synth::chunkText(dotted, limits(30))) {
+    EXPECT_TRUE(limits(30).fits(chunk.text, chunk.isMidSentence)) << chunk.text;
+    joined += chunk.text;
+  }
+  EXPECT_EQ(joined, dotted);
 }
 
 }  // namespace

@@ -92,22 +92,22 @@ std::shared_ptr<StyleTTS2Synthesizer> StyleTTS2Manager::requireSynthesizer() con
   return synthesizer;
 }
 
-StyleTTS2MelExtractor::Spectrogram StyleTTS2Manager::analyse(const StyleTTS2MelExtractor& extractor,
-                                                             const fs::path& referenceAudio) const {
-  std::vector<float> samples;
+std::vector<float> StyleTTS2Manager::referenceSamples(const fs::path& referenceAudio) {
   try {
     const AudioConverter converter(static_cast<double>(c::sampleRate), AudioConverter::ResamplerQuality::balanced);
-    samples = converter.resampleAudioFile(referenceAudio);
+    return converter.resampleAudioFile(referenceAudio);
   } catch (const std::exception& error) {
     throw StyleTTS2Error::unsupportedReferenceAudio(error.what());
   }
-  return extractor.compute(samples);
 }
 
 StyleTTS2MelExtractor::Spectrogram StyleTTS2Manager::analyseForSynthesis(const StyleTTS2MelExtractor& extractor,
                                                                          const fs::path& referenceAudio) const {
-  auto spectrogram = analyse(extractor, referenceAudio);
-  if (spectrogram.frames <= 0) {
+  // A clip without samples (an empty file, a header alone) has no frame of audio: its one mel
+  // frame would be padding only, a silent reference.
+  const auto samples = referenceSamples(referenceAudio);
+  auto spectrogram = extractor.compute(samples);
+  if (samples.empty() || spectrogram.frames <= 0) {
     throw StyleTTS2Error::unsupportedReferenceAudio("reference audio at " + referenceAudio.filename().string() +
                                                     " yielded 0 mel frames");
   }
@@ -166,7 +166,7 @@ std::vector<float> StyleTTS2Manager::synthesize(const std::vector<std::int32_t>&
 StyleTTS2MelExtractor::Spectrogram StyleTTS2Manager::referenceMel(const fs::path& referenceAudio) const {
   const auto extractor = parts().melExtractor;
   if (!extractor) throw StyleTTS2Error::notInitialized();
-  return analyse(*extractor, referenceAudio);
+  return extractor->compute(referenceSamples(referenceAudio));
 }
 
 void StyleTTS2Manager::cleanup() {

@@ -47,7 +47,8 @@ class StyleTTS2Manager {
   // leave the manager unready.
   void initialize();
 
-  // Every form throws notInitialized before initialize() or after cleanup().
+  // Every form throws notInitialized before initialize() or after cleanup(), and
+  // unsupportedReferenceAudio for a reference that cannot be read or holds no samples.
   std::vector<float> synthesize(const std::string& text, const std::filesystem::path& referenceAudio,
                                 float alpha = StyleTTS2Constants::defaultAlpha,
                                 float beta = StyleTTS2Constants::defaultBeta, std::uint64_t noiseSeed = 0);
@@ -59,6 +60,8 @@ class StyleTTS2Manager {
   std::vector<float> synthesize(const std::vector<std::int32_t>& tokenIds, const std::filesystem::path& referenceAudio,
                                 float alpha = StyleTTS2Constants::defaultAlpha,
                                 float beta = StyleTTS2Constants::defaultBeta, std::uint64_t noiseSeed = 0);
+  // invalidTensorShape ("reference mel") unless referenceMel holds 80 x referenceMelFrames values
+  // and there is at least one frame.
   std::vector<float> synthesize(const std::vector<std::int32_t>& tokenIds, const std::vector<float>& referenceMel,
                                 int referenceMelFrames, float alpha = StyleTTS2Constants::defaultAlpha,
                                 float beta = StyleTTS2Constants::defaultBeta, std::uint64_t noiseSeed = 0);
@@ -77,8 +80,9 @@ class StyleTTS2Manager {
   };
   Parts parts() const;
   std::shared_ptr<StyleTTS2Synthesizer> requireSynthesizer() const;
-  StyleTTS2MelExtractor::Spectrogram analyse(const StyleTTS2MelExtractor& extractor,
-                                             const std::filesystem::path& referenceAudio) const;
+  // The clip at 24 kHz; unsupportedReferenceAudio when it cannot be read.
+  static std::vector<float> referenceSamples(const std::filesystem::path& referenceAudio);
+  // unsupportedReferenceAudio also when the clip holds no samples.
   StyleTTS2MelExtractor::Spectrogram analyseForSynthesis(const StyleTTS2MelExtractor& extractor,
                                                          const std::filesystem::path& referenceAudio) const;
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <numeric>
 
 #include "platform/log/Logger.h"
 #include "platform/text/Unicode.h"
+#include "speech/audio/TestAudio.h"
 #include "speech/tts/shared/TextChunks.h"
 #include "speech/tts/styletts2/StyleTTS2Error.h"
 #include "speech/tts/styletts2/StyleTTS2NoiseSource.h"
@@ -207,6 +209,8 @@ TEST_F(StyleTTS2ManagerTest, BucketsFollowTheTokenCount) {
   EXPECT_EQ(manager->synthesizeIpa("b", clip()).size(), 4U * 300 - 50);
   // A text without phonemes is the pad alone.
   EXPECT_EQ(manager->synthesize("  \n", clip()).size(), 300U - 50);
+  // Emoji resolve to no word: nothing to speak.
+  expectError(Kind::phonemizationFailed, "", [&] { manager->synthesize("\U0001F600 \U0001F389", clip()); });
 }
 
 TEST_F(StyleTTS2ManagerTest, ReferenceProblemsAreReported) {
@@ -224,6 +228,57 @@ TEST_F(StyleTTS2ManagerTest, ReferenceProblemsAreReported) {
       EXPECT_GT(std::string(error.what()).size(), std::string("StyleTTS2 reference audio could not be loaded: ").size());
     }
   }
+}
+
+TEST_F(StyleTTS2ManagerTest, AReferenceWithoutAudioIsRefused) {
+  auto manager = ready();
+  const fs::path headerOnly = hub_.cache() / "header-only.wav";
+  testaudio::writeWav(headerOnly, 24000, 1, {});
+  const fs::path oneSample = hub_.cache() / "one-sample.wav";
+  testaudio::writeWav(oneSample, 24000, 1, {1000});
+  const fs::path empty = hub_.cache() / "empty.wav";
+  std::ofstream(empty).close();
+  // Its spectrogram is still the padding's one frame, as analysis gives it.
+  EXPECT_EQ(manager->referenceMel(headerOnly).frames, 1);
+  for (const auto& action : std::vector<std::function<void()>>{
+           [&] { manager->synthesize("Hello", headerOnly); }, [&] { manager->synthesizeIpa("b", headerOnly); },
+           [&] { manager->synthesize(Ids{1, 2}, headerOnly); }}) {
+    expectError(Kind::unsupportedReferenceAudio, "StyleTTS2 reference audio could not be loaded: reference audio at "
+                                                 "header-only.wav yielded 0 mel frames",
+                action);
+  }
+  expectError(Kind::unsupportedReferenceAudio, "", [&] { manager->synthesize(Ids{1, 2}, empty); });
+  // One sample is audio enough.
+  EXPECT_EQ(manager->synthesize(Ids{5, 7}, oneSample).size(), 5U * 300 - 50);
+}
+
+TEST_F(StyleTTS2ManagerTest, AMelThatIsNotItsFramesIsRefusedBeforeAnyModel) {
+  auto manager = ready();
+  const auto reference = manager->referenceMel(clip());
+  ASSERT_GT(reference.frames, 1);
+  std::vector<float> cut(reference.mel.begin(), reference.mel.end() - 1);
+  struct Case {
+    std::vector<float> mel;
+    int frames;
+  } cases[] = {{reference.mel, reference.frames + 1}, {reference.mel, reference.frames - 1}, {cut, reference.frames},
+               {{}, 0},  {std::vector<float>(80), 0}, {std::vector<float>(80), -1}, {{}, 1},
+               {reference.mel, 2147483647}};
+  int waveforms = 0;
+  loader_.afterWaveform = [&] { ++waveforms; };
+  loader_.loaded.clear();
+  for (const auto& c : cases) {
+    // The mel wins over ids that are missing or too many.
+    for (const Ids& ids : {Ids{5, 7}, Ids{}, Ids(257, 44)}) {
+      expectError(Kind::invalidTensorShape,
+                  "StyleTTS2 reference mel tensor shape mismatch: expected [1, 1, 80, " + std::to_string(c.frames) +
+                      "], got " + std::to_string(c.mel.size()) + " values",
+                  [&] { manager->synthesize(ids, c.mel, c.frames); });
+    }
+  }
+  EXPECT_EQ(waveforms, 0);
+  EXPECT_TRUE(loader_.loaded.empty());
+  EXPECT_EQ(manager->synthesize(Ids{5, 7}, std::vector<float>(80), 1).size(), 5U * 300 - 50);
+  EXPECT_EQ(waveforms, 1);
 }
 
 TEST_F(StyleTTS2ManagerTest, LifecycleAndCleanupDuringARequest) {

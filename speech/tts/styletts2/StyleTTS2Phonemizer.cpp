@@ -1,5 +1,7 @@
 #include "speech/tts/styletts2/StyleTTS2Phonemizer.h"
 
+#include <algorithm>
+
 #include "platform/text/Unicode.h"
 #include "speech/tts/frontend/english/KokoroAneEnglishPhonemizer.h"
 #include "speech/tts/frontend/g2p/G2PModel.h"
@@ -135,6 +137,13 @@ std::string StyleTTS2Phonemizer::phonemize(const std::string& input) const {
         resolved = true;
         continue;
       }
+    }
+    // A symbol without a lexicon entry (an emoji, say) has no spelling the G2P model could read:
+    // nothing is spoken for it.
+    const auto scalars = text::scalars(token);
+    if (std::none_of(scalars.begin(), scalars.end(), [](char32_t c) { return text::isAlphanumeric(c); })) {
+      logger_.debug("No pronunciation for the symbol '" + token + "'; skipped");
+      continue;
     }
     std::optional<std::vector<std::string>> phonemes;
     try {

@@ -58,6 +58,8 @@ TEST_F(StyleTTS2PhonemizerTest, WordsComeFromTablesLettersOrTheirOwnSpelling) {
       // Unknown words pass as written, once something else resolved.
       {"zork.", "zork ."},
       {"  \n", ""},
+      // A symbol that no table knows is not guessed at: an emoji is skipped.
+      {"good \U0001F600 morning\u2122", "ɡʊd mɔɹnɪŋ"},
   };
   for (const auto& c : cases) EXPECT_EQ(phonemizer.phonemize(c.text), c.phonemes) << c.text;
 }
@@ -86,6 +88,8 @@ TEST_F(StyleTTS2PhonemizerTest, NothingResolvedFailsQuotingTheInput) {
     EXPECT_EQ(std::string(error.what()), "StyleTTS2 phonemization failed: no words resolved by lexicon or G2P (input='" +
                                              input.substr(0, 40) + "')");
   }
+  // Nor does a text of emoji alone, which holds nothing to speak.
+  EXPECT_THROW(phonemizer.phonemize("\U0001F600 \U0001F389\u200D\U0001F680"), StyleTTS2Error);
   // The G2P model giving no answer (no models under CI) is logged and passes the word on as well.
   quillory::testing::ScopedEnv ci("CI", "1");
   log_.sink().clear();

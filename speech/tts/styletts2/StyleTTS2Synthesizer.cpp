@@ -87,6 +87,13 @@ std::size_t wholeRows(std::size_t actual, std::size_t rows, const std::string& n
 std::vector<float> StyleTTS2Synthesizer::synthesize(std::span<const std::int32_t> tokenIds,
                                                     std::span<const float> referenceMel, int referenceMelFrames,
                                                     float alpha, float beta, std::uint64_t noiseSeed) const {
+  // The mel's values must be the frames the caller states, before any model runs.
+  if (referenceMelFrames < 1 ||
+      referenceMel.size() != static_cast<std::size_t>(c::melNMels) * static_cast<std::size_t>(referenceMelFrames)) {
+    throw StyleTTS2Error::invalidTensorShape(
+        "reference mel", "[1, 1, " + std::to_string(c::melNMels) + ", " + std::to_string(referenceMelFrames) + "]",
+        std::to_string(referenceMel.size()) + " values");
+  }
   const auto n = static_cast<std::int64_t>(tokenIds.size());
   if (n == 0) throw StyleTTS2Error::inferenceFailed("text_encoder", "no tokens to synthesize");
   const std::int64_t t = n <= c::defaultBertTokens ? c::defaultBertTokens : StyleTTS2ModelStore::resolveBucket(static_cast<int>(n));

@@ -20,7 +20,8 @@ class StyleTTS2Synthesizer {
  public:
   explicit StyleTTS2Synthesizer(std::shared_ptr<StyleTTS2ModelStore> store) : store_(std::move(store)) {}
 
-  // `referenceMel` holds 80 * referenceMelFrames values, band-major; `tokenIds` at least one id.
+  // `referenceMel` holds 80 * referenceMelFrames values, band-major, at least one frame
+  // (invalidTensorShape "reference mel" before any model runs otherwise); `tokenIds` at least one id.
   std::vector<float> synthesize(std::span<const std::int32_t> tokenIds, std::span<const float> referenceMel,
                                 int referenceMelFrames, float alpha, float beta, std::uint64_t noiseSeed) const;
 

@@ -41,6 +41,11 @@ TEST(Supertonic3TextChunkerTest, ChunkTextPrefersParagraphsSentencesCommasWords)
       {"Dr. Smith arrived. He sat.", 20, {"Dr. Smith arrived.", "He sat."}},
       {"Mr. X met XDr. Y today. Then left.", 30, {"Mr. X met XDr. Y today.", "Then left."}},
       {"DR. Who came! Fine? Yes.", 12, {"DR.", "Who came!", "Fine? Yes."}},
+      // Each mark ends a sentence: words alone would pack "Go on? Yes" together.
+      {"Go on? Yes no.", 10, {"Go on?", "Yes no."}},
+      {"Go on! Yes no.", 10, {"Go on!", "Yes no."}},
+      {"Go on. Yes no.", 10, {"Go on.", "Yes no."}},
+      {"Go on?Yes no.", 10, {"Go on?Yes", "no."}},
       {hundred, 70, {hundred.substr(0, 69), hundred.substr(70)}},
       {hundred, 69, {hundred.substr(0, 69), hundred.substr(70)}},
       {hundred, 68, {hundred.substr(0, 59), hundred.substr(60)}},

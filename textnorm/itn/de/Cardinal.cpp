@@ -147,6 +147,9 @@ std::optional<Int128> words_to_number(std::string_view text) {
       return one->second;
     }
     if (const auto ten = tens().find(words[0]); ten != tens().end()) return ten->second;
+    // "hundert" alone is how a hundred is said ("hundert euro"); the larger scale words alone are
+    // nouns that want a number before them.
+    if (words[0] == "hundert") return 100;
     return std::nullopt;
   }
   // Past 128 bits there is no value: a wrapped one would be a wrong number.

@@ -16,7 +16,8 @@ namespace textnorm::itn::de::cardinal {
 // The same words with every compound number word replaced by its parts, single spaces between;
 // "-" counts as a space, and a word the vocabulary does not cover wholly stays as it is.
 std::string split_compounds(std::string_view text);
-// The value of lower-case German number words; none for anything else and for 0.
+// The value of lower-case German number words ("hundert" alone is 100, "tausend" alone none);
+// none for anything else and for 0.
 std::optional<Int128> words_to_number(std::string_view text);
 // The written cardinal of a span, or none.
 std::optional<std::string> parse(std::string_view span);

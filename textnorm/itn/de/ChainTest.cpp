@@ -105,7 +105,7 @@ TEST_F(GermanChain, SentencesRewriteTheLongestSpans) {
       {"das paket wiegt zwei komma fünf kilogramm",
        "das paket wiegt 2,5 kg"},
       {"er lief hundert meter in zwölf sekunden",
-       "er lief hundert meter in 12 s"},
+       "er lief 100 m in 12 s"},
       {"das auto fuhr achtzig kilometer pro stunde",
        "das auto fuhr 80 km/h"},
       {"die miete beträgt achthundertfünfzig euro im monat",

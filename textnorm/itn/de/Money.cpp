@@ -84,7 +84,8 @@ std::optional<std::string> decimalAmount(std::string_view t) {
   return std::nullopt;
 }
 
-// "<v> <name> und <c> <hundredth>", or "<v> <name> <c> <hundredth>" (hundredths not limited).
+// "<v> <name> und <c> <hundredth>", or "<v> <name> <c> <hundredth>" (hundredths up to 99: "fünf euro
+// zweihundert cent" is no amount, and "€5,200" would be a wrong one).
 std::optional<std::string> hundredthsAtEnd(std::string_view t) {
   for (const auto& currency : currencies()) {
     const std::string symbol(currency.symbol);
@@ -111,7 +112,7 @@ std::optional<std::string> hundredthsAtEnd(std::string_view t) {
         if (at == std::string::npos) continue;
         const auto v = number(view.substr(0, at));
         const auto c = number(view.substr(at + name.size() + 1));
-        if (!v || !c) return std::nullopt;
+        if (!v || !c || *c > 99) return std::nullopt;
         return symbol + to_digits(*v) + "," + two_digits(*c);
       }
     }
@@ -125,7 +126,7 @@ std::optional<std::string> hundredthsWithoutWord(std::string_view t) {
     if (at == std::string_view::npos) continue;
     const auto v = number(t.substr(0, at));
     const auto c = number(t.substr(at + name.size() + 2));
-    if (!v || !c) return std::nullopt;
+    if (!v || !c || *c > 99) return std::nullopt;
     return std::string(symbol) + to_digits(*v) + "," + two_digits(*c);
   }
   return std::nullopt;

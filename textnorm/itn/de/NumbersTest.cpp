@@ -48,7 +48,7 @@ TEST(GermanCardinal, WordsToNumber) {
     std::optional<Int128> value;
   } cases[] = {
       {"null", std::nullopt},       {"ein und zwanzig", 21},         {"und zwanzig", std::nullopt},
-      {"hundert zwanzig", 120},     {"tausend millionen", power(9)}, {"hundert", std::nullopt},
+      {"hundert zwanzig", 120},     {"tausend millionen", power(9)}, {"hundert", 100}, {"tausend", std::nullopt}, {"million", std::nullopt},
       {"tausend", std::nullopt},    {"million", std::nullopt},       {"achtzehnhundert", 1800},
       {"tausendeins", 1001},        {"zwanzig und", std::nullopt},   {"minus fünf", std::nullopt},
       {"zwei millionen dreihunderttausend", 2300000},                {"null null", std::nullopt},
@@ -102,7 +102,7 @@ TEST(GermanCardinal, Parse) {
       {"zwei millionen dreihunderttausend", "2300000"},
       {"eine million", "1000000"},
       {"fünf und zwanzig", "25"},
-      {"hundert", kNone},
+      {"hundert", "100"},
       {"tausend", kNone},
       {"einhundert", "100"},
       {"zwei drei", kNone},  // two words without a signal word
@@ -131,7 +131,7 @@ TEST(GermanOrdinal, Parse) {
       {"einundzwanzigste", "21."}, {"dreißigste", "30."},     {"zehnte", "10."},           {"elfter", "11."},
       {"zwölfte", "12."},        {"siebzehnte", "17."},       {"erste", "erste"},          {" Erste ", "erste"},
       {"neuntes", "neuntes"},    {"der zwanzigste", "der 20."}, {"beim hundertzwanzigsten", kNone},
-      {"beim hundertzwanzigste", "beim 120."}, {"der erste", kNone}, {"hundertste", kNone},
+      {"beim hundertzwanzigste", "beim 120."}, {"der erste", kNone}, {"hundertste", "100."},
       {"einhundertste", "100."}, {"zweitausendste", "2000."}, {"zwanzigsten", kNone},      {"ersten", kNone},
       {"zum zehnten", kNone},    {"im zehnten", kNone},       {"am elften", kNone},        {"die zwölfte", "die 12."},
       {"", kNone},
@@ -153,12 +153,13 @@ TEST(GermanDecimal, Parse) {
       {"Zwei Komma Fünf Billiarden", "2,5 billiarden"},
       {"drei komma vierzehn", kNone},
       {"eins komma zwei komma drei", kNone},
-      {"hundert komma fünf", kNone},
+      {"hundert komma fünf", "100,5"},
+      {"tausend komma fünf", kNone},
       {"drei komma", kNone},
       {"drei komma eine", kNone},  // "eine" is no digit word after "komma"
       {"eine million", "1 million"},
       {"zweimillionen", "2 millionen"},
-      {"hundert millionen", kNone},
+      {"hundert millionen", "100 millionen"},
       {"millionen", kNone},
       {"minus zwei millionen", kNone},
       {"zwei tausend", kNone},  // without "komma" only million to billion count

@@ -15,7 +15,11 @@ using Strings = std::vector<std::string>;
 Phonemizer::Table words() {
   return {{"cat", {"k", "æ", "t"}}, {"dog", {"d", "ɔ", "ɡ"}}, {"bus", {"b", "ʌ", "s"}},  {"mother", {"m", "ʌ", "ð", "ə", "ɹ"}},
           {"in", {"ɪ", "n"}},       {"law", {"l", "ɔ"}},      {"nasa", {"n", "æ", "s", "ə"}}, {"ai", {"A"}},
-          {"'tis", {"t", "ɪ", "z"}}, {"empty", {}},           {"us", {"ʌ", "s"}}};
+          {"'tis", {"t", "ɪ", "z"}}, {"empty", {}},           {"us", {"ʌ", "s"}},
+          // One stem for each voiceless and each sibilant ending of the possessive.
+          {"cup", {"k", "ʌ", "p"}}, {"duck", {"d", "ʌ", "k"}}, {"cliff", {"k", "l", "ɪ", "f"}}, {"myth", {"m", "ɪ", "θ"}},
+          {"fizz", {"f", "ɪ", "z"}}, {"wish", {"w", "ɪ", "ʃ"}}, {"beige", {"b", "A", "ʒ"}},
+          {"church", {"ʧ", "ɜ", "ɹ", "ʧ"}}, {"judge", {"ʤ", "ʌ", "ʤ"}}};
 }
 Phonemizer::Table letters() {
   return {{"A", {"A"}}, {"I", {"I"}}, {"U", {"j", "u"}}, {"S", {"ɛ", "s"}}, {"F", {"ɛ", "f"}}, {"B", {"b", "i"}}};
@@ -49,6 +53,9 @@ TEST(KokoroAneEnglishPhonemizerTest, Texts) {
       {"cat\u2019s", "kæts", {}},              // the typographic apostrophe is the ASCII one
       {"bus's", "bʌsᵻz", {}},
       {"mother's", "mʌðəɹz", {}},
+      {"dog's", "dɔɡz", {}},
+      {"cup's duck's cliff's myth's", "kʌps dʌks klɪfs mɪθs", {}},
+      {"fizz's wish's beige's church's judge's", "fɪzᵻz wɪʃᵻz bAʒᵻz ʧɜɹʧᵻz ʤʌʤᵻz", {}},
       {"'tis", "tɪz", {}},
       {"'cat", "kæt", {}},                     // no leading contraction: the apostrophe is a token
       {"cats'", "xcats", {"cats"}},            // plural possessive: the word, then the apostrophe

@@ -91,6 +91,13 @@ TEST(JapaneseCutlet, KanaRules) {
       {"さんにん", "saɲɲiɴ"},
       {"さんちゃ", "saɲʨa"},
       {"さんた", "santa"},
+      // One kana for every other first sound the moraic nasal takes on.
+      {"さんま", "samma"},
+      {"さんじゃ", "saɲʥa"},
+      {"さんな", "sanna"},
+      {"さんだ", "sanda"},
+      {"さんら", "sanɾa"},
+      {"さんず", "sanzɨ"},
       {"さんあ", "saɴa"},
       {"さん", "saɴ"},
       {"んー", "ɴː"},

@@ -53,6 +53,8 @@ TEST(MandarinBopomofoMap, Encodes) {
       {"you", 3, false, "又3"},     {"zhi", 0, false, "ㄓ十"},  {"zhi", 6, false, "ㄓ十"},   {"m", 2, false, "ㄇ2"},
       {"zhang", 1, false, "ㄓㄤ1"}, {"", 1, false, std::nullopt}, {"yo", 1, false, std::nullopt},
       {"ng", 2, false, std::nullopt},
+      // "un" after an initial is written out as "uen" (the zero-initial "wen" is the same final).
+      {"dun", 4, false, "ㄉ文4"},   {"chun", 1, false, "ㄔ文1"}, {"wen", 2, false, "文2"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MandarinBopomofoMap::encode(c.base, c.tone, c.erhua), c.code) << c.base << c.tone;
@@ -68,6 +70,7 @@ TEST(MandarinBopomofoMap, DecodesCatalogLabels) {
       {"ㄋㄩ3", Syllable{"nv", 3}},     {"ㄅㄧㄥ", Syllable{"bing", 1}}, {"ㄕˋ", Syllable{"shi", 4}},
       {"ㄓ4", Syllable{"zhi", 4}},      {"ㄉㄨㄥ1", Syllable{"dong", 1}}, {"ㄨㄥ1", Syllable{"weng", 1}},
       {"ㄐㄩㄥ3", Syllable{"jiong", 3}}, {"ㄉㄧㄡ1", Syllable{"diu", 1}},  {"ㄍㄨㄟˋ", Syllable{"gui", 4}},
+      {"ㄌㄨㄣ2", Syllable{"lun", 2}},   {"ㄨㄣ4", Syllable{"wen", 4}},
       {"ㄅ1", std::nullopt},            {"ㄇㄚ0", std::nullopt},         {"ㄇㄚ6", std::nullopt},
       {"ㄝ", std::nullopt},             {"", std::nullopt},              {"ˊ", std::nullopt},
   };
