@@ -31,6 +31,7 @@
 #include "platform/audio/CompressedRecorder.h"
 #include "platform/audio/pulse/PulseAudioInput.h"
 #include "platform/audio/pulse/PulseAudioOutput.h"
+#include "platform/audio/pulse/PulseLibrary.h"
 #include "platform/concurrency/SerialQueue.h"
 #include "platform/defaults/FileSettingsStore.h"
 #include "platform/defaults/qt/SettingsFileNotifier.h"
@@ -199,7 +200,10 @@ DictationProgram::DictationProgram(Scheduler& scheduler, Accessibility& accessib
                                                      [this] { model_->settingsModel().rereadKeys(); });
 }
 
-void DictationProgram::ready() { parts_->secrets.open(); }
+void DictationProgram::ready() {
+  parts_->secrets.open();
+  parts_->worker.async([] { audio::lib::openPulseAhead(); });
+}
 
 void DictationProgram::reportStorageTo(ProgramNotices& notices) {
   Parts& p = *parts_;

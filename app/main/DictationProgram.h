@@ -58,7 +58,8 @@ class DictationProgram {
   // Tells the notices of the settings and notes files that could not be read at start (kept
   // aside, or notes left out), and of synced notes that could not be read, whenever that happens.
   void reportStorageTo(ProgramNotices& notices);
-  // Once the tray icon shows: the keychain answers the reads asked meanwhile.
+  // Once the tray icon shows: the keychain answers the reads asked meanwhile, and the sound
+  // server's library is opened on the worker for the first take.
   void ready();
 
  private:

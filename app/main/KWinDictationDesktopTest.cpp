@@ -79,6 +79,26 @@ TEST_F(KWinDictationDesktopTest, ThePortalShortcutDictatesIntoANativeWaylandEdit
   testing::expectAVerifiedWaylandDictation(program, editor, earlier);
 }
 
+// KDE's shortcut settings list the program, with its record shortcut, under its own name.
+TEST_F(KWinDictationDesktopTest, TheDesktopListsTheShortcutsUnderTheProgramsName) {
+  const QString address = QString::fromStdString(kwin->busAddress());
+  // What KDE's shortcut service answers at an object.
+  auto kglobalaccel = [&](const QString& object, const QString& method) {
+    return QString::fromUtf8(testing::runCommand(QStringLiteral("gdbus"), {"call", "--address", address, "--dest",
+                                                                           "org.kde.kglobalaccel", "--object-path",
+                                                                           object, "--method", method}));
+  };
+  const QString main = QStringLiteral("/kglobalaccel");
+  const QString components = QStringLiteral("org.kde.KGlobalAccel.allMainComponents");
+  EXPECT_TRUE(testing::waitUntil([&] { return kglobalaccel(main, components).contains("['Quillory', 'Quillory'"); }, 10))
+      << kglobalaccel(main, components).toStdString();
+  const QString listed =
+      kglobalaccel(QStringLiteral("/component/Quillory"), QStringLiteral("org.kde.kglobalaccel.Component.shortcutNames"));
+  EXPECT_TRUE(listed.contains("CTRL+ALT+space")) << listed.toStdString();
+  program.terminate();
+  EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 10));
+}
+
 // A window that says nothing on the accessibility bus (as foot and other terminals do; here the
 // GTK 4 editor with its accessibility off) is known from KWin's own word, through a script the
 // program loads into it, rather than taken for the application AT-SPI saw last.

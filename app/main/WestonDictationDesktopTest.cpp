@@ -151,9 +151,12 @@ TEST_F(WestonDictationDesktopTest, WithoutTypingOrAClipboardTheUserIsToldAndTheN
 
   // No window of the program's is active during the take: none takes the keyboard.
   EXPECT_TRUE(dictate([&] {
-    const auto active = testing::findInApp(program.processId(), [](const testing::Node& node) {
-      return (node.role == "window" || node.role == "frame") && testing::hasState(node, ATSPI_STATE_ACTIVE);
-    });
+    const auto active = testing::findInApp(
+        program.processId(),
+        [](const testing::Node& node) {
+          return (node.role == "window" || node.role == "frame") && testing::hasState(node, ATSPI_STATE_ACTIVE);
+        },
+        1);
     EXPECT_FALSE(active) << "\"" << active->name << "\" took the keyboard during the take";
   })) << "a press was not answered";
   EXPECT_FALSE(latestNote().empty()) << "the dictation was not kept";

@@ -180,13 +180,14 @@ class SettingsPageControlsTest : public ::testing::Test {
     return item != nullptr && item->isVisible();
   }
 
+  // Before the rig: the pages its window made use them until the rig is gone.
+  FreeKeyboard keyboard;
+  audio::FakeAudioInput input;
   testing::SettingsRig rig;
   QNetworkAccessManager manager;
   NetworkSession session{manager, rig.controller.scheduler};
   ServiceHosts hosts;
   OpenRouterCatalog catalog{session, hosts, rig.controller.dir.path()};
-  FreeKeyboard keyboard;
-  audio::FakeAudioInput input;
   FakeLoginItem loginItem;
   struct UpdateWindow final : UpdateController::Window {
     int shows = 0;

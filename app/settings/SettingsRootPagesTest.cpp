@@ -78,6 +78,8 @@ class SettingsRootPagesTest : public ::testing::Test {
     return item != nullptr && item->isVisible();
   }
 
+  // Before the rig: the pages the rig's window made watch its devices until the rig is gone.
+  audio::FakeAudioInput input;
   testing::SettingsRig rig;
 };
 
@@ -92,7 +94,6 @@ TEST(VocabularySummaryTest, CountsTermsBetweenCommasAndLineFeeds) {
 }
 
 TEST_F(SettingsRootPagesTest, DictationRowsFollowPastingAndTrust) {
-  audio::FakeAudioInput input;
   input.devices = {{4, "Studio Headset", audio::Transport::Bluetooth}, {7, "Built-in Microphone", audio::Transport::BuiltIn}};
   rig.extras.audioInput = &input;
   int opened = 0;

@@ -36,6 +36,7 @@ AppDelegate::AppDelegate(GlobalKeys& keys, Scheduler& scheduler, Frontmost& fron
 }
 
 AppDelegate::~AppDelegate() {
+  keys_.onConfirmedChanged = nullptr;
   frontmost_.setOnChange(nullptr);
   disconnect(recordingEscapeObservation_);
 }
@@ -54,6 +55,11 @@ void AppDelegate::configure(ShellModel* app) {
   pushToTalkMonitor_.isRecording = [weak] { return weak && weak->isCapturing(); };
   recordingEscapeMonitor_.onEscape = [weak] {
     if (weak) weak->cancelRecording();
+  };
+  // A desktop that binds keys later says only then whether Escape reaches the program: the pill's
+  // hint follows its word.
+  keys_.onConfirmedChanged = [weak, this] {
+    if (weak && weak->isRecording()) weak->setEscapeCancelsRecording(recordingEscapeMonitor_.works());
   };
   disconnect(recordingEscapeObservation_);
   recordingEscapeObservation_ =
@@ -247,9 +253,7 @@ void AppDelegate::updateEscapeMonitor(bool isRecording) {
   recordingEscapeMonitor_.installEventMonitors();
   if (isTrusted_ && isTrusted_()) recordingEscapeMonitor_.installTap();
   // The program's own windows alone do not count: the pill never takes the keyboard.
-  if (app_) {
-    app_->setEscapeCancelsRecording(recordingEscapeMonitor_.hasTap() || recordingEscapeMonitor_.hasGlobalMonitor());
-  }
+  if (app_) app_->setEscapeCancelsRecording(recordingEscapeMonitor_.works());
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {

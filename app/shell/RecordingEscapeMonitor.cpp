@@ -43,6 +43,10 @@ void RecordingEscapeMonitor::remove() {
   local_ = false;
 }
 
+bool RecordingEscapeMonitor::works() const {
+  return (tap_ && keys_.isConfirmed(grabId_)) || (global_ && keys_.isConfirmed(observeId_));
+}
+
 void RecordingEscapeMonitor::fire() {
   const SteadyTime now = clock_.now();
   if (lastFire_ && Seconds(now - *lastFire_).count() < 0.15) return;

@@ -28,6 +28,9 @@ class RecordingEscapeMonitor {
   // The debounced call of onEscape.
   void fire();
 
+  // Whether Escape reaches the program from wherever the focus is: the tap or the global
+  // observer is in force and the desktop confirmed its key.
+  bool works() const;
   bool hasTap() const { return tap_; }
   bool hasGlobalMonitor() const { return global_; }
   bool hasLocalMonitor() const { return local_; }

@@ -269,6 +269,22 @@ TEST(WiringTest, EscapeFollowsTheRecordingAndFrontmostIsTracked) {
   rig.keys.canObserve = false;
   rig.model.setRecording(true);
   EXPECT_EQ(rig.model.escapeCancels, false);
+  rig.model.setRecording(false);
+
+  // A desktop that accepts the binding but has not confirmed Escape (KDE Plasma 5.27 never does):
+  // no hint until it confirms the key, while the take records.
+  rig.keys.canObserve = true;
+  rig.keys.unconfirmed = {21};
+  rig.model.setRecording(true);
+  EXPECT_EQ(rig.model.escapeCancels, false);
+  rig.keys.unconfirmed.clear();
+  ASSERT_TRUE(rig.keys.onConfirmedChanged);
+  rig.keys.onConfirmedChanged();
+  EXPECT_EQ(rig.model.escapeCancels, true);
+  rig.model.setRecording(false);
+  rig.model.escapeCancels.reset();
+  rig.keys.onConfirmedChanged();  // no take: nothing to say
+  EXPECT_FALSE(rig.model.escapeCancels);
 }
 
 TEST(WiringTest, ReopenShowsSettingsOnlyWithoutVisibleWindows) {

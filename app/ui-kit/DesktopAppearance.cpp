@@ -173,7 +173,10 @@ void DesktopAppearance::askPortal() {
     return std::nullopt;
   });
   unanswered_ += int(keys.size());
-  for (const auto& [ns, key] : keys) {
+  for (const auto& entry : keys) {
+    // Named copies: a lambda cannot capture structured bindings on every compiler we build with.
+    const QString ns = entry.first;
+    const QString key = entry.second;
     QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings, "Read");
     call << ns << key;
     auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);

@@ -26,6 +26,7 @@ class FakeGlobalKeys final : public GlobalKeys {
   int grab(int id, std::int64_t modifiers, std::uint16_t keyCode, Handler handler) override;
   void ungrab(int id) override { grabs.erase(id); }
   bool offersShortcuts() const override { return offers; }
+  bool isConfirmed(int id) const override { return unconfirmed.count(id) == 0; }
   bool isGrabbed(int id) override { return grabs.count(id) > 0; }
   bool observe(int id, std::uint16_t keyCode, Handler handler) override;
   void unobserve(int id) override { observers.erase(id); }
@@ -48,6 +49,7 @@ class FakeGlobalKeys final : public GlobalKeys {
   std::map<int, int> grabAttempts;      // grab calls per id
   bool canObserve = true;
   bool offers = true;  // false: the desktop gives no shortcuts, and every grab fails
+  std::set<int> unconfirmed;  // ids whose keys the desktop has not confirmed
   bool canPost = true;  // false: postKey records the key and answers that it was not sent
   std::function<void(const Posted&)> onPost;  // runs after each synthesized key
 

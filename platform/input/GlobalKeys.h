@@ -42,6 +42,12 @@ class GlobalKeys {
   // the application that receives them. Answers false when the desktop cannot report them.
   virtual bool observe(int id, std::uint16_t keyCode, Handler handler) = 0;
   virtual void unobserve(int id) = 0;
+  // Whether the desktop confirmed the keys of the grab or observer under this id: one that takes
+  // them asynchronously may accept a binding and still leave a key out. True where a grab or an
+  // observation that succeeded is in force at once.
+  virtual bool isConfirmed(int /*id*/) const { return true; }
+  // Told when what `isConfirmed` answers may have changed.
+  std::function<void()> onConfirmedChanged;
 
   // Whether the key is held down right now.
   virtual bool isKeyDown(std::uint16_t keyCode) = 0;

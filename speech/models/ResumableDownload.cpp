@@ -6,7 +6,6 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -35,65 +34,82 @@ std::string wholeSeconds(double seconds) { return std::to_string(static_cast<lon
 // transfer's thread gathers the bytes into the blocks of a small ring, writes each full block to
 // the file and hands it on; the hashing thread hashes it from the ring and gives it back. So no
 // byte is read back from the file, and the transfer waits only when the hashing falls a whole ring
-// behind. `drain` waits until every block handed on is hashed, after which the digest may be read
-// or restarted on the calling thread. Destroyed without a drain, it stops where it is.
+// behind. The two threads hand blocks over through two counters alone (one written by each), and
+// sleep on them only when there is nothing to do. `drain` waits until every block handed on is
+// hashed, after which the digest may be read or restarted on the calling thread. Destroyed without
+// a drain, it stops where it is.
 class DigestRing {
  public:
   static constexpr std::size_t kBlockSize = 256 << 10;
-  static constexpr std::size_t kBlocks = 8;
+  static constexpr std::uint32_t kBlocks = 8;
 
   explicit DigestRing(ContentDigest& digest) : digest_(digest) {
     for (auto& block : blocks_) block.reserve(kBlockSize);
     thread_ = std::thread([this] { run(); });
   }
   ~DigestRing() {
-    {
-      std::lock_guard lock(mutex_);
-      ending_ = true;
-    }
-    changed_.notify_all();
+    ending_.store(true, std::memory_order_release);
+    // Moves the count on so that a hashing thread asleep on it wakes; it then sees the end.
+    handedOn_.fetch_add(1, std::memory_order_release);
+    handedOn_.notify_one();
     thread_.join();
   }
 
   // The block the transfer fills; at most kBlockSize bytes.
-  std::string& filling() { return blocks_[handedOn_ % kBlocks]; }
+  std::string& filling() { return blocks_[handedOn_.load(std::memory_order_relaxed) % kBlocks]; }
 
   // Hands the filled block to the hashing thread and waits for a free one to fill next.
   void handOn() {
-    std::unique_lock lock(mutex_);
-    ++handedOn_;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return handedOn_ - hashed_ < kBlocks; });
-    blocks_[handedOn_ % kBlocks].clear();
+    const std::uint32_t handed = handedOn_.load(std::memory_order_relaxed) + 1;
+    handedOn_.store(handed, std::memory_order_release);
+    handedOn_.notify_one();
+    // Counts wrap; their difference does not.
+    waitWhile(hashed_, [&](std::uint32_t hashed) { return handed - hashed >= kBlocks; });
+    blocks_[handed % kBlocks].clear();
   }
 
   void drain() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return hashed_ == handedOn_; });
+    const std::uint32_t handed = handedOn_.load(std::memory_order_relaxed);
+    waitWhile(hashed_, [&](std::uint32_t hashed) { return hashed != handed; });
   }
 
  private:
+  // Waits while `busy(counter)`: a short spin first, since the other side usually answers within
+  // a block's time, then asleep on the counter.
+  template <typename Busy>
+  static std::uint32_t waitWhile(const std::atomic<std::uint32_t>& counter, Busy busy) {
+    std::uint32_t seen = counter.load(std::memory_order_acquire);
+    for (int spin = 0; spin < 64 && busy(seen); ++spin) {
+      std::this_thread::yield();
+      seen = counter.load(std::memory_order_acquire);
+    }
+    while (busy(seen)) {
+      counter.wait(seen, std::memory_order_acquire);
+      seen = counter.load(std::memory_order_acquire);
+    }
+    return seen;
+  }
+
   void run() {
-    std::unique_lock lock(mutex_);
+    std::uint32_t hashed = 0;
     for (;;) {
-      changed_.wait(lock, [this] { return ending_ || hashed_ < handedOn_; });
-      if (ending_) return;  // abandoned: what is left unhashed is not wanted
-      const auto& block = blocks_[hashed_ % kBlocks];
-      lock.unlock();
-      digest_.update(block);
-      lock.lock();
-      ++hashed_;
-      changed_.notify_all();
+      const std::uint32_t handed = waitWhile(handedOn_, [&](std::uint32_t now) {
+        return now == hashed && !ending_.load(std::memory_order_acquire);
+      });
+      if (ending_.load(std::memory_order_acquire)) return;  // abandoned: what is left unhashed is not wanted
+      for (; hashed != handed; ++hashed) {
+        digest_.update(blocks_[hashed % kBlocks]);
+        hashed_.store(hashed + 1, std::memory_order_release);
+        hashed_.notify_one();
+      }
     }
   }
 
   ContentDigest& digest_;
   std::array<std::string, kBlocks> blocks_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::uint64_t handedOn_ = 0;  // blocks handed to the hashing thread so far
-  std::uint64_t hashed_ = 0;    // of which it has hashed
-  bool ending_ = false;
+  std::atomic<std::uint32_t> handedOn_{0};  // blocks handed to the hashing thread so far
+  std::atomic<std::uint32_t> hashed_{0};    // of which it has hashed
+  std::atomic<bool> ending_{false};
   std::thread thread_;  // last: it uses the members above
 };
 

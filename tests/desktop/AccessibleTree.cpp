@@ -11,10 +11,10 @@ std::string text(gchar* value) {
 
 }  // namespace
 
-std::optional<Node> findUnder(AtspiAccessible* root, const std::function<bool(const Node&)>& visit) {
+std::optional<Node> findUnder(AtspiAccessible* root, const std::function<bool(const Node&)>& visit, int depth) {
   std::optional<Node> found;
-  std::function<void(AtspiAccessible*, int)> walk = [&](AtspiAccessible* node, int depth) {
-    if (found || depth > 40) return;
+  std::function<void(AtspiAccessible*, int)> walk = [&](AtspiAccessible* node, int level) {
+    if (found || level > depth) return;
     atspi_accessible_clear_cache(node);
     Node n{text(atspi_accessible_get_role_name(node, nullptr)), text(atspi_accessible_get_name(node, nullptr)), node};
     if (visit(n)) {
@@ -26,7 +26,7 @@ std::optional<Node> findUnder(AtspiAccessible* root, const std::function<bool(co
     for (int i = 0; i < count && !found; ++i) {
       AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr);
       if (child == nullptr) continue;
-      walk(child, depth + 1);
+      walk(child, level + 1);
       g_object_unref(child);
     }
   };
@@ -34,7 +34,7 @@ std::optional<Node> findUnder(AtspiAccessible* root, const std::function<bool(co
   return found;
 }
 
-std::optional<Node> findInApp(long long pid, const std::function<bool(const Node&)>& visit) {
+std::optional<Node> findInApp(long long pid, const std::function<bool(const Node&)>& visit, int depth) {
   atspi_init();
   AtspiAccessible* desktop = atspi_get_desktop(0);
   std::optional<Node> found;
@@ -47,7 +47,7 @@ std::optional<Node> findInApp(long long pid, const std::function<bool(const Node
       // Names change after the elements are first seen: ask the application each time.
       atspi_accessible_set_cache_mask(app, ATSPI_CACHE_NONE);
       atspi_accessible_clear_cache(app);
-      found = findUnder(app, visit);
+      found = findUnder(app, visit, depth);
     }
     g_object_unref(app);
   }

@@ -17,10 +17,11 @@ struct Node {
   AtspiAccessible* object = nullptr;  // held until the test program ends
 };
 
-// Visits the tree under `root`, depth first; stops when `visit` answers true and returns that node.
-std::optional<Node> findUnder(AtspiAccessible* root, const std::function<bool(const Node&)>& visit);
-// The same search in the tree of the application with the process id.
-std::optional<Node> findInApp(long long pid, const std::function<bool(const Node&)>& visit);
+// Visits the tree under `root`, depth first and at most `depth` levels down; stops when `visit`
+// answers true and returns that node.
+std::optional<Node> findUnder(AtspiAccessible* root, const std::function<bool(const Node&)>& visit, int depth = 40);
+// The same search in the tree of the application with the process id (depth 1: its windows).
+std::optional<Node> findInApp(long long pid, const std::function<bool(const Node&)>& visit, int depth = 40);
 std::optional<Node> find(long long pid, const std::string& role, const std::string& name);
 // The element's first action (a button's press); true when it ran.
 bool press(const Node& node);

@@ -13,9 +13,6 @@ namespace {
 using ::fst::StdArc;
 constexpr int kNone = -1;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-// The store of back-pointers is compacted to what the current layer still leads back to once it
-// has doubled since the last compaction and holds at least this many.
-constexpr std::size_t kFewestToCompact = 1 << 16;
 
 // The arcs of a grammar state, in place: those that read nothing come first (arcs are sorted by
 // input label).
@@ -123,11 +120,10 @@ class LayeredSearch {
     int& slot = slot_[state];
     if (slot == kNone) {
       slot = static_cast<int>(current_.size());
-      Entry added;
+      Entry& added = current_.emplace_back();
       added.state = state;
       added.out = arcsOf(*grammar_, state);
       added.finder = finder;
-      current_.push_back(added);
     }
     return current_[slot];
   }
@@ -176,6 +172,11 @@ class LayeredSearch {
       const int finder = current_[r].finder;
       current_[r].discovered = clock++;
       current_[r].discoveredIndex = discoveredCount++;
+      if (current_[r].out.epsilons == 0) {
+        current_[r].finished = clock++;
+        finishing_.push_back(static_cast<int>(r));
+        continue;
+      }
       stack_.assign(1, {static_cast<int>(r), 0});
       while (!stack_.empty()) {
         const int e = stack_.back().first;

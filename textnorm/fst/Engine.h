@@ -12,11 +12,17 @@
 // read; one whose arcs are not sorted by input label is read as if they were (stably).
 #include "textnorm/fst/Grammar.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace textnorm::fst::engine {
+
+// The store of back-pointers (one per state of every layer) is compacted to what the current
+// layer still leads back to once it holds at least this many and has doubled since the last
+// compaction.
+inline constexpr std::size_t kFewestToCompact = 1 << 16;
 
 std::optional<std::string> apply(const Grammar& grammar, std::string_view text);
 

@@ -32,6 +32,25 @@ TEST(Engine, InputEpsilonArcsAdvanceTheGrammarAlone) {
   EXPECT_EQ(engine::apply(grammar, ""), "<>"s);
 }
 
+TEST(Engine, LongTextsKeepTheirPathThroughEachCompaction) {
+  // One grammar state a layer: the store holds one node a byte and the start's.
+  const Fst copy = identity();
+  const Fst tagger = testing::digitTagger();
+  for (const std::size_t length : {kFewestToCompact - 2, kFewestToCompact - 1, kFewestToCompact, kFewestToCompact + 1,
+                                   2 * kFewestToCompact + 3, 5 * kFewestToCompact}) {
+    std::string text;
+    for (std::size_t k = 0; k < length; ++k) text.push_back(static_cast<char>('a' + k % 26));
+    EXPECT_EQ(engine::apply(copy, text), text) << length;
+  }
+  // Dead branches beside the path: the digits are tagged where a run ends, many bytes later.
+  std::string digits(3 * kFewestToCompact, '7');
+  digits += " x";
+  std::string spelled = "seven";
+  for (std::size_t k = 1; k + 2 < digits.size(); ++k) spelled += " seven";
+  EXPECT_EQ(engine::apply(tagger, digits),
+            "tokens { cardinal { integer: \"" + spelled + "\" } } tokens { name: \"x\" } ");
+}
+
 TEST(Engine, ANulByteReadsAsNothing) {
   const Fst grammar = sequence({cross("a", "x"), cross("b", "y")});
   EXPECT_EQ(testing::lazy_compose_reference(grammar, "a\0b"s), "xy"s);

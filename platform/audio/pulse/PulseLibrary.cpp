@@ -13,4 +13,12 @@ const LazyLibrary& pulseSimpleLibrary() {
   return library;
 }
 
+void openPulseAhead() {
+  try {
+    pulseLibrary().symbol("pa_context_new");
+  } catch (const LibraryUnavailable&) {
+    // Reported by the first take, as a sound server out of reach.
+  }
+}
+
 }  // namespace quillory::audio::lib

@@ -15,6 +15,11 @@ namespace quillory::audio::lib {
 const LazyLibrary& pulseLibrary();
 const LazyLibrary& pulseSimpleLibrary();
 
+// Opens libpulse before its first call, quietly when it is missing: the program does so on a
+// thread of its own once it is ready, so that its first take does not wait for the loader to map
+// and relocate libpulse and the codec libraries it pulls in.
+void openPulseAhead();
+
 #define QUILLORY_PULSE_FUNCTION(library, name) inline const LazyFunction<decltype(::name)> name{library, #name};
 QUILLORY_PULSE_FUNCTION(pulseLibrary, pa_context_connect)
 QUILLORY_PULSE_FUNCTION(pulseLibrary, pa_context_disconnect)

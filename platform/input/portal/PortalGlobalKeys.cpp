@@ -20,6 +20,9 @@ PortalGlobalKeys::PortalGlobalKeys(const QDBusConnection& bus, const std::filesy
       keyboard_(std::make_unique<PortalKeyboard>(bus, restoreTokenFile, withClipboard)),
       fallback_(std::move(fallbackKeys)) {
   shortcuts_->onKey = [this](const QString& trigger, bool pressed) { dispatch(trigger, pressed); };
+  shortcuts_->onBound = [this] {
+    if (onConfirmedChanged) onConfirmedChanged();
+  };
   xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   if (xkb_ != nullptr) keymap_ = xkb_keymap_new_from_names(xkb_, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
 }
@@ -80,6 +83,13 @@ bool PortalGlobalKeys::observe(int id, std::uint16_t keyCode, Handler handler) {
   observers_[id] = Binding{trigger, keyCode, true, std::move(handler)};
   rebind();
   return true;
+}
+
+bool PortalGlobalKeys::isConfirmed(int id) const {
+  for (const auto* bindings : {&grabs_, &observers_}) {
+    if (auto found = bindings->find(id); found != bindings->end()) return shortcuts_->isInForce(found->second.trigger);
+  }
+  return false;
 }
 
 void PortalGlobalKeys::unobserve(int id) {

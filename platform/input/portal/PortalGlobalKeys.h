@@ -51,6 +51,8 @@ class PortalGlobalKeys final : public GlobalKeys {
   void describe(int id, const std::string& action) override;
   bool observe(int id, std::uint16_t keyCode, Handler handler) override;
   void unobserve(int id) override;
+  // Once the portal's answer to the binding lists the shortcut of the id's keys.
+  bool isConfirmed(int id) const override;
   bool isKeyDown(std::uint16_t keyCode) override;
   bool postKey(std::uint16_t keyCode, std::int64_t modifiers) override;
   // By the XKB key code of the default keymap (the evdev code plus 8, which the Wayland and X11

@@ -105,6 +105,33 @@ TEST_F(PortalGlobalKeysTest, ShortcutsAreBoundOnceAndTheirPressesAndReleasesArri
   EXPECT_EQ(escapes, 1);  // the release is no press
 }
 
+// A shortcut is confirmed once the portal's answer lists it: a portal that keeps the shortcuts the
+// session was created with (KDE Plasma 5.27) leaves a later Escape unconfirmed, so the program
+// does not claim it cancels; one that binds it confirms it.
+TEST_F(PortalGlobalKeysTest, AShortcutIsConfirmedOnlyWhenThePortalsAnswerListsIt) {
+  for (const bool onlyTheFirst : {false, true}) {
+    SCOPED_TRACE(onlyTheFirst ? "a portal that keeps the first shortcuts" : "a portal that binds each");
+    MockPortal::Behaviour behaviour;
+    behaviour.bindsOnlyTheFirstShortcuts = onlyTheFirst;
+    auto mock = startPortal(behaviour);
+    PortalGlobalKeys keys(*client_, tokenFile_);
+    int told = 0;
+    keys.onConfirmedChanged = [&] { ++told; };
+    ASSERT_TRUE(spinUntil([&] { return keys.shortcuts().state() == PortalShortcuts::State::Idle; }));
+    ASSERT_EQ(keys.grab(1, keys::Option, keys::kSpace, [](const KeyEvent&) {}), 0);
+    EXPECT_FALSE(keys.isConfirmed(1));  // not yet answered
+    ASSERT_TRUE(spinUntil([&] { return keys.isConfirmed(1); }));
+    const int before = told;
+    ASSERT_TRUE(keys.observe(3, keys::kEscape, [](const KeyEvent&) {}));
+    ASSERT_TRUE(spinUntil([&] { return told > before && keys.shortcuts().state() == PortalShortcuts::State::Bound; }));
+    EXPECT_EQ(keys.isConfirmed(3), !onlyTheFirst);
+    EXPECT_TRUE(keys.isConfirmed(1));
+    EXPECT_FALSE(keys.isConfirmed(7));  // nothing under that id
+    keys.unobserve(3);
+    EXPECT_FALSE(keys.isConfirmed(3));
+  }
+}
+
 TEST_F(PortalGlobalKeysTest, WithoutThePortalOrItsInterfaceShortcutsAreUnavailable) {
   for (const bool portalRuns : {false, true}) {
     SCOPED_TRACE(portalRuns ? "portal without GlobalShortcuts" : "no portal");

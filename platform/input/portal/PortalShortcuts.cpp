@@ -49,6 +49,20 @@ QList<WireShortcut> wire(const std::vector<PortalShortcuts::Shortcut>& shortcuts
   return list;
 }
 
+// The ids of the shortcuts a binding's answer lists; every one asked for where the answer lists none.
+std::set<QString> listedShortcuts(const Response& response, const std::vector<PortalShortcuts::Shortcut>& asked) {
+  std::set<QString> ids;
+  const QVariant listed = response.results.value(QStringLiteral("shortcuts"));
+  if (!listed.canConvert<QDBusArgument>()) {
+    for (const auto& s : asked) ids.insert(s.id);
+    return ids;
+  }
+  QList<WireShortcut> shortcuts;
+  listed.value<QDBusArgument>() >> shortcuts;
+  for (const WireShortcut& s : shortcuts) ids.insert(s.id);
+  return ids;
+}
+
 }  // namespace
 
 QString triggerFor(std::int64_t modifiers, std::uint16_t keyCode) {
@@ -115,10 +129,15 @@ void PortalShortcuts::bind() {
   Request::start(bus_, kInterface, QStringLiteral("BindShortcuts"),
                  {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(wire(asked)), QString()}, {},
                  this, [this, asked](const Response& response) {
-                   if (response.kind == Response::Kind::Success) bound_ = asked;
+                   inForce_.clear();
+                   if (response.kind == Response::Kind::Success) {
+                     bound_ = asked;
+                     inForce_ = listedShortcuts(response, asked);
+                   }
                    finishRequest(response.kind == Response::Kind::Success     ? State::Bound
                                  : response.kind == Response::Kind::Cancelled ? State::Refused
                                                                               : State::Failed);
+                   if (onBound) onBound();
                  });
 }
 
@@ -170,6 +189,7 @@ void PortalShortcuts::onShortcutSignal(const QDBusMessage& message) {
 }
 
 void PortalShortcuts::onSessionClosed(const QVariantMap&) {
+  inForce_.clear();
   // The desktop ended the session: the next change of the shortcuts opens a new one.
   bus_.disconnect(QString::fromLatin1(kService), session_, QStringLiteral("org.freedesktop.portal.Session"),
                   QStringLiteral("Closed"), this, SLOT(onSessionClosed(QVariantMap)));

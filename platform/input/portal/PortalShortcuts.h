@@ -49,9 +49,14 @@ class PortalShortcuts final : public QObject {
   // that a change undone at once (a trial) asks the desktop nothing.
   void setShortcuts(std::vector<Shortcut> shortcuts);
   bool isHeld(const QString& id) const { return held_.count(id) > 0; }
+  // Whether the desktop's answer to the last binding listed the shortcut: a desktop may accept a
+  // binding and leave shortcuts out (KDE Plasma 5.27 keeps those of the session's creation).
+  bool isInForce(const QString& id) const { return inForce_.count(id) > 0; }
 
   std::function<void(const QString& id, bool pressed)> onKey;
   std::function<void(State)> onStateChanged;
+  // Told after each binding the desktop answered, once `isInForce` tells its outcome.
+  std::function<void()> onBound;
 
  private Q_SLOTS:
   // Activated and Deactivated.
@@ -73,6 +78,7 @@ class PortalShortcuts final : public QObject {
   bool bindScheduled_ = false;
   bool requestPending_ = false;
   std::set<QString> held_;
+  std::set<QString> inForce_;
 };
 
 // The portal's form of a trigger: modifiers ("LOGO", "ALT", "CTRL", "SHIFT") and the key's XKB

@@ -225,12 +225,11 @@ std::string SlidingWindowAsrManager::finish() {
 
 void SlidingWindowAsrManager::reset() {
   std::unique_lock lock(mutex_);
-  // The window being decoded belongs to the run before the reset: stopped, awaited, dropped.
+  // The window being decoded belongs to the run before the reset: stopped, dropped, awaited.
   ++generation_;
-  if (windowStop_) {
-    windowStop_->request_stop();
-    windowEnded_.wait(lock, [&] { return !windowStop_; });
-  }
+  if (windowStop_) windowStop_->request_stop();
+  // The samples go before the lock is given up to await the window: a window cut after it ended
+  // is cut from the new run's samples only.
   finishTokenStream(std::make_exception_ptr(quillory::CancelledError()));
   transcript_.volatileText.clear();
   transcript_.confirmed.clear();
@@ -240,6 +239,7 @@ void SlidingWindowAsrManager::reset() {
   nextWindowCenterStart_ = 0;
   if (asrManager_) decoderState_ = TdtDecoderState::make(asrManager_->decoderLayerCount());
   resetRunState();
+  windowEnded_.wait(lock, [&] { return !windowStop_; });
   logger_.info("SlidingWindowAsrManager reset for source: " + audioSourceName(audioSource_));
 }
 

@@ -96,8 +96,9 @@ class SlidingWindowAsrManager {
   void recognitionLoop(std::stop_token stop);
   void appendSamplesAndProcess(std::vector<float> samples, std::stop_token stop);
   void processRemainingAudio(std::stop_token stop);
+  // `generation` is the run's when the window was cut; a window cut before a reset is dropped.
   void processWindow(std::vector<float> window, std::int64_t windowStartSample, bool isLastChunk,
-                     std::stop_token stop);
+                     std::stop_token stop, std::uint64_t generation);
   void rescoreWindow(Window& window, const WindowVocabularyBoosting& boosting, const std::string& text,
                      std::span<const float> samples, std::stop_token stop) const;
   void publishWindow(const Window& window, std::unique_lock<std::mutex>& lock);

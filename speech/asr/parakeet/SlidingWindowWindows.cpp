@@ -63,7 +63,7 @@ void SlidingWindowAsrManager::appendSamplesAndProcess(std::vector<float> samples
     std::vector<float> window(sampleBuffer_.begin() + from, sampleBuffer_.begin() + to);
     const std::uint64_t generation = generation_;
     lock.unlock();
-    processWindow(std::move(window), windowStart, false, stop);
+    processWindow(std::move(window), windowStart, false, stop, generation);
     lock.lock();
     if (generation != generation_) continue;  // reset: the buffer and the cursor start over
     nextWindowCenterStart_ += chunk;
@@ -88,7 +88,7 @@ void SlidingWindowAsrManager::processRemainingAudio(std::stop_token stop) {
     std::vector<float> window(sampleBuffer_.begin() + from, sampleBuffer_.begin() + to);
     const std::uint64_t generation = generation_;
     lock.unlock();
-    processWindow(std::move(window), windowStart, last, stop);
+    processWindow(std::move(window), windowStart, last, stop, generation);
     lock.lock();
     if (generation != generation_) continue;
     nextWindowCenterStart_ += centreLength;
@@ -97,8 +97,10 @@ void SlidingWindowAsrManager::processRemainingAudio(std::stop_token stop) {
 }
 
 void SlidingWindowAsrManager::processWindow(std::vector<float> samples, std::int64_t windowStartSample,
-                                            bool isLastChunk, std::stop_token stop) {
+                                            bool isLastChunk, std::stop_token stop, std::uint64_t generation) {
   std::unique_lock lock(mutex_);
+  // The window was cut before a reset that ran while the lock was free: it is not this run's.
+  if (generation != generation_) return;
   const auto started = std::chrono::steady_clock::now();
   Window w;
   w.start = windowStartSample;
@@ -128,7 +130,6 @@ void SlidingWindowAsrManager::processWindow(std::vector<float> samples, std::int
   // The decode and the rescoring run without the lock: audio keeps arriving and readers keep
   // reading meanwhile. `reset` stops them through the window's own stop source and waits for the
   // window to end.
-  const std::uint64_t generation = generation_;
   std::stop_source windowStop = windowStop_.emplace();
   const std::stop_callback stopWithTask(stop, [windowStop]() mutable { windowStop.request_stop(); });
   stop = windowStop.get_token();

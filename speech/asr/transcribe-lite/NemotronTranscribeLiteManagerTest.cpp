@@ -159,7 +159,8 @@ TEST(NemotronTranscribeLiteManager, WindowsPastFortySecondsFeedTheirContext) {
   EXPECT_EQ(encLengths(*recorded.head), (std::vector<std::int32_t>{501, 51}));
   expectWords(result.words, expectedWords({{good, 100}, {mor, 300}, {ning, 400}, {day, 499}}));
   // Only the first 4001 mel frames of the second window's input hold features.
-  const auto& mel = recorded.encoder->recordedInputs()[1].at("mel");
+  const auto inputs = recorded.encoder->recordedInputs();
+  const auto& mel = inputs[1].at("mel");
   EXPECT_NE(mel.value(400 - 1), 0.0);
   EXPECT_EQ(mel.value(401), 0.0);
 }

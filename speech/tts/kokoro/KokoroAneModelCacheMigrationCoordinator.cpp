@@ -39,8 +39,8 @@ std::string describe(const std::exception& error) { return error.what(); }
 
 }  // namespace
 
-KokoroAneModelCacheMigrationCoordinator::KokoroAneModelCacheMigrationCoordinator(Download download)
-    : download_(std::move(download)) {
+KokoroAneModelCacheMigrationCoordinator::KokoroAneModelCacheMigrationCoordinator(Download download, Move move)
+    : download_(std::move(download)), move_(move ? std::move(move) : Move(moveItem)) {
   if (!download_) {
     download_ = [](Repo repo, const fs::path& modelsDirectory, const ProgressHandler& progressHandler) {
       ModelHub::download(repo, modelsDirectory, std::nullopt, {}, DownloadConfig::defaults(), progressHandler);
@@ -104,7 +104,7 @@ void KokoroAneModelCacheMigrationCoordinator::migrateIfNeeded(Repo repo, const f
   std::vector<std::string> moved;
   for (const auto& name : legacy) {
     try {
-      moveItem(repoDirectory / name, backupOf(repoDirectory, name));
+      move_(repoDirectory / name, backupOf(repoDirectory, name));
     } catch (...) {
       rollBack(moved, repoDirectory);
       throw;
@@ -155,7 +155,7 @@ void KokoroAneModelCacheMigrationCoordinator::recoverInterruptedMigration(const 
       continue;
     }
     if (isPresent(live)) fs::remove_all(live);
-    moveItem(backup, live);
+    move_(backup, live);
     logger_.info("Recovered interrupted Kokoro ANE cache migration for " + name);
   }
 }
@@ -167,7 +167,7 @@ void KokoroAneModelCacheMigrationCoordinator::rollBack(const std::vector<std::st
     const fs::path backup = backupOf(repoDirectory, *it);
     try {
       if (isPresent(live)) fs::remove_all(live);
-      if (isPresent(backup)) moveItem(backup, live);
+      if (isPresent(backup)) move_(backup, live);
     } catch (const std::exception& error) {
       logger_.error("Failed to roll back Kokoro ANE cache migration for " + *it + ": " + describe(error));
     }

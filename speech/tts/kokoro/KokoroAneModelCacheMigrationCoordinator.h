@@ -30,11 +30,14 @@ class KokoroAneModelCacheMigrationCoordinator {
   using Download = std::function<void(Repo repo, const std::filesystem::path& modelsDirectory,
                                       const ProgressHandler& progressHandler)>;
 
+  // Renames a bundle aside or back; refuses a destination that exists.
+  using Move = std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)>;
+
   static constexpr std::string_view flexibleShapeMarker = "FlexibleShapeInformation";
   static constexpr std::string_view backupSuffix = ".pre-flexible-shape-migration";
 
-  // The hub download unless a test gives another.
-  explicit KokoroAneModelCacheMigrationCoordinator(Download download = {});
+  // The hub download and the file system's rename unless a test gives others.
+  explicit KokoroAneModelCacheMigrationCoordinator(Download download = {}, Move move = {});
 
   // The process-wide coordinator, over the hub download.
   static KokoroAneModelCacheMigrationCoordinator& shared();
@@ -63,6 +66,7 @@ class KokoroAneModelCacheMigrationCoordinator {
 
   AppLogger logger_{"KokoroAneModelCacheMigration"};
   Download download_;
+  Move move_;
   std::mutex locksMutex_;
   std::map<std::string, std::shared_ptr<std::mutex>> folderLocks_;
 };

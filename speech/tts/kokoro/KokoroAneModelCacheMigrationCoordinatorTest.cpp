@@ -114,6 +114,26 @@ TEST_F(KokoroAneMigrationTest, FailedDownloadRollsBackLastMovedFirst) {
   EXPECT_FALSE(fs::exists(backup(kTail)));
 }
 
+TEST_F(KokoroAneMigrationTest, AFailedMoveAsideRollsBackTheMovesBeforeIt) {
+  for (const auto* name : {kAlbert, kNoise, kTail}) writeBundle(bundle(name), kLegacy);
+  std::vector<std::string> moves;
+  Coordinator coordinator(writes({kAlbert, kNoise, kTail}), [&](const fs::path& from, const fs::path& to) {
+    moves.push_back(from.filename().string() + " -> " + to.filename().string());
+    if (from == bundle(kNoise)) throw fs::filesystem_error("disk full", from, to, std::make_error_code(std::errc::no_space_on_device));
+    fs::rename(from, to);
+  });
+  EXPECT_THROW(migrate(coordinator), fs::filesystem_error);
+  // The second of three moves failed: the first is put back, the third never made, nothing fetched.
+  EXPECT_THAT(moves, ElementsAre(std::string(kAlbert) + " -> " + backup(kAlbert).filename().string(),
+                                 std::string(kNoise) + " -> " + backup(kNoise).filename().string(),
+                                 backup(kAlbert).filename().string() + " -> " + kAlbert));
+  EXPECT_EQ(downloads_, 0);
+  for (const auto* name : {kAlbert, kNoise, kTail}) {
+    EXPECT_EQ(graphOf(bundle(name)), kLegacy) << name;
+    EXPECT_FALSE(fs::exists(backup(name))) << name;
+  }
+}
+
 TEST_F(KokoroAneMigrationTest, StillLegacyReplacementFailsNamingOnlyThatBundle) {
   writeBundle(bundle(kTail), kLegacy);
   writeBundle(bundle(kAlbert), kLegacy);

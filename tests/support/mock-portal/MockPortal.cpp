@@ -5,6 +5,7 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
@@ -12,6 +13,34 @@
 
 namespace quillory::testing {
 namespace {
+
+// A shortcut as a binding's answer lists it: (s id, a{sv} properties).
+struct ListedShortcut {
+  QString id;
+  QVariantMap properties;
+};
+
+}  // namespace
+}  // namespace quillory::testing
+
+Q_DECLARE_METATYPE(quillory::testing::ListedShortcut)
+
+namespace quillory::testing {
+namespace {
+
+QDBusArgument& operator<<(QDBusArgument& argument, const ListedShortcut& shortcut) {
+  argument.beginStructure();
+  argument << shortcut.id << shortcut.properties;
+  argument.endStructure();
+  return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, ListedShortcut& shortcut) {
+  argument.beginStructure();
+  argument >> shortcut.id >> shortcut.properties;
+  argument.endStructure();
+  return argument;
+}
 
 constexpr const char* kName = "org.freedesktop.portal.Desktop";
 constexpr const char* kPath = "/org/freedesktop/portal/desktop";
@@ -64,6 +93,8 @@ QVariantMap optionsAt(const QDBusMessage& message, int index) {
 
 MockPortal::MockPortal(const QString& address, Behaviour b)
     : behaviour(b), connectionName_(QStringLiteral("mock-portal-%1").arg(reinterpret_cast<quintptr>(this))) {
+  qDBusRegisterMetaType<ListedShortcut>();
+  qDBusRegisterMetaType<QList<ListedShortcut>>();
   QDBusConnection bus = QDBusConnection::connectToBus(address, connectionName_);
   if (!bus.isConnected()) return;
   registered_ = bus.registerVirtualObject(QString::fromLatin1(kPath), this, QDBusConnection::SubPath) &&
@@ -171,8 +202,16 @@ bool MockPortal::handleMessage(const QDBusMessage& message, const QDBusConnectio
   if (member == QLatin1String("BindShortcuts")) {
     const QVariantMap options = optionsAt(message, 3);
     const QString handle = requestHandle(message, options);
-    if (behaviour.answer == 0) boundShortcuts = readShortcuts(message.arguments().value(1));
-    respondLater(handle, behaviour.answer, {});
+    QVariantMap results;
+    if (behaviour.answer == 0) {
+      boundShortcuts = readShortcuts(message.arguments().value(1));
+      QList<ListedShortcut> listed;
+      for (const Shortcut& s : behaviour.bindsOnlyTheFirstShortcuts ? createSessionShortcuts : boundShortcuts) {
+        listed.push_back({s.id, {{QStringLiteral("description"), s.description}}});
+      }
+      results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(listed));
+    }
+    respondLater(handle, behaviour.answer, results);
     return reply({QVariant::fromValue(QDBusObjectPath(handle))});
   }
   if (member == QLatin1String("SelectDevices")) {

@@ -44,6 +44,9 @@ class MockPortal final : public QDBusVirtualObject {
     // Each key is answered a while after it came, as a portal that hands it on to the desktop.
     bool slowKeys = false;
     bool settings = true;
+    // A binding's answer lists only the shortcuts the session was created with, as KDE Plasma
+    // 5.27's portal does (it binds no others); else every shortcut asked for.
+    bool bindsOnlyTheFirstShortcuts = false;
   };
   // What a session handed over for one SelectionTransfer.
   struct Transfer {

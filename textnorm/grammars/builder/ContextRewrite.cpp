@@ -1,6 +1,6 @@
 #include "textnorm/grammars/builder/ContextRewrite.h"
 
-#include <fst/fstlib.h>
+#include "textnorm/grammars/builder/OpenFstAlgorithms.h"
 
 #include <set>
 #include <stdexcept>

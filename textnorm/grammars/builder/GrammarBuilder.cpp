@@ -1,8 +1,8 @@
 #include "textnorm/grammars/builder/GrammarBuilder.h"
 
 #include "textnorm/fst/GrammarArchive.h"
+#include "textnorm/grammars/builder/OpenFstAlgorithms.h"
 
-#include <fst/fstlib.h>
 #include <zlib.h>
 
 #include <fstream>

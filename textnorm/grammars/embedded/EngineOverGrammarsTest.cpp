@@ -54,7 +54,7 @@ const std::vector<Language>& languages() {
   return all;
 }
 
-// Texts of up to about 120 bytes: the pieces alone, then random runs of them with digits,
+// Texts of up to about 120 bytes (and one of 3 KB): the pieces alone, then random runs of them with digits,
 // spaces, marks and letters between, all drawn from a fixed seed.
 std::vector<std::string> sweep(const Language& l) {
   std::vector<std::string> texts(l.pieces.begin(), l.pieces.end());
@@ -70,6 +70,10 @@ std::vector<std::string> sweep(const Language& l) {
     }
     if (text.size() <= 120) texts.push_back(text);
   }
+  // Long enough that the search drops the back-pointers no state leads to again, several times.
+  std::string prose;
+  for (std::size_t k = 0; prose.size() < 3000; ++k) prose += l.pieces[k % l.pieces.size()] + " ";
+  texts.push_back(prose);
   return texts;
 }
 

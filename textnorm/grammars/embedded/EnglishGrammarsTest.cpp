@@ -77,6 +77,24 @@ TEST(EnglishGrammars, TokensAreSpokenAsTheHandWrittenGrammarsSayThem) {
        "www.nvidia.com/pics/cat.jpg", "192.168.0.1", "example.com", "example.de", "my-site.org/help", "file.txt", "km/h",
        "TCP/IP", "and/or", "AND/OR", "a/b/c", "nvidiadeveloper@corp.com", "https://developer.nvidia.com/cudadrive",
        "www.earlyaccessprogram.com", "nvidiadeveloper.com"},
+      // Dates of numbers at the edges of their days, months and years, each mark and order.
+      {"12/31/2020", "12/32/2020", "13/12/2020", "13/13/2020", "31/12/99", "32/12/2020", "1/1/00", "2024-12-31",
+       "2024-13-01", "2024-00-10", "2024-01-00", "0/5/2020", "5/0/2020", "05.06.21", "5-6-2021", "3/15/20", "12/12/2020",
+       "2024/03/05", "2024.03.05", "3/15-2020", "0000-01-01"},
+      // Decades.
+      {"1990s", "'90s", "80s", "10s", "00s", "2000s", "1900s", "2010s", "95s", "1000s", "'1990s"},
+      // Amounts with a scale.
+      {"$1.2 million", "$1 million", "$5m", "$5M", "$3B", "$2K", "$7t", "\xE2\x82\xAC" "2.5 billion", "\xC2\xA3" "3 thousand",
+       "$1,000 million", "US$5 million", "$0 million", "$5million", "$1.25 trillion"},
+      // Measures with a sign or a point.
+      {"2.5 km", "3.5%", "-5 km", "-1 km", "0.5 kg", "1.0 km", "-2.5 kg"},
+      // Two readings joined.
+      {"1939-1945", "1990-95", "9am-5pm", "9:00-17:00", "$5-$10", "5-10 km", "5-10km", "1980s-1990s", "1+1", "5+3", "$15/hr",
+       "$1/d", "$15/hour", "$0.50/min", "2000-2010"},
+      // Mixed numbers.
+      {"2 1/2", "1 1/4", "3 2/3", "1 1/2", "2 3/100", "4 1/3", "5 3/4", "1 2/2"},
+      // Minutes of one digit.
+      {"16:9", "9:05", "10:0", "23:59", "24:00", "12:60"},
   };
   for (const auto& tokens : classes) {
     for (const char* token : tokens) EXPECT_EQ(spoken(token), tn_normalize(token)) << token;
@@ -174,12 +192,60 @@ TEST(EnglishGrammars, BothRoadsSpeakSentencesAlike) {
       "It holds 1,000 km of road.",
       "Buy 101 km of cable.",
       "It is 5 sq ft.",
+      "It costs $5 bn.",
+      "Sales of $5 millions.",
+      "Run 5-10 km daily.",
+      "The train leaves at 6:45 a.m. sharp.",
+      "Only 3% of users saw it.",
+      "We sold 1,500 units for $12.99 each.",
+      "The 2nd and 3rd floors are closed.",
+      "Temperatures hit 104 F.",
+      "It measures 12.5 cm across.",
+      "The plan costs $9.99/mo.",
+      "Joe won $2,000,000 in 2019.",
+      "She was born 12-25-1990.",
+      "Our office is open 24/7.",
+      "Mark the 4th of July.",
+      "Take 2 tablets every 4 hours.",
+      "There are 365 days in 2023.",
+      "The record is 9.58 seconds.",
+      "Call +44 20 7946 0958 today.",
+      "He owes $1,234.56 in total.",
+      "Sales rose from $5 to $10.",
+      "The unit is 4.5 kg heavy.",
+      "Doors open at 7 pm.",
+      "Flight 101 departs at 14:30.",
+      "We saw 3/4 of the show.",
+      "Meet me on Dec 25.",
+      "The 1970s were wild.",
+      "Over 10,000 fans came.",
+      "Set the oven to 180 C.",
+      "The car does 0-60 in 5 sec.",
+      "About 1.5 billion people.",
+      "It cost \xC2\xA3" "50 million to build.",
+      "The years 2010-2015 were hard.",
+      "He turned 30 on 5/6/2020.",
+      "We left at 11:59 pm on 12/31/1999.",
+      "It is 100 km/h max.",
+      "Use 2.5 ml of oil.",
+      "Only 1 km to go.",
+      "Buy 3 for \xE2\x82\xAC" "10.",
+      "The rate is 3.5 per cent.",
+      "Score: 98.6%.",
+      "I paid \xC2\xA5" "5,000 for it.",
+      "The 10th anniversary.",
+      "Grade 5 students.",
+      "Page 42, line 7.",
+      "Bring $20-$30 cash.",
+      "The war ended (1945).",
+      "He paid [$5] more, \"20%\" off.",
   };
   for (const char* sentence : sentences) EXPECT_EQ(spoken(sentence), tn_normalize_sentence_with_max_span(sentence, 16)) << sentence;
   const std::pair<const char*, const char*> apart[] = {
       {"The score was 3-5 at half time.", "The score was three-five at half time."},
       {"He lives at 123 Main St.", "He lives at one hundred and twenty three Main St."},
       {"Gate B12 is closed.", "Gate B12 is closed."},
+      {"It grew by 0.75% in Q3.", "It grew by zero point seven five percent in Q3."},
       {"World War II ended.", "World War II ended."},
   };
   for (const auto& [sentence, said] : apart) EXPECT_EQ(spoken(sentence), said) << sentence;

@@ -1,10 +1,9 @@
 #include "textnorm/grammars/en/ElectronicTokens.h"
 
+#include "textnorm/grammars/builder/OpenFstAlgorithms.h"
 #include "textnorm/grammars/en/TokenParts.h"
 #include "textnorm/tn/en/Electronic.h"
 #include "textnorm/tn/en/NumberWords.h"
-
-#include <fst/fstlib.h>
 
 #include <cctype>
 #include <string>

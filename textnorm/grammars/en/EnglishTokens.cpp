@@ -26,14 +26,16 @@ constexpr float kYearWeight = -1.2f;
 constexpr float kJoinedWeight = -1.5f;
 // A date of numbers beats the telephone reading of the same digits ("2024-03-05").
 constexpr float kNumericDateWeight = -1.6f;
+// A mixed number or a measure of two pieces beats its pieces read apart, even when both are
+// readings of their own ("2 1/2", "100 km/h").
+constexpr float kMixedWeight = 2 * kClassWeight - 0.2f;  // past the plural weight
 // Two readings joined beat the telephone reading of their digits ("1939-1945"), but not a
 // telephone number that takes in the piece before them ("(555) 123-4567", each blank of which
 // weighs kClassWeight - 0.01); the reading of a range or a mixed number that takes in the next
 // piece beats its parts read apart.
 constexpr float kRangeWeight = kJoinedWeight - 0.005f;
 constexpr float kRangeStep = -0.0005f;  // the kinds of range, the first that reads both sides winning
-constexpr float kJoinedRangeWeight = kRangeWeight - 0.1f;
-constexpr float kMixedWeight = 2 * kClassWeight - 0.1f;
+constexpr float kJoinedRangeWeight = kRangeWeight - 0.5f;
 // The plural reading of a unit or currency gives way to the singular one for exactly 1.
 constexpr float kPluralWeight = 0.1f;
 constexpr std::size_t kLaterGroups = 5;  // up to the quadrillions
@@ -142,7 +144,10 @@ Fst money() {
     minors.emplace_back("." + padded(v, 2), plainWords(v));
     if (v % 10 == 0) minors.emplace_back("." + std::to_string(v / 10), plainWords(v));
   }
-  const Fst majorAmount = mapOf(majors);
+  // From ten thousand on: the thousands and above plainly, the last group as the money reading
+  // says it ("$2,000,000", "$12,345" -> "twelve thousand three hundred and forty five dollars").
+  const auto last = [](unsigned v) { return v >= 100 ? andWords(v) : "and " + plainWords(v); };
+  const Fst majorAmount = unite({mapOf(majors), groupedNumber(true, last), groupedNumber(false, last)});
   const Fst minorAmount = mapOf(minors);
   // A full stop after the amount ends the sentence: it is a token of its own ("$5." -> "five dollars.").
   const Fst noMinor = remove(unite({bytes(""), bytes(".0"), bytes(".00")}));
@@ -467,13 +472,13 @@ Fst ordinalWords() {
 Fst classifyTokens() {
   const Fst single = unite({cardinal(), ordinal(), decimal(), money(), scaledMoney(false), time(false), date(), fraction(),
                             measure(false), letteredTelephone(), electronic()});
-  const Fst joined = unite({time(true), measure(true), scaledMoney(true), telephone(), wordedDate()});
+  const Fst joined = unite({time(true), scaledMoney(true), telephone(), wordedDate()});
   const auto around = [](const Fst& readings, float weight) {
     return weighted(chain({leadingMarks(), readings, trailingMarks()}), weight);
   };
   return unite({name_token(), around(single, kClassWeight), around(joined, kJoinedWeight),
                 around(joinedReadings(false), kRangeWeight), around(joinedReadings(true), kJoinedRangeWeight),
-                around(mixedFraction(), kMixedWeight)});
+                around(unite({mixedFraction(), measure(true)}), kMixedWeight)});
 }
 
 }  // namespace

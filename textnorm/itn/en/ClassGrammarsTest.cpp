@@ -186,7 +186,19 @@ TEST(Date, Table) {
       {"may thirty two", "-"}, {"nineteen ninety nine", "1999"}, {"nineteen oh five", "1905"}, {"two thousand", "2000"},
       {"two thousand and five", "2005"}, {"eighteen twelve", "1812"}, {"nineteen hundred", "-"},
       {"twenty one", "-"}, {"nineteen", "-"}, {"may", "-"},
+      // Each quarter, each era ending, and the day and year limits with the values just past them.
+      {"second quarter of twenty twenty", "Q2 2020"}, {"fourth quarter of twenty twenty", "Q4 2020"},
+      {"fifth quarter of twenty twenty", "-"}, {"five hundred bc", "500BC"}, {"twenty twenty ad", "2020AD"},
+      {"may thirty one", "may 31"}, {"may one", "may 1"}, {"may zero", "-"},
+      {"may twenty five twenty twenty", "may 25 2020"}, {"may one twenty twenty", "may 1 2020"}, {"may thirty", "may 30"},
+      {"one thousand nine hundred", "1900"}, {"one hundred twenty", "-"},
   });
+  EXPECT_EQ(date::parse_year("one hundred"), 100);
+  EXPECT_EQ(date::parse_year("ninety nine"), std::nullopt);
+  EXPECT_EQ(date::parse_year("nine thousand nine hundred ninety nine"), 9999);
+  EXPECT_EQ(date::parse_year("ten thousand"), std::nullopt);
+  EXPECT_EQ(date::parse_year("nineteen ninety nine"), 1999);
+  EXPECT_EQ(date::parse_year("nineteen one hundred"), std::nullopt) << "a rest of 100 is no year of the century";
   EXPECT_EQ(date::parse_year("nineteen hundred"), 1900);
   EXPECT_EQ(date::parse_year("fifteen hundred"), 1500);
   EXPECT_EQ(date::parse_year("one thousand and five"), std::nullopt) << "no \"and\" removal after one thousand";
@@ -213,6 +225,12 @@ TEST(Time, Table) {
       {"sixty past four", "-"}, {"ten past one", "01:10"}, {"ten past zero", "-"}, {"ten past twenty four", "24:10"},
       {"ten past twenty five", "-"}, {"ten past four p m", "04:10 p.m."}, {"ten past four past five", "-"},
       {"ten past", "-"}, {"apple past four", "-"},
+      // Minutes and hours at their limits and just past them, both periods in both cases, each zone.
+      {"five fifty nine", "05:59"}, {"five sixty", "-"}, {"ten oh nine", "10:09"}, {"ten oh ten", "-"},
+      {"fifty nine to five", "04:01"}, {"ten to twenty four", "23:50"}, {"ten to twenty five", "-"},
+      {"five A M", "05:00 A.M."}, {"five am", "05:00 a.m."}, {"five PM", "05:00 P.M."},
+      {"five e s t", "05:00 est"}, {"five pst", "05:00 pst"}, {"five c s t", "05:00 cst"}, {"five mst", "05:00 mst"},
+      {"five G M T", "05:00 GMT"},
   });
   const auto small = [](std::string_view t) { return time::parse_with_options(t, true); };
   check(small, {{"ten to five", "-"}, {"ten to five p m", "04:50 p.m."}, {"quarter past three", "03:15"},

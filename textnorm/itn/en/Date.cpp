@@ -168,12 +168,16 @@ std::optional<std::string> monthFirst(const std::vector<std::string>& words, con
     if (1 + j == words.size()) return month + " " + *day;
     if (const auto year = parse_year(joined(words, 1 + j, words.size()))) return month + " " + *day + " " + std::to_string(*year);
   }
-  const auto day = value(words[1]);
-  if (!day || *day < 1 || *day > 31) return std::nullopt;
-  if (words.size() == 2) return month + " " + std::to_string(*day);
-  const auto year = parse_year(joined(words, 2, words.size()));
-  if (!year) return std::nullopt;
-  return month + " " + std::to_string(*day) + " " + std::to_string(*year);
+  // A day said as a cardinal of one or two words ("may five", "may thirty one"), the longer first.
+  for (std::size_t j = std::min<std::size_t>(2, words.size() - 1); j >= 1; --j) {
+    const auto day = value(joined(words, 1, 1 + j));
+    if (!day || *day < 1 || *day > 31) continue;
+    if (1 + j == words.size()) return month + " " + std::to_string(*day);
+    if (const auto year = parse_year(joined(words, 1 + j, words.size()))) {
+      return month + " " + std::to_string(*day) + " " + std::to_string(*year);
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace

@@ -34,23 +34,22 @@ std::optional<std::string> dashed(std::string_view text) {
   return out;
 }
 
-// Digit groups joined by single marks: a blank, "-" or "." stands between a digit or ")" and a
-// digit or "(", and each "(" closes after its digits. A mark outside the groups (a full stop
-// before the number, a bracket never closed) is no part of the number.
+// Digit groups joined by single marks: a blank, "-" or "." stands after a digit or ")" (and so,
+// the text ending in a digit, before a digit or "("), and each "(" opens before a digit and closes
+// after its digits. A mark outside the groups (a full stop before the number, a bracket never
+// closed) is no part of the number.
 bool wellFormed(std::string_view text) {
   bool open = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    const char before = i > 0 ? text[i - 1] : '\0';
-    const char after = i + 1 < text.size() ? text[i + 1] : '\0';
     if (c == '(') {
-      if (open || !isDigit(after)) return false;
+      if (open || i + 1 == text.size() || !isDigit(text[i + 1])) return false;
       open = true;
     } else if (c == ')') {
-      if (!open || !isDigit(before)) return false;
+      if (!open) return false;
       open = false;
     } else if (c == ' ' || c == '-' || c == '.') {
-      if (open || !(isDigit(before) || before == ')') || !(isDigit(after) || after == '(')) return false;
+      if (open || i == 0 || !(isDigit(text[i - 1]) || text[i - 1] == ')')) return false;
     } else if (c == '+') {
       return false;
     }
