@@ -93,8 +93,8 @@ bool OnboardingModel::canContinueTranscription() const {
 QString OnboardingModel::transcriptionHint() const {
   if (currentStep() != OnboardingStep::transcription || canContinueTranscription()) return {};
   return services_.settings.values().transcriptionProvider == AIProvider::openRouter
-             ? localizedQ("Paste your OpenRouter API key above to continue — or pick On device.")
-             : localizedQ("Paste your OpenAI API key above to continue — or pick On device.");
+             ? localizedQ("Paste your OpenRouter API key into its field to continue — or pick On device.")
+             : localizedQ("Paste your OpenAI API key into its field to continue — or pick On device.");
 }
 
 OnboardingModel::PrimaryAction OnboardingModel::primaryAction() const {

@@ -87,14 +87,14 @@ TEST_F(OnboardingModelTest, RouteStepNeedsTheChosenProvidersKeyUnlessOnDevice) {
   settings.setApiKey(" \n\t ");
   EXPECT_FALSE(model.primaryEnabled());
   EXPECT_FALSE(model.apiKeyEntered());
-  EXPECT_EQ(model.transcriptionHint(), "Paste your OpenAI API key above to continue — or pick On device.");
+  EXPECT_EQ(model.transcriptionHint(), "Paste your OpenAI API key into its field to continue — or pick On device.");
   model.advance();
   EXPECT_EQ(model.stepName(), "transcription");
 
   model.chooseProvider("openRouter");
   settings.setApiKey("not-a-prefix");  // any non-blank text will do, but for the other provider
   EXPECT_FALSE(model.primaryEnabled());
-  EXPECT_EQ(model.transcriptionHint(), "Paste your OpenRouter API key above to continue — or pick On device.");
+  EXPECT_EQ(model.transcriptionHint(), "Paste your OpenRouter API key into its field to continue — or pick On device.");
   model.editOpenRouterKey("  or-key  ");
   EXPECT_TRUE(model.primaryEnabled());
   EXPECT_TRUE(model.transcriptionHint().isEmpty());

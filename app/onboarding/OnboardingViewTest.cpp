@@ -1,6 +1,7 @@
 // The first-run window drawn offscreen at every step, in every look and at a large text size;
 // the grabs go to test-output/onboarding for a person to look at.
 #include <QAccessible>
+#include <QQmlError>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -243,6 +244,29 @@ TEST_F(OnboardingViewTest, TryItStepThroughATake) {
   EXPECT_TRUE(find("fixSetup")->isVisible());
   EXPECT_TRUE(find("youSaid")->isVisible());
   grabAll("try-it-failure");
+
+  // A long failure wraps in full, and the status grows to hold it above the record button.
+  rig.dictation.setPhase("failure", "The keyring is locked, so your API key can't be read. Unlock it, then "
+                                    "transcribe the recording again: it is kept.");
+  OffscreenViews::settle(450);
+  QQuickItem* failure = find("failureStatus");
+  QQuickItem* message = OffscreenViews::findItem(failure, "dockLabelText");
+  EXPECT_FALSE(message->property("truncated").toBool());
+  EXPECT_GE(failure->parentItem()->height(), failure->height());
+  grabAll("try-it-failure-long");
+}
+
+TEST_F(OnboardingViewTest, PracticeChecklistLosesItsModelQuietly) {
+  show(OnboardingStep::tryIt);
+  QStringList warnings;
+  QObject::connect(&views.engine(), &QQmlEngine::warnings, [&](const QList<QQmlError>& errors) {
+    for (const QQmlError& error : errors) warnings << error.toString();
+  });
+  // What the window's teardown does: the try-it model goes before the card showing its checks.
+  find("practiceChecklist")->setProperty("checklist", QVariant::fromValue<QObject*>(nullptr));
+  OffscreenViews::settle(50);
+  EXPECT_EQ(warnings.join("\n").toStdString(), "");
+  EXPECT_EQ(find("check0"), nullptr);
 }
 
 }  // namespace

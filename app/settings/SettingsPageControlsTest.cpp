@@ -21,6 +21,7 @@
 #include "app/notes-model/CloudSync.h"
 #include "app/settings/SettingsRig.h"
 #include "app/shell/ShortcutKeyboard.h"
+#include "app/updater/ScriptedUpdateEngine.h"
 #include "app/updater/UpdateController.h"
 #include "platform/audio/FakeAudioInput.h"
 #include "platform/defaults/MemorySettingsStore.h"
@@ -198,11 +199,11 @@ class SettingsPageControlsTest : public ::testing::Test {
   UpdateController updates{UpdateController::Services{
       .defaults = updateDefaults,
       .scheduler = rig.controller.scheduler,
-      .engine = nullptr,
-      .unavailableReason = "This copy runs from a build folder, so it cannot update itself.",
+      .engine = std::make_unique<testing::ScriptedUpdateEngine>(),
+      .unavailableReason = "",
       .currentBuild = 7,
       .currentVersion = "2.0",
-      .feedHost = "",
+      .feedHost = "updates.example.org",
       .terminate = nullptr,
   }};
   int accessibilitySettingsOpened = 0;

@@ -415,17 +415,14 @@ TEST_F(SettingsRootPagesTest, AboutsUpdateCardBindsTheUpdatersSwitchesAndChecksB
   EXPECT_EQ(about->versionSubtitle(), "You have ?");
   grab("about-updates");
 
-  // Checks off: the install switch is dimmed and keeps its value; on again, it is back.
-  QQuickItem* autoInstall = child("switch-installsAutomatically");
-  ASSERT_NE(autoInstall, nullptr);
-  EXPECT_TRUE(autoInstall->isEnabled());
-  updates.setChecksAutomatically(false);
-  EXPECT_EQ(defaults.boolValue(updatekeys::kCheck), false);
-  EXPECT_FALSE(autoInstall->isEnabled());
-  EXPECT_TRUE(autoInstall->property("checked").toBool());
-  grab("about-updates-checks-off");
-  updates.setChecksAutomatically(true);
-  EXPECT_TRUE(autoInstall->isEnabled());
+  // Such a copy shows both switches off and fixed, and keeps the stored choices.
+  for (const char* name : {"switch-checksAutomatically", "switch-installsAutomatically"}) {
+    QQuickItem* toggle = child(name);
+    ASSERT_NE(toggle, nullptr) << name;
+    EXPECT_FALSE(toggle->isEnabled()) << name;
+    EXPECT_FALSE(toggle->property("checked").toBool()) << name;
+  }
+  EXPECT_TRUE(updates.checksAutomatically());
   EXPECT_TRUE(updates.installsAutomatically());
 
   // "Check for Updates…" is a user's check: the window shows the reason this copy cannot update.

@@ -1,5 +1,5 @@
 // A recording screen's status line above its dock: a symbol (or a small spinner while busy) and a
-// text of at most two lines (five at the largest text sizes), read as one element.
+// text of at most `maximumLines` (two, five at the largest text sizes), read as one element.
 import QtQuick
 import QtQuick.Controls
 import Quillory.UiKit
@@ -11,6 +11,7 @@ Row {
     property color tint: Tokens.inkSecondary
     property bool busy
     property string meaning
+    property int maximumLines: Tokens.textScale >= 1.5 ? 5 : 2
     spacing: 8
     Accessible.role: Accessible.StaticText
     Accessible.name: busy ? qsTranslate("Quillory", "Working: %1").arg(text)
@@ -32,13 +33,14 @@ Row {
         color: label.tint
     }
     Text {
+        objectName: "dockLabelText"
         anchors.verticalCenter: parent.verticalCenter
         width: Math.min(implicitWidth, (label.parent ? label.parent.width : 400) - 24)
         text: label.text
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        maximumLineCount: Tokens.textScale >= 1.5 ? 5 : 2
+        maximumLineCount: label.maximumLines
         elide: Text.ElideRight
         font: Tokens.appFont(13, Font.Medium)
         color: label.tint

@@ -10,10 +10,12 @@ Column {
     // The recogniser's "turned off" message and the title of its settings button.
     property string disabledMessage
     property string settingsTitle
+    property alias maximumLines: messageLabel.maximumLines
     signal openSettings()
     spacing: 8
 
     DockLabel {
+        id: messageLabel
         anchors.horizontalCenter: parent.horizontalCenter
         icon: "exclamationmark.triangle.fill"
         text: failure.message

@@ -9,7 +9,8 @@ CardSection {
     title: qsTranslate("Quillory", "Practice round")
 
     Repeater {
-        model: card.checklist.checks
+        // The checklist goes before this card while the window closes.
+        model: card.checklist ? card.checklist.checks : []
         ColumnLayout {
             id: check
             required property var modelData

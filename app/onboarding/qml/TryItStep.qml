@@ -36,7 +36,7 @@ ColumnLayout {
             spacing: 12
             Item {
                 Layout.fillWidth: true
-                implicitHeight: Math.max(statusIdle.implicitHeight, 44)
+                implicitHeight: Math.max(statusIdle.implicitHeight, failureStatus.visible ? failureStatus.implicitHeight : 0, 44)
                 readonly property string phase: step.tryIt ? step.tryIt.phase : "idle"
                 Column {
                     id: statusIdle
@@ -75,6 +75,10 @@ ColumnLayout {
                     meaning: qsTranslate("Quillory", "Success")
                 }
                 FailureDockLabel {
+                    id: failureStatus
+                    objectName: "failureStatus"
+                    // A failure here says what to fix before trying again: all of it is shown.
+                    maximumLines: 8
                     anchors.left: parent.left
                     anchors.right: parent.right
                     visible: parent.phase === "failure"
@@ -94,6 +98,7 @@ ColumnLayout {
         }
     }
     PracticeChecklist {
+        objectName: "practiceChecklist"
         visible: step.tryIt !== null
         checklist: step.tryIt ? step.tryIt.checklist : null
     }

@@ -9,14 +9,17 @@ SettingsPageScaffold {
     required property QtObject model
     title: qsTranslate("Quillory", "About")
     readonly property QtObject updates: root.model ? root.model.updates : null
+    // A copy that cannot update itself shows both switches off and fixed; the stored choices stay.
+    readonly property QtObject switchTarget: root.updates !== null && root.updates.canUpdate ? root.updates : null
 
     CardSection {
         objectName: "softwareUpdateCard"
         visible: root.updates !== null
         footer: qsTranslate("Quillory", "Each update is signed, and checked before it is installed. The check sends only the version you have.")
         SettingsSwitchRow {
-            target: root.updates
+            target: root.switchTarget
             key: "checksAutomatically"
+            switchEnabled: root.switchTarget !== null
             title: qsTranslate("Quillory", "Check for updates automatically")
             subtitle: root.model.checkSubtitle
             icon: "arrow.triangle.2.circlepath"
@@ -25,7 +28,7 @@ SettingsPageScaffold {
         }
         SettingsSwitchRow {
             objectName: "autoInstallRow"
-            target: root.updates
+            target: root.switchTarget
             key: "installsAutomatically"
             title: qsTranslate("Quillory", "Download and install automatically")
             subtitle: qsTranslate("Quillory", "Installs when Quillory quits, then shows what's new")
@@ -33,7 +36,7 @@ SettingsPageScaffold {
             tileStyle: "soft"
             tileColor: Tokens.primary
             // Off while automatic checks are off; the stored choice is kept for when they come back.
-            switchEnabled: root.updates !== null && root.updates.checksAutomatically
+            switchEnabled: root.switchTarget !== null && root.switchTarget.checksAutomatically
         }
         SettingsLinkRow {
             objectName: "checkForUpdates"
