@@ -74,7 +74,8 @@ TEST_F(InterruptedTakeDesktopTest, ATakeKilledMidRecordingIsPendingAtTheNextStar
       10))
       << "the interrupted take did not become a pending take";
   EXPECT_TRUE(filesIn(pending, ".aac").empty());
-  EXPECT_EQ(fs::path(record->file).extension(), ".m4a");
+  // The capture journal holds every buffer recorded, so the take comes back from it as WAV.
+  EXPECT_EQ(fs::path(record->file).extension(), ".wav");
   EXPECT_GT(record->duration, 1.5);
   EXPECT_NEAR(audio::readAudioFile(pending / record->file).duration(), record->duration, 0.1);
 
