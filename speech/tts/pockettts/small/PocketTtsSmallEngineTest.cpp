@@ -27,14 +27,7 @@ using EngineError = PocketTtsSmallEngine::EngineError;
 class PocketTtsSmallEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto arch = pockettts_small_test::archJson();
-    arch["d_model"] = 4;
-    arch["text_vocab"] = 3;
-    arch["ldim"] = 2;
-    arch["num_layers"] = 2;
-    arch["num_kv_heads"] = 2;
-    arch["head_dim"] = 2;
-    writeBytes(dir_.path() / "arch.json", arch.dump());
+    writeBytes(dir_.path() / "arch.json", pockettts_small_test::tinyArchJson().dump());
     auto state = pockettts_small_test::stateJson(8, 2, 8, 150, 64);
     state["mimi_conv_io"] = {{"conv0_in", {1, 3}}};
     writeBytes(dir_.path() / "pocket_state.json", state.dump());
@@ -394,13 +387,8 @@ TEST_F(PocketTtsSmallEngineTest, OnlyTheMultilingualPackPreparesItsTexts) {
 // prefilled), the latent fed back, the decoder state reset for each text, the fade-in of the
 // first frame; with the decoder apart and fused into the step.
 TEST_F(PocketTtsSmallEngineTest, TextVoiceAndStateReachTheSamplesOfBothDecoderPaths) {
-  auto arch = pockettts_small_test::archJson();
-  arch["d_model"] = 4;
+  auto arch = pockettts_small_test::tinyArchJson();
   arch["text_vocab"] = 100;
-  arch["ldim"] = 2;
-  arch["num_layers"] = 2;
-  arch["num_kv_heads"] = 2;
-  arch["head_dim"] = 2;
   arch["fade_in"] = true;
   arch["fade_in_ms"] = 0.125;  // 3 samples: 0, 1/3, 2/3
   writeBytes(dir_.path() / "arch.json", arch.dump());
