@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <span>
 
 #include "platform/files/AtomicFile.h"
@@ -201,6 +203,31 @@ TEST_F(PocketTtsManagerTest, BatchSynthesisGivesANormalisedWavAndTheSameFile) {
   m.cleanup();
   EXPECT_FALSE(m.isAvailable());
   EXPECT_EQ(messageOf([&] { m.makeSession(); }), "PocketTTS model not initialized");
+}
+
+TEST_F(PocketTtsManagerTest, ATemperatureBelowZeroOrNotFiniteIsRefusedFirst) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  auto m = manager(Placement::gpu);
+  const struct {
+    float temperature;
+    const char* shown;
+  } refused[] = {{std::nextafter(0.0F, -1.0F), "-1e-45"}, {-inf, "-inf"}, {inf, "inf"},
+                 {std::numeric_limits<float>::quiet_NaN(), "nan"}};
+  for (const bool ready : {false, true}) {
+    if (ready) m.initialize();
+    for (const auto& c : refused) {
+      const std::string refusal = std::string("PocketTTS temperature ") + c.shown + " is outside 0.0 or more";
+      // Before the initialisation check, the voice and the text.
+      for (const auto& call : std::vector<std::function<void()>>{
+               [&] { m.synthesize("\U0001F600", with("nobody", c.temperature)); },
+               [&] { m.synthesizeStreaming("Hallo.", with(std::nullopt, c.temperature)); },
+               [&] { m.makeSession(std::nullopt, c.temperature); }}) {
+        EXPECT_EQ(messageOf(call), refusal) << ready;
+      }
+    }
+  }
+  EXPECT_EQ(m.synthesizeDetailed("Hallo.", with(std::nullopt, std::numeric_limits<float>::max())).samples.size() % 1920,
+            0U);
 }
 
 TEST_F(PocketTtsManagerTest, StreamsAreContinuousSinesAcrossFramesAndChunks) {

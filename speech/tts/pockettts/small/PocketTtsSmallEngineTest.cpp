@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
@@ -336,6 +338,19 @@ TEST_F(PocketTtsSmallEngineTest, TheManagerKeepsOneSnapshotPerVoiceUntilItReload
   EXPECT_EQ(manager.availableVoices(), (std::vector<std::string>{"alba"}));
   const auto samples = manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1);
   EXPECT_EQ(samples.size(), 8u * 1920);
+  // A temperature below 0 or not finite is refused first, in each form; the largest is taken.
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  for (const auto& [temperature, shown] : {std::pair{std::nextafter(0.0f, -1.0f), "-1e-45"}, {-inf, "-inf"},
+                                           {inf, "inf"}, {std::numeric_limits<float>::quiet_NaN(), "nan"}}) {
+    for (const auto& call : std::vector<std::function<void()>>{
+             [&] { manager.makeSession(std::nullopt, temperature); },
+             [&] { manager.synthesize("\U0001F600", "nobody", temperature); },
+             [&] { manager.synthesizeStreaming("Hi.", std::nullopt, temperature); }}) {
+      EXPECT_EQ(messageOf(call),
+                std::string("Processing failed: PocketTTS temperature ") + shown + " is outside 0.0 or more");
+    }
+  }
+  EXPECT_EQ(manager.synthesizeSamples("Hi.", std::nullopt, std::numeric_limits<float>::max(), 1).size() % 1920, 0u);
   // A request with nothing to speak is refused in each form.
   for (const auto& call : std::vector<std::function<void()>>{
            [&] { manager.synthesizeSamples("\U0001F600 \U0001F389"); }, [&] { manager.synthesize(" . "); },
