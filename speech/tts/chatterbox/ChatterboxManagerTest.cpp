@@ -9,7 +9,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/log/Logger.h"
 #include "speech/diarization/ToneModelHub.h"
-#include "speech/tts/shared/UnitsRecordingLoader.h"
+#include "speech/tts/shared/RealModelChecks.h"
 #include "speech/models/ModelNames.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
 #include "speech/tts/chatterbox/ChatterboxToneAudio.h"
@@ -63,10 +63,7 @@ class ChatterboxToneTest : public ::testing::Test {
 // The real model's numbers, which the tone geometry replaces everywhere else.
 TEST(ChatterboxConstants, TheRealModel) {
   const auto real = ChatterboxGeometry::multilingual();
-  const struct {
-    const char* name;
-    long long value, expected;
-  } rows[] = {
+  ttstest::expectRealNumbers({
       {"hiddenSize", real.hiddenSize, 1024},       {"textVocabSize", real.textVocabSize, 2454},
       {"outputVocabSize", real.outputVocabSize, 8194}, {"speechVocabSize", real.speechVocabSize, 6561},
       {"startSpeechToken", real.startSpeechToken(), 6561}, {"stopSpeechToken", real.stopSpeechToken(), 6562},
@@ -81,8 +78,7 @@ TEST(ChatterboxConstants, TheRealModel) {
       {"hiftHarmonics", ChatterboxConstants::hiftHarmonics, 9},
       {"audio sampleRate", ChatterboxManager::Audio{}.sampleRate, 24'000},
       {"samplesPerMelFrame", ChatterboxConstants::samplesPerMelFrame, 480},
-  };
-  for (const auto& row : rows) EXPECT_EQ(row.value, row.expected) << row.name;
+  });
   EXPECT_EQ(ChatterboxManagerConfig{}.geometry, real);  // a manager runs the real model unless told otherwise
 }
 

@@ -10,7 +10,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/json/Json.h"
 #include "speech/diarization/ToneModelHub.h"
-#include "speech/tts/shared/UnitsRecordingLoader.h"
+#include "speech/tts/shared/RealModelChecks.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
 #include "speech/tts/chatterbox/ChatterboxNanoTokenizer.h"
 #include "speech/tts/chatterbox/ChatterboxSampler.h"
@@ -171,10 +171,7 @@ struct NanoTone {
 // The real model's numbers, which the tone geometry replaces everywhere else.
 TEST(ChatterboxNanoConstants, TheRealModel) {
   const auto real = ChatterboxNanoGeometry::nano();
-  const struct {
-    const char* name;
-    long long value, expected;
-  } rows[] = {
+  ttstest::expectRealNumbers({
       {"hiddenSize", real.hiddenSize, 768},
       {"textVocabSize", real.textVocabSize, 50276},
       {"outputVocabSize", real.outputVocabSize, 6563},
@@ -195,8 +192,7 @@ TEST(ChatterboxNanoConstants, TheRealModel) {
       {"silenceTokenCount", ChatterboxNanoConstants::silenceTokenCount, 3},
       {"audio sampleRate", ChatterboxNanoManager::Audio{}.sampleRate, 24'000},
       {"topK", ChatterboxNanoConstants::topK, 1000},
-  };
-  for (const auto& row : rows) EXPECT_EQ(row.value, row.expected) << row.name;
+  });
   EXPECT_EQ(ChatterboxNanoConstants::temperature, 0.8F);
   EXPECT_EQ(ChatterboxNanoConstants::topP, 0.95F);
   EXPECT_EQ(ChatterboxNanoConstants::repetitionPenalty, 1.2F);

@@ -11,7 +11,7 @@
 #include "speech/models/AssetDownloader.h"
 #include "speech/tts/neutts/NeuTtsPrompt.h"
 #include "speech/tts/neutts/NeuTtsSynthesizer.h"
-#include "speech/tts/shared/UnitsRecordingLoader.h"
+#include "speech/tts/shared/RealModelChecks.h"
 
 namespace sonwick {
 namespace {
@@ -101,10 +101,7 @@ TEST(NeuTtsManager, SpeaksPlannedStreams) {
 // The real model's numbers, which the tone geometry replaces everywhere else.
 TEST(NeuTtsConstants, TheRealModel) {
   const auto real = NeuTtsGeometry::neuTts2e();
-  const struct {
-    const char* name;
-    long long value, expected;
-  } rows[] = {
+  ttstest::expectRealNumbers({
       {"sampleRate", NeuTtsConstants::sampleRate, 24'000},
       {"hopLength", NeuTtsConstants::hopLength, 480},
       {"codebookSize", NeuTtsConstants::codebookSize, 65'536},
@@ -118,8 +115,7 @@ TEST(NeuTtsConstants, TheRealModel) {
       {"headDim", real.headDim, 128},
       {"layerCacheCount", real.layerCacheCount(), 1'048'576},
       {"audio sampleRate", NeuTtsManager::Audio{}.sampleRate, 24'000},
-  };
-  for (const auto& row : rows) EXPECT_EQ(row.value, row.expected) << row.name;
+  });
   EXPECT_EQ(NeuTtsConstants::temperature, 1.0F);
   EXPECT_EQ(NeuTtsManagerConfig{}.geometry, real);  // a manager runs the real model unless told otherwise
 }
