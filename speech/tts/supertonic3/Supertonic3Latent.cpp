@@ -1,12 +1,7 @@
 #include "speech/tts/supertonic3/Supertonic3Latent.h"
 
-#include <sys/random.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <system_error>
 
 #include "speech/runtime/SeededRandom.h"
 #include "speech/tts/supertonic3/Supertonic3Error.h"
@@ -30,29 +25,13 @@ std::size_t framesFor(std::int64_t samples, std::int64_t chunkSize) {
   return static_cast<std::size_t>((samples + chunkSize - 1) / chunkSize);
 }
 
-// A seed of the kernel's random source.
-std::uint64_t systemSeed() {
-  std::uint64_t seed = 0;
-  auto* bytes = reinterpret_cast<unsigned char*>(&seed);
-  std::size_t filled = 0;
-  while (filled < sizeof seed) {
-    const ssize_t got = getrandom(bytes + filled, sizeof seed - filled, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "getrandom");
-    }
-    filled += static_cast<std::size_t>(got);
-  }
-  return seed;
-}
-
 }  // namespace
 
 Supertonic3RandomBits systemRandomBits() {
   return [] {
     // Noise needs no secrecy: one kernel seed per thread, then the user-space generator (a
     // system call per draw cost a good part of a synthesis).
-    thread_local Xoshiro256StarStar source(systemSeed());
+    thread_local Xoshiro256StarStar source(systemRandomSeed());
     return static_cast<std::uint32_t>(source.next() >> 40);
   };
 }
