@@ -22,7 +22,6 @@ class PocketTtsSmallPack : public ::testing::Test {
   quillory::files::PrivateTempDir dir_{"pockettts-small-pack"};
   std::filesystem::path bin() const { return dir_.path() / "constants_bin"; }
 
-
   void SetUp() override {
     std::filesystem::remove_all(bin());
     writeBytes(dir_.path() / "arch.json", pockettts_small_test::tinyArchJson().dump());
