@@ -343,5 +343,36 @@ TEST_F(PocketTtsManagerTest, ClonedVoicesComeFromTheRecordingAndTheirFiles) {
             "Audio too short for voice cloning: 0.0s (minimum 1.0s required)");
 }
 
+
+// Without the pack's own encoder, cloning falls back to the shared one and places its frames
+// through the two projection files: here value 0 of a frame into latent 0, and latent 0 twice into
+// every value, so each frame comes out twice its value 0 (the encoder gives one value per frame).
+TEST_F(PocketTtsManagerTest, TheSharedEncodersFramesArePlacedThroughTheProjectionFiles) {
+  const fs::path clip = fs::path(POCKETTTS_FIXTURES) / "clip.wav";
+  auto own = manager(Placement::gpu);
+  own.initialize();
+  const auto plain = own.cloneVoice(clip);
+
+  fs::remove_all(pack() / "mimi_encoderv3.mlmodelc");
+  const auto write = [](const fs::path& file, const std::vector<float>& values) {
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size() * 4));
+  };
+  std::vector<float> pinv(32768), proj(32768);
+  pinv[0] = 1;                                                  // [1024 values][32 latents]
+  for (std::size_t d = 0; d < 1024; ++d) proj[d * 32] = 2;      // [1024 values][32 latents]
+  write(base_.path() / "Models" / "pocket-tts" / "encoder_recover_pinv.bin", pinv);
+  write(pack() / "constants_bin" / "speaker_proj_weight.bin", proj);
+  auto shared = manager(Placement::gpu);
+  shared.initialize();
+  const auto projected = shared.cloneVoice(clip);
+  ASSERT_EQ(projected.promptLength, plain.promptLength);
+  ASSERT_EQ(projected.audioPrompt.size(), plain.audioPrompt.size());
+  for (std::size_t i = 0; i < plain.audioPrompt.size(); ++i) {
+    ASSERT_FLOAT_EQ(projected.audioPrompt[i], 2 * plain.audioPrompt[i - i % 1024]) << i;
+  }
+}
+
+
 }  // namespace
 }  // namespace sonwick
