@@ -7,6 +7,7 @@ namespace quillory {
 
 APISettingsModel::APISettingsModel(SettingsModel& settings, QObject* parent) : QObject(parent), settings_(settings) {
   connect(&settings_, &SettingsModel::settingsChanged, this, &APISettingsModel::changed);
+  unlock();
 }
 
 QString APISettingsModel::apiKey() const { return QString::fromStdString(settings_.apiKey()); }
@@ -25,6 +26,12 @@ QString APISettingsModel::keyringMessage() const {
   }
   return {};
 }
+
+bool APISettingsModel::locked() const {
+  return settings_.keyLocked(AIProvider::openAI) || settings_.keyLocked(AIProvider::openRouter);
+}
+
+void APISettingsModel::unlock() { settings_.unlockKeys(); }
 
 void APISettingsModel::resetBaseURL() { settings_.setBaseURL(kDefaultBaseURL); }
 void APISettingsModel::leave() { settings_.trimAPIKeys(); }

@@ -17,6 +17,14 @@ SettingsPageScaffold {
         Layout.fillWidth: true
         symbol: "exclamationmark.triangle.fill"
         text: page.model.keyringMessage
+        BarButton {
+            objectName: "unlockButton"
+            visible: page.model.locked
+            kind: "outlined"
+            barHeight: 24
+            text: qsTranslate("Quillory", "Unlock")
+            onClicked: page.model.unlock()
+        }
     }
 
     CardSection {
