@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/log/Logger.h"
@@ -145,6 +147,60 @@ TEST_F(ChatterboxToneTest, TextAndLanguageAreCheckedFirst) {
     EXPECT_EQ(empty.payload(), "the text has nothing to speak");
   }
   EXPECT_EQ(failure([&] { chatterbox.synthesize("\U0001F600", "ZH"); }).kind(), Kind::unsupportedLanguage);
+}
+
+TEST_F(ChatterboxToneTest, ArgumentsOutsideTheirRangesAreRefusedBeforeTheModelsLoad) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  constexpr float largest = std::numeric_limits<float>::max();
+  const auto past = [](float v, float direction) { return std::nextafter(v, direction); };
+  struct Case {
+    float cfgWeight, temperature, repetitionPenalty, minP, topP;
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {0, 0.8F, 2, 0.05F, 1, std::nullopt},
+      {100, -largest, 100, 0, 0, std::nullopt},  // a temperature of 0 or below counts as 1e-6
+      {1, largest, 0.01F, 1, 1, std::nullopt},
+      {past(0, -1), 0.8F, 2, 0.05F, 1, "cfgWeight -1e-45 is outside 0.0 to 100.0"},
+      {past(100, inf), 0.8F, 2, 0.05F, 1, "cfgWeight 100.00001 is outside 0.0 to 100.0"},
+      {nan, 0.8F, 2, 0.05F, 1, "cfgWeight nan is outside 0.0 to 100.0"},
+      {0.5F, inf, 2, 0.05F, 1, "temperature inf is outside finite numbers"},
+      {0.5F, -inf, 2, 0.05F, 1, "temperature -inf is outside finite numbers"},
+      {0.5F, nan, 2, 0.05F, 1, "temperature nan is outside finite numbers"},
+      {0.5F, 0.8F, past(0.01F, 0), 0.05F, 1, "repetitionPenalty 0.009999999 is outside 0.01 to 100.0"},
+      {0.5F, 0.8F, past(100, inf), 0.05F, 1, "repetitionPenalty 100.00001 is outside 0.01 to 100.0"},
+      {0.5F, 0.8F, nan, 0.05F, 1, "repetitionPenalty nan is outside 0.01 to 100.0"},
+      {0.5F, 0.8F, 2, past(0, -1), 1, "minP -1e-45 is outside 0.0 to 1.0"},
+      {0.5F, 0.8F, 2, past(1, 2), 1, "minP 1.0000001 is outside 0.0 to 1.0"},
+      {0.5F, 0.8F, 2, inf, 1, "minP inf is outside 0.0 to 1.0"},
+      {0.5F, 0.8F, 2, 0.05F, past(0, -1), "topP -1e-45 is outside 0.0 to 1.0"},
+      {0.5F, 0.8F, 2, 0.05F, past(1, 2), "topP 1.0000001 is outside 0.0 to 1.0"},
+      {0.5F, 0.8F, 2, 0.05F, nan, "topP nan is outside 0.0 to 1.0"},
+      // Several at once: the first in the argument list.
+      {nan, nan, nan, nan, nan, "cfgWeight nan is outside 0.0 to 100.0"},
+      {0.5F, 0.8F, 0, 2, -1, "repetitionPenalty 0.0 is outside 0.01 to 100.0"},
+  };
+  {
+    auto empty = manager();  // nothing published: a load would fail
+    for (const auto& c : cases) {
+      if (!c.refusal) continue;
+      const auto error = failure(
+          [&] { empty.synthesize("Hi", "en", c.cfgWeight, c.temperature, c.repetitionPenalty, c.minP, c.topP); });
+      EXPECT_EQ(error.kind(), Kind::processingFailed);
+      EXPECT_EQ(error.payload(), *c.refusal);
+    }
+    EXPECT_TRUE(hub_.hub.requests().empty());
+  }
+  publish(0);
+  auto chatterbox = manager();
+  for (const auto& c : cases) {
+    if (c.refusal) continue;
+    EXPECT_NO_THROW(chatterbox.synthesize("Hi", "en", c.cfgWeight, c.temperature, c.repetitionPenalty, c.minP, c.topP))
+        << c.cfgWeight << " " << c.temperature << " " << c.repetitionPenalty;
+  }
+  // An argument out of range wins over a language and a text that would be refused.
+  const auto first = failure([&] { chatterbox.synthesize("\U0001F600", "ZH", nan); });
+  EXPECT_EQ(first.payload(), "cfgWeight nan is outside 0.0 to 100.0");
 }
 
 TEST_F(ChatterboxToneTest, DamagedSideFilesAreFetchedAgainOnceAndKeptOffline) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/log/Logger.h"
@@ -139,9 +140,41 @@ TEST(NeuTtsManager, SeedsAndHalfFloatOutputs) {
 TEST(NeuTtsManager, RequestFaults) {
   Tone tone("neutts-2e", {{"emily", 4}});
   auto manager = tone.manager();
-  // A topK below 1 is refused before anything loads.
-  for (const int topK : {0, -3}) EXPECT_THROW(manager.synthesize("hi", "emily", "neutral", 1.0F, topK, 1), std::invalid_argument);
+  // A temperature that is not finite or a topK below 1 is refused before anything loads, and
+  // before an unknown speaker; the temperature first.
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float temperature;
+    int topK;
+    std::string refusal;
+  } refused[] = {
+      {1.0F, 0, "topK 0 is outside 1 or more"},
+      {1.0F, -3, "topK -3 is outside 1 or more"},
+      {1.0F, std::numeric_limits<int>::min(), "topK -2147483648 is outside 1 or more"},
+      {inf, 50, "temperature inf is outside finite numbers"},
+      {-inf, 50, "temperature -inf is outside finite numbers"},
+      {std::numeric_limits<float>::quiet_NaN(), 0, "temperature nan is outside finite numbers"},
+  };
+  for (const auto& c : refused) {
+    try {
+      manager.synthesize("hi", "Emily", "neutral", c.temperature, c.topK, 1);
+      ADD_FAILURE() << "spoke with " << c.refusal;
+    } catch (const NeuTtsSynthesizer::SynthesisError& e) {
+      EXPECT_EQ(e.kind(), NeuTtsSynthesizer::SynthesisError::Kind::invalidArgument);
+      EXPECT_EQ(e.payload(), c.refusal);
+      EXPECT_EQ(std::string(e.what()), "NeuTTS " + c.refusal);
+    }
+  }
   EXPECT_FALSE(fs::exists(tone.hub.cache() / "neutts-2e"));
+  // Any finite temperature is taken, 0 and below counting as 1e-6; topK 1 is the least. (The
+  // largest temperature draws evenly, and may draw no speech.)
+  for (const float temperature : {-std::numeric_limits<float>::max(), 0.0F, std::numeric_limits<float>::max()}) {
+    try {
+      manager.synthesize("hi", "emily", "neutral", temperature, 1, 1);
+    } catch (const NeuTtsSynthesizer::SynthesisError& e) {
+      EXPECT_EQ(e.kind(), NeuTtsSynthesizer::SynthesisError::Kind::noSpeechGenerated) << temperature;
+    }
+  }
   // An unknown speaker on an empty manager: the models load first.
   try {
     manager.synthesize("hi", "Emily", "neutral", 1.0F, 50, 1);

@@ -33,6 +33,8 @@ TEST(StyleTTS2ErrorTest, DescriptionsAreBuiltFromTheirPayloads) {
        "StyleTTS2 bert.d_en tensor shape mismatch: expected [1, C, 57], got [1, 512]"},
       {StyleTTS2Error::notInitialized(), Kind::notInitialized,
        "StyleTTS2 manager has not been initialized. Call initialize() first."},
+      {StyleTTS2Error::invalidArgument("alpha nan is outside 0.0 to 1.0"), Kind::invalidArgument,
+       "StyleTTS2 alpha nan is outside 0.0 to 1.0."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.error.kind(), c.kind);

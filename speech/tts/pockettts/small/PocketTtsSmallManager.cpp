@@ -93,6 +93,7 @@ std::vector<std::string> PocketTtsSmallManager::availableVoices() const {
 std::unique_ptr<PocketTtsSmallSession> PocketTtsSmallManager::makeSession(std::optional<std::string> voice,
                                                                           std::optional<float> temperature,
                                                                           std::optional<std::uint64_t> seed) {
+  checkTemperature(temperature);
   std::lock_guard lock(mutex_);
   if (!models_ || !constants_) throw PocketTTSError::modelNotFound("PocketTTS small model not initialized");
   auto engine = std::make_unique<PocketTtsSmallEngine>(*models_, constants_);
