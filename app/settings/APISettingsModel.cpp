@@ -7,7 +7,6 @@ namespace quillory {
 
 APISettingsModel::APISettingsModel(SettingsModel& settings, QObject* parent) : QObject(parent), settings_(settings) {
   connect(&settings_, &SettingsModel::settingsChanged, this, &APISettingsModel::changed);
-  unlock();
 }
 
 QString APISettingsModel::apiKey() const { return QString::fromStdString(settings_.apiKey()); }
@@ -20,6 +19,7 @@ QString APISettingsModel::defaultBaseURL() const { return QString::fromUtf8(kDef
 bool APISettingsModel::showsReset() const { return settings_.values().baseURL != kDefaultBaseURL; }
 
 QString APISettingsModel::keyringMessage() const {
+  if (locked()) return localizedQ("The keyring is locked, so your saved keys can't be shown. Unlock it to see them.");
   if (!settings_.keychainProblem().empty()) return QString::fromStdString(settings_.keychainProblem());
   if (!settings_.keysLoaded()) {
     return localizedQ("Waiting for the keyring to answer. Unlock it to see your saved keys.");

@@ -2,8 +2,9 @@
 // The view model of the API keys page: the OpenAI key, the OpenRouter key and the base address of
 // the OpenAI-compatible service, each written at once into the settings (the keys go to the
 // keyring away from the main thread), the reset of the base address, and what the keyring says:
-// that it has not answered yet, or why a key could not be kept. Showing the page asks a locked
-// keyring to unlock (the user came to see the keys), and the page offers the unlock again.
+// that it has not answered yet, or why a key could not be kept, with the unlock of a locked keyring
+// (which the page asks for when shown: the user came to see the keys). The first-run window's
+// route step shows the base address through it too.
 #include <QObject>
 #include <QString>
 
@@ -38,7 +39,7 @@ class APISettingsModel final : public QObject {
   // Whether a key reads as locked in the keyring.
   bool locked() const;
 
-  // Asks the keyring to unlock, with its own prompt.
+  // Asks a locked keyring to unlock, with its own prompt; nothing when no key reads as locked.
   Q_INVOKABLE void unlock();
 
   Q_INVOKABLE void resetBaseURL();

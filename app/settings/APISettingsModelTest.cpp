@@ -67,15 +67,16 @@ TEST_F(APISettingsModelTest, TheKeyringsStateIsShown) {
   EXPECT_EQ(page.keyringMessage().toStdString(), *keychain.unavailable);
 }
 
-// The program's start asks a locked keyring nothing; the page that shows the keys asks it to
-// unlock, and offers the unlock again after a dismissed prompt.
-TEST_F(APISettingsModelTest, ShowingTheKeysAsksALockedKeyringToUnlock) {
+// The program's start asks a locked keyring nothing; the page asks it to unlock when shown, and
+// offers the unlock again after a dismissed prompt.
+TEST_F(APISettingsModelTest, TheUnlockAsksALockedKeyringOnce) {
   keychain.items[kOpenAIKeyAccount] = "sk-stored";
   keychain.locked = true;
   keychain.unlockAccepted = false;
   SettingsModel settings(defaults, keychain, scheduler);
-  EXPECT_EQ(keychain.prompts, 0);
   APISettingsModel page(settings);
+  EXPECT_EQ(keychain.prompts, 0);
+  page.unlock();
   EXPECT_EQ(keychain.prompts, 1);
   EXPECT_TRUE(page.locked());
   EXPECT_EQ(page.apiKey(), "");
