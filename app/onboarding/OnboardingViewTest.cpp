@@ -162,6 +162,13 @@ TEST_F(OnboardingViewTest, TheRouteStepTakesAnotherHostsAddress) {
   OffscreenViews::settle(50);
   EXPECT_EQ(rig.settings().values().baseURL, address.toStdString());
   ASSERT_TRUE(find("resetButton")->isVisible());
+  // Scrolled to the end, where the address is.
+  QObject* flickable = find("stepScroller")->property("contentItem").value<QObject*>();
+  ASSERT_NE(flickable, nullptr);
+  flickable->setProperty("contentY", flickable->property("contentHeight").toDouble() -
+                                         flickable->property("height").toDouble());
+  OffscreenViews::settle(50);
+  grabAll("route-cloud-another-host");
   press(find("resetButton"));
   EXPECT_EQ(rig.settings().values().baseURL, kDefaultBaseURL);
 }
