@@ -9,6 +9,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/log/Logger.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "speech/tts/shared/RealModelChecks.h"
 #include "speech/models/ModelNames.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
 #include "speech/tts/chatterbox/ChatterboxToneAudio.h"
@@ -58,6 +59,40 @@ class ChatterboxToneTest : public ::testing::Test {
 
   tonetest::ToneModelHub hub_;
 };
+
+// The real model's numbers, which the tone geometry replaces everywhere else.
+TEST(ChatterboxConstants, TheRealModel) {
+  const auto real = ChatterboxGeometry::multilingual();
+  ttstest::expectRealNumbers({
+      {"hiddenSize", real.hiddenSize, 1024},       {"textVocabSize", real.textVocabSize, 2454},
+      {"outputVocabSize", real.outputVocabSize, 8194}, {"speechVocabSize", real.speechVocabSize, 6561},
+      {"startSpeechToken", real.startSpeechToken(), 6561}, {"stopSpeechToken", real.stopSpeechToken(), 6562},
+      {"prefillLength", real.prefillLength, 256},  {"maxContext", real.maxContext, 1024},
+      {"layerCount", real.layerCount, 30},         {"kvHeads", real.kvHeads, 16},
+      {"headDim", real.headDim, 64},               {"maxNewTokens", real.maxNewTokens, 1000},
+      {"flowTokenBucket", real.flowTokenBucket, 500}, {"melFrameBucket", real.melFrameBucket, 1000},
+      {"layerCacheCount", real.layerCacheCount(), 2 * 16 * 1024 * 64},
+      {"startTextToken", ChatterboxConstants::startTextToken, 255},
+      {"stopTextToken", ChatterboxConstants::stopTextToken, 0},
+      {"condLength", ChatterboxConstants::condLength, 34},
+      {"hiftHarmonics", ChatterboxConstants::hiftHarmonics, 9},
+      {"audio sampleRate", ChatterboxManager::Audio{}.sampleRate, 24'000},
+      {"samplesPerMelFrame", ChatterboxConstants::samplesPerMelFrame, 480},
+  });
+  EXPECT_EQ(ChatterboxManagerConfig{}.geometry, real);  // a manager runs the real model unless told otherwise
+}
+
+// Every model is loaded on the CPU and GPU.
+TEST_F(ChatterboxToneTest, EachModelsComputeUnits) {
+  publish(0);
+  ttstest::UnitsRecordingLoader loader;
+  ChatterboxModels::downloadAndLoad(hub_.cache(), {}, loader, toneGeometry());
+  using U = quillory::ml::ComputeUnits;
+  EXPECT_EQ(loader.units, (std::map<std::string, U>{{"T3-Prefill-T256-M1024-fp16.mlmodelc", U::cpuAndGPU},
+                                                     {"T3-Decode-M1024-fp16-stateful.mlmodelc", U::cpuAndGPU},
+                                                     {"Flow-N500-fp16.mlmodelc", U::cpuAndGPU},
+                                                     {"HiFT-T1000-fp16.mlmodelc", U::cpuAndGPU}}));
+}
 
 TEST_F(ChatterboxToneTest, SpeaksThePlannedTokensAndRepeatsBySeed) {
   publish(0);

@@ -10,6 +10,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/json/Json.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "speech/tts/shared/RealModelChecks.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
 #include "speech/tts/chatterbox/ChatterboxNanoTokenizer.h"
 #include "speech/tts/chatterbox/ChatterboxSampler.h"
@@ -166,6 +167,55 @@ struct NanoTone {
   tonetest::ToneModelHub hub;
   std::optional<ChatterboxNanoManager> manager;
 };
+
+// The real model's numbers, which the tone geometry replaces everywhere else.
+TEST(ChatterboxNanoConstants, TheRealModel) {
+  const auto real = ChatterboxNanoGeometry::nano();
+  ttstest::expectRealNumbers({
+      {"hiddenSize", real.hiddenSize, 768},
+      {"textVocabSize", real.textVocabSize, 50276},
+      {"outputVocabSize", real.outputVocabSize, 6563},
+      {"speechVocabSize", real.speechVocabSize, 6561},
+      {"startSpeechToken", real.startSpeechToken(), 6561},
+      {"stopSpeechToken", real.stopSpeechToken(), 6562},
+      {"prefillLength", real.prefillLength, 512},
+      {"maxContext", real.maxContext, 1536},
+      {"layerCount", real.layerCount, 12},
+      {"kvHeads", real.kvHeads, 12},
+      {"headDim", real.headDim, 64},
+      {"maxNewTokens", real.maxNewTokens, 1000},
+      {"silenceToken", real.silenceToken, 4299},
+      {"standard tokens", real.tokenBucket(Capacity::standard), 500},
+      {"standard mel frames", real.melFrameBucket(Capacity::standard), 1000},
+      {"extended tokens", real.tokenBucket(Capacity::extended), 1000},
+      {"layerCacheCount", real.layerCacheCount(), 12 * 1536 * 64},
+      {"silenceTokenCount", ChatterboxNanoConstants::silenceTokenCount, 3},
+      {"audio sampleRate", ChatterboxNanoManager::Audio{}.sampleRate, 24'000},
+      {"topK", ChatterboxNanoConstants::topK, 1000},
+  });
+  EXPECT_EQ(ChatterboxNanoConstants::temperature, 0.8F);
+  EXPECT_EQ(ChatterboxNanoConstants::topP, 0.95F);
+  EXPECT_EQ(ChatterboxNanoConstants::repetitionPenalty, 1.2F);
+  EXPECT_EQ(ChatterboxNanoManagerConfig{}.geometry, real);  // a manager runs the real model unless told otherwise
+}
+
+// Every model of either capacity is loaded on the CPU and GPU; the capacity picks the flow and
+// vocoder files.
+TEST(ChatterboxNanoModels, EachModelsComputeUnits) {
+  using U = quillory::ml::ComputeUnits;
+  for (const auto& [capacity, flow, vocoder] :
+       std::vector<std::tuple<Capacity, std::string, std::string>>{
+           {Capacity::standard, "FlowMean-N500-fp16.mlmodelc", "HiFT-T1000-fp16.mlmodelc"},
+           {Capacity::extended, "FlowMean-N1000-fp16.mlmodelc", "HiFT-T2000-fp16.mlmodelc"}}) {
+    NanoTone tone(0, capacity);
+    ttstest::UnitsRecordingLoader loader;
+    ChatterboxNanoModels::downloadAndLoad(tone.hub.cache(), capacity, {}, loader, toneGeometry());
+    EXPECT_EQ(loader.units, (std::map<std::string, U>{{"T3Nano-Prefill-T512-M1536-fp16.mlmodelc", U::cpuAndGPU},
+                                                       {"T3Nano-Decode-M1536-fp16-stateful.mlmodelc", U::cpuAndGPU},
+                                                       {flow, U::cpuAndGPU},
+                                                       {vocoder, U::cpuAndGPU}}));
+  }
+}
 
 std::vector<int> withSilence(std::vector<int> tokens) {
   tokens.insert(tokens.end(), 3, 20);

@@ -11,6 +11,7 @@
 #include "speech/models/AssetDownloader.h"
 #include "speech/tts/neutts/NeuTtsPrompt.h"
 #include "speech/tts/neutts/NeuTtsSynthesizer.h"
+#include "speech/tts/shared/RealModelChecks.h"
 
 namespace sonwick {
 namespace {
@@ -95,6 +96,40 @@ TEST(NeuTtsManager, SpeaksPlannedStreams) {
   manager.initialize();
   messages = log.sink().messages();
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "NeuTTS-2E models ready"), 1);
+}
+
+// The real model's numbers, which the tone geometry replaces everywhere else.
+TEST(NeuTtsConstants, TheRealModel) {
+  const auto real = NeuTtsGeometry::neuTts2e();
+  ttstest::expectRealNumbers({
+      {"sampleRate", NeuTtsConstants::sampleRate, 24'000},
+      {"hopLength", NeuTtsConstants::hopLength, 480},
+      {"codebookSize", NeuTtsConstants::codebookSize, 65'536},
+      {"prefillLength", real.prefillLength, 768},
+      {"maxContext", real.maxContext, 2048},
+      {"maxCodecCodes", real.maxCodecCodes, 2000},
+      {"topK", NeuTtsConstants::topK, 50},
+      {"minNewTokens", NeuTtsConstants::minNewTokens, 50},
+      {"layerCount", real.layerCount, 28},
+      {"kvHeads", real.kvHeads, 4},
+      {"headDim", real.headDim, 128},
+      {"layerCacheCount", real.layerCacheCount(), 1'048'576},
+      {"audio sampleRate", NeuTtsManager::Audio{}.sampleRate, 24'000},
+  });
+  EXPECT_EQ(NeuTtsConstants::temperature, 1.0F);
+  EXPECT_EQ(NeuTtsManagerConfig{}.geometry, real);  // a manager runs the real model unless told otherwise
+}
+
+// Each model is loaded with its own compute units: the prefill on every unit, the decode on the
+// CPU and GPU, the codec on the CPU and Neural Engine.
+TEST(NeuTtsModels, EachModelsComputeUnits) {
+  ttstest::UnitsRecordingLoader loader;
+  Tone tone;
+  NeuTtsModels::load(tone.hub.cache(), {}, loader, toneGeometry());
+  using U = quillory::ml::ComputeUnits;
+  EXPECT_EQ(loader.units, (std::map<std::string, U>{{"LM-Prefill-T768-M2048-fp16.mlmodelc", U::all},
+                                                     {"LM-Decode-M2048-fp16-stateful.mlmodelc", U::cpuAndGPU},
+                                                     {"NeuCodec-Decoder-fp16.mlmodelc", U::cpuAndNeuralEngine}}));
 }
 
 TEST(NeuTtsSynthesizer, CountsTokensCodesAndTheContextEnd) {

@@ -6,6 +6,7 @@
 
 #include "speech/audio/AudioWAV.h"
 #include "speech/runtime/AppLogger.h"
+#include "speech/runtime/SeededRandom.h"
 #include "speech/tts/pockettts/PocketTtsSessionFactory.h"
 #include "speech/tts/pockettts/PocketTtsTextPreparation.h"
 #include "speech/tts/pockettts/small/PocketTtsSmallDownloader.h"
@@ -118,7 +119,7 @@ std::unique_ptr<PocketTtsSmallSession> PocketTtsSmallManager::makeSession(std::o
   }
   return std::make_unique<PocketTtsSmallSession>(std::move(engine), constants_, cached->second,
                                                  temperature.value_or(constants_->arch().temperature),
-                                                 seed ? *seed : PocketTtsSessionFactory::randomSeed(),
+                                                 seed ? *seed : systemRandomSeed(),
                                                  std::move(normalizer));
 }
 
