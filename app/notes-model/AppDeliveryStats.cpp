@@ -14,12 +14,11 @@ std::vector<AppDeliveryStats> AppDeliveryStats::compute(const std::vector<Transc
   for (const auto& note : notes) {
     if (!note.delivery || note.delivery->date < since) continue;
     const auto& delivery = *note.delivery;
-    const std::string& identity = delivery.bundleID ? *delivery.bundleID : delivery.appName;
+    // One application, whatever its windows called it: grouped as it is shown.
+    ShownApplication shown = shownApplication(delivery);
+    const std::string identity = shown.identifier.value_or(shown.name);
     auto [found, isNew] = byIdentity.try_emplace(identity, entries.size());
-    if (isNew) {
-      ShownApplication shown = shownApplication(delivery);
-      entries.push_back(AppDeliveryStats{std::move(shown.name), std::move(shown.identifier)});
-    }
+    if (isNew) entries.push_back(AppDeliveryStats{std::move(shown.name), std::move(shown.identifier)});
     AppDeliveryStats& entry = entries[found->second];
     switch (delivery.result) {
       case Transcript::Delivery::Result::checked: ++entry.checked; break;
@@ -28,13 +27,16 @@ std::vector<AppDeliveryStats> AppDeliveryStats::compute(const std::vector<Transc
       case Transcript::Delivery::Result::dropped: ++entry.dropped; break;
     }
   }
-  // Names compare by code point of their composed form (UTF-8 byte order is code point order).
-  std::vector<std::pair<std::string, AppDeliveryStats>> keyed;
+  // By name, letter case aside, then by code point of the composed form (UTF-8 byte order is
+  // code point order), then by identity.
+  std::vector<std::pair<std::pair<std::string, std::string>, AppDeliveryStats>> keyed;
   keyed.reserve(entries.size());
-  for (auto& entry : entries) keyed.emplace_back(text::nfc(entry.appName), std::move(entry));
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    if (a.second.total() != b.second.total()) return a.second.total() > b.second.total();
-    return a.first < b.first;
+  for (auto& entry : entries) {
+    keyed.emplace_back(std::pair(text::caseFolded(text::nfc(entry.appName)), text::nfc(entry.appName)), std::move(entry));
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return a.second.id() < b.second.id();
   });
   std::vector<AppDeliveryStats> result;
   result.reserve(keyed.size());
