@@ -1,6 +1,7 @@
 #include "textnorm/grammars/en/EnglishTokens.h"
 
 #include "textnorm/grammars/en/ElectronicTokens.h"
+#include "textnorm/grammars/en/LetteredTokens.h"
 #include "textnorm/grammars/en/TokenParts.h"
 
 #include "textnorm/tn/en/Date.h"
@@ -36,6 +37,8 @@ constexpr float kMixedWeight = 2 * kClassWeight - 0.2f;  // past the plural weig
 constexpr float kRangeWeight = kJoinedWeight - 0.005f;
 constexpr float kRangeStep = -0.0005f;  // the kinds of range, the first that reads both sides winning
 constexpr float kJoinedRangeWeight = kRangeWeight - 0.5f;
+// A code of letters and digits is read only where no other class reads the piece ("B12", "W3C").
+constexpr float kSerialWeight = kClassWeight / 2;
 // The plural reading of a unit or currency gives way to the singular one for exactly 1.
 constexpr float kPluralWeight = 0.1f;
 constexpr std::size_t kLaterGroups = 5;  // up to the quadrillions
@@ -96,12 +99,17 @@ Fst wholeNumber() {
   return number;
 }
 
-Fst cardinal() {
+// The words of a number without a sign: below ten thousand and in groups with commas as a
+// number, leading zeros and other long runs digit by digit.
+Fst cardinalWords() {
   const Fst longDigits = unite({sequence({bytes("0"), plus(anyDigit())}),
                                 sequence({anyDigit(), anyDigit(), anyDigit(), anyDigit(), anyDigit(), star(anyDigit())})});
-  const Fst positive = unite({numbersBelow(10000, andWords), compose(longDigits, spelledDigits()), groupedNumber(true, andWords)});
+  return unite({numbersBelow(10000, andWords), compose(longDigits, spelledDigits()), groupedNumber(true, andWords)});
+}
+
+Fst cardinal() {
   const Fst negative = chain({remove("-"), insert("negative: \"true\" "), field("integer", wholeNumber())});
-  return unite({token("cardinal", field("integer", positive)), token("cardinal", negative)});
+  return unite({token("cardinal", field("integer", cardinalWords())), token("cardinal", negative)});
 }
 
 Fst ordinal() {
@@ -423,7 +431,10 @@ Fst joinedReadings(bool joined) {
     readings.push_back(weighted(chain({number, to, measure(false)}), 3 * kRangeStep));
     readings.push_back(weighted(chain({decade, to, decade}), 2 * kRangeStep));
     readings.push_back(weighted(chain({year, to, unite({year, compose(plus(anyDigit()), number)})}), kRangeStep));
-    readings.push_back(chain({number, remove("-"), word("-"), number}));
+    // Two plain numbers: one piece of words, so that the dash keeps the blanks it has in the text
+    // whatever other dashes the text holds ("3-5" -> "three-five").
+    const Fst signedWords = unite({cardinalWords(), sequence({cross("-", "minus "), wholeNumber()})});
+    readings.push_back(chain({insert("tokens { name: \""), cardinalWords(), bytes("-"), signedWords, insert("\" } ")}));
     readings.push_back(chain({number, remove("+"), word("plus"), number}));
     Pairs rates{{"d", "day"}, {"sec", "second"}, {"min", "minute"}, {"mo", "month"}, {"yr", "year"}, {"wk", "week"}, {"hr", "hour"}};
     std::vector<Fst> perUnit;
@@ -472,13 +483,14 @@ Fst ordinalWords() {
 Fst classifyTokens() {
   const Fst single = unite({cardinal(), ordinal(), decimal(), money(), scaledMoney(false), time(false), date(), fraction(),
                             measure(false), letteredTelephone(), electronic()});
-  const Fst joined = unite({time(true), scaledMoney(true), telephone(), wordedDate()});
+  const Fst joined = unite({time(true), scaledMoney(true), telephone(), wordedDate(), romanNumeral(kClassWeight - 0.01f),
+                            address(kClassWeight - 0.01f)});
   const auto around = [](const Fst& readings, float weight) {
     return weighted(chain({leadingMarks(), readings, trailingMarks()}), weight);
   };
   return unite({name_token(), around(single, kClassWeight), around(joined, kJoinedWeight),
                 around(joinedReadings(false), kRangeWeight), around(joinedReadings(true), kJoinedRangeWeight),
-                around(unite({mixedFraction(), measure(true)}), kMixedWeight)});
+                around(unite({mixedFraction(), measure(true)}), kMixedWeight), around(serial(), kSerialWeight)});
 }
 
 }  // namespace

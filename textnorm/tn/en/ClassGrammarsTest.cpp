@@ -261,7 +261,8 @@ TEST(ClassGrammars, RangeAndMath) {
                        {"5 km-10 km", "-"}, {"1990-2000", "nineteen ninety to two thousand"},
                        {"1990-2005", "nineteen ninety to two thousand five"}, {"2001-2", "two thousand one to two"},
                        {"1990-95", "nineteen ninety to ninety five"}, {"1980s-1990s", "nineteen eighties to nineteen nineties"},
-                       {"5-10", "five - ten"}, {"10-20", "ten - twenty"}, {"-5", "-"}, {"5-", "-"},
+                       {"5-10", "five-ten"}, {"10-20", "ten-twenty"}, {"5 - 10", "five - ten"}, {"5 -10", "five -ten"},
+                       {"5- 10", "five- ten"}, {"-5", "-"}, {"5-", "-"},
                        {"mid-1990s", "mid nineteen nineties"}, {"mid-x", "-"}});
 }
 
@@ -281,9 +282,14 @@ TEST(ClassGrammars, WhitelistAddressWord) {
                          {"12 Old Mill Creek Bridge Stone Rd", "-"}, {"123 Ave", "one twenty three Avenue"},
                          {"123 Main St.", "-"}, {"123 Main", "-"}, {"Main St", "-"}, {"12a Main St", "-"},
                          {"99999999999 Main St", "-"}, {"5 Park Ave, NY", "five Park Avenue, New York"},
-                         {"5 Park Ave, ny", "five Park Avenue, ny"}, {"5 Park Ave, Apt 4", "five Park Avenue, Apt 4"},
                          {"5 Park Ave Apt 4", "-"}, {"1600 Pennsylvania Ave NW", "-"}, {"7 main St", "-"},
-                         {"5 Park Ave, 12345-6789", "five Park Avenue, 12345-6789"}});
+                         // After the street only a place: names, state codes and ZIP codes.
+                         {"5 Park Ave, Apt", "five Park Avenue, Apt"}, {"5 Park Ave, ny", "-"}, {"5 Park Ave, Apt 4", "-"},
+                         {"5 Park Ave, in 1990", "-"}, {"5 Park Ave, DC", "five Park Avenue, DC"},
+                         {"5 Park Ave, Dover DE", "five Park Avenue, Dover Delaware"},
+                         {"5 Park Ave, 12345-6789", "five Park Avenue, one two three four five-six seven eight nine"},
+                         {"5 Park Ave, 1234", "-"}, {"5 Park Ave, 123456", "-"}, {"5 Park Ave, 12345-678", "-"},
+                         {"5 Park Ave, 12345+6789", "-"}, {"5 Park Ave, O2", "-"}});
   check(word::parse, {{"AT&T", "AT and T"}, {"N++", "N plus plus"}, {"R&D", "R and D"}, {"abc123", "abc one two three"},
                       {"iPhone15", "iPhone one five"}, {"MP3", "-"}, {"mp3", "mp three"}, {"#1", "hash one"},
                       {"a@b", "a at b"}, {"x=y", "x equal sign y"}, {"\xE2\x84\xA2", "trademark"}, {"$5", "dollar five"},
