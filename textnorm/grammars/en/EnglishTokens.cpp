@@ -37,8 +37,6 @@ constexpr float kMixedWeight = 2 * kClassWeight - 0.2f;  // past the plural weig
 constexpr float kRangeWeight = kJoinedWeight - 0.005f;
 constexpr float kRangeStep = -0.0005f;  // the kinds of range, the first that reads both sides winning
 constexpr float kJoinedRangeWeight = kRangeWeight - 0.5f;
-// A code of letters and digits is read only where no other class reads the piece ("B12", "W3C").
-constexpr float kSerialWeight = kClassWeight / 2;
 // The plural reading of a unit or currency gives way to the singular one for exactly 1.
 constexpr float kPluralWeight = 0.1f;
 constexpr std::size_t kLaterGroups = 5;  // up to the quadrillions
@@ -349,23 +347,36 @@ Fst fraction() {
 Fst measure(bool joined) {
   // Attached ("5km") only for units of more than one letter and without a blank; after a blank
   // ("5 km", a reading of two pieces) every unit.
-  Pairs singular, plural;
+  // A unit of two words is a reading of two pieces attached too ("5sq ft"); "60/s" is "sixty per
+  // second".
+  Pairs singular, plural, spacedSingular, spacedPlural, per;
   for (const auto& [key, unit] : words::measure::UNITS()) {
     const std::string written(key);
+    const auto units = [](std::string_view words) { return "units: \"" + std::string(words) + "\" preserve_order: true "; };
     const bool singleLetter = written.size() == 1 && std::string_view("mgtlLshCF").find(written[0]) != std::string_view::npos;
-    if (!joined && (singleLetter || written.find(' ') != std::string::npos)) continue;
-    singular.emplace_back(written, "units: \"" + std::string(unit.singular) + "\" preserve_order: true ");
-    plural.emplace_back(written, "units: \"" + std::string(unit.plural) + "\" preserve_order: true ");
+    const bool spaced = written.find(' ') != std::string::npos;
+    if (!joined) per.emplace_back("/" + written, units("per " + std::string(unit.singular)));
+    if (joined && spaced) {
+      spacedSingular.emplace_back(written, units(unit.singular));
+      spacedPlural.emplace_back(written, units(unit.plural));
+    }
+    if (!joined && (singleLetter || spaced)) continue;
+    singular.emplace_back(written, units(unit.singular));
+    plural.emplace_back(written, units(unit.plural));
   }
   const Fst gap = joined ? remove(" ") : bytes("");
   const Fst sign = optional(chain({remove("-"), insert("negative: \"true\" ")}));
-  const auto reading = [&](const Fst& number, const Pairs& units) {
-    return chain({insert("cardinal { "), sign, field("integer", number), insert("} "), gap, mapOf(units)});
+  const auto number = [&](const Fst& said) { return chain({insert("cardinal { "), sign, field("integer", said), insert("} ")}); };
+  const auto reading = [&](const Fst& said, const Pairs& units, const Pairs& attachedUnits) {
+    const Fst apart = chain({number(said), gap, mapOf(units)});
+    return attachedUnits.empty() ? apart : unite({apart, sequence({number(said), mapOf(attachedUnits)})});
   };
   // "2.5 km": the digits after the point one by one, the unit plural.
   const Fst pointed = chain({compose(plus(anyDigit()), wholeNumber()), cross(".", " point "), spelledDigits()});
-  return token("measure", unite({reading(cross("1", "one"), singular),
-                                 weighted(reading(unite({wholeNumber(), pointed}), plural), kPluralWeight)}));
+  std::vector<Fst> readings{reading(cross("1", "one"), singular, spacedSingular),
+                            weighted(reading(unite({wholeNumber(), pointed}), plural, spacedPlural), kPluralWeight)};
+  if (!joined) readings.push_back(chain({insert("cardinal { "), field("integer", wholeNumber()), insert("} "), mapOf(per)}));
+  return token("measure", unite(readings));
 }
 
 // Telephone numbers of seven digits or more in groups: "(555) 123-4567" -> "five five five, one
@@ -483,14 +494,15 @@ Fst ordinalWords() {
 Fst classifyTokens() {
   const Fst single = unite({cardinal(), ordinal(), decimal(), money(), scaledMoney(false), time(false), date(), fraction(),
                             measure(false), letteredTelephone(), electronic()});
+  // The blanks of an address outweigh any reading of its pieces: a ZIP code beside it is its own.
   const Fst joined = unite({time(true), scaledMoney(true), telephone(), wordedDate(), romanNumeral(kClassWeight - 0.01f),
-                            address(kClassWeight - 0.01f)});
+                            address(2 * kClassWeight)});
   const auto around = [](const Fst& readings, float weight) {
     return weighted(chain({leadingMarks(), readings, trailingMarks()}), weight);
   };
   return unite({name_token(), around(single, kClassWeight), around(joined, kJoinedWeight),
                 around(joinedReadings(false), kRangeWeight), around(joinedReadings(true), kJoinedRangeWeight),
-                around(unite({mixedFraction(), measure(true)}), kMixedWeight), around(serial(), kSerialWeight)});
+                around(unite({mixedFraction(), measure(true)}), kMixedWeight)});
 }
 
 }  // namespace
@@ -530,6 +542,16 @@ Fst verbalize() {
                          fractionToken, measureToken, telephoneToken, electronicToken}));
 }
 
-Fst postprocess() { return identity(); }
+// A word of the spoken text that still holds a digit is a piece no class read: it is spoken as a
+// code ("B12" -> "B twelve", "(W3C)." -> "(W three C)."), the marks around it kept.
+Fst postprocess() {
+  const std::string blanks = " \t\n\v\f\r";
+  const Fst mark = byte_of("!\"(),.:;?[]`{}");
+  const Fst word = plus(byte_except(blanks));
+  const Fst code = chain({star(mark), serial(), star(mark)});
+  const Fst spokenWord = unite({weighted(code, kClassWeight), word});
+  const Fst gap = plus(byte_of(blanks));
+  return optimize(chain({star(byte_of(blanks)), optional(sequence({spokenWord, star(sequence({gap, spokenWord}))})), star(byte_of(blanks))}));
+}
 
 }  // namespace textnorm::grammars::en

@@ -76,12 +76,26 @@ Fst romanNumeral(float blankWeight) {
                           chain({name, blank, mapOf(ordinals)})}));
 }
 
-Fst serial() {
-  Pairs belowHundred, belowTenThousand, round;
-  for (int64_t v = 1; v < 10000; ++v) {
-    if (v < 100) belowHundred.emplace_back(std::to_string(v), words::number_to_words(v));
-    belowTenThousand.emplace_back(std::to_string(v), words::number_to_words(v));
+// The words of 1 to 10^digits - 1 without leading zeros, built from the words of each group
+// ("1005" -> "one thousand five").
+Fst numberWords(std::size_t digits) {
+  Pairs ones, belowHundred, paddedBelowHundred;
+  for (int64_t v = 1; v < 100; ++v) {
+    if (v < 10) ones.emplace_back(std::to_string(v), words::number_to_words(v));
+    belowHundred.emplace_back(std::to_string(v), words::number_to_words(v));
+    paddedBelowHundred.emplace_back((v < 10 ? "0" : "") + std::to_string(v), words::number_to_words(v));
   }
+  const Fst tensAfter = unite({remove("00"), sequence({insert(" "), mapOf(paddedBelowHundred)})});
+  const Fst hundreds = chain({mapOf(ones), insert(" hundred"), tensAfter});
+  const Fst hundredsAfter = unite({sequence({remove("0"), tensAfter}), chain({insert(" "), hundreds})});
+  std::vector<Fst> lengths{mapOf(belowHundred)};
+  if (digits >= 3) lengths.push_back(hundreds);
+  if (digits >= 4) lengths.push_back(chain({mapOf(ones), insert(" thousand"), hundredsAfter}));
+  return optimize(unite(lengths));
+}
+
+Fst serial() {
+  Pairs round;
   // Round numbers that fit 64 bits: one digit and up to eighteen zeros.
   for (int64_t d = 1; d <= 9; ++d) {
     int64_t value = d;
@@ -97,42 +111,59 @@ Fst serial() {
   const Fst notRoundLong = compose(chain({digit, digit, digit, star(digit)}),
                                    chain({nonZeroDigit(), star(digit), nonZeroDigit(), star(digit)}));
   const Fst tooLongRound = chain({nonZeroDigit(), bytes(zeros(19)), star(bytes("0"))});
-  const Fst besideLetters = unite({mapOf(belowHundred), mapOf(round),
-                                   compose(unite({leadingZero, notRoundLong, tooLongRound}), spelled)});
-  const Fst alone = unite({mapOf(belowTenThousand),
-                           compose(unite({leadingZero, chain({nonZeroDigit(), digit, digit, digit, digit, star(digit)})}), spelled)});
+  const Fst besideLetters =
+      optimize(unite({numberWords(2), mapOf(round), compose(unite({leadingZero, notRoundLong, tooLongRound}), spelled)}));
+  const Fst alone = optimize(unite({numberWords(4), compose(unite({leadingZero, chain({nonZeroDigit(), digit, digit, digit, digit, star(digit)})}),
+                                                            spelled)}));
   std::vector<Fst> symbols;
-  std::string symbolBytes;
-  for (const auto& [symbol, word] : words::serial::symbols()) {
-    symbols.push_back(cross(bytes(symbol), bytes(word)));
-    symbolBytes += symbol;
-  }
+  for (const auto& [symbol, word] : words::serial::symbols()) symbols.push_back(cross(bytes(symbol), bytes(word)));
   const Fst symbol = unite(symbols);
   const Fst letters = plus(anyLetter());
   const Fst notMark = byte_except("-/");
   const Fst withLetter = chain({star(notMark), anyLetter(), star(notMark)});
-  const Fst segment = unite({compose(withLetter, segmentOf(&letters, besideLetters, symbol)), segmentOf(nullptr, alone, symbol)});
-  const Fst code = sequence({segment, star(sequence({byte_of("-/"), segment}))});
-  // "60/s" -> "sixty per S".
+  const Fst segment = optimize(unite({compose(withLetter, optimize(segmentOf(&letters, besideLetters, symbol))),
+                                      optimize(segmentOf(nullptr, alone, symbol))}));
+  const Fst code = optimize(sequence({segment, star(sequence({byte_of("-/"), segment}))}));
+  // "60/z" -> "sixty per Z".
   Pairs capitals;
   for (const char c : kLower + kUpper) capitals.emplace_back(std::string(1, c), std::string(1, static_cast<char>(c & ~0x20)));
-  const Fst rate = chain({unite({sequence({remove(star(bytes("0"))), mapOf(belowTenThousand)}), cross(plus(bytes("0")), bytes("zero"))}),
+  const Fst rate = chain({unite({sequence({remove(star(bytes("0"))), numberWords(4)}), cross(plus(bytes("0")), bytes("zero"))}),
                           cross("/", " per "), mapOf(capitals)});
   // A capital run and a last 0, 1 or 2 ("A1", "AB2") is no code.
   const Fst anything = star(byte_except(""));
   const Fst notCapitalsAndDigit = unite({byte_of("012"), sequence({anything, byte_except("012")}),
                                          chain({anything, byte_except(kUpper), anything, byte_of("012")})});
   const Fst withDigit = chain({anything, digit, anything});
-  return nameToken(compose(compose(withDigit, notCapitalsAndDigit), unite({code, weighted(rate, kFirstTried)})));
+  return optimize(compose(optimize(compose(withDigit, notCapitalsAndDigit)), optimize(unite({code, weighted(rate, kFirstTried)}))));
+}
+
+// A number of up to four digits read as a year ("123" -> "one twenty three", "1600" -> "sixteen
+// hundred", "2005" -> "two thousand five"), built from the words of its halves.
+Fst yearWords() {
+  Pairs ones, teens, tens, lastTwo;
+  for (uint32_t v = 1; v < 100; ++v) {
+    const std::string text = std::to_string(v), spoken = words::date::verbalize_year(v);
+    if (v < 10) ones.emplace_back(text, spoken);
+    if (v >= 10) teens.emplace_back(text, spoken);
+    if (v >= 10 && v % 10 != 0) tens.emplace_back(text, spoken);
+    lastTwo.emplace_back(v < 10 ? "0" + text : text, v < 10 ? "oh " + spoken : spoken);
+  }
+  const Fst pair = sequence({insert(" "), mapOf(lastTwo)});
+  return optimize(unite({cross("0", "zero"), mapOf(ones), mapOf(teens),
+                         chain({mapOf(ones), unite({cross("00", " hundred"), pair})}),
+                         chain({mapOf(ones), cross("000", " thousand")}),
+                         chain({mapOf(tens), cross("00", " hundred")}),
+                         chain({cross("20", "two thousand"), cross("0", " "), mapOf(ones)}),
+                         chain({weighted(mapOf(teens), -kFirstTried), pair})}));
 }
 
 Fst address(float blankWeight) {
-  Pairs houses, ordinals, directions, states, suffixes;
-  for (uint32_t v = 0; v < 10000; ++v) {
-    houses.emplace_back(std::to_string(v), words::date::verbalize_year(v));
+  Pairs ordinals, directions, states;
+  for (uint32_t v = 0; v < 1000; ++v) {
     for (const char* ending : {"st", "nd", "rd", "th"}) {
       const std::string text = std::to_string(v) + ending;
-      if (const auto spoken = words::ordinal::parse(text)) ordinals.emplace_back(text, *spoken);
+      const auto spoken = words::ordinal::parse(text);
+      if (spoken && *spoken == words::ordinal::number_to_ordinal_words(v)) ordinals.emplace_back(text, *spoken);
     }
   }
   for (const auto& [key, word] : words::address::directions()) directions.emplace_back(key, word);
@@ -150,7 +181,7 @@ Fst address(float blankWeight) {
   const Fst zipPlusFour = chain({zip, bytes("-"), compose(chain({digit, digit, digit, digit}), spelledDigits())});
   const Fst placeWord = unite({weighted(mapOf(states), kFirstTried), zip, zipPlusFour, capitalWord});
   const Fst place = chain({bytes(","), blank, placeWord, star(chain({optional(bytes(",")), blank, placeWord}))});
-  return nameToken(chain({mapOf(houses), blank, street, unite(suffix), optional(place)}));
+  return nameToken(chain({yearWords(), blank, street, unite(suffix), optional(place)}));
 }
 
 }  // namespace textnorm::grammars::en
