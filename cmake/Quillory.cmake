@@ -27,7 +27,9 @@ if(QUILLORY_FUZZ)
 endif()
 if(QUILLORY_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # Debian's compiler drops --as-needed when a sanitizer is on: without it every library on the
+  # link line would be loaded at start (Qt Quick among them), unlike the program users run.
+  add_link_options(-fsanitize=address,undefined -Wl,--as-needed)
 endif()
 
 function(quillory_apply_conventions target)

@@ -10,6 +10,10 @@
   <out>/multilingual-cut/kokoro/ a decoder that never ends and writes the bytes of "€" over and over,
                                  so that 128 steps stop inside a character
 
+Every decoder depends on each of its inputs: given anything but what the model must be given (its
+own answers so far, the positions, the causal or attention mask, encoder states of the word) it
+answers the end token at once.
+
 With --wide it writes instead the English pair with random weights (hidden width 256, 64 output
 tokens, two layers on each side, attention of the decoder over itself and the encoder's states),
 so that a call costs what a model of that size does; its end token wins from the ninth step on:
@@ -43,25 +47,61 @@ def english_encoder(path):
     save(helper.make_graph(nodes, "g2p_encoder", [ids], [out], [axes]), path)
 
 
-def step_table_logits(nodes, inits, table, length_of):
-    """Appends nodes giving "logits" [1, L, V] whose every row is row L of `table`, L being the
-    second dimension of the tensor named `length_of`."""
-    inits += [
-        numpy_helper.from_array(table.astype(np.float32), "table"),
-        numpy_helper.from_array(np.array([1], dtype=np.int64), "one"),
-        numpy_helper.from_array(np.array([2], dtype=np.int64), "two"),
-        numpy_helper.from_array(np.array([table.shape[1]], dtype=np.int64), "vocab"),
-    ]
-    nodes += [
-        helper.make_node("Shape", [length_of], ["shape"]),
-        helper.make_node("Slice", ["shape", "one", "two"], ["L"]),
-        helper.make_node("Gather", ["table", "L"], ["row"], axis=0),  # [1, V]
-        helper.make_node("Concat", ["one", "L", "vocab"], ["outShape"], axis=0),
-        helper.make_node("Expand", ["row", "outShape"], ["logits"]),
-    ]
+def step_range(nodes, inits, length_of):
+    """Appends nodes giving "L" [1] (the second dimension of `length_of`) and "steps" = 0 .. L - 1."""
+    inits += [numpy_helper.from_array(np.array([1], dtype=np.int64), "one"),
+              numpy_helper.from_array(np.array([2], dtype=np.int64), "two"),
+              numpy_helper.from_array(np.array(0, dtype=np.int64), "zero_s"),
+              numpy_helper.from_array(np.array(1, dtype=np.int64), "one_s")]
+    nodes += [helper.make_node("Shape", [length_of], ["shape"]),
+              helper.make_node("Slice", ["shape", "one", "two"], ["L"]),
+              helper.make_node("Squeeze", ["L"], ["L_s"]),
+              helper.make_node("Range", ["zero_s", "L_s", "one_s"], ["steps"])]
+
+
+def mismatch(nodes, name, given, expected):
+    """`name` (a float scalar) = sum |given - expected|, both cast to float."""
+    nodes += [helper.make_node("Cast", [given], [name + "_g"], to=TensorProto.FLOAT),
+              helper.make_node("Cast", [expected], [name + "_e"], to=TensorProto.FLOAT),
+              helper.make_node("Sub", [name + "_g", name + "_e"], [name + "_d"]),
+              helper.make_node("Abs", [name + "_d"], [name + "_a"]),
+              helper.make_node("ReduceSum", [name + "_a"], [name], keepdims=0)]
+    return name
+
+
+def expected_tokens(nodes, inits, table, start):
+    """"expected_ids" [L]: the decoder input the table's own answers make, `start` first."""
+    answers = np.argmax(table, axis=1).astype(np.int64)  # the lower id of a tie, as the greedy pick
+    answers[0] = start
+    inits.append(numpy_helper.from_array(answers, "answers"))
+    nodes.append(helper.make_node("Gather", ["answers", "steps"], ["expected_ids"], axis=0))
+    return "expected_ids"
+
+
+def end_when_wrong(nodes, inits, faults, logits, vocab, end, out):
+    """`out` = `logits` + 1000 * (the sum of `faults`) on the end token: any input that differs from
+    what the model must be given ends the decoding at once."""
+    row = np.zeros(vocab, dtype=np.float32)
+    row[end] = 1000.0
+    inits.append(numpy_helper.from_array(row, "end_row"))
+    nodes += [helper.make_node("Sum", faults, ["fault"]),
+              helper.make_node("Mul", ["end_row", "fault"], ["end_bias"]),
+              helper.make_node("Add", [logits, "end_bias"], [out])]
+
+
+def step_table_logits(nodes, inits, table, out="logits"):
+    """Appends nodes giving `out` [1, L, V] whose every row is row L of `table` (step_range first)."""
+    inits += [numpy_helper.from_array(table.astype(np.float32), "table"),
+              numpy_helper.from_array(np.array([table.shape[1]], dtype=np.int64), "vocab")]
+    nodes += [helper.make_node("Gather", ["table", "L"], ["row"], axis=0),  # [1, V]
+              helper.make_node("Concat", ["one", "L", "vocab"], ["outShape"], axis=0),
+              helper.make_node("Expand", ["row", "outShape"], [out])]
 
 
 def english_decoder(path, table):
+    """Row L of `table` at step L, as long as every input is what the model must be given: the
+    tokens so far (1, then the table's answers), position ids 2 .. L + 1, a causal mask of -10000
+    above the diagonal and 0 elsewhere, and encoder states from the start token to the end token."""
     inputs = [
         helper.make_tensor_value_info("decoder_input_ids", TensorProto.INT32, [1, "L"]),
         helper.make_tensor_value_info("encoder_hidden_states", TensorProto.FLOAT, [1, "N", 1]),
@@ -70,7 +110,30 @@ def english_decoder(path, table):
     ]
     out = helper.make_tensor_value_info("logits", TensorProto.FLOAT, [1, "L", table.shape[1]])
     nodes, inits = [], []
-    step_table_logits(nodes, inits, table, "decoder_input_ids")
+    step_range(nodes, inits, "decoder_input_ids")
+    step_table_logits(nodes, inits, table, "table_logits")
+    inits += [numpy_helper.from_array(np.array(2, dtype=np.int64), "two_s"),
+              numpy_helper.from_array(np.array(-10000.0, dtype=np.float32), "masked"),
+              numpy_helper.from_array(np.array([0], dtype=np.int64), "first"),
+              numpy_helper.from_array(np.array([-1], dtype=np.int64), "last"),
+              numpy_helper.from_array(np.array([[[1.0]]], dtype=np.float32), "start_state"),
+              numpy_helper.from_array(np.array([[[2.0]]], dtype=np.float32), "end_state"),
+              numpy_helper.from_array(np.array([1], dtype=np.int64), "axis1"),
+              numpy_helper.from_array(np.array([0], dtype=np.int64), "axis0")]
+    nodes += [helper.make_node("Add", ["steps", "two_s"], ["expected_positions"]),
+              helper.make_node("Unsqueeze", ["steps", "axis1"], ["rows"]),
+              helper.make_node("Unsqueeze", ["steps", "axis0"], ["columns"]),
+              helper.make_node("Greater", ["columns", "rows"], ["above"]),
+              helper.make_node("Cast", ["above"], ["above_f"], to=TensorProto.FLOAT),
+              helper.make_node("Mul", ["above_f", "masked"], ["expected_mask"]),
+              helper.make_node("Gather", ["encoder_hidden_states", "first"], ["first_state"], axis=1),
+              helper.make_node("Gather", ["encoder_hidden_states", "last"], ["last_state"], axis=1)]
+    faults = [mismatch(nodes, "wrong_ids", "decoder_input_ids", expected_tokens(nodes, inits, table, 1)),
+              mismatch(nodes, "wrong_positions", "position_ids", "expected_positions"),
+              mismatch(nodes, "wrong_mask", "causal_mask", "expected_mask"),
+              mismatch(nodes, "wrong_start", "first_state", "start_state"),
+              mismatch(nodes, "wrong_end", "last_state", "end_state")]
+    end_when_wrong(nodes, inits, faults, "table_logits", table.shape[1], 2, "logits")
     save(helper.make_graph(nodes, "g2p_decoder", inputs, [out], inits), path)
 
 
@@ -117,40 +180,59 @@ def multilingual_inputs():
     ]
 
 
+def attention_fault(nodes, inits):
+    """A fault unless every value of "encoder_attention_mask" is 1."""
+    inits.append(numpy_helper.from_array(np.array([[1]], dtype=np.int32), "attend"))
+    return mismatch(nodes, "wrong_attention", "encoder_attention_mask", "attend")
+
+
 def copying_decoder(path):
     """At step L answers the input token L places after the first space (token 35), or the end
-    token 1 past the input's end."""
+    token 1 past the input's end, as long as the decoder input is the start token 0 and the
+    answers so far and the attention mask all ones."""
     out = helper.make_tensor_value_info("logits", TensorProto.FLOAT, [1, "L", BYTE_V])
-    inits = [
-        numpy_helper.from_array(np.array([1], dtype=np.int64), "one"),
-        numpy_helper.from_array(np.array([2], dtype=np.int64), "two"),
+    nodes, inits = [], []
+    step_range(nodes, inits, "decoder_input_ids")
+    inits += [
         numpy_helper.from_array(np.array([BYTE_V], dtype=np.int64), "vocab"),
         numpy_helper.from_array(np.array(35, dtype=np.int64), "space"),
         numpy_helper.from_array(np.ones((1, 140), dtype=np.int64), "ends"),
         numpy_helper.from_array(np.array(BYTE_V, dtype=np.int64), "depth"),
         numpy_helper.from_array(np.array([0.0, 1.0], dtype=np.float32), "onOff"),
     ]
-    nodes = [
+    nodes += [
         helper.make_node("Cast", ["encoder_hidden_states"], ["ids"], to=TensorProto.INT64),
         helper.make_node("Equal", ["ids", "space"], ["isSpace"]),
         helper.make_node("Cast", ["isSpace"], ["spaceMarks"], to=TensorProto.INT32),
         helper.make_node("ArgMax", ["spaceMarks"], ["firstSpace"], axis=1, keepdims=0),  # [1]
-        helper.make_node("Shape", ["decoder_input_ids"], ["shape"]),
-        helper.make_node("Slice", ["shape", "one", "two"], ["L"]),
         helper.make_node("Add", ["firstSpace", "L"], ["source"]),
         helper.make_node("Concat", ["ids", "ends"], ["extended"], axis=1),
         helper.make_node("Gather", ["extended", "source"], ["token"], axis=1),  # [1, 1]
         helper.make_node("OneHot", ["token", "depth", "onOff"], ["hot"], axis=-1),  # [1, 1, V]
         helper.make_node("Concat", ["one", "L", "vocab"], ["outShape"], axis=0),
-        helper.make_node("Expand", ["hot", "outShape"], ["logits"]),
+        helper.make_node("Expand", ["hot", "outShape"], ["copied"]),
+        # the decoder input the copies so far make: 0, then token k after the space at step k
+        helper.make_node("Add", ["steps", "firstSpace"], ["sources"]),
+        helper.make_node("Gather", ["extended", "sources"], ["sourced"], axis=1),  # [1, L]
+        helper.make_node("Greater", ["steps", "zero_s"], ["after_start"]),
+        helper.make_node("Cast", ["after_start"], ["after_start_i"], to=TensorProto.INT64),
+        helper.make_node("Mul", ["sourced", "after_start_i"], ["expected_ids"]),
     ]
+    faults = [mismatch(nodes, "wrong_ids", "decoder_input_ids", "expected_ids"), attention_fault(nodes, inits)]
+    end_when_wrong(nodes, inits, faults, "copied", BYTE_V, 1, "logits")
     save(helper.make_graph(nodes, "multilingual_decoder", multilingual_inputs(), [out], inits), path)
 
 
 def table_decoder(path, table):
+    """Row L of `table` at step L, as long as the decoder input is 0 and the table's answers so far
+    and the attention mask all ones."""
     out = helper.make_tensor_value_info("logits", TensorProto.FLOAT, [1, "L", table.shape[1]])
     nodes, inits = [], []
-    step_table_logits(nodes, inits, table, "decoder_input_ids")
+    step_range(nodes, inits, "decoder_input_ids")
+    step_table_logits(nodes, inits, table, "table_logits")
+    faults = [mismatch(nodes, "wrong_ids", "decoder_input_ids", expected_tokens(nodes, inits, table, 0)),
+              attention_fault(nodes, inits)]
+    end_when_wrong(nodes, inits, faults, "table_logits", table.shape[1], 1, "logits")
     save(helper.make_graph(nodes, "multilingual_decoder", multilingual_inputs(), [out], inits), path)
 
 

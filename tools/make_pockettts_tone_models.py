@@ -4,25 +4,31 @@ voice-cloning encoder, laid out as <root>/Models/pocket-tts/... of the hub repos
 
 Run with Debian's python3-onnx, python3-numpy and sentencepiece (spm_train):
     /usr/bin/python3 tools/make_pockettts_tone_models.py [--wide] <root>
-The models have the real input and output names and shapes:
+The models have the real input and output names and shapes, and every output depends on every
+input a model is given (P is the mean of the position counters given):
 - cond_prefill (combined caches [2, 1, 512, 16, 64], gpu) and cond_prefill_ane (split caches
   [1, 512, 16, 64]): the caches pass through, the counters advance by "valid_len", and layer 0's
-  cache records in one slot (SLOT) the position conditioning ended at;
-- flowlm_step and flowlm_stepv2 (gpu), flowlm_step_ane: the counters advance by 1; with s the steps
-  since conditioning, "transformer_out" is s * STEP_SCALE everywhere and "is_eos" is -10 before
-  step EOS_STEP and 0 from it on (it crosses -4.0 there);
+  K cache records where conditioning ended (P + valid_len, at ENDED_AT) and adds to a digest (at
+  DIGEST_AT) ROW_GAIN * (P + k + 1) * mean(row k) for each valid row k;
+- flowlm_step and flowlm_stepv2 (gpu), flowlm_step_ane: the counters advance by 1; with s = P minus
+  where conditioning ended, "transformer_out" value j is base * (1 + j / 1024), where
+  base = s * STEP_SCALE + digest + V + SEQUENCE_GAIN * sum_j (j + 1) sequence_j / 528 (a NaN sequence
+  reads "bos_emb") and V = VOICE_GAIN * sum_i (i + 1) (K_i[0] + 3 V_i[0]) over the caches' first
+  values; "is_eos" is -10 before step EOS_STEP and 0 from it on (it crosses -4.0 there);
 - flow_decoder_fused: "latent_final" = "latent_init" + the first 32 values of "transformer_out",
   so temperature 0 is exact and the noise is visible otherwise;
-- mimi_decoder: "audio" [1, 1, 1920] a sine of TONE_HZ of amplitude 0.25 + 0.05 tanh(latent[0])
-  whose phase lives in its state "upsample_partial" [1, 1] (continuous across frames);
+- mimi_decoder: "audio" [1, 1, 1920] a sine of TONE_HZ of amplitude 0.25 + AMPLITUDE_DEPTH z, with
+  z = sum_j (j + 1) latent_j / 528, whose phase lives in its state "upsample_partial" [1, 1]
+  (continuous across frames);
 - pocket_state (functions "prefill" and "generate", float16 states k_cache<i>/v_cache<i>
-  [1, 512, 1024]): the same rules over the model state; generate's latent is the noise plus
-  s * STEP_SCALE;
+  [1, 512, 1024]): the same rules over the model state; generate's latent is the noise plus the
+  first 32 values flowlm_step would give;
 - mimi_encoderv2 (repository root) and the pack's mimi_encoderv3: "conditioning" [1, 125, 1024],
   frame k every value the mean square of the audio's frame k.
 Beside them in "constants_bin": bos_emb.bin, text_embed_table.bin (one row per piece),
 bos_before_voice.bin, a SentencePiece tokenizer.model trained by spm_train, and the shipped voice
-"alba.safetensors" (6 layers of VOICE_POSITIONS positions, offset VOICE_POSITIONS). Beside the cache,
+"alba.safetensors" (6 layers of VOICE_POSITIONS positions, offset VOICE_POSITIONS; layer i's K half
+0.01 (i + 1), its V half 0.02 (i + 1)). Beside the cache,
 "clip.wav": a German sentence spoken by espeak-ng (22 kHz), the reference clip of the cloning tests.
 With --wide the conditioning, flow-LM and flow-decoder models and the Mimi decoder also carry two
 layers of random weights at the real widths (1024-wide transformer rows, a 512-wide flow network, a
@@ -47,7 +53,12 @@ LAYERS = 6
 COMBINED = [2, 1, 512, 16, 64]
 SPLIT = [1, 512, 16, 64]
 STATE = [1, 512, 1024]
-SLOT = 511 * 1024  # the last position's first value (flat index in one K half)
+ENDED_AT = 511 * 1024  # flat indices in layer 0's K half: the last position's first value
+DIGEST_AT = 510 * 1024  # and the one before
+ROW_GAIN = 0.1
+VOICE_GAIN = 0.1
+SEQUENCE_GAIN = 0.5
+AMPLITUDE_DEPTH = 0.02
 EOS_STEP = 6
 STEP_SCALE = 0.01
 TONE_HZ = 235.0
@@ -80,46 +91,47 @@ def dense_layers(nodes, prefix, source, widths, target):
                   helper.make_node("Add", [source, prefix + "_mean"], [target])]
 
 
-def slot_mask(shape):
-    mask = np.zeros(int(np.prod(shape)), dtype=np.float32)
-    mask[SLOT] = 1.0
-    return mask.reshape(shape)
-
-
-def record_slot(nodes, cache, recorded, out, mask_name, elem=F32):
-    """out = cache with the slot set to `recorded` (a [1] float32 tensor)."""
-    src = cache
+def flat_values(nodes, cache, elem):
+    """`cache` as a flat float32 vector (its name), made once per graph."""
+    flat = cache + ("_flat32" if elem == F16 else "_flat")
+    if any(flat in node.output for node in nodes):
+        return flat
+    nodes.append(helper.make_node("Reshape", [cache, "flat_shape"], [cache + "_flat"]))
     if elem == F16:
-        nodes.append(helper.make_node("Cast", [cache], [cache + "_f"], to=F32))
-        src = cache + "_f"
-    nodes += [
-        helper.make_node("Sub", ["one", mask_name], [out + "_keep"]),
-        helper.make_node("Mul", [src, out + "_keep"], [out + "_kept"]),
-        helper.make_node("Mul", [mask_name, recorded], [out + "_new"]),
-    ]
+        nodes.append(helper.make_node("Cast", [cache + "_flat"], [flat], to=F32))
+    return flat
+
+
+def read_values(nodes, cache, indices, out, elem=F32):
+    """out [len(indices)] = the cache's values at these flat indices."""
+    nodes += [const(out + "_at", np.array(indices, dtype=np.int64)),
+              helper.make_node("Gather", [flat_values(nodes, cache, elem), out + "_at"], [out], axis=0)]
+    return out
+
+
+def write_values(nodes, cache, indices, values, out, shape, elem=F32):
+    """out = cache with the flat indices set to `values` (a float32 [len(indices)] tensor)."""
+    nodes.append(helper.make_node("Reshape", [cache, "flat_shape"], [out + "_flat"]))
+    updates = values
     if elem == F16:
-        nodes += [helper.make_node("Add", [out + "_kept", out + "_new"], [out + "_sum"]),
-                  helper.make_node("Cast", [out + "_sum"], [out], to=F16)]
-    else:
-        nodes.append(helper.make_node("Add", [out + "_kept", out + "_new"], [out]))
+        nodes.append(helper.make_node("Cast", [values], [out + "_upd"], to=F16))
+        updates = out + "_upd"
+    nodes += [const(out + "_at", np.array(indices, dtype=np.int64)),
+              const(out + "_shape", np.array(shape, dtype=np.int64)),
+              helper.make_node("ScatterElements", [out + "_flat", out + "_at", updates], [out + "_set"], axis=0),
+              helper.make_node("Reshape", [out + "_set", out + "_shape"], [out])]
 
 
-def read_slot(nodes, cache, out, mask_name, elem=F32):
-    """out [1] = the slot's value."""
-    src = cache
-    if elem == F16:
-        nodes.append(helper.make_node("Cast", [cache], [cache + "_rf"], to=F32))
-        src = cache + "_rf"
-    nodes += [helper.make_node("Mul", [src, mask_name], [out + "_m"]),
-              helper.make_node("ReduceSum", [out + "_m"], [out], keepdims=0),
-              helper.make_node("Reshape", [out, "shape1"], [out + "_1"])]
-    return out + "_1"
-
-
-def common_consts(nodes, mask_shape):
+def common_consts(nodes):
     nodes += [const("one", np.array([1.0], dtype=np.float32)),
-              const("shape1", np.array([1], dtype=np.int64)),
-              const("mask", slot_mask(mask_shape))]
+              const("flat_shape", np.array([-1], dtype=np.int64))]
+
+
+def mean_position(nodes, names):
+    """P [1]: the mean of the given [1] position inputs."""
+    nodes += [helper.make_node("Concat", names, ["positions"], axis=0),
+              helper.make_node("ReduceMean", ["positions"], ["position_mean"], keepdims=1)]
+    return "position_mean"
 
 
 def cache_names(split):
@@ -128,39 +140,98 @@ def cache_names(split):
         [("cache%d" % i, "new_cache_%d_kv" % i) for i in range(LAYERS)]
 
 
+def conditioning_digest(nodes, position):
+    """d [1] = ROW_GAIN * sum over the valid rows k of (position + k + 1) * mean(row k), so that every
+    value of every row fed and the position it lands at reach the output."""
+    dense_layers(nodes, "cond", "conditioning", [1024, 1024, 1024], "conditioned")
+    nodes += [const("row_index", np.arange(256, dtype=np.float32).reshape([1, 256])),
+              const("row_gain", np.array([ROW_GAIN], dtype=np.float32)),
+              helper.make_node("ReduceMean", ["conditioned"], ["row_mean"], axes=[2], keepdims=0),
+              helper.make_node("Less", ["row_index", "valid_len"], ["row_valid"]),
+              helper.make_node("Cast", ["row_valid"], ["row_mask"], to=F32),
+              helper.make_node("Add", ["row_index", position], ["row_at"]),
+              helper.make_node("Add", ["row_at", "one"], ["row_weight"]),
+              helper.make_node("Mul", ["row_mean", "row_weight"], ["row_weighted"]),
+              helper.make_node("Mul", ["row_weighted", "row_mask"], ["row_kept"]),
+              helper.make_node("ReduceSum", ["row_kept"], ["digest_sum"], keepdims=0),
+              helper.make_node("Reshape", ["digest_sum", "shape1"], ["digest_1"]),
+              helper.make_node("Mul", ["digest_1", "row_gain"], ["digest"])]
+    return "digest"
+
+
+def record_conditioning(nodes, cache, out, shape, position, elem=F32):
+    """Layer 0's K cache keeps where conditioning ended (position + valid_len) in ENDED_AT and the
+    digest of every row so far in DIGEST_AT."""
+    nodes.append(const("shape1", np.array([1], dtype=np.int64)))
+    digest = conditioning_digest(nodes, position)
+    before = read_values(nodes, cache, [DIGEST_AT], "digest_before", elem)
+    nodes += [helper.make_node("Add", [position, "valid_len"], ["ended_at"]),
+              helper.make_node("Add", [before, digest], ["digest_after"]),
+              helper.make_node("Concat", ["ended_at", "digest_after"], ["recorded"], axis=0)]
+    write_values(nodes, cache, [ENDED_AT, DIGEST_AT], "recorded", out, shape, elem)
+
+
 def cond_prefill(path, split):
     shape = SPLIT if split else COMBINED
     nodes, inputs, outputs = [], [value("conditioning", F32, [1, 256, 1024]), value("valid_len", F32, [1])], []
-    common_consts(nodes, shape)
-    if WIDE:
-        dense_layers(nodes, "cond", "conditioning", [1024, 1024, 1024], "conditioned")
-        nodes += [helper.make_node("ReduceMean", ["conditioned"], ["cond_mean"], keepdims=0),
-                  const("zero_c", np.array(0.0, dtype=np.float32)),
-                  helper.make_node("Mul", ["cond_mean", "zero_c"], ["cond_zero"]),
-                  helper.make_node("Add", ["valid_len", "cond_zero"], ["valid_used"])]
-    else:
-        nodes.append(helper.make_node("Identity", ["valid_len"], ["valid_used"]))
+    common_consts(nodes)
     for i in range(LAYERS):
         inputs.append(value("position%d" % i, F32, [1]))
-        nodes.append(helper.make_node("Add", ["position%d" % i, "valid_used"], ["new_position%d" % i]))
+        nodes.append(helper.make_node("Add", ["position%d" % i, "valid_len"], ["new_position%d" % i]))
         outputs.append(value("new_position%d" % i, F32, [1]))
+    position = mean_position(nodes, ["position%d" % i for i in range(LAYERS)])
     for index, (name, out) in enumerate(cache_names(split)):
         inputs.append(value(name, F32, shape))
         if index == 0:
-            record_slot(nodes, name, "new_position0", out, "mask")
+            record_conditioning(nodes, name, out, shape, position)
         else:
             nodes.append(helper.make_node("Identity", [name], [out]))
         outputs.append(value(out, F32, shape))
     save(helper.make_graph(nodes, "cond_prefill", inputs, outputs), path)
 
 
-def step_outputs(nodes, steps):
-    """transformer_out and is_eos from `steps` [1]."""
+def voice_term(nodes, keys, values, v_offset, elem=F32):
+    """V [1] = VOICE_GAIN * sum over layers i of (i + 1) * (K_i[0] + 3 V_i[0]): the first value of
+    each layer's K and V half, so a layer or half put in the wrong place shows."""
+    terms = []
+    for i, (k, v) in enumerate(zip(keys, values)):
+        kv = read_values(nodes, k, [0], "voice_k%d" % i, elem)
+        vv = read_values(nodes, v, [v_offset], "voice_v%d" % i, elem)
+        nodes += [const("voice_w%d" % i, np.array([i + 1.0], dtype=np.float32)),
+                  const("voice_vw%d" % i, np.array([3.0 * (i + 1)], dtype=np.float32)),
+                  helper.make_node("Mul", [kv, "voice_w%d" % i], ["voice_kt%d" % i]),
+                  helper.make_node("Mul", [vv, "voice_vw%d" % i], ["voice_vt%d" % i]),
+                  helper.make_node("Add", ["voice_kt%d" % i, "voice_vt%d" % i], ["voice_t%d" % i])]
+        terms.append("voice_t%d" % i)
+    nodes += [helper.make_node("Sum", terms, ["voice_sum"]),
+              const("voice_gain", np.array([VOICE_GAIN], dtype=np.float32)),
+              helper.make_node("Mul", ["voice_sum", "voice_gain"], ["voice"])]
+    return "voice"
+
+
+def step_base(nodes, position, k0, sequence, voice, elem=F32):
+    """base [1] = STEP_SCALE * s + D + V + SEQUENCE_GAIN * q, with s = position - ENDED_AT, D the
+    conditioning digest, V the voice term and q = sum_j (j + 1) sequence_j / 528."""
+    recorded = read_values(nodes, k0, [ENDED_AT, DIGEST_AT], "recorded", elem)
+    nodes += [const("first", np.array([0], dtype=np.int64)), const("second", np.array([1], dtype=np.int64)),
+              helper.make_node("Gather", [recorded, "first"], ["ended"], axis=0),
+              helper.make_node("Gather", [recorded, "second"], ["digest"], axis=0),
+              helper.make_node("Sub", [position, "ended"], ["steps"]),
+              const("scale", np.array([STEP_SCALE], dtype=np.float32)),
+              const("sequence_weights", (np.arange(32, dtype=np.float32) + 1) / 528.0),
+              const("sequence_gain", np.array([SEQUENCE_GAIN], dtype=np.float32)),
+              helper.make_node("Mul", ["steps", "scale"], ["step_term"]),
+              helper.make_node("Mul", [sequence, "sequence_weights"], ["sequence_weighted"]),
+              helper.make_node("ReduceSum", ["sequence_weighted"], ["sequence_sum"], keepdims=0),
+              helper.make_node("Reshape", ["sequence_sum", "shape1"], ["sequence_1"]),
+              helper.make_node("Mul", ["sequence_1", "sequence_gain"], ["sequence_term"]),
+              helper.make_node("Sum", ["step_term", "digest", voice, "sequence_term"], ["base"])]
+    return "base", "steps"
+
+
+def eos_logit(nodes, steps, shape):
+    """-10 before step EOS_STEP, 0 from it on."""
     nodes += [
-        const("scale", np.array([STEP_SCALE], dtype=np.float32)),
-        const("ones_hidden", np.ones([1, 1, 1024], dtype=np.float32)),
-        helper.make_node("Mul", [steps, "scale"], ["hidden_scale"]),
-        helper.make_node("Mul", ["ones_hidden", "hidden_scale"], ["hidden_plain"]),
         const("eos_shift", np.array([1.0 - EOS_STEP], dtype=np.float32)),
         const("zero", np.array([0.0], dtype=np.float32)),
         const("ten", np.array([10.0], dtype=np.float32)),
@@ -169,10 +240,9 @@ def step_outputs(nodes, steps):
         helper.make_node("Min", ["eos_low", "one"], ["eos_gate"]),
         helper.make_node("Sub", ["eos_gate", "one"], ["eos_neg"]),
         helper.make_node("Mul", ["eos_neg", "ten"], ["eos_flat"]),
-        const("eos_shape", np.array([1, 1, 1], dtype=np.int64)),
+        const("eos_shape", np.array(shape, dtype=np.int64)),
         helper.make_node("Reshape", ["eos_flat", "eos_shape"], ["is_eos"]),
     ]
-    dense_layers(nodes, "step", "hidden_plain", [1024, 1024, 1024], "transformer_out")
 
 
 def flowlm_step(path, split):
@@ -181,7 +251,8 @@ def flowlm_step(path, split):
     if not split:
         inputs.append(value("bos_emb", F32, [32]))
     outputs = [value("transformer_out", F32, [1, 1, 1024]), value("is_eos", F32, [1, 1, 1])]
-    common_consts(nodes, shape)
+    common_consts(nodes)
+    nodes.append(const("shape1", np.array([1], dtype=np.int64)))
     for i in range(LAYERS):
         inputs.append(value("position%d" % i, F32, [1]))
         nodes.append(helper.make_node("Add", ["position%d" % i, "one"], ["new_position%d" % i]))
@@ -190,9 +261,22 @@ def flowlm_step(path, split):
         inputs.append(value(name, F32, shape))
         nodes.append(helper.make_node("Identity", [name], [out]))
         outputs.append(value(out, F32, shape))
-    ended = read_slot(nodes, cache_names(split)[0][0], "ended", "mask")
-    nodes.append(helper.make_node("Sub", ["position0", ended], ["steps"]))
-    step_outputs(nodes, "steps")
+    position = mean_position(nodes, ["position%d" % i for i in range(LAYERS)])
+    names = [name for name, _ in cache_names(split)]
+    if split:
+        voice = voice_term(nodes, names[:LAYERS], names[LAYERS:], 0)
+    else:
+        voice = voice_term(nodes, names, names, 512 * 1024)
+    sequence = "sequence"
+    if not split:  # the first step's sequence is NaN: the real model reads bos_emb there
+        nodes += [helper.make_node("IsNaN", ["sequence"], ["sequence_nan"]),
+                  helper.make_node("Where", ["sequence_nan", "bos_emb", "sequence"], ["sequence_read"])]
+        sequence = "sequence_read"
+    base, steps = step_base(nodes, position, names[0], sequence, voice)
+    nodes += [const("hidden_ramp", (1.0 + np.arange(1024, dtype=np.float32) / 1024).reshape([1, 1, 1024])),
+              helper.make_node("Mul", ["hidden_ramp", base], ["hidden_plain"])]
+    dense_layers(nodes, "step", "hidden_plain", [1024, 1024, 1024], "transformer_out")
+    eos_logit(nodes, steps, [1, 1, 1])
     save(helper.make_graph(nodes, "flowlm_step", inputs, outputs), path)
 
 
@@ -215,12 +299,12 @@ def mimi_decoder(path):
         const("advance", np.array([[1920 * step % (2 * np.pi)]], dtype=np.float32)),
         const("two_pi", np.array([[2 * np.pi]], dtype=np.float32)),
         const("base", np.array([0.25], dtype=np.float32)),
-        const("depth", np.array([0.05], dtype=np.float32)),
-        const("starts", np.array([0], dtype=np.int64)), const("ends", np.array([1], dtype=np.int64)),
-        const("axes", np.array([1], dtype=np.int64)),
-        helper.make_node("Slice", ["latent", "starts", "ends", "axes"], ["first"]),
-        helper.make_node("Tanh", ["first"], ["bent"]),
-        helper.make_node("Mul", ["bent", "depth"], ["wobble"]),
+        const("depth", np.array([AMPLITUDE_DEPTH], dtype=np.float32)),
+        const("latent_weights", ((np.arange(32, dtype=np.float32) + 1) / 528.0).reshape([1, 32])),
+        helper.make_node("Mul", ["latent", "latent_weights"], ["latent_weighted"]),
+        const("latent_axis", np.array([1], dtype=np.int64)),
+        helper.make_node("ReduceSum", ["latent_weighted", "latent_axis"], ["z"], keepdims=1),
+        helper.make_node("Mul", ["z", "depth"], ["wobble"]),
         helper.make_node("Add", ["wobble", "base"], ["amplitude"]),
         helper.make_node("Add", ["ramp", "upsample_partial"], ["angle"]),
         helper.make_node("Sin", ["angle"], ["wave"]),
@@ -235,38 +319,37 @@ def mimi_decoder(path):
 
 
 def state_functions(folder):
-    def states(nodes, inputs, outputs, recorded=None):
+    def states(nodes, inputs, outputs, position=None):
         for kind in ("k", "v"):
             for i in range(LAYERS):
                 name = "%s_cache%d" % (kind, i)
                 inputs.append(value("in_" + name, F16, STATE))
                 outputs.append(value("out_" + name, F16, STATE))
-                if recorded is not None and kind == "k" and i == 0:
-                    record_slot(nodes, "in_" + name, recorded, "out_" + name, "mask", F16)
+                if position is not None and kind == "k" and i == 0:
+                    record_conditioning(nodes, "in_" + name, "out_" + name, STATE, position, F16)
                 else:
                     nodes.append(helper.make_node("Identity", ["in_" + name], ["out_" + name]))
 
     nodes, inputs, outputs = [], [value("conditioning", F32, [1, 256, 1024]), value("valid_len", F32, [1]),
                                   value("position", F32, [1])], [value("new_position", F32, [1])]
-    common_consts(nodes, STATE)
+    common_consts(nodes)
     nodes.append(helper.make_node("Add", ["position", "valid_len"], ["new_position"]))
-    states(nodes, inputs, outputs, "new_position")
+    states(nodes, inputs, outputs, "position")
     save(helper.make_graph(nodes, "prefill", inputs, outputs), os.path.join(folder, "prefill.onnx"))
 
     nodes, inputs, outputs = [], [value("sequence", F32, [1, 1, 32]), value("latent_init", F32, [1, 32]),
                                   value("position", F32, [1])], [value("latent_final", F32, [1, 32]),
                                                                  value("is_eos", F32, [1, 1])]
-    common_consts(nodes, STATE)
+    common_consts(nodes)
+    nodes.append(const("shape1", np.array([1], dtype=np.int64)))
     states(nodes, inputs, outputs)
-    ended = read_slot(nodes, "in_k_cache0", "ended", "mask", F16)
-    nodes.append(helper.make_node("Sub", ["position", ended], ["steps"]))
-    step_outputs(nodes, "steps")
-    nodes += [helper.make_node("Mul", ["steps", "scale"], ["latent_shift"]),
+    voice = voice_term(nodes, ["in_k_cache%d" % i for i in range(LAYERS)],
+                       ["in_v_cache%d" % i for i in range(LAYERS)], 0, F16)
+    base, steps = step_base(nodes, "position", "in_k_cache0", "sequence", voice, F16)
+    nodes += [const("latent_ramp", (1.0 + np.arange(32, dtype=np.float32) / 1024).reshape([1, 32])),
+              helper.make_node("Mul", ["latent_ramp", base], ["latent_shift"]),
               helper.make_node("Add", ["latent_init", "latent_shift"], ["latent_final"])]
-    # is_eos of the generate function is [1, 1].
-    nodes = [n for n in nodes if not (n.op_type == "Reshape" and n.output[0] == "is_eos")]
-    nodes += [const("eos_shape2", np.array([1, 1], dtype=np.int64)),
-              helper.make_node("Reshape", ["eos_flat", "eos_shape2"], ["is_eos"])]
+    eos_logit(nodes, steps, [1, 1])
     save(helper.make_graph(nodes, "generate", inputs, outputs), os.path.join(folder, "generate.onnx"))
 
 
@@ -289,7 +372,8 @@ def write_floats(path, values):
 def voice_file(path):
     header, data = {}, b""
     for i in range(LAYERS):
-        cache = np.full([2, 1, VOICE_POSITIONS, 16, 64], 0.01 * (i + 1), dtype="<f4").tobytes()
+        cache = np.stack([np.full([1, VOICE_POSITIONS, 16, 64], 0.01 * (i + 1)),
+                          np.full([1, VOICE_POSITIONS, 16, 64], 0.02 * (i + 1))]).astype("<f4").tobytes()
         offset = struct.pack("<q", VOICE_POSITIONS)
         layer = "transformer.layers.%d.self_attn/" % i
         header[layer + "cache"] = {"dtype": "F32", "shape": [2, 1, VOICE_POSITIONS, 16, 64],
@@ -342,7 +426,9 @@ def main():
     os.makedirs(constants, exist_ok=True)
     vocabulary = tokenizer(os.path.join(constants, "tokenizer.model"))
     write_floats(os.path.join(constants, "bos_emb.bin"), np.linspace(-1, 1, 32))
-    table = np.random.default_rng(5).standard_normal([vocabulary + 8, 1024]) * 0.1
+    # Rows of distinct means, so a row taken for another shows in the conditioning digest.
+    rng = np.random.default_rng(5)
+    table = rng.standard_normal([vocabulary + 8, 1024]) * 0.1 + rng.uniform(-0.1, 0.1, [vocabulary + 8, 1])
     write_floats(os.path.join(constants, "text_embed_table.bin"), table)
     write_floats(os.path.join(constants, "bos_before_voice.bin"), np.full(1024, 0.5))
     voice_file(os.path.join(constants, "alba.safetensors"))

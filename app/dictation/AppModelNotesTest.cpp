@@ -65,6 +65,34 @@ TEST_F(NoteEdits, ARewriteStartsFromTheDictatedTextAndCanBeReverted) {
   EXPECT_TRUE(history->find(note.id)->versions.empty());
 }
 
+// Every rewrite starts from the dictation, and the text it replaces stays in the history under
+// the name of what made it.
+TEST_F(NoteEdits, EachRewriteKeepsTheTextItReplaced) {
+  model();
+  const Date made = scheduler.wallNow();
+  history->add(Transcript::make("The first words.", made, 2, "whisper-1", std::nullopt, "the first words"));
+  const Uuid id = history->items().front().id;
+  cloud.answers["chat"] = {std::string("Short."), std::string("Formal.")};
+  model().applyAction(shorter(), *history->find(id));
+  scheduler.runAll();
+  const Date shortened = history->find(id)->updatedAt;
+  model().applyAction(*TextAction::lookup("formal", {}), *history->find(id));
+  scheduler.runAll();
+
+  const Transcript twice = *history->find(id);
+  EXPECT_EQ(twice.text, "Formal.");
+  EXPECT_EQ(twice.versions, (std::vector<Revision>{{"the first words", "Dictated", made},
+                                                    {"The first words.", "Make it shorter", made},
+                                                    {"Short.", "More formal", shortened}}));
+  ASSERT_EQ(cloud.calls.size(), 2u);
+  EXPECT_EQ(cloud.calls[0].user, "the first words");
+  EXPECT_EQ(cloud.calls[1].user, "the first words");
+  EXPECT_EQ(twice.actionLabel(), "More formal");
+  model().revertToDictation(twice);
+  EXPECT_EQ(history->find(id)->text, "the first words");
+  EXPECT_TRUE(history->find(id)->versions.empty());
+}
+
 // A correction made while the rewrite runs is not overwritten by the reply.
 TEST_F(NoteEdits, AnEditDuringARewriteIsKept) {
   auto note = storedNote("the first words");

@@ -206,11 +206,7 @@ void CommandBarModel::applyPaletteAction(const TextAction& action, const Uuid& n
       dismiss();
       return done();
     }
-    const Date now = x_.scheduler.wallNow();
-    stored->versions.push_back(Revision{stored->text, action.title, stored->updatedAt});
-    stored->text = *last;
-    stored->updatedAt = now;
-    x_.history.replace(*stored);
+    x_.history.replace(stored->rewritten(*last, action.title, x_.scheduler.wallNow()));
     x_.settings.recordActionUse(action.id, bundleIdentifier);
     const auto app = bundleIdentifier
                          ? bundleIdentifier

@@ -179,13 +179,8 @@ void NotesModel::applyAction(const TextAction& action, const Transcript& note) {
                             "again to apply the action."));
       return;
     }
-    const bool hasBase = !stored->versions.empty();
-    Revision base{hasBase ? stored->versions.front().text : stored->text, action.title,
-                  hasBase ? stored->versions.front().date : stored->createdAt};
-    stored->versions = {base};
-    stored->text = outcome.value();
-    stored->updatedAt = scheduler_.wallNow();
-    history_.replace(*stored);
+    // The text replaced stays in the history; the next rewrite starts from the dictation again.
+    history_.replace(stored->rewritten(outcome.value(), action.title, scheduler_.wallNow()));
     settings_.recordActionUse(action.id, destination_());
   });
 }

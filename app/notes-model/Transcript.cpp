@@ -202,6 +202,14 @@ Transcript Transcript::dictated(std::string_view newText, const std::optional<st
   return next;
 }
 
+Transcript Transcript::rewritten(std::string newText, std::string label, Date now) const {
+  Transcript next = *this;
+  next.versions.push_back(Revision{std::move(next.text), std::move(label), updatedAt});
+  next.text = std::move(newText);
+  next.updatedAt = now;
+  return next;
+}
+
 std::string Transcript::title() const {
   if (customTitle && !text::isBlank(*customTitle)) return *customTitle;
   return autoTitle();
@@ -228,7 +236,7 @@ std::string Transcript::autoTitle() const {
 std::string Transcript::durationText() const { return minutesAndSeconds(duration); }
 
 std::optional<std::string> Transcript::actionLabel() const {
-  if (versions.size() == 1 && versions.front().label != kDictatedLabel) return versions.front().label;
+  if (!versions.empty() && versions.back().label != kDictatedLabel) return versions.back().label;
   return std::nullopt;
 }
 

@@ -66,12 +66,17 @@ struct Transcript {
   Transcript dictated(std::string_view newText, const std::optional<std::string>& rawText, Date at,
                       double seconds) const;
 
+  // A copy with `newText` as its text, made now: the text it replaces is kept as the last revision,
+  // labelled with what made the new text (a rewrite's title) and dated when that text was made.
+  Transcript rewritten(std::string newText, std::string label, Date now) const;
+
   // The custom title as stored when it is not blank, else autoTitle().
   std::string title() const;
   std::string autoTitle() const;
   // Minutes and seconds, "62:05"; no hour field.
   std::string durationText() const;
-  // The name of the action that rewrote the dictation, when the only revision is not the raw one.
+  // The name of the action that made the current text: the last revision's label, unless that is
+  // the raw dictation's.
   std::optional<std::string> actionLabel() const;
 
   nlohmann::json toJson(DateForm form) const;

@@ -175,7 +175,9 @@ TEST(Transcript, TitlesDurationAndActionLabel) {
   EXPECT_FALSE(labelled.actionLabel());
   labelled.versions[0].label = "Formal";
   EXPECT_EQ(labelled.actionLabel(), "Formal");
-  labelled.versions.push_back(Revision{"y", "Shorter", at(1)});
+  labelled.versions.push_back(Revision{"y", "Shorter", at(1)});  // the latest rewrite names it
+  EXPECT_EQ(labelled.actionLabel(), "Shorter");
+  labelled.versions = {};
   EXPECT_FALSE(labelled.actionLabel());
 }
 

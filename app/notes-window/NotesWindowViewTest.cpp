@@ -774,6 +774,14 @@ TEST_F(NotesWindowViewTest, NoteDetailControlsPressed) {
   pressNamed("Save");
   EXPECT_EQ(host.log, std::vector<std::string>{"correct Plan the launch: book the hall."});
   EXPECT_FALSE(find("editor")->isVisible());
+  // Edit pressed on another tab opens the editor on the text tab.
+  for (const char* tab : {"History", "Original"}) {
+    pressNamed(tab);
+    pressNamed("Edit");
+    EXPECT_TRUE(find("editor")->isVisible()) << tab;
+    EXPECT_TRUE(find("textTab")->isVisible()) << tab;
+    pressNamed("Cancel");
+  }
 
   // Disabled controls, each alone: a screen reader's press must not act.
   const NotesWindowHost::Dictation elsewhere{.phase = Phase::recording, .continuing = Uuid::random(), .isRecording = true};
@@ -784,6 +792,7 @@ TEST_F(NotesWindowViewTest, NoteDetailControlsPressed) {
       {"Continue", [&] { pressNamed("Edit"); }, [&] { pressNamed("Cancel"); }},
       {"Continue", [&] { host.setTake(elsewhere); }, [&] { host.setTake({}); }},
       {"Rewrite", [&] { pressNamed("Edit"); }, [&] { pressNamed("Cancel"); }},  // the bar's; the pane's hides
+      {"History", [&] { pressNamed("Edit"); }, [&] { pressNamed("Cancel"); }},  // the edit is saved or cancelled first
       {"Original", [&] { selectNote("Buy stamps"); }, [&] { selectNote("Plan the launch"); }},  // no earlier version
   };
   for (const auto& d : disabled) {

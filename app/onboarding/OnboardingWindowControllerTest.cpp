@@ -22,8 +22,9 @@ namespace {
 using testing::OffscreenViews;
 
 // Compiles the first-run window's view in a process with an application of its own and only
-// what registering the view registers; exits 0 when it compiles.
-[[noreturn]] void compileTheViewAlone() {
+// what registering the view registers; true when it compiles. Everything it made is gone when it
+// returns, so the process ends with nothing of Qt's left behind.
+bool viewCompilesAlone() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;
   char name[] = "onboarding";
@@ -34,10 +35,12 @@ using testing::OffscreenViews;
   QQmlComponent view(&engine, QUrl(QStringLiteral("qrc:/onboarding/OnboardingView.qml")));
   if (!view.isReady()) {
     std::fprintf(stderr, "%s\n", view.errorString().toUtf8().constData());
-    std::exit(1);
+    return false;
   }
-  std::exit(0);
+  return true;
 }
+
+[[noreturn]] void compileTheViewAlone() { std::exit(viewCompilesAlone() ? 0 : 1); }
 
 // At a first start the first-run window is the first window of the process: its views must
 // compile with what registering them registers, nothing that another window registered before.

@@ -32,19 +32,20 @@ std::vector<SettingsSection> SettingsWindowModel::visibleSections() const {
 }
 
 void SettingsWindowModel::select(SettingsSection section) {
-  if (section == section_) return;
+  const bool another = section != section_;
   // A section whose root page cannot be built (the cloud section without a cloud account) is not
   // selected: the window keeps the page it shows rather than an empty one. A root page built
   // before is shown again while the table still offers it.
-  const SettingsPageView* root = rootOf(section);
-  if (root == nullptr) return;
+  const SettingsPageView* root = another ? rootOf(section) : root_;
+  if (another && root == nullptr) return;
+  if (!another && path_.empty()) return;
   std::vector<SettingsPageView> oldViews = std::move(views_);
   section_ = section;
   root_ = root;
   path_.clear();
   views_.clear();
   emit pathChanged();
-  emit sectionChanged();
+  if (another) emit sectionChanged();
   for (SettingsPageView& view : oldViews) release(view);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The navigation of the settings window: the selected section of the sidebar, the stack of pages
-// pushed above the section's root page, and the sections the sidebar lists. A change of section
-// empties the stack; the "Plan & Usage" section is listed only while the own cloud service is
-// configured and offers its cloud. A section's root page is made by the page table the first
-// time the section is selected and kept, with its view model, while the window lives, so that
-// coming back to a section builds nothing; a pushed page's view model is made when the page is
-// pushed and released when it leaves.
+// pushed above the section's root page, and the sections the sidebar lists. Selecting a section,
+// also the selected one, empties the stack; the "Plan & Usage" section is listed only while the
+// own cloud service is configured and offers its cloud. A section's root page is made by the page
+// table the first time the section is selected and kept, with its view model, while the window
+// lives, so that coming back to a section builds nothing; a pushed page's view model is made when
+// the page is pushed and released when it leaves.
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -40,8 +40,9 @@ class SettingsWindowModel final : public QObject {
   // configured and its last status offers the cloud.
   std::vector<SettingsSection> visibleSections() const;
 
-  // Selecting the selected section changes nothing; another one starts at its root page. A
-  // section whose root page the table cannot build now is not selected.
+  // Every selected section shows its root page: another one starts there, the selected one goes
+  // back to it from a pushed page. A section whose root page the table cannot build now is not
+  // selected.
   void select(SettingsSection section);
   // Pushes a page the table knows; false (nothing pushed) for one it does not.
   bool push(const SettingsPage& page);

@@ -76,16 +76,27 @@ TEST_F(SettingsWindowModelTest, SectionChangesEmptyThePath) {
   ASSERT_TRUE(window.push(second));
   ASSERT_NE(window.pageModel(1), nullptr);
 
-  // The selected section again: nothing changes, the pages stay.
+  // Back pops exactly one page.
   int sectionChanges = 0;
   QObject::connect(&window, &SettingsWindowModel::sectionChanged, [&] { ++sectionChanges; });
-  window.select(SettingsSection::general);
-  EXPECT_EQ(sectionChanges, 0);
-  EXPECT_EQ(window.path(), (std::vector<SettingsPage>{first, second}));
-
-  // Back pops exactly one page; back on the root does nothing.
+  int pathChanges = 0;
+  QObject::connect(&window, &SettingsWindowModel::pathChanged, [&] { ++pathChanges; });
   window.pop();
   EXPECT_EQ(window.path(), std::vector<SettingsPage>{first});
+  // The selected section again goes back to its root page, as the same section; on the root it
+  // changes nothing.
+  ASSERT_TRUE(window.push(second));
+  pathChanges = 0;
+  window.select(SettingsSection::general);
+  EXPECT_EQ(sectionChanges, 0);
+  EXPECT_EQ(pathChanges, 1);
+  EXPECT_TRUE(window.path().empty());
+  EXPECT_EQ(window.pageModel(0), nullptr);
+  window.select(SettingsSection::general);
+  EXPECT_EQ(pathChanges, 1);
+
+  // Another section starts at its root; back on the root does nothing.
+  ASSERT_TRUE(window.push(first));
   window.select(QStringLiteral("privacy"));
   EXPECT_EQ(sectionChanges, 1);
   EXPECT_EQ(window.section(), SettingsSection::privacy);

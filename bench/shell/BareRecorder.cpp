@@ -1,18 +1,17 @@
 // The baseline of the shortcut benchmark on X11: the least a program must do between the record
 // shortcut and a recording. It grabs Ctrl+Alt+Space on the root window (with the lock modifiers'
-// variants, as a real grab must), prints "ready" once the X server has taken the grab, and at the
-// first press starts PulseAudio's own recorder, parec, whose stream then shows up on the sound
-// server. On SIGTERM it ends parec and itself.
+// variants, as a real grab must), links libpulse (loaded before the press, as the program opens it
+// ahead), prints "ready" once the X server has taken the grab, and at the first press opens one
+// connection to the sound server with a record stream on it (libpulse-simple), which then shows
+// up on the sound server. It asks nothing else (no default source, no rate) and starts no reader.
+// On SIGTERM it closes the stream and ends.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <pulse/simple.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/select.h>
 
 #include <cstdio>
-
-extern char** environ;
 
 namespace {
 volatile sig_atomic_t ending = 0;
@@ -34,16 +33,16 @@ int main() {
   std::printf("ready\n");
   std::fflush(stdout);
 
-  pid_t recorder = 0;
+  pa_simple* recorder = nullptr;
   const int connection = ConnectionNumber(display);
   while (!ending) {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type != KeyPress || recorder != 0) continue;
-      char parec[] = "parec", raw[] = "--raw", out[] = "/dev/null";
-      char* arguments[] = {parec, raw, out, nullptr};
-      if (posix_spawnp(&recorder, "parec", nullptr, nullptr, arguments, environ) != 0) recorder = 0;
+      if (event.type != KeyPress || recorder != nullptr) continue;
+      const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, 48000, 1};
+      recorder = pa_simple_new(nullptr, "bare recorder", PA_STREAM_RECORD, nullptr, "Dictation", &spec, nullptr,
+                               nullptr, nullptr);
     }
     fd_set readable;
     FD_ZERO(&readable);
@@ -51,10 +50,7 @@ int main() {
     timeval tick{0, 100000};
     select(connection + 1, &readable, nullptr, nullptr, &tick);
   }
-  if (recorder != 0) {
-    kill(recorder, SIGTERM);
-    waitpid(recorder, nullptr, 0);
-  }
+  if (recorder != nullptr) pa_simple_free(recorder);
   XCloseDisplay(display);
   return 0;
 }

@@ -1,6 +1,6 @@
 // From the press of the record shortcut to the start of recording (the program's stream showing up
-// on the sound server), on X11 against a bare recorder (BareRecorder.cpp: a key grab that starts
-// parec), and in a Wayland session against the same on X11, on the desktop harness (run it under
+// on the sound server), on X11 against a bare recorder (BareRecorder.cpp: a key grab that opens a
+// record stream), and in a Wayland session against the same on X11, on the desktop harness (run it under
 // scripts/with-test-services, or through scripts/bench).
 // - X11: the shortcut pressed through XTest and taken by the program's grab.
 // - sway: its portal offers no global shortcuts, so the shortcut is the desktop's own binding of
@@ -122,7 +122,7 @@ void BM_X11ShortcutAgainstBareRecorder(benchmark::State& state) {
     return;
   }
   bench::reportPaired(state, result, "X11 shortcut to recording, first take, within 1.5x a bare recorder",
-                      "bare key grab starting parec");
+                      "bare key grab opening a record stream");
 }
 BENCHMARK(BM_X11ShortcutAgainstBareRecorder)->Arg(9)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -3,9 +3,10 @@
 // against Debian's libsentencepiece on the same model and sentences (goal: at most 1.5x); and
 // SentencePiece encoding, the English normaliser's rule passes and the small model's symbol and
 // unit normaliser on 100 KB against 10 KB of the same text (goal: at most 10.5x, so all stay
-// linear); the SSML processor on many say-as and phoneme elements and on unclosed markup, and the
-// PocketTTS chunker on dotted text without a break, each on 500 KB against a hundred runs over
-// 5 KB of the same text (goal: the time per kilobyte at most 1.5x that of the small text).
+// linear); the SSML processor on many say-as and phoneme elements and on unclosed markup, the
+// PocketTTS chunker on dotted text without a break and the Supertonic-3 chunker on a sentence of
+// abbreviations, each on 500 KB against a hundred runs over 5 KB of the same text (goal: the time
+// per kilobyte at most 1.5x that of the small text).
 #include <benchmark/benchmark.h>
 #include <sentencepiece_processor.h>
 
@@ -19,8 +20,9 @@
 #include "speech/tts/frontend/sentencepiece/SentencePieceTokenizer.h"
 #include "speech/tts/frontend/text/EnglishTextNormalizer.h"
 #include "speech/tts/frontend/text/SSMLProcessor.h"
-#include "speech/tts/pockettts/PocketTtsTextChunker.h"
 #include "speech/tts/frontend/zevizi/ZeviziTextNormalizer.h"
+#include "speech/tts/pockettts/PocketTtsTextChunker.h"
+#include "speech/tts/supertonic3/Supertonic3TextChunker.h"
 
 namespace {
 
@@ -144,6 +146,14 @@ void BM_PocketTtsChunkerPerKilobyte(benchmark::State& state) {
               [&](const std::string& text) { benchmark::DoNotOptimize(sonwick::PocketTtsSynthesizer::chunkText(text, limits)); });
 }
 BENCHMARK(BM_PocketTtsChunkerPerKilobyte)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Supertonic3ChunkerPerKilobyte(benchmark::State& state) {
+  perKilobyte(state, "Mr. ", "Supertonic-3 chunker on 500 KB of \"Mr. \" in one sentence, per KB at most 1.5x 5 KB",
+              [](const std::string& text) {
+                benchmark::DoNotOptimize(sonwick::Supertonic3TextChunker::chunksForModel(text, "en"));
+              });
+}
+BENCHMARK(BM_Supertonic3ChunkerPerKilobyte)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SentencePieceAgainstLibsentencepiece(benchmark::State& state, const char* name) {
   {

@@ -6,7 +6,7 @@ namespace quillory::audio {
 
 CompressedRecorder::CompressedRecorder(AudioInput& input, std::filesystem::path file,
                                        EncoderSettings settings, FinishHandler onFinished)
-    : file_(std::move(file)), onFinished_(std::move(onFinished)),
+    : file_(std::move(file)), settings_(settings), onFinished_(std::move(onFinished)),
       queue_(std::make_unique<SerialQueue>("brindle-record")) {
   stream_ = input.openDefault(
       [this](const float* samples, std::size_t frames) { receive(samples, frames); },
@@ -17,10 +17,17 @@ CompressedRecorder::CompressedRecorder(AudioInput& input, std::filesystem::path 
     journal_ = journalOf(file_);
     samples_ = std::make_unique<PcmJournal>(samplesJournalOf(file_), stream_->format());
   }
-  // The file and its encoder are made on the queue, ahead of the first samples: loading the
-  // encoder's library can take a good part of a second at the first take, which the microphone
-  // does not wait for. What it captures meanwhile waits on the queue behind them.
-  queue_->async([this, format = stream_->format(), settings] { openFile(format, settings); });
+}
+
+void CompressedRecorder::queueFileOpening() {
+  // The file and its encoder are made on the queue, ahead of the first samples, but only once the
+  // stream has started: loading the encoder's library can take a good part of a second at the
+  // first take, and while it loads the loader's lock keeps every other thread from starting a
+  // thread, which the stream's start does. What the microphone captures meanwhile waits on the
+  // queue behind them.
+  std::call_once(fileQueued_, [this] {
+    queue_->async([this, format = stream_->format(), settings = settings_] { openFile(format, settings); });
+  });
 }
 
 void CompressedRecorder::openFile(CaptureFormat format, const EncoderSettings& settings) {
@@ -72,6 +79,7 @@ bool CompressedRecorder::record() {
   } catch (const AudioDeviceError&) {
     return false;
   }
+  queueFileOpening();  // before the first buffer is taken
   paused_ = false;
   return true;
 }
@@ -102,6 +110,7 @@ void CompressedRecorder::receive(const float* samples, std::size_t frames) {
 void CompressedRecorder::stop() {
   paused_ = true;
   stream_->stop();
+  queueFileOpening();  // a recorder stopped before it recorded still completes its (empty) file
   queue_->async([this] {
     if (finished_ || !writer_) return;
     try {

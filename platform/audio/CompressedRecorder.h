@@ -54,8 +54,8 @@ class TakeRecorder {
 
 class CompressedRecorder final : public TakeRecorder {
  public:
-  // Opens the device; the file is created on the recorder's queue, so that record() starts the
-  // microphone without waiting for the encoder. Throws AudioDeviceError (NoMicrophoneError); a
+  // Opens the device; the file is created on the recorder's queue once record() has started the
+  // microphone, which waits for no encoder. Throws AudioDeviceError (NoMicrophoneError); a
   // file that cannot be created ends the recording through the finish handler.
   CompressedRecorder(AudioInput& input, std::filesystem::path file, EncoderSettings settings,
                      FinishHandler onFinished);
@@ -75,6 +75,8 @@ class CompressedRecorder final : public TakeRecorder {
 
  private:
   void receive(const float* samples, std::size_t frames);
+  // Queues openFile() once.
+  void queueFileOpening();
   // Makes the resampler, the journal's lock and the writer. On the queue.
   void openFile(CaptureFormat format, const EncoderSettings& settings);
   void finish(bool success, const std::string& failure);
@@ -82,6 +84,8 @@ class CompressedRecorder final : public TakeRecorder {
   void completeFile();
 
   std::filesystem::path file_;
+  EncoderSettings settings_;
+  std::once_flag fileQueued_;
   std::filesystem::path journal_;  // empty: written directly
   std::unique_ptr<files::FileLock> journalLock_;  // on the queue
   FinishHandler onFinished_;

@@ -10,6 +10,10 @@
 
 namespace sonwick {
 
+// 8 bytes of the system's random source: the seed of an unseeded request. Throws
+// std::system_error when the source fails.
+std::uint64_t systemRandomSeed();
+
 inline constexpr std::uint64_t splitMix64Increment = 0x9E3779B97F4A7C15ull;
 
 // Advances `state` by one SplitMix64 step and returns that step's output.

@@ -8,6 +8,8 @@
 namespace sonwick {
 namespace {
 
+TEST(SeededRandomTest, SystemSeedsDiffer) { EXPECT_NE(systemRandomSeed(), systemRandomSeed()); }
+
 TEST(SeededRandomTest, SplitMix64FromSeedZeroGivesThePublishedStream) {
   std::uint64_t state = 0;
   const std::vector<std::uint64_t> published = {0xE220A8397B1DCDAFull, 0x6E789E6AA1B965F4ull, 0x06C45D188009454Full,

@@ -33,9 +33,11 @@ Item {
 
     function beginEditing() {
         if (pane.detail.isRewriting || pane.workspace.reviewNoteId.length > 0) return
+        // The editor takes the text tab's place: an edit begun on another tab shows it there.
         editor.text = pane.detail.text
+        pane.tab = "text"
         pane.editing = true
-        if (pane.tab === "text") editor.forceActiveFocus()
+        editor.forceActiveFocus()
     }
     function save() {
         pane.detail.save(editor.text)
@@ -291,7 +293,9 @@ Item {
                             AbstractButton {
                                 required property var modelData
                                 objectName: "tab-" + modelData.key
-                                enabled: modelData.key !== "original" || pane.detail.versions.length > 0
+                                // While the text is edited, the other tabs wait for Save or Cancel.
+                                enabled: (modelData.key !== "original" || pane.detail.versions.length > 0)
+                                         && (!pane.editing || modelData.key === "text")
                                 height: 36
                                 Accessible.role: Accessible.PageTab
                                 Accessible.name: modelData.title

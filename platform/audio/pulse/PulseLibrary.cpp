@@ -15,7 +15,9 @@ const LazyLibrary& pulseSimpleLibrary() {
 
 void openPulseAhead() {
   try {
-    pulseLibrary().symbol("pa_context_new");
+#define QUILLORY_LOOK_UP(library, name) name.address();
+    QUILLORY_PULSE_FUNCTIONS(QUILLORY_LOOK_UP)
+#undef QUILLORY_LOOK_UP
   } catch (const LibraryUnavailable&) {
     // Reported by the first take, as a sound server out of reach.
   }

@@ -44,9 +44,10 @@ void ChatterboxManager::initialize(const ProgressHandler& progressHandler) { loa
 ChatterboxManager::Audio ChatterboxManager::synthesize(const std::string& text, const std::string& language,
                                                        float cfgWeight, float temperature, float repetitionPenalty,
                                                        float minP, float topP, std::uint64_t seed) {
+  const ChatterboxSampling sampling{temperature, repetitionPenalty, minP, topP};
+  ChatterboxSynthesizer::checkArguments(cfgWeight, sampling);
   const ChatterboxSynthesizer synthesizer(loaded({}));
-  const auto result =
-      synthesizer.synthesize(text, language, cfgWeight, {temperature, repetitionPenalty, minP, topP}, seed);
+  const auto result = synthesizer.synthesize(text, language, cfgWeight, sampling, seed);
   const auto whole = [](double seconds) { return std::to_string(static_cast<long long>(seconds * 1000)); };
   char length[32];
   char perToken[32];

@@ -46,8 +46,9 @@ class ChatterboxManager {
   // error is passed on.
   void initialize(const ProgressHandler& progressHandler = {});
 
-  // Loads the models first when needed. The synthesizer's ChatterboxError and model errors pass
-  // through; the models stay loaded.
+  // Checks the arguments (ChatterboxSynthesizer::checkArguments), then loads the models when
+  // needed. The synthesizer's ChatterboxError and model errors pass through; the models stay
+  // loaded.
   Audio synthesize(const std::string& text, const std::string& language = ChatterboxConstants::defaultLanguage,
                    float cfgWeight = ChatterboxConstants::cfgWeight,
                    float temperature = ChatterboxConstants::temperature,

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/log/Logger.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "speech/tts/shared/RealModelChecks.h"
 #include "speech/models/ModelNames.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
 #include "speech/tts/chatterbox/ChatterboxToneAudio.h"
@@ -56,6 +59,40 @@ class ChatterboxToneTest : public ::testing::Test {
 
   tonetest::ToneModelHub hub_;
 };
+
+// The real model's numbers, which the tone geometry replaces everywhere else.
+TEST(ChatterboxConstants, TheRealModel) {
+  const auto real = ChatterboxGeometry::multilingual();
+  ttstest::expectRealNumbers({
+      {"hiddenSize", real.hiddenSize, 1024},       {"textVocabSize", real.textVocabSize, 2454},
+      {"outputVocabSize", real.outputVocabSize, 8194}, {"speechVocabSize", real.speechVocabSize, 6561},
+      {"startSpeechToken", real.startSpeechToken(), 6561}, {"stopSpeechToken", real.stopSpeechToken(), 6562},
+      {"prefillLength", real.prefillLength, 256},  {"maxContext", real.maxContext, 1024},
+      {"layerCount", real.layerCount, 30},         {"kvHeads", real.kvHeads, 16},
+      {"headDim", real.headDim, 64},               {"maxNewTokens", real.maxNewTokens, 1000},
+      {"flowTokenBucket", real.flowTokenBucket, 500}, {"melFrameBucket", real.melFrameBucket, 1000},
+      {"layerCacheCount", real.layerCacheCount(), 2 * 16 * 1024 * 64},
+      {"startTextToken", ChatterboxConstants::startTextToken, 255},
+      {"stopTextToken", ChatterboxConstants::stopTextToken, 0},
+      {"condLength", ChatterboxConstants::condLength, 34},
+      {"hiftHarmonics", ChatterboxConstants::hiftHarmonics, 9},
+      {"audio sampleRate", ChatterboxManager::Audio{}.sampleRate, 24'000},
+      {"samplesPerMelFrame", ChatterboxConstants::samplesPerMelFrame, 480},
+  });
+  EXPECT_EQ(ChatterboxManagerConfig{}.geometry, real);  // a manager runs the real model unless told otherwise
+}
+
+// Every model is loaded on the CPU and GPU.
+TEST_F(ChatterboxToneTest, EachModelsComputeUnits) {
+  publish(0);
+  ttstest::UnitsRecordingLoader loader;
+  ChatterboxModels::downloadAndLoad(hub_.cache(), {}, loader, toneGeometry());
+  using U = quillory::ml::ComputeUnits;
+  EXPECT_EQ(loader.units, (std::map<std::string, U>{{"T3-Prefill-T256-M1024-fp16.mlmodelc", U::cpuAndGPU},
+                                                     {"T3-Decode-M1024-fp16-stateful.mlmodelc", U::cpuAndGPU},
+                                                     {"Flow-N500-fp16.mlmodelc", U::cpuAndGPU},
+                                                     {"HiFT-T1000-fp16.mlmodelc", U::cpuAndGPU}}));
+}
 
 TEST_F(ChatterboxToneTest, SpeaksThePlannedTokensAndRepeatsBySeed) {
   publish(0);
@@ -145,6 +182,60 @@ TEST_F(ChatterboxToneTest, TextAndLanguageAreCheckedFirst) {
     EXPECT_EQ(empty.payload(), "the text has nothing to speak");
   }
   EXPECT_EQ(failure([&] { chatterbox.synthesize("\U0001F600", "ZH"); }).kind(), Kind::unsupportedLanguage);
+}
+
+TEST_F(ChatterboxToneTest, ArgumentsOutsideTheirRangesAreRefusedBeforeTheModelsLoad) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  constexpr float largest = std::numeric_limits<float>::max();
+  const auto past = [](float v, float direction) { return std::nextafter(v, direction); };
+  struct Case {
+    float cfgWeight, temperature, repetitionPenalty, minP, topP;
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {0, 0.8F, 2, 0.05F, 1, std::nullopt},
+      {100, -largest, 100, 0, 0, std::nullopt},  // a temperature of 0 or below counts as 1e-6
+      {1, largest, 0.01F, 1, 1, std::nullopt},
+      {past(0, -1), 0.8F, 2, 0.05F, 1, "cfgWeight -1e-45 is outside 0.0 to 100.0"},
+      {past(100, inf), 0.8F, 2, 0.05F, 1, "cfgWeight 100.00001 is outside 0.0 to 100.0"},
+      {nan, 0.8F, 2, 0.05F, 1, "cfgWeight nan is outside 0.0 to 100.0"},
+      {0.5F, inf, 2, 0.05F, 1, "temperature inf is outside finite numbers"},
+      {0.5F, -inf, 2, 0.05F, 1, "temperature -inf is outside finite numbers"},
+      {0.5F, nan, 2, 0.05F, 1, "temperature nan is outside finite numbers"},
+      {0.5F, 0.8F, past(0.01F, 0), 0.05F, 1, "repetitionPenalty 0.009999999 is outside 0.01 to 100.0"},
+      {0.5F, 0.8F, past(100, inf), 0.05F, 1, "repetitionPenalty 100.00001 is outside 0.01 to 100.0"},
+      {0.5F, 0.8F, nan, 0.05F, 1, "repetitionPenalty nan is outside 0.01 to 100.0"},
+      {0.5F, 0.8F, 2, past(0, -1), 1, "minP -1e-45 is outside 0.0 to 1.0"},
+      {0.5F, 0.8F, 2, past(1, 2), 1, "minP 1.0000001 is outside 0.0 to 1.0"},
+      {0.5F, 0.8F, 2, inf, 1, "minP inf is outside 0.0 to 1.0"},
+      {0.5F, 0.8F, 2, 0.05F, past(0, -1), "topP -1e-45 is outside 0.0 to 1.0"},
+      {0.5F, 0.8F, 2, 0.05F, past(1, 2), "topP 1.0000001 is outside 0.0 to 1.0"},
+      {0.5F, 0.8F, 2, 0.05F, nan, "topP nan is outside 0.0 to 1.0"},
+      // Several at once: the first in the argument list.
+      {nan, nan, nan, nan, nan, "cfgWeight nan is outside 0.0 to 100.0"},
+      {0.5F, 0.8F, 0, 2, -1, "repetitionPenalty 0.0 is outside 0.01 to 100.0"},
+  };
+  {
+    auto empty = manager();  // nothing published: a load would fail
+    for (const auto& c : cases) {
+      if (!c.refusal) continue;
+      const auto error = failure(
+          [&] { empty.synthesize("Hi", "en", c.cfgWeight, c.temperature, c.repetitionPenalty, c.minP, c.topP); });
+      EXPECT_EQ(error.kind(), Kind::processingFailed);
+      EXPECT_EQ(error.payload(), *c.refusal);
+    }
+    EXPECT_TRUE(hub_.hub.requests().empty());
+  }
+  publish(0);
+  auto chatterbox = manager();
+  for (const auto& c : cases) {
+    if (c.refusal) continue;
+    EXPECT_NO_THROW(chatterbox.synthesize("Hi", "en", c.cfgWeight, c.temperature, c.repetitionPenalty, c.minP, c.topP))
+        << c.cfgWeight << " " << c.temperature << " " << c.repetitionPenalty;
+  }
+  // An argument out of range wins over a language and a text that would be refused.
+  const auto first = failure([&] { chatterbox.synthesize("\U0001F600", "ZH", nan); });
+  EXPECT_EQ(first.payload(), "cfgWeight nan is outside 0.0 to 100.0");
 }
 
 TEST_F(ChatterboxToneTest, DamagedSideFilesAreFetchedAgainOnceAndKeptOffline) {

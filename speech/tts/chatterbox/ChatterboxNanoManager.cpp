@@ -42,8 +42,10 @@ void ChatterboxNanoManager::initialize(const ProgressHandler& progressHandler) {
 ChatterboxNanoManager::Audio ChatterboxNanoManager::synthesize(const std::string& text, float temperature, int topK,
                                                                float topP, float repetitionPenalty,
                                                                std::uint64_t seed) {
+  const ChatterboxNanoSampling sampling{temperature, topK, topP, repetitionPenalty};
+  ChatterboxNanoSynthesizer::checkArguments(sampling);
   const ChatterboxNanoSynthesizer synthesizer(loaded({}));
-  const auto result = synthesizer.synthesize(text, {temperature, topK, topP, repetitionPenalty}, seed);
+  const auto result = synthesizer.synthesize(text, sampling, seed);
   const auto whole = [](double seconds) { return std::to_string(static_cast<long long>(seconds * 1000)); };
   char length[32];
   char perToken[32];

@@ -43,6 +43,8 @@ class ChatterboxNanoManager {
 
   void initialize(const ProgressHandler& progressHandler = {});
 
+  // Checks the arguments (ChatterboxNanoSynthesizer::checkArguments), then loads the models when
+  // needed; the synthesizer's errors pass through.
   Audio synthesize(const std::string& text, float temperature = ChatterboxNanoConstants::temperature,
                    int topK = ChatterboxNanoConstants::topK, float topP = ChatterboxNanoConstants::topP,
                    float repetitionPenalty = ChatterboxNanoConstants::repetitionPenalty, std::uint64_t seed = 0);

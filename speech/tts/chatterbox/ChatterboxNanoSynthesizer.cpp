@@ -4,6 +4,7 @@
 
 #include "platform/ml/ModelState.h"
 #include "platform/text/Unicode.h"
+#include "speech/runtime/ArgumentRange.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
 #include "speech/tts/chatterbox/ChatterboxMultiArray.h"
 #include "speech/tts/chatterbox/ChatterboxStages.h"
@@ -20,9 +21,24 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 }  // namespace
 
+void ChatterboxNanoSynthesizer::checkArguments(const ChatterboxNanoSampling& sampling) {
+  // The scores are multiplied by 1 / temperature, which a positive temperature below 1e-6 can
+  // take past the largest float.
+  const float t = sampling.temperature;
+  const auto temperature = t > 0 ? ArgumentRange::atLeast(1e-6F) : ArgumentRange::finite();
+  for (const auto& refusal : {
+           temperature.outside("temperature", t),
+           ArgumentRange::between(0, 1).outside("topP", sampling.topP),
+           ArgumentRange::between(0.01F, 100).outside("repetitionPenalty", sampling.repetitionPenalty),
+       }) {
+    if (refusal) throw ChatterboxError::processingFailed(*refusal);
+  }
+}
+
 ChatterboxNanoSynthesizer::Result ChatterboxNanoSynthesizer::synthesize(const std::string& text,
                                                                         const ChatterboxNanoSampling& sampling,
                                                                         std::uint64_t seed) const {
+  checkArguments(sampling);
   const ChatterboxNanoGeometry& g = models_.geometry;
   const auto& tables = *models_.assets.tables;
   const auto& voice = *models_.assets.voice;

@@ -27,6 +27,14 @@ class ChatterboxNanoSynthesizer {
 
   explicit ChatterboxNanoSynthesizer(ChatterboxNanoModels models) : models_(std::move(models)) {}
 
+  // processingFailed naming the first argument outside its range, in this order: temperature 0 or
+  // below (the scores are left as they are) or 1e-6 and more, finite; topP 0 to 1 (a share of
+  // the probability mass); repetitionPenalty 0.01 to 100 (it divides or multiplies the scores).
+  // Any topK is taken.
+  static void checkArguments(const ChatterboxNanoSampling& sampling);
+
+  // ChatterboxError: the arguments first, then textTooLong, generationTooLong and
+  // processingFailed; model errors pass through.
   Result synthesize(const std::string& text, const ChatterboxNanoSampling& sampling, std::uint64_t seed) const;
 
  private:

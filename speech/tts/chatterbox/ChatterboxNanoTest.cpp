@@ -1,14 +1,21 @@
 #include "speech/tts/chatterbox/ChatterboxNanoManager.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/json/Json.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "speech/tts/shared/RealModelChecks.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
 #include "speech/tts/chatterbox/ChatterboxNanoTokenizer.h"
 #include "speech/tts/chatterbox/ChatterboxSampler.h"
 #include "speech/tts/chatterbox/ChatterboxToneAudio.h"
+#include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
@@ -17,6 +24,7 @@ namespace fs = std::filesystem;
 using Capacity = ChatterboxNanoOutputCapacity;
 using Kind = ChatterboxError::Kind;
 using chatterboxtest::expectSpeech;
+using quillory::testing::throwsError;
 
 TEST(ChatterboxNanoCapacity, RawValuesAndBudgets) {
   EXPECT_EQ(ChatterboxNanoCapacity::fromRawValue("standard"), Capacity::standard);
@@ -160,6 +168,55 @@ struct NanoTone {
   std::optional<ChatterboxNanoManager> manager;
 };
 
+// The real model's numbers, which the tone geometry replaces everywhere else.
+TEST(ChatterboxNanoConstants, TheRealModel) {
+  const auto real = ChatterboxNanoGeometry::nano();
+  ttstest::expectRealNumbers({
+      {"hiddenSize", real.hiddenSize, 768},
+      {"textVocabSize", real.textVocabSize, 50276},
+      {"outputVocabSize", real.outputVocabSize, 6563},
+      {"speechVocabSize", real.speechVocabSize, 6561},
+      {"startSpeechToken", real.startSpeechToken(), 6561},
+      {"stopSpeechToken", real.stopSpeechToken(), 6562},
+      {"prefillLength", real.prefillLength, 512},
+      {"maxContext", real.maxContext, 1536},
+      {"layerCount", real.layerCount, 12},
+      {"kvHeads", real.kvHeads, 12},
+      {"headDim", real.headDim, 64},
+      {"maxNewTokens", real.maxNewTokens, 1000},
+      {"silenceToken", real.silenceToken, 4299},
+      {"standard tokens", real.tokenBucket(Capacity::standard), 500},
+      {"standard mel frames", real.melFrameBucket(Capacity::standard), 1000},
+      {"extended tokens", real.tokenBucket(Capacity::extended), 1000},
+      {"layerCacheCount", real.layerCacheCount(), 12 * 1536 * 64},
+      {"silenceTokenCount", ChatterboxNanoConstants::silenceTokenCount, 3},
+      {"audio sampleRate", ChatterboxNanoManager::Audio{}.sampleRate, 24'000},
+      {"topK", ChatterboxNanoConstants::topK, 1000},
+  });
+  EXPECT_EQ(ChatterboxNanoConstants::temperature, 0.8F);
+  EXPECT_EQ(ChatterboxNanoConstants::topP, 0.95F);
+  EXPECT_EQ(ChatterboxNanoConstants::repetitionPenalty, 1.2F);
+  EXPECT_EQ(ChatterboxNanoManagerConfig{}.geometry, real);  // a manager runs the real model unless told otherwise
+}
+
+// Every model of either capacity is loaded on the CPU and GPU; the capacity picks the flow and
+// vocoder files.
+TEST(ChatterboxNanoModels, EachModelsComputeUnits) {
+  using U = quillory::ml::ComputeUnits;
+  for (const auto& [capacity, flow, vocoder] :
+       std::vector<std::tuple<Capacity, std::string, std::string>>{
+           {Capacity::standard, "FlowMean-N500-fp16.mlmodelc", "HiFT-T1000-fp16.mlmodelc"},
+           {Capacity::extended, "FlowMean-N1000-fp16.mlmodelc", "HiFT-T2000-fp16.mlmodelc"}}) {
+    NanoTone tone(0, capacity);
+    ttstest::UnitsRecordingLoader loader;
+    ChatterboxNanoModels::downloadAndLoad(tone.hub.cache(), capacity, {}, loader, toneGeometry());
+    EXPECT_EQ(loader.units, (std::map<std::string, U>{{"T3Nano-Prefill-T512-M1536-fp16.mlmodelc", U::cpuAndGPU},
+                                                       {"T3Nano-Decode-M1536-fp16-stateful.mlmodelc", U::cpuAndGPU},
+                                                       {flow, U::cpuAndGPU},
+                                                       {vocoder, U::cpuAndGPU}}));
+  }
+}
+
 std::vector<int> withSilence(std::vector<int> tokens) {
   tokens.insert(tokens.end(), 3, 20);
   return tokens;
@@ -222,6 +279,60 @@ TEST(ChatterboxNanoManager, FailsAtTheBoundaries) {
   }
   NanoTone fits(0, Capacity::standard);
   EXPECT_NO_THROW(fits.manager->synthesize("abcdefgjklmnopqsuvwx"));  // 21 ids fill the window
+}
+
+TEST(ChatterboxNanoManager, ArgumentsOutsideTheirRangesAreRefusedBeforeTheModelsLoad) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  constexpr float largest = std::numeric_limits<float>::max();
+  const auto past = [](float v, float direction) { return std::nextafter(v, direction); };
+  struct Case {
+    float temperature, topP, repetitionPenalty;
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {0.8F, 0.95F, 1.2F, std::nullopt},
+      {-largest, 0, 0.01F, std::nullopt},  // 0 or below leaves the scores as they are
+      {0, 1, 100, std::nullopt},
+      {1e-6F, 1, 1, std::nullopt},
+      {largest, 1, 1, std::nullopt},
+      {past(1e-6F, 0), 1, 1, "temperature 9.999999e-07 is outside 1e-06 or more"},
+      {past(0, 1), 1, 1, "temperature 1e-45 is outside 1e-06 or more"},
+      {inf, 1, 1, "temperature inf is outside 1e-06 or more"},
+      {-inf, 1, 1, "temperature -inf is outside finite numbers"},
+      {nan, 1, 1, "temperature nan is outside finite numbers"},
+      {0.8F, past(0, -1), 1, "topP -1e-45 is outside 0.0 to 1.0"},
+      {0.8F, past(1, 2), 1, "topP 1.0000001 is outside 0.0 to 1.0"},
+      {0.8F, nan, 1, "topP nan is outside 0.0 to 1.0"},
+      {0.8F, 1, past(0.01F, 0), "repetitionPenalty 0.009999999 is outside 0.01 to 100.0"},
+      {0.8F, 1, past(100, inf), "repetitionPenalty 100.00001 is outside 0.01 to 100.0"},
+      {0.8F, 1, -inf, "repetitionPenalty -inf is outside 0.01 to 100.0"},
+      // Several at once: the first in the argument list.
+      {nan, 2, 0, "temperature nan is outside finite numbers"},
+      {0.8F, 2, 0, "topP 2.0 is outside 0.0 to 1.0"},
+  };
+  {
+    tonetest::ToneModelHub empty;  // nothing published: a load would fail
+    ChatterboxNanoManager manager(ChatterboxNanoManagerConfig{Capacity::standard, empty.cache(), toneGeometry()});
+    for (const auto& c : cases) {
+      if (!c.refusal) continue;
+      EXPECT_THAT([&] { manager.synthesize("Hi", c.temperature, 1000, c.topP, c.repetitionPenalty); },
+                  throwsError<ChatterboxError>(Kind::processingFailed, "Chatterbox synthesis failed: " + *c.refusal));
+    }
+    EXPECT_TRUE(empty.hub.requests().empty());
+  }
+  NanoTone tone(0, Capacity::standard);
+  for (const auto& c : cases) {
+    if (c.refusal) continue;
+    try {
+      tone.manager->synthesize("Hi", c.temperature, 1000, c.topP, c.repetitionPenalty);
+    } catch (const ChatterboxError& e) {  // the largest temperature draws past the budget
+      EXPECT_EQ(e.kind(), Kind::generationTooLong) << c.temperature << " " << c.topP << " " << c.repetitionPenalty;
+    }
+  }
+  // An argument out of range wins over a text with nothing to speak.
+  EXPECT_THAT([&] { tone.manager->synthesize("\U0001F600", nan); },
+              throwsError<ChatterboxError>(Kind::processingFailed,
+                                           "Chatterbox synthesis failed: temperature nan is outside finite numbers"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/ml/ModelState.h"
 #include "platform/text/Unicode.h"
+#include "speech/runtime/ArgumentRange.h"
 #include "speech/tts/chatterbox/ChatterboxAlignmentAnalyzer.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
 #include "speech/tts/chatterbox/ChatterboxMultiArray.h"
@@ -36,9 +37,22 @@ std::vector<float> alignmentRow(const std::vector<float>& a, std::size_t offset,
 
 }  // namespace
 
+void ChatterboxSynthesizer::checkArguments(float cfgWeight, const ChatterboxSampling& sampling) {
+  for (const auto& refusal : {
+           ArgumentRange::between(0, 100).outside("cfgWeight", cfgWeight),
+           ArgumentRange::finite().outside("temperature", sampling.temperature),
+           ArgumentRange::between(0.01F, 100).outside("repetitionPenalty", sampling.repetitionPenalty),
+           ArgumentRange::between(0, 1).outside("minP", sampling.minP),
+           ArgumentRange::between(0, 1).outside("topP", sampling.topP),
+       }) {
+    if (refusal) throw ChatterboxError::processingFailed(*refusal);
+  }
+}
+
 ChatterboxSynthesizer::Result ChatterboxSynthesizer::synthesize(const std::string& text, const std::string& language,
                                                                 float cfgWeight, const ChatterboxSampling& sampling,
                                                                 std::uint64_t seed) const {
+  checkArguments(cfgWeight, sampling);
   const ChatterboxGeometry& g = models_.geometry;
   const auto& tables = *models_.assets.tables;
   const auto& voice = *models_.assets.voice;

@@ -30,8 +30,16 @@ class ChatterboxSynthesizer {
 
   explicit ChatterboxSynthesizer(ChatterboxModels models) : models_(std::move(models)) {}
 
-  // ChatterboxError (unsupportedLanguage, textTooLong, generationTooLong, processingFailed with
-  // the stage and the output at fault); model errors pass through.
+  // processingFailed naming the first argument outside its range, in this order: cfgWeight 0 to
+  // 100 (0 leaves the conditional logits; past 100 the guided logits leave the range the softmax
+  // can take), temperature any finite number (0 or below counts as 1e-6), repetitionPenalty 0.01
+  // to 100 (it divides or multiplies the scores), minP and topP 0 to 1 (shares of the probability mass: a minP past 1
+  // leaves no candidate).
+  static void checkArguments(float cfgWeight, const ChatterboxSampling& sampling);
+
+  // ChatterboxError (the arguments first, then unsupportedLanguage, textTooLong,
+  // generationTooLong, processingFailed with the stage and the output at fault); model errors
+  // pass through.
   Result synthesize(const std::string& text, const std::string& language, float cfgWeight,
                     const ChatterboxSampling& sampling, std::uint64_t seed) const;
 

@@ -181,7 +181,7 @@ std::vector<float> InflectManager::synthesize(const std::string& input, std::uin
     phonemizer = phonemizer_;
   }
   if (!phonemizer) throw InflectError::notInitialized();
-  InflectSynthesizer::checkSpeed(speed_);
+  InflectSynthesizer::checkArguments(noiseScale_, speed_);
   std::string ipa;
   try {
     ipa = phonemizer->phonemize(input);
@@ -198,7 +198,7 @@ std::vector<float> InflectManager::synthesizeIpa(const std::string& ipa, std::ui
     synthesizer = synthesizer_;
   }
   if (!synthesizer) throw InflectError::notInitialized();
-  InflectSynthesizer::checkSpeed(speed_);
+  InflectSynthesizer::checkArguments(noiseScale_, speed_);
   const auto chunks = phonemeChunks(ipa);
   // Known symbols that are all white space (emoji between spaces) leave nothing to speak.
   const bool speakable = std::any_of(chunks.begin(), chunks.end(), [](const std::string& chunk) {

@@ -50,9 +50,9 @@ class InflectManager {
   void initialize();
   // notInitialized before initialize(); phonemizationFailed when the text gives no phonemes.
   std::vector<float> synthesize(const std::string& text, std::uint64_t noiseSeed);
-  // In this order: notInitialized; inputProcessingFailed for the manager's speed when it is not a
-  // finite number above 0, then when no chunk holds a known symbol ("no speakable phonemes in
-  // input"). Chunks are cut so that their ids fit the encoder.
+  // In this order: notInitialized; inputProcessingFailed for the manager's noise scale or speed
+  // outside its range (InflectSynthesizer::checkArguments), then when no chunk holds a known
+  // symbol ("no speakable phonemes in input"). Chunks are cut so that their ids fit the encoder.
   std::vector<float> synthesizeIpa(const std::string& ipa, std::uint64_t noiseSeed);
   void cleanup();
 

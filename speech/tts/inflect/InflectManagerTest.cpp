@@ -142,22 +142,40 @@ TEST_F(InflectManagerTest, ChunksAreCutSoThatTheirIdsFitTheEncoder) {
   }
 }
 
-TEST_F(InflectManagerTest, RefusesASpeedThatIsNotAFiniteNumberAboveZero) {
+TEST_F(InflectManagerTest, RefusesANoiseScaleOrSpeedOutsideItsRange) {
   constexpr float inf = std::numeric_limits<float>::infinity();
-  for (const float speed : {0.0F, -1.0F, -0.0F, inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
-    InflectManager manager(InflectVariant::micro, hub_.cache(), ml::ComputeUnits::cpuOnly, 0, speed);
-    // Not initialized wins; then the speed wins over a text with nothing to speak.
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float noiseScale, speed;
+    std::string refusal;
+  } cases[] = {
+      {0, 0.0F, "speed 0.0 is outside above 0.0"},
+      {0, -1.0F, "speed -1.0 is outside above 0.0"},
+      {0, -0.0F, "speed -0.0 is outside above 0.0"},
+      {0, inf, "speed inf is outside above 0.0"},
+      {0, -inf, "speed -inf is outside above 0.0"},
+      {0, nan, "speed nan is outside above 0.0"},
+      {std::nextafter(0.0F, -1.0F), 1, "noiseScale -1e-45 is outside 0.0 to 100.0"},
+      {std::nextafter(100.0F, inf), 1, "noiseScale 100.00001 is outside 0.0 to 100.0"},
+      {nan, 1, "noiseScale nan is outside 0.0 to 100.0"},
+      {inf, 0, "noiseScale inf is outside 0.0 to 100.0"},  // both: the noise scale first
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    InflectManager manager(InflectVariant::micro, hub_.cache(), ml::ComputeUnits::cpuOnly, c.noiseScale, c.speed);
+    // Not initialized wins; then the arguments win over a text with nothing to speak.
     expectError(Kind::notInitialized, kNotInitialized, [&] { manager.synthesizeIpa("\u0259", 1); });
     manager.initialize();
     for (const std::string ipa : {"\u0259", " "}) {
-      expectError(Kind::inputProcessingFailed,
-                  "Inflect input processing failed: speed " + std::to_string(speed) + " is not a finite number above 0",
+      expectError(Kind::inputProcessingFailed, "Inflect input processing failed: " + c.refusal,
                   [&] { manager.synthesizeIpa(ipa, 1); });
     }
-    expectError(Kind::inputProcessingFailed,
-                "Inflect input processing failed: speed " + std::to_string(speed) + " is not a finite number above 0",
+    expectError(Kind::inputProcessingFailed, "Inflect input processing failed: " + c.refusal,
                 [&] { manager.synthesize("Hello.", 1); });
   }
+  InflectManager loud(InflectVariant::micro, hub_.cache(), ml::ComputeUnits::cpuOnly, 100, 1);
+  loud.initialize();
+  EXPECT_FALSE(loud.synthesizeIpa("\u0259", 1).empty());
   // The smallest positive speed is taken: its frames pass the largest bucket.
   InflectManager slow(InflectVariant::micro, hub_.cache(), ml::ComputeUnits::cpuOnly, 0, 1e-30F);
   slow.initialize();

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "speech/runtime/ArgumentRange.h"
 #include "speech/runtime/SeededRandom.h"
 #include "speech/tts/inflect/InflectError.h"
 
@@ -63,15 +64,16 @@ float InflectNoiseSource::nextGaussian() {
   return r * std::cos(theta);
 }
 
-void InflectSynthesizer::checkSpeed(float speed) {
-  if (!(std::isfinite(speed) && speed > 0.0F)) {
-    throw InflectError::inputProcessingFailed("speed " + std::to_string(speed) + " is not a finite number above 0");
+void InflectSynthesizer::checkArguments(float noiseScale, float speed) {
+  for (const auto& refusal : {ArgumentRange::between(0, 100).outside("noiseScale", noiseScale),
+                              ArgumentRange::above(0).outside("speed", speed)}) {
+    if (refusal) throw InflectError::inputProcessingFailed(*refusal);
   }
 }
 
 std::vector<float> InflectSynthesizer::synthesize(std::span<const std::int32_t> tokenIds, std::uint64_t noiseSeed,
                                                   float noiseScale, float speed) const {
-  checkSpeed(speed);
+  checkArguments(noiseScale, speed);
   const auto n = tokenIds.size();
   if (n < 1 || n > static_cast<std::size_t>(c::encoderTokens)) {
     throw InflectError::inputProcessingFailed("token count " + std::to_string(n) + " out of range (1..." +

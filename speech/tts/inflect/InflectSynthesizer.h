@@ -33,9 +33,11 @@ class InflectSynthesizer {
   InflectSynthesizer(std::shared_ptr<InflectModelStore> store, InflectVariant variant)
       : store_(std::move(store)), variant_(variant) {}
 
-  // inputProcessingFailed for a speed that is not a finite number above 0.
-  static void checkSpeed(float speed);
-  // The speed first, then 1 to 512 ids; samples at 24 kHz, each in [-1, 1].
+  // inputProcessingFailed naming the first argument outside its range: noiseScale 0 to 100 (0
+  // gives the latent means alone; the scale multiplies the noise into the latent), then speed
+  // above 0 and finite (it divides the durations).
+  static void checkArguments(float noiseScale, float speed);
+  // The arguments first, then 1 to 512 ids; samples at 24 kHz, each in [-1, 1].
   std::vector<float> synthesize(std::span<const std::int32_t> tokenIds, std::uint64_t noiseSeed, float noiseScale,
                                 float speed) const;
 

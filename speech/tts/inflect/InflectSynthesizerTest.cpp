@@ -144,9 +144,9 @@ TEST_F(InflectSynthesizerTest, SpeedScalesDurationsBeforeRounding) {
   expectError(Kind::inputProcessingFailed, "Inflect input processing failed: predicted zero total duration",
               [&] { run({5}, 1, 0, 1e30F); });
   // A speed the division cannot take is refused before the encoder runs, and before the ids.
-  for (const float speed : {-1.0F, 0.0F, std::numeric_limits<float>::infinity()}) {
+  for (const auto& [speed, shown] : {std::pair{-1.0F, "-1.0"}, {0.0F, "0.0"}, {std::numeric_limits<float>::infinity(), "inf"}}) {
     expectError(Kind::inputProcessingFailed,
-                "Inflect input processing failed: speed " + std::to_string(speed) + " is not a finite number above 0",
+                std::string("Inflect input processing failed: speed ") + shown + " is outside above 0.0",
                 [&] { run({}, 1, 0, speed); });
   }
 }

@@ -35,7 +35,7 @@ void NeuTtsManager::initialize(const ProgressHandler& progressHandler) { loaded(
 NeuTtsManager::Audio NeuTtsManager::synthesize(const std::string& text, const std::string& speaker,
                                                const std::string& emotion, float temperature, int topK,
                                                std::uint64_t seed) {
-  if (topK < 1) throw std::invalid_argument("topK must be at least 1, got " + std::to_string(topK));
+  NeuTtsSynthesizer::checkArguments(temperature, topK);
   const NeuTtsSynthesizer synthesizer(loaded({}));
   const auto result = synthesizer.synthesize(text, speaker, emotion, temperature, topK, seed);
   const auto whole = [](double seconds) { return std::to_string(static_cast<long long>(seconds * 1000)); };

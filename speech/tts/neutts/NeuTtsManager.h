@@ -45,9 +45,9 @@ class NeuTtsManager {
   void initialize(const ProgressHandler& progressHandler = {});
 
   // The recommended values are NeuTtsConstants' defaultSpeaker, defaultEmotion, temperature and
-  // topK. A topK below 1 is an std::invalid_argument (before anything loads); one above the
-  // vocabulary counts as the whole vocabulary. Throws the load's errors, the prompt errors and
-  // the synthesizer's errors.
+  // topK. The arguments are checked first, before anything loads
+  // (NeuTtsSynthesizer::checkArguments). Throws the load's errors, the prompt errors and the
+  // synthesizer's errors.
   Audio synthesize(const std::string& text, const std::string& speaker, const std::string& emotion, float temperature,
                    int topK, std::uint64_t seed);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/log/Logger.h"
@@ -10,6 +11,7 @@
 #include "speech/models/AssetDownloader.h"
 #include "speech/tts/neutts/NeuTtsPrompt.h"
 #include "speech/tts/neutts/NeuTtsSynthesizer.h"
+#include "speech/tts/shared/RealModelChecks.h"
 
 namespace sonwick {
 namespace {
@@ -96,6 +98,40 @@ TEST(NeuTtsManager, SpeaksPlannedStreams) {
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "NeuTTS-2E models ready"), 1);
 }
 
+// The real model's numbers, which the tone geometry replaces everywhere else.
+TEST(NeuTtsConstants, TheRealModel) {
+  const auto real = NeuTtsGeometry::neuTts2e();
+  ttstest::expectRealNumbers({
+      {"sampleRate", NeuTtsConstants::sampleRate, 24'000},
+      {"hopLength", NeuTtsConstants::hopLength, 480},
+      {"codebookSize", NeuTtsConstants::codebookSize, 65'536},
+      {"prefillLength", real.prefillLength, 768},
+      {"maxContext", real.maxContext, 2048},
+      {"maxCodecCodes", real.maxCodecCodes, 2000},
+      {"topK", NeuTtsConstants::topK, 50},
+      {"minNewTokens", NeuTtsConstants::minNewTokens, 50},
+      {"layerCount", real.layerCount, 28},
+      {"kvHeads", real.kvHeads, 4},
+      {"headDim", real.headDim, 128},
+      {"layerCacheCount", real.layerCacheCount(), 1'048'576},
+      {"audio sampleRate", NeuTtsManager::Audio{}.sampleRate, 24'000},
+  });
+  EXPECT_EQ(NeuTtsConstants::temperature, 1.0F);
+  EXPECT_EQ(NeuTtsManagerConfig{}.geometry, real);  // a manager runs the real model unless told otherwise
+}
+
+// Each model is loaded with its own compute units: the prefill on every unit, the decode on the
+// CPU and GPU, the codec on the CPU and Neural Engine.
+TEST(NeuTtsModels, EachModelsComputeUnits) {
+  ttstest::UnitsRecordingLoader loader;
+  Tone tone;
+  NeuTtsModels::load(tone.hub.cache(), {}, loader, toneGeometry());
+  using U = quillory::ml::ComputeUnits;
+  EXPECT_EQ(loader.units, (std::map<std::string, U>{{"LM-Prefill-T768-M2048-fp16.mlmodelc", U::all},
+                                                     {"LM-Decode-M2048-fp16-stateful.mlmodelc", U::cpuAndGPU},
+                                                     {"NeuCodec-Decoder-fp16.mlmodelc", U::cpuAndNeuralEngine}}));
+}
+
 TEST(NeuTtsSynthesizer, CountsTokensCodesAndTheContextEnd) {
   Tone tone("neutts-2e", {{"paul", 5}});
   const NeuTtsSynthesizer synthesizer(NeuTtsModels::load(tone.hub.cache(), {}, quillory::ml::onnxLoader(), toneGeometry()));
@@ -139,9 +175,41 @@ TEST(NeuTtsManager, SeedsAndHalfFloatOutputs) {
 TEST(NeuTtsManager, RequestFaults) {
   Tone tone("neutts-2e", {{"emily", 4}});
   auto manager = tone.manager();
-  // A topK below 1 is refused before anything loads.
-  for (const int topK : {0, -3}) EXPECT_THROW(manager.synthesize("hi", "emily", "neutral", 1.0F, topK, 1), std::invalid_argument);
+  // A temperature that is not finite or a topK below 1 is refused before anything loads, and
+  // before an unknown speaker; the temperature first.
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float temperature;
+    int topK;
+    std::string refusal;
+  } refused[] = {
+      {1.0F, 0, "topK 0 is outside 1 or more"},
+      {1.0F, -3, "topK -3 is outside 1 or more"},
+      {1.0F, std::numeric_limits<int>::min(), "topK -2147483648 is outside 1 or more"},
+      {inf, 50, "temperature inf is outside finite numbers"},
+      {-inf, 50, "temperature -inf is outside finite numbers"},
+      {std::numeric_limits<float>::quiet_NaN(), 0, "temperature nan is outside finite numbers"},
+  };
+  for (const auto& c : refused) {
+    try {
+      manager.synthesize("hi", "Emily", "neutral", c.temperature, c.topK, 1);
+      ADD_FAILURE() << "spoke with " << c.refusal;
+    } catch (const NeuTtsSynthesizer::SynthesisError& e) {
+      EXPECT_EQ(e.kind(), NeuTtsSynthesizer::SynthesisError::Kind::invalidArgument);
+      EXPECT_EQ(e.payload(), c.refusal);
+      EXPECT_EQ(std::string(e.what()), "NeuTTS " + c.refusal);
+    }
+  }
   EXPECT_FALSE(fs::exists(tone.hub.cache() / "neutts-2e"));
+  // Any finite temperature is taken, 0 and below counting as 1e-6; topK 1 is the least. (The
+  // largest temperature draws evenly, and may draw no speech.)
+  for (const float temperature : {-std::numeric_limits<float>::max(), 0.0F, std::numeric_limits<float>::max()}) {
+    try {
+      manager.synthesize("hi", "emily", "neutral", temperature, 1, 1);
+    } catch (const NeuTtsSynthesizer::SynthesisError& e) {
+      EXPECT_EQ(e.kind(), NeuTtsSynthesizer::SynthesisError::Kind::noSpeechGenerated) << temperature;
+    }
+  }
   // An unknown speaker on an empty manager: the models load first.
   try {
     manager.synthesize("hi", "Emily", "neutral", 1.0F, 50, 1);

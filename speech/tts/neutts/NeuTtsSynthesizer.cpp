@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "speech/runtime/ArgumentRange.h"
 #include "speech/runtime/SeededRandom.h"
 #include "speech/tts/neutts/NeuTtsPrompt.h"
 
@@ -46,6 +47,17 @@ NeuTtsSynthesizer::SynthesisError NeuTtsSynthesizer::SynthesisError::missingOutp
 
 NeuTtsSynthesizer::SynthesisError NeuTtsSynthesizer::SynthesisError::noSpeechGenerated() {
   return {Kind::noSpeechGenerated, {}, "The language model produced no speech tokens"};
+}
+
+NeuTtsSynthesizer::SynthesisError NeuTtsSynthesizer::SynthesisError::invalidArgument(const std::string& refusal) {
+  return {Kind::invalidArgument, refusal, "NeuTTS " + refusal};
+}
+
+void NeuTtsSynthesizer::checkArguments(float temperature, int topK) {
+  if (const auto refusal = ArgumentRange::finite().outside("temperature", temperature)) {
+    throw SynthesisError::invalidArgument(*refusal);
+  }
+  if (topK < 1) throw SynthesisError::invalidArgument("topK " + std::to_string(topK) + " is outside 1 or more");
 }
 
 std::int64_t NeuTtsSynthesizer::sampleTopK(std::span<const float> logits, int topK,
@@ -152,7 +164,7 @@ std::vector<float> NeuTtsSynthesizer::decodeCodes(const std::vector<std::int64_t
 NeuTtsSynthesizer::Result NeuTtsSynthesizer::synthesize(const std::string& text, const std::string& speaker,
                                                         const std::string& emotion, float temperature, int topK,
                                                         std::uint64_t seed) const {
-  if (topK < 1) throw std::invalid_argument("topK must be at least 1");
+  checkArguments(temperature, topK);
   const NeuTtsGeometry& g = models_.geometry;
   const auto& tokenizer = *models_.tokenizer;
   const auto& speakers = NeuTtsConstants::speakers;

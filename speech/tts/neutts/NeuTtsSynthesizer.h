@@ -31,9 +31,11 @@ class NeuTtsSynthesizer {
 
   class SynthesisError : public std::runtime_error {
    public:
-    enum class Kind { missingOutput, noSpeechGenerated };
+    enum class Kind { missingOutput, noSpeechGenerated, invalidArgument };
     static SynthesisError missingOutput(const std::string& text);
     static SynthesisError noSpeechGenerated();
+    // A caller's argument outside its range; the payload is the refusal.
+    static SynthesisError invalidArgument(const std::string& refusal);
     Kind kind() const { return kind_; }
     const std::string& payload() const { return payload_; }
 
@@ -46,8 +48,13 @@ class NeuTtsSynthesizer {
 
   explicit NeuTtsSynthesizer(NeuTtsModels models) : models_(std::move(models)) {}
 
-  // Throws the prompt errors, the reference file's read or decode error, SynthesisError, and the
-  // models' errors. `topK` at least 1 (std::invalid_argument otherwise).
+  // SynthesisError invalidArgument naming the first argument outside its range: temperature any
+  // finite number (0 or below counts as 1e-6), then topK 1 or more (one above the vocabulary
+  // counts as the whole vocabulary).
+  static void checkArguments(float temperature, int topK);
+
+  // Throws the arguments' error first, then the prompt errors, the reference file's read or
+  // decode error, SynthesisError, and the models' errors.
   Result synthesize(const std::string& text, const std::string& speaker, const std::string& emotion, float temperature,
                     int topK, std::uint64_t seed) const;
 

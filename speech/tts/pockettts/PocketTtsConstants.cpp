@@ -1,5 +1,7 @@
 #include "speech/tts/pockettts/PocketTtsConstants.h"
 
+#include "speech/runtime/ArgumentRange.h"
+
 namespace sonwick {
 
 std::string_view rawValue(PocketTtsLanguage language) {
@@ -46,6 +48,13 @@ int transformerLayers(PocketTtsLanguage language) {
 
 float defaultTemperature(PocketTtsLanguage language) {
   return language == PocketTtsLanguage::english ? 0.3f : PocketTtsConstants::temperature;
+}
+
+void checkTemperature(std::optional<float> temperature) {
+  if (!temperature) return;
+  if (const auto refusal = ArgumentRange::atLeast(0).outside("PocketTTS temperature", *temperature)) {
+    throw PocketTTSError::processingFailed(*refusal);
+  }
 }
 
 }  // namespace sonwick

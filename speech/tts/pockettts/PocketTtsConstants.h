@@ -62,5 +62,8 @@ std::optional<PocketTtsLanguage> pocketTtsLanguage(std::string_view raw);
 std::string repoSubdirectory(PocketTtsLanguage language);
 int transformerLayers(PocketTtsLanguage language);
 float defaultTemperature(PocketTtsLanguage language);
+// processingFailed naming the temperature unless, when given, it is finite and 0 or more: the
+// sampling noise is scaled by its square root.
+void checkTemperature(std::optional<float> temperature);
 
 }  // namespace sonwick

@@ -41,6 +41,7 @@ void PocketTtsManager::setDefaultVoice(std::string voice) {
 }
 
 PocketTtsManager::Resolved PocketTtsManager::resolve(const std::string& text, const Synthesis& options) const {
+  checkTemperature(options.temperature);
   PocketTtsSynthesizer::Request request{text, options.temperature.value_or(defaultTemperature(language_)),
                                         std::nullopt, options.maxTokensPerChunk, language_};
   std::lock_guard lock(mutex_);

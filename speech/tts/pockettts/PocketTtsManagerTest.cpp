@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <span>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
 #include "platform/media/AudioReader.h"
 #include "speech/models/ModelHub.h"
+#include "speech/tts/frontend/sentencepiece/SentencePieceTokenizer.h"
 
 namespace sonwick {
 namespace {
@@ -54,6 +59,64 @@ PocketTtsManager::Synthesis with(std::optional<std::string> voice, std::optional
   options.temperature = temperature;
   options.maxTokensPerChunk = maxTokensPerChunk;
   return options;
+}
+
+std::vector<float> readFloats(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<float> values(bytes.size() / 4);
+  std::memcpy(values.data(), bytes.data(), values.size() * 4);
+  return values;
+}
+
+double mean(std::span<const float> row) {
+  double sum = 0;
+  for (const float v : row) sum += v;
+  return sum / static_cast<double>(row.size());
+}
+
+// The tone models' rule, written out. Conditioning: each prefill adds 0.1 (p + 1) mean(row) for
+// each row it is given at position p. Step s: base = 0.01 s + digest + voice + 0.5 q, where q is
+// z of the step before (of bos_emb at step 0), and z = sum_j (j + 1) latent_j / 528 for the latent
+// the flow gives at temperature 0, base (1 + j / 1024). Frame s: (0.25 + 0.02 z) sin(n w + phase),
+// the phase moving on by 1920 w a frame.
+struct ToneRule {
+  double digest = 0;
+  double voice = 0;
+  std::int64_t position = 0;
+
+  void condition(const std::vector<std::span<const float>>& rows) {
+    for (const auto& row : rows) digest += 0.1 * static_cast<double>(++position) * mean(row);
+  }
+  static double weighted(const std::function<double(int)>& value) {
+    double sum = 0;
+    for (int j = 0; j < 32; ++j) sum += (j + 1) * value(j) / 528.0;
+    return sum;
+  }
+  std::vector<float> samples(int frames, const std::vector<float>& bos) const {
+    const double w = 2 * M_PI * 235.0 / 24000;
+    double z = weighted([&](int j) { return bos[static_cast<std::size_t>(j)]; });
+    double phase = 0;
+    std::vector<float> out;
+    for (int s = 0; s < frames; ++s) {
+      const double base = 0.01 * s + digest + voice + 0.5 * z;
+      z = weighted([&](int j) { return base * (1 + j / 1024.0); });
+      for (int n = 0; n < 1920; ++n) out.push_back(static_cast<float>((0.25 + 0.02 * z) * std::sin(n * w + phase)));
+      phase = std::fmod(phase + std::fmod(1920 * w, 2 * M_PI), 2 * M_PI);
+    }
+    return out;
+  }
+};
+
+float largestDifference(const std::vector<float>& a, const std::vector<float>& b) {
+  if (a.size() != b.size()) return INFINITY;
+  float largest = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const float difference = std::fabs(a[i] - b[i]);
+    if (std::isnan(difference)) return INFINITY;
+    largest = std::max(largest, difference);
+  }
+  return largest;
 }
 
 std::string messageOf(const std::function<void()>& call) {
@@ -142,6 +205,31 @@ TEST_F(PocketTtsManagerTest, BatchSynthesisGivesANormalisedWavAndTheSameFile) {
   EXPECT_EQ(messageOf([&] { m.makeSession(); }), "PocketTTS model not initialized");
 }
 
+TEST_F(PocketTtsManagerTest, ATemperatureBelowZeroOrNotFiniteIsRefusedFirst) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  auto m = manager(Placement::gpu);
+  const struct {
+    float temperature;
+    const char* shown;
+  } refused[] = {{std::nextafter(0.0F, -1.0F), "-1e-45"}, {-inf, "-inf"}, {inf, "inf"},
+                 {std::numeric_limits<float>::quiet_NaN(), "nan"}};
+  for (const bool ready : {false, true}) {
+    if (ready) m.initialize();
+    for (const auto& c : refused) {
+      const std::string refusal = std::string("PocketTTS temperature ") + c.shown + " is outside 0.0 or more";
+      // Before the initialisation check, the voice and the text.
+      for (const auto& call : std::vector<std::function<void()>>{
+               [&] { m.synthesize("\U0001F600", with("nobody", c.temperature)); },
+               [&] { m.synthesizeStreaming("Hallo.", with(std::nullopt, c.temperature)); },
+               [&] { m.makeSession(std::nullopt, c.temperature); }}) {
+        EXPECT_EQ(messageOf(call), refusal) << ready;
+      }
+    }
+  }
+  EXPECT_EQ(m.synthesizeDetailed("Hallo.", with(std::nullopt, std::numeric_limits<float>::max())).samples.size() % 1920,
+            0U);
+}
+
 TEST_F(PocketTtsManagerTest, StreamsAreContinuousSinesAcrossFramesAndChunks) {
   for (const auto placement : {Placement::gpu, Placement::ane, Placement::aneState}) {
     SCOPED_TRACE(static_cast<int>(placement));
@@ -158,6 +246,56 @@ TEST_F(PocketTtsManagerTest, StreamsAreContinuousSinesAcrossFramesAndChunks) {
     }
     EXPECT_GE(chunks, 1);
     EXPECT_EQ(frames.front().utteranceIndex.has_value(), placement == Placement::aneState);
+  }
+}
+
+// Every text row, the position it lands at, the voice's layers and the sequence fed back reach the
+// tone models' audio, so a row taken for another, a position off by one, a layer or half of the voice
+// put in another's place or a step fed the wrong latent shows, in each placement and each way in.
+TEST_F(PocketTtsManagerTest, TextRowsPositionsAndTheVoiceReachTheAudio) {
+  const fs::path constants = pack() / "constants_bin";
+  const auto table = readFloats(constants / "text_embed_table.bin");
+  const auto bos = readFloats(constants / "bos_emb.bin");
+  const auto bosBeforeVoice = readFloats(constants / "bos_before_voice.bin");
+  std::ifstream in(constants / "tokenizer.model", std::ios::binary);
+  const std::vector<std::uint8_t> model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A short text is spoken after eight blanks.
+  const auto ids = SentencePieceTokenizer(model).encode("        Guten Morgen.");
+  std::vector<std::span<const float>> text;
+  for (const int id : ids) text.emplace_back(table.data() + static_cast<std::size_t>(id) * 1024, 1024);
+
+  // The shipped voice: 4 positions, K 0.01 (i + 1) and V 0.02 (i + 1) in layer i.
+  ToneRule shipped;
+  shipped.position = 4;
+  for (int i = 0; i < 6; ++i) shipped.voice += 0.1 * (i + 1) * (0.01 * (i + 1) + 3 * 0.02 * (i + 1));
+  shipped.condition(text);
+  const auto expected = shipped.samples(kEosStep + 5, bos);
+
+  for (const auto placement : {Placement::gpu, Placement::ane, Placement::aneState}) {
+    SCOPED_TRACE(static_cast<int>(placement));
+    auto m = manager(placement);
+    m.initialize();
+    EXPECT_LT(largestDifference(m.synthesizeDetailed("Guten Morgen.", with(std::nullopt, 0.0f)).samples, expected),
+              1e-4f);
+
+    const auto spoken = [&](const PocketTtsVoiceData* voice) {
+      auto session = voice ? m.makeSession(*voice, 0.0f, 1) : m.makeSession(std::nullopt, 0.0f, 1);
+      session->enqueue("Guten Morgen.");
+      session->finish();
+      std::vector<float> samples;
+      for (const auto& frame : drain(*session->frames())) samples.insert(samples.end(), frame.samples.begin(), frame.samples.end());
+      return samples;
+    };
+    EXPECT_LT(largestDifference(spoken(nullptr), expected), 1e-4f);
+
+    // A cloned voice: bos_before_voice, then its frames, from position 0, and no voice term.
+    const auto voice = m.cloneVoice(fs::path(POCKETTTS_FIXTURES) / "clip.wav");
+    ToneRule rule;
+    std::vector<std::span<const float>> prompt{bosBeforeVoice};
+    for (int k = 0; k < voice.promptLength; ++k) prompt.emplace_back(voice.audioPrompt.data() + k * 1024, 1024);
+    rule.condition(prompt);
+    rule.condition(text);
+    EXPECT_LT(largestDifference(spoken(&voice), rule.samples(kEosStep + 5, bos)), 1e-4f);
   }
 }
 

@@ -1,11 +1,7 @@
 #include "speech/tts/pockettts/PocketTtsSessionFactory.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
-#include <system_error>
-
 #include "speech/runtime/AppLogger.h"
+#include "speech/runtime/SeededRandom.h"
 #include "speech/tts/pockettts/PocketTtsFlowLM.h"
 #include "speech/tts/pockettts/PocketTtsTextPreparation.h"
 
@@ -21,20 +17,6 @@ const AppLogger& logger() {
 }
 
 }  // namespace
-
-std::uint64_t randomSeed() {
-  std::uint64_t seed = 0;
-  auto* bytes = reinterpret_cast<unsigned char*>(&seed);
-  for (std::size_t got = 0; got < sizeof seed;) {
-    const ssize_t n = getrandom(bytes + got, sizeof seed - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "getrandom");
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  return seed;
-}
 
 std::unique_ptr<PocketTtsSession> makeSession(const PocketTtsModelStore& store, const PocketTtsVoiceData& voice,
                                               std::optional<float> temperature, std::optional<std::uint64_t> seed,
@@ -74,7 +56,7 @@ std::unique_ptr<PocketTtsSession> makeSession(const PocketTtsModelStore& store, 
                                       PocketTtsSynthesizer::chunkTokenBudget(capacity, position, capacity),
                                       position,
                                       std::move(mimiState),
-                                      seed ? *seed : randomSeed()};
+                                      seed ? *seed : systemRandomSeed()};
   PocketTtsSession::IOBackend io{condStep,    conditioner,         useCondPrefill, flowlmStep, flowDecoder,
                                  condKeys,    condPrefillKeys,     flowlmKeys,     std::move(voiceState)};
   return std::make_unique<PocketTtsSession>(std::move(settings), std::move(io));
@@ -99,7 +81,7 @@ std::unique_ptr<PocketTtsSession> makeStateSession(const PocketTtsModelStore& st
                                       PocketTtsSynthesizer::chunkTokenBudget(maxTokensPerChunk, position, capacity),
                                       position,
                                       std::move(mimiState),
-                                      seed ? *seed : randomSeed()};
+                                      seed ? *seed : systemRandomSeed()};
   return std::make_unique<PocketTtsSession>(std::move(settings),
                                             PocketTtsSession::StateBackend{std::move(stateModels), voice});
 }

@@ -26,7 +26,4 @@ std::unique_ptr<PocketTtsSession> makeStateSession(const PocketTtsModelStore& st
                                                    std::optional<std::uint64_t> seed, int maxTokensPerChunk,
                                                    PocketTtsLanguage language);
 
-// 8 bytes of the system's random source.
-std::uint64_t randomSeed();
-
 }  // namespace sonwick::PocketTtsSessionFactory

@@ -122,7 +122,6 @@ TEST_F(PocketTtsSessionFactoryTest, TheStatePlacementGetsAStateSession) {
   while (frames->next()) ++count;
   EXPECT_EQ(count, 37);
   EXPECT_TRUE(cond_->calls.empty());
-  EXPECT_NE(PocketTtsSessionFactory::randomSeed(), PocketTtsSessionFactory::randomSeed());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "speech/audio/AudioWAV.h"
 #include "speech/runtime/AppLogger.h"
+#include "speech/runtime/SeededRandom.h"
 #include "speech/tts/pockettts/PocketTtsSessionFactory.h"
 #include "speech/tts/pockettts/PocketTtsStreamingGenerator.h"
 #include "speech/tts/pockettts/PocketTtsTextChunker.h"
@@ -76,7 +77,7 @@ std::shared_ptr<FrameStream> synthesizeStreaming(PocketTtsModelStore& store, qui
   generator->flowlmLayerKeys = store.flowlmLayerKeys();
   generator->mimiKeys = store.mimiDecoderKeys();
   generator->mimiState.tensors = PocketTtsMimiState::loadInitial(store.repoDir(), generator->mimiKeys.stateShapes);
-  generator->rng = PocketTtsSeededRng(request.seed ? *request.seed : PocketTtsSessionFactory::randomSeed());
+  generator->rng = PocketTtsSeededRng(request.seed ? *request.seed : systemRandomSeed());
   generator->temperature = temperature;
   generator->language = request.language;
 

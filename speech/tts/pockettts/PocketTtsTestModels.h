@@ -186,8 +186,8 @@ struct StateFunctions {
 };
 
 // A SentencePiece model of "▁" and the printable ASCII characters as pieces: a text's token count
-// is its character count plus one.
-inline SentencePieceTokenizer characterTokenizer() {
+// is its character count plus one. Piece ids: 0 <unk>, 1 "▁", then '!' .. '~' from 2.
+inline std::vector<std::uint8_t> characterTokenizerModel() {
   using Bytes = std::vector<std::uint8_t>;
   const auto varint = [](Bytes& out, std::uint64_t v) {
     do {
@@ -218,7 +218,9 @@ inline SentencePieceTokenizer characterTokenizer() {
   field(model, 1, piece("<unk>", 2));
   field(model, 1, piece("\u2581", 1));
   for (char c = '!'; c <= '~'; ++c) field(model, 1, piece(std::string(1, c), 1));
-  return SentencePieceTokenizer(model);
+  return model;
 }
+
+inline SentencePieceTokenizer characterTokenizer() { return SentencePieceTokenizer(characterTokenizerModel()); }
 
 }  // namespace sonwick::pockettts_test

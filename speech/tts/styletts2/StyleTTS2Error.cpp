@@ -48,4 +48,8 @@ StyleTTS2Error StyleTTS2Error::notInitialized() {
   return {Kind::notInitialized, "StyleTTS2 manager has not been initialized. Call initialize() first."};
 }
 
+StyleTTS2Error StyleTTS2Error::invalidArgument(const std::string& refusal) {
+  return {Kind::invalidArgument, "StyleTTS2 " + refusal + "."};
+}
+
 }  // namespace sonwick

@@ -18,6 +18,7 @@ class StyleTTS2Error : public std::runtime_error {
     inferenceFailed,
     invalidTensorShape,
     notInitialized,
+    invalidArgument,
   };
 
   static StyleTTS2Error modelFileNotFound(const std::string& name);
@@ -31,6 +32,8 @@ class StyleTTS2Error : public std::runtime_error {
   static StyleTTS2Error invalidTensorShape(const std::string& name, const std::string& expected,
                                            const std::string& actual);
   static StyleTTS2Error notInitialized();
+  // A caller's argument outside its range, worded by ArgumentRange.
+  static StyleTTS2Error invalidArgument(const std::string& refusal);
 
   Kind kind() const { return kind_; }
 

@@ -118,6 +118,7 @@ std::vector<float> StyleTTS2Manager::synthesize(const std::string& text, const f
                                                 float beta, std::uint64_t noiseSeed) {
   const auto phonemizer = parts().phonemizer;
   if (!phonemizer) throw StyleTTS2Error::notInitialized();
+  StyleTTS2Synthesizer::checkArguments(alpha, beta);
   const std::string phonemes = phonemizer->phonemize(text);
   const auto characters = quillory::text::graphemes(phonemes);
   const auto ranges = splitTextIntoChunks(characters, c::maxPhonemeChunkChars, chunkBreakCharacters());
@@ -153,6 +154,7 @@ std::vector<float> StyleTTS2Manager::synthesize(const std::vector<std::int32_t>&
                                                 float alpha, float beta, std::uint64_t noiseSeed) {
   const auto current = parts();
   if (!current.melExtractor || !current.synthesizer) throw StyleTTS2Error::notInitialized();
+  StyleTTS2Synthesizer::checkArguments(alpha, beta);
   const auto reference = analyseForSynthesis(*current.melExtractor, referenceAudio);
   return current.synthesizer->synthesize(tokenIds, reference.mel, reference.frames, alpha, beta, noiseSeed);
 }

@@ -47,7 +47,8 @@ class StyleTTS2Manager {
   // leave the manager unready.
   void initialize();
 
-  // Every form throws notInitialized before initialize() or after cleanup(), and
+  // Every form throws, in this order, notInitialized before initialize() or after cleanup(),
+  // invalidArgument for alpha or beta outside 0 to 1 (StyleTTS2Synthesizer::checkArguments), and
   // unsupportedReferenceAudio for a reference that cannot be read or holds no samples.
   std::vector<float> synthesize(const std::string& text, const std::filesystem::path& referenceAudio,
                                 float alpha = StyleTTS2Constants::defaultAlpha,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <numeric>
 
 #include "platform/log/Logger.h"
@@ -279,6 +280,48 @@ TEST_F(StyleTTS2ManagerTest, AMelThatIsNotItsFramesIsRefusedBeforeAnyModel) {
   EXPECT_TRUE(loader_.loaded.empty());
   EXPECT_EQ(manager->synthesize(Ids{5, 7}, std::vector<float>(80), 1).size(), 5U * 300 - 50);
   EXPECT_EQ(waveforms, 1);
+}
+
+TEST_F(StyleTTS2ManagerTest, StyleWeightsOutside0To1AreRefusedFirst) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const auto past = [](float v, float direction) { return std::nextafter(v, direction); };
+  auto manager = ready();
+  const auto reference = manager->referenceMel(clip());
+  const fs::path missing = hub_.cache() / "missing.wav";
+  // Each form, with a reference it could not use: the weights are checked before it.
+  const auto forms = [&](float alpha, float beta) {
+    return std::vector<std::function<std::vector<float>()>>{
+        [&, alpha, beta] { return manager->synthesize("Hello", missing, alpha, beta); },
+        [&, alpha, beta] { return manager->synthesizeIpa("b", missing, alpha, beta); },
+        [&, alpha, beta] { return manager->synthesize(Ids{5, 7}, missing, alpha, beta); },
+        [&, alpha, beta] { return manager->synthesize(Ids{5, 7}, std::vector<float>(3), 1, alpha, beta); },
+    };
+  };
+  struct Case {
+    float alpha, beta;
+    std::string refusal;
+  } cases[] = {
+      {past(0, -1), 0.7F, "alpha -1e-45 is outside 0.0 to 1.0"},
+      {past(1, 2), 0.7F, "alpha 1.0000001 is outside 0.0 to 1.0"},
+      {nan, 0.7F, "alpha nan is outside 0.0 to 1.0"},
+      {-inf, 0.7F, "alpha -inf is outside 0.0 to 1.0"},
+      {0.3F, past(0, -1), "beta -1e-45 is outside 0.0 to 1.0"},
+      {0.3F, past(1, 2), "beta 1.0000001 is outside 0.0 to 1.0"},
+      {0.3F, inf, "beta inf is outside 0.0 to 1.0"},
+      {2, nan, "alpha 2.0 is outside 0.0 to 1.0"},  // both: alpha first
+  };
+  for (const auto& c : cases) {
+    for (const auto& form : forms(c.alpha, c.beta)) expectError(Kind::invalidArgument, "StyleTTS2 " + c.refusal + ".", form);
+  }
+  for (const auto& [alpha, beta] : {std::pair{0.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}}) {
+    EXPECT_FALSE(manager->synthesize("Hello", clip(), alpha, beta).empty());
+    EXPECT_FALSE(manager->synthesize(Ids{5, 7}, reference.mel, reference.frames, alpha, beta).empty());
+  }
+  // Before initialize() the manager's state is reported first.
+  StyleTTS2Manager idle(hub_.cache(), ml::ComputeUnits::cpuOnly, loader_);
+  expectError(Kind::notInitialized, kNotInitialized, [&] { idle.synthesize("Hello", clip(), nan, nan); });
+  expectError(Kind::notInitialized, kNotInitialized, [&] { idle.synthesize(Ids{1}, std::vector<float>(80), 1, nan); });
 }
 
 TEST_F(StyleTTS2ManagerTest, LifecycleAndCleanupDuringARequest) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "speech/runtime/ArgumentRange.h"
 #include "speech/tts/styletts2/StyleTTS2Constants.h"
 #include "speech/tts/styletts2/StyleTTS2Error.h"
 #include "speech/tts/styletts2/StyleTTS2GlueOps.h"
@@ -84,9 +85,17 @@ std::size_t wholeRows(std::size_t actual, std::size_t rows, const std::string& n
 
 }  // namespace
 
+void StyleTTS2Synthesizer::checkArguments(float alpha, float beta) {
+  for (const auto& refusal : {ArgumentRange::between(0, 1).outside("alpha", alpha),
+                              ArgumentRange::between(0, 1).outside("beta", beta)}) {
+    if (refusal) throw StyleTTS2Error::invalidArgument(*refusal);
+  }
+}
+
 std::vector<float> StyleTTS2Synthesizer::synthesize(std::span<const std::int32_t> tokenIds,
                                                     std::span<const float> referenceMel, int referenceMelFrames,
                                                     float alpha, float beta, std::uint64_t noiseSeed) const {
+  checkArguments(alpha, beta);
   // The mel's values must be the frames the caller states, before any model runs.
   if (referenceMelFrames < 1 ||
       referenceMel.size() != static_cast<std::size_t>(c::melNMels) * static_cast<std::size_t>(referenceMelFrames)) {

@@ -20,8 +20,13 @@ class StyleTTS2Synthesizer {
  public:
   explicit StyleTTS2Synthesizer(std::shared_ptr<StyleTTS2ModelStore> store) : store_(std::move(store)) {}
 
-  // `referenceMel` holds 80 * referenceMelFrames values, band-major, at least one frame
-  // (invalidTensorShape "reference mel" before any model runs otherwise); `tokenIds` at least one id.
+  // invalidArgument for alpha or beta outside 0 to 1 (each weighs the predicted style against
+  // the reference's, 0 keeping the reference and 1 the prediction), alpha first.
+  static void checkArguments(float alpha, float beta);
+
+  // The arguments first (checkArguments); `referenceMel` holds 80 * referenceMelFrames values,
+  // band-major, at least one frame (invalidTensorShape "reference mel" before any model runs
+  // otherwise); `tokenIds` at least one id.
   std::vector<float> synthesize(std::span<const std::int32_t> tokenIds, std::span<const float> referenceMel,
                                 int referenceMelFrames, float alpha, float beta, std::uint64_t noiseSeed) const;
 

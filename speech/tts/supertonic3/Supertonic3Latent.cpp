@@ -1,14 +1,9 @@
 #include "speech/tts/supertonic3/Supertonic3Latent.h"
 
-#include <sys/random.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <system_error>
 
+#include "speech/runtime/SeededRandom.h"
 #include "speech/tts/supertonic3/Supertonic3Error.h"
 
 namespace sonwick {
@@ -30,40 +25,14 @@ std::size_t framesFor(std::int64_t samples, std::int64_t chunkSize) {
   return static_cast<std::size_t>((samples + chunkSize - 1) / chunkSize);
 }
 
-// A buffer of the kernel's random bytes, refilled as it runs out.
-class SystemRandom {
- public:
-  std::uint32_t next24() {
-    if (used_ + 3 > buffer_.size()) refill();
-    std::uint32_t bits = 0;
-    for (int k = 0; k < 3; ++k) bits = (bits << 8) | buffer_[used_++];
-    return bits;
-  }
-
- private:
-  void refill() {
-    std::size_t filled = 0;
-    while (filled < buffer_.size()) {
-      const ssize_t got = getrandom(buffer_.data() + filled, buffer_.size() - filled, 0);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        throw std::system_error(errno, std::generic_category(), "getrandom");
-      }
-      filled += static_cast<std::size_t>(got);
-    }
-    used_ = 0;
-  }
-
-  std::array<unsigned char, 3072> buffer_{};
-  std::size_t used_ = 3072;
-};
-
 }  // namespace
 
 Supertonic3RandomBits systemRandomBits() {
   return [] {
-    thread_local SystemRandom source;
-    return source.next24();
+    // Noise needs no secrecy: one kernel seed per thread, then the user-space generator (a
+    // system call per draw cost a good part of a synthesis).
+    thread_local Xoshiro256StarStar source(systemRandomSeed());
+    return static_cast<std::uint32_t>(source.next() >> 40);
   };
 }
 

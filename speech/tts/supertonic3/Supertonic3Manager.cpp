@@ -59,17 +59,22 @@ Supertonic3Manager::Result Supertonic3Manager::synthesize(const std::string& tex
   if (chunks.empty()) throw Supertonic3Error::emptyText();
   const float pauseSamples = static_cast<float>(store_->config().ae.sampleRate) * silenceDuration;
   const std::size_t pause = pauseSamples >= 1.0F ? static_cast<std::size_t>(pauseSamples) : 0;
+  // Every chunk is sized first (its duration predictor), so that the result is allocated once and
+  // each waveform written into it once, straight from the vocoder's output.
+  const Supertonic3StyleTensors styleTensors = Supertonic3Synthesizer::styleTensors(style);
+  std::vector<Supertonic3PreparedChunk> prepared;
+  prepared.reserve(chunks.size());
+  std::size_t expected = pause * (chunks.size() - 1);
+  for (const std::string& chunk : chunks) {
+    prepared.push_back(synthesizer_->prepare(chunk, language, styleTensors, speed));
+    expected += prepared.back().expectedSamples;
+  }
   Result result;
-  for (std::size_t i = 0; i < chunks.size(); ++i) {
-    Supertonic3Audio chunk = synthesizer_->synthesize(chunks[i], language, style, totalSteps, speed);
-    if (i == 0) {
-      result.samples = std::move(chunk.samples);
-      result.duration = chunk.duration;
-      continue;
-    }
-    result.samples.insert(result.samples.end(), pause, 0.0F);
-    result.samples.insert(result.samples.end(), chunk.samples.begin(), chunk.samples.end());
-    result.duration = (chunk.duration + silenceDuration) + result.duration;
+  result.samples.reserve(expected);
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    if (i > 0) result.samples.insert(result.samples.end(), pause, 0.0F);
+    const float duration = synthesizer_->render(prepared[i], styleTensors, totalSteps, result.samples);
+    result.duration = i == 0 ? duration : (duration + silenceDuration) + result.duration;
   }
   return result;
 }

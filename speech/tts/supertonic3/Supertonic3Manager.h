@@ -23,7 +23,8 @@ namespace sonwick {
 class Supertonic3Manager {
  public:
   // `loader` loads the models (ONNX Runtime unless a test gives another) and `random` gives the
-  // noise (the kernel's source unless a test fixes it); both must outlive the manager's use.
+  // noise (a generator seeded from the kernel's source unless a test fixes it); both must outlive
+  // the manager's use.
   explicit Supertonic3Manager(std::optional<std::filesystem::path> directory = std::nullopt,
                               quillory::ml::ComputeUnits computeUnits = quillory::ml::ComputeUnits::all,
                               Supertonic3VectorEstimator vectorEstimator = Supertonic3VectorEstimator::defaultOption(),

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 
 #include "speech/tts/supertonic3/Supertonic3Constants.h"
 #include "speech/tts/supertonic3/Supertonic3Error.h"
@@ -48,10 +49,13 @@ void Supertonic3Synthesizer::checkArguments(int totalSteps, float speed) {
   if (!std::isfinite(speed)) throw Supertonic3Error::invalidArgument("speed", std::to_string(speed), "finite numbers");
 }
 
-Supertonic3Audio Supertonic3Synthesizer::synthesize(const std::string& text, const std::string& language,
-                                                    const Supertonic3VoiceStyle& style, int totalSteps,
-                                                    float speed) const {
-  checkArguments(totalSteps, speed);
+Supertonic3StyleTensors Supertonic3Synthesizer::styleTensors(const Supertonic3VoiceStyle& style) {
+  return {tensors::makeTensor(std::span<const float>(style.ttlValues), styleShape(style.ttlDims)),
+          tensors::makeTensor(std::span<const float>(style.dpValues), styleShape(style.dpDims))};
+}
+
+Supertonic3PreparedChunk Supertonic3Synthesizer::prepare(const std::string& text, const std::string& language,
+                                                         const Supertonic3StyleTensors& style, float speed) const {
   constexpr std::int64_t L = Supertonic3Constants::textTFixed;
   const auto processed = processor_.process({text}, {language});
   std::vector<std::int32_t> ids;
@@ -60,26 +64,38 @@ Supertonic3Audio Supertonic3Synthesizer::synthesize(const std::string& text, con
     ids.push_back(static_cast<std::int32_t>(std::clamp<std::int64_t>(
         id, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
   }
-  const MultiArray textIds = tensors::makeTensor(std::span<const std::int32_t>(ids), {1, L});
-  const MultiArray textMask = tensors::makeTensor(std::span<const float>(processed.textMasks[0][0]), {1, 1, L});
-  const MultiArray styleTtl = tensors::makeTensor(std::span<const float>(style.ttlValues), styleShape(style.ttlDims));
-  const MultiArray styleDp = tensors::makeTensor(std::span<const float>(style.dpValues), styleShape(style.dpDims));
+  Supertonic3PreparedChunk chunk;
+  chunk.textIds = tensors::makeTensor(std::span<const std::int32_t>(ids), {1, L});
+  chunk.textMask = tensors::makeTensor(std::span<const float>(processed.textMasks[0][0]), {1, 1, L});
 
   const auto durationPredictor = store_->durationPredictor();
-  const auto durationOutputs = tensors::predict("duration_predictor", *durationPredictor,
-                                                {{"text_ids", textIds}, {"text_mask", textMask}, {"style_dp", styleDp}});
-  std::vector<float> durations =
-      tensors::extractFloats(tensors::requireOutput(durationOutputs, "duration_predictor", "duration"));
+  const auto durationOutputs =
+      tensors::predict("duration_predictor", *durationPredictor,
+                       {{"text_ids", chunk.textIds}, {"text_mask", chunk.textMask}, {"style_dp", style.dp}});
+  chunk.durations = tensors::extractFloats(tensors::requireOutput(durationOutputs, "duration_predictor", "duration"));
   const float pace = std::max(speed, 0.05F);
-  for (float& d : durations) d = std::max(d / pace, 0.05F);
+  for (float& d : chunk.durations) d = std::max(d / pace, 0.05F);
+  // Only a hint for the result's capacity: a duration that cannot be sized is refused by
+  // render(), and one past the latent's limit sizes nothing here.
+  const float wanted = chunk.durations.empty()
+                           ? 0.0F
+                           : static_cast<float>(store_->config().ae.sampleRate) * chunk.durations.front();
+  if (wanted >= 1.0F && wanted <= static_cast<float>(supertonic3MaxLatentValues)) {
+    chunk.expectedSamples = static_cast<std::size_t>(wanted);
+  }
+  return chunk;
+}
 
+float Supertonic3Synthesizer::render(const Supertonic3PreparedChunk& chunk, const Supertonic3StyleTensors& style,
+                                     int totalSteps, std::vector<float>& samples) const {
   const auto textEncoder = store_->textEncoder();
-  const auto encoderOutputs = tensors::predict("text_encoder", *textEncoder,
-                                               {{"text_ids", textIds}, {"text_mask", textMask}, {"style_ttl", styleTtl}});
+  const auto encoderOutputs =
+      tensors::predict("text_encoder", *textEncoder,
+                       {{"text_ids", chunk.textIds}, {"text_mask", chunk.textMask}, {"style_ttl", style.ttl}});
   const MultiArray textEmb = tensors::requireOutput(encoderOutputs, "text_encoder", "text_emb");
 
   const Supertonic3Config config = store_->config();
-  const Supertonic3NoisyLatent noisy = sampleNoisyLatent(durations, config, random_);
+  const Supertonic3NoisyLatent noisy = sampleNoisyLatent(chunk.durations, config, random_);
   const std::size_t C = noisy.channels;
   const std::size_t T = noisy.length;
   const auto choice = store_->vectorEstimator(static_cast<std::int64_t>(T));
@@ -90,22 +106,28 @@ Supertonic3Audio Supertonic3Synthesizer::synthesize(const std::string& text, con
   mask.resize(P, 0.0F);
   const std::vector<float> start = P == T ? noisy.noise : reframed(noisy.noise, C, T, P);
   MultiArray latent = tensors::makeTensor(std::span<const float>(start), latentShape);
-  const MultiArray latentMask =
-      tensors::makeTensor(std::span<const float>(mask), {1, 1, static_cast<std::int64_t>(P)});
 
+  // One set of inputs for every step: the latent is replaced by the step's output and the step
+  // number is written into its own one-value tensor.
   const float total = static_cast<float>(totalSteps);
+  const float first = 0.0F;
+  const MultiArray currentStep = tensors::makeTensor(std::span<const float>(&first, 1), {1});
+  std::map<std::string, MultiArray> inputs{
+      {"noisy_latent", latent},
+      {"text_emb", textEmb},
+      {"style_ttl", style.ttl},
+      {"latent_mask", tensors::makeTensor(std::span<const float>(mask), {1, 1, static_cast<std::int64_t>(P)})},
+      {"text_mask", chunk.textMask},
+      {"current_step", currentStep},
+      {"total_step", tensors::makeTensor(std::span<const float>(&total, 1), {1})}};
+  MultiArray& stepLatent = inputs.at("noisy_latent");
   for (int step = 0; step < totalSteps; ++step) {
-    const float current = static_cast<float>(step);
-    const auto outputs = tensors::predict("vector_estimator", *choice.model,
-                                          {{"noisy_latent", latent},
-                                           {"text_emb", textEmb},
-                                           {"style_ttl", styleTtl},
-                                           {"latent_mask", latentMask},
-                                           {"text_mask", textMask},
-                                           {"current_step", tensors::makeTensor(std::span<const float>(&current, 1), {1})},
-                                           {"total_step", tensors::makeTensor(std::span<const float>(&total, 1), {1})}});
-    latent = tensors::conformLatent(tensors::requireOutput(outputs, "vector_estimator", "denoised_latent"), latentShape);
+    *currentStep.dataAs<float>() = static_cast<float>(step);
+    const auto outputs = tensors::predict("vector_estimator", *choice.model, inputs);
+    stepLatent =
+        tensors::conformLatent(tensors::requireOutput(outputs, "vector_estimator", "denoised_latent"), latentShape);
   }
+  latent = stepLatent;
   if (P != T) {
     const std::vector<float> trimmed = reframed(tensors::extractFloats(latent), C, P, T);
     latent = tensors::makeTensor(std::span<const float>(trimmed),
@@ -114,15 +136,22 @@ Supertonic3Audio Supertonic3Synthesizer::synthesize(const std::string& text, con
 
   const auto vocoder = store_->vocoder();
   const auto wavOutputs = tensors::predict("vocoder", *vocoder, {{"latent", latent}});
-  std::vector<float> samples = tensors::extractFloats(tensors::requireOutput(wavOutputs, "vocoder", "wav"));
+  const MultiArray wav = tensors::requireOutput(wavOutputs, "vocoder", "wav");
 
-  const float duration = durations.empty() ? 0.0F : durations.front();
+  const float duration = chunk.durations.empty() ? 0.0F : chunk.durations.front();
   const auto wanted = static_cast<std::int64_t>(static_cast<float>(config.ae.sampleRate) * duration);
-  const std::int64_t kept = std::min<std::int64_t>(wanted, static_cast<std::int64_t>(samples.size()));
-  if (kept >= 1) samples.resize(static_cast<std::size_t>(kept));
-  logger_.debug("Supertonic-3 chunk: " + std::to_string(T) + " latent frames, " + std::to_string(samples.size()) +
-                " samples");
-  return {std::move(samples), duration};
+  const std::int64_t kept = std::min<std::int64_t>(wanted, wav.count());
+  const std::size_t count = static_cast<std::size_t>(kept >= 1 ? kept : wav.count());
+  // Straight from the vocoder's output into the request's result: no copy of the waveform between.
+  if (wav.elementType() == quillory::ml::ElementType::float32 && wav.isContiguous()) {
+    const float* values = wav.dataAs<const float>();
+    samples.insert(samples.end(), values, values + count);
+  } else {
+    const std::vector<float> values = tensors::extractFloats(wav);
+    samples.insert(samples.end(), values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
+  }
+  logger_.debug("Supertonic-3 chunk: " + std::to_string(T) + " latent frames, " + std::to_string(count) + " samples");
+  return duration;
 }
 
 }  // namespace sonwick

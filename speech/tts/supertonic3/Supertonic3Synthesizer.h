@@ -1,7 +1,8 @@
 #pragma once
-// One Supertonic-3 pass over a chunk: the duration predictor sizes it, the text encoder embeds
-// it, the vector estimator turns noise into a latent step by step, the vocoder renders it, and
-// the waveform is cut to the predicted length.
+// One Supertonic-3 pass over a chunk, in two parts: prepare() runs the duration predictor, which
+// sizes it (so that a request can size its result before any chunk is rendered), and render()
+// embeds the text, turns noise into a latent step by step with the vector estimator, renders it
+// with the vocoder and appends the waveform, cut to the predicted length.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,20 @@
 
 namespace sonwick {
 
-struct Supertonic3Audio {
-  std::vector<float> samples;  // mono, at the configuration's sample rate
-  float duration = 0;          // seconds, as predicted after the speed adjustment
+// The voice style as the models take it, made once for all chunks of a request.
+struct Supertonic3StyleTensors {
+  quillory::ml::MultiArray ttl;
+  quillory::ml::MultiArray dp;
+};
+
+// One chunk's text as the models take it, with its predicted durations.
+struct Supertonic3PreparedChunk {
+  quillory::ml::MultiArray textIds;
+  quillory::ml::MultiArray textMask;
+  std::vector<float> durations;  // seconds, after the speed adjustment
+  // The waveform's predicted length in samples, for sizing the result ahead (0 when the
+  // prediction cannot size anything; rendering refuses such a chunk).
+  std::size_t expectedSamples = 0;
 };
 
 class Supertonic3Synthesizer {
@@ -24,13 +36,23 @@ class Supertonic3Synthesizer {
   Supertonic3Synthesizer(std::shared_ptr<Supertonic3ModelStore> store, Supertonic3UnicodeProcessor processor,
                          Supertonic3RandomBits random = systemRandomBits());
 
-  // invalidArgument first, for steps outside 0 to maxTotalSteps or a speed that is not finite (a
-  // finite speed below 0.05 counts as 0.05); unsupportedLanguage before any model runs;
+  // invalidArgument for steps outside 0 to maxTotalSteps or a speed that is not finite (a finite
+  // speed below 0.05 counts as 0.05).
+  static void checkArguments(int totalSteps, float speed);
+  // invalidTensorShape when the style's values do not fill its dimensions.
+  static Supertonic3StyleTensors styleTensors(const Supertonic3VoiceStyle& style);
+
+  // The text front end and the duration predictor: unsupportedLanguage before any model runs;
   // notInitialized once the store was unloaded; inferenceFailed and invalidTensorShape for model
   // and shape problems.
-  static void checkArguments(int totalSteps, float speed);
-  Supertonic3Audio synthesize(const std::string& text, const std::string& language, const Supertonic3VoiceStyle& style,
-                              int totalSteps, float speed) const;
+  Supertonic3PreparedChunk prepare(const std::string& text, const std::string& language,
+                                   const Supertonic3StyleTensors& style, float speed) const;
+  // The text encoder, the vector estimator's steps over the noise and the vocoder; appends the
+  // waveform, cut to the predicted length, to `samples` and returns the chunk's duration in
+  // seconds. Errors as prepare(), and inferenceFailed (stage "latent") for durations that cannot
+  // size a latent.
+  float render(const Supertonic3PreparedChunk& chunk, const Supertonic3StyleTensors& style, int totalSteps,
+               std::vector<float>& samples) const;
 
  private:
   AppLogger logger_{"Supertonic3Synthesizer"};

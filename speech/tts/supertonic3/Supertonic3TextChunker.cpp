@@ -1,5 +1,6 @@
 #include "speech/tts/supertonic3/Supertonic3TextChunker.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -36,10 +37,6 @@ std::string utf8(std::u32string_view scalars) {
 
 std::size_t length(std::string_view piece) { return text::graphemeCount(piece); }
 
-bool endsWith(std::string_view value, std::string_view suffix) {
-  return value.size() >= suffix.size() && value.substr(value.size() - suffix.size()) == suffix;
-}
-
 // The pieces between matches of "\n\s*\n" (a piece may be empty), and the rest when not empty.
 std::vector<std::string> splitParagraphs(std::string_view whole) {
   const std::u32string s = text::scalars(whole);
@@ -70,6 +67,24 @@ std::vector<std::string> splitParagraphs(std::string_view whole) {
   return pieces;
 }
 
+// Whether the sentence so far, from `start` to the mark at `mark` with the horizontal space before
+// the mark dropped, ends with one of the abbreviations. Reads back no further than the longest
+// one past that space, so a run of abbreviations costs its length once.
+bool endsWithAbbreviation(std::u32string_view s, std::size_t start, std::size_t mark) {
+  if (s[mark] != U'.') return false;
+  std::size_t end = mark;
+  while (end > start && isHorizontalSpace(s[end - 1])) --end;
+  for (const auto known : kAbbreviations) {
+    const std::string_view stem = known.substr(0, known.size() - 1);  // all end with "."
+    if (end - start < stem.size()) continue;
+    if (std::equal(stem.begin(), stem.end(), s.begin() + static_cast<std::ptrdiff_t>(end - stem.size()),
+                   [](char a, char32_t b) { return static_cast<char32_t>(a) == b; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Sentences end after ".", "!" or "?" followed by white space, unless the text so far ends with
 // one of the abbreviations.
 std::vector<std::string> splitSentences(std::string_view paragraph) {
@@ -86,11 +101,7 @@ std::vector<std::string> splitSentences(std::string_view paragraph) {
     }
     std::size_t end = i + 1;
     while (end < s.size() && isPatternSpace(s[end])) ++end;
-    std::string soFar = text::trimmedWhere(utf8(view.substr(start, i - start)), isHorizontalSpace);
-    text::appendUtf8(soFar, mark);
-    bool abbreviation = false;
-    for (const auto known : kAbbreviations) abbreviation = abbreviation || endsWith(soFar, known);
-    if (!abbreviation) {
+    if (!endsWithAbbreviation(view, start, i)) {
       sentences.push_back(utf8(view.substr(start, end - start)));
       start = end;
     }

@@ -56,6 +56,26 @@ TEST(Supertonic3TextChunkerTest, ChunkTextPrefersParagraphsSentencesCommasWords)
   for (const auto& c : cases) EXPECT_EQ(chunkText(c.text, c.maxLength), c.expected) << c.text;
 }
 
+TEST(Supertonic3TextChunkerTest, AbbreviationsDoNotEndSentences) {
+  const std::string run = "Mr. Mr. Mr. Mr. Mr. Mr. Mr. Mr. Mr. Mr. Mr. Mr. Al. Be.";
+  struct Case {
+    std::string text;
+    int maxLength;
+    Chunks expected;
+  } cases[] = {
+      // The white space before the mark does not count, a run of abbreviations is one sentence,
+      // and a part of one at the start of the text ("r.") or with another mark ("Mr!") ends one.
+      {"Go Mr . Al. Be.", 10, {"Go Mr .", "Al.", "Be."}},
+      {"Go Mr .  \t. Al. Be.", 10, {"Go Mr . .", "Al. Be."}},
+      {"r. Go on. Be.", 6, {"r.", "Go on.", "Be."}},
+      {"We met e.g. Ph.D. Al. Be.", 14, {"We met e.g.", "Ph.D. Al.", "Be."}},
+      {"Yes Mr.\tAl. Be.", 8, {"Yes Mr.", "Al.", "Be."}},
+      {"Yes Mr! Al. Be.", 8, {"Yes Mr!", "Al. Be."}},
+      {run, 12, {"Mr. Mr. Mr.", "Mr. Mr. Mr.", "Mr. Mr. Mr.", "Mr. Mr. Mr.", "Al.", "Be."}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(chunkText(c.text, c.maxLength), c.expected) << c.text;
+}
+
 TEST(Supertonic3TextChunkerTest, ChunkLimitFollowsTheLanguage) {
   // 63 characters of words: one chunk for Latin languages (70), cut for ko and ja (57).
   std::string text;

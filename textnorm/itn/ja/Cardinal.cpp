@@ -1,6 +1,7 @@
 #include "textnorm/itn/ja/Cardinal.h"
 
 #include "textnorm/itn/cjk/CheckedInt.h"
+#include "textnorm/itn/cjk/NumeralWord.h"
 #include "textnorm/itn/cjk/ScalarText.h"
 
 #include "platform/text/Unicode.h"
@@ -27,7 +28,26 @@ std::optional<std::int64_t> multiplierBefore(std::u32string_view chars, std::siz
   return parse_group(chars.substr(p, at - p));
 }
 
+// Words that a numeral character is part of. Counts stay numbers ("一人" is "1人", "一度" "1度");
+// these are words whose numeral counts nothing.
+constexpr cjk::NumeralWord kNumeralWords[] = {
+    {U"", U"一", U"緒"},   {U"", U"一", U"番"},   {U"", U"一", U"応"},   {U"", U"一", U"般"},
+    {U"", U"一", U"体"},   {U"", U"一", U"生"},   {U"", U"一", U"層"},   {U"", U"一", U"斉"},
+    {U"", U"一", U"瞬"},   {U"", U"一", U"旦"},   {U"", U"一", U"切"},   {U"", U"一", U"気"},
+    {U"", U"一", U"概"},   {U"", U"一", U"致"},   {U"", U"一", U"定"},   {U"", U"一", U"方"},
+    {U"", U"一", U"部"},   {U"", U"一", U"覧"},   {U"", U"一", U"種"},   {U"", U"一", U"連"},
+    {U"", U"一", U"段"},   {U"", U"一", U"流"},   {U"", U"一", U"見"},   {U"", U"一", U"言"},
+    {U"", U"一", U"括"},   {U"", U"一", U"律"},   {U"", U"一", U"同"},   {U"", U"一", U"貫"},
+    {U"統", U"一", U""},   {U"唯", U"一", U""},   {U"同", U"一", U""},   {U"均", U"一", U""},
+    {U"画", U"一", U""},   {U"", U"万一", U""},   {U"", U"万", U"が一"}, {U"万が", U"一", U""},
+    {U"", U"八百", U"屋"}, {U"", U"百", U"貨"},   {U"", U"千", U"差万別"}, {U"千差", U"万", U"別"},
+};
+
 }  // namespace
+
+bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return cjk::in_numeral_word(chars, from, to, kNumeralWords);
+}
 
 bool is_numeral(char32_t c) {
   switch (c) {
@@ -116,6 +136,7 @@ std::optional<std::string> kanji_to_digits(std::u32string_view chars) {
 
 std::string replace_kanji_numbers(std::string_view text) {
   return cjk::rewrite_runs(text, is_numeral, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) -> std::optional<std::string> {
+    if (in_word(chars, from, to)) return std::nullopt;
     const auto value = kanji_to_number(chars.scalars(from, to));
     if (!value) return std::nullopt;
     return format_with_commas(*value);

@@ -3,6 +3,7 @@
 // pass of the Japanese pipeline, which writes every readable run of numerals in digits with
 // thousands commas ("一万二千円" -> "12,000円"). Runs that do not read are copied unchanged.
 #include "textnorm/itn/cjk/Grouping.h"
+#include "textnorm/itn/cjk/ScalarText.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,11 @@ std::optional<std::string> kanji_to_digits(std::u32string_view chars);
 
 using cjk::format_with_commas;
 
+// Whether the numeral run [from, to) of the text is part of a word rather than a number: "一緒",
+// "一番", "統一", "万が一".
+bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to);
+
+// Every numeral run that reads and is no part of a word, with thousands commas.
 std::string replace_kanji_numbers(std::string_view text);
 
 }  // namespace textnorm::itn::ja::cardinal

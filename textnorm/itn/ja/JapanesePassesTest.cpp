@@ -67,7 +67,19 @@ TEST(JapaneseCardinal, ReplacesEveryReadableRun) {
       {"数字なし", "数字なし"},
       {"", ""},
       {"三と四と一億", "3と4と100,000,000"},
+      // A numeral that is part of a word stays; the same numeral as a count, or beside other
+      // characters, reads.
+      {"一緒に行く", "一緒に行く"}, {"二緒", "2緒"}, {"一個", "1個"}, {"一人", "1人"}, {"十一番", "11番"},
+      {"統一", "統一"}, {"統三", "統3"}, {"一統", "1統"}, {"万が一", "万が一"}, {"万が二", "10,000が2"},
+      {"二が一", "2が1"}, {"一万", "10,000"}, {"八百屋", "八百屋"}, {"八百円", "800円"}, {"九百屋", "900屋"},
+      {"千差万別", "千差万別"}, {"千差", "1,000差"},
   });
+  for (const char* word : {"一緒", "一番", "一応", "一般", "一体", "一生", "一層", "一斉", "一瞬", "一旦", "一切",
+                           "一気", "一概", "一致", "一定", "一方", "一部", "一覧", "一種", "一連", "一段", "一流",
+                           "一見", "一言", "一括", "一律", "一同", "一貫", "統一", "唯一", "同一", "均一", "画一",
+                           "万一", "万が一", "八百屋", "百貨", "千差万別"}) {
+    EXPECT_EQ(cardinal::replace_kanji_numbers(word), word);
+  }
 }
 
 TEST(JapaneseTime, WritesHoursAndMinutes) {
@@ -190,6 +202,8 @@ TEST(JapaneseOrdinal, WritesOrdinals) {
 }
 
 TEST(JapanesePipeline, RunsThePassesInOrder) {
+  // The ordinal pass reads 番目 before the cardinals leave 一番 (the most) as a word.
+  check(normalize_ja, {{"一番目", "1番目"}, {"一番好き", "一番好き"}, {"一緒に三時", "一緒に3時"}});
   check(normalize_ja, {
       // Date before the final cardinals: the year is not grouped.
       {"二千二十四年三月五日月曜日", "2024年3月5日(月)"},

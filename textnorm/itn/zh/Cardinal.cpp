@@ -1,6 +1,7 @@
 #include "textnorm/itn/zh/Cardinal.h"
 
 #include "textnorm/itn/cjk/CheckedInt.h"
+#include "textnorm/itn/cjk/NumeralWord.h"
 #include "textnorm/itn/cjk/ScalarText.h"
 
 #include "platform/text/Unicode.h"
@@ -138,12 +139,8 @@ std::optional<std::string> formatRun(std::u32string_view run, std::string (*writ
 
 std::string plain(std::int64_t n) { return std::to_string(n); }
 
-// Words that a numeral character is part of, as the numeral run and what stands right before
-// and after it in the word.
-struct NumeralWord {
-  std::u32string_view before, run, after;
-};
-constexpr NumeralWord kNumeralWords[] = {
+// Words that a numeral character is part of.
+constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"", U"一", U"共"},   {U"", U"一", U"些"},   {U"", U"一", U"起"},   {U"", U"一", U"样"},
     {U"", U"一", U"定"},   {U"", U"一", U"直"},   {U"", U"一", U"般"},   {U"", U"一", U"切"},
     {U"", U"一", U"下"},   {U"", U"一", U"旦"},   {U"", U"一", U"致"},   {U"", U"一", U"向"},
@@ -159,13 +156,7 @@ constexpr NumeralWord kNumeralWords[] = {
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   // 几 makes the numeral beside it no number: "几十万", "十几个".
   if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
-  for (const auto& word : kNumeralWords) {
-    if (chars.scalars(from, to) == word.run && from >= word.before.size() &&
-        chars.scalars(from - word.before.size(), from) == word.before && chars.startsWith(to, word.after)) {
-      return true;
-    }
-  }
-  return false;
+  return cjk::in_numeral_word(chars, from, to, kNumeralWords);
 }
 
 bool is_numeral(char32_t c) {

@@ -22,20 +22,9 @@ class PocketTtsSmallPack : public ::testing::Test {
   quillory::files::PrivateTempDir dir_{"pockettts-small-pack"};
   std::filesystem::path bin() const { return dir_.path() / "constants_bin"; }
 
-  static quillory::json::Json smallArch() {
-    auto arch = pockettts_small_test::archJson();
-    arch["d_model"] = 4;
-    arch["text_vocab"] = 3;
-    arch["ldim"] = 2;
-    arch["num_layers"] = 2;
-    arch["num_kv_heads"] = 2;
-    arch["head_dim"] = 2;
-    return arch;
-  }
-
   void SetUp() override {
     std::filesystem::remove_all(bin());
-    writeBytes(dir_.path() / "arch.json", smallArch().dump());
+    writeBytes(dir_.path() / "arch.json", pockettts_small_test::tinyArchJson().dump());
     writeBytes(dir_.path() / "pocket_state.json", pockettts_small_test::stateJson(12, 4, 6).dump());
     writeBytes(bin() / "bos_emb.bin", floatBytes({0.5f, -0.5f}));
     writeBytes(bin() / "text_embed_table.bin", floatBytes({0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}));
@@ -131,7 +120,7 @@ TEST_F(PocketTtsSmallPack, RefusesTablesOfTheWrongSize) {
   expectLoadError(Kind::malformed, "arch.json: member \"d_model\" is 0, outside 1 to 16384");
   SetUp();
   // The KV buffers at their limit and one slot past it.
-  auto wideCache = smallArch();
+  auto wideCache = pockettts_small_test::tinyArchJson();
   wideCache["num_kv_heads"] = 256;
   wideCache["head_dim"] = 1024;
   writeBytes(dir_.path() / "arch.json", wideCache.dump());

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
 #include "speech/tts/pockettts/PocketTtsTestFiles.h"
+#include "speech/tts/pockettts/PocketTtsTestModels.h"
 #include "speech/tts/pockettts/small/PocketTtsSmallTestPack.h"
 
 namespace sonwick {
@@ -26,14 +29,7 @@ using EngineError = PocketTtsSmallEngine::EngineError;
 class PocketTtsSmallEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto arch = pockettts_small_test::archJson();
-    arch["d_model"] = 4;
-    arch["text_vocab"] = 3;
-    arch["ldim"] = 2;
-    arch["num_layers"] = 2;
-    arch["num_kv_heads"] = 2;
-    arch["head_dim"] = 2;
-    writeBytes(dir_.path() / "arch.json", arch.dump());
+    writeBytes(dir_.path() / "arch.json", pockettts_small_test::tinyArchJson().dump());
     auto state = pockettts_small_test::stateJson(8, 2, 8, 150, 64);
     state["mimi_conv_io"] = {{"conv0_in", {1, 3}}};
     writeBytes(dir_.path() / "pocket_state.json", state.dump());
@@ -43,7 +39,7 @@ class PocketTtsSmallEngineTest : public ::testing::Test {
     constants_ = std::make_shared<const PocketTtsSmallConstants>(PocketTtsSmallConstants::load(dir_.path()));
   }
 
-  ml::ModelDescription stateFunction(bool prefill) const {
+  ml::ModelDescription stateFunction(bool prefill, bool fused = false) const {
     ml::ModelDescription d;
     for (int i = 0; i < 2; ++i) {
       ml::declareState(d, PocketTtsStateEngine::kName(i), stateType, {1, 150, 4});
@@ -57,45 +53,92 @@ class PocketTtsSmallEngineTest : public ::testing::Test {
       d.inputs.push_back(ml::floatFeature("sequence", {1, 1, 2}));
       d.inputs.push_back(ml::floatFeature("latent_init", {1, 2}));
     }
+    if (fused) {
+      for (const auto& [name, shape] : constants_->state().mimiState) {
+        ml::declareState(d, name, ml::ElementType::float16, ml::Shape(shape.begin(), shape.end()));
+      }
+      d.inputs.push_back(ml::floatFeature("phase", {1, 8}));
+      d.inputs.push_back(ml::floatFeature("conv0_in", {1, 3}));
+      d.outputs.push_back(ml::floatFeature("audio", {1, 1, 1920}));
+      d.outputs.push_back(ml::floatFeature("conv0_in_out", {1, 3}));
+    }
     return d;
   }
 
   static Features passStates(const Features& in) {
     Features out;
     for (const auto& [name, value] : in) {
-      if (name.starts_with("in_")) out["out_" + name.substr(3)] = value;
+      if (name.starts_with("in_")) out["out_" + name.substr(3)] = value.copy();
     }
     return out;
   }
 
-  // fp32 models: generate answers the noise as latent and the position as logit; the decoder
-  // answers the phase index as every sample and counts in its convolution state.
-  PocketTtsSmallModels models(bool decoderHasOut = true) {
+  // The fakes' rule: each input reaches an output. Prefill adds to the last value of layer 0's
+  // key buffer (kDigest) (position + k + 1) * mean(row k) / 16 for each valid row k. Generate's
+  // latent is latent_init + sequence / 2 + the voice (K0[0] + 2 V0[0] + 3 K1[0] + 4 V1[0]) + that
+  // digest, and its end-of-speech score the position. The decoder's samples 0, 1 and 2 are the
+  // phase index, latent[0] + 10 latent[1] and the frames its convolution state (or, fused, its
+  // Mimi state) counted since the last reset.
+  static constexpr std::int64_t kDigest = 150 * 4 - 1;
+  static Features decode(const Features& in, const std::vector<float>& latent, const std::string& counter) {
+    const auto phase = in.at("phase").toFloats();
+    const float index = static_cast<float>(std::max_element(phase.begin(), phase.end()) - phase.begin());
+    auto conv = in.at("conv0_in").toFloats();
+    for (auto& v : conv) v += 1;
+    std::vector<float> audio(1920, index);
+    audio[1] = latent[0] + 10 * latent[1];
+    audio[2] = static_cast<float>(in.at(counter).value(0));
+    return Features{{"audio", ml::MultiArray::fromFloats({1, 1, 1920}, audio)},
+                    {"conv0_in_out", ml::MultiArray::fromFloats({1, 3}, conv)}};
+  }
+  static Features generated(const Features& in) {
+    Features out = passStates(in);
+    const auto state = [&](const std::string& name, std::int64_t at) { return in.at("in_" + name).value(at); };
+    const double voice = state("k_cache0", 0) + 2 * state("v_cache0", 0) + 3 * state("k_cache1", 0) +
+                         4 * state("v_cache1", 0) + state("k_cache0", kDigest);
+    std::vector<float> latent = in.at("latent_init").toFloats();
+    const auto sequence = in.at("sequence").toFloats();
+    for (std::size_t j = 0; j < latent.size(); ++j) latent[j] += static_cast<float>(sequence[j] / 2 + voice);
+    out["latent_final"] = ml::MultiArray::fromFloats({1, 2}, latent);
+    const float position = static_cast<float>(in.at("position").value(0));
+    out["is_eos"] = ml::MultiArray::fromFloats({1, 1}, {&position, 1});
+    return out;
+  }
+
+  PocketTtsSmallModels models(bool decoderHasOut = true, bool fused = false) {
     PocketTtsSmallModels m;
+    m.mimiPrecision = fused ? PocketTtsSmallMimiPrecision::fp16Fused : PocketTtsSmallMimiPrecision::fp32;
     m.prefill = std::make_shared<ml::FakeModel>(stateFunction(true), [this](const Features& in) {
       prefills.push_back(in);
-      return passStates(in);
-    });
-    m.generate = std::make_shared<ml::FakeModel>(stateFunction(false), [](const Features& in) {
       Features out = passStates(in);
-      out["latent_final"] = in.at("latent_init").copy();
-      const float position = static_cast<float>(in.at("position").value(0));
-      out["is_eos"] = ml::MultiArray::fromFloats({1, 1}, {&position, 1});
+      const auto rows = in.at("conditioning").toFloats();
+      double digest = out.at("out_k_cache0").value(kDigest);
+      for (int k = 0; k < in.at("valid_len").value(0); ++k) {
+        double sum = 0;
+        for (int c = 0; c < 4; ++c) sum += rows[static_cast<std::size_t>(k * 4 + c)];
+        digest += (in.at("position").value(0) + k + 1) * sum / 4 / 16;
+      }
+      out.at("out_k_cache0").setValue(kDigest, digest);
       return out;
     });
+    if (fused) {
+      m.generateDecode = std::make_shared<ml::FakeModel>(stateFunction(false, true), [](const Features& in) {
+        Features out = generated(in);
+        for (auto& [name, value] : decode(in, out.at("latent_final").toFloats(), "in_mimi_frames")) out[name] = value;
+        out.at("out_mimi_frames").setValue(0, in.at("in_mimi_frames").value(0) + 1);
+        return out;
+      });
+      m.stateSource = m.generateDecode;
+      return m;
+    }
+    m.generate = std::make_shared<ml::FakeModel>(stateFunction(false), generated);
     ml::ModelDescription decoder;
     decoder.inputs = {ml::floatFeature("latent", {1, 2}), ml::floatFeature("phase", {1, 8}),
                       ml::floatFeature("conv0_in", {1, 3})};
     decoder.outputs = {ml::floatFeature("audio", {1, 1, 1920})};
     if (decoderHasOut) decoder.outputs.push_back(ml::floatFeature("conv0_in_out", {1, 3}));
-    m.mimiDecoder = std::make_shared<ml::FakeModel>(decoder, [](const Features& in) {
-      const auto phase = in.at("phase").toFloats();
-      const float index = static_cast<float>(std::max_element(phase.begin(), phase.end()) - phase.begin());
-      auto conv = in.at("conv0_in").toFloats();
-      for (auto& v : conv) v += 1;
-      return Features{{"audio", ml::MultiArray::fromFloats({1, 1, 1920}, std::vector<float>(1920, index))},
-                      {"conv0_in_out", ml::MultiArray::fromFloats({1, 3}, conv)}};
-    });
+    m.mimiDecoder = std::make_shared<ml::FakeModel>(
+        decoder, [](const Features& in) { return decode(in, in.at("latent").toFloats(), "conv0_in"); });
     m.stateSource = m.generate;
     return m;
   }
@@ -147,7 +190,8 @@ TEST_F(PocketTtsSmallEngineTest, StepsRunThePhasesAndCarryTheConvolutionState) {
     phases.push_back(step.audio[0]);
   }
   EXPECT_EQ(phases, (std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 4}));
-  EXPECT_EQ(step.latent, (std::vector<float>{0.25f, 0.0f}));  // a short input is zero-filled
+  // A short latent_init is zero-filled, a long sequence cut.
+  EXPECT_EQ(step.latent, (std::vector<float>{0.75f, 1.0f}));
   EXPECT_EQ(step.eos, 8.0f);
   EXPECT_EQ(engine.mimiFrame(), 9);
   engine.resetMimiState();
@@ -245,12 +289,15 @@ TEST_F(PocketTtsSmallEngineTest, ASessionWhoseVoiceFillsTheCacheFailsItsFirstTex
   EXPECT_EQ(PocketTtsSmallSession::defaultCleanUp("a\u2013b\u2018c"), "a,b'c");
 }
 
-// A shipped voice file of the pack's layout: 2 layers of 3 positions, offsets 3.
+// A shipped voice file of the pack's layout: 2 layers of 3 positions, offsets 3; layer i's keys
+// all 0.25 (i + 1), its values -0.125 (i + 1).
 std::string alba() {
   std::string header = "{", data;
   for (int i = 0; i < 2; ++i) {
     const auto begin = data.size();
-    data += floatBytes(std::vector<float>(2 * 3 * 4, 0.5f));
+    std::vector<float> cache(3 * 4, 0.25f * static_cast<float>(i + 1));
+    cache.resize(2 * 3 * 4, -0.125f * static_cast<float>(i + 1));
+    data += floatBytes(cache);
     const auto middle = data.size();
     data += std::string("\x03\0\0\0\0\0\0\0", 8);
     const std::string layer = "transformer.layers." + std::to_string(i) + ".self_attn/";
@@ -291,6 +338,19 @@ TEST_F(PocketTtsSmallEngineTest, TheManagerKeepsOneSnapshotPerVoiceUntilItReload
   EXPECT_EQ(manager.availableVoices(), (std::vector<std::string>{"alba"}));
   const auto samples = manager.synthesizeSamples("Hi.", std::nullopt, 0.0f, 1);
   EXPECT_EQ(samples.size(), 8u * 1920);
+  // A temperature below 0 or not finite is refused first, in each form; the largest is taken.
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  for (const auto& [temperature, shown] : {std::pair{std::nextafter(0.0f, -1.0f), "-1e-45"}, {-inf, "-inf"},
+                                           {inf, "inf"}, {std::numeric_limits<float>::quiet_NaN(), "nan"}}) {
+    for (const auto& call : std::vector<std::function<void()>>{
+             [&] { manager.makeSession(std::nullopt, temperature); },
+             [&] { manager.synthesize("\U0001F600", "nobody", temperature); },
+             [&] { manager.synthesizeStreaming("Hi.", std::nullopt, temperature); }}) {
+      EXPECT_EQ(messageOf(call),
+                std::string("Processing failed: PocketTTS temperature ") + shown + " is outside 0.0 or more");
+    }
+  }
+  EXPECT_EQ(manager.synthesizeSamples("Hi.", std::nullopt, std::numeric_limits<float>::max(), 1).size() % 1920, 0u);
   // A request with nothing to speak is refused in each form.
   for (const auto& call : std::vector<std::function<void()>>{
            [&] { manager.synthesizeSamples("\U0001F600 \U0001F389"); }, [&] { manager.synthesize(" . "); },
@@ -334,6 +394,85 @@ TEST_F(PocketTtsSmallEngineTest, OnlyTheMultilingualPackPreparesItsTexts) {
       }
     }
     EXPECT_TRUE(seen);
+  }
+}
+
+// Every input of the fakes reaches the samples (see their rule): the text rows and the positions
+// they land at, the voice's layers and halves (a shipped snapshot, or a voice of voices/ that is
+// prefilled), the latent fed back, the decoder state reset for each text, the fade-in of the
+// first frame; with the decoder apart and fused into the step.
+TEST_F(PocketTtsSmallEngineTest, TextVoiceAndStateReachTheSamplesOfBothDecoderPaths) {
+  auto arch = pockettts_small_test::tinyArchJson();
+  arch["text_vocab"] = 100;
+  arch["fade_in"] = true;
+  arch["fade_in_ms"] = 0.125;  // 3 samples: 0, 1/3, 2/3
+  writeBytes(dir_.path() / "arch.json", arch.dump());
+  auto state = pockettts_small_test::stateJson(8, 2, 8, 150, 64);
+  state["mimi_conv_io"] = {{"conv0_in", {1, 3}}};
+  state["mimi_state"] = {{"mimi_frames", {1}}};
+  writeBytes(dir_.path() / "pocket_state.json", state.dump());
+  std::vector<float> table(400);
+  for (std::size_t v = 0; v < table.size(); ++v) table[v] = static_cast<float>(v / 4 + v % 4) / 64;  // mean (r + 1.5) / 64
+  writeBytes(dir_.path() / "constants_bin" / "text_embed_table.bin", floatBytes(table));
+  const auto tokenizer = characterTokenizerModel();
+  writeBytes(dir_.path() / "constants_bin" / "tokenizer.model", std::string(tokenizer.begin(), tokenizer.end()));
+  writeBytes(dir_.path() / "constants_bin" / "alba.safetensors", alba());
+  writeBytes(dir_.path() / "voices" / "bob.safetensors",
+             safetensors(R"({"emb":{"dtype":"F32","shape":[1,2,4],"data_offsets":[0,32]}})",
+                         floatBytes({1, 1, 1, 1, 2, 3, 2, 3})));
+  constants_ = std::make_shared<const PocketTtsSmallConstants>(PocketTtsSmallConstants::load(dir_.path()));
+  fs::create_directories(dir_.path() / "pocket_state.mlmodelc");
+  fs::create_directories(dir_.path() / "mimi_decoder.mlmodelc");
+
+  const auto half = [](double value) { return static_cast<double>(ml::halfToFloat(ml::floatToHalf(static_cast<float>(value)))); };
+  // One prefill call: the digest kept in half precision.
+  const auto prefilled = [&](double digest, int position, const std::vector<double>& rowMeans) {
+    for (std::size_t k = 0; k < rowMeans.size(); ++k) digest += (position + static_cast<int>(k) + 1) * rowMeans[k] / 16;
+    return half(digest);
+  };
+  std::vector<double> text;
+  for (const int id : SentencePieceTokenizer(tokenizer).encode("        Hi.")) text.push_back((id + 1.5) / 64);
+  struct Voice {
+    const char* name;
+    double digest;
+    double voice;
+  };
+  const std::vector<Voice> voices{{"alba", prefilled(0, 3, text), 0.25 - 2 * 0.125 + 3 * 0.5 - 4 * 0.25},
+                                  {"bob", prefilled(prefilled(0, 0, {1, 2.5}), 2, text), 0}};
+
+  for (const bool fused : {false, true}) {
+    ml::FakeModelLoader loader;
+    auto served = models(true, fused);
+    loader.addFunction(dir_.path() / "pocket_state.mlmodelc", "prefill", [&](const auto&) { return served.prefill; });
+    loader.addFunction(dir_.path() / "pocket_state.mlmodelc", fused ? "generate_decode" : "generate",
+                       [&](const auto&) { return fused ? served.generateDecode : served.generate; });
+    loader.add(dir_.path() / "mimi_decoder.mlmodelc", [&](const auto&) { return served.mimiDecoder; });
+    PocketTtsSmallManager manager(PocketTtsSmallModel::english2m, "alba", ml::ComputeUnits::all,
+                                  fused ? PocketTtsSmallMimiPrecision::fp16Fused : PocketTtsSmallMimiPrecision::fp32,
+                                  loader);
+    manager.load(dir_.path());
+    for (const auto& voice : voices) {
+      SCOPED_TRACE(std::string(voice.name) + (fused ? " fused" : " apart"));
+      auto session = manager.makeSession(voice.name, 0.0f, 1);
+      session->enqueue("Hi.");
+      session->enqueue("Hi.");
+      session->finish();
+      const auto frames = drain(*session);
+      ASSERT_EQ(frames.size(), 16u);
+      double latent[2] = {0.5, -0.5};  // bos_emb
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        const int s = static_cast<int>(i % 8);
+        if (s == 0) latent[0] = 0.5, latent[1] = -0.5;
+        for (double& value : latent) value = value / 2 + voice.voice + voice.digest;
+        const double ramp[3] = {0, 1 / 3.0, 2 / 3.0};
+        const double gain[3] = {s == 0 ? ramp[0] : 1, s == 0 ? ramp[1] : 1, s == 0 ? ramp[2] : 1};
+        const auto& samples = frames[i].samples;
+        EXPECT_NEAR(samples[0], s * gain[0], 1e-5) << i;
+        EXPECT_NEAR(samples[1], (latent[0] + 10 * latent[1]) * gain[1], 1e-4) << i;
+        EXPECT_NEAR(samples[2], s * gain[2], 1e-5) << i;
+        EXPECT_EQ(samples[3], s) << i;
+      }
+    }
   }
 }
 

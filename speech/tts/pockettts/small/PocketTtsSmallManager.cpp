@@ -6,6 +6,7 @@
 
 #include "speech/audio/AudioWAV.h"
 #include "speech/runtime/AppLogger.h"
+#include "speech/runtime/SeededRandom.h"
 #include "speech/tts/pockettts/PocketTtsSessionFactory.h"
 #include "speech/tts/pockettts/PocketTtsTextPreparation.h"
 #include "speech/tts/pockettts/small/PocketTtsSmallDownloader.h"
@@ -93,6 +94,7 @@ std::vector<std::string> PocketTtsSmallManager::availableVoices() const {
 std::unique_ptr<PocketTtsSmallSession> PocketTtsSmallManager::makeSession(std::optional<std::string> voice,
                                                                           std::optional<float> temperature,
                                                                           std::optional<std::uint64_t> seed) {
+  checkTemperature(temperature);
   std::lock_guard lock(mutex_);
   if (!models_ || !constants_) throw PocketTTSError::modelNotFound("PocketTTS small model not initialized");
   auto engine = std::make_unique<PocketTtsSmallEngine>(*models_, constants_);
@@ -117,7 +119,7 @@ std::unique_ptr<PocketTtsSmallSession> PocketTtsSmallManager::makeSession(std::o
   }
   return std::make_unique<PocketTtsSmallSession>(std::move(engine), constants_, cached->second,
                                                  temperature.value_or(constants_->arch().temperature),
-                                                 seed ? *seed : PocketTtsSessionFactory::randomSeed(),
+                                                 seed ? *seed : systemRandomSeed(),
                                                  std::move(normalizer));
 }
 

@@ -42,6 +42,8 @@ class PocketTtsSmallManager {
   void setDefaultVoice(std::string voice);
   std::vector<std::string> availableVoices() const;
 
+  // Every form refuses a temperature below 0 or not finite first (checkTemperature), then a
+  // manager without a loaded pack.
   std::unique_ptr<PocketTtsSmallSession> makeSession(std::optional<std::string> voice = std::nullopt,
                                                      std::optional<float> temperature = std::nullopt,
                                                      std::optional<std::uint64_t> seed = std::nullopt);

@@ -15,6 +15,18 @@ inline Json archJson() {
     "mimi_decoder_head_dim":64,"mimi_decoder_context":250,"unknown_key":[1]})");
 }
 
+// The records of a tiny model: 2 layers of 2 key/value heads of 2, 4 wide, 3 text rows, 2 latent values.
+inline Json tinyArchJson() {
+  auto arch = archJson();
+  arch["d_model"] = 4;
+  arch["text_vocab"] = 3;
+  arch["ldim"] = 2;
+  arch["num_layers"] = 2;
+  arch["num_kv_heads"] = 2;
+  arch["head_dim"] = 2;
+  return arch;
+}
+
 inline Json stateJson(int capacity, int tokens, int phases, int kvLen = 256, int prefill = 64) {
   return Json{{"functions", {"prefill", "generate"}},
               {"kv_cache_len", kvLen},
