@@ -333,6 +333,9 @@ TEST(EnglishGrammars, BothRoadsSpeakNumeralsCodesAndAddressesAlike) {
       {"Drive to 7 Elm Street slowly.", "Drive to seven Elm Street slowly."},
       {"Drive to 7 elm St slowly.", "Drive to seven elm St slowly."},
       {"It is at 12 N St.", "It is at twelve North Street."},
+      {"We moved to 2005 Elm Way, then 1100 Oak Ln and 3000 Pine Ct.",
+       "We moved to two thousand five Elm Way, then eleven hundred Oak Lane and three thousand Pine Court."},
+      {"Try 101 Elm Dr or 0 Elm Dr or 2010 Elm Dr.", "Try one oh one Elm Drive or zero Elm Drive or twenty ten Elm Drive."},
       {"He owns 3 Main St, NY and more.", "He owns three Main Street, New York and more."},
       // Two plain numbers keep the blanks of their dash.
       {"The score was 3-5 at half time.", "The score was three-five at half time."},
