@@ -127,22 +127,23 @@ TEST_F(Supertonic3ManagerTest, SpeaksChunksJoinedByPauses) {
   ASSERT_TRUE(engine->isAvailable());
   const auto style = voice();
   std::string text;
-  while (text.size() < 200) text += "The quick brown fox jumps over the lazy dog. ";
-  const auto chunks = Supertonic3TextChunker::chunksForModel(text, "en");
-  ASSERT_GE(chunks.size(), 3U);
+  for (int i = 0; i < 5; ++i) text += "The quick brown fox jumps over the lazy dog. ";
+  // Each sentence is a chunk of its own (two together pass the 70-character limit); each speaks
+  // "<en>" + 44 characters + "</en>" = 53 scalars of 0.05 s over the speed 1.05: 111,300 samples.
+  const std::vector<std::size_t> chunkSamples(5, 111300);
 
   for (const float silence : {0.05F, 0.0F}) {
     const auto result = engine->synthesize(text, "en", style, 8, 1.05F, silence);
     const std::size_t pause = silence > 0 ? 2205 : 0;
     std::size_t at = 0;
     float duration = 0;
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
+    for (std::size_t i = 0; i < chunkSamples.size(); ++i) {
       if (i > 0) {
         for (std::size_t k = 0; k < pause; ++k) ASSERT_EQ(result.samples[at + k], 0.0F) << i;
         at += pause;
         duration += silence;
       }
-      const std::size_t count = expectedSamples(chunks[i], "en", 1.05F);
+      const std::size_t count = chunkSamples[i];
       ASSERT_LE(at + count, result.samples.size());
       // Eight steps land on the target: the chunk is the planned tone, none of the noise left.
       for (std::size_t k = 1; k < count; k += 97) ASSERT_NEAR(result.samples[at + k], landed(k), 1e-4) << i << " " << k;
@@ -228,11 +229,21 @@ TEST_F(Supertonic3ManagerTest, TextThatDecomposesPastTheRowIsSpokenWhole) {
   engine->initialize();
   std::string korean;
   for (int i = 0; i < 57; ++i) korean += (i % 6 == 5) ? "\uD55C " : "\uAC01";
-  const auto chunks = Supertonic3TextChunker::chunksForModel(korean, "ko");
-  ASSERT_GE(chunks.size(), 2U);
-  std::size_t expected = 2205 * (chunks.size() - 1);
-  for (const auto& chunk : chunks) expected += expectedSamples(chunk, "ko", 1.05F);
-  EXPECT_EQ(engine->synthesize(korean, "ko", voice()).samples.size(), expected);
+  // 57 syllables fit the Korean chunk limit but decompose into jamo past the model's row: three
+  // passes of 123, 47 and 38 scalars (words of six, two and one and a half), 0.05 s each over
+  // the speed 1.05, joined by two pauses of 2,205 samples.
+  EXPECT_EQ(engine->synthesize(korean, "ko", voice()).samples.size(), 258300U + 98700 + 79800 + 2 * 2205);
+}
+
+TEST_F(Supertonic3ManagerTest, AMiddleChunkWithNothingToSpeakIsSkippedWithItsPause) {
+  auto engine = manager();
+  engine->initialize();
+  // "<en>First.</en>" and "<en>Last.</en>": 15 and 14 scalars; the emoji paragraph between them
+  // has nothing to speak and takes no pass and no pause of its own.
+  const auto result = engine->synthesize("First.\n\n\U0001F600\U0001F389\n\nLast.", "en", voice(), 8, 1.05F, 0.05F);
+  EXPECT_EQ(result.samples.size(), 31500U + 2205 + 29400);
+  for (std::size_t k = 31500; k < 31500 + 2205; ++k) ASSERT_EQ(result.samples[k], 0.0F) << k;
+  EXPECT_NE(result.samples[31500 + 2205 + 1], 0.0F);
 }
 
 TEST_F(Supertonic3ManagerTest, LifecycleAndRequestErrors) {
