@@ -362,7 +362,7 @@ TEST_F(Supertonic3ManagerTest, RefusesArgumentsOutOfRangeBeforeTheText) {
     // An argument out of range wins over an empty text.
     expectError(Kind::invalidArgument, "", [&] { engine->synthesize("  ", "en", style, c.steps, c.speed, c.silence); });
   }
-  expectError(Kind::invalidArgument, "Supertonic3 silenceDuration -1.000000 is outside 0 to 60 s.",
+  expectError(Kind::invalidArgument, "Supertonic3 silenceDuration -1.0 is outside 0.0 to 60.0.",
               [&] { engine->synthesize(twoChunks, "en", style, 8, 1.05F, -1.0F); });
   expectError(Kind::invalidArgument, "Supertonic3 totalSteps 101 is outside 0 to 100.",
               [&] { engine->synthesize(twoChunks, "en", style, 101); });
