@@ -6,15 +6,26 @@ namespace quillory {
 
 CloudAccount::CloudAccount(std::optional<CloudClient> client, SecretStore& secrets, QObject* parent)
     : QObject(parent), client_(std::move(client)), secrets_(secrets) {
-  secrets_.readSecret(kSessionAccount, guard_.guard([this](const std::string& stored,
-                                                          std::optional<std::string> problem) {
-    tokenArrived(stored, std::move(problem));
-  }));
+  // Read without a prompt: a locked keyring is unlocked only when a take needs the session.
+  secrets_.readSecret(kSessionAccount, SecretStore::Unlock::never,
+                      guard_.guard([this](const std::string& stored, std::optional<SecretProblem> problem) {
+                        tokenArrived(stored, std::move(problem));
+                      }));
 }
 
-void CloudAccount::tokenArrived(const std::string& stored, std::optional<std::string> problem) {
+void CloudAccount::unlock(std::function<void()> done) {
+  secrets_.readSecret(kSessionAccount, SecretStore::Unlock::ask,
+                      guard_.guard([this, done = std::move(done)](const std::string& stored,
+                                                                  std::optional<SecretProblem> problem) {
+                        tokenArrived(stored, std::move(problem));
+                        if (done) done();
+                      }));
+}
+
+void CloudAccount::tokenArrived(const std::string& stored, std::optional<SecretProblem> problem) {
   tokenLoaded_ = true;
-  keyringProblem_ = std::move(problem);
+  keyringLocked_ = problem && problem->locked;
+  keyringProblem_ = problem ? std::optional(problem->message) : std::nullopt;
   // A stored value that could never go into a header is no usable session.
   const bool adopt = !stored.empty() && isSafeHeaderValue(stored);
   if (adopt) token_ = stored;

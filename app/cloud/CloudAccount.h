@@ -31,6 +31,8 @@ class CloudAccount : public QObject {
   bool tokenLoaded() const { return tokenLoaded_; }
   // Why the keyring could not give the stored session, when it answered with a failure.
   const std::optional<std::string>& keyringProblem() const { return keyringProblem_; }
+  // Whether that problem is a locked keyring, which `unlock` may open.
+  bool keyringLocked() const { return keyringLocked_; }
   const std::optional<CloudClient>& client() const { return client_; }
 
   // Called after the account has signed in by itself and stored the new token.
@@ -44,6 +46,9 @@ class CloudAccount : public QObject {
   void ensureSession(std::function<void(Outcome<std::string>)> done);
   // Runs `work` once the keyring has answered for the stored session (at once when it has).
   void whenLoaded(std::function<void()> work);
+  // Reads the stored session again, asking the user to unlock a locked keyring; `done` runs once
+  // the keyring answered.
+  void unlock(std::function<void()> done);
 
  signals:
   void changed();
@@ -54,7 +59,7 @@ class CloudAccount : public QObject {
   void release(int key);
   // The service ended the session: the dead token is dropped so that a new sign-in can start.
   void endSession();
-  void tokenArrived(const std::string& stored, std::optional<std::string> problem);
+  void tokenArrived(const std::string& stored, std::optional<SecretProblem> problem);
 
   std::optional<CloudClient> client_;
   SecretStore& secrets_;
@@ -64,6 +69,7 @@ class CloudAccount : public QObject {
   std::string token_;
   bool tokenLoaded_ = false;
   std::optional<std::string> keyringProblem_;
+  bool keyringLocked_ = false;
   // Asked for before the keyring answered: run once it has.
   std::vector<std::function<void()>> afterLoad_;
   std::map<int, std::unique_ptr<CloudOperation>> running_;

@@ -256,9 +256,11 @@ TEST(KeychainSecretStoreTest, AnswersInOrderAndReportsWhatCouldNotBeKept) {
   std::vector<std::string> events;
   store.saveSecret("tok", CloudAccount::kSessionAccount,
                    [&](const std::optional<std::string>& problem) { events.push_back(problem.value_or("saved")); });
-  store.readSecret(CloudAccount::kSessionAccount, [&](const std::string& value, const std::optional<std::string>&) { events.push_back(value); });
+  store.readSecret(CloudAccount::kSessionAccount, SecretStore::Unlock::never,
+                   [&](const std::string& value, const std::optional<SecretProblem>&) { events.push_back(value); });
   store.saveSecret("", CloudAccount::kSessionAccount);
-  store.readSecret(CloudAccount::kSessionAccount, [&](const std::string& value, const std::optional<std::string>&) { events.push_back("[" + value + "]"); });
+  store.readSecret(CloudAccount::kSessionAccount, SecretStore::Unlock::never,
+                   [&](const std::string& value, const std::optional<SecretProblem>&) { events.push_back("[" + value + "]"); });
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(main.runNext());
   EXPECT_EQ(events, (std::vector<std::string>{"saved", "tok", "[]"}));
   EXPECT_EQ(keychain.read({"com.brindle.app", "quillory-cloud-session"}), std::nullopt);
@@ -268,8 +270,9 @@ TEST(KeychainSecretStoreTest, AnswersInOrderAndReportsWhatCouldNotBeKept) {
   std::optional<std::string> problem;
   store.saveSecret("secret-value", CloudAccount::kSessionAccount,
                    [&](const std::optional<std::string>& p) { problem = p; });
-  std::optional<std::string> readProblem;
-  store.readSecret(CloudAccount::kSessionAccount, [&](const std::string& value, std::optional<std::string> p) {
+  std::optional<SecretProblem> readProblem;
+  store.readSecret(CloudAccount::kSessionAccount, SecretStore::Unlock::never,
+                   [&](const std::string& value, std::optional<SecretProblem> p) {
     events.push_back("[" + value + "]");
     readProblem = std::move(p);
   });
@@ -279,8 +282,35 @@ TEST(KeychainSecretStoreTest, AnswersInOrderAndReportsWhatCouldNotBeKept) {
   EXPECT_NE(problem->find("No secret service is available"), std::string::npos);
   EXPECT_EQ(events.back(), "[]");
   ASSERT_TRUE(readProblem.has_value());
-  EXPECT_NE(readProblem->find("No secret service is available"), std::string::npos);
+  EXPECT_NE(readProblem->message.find("No secret service is available"), std::string::npos);
+  EXPECT_FALSE(readProblem->locked);
   for (const auto& line : capture.sink().messages()) EXPECT_EQ(line.find("secret-value"), std::string::npos);
+}
+
+// A read that may not ask reads a locked keyring as locked and shows no prompt; one that may ask
+// prompts once, and a dismissed prompt still reads as locked.
+TEST(KeychainSecretStoreTest, OnlyAReadThatMayAskPromptsToUnlock) {
+  MemoryKeychain keychain;
+  keychain.save({kSecretService, kOpenAIKeyAccount}, "sk-locked");
+  AnswersToMain main;
+  KeychainSecretStore store(keychain, main.poster());
+  std::vector<std::string> reads;
+  auto read = [&](SecretStore::Unlock unlock) {
+    store.readSecret(kOpenAIKeyAccount, unlock, [&](const std::string& value, const std::optional<SecretProblem>& p) {
+      reads.push_back(p ? (p->locked ? "locked" : "failed") : value);
+    });
+    ASSERT_TRUE(main.runNext());
+  };
+  keychain.lock(/*accepted=*/false);
+  read(SecretStore::Unlock::never);
+  EXPECT_EQ(keychain.prompts(), 0);
+  read(SecretStore::Unlock::ask);
+  EXPECT_EQ(keychain.prompts(), 1);
+  keychain.lock(/*accepted=*/true);
+  read(SecretStore::Unlock::ask);
+  read(SecretStore::Unlock::never);
+  EXPECT_EQ(keychain.prompts(), 2);
+  EXPECT_EQ(reads, (std::vector<std::string>{"locked", "locked", "sk-locked", "sk-locked"}));
 }
 
 // A held store asks the keychain nothing until it is opened; one ended still held saves what was
@@ -317,7 +347,8 @@ TEST(KeychainSecretStoreTest, AKeyringThatNeverAnswersHoldsUpNothing) {
   bool answered = false;
   {
     KeychainSecretStore store(keychain, main.poster());
-    store.readSecret(kOpenAIKeyAccount, [&](const std::string&, const std::optional<std::string>&) { answered = true; });
+    store.readSecret(kOpenAIKeyAccount, SecretStore::Unlock::never,
+                     [&](const std::string&, const std::optional<SecretProblem>&) { answered = true; });
     store.saveSecret("sk-typed", kOpenAIKeyAccount, [&](const std::optional<std::string>&) { answered = true; });
   }
   while (!main.empty()) main.runNext();

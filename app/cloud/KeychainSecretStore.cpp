@@ -47,15 +47,16 @@ KeychainSecretStore::~KeychainSecretStore() {
   }
 }
 
-void KeychainSecretStore::readSecret(const std::string& account, Read done) {
-  queue_.async([this, account, done = std::move(done), alive = guard_.token()] {
+void KeychainSecretStore::readSecret(const std::string& account, Unlock unlock, Read done) {
+  queue_.async([this, account, unlock, done = std::move(done), alive = guard_.token()] {
     std::string secret;
-    std::optional<std::string> problem;
+    std::optional<SecretProblem> problem;
     try {
-      secret = keychain_.read({kSecretService, account}).value_or(std::string());
+      const SecretKey key{kSecretService, account};
+      secret = (unlock == Unlock::ask ? keychain_.read(key) : keychain_.readWithoutPrompt(key)).value_or(std::string());
     } catch (const KeychainError& error) {
       log().warning("Could not read the secret \"" + account + "\" from the keychain: " + error.what());
-      problem = error.what();
+      problem = SecretProblem{error.what(), error.kind() == KeychainError::Kind::Locked};
     }
     rememberSecret(secret);
     if (!done) return;

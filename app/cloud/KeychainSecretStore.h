@@ -33,7 +33,7 @@ class KeychainSecretStore final : public SecretStore {
   // Lets a held store's queued calls run; does nothing the second time.
   void open();
 
-  void readSecret(const std::string& account, Read done) override;
+  void readSecret(const std::string& account, Unlock unlock, Read done) override;
   void saveSecret(const std::string& value, const std::string& account, Saved done = {}) override;
 
  private:

@@ -11,7 +11,7 @@ TEST(SecretMask, StoredSecretsNeverReachTheUsersText) {
   MemorySecretStore store;
   store.saveSecret("sk-proj-Quoted0123456789", "openai-api-key");
   store.items["quillory-cloud-session"] = "session-token-abcdef";
-  store.readSecret("quillory-cloud-session", {});  // read, not saved: remembered all the same
+  store.readSecret("quillory-cloud-session", SecretStore::Unlock::never, {});  // read, not saved: remembered all the same
   store.saveSecret("short", "openrouter-api-key");
 
   struct Case {

@@ -6,7 +6,8 @@
 //
 // The keyring may take its time (locked, waiting for the user to unlock it) or never answer, so
 // nothing here waits for it: reads and saves are answered later, on the main thread, in the order
-// they were asked.
+// they were asked. A read asks the user to unlock a locked keyring only when told to: the
+// keyring's prompt grabs the keyboard, so it is shown only when the user acts on a secret.
 #include <deque>
 #include <functional>
 #include <map>
@@ -22,30 +23,47 @@ inline constexpr const char* kOpenAIKeyAccount = "openai-api-key";
 inline constexpr const char* kOpenRouterKeyAccount = "openrouter-api-key";
 inline constexpr const char* kCloudSessionAccount = "quillory-cloud-session";
 
+// Why the keyring could not give a secret, and whether that is because it is locked (an unlock,
+// which asks the user, would give it).
+struct SecretProblem {
+  std::string message;
+  bool locked = false;
+};
+
 class SecretStore {
  public:
+  // Whether a read may ask the user to unlock a locked keyring.
+  enum class Unlock { never, ask };
   // The secret, empty when there is none or it cannot be read; when the keyring failed to answer
   // the read, also why.
-  using Read = std::function<void(std::string secret, std::optional<std::string> problem)>;
+  using Read = std::function<void(std::string secret, std::optional<SecretProblem> problem)>;
   // Why the secret could not be kept; nothing when it was.
   using Saved = std::function<void(std::optional<std::string>)>;
 
   virtual ~SecretStore() = default;
-  virtual void readSecret(const std::string& account, Read done) = 0;
+  virtual void readSecret(const std::string& account, Unlock unlock, Read done) = 0;
   virtual void saveSecret(const std::string& value, const std::string& account, Saved done = {}) = 0;
 };
 
-// Answers at once, unless `holding`: then the answers wait for answer(), like a keyring that is
-// still locked. `unavailable` fails every save with that message, like a desktop without one;
-// `unreadable` fails every read with its message.
+// Answers at once, unless `holding`: then the answers wait for answer(), like a keyring whose
+// service is slow. `unavailable` fails every save with that message, like a desktop without one;
+// `unreadable` fails every read with its message. While `locked`, a stored secret reads as locked;
+// a read that may ask counts a prompt, which unlocks the store when `unlockAccepted`.
 class MemorySecretStore final : public SecretStore {
  public:
-  void readSecret(const std::string& account, Read done) override {
-    queue([this, account, done = std::move(done)] {
+  void readSecret(const std::string& account, Unlock unlock, Read done) override {
+    queue([this, account, unlock, done = std::move(done)] {
       const auto it = items.find(account);
-      const std::string value = it == items.end() || unreadable ? std::string() : it->second;
+      if (it != items.end() && locked && unlock == Unlock::ask) {
+        ++prompts;
+        locked = !unlockAccepted;
+      }
+      std::optional<SecretProblem> problem;
+      if (unreadable) problem = SecretProblem{*unreadable};
+      if (it != items.end() && locked) problem = SecretProblem{"The keyring is locked.", true};
+      const std::string value = it == items.end() || problem ? std::string() : it->second;
       rememberSecret(value);
-      if (done) done(value, unreadable);
+      if (done) done(value, problem);
     });
   }
   void saveSecret(const std::string& value, const std::string& account, Saved done = {}) override {
@@ -83,6 +101,9 @@ class MemorySecretStore final : public SecretStore {
   bool holding = false;
   std::optional<std::string> unavailable;
   std::optional<std::string> unreadable;
+  bool locked = false;
+  bool unlockAccepted = true;
+  int prompts = 0;
 
  private:
   void queue(std::function<void()> work) {

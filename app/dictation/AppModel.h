@@ -200,6 +200,9 @@ class AppModel final : public ShellModel {
 
   // --- routing
   bool isCloudActive() const;
+  // Whether the take's key (or Quillory Cloud's session) is in a keyring that reads as locked: a
+  // take asks it to unlock once it has been recorded, and the retry offers the unlock.
+  bool keyringLocksTheTake() const;
   std::optional<APITarget> cloudTarget(const std::string& modelId) const;
   APITarget transcriptionTarget() const;
   APITarget cleanupTarget() const;

@@ -103,6 +103,7 @@ TEST_F(OwnCloudBeforeTheKeyring, ASilentOrFailingKeyringFailsTheTakeAndKeepsIt) 
     const char* name;
     std::function<void(OwnCloudBeforeTheKeyring&)> keyring;
     std::string message;
+    int prompts = 0;
   };
   const std::vector<Case> cases = {
       {"never answers", [](auto& t) { t.scheduler.advance(Seconds(AppModel::kKeyringWaitSeconds)); },
@@ -114,18 +115,30 @@ TEST_F(OwnCloudBeforeTheKeyring, ASilentOrFailingKeyringFailsTheTakeAndKeepsIt) 
        },
        "The keyring could not give the Quillory Cloud session (The keyring is locked.). Unlock the keyring, then "
        "transcribe the recording again."},
+      // Asked once the take is over, and dismissed.
+      {"stays locked", [](auto& t) {
+         t.keychain.locked = true;
+         t.keychain.unlockAccepted = false;
+         t.keychain.answer();
+       },
+       "The keyring is locked, so your Quillory Cloud session can't be read. Unlock it to transcribe the recording: "
+       "it is kept.",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     model_.reset();
     keychain.holding = true;
     keychain.unreadable.reset();
+    keychain.locked = false;
+    keychain.prompts = 0;
     makeAccount();
     endTake();
     scheduler.advance(Seconds(1));
     c.keyring(*this);
     scheduler.advance(Seconds(1));
     EXPECT_EQ(model().phase(), Phase::failure(c.message));
+    EXPECT_EQ(keychain.prompts, c.prompts);
     EXPECT_TRUE(cloud.calls.empty());
     EXPECT_EQ(audio->loadAllPending().size(), 1u);
     for (const auto& take : audio->loadAllPending()) audio->removePending(take);

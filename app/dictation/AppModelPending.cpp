@@ -24,6 +24,8 @@ bool AppModel::canRetryPending() const {
 }
 
 std::string AppModel::retryPendingTitle() const {
+  // The retry asks the keyring to unlock first.
+  if (keyringLocksTheTake()) return localized("Unlock");
   if (pendingQueue_.size() < 2) return localized("Transcribe again");
   return localizedQ("Transcribe again (%1)").arg(QString::number(pendingQueue_.size())).toStdString();
 }

@@ -248,6 +248,39 @@ TEST_F(Pending, AnUploadWithoutAKeyWhileTheKeyringIsLockedSaysSoAndKeepsTheTake)
   EXPECT_EQ(model().pendingQueue().size(), 1u);
 }
 
+// A locked keyring is asked to unlock neither at the start nor while a take records (its prompt
+// grabs the keyboard, and the shortcut must stop the take), but once the take has been recorded.
+// A dismissed prompt fails the take with the unlock offered; the offer asks again and sends it.
+TEST_F(Pending, ALockedKeyringIsAskedOnlyOnceTheTakeIsRecordedAndOfferedAgainAfter) {
+  keychain.items[kOpenAIKeyAccount] = "sk-locked";
+  keychain.locked = true;
+  keychain.unlockAccepted = false;
+  model();
+  scheduler.runAll();
+  EXPECT_EQ(keychain.prompts, 0);
+  model().toggleDictation();
+  scheduler.advance(Seconds(3));
+  ASSERT_EQ(model().phase().kind, Phase::Kind::recording);
+  EXPECT_EQ(keychain.prompts, 0);
+  model().toggleDictation();
+  scheduler.runAll();
+  EXPECT_EQ(keychain.prompts, 1);
+  EXPECT_EQ(model().phase(), Phase::failure("The keyring is locked, so your API key can't be read. Unlock it to "
+                                            "transcribe the recording: it is kept."));
+  EXPECT_TRUE(cloud.calls.empty());
+  ASSERT_EQ(model().pendingQueue().size(), 1u);
+  EXPECT_EQ(model().retryPendingTitle(), "Unlock");
+
+  keychain.unlockAccepted = true;
+  model().retryPending();
+  scheduler.runAll();
+  EXPECT_EQ(keychain.prompts, 2);
+  ASSERT_EQ(cloud.calls.size(), 1u);
+  EXPECT_EQ(cloud.calls[0].target.apiKey, "sk-locked");
+  EXPECT_TRUE(model().pendingQueue().empty());
+  EXPECT_EQ(history->items().size(), 1u);
+}
+
 TEST_F(Pending, StatusLineAfterASuccess) {
   struct Case {
     bool autoPaste;

@@ -41,7 +41,24 @@ Failure uploadFailure(const ServiceError& error, const SettingsModel& settings) 
   return failure;
 }
 
+// The keyring stayed locked (its prompt dismissed): the retry offers the unlock again.
+Failure lockedKeyringFailure(bool cloudSession) {
+  return Failure{cloudSession ? localized("The keyring is locked, so your Quillory Cloud session can't be read. "
+                                          "Unlock it to transcribe the recording: it is kept.")
+                              : localized("The keyring is locked, so your API key can't be read. Unlock it to "
+                                          "transcribe the recording: it is kept.")};
+}
+
 }  // namespace
+
+bool AppModel::keyringLocksTheTake() const {
+  if (s_.transcriptionRoute == TranscriptionRoute::local) return false;
+  if (CloudAccount* account = x_.cloudAccount; s_.useCloud && account != nullptr && account->client()) {
+    return account->keyringLocked();
+  }
+  const APITarget target = transcriptionTarget();
+  return target.apiKey.empty() && settings_.keyLocked(target.provider);
+}
 
 bool AppModel::isCloudActive() const {
   if (!s_.useCloud || x_.cloudAccount == nullptr) return false;
@@ -164,6 +181,20 @@ void AppModel::transcribe(const std::shared_ptr<Run>& run, const AudioStore::Pen
       });
       return;
     }
+    if (account->keyringLocked()) {
+      // The take is over: the keyring's unlock prompt may grab the keyboard now, once per run.
+      if (run->keyringAsked) return done(lockedKeyringFailure(true));
+      run->keyringAsked = true;
+      auto step = awaitStep<std::string>(run, [this, run, take, done](Result<std::string> answered) {
+        if (std::holds_alternative<Failure>(answered)) return done(std::move(answered));
+        transcribe(run, take, done);
+      });
+      account->unlock([account, step] {
+        if (account->keyringProblem()) return step(std::string());
+        account->refresh([step] { step(std::string()); });
+      });
+      return;
+    }
     if (const auto& problem = account->keyringProblem()) {
       return done(Failure{localizedQ("The keyring could not give the Quillory Cloud session (%1). Unlock the "
                                      "keyring, then transcribe the recording again.")
@@ -226,6 +257,19 @@ void AppModel::transcribeOnDevice(const std::shared_ptr<Run>& run, const std::fi
 void AppModel::transcribeInCloud(const std::shared_ptr<Run>& run, const std::filesystem::path& file,
                                  const APITarget& target, const std::optional<std::string>& prompt, bool mayStream,
                                  Then<std::string> done) {
+  if (target.apiKey.empty() && settings_.keyLocked(target.provider)) {
+    // The take is over: the keyring's unlock prompt may grab the keyboard now, once per run.
+    if (run->keyringAsked) return done(lockedKeyringFailure(false));
+    run->keyringAsked = true;
+    auto step = awaitStep<std::string>(run, [this, run, file, target, prompt, mayStream, done](Result<std::string> r) {
+      if (std::holds_alternative<Failure>(r)) return done(std::move(r));
+      APITarget unlocked = target;
+      unlocked.apiKey = target.provider == AIProvider::openRouter ? settings_.openRouterKey() : settings_.apiKey();
+      transcribeInCloud(run, file, unlocked, prompt, mayStream, done);
+    });
+    settings_.unlockKeys([step] { step(std::string()); });
+    return;
+  }
   if (!(mayStream && streamingWorks_ &&
         (target.provider != AIProvider::openAI || s_.model != TranscriptionModel::whisper))) {
     return plainUpload(run, file, target, prompt, std::move(done));

@@ -53,6 +53,7 @@ class ProcessingRun {
   ScheduledTask limit;                        // the time limit of the waiting step
   ScheduledTask ticker;                       // the progress text
   int tickerCount = 0;
+  bool keyringAsked = false;  // the keyring's unlock prompt was shown for this run
   std::function<void()> abort;  // ends the waiting step with a cancellation
   std::function<void()> done;   // told once when the run has ended
 

@@ -27,47 +27,73 @@ SettingsModel::SettingsModel(SettingsStore& defaults, SecretStore& keychain, Sch
   externalChanges_ = defaults_.observeExternalChanges([this](const std::vector<std::string>&) {
     QMetaObject::invokeMethod(this, [this] { reloadFromStore(); }, Qt::AutoConnection);
   });
-  readKey(kOpenAIKeyAccount, apiKey_, apiKeyEdited_, apiKeyReadProblem_);
-  readKey(kOpenRouterKeyAccount, openRouterKey_, openRouterKeyEdited_, openRouterKeyReadProblem_);
+  // Read without a prompt: a locked keyring is unlocked only when the user acts on a key.
+  rereadKeys();
 }
 
-void SettingsModel::readKey(const char* account, std::string& key, bool& edited, std::string& readProblem) {
+void SettingsModel::readKey(const char* account, SecretStore::Unlock unlock, KeyState& state) {
   ++keyReadsPending_;
   const bool first = !keysLoaded();  // the reads made at the start
-  keychain_.readSecret(account, guard_.guard([this, &key, &edited, &readProblem, first, writes = keyWrites_](
-                                                 std::string stored, const std::optional<std::string>& problem) {
+  keychain_.readSecret(account, unlock, guard_.guard([this, &state, first, writes = keyWrites_](
+                                                         std::string stored, const std::optional<SecretProblem>& problem) {
     --keyReadsPending_;
-    const std::string before = std::exchange(readProblem, problem.value_or(std::string()));
+    const bool wasLocked = std::exchange(state.locked, problem && problem->locked);
+    const std::string before = std::exchange(state.readProblem, problem ? problem->message : std::string());
     // Read now (the keyring was unlocked): what the failed read said is over.
     if (!problem && !before.empty() && keychainProblem_ == before) {
       keychainProblem_.clear();
       emit settingsChanged();
+    } else if (wasLocked != state.locked && !first) {
+      emit settingsChanged();
     }
     if (first) {
-      keyArrived(key, edited, std::move(stored), problem);
-      return;
+      keyArrived(state, std::move(stored), problem);
+    } else if (writes == keyWrites_ && !problem && stored != state.key) {
+      // A key written since this read was asked is the one the keyring keeps now.
+      state.key = std::move(stored);
+      state.edited = false;
+      emit settingsChanged();
     }
-    // A key written since this read was asked is the one the keyring keeps now.
-    if (writes != keyWrites_ || problem || stored == key) return;
-    key = std::move(stored);
-    edited = false;
-    emit settingsChanged();
+    if (keyReadsPending_ == 0) {
+      auto waiting = std::exchange(afterKeyReads_, {});
+      for (auto& work : waiting) work();
+    }
   }));
 }
 
 void SettingsModel::rereadKeys() {
   if (keyReadsPending_ > 0) return;
-  readKey(kOpenAIKeyAccount, apiKey_, apiKeyEdited_, apiKeyReadProblem_);
-  readKey(kOpenRouterKeyAccount, openRouterKey_, openRouterKeyEdited_, openRouterKeyReadProblem_);
+  readKey(kOpenAIKeyAccount, SecretStore::Unlock::never, openAI_);
+  readKey(kOpenRouterKeyAccount, SecretStore::Unlock::never, openRouter_);
 }
 
-void SettingsModel::keyArrived(std::string& key, bool edited, std::string stored,
-                               const std::optional<std::string>& problem) {
+void SettingsModel::unlockKeys(std::function<void()> done) {
+  // A read under way first tells whether the keyring is locked still.
+  if (keyReadsPending_ > 0) {
+    afterKeyReads_.push_back([this, done = std::move(done)]() mutable { unlockKeys(std::move(done)); });
+    return;
+  }
+  if (!openAI_.locked && !openRouter_.locked) {
+    if (done) done();
+    return;
+  }
+  if (done) afterKeyReads_.push_back(std::move(done));
+  // One prompt: the other key is read after it, without one (unlocked by then, or still locked).
+  if (openAI_.locked) {
+    readKey(kOpenAIKeyAccount, SecretStore::Unlock::ask, openAI_);
+    readKey(kOpenRouterKeyAccount, SecretStore::Unlock::never, openRouter_);
+  } else {
+    readKey(kOpenRouterKeyAccount, SecretStore::Unlock::ask, openRouter_);
+    readKey(kOpenAIKeyAccount, SecretStore::Unlock::never, openAI_);
+  }
+}
+
+void SettingsModel::keyArrived(KeyState& state, std::string stored, const std::optional<SecretProblem>& problem) {
   ++keysAnswered_;
   // A key typed meanwhile is saved after this read, so it is the one the keyring keeps.
-  if (!edited) key = std::move(stored);
+  if (!state.edited) state.key = std::move(stored);
   // A read that failed is told like a save that failed; a later kept save clears it.
-  if (problem) keychainProblem_ = *problem;
+  if (problem) keychainProblem_ = problem->message;
   emit settingsChanged();
 }
 
@@ -119,24 +145,24 @@ void SettingsModel::writeSecret(const char* account, std::string value) {
 }
 
 void SettingsModel::setApiKey(std::string value) {
-  if (value == apiKey_) return;
-  apiKeyEdited_ = true;
-  apiKey_ = std::move(value);
-  writeSecret(kOpenAIKeyAccount, apiKey_);
+  if (value == openAI_.key) return;
+  openAI_.edited = true;
+  openAI_.key = std::move(value);
+  writeSecret(kOpenAIKeyAccount, openAI_.key);
   emit settingsChanged();
 }
 
 void SettingsModel::setOpenRouterKey(std::string value) {
-  if (value == openRouterKey_) return;
-  openRouterKeyEdited_ = true;
-  openRouterKey_ = std::move(value);
-  writeSecret(kOpenRouterKeyAccount, openRouterKey_);
+  if (value == openRouter_.key) return;
+  openRouter_.edited = true;
+  openRouter_.key = std::move(value);
+  writeSecret(kOpenRouterKeyAccount, openRouter_.key);
   emit settingsChanged();
 }
 
 void SettingsModel::trimAPIKeys() {
-  setApiKey(text::trimmed(apiKey_));
-  setOpenRouterKey(text::trimmed(openRouterKey_));
+  setApiKey(text::trimmed(openAI_.key));
+  setOpenRouterKey(text::trimmed(openRouter_.key));
 }
 
 namespace keys = settingkeys;

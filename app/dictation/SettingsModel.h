@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cloud/SecretStore.h"
 #include "app/dictation/AppSettings.h"
 #include "app/dictation/SettingProperties.h"
 #include "platform/clock/Clock.h"
@@ -28,7 +29,6 @@
 namespace quillory {
 
 class CloudSync;
-class SecretStore;
 class SettingsStore;
 struct SyncedSettings;
 
@@ -44,8 +44,8 @@ class SettingsModel final : public QObject {
   void setCloudSync(CloudSync* sync) { cloudSync_ = sync; }
 
   // --- API keys
-  const std::string& apiKey() const { return apiKey_; }
-  const std::string& openRouterKey() const { return openRouterKey_; }
+  const std::string& apiKey() const { return openAI_.key; }
+  const std::string& openRouterKey() const { return openRouter_.key; }
   void setApiKey(std::string value);
   void setOpenRouterKey(std::string value);
   void trimAPIKeys();
@@ -53,14 +53,18 @@ class SettingsModel final : public QObject {
   bool keysLoaded() const { return keysAnswered_ == 2; }
   // Whether a read of the keys waits for the keyring (a locked keyring waits for its unlock).
   bool keysPending() const { return keyReadsPending_ > 0; }
-  // Why the last read of the provider's key failed (a locked keyring whose prompt was dismissed);
-  // empty when it was read.
-  const std::string& keyReadProblem(AIProvider provider) const {
-    return provider == AIProvider::openRouter ? openRouterKeyReadProblem_ : apiKeyReadProblem_;
-  }
-  // Reads both keys again: the keyring announced a change, or a take needs them. A key typed or
-  // saved meanwhile wins over what the read brings; a read still waiting is not asked twice.
+  // Why the last read of the provider's key failed (a locked keyring); empty when it was read.
+  const std::string& keyReadProblem(AIProvider provider) const { return keyState(provider).readProblem; }
+  // Whether that read failed because the keyring is locked (`unlockKeys` may give the key).
+  bool keyLocked(AIProvider provider) const { return keyState(provider).locked; }
+  // Reads both keys again, never asking the user to unlock the keyring: the keyring announced a
+  // change, or a take needs them. A key typed or saved meanwhile wins over what the read brings;
+  // a read still waiting is not asked twice.
   void rereadKeys();
+  // Reads the keys that read as locked again, asking the user to unlock the keyring (its prompt
+  // grabs the keyboard: only when the user acts on a key, never while a take records); `done`
+  // runs once the keyring has answered (at once when no key is locked).
+  void unlockKeys(std::function<void()> done = {});
   // Why the last key could not be kept in the keyring; empty once a key was kept.
   const std::string& keychainProblem() const { return keychainProblem_; }
 
@@ -116,8 +120,18 @@ class SettingsModel final : public QObject {
   // Takes over what another program changed in the settings store.
   void reloadFromStore();
   void writeSecret(const char* account, std::string value);
-  void keyArrived(std::string& key, bool edited, std::string stored, const std::optional<std::string>& problem);
-  void readKey(const char* account, std::string& key, bool& edited, std::string& readProblem);
+  // A key as the keyring last gave it, or as typed since.
+  struct KeyState {
+    std::string key;
+    bool edited = false;
+    std::string readProblem;
+    bool locked = false;
+  };
+  const KeyState& keyState(AIProvider provider) const {
+    return provider == AIProvider::openRouter ? openRouter_ : openAI_;
+  }
+  void keyArrived(KeyState& state, std::string stored, const std::optional<SecretProblem>& problem);
+  void readKey(const char* account, SecretStore::Unlock unlock, KeyState& state);
 
   QUILLORY_SETTING_PROPERTIES(QUILLORY_SETTING_QML_ACCESSORS)
 
@@ -126,12 +140,10 @@ class SettingsModel final : public QObject {
   Scheduler& scheduler_;
   CloudSync* cloudSync_ = nullptr;
   AppSettings s_;
-  std::string apiKey_;
-  std::string openRouterKey_;
-  bool apiKeyEdited_ = false;
-  bool openRouterKeyEdited_ = false;
-  std::string apiKeyReadProblem_;
-  std::string openRouterKeyReadProblem_;
+  KeyState openAI_;
+  KeyState openRouter_;
+  // Run once the key reads under way have answered.
+  std::vector<std::function<void()>> afterKeyReads_;
   int keysAnswered_ = 0;
   int keyReadsPending_ = 0;
   // Counts the keys written, so that a read asked before a write does not undo it.

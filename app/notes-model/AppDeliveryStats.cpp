@@ -14,12 +14,11 @@ std::vector<AppDeliveryStats> AppDeliveryStats::compute(const std::vector<Transc
   for (const auto& note : notes) {
     if (!note.delivery || note.delivery->date < since) continue;
     const auto& delivery = *note.delivery;
-    const std::string& identity = delivery.bundleID ? *delivery.bundleID : delivery.appName;
+    // One application, whatever its windows called it: grouped as it is shown.
+    ShownApplication shown = shownApplication(delivery);
+    const std::string identity = shown.identifier.value_or(shown.name);
     auto [found, isNew] = byIdentity.try_emplace(identity, entries.size());
-    if (isNew) {
-      ShownApplication shown = shownApplication(delivery);
-      entries.push_back(AppDeliveryStats{std::move(shown.name), std::move(shown.identifier)});
-    }
+    if (isNew) entries.push_back(AppDeliveryStats{std::move(shown.name), std::move(shown.identifier)});
     AppDeliveryStats& entry = entries[found->second];
     switch (delivery.result) {
       case Transcript::Delivery::Result::checked: ++entry.checked; break;

@@ -18,11 +18,13 @@ struct AppDeliveryStats {
   std::int64_t dropped = 0;
   bool operator==(const AppDeliveryStats&) const = default;
 
-  // The bundle identifier when known, else the name.
+  // The application's identifier when known, else the name.
   const std::string& id() const { return bundleID ? *bundleID : appName; }
   std::int64_t total() const { return checked + pasted + copied + dropped; }
 
-  // Deliveries at or after `since`, most deliveries first, equal totals by name.
+  // Deliveries at or after `since`, one entry per application as `shownApplication` names it
+  // (its entry's file name, else the identifier kept, else the name), most deliveries first,
+  // equal totals by name.
   static std::vector<AppDeliveryStats> compute(const std::vector<Transcript>& notes, Date since);
 };
 

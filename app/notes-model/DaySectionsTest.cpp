@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/notes-model/AppDeliveryStats.h"
 #include "app/notes-model/TranscriptSection.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace quillory {
 namespace {
@@ -53,8 +56,12 @@ TEST(TranscriptSection, DayTitlesByDistance) {
   }
 }
 
-TEST(AppDeliveryStats, CountsByIdentitySinceAndSortsByTotalThenName) {
+TEST(AppDeliveryStats, CountsByApplicationSinceAndSortsByTotalThenName) {
   using Result = Transcript::Delivery::Result;
+  testing::ScopedHome home;
+  const auto folder = home.path() / ".local/share/applications";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "org.test.pad.desktop") << "[Desktop Entry]\nName=Testpad\nExec=testpad %U\n";
   const Date since = utc(2026, 12, 1);
   auto delivered = [&](std::string app, std::optional<std::string> bundle, Result result, Date date) {
     Transcript n = noteAt(date);
@@ -62,23 +69,30 @@ TEST(AppDeliveryStats, CountsByIdentitySinceAndSortsByTotalThenName) {
     return n;
   };
   const std::vector<Transcript> notes = {
-      delivered("alpha", std::nullopt, Result::checked, since),
       delivered("Zed", std::nullopt, Result::pasted, since),
+      delivered("alpha", std::nullopt, Result::checked, since),
       delivered("Mail", "org.mail", Result::dropped, since),
       delivered("Mail (renamed)", "org.mail", Result::checked, since),
       delivered("Mail", std::nullopt, Result::copied, since),
       delivered("Mail", std::nullopt, Result::copied, since),
       delivered("Mail", "org.mail", Result::copied, since),
+      // One application under the identifiers of two of its windows, and under its name alone.
+      delivered("Testpad", "org.test.pad", Result::checked, since),
+      delivered("Testpad", "Testpad", Result::checked, since),
+      delivered("testpad", std::nullopt, Result::dropped, since),
       delivered("Early", std::nullopt, Result::checked, since - seconds(1)),
       noteAt(since),
   };
   const auto stats = AppDeliveryStats::compute(notes, since);
-  ASSERT_EQ(stats.size(), 4u);
+  ASSERT_EQ(stats.size(), 5u);
+  // Larger totals first, equal totals by name (upper case first).
   EXPECT_EQ(stats[0], (AppDeliveryStats{"Mail", "org.mail", 1, 0, 1, 1}));
   EXPECT_EQ(stats[0].id(), "org.mail");
-  EXPECT_EQ(stats[1], (AppDeliveryStats{"Mail", std::nullopt, 0, 0, 2, 0}));
-  EXPECT_EQ(stats[2].appName, "Zed");
-  EXPECT_EQ(stats[3].appName, "alpha");
+  EXPECT_EQ(stats[1], (AppDeliveryStats{"Testpad", "org.test.pad", 2, 0, 0, 1}));
+  EXPECT_EQ(stats[2], (AppDeliveryStats{"Mail", std::nullopt, 0, 0, 2, 0}));
+  EXPECT_EQ(stats[2].id(), "Mail");
+  EXPECT_EQ(stats[3].appName, "Zed");
+  EXPECT_EQ(stats[4].appName, "alpha");
   EXPECT_TRUE(AppDeliveryStats::compute(notes, utc(2027, 1, 1)).empty());
 }
 

@@ -24,6 +24,12 @@ std::string ShortcutChoice::keyNames() const {
   return names + keyName(keyCode);
 }
 
+bool ShortcutChoice::isMenuKey() const {
+  if (modifiers - Modifiers::shift != Modifiers::option) return false;
+  const std::string name = keyName(keyCode);
+  return name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'));
+}
+
 const std::unordered_set<ShortcutChoice>& ShortcutChoice::systemReserved() {
   using M = Modifiers;
   static const std::unordered_set<ShortcutChoice> reserved{

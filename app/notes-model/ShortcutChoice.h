@@ -51,6 +51,10 @@ struct ShortcutChoice {
   // modifier is the Super key.
   std::string keyNames() const;
 
+  // Alt (with Shift or not) and a letter or digit: the key of a menu in GTK and Qt applications
+  // (Alt+F opens File, Alt+S Mousepad's Search), which a global shortcut takes from them.
+  bool isMenuKey() const;
+
   // Combinations the desktop itself uses; the shortcut recorder refuses them. Membership needs
   // the exact modifier set.
   static const std::unordered_set<ShortcutChoice>& systemReserved();

@@ -40,6 +40,20 @@ TEST(ShortcutChoice, NamedKeysAndFallbackFollowTheInterfaceLanguage) {
   EXPECT_EQ(keyName(117), "Forward Delete");
 }
 
+TEST(ShortcutChoice, AltWithALetterOrDigitIsAMenusKey) {
+  const std::pair<ShortcutChoice, bool> cases[] = {
+      {{M::option, 1}, true},                // Alt+S
+      {{M::option | M::shift, 1}, true},     // Shift+Alt+S
+      {{M::option, 18}, true},               // Alt+1
+      {{M::control | M::option, 1}, false},  // Ctrl+Alt+S
+      {{M::command | M::option, 1}, false},  // Alt+Super+S
+      {{M{}, 1}, false},                     // S
+      {{M::option, 49}, false},              // Alt+Space
+      {{M::option, 122}, false},             // Alt+F1
+  };
+  for (const auto& [shortcut, menuKey] : cases) EXPECT_EQ(shortcut.isMenuKey(), menuKey) << shortcut.keyNames();
+}
+
 TEST(ShortcutChoice, SystemReservedNeedsTheExactModifierSet) {
   const auto& reserved = ShortcutChoice::systemReserved();
   EXPECT_EQ(reserved.size(), 10u);

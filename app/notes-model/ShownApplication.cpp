@@ -8,31 +8,35 @@
 namespace quillory {
 namespace {
 
-// The entry's name of an identifier; empty when no entry names it.
-std::string entryName(const std::string& identifier) {
+// The entry an identifier names; none when no entry does.
+std::optional<ApplicationEntry> entryOf(const std::string& identifier) {
   static std::mutex mutex;
-  static std::unordered_map<std::string, std::string> names;
+  static std::unordered_map<std::string, std::optional<ApplicationEntry>> entries;
   {
     const std::lock_guard lock(mutex);
-    if (auto known = names.find(identifier); known != names.end()) return known->second;
+    if (auto known = entries.find(identifier); known != entries.end()) return known->second;
   }
   // Read outside the lock: the list is built on a thread of its own while the views ask too.
-  const auto entry = ApplicationEntries().find(identifier);
-  std::string name = entry ? entry->name : std::string();
+  auto entry = ApplicationEntries().find(identifier);
   const std::lock_guard lock(mutex);
-  return names.try_emplace(identifier, std::move(name)).first->second;
+  return entries.try_emplace(identifier, std::move(entry)).first->second;
 }
 
 }  // namespace
 
 ShownApplication shownApplication(const Transcript::Delivery& delivery) {
   ShownApplication shown{delivery.appName, delivery.bundleID};
-  // Only a name that is the identifier itself was kept unnamed.
-  if (delivery.appName.empty() || (delivery.bundleID && *delivery.bundleID != delivery.appName)) return shown;
-  const std::string name = entryName(delivery.appName);
-  if (name.empty()) return shown;
-  shown.name = name;
-  shown.identifier = delivery.appName;
+  const auto& kept = delivery.bundleID;
+  std::optional<ApplicationEntry> entry = kept ? entryOf(*kept) : std::nullopt;
+  // A name kept without its entry's name: the identifier itself, or a window's class.
+  bool nameIsAnIdentifier = !kept || *kept == delivery.appName || delivery.appName.empty();
+  if (!entry && !delivery.appName.empty()) {
+    entry = entryOf(delivery.appName);
+    nameIsAnIdentifier = true;
+  }
+  if (!entry) return shown;
+  if (nameIsAnIdentifier && !entry->name.empty()) shown.name = entry->name;
+  shown.identifier = entry->id;
   return shown;
 }
 

@@ -27,7 +27,9 @@ QVariantMap row(const QString& title, const QString& subtitle, const char* icon,
 }  // namespace
 
 OnboardingModel::OnboardingModel(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)) {
+    : QObject(parent),
+      services_(std::move(services)),
+      endpoint_(std::make_unique<APISettingsModel>(services_.settings)) {
   shownStep_ = currentStep();
   connect(&services_.permissions, &PermissionsModel::onboardingChanged, this, &OnboardingModel::stepMaybeChanged);
   connect(&services_.permissions, &PermissionsModel::canPasteIntoOtherAppsChanged, this, &OnboardingModel::changed);

@@ -18,6 +18,7 @@
 
 #include "app/onboarding/MicrophoneCheck.h"
 #include "app/onboarding/TryItModel.h"
+#include "app/settings/APISettingsModel.h"
 
 namespace quillory {
 
@@ -52,6 +53,8 @@ class OnboardingModel final : public QObject {
   Q_PROPERTY(QString apiKey READ apiKey NOTIFY changed)
   Q_PROPERTY(QString openRouterKey READ openRouterKey NOTIFY changed)
   Q_PROPERTY(bool apiKeyEntered READ apiKeyEntered NOTIFY changed)
+  // The API keys page's model, for the base address of the OpenAI-compatible service.
+  Q_PROPERTY(QObject* endpoint READ endpoint CONSTANT)
   // --- accessibility
   Q_PROPERTY(bool accessibilityOn READ accessibilityOn NOTIFY changed)
   Q_PROPERTY(QVariantMap accessibilityRow READ accessibilityRow NOTIFY changed)
@@ -111,6 +114,7 @@ class OnboardingModel final : public QObject {
   QString apiKey() const;
   QString openRouterKey() const;
   bool apiKeyEntered() const { return !apiKey().trimmed().isEmpty(); }
+  QObject* endpoint() const { return endpoint_.get(); }
 
   bool accessibilityOn() const { return accessibilityOn_; }
   QVariantMap accessibilityRow() const;
@@ -154,6 +158,7 @@ class OnboardingModel final : public QObject {
   Services services_;
   OnboardingStep shownStep_ = OnboardingStep::welcome;
   bool accessibilityOn_ = false;
+  std::unique_ptr<APISettingsModel> endpoint_;
   std::unique_ptr<TryItModel> tryIt_;
 };
 

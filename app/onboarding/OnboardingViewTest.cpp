@@ -139,7 +139,38 @@ TEST_F(OnboardingViewTest, RouteCardsAndProviderRowsPressed) {
     EXPECT_EQ(rig.model().provider(), r.provider) << r.row;
     EXPECT_TRUE(find(r.keyField)->isVisible()) << r.row;
     EXPECT_FALSE(find(r.hiddenField)->isVisible()) << r.row;
+    // OpenRouter's host is fixed; OpenAI's may be any compatible one.
+    EXPECT_EQ(find("endpointSection")->isVisible(), r.keyField == std::string("openAIKeyField")) << r.row;
   }
+}
+
+// A user of another OpenAI-compatible host types its address on the route step, as on the API
+// keys page: it is the one the practice take goes to, and the reset gives OpenAI's back.
+TEST_F(OnboardingViewTest, TheRouteStepTakesAnotherHostsAddress) {
+  show(OnboardingStep::transcription);
+  QQuickItem* field = find("baseURLField");
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(field->isVisible());
+  EXPECT_FALSE(find("resetButton")->isVisible());
+  field->forceActiveFocus();
+  QMetaObject::invokeMethod(field, "selectAll");
+  const QString address = QStringLiteral("https://llm.example.com/v1");
+  for (const QChar c : address) {
+    QKeyEvent down(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(&views.window(), &down);
+  }
+  OffscreenViews::settle(50);
+  EXPECT_EQ(rig.settings().values().baseURL, address.toStdString());
+  ASSERT_TRUE(find("resetButton")->isVisible());
+  // Scrolled to the end, where the address is.
+  QObject* flickable = find("stepScroller")->property("contentItem").value<QObject*>();
+  ASSERT_NE(flickable, nullptr);
+  flickable->setProperty("contentY", flickable->property("contentHeight").toDouble() -
+                                         flickable->property("height").toDouble());
+  OffscreenViews::settle(50);
+  grabAll("route-cloud-another-host");
+  press(find("resetButton"));
+  EXPECT_EQ(rig.settings().values().baseURL, kDefaultBaseURL);
 }
 
 // The buttons that move through the steps and the link rows, each found by its spoken name and

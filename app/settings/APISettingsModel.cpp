@@ -19,12 +19,19 @@ QString APISettingsModel::defaultBaseURL() const { return QString::fromUtf8(kDef
 bool APISettingsModel::showsReset() const { return settings_.values().baseURL != kDefaultBaseURL; }
 
 QString APISettingsModel::keyringMessage() const {
+  if (locked()) return localizedQ("The keyring is locked, so your saved keys can't be shown. Unlock it to see them.");
   if (!settings_.keychainProblem().empty()) return QString::fromStdString(settings_.keychainProblem());
   if (!settings_.keysLoaded()) {
     return localizedQ("Waiting for the keyring to answer. Unlock it to see your saved keys.");
   }
   return {};
 }
+
+bool APISettingsModel::locked() const {
+  return settings_.keyLocked(AIProvider::openAI) || settings_.keyLocked(AIProvider::openRouter);
+}
+
+void APISettingsModel::unlock() { settings_.unlockKeys(); }
 
 void APISettingsModel::resetBaseURL() { settings_.setBaseURL(kDefaultBaseURL); }
 void APISettingsModel::leave() { settings_.trimAPIKeys(); }

@@ -67,5 +67,30 @@ TEST_F(APISettingsModelTest, TheKeyringsStateIsShown) {
   EXPECT_EQ(page.keyringMessage().toStdString(), *keychain.unavailable);
 }
 
+// The program's start asks a locked keyring nothing; the page asks it to unlock when shown, and
+// offers the unlock again after a dismissed prompt.
+TEST_F(APISettingsModelTest, TheUnlockAsksALockedKeyringOnce) {
+  keychain.items[kOpenAIKeyAccount] = "sk-stored";
+  keychain.locked = true;
+  keychain.unlockAccepted = false;
+  SettingsModel settings(defaults, keychain, scheduler);
+  APISettingsModel page(settings);
+  EXPECT_EQ(keychain.prompts, 0);
+  page.unlock();
+  EXPECT_EQ(keychain.prompts, 1);
+  EXPECT_TRUE(page.locked());
+  EXPECT_EQ(page.apiKey(), "");
+  EXPECT_NE(page.keyringMessage(), "");
+
+  keychain.unlockAccepted = true;
+  page.unlock();
+  EXPECT_EQ(keychain.prompts, 2);
+  EXPECT_FALSE(page.locked());
+  EXPECT_EQ(page.apiKey(), "sk-stored");
+  EXPECT_EQ(page.keyringMessage(), "");
+  page.unlock();  // nothing locked: no prompt
+  EXPECT_EQ(keychain.prompts, 2);
+}
+
 }  // namespace
 }  // namespace quillory

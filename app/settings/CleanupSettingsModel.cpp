@@ -140,6 +140,15 @@ bool CleanupSettingsModel::shortcutClash() const {
   return settings_.values().paletteShortcut == settings_.values().shortcut;
 }
 
+QString CleanupSettingsModel::menuKeyNote() const {
+  const ShortcutChoice& shortcut = settings_.values().paletteShortcut;
+  if (!settings_.values().paletteShortcutEnabled || !shortcut.isMenuKey()) return {};
+  return localizedQ("Alt and a letter opens a menu in many applications (Alt+S is Mousepad's Search): while "
+                    "%1 opens the palette, it no longer opens their menu. A shortcut with Ctrl or Super leaves "
+                    "their menus alone.")
+      .arg(QString::fromStdString(shortcut.keyNames()));
+}
+
 QVariantList CleanupSettingsModel::providerRows() const {
   return providerPickerRows(settings_.values().cleanupProvider, false);
 }

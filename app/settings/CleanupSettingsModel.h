@@ -37,6 +37,7 @@ class CleanupSettingsModel final : public QObject {
   Q_PROPERTY(QString summonSubtitle READ summonSubtitle NOTIFY changed)
   Q_PROPERTY(QString paletteCommandNotice READ paletteCommandNotice NOTIFY changed)
   Q_PROPERTY(bool shortcutClash READ shortcutClash NOTIFY changed)
+  Q_PROPERTY(QString menuKeyNote READ menuKeyNote NOTIFY changed)
   // The rows of the provider card (providerPickerRows).
   Q_PROPERTY(QVariantList providerRows READ providerRows NOTIFY changed)
   Q_PROPERTY(bool usesOpenRouter READ usesOpenRouter NOTIFY changed)
@@ -74,6 +75,9 @@ class CleanupSettingsModel final : public QObject {
   QString paletteCommandNotice() const;
   // The palette shortcut is the dictation shortcut: a warning only, nothing is refused.
   bool shortcutClash() const;
+  // While the palette shortcut is on and is a menu's key in other applications (Alt+S, the
+  // default), that it takes the key from their menus; empty otherwise.
+  QString menuKeyNote() const;
   QVariantList providerRows() const;
   bool usesOpenRouter() const;
   QObject* openRouterRow() const;

@@ -121,6 +121,16 @@ TEST_F(CleanupSettingsModelTest, PaletteShortcutSubtitleAndClash) {
   EXPECT_EQ(model.summonSubtitle(), "Off");
 }
 
+// The default palette shortcut is a menu's key in other applications: said while it is on.
+TEST_F(CleanupSettingsModelTest, APaletteShortcutThatTakesAMenusKeySaysSo) {
+  EXPECT_EQ(model.menuKeyNote(), "");
+  model.setPaletteShortcutEnabled(true);
+  EXPECT_TRUE(model.menuKeyNote().contains("while Alt+S opens the palette, it no longer opens their menu"))
+      << model.menuKeyNote().toStdString();
+  settings.setPaletteShortcut({ShortcutChoice::Modifiers::control | ShortcutChoice::Modifiers::option, 1});
+  EXPECT_EQ(model.menuKeyNote(), "");
+}
+
 // A palette on a layer surface cannot be dragged: no place it was dragged to is offered, and the
 // footer does not ask for a drag.
 TEST_F(CleanupSettingsModelTest, APaletteThatCannotBeDraggedOffersNoPlaceItWasDraggedTo) {

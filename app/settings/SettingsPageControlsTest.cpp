@@ -409,6 +409,27 @@ TEST_F(SettingsPageControlsTest, APIKeysPage) {
   EXPECT_EQ(settings().openRouterKey(), "sk-or-v1-typed");
 }
 
+// A read of the keys (the keyring announced a change) asks a locked keyring nothing; the API keys
+// page asks it to unlock when shown, and offers "Unlock" again after the prompt was dismissed.
+TEST_F(SettingsPageControlsTest, TheAPIKeysPageAsksALockedKeyringToUnlock) {
+  MemorySecretStore& keychain = rig.controller.keychain;
+  keychain.items[kOpenAIKeyAccount] = "sk-locked";
+  keychain.locked = true;
+  keychain.unlockAccepted = false;
+  settings().rereadKeys();
+  EXPECT_EQ(keychain.prompts, 0);
+  ASSERT_NE(showPage("api"), nullptr);
+  EXPECT_EQ(keychain.prompts, 1);
+  OffscreenViews::settle(30);  // the notice's row is laid out at the next polish
+  ASSERT_TRUE(listed("Unlock"));
+  keychain.unlockAccepted = true;
+  press("Unlock");
+  OffscreenViews::settle(50);
+  EXPECT_EQ(keychain.prompts, 2);
+  EXPECT_EQ(settings().apiKey(), "sk-locked");
+  EXPECT_FALSE(listed("Unlock"));
+}
+
 TEST_F(SettingsPageControlsTest, VocabularyPage) {
   ASSERT_NE(showPage("vocabulary"), nullptr);
   EXPECT_FALSE(listed("Clear"));

@@ -20,6 +20,7 @@
 #include "app/ui-kit/MenuBarPanelItem.h"
 #include "app/ui-kit/MenuBarPanelModel.h"
 #include "app/ui-kit/MenuBarStatusModel.h"
+#include "app/ui-kit/PillPlacement.h"
 #include "platform/files/PrivateTempDir.h"
 #include "app/ui-kit/StatusPillViewModel.h"
 #include "app/ui-kit/ToastCenter.h"
@@ -88,7 +89,7 @@ TEST_F(KitViewsTest, StatusPillInEachPhase) {
   testing::FakeDictationStatus status;
   status.setRecorder(0.2, 75.9, false);
   StatusPillViewModel model(status, false);
-  QQuickItem* pill = load("StatusPillView {}", {{"model", QVariant::fromValue<QObject*>(&model)}}, {568, 84});
+  QQuickItem* pill = load("StatusPillView {}", {{"model", QVariant::fromValue<QObject*>(&model)}}, {kPillWindowWidth, kPillWindowHeight});
   ASSERT_NE(pill, nullptr);
   auto title = [&] { return pill->findChild<QQuickItem*>("title")->property("text").toString(); };
   auto subtitle = [&] { return pill->findChild<QQuickItem*>("subtitle")->property("text").toString(); };
@@ -155,7 +156,7 @@ TEST_F(KitViewsTest, StatusPillInEachPhase) {
 TEST_F(KitViewsTest, StatusPillShowsALongFailureWhole) {
   testing::FakeDictationStatus status;
   StatusPillViewModel model(status, false);
-  QQuickItem* root = load("StatusPillView {}", {{"model", QVariant::fromValue<QObject*>(&model)}}, {568, 84});
+  QQuickItem* root = load("StatusPillView {}", {{"model", QVariant::fromValue<QObject*>(&model)}}, {kPillWindowWidth, kPillWindowHeight});
   ASSERT_NE(root, nullptr);
   const QString message = "No microphone was found. Connect one, or choose it in your desktop's sound settings.";
   status.status = message;
@@ -167,6 +168,22 @@ TEST_F(KitViewsTest, StatusPillShowsALongFailureWhole) {
   EXPECT_EQ(title->property("lineCount").toInt(), 2);
   const QRectF pill = root->findChild<QQuickItem*>("pill")->mapRectToScene(QRectF(0, 0, 1, 1));
   EXPECT_GE(pill.top(), 0);
+
+  // A keyring's own account of its failure, and what to do then, runs to four lines and more.
+  const QString keyring =
+      "Could not read the secret \"openai\" from the keyring: the Secret Service answered "
+      "org.freedesktop.Secret.Error.IsLocked (Cannot get secret of a locked object). The recording is kept: "
+      "transcribe it again once the key can be read.";
+  status.status = keyring;
+  status.setPhase("failure", keyring);
+  grab("pill-failure-longest");
+  EXPECT_EQ(title->property("text").toString(), keyring);
+  EXPECT_FALSE(title->property("truncated").toBool());
+  EXPECT_GE(title->property("lineCount").toInt(), 4);
+  auto* shape = root->findChild<QQuickItem*>("pill");
+  const QRectF whole = shape->mapRectToScene(QRectF(0, 0, shape->width(), shape->height()));
+  EXPECT_GE(whole.top(), 0);
+  EXPECT_GE(whole.height(), title->height());
 }
 
 TEST_F(KitViewsTest, NewRootViewTakesTheCurrentPhase) {

@@ -15,6 +15,7 @@
 
 #include "app/ui-kit/FakeDictationStatus.h"
 #include "app/ui-kit/LayerShellPillWindow.h"
+#include "app/ui-kit/PillPlacement.h"
 #include "app/ui-kit/StatusPillController.h"
 #include "platform/clock/qt/QtScheduler.h"
 #include "platform/input/wayland/VirtualKeyboard.h"
@@ -176,7 +177,7 @@ TEST_F(LayerShellPillDesktopTest, ThePillGoesToTheOutputThatHoldsTheCaret) {
   QDir().mkpath(QStringLiteral("test-output/ui-kit"));
   // The window's corner 30 points left of the caret and its bottom 18 below the caret's top; the
   // pill and its shadow are drawn inside it.
-  const QRect window(400 - 30, 300 + 18 - 84, 568, 84);
+  const QRect window(400 - 30, 300 + 18 - int(kPillWindowHeight), 568, int(kPillWindowHeight));
   const QRect drawn = drawnArea(grab(addedOutput.toStdString(), "caret-on-second-output"));
   EXPECT_FALSE(drawn.isEmpty()) << "nothing drawn on " << addedOutput.toStdString();
   EXPECT_TRUE(window.contains(drawn)) << "drawn at " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"

@@ -1,7 +1,8 @@
 #pragma once
-// Where the status pill's window (568 x 84, the pill inside a 24-point margin) stands, in y-up
-// screen coordinates: beside the caret on the screen that holds it, else at the bottom centre of
-// the main screen.
+// Where the status pill's window (568 x 168, the pill at its bottom inside a 24-point margin, with
+// room above for a long message) stands, in y-up screen coordinates: beside the caret on the screen
+// that holds it, else at the bottom centre of the main screen. The origin is the window's bottom
+// left corner; the places are those of the one-line pill, which grows upwards.
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct PillOrigin {
 };
 
 inline constexpr double kPillWindowWidth = 568;
-inline constexpr double kPillWindowHeight = 84;
+inline constexpr double kPillWindowHeight = 168;
 
 // Above the caret (6 points over its top, the pill's edge 6 points left of it), below it when
 // the pill would pass the top of the visible frame, clamped so the pill stays 8 points inside.

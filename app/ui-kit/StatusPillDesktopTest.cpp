@@ -6,6 +6,7 @@
 #include <QQuickView>
 
 #include "app/ui-kit/FakeDictationStatus.h"
+#include "app/ui-kit/PillPlacement.h"
 #include "app/ui-kit/StatusPillController.h"
 #include "app/ui-kit/StatusPillWindow.h"
 #include "platform/clock/qt/QtScheduler.h"
@@ -45,8 +46,8 @@ TEST(StatusPillDesktopTest, ShowsBesideTheCaretWhileTheEditorKeepsTheFocus) {
   QQuickView& view = shown->view();
   EXPECT_TRUE(view.flags().testFlag(Qt::WindowTransparentForInput));
   EXPECT_TRUE(view.flags().testFlag(Qt::WindowDoesNotAcceptFocus));
-  EXPECT_EQ(view.width(), 568);
-  EXPECT_EQ(view.height(), 84);
+  EXPECT_EQ(view.width(), kPillWindowWidth);
+  EXPECT_EQ(view.height(), kPillWindowHeight);
   // The window is shaped to the capsule: its corners and the margin around it are not drawn.
   const QRegion shape = view.mask();
   ASSERT_FALSE(shape.isEmpty());

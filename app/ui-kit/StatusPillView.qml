@@ -1,8 +1,8 @@
-// The status pill: a capsule 36 high with a live indicator, a title and an optional hint, inside a
-// transparent 24-point margin that holds its shadow. A title too long for one line (a failure
-// that says what to do) takes a second line and the capsule grows upwards into the margin, so
-// that no message is cut short. Centred for the bottom of the
-// screen, at the bottom leading corner beside a caret.
+// The status pill: a capsule 36 high with a live indicator, a title and an optional hint, at the
+// bottom of a transparent window whose 24-point margin below and beside it holds its shadow. A
+// title too long for one line (a failure that says what to do) wraps, up to six lines, and the
+// capsule grows upwards into the room the window keeps above it, so that no message is cut short.
+// Centred for the bottom of the screen, at the bottom leading corner beside a caret.
 import QtQuick
 import Quillory.UiKit
 
@@ -12,7 +12,7 @@ Item {
     readonly property var status: model ? model.status : null
     readonly property string phase: model ? model.displayPhase : "idle"
     width: 568
-    height: 84
+    height: 168
 
     Item {
         id: inner
@@ -25,7 +25,7 @@ Item {
             y: pill.y + 4
             width: pill.width
             height: pill.height
-            radius: height / 2
+            radius: pill.radius
             color: "black"
             opacity: Tokens.dark ? 0.45 : 0.12
             layer.enabled: true
@@ -37,7 +37,8 @@ Item {
             y: inner.height - height
             height: Math.max(36, content.height + 12)
             width: Math.min(content.implicitWidth + 9 + 14, inner.width)
-            radius: height / 2
+            // A capsule while it holds one line; taller, its ends stay as round as the capsule's.
+            radius: Math.min(height, 36) / 2
             color: !(root.model && root.model.alert) ? Tokens.controlFill
                  : Tokens.dark ? Qt.rgba(0.16, 0.07, 0.07, 1) : Qt.rgba(1.0, 0.95, 0.95, 1)
             border.width: 1
@@ -98,7 +99,7 @@ Item {
                     font: Tokens.appFont(13, Font.Medium, root.phase === "recording")
                     color: Tokens.ink
                     wrapMode: Text.WordWrap
-                    maximumLineCount: 2
+                    maximumLineCount: 6
                     elide: Text.ElideRight
                     width: Math.min(implicitWidth, 440)
                 }

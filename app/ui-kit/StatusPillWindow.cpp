@@ -52,7 +52,7 @@ void StatusPillWindow::setCaretAlignment(bool atCaret) {
   // would show as a black box.
   if (QQuickItem* root = view_->rootObject()) {
     if (QQuickItem* pill = root->findChild<QQuickItem*>(QStringLiteral("pill"))) {
-      shapeToCard(*view_, *pill, [pill] { return pill->height() / 2; }, [this] {
+      shapeToCard(*view_, *pill, [pill] { return pill->property("radius").toReal(); }, [this] {
         // A new shape gives the window back an input region: clicks and the keyboard focus must
         // still pass through to the application below.
         view_->setFlag(Qt::WindowTransparentForInput, false);

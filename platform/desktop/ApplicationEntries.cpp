@@ -23,6 +23,7 @@ std::string trimmed(const std::string& s) {
 }
 
 struct Entry {
+  std::string id;
   std::string name;
   std::string icon;
   std::string wmClass;
@@ -51,6 +52,7 @@ std::string programOf(const std::string& exec) {
 // the entry has.
 Entry readEntry(const std::filesystem::path& file, const std::vector<std::string>& languages) {
   Entry entry;
+  entry.id = file.stem().string();
   std::map<std::string, std::string> names;
   std::ifstream in(file);
   std::string line;
@@ -83,7 +85,7 @@ Entry readEntry(const std::filesystem::path& file, const std::vector<std::string
   return entry;
 }
 
-ApplicationEntry shown(const Entry& entry) { return {entry.name, entry.icon}; }
+ApplicationEntry shown(const Entry& entry) { return {entry.name, entry.icon, entry.id}; }
 
 }  // namespace
 

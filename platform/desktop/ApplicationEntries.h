@@ -16,6 +16,7 @@ namespace quillory {
 struct ApplicationEntry {
   std::string name;  // in the first of the languages that the entry has a name in; may be empty
   std::string icon;  // a theme icon name or an absolute file path; may be empty
+  std::string id;    // its file name without ".desktop": the identifier that finds it first
   bool operator==(const ApplicationEntry&) const = default;
 };
 

@@ -30,15 +30,29 @@ TEST_F(ApplicationEntriesTest, FindsTheEntryByIdNameWindowClassOrProgram) {
   entry(system, "assistant-qt6.desktop",
         "[Desktop Entry]\nName=Qt 6 Assistant\nExec=env QT_SCALE=1 /usr/lib/qt6/bin/assistant\nIcon=assistant-qt6\n");
   entry(system, "tool.desktop", "[Desktop Entry]\nName=Tool without an icon\n");
+  // As Debian installs them.
+  entry(system, "libreoffice-writer.desktop",
+        "[Desktop Entry]\nName=LibreOffice Writer\nIcon=libreoffice-writer\nExec=libreoffice --writer %U\n"
+        "StartupWMClass=libreoffice-writer\n");
+  entry(system, "libreoffice-calc.desktop",
+        "[Desktop Entry]\nName=LibreOffice Calc\nIcon=libreoffice-calc\nExec=libreoffice --calc %U\n"
+        "StartupWMClass=libreoffice-calc\n");
+  entry(system, "org.xfce.mousepad.desktop", "[Desktop Entry]\nName=Mousepad\nIcon=org.xfce.mousepad\nExec=mousepad %U\n");
+  entry(system, "org.example.Viewer.desktop", "[Desktop Entry]\nName=Viewer\nIcon=viewer\nStartupWMClass=viewer-main\n");
 
   using Found = std::optional<ApplicationEntry>;
   const std::pair<std::string, Found> cases[] = {
-      {"org.gnome.TextEditor", ApplicationEntry{"Texteditor", "org.gnome.TextEditor"}},  // the language, without region
-      {"gnome-text-editor", ApplicationEntry{"Texteditor", "org.gnome.TextEditor"}},     // the program it starts
-      {"XTerm", ApplicationEntry{"XTerm", "/usr/share/pixmaps/xterm-color_48x48.xpm"}},  // the file, case aside
-      {"Firefox-esr", ApplicationEntry{"Firefox (ESR)", "firefox-esr"}},                 // its window class
-      {"assistant", ApplicationEntry{"Qt 6 Assistant", "assistant-qt6"}},                // after env and its settings
-      {"tool", ApplicationEntry{"Tool without an icon", ""}},
+      {"org.gnome.TextEditor", ApplicationEntry{"Texteditor", "org.gnome.TextEditor", "org.gnome.TextEditor"}},  // the language, without region
+      {"gnome-text-editor", ApplicationEntry{"Texteditor", "org.gnome.TextEditor", "org.gnome.TextEditor"}},     // the program it starts
+      {"XTerm", ApplicationEntry{"XTerm", "/usr/share/pixmaps/xterm-color_48x48.xpm", "xterm"}},  // the file, case aside
+      {"Firefox-esr", ApplicationEntry{"Firefox (ESR)", "firefox-esr", "firefox-esr"}},
+      {"viewer-main", ApplicationEntry{"Viewer", "viewer", "org.example.Viewer"}},  // its window class
+      {"assistant", ApplicationEntry{"Qt 6 Assistant", "assistant-qt6", "assistant-qt6"}},  // after env and its settings
+      {"tool", ApplicationEntry{"Tool without an icon", "", "tool"}},
+      {"libreoffice-writer", ApplicationEntry{"LibreOffice Writer", "libreoffice-writer", "libreoffice-writer"}},
+      {"libreoffice-calc", ApplicationEntry{"LibreOffice Calc", "libreoffice-calc", "libreoffice-calc"}},
+      {"Mousepad", ApplicationEntry{"Mousepad", "org.xfce.mousepad", "org.xfce.mousepad"}},  // the program, case aside
+      {"org.libreoffice", std::nullopt},  // what LibreOffice's windows give as their application id
       {"Unknown", std::nullopt},
       {"", std::nullopt},
       {"../system/applications/xterm", std::nullopt},  // never a path
@@ -84,6 +98,35 @@ TEST_F(ApplicationEntriesTest, TheFrontmostApplicationTakesItsEntrysName) {
   ASSERT_EQ(named.shownWindows().size(), 2u);
   EXPECT_EQ(named.shownWindows()[0].identifier, "gcr-prompter");
   EXPECT_EQ(named.shownWindows()[1].name, "LibreOffice Writer");
+}
+
+// LibreOffice's windows give "org.libreoffice", which no entry names, beside the class of each
+// program: the class names the application, and the window is still brought back by what it gave.
+TEST_F(ApplicationEntriesTest, AnIdentifierWithoutAnEntryGivesWayToTheWindowsClass) {
+  entry(system, "libreoffice-writer.desktop",
+        "[Desktop Entry]\nName=LibreOffice Writer\nExec=libreoffice --writer %U\nStartupWMClass=libreoffice-writer\n");
+  entry(system, "org.xfce.mousepad.desktop", "[Desktop Entry]\nName=Mousepad\nExec=mousepad %U\n");
+  FakeFrontmost windows;
+  NamedFrontmost named(windows, entries);
+  const RunningApplication writer{.pid = 7, .identifier = "org.libreoffice", .name = "libreoffice-writer"};
+  const struct {
+    RunningApplication window;
+    std::string identifier, name;
+  } cases[] = {
+      {writer, "libreoffice-writer", "LibreOffice Writer"},
+      {{.identifier = "Mousepad", .name = "Mousepad"}, "Mousepad", "Mousepad"},  // found as it is: kept
+      {{.identifier = "org.libreoffice", .name = "Soffice"}, "org.libreoffice", "Soffice"},  // neither names one
+  };
+  for (const auto& c : cases) {
+    windows.current = c.window;
+    EXPECT_EQ(named.frontmost()->identifier, c.identifier) << c.window.name;
+    EXPECT_EQ(named.frontmost()->name, c.name) << c.window.name;
+  }
+  windows.current.reset();
+  windows.running = {writer};
+  EXPECT_TRUE(named.bringToFront("libreoffice-writer"));
+  EXPECT_EQ(windows.current, writer);
+  EXPECT_FALSE(named.bringToFront("libreoffice-calc"));
 }
 
 TEST(ApplicationEntriesLanguages, FromTheLocale) {

@@ -28,14 +28,27 @@ void NamedFrontmost::setOnChange(std::function<void(const RunningApplication&)> 
   windows_.setOnChange([this, onChange = std::move(onChange)](const RunningApplication& app) { onChange(named(app)); });
 }
 
+bool NamedFrontmost::bringToFront(const std::string& identifier) {
+  const auto given = windowIds_.find(identifier);
+  return windows_.bringToFront(given != windowIds_.end() ? given->second : identifier);
+}
+
 RunningApplication NamedFrontmost::named(RunningApplication app) {
   if (app.identifier.empty()) return app;
-  auto known = names_.find(app.identifier);
+  const std::string key = app.identifier + '\n' + app.name;
+  auto known = names_.find(key);
   if (known == names_.end()) {
-    const auto entry = entries_.find(app.identifier);
-    known = names_.emplace(app.identifier, entry ? entry->name : std::string()).first;
+    Naming naming;
+    if (const auto entry = entries_.find(app.identifier)) {
+      naming.name = entry->name;
+    } else if (const auto byClass = app.name != app.identifier ? entries_.find(app.name) : std::nullopt) {
+      naming = {byClass->id, byClass->name};
+      windowIds_.try_emplace(byClass->id, app.identifier);
+    }
+    known = names_.emplace(key, std::move(naming)).first;
   }
-  if (!known->second.empty()) app.name = known->second;
+  if (!known->second.identifier.empty()) app.identifier = known->second.identifier;
+  if (!known->second.name.empty()) app.name = known->second.name;
   return app;
 }
 

@@ -2,8 +2,12 @@
 // The frontmost application under the name its desktop entry gives it ("LibreOffice Writer",
 // "Texteditor"), not the window class or accessibility name the windows carry
 // ("libreoffice-writer", "gnome-text-editor"); the identifier stays as the window gave it, since
-// the per-application tables go by it. An application without an entry keeps its name. Over any
-// session's lookup; each application's entry is looked up once. Main thread, as the lookup it wraps.
+// the per-application tables go by it. Only an identifier that no entry names (LibreOffice's
+// windows all say "org.libreoffice") gives way to the entry that the window's class names, whose
+// file name then identifies it ("libreoffice-writer"); such an application is still brought to
+// the front by the identifier its windows gave. An application without an entry keeps its name.
+// Over any session's lookup; each application's entry is looked up once. Main thread, as the
+// lookup it wraps.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,7 +23,7 @@ class NamedFrontmost final : public Frontmost {
 
   std::optional<RunningApplication> frontmost() override;
   void setOnChange(std::function<void(const RunningApplication&)> onChange) override;
-  bool bringToFront(const std::string& identifier) override { return windows_.bringToFront(identifier); }
+  bool bringToFront(const std::string& identifier) override;
   // What holds the keys and what is shown come from the session's lookup as they are (the checks
   // before a delivery read them), named the same way.
   std::optional<RunningApplication> keyboardFocus() override;
@@ -28,9 +32,14 @@ class NamedFrontmost final : public Frontmost {
  private:
   RunningApplication named(RunningApplication app);
 
+  struct Naming {
+    std::string identifier;  // empty: the window's stays
+    std::string name;        // empty: the window's stays
+  };
   Frontmost& windows_;
   ApplicationEntries entries_;
-  std::unordered_map<std::string, std::string> names_;  // by identifier; empty: the entry has none
+  std::unordered_map<std::string, Naming> names_;            // by the window's identifier and name
+  std::unordered_map<std::string, std::string> windowIds_;  // the window's identifier of one given instead
 };
 
 }  // namespace quillory

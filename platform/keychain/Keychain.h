@@ -44,7 +44,10 @@ class Keychain {
 
   // The stored bytes, or nullopt when there is no such item. Throws KeychainError when the
   // secret service cannot be asked, or (Locked) when the item is in a keyring that was not unlocked.
+  // A keyring that is locked asks the user to unlock it (its own prompt, which grabs the keyboard).
   virtual std::optional<std::string> read(const SecretKey& key) = 0;
+  // As `read`, but never asks the user: an item only in a locked keyring throws Locked at once.
+  virtual std::optional<std::string> readWithoutPrompt(const SecretKey& key) = 0;
   // Creates the item or replaces its secret. Throws KeychainError when it could not be kept;
   // there is no fallback that would store the secret in the clear.
   virtual void save(const SecretKey& key, std::string_view secret) = 0;

@@ -9,10 +9,23 @@ void MemoryKeychain::checkAvailable(std::unique_lock<std::mutex>& lock) {
 }
 
 std::optional<std::string> MemoryKeychain::read(const SecretKey& key) {
+  {
+    std::lock_guard lock(mutex_);
+    if (locked_ && items_.contains(key)) {
+      ++prompts_;
+      locked_ = !promptAccepted_;
+    }
+  }
+  return readWithoutPrompt(key);
+}
+
+std::optional<std::string> MemoryKeychain::readWithoutPrompt(const SecretKey& key) {
   std::unique_lock lock(mutex_);
   checkAvailable(lock);
-  if (auto found = items_.find(key); found != items_.end()) return found->second;
-  return std::nullopt;
+  const auto found = items_.find(key);
+  if (found == items_.end()) return std::nullopt;
+  if (locked_) throw KeychainError::locked();
+  return found->second;
 }
 
 void MemoryKeychain::save(const SecretKey& key, std::string_view secret) {
@@ -42,6 +55,17 @@ void MemoryKeychain::setAnswering(bool answering) {
 void MemoryKeychain::setAvailable(bool available) {
   std::lock_guard lock(mutex_);
   available_ = available;
+}
+
+void MemoryKeychain::lock(bool accepted) {
+  std::lock_guard lock(mutex_);
+  locked_ = true;
+  promptAccepted_ = accepted;
+}
+
+int MemoryKeychain::prompts() const {
+  std::lock_guard lock(mutex_);
+  return prompts_;
 }
 
 std::size_t MemoryKeychain::itemCount() const {

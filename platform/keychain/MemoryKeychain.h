@@ -2,7 +2,7 @@
 // Secrets kept in memory: the test double of the keychain. It can play a desktop without a
 // secret service, where every call fails as the real backend's would, and a keyring that does not
 // answer (locked, its prompt unanswered), where every call waits until it answers or is
-// interrupted.
+// interrupted, and a locked one, whose unlock prompt the user accepts or dismisses.
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -14,6 +14,7 @@ namespace quillory {
 class MemoryKeychain final : public Keychain {
  public:
   std::optional<std::string> read(const SecretKey& key) override;
+  std::optional<std::string> readWithoutPrompt(const SecretKey& key) override;
   void save(const SecretKey& key, std::string_view secret) override;
   void remove(const SecretKey& key) override;
   void interrupt() override;
@@ -21,6 +22,9 @@ class MemoryKeychain final : public Keychain {
   void setAvailable(bool available);
   // false: calls wait until it is set back to true (or the keychain is interrupted).
   void setAnswering(bool answering);
+  // Locks the keyring; each prompting read then counts a prompt, which unlocks it when `accepted`.
+  void lock(bool accepted);
+  int prompts() const;
   std::size_t itemCount() const;
 
  private:
@@ -32,6 +36,9 @@ class MemoryKeychain final : public Keychain {
   bool available_ = true;
   bool answering_ = true;
   bool interrupted_ = false;
+  bool locked_ = false;
+  bool promptAccepted_ = false;
+  int prompts_ = 0;
   std::map<SecretKey, std::string> items_;
 };
 

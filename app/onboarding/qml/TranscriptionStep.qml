@@ -128,5 +128,10 @@ ColumnLayout {
                 tileColor: Tokens.accentGreen
             }
         }
+        // A user of another OpenAI-compatible host sets it here, so that the practice take reaches it.
+        BaseURLSection {
+            objectName: "endpointSection"
+            model: step.model.endpoint
+        }
     }
 }

@@ -156,6 +156,19 @@ SettingsPageScaffold {
             color: Tokens.danger
             wrapMode: Text.Wrap
         }
+        Text {
+            objectName: "menuKeyNote"
+            visible: page.model.menuKeyNote !== "" && !page.model.shortcutClash && page.model.paletteCommandNotice === ""
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            Layout.bottomMargin: 12
+            text: page.model.menuKeyNote
+            textFormat: Text.PlainText
+            font: Tokens.appFont(11, Font.Normal)
+            color: Tokens.inkSecondary
+            wrapMode: Text.Wrap
+        }
     }
 
     Loader {

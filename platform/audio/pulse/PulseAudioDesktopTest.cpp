@@ -168,5 +168,39 @@ TEST_F(PulseAudio, RecordsWhatIsPlayed) {
   EXPECT_GT(std::sqrt(sumSquares / double(count)), 0.1);
 }
 
+// A stream stopped and started again opens anew at the rate it first had, and delivers; one that is
+// opened and never started delivers nothing.
+TEST_F(PulseAudio, AStoppedStreamStartsAgainAtItsRate) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t count = 0;
+  PulseAudioInput input;
+  auto stream = input.openDefault(
+      [&](const float*, std::size_t frames) {
+        std::lock_guard lock(mutex);
+        count += frames;
+        changed.notify_all();
+      },
+      nullptr);
+  const CaptureFormat first = stream->format();
+  auto delivered = [&] {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(5), [&] { return count > 0; });
+  };
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(count, 0u) << "delivered before start()";
+  for (int round = 0; round < 2; ++round) {
+    stream->start();
+    EXPECT_TRUE(stream->isRunning());
+    EXPECT_TRUE(delivered()) << "round " << round;
+    stream->stop();
+    EXPECT_FALSE(stream->isRunning());
+    EXPECT_EQ(stream->format().sampleRate, first.sampleRate);
+    EXPECT_EQ(stream->format().channels, 1);
+    std::lock_guard lock(mutex);
+    count = 0;
+  }
+}
+
 }  // namespace
 }  // namespace quillory::audio

@@ -1,7 +1,11 @@
 #include "platform/audio/pulse/PulseAudioInput.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/pulse/PulseConnection.h"
@@ -37,8 +41,8 @@ struct SourceEntry {
   bool monitor = false;
 };
 
-std::vector<SourceEntry> readSources(PulseConnection& connection) {
-  std::vector<SourceEntry> sources;
+// Asks for the sources into `sources`; the answer comes while the connection's loop runs.
+pa_operation* requestSources(PulseConnection& connection, std::vector<SourceEntry>& sources) {
   auto callback = [](pa_context*, const pa_source_info* info, int eol, void* user) {
     if (eol != 0 || info == nullptr) return;
     auto* list = static_cast<std::vector<SourceEntry>*>(user);
@@ -52,28 +56,48 @@ std::vector<SourceEntry> readSources(PulseConnection& connection) {
     entry.monitor = info->monitor_of_sink != PA_INVALID_INDEX;
     list->push_back(std::move(entry));
   };
-  connection.wait(lib::pa_context_get_source_info_list(connection.context(), callback, &sources));
-  return sources;
+  return lib::pa_context_get_source_info_list(connection.context(), callback, &sources);
 }
 
-std::string readDefaultSourceName(PulseConnection& connection) {
-  std::string name;
+// Asks for the default source's name into `name`.
+pa_operation* requestDefaultSourceName(PulseConnection& connection, std::string& name) {
   auto callback = [](pa_context*, const pa_server_info* info, void* user) {
     if (info != nullptr && info->default_source_name != nullptr) {
       *static_cast<std::string*>(user) = info->default_source_name;
     }
   };
-  connection.wait(lib::pa_context_get_server_info(connection.context(), callback, &name));
+  return lib::pa_context_get_server_info(connection.context(), callback, &name);
+}
+
+std::vector<SourceEntry> readSources(PulseConnection& connection) {
+  std::vector<SourceEntry> sources;
+  connection.wait(requestSources(connection, sources));
+  return sources;
+}
+
+std::string readDefaultSourceName(PulseConnection& connection) {
+  std::string name;
+  connection.wait(requestDefaultSourceName(connection, name));
   return name;
 }
 
+// The default source's record stream on a connection of its own, whose loop the reader thread
+// runs while the stream delivers. The first one is opened corked by the constructor, the server
+// choosing the rate (the source's own), with the questions whether there is a microphone asked on
+// the same connection meanwhile: one connection and one round of answers before the take can
+// start. start() uncorks it; one opened again after a stop keeps the first one's rate.
 class PulseCaptureStream final : public CaptureStream {
  public:
-  PulseCaptureStream(std::string app, CaptureFormat format, SampleHandler onSamples,
-                     CaptureErrorHandler onError)
-      : app_(std::move(app)), format_(format), onSamples_(std::move(onSamples)),
-        onError_(std::move(onError)) {}
-  ~PulseCaptureStream() override { stop(); }
+  // Throws NoMicrophoneError when the default source is no microphone (microphoneRate), else
+  // AudioDeviceError when the server or the stream cannot be had.
+  PulseCaptureStream(std::string app, SampleHandler onSamples, CaptureErrorHandler onError)
+      : app_(std::move(app)), onSamples_(std::move(onSamples)), onError_(std::move(onError)) {
+    open(std::nullopt);
+  }
+  ~PulseCaptureStream() override {
+    stop();
+    close();
+  }
 
   CaptureFormat format() const override { return format_; }
   bool isRunning() const override { return running_; }
@@ -81,23 +105,13 @@ class PulseCaptureStream final : public CaptureStream {
   void start() override {
     if (running_) return;
     stop();  // a stream that ended by itself is released before a new one opens
-    pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, static_cast<std::uint32_t>(format_.sampleRate),
-                        static_cast<std::uint8_t>(format_.channels)};
-    pa_buffer_attr attr{};
-    attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(kBlockFrames * sizeof(float) * format_.channels);
-    int error = 0;
-    pa_simple* simple = nullptr;
-    try {
-      simple = lib::pa_simple_new(nullptr, app_.c_str(), PA_STREAM_RECORD, nullptr, "Dictation", &spec, nullptr,
-                                  &attr, &error);
-    } catch (const LibraryUnavailable& unavailable) {
-      throw AudioDeviceError(std::string("cannot open the microphone: ") + unavailable.what());
+    if (stream_ == nullptr) {
+      open(format_.sampleRate);
+    } else if (pa_operation* uncork = lib::pa_stream_cork(stream_, 0, nullptr, nullptr)) {
+      lib::pa_operation_unref(uncork);  // sent as the reader's loop runs
     }
-    if (simple == nullptr) {
-      throw AudioDeviceError(std::string("cannot open the microphone: ") + lib::pa_strerror(error));
-    }
-    simple_ = simple;
+    filledBytes_ = 0;
+    ended_.clear();
     stopping_ = false;
     running_ = true;
     reader_ = std::thread([this] { readLoop(); });
@@ -106,26 +120,124 @@ class PulseCaptureStream final : public CaptureStream {
   void stop() override {
     if (!reader_.joinable()) return;
     stopping_ = true;
+    lib::pa_mainloop_wakeup(connection_->loop());
     reader_.join();
-    lib::pa_simple_free(simple_);
-    simple_ = nullptr;
+    close();
     running_ = false;
   }
 
  private:
   static constexpr std::size_t kBlockFrames = 4096;
 
+  // With a rate: opened at it, running. Without: corked, at the source's rate.
+  void open(std::optional<int> rate) {
+    auto connection = std::make_unique<PulseConnection>(app_);
+    pa_context* context = connection->context();
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, static_cast<std::uint32_t>(rate.value_or(48000)), 1};
+    pa_stream* stream = lib::pa_stream_new(context, "Dictation", &spec, nullptr);
+    if (stream == nullptr) {
+      throw AudioDeviceError(std::string("cannot open the microphone: ") +
+                             lib::pa_strerror(lib::pa_context_errno(context)));
+    }
+    struct Release {
+      pa_stream*& stream;
+      ~Release() {
+        if (stream == nullptr) return;
+        lib::pa_stream_disconnect(stream);
+        lib::pa_stream_unref(stream);
+      }
+    } release{stream};
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
+    attr.fragsize = static_cast<std::uint32_t>(kBlockFrames * sizeof(float));
+    // The server sizes its buffering to the fragment (blocks come every 85 ms at 48 kHz, not at the
+    // source's own latency, which can be seconds).
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_ADJUST_LATENCY | (rate ? PA_STREAM_NOFLAGS : PA_STREAM_FIX_RATE | PA_STREAM_START_CORKED));
+    if (lib::pa_stream_connect_record(stream, nullptr, &attr, flags) < 0) {
+      throw AudioDeviceError(std::string("cannot open the microphone: ") +
+                             lib::pa_strerror(lib::pa_context_errno(context)));
+    }
+    std::vector<SourceEntry> sources;
+    std::string defaultName;
+    std::vector<pa_operation*> questions;
+    if (!rate) questions = {requestSources(*connection, sources), requestDefaultSourceName(*connection, defaultName)};
+    connection->wait(questions, [&] {
+      const pa_stream_state_t state = lib::pa_stream_get_state(stream);
+      return state != PA_STREAM_UNCONNECTED && state != PA_STREAM_CREATING;
+    });
+    if (!rate) {
+      std::vector<SourceSummary> summaries;
+      for (const SourceEntry& source : sources) summaries.push_back({source.name, source.rate, source.monitor});
+      if (!microphoneRate(defaultName, summaries)) throw NoMicrophoneError();
+    }
+    if (lib::pa_stream_get_state(stream) != PA_STREAM_READY) {
+      throw AudioDeviceError(std::string("cannot open the microphone: ") +
+                             lib::pa_strerror(lib::pa_context_errno(context)));
+    }
+    format_ = CaptureFormat{static_cast<int>(lib::pa_stream_get_sample_spec(stream)->rate), 1};
+    block_.assign(kBlockFrames, 0.0F);
+    lib::pa_stream_set_read_callback(stream, &PulseCaptureStream::readable, this);
+    lib::pa_stream_set_state_callback(stream, &PulseCaptureStream::stateChanged, this);
+    stream_ = std::exchange(stream, nullptr);
+    connection_ = std::move(connection);
+  }
+
+  void close() {
+    if (stream_ != nullptr) {
+      lib::pa_stream_set_read_callback(stream_, nullptr, nullptr);
+      lib::pa_stream_set_state_callback(stream_, nullptr, nullptr);
+      lib::pa_stream_disconnect(stream_);
+      lib::pa_stream_unref(stream_);
+      stream_ = nullptr;
+    }
+    connection_.reset();
+  }
+
   void readLoop() {
-    std::vector<float> block(kBlockFrames * format_.channels);
-    while (!stopping_) {
-      int error = 0;
-      if (lib::pa_simple_read(simple_, block.data(), block.size() * sizeof(float), &error) < 0) {
-        running_ = false;
-        if (onError_) onError_(std::string("the microphone stopped: ") + lib::pa_strerror(error));
+    while (!stopping_ && ended_.empty()) {
+      if (lib::pa_mainloop_iterate(connection_->loop(), 1, nullptr) < 0 && ended_.empty()) {
+        ended_ = "the sound server connection failed";
+      }
+    }
+    if (stopping_) return;
+    running_ = false;
+    if (onError_) onError_("the microphone stopped: " + ended_);
+  }
+
+  // On the reader: what the server sent, gathered into blocks of kBlockFrames.
+  static void readable(pa_stream* stream, std::size_t, void* user) {
+    auto* self = static_cast<PulseCaptureStream*>(user);
+    auto* block = reinterpret_cast<unsigned char*>(self->block_.data());
+    const std::size_t blockBytes = self->block_.size() * sizeof(float);
+    for (;;) {
+      const void* data = nullptr;
+      std::size_t bytes = 0;
+      if (lib::pa_stream_peek(stream, &data, &bytes) < 0) {
+        self->ended_ = lib::pa_strerror(lib::pa_context_errno(self->connection_->context()));
         return;
       }
-      if (stopping_) return;
-      onSamples_(block.data(), kBlockFrames);
+      if (bytes == 0) return;
+      // A hole (no data) is dropped.
+      for (std::size_t used = 0; data != nullptr && used < bytes;) {
+        const std::size_t taken = std::min(bytes - used, blockBytes - self->filledBytes_);
+        std::memcpy(block + self->filledBytes_, static_cast<const unsigned char*>(data) + used, taken);
+        used += taken;
+        self->filledBytes_ += taken;
+        if (self->filledBytes_ < blockBytes) continue;
+        self->filledBytes_ = 0;
+        if (!self->stopping_) self->onSamples_(self->block_.data(), kBlockFrames);
+      }
+      lib::pa_stream_drop(stream);
+    }
+  }
+
+  static void stateChanged(pa_stream* stream, void* user) {
+    auto* self = static_cast<PulseCaptureStream*>(user);
+    const pa_stream_state_t state = lib::pa_stream_get_state(stream);
+    if ((state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) && self->ended_.empty()) {
+      self->ended_ = lib::pa_strerror(lib::pa_context_errno(self->connection_->context()));
     }
   }
 
@@ -133,7 +245,11 @@ class PulseCaptureStream final : public CaptureStream {
   CaptureFormat format_;
   SampleHandler onSamples_;
   CaptureErrorHandler onError_;
-  pa_simple* simple_ = nullptr;
+  std::unique_ptr<PulseConnection> connection_;
+  pa_stream* stream_ = nullptr;
+  std::vector<float> block_;
+  std::size_t filledBytes_ = 0;  // of block_, on the reader
+  std::string ended_;            // why the stream ended by itself, on the reader
   std::thread reader_;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> running_{false};
@@ -146,13 +262,7 @@ PulseAudioInput::PulseAudioInput(std::string applicationName)
 
 std::unique_ptr<CaptureStream> PulseAudioInput::openDefault(SampleHandler onSamples,
                                                             CaptureErrorHandler onError) {
-  PulseConnection connection(applicationName_);
-  std::vector<SourceSummary> sources;
-  for (const SourceEntry& source : readSources(connection)) sources.push_back({source.name, source.rate, source.monitor});
-  const std::optional<int> rate = microphoneRate(readDefaultSourceName(connection), sources);
-  if (!rate) throw NoMicrophoneError();
-  return std::make_unique<PulseCaptureStream>(applicationName_, CaptureFormat{*rate, 1},
-                                              std::move(onSamples), std::move(onError));
+  return std::make_unique<PulseCaptureStream>(applicationName_, std::move(onSamples), std::move(onError));
 }
 
 std::vector<InputDevice> PulseAudioInput::listInputDevices() {

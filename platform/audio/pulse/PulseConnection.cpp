@@ -54,19 +54,34 @@ void PulseConnection::runUntil(const std::function<bool()>& done) {
   }
 }
 
-void PulseConnection::wait(pa_operation* operation) {
-  if (operation == nullptr) {
-    throw AudioDeviceError(std::string("the sound server refused a request: ") +
-                           lib::pa_strerror(lib::pa_context_errno(context_)));
+void PulseConnection::wait(pa_operation* operation) { wait(std::vector<pa_operation*>{operation}, [] { return true; }); }
+
+void PulseConnection::wait(const std::vector<pa_operation*>& operations, const std::function<bool()>& done) {
+  auto release = [&](bool cancel) {
+    for (pa_operation* operation : operations) {
+      if (operation == nullptr) continue;
+      if (cancel) lib::pa_operation_cancel(operation);
+      lib::pa_operation_unref(operation);
+    }
+  };
+  for (pa_operation* operation : operations) {
+    if (operation != nullptr) continue;
+    const std::string why = lib::pa_strerror(lib::pa_context_errno(context_));
+    release(true);
+    throw AudioDeviceError("the sound server refused a request: " + why);
   }
   try {
-    runUntil([&] { return lib::pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
+    runUntil([&] {
+      for (pa_operation* operation : operations) {
+        if (lib::pa_operation_get_state(operation) == PA_OPERATION_RUNNING) return false;
+      }
+      return done();
+    });
   } catch (...) {
-    lib::pa_operation_cancel(operation);
-    lib::pa_operation_unref(operation);
+    release(true);
     throw;
   }
-  lib::pa_operation_unref(operation);
+  release(false);
 }
 
 }  // namespace quillory::audio

@@ -1,12 +1,13 @@
 #pragma once
-// A short-lived, synchronous connection to the PulseAudio server for queries: each operation runs
-// the main loop until it completes or a deadline passes, so a missing server fails instead of
-// hanging.
+// A synchronous connection to the PulseAudio server for queries: each operation runs the main loop
+// until it completes or a deadline passes, so a missing server fails instead of hanging. A capture
+// stream lives on one, whose loop its reader thread then runs.
 #include <pulse/pulseaudio.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quillory::audio {
 
@@ -24,6 +25,12 @@ class PulseConnection {
   void runUntil(const std::function<bool()>& done);
   // Waits for an operation to finish and releases it.
   void wait(pa_operation* operation);
+  // Waits for every operation to finish and for `done()` to hold (the server answers them in
+  // one go), and releases the operations.
+  void wait(const std::vector<pa_operation*>& operations, const std::function<bool()>& done);
+  // The loop, for a thread that runs it once the queries are over (pa_mainloop_iterate; another
+  // thread ends a blocking iteration with pa_mainloop_wakeup).
+  pa_mainloop* loop() { return loop_; }
 
  private:
   pa_mainloop* loop_ = nullptr;

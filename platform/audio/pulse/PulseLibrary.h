@@ -39,14 +39,27 @@ void openPulseAhead();
   X(pulseLibrary, pa_mainloop_dispatch) \
   X(pulseLibrary, pa_mainloop_free) \
   X(pulseLibrary, pa_mainloop_get_api) \
+  X(pulseLibrary, pa_mainloop_iterate) \
   X(pulseLibrary, pa_mainloop_new) \
   X(pulseLibrary, pa_mainloop_poll) \
   X(pulseLibrary, pa_mainloop_prepare) \
+  X(pulseLibrary, pa_mainloop_wakeup) \
   X(pulseLibrary, pa_operation_cancel) \
   X(pulseLibrary, pa_operation_get_state) \
   X(pulseLibrary, pa_operation_unref) \
   X(pulseLibrary, pa_proplist_gets) \
   X(pulseLibrary, pa_strerror) \
+  X(pulseLibrary, pa_stream_connect_record) \
+  X(pulseLibrary, pa_stream_cork) \
+  X(pulseLibrary, pa_stream_disconnect) \
+  X(pulseLibrary, pa_stream_drop) \
+  X(pulseLibrary, pa_stream_get_sample_spec) \
+  X(pulseLibrary, pa_stream_get_state) \
+  X(pulseLibrary, pa_stream_new) \
+  X(pulseLibrary, pa_stream_peek) \
+  X(pulseLibrary, pa_stream_set_read_callback) \
+  X(pulseLibrary, pa_stream_set_state_callback) \
+  X(pulseLibrary, pa_stream_unref) \
   X(pulseLibrary, pa_threaded_mainloop_free) \
   X(pulseLibrary, pa_threaded_mainloop_get_api) \
   X(pulseLibrary, pa_threaded_mainloop_lock) \
@@ -59,7 +72,6 @@ void openPulseAhead();
   X(pulseSimpleLibrary, pa_simple_free) \
   X(pulseSimpleLibrary, pa_simple_get_latency) \
   X(pulseSimpleLibrary, pa_simple_new) \
-  X(pulseSimpleLibrary, pa_simple_read) \
   X(pulseSimpleLibrary, pa_simple_write)
 
 #define QUILLORY_PULSE_FUNCTION(library, name) inline const LazyFunction<decltype(::name)> name{library, #name};

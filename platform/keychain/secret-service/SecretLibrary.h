@@ -18,6 +18,7 @@ QUILLORY_SECRET_FUNCTION(secret_value_new)
 QUILLORY_SECRET_FUNCTION(secret_value_unref)
 QUILLORY_SECRET_FUNCTION(secret_service_search_sync)
 QUILLORY_SECRET_FUNCTION(secret_item_get_locked)
+QUILLORY_SECRET_FUNCTION(secret_item_get_secret)
 #undef QUILLORY_SECRET_FUNCTION
 // The attribute list ends with a null: the declarations' mark of that cannot go into a template
 // argument, so these prototypes are written out.

@@ -41,10 +41,29 @@ using ErrorPtr = std::unique_ptr<GError, ErrorDeleter>;
                       "The keyring could not " + std::string(doing) + " the secret: " + detail);
 }
 
+// The calls block, and what they attach to the thread's main context stays in one of their own:
+// the bus connection libsecret shares is made in it, so its "closed" signal, which ends the
+// process, is never dispatched by the program's main loop (a keyring's bus that goes away, as a
+// test's private one does, ends nothing).
+class OwnMainContext {
+ public:
+  OwnMainContext() : context_(g_main_context_new()) { g_main_context_push_thread_default(context_); }
+  ~OwnMainContext() {
+    g_main_context_pop_thread_default(context_);
+    g_main_context_unref(context_);
+  }
+  OwnMainContext(const OwnMainContext&) = delete;
+  OwnMainContext& operator=(const OwnMainContext&) = delete;
+
+ private:
+  GMainContext* context_;
+};
+
 // A call that needs libsecret, or the GIO it is built on: without them there is no service to
 // talk to either.
 template <typename Call>
 auto withLibrary(Call call) {
+  const OwnMainContext context;
   try {
     return call();
   } catch (const LibraryUnavailable& error) {
@@ -52,22 +71,37 @@ auto withLibrary(Call call) {
   }
 }
 
-}  // namespace
+struct ItemsDeleter {
+  void operator()(GList* items) const {
+    g_list_free_full(items, [](gpointer item) { gobject::g_object_unref(item); });
+  }
+};
+using ItemList = std::unique_ptr<GList, ItemsDeleter>;
 
-bool SecretServiceKeychain::isLocked(const SecretKey& key) {
+// The items of the key, locked ones too; none are unlocked, so no prompt is shown. Unlocked ones
+// come with their secrets when `flags` holds SECRET_SEARCH_LOAD_SECRETS.
+
+ItemList search(const SecretKey& key, SecretSearchFlags flags, GCancellable* cancellable, ErrorPtr& error) {
   GHashTable* attributes = libsecret::secret_attributes_build(schema(), "service", key.service.c_str(), "account",
                                                               key.account.c_str(), nullptr);
   GError* raw = nullptr;
-  // Every match, locked ones too, and nothing unlocked: no second prompt.
-  GList* items = libsecret::secret_service_search_sync(nullptr, schema(), attributes, SECRET_SEARCH_ALL,
-                                                       cancellable(), &raw);
+  ItemList found{libsecret::secret_service_search_sync(nullptr, schema(), attributes,
+                                                       static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | flags),
+                                                       cancellable, &raw)};
   g_hash_table_unref(attributes);
-  ErrorPtr error(raw);
+  error.reset(raw);
+  return found;
+}
+
+}  // namespace
+
+bool SecretServiceKeychain::isLocked(const SecretKey& key) {
+  ErrorPtr error;
+  const ItemList found = search(key, SECRET_SEARCH_NONE, cancellable(), error);
   bool locked = false;
-  for (GList* item = items; item != nullptr; item = item->next) {
+  for (GList* item = found.get(); item != nullptr; item = item->next) {
     locked = locked || libsecret::secret_item_get_locked(static_cast<SecretItem*>(item->data));
   }
-  g_list_free_full(items, [](gpointer item) { gobject::g_object_unref(item); });
   return !error && locked;
 }
 
@@ -109,6 +143,31 @@ std::optional<std::string> SecretServiceKeychain::read(const SecretKey& key) {
     std::string result(bytes, length);
     libsecret::secret_value_unref(value);
     return result;
+  });
+}
+
+std::optional<std::string> SecretServiceKeychain::readWithoutPrompt(const SecretKey& key) {
+  return withLibrary([&]() -> std::optional<std::string> {
+    ErrorPtr error;
+    const ItemList found = search(key, SECRET_SEARCH_LOAD_SECRETS, cancellable(), error);
+    if (error) fail(error.get(), "read");
+    bool locked = false;
+    for (GList* entry = found.get(); entry != nullptr; entry = entry->next) {
+      auto* item = static_cast<SecretItem*>(entry->data);
+      if (libsecret::secret_item_get_locked(item)) {
+        locked = true;
+        continue;
+      }
+      SecretValue* value = libsecret::secret_item_get_secret(item);
+      if (value == nullptr) continue;
+      gsize length = 0;
+      const gchar* bytes = libsecret::secret_value_get(value, &length);
+      std::string result(bytes, length);
+      libsecret::secret_value_unref(value);
+      return result;
+    }
+    if (locked) throw KeychainError::locked();
+    return std::nullopt;
   });
 }
 

@@ -20,6 +20,7 @@ class SecretServiceKeychain final : public Keychain {
   SecretServiceKeychain& operator=(const SecretServiceKeychain&) = delete;
 
   std::optional<std::string> read(const SecretKey& key) override;
+  std::optional<std::string> readWithoutPrompt(const SecretKey& key) override;
   void save(const SecretKey& key, std::string_view secret) override;
   void remove(const SecretKey& key) override;
   void interrupt() override;

@@ -44,6 +44,8 @@ TEST(SecretServiceKeychainDesktop, SavesReplacesReadsAndRemoves) {
   EXPECT_EQ(keychain.read(kOpenAI), "sk-second");
   EXPECT_EQ(keychain.read(kSession), "token");
   EXPECT_EQ(keychain.read({"other.service", kOpenAI.account}), std::nullopt);
+  EXPECT_EQ(keychain.readWithoutPrompt(kOpenAI), "sk-second");
+  EXPECT_EQ(keychain.readWithoutPrompt({"other.service", kOpenAI.account}), std::nullopt);
 
   keychain.remove(kOpenAI);
   EXPECT_EQ(keychain.read(kOpenAI), std::nullopt);
@@ -77,7 +79,7 @@ TEST(SecretServiceKeychainDesktop, SharesItemsWithTheDesktopsKeyringTools) {
 }
 
 // A key in a keyring locked again, whose unlock prompt cannot be shown here (no display), is no
-// missing key. It leaves the keyring locked (unlocking needs the prompt), so it stays the last test.
+// missing key, whether the read may prompt or not. It leaves the keyring locked (unlocking needs the prompt), so it stays the last test.
 TEST(SecretServiceKeychainDesktop, AKeyInALockedKeyringIsToldFromAMissingOne) {
   SecretServiceKeychain keychain;
   keychain.save(kOpenAI, "sk-locked-away");
@@ -86,13 +88,16 @@ TEST(SecretServiceKeychainDesktop, AKeyInALockedKeyringIsToldFromAMissingOne) {
                          "org.freedesktop.Secret.Service.Lock array:objpath:" + collection + " >/dev/null")
                             .c_str()),
             0);
-  try {
-    keychain.read(kOpenAI);
-    ADD_FAILURE() << "a locked key read as nothing or as a value";
-  } catch (const KeychainError& error) {
-    EXPECT_EQ(error.kind(), KeychainError::Kind::Locked) << error.what();
+  for (const bool prompting : {false, true}) {
+    try {
+      prompting ? keychain.read(kOpenAI) : keychain.readWithoutPrompt(kOpenAI);
+      ADD_FAILURE() << "a locked key read as nothing or as a value";
+    } catch (const KeychainError& error) {
+      EXPECT_EQ(error.kind(), KeychainError::Kind::Locked) << error.what();
+    }
   }
   EXPECT_EQ(keychain.read({"other.service", kOpenAI.account}), std::nullopt);
+  EXPECT_EQ(keychain.readWithoutPrompt({"other.service", kOpenAI.account}), std::nullopt);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/log/Logger.h"
 #include "speech/tts/inflect/InflectError.h"
 #include "speech/tts/inflect/InflectTestHub.h"
+#include "speech/tts/shared/RealModelChecks.h"
 
 namespace sonwick {
 namespace {
@@ -102,6 +103,24 @@ TEST_F(InflectModelStoreTest, AMissingFileFetchesTheRepositoryAgain) {
   InflectModelStore mislabelled(InflectVariant::nano, hub_.cache(), ml::ComputeUnits::all);
   expectError(Kind::corruptedModel, "Inflect model encoder.mlmodelc failed to load: input tokens is not [1, 512]",
               [&] { mislabelled.loadIfNeeded(); });
+}
+
+
+// The real models' numbers.
+TEST(InflectConstants, TheRealModels) {
+  namespace c = InflectConstants;
+  ttstest::expectRealNumbers({
+      {"maxFrames", c::maxFrames, 2048},
+      {"largest bucket", c::frameBuckets.back(), 2048},
+      {"bucket count", static_cast<long long>(c::frameBuckets.size()), 8},
+      {"smallest bucket", c::frameBuckets.front(), 256},
+      {"sampleRate", c::sampleRate, 24'000},
+      {"hopLength", c::hopLength, 256},
+      {"encoderTokens", c::encoderTokens, 512},
+      {"maxPhonemeChunkChars", c::maxPhonemeChunkChars, 240},
+  });
+  EXPECT_EQ(c::defaultNoiseScale, 0.667F);
+  EXPECT_EQ(c::defaultSpeed, 1.0F);
 }
 
 }  // namespace

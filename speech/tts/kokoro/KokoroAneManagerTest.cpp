@@ -480,6 +480,21 @@ TEST_F(KokoroAneManagerTest, EnglishOverridesRebuildThePhonemizer) {
   EXPECT_EQ(result.normalizedText, "hello");
 }
 
+TEST_F(KokoroAneManagerTest, TheNormalisedTextIsTheNormalisersNotTheCallers) {
+  auto c = config();
+  c.textNormalizer = [](const char* input, const char*) -> std::optional<std::string> {
+    return std::string(input) == "hi" ? "hello" : input;
+  };
+  KokoroAneManager kokoro(KokoroAneVariant::english, c);
+  kokoro.setEnglishCustomLexicon({{"hello", "abe"}, {"hi", "ha"}});
+  const auto prepared = kokoro.prepareInput("hi");
+  EXPECT_EQ(prepared.normalizedText, "hello");
+  EXPECT_EQ(prepared.phonemes, "abe");
+  const auto result = kokoro.synthesizeDetailed("hi");
+  EXPECT_EQ(result.normalizedText, "hello");
+  EXPECT_EQ(result.phonemes, "abe");
+}
+
 TEST_F(KokoroAneManagerTest, WarnsOnTheSystemBuildWithTheKnownCrash) {
   const auto warned = [&](int major, int minor) {
     log_.sink().clear();

@@ -134,6 +134,38 @@ TEST_F(KokoroAneMigrationTest, AFailedMoveAsideRollsBackTheMovesBeforeIt) {
   }
 }
 
+TEST_F(KokoroAneMigrationTest, ARestoreThatFailsInTheRollBackLeavesItsBackupAndRestoresTheRest) {
+  for (const auto* name : {kAlbert, kNoise, kTail}) writeBundle(bundle(name), kLegacy);
+  bool restoreFails = true;
+  Coordinator coordinator(
+      [&](Repo, const fs::path&, const ProgressHandler&) { throw std::runtime_error("offline"); },
+      [&](const fs::path& from, const fs::path& to) {
+        if (restoreFails && from == backup(kNoise)) {
+          throw fs::filesystem_error("busy", from, to, std::make_error_code(std::errc::device_or_resource_busy));
+        }
+        fs::rename(from, to);
+      });
+  // The download's error is the one reported; the restores before and after the failing one run.
+  try {
+    migrate(coordinator);
+    ADD_FAILURE() << "migrated offline";
+  } catch (const std::runtime_error& e) {  // a filesystem_error is one too
+    EXPECT_STREQ(e.what(), "offline");
+  }
+  EXPECT_EQ(graphOf(bundle(kAlbert)), kLegacy);
+  EXPECT_EQ(graphOf(bundle(kTail)), kLegacy);
+  EXPECT_FALSE(fs::exists(bundle(kNoise)));
+  EXPECT_EQ(graphOf(backup(kNoise)), kLegacy);
+  // The next run puts the left backup back before it looks for legacy bundles.
+  restoreFails = false;
+  Coordinator next(writes({kAlbert, kNoise, kTail}));
+  migrate(next);
+  for (const auto* name : {kAlbert, kNoise, kTail}) {
+    EXPECT_EQ(graphOf(bundle(name)), kCurrent) << name;
+    EXPECT_FALSE(fs::exists(backup(name))) << name;
+  }
+}
+
 TEST_F(KokoroAneMigrationTest, StillLegacyReplacementFailsNamingOnlyThatBundle) {
   writeBundle(bundle(kTail), kLegacy);
   writeBundle(bundle(kAlbert), kLegacy);

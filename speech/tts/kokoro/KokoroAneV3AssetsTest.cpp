@@ -249,6 +249,20 @@ TEST_F(KokoroAneV3AssetsTest, ACachedIndexThatFailsTheChecksIsListedAgain) {
   }
 }
 
+TEST_F(KokoroAneV3AssetsTest, TheManifestIsWrittenAfterTheLastStep) {
+  // The default voice is fetched last: when it fails, every other file is in place but the
+  // manifest that marks the set complete is not.
+  rules(nlohmann::json::array({{{"match", "/ANE/af_heart.bin"}, {"status", 500}, {"times", -1}}}));
+  EXPECT_ANY_THROW(install());
+  EXPECT_TRUE(fs::exists(root() / "vocab.json"));
+  EXPECT_TRUE(fs::exists(root() / "base/KokoroTail_v2.mlmodelc/model.onnx"));
+  EXPECT_FALSE(fs::exists(root() / "voices/af_heart.bin"));
+  EXPECT_FALSE(fs::exists(root() / "manifest.json"));
+  rules(nlohmann::json::array());
+  install();
+  EXPECT_EQ(readAll(root() / "manifest.json"), readAll(kFixtures / "ANE-v3/manifest.json"));
+}
+
 TEST_F(KokoroAneV3AssetsTest, ACancelledRunKeepsThePreviousManifest) {
   std::stop_source stop;
   stop.request_stop();

@@ -9,6 +9,7 @@
 #include "speech/tts/kokoro/KokoroAneVocoderPrecision.h"
 #include "speech/tts/kokoro/KokoroAneVoicePack.h"
 #include "speech/tts/shared/KokoroAneError.h"
+#include "speech/tts/shared/RealModelChecks.h"
 
 namespace sonwick {
 namespace {
@@ -186,6 +187,23 @@ TEST(KokoroAneVoicePackTest, JsonFormRowsAndErrors) {
       {"[]", "JSON voice pack is not an object"},
   };
   for (const auto& c : cases) EXPECT_EQ(caught([&] { KokoroAneVoicePack::loadFromJSON(c.json); }).message(), c.message);
+}
+
+
+// The real models' numbers.
+TEST(KokoroAneConstants, TheRealModels) {
+  namespace c = KokoroAneConstants;
+  ttstest::expectRealNumbers({
+      {"sampleRate", c::sampleRate, 24'000},
+      {"maxPhonemeLength", c::maxPhonemeLength, 510},
+      {"maxInputTokens", c::maxInputTokens, 512},
+      {"bosTokenId", c::bosTokenId, 0},
+      {"eosTokenId", c::eosTokenId, 0},
+      {"voicePackRows", c::voicePackRows, 510},
+      {"voicePackCols", c::voicePackCols, 256},
+      {"maxAcousticFrames", c::maxAcousticFrames, 2000},
+  });
+  EXPECT_EQ(c::defaultSpeed, 1.0F);
 }
 
 }  // namespace

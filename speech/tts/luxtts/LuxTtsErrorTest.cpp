@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "speech/tts/luxtts/LuxTtsConstants.h"
+#include "speech/tts/shared/RealModelChecks.h"
 
 namespace sonwick {
 namespace {
@@ -31,6 +32,42 @@ TEST(LuxTtsError, DescribesEveryKindWithItsPayload) {
     EXPECT_STREQ(error.what(), text);
   }
   EXPECT_EQ(LuxTtsConstants::vocoderBuckets, (std::array<int, 2>{282, 555}));
+}
+
+
+// The real models' numbers.
+TEST(LuxTtsConstants, TheRealModels) {
+  namespace c = LuxTtsConstants;
+  ttstest::expectRealNumbers({
+      {"melSampleRate", c::melSampleRate, 24'000},
+      {"outputSampleRate", c::outputSampleRate, 48'000},
+      {"nFFT", c::nFFT, 1024},
+      {"hopLength", c::hopLength, 256},
+      {"nMels", c::nMels, 100},
+      {"maxTokens", c::maxTokens, 256},
+      {"maxFrames", c::maxFrames, 1024},
+      {"featDim", c::featDim, 100},
+      {"numSteps", c::numSteps, 4},
+      {"maxPromptSamples", c::maxPromptSamples, 120'000},
+      {"hop48k", c::hop48k, 512},
+      {"continuationSpanTokens", c::continuationSpanTokens, 102},
+      {"minimumSpanTokens", c::minimumSpanTokens, 8},
+      {"spuriousPauseRetries", c::spuriousPauseRetries, 3},
+      {"continuationSeedStride", static_cast<long long>(c::continuationSeedStride), 64},
+      {"continuationSpanFrameBudget", c::continuationSpanFrameBudget, 468},
+      {"crossfadeSamples", c::crossfadeSamples, 1440},
+      {"defaultSeed", static_cast<long long>(c::defaultSeed), 42},
+  });
+  EXPECT_EQ(c::logMelFloor, 1.0e-7F);
+  EXPECT_EQ(c::featScale, 0.1F);
+  EXPECT_EQ(c::tShift, 0.5);
+  EXPECT_EQ(c::guidanceScale, 3.0F);
+  EXPECT_EQ(c::targetRms, 0.1F);
+  EXPECT_EQ(c::maxPromptSeconds, 5.0);
+  EXPECT_EQ(c::maxPromptFramesPerToken, 12.0);
+  EXPECT_EQ(c::pauseFloorDb, -45.0F);
+  EXPECT_EQ(c::pauseMinimumSeconds, 0.08);
+  EXPECT_EQ(c::continuationCrossfadeSeconds, 0.03);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "speech/tts/paradee/ParadeeError.h"
+#include "speech/tts/shared/RealModelChecks.h"
 
 namespace sonwick {
 namespace {
@@ -59,6 +60,21 @@ TEST(ParadeeError, Messages) {
       {ParadeeError::notInitialized(), "Paradee backend is not initialized; call initialize() first."},
   };
   for (const auto& c : cases) EXPECT_EQ(std::string(c.error.what()), c.message);
+}
+
+
+// The real models' numbers.
+TEST(ParadeeConstants, TheRealModels) {
+  namespace c = ParadeeConstants;
+  ttstest::expectRealNumbers({
+      {"sampleRate", c::sampleRate, 24'000},
+      {"samplesPerFrame", c::samplesPerFrame, 600},
+      {"maxFrames", c::maxFrames, 4000},
+      {"maxPhonemeLength", c::maxPhonemeLength, 510},
+      {"prosodyChannels", c::prosodyChannels, 224},
+      {"textChannels", c::textChannels, 512},
+  });
+  EXPECT_EQ(c::defaultSpeed, 1.0F);
 }
 
 }  // namespace

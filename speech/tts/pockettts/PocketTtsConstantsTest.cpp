@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "speech/tts/pockettts/PocketTtsComputeUnits.h"
+#include "speech/tts/shared/RealModelChecks.h"
+#include "speech/tts/pockettts/PocketTtsFlowLM.h"
+#include "speech/tts/pockettts/PocketTtsVoiceCloner.h"
 
 namespace sonwick {
 namespace {
@@ -70,6 +73,36 @@ TEST(PocketTtsComputeUnits, PresetsAndResolution) {
 
   EXPECT_EQ(computeUnitsDescription(U::cpuAndNeuralEngine), "cpuAndNeuralEngine");
   EXPECT_EQ(computeUnitsDescription(static_cast<U>(7)), "unknown(7)");
+}
+
+
+// The real models' numbers.
+TEST(PocketTtsConstants, TheRealModels) {
+  namespace c = PocketTtsConstants;
+  ttstest::expectRealNumbers({
+      {"audioSampleRate", c::audioSampleRate, 24'000},
+      {"samplesPerFrame", c::samplesPerFrame, 1920},
+      {"latentDim", c::latentDim, 32},
+      {"embeddingDim", c::embeddingDim, 1024},
+      {"transformerDim", c::transformerDim, 1024},
+      {"kvCacheMaxLen", c::kvCacheMaxLen, 512},
+      {"maxTokensPerChunk", c::maxTokensPerChunk, 512},
+      {"preferredTokensPerChunk", c::preferredTokensPerChunk, 50},
+      {"condPrefillMaxTokens", c::condPrefillMaxTokens, 256},
+      {"prefill rows per call", PocketTtsFlowLM::prefillChunk, 256},
+      {"extraFramesAfterDetection", c::extraFramesAfterDetection, 2},
+      {"shortTextWordThreshold", c::shortTextWordThreshold, 5},
+      {"shortTextPadFrames", c::shortTextPadFrames, 3},
+      {"longTextExtraFrames", c::longTextExtraFrames, 1},
+      {"vocabSize", c::vocabSize, 4001},
+      {"numLsdSteps", c::numLsdSteps, 8},
+      {"voicePromptLength", c::voicePromptLength, 125},
+      {"cloner maxVoiceFrames", PocketTtsVoiceCloner::maxVoiceFrames, 125},
+      {"cloner sampleRate", PocketTtsVoiceCloner::sampleRate, 24'000},
+      {"cloner encoderInputSamples", PocketTtsVoiceCloner::encoderInputSamples, 240'000},
+  });
+  EXPECT_EQ(c::eosThreshold, -4.0f);
+  EXPECT_EQ(c::temperature, 0.7f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "speech/tts/styletts2/StyleTTS2Constants.h"
+#include "speech/tts/shared/RealModelChecks.h"
 
 namespace sonwick {
 namespace {
@@ -42,6 +43,34 @@ TEST(StyleTTS2ErrorTest, DescriptionsAreBuiltFromTheirPayloads) {
   }
   EXPECT_EQ(StyleTTS2Constants::maxPhonemeChunkChars, 255);
   EXPECT_EQ((StyleTTS2Constants::bucketTokenSizes), (std::array<int, 3>{64, 128, 256}));
+}
+
+
+// The real models' numbers.
+TEST(StyleTTS2Constants, TheRealModels) {
+  namespace c = StyleTTS2Constants;
+  ttstest::expectRealNumbers({
+      {"sampleRate", c::sampleRate, 24'000},
+      {"hopSamples", c::hopSamples, 300},
+      {"tailTrimSamples", c::tailTrimSamples, 50},
+      {"defaultBertTokens", c::defaultBertTokens, 57},
+      {"melFilterSampleRate", c::melFilterSampleRate, 16'000},
+      {"melNFFT", c::melNFFT, 2048},
+      {"melWinLength", c::melWinLength, 1200},
+      {"melHopLength", c::melHopLength, 300},
+      {"melNMels", c::melNMels, 80},
+      {"diffusionSteps", c::diffusionSteps, 5},
+      {"styleDim", c::styleDim, 256},
+      {"refSplit", c::refSplit, 128},
+  });
+  EXPECT_EQ(c::melLogEpsilon, 0.00001F);
+  EXPECT_EQ(c::melLogMean, -4.0F);
+  EXPECT_EQ(c::melLogStd, 4.0F);
+  EXPECT_EQ(c::sigmaMin, 0.0001);
+  EXPECT_EQ(c::sigmaMax, 3.0);
+  EXPECT_EQ(c::rhoSchedule, 9.0);
+  EXPECT_EQ(c::defaultAlpha, 0.3F);
+  EXPECT_EQ(c::defaultBeta, 0.7F);
 }
 
 }  // namespace

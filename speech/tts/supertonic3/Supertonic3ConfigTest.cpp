@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "speech/tts/supertonic3/Supertonic3Error.h"
+#include "speech/tts/shared/RealModelChecks.h"
+#include "speech/tts/supertonic3/Supertonic3Constants.h"
 
 namespace sonwick {
 namespace {
@@ -135,11 +137,35 @@ TEST(Supertonic3ErrorTest, Descriptions) {
        "Supertonic3 tensor tensor shape mismatch: expected [1], got len=2"},
       {Supertonic3Error::notInitialized(), "Supertonic3 manager has not been initialized. Call initialize() first."},
       {Supertonic3Error::emptyText(), "Supertonic3 received empty text after normalization."},
-      {Supertonic3Error::invalidArgument("speed", "inf", "finite numbers"),
+      {Supertonic3Error::invalidArgument("speed inf is outside finite numbers"),
        "Supertonic3 speed inf is outside finite numbers."},
   };
   for (const auto& [error, message] : cases) EXPECT_STREQ(error.what(), message);
   EXPECT_EQ(Supertonic3Error::emptyText().kind(), Supertonic3Error::Kind::emptyText);
+}
+
+
+// The real models' numbers.
+TEST(Supertonic3Constants, TheRealModels) {
+  namespace c = Supertonic3Constants;
+  ttstest::expectRealNumbers({
+      {"languages", static_cast<long long>(c::availableLanguages.size()), 32},
+      {"textTFixed", c::textTFixed, 128},
+      {"maxChunkLengthCJK", c::maxChunkLengthCJK, 57},
+      {"maxChunkLengthLatin", c::maxChunkLengthLatin, 70},
+      {"sampleRate", c::sampleRate, 44'100},
+      {"baseChunkSize", c::baseChunkSize, 512},
+      {"chunkCompressFactor", c::chunkCompressFactor, 6},
+      {"latentDim", c::latentDim, 24},
+      {"ttlStyleTokens", c::ttlStyleTokens, 50},
+      {"ttlStyleDim", c::ttlStyleDim, 256},
+      {"dpStyleTokens", c::dpStyleTokens, 8},
+      {"dpStyleDim", c::dpStyleDim, 16},
+      {"textEmbDim", c::textEmbDim, 256},
+      {"defaultTotalSteps", c::defaultTotalSteps, 8},
+  });
+  EXPECT_EQ(c::defaultSpeed, 1.05F);
+  EXPECT_EQ(c::defaultSilenceDuration, 0.05F);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "speech/tts/supertonic3/Supertonic3Error.h"
 #include "speech/tts/supertonic3/Supertonic3ResourceDownloader.h"
 #include "speech/tts/supertonic3/Supertonic3TextChunker.h"
-#include "speech/tts/supertonic3/Supertonic3UnicodeProcessor.h"
 
 namespace sonwick {
 namespace {
@@ -78,12 +77,8 @@ Supertonic3RandomBits fixedStream() {
   return [state = std::uint64_t{7}]() mutable { return static_cast<std::uint32_t>(splitMix64Next(state) >> 40); };
 }
 
-// The samples the tone models give a chunk: 0.05 s per preprocessed scalar, over the speed.
-std::size_t expectedSamples(const std::string& chunk, const std::string& language, float speed) {
-  const float scalars = static_cast<float>(Supertonic3UnicodeProcessor::preprocessedLength(chunk, language));
-  const float duration = std::max(scalars * 0.05F / std::max(speed, 0.05F), 0.05F);
-  return static_cast<std::size_t>(44100.0F * duration);
-}
+// The tone models speak 0.05 s per preprocessed scalar of a chunk, tags included, over the
+// speed, at 44.1 kHz.
 
 // The tone vocoder's sample k of a frame at the target level.
 float landed(std::size_t k) {
@@ -127,22 +122,23 @@ TEST_F(Supertonic3ManagerTest, SpeaksChunksJoinedByPauses) {
   ASSERT_TRUE(engine->isAvailable());
   const auto style = voice();
   std::string text;
-  while (text.size() < 200) text += "The quick brown fox jumps over the lazy dog. ";
-  const auto chunks = Supertonic3TextChunker::chunksForModel(text, "en");
-  ASSERT_GE(chunks.size(), 3U);
+  for (int i = 0; i < 5; ++i) text += "The quick brown fox jumps over the lazy dog. ";
+  // Each sentence is a chunk of its own (two together pass the 70-character limit); each speaks
+  // "<en>" + 44 characters + "</en>" = 53 scalars of 0.05 s over the speed 1.05: 111,300 samples.
+  const std::vector<std::size_t> chunkSamples(5, 111300);
 
   for (const float silence : {0.05F, 0.0F}) {
     const auto result = engine->synthesize(text, "en", style, 8, 1.05F, silence);
     const std::size_t pause = silence > 0 ? 2205 : 0;
     std::size_t at = 0;
     float duration = 0;
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
+    for (std::size_t i = 0; i < chunkSamples.size(); ++i) {
       if (i > 0) {
         for (std::size_t k = 0; k < pause; ++k) ASSERT_EQ(result.samples[at + k], 0.0F) << i;
         at += pause;
         duration += silence;
       }
-      const std::size_t count = expectedSamples(chunks[i], "en", 1.05F);
+      const std::size_t count = chunkSamples[i];
       ASSERT_LE(at + count, result.samples.size());
       // Eight steps land on the target: the chunk is the planned tone, none of the noise left.
       for (std::size_t k = 1; k < count; k += 97) ASSERT_NEAR(result.samples[at + k], landed(k), 1e-4) << i << " " << k;
@@ -168,7 +164,7 @@ TEST_F(Supertonic3ManagerTest, NoiseComesFromTheInjectedSource) {
   EXPECT_EQ(a.samples, b.samples);
   EXPECT_NE(a.samples, c.samples);
   EXPECT_NE(c.samples, d.samples);
-  EXPECT_EQ(a.samples.size(), expectedSamples("Hello there.", "en", 1.05F));
+  EXPECT_EQ(a.samples.size(), 44100U);  // "<en>Hello there.</en>": 21 scalars, 1 s at the speed 1.05
 }
 
 TEST_F(Supertonic3ManagerTest, BucketedEstimatorsLoadPerBucketOnFirstNeed) {
@@ -181,18 +177,19 @@ TEST_F(Supertonic3ManagerTest, BucketedEstimatorsLoadPerBucketOnFirstNeed) {
     std::string text;
     float speed;
     std::string bucket;
+    std::size_t samples;
   } cases[] = {
-      {"Hi there.", 1.0F, "VectorEstimator_v2_L128_int4.mlmodelc"},
-      {"Hi there.", 0.0875F, "VectorEstimator_v2_L256_int4.mlmodelc"},
-      {"Hi there.", 0.05F, "VectorEstimator_v2_L512_int4.mlmodelc"},
-      {"Hi there.", 1.5F, ""},  // bucket 128 again, already loaded
+      {"Hi there.", 1.0F, "VectorEstimator_v2_L128_int4.mlmodelc", 39690},
+      {"Hi there.", 0.0875F, "VectorEstimator_v2_L256_int4.mlmodelc", 453600},
+      {"Hi there.", 0.05F, "VectorEstimator_v2_L512_int4.mlmodelc", 793800},
+      {"Hi there.", 1.5F, "", 26460},  // bucket 128 again, already loaded
   };
   for (const auto& c : cases) {
     loader_.loaded.clear();
     loader_.units.clear();
     loader_.calls.clear();
     const auto result = engine->synthesize(c.text, "en", style, 3, c.speed);
-    const std::size_t samples = expectedSamples(c.text, "en", c.speed);
+    const std::size_t samples = c.samples;
     EXPECT_EQ(result.samples.size(), samples);
     // The estimator sees the latent padded to its bucket, steps 0, 1, 2 of 3; the vocoder the
     // latent frames alone.
@@ -228,11 +225,21 @@ TEST_F(Supertonic3ManagerTest, TextThatDecomposesPastTheRowIsSpokenWhole) {
   engine->initialize();
   std::string korean;
   for (int i = 0; i < 57; ++i) korean += (i % 6 == 5) ? "\uD55C " : "\uAC01";
-  const auto chunks = Supertonic3TextChunker::chunksForModel(korean, "ko");
-  ASSERT_GE(chunks.size(), 2U);
-  std::size_t expected = 2205 * (chunks.size() - 1);
-  for (const auto& chunk : chunks) expected += expectedSamples(chunk, "ko", 1.05F);
-  EXPECT_EQ(engine->synthesize(korean, "ko", voice()).samples.size(), expected);
+  // 57 syllables fit the Korean chunk limit but decompose into jamo past the model's row: three
+  // passes of 123, 47 and 38 scalars (words of six, two and one and a half), 0.05 s each over
+  // the speed 1.05, joined by two pauses of 2,205 samples.
+  EXPECT_EQ(engine->synthesize(korean, "ko", voice()).samples.size(), 258300U + 98700 + 79800 + 2 * 2205);
+}
+
+TEST_F(Supertonic3ManagerTest, AMiddleChunkWithNothingToSpeakIsSkippedWithItsPause) {
+  auto engine = manager();
+  engine->initialize();
+  // "<en>First.</en>" and "<en>Last.</en>": 15 and 14 scalars; the emoji paragraph between them
+  // has nothing to speak and takes no pass and no pause of its own.
+  const auto result = engine->synthesize("First.\n\n\U0001F600\U0001F389\n\nLast.", "en", voice(), 8, 1.05F, 0.05F);
+  EXPECT_EQ(result.samples.size(), 31500U + 2205 + 29400);
+  for (std::size_t k = 31500; k < 31500 + 2205; ++k) ASSERT_EQ(result.samples[k], 0.0F) << k;
+  EXPECT_NE(result.samples[31500 + 2205 + 1], 0.0F);
 }
 
 TEST_F(Supertonic3ManagerTest, LifecycleAndRequestErrors) {
@@ -280,12 +287,13 @@ TEST_F(Supertonic3ManagerTest, ConfigurationFallsBackToDefaults) {
   std::ofstream(repository() / "tts.json") << "{\"ae\": {\"sample_rate\": 22050}}";
   auto fallback = manager();
   fallback->initialize();
-  EXPECT_EQ(fallback->synthesize("Hi.", "en", voice()).samples.size(), expectedSamples("Hi.", "en", 1.05F));
+  // "<en>Hi.</en>": 12 scalars, 0.571 s at the speed 1.05.
+  EXPECT_EQ(fallback->synthesize("Hi.", "en", voice()).samples.size(), 25200U);
   std::ofstream(repository() / "tts.json")
       << R"({"ae": {"sample_rate": 22050, "base_chunk_size": 512}, "ttl": {"chunk_compress_factor": 6, "latent_dim": 24}})";
   auto halfRate = manager();
   halfRate->initialize();
-  EXPECT_EQ(halfRate->synthesize("Hi.", "en", voice()).samples.size(), expectedSamples("Hi.", "en", 1.05F) / 2);
+  EXPECT_EQ(halfRate->synthesize("Hi.", "en", voice()).samples.size(), 25200U / 2);
 }
 
 TEST_F(Supertonic3ManagerTest, AConfigurationValueOutOfRangeRefusesTheFolder) {
@@ -351,7 +359,7 @@ TEST_F(Supertonic3ManagerTest, RefusesArgumentsOutOfRangeBeforeTheText) {
     // An argument out of range wins over an empty text.
     expectError(Kind::invalidArgument, "", [&] { engine->synthesize("  ", "en", style, c.steps, c.speed, c.silence); });
   }
-  expectError(Kind::invalidArgument, "Supertonic3 silenceDuration -1.000000 is outside 0 to 60 s.",
+  expectError(Kind::invalidArgument, "Supertonic3 silenceDuration -1.0 is outside 0.0 to 60.0.",
               [&] { engine->synthesize(twoChunks, "en", style, 8, 1.05F, -1.0F); });
   expectError(Kind::invalidArgument, "Supertonic3 totalSteps 101 is outside 0 to 100.",
               [&] { engine->synthesize(twoChunks, "en", style, 101); });
