@@ -63,8 +63,14 @@ TEST(KokoroAneResultTest, JoinedAsEachPartArrives) {
   EXPECT_FALSE(joinedOf(0, {&a, &b, &a}).usedFastVocoder);
 
   // The whole is reserved up front; a bound no allocator can give is not an error, the samples
-  // then grow as they come.
-  for (const std::size_t capacity : {std::size_t{8}, std::vector<float>().max_size()}) {
+  // then grow as they come. AddressSanitizer ends the process at such a `new` instead of
+  // throwing, so its build tries only the bound that fits.
+#if defined(__SANITIZE_ADDRESS__)
+  const std::size_t capacities[] = {8};
+#else
+  const std::size_t capacities[] = {8, std::vector<float>().max_size()};
+#endif
+  for (const std::size_t capacity : capacities) {
     const auto whole = joinedOf(capacity, {&a, &b, &a});
     EXPECT_EQ(whole.samples, (std::vector<float>{1, 2, 3, 1, 2}));
     if (capacity == 8) EXPECT_EQ(whole.samples.capacity(), 8u);
