@@ -120,6 +120,7 @@ TEST_F(KeyringDesktopTest, TheProgramRunsWhileTheKeyringDoesNotAnswer) {
   program.terminate();
   EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 15));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
 }
 
 TEST_F(KeyringDesktopTest, TwoProgramsStartedAtTheSameInstantRunAsOne) {

@@ -82,6 +82,12 @@ void BM_QuitAfterSigterm(benchmark::State& state) {
   pid_t keyring = 0;
   if (form > 0) {
     configure(home.folder.path());
+    // A keyring the bus started for an earlier form's program (service activation) has no login
+    // keyring of this home: it goes first.
+    if (serving("org.freedesktop.secrets")) {
+      ::kill(static_cast<pid_t>(bus.interface()->servicePid("org.freedesktop.secrets").value()), SIGTERM);
+      waitUntil([] { return !serving("org.freedesktop.secrets"); }, 5);
+    }
     if (std::system("printf 'bench' | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1") != 0 ||
         std::system("gdbus wait --session --timeout 20 org.freedesktop.secrets") != 0 ||
         std::system("printf 'sk-bench' | secret-tool store --label=key service com.brindle.app account "
