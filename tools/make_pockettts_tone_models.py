@@ -24,12 +24,14 @@ input a model is given (P is the mean of the position counters given):
   [1, 512, 1024]): the same rules over the model state; generate's latent is the noise plus the
   first 32 values flowlm_step would give;
 - mimi_encoderv2 (repository root) and the pack's mimi_encoderv3: "conditioning" [1, 125, 1024],
-  frame k every value the mean square of the audio's frame k.
+  frame k every value the mean square of the audio's frame k, twice that from the pack's own encoder
+  (so a test sees which one ran).
 Beside them in "constants_bin": bos_emb.bin, text_embed_table.bin (one row per piece),
 bos_before_voice.bin, a SentencePiece tokenizer.model trained by spm_train, and the shipped voice
 "alba.safetensors" (6 layers of VOICE_POSITIONS positions, offset VOICE_POSITIONS; layer i's K half
 0.01 (i + 1), its V half 0.02 (i + 1)). Beside the cache,
 "clip.wav": a German sentence spoken by espeak-ng (22 kHz), the reference clip of the cloning tests.
+Without --wide the pack is also copied to ENGLISH_PACK, the English pack's folder.
 With --wide the conditioning, flow-LM and flow-decoder models and the Mimi decoder also carry two
 layers of random weights at the real widths (1024-wide transformer rows, a 512-wide flow network, a
 512-wide decoder up to 1920 samples) whose result adds nothing noticeable, so that a call costs
@@ -37,6 +39,7 @@ what a call of that width does; the benchmarks time against them.
 """
 import json
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -64,6 +67,7 @@ STEP_SCALE = 0.01
 TONE_HZ = 235.0
 VOICE_POSITIONS = 4
 PACK = "v2.1/german"
+ENGLISH_PACK = "v2.1/english_2026-10"  # the same models again, as the English pack
 WIDE = False
 RNG = np.random.default_rng(11)
 
@@ -353,9 +357,9 @@ def state_functions(folder):
     save(helper.make_graph(nodes, "generate", inputs, outputs), os.path.join(folder, "generate.onnx"))
 
 
-def mimi_encoder(path):
+def mimi_encoder(path, gain):
     nodes = [const("frames", np.array([1, 125, 1920], dtype=np.int64)),
-             const("ones_row", np.ones([1, 1, 1024], dtype=np.float32)),
+             const("ones_row", np.full([1, 1, 1024], gain, dtype=np.float32)),
              helper.make_node("Reshape", ["audio", "frames"], ["framed"]),
              helper.make_node("Mul", ["framed", "framed"], ["squared"]),
              helper.make_node("ReduceMean", ["squared"], ["energy"], axes=[2], keepdims=1),
@@ -420,8 +424,8 @@ def main():
     flow_decoder(os.path.join(pack, "flow_decoder_fused.mlmodelc", "model.onnx"))
     mimi_decoder(os.path.join(pack, "mimi_decoder.mlmodelc", "model.onnx"))
     state_functions(os.path.join(pack, "pocket_state.mlmodelc"))
-    mimi_encoder(os.path.join(root, "mimi_encoderv2.mlmodelc", "model.onnx"))
-    mimi_encoder(os.path.join(pack, "mimi_encoderv3.mlmodelc", "model.onnx"))
+    mimi_encoder(os.path.join(root, "mimi_encoderv2.mlmodelc", "model.onnx"), 1.0)
+    mimi_encoder(os.path.join(pack, "mimi_encoderv3.mlmodelc", "model.onnx"), 2.0)
     constants = os.path.join(pack, "constants_bin")
     os.makedirs(constants, exist_ok=True)
     vocabulary = tokenizer(os.path.join(constants, "tokenizer.model"))
@@ -432,6 +436,8 @@ def main():
     write_floats(os.path.join(constants, "text_embed_table.bin"), table)
     write_floats(os.path.join(constants, "bos_before_voice.bin"), np.full(1024, 0.5))
     voice_file(os.path.join(constants, "alba.safetensors"))
+    if not WIDE:
+        shutil.copytree(pack, os.path.join(root, ENGLISH_PACK))
     subprocess.run(["espeak-ng", "-v", "de", "-w", os.path.join(out, "clip.wav"),
                     "Guten Morgen, die Sonne scheint heute sehr hell."], check=True)
 

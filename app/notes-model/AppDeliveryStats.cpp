@@ -27,16 +27,13 @@ std::vector<AppDeliveryStats> AppDeliveryStats::compute(const std::vector<Transc
       case Transcript::Delivery::Result::dropped: ++entry.dropped; break;
     }
   }
-  // By name, letter case aside, then by code point of the composed form (UTF-8 byte order is
-  // code point order), then by identity.
-  std::vector<std::pair<std::pair<std::string, std::string>, AppDeliveryStats>> keyed;
+  // Names compare by code point of their composed form (UTF-8 byte order is code point order).
+  std::vector<std::pair<std::string, AppDeliveryStats>> keyed;
   keyed.reserve(entries.size());
-  for (auto& entry : entries) {
-    keyed.emplace_back(std::pair(text::caseFolded(text::nfc(entry.appName)), text::nfc(entry.appName)), std::move(entry));
-  }
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return a.second.id() < b.second.id();
+  for (auto& entry : entries) keyed.emplace_back(text::nfc(entry.appName), std::move(entry));
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    if (a.second.total() != b.second.total()) return a.second.total() > b.second.total();
+    return a.first < b.first;
   });
   std::vector<AppDeliveryStats> result;
   result.reserve(keyed.size());

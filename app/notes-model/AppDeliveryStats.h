@@ -23,8 +23,8 @@ struct AppDeliveryStats {
   std::int64_t total() const { return checked + pasted + copied + dropped; }
 
   // Deliveries at or after `since`, one entry per application as `shownApplication` names it
-  // (its entry's file name, else the identifier kept, else the name), sorted by the shown name,
-  // letter case aside.
+  // (its entry's file name, else the identifier kept, else the name), most deliveries first,
+  // equal totals by name.
   static std::vector<AppDeliveryStats> compute(const std::vector<Transcript>& notes, Date since);
 };
 

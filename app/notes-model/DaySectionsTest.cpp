@@ -56,7 +56,7 @@ TEST(TranscriptSection, DayTitlesByDistance) {
   }
 }
 
-TEST(AppDeliveryStats, CountsByApplicationSinceAndSortsByName) {
+TEST(AppDeliveryStats, CountsByApplicationSinceAndSortsByTotalThenName) {
   using Result = Transcript::Delivery::Result;
   testing::ScopedHome home;
   const auto folder = home.path() / ".local/share/applications";
@@ -85,12 +85,14 @@ TEST(AppDeliveryStats, CountsByApplicationSinceAndSortsByName) {
   };
   const auto stats = AppDeliveryStats::compute(notes, since);
   ASSERT_EQ(stats.size(), 5u);
-  EXPECT_EQ(stats[0].appName, "alpha");  // letter case aside
-  EXPECT_EQ(stats[1], (AppDeliveryStats{"Mail", std::nullopt, 0, 0, 2, 0}));
-  EXPECT_EQ(stats[1].id(), "Mail");
-  EXPECT_EQ(stats[2], (AppDeliveryStats{"Mail", "org.mail", 1, 0, 1, 1}));  // equal names by identity
-  EXPECT_EQ(stats[3], (AppDeliveryStats{"Testpad", "org.test.pad", 2, 0, 0, 1}));
-  EXPECT_EQ(stats[4].appName, "Zed");
+  // Larger totals first, equal totals by name (upper case first).
+  EXPECT_EQ(stats[0], (AppDeliveryStats{"Mail", "org.mail", 1, 0, 1, 1}));
+  EXPECT_EQ(stats[0].id(), "org.mail");
+  EXPECT_EQ(stats[1], (AppDeliveryStats{"Testpad", "org.test.pad", 2, 0, 0, 1}));
+  EXPECT_EQ(stats[2], (AppDeliveryStats{"Mail", std::nullopt, 0, 0, 2, 0}));
+  EXPECT_EQ(stats[2].id(), "Mail");
+  EXPECT_EQ(stats[3].appName, "Zed");
+  EXPECT_EQ(stats[4].appName, "alpha");
   EXPECT_TRUE(AppDeliveryStats::compute(notes, utc(2027, 1, 1)).empty());
 }
 

@@ -51,24 +51,23 @@ TEST_F(DeliverySettingsTest, RowsCountTheLastThirtyDaysPerApplication) {
 
   const QVariantList rows = page.appRows();
   ASSERT_EQ(rows.size(), 4);
-  // By name, then by identity.
-  EXPECT_EQ(row(page, 0)["title"], "Console");
-  EXPECT_EQ(row(page, 0)["id"], "Console");
-  EXPECT_EQ(row(page, 1)["title"], "Console");
-  EXPECT_EQ(row(page, 1)["id"], "org.gnome.Terminal");
-  EXPECT_EQ(row(page, 1)["summary"], "1 arrived · 1 didn't land");
-  EXPECT_EQ(row(page, 1)["icon"], "exclamationmark.triangle.fill");
-  EXPECT_EQ(row(page, 1)["tint"], "amber");
-  EXPECT_EQ(row(page, 2)["title"], "Mail");
-  EXPECT_EQ(row(page, 2)["summary"], "3 arrived");
-  EXPECT_EQ(row(page, 2)["ratio"], "3/3");
-  EXPECT_EQ(row(page, 2)["icon"], "checkmark");
-  EXPECT_EQ(row(page, 2)["tint"], "green");
-  EXPECT_EQ(row(page, 3)["title"], "Notes");
-  EXPECT_EQ(row(page, 3)["summary"], "0 arrived · 1 unchecked · 2 copied");
-  EXPECT_EQ(row(page, 3)["ratio"], "0/3");
-  EXPECT_EQ(row(page, 3)["icon"], "arrow.turn.down.right");
-  EXPECT_EQ(row(page, 3)["tint"], "blue");
+  // Equal totals by name (upper case first); larger totals first.
+  EXPECT_EQ(row(page, 0)["title"], "Mail");
+  EXPECT_EQ(row(page, 0)["summary"], "3 arrived");
+  EXPECT_EQ(row(page, 0)["ratio"], "3/3");
+  EXPECT_EQ(row(page, 0)["icon"], "checkmark");
+  EXPECT_EQ(row(page, 0)["tint"], "green");
+  EXPECT_EQ(row(page, 1)["title"], "Notes");
+  EXPECT_EQ(row(page, 1)["summary"], "0 arrived · 1 unchecked · 2 copied");
+  EXPECT_EQ(row(page, 1)["ratio"], "0/3");
+  EXPECT_EQ(row(page, 1)["icon"], "arrow.turn.down.right");
+  EXPECT_EQ(row(page, 1)["tint"], "blue");
+  EXPECT_EQ(row(page, 2)["title"], "Console");
+  EXPECT_EQ(row(page, 2)["id"], "org.gnome.Terminal");
+  EXPECT_EQ(row(page, 2)["summary"], "1 arrived · 1 didn't land");
+  EXPECT_EQ(row(page, 2)["icon"], "exclamationmark.triangle.fill");
+  EXPECT_EQ(row(page, 2)["tint"], "amber");
+  EXPECT_EQ(row(page, 3)["id"], "Console");
 
   // The window moves with the clock.
   scheduler.advance(Seconds(DeliverySettingsModel::kWindowSeconds));

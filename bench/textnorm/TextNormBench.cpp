@@ -198,6 +198,26 @@ void BM_TimePerKilobyte(benchmark::State& state) {
 }
 BENCHMARK(BM_TimePerKilobyte)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The hand-written English road's time per kilobyte at 100 KB against that at 1 KB: one call on
+// 100 KB of each kind of English text against a hundred calls on 1 KB, in paired rounds.
+void BM_SentenceRoadPerKilobyte(benchmark::State& state) {
+  const auto run = [](const std::string& text) {
+    char* spoken = nemo_tn_normalize_sentence(text.c_str());
+    benchmark::DoNotOptimize(spoken);
+    nemo_free_string(spoken);
+  };
+  for (auto _ : state) {
+    for (const std::string kind : kKinds) {
+      const std::string small = textOf(kind, 1024, language("en")), large = textOf(kind, 102400, language("en"));
+      const auto result = quillory::bench::pairedRuns(
+          3, [&] { for (int k = 0; k < 100; ++k) run(small); }, [&] { run(large); });
+      quillory::bench::reportPaired(state, result, "nemo_tn_normalize_sentence time per KB of " + kind +
+                                    " at 100 KB over that at 1 KB, at most 1.5x", "100 x 1 KB");
+    }
+  }
+}
+BENCHMARK(BM_SentenceRoadPerKilobyte)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_FirstLoadOverBareRead(benchmark::State& state) {
   for (auto _ : state) {
    for (const auto& l : languages()) {

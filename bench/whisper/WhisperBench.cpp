@@ -91,7 +91,7 @@ void BM_PipelineAgainstBareSessions(benchmark::State& state) {
         });
     state.SetIterationTime(result.caseMs / 1000);
     quillory::bench::reportPaired(state, result,
-                                  "Whisper decoding, " + std::to_string(timings.totalDecodingLoops) +
+                                  "Whisper decoding, " + std::to_string(static_cast<long long>(timings.totalDecodingLoops)) +
                                       " steps at the real widths, time vs bare decoder Session::Run loop <= 1.05",
                                   "bare decoder Session::Run loop");
     const double outside = (decoding - inside) / inside * 100;

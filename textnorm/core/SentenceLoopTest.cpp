@@ -93,6 +93,9 @@ TEST(WrittenToSpoken, OneExpressionAndSentences) {
   EXPECT_EQ(tn_normalize_sentence_with_max_span("It costs $5.50 , ok ?", 16), "It costs five dollars fifty cents , ok ?");
   EXPECT_EQ(tn_normalize_sentence_with_max_span("Meet at 123 Main St today", 16),
             "Meet at one twenty three Main Street today");
+  // An address ends where its place does: what follows is read by its own class.
+  EXPECT_EQ(tn_normalize_sentence_with_max_span("He lived at 5 Park Ave, Dover, DE 12345, in 1990 for $5.", 16),
+            "He lived at five Park Avenue, Dover, Delaware one two three four five, in nineteen ninety for five dollars.");
   EXPECT_EQ(tn_normalize_sentence_with_max_span("call AT&T now", 16), "call AT and T now");
   EXPECT_EQ(tn_normalize_sentence_with_max_span("he said ``hi''", 16), "he said \"hi''");
   EXPECT_EQ(tn_normalize_sentence_with_max_span("```x", 16), "\"`x");

@@ -7,6 +7,7 @@
 #include "platform/errors/DomainError.h"
 #include "platform/text/Unicode.h"
 #include "speech/audio/AudioWAV.h"
+#include "speech/runtime/ArgumentRange.h"
 #include "speech/runtime/StringUtils.h"
 #include "speech/tts/frontend/g2p/G2PModel.h"
 #include "speech/tts/frontend/spanish/SpanishG2P.h"
@@ -344,10 +345,9 @@ KokoroAneSynthesisResult KokoroAneManager::synthesizeDetailed(const std::string&
 }
 
 void KokoroAneManager::checkSpeed(float speed) {
-  if (!(std::isfinite(speed) && speed >= KokoroAneConstants::minSpeed && speed <= KokoroAneConstants::maxSpeed)) {
-    throw KokoroAneError::inputProcessingFailed("speed " + StringUtils::shortestDecimal(speed) + " is outside " +
-                                                StringUtils::shortestDecimal(KokoroAneConstants::minSpeed) + " to " +
-                                                StringUtils::shortestDecimal(KokoroAneConstants::maxSpeed));
+  if (const auto refusal =
+          ArgumentRange::between(KokoroAneConstants::minSpeed, KokoroAneConstants::maxSpeed).outside("speed", speed)) {
+    throw KokoroAneError::inputProcessingFailed(*refusal);
   }
 }
 

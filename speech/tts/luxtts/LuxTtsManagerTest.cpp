@@ -223,7 +223,7 @@ TEST_F(LuxTtsManagerTest, RefusesAnImplausiblePromptBeforeAnyPass) {
       ADD_FAILURE() << speed;
     } catch (const LuxTtsError& error) {
       EXPECT_EQ(error.kind(), Kind::invalidPromptAudio) << speed;
-      EXPECT_NE(std::string(error.what()).find("speed must be"), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("is outside above 0.0"), std::string::npos) << error.what();
     }
   }
   EXPECT_TRUE(loader_.calls.empty());

@@ -6,6 +6,7 @@
 #include <future>
 #include <numbers>
 
+#include "speech/runtime/ArgumentRange.h"
 #include "speech/runtime/SeededRandom.h"
 #include "speech/tts/luxtts/LuxTtsConstants.h"
 #include "speech/tts/luxtts/LuxTtsError.h"
@@ -106,10 +107,9 @@ std::vector<float> LuxTtsSynthesizer::noise(std::uint64_t seed, std::size_t coun
 }
 
 void LuxTtsSynthesizer::checkSpeed(float speed) {
-  if (!(speed > 0)) throw LuxTtsError::invalidPromptAudio("speed must be > 0 (got " + LuxTtsText::shortest(speed) + ")");
   // An infinite speed would estimate no frames at all.
-  if (!std::isfinite(speed)) {
-    throw LuxTtsError::invalidPromptAudio("speed must be finite (got " + LuxTtsText::shortest(speed) + ")");
+  if (const auto refusal = ArgumentRange::above(0).outside("speed", speed)) {
+    throw LuxTtsError::invalidPromptAudio(*refusal);
   }
 }
 

@@ -29,7 +29,7 @@ class LuxTtsSynthesizer {
       : logger_(std::move(logger)), store_(std::move(store)) {}
 
   // `promptSamples` are mono 24 kHz; seed 0 selects a fixed default stream.
-  // invalidPromptAudio for a speed not above 0 (or not a number), then for an infinite one.
+  // invalidPromptAudio for a speed not above 0 or not finite.
   static void checkSpeed(float speed);
   LuxTtsSynthesisResult synthesize(const std::vector<int>& promptTokenIds, const std::vector<int>& textTokenIds,
                                    std::span<const float> promptSamples, float speed, std::uint64_t seed) const;

@@ -57,15 +57,15 @@ TEST_F(LuxTtsSynthesizerTest, ChecksInputsBeforeAnyModelRuns) {
               [&] { synthesizer.synthesize(ids, {}, prompt, 1, 1); });
   expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: no samples",
               [&] { synthesizer.synthesize(ids, ids, {}, 1, 1); });
-  expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: speed must be > 0 (got 0.0)",
+  expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: speed 0.0 is outside above 0.0",
               [&] { synthesizer.synthesize(ids, ids, prompt, 0, 1); });
-  expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: speed must be > 0 (got -1.5)",
+  expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: speed -1.5 is outside above 0.0",
               [&] { synthesizer.synthesize(ids, ids, prompt, -1.5F, 1); });
-  expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: speed must be > 0 (got nan)",
+  expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: speed nan is outside above 0.0",
               [&] { synthesizer.synthesize(ids, ids, prompt, std::nanf(""), 1); });
-  expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: speed must be finite (got inf)",
+  expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: speed inf is outside above 0.0",
               [&] { synthesizer.synthesize(ids, ids, prompt, std::numeric_limits<float>::infinity(), 1); });
-  expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: speed must be > 0 (got -inf)",
+  expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: speed -inf is outside above 0.0",
               [&] { synthesizer.synthesize(ids, ids, prompt, -std::numeric_limits<float>::infinity(), 1); });
   expectError(Kind::invalidPromptAudio, "LuxTTS prompt audio invalid: prompt audio is silent",
               [&] { synthesizer.synthesize(ids, ids, std::vector<float>(24000, 0.0F), 1, 1); });

@@ -1,10 +1,10 @@
 #include "speech/tts/paradee/ParadeeSynthesisCore.h"
 
-#include <charconv>
 #include <cmath>
 #include <map>
 
 #include "platform/text/Unicode.h"
+#include "speech/runtime/ArgumentRange.h"
 #include "speech/runtime/SeededRandom.h"
 #include "speech/tts/paradee/ParadeeConstants.h"
 #include "speech/tts/paradee/ParadeeError.h"
@@ -19,17 +19,6 @@ namespace C = ParadeeConstants;
 constexpr float twoPi = 6.283185F;  // 0x40C90FDA
 
 float uniform(std::uint64_t r) { return static_cast<float>((r >> 40) + 1) * 0x1.0p-24F; }
-
-// The shortest decimal form that reads back as the same float ("0.0", "-1.5", "nan").
-std::string shortest(float value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  char buffer[32];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, end);
-  if (text.find_first_of(".e") == std::string::npos) text += ".0";
-  return text;
-}
 
 std::string shapeText(const ml::Shape& shape) {
   std::string text = "[";
@@ -131,9 +120,10 @@ std::vector<float> readFloatOutput(const ml::DictionaryFeatureProvider& outputs,
 }
 
 void checkSpeed(float speed) {
-  if (!(speed > 0)) throw ParadeeError::inputProcessingFailed("speed must be > 0, got " + shortest(speed));
   // An infinite speed divides every duration down to no frame.
-  if (!std::isfinite(speed)) throw ParadeeError::inputProcessingFailed("speed must be finite, got " + shortest(speed));
+  if (const auto refusal = ArgumentRange::above(0).outside("speed", speed)) {
+    throw ParadeeError::inputProcessingFailed(*refusal);
+  }
 }
 
 std::vector<float> synthesizeChunk(const std::vector<std::int32_t>& ids, std::optional<int> voiceIndex,

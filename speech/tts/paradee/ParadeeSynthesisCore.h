@@ -31,7 +31,7 @@ std::vector<float> expandFrames(const std::vector<float>& features, int channels
 std::vector<float> readFloatOutput(const quillory::ml::DictionaryFeatureProvider& outputs, const std::string& name,
                                    int channels, std::int64_t length);
 
-// inputProcessingFailed for a speed not above 0 (or not a number), then for an infinite one.
+// inputProcessingFailed for a speed not above 0 or not finite.
 void checkSpeed(float speed);
 
 // One chunk of 3 ... 512 ids. The voice index goes to both models when given (versions 1.2 and

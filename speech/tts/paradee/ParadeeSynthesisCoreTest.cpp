@@ -136,11 +136,11 @@ TEST(ParadeeSynthesisCore, ChunkFaults) {
   } cases[] = {
       {{0, 0}, 1.0F, "Paradee input processing failed: token count 2 out of range (3...512)"},
       {std::vector<std::int32_t>(513), 1.0F, "Paradee input processing failed: token count 513 out of range (3...512)"},
-      {{0, 1, 0}, 0.0F, "Paradee input processing failed: speed must be > 0, got 0.0"},
-      {{0, 1, 0}, -1.5F, "Paradee input processing failed: speed must be > 0, got -1.5"},
-      {{0, 1, 0}, std::nanf(""), "Paradee input processing failed: speed must be > 0, got nan"},
-      {{0, 1, 0}, INFINITY, "Paradee input processing failed: speed must be finite, got inf"},
-      {{0, 1, 0}, -INFINITY, "Paradee input processing failed: speed must be > 0, got -inf"},
+      {{0, 1, 0}, 0.0F, "Paradee input processing failed: speed 0.0 is outside above 0.0"},
+      {{0, 1, 0}, -1.5F, "Paradee input processing failed: speed -1.5 is outside above 0.0"},
+      {{0, 1, 0}, std::nanf(""), "Paradee input processing failed: speed nan is outside above 0.0"},
+      {{0, 1, 0}, INFINITY, "Paradee input processing failed: speed inf is outside above 0.0"},
+      {{0, 1, 0}, -INFINITY, "Paradee input processing failed: speed -inf is outside above 0.0"},
   };
   for (const auto& c : cases) EXPECT_EQ(std::string(chunkError(m, c.ids, c.speed).what()), c.message);
   EXPECT_EQ(m.text.predictionCount(), 0);

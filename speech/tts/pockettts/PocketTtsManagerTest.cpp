@@ -349,11 +349,11 @@ TEST_F(PocketTtsManagerTest, ClonedVoicesComeFromTheRecordingAndTheirFiles) {
 // every value, so each frame comes out twice its value 0 (the encoder gives one value per frame).
 TEST_F(PocketTtsManagerTest, TheSharedEncodersFramesArePlacedThroughTheProjectionFiles) {
   const fs::path clip = fs::path(POCKETTTS_FIXTURES) / "clip.wav";
-  auto own = manager(Placement::gpu);
-  own.initialize();
-  const auto plain = own.cloneVoice(clip);
-
   fs::remove_all(pack() / "mimi_encoderv3.mlmodelc");
+  auto bare = manager(Placement::gpu);
+  bare.initialize();
+  const auto plain = bare.cloneVoice(clip);  // no projection files: the encoder's frames as they are
+
   const auto write = [](const fs::path& file, const std::vector<float>& values) {
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size() * 4));
@@ -371,6 +371,29 @@ TEST_F(PocketTtsManagerTest, TheSharedEncodersFramesArePlacedThroughTheProjectio
   for (std::size_t i = 0; i < plain.audioPrompt.size(); ++i) {
     ASSERT_FLOAT_EQ(projected.audioPrompt[i], 2 * plain.audioPrompt[i - i % 1024]) << i;
   }
+}
+
+
+
+// The English pack lives in its own folder ("v2.1/english_2026-10") and always clones through the
+// shared encoder, though the pack holds one of its own (which gives twice the shared one's frames).
+TEST_F(PocketTtsManagerTest, TheEnglishPackSpeaksFromItsFolderAndClonesThroughTheSharedEncoder) {
+  const fs::path clip = fs::path(POCKETTTS_FIXTURES) / "clip.wav";
+  auto german = manager(Placement::gpu);
+  german.initialize();
+  const auto own = german.cloneVoice(clip);
+
+  fs::remove_all(pack());  // only the English pack is left
+  PocketTtsManager::Options options;
+  options.language = PocketTtsLanguage::english;
+  options.directory = base_.path();
+  options.placement = Placement::gpu;
+  PocketTtsManager english(options);
+  english.initialize();
+  EXPECT_EQ(english.synthesizeDetailed("Good morning.", with(std::nullopt, 0.0f)).frameCount, kEosStep + 5);
+  const auto shared = english.cloneVoice(clip);
+  ASSERT_EQ(shared.audioPrompt.size(), own.audioPrompt.size());
+  for (std::size_t i = 0; i < own.audioPrompt.size(); ++i) ASSERT_FLOAT_EQ(2 * shared.audioPrompt[i], own.audioPrompt[i]) << i;
 }
 
 

@@ -26,6 +26,7 @@ TEST(PocketTtsTextChunker, SentencesEndAtTerminatorsButNotAtAbbreviationsInitial
   const std::vector<std::tuple<std::string, Language, Strings>> cases = {
       {"Dr. Smith arrived. He sat down.", Language::english, {"Dr. Smith arrived.", "He sat down."}},
       {"It costs 3.50 today. Really?! Yes.", Language::english, {"It costs 3.50 today.", "Really?!", "Yes."}},
+      {"Is it? Stop! Now.", Language::english, {"Is it?", "Stop!", "Now."}},
       {"(He left.) Then he came back.", Language::english, {"(He left.)", "Then he came back."}},
       {"J. R. R. Tolkien wrote books. Done", Language::english, {"J. R. R. Tolkien wrote books.", "Done"}},
       {"Use e.g. this one.", Language::english, {"Use e.g. this one."}},

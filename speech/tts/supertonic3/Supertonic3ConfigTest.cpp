@@ -137,7 +137,7 @@ TEST(Supertonic3ErrorTest, Descriptions) {
        "Supertonic3 tensor tensor shape mismatch: expected [1], got len=2"},
       {Supertonic3Error::notInitialized(), "Supertonic3 manager has not been initialized. Call initialize() first."},
       {Supertonic3Error::emptyText(), "Supertonic3 received empty text after normalization."},
-      {Supertonic3Error::invalidArgument("speed", "inf", "finite numbers"),
+      {Supertonic3Error::invalidArgument("speed inf is outside finite numbers"),
        "Supertonic3 speed inf is outside finite numbers."},
   };
   for (const auto& [error, message] : cases) EXPECT_STREQ(error.what(), message);

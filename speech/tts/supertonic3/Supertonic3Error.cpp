@@ -78,9 +78,8 @@ Supertonic3Error Supertonic3Error::emptyText() {
   return {Kind::emptyText, "Supertonic3 received empty text after normalization."};
 }
 
-Supertonic3Error Supertonic3Error::invalidArgument(const std::string& name, const std::string& value,
-                                                   const std::string& range) {
-  return {Kind::invalidArgument, "Supertonic3 " + name + " " + value + " is outside " + range + "."};
+Supertonic3Error Supertonic3Error::invalidArgument(const std::string& refusal) {
+  return {Kind::invalidArgument, "Supertonic3 " + refusal + "."};
 }
 
 }  // namespace sonwick

@@ -40,8 +40,9 @@ class Supertonic3Error : public std::runtime_error {
                                              const std::string& got);
   static Supertonic3Error notInitialized();
   static Supertonic3Error emptyText();
-  // A caller's value outside what the engine takes: its name, the value and the range.
-  static Supertonic3Error invalidArgument(const std::string& name, const std::string& value, const std::string& range);
+  // A caller's value outside what the engine takes, the refusal naming it, its value and the
+  // range ("speed inf is outside finite numbers", as ArgumentRange words it).
+  static Supertonic3Error invalidArgument(const std::string& refusal);
 
   Kind kind() const { return kind_; }
 

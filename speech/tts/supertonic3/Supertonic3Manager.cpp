@@ -1,6 +1,7 @@
 #include "speech/tts/supertonic3/Supertonic3Manager.h"
 
 #include "platform/ml/ComputeUnitsName.h"
+#include "speech/runtime/ArgumentRange.h"
 #include "speech/tts/supertonic3/Supertonic3Error.h"
 #include "speech/tts/supertonic3/Supertonic3TextChunker.h"
 #include "speech/tts/supertonic3/Supertonic3UnicodeProcessor.h"
@@ -50,10 +51,9 @@ Supertonic3Manager::Result Supertonic3Manager::synthesize(const std::string& tex
   if (!synthesizer_) throw Supertonic3Error::notInitialized();
   Supertonic3Synthesizer::checkArguments(totalSteps, speed);
   // Also refuses a pause too long for its sample count to be sized.
-  if (!(silenceDuration >= 0.0F && silenceDuration <= Supertonic3Constants::maxSilenceDuration)) {
-    throw Supertonic3Error::invalidArgument(
-        "silenceDuration", std::to_string(silenceDuration),
-        "0 to " + std::to_string(static_cast<int>(Supertonic3Constants::maxSilenceDuration)) + " s");
+  if (const auto refusal = ArgumentRange::between(0, Supertonic3Constants::maxSilenceDuration)
+                               .outside("silenceDuration", silenceDuration)) {
+    throw Supertonic3Error::invalidArgument(*refusal);
   }
   const auto chunks = Supertonic3TextChunker::chunksForModel(text, language);
   if (chunks.empty()) throw Supertonic3Error::emptyText();

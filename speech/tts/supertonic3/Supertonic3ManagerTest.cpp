@@ -13,7 +13,6 @@
 #include "speech/tts/supertonic3/Supertonic3Error.h"
 #include "speech/tts/supertonic3/Supertonic3ResourceDownloader.h"
 #include "speech/tts/supertonic3/Supertonic3TextChunker.h"
-#include "speech/tts/supertonic3/Supertonic3UnicodeProcessor.h"
 
 namespace sonwick {
 namespace {
@@ -78,12 +77,8 @@ Supertonic3RandomBits fixedStream() {
   return [state = std::uint64_t{7}]() mutable { return static_cast<std::uint32_t>(splitMix64Next(state) >> 40); };
 }
 
-// The samples the tone models give a chunk: 0.05 s per preprocessed scalar, over the speed.
-std::size_t expectedSamples(const std::string& chunk, const std::string& language, float speed) {
-  const float scalars = static_cast<float>(Supertonic3UnicodeProcessor::preprocessedLength(chunk, language));
-  const float duration = std::max(scalars * 0.05F / std::max(speed, 0.05F), 0.05F);
-  return static_cast<std::size_t>(44100.0F * duration);
-}
+// The tone models speak 0.05 s per preprocessed scalar of a chunk, tags included, over the
+// speed, at 44.1 kHz.
 
 // The tone vocoder's sample k of a frame at the target level.
 float landed(std::size_t k) {
@@ -169,7 +164,7 @@ TEST_F(Supertonic3ManagerTest, NoiseComesFromTheInjectedSource) {
   EXPECT_EQ(a.samples, b.samples);
   EXPECT_NE(a.samples, c.samples);
   EXPECT_NE(c.samples, d.samples);
-  EXPECT_EQ(a.samples.size(), expectedSamples("Hello there.", "en", 1.05F));
+  EXPECT_EQ(a.samples.size(), 44100U);  // "<en>Hello there.</en>": 21 scalars, 1 s at the speed 1.05
 }
 
 TEST_F(Supertonic3ManagerTest, BucketedEstimatorsLoadPerBucketOnFirstNeed) {
@@ -182,18 +177,19 @@ TEST_F(Supertonic3ManagerTest, BucketedEstimatorsLoadPerBucketOnFirstNeed) {
     std::string text;
     float speed;
     std::string bucket;
+    std::size_t samples;
   } cases[] = {
-      {"Hi there.", 1.0F, "VectorEstimator_v2_L128_int4.mlmodelc"},
-      {"Hi there.", 0.0875F, "VectorEstimator_v2_L256_int4.mlmodelc"},
-      {"Hi there.", 0.05F, "VectorEstimator_v2_L512_int4.mlmodelc"},
-      {"Hi there.", 1.5F, ""},  // bucket 128 again, already loaded
+      {"Hi there.", 1.0F, "VectorEstimator_v2_L128_int4.mlmodelc", 39690},
+      {"Hi there.", 0.0875F, "VectorEstimator_v2_L256_int4.mlmodelc", 453600},
+      {"Hi there.", 0.05F, "VectorEstimator_v2_L512_int4.mlmodelc", 793800},
+      {"Hi there.", 1.5F, "", 26460},  // bucket 128 again, already loaded
   };
   for (const auto& c : cases) {
     loader_.loaded.clear();
     loader_.units.clear();
     loader_.calls.clear();
     const auto result = engine->synthesize(c.text, "en", style, 3, c.speed);
-    const std::size_t samples = expectedSamples(c.text, "en", c.speed);
+    const std::size_t samples = c.samples;
     EXPECT_EQ(result.samples.size(), samples);
     // The estimator sees the latent padded to its bucket, steps 0, 1, 2 of 3; the vocoder the
     // latent frames alone.
@@ -291,12 +287,13 @@ TEST_F(Supertonic3ManagerTest, ConfigurationFallsBackToDefaults) {
   std::ofstream(repository() / "tts.json") << "{\"ae\": {\"sample_rate\": 22050}}";
   auto fallback = manager();
   fallback->initialize();
-  EXPECT_EQ(fallback->synthesize("Hi.", "en", voice()).samples.size(), expectedSamples("Hi.", "en", 1.05F));
+  // "<en>Hi.</en>": 12 scalars, 0.571 s at the speed 1.05.
+  EXPECT_EQ(fallback->synthesize("Hi.", "en", voice()).samples.size(), 25200U);
   std::ofstream(repository() / "tts.json")
       << R"({"ae": {"sample_rate": 22050, "base_chunk_size": 512}, "ttl": {"chunk_compress_factor": 6, "latent_dim": 24}})";
   auto halfRate = manager();
   halfRate->initialize();
-  EXPECT_EQ(halfRate->synthesize("Hi.", "en", voice()).samples.size(), expectedSamples("Hi.", "en", 1.05F) / 2);
+  EXPECT_EQ(halfRate->synthesize("Hi.", "en", voice()).samples.size(), 25200U / 2);
 }
 
 TEST_F(Supertonic3ManagerTest, AConfigurationValueOutOfRangeRefusesTheFolder) {
@@ -362,7 +359,7 @@ TEST_F(Supertonic3ManagerTest, RefusesArgumentsOutOfRangeBeforeTheText) {
     // An argument out of range wins over an empty text.
     expectError(Kind::invalidArgument, "", [&] { engine->synthesize("  ", "en", style, c.steps, c.speed, c.silence); });
   }
-  expectError(Kind::invalidArgument, "Supertonic3 silenceDuration -1.000000 is outside 0 to 60 s.",
+  expectError(Kind::invalidArgument, "Supertonic3 silenceDuration -1.0 is outside 0.0 to 60.0.",
               [&] { engine->synthesize(twoChunks, "en", style, 8, 1.05F, -1.0F); });
   expectError(Kind::invalidArgument, "Supertonic3 totalSteps 101 is outside 0 to 100.",
               [&] { engine->synthesize(twoChunks, "en", style, 101); });

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "speech/runtime/ArgumentRange.h"
 #include "speech/tts/supertonic3/Supertonic3Constants.h"
 #include "speech/tts/supertonic3/Supertonic3Error.h"
 #include "speech/tts/supertonic3/Supertonic3MultiArray.h"
@@ -43,10 +44,12 @@ Supertonic3Synthesizer::Supertonic3Synthesizer(std::shared_ptr<Supertonic3ModelS
 
 void Supertonic3Synthesizer::checkArguments(int totalSteps, float speed) {
   if (totalSteps < 0 || totalSteps > Supertonic3Constants::maxTotalSteps) {
-    throw Supertonic3Error::invalidArgument("totalSteps", std::to_string(totalSteps),
-                                            "0 to " + std::to_string(Supertonic3Constants::maxTotalSteps));
+    throw Supertonic3Error::invalidArgument("totalSteps " + std::to_string(totalSteps) + " is outside 0 to " +
+                                            std::to_string(Supertonic3Constants::maxTotalSteps));
   }
-  if (!std::isfinite(speed)) throw Supertonic3Error::invalidArgument("speed", std::to_string(speed), "finite numbers");
+  if (const auto refusal = ArgumentRange::finite().outside("speed", speed)) {
+    throw Supertonic3Error::invalidArgument(*refusal);
+  }
 }
 
 Supertonic3StyleTensors Supertonic3Synthesizer::styleTensors(const Supertonic3VoiceStyle& style) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/Unicode.h"
+#include "speech/tts/supertonic3/Supertonic3Constants.h"
 #include "speech/tts/supertonic3/Supertonic3Error.h"
 #include "speech/tts/supertonic3/Supertonic3UnicodeProcessor.h"
 
@@ -82,10 +83,16 @@ TEST(Supertonic3TextChunkerTest, ChunkLimitFollowsTheLanguage) {
   for (int i = 0; i < 12; ++i) text += (i ? " " : "") + std::string("abcd");
   text += " ab.";
   ASSERT_EQ(quillory::text::graphemeCount(text), 63U);
-  EXPECT_EQ(chunksForModel(text, "en").size(), 1U);
   EXPECT_EQ(chunksForModel(text, "EN").size(), 1U);
-  EXPECT_EQ(chunksForModel(text, "ko").size(), 2U);
-  EXPECT_EQ(chunksForModel(text, "ja").size(), 2U);
+  // Every language of the model, each on its own limit.
+  for (const auto language : Supertonic3Constants::availableLanguages) {
+    const bool cjk = language == "ko" || language == "ja";
+    EXPECT_EQ(chunksForModel(text, language).size(), cjk ? 2U : 1U) << language;
+  }
+  // At the 57 of ko and ja and just past it.
+  const std::string fits = text.substr(0, 56) + ".";
+  EXPECT_EQ(chunksForModel(fits, "ja"), Chunks{fits});
+  EXPECT_EQ(chunksForModel(text.substr(0, 57) + ".", "ko").size(), 2U);
 }
 
 // What the model reads of a chunk, without tags, spaces or the full stops preprocessing adds.

@@ -5,6 +5,7 @@
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Engine.h"
 #include "textnorm/fst/Pipelines.h"
+#include "textnorm/tn/en/Measure.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,8 @@ TEST(EnglishGrammars, DriverAndPipelineExamples) {
 }
 
 TEST(EnglishGrammars, TokensAreSpokenAsTheHandWrittenGrammarsSayThem) {
-  // Each token alone, as the hand-written dispatch reads it (a four-digit year before a cardinal).
+  // Each token alone, as the hand-written sentence road reads it (a four-digit year before a
+  // cardinal, a code no class reads as a code).
   const std::vector<const char*> classes[] = {
       {"0", "7", "12", "101", "1234", "9999", "12345", "007", "1,000", "1,234,567", "-5", "-0123"},
       {"1st", "2nd", "3rd", "4th", "11th", "12th", "13th", "21st", "111th", "9999th"},
@@ -97,14 +99,37 @@ TEST(EnglishGrammars, TokensAreSpokenAsTheHandWrittenGrammarsSayThem) {
       {"16:9", "9:05", "10:0", "23:59", "24:00", "12:60"},
   };
   for (const auto& tokens : classes) {
-    for (const char* token : tokens) EXPECT_EQ(spoken(token), tn_normalize(token)) << token;
+    for (const char* token : tokens) EXPECT_EQ(spoken(token), tn_normalize_sentence_with_max_span(token, 16)) << token;
   }
 }
 
+// Each member of the tables both roads share, spoken alike: every unit (after a blank, attached,
+// one and more), every month name and abbreviation in each case, every half of the day and zone.
+TEST(EnglishGrammars, BothRoadsSpeakEveryTableMemberAlike) {
+  std::vector<std::string> tokens;
+  for (const auto& [unit, words] : tn::en::measure::UNITS()) {
+    for (const char* number : {"1", "5", "2.5"}) tokens.push_back(std::string(number) + " " + std::string(unit));
+    tokens.push_back("5" + std::string(unit));
+  }
+  for (const char* month : {"january", "february", "march", "april", "may", "june", "july", "august", "september", "october",
+                            "november", "december", "jan", "feb", "mar", "apr", "jun", "jul", "aug", "sep", "sept", "oct",
+                            "nov", "dec"}) {
+    std::string capital = month, upper = month;
+    capital[0] = static_cast<char>(capital[0] - 'a' + 'A');
+    for (auto& c : upper) c = static_cast<char>(c - 'a' + 'A');
+    for (const auto& name : {std::string(month), capital, upper}) {
+      tokens.push_back(name + " 5");
+      tokens.push_back("5 " + name + " 2020");
+    }
+  }
+  for (const char* half : {"am", "pm", "AM", "PM", "a.m.", "p.m."}) {
+    for (const char* zone : {"EST", "PST", "CST", "MST", "GMT", "UTC", "e.s.t", "utc"}) tokens.push_back(std::string("5:30 ") + half + " " + zone);
+  }
+  for (const auto& token : tokens) EXPECT_EQ(spoken(token), tn_normalize_sentence_with_max_span(token, 16)) << token;
+}
+
 // Realistic sentences through both roads: synthesis hears the finite-state one, the sentence entry
-// the hand-written one, and they say each sentence alike. Where they may not: the finite-state
-// road gives a mark the spacing it has in the text ("3-5" is "three-five", the hand-written range
-// says "three - five"), and it has no address, serial or roman numeral class.
+// the hand-written one, and they say each sentence alike.
 TEST(EnglishGrammars, BothRoadsSpeakSentencesAlike) {
   const char* const sentences[] = {
       "It costs $5.",
@@ -241,14 +266,87 @@ TEST(EnglishGrammars, BothRoadsSpeakSentencesAlike) {
       "He paid [$5] more, \"20%\" off.",
   };
   for (const char* sentence : sentences) EXPECT_EQ(spoken(sentence), tn_normalize_sentence_with_max_span(sentence, 16)) << sentence;
-  const std::pair<const char*, const char*> apart[] = {
+}
+
+// Roman numerals, codes, addresses and plain number ranges, which the finite-state road reads
+// as the hand-written classes do; each sentence with the words both roads say.
+TEST(EnglishGrammars, BothRoadsSpeakNumeralsCodesAndAddressesAlike) {
+  const std::pair<const char*, const char*> sentences[] = {
+      // Roman numerals: an ordinal after a capitalised word, a number after a section word.
+      {"World War II ended.", "World War second ended."},
+      {"Henry VIII had six wives.", "Henry eighth had six wives."},
+      {"Louis XIV built Versailles.", "Louis fourteenth built Versailles."},
+      {"Queen Elizabeth II died in 2022.", "Queen Elizabeth second died in twenty twenty two."},
+      {"Super Bowl LVII was close.", "Super Bowl fifty seventh was close."},
+      {"He met Pope John Paul II, twice.", "He met Pope John Paul second, twice."},
+      {"(Henry VIII) ruled.", "(Henry eighth) ruled."},
+      {"Read Chapter IV first.", "Read Chapter four first."},
+      {"See Part II and part iii.", "See Part two and part three."},
+      {"Under Article XII, Section III applies.", "Under Article twelve, Section three applies."},
+      {"CHAPTER IX ends here.", "CHAPTER nine ends here."},
+      {"See Chapter I now.", "See Chapter one now."},
+      {"See chapter xxxix now.", "See chapter thirty nine now."},
+      {"See chapter xl now.", "See chapter xl now."},
+      {"Henry V won.", "Henry V won."},
+      {"Henry IIII won.", "Henry IIII won."},
+      {"The year MMXXIV came.", "The year MMXXIV came."},
+      {"King George III lost.", "King George third lost."},
+      {"He said II twice.", "He said II twice."},
+      // Codes of letters, digits and symbols.
+      {"Gate B12 is closed.", "Gate B twelve is closed."},
+      {"The W3C sets standards.", "The W three C sets standards."},
+      {"An A100 costs a lot.", "An A one hundred costs a lot."},
+      {"It grew by 0.75% in Q3.", "It grew by zero point seven five percent in Q three."},
+      {"Take the M25 north.", "Take the M twenty five north."},
+      {"Flight BA123 left.", "Flight BA one two three left."},
+      {"My code is AB-12.", "My code is AB-twelve."},
+      {"Use a 3D printer.", "Use a three D printer."},
+      {"Play the mp3 file.", "Play the mp three file."},
+      {"Charge it over USB-C2 now.", "Charge it over USB-C two now."},
+      {"Room 4B is free.", "Room four B is free."},
+      {"It runs on x86-64 chips.", "It runs on x eighty six-sixty four chips."},
+      {"We are #1 again.", "We are hash one again."},
+      {"Paper A4 is standard.", "Paper A four is standard."},
+      {"Use A1 or B2 paper.", "Use A1 or B2 paper."},
+      {"Part A0 is large.", "Part A0 is large."},
+      {"Ship it to X0A 1B2.", "Ship it to X zero A one B two."},
+      {"The model T1000 and R2D2 came.", "The model T one thousand and R two D two came."},
+      {"Code 007X leaked.", "Code zero zero seven X leaked."},
+      {"Item A9000000000000000000 is odd.", "Item A nine quintillion is odd."},
+      {"Item A50000000000000000000 is odd.",
+       "Item A five zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero is odd."},
+      {"It did 60/s easily.", "It did sixty per second easily."},
+      {"It did 60/z easily.", "It did sixty per Z easily."},
+      // Street addresses and what follows them.
+      {"He lives at 123 Main St.", "He lives at one twenty three Main Street."},
+      {"Send it to 42 N 5th Ave, Springfield, IL 62704.",
+       "Send it to forty two North fifth Avenue, Springfield, Illinois six two seven zero four."},
+      {"Visit 1600 Pennsylvania Ave, Washington, DC 20500 today.",
+       "Visit sixteen hundred Pennsylvania Avenue, Washington, DC two zero five zero zero today."},
+      {"We met at 221 Baker St, London.", "We met at two twenty one Baker Street, London."},
+      {"Go to 100 W 42nd St now.", "Go to one hundred West forty second Street now."},
+      {"It is at 12 Old Mill Creek Rd, Dover, DE 19901-1234.",
+       "It is at twelve Old Mill Creek Road, Dover, Delaware one nine nine zero one-one two three four."},
+      {"He lived at 5 Park Ave, in 1990.", "He lived at five Park Avenue, in nineteen ninety."},
+      {"Meet at 5 Park Ave, Apt 4 at 10:30 am.", "Meet at five Park Avenue, Apt four at ten thirty AM."},
+      {"Drive to 7 Elm Way slowly.", "Drive to seven Elm Way slowly."},
+      {"Drive to 7 Elm Street slowly.", "Drive to seven Elm Street slowly."},
+      {"Drive to 7 elm St slowly.", "Drive to seven elm St slowly."},
+      {"It is at 12 N St.", "It is at twelve North Street."},
+      {"We moved to 2005 Elm Way, then 1100 Oak Ln and 3000 Pine Ct.",
+       "We moved to two thousand five Elm Way, then eleven hundred Oak Lane and three thousand Pine Court."},
+      {"Try 101 Elm Dr or 0 Elm Dr or 2010 Elm Dr.", "Try one oh one Elm Drive or zero Elm Drive or twenty ten Elm Drive."},
+      {"He owns 3 Main St, NY and more.", "He owns three Main Street, New York and more."},
+      // Two plain numbers keep the blanks of their dash.
       {"The score was 3-5 at half time.", "The score was three-five at half time."},
-      {"He lives at 123 Main St.", "He lives at one hundred and twenty three Main St."},
-      {"Gate B12 is closed.", "Gate B12 is closed."},
-      {"It grew by 0.75% in Q3.", "It grew by zero point seven five percent in Q3."},
-      {"World War II ended.", "World War II ended."},
+      {"The score was 3 - 5 at half time.", "The score was three - five at half time."},
+      {"Ages 10-20 only.", "Ages ten-twenty only."},
+      {"Call 555-123-4567, it is 3-5 now.", "Call five five five, one two three, four five six seven, it is three-five now."},
   };
-  for (const auto& [sentence, said] : apart) EXPECT_EQ(spoken(sentence), said) << sentence;
+  for (const auto& [sentence, said] : sentences) {
+    EXPECT_EQ(tn_normalize_sentence_with_max_span(sentence, 16), said) << sentence;
+    EXPECT_EQ(spoken(sentence), said) << sentence;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "textnorm/grammars/en/EnglishTokens.h"
 
 #include "textnorm/grammars/en/ElectronicTokens.h"
+#include "textnorm/grammars/en/LetteredTokens.h"
 #include "textnorm/grammars/en/TokenParts.h"
 
 #include "textnorm/tn/en/Date.h"
@@ -96,12 +97,17 @@ Fst wholeNumber() {
   return number;
 }
 
-Fst cardinal() {
+// The words of a number without a sign: below ten thousand and in groups with commas as a
+// number, leading zeros and other long runs digit by digit.
+Fst cardinalWords() {
   const Fst longDigits = unite({sequence({bytes("0"), plus(anyDigit())}),
                                 sequence({anyDigit(), anyDigit(), anyDigit(), anyDigit(), anyDigit(), star(anyDigit())})});
-  const Fst positive = unite({numbersBelow(10000, andWords), compose(longDigits, spelledDigits()), groupedNumber(true, andWords)});
+  return unite({numbersBelow(10000, andWords), compose(longDigits, spelledDigits()), groupedNumber(true, andWords)});
+}
+
+Fst cardinal() {
   const Fst negative = chain({remove("-"), insert("negative: \"true\" "), field("integer", wholeNumber())});
-  return unite({token("cardinal", field("integer", positive)), token("cardinal", negative)});
+  return unite({token("cardinal", field("integer", cardinalWords())), token("cardinal", negative)});
 }
 
 Fst ordinal() {
@@ -341,23 +347,36 @@ Fst fraction() {
 Fst measure(bool joined) {
   // Attached ("5km") only for units of more than one letter and without a blank; after a blank
   // ("5 km", a reading of two pieces) every unit.
-  Pairs singular, plural;
+  // A unit of two words is a reading of two pieces attached too ("5sq ft"); "60/s" is "sixty per
+  // second".
+  Pairs singular, plural, spacedSingular, spacedPlural, per;
   for (const auto& [key, unit] : words::measure::UNITS()) {
     const std::string written(key);
+    const auto units = [](std::string_view words) { return "units: \"" + std::string(words) + "\" preserve_order: true "; };
     const bool singleLetter = written.size() == 1 && std::string_view("mgtlLshCF").find(written[0]) != std::string_view::npos;
-    if (!joined && (singleLetter || written.find(' ') != std::string::npos)) continue;
-    singular.emplace_back(written, "units: \"" + std::string(unit.singular) + "\" preserve_order: true ");
-    plural.emplace_back(written, "units: \"" + std::string(unit.plural) + "\" preserve_order: true ");
+    const bool spaced = written.find(' ') != std::string::npos;
+    if (!joined) per.emplace_back("/" + written, units("per " + std::string(unit.singular)));
+    if (joined && spaced) {
+      spacedSingular.emplace_back(written, units(unit.singular));
+      spacedPlural.emplace_back(written, units(unit.plural));
+    }
+    if (!joined && (singleLetter || spaced)) continue;
+    singular.emplace_back(written, units(unit.singular));
+    plural.emplace_back(written, units(unit.plural));
   }
   const Fst gap = joined ? remove(" ") : bytes("");
   const Fst sign = optional(chain({remove("-"), insert("negative: \"true\" ")}));
-  const auto reading = [&](const Fst& number, const Pairs& units) {
-    return chain({insert("cardinal { "), sign, field("integer", number), insert("} "), gap, mapOf(units)});
+  const auto number = [&](const Fst& said) { return chain({insert("cardinal { "), sign, field("integer", said), insert("} ")}); };
+  const auto reading = [&](const Fst& said, const Pairs& units, const Pairs& attachedUnits) {
+    const Fst apart = chain({number(said), gap, mapOf(units)});
+    return attachedUnits.empty() ? apart : unite({apart, sequence({number(said), mapOf(attachedUnits)})});
   };
   // "2.5 km": the digits after the point one by one, the unit plural.
   const Fst pointed = chain({compose(plus(anyDigit()), wholeNumber()), cross(".", " point "), spelledDigits()});
-  return token("measure", unite({reading(cross("1", "one"), singular),
-                                 weighted(reading(unite({wholeNumber(), pointed}), plural), kPluralWeight)}));
+  std::vector<Fst> readings{reading(cross("1", "one"), singular, spacedSingular),
+                            weighted(reading(unite({wholeNumber(), pointed}), plural, spacedPlural), kPluralWeight)};
+  if (!joined) readings.push_back(chain({insert("cardinal { "), field("integer", wholeNumber()), insert("} "), mapOf(per)}));
+  return token("measure", unite(readings));
 }
 
 // Telephone numbers of seven digits or more in groups: "(555) 123-4567" -> "five five five, one
@@ -423,7 +442,10 @@ Fst joinedReadings(bool joined) {
     readings.push_back(weighted(chain({number, to, measure(false)}), 3 * kRangeStep));
     readings.push_back(weighted(chain({decade, to, decade}), 2 * kRangeStep));
     readings.push_back(weighted(chain({year, to, unite({year, compose(plus(anyDigit()), number)})}), kRangeStep));
-    readings.push_back(chain({number, remove("-"), word("-"), number}));
+    // Two plain numbers: one piece of words, so that the dash keeps the blanks it has in the text
+    // whatever other dashes the text holds ("3-5" -> "three-five").
+    const Fst signedWords = unite({cardinalWords(), sequence({cross("-", "minus "), wholeNumber()})});
+    readings.push_back(chain({insert("tokens { name: \""), cardinalWords(), bytes("-"), signedWords, insert("\" } ")}));
     readings.push_back(chain({number, remove("+"), word("plus"), number}));
     Pairs rates{{"d", "day"}, {"sec", "second"}, {"min", "minute"}, {"mo", "month"}, {"yr", "year"}, {"wk", "week"}, {"hr", "hour"}};
     std::vector<Fst> perUnit;
@@ -472,7 +494,9 @@ Fst ordinalWords() {
 Fst classifyTokens() {
   const Fst single = unite({cardinal(), ordinal(), decimal(), money(), scaledMoney(false), time(false), date(), fraction(),
                             measure(false), letteredTelephone(), electronic()});
-  const Fst joined = unite({time(true), scaledMoney(true), telephone(), wordedDate()});
+  // The blanks of an address outweigh any reading of its pieces: a ZIP code beside it is its own.
+  const Fst joined = unite({time(true), scaledMoney(true), telephone(), wordedDate(), romanNumeral(kClassWeight - 0.01f),
+                            address(2 * kClassWeight)});
   const auto around = [](const Fst& readings, float weight) {
     return weighted(chain({leadingMarks(), readings, trailingMarks()}), weight);
   };
@@ -518,6 +542,16 @@ Fst verbalize() {
                          fractionToken, measureToken, telephoneToken, electronicToken}));
 }
 
-Fst postprocess() { return identity(); }
+// A word of the spoken text that still holds a digit is a piece no class read: it is spoken as a
+// code ("B12" -> "B twelve", "(W3C)." -> "(W three C)."), the marks around it kept.
+Fst postprocess() {
+  const std::string blanks = " \t\n\v\f\r";
+  const Fst mark = byte_of("!\"(),.:;?[]`{}");
+  const Fst word = plus(byte_except(blanks));
+  const Fst code = chain({star(mark), serial(), star(mark)});
+  const Fst spokenWord = unite({weighted(code, kClassWeight), word});
+  const Fst gap = plus(byte_of(blanks));
+  return optimize(chain({star(byte_of(blanks)), optional(sequence({spokenWord, star(sequence({gap, spokenWord}))})), star(byte_of(blanks))}));
+}
 
 }  // namespace textnorm::grammars::en

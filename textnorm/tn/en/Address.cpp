@@ -9,11 +9,8 @@
 #include <vector>
 
 namespace textnorm::tn::en::address {
-namespace {
 
-using Table = std::unordered_map<std::string_view, std::string_view>;
-
-const Table& streetSuffixes() {
+const Table& street_suffixes() {
   static const Table table{{"st", "Street"}, {"ave", "Avenue"}, {"blvd", "Boulevard"}, {"rd", "Road"},
                            {"dr", "Drive"},  {"ln", "Lane"},    {"ct", "Court"},       {"pl", "Place"},
                            {"ter", "Terrace"}, {"cir", "Circle"}, {"way", "Way"},     {"pkwy", "Parkway"},
@@ -43,7 +40,11 @@ const Table& states() {
   return table;
 }
 
+namespace {
+
 constexpr std::size_t kMostNameWords = 4;
+
+bool isZip(std::string_view token) { return token.size() == 5 && allDigits(token); }
 
 }  // namespace
 
@@ -67,7 +68,7 @@ std::optional<std::string> parse(std::string_view span) {
   for (; at < tokens.size(); ++at) {
     const auto& token = tokens[at];
     if (token == ",") return std::nullopt;
-    if (const auto found = streetSuffixes().find(lowerAscii(token)); found != streetSuffixes().end()) {
+    if (const auto found = street_suffixes().find(lowerAscii(token)); found != street_suffixes().end()) {
       out.emplace_back(found->second);
       suffix = true;
       ++at;
@@ -85,14 +86,22 @@ std::optional<std::string> parse(std::string_view span) {
   if (!suffix) return std::nullopt;
   if (at < tokens.size()) {
     if (tokens[at] != ",") return std::nullopt;
+    // The place after the street: names, states and ZIP codes. Any other word ends the address
+    // before it, so that what follows is read by its own class ("5 Park Ave, in 1990").
     for (; at < tokens.size(); ++at) {
       const auto& token = tokens[at];
-      if (const auto state = states().find(token); state != states().end()) {
-        out.emplace_back(state->second);
-      } else if (token.size() == 5 && allDigits(token)) {
-        out.push_back(spell_digits(token));
-      } else {
+      if (token == ",") {
         out.push_back(token);
+      } else if (const auto state = states().find(token); state != states().end()) {
+        out.emplace_back(state->second);
+      } else if (isZip(token)) {
+        out.push_back(spell_digits(token));
+      } else if (isZip(token.substr(0, 5)) && token.size() == 10 && token[5] == '-' && allDigits(token.substr(6))) {
+        out.push_back(spell_digits(token.substr(0, 5)) + "-" + spell_digits(token.substr(6)));
+      } else if (isUpper(token[0]) && std::all_of(token.begin(), token.end(), isLetter)) {
+        out.push_back(token);
+      } else {
+        return std::nullopt;
       }
     }
   }

@@ -229,6 +229,62 @@ TEST(ClassGrammars, Time) {
                       {"0:30:15", "zero hours thirty minutes and fifteen seconds"}, {"14:30 pm", "fourteen thirty PM"}});
 }
 
+// The limits of each reading and the case just past them.
+TEST(ClassGrammars, ClockAndDateLimits) {
+  check(time::parse, {{"23:59", "twenty three fifty nine"}, {"0:00", "zero o'clock"}, {"12:59", "twelve fifty nine"},
+                      {"9:10", "nine ten"}, {"9:09", "nine oh nine"}, {"9:01", "nine oh one"}, {"9:00 pm", "nine PM"},
+                      {"23:59:59", "twenty three hours fifty nine minutes and fifty nine seconds"}, {"24:00:00", "-"},
+                      {"1:60:00", "-"}, {"1:00:60", "-"}, {"2:02:02", "two hours two minutes and two seconds"},
+                      {"23 pm", "twenty three PM"}, {"24 pm", "-"}, {"10.59 pm", "ten fifty nine PM"}, {"10.60 pm", "-"},
+                      {"24.00 pm", "-"}, {"10.30", "-"}, {"9", "-"}});
+  check(date::parse, {{"March 31", "march thirty first"}, {"March 32", "-"}, {"March 0", "-"}, {"31 March", "the thirty first of march"},
+                      {"32 March", "-"}, {"12/31/2020", "december thirty first twenty twenty"}, {"12/32/2020", "-"},
+                      {"31/12/2020", "the thirty first of december twenty twenty"}, {"32/12/2020", "-"},
+                      {"12/1/2020", "december first twenty twenty"}, {"13/1/2020", "the thirteenth of january twenty twenty"},
+                      {"3/15/5", "-"}, {"3/15/205", "-"}, {"1001", "ten oh one"}, {"2099", "twenty ninety nine"}, {"2101", "-"},
+                      {"0999", "-"}, {"1Q2020", "the first quarter of twenty twenty"}, {"4Q20", "the fourth quarter of twenty"},
+                      {"0Q2020", "-"}, {"2Q202", "-"}, {"1000s", "one thousands"}, {"0990s", "-"}, {"90s", "nineties"}, {"95s", "-"},
+                      {"44 AD", "forty four AD"}, {"44 a.d.", "forty four AD"}, {"44 BC", "forty four BC"}, {"44 CE", "-"}});
+  for (const auto& [year, spoken] : std::initializer_list<std::pair<uint32_t, const char*>>{
+           {99, "ninety nine"}, {100, "one hundred"}, {909, "nine oh nine"}, {910, "nine ten"}, {999, "nine ninety nine"},
+           {1900, "nineteen hundred"}, {2000, "two thousand"}, {2009, "two thousand nine"}, {2099, "twenty ninety nine"},
+           {2100, "twenty one hundred"}}) {
+    EXPECT_EQ(date::verbalize_year(year), spoken) << year;
+  }
+}
+
+// Each member of the small tables: month names and their abbreviations in any case, the clock's
+// halves and zones, the fraction words, the currencies and the rates.
+TEST(ClassGrammars, EveryMemberOfTheSmallTables) {
+  const std::pair<const char*, const char*> months[] = {
+      {"January", "january"}, {"February", "february"}, {"March", "march"},     {"April", "april"},
+      {"May", "may"},         {"June", "june"},         {"July", "july"},       {"August", "august"},
+      {"September", "september"}, {"October", "october"}, {"November", "november"}, {"December", "december"},
+      {"jan", "january"},     {"FEB", "february"},      {"Mar.", "march"},      {"apr", "april"},
+      {"Jun", "june"},        {"jul.", "july"},         {"Aug", "august"},      {"sep", "september"},
+      {"Sept.", "september"}, {"OCT", "october"},       {"nov", "november"},    {"Dec.", "december"}};
+  for (const auto& [written, month] : months) EXPECT_EQ(date::parse(std::string(written) + " 5"), std::string(month) + " fifth") << written;
+  for (const char* no : {"Ja 5", "Janu 5", "Sephappy 5", "July. 5"}) EXPECT_EQ(date::parse(no), std::nullopt) << no;
+  check(time::parse, {{"7 a.m.", "seven AM"}, {"7 p.m.", "seven PM"}, {"7 a.m", "seven AM"}, {"7 p.m", "seven PM"},
+                      {"7am", "seven AM"}, {"7 PM", "seven PM"}, {"7 P.M.", "seven PM"}, {"7 m", "-"}});
+  for (const char* zone : {"est", "pst", "cst", "mst", "gmt", "utc"}) {
+    std::string upper = zone, dotted{zone[0], '.', zone[1], '.', zone[2]};
+    for (auto& c : upper) c = static_cast<char>(c - 'a' + 'A');
+    EXPECT_EQ(time::parse(std::string("5 pm ") + zone), "five PM " + upper) << zone;
+    EXPECT_EQ(time::parse("5 pm " + dotted), "five PM " + upper) << dotted;
+  }
+  check(fraction::parse, {{"1/2", "one half"}, {"3/2", "three halves"}, {"1/3", "one third"}, {"4/3", "four thirds"},
+                          {"1/4", "one quarter"}, {"5/4", "five quarters"}, {"1/5", "one fifth"}, {"2/5", "two fifths"},
+                          {"1 1/3", "one and one third"}, {"1 3/2", "one and three halves"}});
+  check(money::parse, {{"US$1", "one us dollar"}, {"$1", "one dollar"}, {"\xE2\x82\xAC" "1", "one euro"}, {"\xC2\xA3" "1", "one pound"},
+                       {"\xC2\xA5" "1", "one yen"}, {"\xE2\x82\xA9" "1", "one won"}, {"US$0.01", "one cent"},
+                       {"\xE2\x82\xAC" "0.02", "two cents"}, {"\xC2\xA3" "0.01", "one penny"}, {"\xC2\xA3" "0.02", "two pence"},
+                       {"\xC2\xA5" "2.01", "two yen one sen"}, {"\xE2\x82\xA9" "2.02", "two won two jeon"},
+                       {"$2/d", "two dollars per day"}, {"$2/sec", "two dollars per second"}, {"$2/min", "two dollars per minute"},
+                       {"$2/mo", "two dollars per month"}, {"$2/yr", "two dollars per year"}, {"$2/wk", "two dollars per week"},
+                       {"$2/hr", "two dollars per hour"}, {"$2/h", "-"}});
+}
+
 TEST(ClassGrammars, Roman) {
   check(roman::parse, {{"Part I", "Part one"}, {"Section MMXXIV", "Section two thousand twenty four"},
                        {"Chapter IV", "Chapter four"}, {"chapter iv", "chapter four"}, {"CHAPTER XL", "CHAPTER forty"},
@@ -261,7 +317,8 @@ TEST(ClassGrammars, RangeAndMath) {
                        {"5 km-10 km", "-"}, {"1990-2000", "nineteen ninety to two thousand"},
                        {"1990-2005", "nineteen ninety to two thousand five"}, {"2001-2", "two thousand one to two"},
                        {"1990-95", "nineteen ninety to ninety five"}, {"1980s-1990s", "nineteen eighties to nineteen nineties"},
-                       {"5-10", "five - ten"}, {"10-20", "ten - twenty"}, {"-5", "-"}, {"5-", "-"},
+                       {"5-10", "five-ten"}, {"10-20", "ten-twenty"}, {"5 - 10", "five - ten"}, {"5 -10", "five -ten"},
+                       {"5- 10", "five- ten"}, {"-5", "-"}, {"5-", "-"},
                        {"mid-1990s", "mid nineteen nineties"}, {"mid-x", "-"}});
 }
 
@@ -281,9 +338,14 @@ TEST(ClassGrammars, WhitelistAddressWord) {
                          {"12 Old Mill Creek Bridge Stone Rd", "-"}, {"123 Ave", "one twenty three Avenue"},
                          {"123 Main St.", "-"}, {"123 Main", "-"}, {"Main St", "-"}, {"12a Main St", "-"},
                          {"99999999999 Main St", "-"}, {"5 Park Ave, NY", "five Park Avenue, New York"},
-                         {"5 Park Ave, ny", "five Park Avenue, ny"}, {"5 Park Ave, Apt 4", "five Park Avenue, Apt 4"},
                          {"5 Park Ave Apt 4", "-"}, {"1600 Pennsylvania Ave NW", "-"}, {"7 main St", "-"},
-                         {"5 Park Ave, 12345-6789", "five Park Avenue, 12345-6789"}});
+                         // After the street only a place: names, state codes and ZIP codes.
+                         {"5 Park Ave, Apt", "five Park Avenue, Apt"}, {"5 Park Ave, ny", "-"}, {"5 Park Ave, Apt 4", "-"},
+                         {"5 Park Ave, in 1990", "-"}, {"5 Park Ave, DC", "five Park Avenue, DC"},
+                         {"5 Park Ave, Dover DE", "five Park Avenue, Dover Delaware"},
+                         {"5 Park Ave, 12345-6789", "five Park Avenue, one two three four five-six seven eight nine"},
+                         {"5 Park Ave, 1234", "-"}, {"5 Park Ave, 123456", "-"}, {"5 Park Ave, 12345-678", "-"},
+                         {"5 Park Ave, 12345+6789", "-"}, {"5 Park Ave, O2", "-"}});
   check(word::parse, {{"AT&T", "AT and T"}, {"N++", "N plus plus"}, {"R&D", "R and D"}, {"abc123", "abc one two three"},
                       {"iPhone15", "iPhone one five"}, {"MP3", "-"}, {"mp3", "mp three"}, {"#1", "hash one"},
                       {"a@b", "a at b"}, {"x=y", "x equal sign y"}, {"\xE2\x84\xA2", "trademark"}, {"$5", "dollar five"},

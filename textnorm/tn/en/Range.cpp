@@ -70,7 +70,10 @@ std::optional<std::string> parse(std::string_view span) {
     if (right.size() == 4) return first + " to " + date::verbalize_year(*parseUint32(right));
     return joinedBy(first, " to ", cardinal::parse(right));
   }
-  return joinedBy(cardinal::parse(left), " - ", cardinal::parse(right));
+  // Two plain numbers keep the blanks the text has around the dash ("3-5" -> "three-five").
+  const auto at = text.find('-');
+  const std::string mark = std::string(text[at - 1] == ' ' ? " " : "") + "-" + (text[at + 1] == ' ' ? " " : "");
+  return joinedBy(cardinal::parse(left), mark, cardinal::parse(right));
 }
 
 }  // namespace textnorm::tn::en::range

@@ -31,8 +31,7 @@ uint32_t letterValue(char c) {
 
 bool isSectionWord(std::string_view word) {
   const std::string lower = lowerAscii(word);
-  return lower == "part" || lower == "class" || lower == "chapter" || lower == "article" || lower == "section" ||
-         lower == "paragraph";
+  return std::find(kSectionWords.begin(), kSectionWords.end(), lower) != kSectionWords.end();
 }
 
 bool isRomanLetter(char32_t c) { return std::u32string_view(U"IVXivx").find(c) != std::u32string_view::npos; }
@@ -79,17 +78,19 @@ std::optional<uint32_t> roman_value(std::string_view text) {
       largest = value;
     }
   }
-  if (total < 1 || total > 3999) return std::nullopt;
-  std::string canonical;
-  uint32_t rest = total;
-  for (const auto& [value, symbol] : kNumerals) {
-    while (rest >= value) {
-      canonical += symbol;
-      rest -= value;
+  if (total < 1 || total > 3999 || to_roman(total) != upper) return std::nullopt;
+  return total;
+}
+
+std::string to_roman(uint32_t value) {
+  std::string numeral;
+  for (const auto& [step, symbol] : kNumerals) {
+    while (value >= step) {
+      numeral += symbol;
+      value -= step;
     }
   }
-  if (canonical != upper) return std::nullopt;
-  return total;
+  return numeral;
 }
 
 std::optional<uint32_t> small_roman_value(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 // Roman numerals: the class grammar for "Chapter IV" -> "Chapter four" and "Henry VIII" ->
 // "Henry eighth", and the pre-pass that speaks roman list markers ("i.", "ii)", "(iv)").
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,8 +9,14 @@
 
 namespace textnorm::tn::en::roman {
 
+// The words, in any case, before which a numeral is a number ("Chapter IV" -> "Chapter four");
+// after any other capitalised word it is an ordinal ("Henry VIII" -> "Henry eighth").
+inline constexpr std::array<std::string_view, 6> kSectionWords = {"part", "class", "chapter", "article", "section", "paragraph"};
+
 // 1-3999 in canonical form ("IV", "MCMXCIV"); nothing for "IIII", "IC", "VX".
 std::optional<uint32_t> roman_value(std::string_view text);
+// The canonical numeral of 1-3999 in capitals ("XIV").
+std::string to_roman(uint32_t value);
 // 1-39: up to three "X" and a units numeral ("xiv" 14).
 std::optional<uint32_t> small_roman_value(std::string_view text);
 std::optional<std::string> parse(std::string_view text);

@@ -6,17 +6,21 @@
 #include <array>
 
 namespace textnorm::tn::en::serial {
-namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSymbols = {{
-    {"#", "hash"}, {"$", "dollar"}, {"%", "percent"}, {"&", "and"}, {"*", "asterisk"}, {"+", "plus"},
-    {"=", "equals"}, {"@", "at"}, {"\xC2\xA3", "pound"}, {"\xC2\xA5", "yen"}, {"\xE2\x82\xA9", "won"},
-    {"\xE2\x82\xAC", "euro"},
-}};
+const std::array<std::pair<std::string_view, std::string_view>, 12>& symbols() {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSymbols = {{
+      {"#", "hash"}, {"$", "dollar"}, {"%", "percent"}, {"&", "and"}, {"*", "asterisk"}, {"+", "plus"},
+      {"=", "equals"}, {"@", "at"}, {"\xC2\xA3", "pound"}, {"\xC2\xA5", "yen"}, {"\xE2\x82\xA9", "won"},
+      {"\xE2\x82\xAC", "euro"},
+  }};
+  return kSymbols;
+}
+
+namespace {
 
 // The symbol at the start of the text and its byte length, if any.
 std::optional<std::pair<std::string_view, std::size_t>> symbolAt(std::string_view text) {
-  for (const auto& [symbol, word] : kSymbols) {
+  for (const auto& [symbol, word] : symbols()) {
     if (startsWith(text, symbol)) return std::make_pair(word, symbol.size());
   }
   return std::nullopt;

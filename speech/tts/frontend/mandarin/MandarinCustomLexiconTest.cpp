@@ -30,7 +30,7 @@ TEST(MandarinCustomLexicon, ParsesLines) {
   EXPECT_EQ(lexicon.entries().at("嗯"), (std::vector<Token>{Token::ofBopomofo("ㄣ4")}));
   EXPECT_EQ(lexicon.entries().at("花"), (std::vector<Token>{Token::ofBopomofo("ㄏ穵R1"), Token::ofSyllable({"hua", 1})}));
   EXPECT_EQ(lexicon.maxKeyCharCount(), 2u);
-  const auto comments = Lexicon::parse("# one\n\n#two\n");
+  const auto comments = Lexicon::parse("# one\n\n#two\n\t# tabbed\n\t\n");
   EXPECT_TRUE(comments.isEmpty());
   EXPECT_EQ(comments.maxKeyCharCount(), 0u);
 }

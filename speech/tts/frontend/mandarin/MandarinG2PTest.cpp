@@ -141,6 +141,9 @@ TEST(MandarinG2P, Segmentation) {
                                                    Segment::punctuation(" ", std::nullopt), Segment::pinyin({"hǎo"}, "好")}));
   EXPECT_EQ(phrase.wordStarts, (std::vector<bool>{true, true, false, false, true}));
   EXPECT_EQ(phrase.targets, (std::vector<MandarinG2P::PolyphoneTarget>{{4, 5}}));
+  // Text before a phrase keeps its place.
+  EXPECT_EQ(segment(withPhrases, "x中国").segments,
+            (std::vector<Segment>{Segment::literal("x"), Segment::pinyin({"zhōng", "guó"}, "中国")}));
 }
 
 TEST(MandarinG2P, SegmentationWithHmmWordsAndCustomEntries) {
@@ -162,6 +165,9 @@ TEST(MandarinG2P, SegmentationWithHmmWordsAndCustomEntries) {
                                                   Segment::ofSyllables({{"hao", 4}}, "好")}));
   EXPECT_EQ(entry.wordStarts, (std::vector<bool>{true, false, false, true}));
   EXPECT_TRUE(entry.targets.empty());
+  // Text before an entry keeps its place.
+  EXPECT_EQ(segment(custom, "x好").segments,
+            (std::vector<Segment>{Segment::literal("x"), Segment::ofSyllables({{"hao", 4}}, "好")}));
 }
 
 Segment pinyin(std::vector<std::string> readings, std::string word) { return Segment::pinyin(std::move(readings), std::move(word)); }

@@ -1,0 +1,23 @@
+#pragma once
+// English readings of words that hold letters, spoken as the hand-written roman, serial and
+// address grammars say them and written as one name token of the spoken words:
+//   "World War II" -> tokens { name: "War second" } after the name of "World"
+//   "123 Main St, Dover, DE" -> tokens { name: "one twenty three Main Street, Dover, Delaware" }
+// and of codes ("B12" -> "B twelve"), which the post-process speaks in the spoken text.
+// The readings that take in several pieces weigh each blank inside them `blankWeight`.
+#include "textnorm/grammars/builder/TokenSyntax.h"
+
+namespace textnorm::grammars::en {
+
+// A roman numeral after a capitalised word: an ordinal ("Henry VIII" -> "Henry eighth"), a number
+// after a section word ("Chapter IV" -> "Chapter four", "part iv" -> "part four").
+Fst romanNumeral(float blankWeight);
+// Codes of letters, digits and symbols ("W3C" -> "W three C", "AB-12" -> "AB-twelve", "60/z" ->
+// "sixty per Z"), read from the code alone to its words.
+Fst serial();
+// Street addresses: a house number of up to four digits, a direction, up to four name words
+// (street numbers below 1000), a street suffix, and after a comma the place (names, state codes,
+// ZIP codes).
+Fst address(float blankWeight);
+
+}  // namespace textnorm::grammars::en
