@@ -306,6 +306,7 @@ TEST(EnglishGrammars, BothRoadsSpeakNumeralsCodesAndAddressesAlike) {
       {"Room 4B is free.", "Room four B is free."},
       {"It runs on x86-64 chips.", "It runs on x eighty six-sixty four chips."},
       {"We are #1 again.", "We are hash one again."},
+      {"Parts AB-1234 and #12345 shipped.", "Parts AB-one thousand two hundred thirty four and hash one two three four five shipped."},
       {"Paper A4 is standard.", "Paper A four is standard."},
       {"Use A1 or B2 paper.", "Use A1 or B2 paper."},
       {"Part A0 is large.", "Part A0 is large."},
