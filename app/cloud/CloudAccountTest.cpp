@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -353,6 +356,34 @@ TEST(KeychainSecretStoreTest, AKeyringThatNeverAnswersHoldsUpNothing) {
   }
   while (!main.empty()) main.runNext();
   EXPECT_FALSE(answered);
+}
+
+// The end of the store waits a moment for a save the keyring has not made yet, but not for a read
+// (its unlock prompt may stay open): with only reads waiting, the keyring is interrupted at once,
+// before it answers again here.
+TEST(KeychainSecretStoreTest, TheEndWaitsForASaveButNotForARead) {
+  AnswersToMain main;
+  for (const bool saving : {false, true}) {
+    SCOPED_TRACE(saving ? "a save waits" : "a read waits");
+    MemoryKeychain keychain;
+    keychain.setAnswering(false);
+    std::thread answers([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      keychain.setAnswering(true);
+    });
+    {
+      KeychainSecretStore store(keychain, main.poster());
+      store.readSecret(kOpenAIKeyAccount, SecretStore::Unlock::ask, {});
+      if (saving) store.saveSecret("sk-kept", kOpenAIKeyAccount);
+    }
+    answers.join();
+    if (saving) {
+      EXPECT_EQ(keychain.read({kSecretService, kOpenAIKeyAccount}), "sk-kept");
+    } else {
+      EXPECT_THROW(keychain.read({kSecretService, kOpenAIKeyAccount}), KeychainError);
+    }
+    while (!main.empty()) main.runNext();
+  }
 }
 
 TEST(ServiceHostsTest, SettingsReplaceTheDefaults) {

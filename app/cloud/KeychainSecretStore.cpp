@@ -1,5 +1,6 @@
 #include "app/cloud/KeychainSecretStore.h"
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -13,6 +14,12 @@ const Logger& log() {
   static const Logger logger("com.brindle", "cloud");
   return logger;
 }
+
+// Counts a call as waiting until it has been made.
+struct Asked {
+  std::atomic<int>& waiting;
+  ~Asked() { --waiting; }
+};
 
 // How long the end of the program waits for saves still queued.
 constexpr std::chrono::seconds kLastSavesWait{2};
@@ -38,6 +45,11 @@ void KeychainSecretStore::open() {
 KeychainSecretStore::~KeychainSecretStore() {
   guard_.revoke();
   open();
+  // Nothing to keep: a read that waits (its unlock prompt open) is not waited for.
+  if (savesWaiting_ == 0) {
+    if (readsWaiting_ > 0) keychain_.interrupt();
+    return;
+  }
   auto drained = std::make_shared<std::promise<void>>();
   auto done = drained->get_future();
   queue_.async([drained] { drained->set_value(); });
@@ -48,7 +60,9 @@ KeychainSecretStore::~KeychainSecretStore() {
 }
 
 void KeychainSecretStore::readSecret(const std::string& account, Unlock unlock, Read done) {
+  ++readsWaiting_;
   queue_.async([this, account, unlock, done = std::move(done), alive = guard_.token()] {
+    const Asked asked{readsWaiting_};
     std::string secret;
     std::optional<SecretProblem> problem;
     try {
@@ -66,7 +80,9 @@ void KeychainSecretStore::readSecret(const std::string& account, Unlock unlock, 
 
 void KeychainSecretStore::saveSecret(const std::string& value, const std::string& account, Saved done) {
   rememberSecret(value);
+  ++savesWaiting_;
   queue_.async([this, value, account, done = std::move(done), alive = guard_.token()] {
+    const Asked asked{savesWaiting_};
     std::optional<std::string> problem;
     try {
       if (value.empty()) {

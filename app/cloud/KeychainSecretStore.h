@@ -8,6 +8,7 @@
 // A store made `held` queues its calls until `open()`: the keychain's first call opens libsecret
 // and GIO, and the loader's lock it holds meanwhile would stall the main thread's own loading while
 // the program starts.
+#include <atomic>
 #include <functional>
 #include <future>
 
@@ -25,7 +26,8 @@ class KeychainSecretStore final : public SecretStore {
   KeychainSecretStore(Keychain& keychain, std::function<void(std::function<void()>)> toMain,
                       Start start = Start::atOnce);
   // Saves still queued go to the keyring when it answers within a moment; a keyring that does not
-  // answer is interrupted rather than waited for.
+  // answer is interrupted rather than waited for, and with no save queued it is interrupted at once
+  // (a read whose unlock prompt is open holds up no quit).
   ~KeychainSecretStore() override;
   KeychainSecretStore(const KeychainSecretStore&) = delete;
   KeychainSecretStore& operator=(const KeychainSecretStore&) = delete;
@@ -41,6 +43,9 @@ class KeychainSecretStore final : public SecretStore {
   std::function<void(std::function<void()>)> toMain_;
   std::promise<void> opened_;
   bool open_ = false;
+  // Saves and reads asked for and not yet made.
+  std::atomic<int> savesWaiting_{0};
+  std::atomic<int> readsWaiting_{0};
   LifetimeGuard guard_;
   SerialQueue queue_{"keyring"};
 };

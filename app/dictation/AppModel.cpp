@@ -156,6 +156,7 @@ void AppModel::offMainThread(std::function<void()> work, std::function<void()> t
 
 void AppModel::setPhase(Phase phase) {
   phase_ = std::move(phase);
+  settings_.holdPrompts(phase_.is(Phase::Kind::recording));
   if (phase_.is(Phase::Kind::failure)) ++failureCount_;
   if (!phase_.is(Phase::Kind::success)) didCorrectPlan_ = false;
   emit statusChanged();

@@ -281,6 +281,22 @@ TEST_F(Pending, ALockedKeyringIsAskedOnlyOnceTheTakeIsRecordedAndOfferedAgainAft
   EXPECT_EQ(history->items().size(), 1u);
 }
 
+// An unlock asked while a take records (the API keys page opened meanwhile) waits for its end.
+TEST_F(Pending, AnUnlockAskedWhileATakeRecordsWaitsForItsEnd) {
+  keychain.items[kOpenAIKeyAccount] = "sk-locked";
+  keychain.locked = true;
+  model().setTranscriptionRoute(TranscriptionRoute::local);
+  model().toggleDictation();
+  scheduler.advance(Seconds(1));
+  ASSERT_EQ(model().phase().kind, Phase::Kind::recording);
+  model().settingsModel().unlockKeys();
+  EXPECT_EQ(keychain.prompts, 0);
+  model().toggleDictation();
+  scheduler.runAll();
+  EXPECT_EQ(keychain.prompts, 1);
+  EXPECT_EQ(model().settingsModel().apiKey(), "sk-locked");
+}
+
 TEST_F(Pending, StatusLineAfterASuccess) {
   struct Case {
     bool autoPaste;

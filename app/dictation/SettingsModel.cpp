@@ -67,7 +67,18 @@ void SettingsModel::rereadKeys() {
   readKey(kOpenRouterKeyAccount, SecretStore::Unlock::never, openRouter_);
 }
 
+void SettingsModel::holdPrompts(bool held) {
+  promptsHeld_ = held;
+  if (held) return;
+  auto waiting = std::exchange(heldUnlocks_, {});
+  for (auto& unlock : waiting) unlock();
+}
+
 void SettingsModel::unlockKeys(std::function<void()> done) {
+  if (promptsHeld_) {
+    heldUnlocks_.push_back([this, done = std::move(done)]() mutable { unlockKeys(std::move(done)); });
+    return;
+  }
   // A read under way first tells whether the keyring is locked still.
   if (keyReadsPending_ > 0) {
     afterKeyReads_.push_back([this, done = std::move(done)]() mutable { unlockKeys(std::move(done)); });

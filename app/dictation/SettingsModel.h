@@ -65,6 +65,9 @@ class SettingsModel final : public QObject {
   // grabs the keyboard: only when the user acts on a key, never while a take records); `done`
   // runs once the keyring has answered (at once when no key is locked).
   void unlockKeys(std::function<void()> done = {});
+  // While held (a take records), an unlock waits: its prompt would take the keyboard from the
+  // record shortcut. Released, the unlocks asked meanwhile go ahead.
+  void holdPrompts(bool held);
   // Why the last key could not be kept in the keyring; empty once a key was kept.
   const std::string& keychainProblem() const { return keychainProblem_; }
 
@@ -144,6 +147,8 @@ class SettingsModel final : public QObject {
   KeyState openRouter_;
   // Run once the key reads under way have answered.
   std::vector<std::function<void()>> afterKeyReads_;
+  bool promptsHeld_ = false;
+  std::vector<std::function<void()>> heldUnlocks_;
   int keysAnswered_ = 0;
   int keyReadsPending_ = 0;
   // Counts the keys written, so that a read asked before a write does not undo it.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/main/KeyringProgram.h"
 #include "platform/files/Paths.h"
 #include "platform/files/PrivateTempDir.h"
 #include "tests/desktop/DesktopSession.h"
@@ -120,6 +121,31 @@ TEST_F(KeyringDesktopTest, TheProgramRunsWhileTheKeyringDoesNotAnswer) {
   program.terminate();
   EXPECT_TRUE(testing::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 15));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A locked keyring holding the key is asked nothing that shows its unlock prompt while the program
+// starts and runs idle: the keyring's bus sees no Unlock call.
+TEST(KeyringProgramDesktopTest, TheStartShowsALockedKeyringsPromptNot) {
+  files::PrivateTempDir home{"quillory-locked-keyring"};
+  testing::KeyringProgram program;
+  ASSERT_EQ(program.prepare(home.path(), "https://127.0.0.1:1/v1", ""), "");
+  ASSERT_EQ(std::system("dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets "
+                        "org.freedesktop.Secret.Service.Lock array:objpath:/org/freedesktop/secrets/collection/login "
+                        ">/dev/null"),
+            0);
+  QProcess monitor;
+  monitor.start(QStringLiteral("dbus-monitor"),
+                {QStringLiteral("--session"), QStringLiteral("type='method_call',interface='org.freedesktop.Secret.Service'")});
+  ASSERT_TRUE(monitor.waitForStarted(5000));
+  ASSERT_EQ(program.launch(), "");
+  testing::waitUntil([] { return false; }, 2);  // the keys are read meanwhile
+  EXPECT_TRUE(program.stop());
+  monitor.terminate();
+  monitor.waitForFinished(5000);
+  const std::string calls = monitor.readAllStandardOutput().toStdString();
+  EXPECT_NE(calls.find("member=SearchItems"), std::string::npos) << "the program never read the keyring";
+  EXPECT_EQ(calls.find("member=Unlock"), std::string::npos) << calls;
 }
 
 TEST_F(KeyringDesktopTest, TwoProgramsStartedAtTheSameInstantRunAsOne) {

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <mutex>
 
 namespace quillory {
 namespace {
@@ -26,7 +25,7 @@ QString appMonoFontName(int weight) {
   return weight >= QFont::Medium ? QStringLiteral("GeistMono-Medium") : QStringLiteral("GeistMono-Regular");
 }
 
-bool registerAppFonts(const QString& folder) {
+bool registerAppFonts(const QString& folder, std::vector<int>* ids) {
   bool semibold = false;
   for (const QString& face : kAppFontFaces) {
     QString file;
@@ -38,6 +37,7 @@ bool registerAppFonts(const QString& folder) {
     }
     if (file.isEmpty()) continue;
     const int id = QFontDatabase::addApplicationFont(file);
+    if (id >= 0 && ids != nullptr) ids->push_back(id);
     if (id >= 0 && face == QLatin1String("Geist-SemiBold")) {
       semibold = QFontDatabase::applicationFontFamilies(id).contains(QLatin1String("Geist"));
     }
@@ -45,12 +45,35 @@ bool registerAppFonts(const QString& folder) {
   return semibold;
 }
 
-bool appFontsAvailable() {
-  static std::once_flag once;
-  static bool available = false;
-  std::call_once(once, [] { available = registerAppFonts(QString::fromLatin1(kResourceFolder)); });
-  return available;
+namespace {
+
+struct LeasedFonts {
+  int leases = 0;
+  bool available = false;
+  std::vector<int> ids;
+};
+
+LeasedFonts& leasedFonts() {
+  static LeasedFonts fonts;
+  return fonts;
 }
+
+}  // namespace
+
+AppFontsLease::AppFontsLease() {
+  LeasedFonts& fonts = leasedFonts();
+  if (fonts.leases++ == 0) fonts.available = registerAppFonts(QString::fromLatin1(kResourceFolder), &fonts.ids);
+}
+
+AppFontsLease::~AppFontsLease() {
+  LeasedFonts& fonts = leasedFonts();
+  if (--fonts.leases > 0) return;
+  for (const int id : fonts.ids) QFontDatabase::removeApplicationFont(id);
+  fonts.ids.clear();
+  fonts.available = false;
+}
+
+bool AppFontsLease::available() const { return leasedFonts().available; }
 
 QFont appFont(double size, int weight, bool monospaced, double textScale, bool ownFaces) {
   if (!ownFaces) {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace quillory {
 
@@ -19,11 +20,21 @@ QString appMonoFontName(int weight);
 
 // Registers the faces found in `folder` (top level first, then its "Fonts" folder); a face found
 // in neither is skipped and a failed registration is ignored. The faces count as usable exactly
-// when the semibold face came through.
-bool registerAppFonts(const QString& folder);
+// when the semibold face came through. The registrations' ids are added to `ids` when given.
+bool registerAppFonts(const QString& folder, std::vector<int>* ids = nullptr);
 
-// Whether the kit's own faces are usable; registers them once per process on first use.
-bool appFontsAvailable();
+// The kit's own faces, registered while any lease is held: each window's engine holds one (through
+// its Tokens), and the end of the last one removes them, so that a program whose windows are closed
+// keeps neither the faces' data nor their font engines. Main thread.
+class AppFontsLease {
+ public:
+  AppFontsLease();
+  ~AppFontsLease();
+  AppFontsLease(const AppFontsLease&) = delete;
+  AppFontsLease& operator=(const AppFontsLease&) = delete;
+  // Whether the faces are usable.
+  bool available() const;
+};
 
 // The font for `size` points (at the default text size) and `weight`, monospaced or not.
 // `textScale` is the desktop's text size relative to the default: the own faces follow it, the

@@ -49,7 +49,8 @@ TEST(AppFontsTest, FacesByWeight) {
   }
 }
 
-TEST(AppFontsTest, SemiboldAloneDecidesAndTheFallbackKeepsItsSize) {
+// An offscreen application with the kit's resources (the faces are among them).
+void withFaceResources() {
   if (QCoreApplication::instance() == nullptr) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -57,7 +58,11 @@ TEST(AppFontsTest, SemiboldAloneDecidesAndTheFallbackKeepsItsSize) {
     static char* argv[] = {name, nullptr};
     new QGuiApplication(argc, argv);
   }
-  registerUiKit();  // the faces are resources of the kit
+  registerUiKit();
+}
+
+TEST(AppFontsTest, SemiboldAloneDecidesAndTheFallbackKeepsItsSize) {
+  withFaceResources();
   files::PrivateTempDir dir;
   const QString folder = QString::fromStdString(dir.path().string());
   // No faces at all: not available.
@@ -75,6 +80,27 @@ TEST(AppFontsTest, SemiboldAloneDecidesAndTheFallbackKeepsItsSize) {
   EXPECT_EQ(own.family(), "Geist");
   EXPECT_DOUBLE_EQ(own.pointSizeF(), 13 * 0.75 * 1.5);
   EXPECT_EQ(appFont(11, QFont::DemiBold, true, 1, true).family(), "Geist Mono");
+}
+
+// The faces are registered while a lease is held, removed when the last one ends, and registered
+// again by the next ("Geist Mono" comes only from the leases in this process).
+TEST(AppFontsTest, TheFacesLastAsLongAsTheirLeases) {
+  withFaceResources();
+  auto mono = [] { return QFontDatabase::families().contains(QStringLiteral("Geist Mono")); };
+  EXPECT_FALSE(mono());
+  {
+    AppFontsLease first;
+    EXPECT_TRUE(first.available());
+    {
+      AppFontsLease second;
+      EXPECT_TRUE(mono());
+    }
+    EXPECT_TRUE(mono()) << "removed while a lease was held";
+  }
+  EXPECT_FALSE(mono());
+  const AppFontsLease again;
+  EXPECT_TRUE(again.available());
+  EXPECT_TRUE(mono());
 }
 
 TEST(RollingBarsTest, MenuBarMeterScrollsCurvedLevelsAndEmptiesOnPause) {

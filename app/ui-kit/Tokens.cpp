@@ -168,7 +168,7 @@ QColor Tokens::iconTileSymbol(const QString& style, const QColor& color) const {
 }
 
 QFont Tokens::appFont(double size, int weight, bool monospaced) const {
-  return quillory::appFont(size, weight, monospaced, textScale_, appFontsAvailable());
+  return quillory::appFont(size, weight, monospaced, textScale_, fonts_.available());
 }
 
 double Tokens::scaled(double base) const { return kit::ScaledControlSize(base, textScale_).value(); }

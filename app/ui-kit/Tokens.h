@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QVariantList>
 
+#include "app/ui-kit/AppFonts.h"
+
 namespace quillory {
 
 class DesktopAppearance;
@@ -114,6 +116,7 @@ class Tokens : public QObject {
   DesktopAppearance& appearance_;
   bool dark_ = false;
   double textScale_ = 1.0;
+  AppFontsLease fonts_;  // the own faces, while this engine's windows may use them
   bool increaseContrast_ = false;
   bool reduceMotion_ = false;
 };

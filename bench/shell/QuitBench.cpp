@@ -1,6 +1,7 @@
 // How long the program takes to end after SIGTERM, on the desktop harness (run it under
-// scripts/with-test-services): on the bare harness, and with a tray host (a StatusNotifierWatcher
-// that takes the tray icon) and an unlocked GNOME Keyring on the session bus, as on a desktop.
+// scripts/with-test-services), against a bare Qt program's end in the same rounds: on the bare
+// harness, and with a tray host (a StatusNotifierWatcher that takes the tray icon), a GNOME Keyring
+// on the session bus (unlocked, or locked with its prompt unanswered) and a configured profile.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "bench/shell/ProgramHarness.h"
+#include "bench/support/PairedRuns.h"
 #include "tests/desktop/TrayHost.h"
 
 namespace {
@@ -24,22 +26,79 @@ namespace {
 using quillory::bench::serving;
 using quillory::bench::waitUntil;
 
-// Milliseconds from SIGTERM to the end of the program, once it shows its tray icon (when a host
-// takes it) and serves its bus name.
+// A profile as a user's is: a few notes, a local model chosen with the cloud after it.
+void configure(const std::filesystem::path& home) {
+  std::ofstream(home / "config" / "Quillory" / "settings.json")
+      << R"({"hasCompletedOnboarding": true, "transcriptionRoute": "hybrid", "localModelID": "whisper-tiny"})";
+  std::filesystem::create_directories(home / "data" / "Brindle");
+  std::ofstream notes(home / "data" / "Brindle" / "history.json");
+  notes << R"({"items":[)";
+  for (int i = 0; i < 5; ++i) {
+    notes << (i > 0 ? "," : "") << R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964F)" << i
+          << R"(","text":"Note )" << i << R"(.","createdAt":"2024-05-01T10:00:00Z","duration":2.5,"model":"whisper-1",)"
+          << R"("isStarred":false,"versions":[],"audioFiles":[]})";
+  }
+  notes << R"(],"deleted":[],"updatedAt":"2024-05-01T10:00:02Z"})";
+}
+
+// Milliseconds from SIGTERM to the end of a program started with `arguments`, once it serves
+// `name` (and, with `icons`, has shown one more tray icon); negative when it did not come up or end
+// (with `graceful`, end well: status 0, not killed by the signal as the bare program is).
+double quitMs(const QString& program, const QStringList& arguments, const char* name,
+              const quillory::testing::TrayHost* icons, bool graceful) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  const int shown = icons != nullptr ? icons->registered.size() : 0;
+  process.start(program, arguments);
+  const bool up = process.waitForStarted(5000) && waitUntil([name] { return serving(name); }, 15) &&
+                  (icons == nullptr || waitUntil([&] { return icons->registered.size() > shown; }, 15));
+  if (up) waitUntil([] { return false; }, 1.0);  // settles: keys read, icon shown
+  QElapsedTimer timer;
+  timer.start();
+  process.terminate();
+  // Serves the tray host meanwhile: the program may talk to it on the way out.
+  const bool ended = waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20);
+  const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  if (!ended) {
+    process.kill();
+    process.waitForFinished();
+  }
+  const bool well = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  return up && ended && (well || !graceful) ? ms : -1;
+}
+
+// The program's quit after SIGTERM against a bare Qt program's that owns a bus name: on the bare
+// harness (0); with a tray host, an unlocked GNOME Keyring holding the OpenAI key and a configured
+// profile (1); and the same with the keyring locked again (2), whose unlock prompt nobody answers.
 void BM_QuitAfterSigterm(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr || std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
     state.SkipWithError("run under scripts/with-test-services");
     return;
   }
-  const bool desktop = state.range(0) == 1;
+  const int form = static_cast<int>(state.range(0));
   quillory::bench::ScratchHome home("quillory-quit-bench");
   quillory::testing::TrayHost host;
   QDBusConnection bus = QDBusConnection::sessionBus();
   pid_t keyring = 0;
-  if (desktop) {
+  if (form > 0) {
+    configure(home.folder.path());
+    // A keyring the bus started for an earlier form's program (service activation) has no login
+    // keyring of this home: it goes first.
+    if (serving("org.freedesktop.secrets")) {
+      ::kill(static_cast<pid_t>(bus.interface()->servicePid("org.freedesktop.secrets").value()), SIGTERM);
+      waitUntil([] { return !serving("org.freedesktop.secrets"); }, 5);
+    }
     if (std::system("printf 'bench' | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1") != 0 ||
-        std::system("gdbus wait --session --timeout 20 org.freedesktop.secrets") != 0) {
+        std::system("gdbus wait --session --timeout 20 org.freedesktop.secrets") != 0 ||
+        std::system("printf 'sk-bench' | secret-tool store --label=key service com.brindle.app account "
+                    "openai-api-key") != 0) {
       state.SkipWithError("gnome-keyring-daemon did not start");
+      return;
+    }
+    if (form == 2 && std::system("dbus-send --session --print-reply --dest=org.freedesktop.secrets "
+                                 "/org/freedesktop/secrets org.freedesktop.Secret.Service.Lock "
+                                 "array:objpath:/org/freedesktop/secrets/collection/login >/dev/null") != 0) {
+      state.SkipWithError("the keyring could not be locked");
       return;
     }
     keyring = static_cast<pid_t>(bus.interface()->servicePid("org.freedesktop.secrets").value());
@@ -47,46 +106,35 @@ void BM_QuitAfterSigterm(benchmark::State& state) {
                        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties);
     bus.registerService("org.kde.StatusNotifierWatcher");
   }
-  double total = 0, worst = 0;
-  int rounds = 0;
   for (auto _ : state) {
-    QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(QUILLORY_PROGRAM), {});
-    const int shown = host.registered.size();
-    if (!program.waitForStarted(5000) || !waitUntil([] { return serving("com.brindle.Quillory"); }, 15) ||
-        (desktop && !waitUntil([&] { return host.registered.size() > shown; }, 15))) {
-      state.SkipWithError("the program did not come up");
+    const auto result = quillory::bench::pairedMeasures(
+        7,
+        [] {
+          return quitMs(QStringLiteral(QUILLORY_BARE_PROGRAM), {QStringLiteral("com.brindle.QuitBaseline")},
+                        "com.brindle.QuitBaseline", nullptr, false);
+        },
+        [&] {
+          return quitMs(QStringLiteral(QUILLORY_PROGRAM), {}, "com.brindle.Quillory", form > 0 ? &host : nullptr, true);
+        });
+    if (result.rounds == 0) {
+      state.SkipWithError("a program did not come up or did not end well");
       break;
     }
-    waitUntil([] { return false; }, 1.0);  // settles: keys read, icon shown
-    QElapsedTimer timer;
-    timer.start();
-    program.terminate();
-    // Serves the tray host meanwhile: the program may talk to it on the way out.
-    if (!waitUntil([&] { return program.state() == QProcess::NotRunning; }, 20)) {
-      program.kill();
-      program.waitForFinished();
-      state.SkipWithError("the program did not end within 20 s");
-      break;
-    }
-    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    state.SetIterationTime(ms / 1000);
-    total += ms;
-    worst = std::max(worst, ms);
-    ++rounds;
+    state.SetIterationTime(result.caseMs / 1000);
+    static const char* const kForms[] = {"bare harness", "tray, keyring, configured profile",
+                                         "tray, locked keyring, configured profile"};
+    quillory::bench::reportPaired(state, result,
+                                  std::string("quit after SIGTERM (") + kForms[form] +
+                                      "), time vs a bare Qt program's owning a bus name <= 15",
+                                  "bare program");
   }
-  if (rounds > 0) {
-    state.counters["quit_ms_mean"] = total / rounds;
-    state.counters["quit_ms_worst"] = worst;
-  }
-  if (desktop) {
+  if (form > 0) {
     bus.unregisterService("org.kde.StatusNotifierWatcher");
     bus.unregisterObject("/StatusNotifierWatcher");
     if (keyring > 0) ::kill(keyring, SIGTERM);
   }
 }
-BENCHMARK(BM_QuitAfterSigterm)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuitAfterSigterm)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

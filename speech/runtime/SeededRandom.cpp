@@ -8,17 +8,21 @@
 
 namespace sonwick {
 
-std::uint64_t systemRandomSeed() {
-  std::uint64_t seed = 0;
-  auto* bytes = reinterpret_cast<unsigned char*>(&seed);
-  for (std::size_t got = 0; got < sizeof seed;) {
-    const ssize_t n = getrandom(bytes + got, sizeof seed - got, 0);
+void systemRandomBytes(unsigned char* bytes, std::size_t count) {
+  // A large request may come back short when a signal arrives: ask again for the rest.
+  for (std::size_t got = 0; got < count;) {
+    const ssize_t n = getrandom(bytes + got, count - got, 0);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw std::system_error(errno, std::generic_category(), "getrandom");
     }
     got += static_cast<std::size_t>(n);
   }
+}
+
+std::uint64_t systemRandomSeed() {
+  std::uint64_t seed = 0;
+  systemRandomBytes(reinterpret_cast<unsigned char*>(&seed), sizeof seed);
   return seed;
 }
 

@@ -5,11 +5,15 @@
 // way (24- or 53-bit uniforms, seed 0 handling, spare values and precision differ between them).
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 
 namespace sonwick {
 
+// `count` bytes of the system's cryptographically secure random source. Throws std::system_error
+// when the source fails.
+void systemRandomBytes(unsigned char* bytes, std::size_t count);
 // 8 bytes of the system's random source: the seed of an unseeded request. Throws
 // std::system_error when the source fails.
 std::uint64_t systemRandomSeed();

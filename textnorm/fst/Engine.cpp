@@ -23,12 +23,10 @@ struct StateArcs {
 };
 
 StateArcs arcsOf(const Grammar& grammar, int state) {
-  StateArcs out;
-  ::fst::ArcIterator<Grammar> iterator(grammar, state);
-  out.count = static_cast<int>(grammar.NumArcs(state));
-  if (out.count == 0) return out;
-  out.arcs = &iterator.Value();
-  if (out.arcs[0].ilabel != 0) return out;
+  ::fst::ArcIteratorData<StdArc> data;
+  grammar.InitArcIterator(state, &data);
+  StateArcs out{data.arcs, static_cast<int>(data.narcs), 0};
+  if (out.count == 0 || out.arcs[0].ilabel != 0) return out;
   out.epsilons = static_cast<int>(std::upper_bound(out.arcs, out.arcs + out.count, 0,
                                                    [](int label, const StdArc& a) { return label < a.ilabel; }) -
                                   out.arcs);
@@ -90,11 +88,11 @@ class LayeredSearch {
   std::optional<std::string> run(const Grammar& grammar, std::string_view text) {
     grammar_ = &grammar;
     if (slot_.size() < static_cast<std::size_t>(grammar.NumStates())) slot_.resize(grammar.NumStates(), kNone);
-    current_.clear();
+    size_ = 0;
     nodes_.clear();
     liveAfterCompaction_ = 0;
     auto output = search(text);
-    for (const Entry& e : current_) slot_[e.state] = kNone;
+    for (int k = 0; k < size_; ++k) slot_[current_[k].state] = kNone;
     if (nodes_.capacity() > kFewestToCompact) std::vector<Node>().swap(nodes_);
     return output;
   }
@@ -119,8 +117,10 @@ class LayeredSearch {
   Entry& entry(int state, int finder) {
     int& slot = slot_[state];
     if (slot == kNone) {
-      slot = static_cast<int>(current_.size());
-      Entry& added = current_.emplace_back();
+      if (static_cast<std::size_t>(size_) == current_.size()) current_.resize(2 * current_.size() + 64);
+      slot = size_++;
+      Entry& added = current_[slot];
+      added = Entry{};
       added.state = state;
       added.out = arcsOf(*grammar_, state);
       added.finder = finder;
@@ -139,9 +139,9 @@ class LayeredSearch {
 
   // The arcs that read `byte` from the previous layer's states, in finishing order.
   bool advance(unsigned char byte, bool last) {
-    for (const Entry& e : current_) slot_[e.state] = kNone;
+    for (int k = 0; k < size_; ++k) slot_[current_[k].state] = kNone;
     previous_.swap(current_);
-    current_.clear();
+    size_ = 0;
     for (const int p : finishing_) {
       const Entry& from = previous_[p];
       const StateArcs& out = from.out;
@@ -158,7 +158,7 @@ class LayeredSearch {
         }
       }
     }
-    return !current_.empty();
+    return size_ > 0;
   }
 
   // The depth-first search over the arcs that read nothing, the relaxation along them in
@@ -166,7 +166,7 @@ class LayeredSearch {
   void finishLayer(bool last) {
     finishing_.clear();
     int clock = 0, discoveredCount = 0;
-    const std::size_t roots = current_.size();
+    const std::size_t roots = size_;
     for (std::size_t r = 0; r < roots; ++r) {
       if (current_[r].discovered >= 0) continue;
       const int finder = current_[r].finder;
@@ -185,7 +185,8 @@ class LayeredSearch {
           const int position = stack_.back().second++;
           const int parentIndex = current_[e].discoveredIndex;
           const int parentFinderEvent = finder == kNone ? -1 : 2 * previous_[finder].finished - 1;
-          const int t = static_cast<int>(&entry(out.arcs[position].nextstate, finder) - current_.data());
+          const Entry& found = entry(out.arcs[position].nextstate, finder);
+          const int t = static_cast<int>(&found - current_.data());
           if (last) current_[t].firstSeen = std::min(current_[t].firstSeen, Order{parentFinderEvent, parentIndex, position});
           if (current_[t].discovered < 0) {
             current_[t].finder = finder;
@@ -215,7 +216,8 @@ class LayeredSearch {
               arc.olabel);
       }
     }
-    for (const Entry& e : current_) nodes_.push_back(Node{e.back, e.label});
+    nodes_.resize(base + size_);
+    for (int k = 0; k < size_; ++k) nodes_[base + k] = Node{current_[k].back, current_[k].label};
     previousBase_ = base;
   }
 
@@ -243,7 +245,7 @@ class LayeredSearch {
   std::optional<std::string> bestOutput() const {
     int end = kNone;
     float best = kInfinity;
-    for (std::size_t k = 0; k < current_.size(); ++k) {
+    for (int k = 0; k < size_; ++k) {
       const Entry& e = current_[k];
       const float total = e.distance + grammar_->Final(e.state).Value();
       if (total < best || (total == best && total != kInfinity && e.firstSeen < current_[end].firstSeen)) {
@@ -264,7 +266,8 @@ class LayeredSearch {
 
   const Grammar* grammar_ = nullptr;
   std::vector<int> slot_;  // grammar state -> its entry in the current layer
-  std::vector<Entry> current_, previous_;
+  std::vector<Entry> current_, previous_;  // the current layer's entries are its first size_
+  int size_ = 0;
   std::vector<int> finishing_;  // the current layer's entries in finishing order
   std::vector<std::pair<int, int>> stack_;
   std::vector<Node> nodes_;

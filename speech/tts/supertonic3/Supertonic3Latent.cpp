@@ -1,6 +1,7 @@
 #include "speech/tts/supertonic3/Supertonic3Latent.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "speech/runtime/SeededRandom.h"
@@ -25,14 +26,32 @@ std::size_t framesFor(std::int64_t samples, std::int64_t chunkSize) {
   return static_cast<std::size_t>((samples + chunkSize - 1) / chunkSize);
 }
 
+// The system's secure random bytes, 24 bits a draw, read 48 KiB at a time: one system call
+// serves 16,384 draws, so the kernel is asked about ten times for a ten-second chunk.
+class SystemRandom {
+ public:
+  std::uint32_t next24() {
+    if (used_ + 3 > buffer_.size()) {
+      systemRandomBytes(buffer_.data(), buffer_.size());
+      used_ = 0;
+    }
+    const std::uint32_t bits = (std::uint32_t{buffer_[used_]} << 16) | (std::uint32_t{buffer_[used_ + 1]} << 8) |
+                               buffer_[used_ + 2];
+    used_ += 3;
+    return bits;
+  }
+
+ private:
+  std::array<unsigned char, 3 * 16384> buffer_{};
+  std::size_t used_ = buffer_.size();
+};
+
 }  // namespace
 
 Supertonic3RandomBits systemRandomBits() {
   return [] {
-    // Noise needs no secrecy: one kernel seed per thread, then the user-space generator (a
-    // system call per draw cost a good part of a synthesis).
-    thread_local Xoshiro256StarStar source(systemRandomSeed());
-    return static_cast<std::uint32_t>(source.next() >> 40);
+    thread_local SystemRandom source;
+    return source.next24();
   };
 }
 

@@ -10,8 +10,8 @@
 
 namespace sonwick {
 
-// Uniform draws of 24 random bits each (values below 2^24). The engine draws from xoshiro256**
-// seeded once per thread from the system's random source; tests inject a fixed stream.
+// Uniform draws of 24 random bits each (values below 2^24). The engine reads the system's
+// cryptographically secure source; tests inject a fixed stream.
 using Supertonic3RandomBits = std::function<std::uint32_t()>;
 Supertonic3RandomBits systemRandomBits();
 

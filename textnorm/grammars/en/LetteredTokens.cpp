@@ -60,7 +60,8 @@ Fst romanNumeral(float blankWeight) {
   for (uint32_t v = 1; v <= 3999; ++v) {
     const std::string numeral = words::roman::to_roman(v);
     numbers.emplace_back(numeral, words::number_to_words(v));
-    if (numeral.size() >= 2) ordinals.emplace_back(numeral, words::ordinal::number_to_ordinal_words(v));
+    // After a name only the numbers of kings and popes: "Washington DC" is no six hundredth.
+    if (numeral.size() >= 2 && v <= 39) ordinals.emplace_back(numeral, words::ordinal::number_to_ordinal_words(v));
     if (v <= 39) {
       std::string lower = numeral;
       for (auto& c : lower) c = static_cast<char>(c - 'A' + 'a');

@@ -290,7 +290,8 @@ TEST(ClassGrammars, Roman) {
                        {"Chapter IV", "Chapter four"}, {"chapter iv", "chapter four"}, {"CHAPTER XL", "CHAPTER forty"},
                        {"Chapter IIII", "-"}, {"Chapter MMMM", "-"}, {"chapter xl", "-"}, {"Chapter IV.", "-"},
                        {"Henry VIII", "Henry eighth"}, {"Louis XIV", "Louis fourteenth"}, {"Henry V", "-"},
-                       {"World War II", "-"}, {"IV", "-"}});
+                       {"World War II", "-"}, {"IV", "-"}, {"Louis XXXIX", "Louis thirty ninth"},
+                       {"Louis XL", "-"}, {"Washington DC", "-"}, {"Smith MD", "-"}, {"Size XL", "-"}});
   EXPECT_EQ(roman::roman_value("MCMXCIV"), 1994u);
   EXPECT_EQ(roman::roman_value("iv"), 4u);
   for (const char* no : {"IIII", "IC", "VX", "", "MMMM"}) EXPECT_EQ(roman::roman_value(no), std::nullopt) << no;

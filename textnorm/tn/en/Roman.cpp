@@ -124,7 +124,9 @@ std::optional<std::string> parse(std::string_view span) {
   }
   const bool name = head.size() >= 2 && isUpper(head[0]) && allLower(std::string_view(head).substr(1));
   if (name && tail.size() >= 2 && allUpper(tail)) {
-    if (const auto value = roman_value(tail)) return head + " " + ordinal::number_to_ordinal_words(*value);
+    // Only the numbers of kings and popes (up to 39): a capitalised word before "DC", "MD" or
+    // "XL" is a place, a doctor or a size, never the six hundredth of its name.
+    if (const auto value = small_roman_value(tail)) return head + " " + ordinal::number_to_ordinal_words(*value);
   }
   return std::nullopt;
 }
