@@ -8,8 +8,6 @@
 // words are logged, a notice tells the user, and no window shows. Once opened, and before any
 // window is made, the renderer the `SceneGraphSelection` chose is set. Main thread.
 #include <filesystem>
-#include <string>
-#include <vector>
 
 #include "platform/library/LazyLibrary.h"
 
@@ -30,15 +28,10 @@ class WindowModule {
   WindowModule(const WindowModule&) = delete;
   WindowModule& operator=(const WindowModule&) = delete;
 
-  // The folder of the running program.
-  static std::filesystem::path runningProgramFolder();
   // The kit, opening the module at the first call; null when it cannot be had (told once).
   WindowKit* kit();
 
  private:
-  // The places looked at, in order.
-  static std::vector<std::string> candidates(const std::filesystem::path& programFolder);
-
   LazyLibrary library_;
   ProgramNotices& notices_;
   SceneGraphSelection* sceneGraph_;
