@@ -112,3 +112,6 @@ void CardShadow::paint(QPainter* painter) {
 }
 
 }  // namespace quillory
+
+// The meta-object code stays in this object: only the windows' module links it, never the program.
+#include "moc_CardShadow.cpp"
