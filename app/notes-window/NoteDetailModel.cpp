@@ -1,6 +1,7 @@
 #include "app/notes-window/NoteDetailModel.h"
 
 #include <QChar>
+#include <QLocale>
 
 #include "app/i18n/Localized.h"
 #include "app/notes-model/Calendar.h"
@@ -47,6 +48,7 @@ void NoteDetailModel::refresh() {
   // A note whose delete waits for its undo is gone from the pane already.
   if (note && workspace_.hasPendingDelete(note->id)) note.reset();
   const bool otherNote = (note ? std::optional(note->id) : std::nullopt) != (note_ ? std::optional(note_->id) : std::nullopt);
+  const bool changed = note != note_;
   note_ = std::move(note);
   if (otherNote) {
     // A fresh view of the new note: its own player, its own waveform.
@@ -59,8 +61,13 @@ void NoteDetailModel::refresh() {
     emit playbackChanged();
   }
   if (note_ && note_->audioFiles != peakFiles_) loadPeaks();
-  emit noteChanged();
-  emit takeChanged();
+  // The same note as it was shows the same (a search that lists it again, a change of another
+  // note): only its place in the list may have moved.
+  if (changed) {
+    emit noteChanged();
+    emit takeChanged();
+  }
+  emit positionChanged();
 }
 
 QString NoteDetailModel::noteId() const { return note_ ? q(note_->id.string()) : QString(); }
@@ -70,7 +77,7 @@ QString NoteDetailModel::text() const { return note_ ? q(note_->text) : QString(
 QString NoteDetailModel::position() const {
   const auto at = workspace_.selectionPosition();
   if (!note_ || !at) return {};
-  const std::string locale = Calendar::system().localeId();
+  const std::string locale = QLocale::system().name().toStdString();
   return q(formatDecimal(at->first, 0, locale) + " / " + formatDecimal(at->second, 0, locale));
 }
 
@@ -84,10 +91,15 @@ QString NoteDetailModel::appBundleId() const {
 }
 
 QString NoteDetailModel::dateText() const {
-  return note_ ? q(Calendar::system().shortMonthDayYear(note_->createdAt)) : QString();
+  return note_ ? q(calendar().shortMonthDayYear(note_->createdAt)) : QString();
 }
 
-QString NoteDetailModel::timeText() const { return note_ ? q(Calendar::system().shortTime(note_->createdAt)) : QString(); }
+QString NoteDetailModel::timeText() const { return note_ ? q(calendar().shortTime(note_->createdAt)) : QString(); }
+
+const Calendar& NoteDetailModel::calendar() const {
+  if (!calendar_) calendar_.emplace(Calendar::system());
+  return *calendar_;
+}
 
 QString NoteDetailModel::durationText() const { return note_ ? q(note_->durationText()) : QString(); }
 
@@ -143,7 +155,7 @@ QString NoteDetailModel::originalText() const {
 QVariantList NoteDetailModel::versions() const {
   QVariantList list;
   if (!note_) return list;
-  const Calendar calendar = Calendar::system();
+  const Calendar& calendar = this->calendar();
   for (const Revision& revision : note_->versions) {
     list.append(QVariantMap{
         {"label", q(revision.label)}, {"text", q(revision.text)}, {"date", q(calendar.dateAndTime(revision.date))}});
@@ -154,7 +166,7 @@ QVariantList NoteDetailModel::versions() const {
 QVariantList NoteDetailModel::versionRows() const {
   QVariantList rows;
   if (!note_) return rows;
-  const Calendar calendar = Calendar::system();
+  const Calendar& calendar = this->calendar();
   // Each row is named by what made its text: the oldest is the dictation itself, each later one
   // what the revision before it names.
   const auto& versions = note_->versions;

@@ -75,9 +75,10 @@ Rectangle {
                 font: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
                 color: Tokens.inkTertiary
             }
-            Chip {
-                visible: row.style.length > 0
-                text: row.style
+            // Made only for a note with a style, as the buttons below.
+            Loader {
+                active: row.style.length > 0
+                sourceComponent: Chip { text: row.style }
             }
             Text {
                 visible: row.todosTotal > 0
@@ -96,34 +97,38 @@ Rectangle {
         }
     }
 
-    Row {
+    // Made only for the rows that show a button (starred, selected or under the pointer): the
+    // list's other rows, most of them, carry none, and each row made costs the list's first frame.
+    Loader {
         id: actions
         anchors.right: parent.right
         anchors.rightMargin: 10
         y: 8
-        spacing: 2
-        IconButton {
-            visible: row.hoveredRow || row.selected
-            systemName: "doc.on.doc"
-            help: qsTranslate("Quillory", "Copy")
-            size: 24
-            onClicked: row.workspace.copyNote(row.noteId)
-        }
-        IconButton {
-            visible: row.hoveredRow || row.selected
-            systemName: "arrow.turn.down.left"
-            help: qsTranslate("Quillory", "Insert into the last app")
-            size: 24
-            onClicked: row.workspace.insertIntoLastApp(row.noteId)
-        }
-        IconButton {
-            objectName: "star"
-            visible: row.isStarred || row.hoveredRow || row.selected
-            systemName: row.isStarred ? "star.fill" : "star"
-            tint: row.isStarred ? Tokens.warning : null
-            help: row.isStarred ? qsTranslate("Quillory", "Unstar") : qsTranslate("Quillory", "Star")
-            size: 24
-            onClicked: row.workspace.toggleStarred(row.noteId)
+        active: row.isStarred || row.hoveredRow || row.selected
+        sourceComponent: Row {
+            spacing: 2
+            IconButton {
+                visible: row.hoveredRow || row.selected
+                systemName: "doc.on.doc"
+                help: qsTranslate("Quillory", "Copy")
+                size: 24
+                onClicked: row.workspace.copyNote(row.noteId)
+            }
+            IconButton {
+                visible: row.hoveredRow || row.selected
+                systemName: "arrow.turn.down.left"
+                help: qsTranslate("Quillory", "Insert into the last app")
+                size: 24
+                onClicked: row.workspace.insertIntoLastApp(row.noteId)
+            }
+            IconButton {
+                objectName: "star"
+                systemName: row.isStarred ? "star.fill" : "star"
+                tint: row.isStarred ? Tokens.warning : null
+                help: row.isStarred ? qsTranslate("Quillory", "Unstar") : qsTranslate("Quillory", "Star")
+                size: 24
+                onClicked: row.workspace.toggleStarred(row.noteId)
+            }
         }
     }
 }
