@@ -235,6 +235,16 @@ void BM_SearchKeystrokeToResultsDrawn(benchmark::State& state) {
     state.SkipWithError("the notes window never drew its list");
     return;
   }
+  // The keys come once the window has settled: its opening animations (the action bar growing to
+  // its width, fades) draw frames for about a second, which are not the keystroke's.
+  {
+    QElapsedTimer quiet, limit;
+    const auto swapped = QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] { quiet.restart(); });
+    quiet.start();
+    limit.start();
+    while (quiet.elapsed() < 300 && limit.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(swapped);
+  }
   workspace->requestSearchFocus();
   QCoreApplication::processEvents();
   int changes = 0;
