@@ -5,31 +5,35 @@ voice-cloning encoder, laid out as <root>/Models/pocket-tts/... of the hub repos
 Run with Debian's python3-onnx, python3-numpy and sentencepiece (spm_train):
     /usr/bin/python3 tools/make_pockettts_tone_models.py [--wide] <root>
 The models have the real input and output names and shapes, and every output depends on every
-input a model is given (P is the mean of the position counters given):
+input a model is given and on where each value sits in its row (P is the mean of the position
+counters given; the rows of the files and of the models' outputs alternate, a_j = (-1)^j, so a row
+read one value off flips that part):
 - cond_prefill (combined caches [2, 1, 512, 16, 64], gpu) and cond_prefill_ane (split caches
   [1, 512, 16, 64]): the caches pass through, the counters advance by "valid_len", and layer 0's
   K cache records where conditioning ended (P + valid_len, at ENDED_AT) and adds to a digest (at
-  DIGEST_AT) ROW_GAIN * (P + k + 1) * mean(row k) for each valid row k;
+  DIGEST_AT) ROW_GAIN * (P + k + 1) * m(row k) for each valid row k, where
+  m(row) = sum_j (1 + a_j) row_j / 1024, the row's mean plus its alternating mean;
 - flowlm_step and flowlm_stepv2 (gpu), flowlm_step_ane: the counters advance by 1; with s = P minus
-  where conditioning ended, "transformer_out" value j is base * (1 + j / 1024), where
-  base = s * STEP_SCALE + digest + V + SEQUENCE_GAIN * sum_j (j + 1) sequence_j / 528 (a NaN sequence
-  reads "bos_emb") and V = VOICE_GAIN * sum_i (i + 1) (K_i[0] + 3 V_i[0]) over the caches' first
-  values; "is_eos" is -10 before step EOS_STEP and 0 from it on (it crosses -4.0 there);
+  where conditioning ended, "transformer_out" value j is base * (1 + j / 1024) + LATENT_SWING a_j,
+  where base = s * STEP_SCALE + digest + V + SEQUENCE_GAIN * z(sequence) (a NaN sequence reads
+  "bos_emb"), z(x) = sum_j ((j + 1) / 528 + a_j / 32) x_j over 32 values, and
+  V = VOICE_GAIN * sum_i (i + 1) (K_i[0] + 3 V_i[0]) over the caches' first values; "is_eos" is -10
+  before step EOS_STEP and 0 from it on (it crosses -4.0 there);
 - flow_decoder_fused: "latent_final" = "latent_init" + the first 32 values of "transformer_out",
   so temperature 0 is exact and the noise is visible otherwise;
-- mimi_decoder: "audio" [1, 1, 1920] a sine of TONE_HZ of amplitude 0.25 + AMPLITUDE_DEPTH z, with
-  z = sum_j (j + 1) latent_j / 528, whose phase lives in its state "upsample_partial" [1, 1]
-  (continuous across frames);
+- mimi_decoder: "audio" [1, 1, 1920] a sine of TONE_HZ of amplitude 0.25 + AMPLITUDE_DEPTH z(latent),
+  whose phase lives in its state "upsample_partial" [1, 1] (continuous across frames);
 - pocket_state (functions "prefill" and "generate", float16 states k_cache<i>/v_cache<i>
   [1, 512, 1024]): the same rules over the model state; generate's latent is the noise plus the
   first 32 values flowlm_step would give;
 - mimi_encoderv2 (repository root) and the pack's mimi_encoderv3: "conditioning" [1, 125, 1024],
-  frame k every value the mean square of the audio's frame k, twice that from the pack's own encoder
-  (so a test sees which one ran).
-Beside them in "constants_bin": bos_emb.bin, text_embed_table.bin (one row per piece),
-bos_before_voice.bin, a SentencePiece tokenizer.model trained by spm_train, and the shipped voice
-"alba.safetensors" (6 layers of VOICE_POSITIONS positions, offset VOICE_POSITIONS; layer i's K half
-0.01 (i + 1), its V half 0.02 (i + 1)). Beside the cache,
+  frame k value j (1 + a_j / 2) times the mean square of the audio's frame k, twice that from the
+  pack's own encoder (so a test sees which one ran).
+Beside them in "constants_bin": bos_emb.bin, text_embed_table.bin (one row per piece, each of its
+own mean and alternating part), bos_before_voice.bin (0.5 + a_j / 4), a SentencePiece
+tokenizer.model trained by spm_train, and the shipped voice "alba.safetensors" (6 layers of
+VOICE_POSITIONS positions, offset VOICE_POSITIONS; layer i's K half value j 0.01 (i + 1) (1 + a_j / 2),
+its V half 0.02 (i + 1) (1 + a_j / 2)). Beside the cache,
 "clip.wav": a German sentence spoken by espeak-ng (22 kHz), the reference clip of the cloning tests.
 Without --wide the pack is also copied to ENGLISH_PACK, the English pack's folder.
 With --wide the conditioning, flow-LM and flow-decoder models and the Mimi decoder also carry two
@@ -61,6 +65,7 @@ DIGEST_AT = 510 * 1024  # and the one before
 ROW_GAIN = 0.1
 VOICE_GAIN = 0.1
 SEQUENCE_GAIN = 0.5
+LATENT_SWING = 0.25
 AMPLITUDE_DEPTH = 0.02
 EOS_STEP = 6
 STEP_SCALE = 0.01
@@ -70,6 +75,16 @@ PACK = "v2.1/german"
 ENGLISH_PACK = "v2.1/english_2026-10"  # the same models again, as the English pack
 WIDE = False
 RNG = np.random.default_rng(11)
+
+
+def alternating(n):
+    """a_j = (-1)^j for j < n."""
+    return 1.0 - 2.0 * (np.arange(n) % 2)
+
+
+def latent_weights():
+    """z's weights over 32 values: (j + 1) / 528 + a_j / 32."""
+    return ((np.arange(32) + 1) / 528.0 + alternating(32) / 32).astype(np.float32)
 
 
 def dense_layers(nodes, prefix, source, widths, target):
@@ -145,17 +160,20 @@ def cache_names(split):
 
 
 def conditioning_digest(nodes, position):
-    """d [1] = ROW_GAIN * sum over the valid rows k of (position + k + 1) * mean(row k), so that every
-    value of every row fed and the position it lands at reach the output."""
+    """d [1] = ROW_GAIN * sum over the valid rows k of (position + k + 1) * m(row k), so that every
+    value of every row fed, its place in the row and the position the row lands at reach the output."""
     dense_layers(nodes, "cond", "conditioning", [1024, 1024, 1024], "conditioned")
     nodes += [const("row_index", np.arange(256, dtype=np.float32).reshape([1, 256])),
               const("row_gain", np.array([ROW_GAIN], dtype=np.float32)),
-              helper.make_node("ReduceMean", ["conditioned"], ["row_mean"], axes=[2], keepdims=0),
+              const("row_weights", ((1 + alternating(1024)) / 1024).astype(np.float32).reshape([1, 1, 1024])),
+              const("row_axis", np.array([2], dtype=np.int64)),
+              helper.make_node("Mul", ["conditioned", "row_weights"], ["row_parts"]),
+              helper.make_node("ReduceSum", ["row_parts", "row_axis"], ["row_value"], keepdims=0),
               helper.make_node("Less", ["row_index", "valid_len"], ["row_valid"]),
               helper.make_node("Cast", ["row_valid"], ["row_mask"], to=F32),
               helper.make_node("Add", ["row_index", position], ["row_at"]),
               helper.make_node("Add", ["row_at", "one"], ["row_weight"]),
-              helper.make_node("Mul", ["row_mean", "row_weight"], ["row_weighted"]),
+              helper.make_node("Mul", ["row_value", "row_weight"], ["row_weighted"]),
               helper.make_node("Mul", ["row_weighted", "row_mask"], ["row_kept"]),
               helper.make_node("ReduceSum", ["row_kept"], ["digest_sum"], keepdims=0),
               helper.make_node("Reshape", ["digest_sum", "shape1"], ["digest_1"]),
@@ -214,15 +232,15 @@ def voice_term(nodes, keys, values, v_offset, elem=F32):
 
 
 def step_base(nodes, position, k0, sequence, voice, elem=F32):
-    """base [1] = STEP_SCALE * s + D + V + SEQUENCE_GAIN * q, with s = position - ENDED_AT, D the
-    conditioning digest, V the voice term and q = sum_j (j + 1) sequence_j / 528."""
+    """base [1] = STEP_SCALE * s + D + V + SEQUENCE_GAIN * z(sequence), with s = position - ENDED_AT,
+    D the conditioning digest and V the voice term."""
     recorded = read_values(nodes, k0, [ENDED_AT, DIGEST_AT], "recorded", elem)
     nodes += [const("first", np.array([0], dtype=np.int64)), const("second", np.array([1], dtype=np.int64)),
               helper.make_node("Gather", [recorded, "first"], ["ended"], axis=0),
               helper.make_node("Gather", [recorded, "second"], ["digest"], axis=0),
               helper.make_node("Sub", [position, "ended"], ["steps"]),
               const("scale", np.array([STEP_SCALE], dtype=np.float32)),
-              const("sequence_weights", (np.arange(32, dtype=np.float32) + 1) / 528.0),
+              const("sequence_weights", latent_weights()),
               const("sequence_gain", np.array([SEQUENCE_GAIN], dtype=np.float32)),
               helper.make_node("Mul", ["steps", "scale"], ["step_term"]),
               helper.make_node("Mul", [sequence, "sequence_weights"], ["sequence_weighted"]),
@@ -278,7 +296,9 @@ def flowlm_step(path, split):
         sequence = "sequence_read"
     base, steps = step_base(nodes, position, names[0], sequence, voice)
     nodes += [const("hidden_ramp", (1.0 + np.arange(1024, dtype=np.float32) / 1024).reshape([1, 1, 1024])),
-              helper.make_node("Mul", ["hidden_ramp", base], ["hidden_plain"])]
+              const("hidden_swing", (LATENT_SWING * alternating(1024)).astype(np.float32).reshape([1, 1, 1024])),
+              helper.make_node("Mul", ["hidden_ramp", base], ["hidden_ramped"]),
+              helper.make_node("Add", ["hidden_ramped", "hidden_swing"], ["hidden_plain"])]
     dense_layers(nodes, "step", "hidden_plain", [1024, 1024, 1024], "transformer_out")
     eos_logit(nodes, steps, [1, 1, 1])
     save(helper.make_graph(nodes, "flowlm_step", inputs, outputs), path)
@@ -304,7 +324,7 @@ def mimi_decoder(path):
         const("two_pi", np.array([[2 * np.pi]], dtype=np.float32)),
         const("base", np.array([0.25], dtype=np.float32)),
         const("depth", np.array([AMPLITUDE_DEPTH], dtype=np.float32)),
-        const("latent_weights", ((np.arange(32, dtype=np.float32) + 1) / 528.0).reshape([1, 32])),
+        const("latent_weights", latent_weights().reshape([1, 32])),
         helper.make_node("Mul", ["latent", "latent_weights"], ["latent_weighted"]),
         const("latent_axis", np.array([1], dtype=np.int64)),
         helper.make_node("ReduceSum", ["latent_weighted", "latent_axis"], ["z"], keepdims=1),
@@ -351,7 +371,9 @@ def state_functions(folder):
                        ["in_v_cache%d" % i for i in range(LAYERS)], 0, F16)
     base, steps = step_base(nodes, "position", "in_k_cache0", "sequence", voice, F16)
     nodes += [const("latent_ramp", (1.0 + np.arange(32, dtype=np.float32) / 1024).reshape([1, 32])),
-              helper.make_node("Mul", ["latent_ramp", base], ["latent_shift"]),
+              const("latent_swing", (LATENT_SWING * alternating(32)).astype(np.float32).reshape([1, 32])),
+              helper.make_node("Mul", ["latent_ramp", base], ["latent_ramped"]),
+              helper.make_node("Add", ["latent_ramped", "latent_swing"], ["latent_shift"]),
               helper.make_node("Add", ["latent_init", "latent_shift"], ["latent_final"])]
     eos_logit(nodes, steps, [1, 1])
     save(helper.make_graph(nodes, "generate", inputs, outputs), os.path.join(folder, "generate.onnx"))
@@ -359,7 +381,7 @@ def state_functions(folder):
 
 def mimi_encoder(path, gain):
     nodes = [const("frames", np.array([1, 125, 1920], dtype=np.int64)),
-             const("ones_row", np.full([1, 1, 1024], gain, dtype=np.float32)),
+             const("ones_row", (gain * (1 + alternating(1024) / 2)).astype(np.float32).reshape([1, 1, 1024])),
              helper.make_node("Reshape", ["audio", "frames"], ["framed"]),
              helper.make_node("Mul", ["framed", "framed"], ["squared"]),
              helper.make_node("ReduceMean", ["squared"], ["energy"], axes=[2], keepdims=1),
@@ -376,8 +398,9 @@ def write_floats(path, values):
 def voice_file(path):
     header, data = {}, b""
     for i in range(LAYERS):
-        cache = np.stack([np.full([1, VOICE_POSITIONS, 16, 64], 0.01 * (i + 1)),
-                          np.full([1, VOICE_POSITIONS, 16, 64], 0.02 * (i + 1))]).astype("<f4").tobytes()
+        row = (1 + alternating(1024) / 2).reshape([1, 1, 16, 64])
+        cache = np.stack([np.broadcast_to(0.01 * (i + 1) * row, [1, VOICE_POSITIONS, 16, 64]),
+                          np.broadcast_to(0.02 * (i + 1) * row, [1, VOICE_POSITIONS, 16, 64])]).astype("<f4").tobytes()
         offset = struct.pack("<q", VOICE_POSITIONS)
         layer = "transformer.layers.%d.self_attn/" % i
         header[layer + "cache"] = {"dtype": "F32", "shape": [2, 1, VOICE_POSITIONS, 16, 64],
@@ -430,14 +453,16 @@ def main():
     os.makedirs(constants, exist_ok=True)
     vocabulary = tokenizer(os.path.join(constants, "tokenizer.model"))
     write_floats(os.path.join(constants, "bos_emb.bin"), np.linspace(-1, 1, 32))
-    # Rows of distinct means, so a row taken for another shows in the conditioning digest.
+    # Rows of distinct means and alternating parts, so a row taken for another, or read one value
+    # off, shows in the conditioning digest.
     rng = np.random.default_rng(5)
-    table = rng.standard_normal([vocabulary + 8, 1024]) * 0.1 + rng.uniform(-0.1, 0.1, [vocabulary + 8, 1])
+    table = (rng.standard_normal([vocabulary + 8, 1024]) * 0.1 + rng.uniform(-0.1, 0.1, [vocabulary + 8, 1]) +
+             rng.uniform(-0.1, 0.1, [vocabulary + 8, 1]) * alternating(1024))
     write_floats(os.path.join(constants, "text_embed_table.bin"), table)
-    write_floats(os.path.join(constants, "bos_before_voice.bin"), np.full(1024, 0.5))
+    write_floats(os.path.join(constants, "bos_before_voice.bin"), 0.5 + alternating(1024) / 4)
     voice_file(os.path.join(constants, "alba.safetensors"))
     if not WIDE:
-        shutil.copytree(pack, os.path.join(root, ENGLISH_PACK))
+        shutil.copytree(pack, os.path.join(root, ENGLISH_PACK), dirs_exist_ok=True)
     subprocess.run(["espeak-ng", "-v", "de", "-w", os.path.join(out, "clip.wav"),
                     "Guten Morgen, die Sonne scheint heute sehr hell."], check=True)
 

@@ -1,7 +1,8 @@
 // The program on a desktop whose keyring never answers (locked, its unlock prompt left alone):
 // it still starts and answers its verbs, and it still ends when asked. The verbs themselves fail
 // with a message and a failed status when no program answers them (or answers something they do
-// not expect), and two programs started at once end up as one.
+// not expect), and two programs started at once end up as one. A program whose core cannot be
+// loaded says so, fails, and does not keep the name.
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -9,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QProcess>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -171,6 +173,22 @@ TEST_F(KeyringDesktopTest, TwoProgramsStartedAtTheSameInstantRunAsOne) {
 
   winner.terminate();
   EXPECT_TRUE(testing::waitUntil([&] { return winner.state() == QProcess::NotRunning; }, 15));
+}
+
+TEST_F(KeyringDesktopTest, AProgramWithoutItsCoreSaysSoFailsAndLeavesTheName) {
+  // The command and the program's executable in a folder of their own, where no core module is.
+  const std::filesystem::path built = std::filesystem::path(QUILLORY_PROGRAM).parent_path();
+  files::PrivateTempDir copy{"quillory-without-core"};
+  for (const char* file : {"quillory", "quillory-program"}) std::filesystem::copy(built / file, copy.path() / file);
+  QProcess program;
+  program.setProcessEnvironment(environment_);
+  program.start(QString::fromStdString((copy.path() / "quillory").string()), {});
+  ASSERT_TRUE(program.waitForFinished(30000));
+  EXPECT_EQ(program.exitCode(), 1);
+  const std::string err = program.readAllStandardError().toStdString();
+  EXPECT_NE(err.find("could not load its program"), std::string::npos) << err;
+  EXPECT_NE(err.find((copy.path() / "quillory-core.so").string()), std::string::npos) << err;
+  EXPECT_FALSE(registered("com.brindle.Quillory"));
 }
 
 TEST_F(KeyringDesktopTest, VerbsThatNoProgramAnswersFailWithAMessage) {

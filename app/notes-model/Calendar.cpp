@@ -107,6 +107,8 @@ Calendar& Calendar::operator=(const Calendar& other) {
   return *this;
 }
 
+Calendar::Calendar(Calendar&& other) noexcept = default;
+Calendar& Calendar::operator=(Calendar&& other) noexcept = default;
 Calendar::~Calendar() = default;
 
 Date Calendar::startOfDay(Date date) const {

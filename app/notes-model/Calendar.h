@@ -17,6 +17,9 @@ class Calendar {
   Calendar(const std::string& timeZoneId, const std::string& localeId);
   Calendar(const Calendar& other);
   Calendar& operator=(const Calendar& other);
+  // Moving hands the made calendar over (a copy makes it again, which costs a millisecond).
+  Calendar(Calendar&& other) noexcept;
+  Calendar& operator=(Calendar&& other) noexcept;
   ~Calendar();
 
   const std::string& localeId() const { return localeId_; }

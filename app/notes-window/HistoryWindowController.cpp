@@ -30,8 +30,11 @@ HistoryWindowController::~HistoryWindowController() {
 }
 
 void HistoryWindowController::show(const std::optional<Uuid>& note) {
-  if (!window_) build();
-  workspace_->attach(note);
+  if (window_) {
+    workspace_->attach(note);
+  } else {
+    build(note);
+  }
   window_->show();
   window_->raise();
   window_->requestActivate();
@@ -48,13 +51,16 @@ void HistoryWindowController::close() {
   if (window_) window_->close();
 }
 
-void HistoryWindowController::build() {
+void HistoryWindowController::build(const std::optional<Uuid>& note) {
   registerNotesWindowViews();
   workspace_ = std::make_unique<NotesWorkspace>(NotesWorkspace::Services{
       .notes = services_.notes,
       .scheduler = services_.scheduler,
       .host = &services_.host,
       .makeImport = services_.makeImport});
+  // The list is made on the workspace's thread while the models and the view are made here; its
+  // rows come back as a queued call, after the view.
+  workspace_->attach(note);
   detail_ = std::make_unique<NoteDetailModel>(*workspace_, services_.notes, &services_.host);
   insights_ = std::make_unique<InsightsModel>(services_.notes, services_.scheduler);
   ask_ = std::make_unique<AskNotesModel>(*workspace_, services_.notes, &services_.host, services_.scheduler);

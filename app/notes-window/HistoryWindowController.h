@@ -49,7 +49,9 @@ class HistoryWindowController final : public QObject, public NotesWindow {
   NotesWorkspace* workspace() const { return workspace_.get(); }
 
  private:
-  void build();
+  // Makes the models, starts the list's first rebuild (on the workspace's thread, while the view
+  // is made) and then the view.
+  void build(const std::optional<Uuid>& note);
   void closed();
 
   Services services_;

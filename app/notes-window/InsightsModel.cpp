@@ -14,10 +14,16 @@ InsightsModel::InsightsModel(HistoryStore& history, const Clock& clock, std::fun
     : QObject(parent), history_(history), clock_(clock), calendar_(std::move(calendar)) {
   if (!calendar_) calendar_ = [] { return Calendar::system(); };
   connect(&history_, &HistoryStore::revisionChanged, this, &InsightsModel::refresh);
-  refresh();
 }
 
 void InsightsModel::refresh() {
+  stale_ = true;
+  emit changed();
+}
+
+void InsightsModel::workOut() const {
+  if (!stale_) return;
+  stale_ = false;
   const Calendar calendar = calendar_();
   const Date now = clock_.wallNow();
   const SyncedHistory notes = history_.snapshot();
@@ -32,14 +38,25 @@ void InsightsModel::refresh() {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(day.time_since_epoch()).count();
     dayLabels_ << QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms), QStringLiteral("ddd"));
   }
-  emit changed();
+}
+
+const WeeklySummary& InsightsModel::summary() const {
+  workOut();
+  return summary_;
+}
+
+QStringList InsightsModel::dayLabels() const {
+  workOut();
+  return dayLabels_;
 }
 
 QString InsightsModel::timeSaved() const {
+  workOut();
   return QString::fromStdString(WeeklySummary::minutesText(summary_.timeSavedSeconds()));
 }
 
 QVariantList InsightsModel::cards() const {
+  workOut();
   const QLocale locale;
   const QString placeholder = QString::fromUtf8(kPlaceholder);
   const auto share = summary_.arrivedFirstTimeShare();
@@ -55,17 +72,20 @@ QVariantList InsightsModel::cards() const {
 }
 
 QVariantList InsightsModel::perDay() const {
+  workOut();
   QVariantList days;
   for (std::int64_t words : summary_.perDay) days.append(static_cast<qlonglong>(words));
   return days;
 }
 
 int InsightsModel::peak() const {
+  workOut();
   const auto most = std::max_element(summary_.perDay.begin(), summary_.perDay.end());
   return *most > 0 ? static_cast<int>(most - summary_.perDay.begin()) : -1;
 }
 
 int InsightsModel::top() const {
+  workOut();
   return static_cast<int>(std::max<std::int64_t>(1, *std::max_element(summary_.perDay.begin(), summary_.perDay.end())));
 }
 

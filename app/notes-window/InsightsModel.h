@@ -2,7 +2,8 @@
 // The notes window's statistics page: the last seven calendar days of dictation worked out from
 // the notes (time saved against typing at 40 words a minute, words, dictations, deliveries that
 // arrived first time, the typical wait) and the words of each day for the chart and the table.
-// Worked out afresh whenever the notes change. Main thread only.
+// Worked out when first read after the notes change or a refresh, so that a window whose page
+// is not shown does not work it out. Main thread only.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -33,15 +34,16 @@ class InsightsModel final : public QObject {
   InsightsModel(HistoryStore& history, const Clock& clock, std::function<Calendar()> calendar = nullptr,
                 QObject* parent = nullptr);
 
-  const WeeklySummary& summary() const { return summary_; }
+  const WeeklySummary& summary() const;
   QString timeSaved() const;
   QVariantList cards() const;
   QVariantList perDay() const;
-  QStringList dayLabels() const { return dayLabels_; }
+  QStringList dayLabels() const;
   int peak() const;
   // The largest day, at least 1: the chart's scale.
   int top() const;
 
+  // The figures are worked out again at their next read (the day may have changed).
   Q_INVOKABLE void refresh();
 
  signals:
@@ -51,8 +53,11 @@ class InsightsModel final : public QObject {
   HistoryStore& history_;
   const Clock& clock_;
   std::function<Calendar()> calendar_;
-  WeeklySummary summary_;
-  QStringList dayLabels_;
+  void workOut() const;
+
+  mutable bool stale_ = true;
+  mutable WeeklySummary summary_;
+  mutable QStringList dayLabels_;
 };
 
 }  // namespace quillory

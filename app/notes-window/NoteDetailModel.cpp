@@ -1,6 +1,7 @@
 #include "app/notes-window/NoteDetailModel.h"
 
 #include <QChar>
+#include <QLocale>
 
 #include "app/i18n/Localized.h"
 #include "app/notes-model/Calendar.h"
@@ -70,7 +71,7 @@ QString NoteDetailModel::text() const { return note_ ? q(note_->text) : QString(
 QString NoteDetailModel::position() const {
   const auto at = workspace_.selectionPosition();
   if (!note_ || !at) return {};
-  const std::string locale = Calendar::system().localeId();
+  const std::string locale = QLocale::system().name().toStdString();
   return q(formatDecimal(at->first, 0, locale) + " / " + formatDecimal(at->second, 0, locale));
 }
 
@@ -84,10 +85,15 @@ QString NoteDetailModel::appBundleId() const {
 }
 
 QString NoteDetailModel::dateText() const {
-  return note_ ? q(Calendar::system().shortMonthDayYear(note_->createdAt)) : QString();
+  return note_ ? q(calendar().shortMonthDayYear(note_->createdAt)) : QString();
 }
 
-QString NoteDetailModel::timeText() const { return note_ ? q(Calendar::system().shortTime(note_->createdAt)) : QString(); }
+QString NoteDetailModel::timeText() const { return note_ ? q(calendar().shortTime(note_->createdAt)) : QString(); }
+
+const Calendar& NoteDetailModel::calendar() const {
+  if (!calendar_) calendar_.emplace(Calendar::system());
+  return *calendar_;
+}
 
 QString NoteDetailModel::durationText() const { return note_ ? q(note_->durationText()) : QString(); }
 
@@ -143,7 +149,7 @@ QString NoteDetailModel::originalText() const {
 QVariantList NoteDetailModel::versions() const {
   QVariantList list;
   if (!note_) return list;
-  const Calendar calendar = Calendar::system();
+  const Calendar& calendar = this->calendar();
   for (const Revision& revision : note_->versions) {
     list.append(QVariantMap{
         {"label", q(revision.label)}, {"text", q(revision.text)}, {"date", q(calendar.dateAndTime(revision.date))}});
@@ -154,7 +160,7 @@ QVariantList NoteDetailModel::versions() const {
 QVariantList NoteDetailModel::versionRows() const {
   QVariantList rows;
   if (!note_) return rows;
-  const Calendar calendar = Calendar::system();
+  const Calendar& calendar = this->calendar();
   // Each row is named by what made its text: the oldest is the dictation itself, each later one
   // what the revision before it names.
   const auto& versions = note_->versions;

@@ -144,11 +144,14 @@ class NoteDetailModel final : public QObject {
   void refresh();
   void loadPeaks();
   void stopPlayback();
+  const Calendar& calendar() const;
 
   NotesWorkspace& workspace_;
   HistoryStore& notes_;
   QPointer<NotesWindowHost> host_;
   std::optional<Transcript> note_;
+  // The system's, made at the first date shown and kept: making one costs a millisecond or more.
+  mutable std::optional<Calendar> calendar_;
   std::vector<std::string> peakFiles_;  // the audio files the peaks were read for
   std::vector<float> peaks_;
   std::uint64_t peakRun_ = 0;

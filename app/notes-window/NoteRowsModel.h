@@ -1,8 +1,12 @@
 #pragma once
 // The notes list as the window's list view reads it: one row per listed note, day after day,
-// each row knowing its day's title (the list draws it as a section header). Replaced whole by
-// each finished rebuild; rows are turned into view values only when the view asks. The rows are
-// read in place from the days given, which stay until the next reset. Main thread.
+// each row knowing its day's title (the list draws it as a section header). Each finished
+// rebuild moves it to the new days: when the notes that stay listed keep their order, as the
+// rows of a search that changed by a key mostly do, only the rows that went, came or changed are
+// signalled, so the view keeps the delegates of the others; otherwise, or when that would take
+// more than kMostRuns runs of rows, the model is reset. Rows are turned into view values only
+// when the view asks. The rows are read in place from the days given, which stay until the next
+// update. Main thread.
 #include <QAbstractListModel>
 #include <vector>
 
@@ -29,9 +33,12 @@ class NoteRowsModel final : public QAbstractListModel {
     DayTitleRole,
   };
 
+  static constexpr std::size_t kMostRuns = 64;
+
   using QAbstractListModel::QAbstractListModel;
 
-  void reset(const std::vector<NoteDayGroup>& days);
+  // Moves to these days; the days given before may go once this returns.
+  void update(const std::vector<NoteDayGroup>& days);
   const NoteListItem* at(int row) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -43,6 +50,7 @@ class NoteRowsModel final : public QAbstractListModel {
     const NoteListItem* item;
     QString dayTitle;
   };
+  void reset(std::vector<Row> rows);
   std::vector<Row> rows_;
 };
 

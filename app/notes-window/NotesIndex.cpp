@@ -67,6 +67,32 @@ NoteListItem::NoteListItem(const Transcript& note, std::optional<std::string> sn
       todosTotal(todoCount(note, false)),
       snippet(std::move(snippet)) {}
 
+bool NoteListItem::sameAs(const NoteListItem& other) const {
+  return id == other.id && title == other.title && appName == other.appName && bundleID == other.bundleID &&
+         duration == other.duration && createdAt == other.createdAt && isStarred == other.isStarred &&
+         delivery == other.delivery && style == other.style && todosDone == other.todosDone &&
+         todosTotal == other.todosTotal && snippet.sameAs(other.snippet);
+}
+
+NoteSnippet::NoteSnippet(std::shared_ptr<const Transcript> note, std::shared_ptr<const NoteSearchText> search,
+                         std::shared_ptr<const std::vector<std::string>> terms)
+    : note_(std::move(note)), search_(std::move(search)), terms_(std::move(terms)), made_(false) {}
+
+const std::optional<std::string>& NoteSnippet::text() const {
+  if (!made_) {
+    text_ = search_->snippet(note_->text, *terms_);
+    made_ = true;
+  }
+  return text_;
+}
+
+bool NoteSnippet::sameAs(const NoteSnippet& other) const {
+  if (search_ || other.search_) {
+    return search_ == other.search_ && (terms_ == other.terms_ || (terms_ && other.terms_ && *terms_ == *other.terms_));
+  }
+  return text_ == other.text_;
+}
+
 namespace {
 
 // The excerpt of `text` from byte `first` to `last`, line feeds as spaces.

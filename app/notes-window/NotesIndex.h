@@ -4,6 +4,7 @@
 // applications notes went to. Pure functions over values: any thread.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,50 @@ struct NotesScope {
   std::string title() const;
 };
 
+// A note's title and text folded like search terms, made once and searched for many queries.
+struct NoteSearchText {
+  explicit NoteSearchText(const Transcript& note);
+
+  // Every term is in the title or the text.
+  bool matches(const std::vector<std::string>& terms) const;
+  // The excerpt of `text` (the note's) around the first term not in the title; none when the
+  // title holds them all. For a note that matches.
+  std::optional<std::string> snippet(std::string_view text, const std::vector<std::string>& terms) const;
+
+  std::string title;
+  std::string body;
+  // Where each byte of `body` came from in the text, as foldedForSearch gives it; empty when
+  // byte k came from byte k throughout (most text). Kept for every note while the window is
+  // open, so in four bytes an entry: no note is 4 GB long.
+  std::vector<std::uint32_t> from;
+  bool ascii = false;  // the text is
+};
+
+// A row's search excerpt: none, a given one, or one made from the note's folded text for the
+// search's terms when first read (a search lists thousands of rows; the view reads a few). Each
+// copy makes its own; one thread at a time.
+class NoteSnippet {
+ public:
+  NoteSnippet() = default;
+  explicit NoteSnippet(std::optional<std::string> text) : text_(std::move(text)) {}
+  // The excerpt NoteSearchText::snippet gives for the note, which `search` is of, and `terms`.
+  NoteSnippet(std::shared_ptr<const Transcript> note, std::shared_ptr<const NoteSearchText> search,
+              std::shared_ptr<const std::vector<std::string>> terms);
+
+  const std::optional<std::string>& text() const;
+  // The same excerpt, known without making either: both given and equal, or both made from the
+  // same folded text for equal terms.
+  bool sameAs(const NoteSnippet& other) const;
+  bool operator==(const NoteSnippet& other) const { return text() == other.text(); }
+
+ private:
+  std::shared_ptr<const Transcript> note_;  // with search_ and terms_ while the excerpt is to make
+  std::shared_ptr<const NoteSearchText> search_;
+  std::shared_ptr<const std::vector<std::string>> terms_;
+  mutable bool made_ = true;
+  mutable std::optional<std::string> text_;
+};
+
 struct NoteListItem {
   Uuid id;
   std::string title;
@@ -43,8 +88,10 @@ struct NoteListItem {
   std::optional<std::string> style;
   int todosDone = 0;
   int todosTotal = 0;
-  std::optional<std::string> snippet;
+  NoteSnippet snippet;
   bool operator==(const NoteListItem&) const = default;
+  // Shows the same as `other`, known without making either's excerpt.
+  bool sameAs(const NoteListItem& other) const;
 
   NoteListItem(const Transcript& note, std::optional<std::string> snippet);
 };
@@ -70,25 +117,6 @@ using ScopeCounts = std::array<int, NotesScope::kFixed.size()>;
 // characters before it and 80 after, line feeds as spaces, trimmed, with "…" in front when it
 // does not reach the start. None when the term is not in the text.
 std::optional<std::string> searchSnippet(std::string_view text, std::string_view term);
-
-// A note's title and text folded like search terms, made once and searched for many queries.
-struct NoteSearchText {
-  explicit NoteSearchText(const Transcript& note);
-
-  // Every term is in the title or the text.
-  bool matches(const std::vector<std::string>& terms) const;
-  // The excerpt of `text` (the note's) around the first term not in the title; none when the
-  // title holds them all. For a note that matches.
-  std::optional<std::string> snippet(std::string_view text, const std::vector<std::string>& terms) const;
-
-  std::string title;
-  std::string body;
-  // Where each byte of `body` came from in the text, as foldedForSearch gives it; empty when
-  // byte k came from byte k throughout (most text). Kept for every note while the window is
-  // open, so in four bytes an entry: no note is 4 GB long.
-  std::vector<std::uint32_t> from;
-  bool ascii = false;  // the text is
-};
 
 // Rows, newest first, grouped into their days in `calendar`.
 std::vector<NoteDayGroup> groupByDay(std::vector<NoteListItem> rows, const Calendar& calendar, Date now);

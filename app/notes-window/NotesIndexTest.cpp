@@ -146,7 +146,7 @@ TEST(NotesIndex, DayGroupsAcrossMidnightAndSummerTime) {
   EXPECT_EQ(days[4].id, utc(2026, 10, 24, 22));
   EXPECT_EQ(listedTexts(days, notes), (std::vector<std::string>{"today", "00:01", "00:01 again", "23:59",
                                                                  "26 Oct 00:30", "25 Oct 23:30", "25 Oct 00:30"}));
-  EXPECT_FALSE(days[0].items[0].snippet.has_value());
+  EXPECT_FALSE(days[0].items[0].snippet.text().has_value());
 
   // The same notes seen from New York fall on other days.
   const auto newYork = buildDays(pointers(notes), {}, "", {}, Calendar("America/New_York", "en_US"), kNow);
@@ -167,9 +167,9 @@ TEST(NotesIndex, SearchFiltersAndTakesSnippetsFromTheFirstTermNotInTheTitle) {
   ASSERT_EQ(days.size(), 1u);
   ASSERT_EQ(days[0].items.size(), 2u);
   EXPECT_EQ(days[0].items[0].id, titled.id);
-  EXPECT_EQ(days[0].items[0].snippet, "Barn door and more");
+  EXPECT_EQ(days[0].items[0].snippet.text(), "Barn door and more");
   EXPECT_EQ(days[0].items[1].id, both.id);
-  EXPECT_FALSE(days[0].items[1].snippet.has_value());  // every term is in the title
+  EXPECT_FALSE(days[0].items[1].snippet.text().has_value());  // every term is in the title
 
   EXPECT_EQ(listedTexts(buildDays(pointers(notes), {}, "a\tb", {}, berlin(), kNow), notes), std::vector<std::string>{"a\tb"});
   EXPECT_TRUE(buildDays(pointers(notes), {}, "zebra", {}, berlin(), kNow).empty());

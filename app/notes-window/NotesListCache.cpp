@@ -16,7 +16,7 @@ void NotesListCache::take(const std::shared_ptr<const HistorySnapshot::Notes>& n
     if (kept != entries_.end()) {
       entries.emplace(note.get(), std::move(kept->second));
     } else {
-      entries.emplace(note.get(), std::make_unique<Entry>(Entry{note, NoteListItem(*note, std::nullopt), std::nullopt}));
+      entries.emplace(note.get(), std::make_unique<Entry>(Entry{note, NoteListItem(*note, std::nullopt), nullptr}));
     }
   }
   entries_ = std::move(entries);
@@ -59,7 +59,8 @@ std::vector<NoteDayGroup> NotesListCache::days(const std::shared_ptr<const Histo
                                                const std::unordered_set<Uuid>& hidden, Date now) {
   const std::lock_guard lock(mutex_);
   take(notes);
-  const std::vector<std::string> terms = searchTerms(query);
+  const auto shared = std::make_shared<const std::vector<std::string>>(searchTerms(query));
+  const std::vector<std::string>& terms = *shared;
   const bool narrowing = !terms.empty() && narrows(scope, hidden, terms);
   std::vector<Entry*> candidates = narrowing ? std::move(last_->found) : newestFirst_;
   std::vector<Entry*> found;
@@ -70,9 +71,9 @@ std::vector<NoteDayGroup> NotesListCache::days(const std::shared_ptr<const Histo
     if (!scope.includes(note)) continue;
     NoteListItem row = entry->row;
     if (!terms.empty()) {
-      if (!entry->search) entry->search.emplace(note);
+      if (!entry->search) entry->search = std::make_shared<const NoteSearchText>(note);
       if (!entry->search->matches(terms)) continue;
-      row.snippet = entry->search->snippet(note.text, terms);
+      row.snippet = NoteSnippet(entry->note, entry->search, shared);
       found.push_back(entry);
     }
     rows.push_back(std::move(row));

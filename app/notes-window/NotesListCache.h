@@ -2,8 +2,9 @@
 // The notes window's list, made again at every change of the notes, the scope or the search, at
 // every keystroke of a search: what each note gives the list (its row, its title and text folded
 // for search) is kept between rebuilds while the note stays in the store's snapshot, and a search
-// whose terms only grew searches the notes the last one found instead of every note. The
-// calendar the days are grouped in is made once. Rebuilds may come from any thread, one at a time.
+// whose terms only grew searches the notes the last one found instead of every note. A found
+// row's excerpt is made when it is first read (NoteSnippet). The calendar the days are grouped in
+// is made once. Rebuilds may come from any thread, one at a time.
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,7 +39,7 @@ class NotesListCache {
   struct Entry {
     std::shared_ptr<const Transcript> note;  // keeps the key alive
     NoteListItem row;                        // without a snippet
-    std::optional<NoteSearchText> search;    // made at the note's first search
+    std::shared_ptr<const NoteSearchText> search;  // made at the note's first search
   };
   struct Search {
     NotesScope scope;

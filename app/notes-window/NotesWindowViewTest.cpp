@@ -941,9 +941,11 @@ TEST_F(NotesWindowViewTest, InsightsChartPickerAndHover) {
   EXPECT_FALSE(find("table")->isVisible());
   pressNamed("Table");
   workspace->setScope(NotesScope{});  // away from the page and back: the chart again
+  EXPECT_EQ(find("chart"), nullptr) << "the page is made only while shown";
   workspace->setShowsInsights(true);
   testing::OffscreenViews::settle(30);
-  EXPECT_TRUE(chart->isVisible());
+  ASSERT_NE(find("chart"), nullptr);
+  EXPECT_TRUE(find("chart")->isVisible());
   EXPECT_FALSE(find("table")->isVisible());
 }
 

@@ -231,7 +231,7 @@ void NotesWorkspace::applyIndex(Index index, bool resetSelection, const std::opt
   const double elapsed = services_.scheduler.secondsSince(started);
   // The rows read the new days in place: a moved vector keeps its elements where they are, so
   // the rows are set before the old days go and never point at freed ones.
-  rows_.reset(index.days);
+  rows_.update(index.days);
   days_ = std::move(index.days);
   counts_ = index.counts;
   apps_ = std::move(index.apps);
@@ -243,6 +243,7 @@ void NotesWorkspace::applyIndex(Index index, bool resetSelection, const std::opt
   searchMilliseconds_ = searched ? std::optional(elapsed * 1000) : std::nullopt;
   isLoaded_ = true;
   emit listChanged();
+  if (resetSelection) emit listStartedOver();
 
   const auto listed = [this](const Uuid& id) { return std::find(order_.begin(), order_.end(), id) != order_.end(); };
   if (target && listed(*target)) {

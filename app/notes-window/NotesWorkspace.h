@@ -217,6 +217,8 @@ class NotesWorkspace final : public QObject {
   void selectionChanged();
   // The list scrolls the note into view; sent again for the same note when asked again.
   void revealRequested(const QString& id);
+  // The list of a new scope or search is shown from its start.
+  void listStartedOver();
   void searchFocusRequested();
   void playbackRequested();
   void importsChanged();

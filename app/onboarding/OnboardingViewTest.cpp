@@ -83,6 +83,26 @@ TEST_F(OnboardingViewTest, RouteStepInEachForm) {
   grabAll("route-on-device");
 }
 
+// At the window's size the chosen provider's key field shows whole without scrolling, and the
+// hint that asks for the key sits below it.
+TEST_F(OnboardingViewTest, TheKeyFieldShowsWithoutScrolling) {
+  show(OnboardingStep::transcription);
+  for (const char* provider : {"openAI", "openRouter"}) {
+    rig.model().chooseProvider(provider);
+    OffscreenViews::settle(50);
+    QQuickItem* scroller = find("stepScroller");
+    QQuickItem* field = OffscreenViews::findItem(
+        find(provider == std::string("openAI") ? "openAIKeyField" : "openRouterKeyField"), QStringLiteral("keyEntry"));
+    ASSERT_NE(field, nullptr) << provider;
+    const QRectF shown = field->mapRectToItem(scroller, field->boundingRect());
+    EXPECT_GE(shown.top(), 0) << provider;
+    EXPECT_LE(shown.bottom(), scroller->height()) << provider;
+    QQuickItem* hint = find("transcriptionHint");
+    ASSERT_TRUE(hint->isVisible()) << provider;
+    EXPECT_GT(hint->mapToItem(scroller, QPointF(0, 0)).y(), shown.bottom()) << provider;
+  }
+}
+
 // The visible item below `root` whose accessible name begins with `name`.
 QQuickItem* findNamed(QQuickItem* root, const QString& name) {
   for (QQuickItem* child : root->childItems()) {

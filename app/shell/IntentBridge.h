@@ -7,19 +7,20 @@
 #include <string>
 
 #include "app/shell/ShellModel.h"
+#include "app/shell/ShortcutRequests.h"
 
 namespace quillory {
 
-class IntentBridge {
+class IntentBridge final : public ShortcutRequests {
  public:
   static IntentBridge& shared();
 
   // "Start dictation": toggles the dictation, or remembers the start until the model exists.
-  void startDictation();
+  void startDictation() override;
   // "Get latest note": the newest note's text; empty without notes or before the model exists.
-  std::string latestNote() const;
+  std::string latestNote() const override;
   // "Open the command bar": nothing before the model exists.
-  void openCommandBar();
+  void openCommandBar() override;
   // Hands the model over and runs a start that arrived earlier, once.
   void attach(ShellModel* model);
 

@@ -6,12 +6,9 @@
 #include <QDBusReply>
 #include <unistd.h>
 
-#include "app/shell/IntentBridge.h"
-
 namespace quillory {
 
-SystemShortcutService::SystemShortcutService(IntentBridge& bridge, std::function<void()> onReopen, QObject* parent)
-    : QObject(parent), bridge_(bridge), onReopen_(std::move(onReopen)) {}
+SystemShortcutService::SystemShortcutService(QObject* parent) : QObject(parent) {}
 
 SystemShortcutService::Claim SystemShortcutService::claim(QString& problem, QDBusConnection bus) {
   if (!bus.isConnected()) {
@@ -42,16 +39,16 @@ bool SystemShortcutService::callerAllowed() {
 void SystemShortcutService::StartDictation() {
   if (!callerAllowed()) return;
   if (startDictationSeen_) startDictationSeen_();
-  bridge_.startDictation();
+  requests_->startDictation();
 }
 
 QString SystemShortcutService::GetLatestNote() {
   if (!callerAllowed()) return {};
-  return QString::fromStdString(bridge_.latestNote());
+  return QString::fromStdString(requests_->latestNote());
 }
 
 void SystemShortcutService::OpenCommandBar() {
-  if (callerAllowed()) bridge_.openCommandBar();
+  if (callerAllowed()) requests_->openCommandBar();
 }
 
 void SystemShortcutService::Reopen() {

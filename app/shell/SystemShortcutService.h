@@ -4,7 +4,8 @@
 // and a reopen request at
 // the object "/com/brindle/Quillory". Only processes of the same user are served. Owning the name
 // is also what makes the program run once: the first process to claim it runs, any other hands
-// its request to that one and ends.
+// its request to that one and ends. The program's executable serves it itself, before it loads
+// the rest of the program; the requests go on to a `ShortcutRequests` handed over once that exists.
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
@@ -13,9 +14,9 @@
 #include <optional>
 #include <string>
 
-namespace quillory {
+#include "app/shell/ShortcutRequests.h"
 
-class IntentBridge;
+namespace quillory {
 
 inline constexpr const char* kShortcutServiceName = "com.brindle.Quillory";
 inline constexpr const char* kShortcutObjectPath = "/com/brindle/Quillory";
@@ -25,7 +26,7 @@ class SystemShortcutService final : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "com.brindle.Quillory.Shortcuts")
  public:
-  SystemShortcutService(IntentBridge& bridge, std::function<void()> onReopen, QObject* parent = nullptr);
+  explicit SystemShortcutService(QObject* parent = nullptr);
 
   enum class Claim {
     owned,          // this process owns the name and answers at the object
@@ -36,6 +37,9 @@ class SystemShortcutService final : public QObject, protected QDBusContext {
   // queueing), so of two processes that claim it at the same instant exactly one wins. Requests
   // that arrive before the program's loop runs wait in the loop's queue.
   Claim claim(QString& problem, QDBusConnection bus = QDBusConnection::sessionBus());
+  // Where the requests go: handed over before the program's loop runs (requests wait in its queue
+  // until then).
+  void serve(ShortcutRequests& requests) { requests_ = &requests; }
   void setReopenHandler(std::function<void()> onReopen) { onReopen_ = std::move(onReopen); }
   // Told each time the command (or a key the desktop binds to it) starts or stops a dictation.
   void setStartDictationSeen(std::function<void()> seen) { startDictationSeen_ = std::move(seen); }
@@ -48,7 +52,7 @@ class SystemShortcutService final : public QObject, protected QDBusContext {
 
  private:
   bool callerAllowed();
-  IntentBridge& bridge_;
+  ShortcutRequests* requests_ = nullptr;
   std::function<void()> onReopen_;
   std::function<void()> startDictationSeen_;
 };

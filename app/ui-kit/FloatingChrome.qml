@@ -16,34 +16,18 @@ Item {
     readonly property real shadowRadius: Tokens.dark ? 22 : 16
     readonly property real shadowOffsetY: Tokens.dark ? 10 : 6
 
-    Canvas {
-        id: shadow
+    CardShadow {
         objectName: "shadow"
-        readonly property real margin: chrome.shadowRadius + chrome.shadowOffsetY
-        x: -margin
-        y: -margin
-        width: chrome.width + 2 * margin
-        height: chrome.height + 2 * margin
-        onWidthChanged: requestPaint()
-        onHeightChanged: requestPaint()
-        Connections {
-            target: chrome
-            function onShadowOpacityChanged() { shadow.requestPaint() }
-            function onRadiusChanged() { shadow.requestPaint() }
-        }
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            if (chrome.width <= 0 || chrome.height <= 0) return
-            ctx.shadowColor = "black"
-            ctx.shadowBlur = chrome.shadowRadius
-            ctx.shadowOffsetX = 0
-            ctx.shadowOffsetY = chrome.shadowOffsetY
-            ctx.fillStyle = Qt.rgba(0, 0, 0, chrome.shadowOpacity)
-            ctx.beginPath()
-            ctx.roundedRect(margin, margin, chrome.width, chrome.height, chrome.radius, chrome.radius)
-            ctx.fill()
-        }
+        readonly property real reach: chrome.shadowRadius + chrome.shadowOffsetY
+        x: -reach
+        y: -reach
+        width: chrome.width + 2 * reach
+        height: chrome.height + 2 * reach
+        margin: reach
+        radius: chrome.radius
+        blur: chrome.shadowRadius
+        offsetY: chrome.shadowOffsetY
+        strength: chrome.shadowOpacity
     }
     Rectangle {
         objectName: "surface"

@@ -12,6 +12,7 @@
 
 #include "app/ui-kit/AppFonts.h"
 #include "app/ui-kit/CapsuleMask.h"
+#include "app/ui-kit/CardShadow.h"
 #include "app/ui-kit/DockMetrics.h"
 #include "app/ui-kit/DeleteConfirmation.h"
 #include "app/ui-kit/KitFormat.h"
@@ -235,6 +236,44 @@ TEST(CapsuleMaskTest, TheRoundedEndsBelongToTheControlAndTheCornersDoNot) {
       {34, 34, 17, 1, true},
   };
   for (const Case& c : cases) EXPECT_EQ(capsuleContains(c.w, c.h, c.x, c.y), c.hit) << c.x << "," << c.y;
+}
+
+// A card of 200 x 100 points 40 in from each side, its shadow 10 down: below the moved edge the
+// shadow falls off as a Gaussian of deviation blur / 2 (half at the edge, 16 % one deviation out,
+// 2 % two out), the card's own shape lies over it, and twice the scale draws the same at twice
+// the pixels.
+TEST(CardShadowTest, FallsOffAsTheCanvasBlurAndLiesUnderTheCardsShape) {
+  const auto alphaAt = [](const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) / 255.0; };
+  const CardShadowLook look{.radius = 12, .blur = 16, .offsetY = 10, .strength = 1, .margin = 40};
+  const QImage image = cardShadowImage({280, 180}, 1, look);
+  ASSERT_EQ(image.size(), QSize(280, 180));
+  struct Case {
+    int y;
+    double alpha;
+  };
+  // The card ends at 140, its shadow at 150; the deviation is 8.
+  for (const Case& c : {Case{90, 1}, Case{150, 0.5}, Case{158, 0.159}, Case{166, 0.023}, Case{179, 0}}) {
+    EXPECT_NEAR(alphaAt(image, 140, c.y), c.alpha, 0.03) << c.y;
+  }
+  EXPECT_NEAR(alphaAt(image, 25, 90), alphaAt(image, 254, 90), 0.01) << "the same to the left and right";
+  EXPECT_LT(alphaAt(image, 140, 36), alphaAt(image, 140, 144) / 4) << "more below than above";
+
+  // At half strength the shape (0.5) lies over the shadow (0.5 of what it leaves).
+  CardShadowLook half = look;
+  half.strength = 0.5;
+  EXPECT_NEAR(alphaAt(cardShadowImage({280, 180}, 1, half), 140, 90), 0.75, 0.01);
+
+  const QImage doubled = cardShadowImage({560, 360}, 2, look);
+  EXPECT_DOUBLE_EQ(doubled.devicePixelRatio(), 2);
+  for (const int y : {130, 146, 150, 154, 160, 170}) EXPECT_NEAR(alphaAt(doubled, 280, 2 * y), alphaAt(image, 140, y), 0.02) << y;
+
+  // No blur: the moved shape's edge is sharp.
+  CardShadowLook sharp = look;
+  sharp.blur = 0;
+  const QImage edge = cardShadowImage({280, 180}, 1, sharp);
+  EXPECT_DOUBLE_EQ(alphaAt(edge, 140, 149), 1);
+  EXPECT_DOUBLE_EQ(alphaAt(edge, 140, 150), 0);
+  EXPECT_TRUE(cardShadowImage({0, 180}, 1, look).isNull());
 }
 
 TEST(PasteOnlyAppsTest, BuiltInListAndTheUsersOwn) {

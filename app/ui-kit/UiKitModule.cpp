@@ -5,6 +5,7 @@
 
 #include "app/ui-kit/ApplicationIcon.h"
 #include "app/ui-kit/CapsuleMask.h"
+#include "app/ui-kit/CardShadow.h"
 #include "app/ui-kit/DeleteConfirmation.h"
 #include "app/ui-kit/KitFormat.h"
 #include "app/ui-kit/PortalFileChooser.h"
@@ -31,6 +32,7 @@ void registerUiKit() {
                                         [](QQmlEngine*, QJSEngine*) -> QObject* { return new KitFormat; });
     qmlRegisterType<RollingBars>("Quillory.UiKit", 1, 0, "RollingBars");
     qmlRegisterType<CapsuleMask>("Quillory.UiKit", 1, 0, "CapsuleMask");
+    qmlRegisterType<CardShadow>("Quillory.UiKit", 1, 0, "CardShadow");
     qmlRegisterType<ApplicationIcon>("Quillory.UiKit", 1, 0, "ApplicationIcon");
     qmlRegisterType<WindowDragArea>("Quillory.UiKit", 1, 0, "WindowDragArea");
     qmlRegisterType<PortalFileChooser>("Quillory.UiKit", 1, 0, "PortalFileChooser");

@@ -1,15 +1,12 @@
 #pragma once
 // The module that holds the program's windows, "quillory-windows.so", opened at the first window
 // the program needs, so that a program at rest has neither loaded nor relocated Qt Quick and
-// QML. It is looked for beside the program (a build tree), then in "../lib/quillory/" from the
-// program's folder (an installed copy); the program's folder is read from /proc/self/exe, never
-// from the search path, the working folder or the environment. The module's own undefined
-// symbols are the program's: the program exports them. When it cannot be opened, the loader's
+// QML. It is looked for where the program's modules are (`LazyLibrary::programModule`). The
+// module's own undefined symbols are the program's: its core module (app/main/ProgramStart.h)
+// exports them. When it cannot be opened, the loader's
 // words are logged, a notice tells the user, and no window shows. Once opened, and before any
 // window is made, the renderer the `SceneGraphSelection` chose is set. Main thread.
 #include <filesystem>
-#include <string>
-#include <vector>
 
 #include "platform/library/LazyLibrary.h"
 
@@ -30,15 +27,10 @@ class WindowModule {
   WindowModule(const WindowModule&) = delete;
   WindowModule& operator=(const WindowModule&) = delete;
 
-  // The folder of the running program.
-  static std::filesystem::path runningProgramFolder();
   // The kit, opening the module at the first call; null when it cannot be had (told once).
   WindowKit* kit();
 
  private:
-  // The places looked at, in order.
-  static std::vector<std::string> candidates(const std::filesystem::path& programFolder);
-
   LazyLibrary library_;
   ProgramNotices& notices_;
   SceneGraphSelection* sceneGraph_;

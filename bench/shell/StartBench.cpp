@@ -139,8 +139,10 @@ void BM_ColdStartToReady(benchmark::State& state) {
   harness.start(false);  // the first start of all writes the program's files and warms the disk cache
   for (auto _ : state) {
     // Each side counts from its start to its ready, not the end of the program that follows.
+    // Rounds until the median ratio settles: a start is a few tens of milliseconds on a shared
+    // machine, where single rounds swing by half.
     const auto result = quillory::bench::pairedMeasures(
-        9, [&] { return harness.start(true); }, [&] { return harness.start(false); });
+        quillory::bench::Settling{}, [&] { return harness.start(true); }, [&] { return harness.start(false); });
     if (result.rounds == 0) {
       state.SkipWithError("a program did not come up");
       return;

@@ -105,15 +105,20 @@ TEST_F(ApplicationEntriesTest, TheFrontmostApplicationTakesItsEntrysName) {
 TEST_F(ApplicationEntriesTest, AnIdentifierWithoutAnEntryGivesWayToTheWindowsClass) {
   entry(system, "libreoffice-writer.desktop",
         "[Desktop Entry]\nName=LibreOffice Writer\nExec=libreoffice --writer %U\nStartupWMClass=libreoffice-writer\n");
+  entry(system, "libreoffice-calc.desktop",
+        "[Desktop Entry]\nName=LibreOffice Calc\nExec=libreoffice --calc %U\nStartupWMClass=libreoffice-calc\n");
   entry(system, "org.xfce.mousepad.desktop", "[Desktop Entry]\nName=Mousepad\nExec=mousepad %U\n");
   FakeFrontmost windows;
   NamedFrontmost named(windows, entries);
+  // One process shows both programs' windows, under one identifier.
   const RunningApplication writer{.pid = 7, .identifier = "org.libreoffice", .name = "libreoffice-writer"};
+  const RunningApplication calc{.pid = 7, .identifier = "org.libreoffice", .name = "libreoffice-calc"};
   const struct {
     RunningApplication window;
     std::string identifier, name;
   } cases[] = {
       {writer, "libreoffice-writer", "LibreOffice Writer"},
+      {calc, "libreoffice-calc", "LibreOffice Calc"},
       {{.identifier = "Mousepad", .name = "Mousepad"}, "Mousepad", "Mousepad"},  // found as it is: kept
       {{.identifier = "org.libreoffice", .name = "Soffice"}, "org.libreoffice", "Soffice"},  // neither names one
   };
@@ -122,11 +127,18 @@ TEST_F(ApplicationEntriesTest, AnIdentifierWithoutAnEntryGivesWayToTheWindowsCla
     EXPECT_EQ(named.frontmost()->identifier, c.identifier) << c.window.name;
     EXPECT_EQ(named.frontmost()->name, c.name) << c.window.name;
   }
-  windows.current.reset();
-  windows.running = {writer};
+  // Each program's own window comes forward, whichever was listed or in front first.
+  windows.running = {calc, writer};
   EXPECT_TRUE(named.bringToFront("libreoffice-writer"));
   EXPECT_EQ(windows.current, writer);
+  EXPECT_TRUE(named.bringToFront("libreoffice-calc"));
+  EXPECT_EQ(windows.current, calc);
+  EXPECT_TRUE(named.bringToFront("libreoffice-writer"));
+  EXPECT_EQ(windows.current, writer);
+  windows.current.reset();
+  windows.running = {writer};
   EXPECT_FALSE(named.bringToFront("libreoffice-calc"));
+  EXPECT_EQ(windows.current, std::nullopt);
 }
 
 TEST(ApplicationEntriesLanguages, FromTheLocale) {

@@ -30,6 +30,15 @@ class Frontmost {
   // Brings a window of the application with this identifier to the front and gives it the focus;
   // true when it is frontmost afterwards.
   virtual bool bringToFront(const std::string& identifier) = 0;
+  // As bringToFront, among the windows of the identifier only one whose name is `name`: the
+  // programs of one suite whose windows all give the suite's identifier (LibreOffice's
+  // "org.libreoffice" for Writer and Calc) are told apart by their class. Where the windows are not
+  // listed, true only when the window brought forward has that name.
+  virtual bool bringNamedToFront(const std::string& identifier, const std::string& name) {
+    if (!bringToFront(identifier)) return false;
+    const auto front = frontmost();
+    return front && front->name == name;
+  }
   // The application whose window holds the keyboard focus, where that can differ from the
   // active window (a popup that takes the keys without the window manager activating it).
   virtual std::optional<RunningApplication> keyboardFocus() { return frontmost(); }
@@ -57,6 +66,15 @@ class FakeFrontmost final : public Frontmost {
       }
     }
     return current && current->identifier == identifier;
+  }
+  bool bringNamedToFront(const std::string& identifier, const std::string& name) override {
+    for (const auto& app : running) {
+      if (app.identifier == identifier && app.name == name) {
+        activate(app);
+        return true;
+      }
+    }
+    return current && current->identifier == identifier && current->name == name;
   }
   std::optional<RunningApplication> keyboardFocus() override { return focused ? focused : current; }
   std::vector<RunningApplication> shownWindows() override { return shown; }

@@ -30,7 +30,8 @@ void NamedFrontmost::setOnChange(std::function<void(const RunningApplication&)> 
 
 bool NamedFrontmost::bringToFront(const std::string& identifier) {
   const auto given = windowIds_.find(identifier);
-  return windows_.bringToFront(given != windowIds_.end() ? given->second : identifier);
+  if (given == windowIds_.end()) return windows_.bringToFront(identifier);
+  return windows_.bringNamedToFront(given->second.identifier, given->second.name);
 }
 
 RunningApplication NamedFrontmost::named(RunningApplication app) {
@@ -43,7 +44,7 @@ RunningApplication NamedFrontmost::named(RunningApplication app) {
       naming.name = entry->name;
     } else if (const auto byClass = app.name != app.identifier ? entries_.find(app.name) : std::nullopt) {
       naming = {byClass->id, byClass->name};
-      windowIds_.try_emplace(byClass->id, app.identifier);
+      windowIds_.try_emplace(byClass->id, WindowNaming{app.identifier, app.name});
     }
     known = names_.emplace(key, std::move(naming)).first;
   }

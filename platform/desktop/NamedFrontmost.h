@@ -4,8 +4,9 @@
 // ("libreoffice-writer", "gnome-text-editor"); the identifier stays as the window gave it, since
 // the per-application tables go by it. Only an identifier that no entry names (LibreOffice's
 // windows all say "org.libreoffice") gives way to the entry that the window's class names, whose
-// file name then identifies it ("libreoffice-writer"); such an application is still brought to
-// the front by the identifier its windows gave. An application without an entry keeps its name.
+// file name then identifies it ("libreoffice-writer"); such an application is brought to the
+// front by the identifier its windows gave and their class, so that Writer's window comes
+// forward and not Calc's, whose windows give the same identifier. An application without an entry keeps its name.
 // Over any session's lookup; each application's entry is looked up once. Main thread, as the
 // lookup it wraps.
 #include <string>
@@ -39,7 +40,11 @@ class NamedFrontmost final : public Frontmost {
   Frontmost& windows_;
   ApplicationEntries entries_;
   std::unordered_map<std::string, Naming> names_;            // by the window's identifier and name
-  std::unordered_map<std::string, std::string> windowIds_;  // the window's identifier of one given instead
+  struct WindowNaming {
+    std::string identifier;  // as the windows give it
+    std::string name;        // their class, which named the entry
+  };
+  std::unordered_map<std::string, WindowNaming> windowIds_;  // by the identifier given instead
 };
 
 }  // namespace quillory

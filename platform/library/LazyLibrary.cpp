@@ -2,10 +2,13 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
+
+#include <array>
 
 namespace quillory {
 
-LazyLibrary::LazyLibrary(std::vector<std::string> sonames) : sonames_(std::move(sonames)) {}
+LazyLibrary::LazyLibrary(std::vector<std::string> sonames, Scope scope) : sonames_(std::move(sonames)), scope_(scope) {}
 
 // Kept open: functions looked up from it may still be called while statics are destroyed.
 LazyLibrary::~LazyLibrary() = default;
@@ -16,9 +19,7 @@ void* LazyLibrary::open() const {
   if (void* handle = handle_.load(std::memory_order_relaxed)) return handle;
   std::string errors;
   for (const auto& soname : sonames_) {
-    // Local: the library's symbols stay out of the global scope, so they never stand in for
-    // another library's.
-    if (void* handle = ::dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    if (void* handle = ::dlopen(soname.c_str(), RTLD_NOW | (scope_ == Scope::global ? RTLD_GLOBAL : RTLD_LOCAL))) {
       handle_.store(handle, std::memory_order_release);
       return handle;
     }
@@ -46,6 +47,18 @@ bool LazyLibrary::isLoaded(const std::string& soname) {
   if (handle == nullptr) return false;
   ::dlclose(handle);
   return true;
+}
+
+std::vector<std::string> LazyLibrary::programModule(const std::filesystem::path& programFolder,
+                                                    const char* fileName) {
+  return {(programFolder / fileName).string(), (programFolder / ".." / "lib" / "quillory" / fileName).string()};
+}
+
+std::filesystem::path LazyLibrary::runningProgramFolder() {
+  std::array<char, 4096> target{};
+  const ssize_t length = ::readlink("/proc/self/exe", target.data(), target.size() - 1);
+  if (length <= 0) return {};
+  return std::filesystem::path(std::string(target.data(), static_cast<std::size_t>(length))).parent_path();
 }
 
 }  // namespace quillory

@@ -14,6 +14,7 @@
 //
 // Opening and lookups are thread-safe; a library stays open for the rest of the process.
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -29,7 +30,12 @@ class LibraryUnavailable : public std::runtime_error {
 
 class LazyLibrary {
  public:
-  explicit LazyLibrary(std::vector<std::string> sonames);
+  // Where the library's symbols go. `local`: only lookups through this object see them, so they
+  // never stand in for another library's. `global`: they also resolve the undefined symbols of
+  // objects opened after it (a module of the program's that takes them from this one).
+  enum class Scope { local, global };
+
+  explicit LazyLibrary(std::vector<std::string> sonames, Scope scope = Scope::local);
   ~LazyLibrary();
   LazyLibrary(const LazyLibrary&) = delete;
   LazyLibrary& operator=(const LazyLibrary&) = delete;
@@ -41,10 +47,19 @@ class LazyLibrary {
   // Whether this process has `soname` loaded now, by whatever means.
   static bool isLoaded(const std::string& soname);
 
+  // The places a module of the program's own is looked for, in order: beside the program (a build
+  // tree), then in "../lib/quillory/" from its folder (an installed copy). Both are paths with a
+  // slash, so the loader opens exactly these files and searches nowhere else.
+  static std::vector<std::string> programModule(const std::filesystem::path& programFolder, const char* fileName);
+  // The folder of the running program, from /proc/self/exe (never the search path, the working
+  // folder or the environment); empty when it cannot be read.
+  static std::filesystem::path runningProgramFolder();
+
  private:
   void* open() const;
 
   std::vector<std::string> sonames_;
+  Scope scope_;
   mutable std::mutex opening_;
   mutable std::atomic<void*> handle_{nullptr};
 };

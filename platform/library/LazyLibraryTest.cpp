@@ -1,5 +1,6 @@
 #include "platform/library/LazyLibrary.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -41,6 +42,17 @@ TEST(LazyLibraryTest, AMissingLibraryOrFunctionThrowsWithTheLoadersWords) {
 
   const LazyFunction<int(int)> absent{fixture, "quillory_fixture_thrice"};
   EXPECT_THROW(absent(1), LibraryUnavailable);
+}
+
+// Global: what is opened later (or looked up in the process's scope) finds its symbols; local
+// keeps them to lookups through the library.
+TEST(LazyLibraryTest, OnlyAGloballyOpenedLibraryLendsItsSymbolsToTheProcess) {
+  EXPECT_EQ(twice(1), 2);
+  EXPECT_EQ(::dlsym(RTLD_DEFAULT, "quillory_fixture_twice"), nullptr);
+
+  const LazyLibrary global({QUILLORY_LAZY_FIXTURE}, LazyLibrary::Scope::global);
+  EXPECT_EQ(global.symbol("quillory_fixture_twice"), reinterpret_cast<void*>(twice.address()));
+  EXPECT_EQ(::dlsym(RTLD_DEFAULT, "quillory_fixture_twice"), reinterpret_cast<void*>(twice.address()));
 }
 
 }  // namespace

@@ -322,23 +322,40 @@ MelKernel melKernelForThisProcessor() {
 // lines need not be read in before they are written.
 constexpr std::size_t kStreamedResultBytes = std::size_t{16} << 20;
 
-// `count` floats from `from` to `to`, the whole cache lines of `to` with stores that bypass the
-// caches (made visible by the sfence at the end of the analysis); a line written only in part
-// is written through the cache, since a part-line streaming store costs a read at the memory.
-void copyStreaming(float* to, const float* from, std::size_t count) {
+constexpr long kLineFloats = 64 / sizeof(float);
+
+// The frames [from, end) of one band's row (frame f at tile[f - from]), written with stores that
+// bypass the caches (made visible by the sfence at the end of the analysis) one whole cache line
+// of the row at a time. A line written only in part goes through the cache, since a part-line
+// streaming store costs a read at the memory: the row's first one, and its last one when `last`;
+// otherwise the values past the last whole line are left for the next block, which begins where
+// this call ends. Answers the first frame not written.
+long streamRow(float* row, const float* tile, long from, long end, bool last) {
 #ifdef SONWICK_STREAMING_STORES
-  std::size_t i = 0;
-  for (; i < count && (reinterpret_cast<std::uintptr_t>(to + i) & 63) != 0; ++i) to[i] = from[i];
-  for (; i + 16 <= count; i += 16) {
-    _mm_stream_ps(to + i, _mm_loadu_ps(from + i));
-    _mm_stream_ps(to + i + 4, _mm_loadu_ps(from + i + 4));
-    _mm_stream_ps(to + i + 8, _mm_loadu_ps(from + i + 8));
-    _mm_stream_ps(to + i + 12, _mm_loadu_ps(from + i + 12));
+  long f = from;
+  for (; f < end && (reinterpret_cast<std::uintptr_t>(row + f) & 63) != 0; ++f) row[f] = tile[f - from];
+  for (; f + kLineFloats <= end; f += kLineFloats) {
+    const float* in = tile + (f - from);
+    _mm_stream_ps(row + f, _mm_loadu_ps(in));
+    _mm_stream_ps(row + f + 4, _mm_loadu_ps(in + 4));
+    _mm_stream_ps(row + f + 8, _mm_loadu_ps(in + 8));
+    _mm_stream_ps(row + f + 12, _mm_loadu_ps(in + 12));
   }
-  for (; i < count; ++i) to[i] = from[i];
+  if (!last) return f;
+  for (; f < end; ++f) row[f] = tile[f - from];
+  return end;
 #else
-  std::memcpy(to, from, sizeof(float) * count);
+  (void)last;
+  std::memcpy(row + from, tile, sizeof(float) * static_cast<std::size_t>(end - from));
+  return end;
 #endif
+}
+
+// The frame of `row` at or before `frame` (and at most a line before it) where a cache line of the
+// row begins; `frame` itself when it is the row's first.
+long lineStartAtOrBefore(const float* row, long frame) {
+  if (frame == 0) return 0;
+  return frame - static_cast<long>((reinterpret_cast<std::uintptr_t>(row + frame) & 63) / sizeof(float));
 }
 
 }  // namespace
@@ -589,15 +606,19 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
   // the audio in one pass into frame_, whose zeros around the window are never written; one that
   // reaches into the padding has its samples pre-emphasised into signal_ first. A group's log-mel
   // values come out band after band with one lane per frame; a block's groups fill the tile logs_
-  // (band m of the block's frame j at m * kBlock + j), whose rows then go to the band-major rows
-  // whole: a few full cache lines per band and block rather than a part of one per band and
-  // group. The frame-major layout turns each group's values as they come.
+  // (band m of the block's frame j at m * kTile + kGroup + j), whose rows then go to the
+  // band-major rows: a few full cache lines per band and block rather than a part of one per band
+  // and group. A streamed result is written in whole lines of its rows; the values of a band's
+  // last line not yet complete stay in the kGroup floats before the block's, to go with the next
+  // block. The frame-major layout turns each group's values as they come.
   constexpr long kBlock = 4 * kGroup;
+  constexpr long kTile = kGroup + kBlock;
+  static_assert(kGroup >= kLineFloats && kBlock % kLineFloats == 0);
   const long offset = (nFFT_ - winLength_) / 2;
   const long hop = hopLength_;
   signal_.resize(static_cast<std::size_t>(winLength_));
   energies_.resize(static_cast<std::size_t>(nMels_) * kGroup);
-  logs_.resize(static_cast<std::size_t>(nMels_) * kBlock);
+  logs_.resize(static_cast<std::size_t>(nMels_) * kTile);
   const bool streamed = !transposed && result.mel.size() * sizeof(float) >= kStreamedResultBytes;
   for (long first = 0; first < frames; first += kGroup) {
     const int inGroup = static_cast<int>(std::min<long>(kGroup, frames - first));
@@ -622,18 +643,22 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
       }
       continue;
     }
-    melValues(spectra_, powerSpec_.data(), energies_.data(), logs_.data() + inBlockAt, kBlock);
+    melValues(spectra_, powerSpec_.data(), energies_.data(), logs_.data() + kGroup + inBlockAt, kTile);
     const long done = inBlockAt + inGroup;
     if (done == kBlock || first + inGroup == frames) {
       const long blockFirst = first - inBlockAt;
+      const long end = blockFirst + done;
       for (int m = 0; m < nMels_; ++m) {
-        float* to = &result.mel[m * paddedFrames + blockFirst];
-        const float* from = &logs_[static_cast<std::size_t>(m) * kBlock];
-        if (streamed) {
-          copyStreaming(to, from, static_cast<std::size_t>(done));
-        } else {
-          std::memcpy(to, from, sizeof(float) * static_cast<std::size_t>(done));
+        float* row = &result.mel[m * paddedFrames];
+        float* tile = &logs_[static_cast<std::size_t>(m) * kTile + kGroup];  // frame blockFirst
+        if (!streamed) {
+          std::memcpy(row + blockFirst, tile, sizeof(float) * static_cast<std::size_t>(done));
+          continue;
         }
+        const long from = lineStartAtOrBefore(row, blockFirst);
+        const long kept = streamRow(row, tile - (blockFirst - from), from, end, end == frames);
+        // What is left (less than a line) goes before the next block's values.
+        std::memcpy(tile - (end - kept), tile + (kept - blockFirst), sizeof(float) * static_cast<std::size_t>(end - kept));
       }
     }
   }

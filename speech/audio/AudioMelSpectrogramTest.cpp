@@ -165,6 +165,34 @@ TEST(AudioMelSpectrogram, AReusedBufferHoldsWhatAFreshOneWould) {
   }
 }
 
+// A band-major result too large for the caches is written past them, in whole cache lines of each
+// band's row, the values of a line not yet complete kept for the next block: every band's row,
+// whatever its alignment, holds what the frame-major layout (written through the caches) holds.
+TEST(AudioMelSpectrogram, AResultWrittenPastTheCachesHoldsEveryValue) {
+  std::vector<float> signal(160 * 33000 + 123);
+  for (std::size_t i = 0; i < signal.size(); ++i) {
+    signal[i] = 0.3f * std::sin(0.0007f * static_cast<float>(i) * static_cast<float>(i % 977));
+  }
+  for (int padTo : {1, 8}) {
+    AudioMelSpectrogram::Config config;
+    config.padTo = padTo;
+    AudioMelSpectrogram mel(config);
+    const auto bands = mel.computeFlat(signal, 0.1f);
+    const auto frames = mel.computeFlatTransposed(signal, 0.1f);
+    ASSERT_GE(bands.mel.size() * sizeof(float), std::size_t{16} << 20);
+    ASSERT_EQ(bands.melLength, frames.melLength);
+    const std::size_t n = static_cast<std::size_t>(bands.numFrames);
+    std::size_t wrong = 0;
+    for (std::size_t m = 0; m < 128; ++m) {
+      for (std::size_t t = 0; t < n; ++t) {
+        const float expected = t < static_cast<std::size_t>(bands.melLength) ? frames.mel[t * 128 + m] : 0.0f;
+        wrong += bands.mel[m * n + t] != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0u) << "padTo " << padTo;
+  }
+}
+
 TEST(AudioMelSpectrogram, FloorsSilenceInBothModes) {
   for (auto mode : {AudioMelSpectrogram::LogFloorMode::additive, AudioMelSpectrogram::LogFloorMode::clamped}) {
     AudioMelSpectrogram::Config config;

@@ -12,9 +12,8 @@ Flickable {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
-    // Each showing of the page starts afresh: the chart, and figures of the current day (the page
-    // may have been away over midnight).
-    onVisibleChanged: if (visible) { showsTable = false; insights.refresh() }
+    // The window makes the page at each showing: the chart, and figures of the current day (the
+    // page may have been away over midnight).
     Component.onCompleted: insights.refresh()
 
     Column {

@@ -454,7 +454,8 @@ Item {
                     width: parent.width
                     readOnly: true
                     selectByMouse: true
-                    text: pane.detail.originalText.length > 0 ? pane.detail.originalText : pane.detail.text
+                    // Laid out only while its tab shows.
+                    text: !visible ? "" : pane.detail.originalText.length > 0 ? pane.detail.originalText : pane.detail.text
                     textFormat: TextEdit.PlainText
                     wrapMode: TextEdit.Wrap
                     font: Tokens.textScale, Tokens.appFont(15, Font.Normal)

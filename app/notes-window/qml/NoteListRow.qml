@@ -96,34 +96,38 @@ Rectangle {
         }
     }
 
-    Row {
+    // Made only for the rows that show a button (starred, selected or under the pointer): the
+    // list's other rows, most of them, carry none.
+    Loader {
         id: actions
         anchors.right: parent.right
         anchors.rightMargin: 10
         y: 8
-        spacing: 2
-        IconButton {
-            visible: row.hoveredRow || row.selected
-            systemName: "doc.on.doc"
-            help: qsTranslate("Quillory", "Copy")
-            size: 24
-            onClicked: row.workspace.copyNote(row.noteId)
-        }
-        IconButton {
-            visible: row.hoveredRow || row.selected
-            systemName: "arrow.turn.down.left"
-            help: qsTranslate("Quillory", "Insert into the last app")
-            size: 24
-            onClicked: row.workspace.insertIntoLastApp(row.noteId)
-        }
-        IconButton {
-            objectName: "star"
-            visible: row.isStarred || row.hoveredRow || row.selected
-            systemName: row.isStarred ? "star.fill" : "star"
-            tint: row.isStarred ? Tokens.warning : null
-            help: row.isStarred ? qsTranslate("Quillory", "Unstar") : qsTranslate("Quillory", "Star")
-            size: 24
-            onClicked: row.workspace.toggleStarred(row.noteId)
+        active: row.isStarred || row.hoveredRow || row.selected
+        sourceComponent: Row {
+            spacing: 2
+            IconButton {
+                visible: row.hoveredRow || row.selected
+                systemName: "doc.on.doc"
+                help: qsTranslate("Quillory", "Copy")
+                size: 24
+                onClicked: row.workspace.copyNote(row.noteId)
+            }
+            IconButton {
+                visible: row.hoveredRow || row.selected
+                systemName: "arrow.turn.down.left"
+                help: qsTranslate("Quillory", "Insert into the last app")
+                size: 24
+                onClicked: row.workspace.insertIntoLastApp(row.noteId)
+            }
+            IconButton {
+                objectName: "star"
+                systemName: row.isStarred ? "star.fill" : "star"
+                tint: row.isStarred ? Tokens.warning : null
+                help: row.isStarred ? qsTranslate("Quillory", "Unstar") : qsTranslate("Quillory", "Star")
+                size: 24
+                onClicked: row.workspace.toggleStarred(row.noteId)
+            }
         }
     }
 }

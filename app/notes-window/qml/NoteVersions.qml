@@ -23,7 +23,8 @@ Item {
         width: parent.width - 20
         spacing: 2
         Repeater {
-            model: versions.detail.versionRows
+            // Made only while the tab shows.
+            model: versions.visible ? versions.detail.versionRows : []
             Item {
                 id: row
                 required property var modelData

@@ -15,6 +15,7 @@ Item {
     Connections {
         target: pane.workspace
         function onSearchFocusRequested() { search.focused = true }
+        function onListStartedOver() { list.positionViewAtBeginning() }
         function onRevealRequested(id) {
             const row = pane.workspace.rowOf(id)
             if (row >= 0) list.positionViewAtIndex(row, ListView.Contain)

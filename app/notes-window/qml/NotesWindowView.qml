@@ -68,12 +68,14 @@ Rectangle {
         border.color: Tokens.hairline
         clip: true
 
-        InsightsView {
+        // Made while shown: the hidden page would work out its figures over every note.
+        Loader {
             objectName: "insights"
-            visible: view.workspace.showsInsights
-            insights: view.insights
+            active: view.workspace.showsInsights
+            visible: active
             anchors.fill: parent
             anchors.margins: 1
+            sourceComponent: InsightsView { insights: view.insights }
         }
 
         NotesListPane {

@@ -15,7 +15,7 @@ RadioButton {
     property color tint: Tokens.accent
     property bool isSelected: false
     Layout.fillWidth: true
-    implicitHeight: column.implicitHeight + 32
+    implicitHeight: column.implicitHeight + 28
     padding: 0
     checkable: false
     autoExclusive: false
@@ -39,55 +39,57 @@ RadioButton {
         pressed: card.down
         pressScale: 0.99
         dim: 0.82
-        ColumnLayout {
+        // The tile, the title with the explanation and the bullets on one line under it, the mark.
+        RowLayout {
             id: column
-            x: 16
-            y: 16
-            width: card.width - 32
-            spacing: 8
-            RowLayout {
+            x: 14
+            y: 14
+            width: card.width - 28
+            spacing: 12
+            IconTile { systemName: card.symbol; tileStyle: "solid"; tint: card.tint; size: 36; Layout.alignment: Qt.AlignTop }
+            ColumnLayout {
                 Layout.fillWidth: true
-                IconTile { systemName: card.symbol; tileStyle: "solid"; tint: card.tint; size: 40; Layout.alignment: Qt.AlignTop }
-                Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
-                Symbol {
-                    Layout.alignment: Qt.AlignTop
-                    name: card.isSelected ? "checkmark.circle.fill" : "circle"
-                    size: Tokens.scaled(20)
-                    color: card.isSelected ? card.tint : Tokens.primaryAt(0.35)
+                spacing: 4
+                Text {
+                    Layout.fillWidth: true
+                    text: card.title
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Tokens.textScale, Tokens.textStyle("body", Font.DemiBold)
+                    color: Tokens.primary
                 }
-            }
-            Text {
-                Layout.fillWidth: true
-                text: card.title
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: Tokens.textScale, Tokens.textStyle("body", Font.DemiBold)
-                color: Tokens.primary
-            }
-            Text {
-                Layout.fillWidth: true
-                text: card.subtitle
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: Tokens.textScale, Tokens.textStyle("caption")
-                color: Tokens.inkSecondary
-            }
-            Column {
-                spacing: 2
-                Repeater {
-                    model: card.bullets
-                    Row {
-                        required property string modelData
-                        spacing: 4
-                        Symbol { name: "checkmark"; size: Tokens.scaled(10); color: card.tint; anchors.verticalCenter: parent.verticalCenter }
-                        Text {
-                            text: modelData
-                            textFormat: Text.PlainText
-                            font: Tokens.textScale, Tokens.textStyle("caption2", Font.DemiBold)
-                            color: card.tint
+                Text {
+                    Layout.fillWidth: true
+                    text: card.subtitle
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Tokens.textScale, Tokens.textStyle("caption")
+                    color: Tokens.inkSecondary
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 10
+                    Repeater {
+                        model: card.bullets
+                        Row {
+                            required property string modelData
+                            spacing: 4
+                            Symbol { name: "checkmark"; size: Tokens.scaled(10); color: card.tint; anchors.verticalCenter: parent.verticalCenter }
+                            Text {
+                                text: modelData
+                                textFormat: Text.PlainText
+                                font: Tokens.textScale, Tokens.textStyle("caption2", Font.DemiBold)
+                                color: card.tint
+                            }
                         }
                     }
                 }
+            }
+            Symbol {
+                Layout.alignment: Qt.AlignTop
+                name: card.isSelected ? "checkmark.circle.fill" : "circle"
+                size: Tokens.scaled(20)
+                color: card.isSelected ? card.tint : Tokens.primaryAt(0.35)
             }
         }
     }

@@ -1,4 +1,5 @@
-// The heading of a step: a solid symbol tile, the title and the explanation under it, read as one.
+// The heading of a step: a solid symbol tile with the title beside it and the explanation under
+// both, read as one.
 import QtQuick
 import QtQuick.Layouts
 import Quillory.UiKit
@@ -14,15 +15,19 @@ ColumnLayout {
     Accessible.role: Accessible.StaticText
     Accessible.name: title + ". " + subtitle
 
-    IconTile { systemName: heading.icon; tileStyle: "solid"; tint: heading.tint; size: 44 }
-    Text {
+    RowLayout {
         Layout.fillWidth: true
-        text: heading.title
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font: Tokens.textScale, Tokens.appFont(20, Font.Bold)
-        color: Tokens.primary
-        Accessible.ignored: true
+        spacing: 12
+        IconTile { systemName: heading.icon; tileStyle: "solid"; tint: heading.tint; size: 40 }
+        Text {
+            Layout.fillWidth: true
+            text: heading.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Tokens.textScale, Tokens.appFont(20, Font.Bold)
+            color: Tokens.primary
+            Accessible.ignored: true
+        }
     }
     Text {
         Layout.fillWidth: true

@@ -52,60 +52,24 @@ ColumnLayout {
             tileColor: Tokens.accentGreen
         }
     }
-    ProviderPicker {
-        objectName: "providerPicker"
-        visible: step.model.route === "cloud"
-        rows: step.model.providerRows
-        onChosen: (provider) => step.model.chooseProvider(provider)
-    }
-    ColumnLayout {
+    // The key comes first, where it shows without scrolling; which provider it is for, the address
+    // of another host and how to get a key follow.
+    CardSection {
         visible: step.model.route === "cloud" && step.model.provider === "openRouter"
-        Layout.fillWidth: true
-        spacing: 12
-        CardSection {
-            footer: qsTranslate("Quillory", "Stored in your keyring. After this tour, open Settings › Model and pick a model that accepts audio.")
-            APIKeyField {
-                objectName: "openRouterKeyField"
-                label: qsTranslate("Quillory", "OpenRouter API key")
-                service: "OpenRouter"
-                placeholder: "sk-or-…"
-                key: step.model.openRouterKey
-                onEdited: (key) => step.model.editOpenRouterKey(key)
-            }
-        }
-        CardSection {
-            LinkRow {
-                title: qsTranslate("Quillory", "Get an OpenRouter key")
-                subtitle: qsTranslate("Quillory", "Opens %1").arg("openrouter.ai/keys")
-                symbol: "link"
-                tileColor: Tokens.violet
-                onClicked: step.model.openOpenRouterKeys()
-            }
+        footer: qsTranslate("Quillory", "Stored in your keyring. After this tour, open Settings › Model and pick a model that accepts audio.")
+        APIKeyField {
+            objectName: "openRouterKeyField"
+            label: qsTranslate("Quillory", "OpenRouter API key")
+            service: "OpenRouter"
+            placeholder: "sk-or-…"
+            key: step.model.openRouterKey
+            onEdited: (key) => step.model.editOpenRouterKey(key)
         }
     }
     ColumnLayout {
         visible: step.model.route === "cloud" && step.model.provider !== "openRouter"
         Layout.fillWidth: true
         spacing: 12
-        CardSection {
-            title: qsTranslate("Quillory", "Set up OpenAI")
-            footer: qsTranslate("Quillory", "Your key stays in your keyring. Quillory never sees your OpenAI password — only this key.")
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.margins: 16
-                spacing: 12
-                NumberedInstruction { number: 1; text: qsTranslate("Quillory", "Open OpenAI’s API keys page and sign in.") }
-                NumberedInstruction { number: 2; text: qsTranslate("Quillory", "Create a new secret key, then copy it.") }
-                NumberedInstruction { number: 3; text: qsTranslate("Quillory", "Paste it below. It should start with %1.").arg("sk-") }
-            }
-            LinkRow {
-                title: qsTranslate("Quillory", "Open %1").arg("platform.openai.com/api-keys")
-                subtitle: qsTranslate("Quillory", "Create and copy a secret key")
-                symbol: "globe"
-                tileColor: Tokens.accent
-                onClicked: step.model.openOpenAIKeys()
-            }
-        }
         CardSection {
             footer: qsTranslate("Quillory", "Billing is on your OpenAI account. Short notes usually cost a fraction of a cent.")
             APIKeyField {
@@ -128,10 +92,50 @@ ColumnLayout {
                 tileColor: Tokens.accentGreen
             }
         }
+    }
+    ProviderPicker {
+        objectName: "providerPicker"
+        visible: step.model.route === "cloud"
+        rows: step.model.providerRows
+        onChosen: (provider) => step.model.chooseProvider(provider)
+    }
+    ColumnLayout {
+        visible: step.model.route === "cloud" && step.model.provider !== "openRouter"
+        Layout.fillWidth: true
+        spacing: 12
         // A user of another OpenAI-compatible host sets it here, so that the practice take reaches it.
         BaseURLSection {
             objectName: "endpointSection"
             model: step.model.endpoint
+        }
+        CardSection {
+            title: qsTranslate("Quillory", "Get an OpenAI key")
+            footer: qsTranslate("Quillory", "Your key stays in your keyring. Quillory never sees your OpenAI password — only this key.")
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.margins: 16
+                spacing: 12
+                NumberedInstruction { number: 1; text: qsTranslate("Quillory", "Open OpenAI’s API keys page and sign in.") }
+                NumberedInstruction { number: 2; text: qsTranslate("Quillory", "Create a new secret key, then copy it.") }
+                NumberedInstruction { number: 3; text: qsTranslate("Quillory", "Paste it into the key field above. It should start with %1.").arg("sk-") }
+            }
+            LinkRow {
+                title: qsTranslate("Quillory", "Open %1").arg("platform.openai.com/api-keys")
+                subtitle: qsTranslate("Quillory", "Create and copy a secret key")
+                symbol: "globe"
+                tileColor: Tokens.accent
+                onClicked: step.model.openOpenAIKeys()
+            }
+        }
+    }
+    CardSection {
+        visible: step.model.route === "cloud" && step.model.provider === "openRouter"
+        LinkRow {
+            title: qsTranslate("Quillory", "Get an OpenRouter key")
+            subtitle: qsTranslate("Quillory", "Opens %1").arg("openrouter.ai/keys")
+            symbol: "link"
+            tileColor: Tokens.violet
+            onClicked: step.model.openOpenRouterKeys()
         }
     }
 }

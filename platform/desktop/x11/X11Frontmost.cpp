@@ -197,8 +197,18 @@ RunningApplication X11Frontmost::describe(unsigned long window) {
 }
 
 bool X11Frontmost::bringToFront(const std::string& identifier) {
+  return raise(identifier, [&](const RunningApplication& app) { return app.identifier == identifier; });
+}
+
+bool X11Frontmost::bringNamedToFront(const std::string& identifier, const std::string& name) {
+  return raise(identifier,
+               [&](const RunningApplication& app) { return app.identifier == identifier && app.name == name; });
+}
+
+bool X11Frontmost::raise(const std::string& identifier,
+                         const std::function<bool(const RunningApplication&)>& matches) {
   if (identifier.empty() || !open()) return false;
-  if (auto front = frontmost(); front && front->identifier == identifier) return true;
+  if (auto front = frontmost(); front && matches(*front)) return true;
   auto* previous = XSetErrorHandler(ignoreErrors);
   const Window root = DefaultRootWindow(display_);
   bool managed = false;
@@ -211,7 +221,7 @@ bool X11Frontmost::bringToFront(const std::string& identifier) {
     }
     const Window window = topLevelWithPid(display_, *it);
     if (window == 0) continue;
-    if (describe(window).identifier == identifier) target = window;
+    if (matches(describe(window))) target = window;
   }
   if (target != 0) {
     if (managed) {
@@ -232,7 +242,7 @@ bool X11Frontmost::bringToFront(const std::string& identifier) {
   XSetErrorHandler(previous);
   if (target == 0) return false;
   for (int step = 0; step < 30; ++step) {
-    if (auto front = frontmost(); front && front->identifier == identifier) return true;
+    if (auto front = frontmost(); front && matches(*front)) return true;
     QThread::msleep(10);
   }
   return false;

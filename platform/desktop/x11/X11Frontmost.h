@@ -24,6 +24,8 @@ class X11Frontmost final : public QObject, public Frontmost {
   // Through a _NET_ACTIVE_WINDOW request when a window manager runs, else by raising the window
   // and setting the input focus; waits up to 0.3 s for the change to show.
   bool bringToFront(const std::string& identifier) override;
+  // The same among the identifier's windows of this class (or, without a class, this title).
+  bool bringNamedToFront(const std::string& identifier, const std::string& name) override;
   // The window that has the X input focus, which a window manager's _NET_ACTIVE_WINDOW may not
   // name (an override-redirect popup with the focus).
   std::optional<RunningApplication> keyboardFocus() override;
@@ -39,6 +41,8 @@ class X11Frontmost final : public QObject, public Frontmost {
   // the top-level windows. Call with errors ignored.
   std::vector<unsigned long> candidateWindows(bool& managed);
   std::optional<RunningApplication> describeAndFlush(unsigned long window);
+  // Brings forward the topmost window that `matches`.
+  bool raise(const std::string& identifier, const std::function<bool(const RunningApplication&)>& matches);
   bool opened_ = false;
   _XDisplay* display_ = nullptr;
   std::unique_ptr<QSocketNotifier> notifier_;

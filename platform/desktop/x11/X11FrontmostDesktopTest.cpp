@@ -9,6 +9,7 @@
 // Last: Xlib's macros would clash with the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace quillory {
 namespace {
@@ -20,6 +21,61 @@ void markAsDock(unsigned long window) {
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
   XCloseDisplay(display);
+}
+
+// A shown top-level window of this process with a desktop-file id and a class, as a program's
+// window under a window manager sets them.
+class FakeWindow {
+ public:
+  FakeWindow(const std::string& applicationId, const std::string& className) : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0);
+    const unsigned long pid = QCoreApplication::applicationPid();
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XChangeProperty(display_, window_, XInternAtom(display_, "_GTK_APPLICATION_ID", False),
+                    XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(applicationId.data()), static_cast<int>(applicationId.size()));
+    std::string name = "libreoffice";
+    XClassHint hint{name.data(), const_cast<char*>(className.c_str())};
+    XSetClassHint(display_, window_, &hint);
+    XMapRaised(display_, window_);
+    XSync(display_, False);
+  }
+  ~FakeWindow() {
+    if (display_ == nullptr) return;
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+  }
+  FakeWindow(const FakeWindow&) = delete;
+  FakeWindow& operator=(const FakeWindow&) = delete;
+  unsigned long id() const { return window_; }
+
+ private:
+  Display* display_;
+  Window window_ = 0;
+};
+
+TEST(X11FrontmostDesktopTest, TellsOneSuitesProgramsApartByTheirClass) {
+  FakeWindow writer("org.libreoffice", "libreoffice-writer");
+  FakeWindow calc("org.libreoffice", "libreoffice-calc");
+  ASSERT_NE(calc.id(), 0u);
+  X11Frontmost frontmost;
+  const auto inFront = [&](const FakeWindow& window) {
+    auto front = frontmost.frontmost();
+    return front && front->window == window.id();
+  };
+  // Other test programs share the display and may take the focus for a moment: ask again until
+  // the window holds it.
+  const auto bring = [&](const char* name, const FakeWindow& window) {
+    return testing::waitUntil([&] { return frontmost.bringNamedToFront("org.libreoffice", name) && inFront(window); });
+  };
+  EXPECT_TRUE(bring("libreoffice-calc", calc));
+  // Calc in front is not Writer in front.
+  EXPECT_TRUE(bring("libreoffice-writer", writer));
+  EXPECT_TRUE(bring("libreoffice-calc", calc));
+  EXPECT_FALSE(frontmost.bringNamedToFront("org.libreoffice", "libreoffice-impress"));
+  EXPECT_FALSE(frontmost.bringNamedToFront("org.other", "libreoffice-writer"));
 }
 
 TEST(X11FrontmostDesktopTest, BringsAnotherApplicationBackToTheFront) {

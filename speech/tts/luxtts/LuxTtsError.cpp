@@ -33,5 +33,8 @@ LuxTtsError LuxTtsError::inferenceFailed(const std::string& stage, const std::st
 LuxTtsError LuxTtsError::notInitialized() {
   return {Kind::notInitialized, "LuxTTS is not initialized. Call initialize() first."};
 }
+LuxTtsError LuxTtsError::invalidArgument(const std::string& detail) {
+  return {Kind::invalidArgument, "LuxTTS invalid argument: " + detail};
+}
 
 }  // namespace sonwick

@@ -18,6 +18,7 @@ class LuxTtsError : public std::runtime_error {
     degenerateDuration,
     inferenceFailed,
     notInitialized,
+    invalidArgument,
   };
 
   static LuxTtsError downloadFailed(const std::string& detail);
@@ -29,6 +30,7 @@ class LuxTtsError : public std::runtime_error {
   static LuxTtsError degenerateDuration(long long featuresLength, long long tokenCount);
   static LuxTtsError inferenceFailed(const std::string& stage, const std::string& detail);
   static LuxTtsError notInitialized();
+  static LuxTtsError invalidArgument(const std::string& detail);
 
   Kind kind() const { return kind_; }
 

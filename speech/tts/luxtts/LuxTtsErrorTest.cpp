@@ -26,6 +26,7 @@ TEST(LuxTtsError, DescribesEveryKindWithItsPayload) {
       {LuxTtsError::inferenceFailed("continuation prompt resample", "x"), Kind::inferenceFailed,
        "LuxTTS inference failed at continuation prompt resample: x"},
       {LuxTtsError::notInitialized(), Kind::notInitialized, "LuxTTS is not initialized. Call initialize() first."},
+      {LuxTtsError::invalidArgument("x"), Kind::invalidArgument, "LuxTTS invalid argument: x"},
   };
   for (const auto& [error, kind, text] : cases) {
     EXPECT_EQ(error.kind(), kind);

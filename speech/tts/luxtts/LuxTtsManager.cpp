@@ -94,6 +94,16 @@ std::vector<double> LuxTtsManager::evenPauseFractions(int n) {
   return fractions;
 }
 
+std::vector<double> LuxTtsManager::extraPauseFractions(int allowance, std::size_t tokens) {
+  // One fraction per pause allowed: more pauses than the text has tokens mean nothing, and a
+  // huge count would only fill memory.
+  if (allowance > 0 && static_cast<std::size_t>(allowance) > tokens) {
+    throw LuxTtsError::invalidArgument("extraPauseAllowance " + std::to_string(allowance) + " is more than the " +
+                                       std::to_string(tokens) + " tokens of the text");
+  }
+  return evenPauseFractions(allowance);
+}
+
 LuxTtsSynthesisResult LuxTtsManager::synthesize(const std::string& text, const fs::path& promptAudio,
                                                 const std::string& promptText, const LuxTtsSynthesisOptions& options) {
   const auto store = requireStore();
@@ -108,15 +118,17 @@ LuxTtsSynthesisResult LuxTtsManager::synthesizePhonemes(const std::string& phone
                                                         const std::string& promptPhonemes,
                                                         const LuxTtsSynthesisOptions& options) {
   const LuxTtsTokenizer tokenizer = requireStore()->tokenizer();
-  return synthesizeInSpans(tokenizer.tokenIds(phonemes), promptAudio, tokenizer.tokenIds(promptPhonemes), options,
-                           evenPauseFractions(options.extraPauseAllowance));
+  const auto tokenIds = tokenizer.tokenIds(phonemes);
+  return synthesizeInSpans(tokenIds, promptAudio, tokenizer.tokenIds(promptPhonemes), options,
+                           extraPauseFractions(options.extraPauseAllowance, tokenIds.size()));
 }
 
 LuxTtsSynthesisResult LuxTtsManager::synthesizeTokenIds(const std::vector<int>& tokenIds, const fs::path& promptAudio,
                                                         const std::vector<int>& promptTokenIds,
                                                         const LuxTtsSynthesisOptions& options) {
+  requireStore();
   return synthesizeInSpans(tokenIds, promptAudio, promptTokenIds, options,
-                           evenPauseFractions(options.extraPauseAllowance));
+                           extraPauseFractions(options.extraPauseAllowance, tokenIds.size()));
 }
 
 void LuxTtsManager::cleanup() {

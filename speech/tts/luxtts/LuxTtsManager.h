@@ -44,7 +44,9 @@ struct LuxTtsSynthesisOptions {
   float speed = LuxTtsConstants::defaultSpeed;  // above 1 speaks faster than the prompt
   std::uint64_t seed = LuxTtsConstants::defaultSeed;
   int maxRedraws = LuxTtsConstants::spuriousPauseRetries;  // per span; 0 or less: none
-  int extraPauseAllowance = 0;  // pauses allowed beyond the text's marks (phonemes, token ids)
+  // Pauses allowed beyond the text's marks (phonemes, token ids); 0 or less: none; at most the
+  // text's token count (invalidArgument).
+  int extraPauseAllowance = 0;
   std::stop_token stop{};       // checked before every pass: CancelledError
 };
 
@@ -80,6 +82,8 @@ class LuxTtsManager {
   static std::vector<double> evenPauseFractions(int n);
 
  private:
+  // evenPauseFractions(allowance); invalidArgument for an allowance above the text's token count.
+  static std::vector<double> extraPauseFractions(int allowance, std::size_t tokens);
   LuxTtsSynthesisResult synthesizeInSpans(const std::vector<int>& tokenIds, const std::filesystem::path& promptAudio,
                                           const std::vector<int>& promptTokenIds, const LuxTtsSynthesisOptions& options,
                                           const std::vector<double>& pauseFractions);

@@ -226,7 +226,23 @@ TEST_F(LuxTtsManagerTest, RefusesAnImplausiblePromptBeforeAnyPass) {
       EXPECT_NE(std::string(error.what()).find("is outside above 0.0"), std::string::npos) << error.what();
     }
   }
+  // So is an extra pause allowance above the text's token count: one fraction is kept per pause.
+  for (const int allowance : {201, std::numeric_limits<int>::max()}) {
+    expectError(Kind::invalidArgument,
+                "LuxTTS invalid argument: extraPauseAllowance " + std::to_string(allowance) +
+                    " is more than the 200 tokens of the text",
+                [&] { manager->synthesizeTokenIds(ids(200), absent, ids(30), {.extraPauseAllowance = allowance}); });
+  }
+  expectError(Kind::invalidArgument, "LuxTTS invalid argument: extraPauseAllowance 2 is more than the 1 tokens of the text",
+              [&] { manager->synthesizePhonemes("a", absent, "a", {.extraPauseAllowance = 2}); });
   EXPECT_TRUE(loader_.calls.empty());
+  // The text's token count is allowed: the prompt is read next.
+  try {
+    manager->synthesizeTokenIds(ids(200), absent, ids(30), {.extraPauseAllowance = 200});
+    ADD_FAILURE();
+  } catch (const LuxTtsError& error) {
+    EXPECT_EQ(error.kind(), Kind::invalidPromptAudio) << error.what();
+  }
   const fs::path missing = folder_.path() / "missing.wav";
   try {
     manager->synthesizeTokenIds(ids(5), missing, ids(5));

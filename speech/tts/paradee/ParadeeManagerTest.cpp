@@ -187,8 +187,11 @@ TEST(ParadeeManager, SpeaksSpanishThroughTheConverterWithChunkSeeds) {
   EXPECT_THROW(manager.synthesize("hola", Voice::emAlex, 1.0F, 0, stop.get_token()), quillory::CancelledError);
   EXPECT_EQ(tone.acoustics["v1.3/int8"]->recordedInputs().size(), calls);
 
-  EXPECT_EQ(std::string(paradeeError([&] { manager.synthesize(" \n  ", Voice::emAlex); }).what()),
-            "Paradee input processing failed: no speakable phonemes in input");
+  for (const char* text : {" \n  ", "\U0001F600 \U0001F389"}) {
+    EXPECT_EQ(std::string(paradeeError([&] { manager.synthesize(text, Voice::emAlex); }).what()),
+              "Paradee input processing failed: no speakable phonemes in input")
+        << text;
+  }
   EXPECT_EQ(paradeeError([&] { manager.synthesizePhonemes("\u00F8\u00F8", Voice::emAlex); }).kind(),
             Kind::inputProcessingFailed);
   manager.cleanup();

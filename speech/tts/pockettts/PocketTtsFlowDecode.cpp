@@ -9,6 +9,7 @@ namespace ml = quillory::ml;
 
 std::vector<float> flowDecode(const ml::MultiArray& transformerOut, ml::Model& model, PocketTtsSeededRng& rng,
                               float temperature) {
+  checkTemperature(temperature);
   constexpr std::int64_t width = PocketTtsConstants::transformerDim;
   constexpr std::int64_t latent = PocketTtsConstants::latentDim;
   const auto noise = rng.latentNoise(latent, temperature);

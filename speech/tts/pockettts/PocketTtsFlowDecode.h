@@ -9,7 +9,8 @@
 namespace sonwick::PocketTtsSynthesizer {
 
 // 32 values. Advances `rng` by the noise draws (also when the prediction fails); the output is
-// "latent_final", else the model's only (first) output; processingFailed without any.
+// "latent_final", else the model's only (first) output; processingFailed without any, and for a
+// temperature below 0 or not finite before anything is drawn.
 std::vector<float> flowDecode(const quillory::ml::MultiArray& transformerOut, quillory::ml::Model& model,
                               PocketTtsSeededRng& rng, float temperature);
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "platform/log/Logger.h"
@@ -167,6 +169,14 @@ TEST(PocketTtsFlowDecode, NoiseComesFromTheSeededStreamScaledByTheTemperature) {
     ADD_FAILURE() << "accepted";
   } catch (const PocketTTSError& error) {
     EXPECT_EQ(error.message(), "Missing fused flow decoder latent_final output");
+  }
+  // A temperature below 0 or not finite is refused before any draw or prediction.
+  for (const float temperature : {std::nextafter(0.0f, -1.0f), std::numeric_limits<float>::infinity()}) {
+    FlowDecoder unused("latent_final");
+    PocketTtsSeededRng untouched(42);
+    EXPECT_THROW(PocketTtsSynthesizer::flowDecode(transformer, unused, untouched, temperature), PocketTTSError);
+    EXPECT_TRUE(unused.lastNoise.empty());
+    EXPECT_EQ(untouched.next(), PocketTtsSeededRng(42).next());
   }
 }
 

@@ -69,28 +69,32 @@ std::vector<float> readFloats(const fs::path& file) {
   return values;
 }
 
-double mean(std::span<const float> row) {
+// (-1)^j: the tone models' rows alternate, so a row read one value off flips that part.
+double alternating(int j) { return j % 2 == 0 ? 1.0 : -1.0; }
+
+// A row's mean plus its alternating mean.
+double rowValue(std::span<const float> row) {
   double sum = 0;
-  for (const float v : row) sum += v;
+  for (std::size_t j = 0; j < row.size(); ++j) sum += (1 + alternating(static_cast<int>(j))) * row[j];
   return sum / static_cast<double>(row.size());
 }
 
-// The tone models' rule, written out. Conditioning: each prefill adds 0.1 (p + 1) mean(row) for
-// each row it is given at position p. Step s: base = 0.01 s + digest + voice + 0.5 q, where q is
-// z of the step before (of bos_emb at step 0), and z = sum_j (j + 1) latent_j / 528 for the latent
-// the flow gives at temperature 0, base (1 + j / 1024). Frame s: (0.25 + 0.02 z) sin(n w + phase),
-// the phase moving on by 1920 w a frame.
+// The tone models' rule, written out. Conditioning: each prefill adds 0.1 (p + 1) rowValue(row)
+// for each row it is given at position p. Step s: base = 0.01 s + digest + voice + 0.5 q, where q
+// is z of the step before (of bos_emb at step 0), and z = sum_j ((j + 1) / 528 + a_j / 32) latent_j
+// for the latent the flow gives at temperature 0, base (1 + j / 1024) + 0.25 a_j. Frame s:
+// (0.25 + 0.02 z) sin(n w + phase), the phase moving on by 1920 w a frame.
 struct ToneRule {
   double digest = 0;
   double voice = 0;
   std::int64_t position = 0;
 
   void condition(const std::vector<std::span<const float>>& rows) {
-    for (const auto& row : rows) digest += 0.1 * static_cast<double>(++position) * mean(row);
+    for (const auto& row : rows) digest += 0.1 * static_cast<double>(++position) * rowValue(row);
   }
   static double weighted(const std::function<double(int)>& value) {
     double sum = 0;
-    for (int j = 0; j < 32; ++j) sum += (j + 1) * value(j) / 528.0;
+    for (int j = 0; j < 32; ++j) sum += ((j + 1) / 528.0 + alternating(j) / 32) * value(j);
     return sum;
   }
   std::vector<float> samples(int frames, const std::vector<float>& bos) const {
@@ -100,7 +104,7 @@ struct ToneRule {
     std::vector<float> out;
     for (int s = 0; s < frames; ++s) {
       const double base = 0.01 * s + digest + voice + 0.5 * z;
-      z = weighted([&](int j) { return base * (1 + j / 1024.0); });
+      z = weighted([&](int j) { return base * (1 + j / 1024.0) + 0.25 * alternating(j); });
       for (int n = 0; n < 1920; ++n) out.push_back(static_cast<float>((0.25 + 0.02 * z) * std::sin(n * w + phase)));
       phase = std::fmod(phase + std::fmod(1920 * w, 2 * M_PI), 2 * M_PI);
     }
@@ -238,11 +242,18 @@ TEST_F(PocketTtsManagerTest, StreamsAreContinuousSinesAcrossFramesAndChunks) {
     const auto frames = drain(*m.synthesizeStreaming("Guten Morgen. Die Sonne scheint heute sehr hell und warm.",
                                                      with(std::nullopt, 0.0f, 12)));
     ASSERT_GT(frames.size(), 20u);
+    // Each frame's sine has an amplitude of its own (its peak), which may change at a chunk.
+    const auto unit = [](const std::vector<float>& samples, std::size_t n) {
+      float peak = 0;
+      for (const float v : samples) peak = std::max(peak, std::fabs(v));
+      return samples[n] / peak;
+    };
     int chunks = 0;
     for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
       chunks += frames[i + 1].frameIndex == 0;
-      // The Mimi state carries the phase: no jump at any frame boundary.
-      EXPECT_LT(std::fabs(frames[i + 1].samples[0] - frames[i].samples[1919]), 0.03f) << i;
+      // The Mimi state carries the phase: no jump at any frame boundary (a sample moves the unit
+      // sine by at most 2 pi 235 / 24000 = 0.062).
+      EXPECT_LT(std::fabs(unit(frames[i + 1].samples, 0) - unit(frames[i].samples, 1919)), 0.07f) << i;
     }
     EXPECT_GE(chunks, 1);
     EXPECT_EQ(frames.front().utteranceIndex.has_value(), placement == Placement::aneState);
@@ -264,10 +275,11 @@ TEST_F(PocketTtsManagerTest, TextRowsPositionsAndTheVoiceReachTheAudio) {
   std::vector<std::span<const float>> text;
   for (const int id : ids) text.emplace_back(table.data() + static_cast<std::size_t>(id) * 1024, 1024);
 
-  // The shipped voice: 4 positions, K 0.01 (i + 1) and V 0.02 (i + 1) in layer i.
+  // The shipped voice: 4 positions; in layer i value j of K 0.01 (i + 1) (1 + a_j / 2), of V
+  // 0.02 (i + 1) (1 + a_j / 2). The models read value 0 of each.
   ToneRule shipped;
   shipped.position = 4;
-  for (int i = 0; i < 6; ++i) shipped.voice += 0.1 * (i + 1) * (0.01 * (i + 1) + 3 * 0.02 * (i + 1));
+  for (int i = 0; i < 6; ++i) shipped.voice += 0.1 * (i + 1) * 1.5 * (0.01 * (i + 1) + 3 * 0.02 * (i + 1));
   shipped.condition(text);
   const auto expected = shipped.samples(kEosStep + 5, bos);
 

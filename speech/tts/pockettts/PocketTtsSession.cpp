@@ -46,6 +46,7 @@ PocketTtsSession::PocketTtsSession(Settings settings, std::variant<IOBackend, St
       backend_(std::move(backend)),
       bosEmb_(synth::makeVectorInput(settings_.constants->bosEmbedding)),
       rng_(settings_.seed) {
+  checkTemperature(settings_.temperature);
   pump_.start({}, [this](const std::string& text, int utterance, std::stop_token stop) {
     speak(text, utterance, stop);
   });

@@ -71,7 +71,8 @@ class PocketTtsSession {
     std::uint64_t seed = 0;
   };
 
-  // Started: the producer waits for text.
+  // Started: the producer waits for text. A temperature below 0 or not finite is refused first
+  // (processingFailed, checkTemperature).
   PocketTtsSession(Settings settings, std::variant<IOBackend, StateBackend> backend);
   ~PocketTtsSession();
   PocketTtsSession(const PocketTtsSession&) = delete;

@@ -21,6 +21,7 @@ const AppLogger& logger() {
 std::unique_ptr<PocketTtsSession> makeSession(const PocketTtsModelStore& store, const PocketTtsVoiceData& voice,
                                               std::optional<float> temperature, std::optional<std::uint64_t> seed,
                                               PocketTtsLanguage language) {
+  checkTemperature(temperature);
   if (store.placement() == PocketTtsModelPlacement::aneState) {
     return makeStateSession(store, voice, temperature, seed, capacity, language);
   }
@@ -66,6 +67,7 @@ std::unique_ptr<PocketTtsSession> makeStateSession(const PocketTtsModelStore& st
                                                    std::optional<float> temperature,
                                                    std::optional<std::uint64_t> seed, int maxTokensPerChunk,
                                                    PocketTtsLanguage language) {
+  checkTemperature(temperature);
   auto constants = store.constants();
   auto stateModels = store.stateModels();
   auto mimiDecoder = store.mimiDecoder();

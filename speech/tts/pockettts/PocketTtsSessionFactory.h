@@ -3,7 +3,8 @@
 // conditioned into a key/value cache once, which every chunk then copies; for the state placement
 // the session gets the multifunction model and the voice, which it turns into a snapshot itself.
 //
-// The store is handed in by the caller (the manager that owns it). Errors: modelNotFound for
+// The store is handed in by the caller (the manager that owns it). Errors: processingFailed for a
+// temperature below 0 or not finite (checkTemperature) before anything else, modelNotFound for
 // what the store lacks (in the order the models are needed), processingFailed for a voice that
 // cannot be conditioned or leaves no room; model errors pass through. No session escapes a
 // failure.

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 #include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
+#include "speech/models/ModelHub.h"
+#include "speech/tts/pockettts/PocketTtsSynthesizer.h"
 #include "speech/tts/pockettts/PocketTtsTestFiles.h"
 #include "speech/tts/pockettts/PocketTtsTestModels.h"
 
@@ -110,6 +115,42 @@ TEST_F(PocketTtsSessionFactoryTest, RefusesVoicesThatCannotBeConditioned) {
             "PocketTTS voice conditioning uses 511 of 512 cache positions, leaving too little room for generation");
   EXPECT_EQ(messageOf([&] { PocketTtsSessionFactory::makeStateSession(*store, {}, {}, 1, 512, PocketTtsLanguage::german); }),
             "PocketTTS state models not loaded");
+}
+
+// The entries below the manager take the caller's temperature too: each refuses one below 0 or
+// not finite before anything else (here a voice that cannot be conditioned, a voice no pack has,
+// the state models that are not loaded).
+TEST_F(PocketTtsSessionFactoryTest, EveryEntryRefusesATemperatureBelowZeroOrNotFiniteFirst) {
+  auto store = loadedStore(PocketTtsModelPlacement::ane, false);
+  ModelHub::setOfflineMode(true);  // a voice the pack lacks is never fetched
+  quillory::WorkerPool pool("pocket-factory-test");
+  const PocketTtsVoiceData prompt{std::vector<float>(3 * 1024), 3, std::nullopt};
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float temperature;
+    const char* shown;
+  } refused[] = {{std::nextafter(0.0F, -1.0F), "-1e-45"}, {-inf, "-inf"}, {inf, "inf"},
+                 {std::numeric_limits<float>::quiet_NaN(), "nan"}};
+  for (const auto& c : refused) {
+    PocketTtsSynthesizer::Request request;
+    request.text = "Hallo.";
+    request.temperature = c.temperature;
+    const auto german = PocketTtsLanguage::german;
+    PocketTtsSession::Settings settings;
+    settings.constants = store->constants();
+    settings.temperature = c.temperature;
+    for (const auto& call : std::vector<std::function<void()>>{
+             [&] { PocketTtsSessionFactory::makeSession(*store, prompt, c.temperature, 1, german); },
+             [&] { PocketTtsSessionFactory::makeStateSession(*store, prompt, c.temperature, 1, 512, german); },
+             [&] { PocketTtsSynthesizer::synthesizeStreaming(*store, pool, request, prompt); },
+             [&] { PocketTtsSynthesizer::synthesizeStreaming(*store, pool, request, "nobody"); },
+             [&] { PocketTtsSynthesizer::synthesize(*store, pool, request, prompt, false); },
+             [&] { PocketTtsSynthesizer::synthesize(*store, pool, request, "nobody", false); },
+             [&] { PocketTtsSession(settings, PocketTtsSession::StateBackend{}); }}) {
+      EXPECT_EQ(messageOf(call), std::string("PocketTTS temperature ") + c.shown + " is outside 0.0 or more");
+    }
+  }
+  ModelHub::setOfflineMode(false);
 }
 
 TEST_F(PocketTtsSessionFactoryTest, TheStatePlacementGetsAStateSession) {

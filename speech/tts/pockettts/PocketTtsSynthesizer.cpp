@@ -32,6 +32,7 @@ std::string twoDecimals(double value) {
 
 std::shared_ptr<FrameStream> synthesizeStreaming(PocketTtsModelStore& store, quillory::WorkerPool& pool,
                                                  const Request& request, const std::string& voice) {
+  checkTemperature(request.temperature);
   Request resolved = request;
   resolved.temperature = request.temperature.value_or(defaultTemperature(request.language));
   return synthesizeStreaming(store, pool, resolved, store.voiceData(voice));
@@ -39,6 +40,7 @@ std::shared_ptr<FrameStream> synthesizeStreaming(PocketTtsModelStore& store, qui
 
 std::shared_ptr<FrameStream> synthesizeStreaming(PocketTtsModelStore& store, quillory::WorkerPool& pool,
                                                  const Request& request, const PocketTtsVoiceData& voice) {
+  checkTemperature(request.temperature);
   logger().info("PocketTTS streaming synthesis with custom voice: '" + request.text + "'");
   const std::int64_t position = voiceCachePosition(voice);
   const int budget = chunkTokenBudget(request.maxTokensPerChunk, position, capacity);
@@ -92,11 +94,13 @@ std::shared_ptr<FrameStream> synthesizeStreaming(PocketTtsModelStore& store, qui
 
 SynthesisResult synthesize(PocketTtsModelStore& store, quillory::WorkerPool& pool, const Request& request,
                            const std::string& voice, bool deEss) {
+  checkTemperature(request.temperature);
   return synthesize(store, pool, request, store.voiceData(voice), deEss);
 }
 
 SynthesisResult synthesize(PocketTtsModelStore& store, quillory::WorkerPool& pool, const Request& request,
                            const PocketTtsVoiceData& voice, bool deEss) {
+  checkTemperature(request.temperature);
   logger().info("PocketTTS synthesizing with custom voice: '" + request.text + "'");
   const auto started = std::chrono::steady_clock::now();
   Request resolved = request;

@@ -3,8 +3,8 @@
 // that the caller reads while generation runs, or as one finished clip with its WAV bytes.
 //
 // The store is the caller's, handed in explicitly; the producer job runs on the caller's pool.
-// Problems found before generation are thrown by the call; problems during it end the stream
-// with their error. A consumer that lets go of its stream stops the producer.
+// Problems found before generation are thrown by the call, a temperature below 0 or not finite
+// first (checkTemperature); problems during it end the stream with their error. A consumer that lets go of its stream stops the producer.
 #include <cstdint>
 #include <memory>
 #include <optional>

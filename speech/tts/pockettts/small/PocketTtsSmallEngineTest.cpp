@@ -289,6 +289,18 @@ TEST_F(PocketTtsSmallEngineTest, ASessionWhoseVoiceFillsTheCacheFailsItsFirstTex
   EXPECT_EQ(PocketTtsSmallSession::defaultCleanUp("a\u2013b\u2018c"), "a,b'c");
 }
 
+// Below the manager, a session takes its temperature from the caller: the same refusal.
+TEST_F(PocketTtsSmallEngineTest, ASessionRefusesATemperatureBelowZeroOrNotFinite) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  for (const auto& [temperature, shown] : {std::pair{std::nextafter(0.0f, -1.0f), "-1e-45"}, {-inf, "-inf"},
+                                           {inf, "inf"}, {std::numeric_limits<float>::quiet_NaN(), "nan"}}) {
+    auto engine = std::make_unique<PocketTtsSmallEngine>(models(), constants_);
+    const auto voice = engine->voiceSnapshot({"alba", {{}, {}}, {{}, {}}, 0});
+    EXPECT_EQ(messageOf([&] { PocketTtsSmallSession(std::move(engine), constants_, voice, temperature, 5); }),
+              std::string("Processing failed: PocketTTS temperature ") + shown + " is outside 0.0 or more");
+  }
+}
+
 // A shipped voice file of the pack's layout: 2 layers of 3 positions, offsets 3; layer i's keys
 // all 0.25 (i + 1), its values -0.125 (i + 1).
 std::string alba() {

@@ -38,6 +38,7 @@ PocketTtsSmallSession::PocketTtsSmallSession(std::unique_ptr<PocketTtsSmallEngin
       temperature_(temperature),
       rng_(seed),
       textNormalizer_(std::move(textNormalizer)) {
+  checkTemperature(temperature_);
   pump_.start(
       [this](const std::string& text) { return textNormalizer_ ? textNormalizer_(text) : defaultCleanUp(text); },
       [this](const std::string& text, int utterance, std::stop_token stop) { speak(text, utterance, stop); });

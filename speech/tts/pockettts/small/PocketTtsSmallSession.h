@@ -25,6 +25,8 @@ class PocketTtsSmallSession {
   using FrameStream = PocketTtsSessionPump::FrameStream;
   using TextNormalizer = std::function<std::string(const std::string&)>;
 
+  // Started: the producer waits for text. A temperature below 0 or not finite is refused first
+  // (processingFailed, checkTemperature).
   PocketTtsSmallSession(std::unique_ptr<PocketTtsSmallEngine> engine,
                         std::shared_ptr<const PocketTtsSmallConstants> constants,
                         PocketTtsStateEngine::Fp16Snapshot voiceSnapshot, float temperature, std::uint64_t seed,
