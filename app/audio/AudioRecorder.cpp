@@ -65,14 +65,10 @@ AudioRecorder::AudioRecorder(audio::AudioInput& input, Scheduler& scheduler, Pos
 AudioRecorder::~AudioRecorder() {
   meterTimer_.reset();
   stopWatchdog_.reset();
-  if (recorder_) {
-    recorder_->stop();
-    recorder_->deleteRecording();
-  }
-  if (liveCapture_) {
-    liveCapture_->stop();
-    removeQuietly(liveCapture_->url());
-  }
+  // A take still recording (the program quits) is completed and left where it is recorded: the
+  // next start offers it, as it does a take of a program that was killed.
+  if (recorder_) recorder_->stop();
+  if (liveCapture_) liveCapture_->stop();
 }
 
 void AudioRecorder::releaseInBackground(std::unique_ptr<audio::TakeRecorder> recorder) {

@@ -277,6 +277,25 @@ TEST_F(RecorderTest, StopWithoutATakeAndCancelLeaveNothing) {
   EXPECT_EQ(filesLeft(), 0u);
 }
 
+// The program quits while it records: the take is completed and left where it was recorded, for
+// the next start to offer (as after a kill), whether compressed or live.
+TEST_F(RecorderTest, ATakeStillRecordingWhenTheRecorderEndsIsKept) {
+  for (const bool live : {false, true}) {
+    SCOPED_TRACE(live);
+    AudioRecorder& r = real();
+    ASSERT_FALSE(live ? r.start([](std::vector<std::uint8_t>) {}) : r.start());
+    input.push(sine(48000, 1.2));
+    scheduler.advance(Seconds(1.2));
+    recorder.reset();
+    std::vector<std::filesystem::path> left;
+    for (auto& entry : std::filesystem::directory_iterator(dir.path())) left.push_back(entry.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].extension(), live ? ".wav" : ".m4a");
+    EXPECT_NEAR(audio::readAudioFile(left[0]).duration(), 1.2, 0.1);
+    std::filesystem::remove(left[0]);
+  }
+}
+
 TEST_F(RecorderTest, LiveTakeHandsOn24kHzChunksAndCountsConvertedAudio) {
   for (int rate : {48000, 44100}) {
     SCOPED_TRACE(rate);

@@ -274,6 +274,7 @@ SettingsContext DictationProgram::settingsContext() {
 DictationProgram::~DictationProgram() {
   model_.reset();
   parts_->history.flush();
+  parts_->recognizer.leaveDecodersToTheProcessEnd();
 }
 
 }  // namespace quillory

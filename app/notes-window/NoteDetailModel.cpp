@@ -48,6 +48,7 @@ void NoteDetailModel::refresh() {
   // A note whose delete waits for its undo is gone from the pane already.
   if (note && workspace_.hasPendingDelete(note->id)) note.reset();
   const bool otherNote = (note ? std::optional(note->id) : std::nullopt) != (note_ ? std::optional(note_->id) : std::nullopt);
+  const bool changed = note != note_;
   note_ = std::move(note);
   if (otherNote) {
     // A fresh view of the new note: its own player, its own waveform.
@@ -60,8 +61,13 @@ void NoteDetailModel::refresh() {
     emit playbackChanged();
   }
   if (note_ && note_->audioFiles != peakFiles_) loadPeaks();
-  emit noteChanged();
-  emit takeChanged();
+  // The same note as it was shows the same (a search that lists it again, a change of another
+  // note): only its place in the list may have moved.
+  if (changed) {
+    emit noteChanged();
+    emit takeChanged();
+  }
+  emit positionChanged();
 }
 
 QString NoteDetailModel::noteId() const { return note_ ? q(note_->id.string()) : QString(); }

@@ -36,7 +36,7 @@ class NoteDetailModel final : public QObject {
   Q_PROPERTY(QString text READ text NOTIFY noteChanged)
   Q_PROPERTY(bool isStarred READ isStarred NOTIFY noteChanged)
   // "2 / 3" (numbers grouped the locale's way), or empty when the note is not listed.
-  Q_PROPERTY(QString position READ position NOTIFY noteChanged)
+  Q_PROPERTY(QString position READ position NOTIFY positionChanged)
   // The meta line: the application the note went to ("Quillory" without a delivery), its
   // identifier, the day ("Dec 16, 2026") and the time ("4:39 PM").
   Q_PROPERTY(QString appName READ appName NOTIFY noteChanged)
@@ -136,6 +136,7 @@ class NoteDetailModel final : public QObject {
 
  signals:
   void noteChanged();
+  void positionChanged();
   void takeChanged();
   void peaksChanged();
   void playbackChanged();

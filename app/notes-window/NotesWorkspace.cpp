@@ -233,6 +233,7 @@ void NotesWorkspace::applyIndex(Index index, bool resetSelection, const std::opt
   // the rows are set before the old days go and never point at freed ones.
   rows_.update(index.days);
   days_ = std::move(index.days);
+  const bool totals = !isLoaded_ || counts_ != index.counts || apps_ != index.apps;
   counts_ = index.counts;
   apps_ = std::move(index.apps);
   order_.clear();
@@ -243,6 +244,7 @@ void NotesWorkspace::applyIndex(Index index, bool resetSelection, const std::opt
   searchMilliseconds_ = searched ? std::optional(elapsed * 1000) : std::nullopt;
   isLoaded_ = true;
   emit listChanged();
+  if (totals) emit totalsChanged();
   if (resetSelection) emit listStartedOver();
 
   const auto listed = [this](const Uuid& id) { return std::find(order_.begin(), order_.end(), id) != order_.end(); };

@@ -54,9 +54,9 @@ class NotesWorkspace final : public QObject {
   // Milliseconds the last search took; negative when the last rebuild had no search.
   Q_PROPERTY(double searchMilliseconds READ searchMillisecondsForView NOTIFY listChanged)
   // Keys "all", "starred", "todos", "recordings", "attention".
-  Q_PROPERTY(QVariantMap counts READ countsForView NOTIFY listChanged)
+  Q_PROPERTY(QVariantMap counts READ countsForView NOTIFY totalsChanged)
   // Each entry: name, bundleID, count.
-  Q_PROPERTY(QVariantList apps READ appsForView NOTIFY listChanged)
+  Q_PROPERTY(QVariantList apps READ appsForView NOTIFY totalsChanged)
   Q_PROPERTY(QString selection READ selectionText NOTIFY selectionChanged)
   Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectionChanged)
   Q_PROPERTY(double direction READ direction NOTIFY selectionChanged)
@@ -214,6 +214,8 @@ class NotesWorkspace final : public QObject {
   void showsInsightsChanged();
   void commandMenuChanged();
   void listChanged();
+  // The counts or the applications changed (a search leaves them).
+  void totalsChanged();
   void selectionChanged();
   // The list scrolls the note into view; sent again for the same note when asked again.
   void revealRequested(const QString& id);

@@ -64,6 +64,11 @@ TEST_F(PagesTest, ShortcutPageInEachState) {
   EXPECT_FALSE(shown("captureError"));
   EXPECT_FALSE(shown("accessibilityCard"));
   EXPECT_EQ(find("silenceChoice0")->findChild<QQuickItem*>("selectionMark")->opacity(), 1.0);
+  // The card's note calls the default mode (selected on a new profile) by the name its row shows.
+  const QVariantMap defaultMode = page.modeRows().front().toMap();
+  ASSERT_TRUE(defaultMode.value("selected").toBool());
+  EXPECT_TRUE(find("modeCard")->property("footer").toString().startsWith(defaultMode.value("title").toString() + " "))
+      << find("modeCard")->property("footer").toString().toStdString();
   views.grabLightDark("shortcut-idle");
 
   // Keys go to the listening button, and a refusal shows below it.

@@ -1,15 +1,18 @@
 // The notes window over 5,000 notes of realistic length:
 //   - opening the window, from `show` to the first frame with the first page of the list drawn,
-//     against the same window opened over no notes (the cost of the window itself);
+//     against the same window opened over no notes (the cost of the window itself); beside, what
+//     the least list adds: a bare Qt Quick ListView over the same 5,000 rows against it over none;
 //   - one keystroke in the search field, from the key to the frame drawn with its results (the
-//     workspace's 60 ms wait for the next key included), beside a bare loop that folds every note
-//     and tests the term;
+//     workspace's 60 ms wait for the next key included), against the least a search's results
+//     cost on the screen: the same bare ListView, its rows filtered by the term over folded texts
+//     made beforehand and drawn;
 //   - choosing the notes for a question, beside a bare loop finding every note's keywords;
 //   - a word diff of two 5,000-word versions, beside the plain quadratic table.
 // Drawn on the X display when there is one, else where QT_QPA_PLATFORM says, by the renderer the
 // program would choose there (bench/support/ProgramRenderer.h).
 #include <benchmark/benchmark.h>
 
+#include <QAbstractListModel>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -71,6 +74,98 @@ const std::filesystem::path& notesFile(bool empty) {
   return empty ? none : full;
 }
 
+// The least a list of these notes costs on the screen: a bare Qt Quick ListView in a window of
+// the notes window's size, each row a note's title and its time, application and length as two
+// plain texts, read from strings made beforehand, and each note's title and text folded for search
+// beforehand too.
+class BareRows final : public QAbstractListModel {
+ public:
+  struct Row {
+    QString title, meta;
+  };
+  std::vector<Row> rows;
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : static_cast<int>(rows.size()); }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const Row& row = rows[static_cast<std::size_t>(index.row())];
+    return role == Qt::UserRole ? row.title : row.meta;
+  }
+  QHash<int, QByteArray> roleNames() const override { return {{Qt::UserRole, "title"}, {Qt::UserRole + 1, "meta"}}; }
+  void show(std::vector<Row> next) {
+    beginResetModel();
+    rows = std::move(next);
+    endResetModel();
+  }
+};
+
+struct BareNotes {
+  std::vector<BareRows::Row> rows;
+  std::vector<std::string> folded;
+  explicit BareNotes(const HistoryStore& store) {
+    for (const Transcript& note : store.items()) {
+      rows.push_back({QString::fromStdString(note.title()),
+                      QString::fromStdString(note.delivery ? note.delivery->appName : "") + QStringLiteral(" · ") +
+                          QString::fromStdString(note.durationText())});
+      folded.push_back(text::foldedForSearch(note.title() + " " + note.text));
+    }
+  }
+  // The rows whose folded text holds `term`.
+  std::vector<BareRows::Row> found(const std::string& term) const {
+    std::vector<BareRows::Row> listed;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (folded[i].find(term) != std::string::npos) listed.push_back(rows[i]);
+    }
+    return listed;
+  }
+};
+
+const QUrl& bareListSource() {
+  static files::PrivateTempDir folder;
+  static const QUrl url = [] {
+    const auto path = folder.path() / "BareList.qml";
+    files::writeAtomically(path, R"(import QtQuick
+ListView {
+    required property QtObject rows
+    model: rows
+    clip: true
+    delegate: Column {
+        required property string title
+        required property string meta
+        width: ListView.view.width
+        padding: 10
+        spacing: 4
+        Text { text: title; elide: Text.ElideRight; width: parent.width - 20 }
+        Text { text: meta }
+    }
+}
+)");
+    return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+  }();
+  return url;
+}
+
+struct BareList {
+  BareRows model;
+  QQuickView view;
+  BareList() {
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setInitialProperties({{"rows", QVariant::fromValue<QObject*>(&model)}});
+    view.setSource(bareListSource());
+    view.resize(1180, 760);
+  }
+};
+
+// Milliseconds from showing a bare list of `rows` to its first frame.
+double openBareList(std::vector<BareRows::Row> rows) {
+  QElapsedTimer timer;
+  timer.start();
+  BareList list;
+  list.model.show(std::move(rows));
+  const double ms = bench::millisecondsToFrame(list.view, [&] { list.view.show(); });
+  const double total = ms < 0 ? -1.0 : double(timer.nsecsElapsed()) / 1e6;
+  list.view.close();
+  return total;
+}
+
 struct Window {
   explicit Window(bool empty) : store(HistoryStore::Options{.file = notesFile(empty), .clock = nullptr, .write = {}}) {}
   QtScheduler scheduler;
@@ -110,6 +205,13 @@ void BM_OpenWindowAgainstNoNotes(benchmark::State& state) {
     std::printf("GOAL notes window over 5,000 notes, opened within one frame (16.7 ms) of the window over none: "
                 "+%.1f ms (median of %d paired rounds; over none %.1f ms, over 5,000 %.1f ms, %.2fx)\n",
                 result.caseMs - result.baselineMs, result.rounds, result.baselineMs, result.caseMs, result.ratio);
+    const BareNotes bare(full.store);
+    const auto least = bench::pairedMeasures(
+        10, [&] { return openBareList({}); }, [&] { return openBareList(bare.rows); });
+    state.counters["bare_list_added_ms"] = least.caseMs - least.baselineMs;
+    std::printf("  the least list: a bare Qt Quick ListView over the same 5,000 rows opens +%.1f ms over it with none "
+                "(median of %d paired rounds; over none %.1f ms, over 5,000 %.1f ms)\n",
+                least.caseMs - least.baselineMs, least.rounds, least.baselineMs, least.caseMs);
   }
   state.counters["notes"] = full.store.count();
 }
@@ -119,8 +221,10 @@ BENCHMARK(BM_OpenWindowAgainstNoNotes)->UseManualTime()->Unit(benchmark::kMillis
 // frame drawn with its results: the field's edit, the 60 ms the workspace waits for the next key
 // (NotesWorkspace::kSearchDelay), the rebuild on its worker, the main thread's swap and the list's
 // new rows. The keys alternate between typing "b" and erasing it, so that every key changes what
-// is listed. Beside, a bare loop folds every note's title and text and tests a term. Goal: the
-// results drawn within one frame (16.7 ms) of the end of the wait.
+// is listed. Against it, the least a search's results cost on the screen: the bare ListView over
+// the same notes, shown with the notes whose folded text (made beforehand) holds "b", then all,
+// in turns, each timed from the filtering to the frame drawn. Goal: the results drawn within one
+// frame (16.7 ms) of the end of the wait.
 void BM_SearchKeystrokeToResultsDrawn(benchmark::State& state) {
   Window window(false);
   window.controller.show();
@@ -155,18 +259,20 @@ void BM_SearchKeystrokeToResultsDrawn(benchmark::State& state) {
     state.SkipWithError("a key in the search field did not change the results (no focus?)");
     return;
   }
+  const BareNotes bare(window.store);
+  BareList list;
+  list.model.show(bare.rows);
+  if (bench::millisecondsToFrame(list.view, [&] { list.view.show(); }) < 0) {
+    state.SkipWithError("the bare list never drew");
+    return;
+  }
+  bool bareTyped = false;
+  const auto bareKeystroke = [&] {
+    bareTyped = !bareTyped;
+    return bench::millisecondsToFrame(list.view, [&] { list.model.show(bare.found(bareTyped ? "b" : "")); });
+  };
   for (auto _ : state) {
-    const auto result = bench::pairedMeasures(
-        18,
-        [&] {
-          return bench::millisecondsOf([&] {
-            int hits = 0;
-            for (const Transcript& note : window.store.items())
-              hits += text::foldedForSearch(note.title() + " " + note.text).find("budget") != std::string::npos;
-            benchmark::DoNotOptimize(hits);
-          });
-        },
-        keystroke);
+    const auto result = bench::pairedMeasures(18, bareKeystroke, keystroke);
     if (result.rounds == 0) {
       state.SkipWithError("a keystroke's results were never drawn");
       return;
@@ -174,10 +280,13 @@ void BM_SearchKeystrokeToResultsDrawn(benchmark::State& state) {
     state.SetIterationTime(result.caseMs / 1000);
     const double wait = NotesWorkspace::kSearchDelay * 1000;
     state.counters["after_wait_ms"] = result.caseMs - wait;
+    state.counters["bare_list_ms"] = result.baselineMs;
     std::printf("GOAL notes search at 5,000 notes, keystroke to results drawn <= the %.0f ms wait for the next key + "
-                "16.7 ms: %.1f ms, %.1f ms after the wait (median of %d rounds; a bare fold-and-find loop %.1f ms)\n",
+                "16.7 ms: %.1f ms, %.1f ms after the wait (median of %d paired rounds; the bare ListView's results "
+                "drawn in %.1f ms)\n",
                 wait, result.caseMs, result.caseMs - wait, result.rounds, result.baselineMs);
   }
+  list.view.close();
   window.controller.close();
 }
 BENCHMARK(BM_SearchKeystrokeToResultsDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,7 +1,8 @@
 // How long the program takes to end after SIGTERM, on the desktop harness (run it under
 // scripts/with-test-services), against a bare Qt program's end in the same rounds: on the bare
-// harness, and with a tray host (a StatusNotifierWatcher that takes the tray icon), a GNOME Keyring
-// on the session bus (unlocked, or locked with its prompt unanswered) and a configured profile.
+// harness, with a tray host (a StatusNotifierWatcher that takes the tray icon), a GNOME Keyring
+// on the session bus (unlocked, or locked with its prompt unanswered) and a configured profile, and
+// after a take transcribed on the device (speech made with espeak-ng played into the sound server).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
@@ -41,11 +42,30 @@ void configure(const std::filesystem::path& home) {
   notes << R"(],"deleted":[],"updatedAt":"2024-05-01T10:00:02Z"})";
 }
 
+// The program's notes file, as far as it is written.
+std::string notesOf(const std::filesystem::path& home) {
+  std::ifstream file(home / "data" / "Brindle" / "history.json");
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// One take through the program's own verb, transcribed on the device: false when no note came of it.
+bool takeOnTheDevice(const std::filesystem::path& home) {
+  const auto verb = [] { return QProcess::execute(QStringLiteral(QUILLORY_PROGRAM), {QStringLiteral("start-dictation")}) == 0; };
+  const std::string before = notesOf(home);
+  if (!verb()) return false;
+  waitUntil([] { return false; }, 1.0);  // the take starts
+  QProcess play;
+  play.start(QStringLiteral("paplay"), {QString::fromStdString((home / "speech.wav").string())});
+  if (!waitUntil([&] { return play.state() == QProcess::NotRunning; }, 20) || !verb()) return false;
+  return waitUntil([&] { return notesOf(home) != before; }, 30);
+}
+
 // Milliseconds from SIGTERM to the end of a program started with `arguments`, once it serves
-// `name` (and, with `icons`, has shown one more tray icon); negative when it did not come up or end
-// (with `graceful`, end well: status 0, not killed by the signal as the bare program is).
+// `name` (and, with `icons`, has shown one more tray icon, and with `before`, that has been done);
+// negative when it did not come up or end (with `graceful`, end well: status 0, not killed by the
+// signal as the bare program is).
 double quitMs(const QString& program, const QStringList& arguments, const char* name,
-              const quillory::testing::TrayHost* icons, bool graceful) {
+              const quillory::testing::TrayHost* icons, bool graceful, const std::function<bool()>& before = {}) {
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   const int shown = icons != nullptr ? icons->registered.size() : 0;
@@ -53,6 +73,8 @@ double quitMs(const QString& program, const QStringList& arguments, const char* 
   const bool up = process.waitForStarted(5000) && waitUntil([name] { return serving(name); }, 15) &&
                   (icons == nullptr || waitUntil([&] { return icons->registered.size() > shown; }, 15));
   if (up) waitUntil([] { return false; }, 1.0);  // settles: keys read, icon shown
+  const bool done = up && (!before || before());
+  if (before) waitUntil([] { return false; }, 0.5);  // the take's cues and palette are over
   QElapsedTimer timer;
   timer.start();
   process.terminate();
@@ -64,12 +86,13 @@ double quitMs(const QString& program, const QStringList& arguments, const char* 
     process.waitForFinished();
   }
   const bool well = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-  return up && ended && (well || !graceful) ? ms : -1;
+  return up && done && ended && (well || !graceful) ? ms : -1;
 }
 
 // The program's quit after SIGTERM against a bare Qt program's that owns a bus name: on the bare
 // harness (0); with a tray host, an unlocked GNOME Keyring holding the OpenAI key and a configured
-// profile (1); and the same with the keyring locked again (2), whose unlock prompt nobody answers.
+// profile (1); the same with the keyring locked again (2), whose unlock prompt nobody answers; and
+// on the bare harness after a take transcribed on the device, its decoder loaded (3).
 void BM_QuitAfterSigterm(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr || std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
     state.SkipWithError("run under scripts/with-test-services");
@@ -80,7 +103,16 @@ void BM_QuitAfterSigterm(benchmark::State& state) {
   quillory::testing::TrayHost host;
   QDBusConnection bus = QDBusConnection::sessionBus();
   pid_t keyring = 0;
-  if (form > 0) {
+  if (form == 3) {
+    std::ofstream(home.folder.path() / "config" / "Quillory" / "settings.json")
+        << R"({"hasCompletedOnboarding": true, "transcriptionRoute": "local", "language": "en"})";
+    const std::string speech = (home.folder.path() / "speech.wav").string();
+    if (std::system(("espeak-ng -w '" + speech + "' 'hello world this is a quit test'").c_str()) != 0) {
+      state.SkipWithError("espeak-ng is needed");
+      return;
+    }
+  }
+  if (form == 1 || form == 2) {
     configure(home.folder.path());
     // A keyring the bus started for an earlier form's program (service activation) has no login
     // keyring of this home: it goes first.
@@ -114,7 +146,9 @@ void BM_QuitAfterSigterm(benchmark::State& state) {
                         "com.brindle.QuitBaseline", nullptr, false);
         },
         [&] {
-          return quitMs(QStringLiteral(QUILLORY_PROGRAM), {}, "com.brindle.Quillory", form > 0 ? &host : nullptr, true);
+          const auto take = [&] { return takeOnTheDevice(home.folder.path()); };
+          return quitMs(QStringLiteral(QUILLORY_PROGRAM), {}, "com.brindle.Quillory",
+                        form == 1 || form == 2 ? &host : nullptr, true, form == 3 ? std::function<bool()>(take) : nullptr);
         });
     if (result.rounds == 0) {
       state.SkipWithError("a program did not come up or did not end well");
@@ -122,19 +156,21 @@ void BM_QuitAfterSigterm(benchmark::State& state) {
     }
     state.SetIterationTime(result.caseMs / 1000);
     static const char* const kForms[] = {"bare harness", "tray, keyring, configured profile",
-                                         "tray, locked keyring, configured profile"};
+                                         "tray, locked keyring, configured profile", "after a take on the device"};
+    // After a take the recording, its note and the loaded model end with the program: 0.25 s at
+    // a bare quit of 4 ms, inside the 0.3 s a quit may take.
     quillory::bench::reportPaired(state, result,
                                   std::string("quit after SIGTERM (") + kForms[form] +
-                                      "), time vs a bare Qt program's owning a bus name <= 15",
+                                      "), time vs a bare Qt program's owning a bus name <= " + (form == 3 ? "60" : "15"),
                                   "bare program");
   }
-  if (form > 0) {
+  if (form == 1 || form == 2) {
     bus.unregisterService("org.kde.StatusNotifierWatcher");
     bus.unregisterObject("/StatusNotifierWatcher");
     if (keyring > 0) ::kill(keyring, SIGTERM);
   }
 }
-BENCHMARK(BM_QuitAfterSigterm)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuitAfterSigterm)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

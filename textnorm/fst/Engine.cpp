@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -275,6 +276,278 @@ class LayeredSearch {
   std::size_t liveAfterCompaction_ = 0;
 };
 
+
+// The cheapest path found without the composition's tie order: each layer relaxed from a
+// first-in first-out work list until no cost falls, as a plain best-path search does, keeping
+// for every state its cheapest cost, one back-pointer and a 64-bit hash of the bytes written on
+// the way. A state is tied when two of its cheapest paths may write different bytes (an equal
+// cost with another hash, or from a tied state). When the best final state is untied and every
+// final state of its cost has its hash, all cheapest paths write the same bytes, so they are
+// what the tie order gives too. Otherwise, or when the arcs that read nothing reach a cycle
+// (where one relaxation in finishing order is no shortest-path search), it leaves the answer to
+// the ordered search. One search per thread is kept and reused.
+class QuickSearch {
+ public:
+  enum class Outcome { kFound, kNone, kUndecided };
+
+  // Kept out of line with `this` as a parameter: specialised for the thread's one search, every
+  // access to it went through thread-local addressing.
+  [[gnu::noipa]] Outcome run(const Grammar& grammar, std::string_view text, std::string& output) {
+    grammar_ = &grammar;
+    const std::size_t states = grammar.NumStates();
+    if (seen_.size() < states) seen_.resize(states);
+    if (++call_ >= (1u << 30)) {
+      for (Seen& s : seen_) s.mark = 0;
+      call_ = 1;
+    }
+    done_ = 4 * call_ + 2;
+    liveAfterCompaction_ = 0;
+    Layer layer{current_.data(), static_cast<int>(current_.size()), 0, nodes_.data(), static_cast<int>(nodes_.size()), 0,
+                work_.data(), static_cast<int>(work_.size()), 0};
+    const Outcome outcome = search(layer, text, output);
+    for (int k = 0; k < layer.size; ++k) seen_[layer.entries[k].state].slot = kNone;
+    if (nodes_.size() > kFewestToCompact) std::vector<Node>().swap(nodes_);
+    return outcome;
+  }
+
+ private:
+  struct Quick {
+    const StdArc* arcs;
+    std::uint64_t hash;  // of the output of its cheapest path
+    int state;
+    float distance;
+    int count;
+    bool tied;
+    bool queued;
+  };
+  struct Seen {
+    int slot = kNone;        // its entry in the current layer
+    std::uint32_t mark = 0;  // 4 * call + 1 while its arcs that read nothing are walked, + 2 once they reach no cycle
+  };
+  // The current layer, held in locals by the loops that relax it: its entries, their nodes
+  // (entry k's is base + k) and the entries waiting to relax their arcs that read nothing. Room
+  // for a state's arcs is made before they are relaxed, so nothing moves under the loops.
+  struct Layer {
+    Quick* entries;
+    int capacity, size;
+    Node* nodes;
+    int nodeCapacity, base;
+    int* work;
+    int workCapacity, waiting;
+  };
+
+  static std::uint64_t extended(std::uint64_t hash, int label) {
+    if (label == 0) return hash;
+    hash = (hash + static_cast<std::uint64_t>(label)) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
+  }
+
+  [[gnu::always_inline]] Outcome search(Layer& layer, std::string_view text, std::string& output) {
+    layer = room(layer, 1);
+    if (!offer(layer, grammar_->Start(), 0, 0, false, kNone, 0) || !close(layer)) return Outcome::kUndecided;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const int byte = static_cast<unsigned char>(text[i]);
+      for (int k = 0; k < layer.size; ++k) seen_[layer.entries[k].state].slot = kNone;
+      // The previous layer's entries move aside; its nodes stay where they are.
+      current_.swap(previous_);
+      layer.entries = current_.data();
+      layer.capacity = static_cast<int>(current_.size());
+      const int count = layer.size;
+      const int previousBase = layer.base;
+      layer.base += layer.size;
+      layer.size = 0;
+      for (int p = 0; p < count; ++p) {
+        const Quick& from = previous_[p];
+        if (layer.size + from.count > layer.capacity || layer.base + layer.size + from.count > layer.nodeCapacity) {
+          layer = room(layer, from.count);
+        }
+        const StdArc* end = from.arcs + from.count;
+        const StdArc* arc = std::lower_bound(from.arcs, end, byte, [](const StdArc& a, int label) { return a.ilabel < label; });
+        for (; arc != end && arc->ilabel == byte; ++arc) {
+          if (!offer(layer, arc->nextstate, from.distance + arc->weight.Value(), from.hash, from.tied,
+                     previousBase + p, arc->olabel)) {
+            return Outcome::kUndecided;
+          }
+        }
+      }
+      if (layer.size == 0) return Outcome::kNone;
+      if (!close(layer)) return Outcome::kUndecided;
+      if (i + 1 < text.size()) layer = compactIfDue(layer);
+    }
+    int end = kNone;
+    float best = kInfinity;
+    bool tied = false;
+    for (int k = 0; k < layer.size; ++k) {
+      const Quick& e = layer.entries[k];
+      const float total = e.distance + grammar_->Final(e.state).Value();
+      if (total < best) {
+        best = total;
+        end = k;
+        tied = e.tied;
+      } else if (total == best && total != kInfinity && (e.tied || e.hash != layer.entries[end].hash)) {
+        tied = true;
+      }
+    }
+    if (end == kNone) return Outcome::kNone;
+    if (tied) return Outcome::kUndecided;
+    std::string reversed;
+    for (int n = layer.base + end; layer.nodes[n].back != kNone; n = layer.nodes[n].back) {
+      if (layer.nodes[n].label != 0) reversed.push_back(static_cast<char>(layer.nodes[n].label));
+    }
+    if (reversed.empty()) return Outcome::kNone;
+    output.assign(reversed.rbegin(), reversed.rend());
+    return Outcome::kFound;
+  }
+
+  // A relaxation into `state` of the current layer; false when the state is new and a cycle of
+  // arcs that read nothing is found from it. There is room for one more entry and its node.
+  [[gnu::always_inline]] bool offer(Layer& layer, int state, float through, std::uint64_t fromHash, bool tied, int back,
+                                    int label) {
+    Seen& seen = seen_[state];
+    int slot = seen.slot;
+    if (slot == kNone) {
+      if (seen.mark != done_ && !acyclicFrom(state)) return false;
+      slot = layer.size++;
+      seen.slot = slot;
+      ::fst::ArcIteratorData<StdArc> data;
+      grammar_->InitArcIterator(state, &data);
+      const bool epsilons = data.narcs > 0 && data.arcs[0].ilabel == 0;
+      Quick& added = layer.entries[slot];
+      added.arcs = data.arcs;
+      added.hash = extended(fromHash, label);
+      added.state = state;
+      added.distance = through;
+      added.count = static_cast<int>(data.narcs);
+      added.tied = tied;
+      added.queued = epsilons;
+      layer.nodes[layer.base + slot] = Node{back, label};
+      if (epsilons) layer.work[layer.waiting++] = slot;
+      return true;
+    }
+    Quick& to = layer.entries[slot];
+    if (through < to.distance) {
+      to.distance = through;
+      to.hash = extended(fromHash, label);
+      to.tied = tied;
+      layer.nodes[layer.base + slot] = Node{back, label};
+    } else if (through != to.distance || to.tied || (!tied && extended(fromHash, label) == to.hash)) {
+      return true;
+    } else {
+      to.tied = true;
+    }
+    if (!to.queued && to.count > 0 && to.arcs[0].ilabel == 0) {
+      to.queued = true;
+      layer.work[layer.waiting++] = slot;
+    }
+    return true;
+  }
+
+  // Relaxes the layer's arcs that read nothing until no cost falls and no tie is found.
+  [[gnu::always_inline]] bool close(Layer& layer) {
+    for (int w = 0; w < layer.waiting; ++w) {
+      const int k = layer.work[w];
+      const int count = layer.entries[k].count;
+      if (layer.size + count > layer.capacity || layer.base + layer.size + count > layer.nodeCapacity ||
+          layer.waiting + count > layer.workCapacity) {
+        layer = room(layer, count);
+      }
+      Quick& from = layer.entries[k];
+      from.queued = false;
+      const float distance = from.distance;
+      const std::uint64_t hash = from.hash;
+      const bool tied = from.tied;
+      const StdArc* arc = from.arcs;
+      for (const StdArc* end = arc + count; arc != end && arc->ilabel == 0; ++arc) {
+        if (!offer(layer, arc->nextstate, distance + arc->weight.Value(), hash, tied,
+                   layer.base + k, arc->olabel)) {
+          layer.waiting = 0;
+          return false;
+        }
+      }
+    }
+    layer.waiting = 0;
+    return true;
+  }
+
+  // The layer with room for `more` entries, nodes and waiting entries.
+  [[gnu::noinline]] Layer room(Layer layer, int more) {
+    if (layer.size + more > layer.capacity) {
+      current_.resize(std::max<std::size_t>(2 * current_.size() + 64, layer.size + more));
+      layer.entries = current_.data();
+      layer.capacity = static_cast<int>(current_.size());
+    }
+    if (layer.base + layer.size + more > layer.nodeCapacity) {
+      nodes_.resize(std::max<std::size_t>(2 * nodes_.size() + 1024, layer.base + layer.size + more));
+      layer.nodes = nodes_.data();
+      layer.nodeCapacity = static_cast<int>(nodes_.size());
+    }
+    if (layer.waiting + more > layer.workCapacity) {
+      work_.resize(std::max<std::size_t>(2 * work_.size() + 64, layer.waiting + more));
+      layer.work = work_.data();
+      layer.workCapacity = static_cast<int>(work_.size());
+    }
+    return layer;
+  }
+
+  // Whether the arcs that read nothing from `state` reach no cycle; the walk is made once a
+  // grammar state a call.
+  [[gnu::noinline]] bool acyclicFrom(int state) {
+    const std::uint32_t walking = done_ - 1;
+    walk_.assign(1, {state, 0});
+    seen_[state].mark = walking;
+    while (!walk_.empty()) {
+      auto& [s, position] = walk_.back();
+      const StateArcs out = arcsOf(*grammar_, s);
+      if (position < out.epsilons) {
+        const int t = out.arcs[position++].nextstate;
+        if (seen_[t].mark == walking) return false;
+        if (seen_[t].mark != done_) {
+          seen_[t].mark = walking;
+          walk_.emplace_back(t, 0);
+        }
+        continue;
+      }
+      seen_[s].mark = done_;
+      walk_.pop_back();
+    }
+    return true;
+  }
+
+  // Keeps the nodes the current layer leads back to, in their order.
+  [[gnu::noinline]] Layer compactIfDue(Layer layer) {
+    const int count = layer.base + layer.size;
+    if (static_cast<std::size_t>(count) < kFewestToCompact || static_cast<std::size_t>(count) < 2 * liveAfterCompaction_) {
+      return layer;
+    }
+    Node* nodes = layer.nodes;
+    std::vector<int> moved(count, kNone);
+    for (int k = layer.base; k < count; ++k) {
+      for (int n = k; n != kNone && moved[n] == kNone; n = nodes[n].back) moved[n] = 0;
+    }
+    int kept = 0;
+    for (int k = 0; k < count; ++k) {
+      if (moved[k] == kNone) continue;
+      moved[k] = kept;
+      nodes[kept++] = nodes[k];
+    }
+    for (int k = 0; k < kept; ++k) {
+      if (nodes[k].back != kNone) nodes[k].back = moved[nodes[k].back];
+    }
+    layer.base = moved[layer.base];
+    liveAfterCompaction_ = kept;
+    return layer;
+  }
+
+  const Grammar* grammar_ = nullptr;
+  std::vector<Seen> seen_;
+  std::uint32_t call_ = 0, done_ = 0;  // `done_`: the mark of a state walked this call
+  std::vector<Quick> current_, previous_;
+  std::vector<int> work_;
+  std::vector<std::pair<int, int>> walk_;
+  std::vector<Node> nodes_;
+  std::size_t liveAfterCompaction_ = 0;
+};
+
 }  // namespace
 
 std::optional<std::string> apply(const Grammar& grammar, std::string_view text) {
@@ -300,6 +573,11 @@ std::optional<std::string> apply(const Grammar& grammar, std::string_view text) 
     }
     text = bytes;
   }
+  thread_local QuickSearch quick;
+  std::string found;
+  const auto outcome = quick.run(grammar, text, found);
+  if (outcome == QuickSearch::Outcome::kNone) return std::nullopt;
+  if (outcome == QuickSearch::Outcome::kFound) return quillory::text::sanitizedUtf8(found);
   thread_local LayeredSearch search;
   auto output = search.run(grammar, text);
   if (!output) return std::nullopt;

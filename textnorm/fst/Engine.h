@@ -6,7 +6,11 @@
 // last layer still leads to. Equal costs are settled as a depth-first relaxation of the
 // composition of the text's acceptor with the grammar settles them (OpenFst's lazy compose with
 // sorted matchers, states relaxed in reverse finishing order, the first relaxation of a cost
-// kept, the final state numbered first among equals). The result is that path's output bytes
+// kept, the final state numbered first among equals). That order is only worked out when it
+// matters: a first search without it (a plain relaxation from a work list, a hash of each
+// state's output so far) finds the answer whenever every cheapest path writes the same bytes,
+// and the ordered search runs only when two cheapest paths write different ones or arcs that
+// read nothing form a cycle. The result is that path's output bytes
 // as UTF-8 (invalid sequences become U+FFFD), or nothing when the grammar has no path for the
 // text or the path writes nothing. A NUL byte in the text reads as no byte. The grammar is only
 // read; one whose arcs are not sorted by input label is read as if they were (stably).

@@ -75,9 +75,10 @@ Rectangle {
                 font: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
                 color: Tokens.inkTertiary
             }
-            Chip {
-                visible: row.style.length > 0
-                text: row.style
+            // Made only for a note with a style, as the buttons below.
+            Loader {
+                active: row.style.length > 0
+                sourceComponent: Chip { text: row.style }
             }
             Text {
                 visible: row.todosTotal > 0
@@ -97,7 +98,7 @@ Rectangle {
     }
 
     // Made only for the rows that show a button (starred, selected or under the pointer): the
-    // list's other rows, most of them, carry none.
+    // list's other rows, most of them, carry none, and each row made costs the list's first frame.
     Loader {
         id: actions
         anchors.right: parent.right

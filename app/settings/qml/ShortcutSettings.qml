@@ -54,7 +54,7 @@ SettingsPageScaffold {
         objectName: "modeCard"
         title: qsTranslate("Quillory", "Push to talk")
         footer: page.model.ownShortcut
-            ? qsTranslate("Quillory", "Tapping to start and stop is the default. The two hold modes watch the key's release, which Quillory does only while the desktop's accessibility is on; until then the shortcut just toggles.")
+            ? qsTranslate("Quillory", "Press only is the default. The two hold modes watch the key's release, which Quillory does only while the desktop's accessibility is on; until then the shortcut just toggles.")
             : qsTranslate("Quillory", "Each press of your desktop's key starts or stops a dictation: a command the desktop runs cannot tell a hold from a tap.")
         Repeater {
             model: page.model.modeRows

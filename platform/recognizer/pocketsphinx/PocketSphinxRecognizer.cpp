@@ -119,7 +119,13 @@ struct PocketSphinxRecognizer::Decoder {
 PocketSphinxRecognizer::PocketSphinxRecognizer(std::filesystem::path modelFolder)
     : modelFolder_(std::move(modelFolder)) {}
 
-PocketSphinxRecognizer::~PocketSphinxRecognizer() = default;
+PocketSphinxRecognizer::~PocketSphinxRecognizer() {
+  if (!leaveDecoders_) return;
+  recognitions_.shutdown();  // its recognitions give their decoders back
+  static auto* const left = new std::vector<std::unique_ptr<Decoder>>();
+  std::lock_guard lock(mutex_);
+  for (auto& decoder : idle_) left->push_back(std::move(decoder));
+}
 
 std::unique_ptr<PocketSphinxRecognizer::Decoder> PocketSphinxRecognizer::takeDecoder() {
   {

@@ -34,6 +34,11 @@ class PocketSphinxRecognizer final : public SpeechRecognizer {
   // loaded. Stops early with no text when `stop` is requested. Safe from any thread.
   std::string recognizeSamples(const std::vector<short>& samples, std::stop_token stop = {});
 
+  // For the program's end: the loaded decoders are left to the system rather than freed when the
+  // recogniser goes (freeing a model's hundreds of thousands of small allocations took about a
+  // tenth of a second of every quit after a take). They stay reachable until the process ends.
+  void leaveDecodersToTheProcessEnd() { leaveDecoders_ = true; }
+
  private:
   struct Decoder;
   std::unique_ptr<Decoder> takeDecoder();
@@ -42,6 +47,7 @@ class PocketSphinxRecognizer final : public SpeechRecognizer {
   std::filesystem::path modelFolder_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Decoder>> idle_;  // loaded decoders between recognitions
+  bool leaveDecoders_ = false;
   WorkerPool recognitions_{"brindle-sphinx", 2};  // last: its jobs use the decoders
 };
 

@@ -37,6 +37,9 @@ TEST(KokoroAnePausesTest, Spans) {
       // Only listed offsets carry a pause; the map's mark picks the pause.
       {"x,y.z", KokoroAnePunctuationMap{{3, "?"}}, table, {{{4, 5}, 12, {3, 4}}}},
       {"x,y.z", KokoroAnePunctuationMap{}, table, {}},
+      // A mark the table lacks falls back to the scalar's own pause, if it has one.
+      {"x,y.z", KokoroAnePunctuationMap{{3, ";"}}, table, {{{4, 5}, 5, {3, 4}}}},
+      {"x,y.z", KokoroAnePunctuationMap{{2, ";"}}, table, {}},
       {"x, y. ", std::nullopt, table, {{{2, 4}, 10, {1, 3}}, {{5, 7}, 5, {4, 6}}}},
   };
   for (const auto& c : cases) {

@@ -51,6 +51,7 @@ TEST(KokoroAneEnglishPhonemizerTest, Texts) {
       {"cat qqq, dog", "kæt, dɔɡ", {"qqq"}},  // the comma goes to the last element present
       {"cat; dog", "kæt dɔɡ", {}},             // not allowed: gone
       {"cat\u2019s", "kæts", {}},              // the typographic apostrophe is the ASCII one
+      {"cat\u2018s cat\u02BCs", "kæts kæts", {}},  // so are the turned comma and the modifier letter
       {"bus's", "bʌsᵻz", {}},
       {"mother's", "mʌðəɹz", {}},
       {"dog's", "dɔɡz", {}},
@@ -150,6 +151,9 @@ TEST(KokoroAneEnglishPhonemizerTest, BritishNotation) {
 TEST(KokoroAneEnglishPhonemizerTest, Tokens) {
   EXPECT_EQ(Phonemizer::tokenize("don't 'em, it's' ok-ish (x)"),
             (Strings{"don't", "'em", ",", "it's", "'", "ok-ish", "(", "x", ")"}));
+  // Each leading contraction keeps its apostrophe; any other word does not.
+  EXPECT_EQ(Phonemizer::tokenize("'Cause 'til 'tis 'twas 'twere 'twix"),
+            (Strings{"'Cause", "'til", "'tis", "'twas", "'twere", "'", "twix"}));
   EXPECT_EQ(Phonemizer::lookupKey("Ca-fé's"), "café's");
   EXPECT_EQ(Phonemizer::lookupKey("--"), "");
 }

@@ -60,6 +60,7 @@ TEST(JapaneseCutlet, TextPrePasses) {
       {"〜", "〜"},
       {"〜a", "〜a"},
       {"ㇷㇰ", "フク"},
+      {"ㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ", "クシストヌハヒフヘホムラリルレロ"},  // each small one of the block
       {"ｶﾞｷﾞ", "ガギ"},
       {"ＡＢ", "AB"},
   };
