@@ -85,17 +85,17 @@ void AudioRecorder::warmUp(audio::AudioInput& input) {
   }
 }
 
-std::filesystem::path AudioRecorder::newTakeUrl(const char* extension) const {
-  return tempFolder_ / ("brindle-" + Uuid::random().string() + "." + extension);
+std::filesystem::path AudioRecorder::newTakeUrl(const char* extension, bool practice) const {
+  return tempFolder_ / AudioStore::newTakeName(extension, practice);
 }
 
-std::optional<AudioError> AudioRecorder::start(LiveAudioCapture::ChunkHandler onAudio) {
+std::optional<AudioError> AudioRecorder::start(LiveAudioCapture::ChunkHandler onAudio, bool practice) {
   if (onAudio) {
-    auto capture = std::make_unique<LiveAudioCapture>(input_, newTakeUrl("wav"), std::move(onAudio));
+    auto capture = std::make_unique<LiveAudioCapture>(input_, newTakeUrl("wav", practice), std::move(onAudio));
     if (auto error = capture->start()) return error;
     liveCapture_ = std::move(capture);
   } else {
-    std::filesystem::path url = newTakeUrl("m4a");
+    std::filesystem::path url = newTakeUrl("m4a", practice);
     std::uint64_t serial = ++takeSerial_;
     auto onFinished = [this, alive = guard_.token(), serial, post = post_](bool success,
                                                                           const std::string& failure) {

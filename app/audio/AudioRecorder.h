@@ -51,8 +51,9 @@ class AudioRecorder : public QObject {
   // Primes the sound system (connects once and reads the default input); failures are ignored.
   static void warmUp(audio::AudioInput& input);
 
-  // Starts a take; with `onAudio` a live take. Fails with the error to show.
-  std::optional<AudioError> start(LiveAudioCapture::ChunkHandler onAudio = nullptr);
+  // Starts a take; with `onAudio` a live take; `practice` names its file as the first-run
+  // window's practice. Fails with the error to show.
+  std::optional<AudioError> start(LiveAudioCapture::ChunkHandler onAudio = nullptr, bool practice = false);
   // Ends the take and hands over (file, duration), or the failure; `done` runs on the main thread,
   // at once for a live take, after the file is complete (at most about 2 s) for a compressed one.
   void stop(std::function<void(StopResult)> done);
@@ -88,7 +89,7 @@ class AudioRecorder : public QObject {
   // blocks the interface.
   void releaseInBackground(std::unique_ptr<audio::TakeRecorder> recorder);
   void failRecording(const AudioError& error);
-  std::filesystem::path newTakeUrl(const char* extension) const;
+  std::filesystem::path newTakeUrl(const char* extension, bool practice) const;
 
   audio::AudioInput& input_;
   Scheduler& scheduler_;

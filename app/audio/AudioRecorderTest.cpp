@@ -279,11 +279,12 @@ TEST_F(RecorderTest, StopWithoutATakeAndCancelLeaveNothing) {
 
 // The program quits while it records: the take is completed and left where it was recorded, for
 // the next start to offer (as after a kill), whether compressed or live.
+// Both kinds of take, as the first-run window's practice: the name left behind says so.
 TEST_F(RecorderTest, ATakeStillRecordingWhenTheRecorderEndsIsKept) {
   for (const bool live : {false, true}) {
     SCOPED_TRACE(live);
     AudioRecorder& r = real();
-    ASSERT_FALSE(live ? r.start([](std::vector<std::uint8_t>) {}) : r.start());
+    ASSERT_FALSE(live ? r.start([](std::vector<std::uint8_t>) {}, true) : r.start(nullptr, true));
     input.push(sine(48000, 1.2));
     scheduler.advance(Seconds(1.2));
     recorder.reset();
@@ -291,6 +292,7 @@ TEST_F(RecorderTest, ATakeStillRecordingWhenTheRecorderEndsIsKept) {
     for (auto& entry : std::filesystem::directory_iterator(dir.path())) left.push_back(entry.path());
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].extension(), live ? ".wav" : ".m4a");
+    EXPECT_EQ(left[0].filename().string().rfind("brindle-practice-", 0), 0u);
     EXPECT_NEAR(audio::readAudioFile(left[0]).duration(), 1.2, 0.1);
     std::filesystem::remove(left[0]);
   }

@@ -46,6 +46,9 @@ std::optional<Uuid> optionalUuid(const json::Json& object, const char* key) {
   return id;
 }
 
+constexpr std::string_view kTakePrefix = "brindle-";
+constexpr std::string_view kPracticePrefix = "brindle-practice-";
+
 // A real folder, not a link to one elsewhere: emptying it never reaches outside the
 // application's folder. Links inside it are removed as links.
 bool isOwnFolder(const fs::path& folder) {
@@ -93,6 +96,10 @@ std::optional<AudioStore::Pending> AudioStore::Pending::decode(const std::string
   } catch (const json::DecodeError&) {
     return std::nullopt;
   }
+}
+
+std::string AudioStore::newTakeName(std::string_view extension, bool practice) {
+  return std::string(practice ? kPracticePrefix : kTakePrefix) + Uuid::random().string() + "." + std::string(extension);
 }
 
 AudioStore::AudioStore(std::optional<fs::path> root, WriteFunction write) : write_(std::move(write)) {
@@ -319,6 +326,7 @@ std::vector<AudioStore::Pending> AudioStore::recoverInterruptedTakes() {
     record.id = Uuid::random();
     record.file = name;
     record.duration = info->duration;
+    record.practice = name.starts_with(kPracticePrefix);
     const auto written = fs::last_write_time(take, error);
     record.recordedAt = error ? Date::clock::now()
                               : std::chrono::time_point_cast<Date::duration>(

@@ -63,6 +63,11 @@ class AudioStore {
   // A take of this length or shorter holds nothing worth transcribing.
   static constexpr double kMinimumTake = 0.5;
 
+  // The file name of a new take's recording, with the extension of its container. A practice
+  // take's name says so, so that one interrupted before its side record was written is
+  // recovered as practice.
+  static std::string newTakeName(std::string_view extension, bool practice);
+
   const std::filesystem::path& pendingFolder() const { return pendingFolder_; }
 
   // Takes are recorded into Pending, so that a program killed mid-take leaves them where the next
@@ -70,7 +75,8 @@ class AudioStore {
   // no side record names and no running take holds (a compressed take's ".pcm" sample journal,
   // completed into a ".wav" that replaces its ".aac" journal and ".m4a"; else its ".aac" journal,
   // completed into its ".m4a"; a live take's ".wav", its header completed; a finished take whose
-  // record was never written) becomes a pending take again, dated by when it was last written. Files too
+  // record was never written) becomes a pending take again, dated by when it was last written, and
+  // practice when its name says so. Files too
   // short to be a take are removed, unreadable ones left alone. Returns the recovered takes.
   std::vector<Pending> recoverInterruptedTakes();
   const std::filesystem::path& audioFolder() const { return audioFolder_; }

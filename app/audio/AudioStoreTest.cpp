@@ -317,6 +317,10 @@ TEST_F(AudioStoreTest, InterruptedTakesBecomePendingTakesAgain) {
   files::FileLock recordingSamples(pending / "brindle-recording.pcm");
   leftByAKill("brindle-live.wav", audio::EncoderSettings::liveTake(), 1.5);
   leftByAKill("brindle-short.aac", audio::EncoderSettings::compressedTake(), 0.3);
+  // The first-run window's practice take, killed while it recorded.
+  const std::string practice = AudioStore::newTakeName("aac", true);
+  leftByAKill(practice, audio::EncoderSettings::compressedTake(), 1.0);
+  const std::string practiceTake = fs::path(practice).replace_extension(".m4a").string();
   leftByAKill("brindle-recording.aac", audio::EncoderSettings::compressedTake(), 1.0);
   files::FileLock recording(pending / "brindle-recording.aac");  // a take still being recorded
   audio::writeAudioFile(pending / "brindle-finished.m4a", audio::EncoderSettings::compressedTake(),
@@ -331,10 +335,12 @@ TEST_F(AudioStoreTest, InterruptedTakesBecomePendingTakesAgain) {
   std::map<std::string, double> durations;
   for (const auto& record : recovered) {
     durations[record.file] = record.duration;
+    EXPECT_EQ(record.practice, record.file == practiceTake) << record.file;
     EXPECT_LT(record.recordedAt, before);
     EXPECT_GT(record.recordedAt, before - std::chrono::minutes(1));
   }
-  ASSERT_EQ(durations.size(), 4u);
+  ASSERT_EQ(durations.size(), 5u);
+  EXPECT_NEAR(durations[practiceTake], 1.0, 0.12);
   EXPECT_NEAR(durations["brindle-journal.m4a"], 2.0, 0.12);
   EXPECT_NEAR(durations["brindle-sampled.wav"], 2.5, 0.01);
   EXPECT_NEAR(durations["brindle-live.wav"], 1.5, 0.05);
@@ -348,8 +354,8 @@ TEST_F(AudioStoreTest, InterruptedTakesBecomePendingTakesAgain) {
   }
   EXPECT_EQ(left, (std::set<std::string>{"brindle-journal.m4a", "brindle-live.wav", "brindle-finished.m4a",
                                          "brindle-broken.m4a", "brindle-recording.aac", "brindle-known.m4a",
-                                         "brindle-sampled.wav", "brindle-recording.pcm"}));
-  EXPECT_EQ(store.loadAllPending().size(), 5u);
+                                         "brindle-sampled.wav", "brindle-recording.pcm", practiceTake}));
+  EXPECT_EQ(store.loadAllPending().size(), 6u);
   EXPECT_TRUE(store.recoverInterruptedTakes().empty());  // nothing twice
   // A recovered take is rewritten for its owner alone, whatever the umask.
   EXPECT_EQ(fs::symlink_status(pending / "brindle-journal.m4a").permissions(),

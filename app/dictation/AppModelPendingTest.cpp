@@ -160,6 +160,7 @@ TEST_F(Pending, AFailedPracticeTakeDoesNotWait) {
     cloud.answers["transcribe"] = {ServiceError::server("Upstream is down")};
     model().toggleDictation();
     scheduler.advance(Seconds(2));
+    EXPECT_EQ(recorder.practice, practice);
     model().toggleDictation();
     scheduler.advance(Seconds(0.1));
     // While it is transcribed, its side record says what a kill would leave behind.

@@ -125,6 +125,7 @@ void AppModel::cancelDictation() {
 void AppModel::startRecording(std::optional<Transcript> note, std::optional<AudioStore::Pending::Purpose> purpose) {
   continuing_ = note ? std::optional<Uuid>(note->id) : std::nullopt;
   capturePurpose_ = note ? purpose : std::nullopt;
+  recordingPractice_ = permissions_.isOnboardingShown();
   // The microphone starts first: asking the desktop for the target (accessibility calls that an
   // application can hold up), closing a window and the rest must not cost the first words.
   if (auto failure = beginCapture()) {
@@ -138,7 +139,6 @@ void AppModel::startRecording(std::optional<Transcript> note, std::optional<Audi
   delivery_.forgetPasteCheck();
   captureTarget();
   didExtendNote_ = false;
-  recordingPractice_ = permissions_.isOnboardingShown();
   captureSelectedText();
   // The chosen on-device model loads while the take runs, so that its transcription finds it ready.
   if (s_.transcriptionRoute != TranscriptionRoute::cloud && s_.localModelID != kSystemRecognizerID &&
@@ -159,7 +159,7 @@ std::optional<Failure> AppModel::beginCapture() {
     settings_.rereadKeys();
   }
   if (s_.transcriptionSettings.delivery != TranscriptDelivery::live || isCloudActive()) {
-    return x_.recorder.start(nullptr);
+    return x_.recorder.start(nullptr, recordingPractice_);
   }
   if (!live_.canUseLiveTranscription()) {
     // Live text needs a realtime session against OpenAI's own API; no plain take instead.
@@ -168,7 +168,7 @@ std::optional<Failure> AppModel::beginCapture() {
                        .toStdString()};
   }
   if (auto failure = live_.open(transcriptionPrompt(continuing_))) return failure;
-  if (auto failure = x_.recorder.start(live_.audioHandler())) {
+  if (auto failure = x_.recorder.start(live_.audioHandler(), recordingPractice_)) {
     live_.cancel();
     return failure;
   }

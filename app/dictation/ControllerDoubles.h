@@ -192,15 +192,17 @@ class FakeRecorder final : public DictationRecorder {
   bool recording = false;
   bool paused = false;
   float currentLevel = 0;
+  bool practice = false;  // the last take started is the first-run window's practice
   int takes = 0;
   int cancels = 0;
   ChunkHandler chunks;  // of the running live take
 
   std::function<void()> onStart;  // the moment the microphone starts
-  std::optional<Failure> start(ChunkHandler onAudio) override {
+  std::optional<Failure> start(ChunkHandler onAudio, bool isPractice) override {
     if (onStart) onStart();
     if (startFailure) return startFailure;
     recording = true;
+    practice = isPractice;
     chunks = std::move(onAudio);
     return std::nullopt;
   }

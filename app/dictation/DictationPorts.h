@@ -55,9 +55,10 @@ class DictationRecorder {
  public:
   using ChunkHandler = std::function<void(std::vector<std::uint8_t>)>;
   virtual ~DictationRecorder() = default;
-  // Starts a take (with a handler, a live take whose chunks are handed on); the failure to show
-  // when it cannot start.
-  virtual std::optional<Failure> start(ChunkHandler onAudio) = 0;
+  // Starts a take (with a handler, a live take whose chunks are handed on; `practice`: the
+  // first-run window's, which its recording's name keeps); the failure to show when it cannot
+  // start.
+  virtual std::optional<Failure> start(ChunkHandler onAudio, bool practice) = 0;
   // Ends the take and hands it over as its pending record with the recording's path in `file`
   // and its `duration`; "No speech was recorded." when nothing or too little was recorded.
   virtual void stop(std::function<void(Result<AudioStore::Pending>)> done) = 0;

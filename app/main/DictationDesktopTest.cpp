@@ -39,7 +39,7 @@ class SpeechFileRecorder final : public DictationRecorder {
  public:
   explicit SpeechFileRecorder(std::filesystem::path speech, std::filesystem::path folder)
       : speech_(std::move(speech)), folder_(std::move(folder)) {}
-  std::optional<Failure> start(ChunkHandler) override {
+  std::optional<Failure> start(ChunkHandler, bool) override {
     recording_ = true;
     return std::nullopt;
   }

@@ -35,8 +35,8 @@ RecorderService::RecorderService(AudioRecorder& recorder) : recorder_(recorder),
 
 RecorderService::~RecorderService() { recorder_.onRecordingFailure = nullptr; }
 
-std::optional<Failure> RecorderService::start(ChunkHandler onAudio) {
-  if (auto error = recorder_.start(std::move(onAudio))) return failureOf(*error);
+std::optional<Failure> RecorderService::start(ChunkHandler onAudio, bool practice) {
+  if (auto error = recorder_.start(std::move(onAudio), practice)) return failureOf(*error);
   return std::nullopt;
 }
 

@@ -24,7 +24,7 @@ class RecorderService final : public DictationRecorder {
  public:
   explicit RecorderService(AudioRecorder& recorder);
   ~RecorderService() override;
-  std::optional<Failure> start(ChunkHandler onAudio) override;
+  std::optional<Failure> start(ChunkHandler onAudio, bool practice) override;
   void stop(std::function<void(Result<AudioStore::Pending>)> done) override;
   void cancel(std::function<void()> done) override;
   bool isRecording() const override;
