@@ -65,6 +65,7 @@ std::string AudioStore::Pending::encode() const {
   if (transcript) object["transcript"] = *transcript;
   if (transcriptionModel) object["transcriptionModel"] = *transcriptionModel;
   if (purpose) object["purpose"] = "planCorrection";
+  if (practice) object["practice"] = true;
   return object.dump();
 }
 
@@ -87,6 +88,7 @@ std::optional<AudioStore::Pending> AudioStore::Pending::decode(const std::string
       if (*purpose != "planCorrection") return std::nullopt;
       record.purpose = Purpose::PlanCorrection;
     }
+    record.practice = json::optionalBool(*parsed, "practice").value_or(false);
     return record;
   } catch (const json::DecodeError&) {
     return std::nullopt;

@@ -36,12 +36,16 @@ class AudioStore {
     std::optional<std::string> transcript;
     std::optional<std::string> transcriptionModel;
     std::optional<Purpose> purpose;
+    // Recorded as the first-run window's practice: never delivered into another application.
+    // Written only when set, as a key of its own: older builds skip keys they do not know and
+    // read the record as an ordinary take (an unknown `purpose` value would make it unreadable).
+    bool practice = false;
 
     bool operator==(const Pending&) const = default;
     // Compact JSON: absent fields left out, dates as seconds since 1970 with their fraction.
     std::string encode() const;
     // Nullopt for a record that lacks a required key, has a wrong type, an unknown purpose, or a
-    // `file` that is not a plain file name.
+    // `file` that is not a plain file name. A record without `practice` is an ordinary take.
     static std::optional<Pending> decode(const std::string& text);
   };
 

@@ -54,6 +54,7 @@ TEST_F(AudioStoreTest, RecordEncodingAndDecoding) {
   auto object = *json::parse(record.encode());
   EXPECT_FALSE(object.contains("target"));
   EXPECT_FALSE(object.contains("purpose"));
+  EXPECT_FALSE(object.contains("practice"));
   EXPECT_FALSE(object.contains("transcript"));
   EXPECT_TRUE(object["recordedAt"].is_number());
   EXPECT_DOUBLE_EQ(object["recordedAt"].get<double>(), 1'700'000'000.25);
@@ -63,7 +64,9 @@ TEST_F(AudioStoreTest, RecordEncodingAndDecoding) {
   record.purpose = AudioStore::Pending::Purpose::PlanCorrection;
   record.transcript = "hello";
   record.transcriptionModel = "apple";
+  record.practice = true;
   EXPECT_EQ(json::parse(record.encode()).value()["purpose"], "planCorrection");
+  EXPECT_EQ(json::parse(record.encode()).value()["practice"], true);
   EXPECT_EQ(AudioStore::Pending::decode(record.encode()), record);
 
   std::string id = Uuid::random().string();
@@ -76,6 +79,8 @@ TEST_F(AudioStoreTest, RecordEncodingAndDecoding) {
       {R"({"id":")" + id + R"(","file":"a.m4a","duration":"1","recordedAt":5})", false},      // wrong type
       {R"({"id":")" + id + R"(","file":"a.m4a","duration":1,"recordedAt":1e24})", false},     // beyond the clock
       {R"({"id":")" + id + R"(","file":"a.m4a","duration":1,"recordedAt":5,"purpose":"x"})", false},
+      {R"({"id":")" + id + R"(","file":"a.m4a","duration":1,"recordedAt":5,"practice":false})", true},
+      {R"({"id":")" + id + R"(","file":"a.m4a","duration":1,"recordedAt":5,"practice":"yes"})", false},
       {R"({"id":")" + id + R"(","file":"../../notes.json","duration":1,"recordedAt":5})", false},
       {R"({"id":")" + id + R"(","file":"/etc/passwd","duration":1,"recordedAt":5})", false},
       {"not json", false},

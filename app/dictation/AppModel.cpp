@@ -70,6 +70,7 @@ AppModel::AppModel(Services services, QObject* parent)
   connectCloudSync();
   // Takes left over from an earlier run wait in the queue, with the notice as the phase.
   pendingQueue_ = x_.audio.loadAllPending();
+  settleLeftoverPracticeTakes();
   if (!pendingQueue_.empty()) {
     continuing_ = pendingQueue_.front().target;
     capturePurpose_ = pendingQueue_.front().purpose;

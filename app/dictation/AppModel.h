@@ -344,7 +344,10 @@ class AppModel final : public ShellModel {
   // Waits for the final text of a live take's session, which replaces the upload.
   void endLiveTake(const AudioStore::Pending& take);
   // After a take's processing, delivered or not: a failed practice take is dropped.
-  void endTake(const AudioStore::Pending& take, bool practice);
+  void endTake(const AudioStore::Pending& take);
+  // Practice takes left by an earlier run leave the queue at start: one with its transcript
+  // becomes a note only, one without goes with its audio.
+  void settleLeftoverPracticeTakes();
 
   // routing
   void transcribe(const std::shared_ptr<Run>& run, const AudioStore::Pending& take, Then<std::string> done);
@@ -399,8 +402,8 @@ class AppModel final : public ShellModel {
   std::optional<AudioStore::Pending::Purpose> capturePurpose_;
   bool didExtendNote_ = false;
   bool keptOnlyAsNote_ = false;  // the last delivery made a note and nothing else
-  // The take being recorded is the first-run window's practice: when it fails it is not kept
-  // waiting for a later delivery.
+  // The take being recorded is the first-run window's practice (and its side record says so):
+  // when it fails it is not kept waiting for a later delivery.
   bool recordingPractice_ = false;
   std::vector<AudioStore::Pending> pendingQueue_;
   DictationDestination destination_;

@@ -71,6 +71,21 @@ void AppModel::retryNextPending(std::function<void()> done, bool noteOnly) {
       noteOnly);
 }
 
+void AppModel::settleLeftoverPracticeTakes() {
+  // A practice take cut off by a kill was meant for the first-run window, which is gone: it is
+  // never delivered into whatever is in front later. Its text, when it has one, stays as a note.
+  std::erase_if(pendingQueue_, [this](const AudioStore::Pending& take) {
+    if (!take.practice) return false;
+    if (auto saved = x_.audio.savedTranscript(take.id)) {
+      Transcript note = Transcript::make(saved->first, take.recordedAt, take.duration, saved->second);
+      if (auto kept = keepTake(take, note.id)) note.audioFiles.push_back(*kept);
+      x_.history.add(note);
+    }
+    x_.audio.removePending(take);
+    return true;
+  });
+}
+
 void AppModel::discardOldestPending() {
   if (pendingQueue_.empty()) return;
   x_.audio.removePending(pendingQueue_.front());

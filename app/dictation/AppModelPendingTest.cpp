@@ -161,6 +161,12 @@ TEST_F(Pending, AFailedPracticeTakeDoesNotWait) {
     model().toggleDictation();
     scheduler.advance(Seconds(2));
     model().toggleDictation();
+    scheduler.advance(Seconds(0.1));
+    // While it is transcribed, its side record says what a kill would leave behind.
+    audio->flush();
+    const auto onDisk = AudioStore(dir.path() / "store").loadAllPending();
+    ASSERT_EQ(onDisk.size(), 1u);
+    EXPECT_EQ(onDisk.front().practice, practice);
     scheduler.runAll();
     EXPECT_EQ(model().phase(), Phase::failure("Upstream is down"));
     EXPECT_EQ(model().pendingQueue().size(), practice ? 0u : 1u);
@@ -169,6 +175,58 @@ TEST_F(Pending, AFailedPracticeTakeDoesNotWait) {
     EXPECT_EQ(model().canRetryPending(), !practice);
     model().discardPending();
   }
+}
+
+// A practice take cut off by a kill comes back at the next start: never to be delivered into
+// whatever is in front then. With its transcript it is kept as a note only; without, it goes with
+// its audio. An ordinary take, and a record of a build that knew no practice takes, wait as before.
+TEST_F(Pending, APracticeTakeLeftByAKillIsNeverQueuedForDelivery) {
+  const Date t = scheduler.wallNow();
+  const auto ordinary = leftover("a.m4a", t + std::chrono::minutes(1));
+  auto untranscribed = leftover("b.m4a", t + std::chrono::minutes(2));
+  auto transcribed = leftover("c.m4a", t + std::chrono::minutes(3));
+  const Uuid older = Uuid::random();
+  {
+    AudioStore store(dir.path() / "store");
+    untranscribed.practice = true;
+    store.savePending(untranscribed);
+    transcribed.practice = true;
+    transcribed.transcript = "Practice words.";
+    transcribed.transcriptionModel = "gpt-4o-transcribe";
+    store.savePending(transcribed);
+    std::ofstream(store.pendingFolder() / "d.m4a") << "audio";
+    std::ofstream(store.pendingFolder() / (older.string() + ".json"))
+        << R"({"id":")" + older.string() + R"(","file":"d.m4a","duration":2,"recordedAt":5})";
+  }
+  defaults.set("keepAudio", false);
+  desktop.front = RunningApplication{1, "org.xfce.mousepad", "Mousepad", 7};
+  desktop.board.setString("mine");
+
+  ASSERT_EQ(model().pendingQueue().size(), 2u);
+  EXPECT_EQ(model().pendingQueue()[0].id, older);
+  EXPECT_EQ(model().pendingQueue()[1].id, ordinary.id);
+  EXPECT_EQ(model().statusText().rfind("2 recordings were never transcribed", 0), 0u);
+  ASSERT_EQ(history->items().size(), 1u);
+  const Transcript& note = history->items().front();
+  EXPECT_EQ(note.text, "Practice words.");
+  EXPECT_EQ(note.createdAt, transcribed.recordedAt);
+  EXPECT_FALSE(note.delivery.has_value());
+  EXPECT_TRUE(note.audioFiles.empty());
+  EXPECT_EQ(desktop.pastes, 0);
+  EXPECT_TRUE(desktop.activations.empty());
+  EXPECT_EQ(desktop.board.string(), "mine");
+  audio->flush();
+  const std::filesystem::path folder = dir.path() / "store" / "Pending";
+  EXPECT_FALSE(std::filesystem::exists(folder / "b.m4a"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "c.m4a"));
+  EXPECT_EQ(audio->loadAllPending().size(), 2u);
+
+  // The next start finds them settled.
+  model_.reset();
+  history.reset();
+  audio.reset();
+  EXPECT_EQ(model().pendingQueue().size(), 2u);
+  EXPECT_EQ(history->items().size(), 1u);
 }
 
 TEST_F(Pending, ARetryThatFailsSaysHowManyTakesStillWait) {

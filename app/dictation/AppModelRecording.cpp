@@ -257,6 +257,7 @@ void AppModel::keepStoppedTake(AudioStore::Pending take) {
   take.target = continuing_;
   take.purpose = continuing_ ? capturePurpose_ : std::nullopt;
   take.recordedAt = x_.scheduler.wallNow();
+  take.practice = recordingPractice_;
   // A take that cannot be moved into the store stays where the recorder left it.
   const std::filesystem::path recording = take.file;
   take.file = x_.audio.adoptTake(recording).value_or(recording.filename().string());
@@ -265,12 +266,12 @@ void AppModel::keepStoppedTake(AudioStore::Pending take) {
   pendingQueue_.push_back(take);
   emit pendingChanged();
   if (live_.isOpen()) return endLiveTake(take);
-  runProcessing(take, [this, take, practice = recordingPractice_] { endTake(take, practice); });
+  runProcessing(take, [this, take] { endTake(take); });
 }
 
-void AppModel::endTake(const AudioStore::Pending& take, bool practice) {
+void AppModel::endTake(const AudioStore::Pending& take) {
   // A practice take that failed is tried again from the first-run window, never delivered later.
-  if (practice && std::erase_if(pendingQueue_, [&](const AudioStore::Pending& p) { return p.id == take.id; }) > 0) {
+  if (take.practice && std::erase_if(pendingQueue_, [&](const AudioStore::Pending& p) { return p.id == take.id; }) > 0) {
     x_.audio.removePending(take);
     emit pendingChanged();
   }
@@ -279,14 +280,14 @@ void AppModel::endTake(const AudioStore::Pending& take, bool practice) {
 
 void AppModel::endLiveTake(const AudioStore::Pending& take) {
   setPhase(Phase::transcribing());
-  live_.finish(take, [this, take, practice = recordingPractice_](Result<LiveResult> result) {
+  live_.finish(take, [this, take](Result<LiveResult> result) {
     if (std::holds_alternative<LiveResult>(result)) {
-      return runProcessing(take, [this, take, practice] { endTake(take, practice); });
+      return runProcessing(take, [this, take] { endTake(take); });
     }
     // The take stays pending; a retry transcribes its recording.
     const Failure& failure = std::get<Failure>(result);
     setPhase(Phase::failure(failure.cancelled ? localized("Cancelled.") : failure.message));
-    endTake(take, practice);
+    endTake(take);
   });
 }
 

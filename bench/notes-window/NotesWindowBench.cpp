@@ -198,8 +198,9 @@ void BM_OpenWindowAgainstNoNotes(benchmark::State& state) {
   full.open();
   none.open();
   for (auto _ : state) {
-    const auto result = bench::pairedMeasures(
-        10, [&] { return none.open() * 1000; }, [&] { return full.open() * 1000; });
+    // Enough rounds that two runs agree on a shared machine (ten swung the figure by half).
+    const auto result = bench::pairedMeasures(bench::Settling{.least = 21, .most = 61, .precision = 0.01, .budgetSeconds = 60},
+                                              [&] { return none.open() * 1000; }, [&] { return full.open() * 1000; });
     state.SetIterationTime(result.caseMs / 1000);
     state.counters["ratio"] = result.ratio;
     std::printf("GOAL notes window over 5,000 notes, opened within one frame (16.7 ms) of the window over none: "
@@ -207,7 +208,7 @@ void BM_OpenWindowAgainstNoNotes(benchmark::State& state) {
                 result.caseMs - result.baselineMs, result.rounds, result.baselineMs, result.caseMs, result.ratio);
     const BareNotes bare(full.store);
     const auto least = bench::pairedMeasures(
-        10, [&] { return openBareList({}); }, [&] { return openBareList(bare.rows); });
+        21, [&] { return openBareList({}); }, [&] { return openBareList(bare.rows); });
     state.counters["bare_list_added_ms"] = least.caseMs - least.baselineMs;
     std::printf("  the least list: a bare Qt Quick ListView over the same 5,000 rows opens +%.1f ms over it with none "
                 "(median of %d paired rounds; over none %.1f ms, over 5,000 %.1f ms)\n",

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/PairedRuns.h"
 #include "platform/ml/Model.h"
 #include "platform/ml/OnnxModel.h"
 #include "platform/ml/OnnxSessionOptions.h"
@@ -108,7 +109,7 @@ class BareSessions {
           made.outputNames.push_back(made.session.GetOutputNameAllocated(i, allocator).get());
         session = sessions_.emplace(model, std::move(made)).first;
       }
-      Call call{&session->second, {}, {}, {}, {}};
+      Call call{&session->second, model, {}, {}, {}, {}};
       for (const auto& name : session->second.inputNames) {
         const auto state = shared.find({model, name});
         call.arrays.push_back(state != shared.end() ? state->second : *inputs.featureValue(name));
@@ -124,11 +125,21 @@ class BareSessions {
   }
 
   void run() {
+    for (Call& call : calls_) runCall(call);
+  }
+  // Every call in order, as run(), and the milliseconds of those of `timed` alone: each of its
+  // calls comes after the calls that came before it in the engine (an encoder's, say), which leave
+  // the caches and the runtime's threads as the engine's own calls find them.
+  double runTiming(const RecordingModel* timed) {
+    double ms = 0;
     for (Call& call : calls_) {
-      auto outputs = call.model->session.Run(Ort::RunOptions{nullptr}, call.inputNames.data(), call.values.data(),
-                                             call.values.size(), call.outputNames.data(), call.outputNames.size());
-      benchmark::DoNotOptimize(outputs.data());
+      if (call.recorded == timed) {
+        ms += millisecondsOf([&] { runCall(call); });
+      } else {
+        runCall(call);
+      }
     }
+    return ms;
   }
   std::size_t calls() const { return calls_.size(); }
 
@@ -170,10 +181,16 @@ class BareSessions {
   };
   struct Call {
     Model* model;
+    const RecordingModel* recorded;      // the engine's model the call was made to
     std::vector<ml::MultiArray> arrays;  // the recorded inputs the values point into
     std::vector<Ort::Value> values;
     std::vector<const char*> inputNames, outputNames;
   };
+  static void runCall(Call& call) {
+    auto outputs = call.model->session.Run(Ort::RunOptions{nullptr}, call.inputNames.data(), call.values.data(),
+                                           call.values.size(), call.outputNames.data(), call.outputNames.size());
+    benchmark::DoNotOptimize(outputs.data());
+  }
   Ort::Env env_;
   std::map<RecordingModel*, Model> sessions_;
   std::vector<Call> calls_;

@@ -5,8 +5,9 @@
 // random weights at the tiny size's real widths (two windows, 22 decoder steps), so that the
 // model calls cost what real ones do, while every model call's inputs are recorded. The decoding
 // step is weighed alone, where the overhead is (the two encoder windows would dilute it): the
-// baseline replays the decoder's calls with nothing but Session::Run over a session of the same
-// file, against the task's time less its feature and encoder calls; task and baseline run in
+// baseline replays all the task's model calls with nothing but Session::Run over sessions of the
+// same files and times the decoder's calls among them, against the task's time less its feature
+// and encoder calls; task and baseline run in
 // alternating rounds, as many as the ratio needs to settle. The package logs at info level, as in
 // the program.
 // BM_TenMinuteFile transcribes a 10-minute file through the facade and reports the peak resident
@@ -66,19 +67,19 @@ void BM_PipelineAgainstBareSessions(benchmark::State& state) {
   for (auto& w : wrappers) w->recording = true;
   const auto timings = transcribe()->timings();
   for (auto& w : wrappers) w->recording = false;
-  // The decoding step alone: the decoder's calls replayed bare, against the task less the time of
-  // its feature and encoder calls (all the rest of the task counts against its decoding).
+  // The decoding step alone: the decoder's calls timed in a bare replay of all the task's calls,
+  // each in its place after the window's feature and encoder calls, against the task less the
+  // time of its feature and encoder calls (all the rest of the task counts against its decoding).
+  // A replay of the decoder's calls alone ran them back to back, each finding what the one before
+  // left in the caches and the runtime's threads awake, where the task's first steps of a window
+  // follow its encoder: that replay was 6-10 % faster per call than the same calls in their place.
   RecordingModel* const decoder = wrappers[2].get();
-  quillory::bench::CallLog decoderLog;
-  for (const auto& call : log) {
-    if (call.first == decoder) decoderLog.push_back(call);
-  }
-  quillory::bench::BareSessions bare(decoderLog);
+  quillory::bench::BareSessions bare(log);
   bare.run();  // the sessions' first run allocates their buffers
   double inside = 0, decoding = 0;
   for (auto _ : state) {
     const auto result = quillory::bench::pairedMeasures(
-        quillory::bench::Settling{}, [&] { return quillory::bench::millisecondsOf([&] { bare.run(); }); },
+        quillory::bench::Settling{}, [&] { return bare.runTiming(decoder); },
         [&] {
           for (auto& w : wrappers) w->seconds = 0;
           const auto start = std::chrono::steady_clock::now();

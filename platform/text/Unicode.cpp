@@ -23,6 +23,13 @@ std::string toUtf8(const icu::UnicodeString& text) {
   return out;
 }
 
+bool allAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// ASCII's white space by the Unicode property: tab to carriage return and the space.
+bool isAsciiWhiteSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // Calls `visit(offset + byteEnd)` for the end of each grapheme cluster of `text`, by ICU's break
 // iterator, until it returns false; false when it did.
 template <typename Visit>
@@ -79,6 +86,12 @@ void forEachGraphemeEnd(std::string_view text, Visit visit) {
 
 // Steps over the scalar before or after `index` when `drop` picks it.
 bool dropScalarAt(std::string_view text, int32_t& index, bool forward, bool (*drop)(char32_t)) {
+  const auto at = static_cast<std::size_t>(forward ? index : index - 1);
+  if (static_cast<unsigned char>(text[at]) < 0x80) {  // one byte, one scalar
+    if (!drop(static_cast<char32_t>(text[at]))) return false;
+    index += forward ? 1 : -1;
+    return true;
+  }
   UChar32 c;
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const int32_t length = static_cast<int32_t>(text.size());
@@ -122,7 +135,14 @@ std::vector<std::string_view> splitAtWhiteSpace(std::string_view text) {
   int32_t start = -1;
   for (int32_t i = 0; i < length;) {
     const int32_t at = i;
-    const bool space = isWhiteSpaceAt(text, i, true);
+    const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+    bool space;
+    if (byte < 0x80) {
+      space = isAsciiWhiteSpace(byte);
+      if (space) ++i;
+    } else {
+      space = isWhiteSpaceAt(text, i, true);
+    }
     if (!space) {
       if (start < 0) start = at;
       const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -178,7 +198,14 @@ std::size_t utf16OffsetForByte(std::string_view text, std::size_t byteOffset) {
   return utf16Length(text.substr(0, std::min(byteOffset, text.size())));
 }
 
-std::string toLower(std::string_view text) { return toUtf8(fromUtf8(text).toLower(icu::Locale::getRoot())); }
+std::string toLower(std::string_view text) {
+  if (allAscii(text)) {  // the root locale lowers ASCII letter by letter
+    std::string out(text);
+    for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return out;
+  }
+  return toUtf8(fromUtf8(text).toLower(icu::Locale::getRoot()));
+}
 std::string toUpper(std::string_view text) { return toUtf8(fromUtf8(text).toUpper(icu::Locale::getRoot())); }
 std::string caseFolded(std::string_view text) { return toUtf8(fromUtf8(text).foldCase()); }
 
@@ -376,7 +403,7 @@ bool isDecimalDigit(char32_t c) { return categoryMask(c) & U_GC_ND_MASK; }
 bool isPunctuation(char32_t c) { return categoryMask(c) & U_GC_P_MASK; }
 bool isControl(char32_t c) { return categoryMask(c) & (U_GC_CC_MASK | U_GC_CF_MASK); }
 bool isSpaceSeparator(char32_t c) { return categoryMask(c) & U_GC_ZS_MASK; }
-bool isWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+bool isWhiteSpace(char32_t c) { return c < 0x80 ? isAsciiWhiteSpace(static_cast<unsigned char>(c)) : u_isUWhiteSpace(static_cast<UChar32>(c)); }
 bool isAlphanumeric(char32_t c) { return categoryMask(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK); }
 bool isMathSymbol(char32_t c) { return categoryMask(c) & U_GC_SM_MASK; }
 bool isCurrencySymbol(char32_t c) { return categoryMask(c) & U_GC_SC_MASK; }

@@ -1,6 +1,7 @@
 #include "platform/text/Unicode.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <tuple>
 
@@ -19,6 +20,18 @@ TEST(Unicode, TrimsUnicodeWhiteSpaceAndLineBreaks) {
   using Words = std::vector<std::string_view>;
   EXPECT_EQ(splitAtWhiteSpace("  one,\ttwo\n\u00A0thr\u00E9e\u2028 "), (Words{"one,", "two", "thr\u00E9e"}));
   EXPECT_EQ(splitAtWhiteSpace(" \n "), Words{});
+}
+
+// ASCII takes a shorter road than the Unicode tables: every byte reads as they say it.
+TEST(Unicode, AsciiIsWhiteSpaceAndLowerCaseAsTheUnicodeTablesSay) {
+  for (char32_t c = 0; c < 0x80; ++c) {
+    const std::string one(1, static_cast<char>(c));
+    const bool space = u_isUWhiteSpace(static_cast<UChar32>(c));
+    EXPECT_EQ(isWhiteSpace(c), space) << static_cast<int>(c);
+    EXPECT_EQ(trimmed(one + "a" + one), space ? "a" : one + "a" + one) << static_cast<int>(c);
+    EXPECT_EQ(splitAtWhiteSpace("a" + one + "\u00E9").size(), space ? 2u : 1u) << static_cast<int>(c);
+    EXPECT_EQ(toLower(one + "\u00C9"), toLower(one) + "\u00E9") << static_cast<int>(c);
+  }
 }
 
 TEST(Unicode, LettersOrNumbersAreWhatCanBeSpoken) {

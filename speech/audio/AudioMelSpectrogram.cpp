@@ -5,7 +5,6 @@
 #include <immintrin.h>
 #define SONWICK_STREAMING_STORES 1
 #endif
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "speech/audio/FftwPlanner.h"
 #include "speech/audio/VectorLog.h"
 #include "speech/audio/VectorLogAvx2.h"
+#include "speech/runtime/HugePages.h"
 
 namespace sonwick {
 namespace {
@@ -29,8 +29,6 @@ constexpr float kLinearStep = 66.666664f;
 float hzToMel(float f) { return f >= 1000.0f ? kMelBreak + std::log(f / 1000.0f) / kLogStep : f / kLinearStep; }
 
 float melToHz(float m) { return m >= kMelBreak ? 1000.0f * std::exp((m - kMelBreak) * kLogStep) : m * kLinearStep; }
-
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // The loops over every sample are compiled once per vector width and picked for the processor
 // that runs at the first call; each clone computes the same values (no contraction, no
@@ -363,11 +361,11 @@ long lineStartAtOrBefore(const float* row, long frame) {
 namespace detail {
 
 void* allocateLargeBuffer(std::size_t bytes) {
-  if (bytes >= 4 * kHugePage) {
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = std::aligned_alloc(kHugePage, rounded);
+  if (bytes >= 4 * kHugePageBytes) {
+    const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    void* p = std::aligned_alloc(kHugePageBytes, rounded);
     if (p == nullptr) throw std::bad_alloc();
-    ::madvise(p, rounded, MADV_HUGEPAGE);  // advice only: a kernel without huge pages ignores it
+    adviseHugePages(p, rounded);
     return p;
   }
   void* p = std::malloc(std::max<std::size_t>(bytes, 1));

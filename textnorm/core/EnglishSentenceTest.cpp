@@ -108,6 +108,11 @@ TEST_F(English, ADateGivesUpItsLastTokenToAHigherRankedReading) {
   custom_rules::add_rule("fifth avenue", "5th Ave");
   EXPECT_EQ(english("on may fifth avenue"), "on may 5th Ave") << "a custom rule outranks it too";
   EXPECT_EQ(english("on may fifth street"), "on may 5 street");
+  // A date after a date is no higher reading: the first keeps its last token, which is also the
+  // first of the second ("twenty twenty one" is 2021).
+  EXPECT_EQ(classify_span("twenty twenty one", {})->second, kDatePriority);
+  EXPECT_EQ(english("in twenty twenty twenty one"), "in 2020 21");
+  EXPECT_EQ(english("on the fifth of may fifth"), "on 5 may 5th");
 }
 
 TEST_F(English, ASpanLimitNeverCutsANumber) {

@@ -103,6 +103,21 @@ TEST(WrittenToSpoken, OneExpressionAndSentences) {
   EXPECT_EQ(tn_classify_span(""), std::nullopt);
 }
 
+TEST(WrittenToSpoken, TheWrittenClosingStopIsGivenBackBeforeTheClosingMarks) {
+  const struct {
+    const char* written;
+    const char* spoken;
+    const char* given;
+  } cases[] = {
+      {"Ave.", "avenue", "avenue."},         {"Ave.", "avenue.", "avenue."},   {"Ave", "avenue", "avenue"},
+      {"(Ave.)", "(avenue)", "(avenue.)"},   {"'Ave.'\" ", "'avenue'\"", "'avenue.'\""},
+      {"[Ave.] ", "[avenue] ", "[avenue.] "}, {"{Ave.}", "{avenue}", "{avenue.}"}, {"Ave.", "", ""},
+      {"Ave.", ")", ")"},                    {".", "x", "x."},                 {"Ave.!", "avenue!", "avenue!"},
+      {"Ave.\t\n", "avenue", "avenue."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(with_closing_stop(c.written, c.spoken), c.given) << c.written << " " << c.spoken;
+}
+
 // No reading takes a mark or a blank beside it that it does not speak, so words keep their blanks.
 TEST(WrittenToSpoken, ReadingsKeepTheMarksBesideThem) {
   EXPECT_EQ(tn_normalize_sentence_with_max_span("World War II. 1988 (1988)", 16),

@@ -49,7 +49,21 @@ std::optional<std::string> firstReading(const std::array<ClassGrammar, N>& class
   return std::nullopt;
 }
 
+// Where `text` ends before its trailing blanks and closing marks.
+std::size_t endBeforeClosingMarks(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && std::string_view(" \t\n\r\"')]}").find(text[end - 1]) != std::string_view::npos) --end;
+  return end;
+}
+
 }  // namespace
+
+std::string with_closing_stop(std::string_view written, std::string spoken) {
+  const std::size_t writtenEnd = endBeforeClosingMarks(written), spokenEnd = endBeforeClosingMarks(spoken);
+  if (writtenEnd == 0 || written[writtenEnd - 1] != '.' || spokenEnd == 0 || spoken[spokenEnd - 1] == '.') return spoken;
+  spoken.insert(spokenEnd, ".");
+  return spoken;
+}
 
 std::string tn_normalize(std::string_view text) {
   const std::string trimmed = quillory::text::trimmed(text);
@@ -74,7 +88,7 @@ std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size
       quoted += trimmed[i];
     }
   }
-  return run_sentence_loop(pretokenize(quoted), maxSpan, tn_classify_span);
+  return with_closing_stop(quoted, run_sentence_loop(pretokenize(quoted), maxSpan, tn_classify_span));
 }
 
 }  // namespace textnorm

@@ -12,6 +12,11 @@ namespace textnorm {
 // Trims, then takes the first class that reads the whole text; the trimmed text otherwise.
 std::string tn_normalize(std::string_view text);
 std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size_t maxSpan);
+// Gives the spoken text the full stop that ends the written one when a reading took it in with an
+// abbreviation ("Turn at 5th Ave." -> "Turn at fifth avenue.", "at 5 p.m.)" -> "at five PM.)"):
+// the abbreviation's dot is read, the sentence's stop stays. Inside a text such a dot is the
+// abbreviation's alone ("Mr. Smith").
+std::string with_closing_stop(std::string_view written, std::string spoken);
 // The sentence classifier: the classes of tn_normalize with addresses after measures and serials
 // and words at the end.
 std::optional<std::string> tn_classify_span(std::string_view span);

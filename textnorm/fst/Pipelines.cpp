@@ -1,5 +1,6 @@
 #include "textnorm/fst/Pipelines.h"
 
+#include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"
 #include "textnorm/tn/en/Roman.h"
 
@@ -19,7 +20,7 @@ std::string run(GrammarSlots& grammars, Slot classify, Slot verbalize, std::opti
 
 namespace en {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  return run(grammars, Slot::EN_CLASSIFY, Slot::EN_VERBALIZE, Slot::EN_POSTPROCESS, text, " ");
+  return with_closing_stop(text, run(grammars, Slot::EN_CLASSIFY, Slot::EN_VERBALIZE, Slot::EN_POSTPROCESS, text, " "));
 }
 }  // namespace en
 

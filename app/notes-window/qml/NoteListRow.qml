@@ -1,6 +1,6 @@
 // One note of the list: its title, the search excerpt or the start of its text, and a line of
 // time, application, length, style and to-do progress; a star, and on hover the copy and insert
-// buttons. A click selects it.
+// buttons. A click selects it (the list's own handler finds the row).
 import QtQuick
 import QtQuick.Controls
 import Quillory.UiKit
@@ -20,8 +20,9 @@ Rectangle {
     required property int todosTotal
     required property string snippet
     property bool selected: false
+    // Under the pointer, as the list finds it: a pointer handler in each row would make every
+    // row costlier to make, and the list makes a page of them for its first frame.
     property bool hoveredRow: false
-    signal hoverChanged(bool inside)
 
     implicitHeight: content.implicitHeight + 20
     color: selected ? Tokens.primaryAt(Tokens.neutralFillOpacity * 1.4) : hoveredRow ? Tokens.primaryAt(0.04) : "transparent"
@@ -29,8 +30,6 @@ Rectangle {
     Accessible.name: title
     Accessible.selected: selected
 
-    HoverHandler { onHoveredChanged: row.hoverChanged(hovered) }
-    TapHandler { onTapped: { row.workspace.select(row.noteId); row.ListView.view.forceActiveFocus() } }
 
     Rectangle {
         visible: row.selected

@@ -160,9 +160,31 @@ Item {
             workspace: pane.workspace
             selected: noteId === pane.workspace.selection
             hoveredRow: pane.hovered === noteId
-            onHoverChanged: (inside) => {
-                if (inside) pane.hovered = noteId
-                else if (pane.hovered === noteId) pane.hovered = ""
+        }
+        // One pointer handler for every row: the row under the pointer is hovered (also as the
+        // list scrolls under a still pointer), and a tap on a row selects it. A row's buttons
+        // take their own presses.
+        function rowAt(position) {
+            const item = list.itemAt(position.x + list.contentX, position.y + list.contentY)
+            return item !== null && item.noteId !== undefined ? item : null
+        }
+        function followPointer() {
+            const row = pointer.hovered ? list.rowAt(pointer.point.position) : null
+            pane.hovered = row !== null ? row.noteId : ""
+        }
+        HoverHandler {
+            id: pointer
+            onHoveredChanged: list.followPointer()
+            onPointChanged: list.followPointer()
+        }
+        onContentYChanged: if (pointer.hovered) followPointer()
+        TapHandler {
+            id: tap
+            onTapped: {
+                const row = list.rowAt(tap.point.position)
+                if (row === null) return
+                pane.workspace.select(row.noteId)
+                list.forceActiveFocus()
             }
         }
         Keys.onPressed: (event) => pane.handleListKey(event)

@@ -88,6 +88,9 @@ TEST(ParadeeNumbers, SpanishLenitionAndScalarRuns) {
       {"\u02C8bola", "m", "\u02C8bola"},
       {"\u02C8bola", "", "\u02C8bola"},
       {"\u02C8bola", "#", "\u02C8bola"},
+      {"\u02C8bola", "n", "\u02C8bola"},  // after each nasal of the set, none lenites
+      {"\u02C8bola", "\u0272", "\u02C8bola"},
+      {"\u02C8bola", "\u014B", "\u02C8bola"},
       {"dos", "l", "dos"},
       {"dos", "a", "\u00F0os"},
       {"bos", "l", "\u03B2os"},  // only d stays after l

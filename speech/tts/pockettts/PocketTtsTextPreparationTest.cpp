@@ -35,6 +35,10 @@ TEST(PocketTtsTextPreparation, TerminalPunctuation) {
       {"He said (go)", "He said (go)."},   {"(see above,", "(see above."}, {"(yes,)", "(yes.)"},
       {",", ""},                           {"...", "..."},                {"\u201Cfine\u201D", "\u201Cfine\u201D."},
       {"so \u2014 ", "so."},               {"", ""},                      {" ) ", " ) "},
+      // Each closing mark after a terminal one, each terminal and continuation mark.
+      {"Oui. \u00BB", "Oui. \u00BB"},     {"Stop!\u201D", "Stop!\u201D"},   {"Why?\u2019", "Why?\u2019"},
+      {"Wait\u2026", "Wait\u2026"},       {"so \u2013 ", "so."},            {"so -", "so."},
+      {"one; two:", "one; two."},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(synth::ensureTerminalPunctuation(in), out) << in;
 }

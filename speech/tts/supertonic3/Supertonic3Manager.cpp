@@ -2,6 +2,7 @@
 
 #include "platform/ml/ComputeUnitsName.h"
 #include "speech/runtime/ArgumentRange.h"
+#include "speech/runtime/HugePages.h"
 #include "speech/tts/supertonic3/Supertonic3Error.h"
 #include "speech/tts/supertonic3/Supertonic3TextChunker.h"
 #include "speech/tts/supertonic3/Supertonic3UnicodeProcessor.h"
@@ -71,6 +72,12 @@ Supertonic3Manager::Result Supertonic3Manager::synthesize(const std::string& tex
   }
   Result result;
   result.samples.reserve(expected);
+  // The result's memory is touched once, up front, in huge pages where the kernel has them: first
+  // written chunk by chunk between the model runs, it faulted page by page and cost a tenth of the
+  // synthesis's model time (10,000 characters make about 100 MB).
+  adviseHugePages(result.samples.data(), expected * sizeof(float));
+  result.samples.resize(expected);
+  result.samples.clear();
   for (std::size_t i = 0; i < prepared.size(); ++i) {
     if (i > 0) result.samples.insert(result.samples.end(), pause, 0.0F);
     const float duration = synthesizer_->render(prepared[i], styleTensors, totalSteps, result.samples);

@@ -33,6 +33,7 @@ TEST(Supertonic3UnicodeProcessorTest, PreprocessNormalisesAndTags) {
       {"a_b [c] |d| x/y \u2192 z \u2190", "en", "<en>a b c d x y z.</en>"},
       {"\u2665\u2606\u2661\u00A9back\\slash", "en", "<en>backslash.</en>"},
       {"wait , what ! ok .", "en", "<en>wait, what! ok.</en>"},
+      {"a ? b ; c : d 'e", "en", "<en>a? b; c: d'e.</en>"},
       {"say \"\"\"\"yes\"\"", "en", "<en>say \"yes\"</en>"},
       {"it''''s `` fine", "en", "<en>it's' fine.</en>"},
       {"\uFB01ne \uFF21", "en", "<en>fine A.</en>"},

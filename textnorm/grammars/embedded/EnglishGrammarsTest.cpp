@@ -321,6 +321,8 @@ TEST(EnglishGrammars, BothRoadsSpeakNumeralsCodesAndAddressesAlike) {
        "Item A five zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero is odd."},
       {"It did 60/s easily.", "It did sixty per second easily."},
       {"It did 60/z easily.", "It did sixty per Z easily."},
+      {"It did 12345/z easily.", "It did twelve thousand three hundred forty five per Z easily."},
+      {"It did 1000000/z and 0/z.", "It did one million per Z and zero per Z."},
       // Street addresses and what follows them.
       {"He lives at 123 Main St.", "He lives at one twenty three Main Street."},
       {"Send it to 42 N 5th Ave, Springfield, IL 62704.",
@@ -341,6 +343,23 @@ TEST(EnglishGrammars, BothRoadsSpeakNumeralsCodesAndAddressesAlike) {
        "We moved to two thousand five Elm Way, then eleven hundred Oak Lane and three thousand Pine Court."},
       {"Try 101 Elm Dr or 0 Elm Dr or 2010 Elm Dr.", "Try one oh one Elm Drive or zero Elm Drive or twenty ten Elm Drive."},
       {"He owns 3 Main St, NY and more.", "He owns three Main Street, New York and more."},
+      // House numbers up to four digits as a year, five digits or a leading zero digit by digit,
+      // six digits no address.
+      {"He lives at 9999 Main St now.", "He lives at ninety nine ninety nine Main Street now."},
+      {"He lives at 12345 Main St now.", "He lives at one two three four five Main Street now."},
+      {"He lives at 10001 Main St now.", "He lives at one zero zero zero one Main Street now."},
+      {"He lives at 0123 Main St or 01 Oak St.", "He lives at zero one two three Main Street or zero one Oak Street."},
+      {"He lives at 123456 Main St now.", "He lives at one two three four five six Main St now."},
+      // A street has a name or a direction.
+      {"He lives at 123 Ave now.", "He lives at one hundred and twenty three Ave now."},
+      {"It took 2 Hwy patrols.", "It took two Hwy patrols."},
+      {"There is only 1 way to go.", "There is only one way to go."},
+      // Street numbers up to four digits, with any ending.
+      {"He lives at 5 1000th St now.", "He lives at five one thousandth Street now."},
+      {"He lives at 5 9999th St now.", "He lives at five nine thousand nine hundred ninety ninth Street now."},
+      {"He lives at 5 22th St or 7 3th Ave.", "He lives at five twenty two th Street or seven three th Avenue."},
+      {"He lives at 5 101th St or 7 1012nd Ave.", "He lives at five one zero one th Street or seven one zero one two nd Avenue."},
+      {"He lives at 5 0th St now.", "He lives at five zeroth Street now."},
       // Two plain numbers keep the blanks of their dash.
       {"The score was 3-5 at half time.", "The score was three-five at half time."},
       {"The score was 3 - 5 at half time.", "The score was three - five at half time."},
@@ -350,6 +369,34 @@ TEST(EnglishGrammars, BothRoadsSpeakNumeralsCodesAndAddressesAlike) {
   for (const auto& [sentence, said] : sentences) {
     EXPECT_EQ(tn_normalize_sentence_with_max_span(sentence, 16), said) << sentence;
     EXPECT_EQ(spoken(sentence), said) << sentence;
+  }
+}
+
+// A reading that takes in the text's closing full stop with an abbreviation ("Ave.", "p.m.") gives
+// the sentence its stop back; inside the text the dot is the abbreviation's alone. The finite-state
+// road reads no title or street abbreviation: it keeps them as written, with their dots.
+TEST(EnglishGrammars, AnAbbreviationEndingTheTextLeavesTheSentenceItsStop) {
+  const struct {
+    const char* text;
+    const char* handWritten;
+    const char* finiteState;
+  } cases[] = {
+      {"Turn at 5th Ave.", "Turn at fifth avenue.", "Turn at fifth Ave."},
+      {"Meet at 5 p.m.", "Meet at five PM.", "Meet at five PM."},
+      {"(Meet at 5 p.m.)", "(Meet at five PM.)", "(Meet at five PM.)"},
+      {"He said \"at 5 a.m.\"", "He said \"at five AM.\"", "He said \"at five AM.\""},
+      {"Meet at 5 a.m. today.", "Meet at five AM today.", "Meet at five AM today."},
+      {"Ask the Dr.", "Ask the doctor.", "Ask the Dr."},
+      {"Apples, pears etc.", "Apples, pears et cetera.", "Apples, pears etc."},
+      {"I live in the U.S.A.", "I live in the USA.", "I live in the U.S.A."},
+      {"Ask Mr. Smith and Dr. Jones.", "Ask mister Smith and doctor Jones.", "Ask Mr. Smith and Dr. Jones."},
+      {"He went to St. Louis at 5 p.m. with Mr. Li", "He went to saint Louis at five PM with mister Li",
+       "He went to St. Louis at five PM with Mr. Li"},
+      {"Wait for it...", "Wait for it...", "Wait for it..."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tn_normalize_sentence_with_max_span(c.text, 16), c.handWritten) << c.text;
+    EXPECT_EQ(spoken(c.text), c.finiteState) << c.text;
   }
 }
 

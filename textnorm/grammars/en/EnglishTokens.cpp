@@ -548,7 +548,7 @@ Fst postprocess() {
   const std::string blanks = " \t\n\v\f\r";
   const Fst mark = byte_of("!\"(),.:;?[]`{}");
   const Fst word = plus(byte_except(blanks));
-  const Fst code = chain({star(mark), serial(), star(mark)});
+  const Fst code = chain({star(mark), serial(wholeNumberSaid(plainWords)), star(mark)});
   const Fst spokenWord = unite({weighted(code, kClassWeight), word});
   const Fst gap = plus(byte_of(blanks));
   return optimize(chain({star(byte_of(blanks)), optional(sequence({spokenWord, star(sequence({gap, spokenWord}))})), star(byte_of(blanks))}));

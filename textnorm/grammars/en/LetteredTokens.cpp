@@ -95,7 +95,7 @@ Fst numberWords(std::size_t digits) {
   return optimize(unite(lengths));
 }
 
-Fst serial() {
+Fst serial(const Fst& wholeNumber) {
   Pairs round;
   // Round numbers that fit 64 bits: one digit and up to eighteen zeros.
   for (int64_t d = 1; d <= 9; ++d) {
@@ -128,8 +128,7 @@ Fst serial() {
   // "60/z" -> "sixty per Z".
   Pairs capitals;
   for (const char c : kLower + kUpper) capitals.emplace_back(std::string(1, c), std::string(1, static_cast<char>(c & ~0x20)));
-  const Fst rate = chain({unite({sequence({remove(star(bytes("0"))), numberWords(4)}), cross(plus(bytes("0")), bytes("zero"))}),
-                          cross("/", " per "), mapOf(capitals)});
+  const Fst rate = chain({compose(plus(digit), wholeNumber), cross("/", " per "), mapOf(capitals)});
   // A capital run and a last 0, 1 or 2 ("A1", "AB2") is no code.
   const Fst anything = star(byte_except(""));
   const Fst notCapitalsAndDigit = unite({byte_of("012"), sequence({anything, byte_except("012")}),
@@ -158,31 +157,47 @@ Fst yearWords() {
                          chain({weighted(mapOf(teens), -kFirstTried), pair})}));
 }
 
+// A house number as the hand-written address says it: as a year up to four digits, digit by digit
+// when it has five or a leading zero.
+Fst houseNumber() {
+  const Fst digit = byte_of(kDigits);
+  const Fst spelled = unite({chain({bytes("0"), digit, upTo(3, digit)}), chain({nonZeroDigit(), digit, digit, digit, digit})});
+  return optimize(unite({yearWords(), compose(spelled, spelledDigits())}));
+}
+
 Fst address(float blankWeight) {
-  Pairs ordinals, directions, states;
-  for (uint32_t v = 0; v < 1000; ++v) {
+  // Street numbers of up to four digits with any ending, each read as the ordinal grammar reads it:
+  // "1000th" -> "one thousandth", "22th" -> "twenty two th", and past 99 a wrong ending after the
+  // digits one by one ("101th" -> "one zero one th").
+  Pairs ordinals, wrongEndings, directions, states;
+  for (uint32_t v = 0; v < 10000; ++v) {
     for (const char* ending : {"st", "nd", "rd", "th"}) {
       const std::string text = std::to_string(v) + ending;
       const auto spoken = words::ordinal::parse(text);
-      if (spoken && *spoken == words::ordinal::number_to_ordinal_words(v)) ordinals.emplace_back(text, *spoken);
+      if (v <= 99 || *spoken == words::ordinal::number_to_ordinal_words(v)) ordinals.emplace_back(text, *spoken);
+      if (v <= 99 && *spoken != words::ordinal::number_to_ordinal_words(v)) {
+        wrongEndings.emplace_back((v < 10 ? "0" : "") + text, words::spell_digits((v < 10 ? "0" : "") + std::to_string(v)) + " " + ending);
+      }
     }
   }
+  const Fst digit = byte_of(kDigits);
+  const Fst wrongLong = chain({compose(sequence({nonZeroDigit(), upTo(1, digit)}), spelledDigits()), insert(" "), mapOf(wrongEndings)});
   for (const auto& [key, word] : words::address::directions()) directions.emplace_back(key, word);
   for (const auto& [key, word] : words::address::states()) states.emplace_back(key, word);
   std::vector<Fst> suffix;
   for (const auto& [key, word] : words::address::street_suffixes()) suffix.push_back(cross(anyCase(key), bytes(word)));
   const Fst blank = spokenBlank(blankWeight);
   const Fst capitalWord = sequence({upperLetter(), star(anyLetter())});
-  const Fst nameWord = sequence({unite({mapOf(ordinals), sequence({upperLetter(), star(byte_of(kUpper + kLower + kDigits))})}), blank});
+  const Fst nameWord =
+      sequence({unite({mapOf(ordinals), wrongLong, sequence({upperLetter(), star(byte_of(kUpper + kLower + kDigits))})}), blank});
   // A direction right after the number, then the street's name words: one piece at least, four names at most.
   const Fst street = unite({chain({weighted(mapOf(directions), kFirstTried), blank, upTo(4, nameWord)}),
                             sequence({nameWord, upTo(3, nameWord)})});
-  const Fst digit = byte_of(kDigits);
   const Fst zip = compose(chain({digit, digit, digit, digit, digit}), spelledDigits());
   const Fst zipPlusFour = chain({zip, bytes("-"), compose(chain({digit, digit, digit, digit}), spelledDigits())});
   const Fst placeWord = unite({weighted(mapOf(states), kFirstTried), zip, zipPlusFour, capitalWord});
   const Fst place = chain({bytes(","), blank, placeWord, star(chain({optional(bytes(",")), blank, placeWord}))});
-  return nameToken(chain({yearWords(), blank, street, unite(suffix), optional(place)}));
+  return nameToken(chain({houseNumber(), blank, street, unite(suffix), optional(place)}));
 }
 
 }  // namespace textnorm::grammars::en

@@ -13,11 +13,12 @@ namespace textnorm::grammars::en {
 // after a section word ("Chapter IV" -> "Chapter four", "part iv" -> "part four").
 Fst romanNumeral(float blankWeight);
 // Codes of letters, digits and symbols ("W3C" -> "W three C", "AB-12" -> "AB-twelve", "60/z" ->
-// "sixty per Z"), read from the code alone to its words.
-Fst serial();
-// Street addresses: a house number of up to four digits, a direction, up to four name words
-// (street numbers below 1000), a street suffix, and after a comma the place (names, state codes,
-// ZIP codes).
+// "sixty per Z", with `wholeNumber` speaking the number of a rate), read from the code alone to its
+// words.
+Fst serial(const Fst& wholeNumber);
+// Street addresses: a house number of up to five digits, a direction, up to four name words
+// (street numbers below 10000, any ending), a street suffix, and after a comma the place (names,
+// state codes, ZIP codes).
 Fst address(float blankWeight);
 
 }  // namespace textnorm::grammars::en

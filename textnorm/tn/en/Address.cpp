@@ -43,10 +43,27 @@ const Table& states() {
 namespace {
 
 constexpr std::size_t kMostNameWords = 4;
+constexpr std::size_t kMostHouseDigits = 5;
+constexpr std::size_t kMostOrdinalDigits = 4;
 
 bool isZip(std::string_view token) { return token.size() == 5 && allDigits(token); }
 
+// A street number as its digits are written: "5th", "1000th", "22th" (no leading zero, no comma).
+bool isStreetOrdinal(std::string_view token) {
+  if (token.size() < 3) return false;
+  const auto digits = token.substr(0, token.size() - 2);
+  return digits.size() <= kMostOrdinalDigits && allDigits(digits) && (digits.size() == 1 || digits[0] != '0');
+}
+
 }  // namespace
+
+std::optional<std::string> house_number_words(std::string_view digits) {
+  if (digits.empty() || digits.size() > kMostHouseDigits || !allDigits(digits)) return std::nullopt;
+  // Past four digits the pairs of a year are no longer heard as one number ("10001" would be "one
+  // hundred oh one"): such a number is spelled, as a code of five digits is.
+  if (digits.size() == kMostHouseDigits || (digits.size() > 1 && digits[0] == '0')) return spell_digits(digits);
+  return date::verbalize_year(*parseUint32(digits));
+}
 
 std::optional<std::string> parse(std::string_view span) {
   const std::string text = trim(span);
@@ -55,14 +72,12 @@ std::optional<std::string> parse(std::string_view span) {
   if (!isLetter(last) && !isDigit(last)) return std::nullopt;
   const auto tokens = words(replaceAll(text, ",", " , "));
   if (tokens.size() < 2) return std::nullopt;
-  const auto house = parseUint32(tokens[0]);
+  auto house = house_number_words(tokens[0]);
   if (!house) return std::nullopt;
-  std::vector<std::string> out{date::verbalize_year(*house)};
+  std::vector<std::string> out{std::move(*house)};
   std::size_t at = 1;
-  if (const auto direction = directions().find(tokens[at]); direction != directions().end()) {
-    out.emplace_back(direction->second);
-    ++at;
-  }
+  const bool direction = directions().count(tokens[at]) != 0;
+  if (direction) out.emplace_back(directions().at(tokens[at++]));
   std::size_t nameWords = 0;
   bool suffix = false;
   for (; at < tokens.size(); ++at) {
@@ -75,7 +90,7 @@ std::optional<std::string> parse(std::string_view span) {
       break;
     }
     if (++nameWords > kMostNameWords) return std::nullopt;
-    if (auto ordinal = ordinal::parse(token)) {
+    if (auto ordinal = isStreetOrdinal(token) ? ordinal::parse(token) : std::nullopt) {
       out.push_back(std::move(*ordinal));
     } else if (isUpper(token[0]) && std::all_of(token.begin(), token.end(), [](char c) { return isLetter(c) || isDigit(c); })) {
       out.push_back(token);
@@ -83,7 +98,8 @@ std::optional<std::string> parse(std::string_view span) {
       return std::nullopt;
     }
   }
-  if (!suffix) return std::nullopt;
+  // A street has a name or a direction: "2 Dr Smith" and "1 way" are no addresses.
+  if (!suffix || (nameWords == 0 && !direction)) return std::nullopt;
   if (at < tokens.size()) {
     if (tokens[at] != ",") return std::nullopt;
     // The place after the street: names, states and ZIP codes. Any other word ends the address

@@ -60,9 +60,8 @@ bool holdsWhiteSpace(std::string_view text) {
 }
 
 std::vector<std::string> words(std::string_view text) {
-  std::vector<std::string> out;
-  for (const auto word : quillory::text::splitAtWhiteSpace(text)) out.emplace_back(word);
-  return out;
+  const auto pieces = quillory::text::splitAtWhiteSpace(text);
+  return std::vector<std::string>(pieces.begin(), pieces.end());
 }
 
 std::vector<std::string_view> splitAt(std::string_view text, char separator) {

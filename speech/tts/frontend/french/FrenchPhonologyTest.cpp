@@ -121,6 +121,11 @@ TEST(FrenchLiaisonTest, LiaisonForms) {
       {"mon", "mɔ̃", "mɔ̃n"},           {"bien", "bjɛ̃n", "bjɛ̃n"},       {"l'un", "lœ̃", "lœ̃n"},
       {"grand", "ɡʁˈɑ̃", "ɡʁˈɑ̃t"},       {"", "le", "le"},             {"les", "ˈ", "ˈ"},
       {"chat", "ʃa", "ʃa"},
+      // The linking words whose spelling would keep the final s silent.
+      {"plus", "ply", "plyz"},      {"vous", "vu", "vuz"},        {"sous", "su", "suz"},
+      {"mais", "mɛ", "mɛz"},        {"très", "tʁɛ", "tʁɛz"},      {"jamais", "ʒamɛ", "ʒamɛz"},
+      {"trois", "tʁwa", "tʁwaz"},   {"puis", "pɥi", "pɥiz"},      {"depuis", "dəpɥi", "dəpɥiz"},
+      {"après", "apʁɛ", "apʁɛz"},   {"dès", "dɛ", "dɛz"},
   };
   for (const auto& c : cases) EXPECT_EQ(fp::liaisonForm(c.word, c.phonemes), c.expected) << c.word;
 }

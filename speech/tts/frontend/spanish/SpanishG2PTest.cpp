@@ -32,6 +32,9 @@ TEST(SpanishWordsTest, Words) {
       {"yo", "ʝˈo"},               {"mayo", "mˈaʝo"},             {"ley", "lˈA"},
       {"atleta", "atlˈeta"},       {"obtener", "ˌobtenˈeɾ"},      {"françois", "fɾˈankoɪs"},
       {"pst", "pst"},              {"h", ""},                     {"mente", "mˈɛnte"},
+      // c and g before each front vowel, accented ones too
+      {"cénit", "θˈenit"},         {"cítrico", "θˈitɾiko"},       {"gélido", "xˈelido"},
+      {"gíglico", "xˈiɡliko"},
       {"para", "pˌaɾa", Stress::secondary}, {"para", "paɾa", Stress::none}, {"sin", "sin", Stress::none},
   };
   for (const auto& c : cases) EXPECT_EQ(SpanishG2P::phonemizeWord(c.word, c.stress), c.expected) << c.word;

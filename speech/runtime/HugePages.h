@@ -1,0 +1,15 @@
+#pragma once
+// Advice that a large buffer about to be written the first time be backed by huge pages, so that
+// its first writes fault once per 2 MiB instead of once per 4 KiB and its release unmaps a few
+// hundred entries rather than tens of thousands.
+#include <cstddef>
+
+namespace sonwick {
+
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+// Advises the whole huge pages within [data, data + bytes); the rest is left as it is. Advice
+// only: a kernel without huge pages ignores it, and nothing changes what the buffer holds.
+void adviseHugePages(void* data, std::size_t bytes) noexcept;
+
+}  // namespace sonwick
