@@ -302,6 +302,7 @@ class QuickSearch {
     }
     done_ = 4 * call_ + 2;
     liveAfterCompaction_ = 0;
+    committed_.clear();
     Layer layer{current_.data(), static_cast<int>(current_.size()), 0, nodes_.data(), static_cast<int>(nodes_.size()), 0,
                 work_.data(), static_cast<int>(work_.size()), 0};
     const Outcome outcome = search(layer, text, output);
@@ -394,8 +395,9 @@ class QuickSearch {
     for (int n = layer.base + end; layer.nodes[n].back != kNone; n = layer.nodes[n].back) {
       if (layer.nodes[n].label != 0) reversed.push_back(static_cast<char>(layer.nodes[n].label));
     }
-    if (reversed.empty()) return Outcome::kNone;
-    output.assign(reversed.rbegin(), reversed.rend());
+    if (committed_.empty() && reversed.empty()) return Outcome::kNone;
+    output.swap(committed_);
+    output.append(reversed.rbegin(), reversed.rend());
     return Outcome::kFound;
   }
 
@@ -513,27 +515,42 @@ class QuickSearch {
     return true;
   }
 
-  // Keeps the nodes the current layer leads back to, in their order.
+  // Keeps the nodes the current layer leads back to, in their order, once the store has doubled
+  // since the last time. The path all of them share from the first node on is written out and
+  // dropped: its last node becomes the first.
   [[gnu::noinline]] Layer compactIfDue(Layer layer) {
     const int count = layer.base + layer.size;
     if (static_cast<std::size_t>(count) < kFewestToCompact || static_cast<std::size_t>(count) < 2 * liveAfterCompaction_) {
       return layer;
     }
     Node* nodes = layer.nodes;
-    std::vector<int> moved(count, kNone);
+    // Of each node the current layer leads back to, how many such nodes lead back to it.
+    std::vector<int> children(count, kNone);
     for (int k = layer.base; k < count; ++k) {
-      for (int n = k; n != kNone && moved[n] == kNone; n = nodes[n].back) moved[n] = 0;
+      for (int n = k; n != kNone && children[n] == kNone; n = nodes[n].back) children[n] = 0;
     }
+    for (int k = 0; k < count; ++k) {
+      if (children[k] != kNone && nodes[k].back != kNone) ++children[nodes[k].back];
+    }
+    chain_.clear();
+    for (int n = layer.base; n != kNone; n = nodes[n].back) chain_.push_back(n);
+    std::size_t first = chain_.size() - 1;
+    while (first > 0 && chain_[first] < layer.base && children[chain_[first]] == 1) {
+      children[chain_[first]] = kNone;
+      --first;
+      if (nodes[chain_[first]].label != 0) committed_.push_back(static_cast<char>(nodes[chain_[first]].label));
+    }
+    nodes[chain_[first]].back = kNone;
     int kept = 0;
     for (int k = 0; k < count; ++k) {
-      if (moved[k] == kNone) continue;
-      moved[k] = kept;
+      if (children[k] == kNone) continue;
+      children[k] = kept;
       nodes[kept++] = nodes[k];
     }
     for (int k = 0; k < kept; ++k) {
-      if (nodes[k].back != kNone) nodes[k].back = moved[nodes[k].back];
+      if (nodes[k].back != kNone) nodes[k].back = children[nodes[k].back];
     }
-    layer.base = moved[layer.base];
+    layer.base = children[layer.base];
     liveAfterCompaction_ = kept;
     return layer;
   }
@@ -545,6 +562,8 @@ class QuickSearch {
   std::vector<int> work_;
   std::vector<std::pair<int, int>> walk_;
   std::vector<Node> nodes_;
+  std::vector<int> chain_;
+  std::string committed_;  // what every path of the current layer writes before its first node
   std::size_t liveAfterCompaction_ = 0;
 };
 
