@@ -318,6 +318,7 @@ class QuickSearch {
     int state;
     float distance;
     int count;
+    int node;  // the last byte its cheapest path writes beyond what is written out (kNone: none)
     bool tied;
     bool queued;
   };
@@ -325,14 +326,15 @@ class QuickSearch {
     int slot = kNone;        // its entry in the current layer
     std::uint32_t mark = 0;  // 4 * call + 1 while its arcs that read nothing are walked, + 2 once they reach no cycle
   };
-  // The current layer, held in locals by the loops that relax it: its entries, their nodes
-  // (entry k's is base + k) and the entries waiting to relax their arcs that read nothing. Room
-  // for a state's arcs is made before they are relaxed, so nothing moves under the loops.
+  // The current layer, held in locals by the loops that relax it: its entries, the store of
+  // nodes (one a byte written, its back the node of the byte before) and the entries waiting to
+  // relax their arcs that read nothing. Room for a state's arcs is made before they are relaxed,
+  // so nothing moves under the loops.
   struct Layer {
     Quick* entries;
     int capacity, size;
     Node* nodes;
-    int nodeCapacity, base;
+    int nodeCapacity, nodeCount;
     int* work;
     int workCapacity, waiting;
   };
@@ -349,24 +351,21 @@ class QuickSearch {
     for (std::size_t i = 0; i < text.size(); ++i) {
       const int byte = static_cast<unsigned char>(text[i]);
       for (int k = 0; k < layer.size; ++k) seen_[layer.entries[k].state].slot = kNone;
-      // The previous layer's entries move aside; its nodes stay where they are.
       current_.swap(previous_);
       layer.entries = current_.data();
       layer.capacity = static_cast<int>(current_.size());
       const int count = layer.size;
-      const int previousBase = layer.base;
-      layer.base += layer.size;
       layer.size = 0;
       for (int p = 0; p < count; ++p) {
         const Quick& from = previous_[p];
-        if (layer.size + from.count > layer.capacity || layer.base + layer.size + from.count > layer.nodeCapacity) {
+        if (layer.size + from.count > layer.capacity || layer.nodeCount + from.count > layer.nodeCapacity) {
           layer = room(layer, from.count);
         }
         const StdArc* end = from.arcs + from.count;
         const StdArc* arc = std::lower_bound(from.arcs, end, byte, [](const StdArc& a, int label) { return a.ilabel < label; });
         for (; arc != end && arc->ilabel == byte; ++arc) {
-          if (!offer(layer, arc->nextstate, from.distance + arc->weight.Value(), from.hash, from.tied,
-                     previousBase + p, arc->olabel)) {
+          if (!offer(layer, arc->nextstate, from.distance + arc->weight.Value(), from.hash, from.tied, from.node,
+                     arc->olabel)) {
             return Outcome::kUndecided;
           }
         }
@@ -392,8 +391,8 @@ class QuickSearch {
     if (end == kNone) return Outcome::kNone;
     if (tied) return Outcome::kUndecided;
     std::string reversed;
-    for (int n = layer.base + end; layer.nodes[n].back != kNone; n = layer.nodes[n].back) {
-      if (layer.nodes[n].label != 0) reversed.push_back(static_cast<char>(layer.nodes[n].label));
+    for (int n = layer.entries[end].node; n != kNone; n = layer.nodes[n].back) {
+      reversed.push_back(static_cast<char>(layer.nodes[n].label));
     }
     if (committed_.empty() && reversed.empty()) return Outcome::kNone;
     output.swap(committed_);
@@ -403,8 +402,8 @@ class QuickSearch {
 
   // A relaxation into `state` of the current layer; false when the state is new and a cycle of
   // arcs that read nothing is found from it. There is room for one more entry and its node.
-  [[gnu::always_inline]] bool offer(Layer& layer, int state, float through, std::uint64_t fromHash, bool tied, int back,
-                                    int label) {
+  [[gnu::always_inline]] bool offer(Layer& layer, int state, float through, std::uint64_t fromHash, bool tied,
+                                    int fromNode, int label) {
     Seen& seen = seen_[state];
     int slot = seen.slot;
     if (slot == kNone) {
@@ -420,9 +419,9 @@ class QuickSearch {
       added.state = state;
       added.distance = through;
       added.count = static_cast<int>(data.narcs);
+      added.node = written(layer, fromNode, label);
       added.tied = tied;
       added.queued = epsilons;
-      layer.nodes[layer.base + slot] = Node{back, label};
       if (epsilons) layer.work[layer.waiting++] = slot;
       return true;
     }
@@ -431,7 +430,7 @@ class QuickSearch {
       to.distance = through;
       to.hash = extended(fromHash, label);
       to.tied = tied;
-      layer.nodes[layer.base + slot] = Node{back, label};
+      to.node = written(layer, fromNode, label);
     } else if (through != to.distance || to.tied || (!tied && extended(fromHash, label) == to.hash)) {
       return true;
     } else {
@@ -449,7 +448,7 @@ class QuickSearch {
     for (int w = 0; w < layer.waiting; ++w) {
       const int k = layer.work[w];
       const int count = layer.entries[k].count;
-      if (layer.size + count > layer.capacity || layer.base + layer.size + count > layer.nodeCapacity ||
+      if (layer.size + count > layer.capacity || layer.nodeCount + count > layer.nodeCapacity ||
           layer.waiting + count > layer.workCapacity) {
         layer = room(layer, count);
       }
@@ -458,10 +457,10 @@ class QuickSearch {
       const float distance = from.distance;
       const std::uint64_t hash = from.hash;
       const bool tied = from.tied;
+      const int node = from.node;
       const StdArc* arc = from.arcs;
       for (const StdArc* end = arc + count; arc != end && arc->ilabel == 0; ++arc) {
-        if (!offer(layer, arc->nextstate, distance + arc->weight.Value(), hash, tied,
-                   layer.base + k, arc->olabel)) {
+        if (!offer(layer, arc->nextstate, distance + arc->weight.Value(), hash, tied, node, arc->olabel)) {
           layer.waiting = 0;
           return false;
         }
@@ -471,6 +470,13 @@ class QuickSearch {
     return true;
   }
 
+  // The node of a path that went through `from` and then wrote `label`.
+  [[gnu::always_inline]] static int written(Layer& layer, int from, int label) {
+    if (label == 0) return from;
+    layer.nodes[layer.nodeCount] = Node{from, label};
+    return layer.nodeCount++;
+  }
+
   // The layer with room for `more` entries, nodes and waiting entries.
   [[gnu::noinline]] Layer room(Layer layer, int more) {
     if (layer.size + more > layer.capacity) {
@@ -478,8 +484,8 @@ class QuickSearch {
       layer.entries = current_.data();
       layer.capacity = static_cast<int>(current_.size());
     }
-    if (layer.base + layer.size + more > layer.nodeCapacity) {
-      nodes_.resize(std::max<std::size_t>(2 * nodes_.size() + 1024, layer.base + layer.size + more));
+    if (layer.nodeCount + more > layer.nodeCapacity) {
+      nodes_.resize(std::max<std::size_t>(2 * nodes_.size() + 1024, layer.nodeCount + more));
       layer.nodes = nodes_.data();
       layer.nodeCapacity = static_cast<int>(nodes_.size());
     }
@@ -516,41 +522,59 @@ class QuickSearch {
   }
 
   // Keeps the nodes the current layer leads back to, in their order, once the store has doubled
-  // since the last time. The path all of them share from the first node on is written out and
-  // dropped: its last node becomes the first.
+  // since the last time. The bytes all of its paths share are written out and their nodes
+  // dropped.
   [[gnu::noinline]] Layer compactIfDue(Layer layer) {
-    const int count = layer.base + layer.size;
+    const int count = layer.nodeCount;
     if (static_cast<std::size_t>(count) < kFewestToCompact || static_cast<std::size_t>(count) < 2 * liveAfterCompaction_) {
       return layer;
     }
     Node* nodes = layer.nodes;
-    // Of each node the current layer leads back to, how many such nodes lead back to it.
-    std::vector<int> children(count, kNone);
-    for (int k = layer.base; k < count; ++k) {
-      for (int n = k; n != kNone && children[n] == kNone; n = nodes[n].back) children[n] = 0;
+    // How many of the layer's entries and the nodes they lead back to lead to each node (kNone:
+    // none), and to no node.
+    std::vector<int> refs(count, kNone);
+    int rootRefs = 0;
+    for (int k = 0; k < layer.size; ++k) {
+      int n = layer.entries[k].node;
+      while (true) {
+        if (n == kNone) {
+          ++rootRefs;
+          break;
+        }
+        if (refs[n] != kNone) {
+          ++refs[n];
+          break;
+        }
+        refs[n] = 1;
+        n = nodes[n].back;
+      }
     }
-    for (int k = 0; k < count; ++k) {
-      if (children[k] != kNone && nodes[k].back != kNone) ++children[nodes[k].back];
-    }
+    // The shared bytes: down the first entry's path from its first node while one path goes on.
     chain_.clear();
-    for (int n = layer.base; n != kNone; n = nodes[n].back) chain_.push_back(n);
-    std::size_t first = chain_.size() - 1;
-    while (first > 0 && chain_[first] < layer.base && children[chain_[first]] == 1) {
-      children[chain_[first]] = kNone;
-      --first;
-      if (nodes[chain_[first]].label != 0) committed_.push_back(static_cast<char>(nodes[chain_[first]].label));
+    for (int n = layer.entries[0].node; n != kNone; n = nodes[n].back) chain_.push_back(n);
+    int last = kNone;
+    if (rootRefs == 1) {
+      for (std::size_t j = chain_.size(); j-- > 0;) {
+        last = chain_[j];
+        committed_.push_back(static_cast<char>(nodes[last].label));
+        const bool onlyOne = refs[last] == 1;
+        refs[last] = kNone;
+        if (!onlyOne) break;
+      }
     }
-    nodes[chain_[first]].back = kNone;
     int kept = 0;
     for (int k = 0; k < count; ++k) {
-      if (children[k] == kNone) continue;
-      children[k] = kept;
-      nodes[kept++] = nodes[k];
+      if (refs[k] == kNone) continue;
+      Node node = nodes[k];
+      if (node.back != kNone) node.back = node.back == last ? kNone : refs[node.back];
+      refs[k] = kept;
+      nodes[kept++] = node;
     }
-    for (int k = 0; k < kept; ++k) {
-      if (nodes[k].back != kNone) nodes[k].back = children[nodes[k].back];
+    for (int k = 0; k < layer.size; ++k) {
+      int& node = layer.entries[k].node;
+      if (node != kNone) node = node == last ? kNone : refs[node];
     }
-    layer.base = children[layer.base];
+    layer.nodeCount = kept;
     liveAfterCompaction_ = kept;
     return layer;
   }
