@@ -138,12 +138,16 @@ TEST_F(HubDownloadTest, ResumesWithRangeAndValidator) {
   EXPECT_EQ(progress.back(), 1000);
   EXPECT_TRUE(logged("Resuming big.bin from byte 500 (attempt 1)"));
 
-  // A validator the server no longer knows: the whole file comes again and replaces the part.
-  quillory::files::writeAtomically(partial, std::string(500, 'z'));
-  quillory::files::writeAtomically(validator, "\"stale\"");
-  EXPECT_EQ(readAll(ModelHub::downloadWithResume(request, partial, validator, RemoteFile{"big.bin", 1000, std::nullopt}, 1,
-                                                 DownloadConfig::defaults(), &session, {})),
-            body);
+  // A validator the server no longer knows: the whole file comes again and replaces the part,
+  // also one longer than the file now is (its size not listed).
+  for (const auto& [kept, listedSize] : {std::pair{500, 1000}, std::pair{1500, -1}}) {
+    quillory::files::writeAtomically(partial, std::string(static_cast<size_t>(kept), 'z'));
+    quillory::files::writeAtomically(validator, "\"stale\"");
+    EXPECT_EQ(readAll(ModelHub::downloadWithResume(request, partial, validator, RemoteFile{"big.bin", listedSize, std::nullopt},
+                                                   1, DownloadConfig::defaults(), &session, {})),
+              body)
+        << kept;
+  }
 
   // A complete partial file that checks out needs no request at all.
   quillory::files::writeAtomically(validator, "\"any\"");

@@ -1,6 +1,7 @@
 // One hub file to disk: partial file with resume validator, range requests, artifact checks,
 // the stall watchdog, and the bounded window of a folder download.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -157,7 +158,11 @@ class PartialFileWriter final : public StreamHandler {
         hashed_ = digest_->updateFromFile(destination_, base);
       }
     } else {
-      if (::ftruncate(fd_, 0) != 0) return fail(fileError("truncate", destination_));
+      // Only a file with bytes in it is cut: ext4 starts writing out on close any file that was
+      // truncated, so truncating an empty one would cost the download a flush of all it wrote.
+      struct stat status {};
+      if (::fstat(fd_, &status) != 0) return fail(fileError("stat", destination_));
+      if (status.st_size > 0 && ::ftruncate(fd_, 0) != 0) return fail(fileError("truncate", destination_));
       if (digest_) digest_->restart();
       hashed_ = digest_.has_value();
     }
