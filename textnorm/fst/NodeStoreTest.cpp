@@ -1,0 +1,128 @@
+#include "textnorm/fst/NodeStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+namespace textnorm::fst::engine {
+namespace {
+
+constexpr int kBlock = NodeStore::kNodesPerBlock;
+
+// The labels of the path that ends at `node`, from its start.
+std::string pathTo(NodeStore& store, int node) {
+  std::string out;
+  for (int n = node; n != kNoNode; n = store[n].back) out.push_back(static_cast<char>(store[n].label));
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
+TEST(NodeStore, ACompactionKeepsEveryPathLedBackToAndOnlyThose) {
+  // Nodes in interleaved chains (each node's back `ways` nodes before it), the paths ending at
+  // some chains' last nodes led back to; the other chains are dropped.
+  const struct {
+    const char* what;
+    int count, ways;
+    std::vector<int> leads;  // counted back from the last node
+  } cases[] = {
+      {"a block's nodes, a path ending on its last node", kBlock, 2, {0, 1}},
+      {"two blocks exactly, all kept: the kept nodes end on a block's end", 2 * kBlock, 2, {0, 1}},
+      {"chains across a block edge, one in four dropped", kBlock + 100, 4, {0, 1, 3}},
+      {"three blocks, the last begun, half dropped", 2 * kBlock + 1, 2, {1}},
+      {"one past a 64", 65, 2, {0}},
+      {"one short of a 64", 63, 3, {0, 2}},
+      {"a path ending on the node before a block's edge", kBlock + 1, 2, {1}},
+  };
+  for (const auto& c : cases) {
+    NodeStore store;
+    store.reserve(c.count);
+    for (int n = 0; n < c.count; ++n) store[n] = Node{n < c.ways ? kNoNode : n - c.ways, 'a' + n % 26};
+    std::vector<int> ends;
+    std::vector<std::string> paths;
+    std::set<int> chains;
+    for (const int back : c.leads) {
+      ends.push_back(c.count - 1 - back);
+      paths.push_back(pathTo(store, ends.back()));
+      chains.insert(ends.back() % c.ways);
+    }
+    int expected = 0;
+    for (int n = 0; n < c.count; ++n) expected += chains.count(n % c.ways) > 0;
+
+    store.startCompaction(c.count);
+    for (const int end : ends) store.lead(end);
+    const int kept = store.compact(nullptr);
+    EXPECT_EQ(kept, expected) << c.what;
+    EXPECT_EQ(store.capacity(), (kept + kBlock - 1) / kBlock * kBlock) << c.what << ": the blocks past the kept nodes freed";
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+      const int moved = store.moved(ends[k]);
+      EXPECT_LT(moved, kept) << c.what;
+      EXPECT_EQ(pathTo(store, moved), paths[k]) << c.what << ", path " << k;
+    }
+  }
+}
+
+TEST(NodeStore, TheBytesEveryPathSharesAreWrittenOutAndTheirNodesDropped) {
+  // One chain of `shared` nodes, then two chains from its last node, with a dead branch off the
+  // shared part.
+  for (const int shared : {1, 63, 64, kBlock - 1, kBlock, kBlock + 1}) {
+    NodeStore store;
+    const int count = shared + 1 + 2 * 30;
+    store.reserve(count);
+    for (int n = 0; n < shared; ++n) store[n] = Node{n - 1, 'a' + n % 26};
+    store[shared] = Node{shared / 2, '!'};  // off the shared chain, led back to by nothing
+    int a = shared - 1, b = shared - 1;
+    for (int n = shared + 1; n < count; n += 2) {
+      store[n] = Node{a, 'x'};
+      store[n + 1] = Node{b, 'y'};
+      a = n;
+      b = n + 1;
+    }
+    const std::string before = pathTo(store, a), other = pathTo(store, b);
+    store.startCompaction(count);
+    store.lead(a);
+    store.lead(b);
+    store.lead(b);  // two states at one node
+    std::string trunk = "so far:";
+    const int kept = store.compact(&trunk);
+    EXPECT_EQ(trunk, "so far:" + before.substr(0, shared)) << shared;
+    EXPECT_EQ(kept, 60) << shared;
+    EXPECT_EQ(trunk.substr(7) + pathTo(store, store.moved(a)), before) << shared;
+    EXPECT_EQ(trunk.substr(7) + pathTo(store, store.moved(b)), other) << shared;
+  }
+}
+
+TEST(NodeStore, NoTrunkWhenTwoPathsStartApartOrNoneIsAsked) {
+  NodeStore store;
+  store.reserve(4);
+  store[0] = Node{kNoNode, 'a'};
+  store[1] = Node{0, 'b'};
+  store[2] = Node{kNoNode, 'c'};
+  store[3] = Node{1, 'd'};
+  store.startCompaction(4);
+  store.lead(3);
+  store.lead(2);
+  std::string trunk;
+  EXPECT_EQ(store.compact(&trunk), 4);
+  EXPECT_EQ(trunk, "");
+  EXPECT_EQ(pathTo(store, store.moved(3)), "abd");
+
+  // A state at the start counts as a path of its own.
+  store[0] = Node{kNoNode, 'a'};
+  store.startCompaction(1);
+  store.lead(0);
+  store.lead(kNoNode);
+  EXPECT_EQ(store.compact(&trunk), 1);
+  EXPECT_EQ(trunk, "");
+  EXPECT_EQ(store.moved(kNoNode), kNoNode);
+
+  // One path and no trunk asked for: every node kept.
+  store.startCompaction(1);
+  store.lead(0);
+  EXPECT_EQ(store.compact(nullptr), 1);
+  EXPECT_EQ(store.moved(0), 0);
+}
+
+}  // namespace
+}  // namespace textnorm::fst::engine
