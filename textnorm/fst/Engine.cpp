@@ -215,7 +215,7 @@ class LayeredSearch {
     }
     nodeCount_ = base + size_;
     nodes_.reserve(nodeCount_);
-    for (int k = 0; k < size_; ++k) nodes_[base + k] = Node{current_[k].back, current_[k].label};
+    for (int k = 0; k < size_; ++k) nodes_.set(base + k, current_[k].back, static_cast<unsigned char>(current_[k].label));
     previousBase_ = base;
   }
 
@@ -224,13 +224,14 @@ class LayeredSearch {
     const auto count = static_cast<std::size_t>(nodeCount_);
     if (count < kFewestToCompact || count < 2 * liveAfterCompaction_) return;
     nodes_.startCompaction(nodeCount_);
-    for (int k = previousBase_; k < nodeCount_; ++k) nodes_.lead(k);
+    // An entry's back may be a later entry of its own layer (an arc that reads nothing).
+    for (int k = previousBase_; k < nodeCount_; ++k) nodes_.leadPath(k);
     nodeCount_ = nodes_.compact(nullptr);
     previousBase_ = nodes_.moved(previousBase_);
     liveAfterCompaction_ = nodeCount_;
   }
 
-  std::optional<std::string> bestOutput() {
+  std::optional<std::string> bestOutput() const {
     int end = kNone;
     float best = kInfinity;
     for (int k = 0; k < size_; ++k) {
@@ -244,9 +245,9 @@ class LayeredSearch {
     if (end == kNone) return std::nullopt;
     std::string reversed;
     std::size_t steps = 0;
-    for (int n = previousBase_ + end; nodes_[n].back != kNoNode; n = nodes_[n].back) {
+    for (int n = previousBase_ + end; nodes_.back(n) != kNoNode; n = nodes_.back(n)) {
       if (++steps > static_cast<std::size_t>(nodeCount_)) return std::nullopt;
-      if (nodes_[n].label != 0) reversed.push_back(static_cast<char>(nodes_[n].label));
+      if (nodes_.byte(n) != 0) reversed.push_back(static_cast<char>(nodes_.byte(n)));
     }
     if (reversed.empty()) return std::nullopt;
     return std::string(reversed.rbegin(), reversed.rend());
@@ -321,15 +322,16 @@ class QuickSearch {
   struct Layer {
     Quick* entries;
     int capacity, size;
-    Node* const* nodes;  // the store's blocks
+    NodeStore::Blocks nodes;
     int nodeCapacity, nodeCount;
     int* work;
     int workCapacity, waiting;
   };
 
   static std::uint64_t extended(std::uint64_t hash, int label) {
-    if (label == 0) return hash;
-    hash = (hash + static_cast<std::uint64_t>(label)) * 0x9E3779B97F4A7C15ull;
+    const auto byte = static_cast<unsigned char>(label);
+    if (byte == 0) return hash;
+    hash = (hash + byte) * 0x9E3779B97F4A7C15ull;
     return hash ^ (hash >> 29);
   }
 
@@ -380,13 +382,13 @@ class QuickSearch {
     if (tied) return Outcome::kUndecided;
     // The bytes after those written out, from the path's last node back.
     std::size_t length = 0;
-    for (int n = layer.entries[end].node; n != kNoNode; n = NodeStore::at(layer.nodes, n).back) ++length;
+    for (int n = layer.entries[end].node; n != kNoNode; n = NodeStore::backOf(layer.nodes, n)) ++length;
     if (committed_.empty() && length == 0) return Outcome::kNone;
     output.swap(committed_);
     output.resize(output.size() + length);
     char* place = output.data() + output.size();
-    for (int n = layer.entries[end].node; n != kNoNode; n = NodeStore::at(layer.nodes, n).back) {
-      *--place = static_cast<char>(NodeStore::at(layer.nodes, n).label);
+    for (int n = layer.entries[end].node; n != kNoNode; n = NodeStore::backOf(layer.nodes, n)) {
+      *--place = static_cast<char>(NodeStore::byteOf(layer.nodes, n));
     }
     return Outcome::kFound;
   }
@@ -461,10 +463,11 @@ class QuickSearch {
     return true;
   }
 
-  // The node of a path that went through `from` and then wrote `label`.
+  // The node of a path that went through `from` and then took an arc with `label`.
   [[gnu::always_inline]] static int written(Layer& layer, int from, int label) {
-    if (label == 0) return from;
-    NodeStore::at(layer.nodes, layer.nodeCount) = Node{from, label};
+    const auto byte = static_cast<unsigned char>(label);
+    if (byte == 0) return from;
+    NodeStore::set(layer.nodes, layer.nodeCount, from, byte);
     return layer.nodeCount++;
   }
 

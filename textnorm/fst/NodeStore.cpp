@@ -12,17 +12,17 @@
 
 namespace textnorm::fst::engine {
 NodeStore::~NodeStore() {
-  for (Node* block : blocks_) delete[] block;
+  for (Block* block : blocks_) delete block;
 }
 
 void NodeStore::reserve(int count) {
-  while (capacity() < count) blocks_.push_back(new Node[kNodesPerBlock]);
+  while (capacity() < count) blocks_.push_back(new Block);
 }
 
 void NodeStore::freeBlocksPast(int count) {
   const std::size_t needed = (static_cast<std::size_t>(count) + kNodesPerBlock - 1) >> kBlockShift;
   while (blocks_.size() > needed) {
-    delete[] blocks_.back();
+    delete blocks_.back();
     blocks_.pop_back();
   }
 }
@@ -42,10 +42,11 @@ void NodeStore::startCompaction(int count) {
   before_.resize(words);
   startRefs_ = 0;
   lastTrunk_ = kNoNode;
+  pathsLed_ = false;
 }
 
 QUILLORY_BIT_COUNT_CLONES int NodeStore::compact(std::string* trunk) {
-  Node* const* blocks = blocks_.data();
+  const Blocks blocks = blocks_.data();
   const int words = static_cast<int>(live_.size());
   // From the last node to the first (a node's back is always before it), so that a node is
   // reached from all that lead to it before it leads on. Every node of a 64 that any node is
@@ -54,12 +55,12 @@ QUILLORY_BIT_COUNT_CLONES int NodeStore::compact(std::string* trunk) {
   // read the next. A 64 none of which is led to when its turn comes has none led to from itself.
   std::uint64_t* live = live_.data();
   std::uint64_t* shared = shared_.data();
-  for (int w = words - 1; w >= 0; --w) {
+  for (int w = words - 1; w >= 0 && !pathsLed_; --w) {
     if (live[w] == 0) continue;
-    const Node* nodes = &at(blocks, w << 6);
+    const int* backs = &blocks[w >> (kBlockShift - 6)]->back[(w << 6) & (kNodesPerBlock - 1)];
     for (int bit = std::min(63, count_ - 1 - (w << 6)); bit >= 0; --bit) {
       const std::uint64_t isLive = live[w] >> bit & 1;
-      const int back = nodes[bit].back;
+      const int back = backs[bit];
       if (back == kNoNode) {
         startRefs_ += static_cast<int>(isLive);
         continue;
@@ -73,35 +74,45 @@ QUILLORY_BIT_COUNT_CLONES int NodeStore::compact(std::string* trunk) {
   // first node that two lead to. In index order, as a node comes after its back. The kept nodes
   // are written from the first block on (never past one not yet read).
   int tip = kNoNode, last = kNoNode;
-  bool open = trunk != nullptr && startRefs_ == 1;
+  bool open = trunk != nullptr && !pathsLed_ && startRefs_ == 1;
   int* before = before_.data();
+  if (pathsLed_) {
+    // A back may come after its node: every 64's count is known before the first is moved.
+    int total = 0;
+    for (int w = 0; w < words; ++w) {
+      before[w] = total;
+      total += __builtin_popcountll(live[w]);
+    }
+  }
   const auto moved = [&](int node) {
     if (node == kNoNode || node == last) return kNoNode;
     const int w = node >> 6;
     return before[w] + __builtin_popcountll(live[w] & ((std::uint64_t{1} << (node & 63)) - 1));
   };
   int kept = 0, outBlock = -1, room = 0;
-  Node* out = nullptr;
+  Block* out = nullptr;
   for (int w = 0; w < words; ++w) {
     before[w] = kept;
-    const Node* nodes = &at(blocks, w << 6);
+    const Block& block = *blocks[w >> (kBlockShift - 6)];
+    const int first = (w << 6) & (kNodesPerBlock - 1);
     for (std::uint64_t bits = live[w]; bits != 0; bits &= bits - 1) {
       const int bit = __builtin_ctzll(bits);
-      Node node = nodes[bit];
-      if (open && node.back == tip) {
-        trunk->push_back(static_cast<char>(node.label));
+      const int back = block.back[first + bit];
+      const unsigned char byte = block.byte[first + bit];
+      if (open && back == tip) {
+        trunk->push_back(static_cast<char>(byte));
         live[w] &= ~(std::uint64_t{1} << bit);
         tip = last = (w << 6) + bit;
         open = !(shared[w] >> bit & 1);
         continue;
       }
-      node.back = moved(node.back);
       if (room == 0) {
         out = blocks[++outBlock];
         room = kNodesPerBlock;
       }
-      *out++ = node;
-      --room;
+      const int at = kNodesPerBlock - room--;
+      out->back[at] = moved(back);
+      out->byte[at] = byte;
       ++kept;
     }
   }

@@ -12,9 +12,9 @@ namespace {
 constexpr int kBlock = NodeStore::kNodesPerBlock;
 
 // The labels of the path that ends at `node`, from its start.
-std::string pathTo(NodeStore& store, int node) {
+std::string pathTo(const NodeStore& store, int node) {
   std::string out;
-  for (int n = node; n != kNoNode; n = store[n].back) out.push_back(static_cast<char>(store[n].label));
+  for (int n = node; n != kNoNode; n = store.back(n)) out.push_back(static_cast<char>(store.byte(n)));
   std::reverse(out.begin(), out.end());
   return out;
 }
@@ -38,7 +38,7 @@ TEST(NodeStore, ACompactionKeepsEveryPathLedBackToAndOnlyThose) {
   for (const auto& c : cases) {
     NodeStore store;
     store.reserve(c.count);
-    for (int n = 0; n < c.count; ++n) store[n] = Node{n < c.ways ? kNoNode : n - c.ways, 'a' + n % 26};
+    for (int n = 0; n < c.count; ++n) store.set(n, n < c.ways ? kNoNode : n - c.ways, 'a' + n % 26);
     std::vector<int> ends;
     std::vector<std::string> paths;
     std::set<int> chains;
@@ -70,12 +70,12 @@ TEST(NodeStore, TheBytesEveryPathSharesAreWrittenOutAndTheirNodesDropped) {
     NodeStore store;
     const int count = shared + 1 + 2 * 30;
     store.reserve(count);
-    for (int n = 0; n < shared; ++n) store[n] = Node{n - 1, 'a' + n % 26};
-    store[shared] = Node{shared / 2, '!'};  // off the shared chain, led back to by nothing
+    for (int n = 0; n < shared; ++n) store.set(n, n - 1, 'a' + n % 26);
+    store.set(shared, shared / 2, '!');  // off the shared chain, led back to by nothing
     int a = shared - 1, b = shared - 1;
     for (int n = shared + 1; n < count; n += 2) {
-      store[n] = Node{a, 'x'};
-      store[n + 1] = Node{b, 'y'};
+      store.set(n, a, 'x');
+      store.set(n + 1, b, 'y');
       a = n;
       b = n + 1;
     }
@@ -96,10 +96,10 @@ TEST(NodeStore, TheBytesEveryPathSharesAreWrittenOutAndTheirNodesDropped) {
 TEST(NodeStore, NoTrunkWhenTwoPathsStartApartOrNoneIsAsked) {
   NodeStore store;
   store.reserve(4);
-  store[0] = Node{kNoNode, 'a'};
-  store[1] = Node{0, 'b'};
-  store[2] = Node{kNoNode, 'c'};
-  store[3] = Node{1, 'd'};
+  store.set(0, kNoNode, 'a');
+  store.set(1, 0, 'b');
+  store.set(2, kNoNode, 'c');
+  store.set(3, 1, 'd');
   store.startCompaction(4);
   store.lead(3);
   store.lead(2);
@@ -109,7 +109,7 @@ TEST(NodeStore, NoTrunkWhenTwoPathsStartApartOrNoneIsAsked) {
   EXPECT_EQ(pathTo(store, store.moved(3)), "abd");
 
   // A state at the start counts as a path of its own.
-  store[0] = Node{kNoNode, 'a'};
+  store.set(0, kNoNode, 'a');
   store.startCompaction(1);
   store.lead(0);
   store.lead(kNoNode);
@@ -122,6 +122,31 @@ TEST(NodeStore, NoTrunkWhenTwoPathsStartApartOrNoneIsAsked) {
   store.lead(0);
   EXPECT_EQ(store.compact(nullptr), 1);
   EXPECT_EQ(store.moved(0), 0);
+}
+
+TEST(NodeStore, PathsWhoseBacksComeLaterAreFollowedThemselves) {
+  // 0 <- 3 <- 1 and 2 <- 4 <- 5 across a 64 and a block edge: a back after its node.
+  for (const int at : {0, 62, kBlock - 2}) {
+    NodeStore store;
+    store.reserve(at + 200);
+    for (int n = 0; n < at; ++n) store.set(n, kNoNode, '-');
+    store.set(at, kNoNode, 'a');
+    store.set(at + 3, at, 'b');
+    store.set(at + 1, at + 3, 'c');
+    store.set(at + 2, kNoNode, 'x');
+    store.set(at + 150, at + 2, 'y');
+    store.set(at + 199, at + 150, 'z');
+    store.startCompaction(at + 200);
+    store.leadPath(at + 1);
+    store.leadPath(at + 199);
+    store.leadPath(at + 3);  // on a path led already
+    std::string trunk;
+    EXPECT_EQ(store.compact(&trunk), 6) << at;
+    EXPECT_EQ(trunk, "") << at;
+    EXPECT_EQ(pathTo(store, store.moved(at + 1)), "abc") << at;
+    EXPECT_EQ(pathTo(store, store.moved(at + 199)), "xyz") << at;
+    EXPECT_EQ(pathTo(store, store.moved(at + 3)), "ab") << at;
+  }
 }
 
 }  // namespace
