@@ -8,10 +8,11 @@
 //
 // The download that checks the SHA-256 must hash every byte besides moving it, and SHA-256 on
 // one core runs at about the speed of a loopback transfer: held to a transfer that does not hash,
-// its goal would ask for a hash at no cost. Its floor is the plain transfer that also hashes what
-// it reads, on a second thread (each full buffer handed over under a mutex once written), the
-// least the case must do; the benchmark prints beside it the hash alone and how the case compares
-// with the slower of the plain transfer and the hash.
+// its goal would ask for a hash at no cost. Its floor is the plain transfer with a second thread
+// hashing the same bytes from memory meanwhile, the two never waiting on each other: the least the
+// case must do, which is to move the bytes and to hash them (a floor that handed each buffer read
+// to a hashing thread, under a mutex, was slower than the case). Beside it the benchmark prints
+// the hash alone and how the case compares with the slower of the plain transfer and the hash.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -22,18 +23,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <condition_variable>
 #include <fstream>
 #include <iterator>
-#include <mutex>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <openssl/evp.h>
 #include <openssl/sha.h>
 
 #include "bench/support/PairedRuns.h"
@@ -149,17 +145,15 @@ double downloadOnce(const std::string& url, quillory::net::HttpSession& session,
 // The same bytes from the same server with no HTTP client, in as few system calls as the bytes
 // allow: one request written by hand, then the socket read into a 1 MiB buffer, each read waiting
 // until the buffer is full (MSG_WAITALL), and each full buffer written to `target` in one call.
-// The first read holds the reply's head, which is skipped. `buffers.next()` is the buffer each
-// read fills; `buffers.written(body)` is told the body bytes of it once they are in the file. The
-// bytes of the body.
+// The first read holds the reply's head, which is skipped. The bytes of the body.
 //
 // This is the least a download to a file does: the bytes come from the kernel into the program's
 // memory and go back to the kernel for the file. A transfer that wrote each read as it came (a few
 // hundred KiB at a time on loopback) made three times the calls the download does and was slower
 // than it.
-template <class Buffers>
-std::int64_t plainBody(const fs::path& target, Buffers& buffers) {
+std::int64_t plainBody(const fs::path& target) {
   auto& f = Fixture::get();
+  static std::vector<char> buffer(std::size_t{1} << 20);
   const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -174,10 +168,7 @@ std::int64_t plainBody(const fs::path& target, Buffers& buffers) {
   const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   bool inBody = false;
   std::int64_t body = 0;
-  for (;;) {
-    const std::span<char> buffer = buffers.next();
-    const ssize_t got = ::recv(socket, buffer.data(), buffer.size(), MSG_WAITALL);
-    if (got <= 0) break;
+  for (ssize_t got; (got = ::recv(socket, buffer.data(), buffer.size(), MSG_WAITALL)) > 0;) {
     std::string_view chunk(buffer.data(), static_cast<size_t>(got));
     if (!inBody) {
       const auto end = chunk.find("\r\n\r\n");
@@ -185,129 +176,55 @@ std::int64_t plainBody(const fs::path& target, Buffers& buffers) {
       chunk.remove_prefix(end + 4);
       inBody = true;
     }
-    const std::string_view read = chunk;
     while (!chunk.empty()) {
       const auto written = ::write(out, chunk.data(), chunk.size());
       if (written <= 0) break;
       chunk.remove_prefix(static_cast<size_t>(written));
       body += written;
     }
-    buffers.written(read);
   }
   ::close(out);
   ::close(socket);
   return body;
 }
 
-constexpr std::size_t kPlainBuffer = std::size_t{1} << 20;
+// The file's bytes, read into memory once.
+const std::string& sourceBytes() {
+  static const std::string bytes = [] {
+    std::ifstream in(Fixture::get().source, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  return bytes;
+}
 
-// One buffer, read into again as soon as it is written.
-struct OneBuffer {
-  std::span<char> next() { return bytes; }
-  void written(std::string_view) {}
-  std::vector<char> bytes = std::vector<char>(kPlainBuffer);
-};
-
-// Four buffers, kept from transfer to transfer; each one written is hashed on a thread of its own
-// and read into again once hashed. The reads wait only when all four are still being hashed.
-class HashedBuffers {
- public:
-  static constexpr std::size_t kCount = 4;
-  using Storage = std::array<std::vector<char>, kCount>;
-
-  explicit HashedBuffers(Storage& buffers) : buffers_(buffers) {
-    EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr);
-    thread_ = std::thread([this] { hashAll(); });
-  }
-  ~HashedBuffers() {
-    {
-      std::lock_guard lock(mutex_);
-      ended_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-  }
-
-  std::span<char> next() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return handed_ - hashed_ < kCount; });
-    return buffers_[handed_ % kCount];
-  }
-  void written(std::string_view body) {
-    {
-      std::lock_guard lock(mutex_);
-      bodies_[handed_ % kCount] = body;
-      ++handed_;
-    }
-    changed_.notify_all();
-  }
-  // The lower-case hex digest of every body handed over; waits for the last hash.
-  std::string digest() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return hashed_ == handed_; });
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(context_.get(), digest, &length);
-    return sonwick::ModelHub::hexString(digest, length);
-  }
-
- private:
-  void hashAll() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [&] { return ended_ || hashed_ < handed_; });
-      if (hashed_ == handed_) return;
-      const std::string_view body = bodies_[hashed_ % kCount];
-      lock.unlock();
-      EVP_DigestUpdate(context_.get(), body.data(), body.size());
-      lock.lock();
-      ++hashed_;
-      changed_.notify_all();
-    }
-  }
-
-  Storage& buffers_;
-  std::array<std::string_view, kCount> bodies_;
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context_{EVP_MD_CTX_new(), &EVP_MD_CTX_free};
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::size_t handed_ = 0;  // buffers written and handed to the hash
-  std::size_t hashed_ = 0;  // of which hashed
-  bool ended_ = false;
-  std::thread thread_;
-};
-
-// A plain transfer into a new file, its body hashed on a second thread when `hashed`: its
-// milliseconds, or a negative number when the body came short or its hash is not the file's. The
-// previous round's file is removed first, untimed, as the download's is.
+// A plain transfer into a new file: its milliseconds, or a negative number when the body came
+// short. With `hashed`, a second thread meanwhile hashes the same bytes from memory in one call,
+// and the time runs until both are done (the hash must be the file's): a transfer and a hash side
+// by side, neither ever waiting on the other, the least a download that checks its hash can
+// take. The previous round's file is removed first, untimed, as the download's is.
 double plainTransfer(bool hashed = false) {
   const auto target = Fixture::get().work.path() / "plain.bin";
   std::error_code ignored;
   fs::remove(target, ignored);
+  const std::string& bytes = sourceBytes();
   std::int64_t body = 0;
-  std::string digest;
+  unsigned char digest[SHA256_DIGEST_LENGTH];
   const double ms = quillory::bench::millisecondsOf([&] {
+    std::jthread hashing;
     if (hashed) {
-      static HashedBuffers::Storage storage{std::vector<char>(kPlainBuffer), std::vector<char>(kPlainBuffer),
-                                            std::vector<char>(kPlainBuffer), std::vector<char>(kPlainBuffer)};
-      HashedBuffers buffers(storage);
-      body = plainBody(target, buffers);
-      digest = buffers.digest();
-    } else {
-      static OneBuffer buffer;
-      body = plainBody(target, buffer);
+      hashing = std::jthread(
+          [&] { SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest); });
     }
+    body = plainBody(target);
   });
-  return body == kSize && (!hashed || digest == Fixture::get().sha256) ? ms : -1.0;
+  const bool hashRight = !hashed || sonwick::ModelHub::hexString(digest, sizeof digest) == Fixture::get().sha256;
+  return body == kSize && hashRight ? ms : -1.0;
 }
 
 // The file's SHA-256 on this thread from memory, in the blocks the download hashes: its
 // milliseconds. One core's hashing speed, which bounds the hashed download's.
 double hashAlone() {
-  static const std::string bytes = [] {
-    std::ifstream in(Fixture::get().source, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }();
+  const std::string& bytes = sourceBytes();
   constexpr std::size_t kBlock = 256 << 10;
   auto digest = sonwick::ContentDigest::forFile(
       sonwick::RemoteFile::ContentID{sonwick::RemoteFile::ContentID::Kind::lfsSHA256, Fixture::get().sha256}, kSize);
@@ -319,7 +236,7 @@ double hashAlone() {
 
 // Argument 0: the download alone, against the plain transfer; 1: with the published SHA-256
 // checked as the bytes are written, as every model file the hub lists with its hash is, against
-// the plain transfer that hashes on a second thread. The hashed case also times the hash alone
+// the plain transfer beside the hash of the same bytes. The hashed case also times the hash alone
 // against the plain transfer in rounds of their own, prints both speeds, and the case's speed
 // against the slower of the two (the most that overlapping them can give).
 void BM_DownloadAgainstPlainTransfer(benchmark::State& state) {
@@ -336,7 +253,7 @@ void BM_DownloadAgainstPlainTransfer(benchmark::State& state) {
     quillory::bench::reportPaired(state, result,
                                   std::string("model download of 64 MiB on loopback") +
                                       (verified ? " with its SHA-256 checked" : "") + ", speed vs a plain transfer" +
-                                      (verified ? " hashing on a second thread" : "") + " >= 0.9",
+                                      (verified ? " beside a hash of the same bytes" : "") + " >= 0.9",
                                   verified ? "plain transfer and hash" : "plain transfer", true);
     state.SetBytesProcessed(kSize);
     if (!verified) continue;
