@@ -371,21 +371,32 @@ std::string sha256(std::string_view bytes) {
   return ModelHub::hexString(digest, sizeof digest);
 }
 
+// A file on the hub larger than the ring a hashed download writes and hashes it through (2 MiB),
+// so that it goes round the ring more than once; listed with its SHA-256 and without.
+struct RingSizedFile {
+  int size;
+  std::string body;
+  fs::path partial, validator;
+  HttpRequest request;
+  RemoteFile listed, unlisted;
+};
+
+RingSizedFile addRingSizedFile(const quillory::testing::MockHub& hub, const fs::path& folder) {
+  constexpr int size = (5 << 19) + 123;
+  auto body = pattern(size);
+  hub.addFile("O/r", "big.bin", body);
+  HttpRequest request;
+  request.url = hub.baseUrl() + "/O/r/resolve/main/big.bin";
+  RemoteFile listed{"big.bin", size, RemoteFile::ContentID{RemoteFile::ContentID::Kind::lfsSHA256, sha256(body)}};
+  return {size,    std::move(body), folder / "big.bin.partial", folder / "big.bin.partial.etag",
+          request, listed,          RemoteFile{"big.bin", size, std::nullopt}};
+}
+
 // A CDN that flips one byte: the file is hashed as it is written (the listing's SHA-256, or the
 // resolve reply's X-Linked-Etag when there is no listing), fetched once more, then refused with
 // its name; a resumed file is hashed whole, the part kept from before included.
 TEST_F(HubDownloadTest, DownloadsAreCheckedAgainstThePublishedHash) {
-  // Written and hashed on threads of their own from a ring of 2 MiB: the file goes round it more
-  // than once.
-  constexpr int size = (5 << 19) + 123;
-  const auto body = pattern(size);
-  hub.addFile("O/r", "big.bin", body);
-  const auto partial = cache.path() / "big.bin.partial";
-  const auto validator = cache.path() / "big.bin.partial.etag";
-  HttpRequest request;
-  request.url = hub.baseUrl() + "/O/r/resolve/main/big.bin";
-  const RemoteFile listed{"big.bin", size, RemoteFile::ContentID{RemoteFile::ContentID::Kind::lfsSHA256, sha256(body)}};
-  const RemoteFile unlisted{"big.bin", size, std::nullopt};
+  const auto [size, body, partial, validator, request, listed, unlisted] = addRingSizedFile(hub, cache.path());
   const struct {
     const char* name;
     RemoteFile file;
@@ -437,15 +448,7 @@ TEST_F(HubDownloadTest, DownloadsAreCheckedAgainstThePublishedHash) {
 // that error, with or without the hash, half way or in the last bytes, and leaves every byte
 // written before it in the partial file, so the next attempt resumes after them.
 TEST_F(HubDownloadTest, AFailedWriteEndsTheDownloadAndKeepsWhatCameBefore) {
-  constexpr int size = (5 << 19) + 123;
-  const auto body = pattern(size);
-  hub.addFile("O/r", "big.bin", body);
-  const auto partial = cache.path() / "big.bin.partial";
-  const auto validator = cache.path() / "big.bin.partial.etag";
-  HttpRequest request;
-  request.url = hub.baseUrl() + "/O/r/resolve/main/big.bin";
-  const RemoteFile listed{"big.bin", size, RemoteFile::ContentID{RemoteFile::ContentID::Kind::lfsSHA256, sha256(body)}};
-  const RemoteFile unlisted{"big.bin", size, std::nullopt};
+  const auto [size, body, partial, validator, request, listed, unlisted] = addRingSizedFile(hub, cache.path());
   const struct {
     const char* name;
     RemoteFile file;
