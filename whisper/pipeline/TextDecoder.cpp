@@ -65,7 +65,9 @@ void copyColumns(const ml::MultiArray& slice, const ml::MultiArray& tensor, std:
   const std::int64_t fromRow = slice.strides()[1], fromColumn = slice.strides()[3];
   const std::int64_t toRow = tensor.strides()[1], toColumn = tensor.strides()[3];
   const std::int64_t rows = tensor.shape()[1], columns = slice.shape()[3];
+  constexpr std::int64_t kAhead = 16;  // rows whose lines are fetched for writing before their store
   for (std::int64_t j = 0; j < rows; ++j) {
+    if (j + kAhead < rows) __builtin_prefetch(to + (j + kAhead) * toRow, 1);
     for (std::int64_t k = 0; k < columns; ++k) to[j * toRow + k * toColumn] = from[j * fromRow + k * fromColumn];
   }
 }
