@@ -99,8 +99,10 @@ TEST(Driver, FinishRepairsSpacingAgainstTheInput) {
       // Marks are repaired one kind after another: a bracket's repair gives the dash before it a
       // space, after which that dash is no longer a lone dash to repair.
       {{"x -(y"}, " ", "x- (y", "x - (y"},
+      {{"-!b-c"}, " ", "b -c !", "- !b -c"},
       // A space taken out beside one mark is given back beside the next.
       {{"a( -b"}, " ", "a(x -b", "a( -b"},
+      {{"a( -b"}, " ", "a(x-b", "a(-b"},
       // Bytes that are no UTF-8 read as U+FFFD.
       {{"a\xff b"}, " ", "a b", "a\xef\xbf\xbd b"},
   };
