@@ -8,29 +8,44 @@
 namespace textnorm::fst::driver {
 namespace {
 
-bool isKeyCharacter(char32_t c) {
-  return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'_';
-}
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool isAsciiLetter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
+bool isKeyCharacter(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
 
 bool atEnd(const ParserState& state) { return state.position >= state.text.size(); }
-char32_t current(const ParserState& state) { return state.text[state.position]; }
+char current(const ParserState& state) { return state.text[state.position]; }
 
-void skipWhiteSpace(ParserState& state) {
-  while (!atEnd(state) && quillory::text::isWhiteSpace(current(state))) ++state.position;
+// The scalar whose bytes start at `at` in well-formed UTF-8, and how many bytes it takes.
+char32_t scalarAt(std::string_view text, std::size_t at, std::size_t& length) {
+  const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(text[at + k])); };
+  const char32_t lead = byte(0);
+  if (lead < 0x80) {
+    length = 1;
+    return lead;
+  }
+  if (lead < 0xE0) {
+    length = 2;
+    return (lead & 0x1F) << 6 | (byte(1) & 0x3F);
+  }
+  if (lead < 0xF0) {
+    length = 3;
+    return (lead & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+  }
+  length = 4;
+  return (lead & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
 }
 
-std::string utf8(std::u32string_view scalars) {
-  std::string out;
-  for (const char32_t c : scalars) quillory::text::appendUtf8(out, c);
-  return out;
+void skipWhiteSpace(ParserState& state) {
+  std::size_t length = 1;
+  while (!atEnd(state) && quillory::text::isWhiteSpace(scalarAt(state.text, state.position, length))) {
+    state.position += length;
+  }
 }
 
 Val nestedFrom(ParserState& state) {
   Val value = Val::ofFields(parse_fields(state));
   skipWhiteSpace(state);
-  if (!atEnd(state) && current(state) == U'}') ++state.position;
+  if (!atEnd(state) && current(state) == '}') ++state.position;
   return value;
 }
 
@@ -78,14 +93,14 @@ FieldList parse_fields(ParserState& state) {
   ++state.depth;
   while (true) {
     skipWhiteSpace(state);
-    if (atEnd(state) || current(state) == U'}') break;
+    if (atEnd(state) || current(state) == '}') break;
     const std::size_t keyStart = state.position;
     while (!atEnd(state) && isKeyCharacter(current(state))) ++state.position;
     if (state.position == keyStart) break;
-    std::string key = utf8(std::u32string_view(state.text).substr(keyStart, state.position - keyStart));
+    std::string key(state.text.substr(keyStart, state.position - keyStart));
     skipWhiteSpace(state);
     if (key == "preserve_order") {
-      if (!atEnd(state) && current(state) == U':') ++state.position;
+      if (!atEnd(state) && current(state) == ':') ++state.position;
       skipWhiteSpace(state);
       while (!atEnd(state) && isAsciiLetter(current(state))) ++state.position;
       fields.emplace_back(std::move(key), Val::flag());
@@ -101,27 +116,33 @@ FieldList parse_fields(ParserState& state) {
 Val parse_value(ParserState& state) {
   skipWhiteSpace(state);
   if (atEnd(state)) return Val::ofFields({});
-  if (current(state) == U':') {
+  if (current(state) == ':') {
     ++state.position;
     skipWhiteSpace(state);
-    if (!atEnd(state) && current(state) == U'"') ++state.position;
+    if (!atEnd(state) && current(state) == '"') ++state.position;
     const std::size_t start = state.position;
     std::size_t end = state.text.size();
     for (std::size_t i = start; i < state.text.size(); ++i) {
-      if (state.text[i] == U'"' && (i + 1 == state.text.size() || state.text[i + 1] == U' ')) {
+      if (state.text[i] == '"' && (i + 1 == state.text.size() || state.text[i + 1] == ' ')) {
         end = i;
         break;
       }
     }
     state.position = std::min(end + 1, state.text.size());
-    return Val::ofText(utf8(std::u32string_view(state.text).substr(start, end - start)));
+    return Val::ofText(std::string(state.text.substr(start, end - start)));
   }
-  if (current(state) == U'{') ++state.position;
+  if (current(state) == '{') ++state.position;
   return nestedFrom(state);
 }
 
 FieldList parse_tagged_tokens(std::string_view text) {
-  ParserState state{quillory::text::scalars(text), 0, 0};
+  if (quillory::text::isValidUtf8(text)) {
+    ParserState state{text, 0, 0};
+    return parse_fields(state);
+  }
+  std::string wellFormed;
+  for (const char32_t c : quillory::text::scalars(text)) quillory::text::appendUtf8(wellFormed, c);
+  ParserState state{wellFormed, 0, 0};
   return parse_fields(state);
 }
 

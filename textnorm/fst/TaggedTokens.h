@@ -35,8 +35,9 @@ struct Val {
 // grammar output from exhausting the stack.
 inline constexpr std::size_t kDeepestNesting = 64;
 
+// The text being read, well-formed UTF-8 (its syntax is ASCII, so it is read byte by byte).
 struct ParserState {
-  std::u32string text;
+  std::string_view text;
   std::size_t position = 0;
   std::size_t depth = 0;
 };
