@@ -33,6 +33,24 @@ std::size_t fieldCount(const FieldList& fields) {
   return count;
 }
 
+// Appends the serialisation of a field in the order its lists were emitted: the first candidate
+// serialize_candidates offers.
+void appendEmitted(std::string& out, const std::string& key, const Val& value) {
+  switch (value.kind) {
+    case Val::Kind::text:
+      out.append(key).append(": \"").append(value.text).append("\" ");
+      return;
+    case Val::Kind::flag:
+      out.append(key).append(": true ");
+      return;
+    case Val::Kind::nested:
+      out.append(" ").append(key).append(" { ");
+      for (const auto& [innerKey, innerValue] : value.fields) appendEmitted(out, innerKey, innerValue);
+      out.append(" } ");
+      return;
+  }
+}
+
 // Appends `text`, a space only where the output does not already end in one.
 void appendCollapsed(std::string& out, std::string_view text) {
   for (const char c : text) {
@@ -166,13 +184,18 @@ std::string repairSpacing(std::string_view text, std::string_view reference) {
 }  // namespace
 
 std::optional<std::string> verbalize_token(const Grammar& verbalize, const std::string& key, const Val& value) {
-  const FieldList token{{key, value}};
-  if (fieldCount(token) > kLargestToken) return std::nullopt;
-  std::optional<std::string> spoken;
+  if (1 + (value.kind == Val::Kind::nested ? fieldCount(value.fields) : 0) > kLargestToken) return std::nullopt;
+  // The emitted order is the first candidate and nearly always taken: it is written straight
+  // into one string; the other orders are made only when it has no path.
+  std::string emitted;
+  appendEmitted(emitted, key, value);
+  std::optional<std::string> spoken = engine::apply(verbalize, emitted);
+  if (spoken) return spoken;
   std::size_t tries = 0;
-  serialize_candidates(token, [&](const std::string& candidate) {
+  serialize_candidates({{key, value}}, [&](const std::string& candidate) {
+    if (tries++ == 0) return false;  // the emitted order, tried above
     spoken = engine::apply(verbalize, candidate);
-    return spoken.has_value() || ++tries >= kMostTries;
+    return spoken.has_value() || tries >= kMostTries;
   });
   return spoken;
 }

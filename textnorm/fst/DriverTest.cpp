@@ -45,6 +45,21 @@ TEST(Driver, ALaterOrderIsTriedWhenTheEmittedOneHasNoPath) {
 }
 
 TEST(Driver, TriesOfATokenAreCapped) {
+  // Eight fields: the first order, the last order tried and the first order past the cap, each
+  // the only one the verbalizer takes.
+  FieldList eight;
+  for (int i = 0; i < 8; ++i) eight.emplace_back("k" + std::to_string(i), Val::ofText("v"));
+  std::vector<std::string> orders;
+  serialize_candidates({{"tokens", Val::ofFields(eight)}}, [&](const std::string& candidate) {
+    orders.push_back(candidate);
+    return orders.size() > kMostTries;
+  });
+  ASSERT_EQ(orders.size(), kMostTries + 1);
+  for (const std::size_t taken : {std::size_t{0}, kMostTries - 1}) {
+    EXPECT_EQ(verbalize_token(cross(orders[taken], "said"), "tokens", Val::ofFields(eight)), "said"s) << taken;
+  }
+  EXPECT_EQ(verbalize_token(cross(orders[kMostTries], "said"), "tokens", Val::ofFields(eight)), std::nullopt);
+
   // Twelve fields and a verbalizer that takes no order: 5,040 tries, then nothing.
   FieldList twelve;
   for (int i = 0; i < 12; ++i) twelve.emplace_back("k" + std::to_string(i), Val::ofText("v"));
