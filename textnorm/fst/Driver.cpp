@@ -188,6 +188,7 @@ std::optional<std::string> verbalize_token(const Grammar& verbalize, const std::
   // The emitted order is the first candidate and nearly always taken: it is written straight
   // into one string; the other orders are made only when it has no path.
   std::string emitted;
+  emitted.reserve(128);
   appendEmitted(emitted, key, value);
   std::optional<std::string> spoken = engine::apply(verbalize, emitted);
   if (spoken) return spoken;

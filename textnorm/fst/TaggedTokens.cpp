@@ -36,9 +36,10 @@ char32_t scalarAt(std::string_view text, std::size_t at, std::size_t& length) {
 }
 
 void skipWhiteSpace(ParserState& state) {
-  std::size_t length = 1;
-  while (!atEnd(state) && quillory::text::isWhiteSpace(scalarAt(state.text, state.position, length))) {
-    state.position += length;
+  for (std::size_t length = 0; !atEnd(state); state.position += length) {
+    length = 1;
+    if (current(state) == ' ') continue;  // the common case, without decoding
+    if (!quillory::text::isWhiteSpace(scalarAt(state.text, state.position, length))) return;
   }
 }
 
