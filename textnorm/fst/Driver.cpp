@@ -226,14 +226,11 @@ std::string normalize(const Grammar& classify, const Grammar& verbalize, const G
   const auto tagged = engine::apply(classify, input);
   if (!tagged) return std::string(input);
   std::vector<std::string> pieces;
-  for (const auto& [key, value] : parse_tagged_tokens(*tagged)) {
+  read_tagged_tokens(*tagged, [&](std::string&& key, Val&& value) {
     auto spoken = verbalize_token(verbalize, key, value);
-    if (!spoken) {
-      FieldList token{{key, value}};
-      spoken = spoken_values(token);
-    }
+    if (!spoken) spoken = spoken_values({{std::move(key), std::move(value)}});
     pieces.push_back(std::move(*spoken));
-  }
+  });
   return finish(pieces, postprocess, input, separator);
 }
 

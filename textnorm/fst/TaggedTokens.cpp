@@ -83,13 +83,12 @@ void collectValues(const FieldList& fields, std::vector<std::string>& out) {
   }
 }
 
-}  // namespace
-
-FieldList parse_fields(ParserState& state) {
-  FieldList fields;
+// Reads the fields of a list one by one, handing each to `take` as soon as it is read.
+template <class Take>
+void readFields(ParserState& state, Take&& take) {
   if (state.depth >= kDeepestNesting) {
     state.position = state.text.size();
-    return fields;
+    return;
   }
   ++state.depth;
   while (true) {
@@ -104,13 +103,19 @@ FieldList parse_fields(ParserState& state) {
       if (!atEnd(state) && current(state) == ':') ++state.position;
       skipWhiteSpace(state);
       while (!atEnd(state) && isAsciiLetter(current(state))) ++state.position;
-      fields.emplace_back(std::move(key), Val::flag());
+      take(std::move(key), Val::flag());
       continue;
     }
-    Val value = parse_value(state);
-    fields.emplace_back(std::move(key), std::move(value));
+    take(std::move(key), parse_value(state));
   }
   --state.depth;
+}
+
+}  // namespace
+
+FieldList parse_fields(ParserState& state) {
+  FieldList fields;
+  readFields(state, [&](std::string&& key, Val&& value) { fields.emplace_back(std::move(key), std::move(value)); });
   return fields;
 }
 
@@ -136,15 +141,22 @@ Val parse_value(ParserState& state) {
   return nestedFrom(state);
 }
 
-FieldList parse_tagged_tokens(std::string_view text) {
+void read_tagged_tokens(std::string_view text, const std::function<void(std::string&&, Val&&)>& take) {
   if (quillory::text::isValidUtf8(text)) {
     ParserState state{text, 0, 0};
-    return parse_fields(state);
+    readFields(state, take);
+    return;
   }
   std::string wellFormed;
   for (const char32_t c : quillory::text::scalars(text)) quillory::text::appendUtf8(wellFormed, c);
   ParserState state{wellFormed, 0, 0};
-  return parse_fields(state);
+  readFields(state, take);
+}
+
+FieldList parse_tagged_tokens(std::string_view text) {
+  FieldList fields;
+  read_tagged_tokens(text, [&](std::string&& key, Val&& value) { fields.emplace_back(std::move(key), std::move(value)); });
+  return fields;
 }
 
 bool serialize_candidates(const FieldList& fields, const std::function<bool(const std::string&)>& visit) {
