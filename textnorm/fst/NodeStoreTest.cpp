@@ -11,10 +11,13 @@ namespace {
 
 constexpr int kBlock = NodeStore::kNodesPerBlock;
 
-// The labels of the path that ends at `node`, from its start.
+// The bytes of the path that ends at `node`, from its start ("loops" for a path that never does).
 std::string pathTo(const NodeStore& store, int node) {
   std::string out;
-  for (int n = node; n != kNoNode; n = store.back(n)) out.push_back(static_cast<char>(store.byte(n)));
+  for (int n = node; n != kNoNode; n = store.back(n)) {
+    if (n < 0 || n >= store.capacity() || static_cast<int>(out.size()) > store.capacity()) return "loops";
+    out.push_back(static_cast<char>(store.byte(n)));
+  }
   std::reverse(out.begin(), out.end());
   return out;
 }
