@@ -399,6 +399,8 @@ TEST(EnglishGrammars, BothRoadsSpeakOrdinalsOfEverySizeAlike) {
       {"The 05th and 010000th and 0th and 00th.", "The fifth and ten thousandth and zeroth and zeroth."},
       {"The 1000st, 12342th, 022th and 100nd.",
        "The one zero zero zero st, one two three four two th, twenty two th and one zero zero nd."},
+      {"The 999999999999999999st time.",
+       "The nine nine nine nine nine nine nine nine nine nine nine nine nine nine nine nine nine nine st time."},
       {"The 9223372036854775807st time.",
        "The nine two two three three seven two zero three six eight five four seven seven five eight zero seven st time."},
   };
