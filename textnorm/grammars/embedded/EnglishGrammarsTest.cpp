@@ -18,6 +18,11 @@ namespace {
 
 std::string spoken(std::string_view text) { return fst::normalize_lang(embedded_grammars(), text, "en").value(); }
 
+void expectBothRoadsSay(const std::string& text, const std::string& said) {
+  EXPECT_EQ(tn_normalize_sentence_with_max_span(text, 16), said) << text;
+  EXPECT_EQ(spoken(text), said) << text;
+}
+
 TEST(EnglishGrammars, ClassifyWritesTheTokenSyntax) {
   auto& grammars = embedded_grammars();
   EXPECT_EQ(fst::engine::apply(grammars.get(fst::Slot::EN_CLASSIFY), "I have 25 apples."),
@@ -369,10 +374,7 @@ TEST(EnglishGrammars, BothRoadsSpeakNumeralsCodesAndAddressesAlike) {
       {"Ages 10-20 only.", "Ages ten-twenty only."},
       {"Call 555-123-4567, it is 3-5 now.", "Call five five five, one two three, four five six seven, it is three-five now."},
   };
-  for (const auto& [sentence, said] : sentences) {
-    EXPECT_EQ(tn_normalize_sentence_with_max_span(sentence, 16), said) << sentence;
-    EXPECT_EQ(spoken(sentence), said) << sentence;
-  }
+  for (const auto& [sentence, said] : sentences) expectBothRoadsSay(sentence, said);
 }
 
 // Ordinals of any 64-bit number, up to the largest and one past it; a wrong ending said after the
@@ -404,10 +406,7 @@ TEST(EnglishGrammars, BothRoadsSpeakOrdinalsOfEverySizeAlike) {
       {"The 9223372036854775807st time.",
        "The nine two two three three seven two zero three six eight five four seven seven five eight zero seven st time."},
   };
-  for (const auto& [sentence, said] : sentences) {
-    EXPECT_EQ(tn_normalize_sentence_with_max_span(sentence, 16), said) << sentence;
-    EXPECT_EQ(spoken(sentence), said) << sentence;
-  }
+  for (const auto& [sentence, said] : sentences) expectBothRoadsSay(sentence, said);
 }
 
 // Every abbreviation of the whitelist inside a sentence, and beside each one two near misses that
@@ -416,9 +415,7 @@ TEST(EnglishGrammars, BothRoadsSpeakOrdinalsOfEverySizeAlike) {
 TEST(EnglishGrammars, BothRoadsSpeakEveryAbbreviationAlike) {
   for (const auto& entry : tn::en::whitelist::entries()) {
     const std::string written(entry.written);
-    const std::string said = "She said " + std::string(entry.spoken) + " twice.";
-    EXPECT_EQ(tn_normalize_sentence_with_max_span("She said " + written + " twice.", 16), said) << written;
-    EXPECT_EQ(spoken("She said " + written + " twice."), said) << written;
+    expectBothRoadsSay("She said " + written + " twice.", "She said " + std::string(entry.spoken) + " twice.");
     std::string otherCase = written, longer = written;
     otherCase[0] = static_cast<char>(otherCase[0] ^ 0x20);
     longer.insert(written.back() == '.' ? written.size() - 1 : written.size(), "x");
@@ -446,10 +443,7 @@ TEST(EnglishGrammars, BothRoadsSpeakEveryAbbreviationAlike) {
       {"Ask U. S today.", "Ask U. S today."},
       {"He has a Ph.D. now.", "He has a Ph.D. now."},
   };
-  for (const auto& [sentence, said] : sentences) {
-    EXPECT_EQ(tn_normalize_sentence_with_max_span(sentence, 16), said) << sentence;
-    EXPECT_EQ(spoken(sentence), said) << sentence;
-  }
+  for (const auto& [sentence, said] : sentences) expectBothRoadsSay(sentence, said);
 }
 
 // A reading that takes in an abbreviation's dot gives it back as the sentence's stop where the
@@ -489,10 +483,7 @@ TEST(EnglishGrammars, AnAbbreviationThatEndsAPhraseKeepsTheSentenceItsStop) {
       {"He went to St. Louis at 5 p.m. with Mr. Li", "He went to saint Louis at five PM with mister Li"},
       {"Wait for it...", "Wait for it..."},
   };
-  for (const auto& [text, said] : cases) {
-    EXPECT_EQ(tn_normalize_sentence_with_max_span(text, 16), said) << text;
-    EXPECT_EQ(spoken(text), said) << text;
-  }
+  for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
 }
 
 }  // namespace
