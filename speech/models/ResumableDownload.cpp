@@ -42,10 +42,14 @@ std::string wholeSeconds(double seconds) { return std::to_string(static_cast<lon
 // `drain` waits until every block handed on is written and hashed, after which the digest may be
 // read or restarted on the calling thread; the destructor drains too, so the file never misses a
 // byte handed on. After a failed write nothing more goes to the file.
+//
+// The hash is the slowest of the three, so the ring is full most of the time; its 8 MiB hold
+// about 6 ms of hashing, so that the transfer held up that long (on a busy machine) does not
+// leave the hash idle. With 2 MiB the hash sat idle up to 16 ms of a 64 MiB download.
 class WriteHashRing {
  public:
   static constexpr std::size_t kBlockSize = 256 << 10;
-  static constexpr std::uint32_t kBlocks = 8;
+  static constexpr std::uint32_t kBlocks = 32;
 
   WriteHashRing(int fd, ContentDigest& digest) : fd_(fd), digest_(digest) {
     for (auto& block : blocks_) block.reserve(kBlockSize);
