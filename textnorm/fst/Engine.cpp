@@ -495,21 +495,21 @@ class QuickSearch {
   // grammar state a call.
   [[gnu::noinline]] bool acyclicFrom(int state) {
     const std::uint32_t walking = done_ - 1;
-    walk_.assign(1, {state, 0});
+    walk_.assign(1, Walk{state, 0, arcsOf(*grammar_, state)});
     seen_[state].mark = walking;
     while (!walk_.empty()) {
-      auto& [s, position] = walk_.back();
-      const StateArcs out = arcsOf(*grammar_, s);
-      if (position < out.epsilons) {
-        const int t = out.arcs[position++].nextstate;
+      Walk& top = walk_.back();
+      if (top.position < top.out.epsilons) {
+        const int t = top.out.arcs[top.position++].nextstate;
         if (seen_[t].mark == walking) return false;
         if (seen_[t].mark != done_) {
-          seen_[t].mark = walking;
-          walk_.emplace_back(t, 0);
+          const StateArcs out = arcsOf(*grammar_, t);
+          seen_[t].mark = out.epsilons == 0 ? done_ : walking;
+          if (out.epsilons > 0) walk_.push_back(Walk{t, 0, out});
         }
         continue;
       }
-      seen_[s].mark = done_;
+      seen_[top.state].mark = done_;
       walk_.pop_back();
     }
     return true;
@@ -537,7 +537,11 @@ class QuickSearch {
   std::uint32_t call_ = 0, done_ = 0;  // `done_`: the mark of a state walked this call
   std::vector<Quick> current_, previous_;
   std::vector<int> work_;
-  std::vector<std::pair<int, int>> walk_;
+  struct Walk {
+    int state, position;  // the next of its arcs that read nothing to follow
+    StateArcs out;
+  };
+  std::vector<Walk> walk_;
   NodeStore nodes_;
   std::string committed_;  // what every path of the current layer writes before its first node
   std::size_t liveAfterCompaction_ = 0;
