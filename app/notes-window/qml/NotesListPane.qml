@@ -12,6 +12,16 @@ Item {
     required property QtObject workspace
     property string hovered: ""
 
+    // What every row of the list draws with, worked out once.
+    QtObject {
+        id: rowLook
+        readonly property font titleFont: Tokens.textScale, Tokens.appFont(13.5, Font.Medium)
+        readonly property font snippetFont: Tokens.textScale, Tokens.textStyle("subheadline")
+        readonly property font metaFont: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
+        readonly property color selectedFill: Tokens.primaryAt(Tokens.neutralFillOpacity * 1.4)
+        readonly property color hoveredFill: Tokens.primaryAt(0.04)
+    }
+
     Connections {
         target: pane.workspace
         function onSearchFocusRequested() { search.focused = true }
@@ -138,6 +148,14 @@ Item {
         model: pane.workspace.rows
         currentIndex: pane.workspace.selectedRow
         highlightFollowsCurrentItem: false
+        // The first frame that shows rows makes only the rows it shows; those the view makes
+        // ahead beyond its edges for scrolling (its cache buffer) come once that frame is drawn.
+        property int aheadBuffer: 0
+        Component.onCompleted: { aheadBuffer = cacheBuffer; cacheBuffer = 0 }
+        Connections {
+            target: list.aheadBuffer > 0 && list.cacheBuffer === 0 && list.count > 0 ? list.Window.window : null
+            function onFrameSwapped() { list.cacheBuffer = list.aheadBuffer }
+        }
         boundsBehavior: Flickable.StopAtBounds
         section.property: "dayTitle"
         section.labelPositioning: ViewSection.InlineLabels | ViewSection.CurrentLabelAtStart
@@ -158,6 +176,7 @@ Item {
         delegate: NoteListRow {
             width: ListView.view.width
             workspace: pane.workspace
+            look: rowLook
             selected: noteId === pane.workspace.selection
             hoveredRow: pane.hovered === noteId
         }
