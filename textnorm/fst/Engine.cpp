@@ -15,6 +15,8 @@ namespace {
 using ::fst::StdArc;
 constexpr int kNone = -1;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// A search keeps the store's first blocks for its next call, up to this many nodes.
+constexpr int kNodesKeptBetweenCalls = 1 << 16;
 
 // The arcs of a grammar state, in place: those that read nothing come first (arcs are sorted by
 // input label).
@@ -90,7 +92,7 @@ class LayeredSearch {
     liveAfterCompaction_ = 0;
     auto output = search(text);
     for (int k = 0; k < size_; ++k) slot_[current_[k].state] = kNone;
-    nodes_.shrink(kFewestToCompact);
+    nodes_.shrink(kNodesKeptBetweenCalls);
     return output;
   }
 
@@ -296,7 +298,7 @@ class QuickSearch {
                 work_.data(), static_cast<int>(work_.size()), 0};
     const Outcome outcome = search(layer, text, output);
     for (int k = 0; k < layer.size; ++k) seen_[layer.entries[k].state].slot = kNone;
-    nodes_.shrink(kFewestToCompact);
+    nodes_.shrink(kNodesKeptBetweenCalls);
     return outcome;
   }
 
