@@ -15,13 +15,13 @@ namespace {
 
 using quillory::testing::throwsError;
 
-testing::ToneModels& toneModels() {
+testing::ToneModels& decoderToneModels() {
   static testing::ToneModels models;
   return models;
 }
 
 TEST(TextDecoder, PreparesAndResetsItsInputs) {
-  auto& decoder = *toneModels().textDecoder;
+  auto& decoder = *decoderToneModels().textDecoder;
   EXPECT_EQ(decoder.logitsSize(), 51865);
   EXPECT_TRUE(decoder.supportsWordTimestamps());
   DecodingInputs inputs = decoder.prepareDecoderInputs({50258});
@@ -87,7 +87,7 @@ TEST(TextDecoder, AlignmentWeightsLandInTheRowAfterTheStep) {
 }
 
 TEST(TextDecoder, LaysOutTheWindowPrompt) {
-  auto& decoder = *toneModels().textDecoder;
+  auto& decoder = *decoderToneModels().textDecoder;
   DecodingInputs inputs = decoder.prepareDecoderInputs({50258});
   struct Case {
     const char* name;
@@ -131,7 +131,7 @@ TEST(TextDecoder, LaysOutTheWindowPrompt) {
 
 // The options' suppressed tokens reach the filters only below the first special token.
 TEST(TextDecoder, SuppressesOnlyTextTokensTheOptionsName) {
-  auto& models = toneModels();
+  auto& models = decoderToneModels();
   DecodingOptions options;
   options.suppressBlank = false;
   options.withoutTimestamps = true;
