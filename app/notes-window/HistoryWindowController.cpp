@@ -65,6 +65,7 @@ void HistoryWindowController::build(const std::optional<Uuid>& note) {
   insights_ = std::make_unique<InsightsModel>(services_.notes, services_.scheduler);
   ask_ = std::make_unique<AskNotesModel>(*workspace_, services_.notes, &services_.host, services_.scheduler);
   commandMenu_ = std::make_unique<NotesCommandMenuModel>(*workspace_, services_.notes, *ask_, &services_.host);
+  fonts_ = std::make_unique<AppFontsLease>();
   window_ = std::make_unique<QQuickView>();
   QQuickView* window = window_.get();
   window->setTitle(localizedQ("Quillory"));
@@ -103,7 +104,9 @@ void HistoryWindowController::closed() {
   InsightsModel* insights = insights_.release();
   AskNotesModel* ask = ask_.release();
   NotesCommandMenuModel* commandMenu = commandMenu_.release();
-  QObject::connect(window, &QObject::destroyed, [workspace, detail, insights, ask, commandMenu] {
+  AppFontsLease* fonts = fonts_.release();
+  QObject::connect(window, &QObject::destroyed, [workspace, detail, insights, ask, commandMenu, fonts] {
+    delete fonts;
     delete commandMenu;
     delete ask;
     delete insights;

@@ -21,6 +21,7 @@
 #include "app/notes-window/NotesWindow.h"
 #include "app/notes-window/NotesWorkspace.h"
 #include "app/notes-window/WindowFrameAutosave.h"
+#include "app/ui-kit/AppFonts.h"
 #include "platform/clock/Clock.h"
 #include "platform/defaults/SettingsStore.h"
 
@@ -62,6 +63,9 @@ class HistoryWindowController final : public QObject, public NotesWindow {
   std::unique_ptr<InsightsModel> insights_;
   std::unique_ptr<AskNotesModel> ask_;
   std::unique_ptr<NotesCommandMenuModel> commandMenu_;
+  // The kit's faces, registered before the view is made: a face registered under an existing
+  // window makes it lay out every text again at its first frame.
+  std::unique_ptr<AppFontsLease> fonts_;
   std::unique_ptr<QQuickView> window_;
 };
 

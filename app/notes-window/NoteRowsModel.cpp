@@ -12,6 +12,15 @@ QString optionalText(const std::optional<std::string>& value) {
   return value ? QString::fromStdString(*value) : QString();
 }
 
+// The locale's short time, without seconds even where its short form has them.
+QString shortTime(Date date) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
+  const QLocale locale;
+  QString format = locale.timeFormat(QLocale::ShortFormat);
+  format.remove(QStringLiteral(":ss"));
+  return locale.toString(QDateTime::fromMSecsSinceEpoch(ms).time(), format);
+}
+
 }  // namespace
 
 void NoteRowsModel::reset(std::vector<Row> rows) {
@@ -115,13 +124,7 @@ QVariant NoteRowsModel::data(const QModelIndex& index, int role) const {
     case AppNameRole: return optionalText(item->appName);
     case BundleIdRole: return optionalText(item->bundleID);
     case DurationRole: return QString::fromStdString(item->duration);
-    case TimeRole: {
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(item->createdAt.time_since_epoch()).count();
-      // The locale's short time, without seconds even where its short form has them.
-      QString format = QLocale().timeFormat(QLocale::ShortFormat);
-      format.remove(QStringLiteral(":ss"));
-      return QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms).time(), format);
-    }
+    case TimeRole: return shortTime(item->createdAt);
     case StarredRole: return item->isStarred;
     case DeliveryRole:
       return item->delivery ? QString::fromUtf8(deliveryResultName(*item->delivery).data()) : QString();
@@ -130,6 +133,15 @@ QVariant NoteRowsModel::data(const QModelIndex& index, int role) const {
     case TodosTotalRole: return item->todosTotal;
     case SnippetRole: return optionalText(item->snippet.text());
     case DayTitleRole: return rows_[static_cast<std::size_t>(index.row())].dayTitle;
+    case MetaRole: {
+      QString line = shortTime(item->createdAt);
+      for (const std::string* part : {item->appName ? &*item->appName : nullptr, &item->duration}) {
+        if (part == nullptr || part->empty()) continue;
+        if (!line.isEmpty()) line += QStringLiteral(" · ");
+        line += QString::fromStdString(*part);
+      }
+      return line;
+    }
     default: return {};
   }
 }
@@ -139,7 +151,7 @@ QHash<int, QByteArray> NoteRowsModel::roleNames() const {
           {BundleIdRole, "bundleID"}, {DurationRole, "duration"},   {TimeRole, "time"},
           {StarredRole, "isStarred"}, {DeliveryRole, "delivery"},   {StyleRole, "style"},
           {TodosDoneRole, "todosDone"}, {TodosTotalRole, "todosTotal"}, {SnippetRole, "snippet"},
-          {DayTitleRole, "dayTitle"}};
+          {DayTitleRole, "dayTitle"}, {MetaRole, "meta"}};
 }
 
 }  // namespace quillory

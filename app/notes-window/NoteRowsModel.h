@@ -31,6 +31,7 @@ class NoteRowsModel final : public QAbstractListModel {
     TodosTotalRole,
     SnippetRole,
     DayTitleRole,
+    MetaRole,  // the row's line of time, application and length: "4:39 PM · Mail · 0:42"
   };
 
   static constexpr std::size_t kMostRuns = 64;

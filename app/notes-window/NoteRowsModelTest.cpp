@@ -107,5 +107,22 @@ TEST(NoteRowsModel, MovesToTheNewDaysKeepingTheRowsThatStayInOrder) {
   EXPECT_EQ(model.data(model.index(2), NoteRowsModel::DayTitleRole).toString(), "Yesterday");
 }
 
+// The line under a title: the time, then the application and the length where the note has them.
+TEST(NoteRowsModel, MetaLineJoinsTimeApplicationAndLength) {
+  std::vector<Transcript> all = notes(2);
+  all[0].delivery = Transcript::Delivery{"Mail", std::nullopt, Transcript::Delivery::Result::checked, kDay};
+  auto days = listing(all, {0, 1});
+  NoteRowsModel model;
+  model.update(days);
+  for (int row = 0; row < 2; ++row) {
+    const QModelIndex at = model.index(row);
+    const QString time = model.data(at, NoteRowsModel::TimeRole).toString();
+    const QString app = row == 0 ? QStringLiteral(" · Mail") : QString();
+    ASSERT_FALSE(time.isEmpty());
+    EXPECT_EQ(model.data(at, NoteRowsModel::MetaRole).toString(),
+              time + app + " · " + model.data(at, NoteRowsModel::DurationRole).toString());
+  }
+}
+
 }  // namespace
 }  // namespace quillory

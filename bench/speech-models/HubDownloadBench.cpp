@@ -5,6 +5,14 @@
 // runs the two in alternating rounds and prints the download's speed against the plain
 // transfer's; the download from the mock hub (a slower server over TLS, with listings and fault
 // rules) stands beside.
+//
+// The download that checks the SHA-256 must hash every byte besides moving it, and SHA-256 on
+// one core runs at about the speed of a loopback transfer: held to a transfer that does not hash,
+// its goal would ask for a hash at no cost. Its floor is the plain transfer with a second thread
+// hashing the same bytes from memory meanwhile, the two never waiting on each other: the least the
+// case must do, which is to move the bytes and to hash them (a floor that handed each buffer read
+// to a hashing thread, under a mutex, was slower than the case). Beside it the benchmark prints
+// the hash alone and how the case compares with the slower of the plain transfer and the hash.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -14,6 +22,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -179,24 +188,43 @@ std::int64_t plainBody(const fs::path& target) {
   return body;
 }
 
+// The file's bytes, read into memory once.
+const std::string& sourceBytes() {
+  static const std::string bytes = [] {
+    std::ifstream in(Fixture::get().source, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  return bytes;
+}
+
 // A plain transfer into a new file: its milliseconds, or a negative number when the body came
-// short. The previous round's file is removed first, untimed, as the download's is.
-double plainTransfer() {
+// short. With `hashed`, a second thread meanwhile hashes the same bytes from memory in one call,
+// and the time runs until both are done (the hash must be the file's): a transfer and a hash side
+// by side, neither ever waiting on the other, the least a download that checks its hash can
+// take. The previous round's file is removed first, untimed, as the download's is.
+double plainTransfer(bool hashed = false) {
   const auto target = Fixture::get().work.path() / "plain.bin";
   std::error_code ignored;
   fs::remove(target, ignored);
+  const std::string& bytes = sourceBytes();
   std::int64_t body = 0;
-  const double ms = quillory::bench::millisecondsOf([&] { body = plainBody(target); });
-  return body == kSize ? ms : -1.0;
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  const double ms = quillory::bench::millisecondsOf([&] {
+    std::jthread hashing;
+    if (hashed) {
+      hashing = std::jthread(
+          [&] { SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest); });
+    }
+    body = plainBody(target);
+  });
+  const bool hashRight = !hashed || sonwick::ModelHub::hexString(digest, sizeof digest) == Fixture::get().sha256;
+  return body == kSize && hashRight ? ms : -1.0;
 }
 
 // The file's SHA-256 on this thread from memory, in the blocks the download hashes: its
 // milliseconds. One core's hashing speed, which bounds the hashed download's.
 double hashAlone() {
-  static const std::string bytes = [] {
-    std::ifstream in(Fixture::get().source, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }();
+  const std::string& bytes = sourceBytes();
   constexpr std::size_t kBlock = 256 << 10;
   auto digest = sonwick::ContentDigest::forFile(
       sonwick::RemoteFile::ContentID{sonwick::RemoteFile::ContentID::Kind::lfsSHA256, Fixture::get().sha256}, kSize);
@@ -206,32 +234,38 @@ double hashAlone() {
   });
 }
 
-// Argument 0: the download alone; 1: with the published SHA-256 checked as the bytes are written,
-// as every model file the hub lists with its hash is. The hashed case also times the hash alone
-// against the plain transfer in rounds of their own, and prints both speeds.
+// Argument 0: the download alone, against the plain transfer; 1: with the published SHA-256
+// checked as the bytes are written, as every model file the hub lists with its hash is, against
+// the plain transfer beside the hash of the same bytes. The hashed case also times the hash alone
+// against the plain transfer in rounds of their own, prints both speeds, and the case's speed
+// against the slower of the two (the most that overlapping them can give).
 void BM_DownloadAgainstPlainTransfer(benchmark::State& state) {
   const bool verified = state.range(0) == 1;
   quillory::net::CurlSession session;
   const std::string url = Fixture::get().server.url();
-  if (plainTransfer() < 0) return state.SkipWithError("the plain transfer was cut short");
+  if (plainTransfer(verified) < 0) return state.SkipWithError("the plain transfer was cut short or mis-hashed");
   downloadOnce(url, session, verified);  // both paths warm: connections, page cache, allocations
   for (auto _ : state) {
     const auto result = quillory::bench::pairedMeasures(
-        15, [] { return plainTransfer(); }, [&] { return downloadOnce(url, session, verified); });
+        15, [&] { return plainTransfer(verified); }, [&] { return downloadOnce(url, session, verified); });
+    if (result.rounds == 0) return state.SkipWithError("a plain transfer was cut short or mis-hashed");
     state.SetIterationTime(result.caseMs / 1000);
     quillory::bench::reportPaired(state, result,
                                   std::string("model download of 64 MiB on loopback") +
-                                      (verified ? " with its SHA-256 checked" : "") + ", speed vs a plain transfer >= 0.9",
-                                  "plain transfer", true);
+                                      (verified ? " with its SHA-256 checked" : "") + ", speed vs a plain transfer" +
+                                      (verified ? " beside a hash of the same bytes" : "") + " >= 0.9",
+                                  verified ? "plain transfer and hash" : "plain transfer", true);
     state.SetBytesProcessed(kSize);
     if (!verified) continue;
     const auto hashing = quillory::bench::pairedMeasures(15, [] { return plainTransfer(); }, [] { return hashAlone(); });
     const double mib = static_cast<double>(kSize) / (1 << 20);
+    const double bound = std::max(hashing.caseMs, hashing.baselineMs);
     state.counters["hash_alone_ms"] = hashing.caseMs;
     std::printf("SHA-256 of 64 MiB alone on one core: %.1f ms (%.0f MiB/s); the plain transfer beside it: %.1f ms "
-                "(%.0f MiB/s); hash speed vs plain transfer %.2fx (median of %d paired rounds)\n",
+                "(%.0f MiB/s); hash speed vs plain transfer %.2fx (median of %d paired rounds)\n"
+                "The hashed download vs the slower of the two (%.1f ms): %.2fx\n",
                 hashing.caseMs, mib / hashing.caseMs * 1000, hashing.baselineMs, mib / hashing.baselineMs * 1000,
-                1.0 / hashing.ratio, hashing.rounds);
+                1.0 / hashing.ratio, hashing.rounds, bound, bound / result.caseMs);
     std::fflush(stdout);
   }
 }

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +90,8 @@ class RecordingLoader final : public ml::ModelLoader {
 };
 
 class BareSessions {
+  struct Call;
+
  public:
   // ONNX Runtime is opened (it is not linked) before the environment is made. `config` is the
   // configuration the engine loaded its models with.
@@ -127,19 +130,48 @@ class BareSessions {
   void run() {
     for (Call& call : calls_) runCall(call);
   }
-  // Every call in order, as run(), and the milliseconds of those of `timed` alone: each of its
-  // calls comes after the calls that came before it in the engine (an encoder's, say), which leave
-  // the caches and the runtime's threads as the engine's own calls find them.
-  double runTiming(const RecordingModel* timed) {
+  // One finished call: its inputs (the arrays the next calls read too, for the large states) and
+  // the outputs the runtime returned.
+  class Step {
+   public:
+    const ml::MultiArray& input(const std::string& name) const {
+      for (std::size_t i = 0; i < call_.model->inputNames.size(); ++i) {
+        if (call_.model->inputNames[i] == name) return call_.arrays[i];
+      }
+      throw std::out_of_range("no input " + name);
+    }
+    const Ort::Value& output(const std::string& name) const {
+      for (std::size_t i = 0; i < call_.model->outputNames.size(); ++i) {
+        if (call_.model->outputNames[i] == name) return outputs_[i];
+      }
+      throw std::out_of_range("no output " + name);
+    }
+
+   private:
+    friend class BareSessions;
+    Step(const Call& call, const std::vector<Ort::Value>& outputs) : call_(call), outputs_(outputs) {}
+    const Call& call_;
+    const std::vector<Ort::Value>& outputs_;
+  };
+
+  // Every call in order, as run(), and the milliseconds of those of `timed` alone, each with
+  // `after(step)`, the least work the engine does with the call's outputs before its next call:
+  // each of its calls comes after the calls that came before it in the engine (an encoder's, say),
+  // which leave the caches and the runtime's threads as the engine's own calls find them.
+  template <class After>
+  double runTiming(const RecordingModel* timed, After&& after) {
     double ms = 0;
     for (Call& call : calls_) {
       if (call.recorded == timed) {
-        ms += millisecondsOf([&] { runCall(call); });
+        ms += millisecondsOf([&] { after(Step(call, runCall(call))); });
       } else {
         runCall(call);
       }
     }
     return ms;
+  }
+  double runTiming(const RecordingModel* timed) {
+    return runTiming(timed, [](const Step&) {});
   }
   std::size_t calls() const { return calls_.size(); }
 
@@ -186,10 +218,11 @@ class BareSessions {
     std::vector<Ort::Value> values;
     std::vector<const char*> inputNames, outputNames;
   };
-  static void runCall(Call& call) {
+  static std::vector<Ort::Value> runCall(Call& call) {
     auto outputs = call.model->session.Run(Ort::RunOptions{nullptr}, call.inputNames.data(), call.values.data(),
                                            call.values.size(), call.outputNames.data(), call.outputNames.size());
     benchmark::DoNotOptimize(outputs.data());
+    return outputs;
   }
   Ort::Env env_;
   std::map<RecordingModel*, Model> sessions_;

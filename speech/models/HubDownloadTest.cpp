@@ -1,8 +1,10 @@
 // Downloads against the mock hub on 127.0.0.1, with waits in virtual time.
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
+#include <sys/resource.h>
 
 #include <atomic>
+#include <csignal>
 #include <fstream>
 #include <thread>
 
@@ -138,12 +140,16 @@ TEST_F(HubDownloadTest, ResumesWithRangeAndValidator) {
   EXPECT_EQ(progress.back(), 1000);
   EXPECT_TRUE(logged("Resuming big.bin from byte 500 (attempt 1)"));
 
-  // A validator the server no longer knows: the whole file comes again and replaces the part.
-  quillory::files::writeAtomically(partial, std::string(500, 'z'));
-  quillory::files::writeAtomically(validator, "\"stale\"");
-  EXPECT_EQ(readAll(ModelHub::downloadWithResume(request, partial, validator, RemoteFile{"big.bin", 1000, std::nullopt}, 1,
-                                                 DownloadConfig::defaults(), &session, {})),
-            body);
+  // A validator the server no longer knows: the whole file comes again and replaces the part,
+  // also one longer than the file now is (its size not listed).
+  for (const auto& [kept, listedSize] : {std::pair{500, 1000}, std::pair{1500, -1}}) {
+    quillory::files::writeAtomically(partial, std::string(static_cast<size_t>(kept), 'z'));
+    quillory::files::writeAtomically(validator, "\"stale\"");
+    EXPECT_EQ(readAll(ModelHub::downloadWithResume(request, partial, validator, RemoteFile{"big.bin", listedSize, std::nullopt},
+                                                   1, DownloadConfig::defaults(), &session, {})),
+              body)
+        << kept;
+  }
 
   // A complete partial file that checks out needs no request at all.
   quillory::files::writeAtomically(validator, "\"any\"");
@@ -365,20 +371,32 @@ std::string sha256(std::string_view bytes) {
   return ModelHub::hexString(digest, sizeof digest);
 }
 
+// A file on the hub larger than the ring a hashed download writes and hashes it through (2 MiB),
+// so that it goes round the ring more than once; listed with its SHA-256 and without.
+struct RingSizedFile {
+  int size;
+  std::string body;
+  fs::path partial, validator;
+  HttpRequest request;
+  RemoteFile listed, unlisted;
+};
+
+RingSizedFile addRingSizedFile(const quillory::testing::MockHub& hub, const fs::path& folder) {
+  constexpr int size = (5 << 19) + 123;
+  auto body = pattern(size);
+  hub.addFile("O/r", "big.bin", body);
+  HttpRequest request;
+  request.url = hub.baseUrl() + "/O/r/resolve/main/big.bin";
+  RemoteFile listed{"big.bin", size, RemoteFile::ContentID{RemoteFile::ContentID::Kind::lfsSHA256, sha256(body)}};
+  return {size,    std::move(body), folder / "big.bin.partial", folder / "big.bin.partial.etag",
+          request, listed,          RemoteFile{"big.bin", size, std::nullopt}};
+}
+
 // A CDN that flips one byte: the file is hashed as it is written (the listing's SHA-256, or the
 // resolve reply's X-Linked-Etag when there is no listing), fetched once more, then refused with
 // its name; a resumed file is hashed whole, the part kept from before included.
 TEST_F(HubDownloadTest, DownloadsAreCheckedAgainstThePublishedHash) {
-  // Hashed on a thread of its own from a ring of 2 MiB: the file goes round it more than once.
-  constexpr int size = (5 << 19) + 123;
-  const auto body = pattern(size);
-  hub.addFile("O/r", "big.bin", body);
-  const auto partial = cache.path() / "big.bin.partial";
-  const auto validator = cache.path() / "big.bin.partial.etag";
-  HttpRequest request;
-  request.url = hub.baseUrl() + "/O/r/resolve/main/big.bin";
-  const RemoteFile listed{"big.bin", size, RemoteFile::ContentID{RemoteFile::ContentID::Kind::lfsSHA256, sha256(body)}};
-  const RemoteFile unlisted{"big.bin", size, std::nullopt};
+  const auto [size, body, partial, validator, request, listed, unlisted] = addRingSizedFile(hub, cache.path());
   const struct {
     const char* name;
     RemoteFile file;
@@ -424,6 +442,49 @@ TEST_F(HubDownloadTest, DownloadsAreCheckedAgainstThePublishedHash) {
       EXPECT_FALSE(fs::exists(partial));
     }
   }
+}
+
+// A write that fails (here: past the file size the process may write) ends the download with
+// that error, with or without the hash, half way or in the last bytes, and leaves every byte
+// written before it in the partial file, so the next attempt resumes after them.
+TEST_F(HubDownloadTest, AFailedWriteEndsTheDownloadAndKeepsWhatCameBefore) {
+  const auto [size, body, partial, validator, request, listed, unlisted] = addRingSizedFile(hub, cache.path());
+  const struct {
+    const char* name;
+    RemoteFile file;
+    rlim_t limit;
+  } cases[] = {
+      {"hashed, half way", listed, (1 << 20) + 1000},
+      {"hashed, in the last block", listed, size - 1000},
+      {"not hashed, half way", unlisted, (1 << 20) + 1000},
+      {"not hashed, in the last write", unlisted, size - 1000},
+  };
+  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelHub::discardPartial(partial);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit capped = before;
+    capped.rlim_cur = c.limit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &capped), 0);
+    std::error_code error;
+    try {
+      ModelHub::downloadWithResume(request, partial, validator, c.file, 1, DownloadConfig::defaults(), &session, {});
+    } catch (const std::system_error& e) {
+      error = e.code();
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    EXPECT_EQ(error, std::error_code(EFBIG, std::generic_category()));
+    EXPECT_EQ(readAll(partial), body.substr(0, c.limit));
+    hub.control({{"clear_requests", true}});
+    EXPECT_EQ(readAll(ModelHub::downloadWithResume(request, partial, validator, c.file, 2, DownloadConfig::defaults(),
+                                                   &session, {})),
+              body);
+    ASSERT_EQ(served().size(), 1u);
+    EXPECT_EQ(served()[0]["headers"]["range"], "bytes=" + std::to_string(c.limit) + "-");
+  }
+  std::signal(SIGXFSZ, ignored);
 }
 
 // A cache that predates hashing is checked once: a file whose bytes went bad is fetched again,

@@ -1,6 +1,7 @@
 // One hub file to disk: partial file with resume validator, range requests, artifact checks,
 // the stall watchdog, and the bounded window of a folder download.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -23,55 +24,71 @@
 namespace sonwick::ModelHub {
 namespace {
 
-std::system_error fileError(const char* what, const fs::path& path) {
-  return fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
+std::system_error fileError(const char* what, const fs::path& path, int code = errno) {
+  return fs::filesystem_error(what, path, std::error_code(code, std::generic_category()));
 }
 
 std::string wholeSeconds(double seconds) { return std::to_string(static_cast<long long>(seconds)); }
 
-// Hashes a transfer's bytes on a thread of its own while the next ones arrive: SHA-256 runs at
-// about the speed of a loopback transfer, so hashing in line would halve a download's speed. The
-// transfer's thread gathers the bytes into the blocks of a small ring, writes each full block to
-// the file and hands it on; the hashing thread hashes it from the ring and gives it back. So no
-// byte is read back from the file, and the transfer waits only when the hashing falls a whole ring
-// behind. The two threads hand blocks over through two counters alone (one written by each), and
-// sleep on them only when there is nothing to do. `drain` waits until every block handed on is
-// hashed, after which the digest may be read or restarted on the calling thread. Destroyed without
-// a drain, it stops where it is.
-class DigestRing {
+// Writes a transfer's bytes to the file and hashes them, each on a thread of its own, while the
+// next ones arrive: SHA-256 runs at about the speed of a loopback transfer and the file's writes
+// take about half of that, so either in line would slow a download down, and both on one thread
+// would leave the hash waiting on the writes. The transfer's thread gathers the bytes into the
+// blocks of a small ring and hands each full block on; the writing thread writes it to the file
+// and the hashing thread hashes it, both from the ring, and the block is filled again once both
+// are done with it. So no byte is copied twice or read back from the file, and the transfer waits
+// only when the slower of the two falls a whole ring behind. The threads hand blocks over through
+// counters alone (each written by one side), and sleep on them only when there is nothing to do.
+// `drain` waits until every block handed on is written and hashed, after which the digest may be
+// read or restarted on the calling thread; the destructor drains too, so the file never misses a
+// byte handed on. After a failed write nothing more goes to the file.
+class WriteHashRing {
  public:
   static constexpr std::size_t kBlockSize = 256 << 10;
   static constexpr std::uint32_t kBlocks = 8;
 
-  explicit DigestRing(ContentDigest& digest) : digest_(digest) {
+  WriteHashRing(int fd, ContentDigest& digest) : fd_(fd), digest_(digest) {
     for (auto& block : blocks_) block.reserve(kBlockSize);
-    thread_ = std::thread([this] { run(); });
+    writer_ = std::thread([this] { consume(written_, [this](std::string_view block) { write(block); }); });
+    hasher_ = std::thread([this] { consume(hashed_, [this](std::string_view block) { digest_.update(block); }); });
   }
-  ~DigestRing() {
+  ~WriteHashRing() {
+    drain();
     ending_.store(true, std::memory_order_release);
-    // Moves the count on so that a hashing thread asleep on it wakes; it then sees the end.
+    // Moves the count on so that threads asleep on it wake; they then see the end.
     handedOn_.fetch_add(1, std::memory_order_release);
-    handedOn_.notify_one();
-    thread_.join();
+    handedOn_.notify_all();
+    writer_.join();
+    hasher_.join();
   }
 
   // The block the transfer fills; at most kBlockSize bytes.
   std::string& filling() { return blocks_[handedOn_.load(std::memory_order_relaxed) % kBlocks]; }
 
-  // Hands the filled block to the hashing thread and waits for a free one to fill next.
-  void handOn() {
+  // Hands the filled block on and waits for a free one to fill next. False once a write failed.
+  bool handOn() {
     const std::uint32_t handed = handedOn_.load(std::memory_order_relaxed) + 1;
     handedOn_.store(handed, std::memory_order_release);
-    handedOn_.notify_one();
+    handedOn_.notify_all();
     // Counts wrap; their difference does not.
-    waitWhile(hashed_, [&](std::uint32_t hashed) { return handed - hashed >= kBlocks; });
+    for (const auto* done : {&written_, &hashed_}) {
+      waitWhile(*done, [&](std::uint32_t passed) { return handed - passed >= kBlocks; });
+    }
     blocks_[handed % kBlocks].clear();
+    return writeError() == 0;
   }
 
-  void drain() {
+  // Waits until every block handed on is written and hashed. False when a write failed.
+  bool drain() {
     const std::uint32_t handed = handedOn_.load(std::memory_order_relaxed);
-    waitWhile(hashed_, [&](std::uint32_t hashed) { return hashed != handed; });
+    for (const auto* done : {&written_, &hashed_}) {
+      waitWhile(*done, [&](std::uint32_t passed) { return passed != handed; });
+    }
+    return writeError() == 0;
   }
+
+  // The errno of the write that failed; 0 while none has.
+  int writeError() const { return writeError_.load(std::memory_order_acquire); }
 
  private:
   // Waits while `busy(counter)`: a short spin first, since the other side usually answers within
@@ -90,32 +107,51 @@ class DigestRing {
     return seen;
   }
 
-  void run() {
-    std::uint32_t hashed = 0;
+  // One consuming thread: takes every block handed on in turn, and counts it in `done`.
+  template <typename Use>
+  void consume(std::atomic<std::uint32_t>& done, Use use) {
+    std::uint32_t passed = 0;
     for (;;) {
       const std::uint32_t handed = waitWhile(handedOn_, [&](std::uint32_t now) {
-        return now == hashed && !ending_.load(std::memory_order_acquire);
+        return now == passed && !ending_.load(std::memory_order_acquire);
       });
-      if (ending_.load(std::memory_order_acquire)) return;  // abandoned: what is left unhashed is not wanted
-      for (; hashed != handed; ++hashed) {
-        digest_.update(blocks_[hashed % kBlocks]);
-        hashed_.store(hashed + 1, std::memory_order_release);
-        hashed_.notify_one();
+      if (ending_.load(std::memory_order_acquire)) return;  // drained before: nothing is left
+      for (; passed != handed; ++passed) {
+        use(blocks_[passed % kBlocks]);
+        done.store(passed + 1, std::memory_order_release);
+        done.notify_one();
       }
     }
   }
 
+  void write(std::string_view block) {
+    if (writeError() != 0) return;
+    while (!block.empty()) {
+      const auto n = ::write(fd_, block.data(), block.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        writeError_.store(errno, std::memory_order_release);
+        return;
+      }
+      block.remove_prefix(static_cast<size_t>(n));
+    }
+  }
+
+  int fd_;
   ContentDigest& digest_;
   std::array<std::string, kBlocks> blocks_;
-  std::atomic<std::uint32_t> handedOn_{0};  // blocks handed to the hashing thread so far
-  std::atomic<std::uint32_t> hashed_{0};    // of which it has hashed
+  std::atomic<std::uint32_t> handedOn_{0};  // blocks handed on so far
+  std::atomic<std::uint32_t> written_{0};   // of which written to the file
+  std::atomic<std::uint32_t> hashed_{0};    // of which hashed
+  std::atomic<int> writeError_{0};
   std::atomic<bool> ending_{false};
-  std::thread thread_;  // last: it uses the members above
+  std::thread writer_;  // last: they use the members above
+  std::thread hasher_;
 };
 
 // Streams one transfer into the partial file, hashing what it writes, and watches its progress.
 // Without a digest, small chunks are gathered into large writes and a large one goes to the file
-// as it is, without a copy; with one, every byte passes through the digest's ring.
+// as it is, without a copy; with one, every byte passes through the ring that writes and hashes.
 class PartialFileWriter final : public StreamHandler {
  public:
   static constexpr std::size_t kWriteSize = 1 << 20;
@@ -137,6 +173,7 @@ class PartialFileWriter final : public StreamHandler {
   }
 
   ~PartialFileWriter() override {
+    ring_.reset();  // its writes go to the file first
     if (fd_ >= 0) ::close(fd_);
   }
 
@@ -146,7 +183,7 @@ class PartialFileWriter final : public StreamHandler {
     fd_ = ::open(destination_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) return fail(fileError("open", destination_));
     if (!digest_) digest_ = ContentDigest::forFile(linkedContentID(response.headerAlongTheWay("X-Linked-Etag")), -1);
-    hasher_.reset();  // an earlier response's bytes are not hashed further
+    ring_.reset();  // an earlier response's bytes are not hashed further
     std::int64_t base = 0;
     if (response.status == 206) {
       if (::lseek(fd_, 0, SEEK_END) < 0) return fail(fileError("seek", destination_));
@@ -157,7 +194,11 @@ class PartialFileWriter final : public StreamHandler {
         hashed_ = digest_->updateFromFile(destination_, base);
       }
     } else {
-      if (::ftruncate(fd_, 0) != 0) return fail(fileError("truncate", destination_));
+      // Only a file with bytes in it is cut: ext4 starts writing out on close any file that was
+      // truncated, so truncating an empty one would cost the download a flush of all it wrote.
+      struct stat status {};
+      if (::fstat(fd_, &status) != 0) return fail(fileError("stat", destination_));
+      if (status.st_size > 0 && ::ftruncate(fd_, 0) != 0) return fail(fileError("truncate", destination_));
       if (digest_) digest_->restart();
       hashed_ = digest_.has_value();
     }
@@ -180,13 +221,13 @@ class PartialFileWriter final : public StreamHandler {
     }
     bytesWritten_ = base;
     if (!hashed_) buffer_.reserve(kWriteSize);
-    if (hashed_) hasher_.emplace(*digest_);
+    if (hashed_) ring_.emplace(fd_, *digest_);
     return true;
   }
 
   bool onData(std::string_view chunk) override {
     if (fd_ < 0) return true;  // a body of a refused status
-    if (hasher_) {
+    if (ring_) {
       if (!gatherHashed(chunk)) return false;
     } else {
       if ((chunk.size() >= kDirectWrite || buffer_.size() + chunk.size() > kWriteSize) && !flush()) return false;
@@ -219,13 +260,14 @@ class PartialFileWriter final : public StreamHandler {
   }
 
   // Writes what is gathered and closes the file, also after a failed transfer, so that a resume
-  // finds every byte received. False (with writeError()) when the last write failed.
+  // finds every byte received. False (with writeError()) when a write failed.
   // The digest has then seen every byte handed to it.
   bool close() {
-    const bool written = fd_ < 0 || flush();
+    bool written = fd_ < 0 || flush();
+    if (ring_ && !ring_->drain()) written = fail(fileError("write", destination_, ring_->writeError()));
+    ring_.reset();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (hasher_) hasher_->drain();
     return written;
   }
 
@@ -241,22 +283,19 @@ class PartialFileWriter final : public StreamHandler {
 
   bool gatherHashed(std::string_view chunk) {
     while (!chunk.empty()) {
-      auto& block = hasher_->filling();
-      const auto take = std::min(chunk.size(), DigestRing::kBlockSize - block.size());
+      auto& block = ring_->filling();
+      const auto take = std::min(chunk.size(), WriteHashRing::kBlockSize - block.size());
       block.append(chunk.substr(0, take));
       chunk.remove_prefix(take);
-      if (block.size() == DigestRing::kBlockSize && !flush()) return false;
+      if (block.size() == WriteHashRing::kBlockSize && !flush()) return false;
     }
     return true;
   }
 
   bool flush() {
-    if (hasher_) {
-      auto& block = hasher_->filling();
-      if (block.empty()) return true;
-      if (!writeAll(block)) return false;
-      hasher_->handOn();
-      return true;
+    if (ring_) {
+      if (ring_->filling().empty()) return true;
+      return ring_->handOn() || fail(fileError("write", destination_, ring_->writeError()));
     }
     if (buffer_.empty()) return true;
     const bool written = writeAll(buffer_);
@@ -293,7 +332,7 @@ class PartialFileWriter final : public StreamHandler {
   std::function<void(const HttpResponse&)> onResponse_;
   std::optional<ContentDigest>& digest_;
   bool hashed_ = false;
-  std::optional<DigestRing> hasher_;
+  std::optional<WriteHashRing> ring_;
   std::string buffer_;
   int fd_ = -1;
   std::int64_t bytesWritten_ = 0;

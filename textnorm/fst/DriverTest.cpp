@@ -45,6 +45,21 @@ TEST(Driver, ALaterOrderIsTriedWhenTheEmittedOneHasNoPath) {
 }
 
 TEST(Driver, TriesOfATokenAreCapped) {
+  // Eight fields: the first order, the last order tried and the first order past the cap, each
+  // the only one the verbalizer takes.
+  FieldList eight;
+  for (int i = 0; i < 8; ++i) eight.emplace_back("k" + std::to_string(i), Val::ofText("v"));
+  std::vector<std::string> orders;
+  serialize_candidates({{"tokens", Val::ofFields(eight)}}, [&](const std::string& candidate) {
+    orders.push_back(candidate);
+    return orders.size() > kMostTries;
+  });
+  ASSERT_EQ(orders.size(), kMostTries + 1);
+  for (const std::size_t taken : {std::size_t{0}, kMostTries - 1}) {
+    EXPECT_EQ(verbalize_token(cross(orders[taken], "said"), "tokens", Val::ofFields(eight)), "said"s) << taken;
+  }
+  EXPECT_EQ(verbalize_token(cross(orders[kMostTries], "said"), "tokens", Val::ofFields(eight)), std::nullopt);
+
   // Twelve fields and a verbalizer that takes no order: 5,040 tries, then nothing.
   FieldList twelve;
   for (int i = 0; i < 12; ++i) twelve.emplace_back("k" + std::to_string(i), Val::ofText("v"));
@@ -74,6 +89,37 @@ TEST(Driver, FinishRepairsSpacingAgainstTheInput) {
       {{"(", "a", ")"}, " ", "(a)", "(a)"},
       {{"a", "!", "!", "!"}, " ", "a!", "a!!!"},
       {{}, " ", "x", ""},
+      // A space before . , ! ? ; and : goes, one space a mark; before other marks it stays.
+      {{"a", ".", "b", ",", "c", "!", "d", "?", "e", ";", "f", ":"}, " ", "", "a. b, c! d? e; f:"},
+      {{"a", "-", "b"}, " ", "", "a - b"},
+      // A mark the input lacks keeps its spacing.
+      {{"a- b"}, " ", "a b", "a- b"},
+      // The mark is repaired when its left neighbour matches the input's, or its right one, or
+      // both texts have the mark as often; otherwise it stays as it was.
+      {{"a- b"}, " ", "a-b", "a-b"},
+      {{"x -b"}, " ", "a- b", "x- b"},
+      {{"x -y"}, " ", "a- b", "x- y"},
+      {{"x -y -z"}, " ", "a- b", "x -y -z"},
+      // Neighbours are compared as whole characters.
+      {{"\u00e9- b"}, " ", "\u00e9-b", "\u00e9-b"},
+      {{"\u00e9- b"}, " ", "e-b-c", "\u00e9- b"},
+      // Marks pair up in order; once the input has no more, later marks stay.
+      {{"a-b -c"}, " ", "a- b-c", "a- b-c"},
+      {{"a -b -c"}, " ", "a - b", "a - b -c"},
+      // Nothing is repaired on a side where either text ends.
+      {{"x", "-y"}, " ", "-y", "x -y"},
+      {{"-y"}, " ", "x - y", "- y"},
+      {{"x-"}, " ", "x - y", "x -"},
+      {{"x-y"}, " ", "x -", "x -y"},
+      // Marks are repaired one kind after another: a bracket's repair gives the dash before it a
+      // space, after which that dash is no longer a lone dash to repair.
+      {{"x -(y"}, " ", "x- (y", "x - (y"},
+      {{"-!b-c"}, " ", "b -c !", "- !b -c"},
+      // A space taken out beside one mark is given back beside the next.
+      {{"a( -b"}, " ", "a(x -b", "a( -b"},
+      {{"a( -b"}, " ", "a(x-b", "a(-b"},
+      // Bytes that are no UTF-8 read as U+FFFD.
+      {{"a\xff b"}, " ", "a b", "a\xef\xbf\xbd b"},
   };
   for (const auto& c : cases) EXPECT_EQ(finish(c.pieces, nullptr, c.input, c.separator), c.expected) << c.input;
 }

@@ -35,8 +35,9 @@ struct Val {
 // grammar output from exhausting the stack.
 inline constexpr std::size_t kDeepestNesting = 64;
 
+// The text being read, well-formed UTF-8 (its syntax is ASCII, so it is read byte by byte).
 struct ParserState {
-  std::u32string text;
+  std::string_view text;
   std::size_t position = 0;
   std::size_t depth = 0;
 };
@@ -44,6 +45,9 @@ struct ParserState {
 FieldList parse_fields(ParserState& state);
 Val parse_value(ParserState& state);
 FieldList parse_tagged_tokens(std::string_view text);
+// The same, handing each top-level field to `take` as soon as it is read, so that no list of
+// them all is held.
+void read_tagged_tokens(std::string_view text, const std::function<void(std::string&&, Val&&)>& take);
 
 // Offers the candidate texts of a field list to `visit`, one at a time, in the order of every
 // admissible field order (all permutations, the given order first, unless the list carries

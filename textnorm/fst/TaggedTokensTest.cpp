@@ -25,6 +25,12 @@ TEST(TaggedTokens, ReadsTheFormatAndToleratesItsFaults) {
       {"a: \"1\" } b: \"2\"", {{"a", text("1")}}},
       {"a: \"1\" - b: \"2\"", {{"a", text("1")}}},
       {"\u00A0key\u3000: \"v\"", {{"key", text("v")}}},
+      // Values keep their characters; bytes that are no UTF-8 read as U+FFFD, and a character
+      // that is no white space (U+00E9, U+3042) ends a list like any other.
+      {"a: \"\u00e9\u3042\" b\u2028: \"\xff\xc3\"", {{"a", text("\u00e9\u3042")}, {"b", text("\uFFFD\uFFFD")}}},
+      {"\u3000 ab\u00a0 \u2028\t: \"v\"", {{"ab", text("v")}}},
+      {"a: \"1\" \u00e9 b: \"2\"", {{"a", text("1")}}},
+      {"a: \"1\" \u3042 b: \"2\"", {{"a", text("1")}}},
       {"key", {{"key", nested({})}}},
       {"", {}},
   };

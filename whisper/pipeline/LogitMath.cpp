@@ -9,8 +9,10 @@ namespace {
 
 // exp(x) for x <= 0 as 2^k * 2^f with k = round(x log2 e) and |f| <= 1/2, 2^f by its Taylor
 // polynomial; 0 below -87 (where exp is under the smallest normal float), so -infinity gives 0.
+constexpr float kBelowRange = -87.0f;
+
 inline float expNonPositive(float value) {
-  const float x = value < -87.0f ? -87.0f : value;
+  const float x = value < kBelowRange ? kBelowRange : value;
   const float t = x * 1.44269504088896341f;
   const float k = (t + 12582912.0f) - 12582912.0f;  // round to nearest through the float grid
   const float f = (t - k) * 0.693147180559945309f;  // the remainder back in natural units
@@ -25,7 +27,7 @@ inline float expNonPositive(float value) {
   const std::int32_t bits = (static_cast<std::int32_t>(k) + 127) << 23;
   float scale;
   std::memcpy(&scale, &bits, sizeof scale);
-  return value < -87.0f ? 0.0f : p * scale;
+  return value < kBelowRange ? 0.0f : p * scale;
 }
 
 // Each pass is built for the widest vectors the processor has, chosen when the program loads.
@@ -78,6 +80,13 @@ LOGIT_PASS double sumOfExp(std::span<const float> z, float shift, float scale) {
   double sum = 0;
   for (std::int64_t begin = 0; begin < n; begin += kBlock) {
     const std::int64_t end = begin + kBlock < n ? begin + kBlock : n;
+    // A block whose every term is below the exponential's range adds exactly nothing (the tokens
+    // a filter has forbidden, most of the row when a timestamp must come next): one compare pass
+    // instead of its exponentials. The test is the exponential's own, so a NaN still counts.
+    int live = 0;
+#pragma omp simd reduction(| : live)
+    for (std::int64_t i = begin; i < end; ++i) live |= !((data[i] - shift) * scale < kBelowRange);
+    if (!live) continue;
     float block = 0;
 #pragma omp simd reduction(+ : block)
     for (std::int64_t i = begin; i < end; ++i) block += expNonPositive((data[i] - shift) * scale);

@@ -48,6 +48,15 @@ TEST(LogitMath, EdgeRows) {
   twice[70] = twice[200] = 50.0f;  // the first of equal maxima, as a greedy choice takes it
   EXPECT_EQ(logitmath::firstIndexOf(twice, 50.0f), 70);
   EXPECT_EQ(logitmath::firstIndexOf(twice, 51.0f), -1);
+  // A row forbidden but for one token, wherever it lies in the blocks of the sum, sums to that
+  // token's term; a NaN is not passed over with the forbidden ones.
+  for (std::size_t live : {0u, 255u, 256u, 257u, 511u, 51864u}) {
+    std::vector<float> mostlyForbidden(51865, kNegInf);
+    mostlyForbidden[live] = -2.0f;
+    EXPECT_NEAR(logitmath::sumOfExp(mostlyForbidden, 0.0f), std::exp(-2.0), 1e-7) << live;
+    mostlyForbidden[live] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(logitmath::sumOfExp(mostlyForbidden, 0.0f))) << live;
+  }
   // Terms far below the shift vanish instead of turning into garbage exponents.
   EXPECT_NEAR(logitmath::sumOfExp(std::vector<float>{0.0f, -100.0f, -1e30f}, 0.0f), 1.0, 1e-7);
 }

@@ -55,6 +55,31 @@ void copyElement(const ml::MultiArray& from, std::int64_t fromOffset, const ml::
   }
 }
 
+// Writes the slice's columns into the tensor's from `insertAtIndex` on, for every row of
+// dimension 1, where both hold the same element type: one strided store per element (a cache
+// row is a few thousand elements, each on its own cache line).
+template <class Bits>
+void copyColumns(const ml::MultiArray& slice, const ml::MultiArray& tensor, std::int64_t insertAtIndex) {
+  const auto* from = static_cast<const Bits*>(slice.data());
+  auto* to = static_cast<Bits*>(tensor.data()) + insertAtIndex * tensor.strides()[3];
+  const std::int64_t fromRow = slice.strides()[1], fromColumn = slice.strides()[3];
+  const std::int64_t toRow = tensor.strides()[1], toColumn = tensor.strides()[3];
+  const std::int64_t rows = tensor.shape()[1], columns = slice.shape()[3];
+  constexpr std::int64_t kAhead = 16;  // rows whose lines are fetched for writing before their store
+  for (std::int64_t j = 0; j < rows; ++j) {
+    if (j + kAhead < rows) __builtin_prefetch(to + (j + kAhead) * toRow, 1);
+    for (std::int64_t k = 0; k < columns; ++k) to[j * toRow + k * toColumn] = from[j * fromRow + k * fromColumn];
+  }
+}
+
+void copyColumns(const ml::MultiArray& slice, const ml::MultiArray& tensor, std::int64_t insertAtIndex) {
+  switch (ml::elementSize(tensor.elementType())) {
+    case 2: copyColumns<std::uint16_t>(slice, tensor, insertAtIndex); break;
+    case 4: copyColumns<std::uint32_t>(slice, tensor, insertAtIndex); break;
+    default: copyColumns<std::uint64_t>(slice, tensor, insertAtIndex); break;
+  }
+}
+
 std::string decoded(const WhisperTokenizer& tokenizer, std::int64_t token) { return tokenizer.decode({token}); }
 
 std::string currentDate() {
@@ -134,6 +159,11 @@ void TextDecoding::updateKVCache(const ml::MultiArray& keyTensor, const ml::Mult
     throw WhisperError::decodingLogitsFailed("The model's key/value cache update does not fit the cache");
   }
   if (!keyTensor.data() || !valueTensor.data() || !keySlice.data() || !valueSlice.data()) return;
+  if (keySlice.elementType() == keyTensor.elementType() && valueSlice.elementType() == valueTensor.elementType()) {
+    copyColumns(keySlice, keyTensor, insertAtIndex);
+    copyColumns(valueSlice, valueTensor, insertAtIndex);
+    return;
+  }
   const auto& ss = keySlice.strides();
   const auto& vs = valueSlice.strides();
   const auto& ks = keyTensor.strides();

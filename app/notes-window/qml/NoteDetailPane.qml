@@ -285,36 +285,37 @@ Item {
                         y: tabRow.fits ? tabRow.height - height : 0
                         spacing: 20
                         Repeater {
-                            model: [
-                                { key: "text", title: pane.detail.textTabTitle },
-                                { key: "original", title: qsTranslate("Quillory", "Original") },
-                                { key: "history", title: qsTranslate("Quillory", "History") }
-                            ]
+                            // Keys only: a model naming the text tab's title would make the tabs
+                            // anew for every note shown.
+                            model: ["text", "original", "history"]
                             AbstractButton {
-                                required property var modelData
-                                objectName: "tab-" + modelData.key
+                                required property string modelData
+                                readonly property string title: modelData === "text" ? pane.detail.textTabTitle
+                                                                : modelData === "original" ? qsTranslate("Quillory", "Original")
+                                                                : qsTranslate("Quillory", "History")
+                                objectName: "tab-" + modelData
                                 // While the text is edited, the other tabs wait for Save or Cancel.
-                                enabled: (modelData.key !== "original" || pane.detail.versions.length > 0)
-                                         && (!pane.editing || modelData.key === "text")
+                                enabled: (modelData !== "original" || pane.detail.versions.length > 0)
+                                         && (!pane.editing || modelData === "text")
                                 height: 36
                                 Accessible.role: Accessible.PageTab
-                                Accessible.name: modelData.title
-                                Accessible.selected: pane.tab === modelData.key
+                                Accessible.name: title
+                                Accessible.selected: pane.tab === modelData
                                 Accessible.onPressAction: if (enabled) clicked()
-                                onClicked: pane.tab = modelData.key
+                                onClicked: pane.tab = modelData
                                 contentItem: Text {
-                                    text: parent.modelData.title
+                                    text: parent.title
                                     textFormat: Text.PlainText
                                     verticalAlignment: Text.AlignVCenter
                                     font: Tokens.textScale, Tokens.appFont(13, Font.Medium)
-                                    color: pane.tab === parent.modelData.key ? Tokens.ink : Tokens.inkTertiary
+                                    color: pane.tab === parent.modelData ? Tokens.ink : Tokens.inkTertiary
                                     opacity: parent.enabled ? 1 : 0.5
                                 }
                                 Rectangle {
                                     anchors.bottom: parent.bottom
                                     width: parent.width
                                     height: 1.5
-                                    visible: pane.tab === parent.modelData.key
+                                    visible: pane.tab === parent.modelData
                                     color: Tokens.ink
                                 }
                             }

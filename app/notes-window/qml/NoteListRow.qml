@@ -1,6 +1,8 @@
 // One note of the list: its title, the search excerpt or the start of its text, and a line of
 // time, application, length, style and to-do progress; a star, and on hover the copy and insert
-// buttons. A click selects it (the list's own handler finds the row).
+// buttons. A click selects it (the list's own handler finds the row). The fonts and fills every
+// row shares come worked out from the list (`look`): the list makes a page of rows for its first
+// frame, and each call into the tokens from each row costs it.
 import QtQuick
 import QtQuick.Controls
 import Quillory.UiKit
@@ -8,11 +10,11 @@ import Quillory.UiKit
 Rectangle {
     id: row
     required property QtObject workspace
+    // titleFont, snippetFont, metaFont, selectedFill, hoveredFill.
+    required property QtObject look
     required property string noteId
     required property string title
-    required property string appName
-    required property string duration
-    required property string time
+    required property string meta
     required property bool isStarred
     required property string delivery
     required property string style
@@ -25,7 +27,7 @@ Rectangle {
     property bool hoveredRow: false
 
     implicitHeight: content.implicitHeight + 20
-    color: selected ? Tokens.primaryAt(Tokens.neutralFillOpacity * 1.4) : hoveredRow ? Tokens.primaryAt(0.04) : "transparent"
+    color: selected ? look.selectedFill : hoveredRow ? look.hoveredFill : "transparent"
     Accessible.role: Accessible.ListItem
     Accessible.name: title
     Accessible.selected: selected
@@ -52,7 +54,7 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            font: Tokens.textScale, Tokens.appFont(13.5, Font.Medium)
+            font: row.look.titleFont
             color: Tokens.ink
         }
         Text {
@@ -63,15 +65,15 @@ Rectangle {
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             maximumLineCount: 2
-            font: Tokens.textScale, Tokens.textStyle("subheadline")
+            font: row.look.snippetFont
             color: Tokens.inkSecondary
         }
         Row {
             spacing: 6
             Text {
-                text: [row.time, row.appName, row.duration].filter(s => s.length > 0).join(" · ")
+                text: row.meta
                 textFormat: Text.PlainText
-                font: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
+                font: row.look.metaFont
                 color: Tokens.inkTertiary
             }
             // Made only for a note with a style, as the buttons below.
@@ -81,9 +83,10 @@ Rectangle {
             }
             Text {
                 visible: row.todosTotal > 0
-                text: "☑ " + row.todosDone + "/" + row.todosTotal
+                // Laid out only when shown (a hidden text is laid out too).
+                text: visible ? "☑ " + row.todosDone + "/" + row.todosTotal : ""
                 textFormat: Text.PlainText
-                font: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
+                font: row.look.metaFont
                 color: row.todosDone === row.todosTotal ? Tokens.success : Tokens.inkTertiary
             }
             Rectangle {

@@ -12,6 +12,16 @@ Item {
     required property QtObject workspace
     property string hovered: ""
 
+    // What every row of the list draws with, worked out once.
+    QtObject {
+        id: rowLook
+        readonly property font titleFont: Tokens.textScale, Tokens.appFont(13.5, Font.Medium)
+        readonly property font snippetFont: Tokens.textScale, Tokens.textStyle("subheadline")
+        readonly property font metaFont: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
+        readonly property color selectedFill: Tokens.primaryAt(Tokens.neutralFillOpacity * 1.4)
+        readonly property color hoveredFill: Tokens.primaryAt(0.04)
+    }
+
     Connections {
         target: pane.workspace
         function onSearchFocusRequested() { search.focused = true }
@@ -158,6 +168,7 @@ Item {
         delegate: NoteListRow {
             width: ListView.view.width
             workspace: pane.workspace
+            look: rowLook
             selected: noteId === pane.workspace.selection
             hoveredRow: pane.hovered === noteId
         }

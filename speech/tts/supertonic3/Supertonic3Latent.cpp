@@ -1,7 +1,7 @@
 #include "speech/tts/supertonic3/Supertonic3Latent.h"
 
 #include <algorithm>
-#include <array>
+#include <span>
 #include <cmath>
 
 #include "speech/runtime/SeededRandom.h"
@@ -26,33 +26,25 @@ std::size_t framesFor(std::int64_t samples, std::int64_t chunkSize) {
   return static_cast<std::size_t>((samples + chunkSize - 1) / chunkSize);
 }
 
-// The system's secure random bytes, 24 bits a draw, read 48 KiB at a time: one system call
-// serves 16,384 draws, so the kernel is asked about ten times for a ten-second chunk.
-class SystemRandom {
- public:
-  std::uint32_t next24() {
-    if (used_ + 3 > buffer_.size()) {
-      systemRandomBytes(buffer_.data(), buffer_.size());
-      used_ = 0;
-    }
-    const std::uint32_t bits = (std::uint32_t{buffer_[used_]} << 16) | (std::uint32_t{buffer_[used_ + 1]} << 8) |
-                               buffer_[used_ + 2];
-    used_ += 3;
-    return bits;
-  }
-
- private:
-  std::array<unsigned char, 3 * 16384> buffer_{};
-  std::size_t used_ = buffer_.size();
-};
+// The draws of one block of noise values: enough for the kernel's source to be read once for a
+// chunk of ordinary length (a ten-second chunk needs 41,472 draws), few enough to stay in cache.
+constexpr std::size_t drawsPerBlock = 1U << 16;
 
 }  // namespace
 
-Supertonic3RandomBits systemRandomBits() {
-  return [] {
-    thread_local SystemRandom source;
-    return source.next24();
-  };
+Supertonic3RandomBits Supertonic3RandomBits::system() {
+  return Supertonic3RandomBits([](std::span<std::uint32_t> draws) {
+    // 3 bytes a draw, all of a block from one call to the source.
+    std::vector<unsigned char> bytes(3 * std::min(draws.size(), drawsPerBlock));
+    for (std::size_t at = 0; at < draws.size();) {
+      const std::size_t count = std::min(draws.size() - at, drawsPerBlock);
+      systemRandomBytes(bytes.data(), 3 * count);
+      for (std::size_t i = 0; i < count; ++i) {
+        draws[at + i] = (std::uint32_t{bytes[3 * i]} << 16) | (std::uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
+      }
+      at += count;
+    }
+  });
 }
 
 Supertonic3NoisyLatent sampleNoisyLatent(const std::vector<float>& durations, const Supertonic3Config& config,
@@ -76,11 +68,19 @@ Supertonic3NoisyLatent sampleNoisyLatent(const std::vector<float>& durations, co
                                                           std::to_string(supertonic3MaxLatentValues) + " values");
   }
   latent.noise.resize(latent.batch * latent.channels * T);
+  // Two draws a value, u1 before u2, a block of draws at a time.
   constexpr float scale = 1.0F / 16777216.0F;  // 2^-24
-  for (float& value : latent.noise) {
-    const float u1 = std::max(0.0001F, static_cast<float>(random() & 0xFFFFFFU) * scale);
-    const float u2 = static_cast<float>(random() & 0xFFFFFFU) * scale;
-    value = std::cos(u2 * 6.283185F) * std::sqrt(-2.0F * std::log(u1));
+  std::vector<std::uint32_t> draws(std::min(2 * latent.noise.size(), drawsPerBlock));
+  for (std::size_t at = 0; at < latent.noise.size();) {
+    const std::size_t count = std::min(latent.noise.size() - at, draws.size() / 2);
+    random.fill(std::span(draws.data(), 2 * count));
+    float* values = latent.noise.data() + at;
+    for (std::size_t i = 0; i < count; ++i) {
+      const float u1 = std::max(0.0001F, static_cast<float>(draws[2 * i] & 0xFFFFFFU) * scale);
+      const float u2 = static_cast<float>(draws[2 * i + 1] & 0xFFFFFFU) * scale;
+      values[i] = std::cos(u2 * 6.283185F) * std::sqrt(-2.0F * std::log(u1));
+    }
+    at += count;
   }
   latent.mask = latentMask(lengths, T);
   for (std::size_t item = 0; item < latent.batch; ++item) {

@@ -1,19 +1,42 @@
 #pragma once
 // The starting latent of one Supertonic-3 synthesis: sized from the predicted durations, filled
 // with standard normal noise and masked past each item's own length.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "speech/tts/supertonic3/Supertonic3Config.h"
 
 namespace sonwick {
 
-// Uniform draws of 24 random bits each (values below 2^24). The engine reads the system's
-// cryptographically secure source; tests inject a fixed stream.
-using Supertonic3RandomBits = std::function<std::uint32_t()>;
-Supertonic3RandomBits systemRandomBits();
+// Uniform draws of 24 random bits each (values below 2^24), handed out a block at a time. The
+// engine reads the system's cryptographically secure source; tests inject a fixed stream, one
+// draw per call of a function. A source is used by one thread at a time.
+class Supertonic3RandomBits {
+ public:
+  // One draw per call of `draw`, in order.
+  template <class Draw>
+    requires(!std::same_as<std::decay_t<Draw>, Supertonic3RandomBits> && std::is_invocable_r_v<std::uint32_t, Draw&>)
+  Supertonic3RandomBits(Draw draw)
+      : fill_([draw = std::move(draw)](std::span<std::uint32_t> draws) mutable {
+          for (std::uint32_t& bits : draws) bits = draw();
+        }) {}
+
+  // The system's secure source, read in blocks of many draws (one system call a chunk).
+  static Supertonic3RandomBits system();
+
+  // The next draws.size() draws, in order.
+  void fill(std::span<std::uint32_t> draws) const { fill_(draws); }
+
+ private:
+  explicit Supertonic3RandomBits(std::function<void(std::span<std::uint32_t>)> fill) : fill_(std::move(fill)) {}
+  std::function<void(std::span<std::uint32_t>)> fill_;
+};
 
 struct Supertonic3NoisyLatent {
   std::vector<float> noise;  // B x C x T, row-major (batch, channel, frame)

@@ -44,7 +44,9 @@ TEST(Supertonic3LatentTest, SizesTheLatentFromTheLongestDuration) {
           const float value = latent.noise[(item * 144 + channel) * c.length + t];
           ASSERT_TRUE(std::isfinite(value));
           ASSERT_LE(std::abs(value), 4.30F);
-          if (!inside) ASSERT_EQ(value, 0.0F) << item << " " << channel << " " << t;
+          if (!inside) {
+            ASSERT_EQ(value, 0.0F) << item << " " << channel << " " << t;
+          }
         }
       }
     }
@@ -57,13 +59,21 @@ TEST(Supertonic3LatentTest, NoiseIsTheCosineBranchOfBoxMuller) {
   // The first value draws u1 = 0 (raised to 0.0001) and u2 = 2^-24; the second 2 and 3.
   EXPECT_FLOAT_EQ(latent.noise[0], std::cos(scale * 6.283185F) * std::sqrt(-2.0F * std::log(0.0001F)));
   EXPECT_FLOAT_EQ(latent.noise[1], std::cos(3 * scale * 6.283185F) * std::sqrt(-2.0F * std::log(0.0001F)));
+  // Past the first block of draws: value i still takes draws 2i and 2i + 1 (30 s: 62,064 values).
+  const auto blocks = sampleNoisyLatent({30.0F}, Supertonic3Config::defaults(), counting());
+  ASSERT_EQ(blocks.noise.size(), 144U * 431U);
+  for (const std::size_t i : {std::size_t{32767}, std::size_t{32768}, std::size_t{32769}, blocks.noise.size() - 1}) {
+    const float u1 = static_cast<float>((2 * i) & 0xFFFFFFU) * scale;
+    const float u2 = static_cast<float>((2 * i + 1) & 0xFFFFFFU) * scale;
+    EXPECT_FLOAT_EQ(blocks.noise[i], std::cos(u2 * 6.283185F) * std::sqrt(-2.0F * std::log(u1))) << i;
+  }
   // Half-scale draws: u1 = u2 = 0.5.
   const auto half = sampleNoisyLatent({0.01F}, Supertonic3Config::defaults(), [] { return 0x800000U; });
   EXPECT_FLOAT_EQ(half.noise[0], std::cos(0.5F * 6.283185F) * std::sqrt(-2.0F * std::log(0.5F)));
   // The same stream gives the same latent; the system source gives fresh noise per call.
   EXPECT_EQ(sampleNoisyLatent({1.0F}, Supertonic3Config::defaults(), counting()).noise, latent.noise);
-  const auto first = sampleNoisyLatent({0.2F}, Supertonic3Config::defaults(), systemRandomBits());
-  const auto second = sampleNoisyLatent({0.2F}, Supertonic3Config::defaults(), systemRandomBits());
+  const auto first = sampleNoisyLatent({0.2F}, Supertonic3Config::defaults(), Supertonic3RandomBits::system());
+  const auto second = sampleNoisyLatent({0.2F}, Supertonic3Config::defaults(), Supertonic3RandomBits::system());
   EXPECT_NE(first.noise, second.noise);
   EXPECT_GT(std::set<float>(first.noise.begin(), first.noise.end()).size(), first.noise.size() / 2);
 }

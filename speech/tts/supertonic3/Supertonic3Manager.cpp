@@ -4,6 +4,7 @@
 #include "speech/runtime/ArgumentRange.h"
 #include "speech/runtime/HugePages.h"
 #include "speech/tts/supertonic3/Supertonic3Error.h"
+#include "speech/tts/supertonic3/Supertonic3NoiseAhead.h"
 #include "speech/tts/supertonic3/Supertonic3TextChunker.h"
 #include "speech/tts/supertonic3/Supertonic3UnicodeProcessor.h"
 
@@ -72,17 +73,26 @@ Supertonic3Manager::Result Supertonic3Manager::synthesize(const std::string& tex
   }
   Result result;
   result.samples.reserve(expected);
-  // The result's memory is touched once, up front, in huge pages where the kernel has them: first
-  // written chunk by chunk between the model runs, it faulted page by page and cost a tenth of the
-  // synthesis's model time (10,000 characters make about 100 MB).
+  // The result's memory is faulted in once, up front, in huge pages where the kernel has them:
+  // first written chunk by chunk between the model runs, it faulted page by page and cost a tenth
+  // of the synthesis's model time (10,000 characters make about 100 MB). The kernel's zeroing
+  // suffices; only a kernel that cannot fault in on request has the zeros written here.
   adviseHugePages(result.samples.data(), expected * sizeof(float));
-  result.samples.resize(expected);
-  result.samples.clear();
+  if (!populateForWriting(result.samples.data(), expected * sizeof(float))) {
+    result.samples.resize(expected);
+    result.samples.clear();
+  }
+  // Each chunk's noise is drawn while the chunk before it renders.
+  Supertonic3NoiseAhead noise(prepared.size(), [&](std::size_t i) { return synthesizer_->noise(prepared[i]); });
+  const std::function<Supertonic3NoisyLatent()> next = [&noise] { return noise.take(); };
   for (std::size_t i = 0; i < prepared.size(); ++i) {
     if (i > 0) result.samples.insert(result.samples.end(), pause, 0.0F);
-    const float duration = synthesizer_->render(prepared[i], styleTensors, totalSteps, result.samples);
+    const float duration = synthesizer_->render(prepared[i], styleTensors, totalSteps, next, result.samples);
     result.duration = i == 0 ? duration : (duration + silenceDuration) + result.duration;
   }
+  // One line a request: a line a chunk cost a tenth of a millisecond each in the journal.
+  logger_.debug("Supertonic-3 spoke " + std::to_string(prepared.size()) + " chunks, " +
+                std::to_string(result.samples.size()) + " samples");
   return result;
 }
 

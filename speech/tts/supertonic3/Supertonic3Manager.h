@@ -22,14 +22,14 @@ namespace sonwick {
 
 class Supertonic3Manager {
  public:
-  // `loader` loads the models (ONNX Runtime unless a test gives another) and `random` gives the
-  // noise (a generator seeded from the kernel's source unless a test fixes it); both must outlive
-  // the manager's use.
+  // `loader` loads the models (ONNX Runtime unless a test gives another) and must outlive the
+  // manager's use; `random` gives the noise (the system's secure source unless a test fixes it),
+  // drawn on a thread of the request's own while the chunk before renders.
   explicit Supertonic3Manager(std::optional<std::filesystem::path> directory = std::nullopt,
                               quillory::ml::ComputeUnits computeUnits = quillory::ml::ComputeUnits::all,
                               Supertonic3VectorEstimator vectorEstimator = Supertonic3VectorEstimator::defaultOption(),
                               const quillory::ml::ModelLoader& loader = quillory::ml::onnxLoader(),
-                              Supertonic3RandomBits random = systemRandomBits());
+                              Supertonic3RandomBits random = Supertonic3RandomBits::system());
 
   // A manager with these settings, initialized; initialize()'s error is passed on.
   static std::unique_ptr<Supertonic3Manager> downloadAndCreate(

@@ -154,7 +154,7 @@ TEST_F(Supertonic3ManagerTest, NoiseComesFromTheInjectedSource) {
   const auto style = voice();
   auto first = manager();
   auto second = manager();
-  auto fresh = manager(VE::dynamic(Q::int8), systemRandomBits());
+  auto fresh = manager(VE::dynamic(Q::int8), Supertonic3RandomBits::system());
   for (auto* engine : {first.get(), second.get(), fresh.get()}) engine->initialize();
   // No steps: the vocoder renders the noise itself.
   const auto a = first->synthesize("Hello there.", "en", style, 0);

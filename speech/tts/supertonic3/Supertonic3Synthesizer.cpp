@@ -89,8 +89,13 @@ Supertonic3PreparedChunk Supertonic3Synthesizer::prepare(const std::string& text
   return chunk;
 }
 
+Supertonic3NoisyLatent Supertonic3Synthesizer::noise(const Supertonic3PreparedChunk& chunk) const {
+  return sampleNoisyLatent(chunk.durations, store_->config(), random_);
+}
+
 float Supertonic3Synthesizer::render(const Supertonic3PreparedChunk& chunk, const Supertonic3StyleTensors& style,
-                                     int totalSteps, std::vector<float>& samples) const {
+                                     int totalSteps, const std::function<Supertonic3NoisyLatent()>& noise,
+                                     std::vector<float>& samples) const {
   const auto textEncoder = store_->textEncoder();
   const auto encoderOutputs =
       tensors::predict("text_encoder", *textEncoder,
@@ -98,7 +103,7 @@ float Supertonic3Synthesizer::render(const Supertonic3PreparedChunk& chunk, cons
   const MultiArray textEmb = tensors::requireOutput(encoderOutputs, "text_encoder", "text_emb");
 
   const Supertonic3Config config = store_->config();
-  const Supertonic3NoisyLatent noisy = sampleNoisyLatent(chunk.durations, config, random_);
+  const Supertonic3NoisyLatent noisy = noise();
   const std::size_t C = noisy.channels;
   const std::size_t T = noisy.length;
   const auto choice = store_->vectorEstimator(static_cast<std::int64_t>(T));
@@ -153,7 +158,6 @@ float Supertonic3Synthesizer::render(const Supertonic3PreparedChunk& chunk, cons
     const std::vector<float> values = tensors::extractFloats(wav);
     samples.insert(samples.end(), values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
   }
-  logger_.debug("Supertonic-3 chunk: " + std::to_string(T) + " latent frames, " + std::to_string(count) + " samples");
   return duration;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // One Supertonic-3 pass over a chunk, in two parts: prepare() runs the duration predictor, which
 // sizes it (so that a request can size its result before any chunk is rendered), and render()
-// embeds the text, turns noise into a latent step by step with the vector estimator, renders it
-// with the vocoder and appends the waveform, cut to the predicted length.
+// embeds the text, turns the chunk's noise (noise(), which may be drawn ahead on another thread)
+// into a latent step by step with the vector estimator, renders it with the vocoder and appends
+// the waveform, cut to the predicted length.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "speech/runtime/AppLogger.h"
 #include "speech/tts/supertonic3/Supertonic3Latent.h"
 #include "speech/tts/supertonic3/Supertonic3ModelStore.h"
 #include "speech/tts/supertonic3/Supertonic3UnicodeProcessor.h"
@@ -34,7 +35,7 @@ struct Supertonic3PreparedChunk {
 class Supertonic3Synthesizer {
  public:
   Supertonic3Synthesizer(std::shared_ptr<Supertonic3ModelStore> store, Supertonic3UnicodeProcessor processor,
-                         Supertonic3RandomBits random = systemRandomBits());
+                         Supertonic3RandomBits random = Supertonic3RandomBits::system());
 
   // invalidArgument for steps outside 0 to maxTotalSteps or a speed that is not finite (a finite
   // speed below 0.05 counts as 0.05).
@@ -47,15 +48,17 @@ class Supertonic3Synthesizer {
   // and shape problems.
   Supertonic3PreparedChunk prepare(const std::string& text, const std::string& language,
                                    const Supertonic3StyleTensors& style, float speed) const;
+  // The chunk's starting noise, sized from its durations: inferenceFailed (stage "latent") for
+  // durations that cannot size a latent. Safe to call beside render() of another chunk.
+  Supertonic3NoisyLatent noise(const Supertonic3PreparedChunk& chunk) const;
   // The text encoder, the vector estimator's steps over the noise and the vocoder; appends the
   // waveform, cut to the predicted length, to `samples` and returns the chunk's duration in
-  // seconds. Errors as prepare(), and inferenceFailed (stage "latent") for durations that cannot
-  // size a latent.
+  // seconds. `noise` gives the chunk's noise(), asked for once the text encoder has run. Errors as
+  // prepare(), and those of `noise`.
   float render(const Supertonic3PreparedChunk& chunk, const Supertonic3StyleTensors& style, int totalSteps,
-               std::vector<float>& samples) const;
+               const std::function<Supertonic3NoisyLatent()>& noise, std::vector<float>& samples) const;
 
  private:
-  AppLogger logger_{"Supertonic3Synthesizer"};
   std::shared_ptr<Supertonic3ModelStore> store_;
   Supertonic3UnicodeProcessor processor_;
   Supertonic3RandomBits random_;
