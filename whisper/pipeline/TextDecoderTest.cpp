@@ -68,7 +68,7 @@ TEST(TextDecoder, CacheUpdateFillsItsColumnInEveryRow) {
   const auto values32 = ml::MultiArray::fromFloats({1, 64, 1, 1}, values);
   // The model's own 16-bit updates are stored as they are; 32-bit ones are converted.
   for (const ml::ElementType type : {ml::ElementType::float16, ml::ElementType::float32}) {
-    DecodingInputs inputs = toneModels().textDecoder->prepareDecoderInputs({50258});
+    DecodingInputs inputs = decoderToneModels().textDecoder->prepareDecoderInputs({50258});
     TextDecoding::updateKVCache(inputs.keyCache, keys32.converted(type), inputs.valueCache, values32.converted(type), 223);
     for (std::int64_t j = 0; j < 64; ++j) {
       EXPECT_EQ(inputs.keyCache.value(j * 224 + 223), keys[static_cast<std::size_t>(j)]) << j;
