@@ -20,7 +20,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +55,7 @@ class RecordingModel final : public ml::Model {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return out;
   }
+  const std::shared_ptr<ml::Model>& inner() const { return inner_; }
   bool recording = false;
   double seconds = 0;  // time spent inside the real model
   const std::filesystem::path file;
@@ -93,9 +93,17 @@ class BareSessions {
   struct Call;
 
  public:
+  // Where the replay's sessions come from: its own, opened with the program's options from the
+  // same files, or the engine's models' own sessions (ONNX Runtime models only; another model
+  // gets one of its own). Two sessions of one file, run alike in one process, differed by 2-8 %
+  // for as long as the process lived (where each copy of the weights lies in memory), a
+  // difference that has nothing to do with the engine; over the engine's own sessions the
+  // replay runs the very weights the engine runs.
+  enum class Sessions { own, engines };
+
   // ONNX Runtime is opened (it is not linked) before the environment is made. `config` is the
   // configuration the engine loaded its models with.
-  explicit BareSessions(const CallLog& log, const ml::ModelConfiguration& config = {})
+  explicit BareSessions(const CallLog& log, const ml::ModelConfiguration& config = {}, Sessions sessions = Sessions::own)
       : env_((ml::loadOnnxRuntime(), ORT_LOGGING_LEVEL_ERROR), "bench") {
     // The options of the program's own sessions.
     const Ort::SessionOptions options = ml::programSessionOptions(config);
@@ -105,12 +113,19 @@ class BareSessions {
     for (const auto& [model, inputs] : log) {
       auto session = sessions_.find(model);
       if (session == sessions_.end()) {
-        Model made{Ort::Session(env_, model->file.c_str(), options), {}, {}};
-        for (std::size_t i = 0; i < made.session.GetInputCount(); ++i)
-          made.inputNames.push_back(made.session.GetInputNameAllocated(i, allocator).get());
-        for (std::size_t i = 0; i < made.session.GetOutputCount(); ++i)
-          made.outputNames.push_back(made.session.GetOutputNameAllocated(i, allocator).get());
-        session = sessions_.emplace(model, std::move(made)).first;
+        session = sessions_.try_emplace(model).first;
+        Model& made = session->second;
+        const auto* engines = sessions == Sessions::engines ? dynamic_cast<const ml::OnnxModel*>(model->inner().get()) : nullptr;
+        if (engines) {
+          made.session = &engines->session();
+        } else {
+          made.own = Ort::Session(env_, model->file.c_str(), options);
+          made.session = &made.own;
+        }
+        for (std::size_t i = 0; i < made.session->GetInputCount(); ++i)
+          made.inputNames.push_back(made.session->GetInputNameAllocated(i, allocator).get());
+        for (std::size_t i = 0; i < made.session->GetOutputCount(); ++i)
+          made.outputNames.push_back(made.session->GetOutputNameAllocated(i, allocator).get());
       }
       Call call{&session->second, model, {}, {}, {}, {}};
       for (const auto& name : session->second.inputNames) {
@@ -130,48 +145,19 @@ class BareSessions {
   void run() {
     for (Call& call : calls_) runCall(call);
   }
-  // One finished call: its inputs (the arrays the next calls read too, for the large states) and
-  // the outputs the runtime returned.
-  class Step {
-   public:
-    const ml::MultiArray& input(const std::string& name) const {
-      for (std::size_t i = 0; i < call_.model->inputNames.size(); ++i) {
-        if (call_.model->inputNames[i] == name) return call_.arrays[i];
-      }
-      throw std::out_of_range("no input " + name);
-    }
-    const Ort::Value& output(const std::string& name) const {
-      for (std::size_t i = 0; i < call_.model->outputNames.size(); ++i) {
-        if (call_.model->outputNames[i] == name) return outputs_[i];
-      }
-      throw std::out_of_range("no output " + name);
-    }
-
-   private:
-    friend class BareSessions;
-    Step(const Call& call, const std::vector<Ort::Value>& outputs) : call_(call), outputs_(outputs) {}
-    const Call& call_;
-    const std::vector<Ort::Value>& outputs_;
-  };
-
-  // Every call in order, as run(), and the milliseconds of those of `timed` alone, each with
-  // `after(step)`, the least work the engine does with the call's outputs before its next call:
-  // each of its calls comes after the calls that came before it in the engine (an encoder's, say),
-  // which leave the caches and the runtime's threads as the engine's own calls find them.
-  template <class After>
-  double runTiming(const RecordingModel* timed, After&& after) {
+  // Every call in order, as run(), and the milliseconds of those of `timed` alone: each of its
+  // calls comes after the calls that came before it in the engine (an encoder's, say), which leave
+  // the caches and the runtime's threads as the engine's own calls find them.
+  double runTiming(const RecordingModel* timed) {
     double ms = 0;
     for (Call& call : calls_) {
       if (call.recorded == timed) {
-        ms += millisecondsOf([&] { after(Step(call, runCall(call))); });
+        ms += millisecondsOf([&] { runCall(call); });
       } else {
         runCall(call);
       }
     }
     return ms;
-  }
-  double runTiming(const RecordingModel* timed) {
-    return runTiming(timed, [](const Step&) {});
   }
   std::size_t calls() const { return calls_.size(); }
 
@@ -208,7 +194,8 @@ class BareSessions {
     return first;
   }
   struct Model {
-    Ort::Session session;
+    Ort::Session own{nullptr};        // empty over the engine's session
+    Ort::Session* session = nullptr;  // `own` or the engine's
     std::vector<std::string> inputNames, outputNames;
   };
   struct Call {
@@ -218,11 +205,10 @@ class BareSessions {
     std::vector<Ort::Value> values;
     std::vector<const char*> inputNames, outputNames;
   };
-  static std::vector<Ort::Value> runCall(Call& call) {
-    auto outputs = call.model->session.Run(Ort::RunOptions{nullptr}, call.inputNames.data(), call.values.data(),
-                                           call.values.size(), call.outputNames.data(), call.outputNames.size());
+  static void runCall(Call& call) {
+    auto outputs = call.model->session->Run(Ort::RunOptions{nullptr}, call.inputNames.data(), call.values.data(),
+                                            call.values.size(), call.outputNames.data(), call.outputNames.size());
     benchmark::DoNotOptimize(outputs.data());
-    return outputs;
   }
   Ort::Env env_;
   std::map<RecordingModel*, Model> sessions_;

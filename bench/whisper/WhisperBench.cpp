@@ -5,9 +5,8 @@
 // random weights at the tiny size's real widths (two windows, 22 decoder steps), so that the
 // model calls cost what real ones do, while every model call's inputs are recorded. The decoding
 // step is weighed alone, where the overhead is (the two encoder windows would dilute it): the
-// baseline replays all the task's model calls with nothing but Session::Run over sessions of the
-// same files and times the decoder's calls among them, each with the least a decoding does
-// between two steps (the likeliest token, the cache writes), against the task's time less its
+// baseline replays all the task's model calls with nothing but Session::Run over the engine's
+// own sessions and times the decoder's calls among them, against the task's time less its
 // feature and encoder calls; task and baseline run in alternating rounds, as many as the ratio
 // needs to settle. The package logs at info level, as in the program.
 // BM_TenMinuteFile transcribes a 10-minute file through the facade and reports the peak resident
@@ -16,7 +15,6 @@
 // start, so neither reports a peak that an earlier case (the pipeline's recorded inputs) set.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -74,29 +72,20 @@ void BM_PipelineAgainstBareSessions(benchmark::State& state) {
   // A replay of the decoder's calls alone ran them back to back, each finding what the one before
   // left in the caches and the runtime's threads awake, where the task's first steps of a window
   // follow its encoder: that replay was 6-10 % faster per call than the same calls in their place.
-  // After each decoder call the replay does what no decoding can leave out: it picks the likeliest
-  // token and writes the step's key and value updates into the caches the next call reads (one
-  // store per cache row, each on its own cache line after the call has streamed the weights). A
-  // replay that fed one constant cache instead read it hot and wrote nothing.
+  // The replay runs over the engine's own sessions: a second session of the same file put its
+  // copy of the weights elsewhere in memory, and two such copies ran the same calls 2-8 % apart
+  // for the life of the process, either way round, which hid the engine's own cost. Over the
+  // same sessions the engine's decoder calls take what the replayed ones take; the replay keeps
+  // feeding one constant cache, where the engine writes each step's update into its cache (a
+  // replay that also wrote the updates and picked the likeliest token, in plain loops, was
+  // slower than the engine's vectorised filters and prefetched cache writes, so no floor).
   RecordingModel* const decoder = wrappers[2].get();
-  quillory::bench::BareSessions bare(log);
-  bare.run();  // the sessions' first run allocates their buffers
-  const auto greedyStep = [](const quillory::bench::BareSessions::Step& step) {
-    const Ort::Value& logits = step.output("logits");
-    const float* z = logits.GetTensorData<float>();
-    benchmark::DoNotOptimize(std::max_element(z, z + logits.GetTensorTypeAndShapeInfo().GetElementCount()));
-    const auto position = static_cast<std::int64_t>(step.input("cache_length").value(0));
-    for (const auto& [cacheName, updateName] : {std::pair{"key_cache", "key_cache_updates"}, {"value_cache", "value_cache_updates"}}) {
-      const ml::MultiArray& cache = step.input(cacheName);
-      const auto* update = step.output(updateName).GetTensorData<std::uint16_t>();
-      auto* column = cache.dataAs<std::uint16_t>() + position;
-      for (std::int64_t row = 0; row < cache.shape()[1]; ++row) column[row * cache.shape()[3]] = update[row];
-    }
-  };
+  quillory::bench::BareSessions bare(log, {}, quillory::bench::BareSessions::Sessions::engines);
+  bare.run();
   double inside = 0, decoding = 0;
   for (auto _ : state) {
     const auto result = quillory::bench::pairedMeasures(
-        quillory::bench::Settling{}, [&] { return bare.runTiming(decoder, greedyStep); },
+        quillory::bench::Settling{}, [&] { return bare.runTiming(decoder); },
         [&] {
           for (auto& w : wrappers) w->seconds = 0;
           const auto start = std::chrono::steady_clock::now();
@@ -110,8 +99,8 @@ void BM_PipelineAgainstBareSessions(benchmark::State& state) {
     state.SetIterationTime(result.caseMs / 1000);
     quillory::bench::reportPaired(state, result,
                                   "Whisper decoding, " + std::to_string(static_cast<long long>(timings.totalDecodingLoops)) +
-                                      " steps at the real widths, time vs bare decoder Session::Run loop with greedy choice and cache writes <= 1.05",
-                                  "bare decoder loop");
+                                      " steps at the real widths, time vs bare decoder Session::Run loop <= 1.05",
+                                  "bare decoder Session::Run loop");
     const double outside = (decoding - inside) / inside * 100;
     state.counters["outside_decoder_pct"] = outside;
     std::printf("Whisper decoding: %.1f ms outside the decoder's calls, %.1f ms in them over %d runs (%.2f %%)\n",

@@ -197,6 +197,8 @@ OnnxModel::OnnxModel(const std::filesystem::path& file, ModelConfiguration confi
 
 OnnxModel::~OnnxModel() = default;
 
+Ort::Session& OnnxModel::session() const { return session_->session; }
+
 DictionaryFeatureProvider OnnxModel::predict(const FeatureProvider& inputs, const PredictionOptions& options) {
   return run(prepareInputs(description_, inputs), options, nullptr);
 }

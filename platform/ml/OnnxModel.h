@@ -8,6 +8,10 @@
 #include "platform/ml/Model.h"
 #include "platform/ml/ModelState.h"
 
+namespace Ort {
+struct Session;
+}
+
 namespace quillory::ml {
 
 // Opens ONNX Runtime, once per process; a model load does it first. Code that calls ONNX
@@ -25,6 +29,9 @@ class OnnxModel final : public Model {
   DictionaryFeatureProvider predict(const FeatureProvider& inputs, const PredictionOptions& options = {}) override;
   DictionaryFeatureProvider predict(const FeatureProvider& inputs, ModelState& state,
                                     const PredictionOptions& options = {}) override;
+  // The runtime's session of the model, for code that runs its calls itself over the very
+  // weights the model holds (a benchmark's bare replay).
+  Ort::Session& session() const;
 
  private:
   DictionaryFeatureProvider run(const std::map<std::string, MultiArray>& prepared, const PredictionOptions& options,

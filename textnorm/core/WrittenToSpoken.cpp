@@ -21,6 +21,7 @@
 #include "textnorm/tn/en/Word.h"
 
 #include <array>
+#include <vector>
 
 namespace textnorm {
 namespace {
@@ -56,6 +57,18 @@ std::size_t endBeforeClosingMarks(std::string_view text) {
   return end;
 }
 
+// A reading that took in the dot of an abbreviation that normally ends a phrase gives the dot back
+// as the sentence's stop when a capitalised word follows after a blank ("Turn at 5th Ave. Then go"
+// -> "... fifth avenue. Then go"); a title's dot is its own ("Mr. Smith" -> "mister Smith").
+bool givesBackItsStop(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  const std::size_t end = match.end;
+  if (end < start + 2 || end >= tokens.size() || tokens[end - 1].text != "." || !tokens[end - 1].separator.empty()) return false;
+  if (tokens[end].separator.empty() || !en::whitelist::begins_with_capital(tokens[end].text)) return false;
+  const std::size_t spokenEnd = endBeforeClosingMarks(match.written);
+  if (spokenEnd > 0 && match.written[spokenEnd - 1] == '.') return false;
+  return en::whitelist::ends_phrase(tokens[end - 2].text + ".");
+}
+
 }  // namespace
 
 std::string with_closing_stop(std::string_view written, std::string spoken) {
@@ -88,7 +101,13 @@ std::string tn_normalize_sentence_with_max_span(std::string_view text, std::size
       quoted += trimmed[i];
     }
   }
-  return with_closing_stop(quoted, run_sentence_loop(pretokenize(quoted), maxSpan, tn_classify_span));
+  const std::vector<Pretoken> tokens = pretokenize(quoted);
+  const SpanSearch search = [&](std::size_t start, std::size_t endLimit) {
+    auto match = find_best_span(tokens, start, endLimit, tn_classify_span);
+    if (match && givesBackItsStop(tokens, start, *match)) match->written += '.';
+    return match;
+  };
+  return with_closing_stop(quoted, run_sentence_loop(tokens, maxSpan, search, tn_classify_span));
 }
 
 }  // namespace textnorm

@@ -56,8 +56,7 @@ void copyElement(const ml::MultiArray& from, std::int64_t fromOffset, const ml::
 }
 
 // Writes the slice's columns into the tensor's from `insertAtIndex` on, for every row of
-// dimension 1, where both hold the same element type: one strided store per element (a cache
-// row is a few thousand elements, each on its own cache line).
+// dimension 1, where both hold the same element type: one strided store per element.
 template <class Bits>
 void copyColumns(const ml::MultiArray& slice, const ml::MultiArray& tensor, std::int64_t insertAtIndex) {
   const auto* from = static_cast<const Bits*>(slice.data());
@@ -65,9 +64,7 @@ void copyColumns(const ml::MultiArray& slice, const ml::MultiArray& tensor, std:
   const std::int64_t fromRow = slice.strides()[1], fromColumn = slice.strides()[3];
   const std::int64_t toRow = tensor.strides()[1], toColumn = tensor.strides()[3];
   const std::int64_t rows = tensor.shape()[1], columns = slice.shape()[3];
-  constexpr std::int64_t kAhead = 16;  // rows whose lines are fetched for writing before their store
   for (std::int64_t j = 0; j < rows; ++j) {
-    if (j + kAhead < rows) __builtin_prefetch(to + (j + kAhead) * toRow, 1);
     for (std::int64_t k = 0; k < columns; ++k) to[j * toRow + k * toColumn] = from[j * fromRow + k * fromColumn];
   }
 }
@@ -78,6 +75,16 @@ void copyColumns(const ml::MultiArray& slice, const ml::MultiArray& tensor, std:
     case 4: copyColumns<std::uint32_t>(slice, tensor, insertAtIndex); break;
     default: copyColumns<std::uint64_t>(slice, tensor, insertAtIndex); break;
   }
+}
+
+// Asks for the cache lines of column `column` of a [1, rows, 1, length] cache to be fetched for
+// writing: after a model call has streamed its weights, each of them is a miss, and the misses
+// overlap with the work before the update.
+void fetchColumnForWriting(const ml::MultiArray& cache, std::int64_t column) {
+  if (cache.rank() != 4 || column < 0 || column >= cache.shape()[3] || !cache.data()) return;
+  const auto size = static_cast<std::int64_t>(ml::elementSize(cache.elementType()));
+  const char* at = static_cast<const char*>(cache.data()) + column * cache.strides()[3] * size;
+  for (std::int64_t j = 0; j < cache.shape()[1]; ++j) __builtin_prefetch(at + j * cache.strides()[1] * size, 1);
 }
 
 std::string decoded(const WhisperTokenizer& tokenizer, std::int64_t token) { return tokenizer.decode({token}); }
@@ -337,6 +344,9 @@ DecodingResult TextDecoder::decodeText(const ml::MultiArray& encoderOutput, Deco
     auto step = predictLogits(inputs, encoderOutput, stop);
     if (!step) throw WhisperError::decodingLogitsFailed("Unable to decode logits");
     predictions += since(predictionStart);
+    // The step's cache column is fetched while the filters and the sampler work on the logits.
+    fetchColumnForWriting(inputs.keyCache, t);
+    fetchColumnForWriting(inputs.valueCache, t);
 
     const auto filterStart = Clock::now();
     for (const auto& filter : filters) filter->filterLogits(step->logits, current);

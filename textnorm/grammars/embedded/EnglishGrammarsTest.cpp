@@ -6,14 +6,22 @@
 #include "textnorm/fst/Engine.h"
 #include "textnorm/fst/Pipelines.h"
 #include "textnorm/tn/en/Measure.h"
+#include "textnorm/tn/en/Whitelist.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 
 namespace textnorm::grammars {
 namespace {
 
 std::string spoken(std::string_view text) { return fst::normalize_lang(embedded_grammars(), text, "en").value(); }
+
+void expectBothRoadsSay(const std::string& text, const std::string& said) {
+  EXPECT_EQ(tn_normalize_sentence_with_max_span(text, 16), said) << text;
+  EXPECT_EQ(spoken(text), said) << text;
+}
 
 TEST(EnglishGrammars, ClassifyWritesTheTokenSyntax) {
   auto& grammars = embedded_grammars();
@@ -366,38 +374,116 @@ TEST(EnglishGrammars, BothRoadsSpeakNumeralsCodesAndAddressesAlike) {
       {"Ages 10-20 only.", "Ages ten-twenty only."},
       {"Call 555-123-4567, it is 3-5 now.", "Call five five five, one two three, four five six seven, it is three-five now."},
   };
-  for (const auto& [sentence, said] : sentences) {
-    EXPECT_EQ(tn_normalize_sentence_with_max_span(sentence, 16), said) << sentence;
-    EXPECT_EQ(spoken(sentence), said) << sentence;
-  }
+  for (const auto& [sentence, said] : sentences) expectBothRoadsSay(sentence, said);
 }
 
-// A reading that takes in the text's closing full stop with an abbreviation ("Ave.", "p.m.") gives
-// the sentence its stop back; inside the text the dot is the abbreviation's alone. The finite-state
-// road reads no title or street abbreviation: it keeps them as written, with their dots.
-TEST(EnglishGrammars, AnAbbreviationEndingTheTextLeavesTheSentenceItsStop) {
-  const struct {
-    const char* text;
-    const char* handWritten;
-    const char* finiteState;
-  } cases[] = {
-      {"Turn at 5th Ave.", "Turn at fifth avenue.", "Turn at fifth Ave."},
-      {"Meet at 5 p.m.", "Meet at five PM.", "Meet at five PM."},
-      {"(Meet at 5 p.m.)", "(Meet at five PM.)", "(Meet at five PM.)"},
-      {"He said \"at 5 a.m.\"", "He said \"at five AM.\"", "He said \"at five AM.\""},
-      {"Meet at 5 a.m. today.", "Meet at five AM today.", "Meet at five AM today."},
-      {"Ask the Dr.", "Ask the doctor.", "Ask the Dr."},
-      {"Apples, pears etc.", "Apples, pears et cetera.", "Apples, pears etc."},
-      {"I live in the U.S.A.", "I live in the USA.", "I live in the U.S.A."},
-      {"Ask Mr. Smith and Dr. Jones.", "Ask mister Smith and doctor Jones.", "Ask Mr. Smith and Dr. Jones."},
-      {"He went to St. Louis at 5 p.m. with Mr. Li", "He went to saint Louis at five PM with mister Li",
-       "He went to St. Louis at five PM with Mr. Li"},
-      {"Wait for it...", "Wait for it...", "Wait for it..."},
+// Ordinals of any 64-bit number, up to the largest and one past it; a wrong ending said after the
+// number.
+TEST(EnglishGrammars, BothRoadsSpeakOrdinalsOfEverySizeAlike) {
+  const std::pair<const char*, const char*> sentences[] = {
+      {"The 9999th visitor came.", "The nine thousand nine hundred ninety ninth visitor came."},
+      {"The 10000th visitor came.", "The ten thousandth visitor came."},
+      {"The 12345th visitor came.", "The twelve thousand three hundred forty fifth visitor came."},
+      {"For the 100000th time.", "For the one hundred thousandth time."},
+      {"It was the 1000000th.", "It was the one millionth."},
+      {"The 1,000,000th and 12,345th came.", "The one millionth and twelve thousand three hundred forty fifth came."},
+      {"The 12341st, 12342nd, 12343rd and 12311th.",
+       "The twelve thousand three hundred forty first, twelve thousand three hundred forty second, twelve thousand three "
+       "hundred forty third and twelve thousand three hundred eleventh."},
+      {"The 999999999999999999th time.",
+       "The nine hundred ninety nine quadrillion nine hundred ninety nine trillion nine hundred ninety nine billion nine "
+       "hundred ninety nine million nine hundred ninety nine thousand nine hundred ninety ninth time."},
+      {"The 9223372036854775807th time.",
+       "The nine quintillion two hundred twenty three quadrillion three hundred seventy two trillion thirty six billion eight "
+       "hundred fifty four million seven hundred seventy five thousand eight hundred seventh time."},
+      {"The 9223372036854775808th time.",
+       "The nine two two three three seven two zero three six eight five four seven seven five eight zero eight th time."},
+      {"The 05th and 010000th and 0th and 00th.", "The fifth and ten thousandth and zeroth and zeroth."},
+      {"The 1000st, 12342th, 022th and 100nd.",
+       "The one zero zero zero st, one two three four two th, twenty two th and one zero zero nd."},
+      {"The 999999999999999999st time.",
+       "The nine nine nine nine nine nine nine nine nine nine nine nine nine nine nine nine nine nine st time."},
+      {"The 9223372036854775807st time.",
+       "The nine two two three three seven two zero three six eight five four seven seven five eight zero seven st time."},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(tn_normalize_sentence_with_max_span(c.text, 16), c.handWritten) << c.text;
-    EXPECT_EQ(spoken(c.text), c.finiteState) << c.text;
+  for (const auto& [sentence, said] : sentences) expectBothRoadsSay(sentence, said);
+}
+
+// Every abbreviation of the whitelist inside a sentence, and beside each one two near misses that
+// both roads read alike and neither as the abbreviation: the first letter in the other case, a
+// letter more ("Drx.", "e.gx." is a domain).
+TEST(EnglishGrammars, BothRoadsSpeakEveryAbbreviationAlike) {
+  for (const auto& entry : tn::en::whitelist::entries()) {
+    const std::string written(entry.written);
+    expectBothRoadsSay("She said " + written + " twice.", "She said " + std::string(entry.spoken) + " twice.");
+    std::string otherCase = written, longer = written;
+    otherCase[0] = static_cast<char>(otherCase[0] ^ 0x20);
+    longer.insert(written.back() == '.' ? written.size() - 1 : written.size(), "x");
+    for (const auto& miss : {otherCase, longer}) {
+      if (std::isalpha(static_cast<unsigned char>(written[0])) == 0) continue;  // "401(k)"
+      const std::string text = "She said " + miss + " twice.", handWritten = tn_normalize_sentence_with_max_span(text, 16);
+      EXPECT_EQ(spoken(text), handWritten) << text;
+      EXPECT_EQ(handWritten.find(entry.spoken), std::string::npos) << text;
+    }
   }
+  const std::pair<const char*, const char*> sentences[] = {
+      {"Visit St. Louis today.", "Visit saint Louis today."},
+      {"Visit St Louis, then Paris.", "Visit saint Louis, then Paris."},
+      {"Visit St. Ãtienne today.", "Visit saint Ãtienne today."},
+      {"Visit St. louis today.", "Visit St. louis today."},
+      {"Visit (St. Louis) today.", "Visit (saint Louis) today."},
+      {"No. 5 is here.", "number five is here."},
+      {"It is No. 1,000.", "It is number one thousand."},
+      {"It is No 5 now.", "It is No five now."},
+      {"It is No. x now.", "It is No. x now."},
+      {"J. K. Rowling wrote it.", "JK Rowling wrote it."},
+      {"I live in the U.S.A now.", "I live in the USA now."},
+      {"The U.K. and U. S. met.", "The UK and US met."},
+      {"What am I. I know.", "What am I. I know."},
+      {"Ask U. S today.", "Ask U. S today."},
+      {"He has a Ph.D. now.", "He has a Ph.D. now."},
+  };
+  for (const auto& [sentence, said] : sentences) expectBothRoadsSay(sentence, said);
+}
+
+// A reading that takes in an abbreviation's dot gives it back as the sentence's stop where the
+// abbreviation normally ends a phrase (street kinds, company words, "etc.", the halves of the day)
+// and a blank and a capitalised word follow, and at the end of the text; a title's dot is its own.
+TEST(EnglishGrammars, AnAbbreviationThatEndsAPhraseKeepsTheSentenceItsStop) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Turn at 5th Ave.", "Turn at fifth avenue."},
+      {"Turn at 5th Ave. Then go left.", "Turn at fifth avenue. Then go left."},
+      {"Turn at 5th Ave. and go left.", "Turn at fifth avenue and go left."},
+      {"Take Sunset Blvd. It is quick.", "Take Sunset boulevard. It is quick."},
+      {"Apples, pears etc. Then more.", "Apples, pears et cetera. Then more."},
+      {"Apples, pears etc. and more.", "Apples, pears et cetera and more."},
+      {"Apples, pears etc., more.", "Apples, pears et cetera, more."},
+      {"(Apples etc.) Then more.", "(Apples et cetera) Then more."},
+      {"Apples etc. \"Then\" more.", "Apples et cetera \"Then\" more."},
+      {"Apples etc. Mr. Li came.", "Apples et cetera. mister Li came."},
+      {"Apples etc. May 5 is late.", "Apples et cetera. may fifth is late."},
+      {"Apples etc. Ãmile came.", "Apples et cetera. Ãmile came."},
+      {"It is Acme Inc. They make tools.", "It is Acme incorporated. They make tools."},
+      {"It is Acme Co. and more.", "It is Acme company and more."},
+      {"Ask John Smith Jr. He knows.", "Ask John Smith junior. He knows."},
+      {"Meet at 5 p.m.", "Meet at five PM."},
+      {"(Meet at 5 p.m.)", "(Meet at five PM.)"},
+      {"He said \"at 5 a.m.\"", "He said \"at five AM.\""},
+      {"Meet at 5 p.m. Then go.", "Meet at five PM. Then go."},
+      {"Meet at 5:30 a.m. Then go.", "Meet at five thirty AM. Then go."},
+      {"Meet at 5 a.m. today.", "Meet at five AM today."},
+      {"Meet at 5 p.m. EST today.", "Meet at five PM EST today."},
+      {"Ask the Dr.", "Ask the doctor."},
+      {"Ask the Dr. Who knows?", "Ask the doctor Who knows?"},
+      {"Ask Mr. Smith and Dr. Jones.", "Ask mister Smith and doctor Jones."},
+      {"Ask Gen. Lee, Prof. Xu and Rev. Green.", "Ask general Lee, professor Xu and reverend Green."},
+      {"Cats vs. Dogs is on.", "Cats versus Dogs is on."},
+      {"See e.g. Paris or approx. Ten more.", "See for example Paris or approximately Ten more."},
+      {"I live in the U.S.A.", "I live in the USA."},
+      {"He went to St. Louis at 5 p.m. with Mr. Li", "He went to saint Louis at five PM with mister Li"},
+      {"Wait for it...", "Wait for it..."},
+  };
+  for (const auto& [text, said] : cases) expectBothRoadsSay(text, said);
 }
 
 }  // namespace

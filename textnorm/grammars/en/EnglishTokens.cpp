@@ -9,6 +9,8 @@
 #include "textnorm/tn/en/Money.h"
 #include "textnorm/tn/en/NumberWords.h"
 #include "textnorm/tn/en/Ordinal.h"
+#include "textnorm/tn/en/Time.h"
+#include "textnorm/tn/en/Whitelist.h"
 
 #include <array>
 #include <functional>
@@ -40,18 +42,23 @@ constexpr float kJoinedRangeWeight = kRangeWeight - 0.5f;
 // The plural reading of a unit or currency gives way to the singular one for exactly 1.
 constexpr float kPluralWeight = 0.1f;
 constexpr std::size_t kLaterGroups = 5;  // up to the quadrillions
+constexpr std::size_t kOrdinalLaterGroups = 6;  // the ordinals read every 64-bit number
+// Of two readings of a piece that say it differently, the one that takes in the dot is this much
+// better ("p.m." rather than "p.m" and a full stop).
+constexpr float kWithItsDot = -0.001f;
 
 std::string padded(unsigned value, std::size_t width) {
   std::string text = std::to_string(value);
   return std::string(width > text.size() ? width - text.size() : 0, '0') + text;
 }
 
-// Groups of three digits ("," between them when `commas`), every piece of words with a space
-// before it; `last` speaks the last group.
-Fst groupedNumber(bool commas, const std::function<std::string(unsigned)>& last) {
-  static const std::array<const char*, kLaterGroups> kScales = {"thousand", "million", "billion", "trillion", "quadrillion"};
+// Groups of three digits ("," between them when `commas`), up to `laterGroups` after the first,
+// every piece of words with a space before it; `last` speaks the last group.
+Fst groupedNumber(bool commas, const std::function<std::string(unsigned)>& last, std::size_t laterGroups = kLaterGroups) {
+  static const std::array<const char*, kOrdinalLaterGroups> kScales = {"thousand",    "million",    "billion", "trillion",
+                                                                       "quadrillion", "quintillion"};
   std::vector<Fst> groupMaps;
-  for (std::size_t g = 0; g <= kLaterGroups; ++g) {
+  for (std::size_t g = 0; g <= laterGroups; ++g) {
     Pairs group;
     for (unsigned v = 0; v < 1000; ++v) {
       std::string spoken;
@@ -61,7 +68,7 @@ Fst groupedNumber(bool commas, const std::function<std::string(unsigned)>& last)
     groupMaps.push_back(mapOf(group));
   }
   std::vector<Fst> lengths;
-  for (std::size_t later = 1; later <= kLaterGroups; ++later) {
+  for (std::size_t later = 1; later <= laterGroups; ++later) {
     Pairs first;
     for (unsigned v = 1; v < 1000; ++v) first.emplace_back(std::to_string(v), " " + words::group_to_words(v) + " " + kScales[later - 1]);
     std::vector<Fst> parts{mapOf(first)};
@@ -110,16 +117,58 @@ Fst cardinal() {
   return unite({token("cardinal", field("integer", cardinalWords())), token("cardinal", negative)});
 }
 
+// Digit strings without a leading zero of the same length as `most` and not above it.
+Fst atMost(const std::string& most) {
+  std::vector<Fst> below{bytes(most)};
+  for (std::size_t i = 0; i < most.size(); ++i) {
+    std::string smaller;
+    for (char d = i == 0 ? '1' : '0'; d < most[i]; ++d) smaller += d;
+    if (smaller.empty()) continue;
+    std::vector<Fst> parts{bytes(most.substr(0, i)), byte_of(smaller)};
+    for (std::size_t j = i + 1; j < most.size(); ++j) parts.push_back(anyDigit());
+    below.push_back(chain(parts));
+  }
+  return optimize(unite(below));
+}
+
+// Ordinals as the hand-written ordinal grammar reads them: any 64-bit number, commas and leading
+// zeros dropped ("1,000,000th" -> "one millionth", "05th" -> "fifth"); a suffix that does not fit
+// the number is said after it, the number as words up to 99 and digit by digit beyond ("22th" ->
+// "twenty two th", "1000st" -> "one zero zero zero st").
 Fst ordinal() {
-  Pairs pairs;
-  for (unsigned v = 0; v < 10000; ++v) {
-    for (const char* suffix : {"st", "nd", "rd", "th"}) {
-      const std::string text = std::to_string(v) + suffix;
-      const auto spoken = words::ordinal::parse(text);
-      if (spoken && *spoken == words::ordinal::number_to_ordinal_words(v)) pairs.emplace_back(text, plainWords(v));
+  const Fst suffix = byte_of("stndrh");
+  const Fst suffixes = unite({bytes("st"), bytes("nd"), bytes("rd"), bytes("th")});
+  // The commas go first, so that the rest reads digits and the suffix.
+  const Fst withoutCommas = chain({anyDigit(), star(unite({anyDigit(), remove(",")})), suffixes});
+  // The ending that fits each last two digits ("1st", "11th", "...12th", "...22nd").
+  std::vector<Fst> fitting, wrong;
+  Pairs smallWrong;
+  for (unsigned v = 0; v < 100; ++v) {
+    for (const char* ending : {"st", "nd", "rd", "th"}) {
+      const bool fits = *words::ordinal::parse(std::to_string(v) + ending) == words::ordinal::number_to_ordinal_words(v);
+      std::vector<Fst>& endings = fits ? fitting : wrong;
+      if (v < 10) endings.push_back(bytes(std::to_string(v) + ending));
+      endings.push_back(chain({star(anyDigit()), bytes(padded(v, 2) + ending)}));
+      if (!fits) smallWrong.emplace_back(std::to_string(v) + ending, plainWords(v) + " " + ending);
     }
   }
-  return token("ordinal", field("integer", mapOf(pairs)));
+  const Fst nonZero = byte_of("123456789");
+  // Without its leading zeros, a number of at most 18 digits or one of 19 up to 2^63 - 1.
+  const Fst significant = unite({sequence({nonZero, upTo(17, anyDigit())}), atMost("9223372036854775807")});
+  const Fst value = unite({sequence({remove(star(bytes("0"))),
+                                     compose(significant, unite({numbersBelow(1000, plainWords),
+                                                                 groupedNumber(false, plainWords, kOrdinalLaterGroups)}))}),
+                           cross(plus(bytes("0")), bytes("zero"))});
+  const Fst right = compose(optimize(unite(fitting)), sequence({value, remove(sequence({suffix, suffix}))}));
+  // A wrong ending: up to 99 as words, from 100 on every digit (leading zeros too).
+  const Fst wrongEnding = optimize(unite(wrong));
+  const Fst wrongSmall = compose(wrongEnding, sequence({remove(star(bytes("0"))), mapOf(smallWrong)}));
+  const Fst large = chain({star(bytes("0")), unite({chain({nonZero, anyDigit(), anyDigit(), upTo(15, anyDigit())}),
+                                                    atMost("9223372036854775807")}),
+                           suffixes});
+  const Fst wrongLarge = compose(compose(wrongEnding, large), chain({spelledDigits(), insert(" "), suffixes}));
+  const Fst spokenWrong = chain({insert("tokens { name: \""), unite({wrongSmall, wrongLarge}), insert("\" } ")});
+  return compose(withoutCommas, unite({token("ordinal", field("integer", right)), spokenWrong}));
 }
 
 Fst decimal() {
@@ -220,9 +269,21 @@ Fst time(bool joined) {
   const Fst hour = field("hours", mapOf(hours));
   const Fst minute = unite({sequence({remove(":"), field("minutes", mapOf(minutes))}), remove(unite({bytes(":00"), bytes(":0")}))});
   if (!joined) return token("time", sequence({hour, minute}));
-  const Fst half = unite({cross("am", "AM"), cross("pm", "PM"), cross("AM", "AM"), cross("PM", "PM"), cross("a.m.", "AM"),
-                          cross("p.m.", "PM")});
-  const Fst suffix = sequence({optional(remove(" ")), field("suffix", half)});
+  // The halves of the hand-written time grammar and their capitals; "p.m." is read with its dot,
+  // which gives the sentence its stop back when the half ends the reading before a capitalised word.
+  std::vector<Fst> halves, lastHalves;
+  for (const auto& [written, spoken] : words::time::halves_of_day()) {
+    const float weight = written.back() == '.' ? kWithItsDot : 0.0f;
+    const std::string said(spoken);
+    halves.push_back(weighted(cross(written, said), weight));
+    lastHalves.push_back(weighted(cross(written, said + std::string(words::whitelist::ends_phrase(written) ? kStopMark : "")), weight));
+  }
+  for (const char* capitals : {"AM", "PM"}) {
+    halves.push_back(bytes(capitals));
+    lastHalves.push_back(bytes(capitals));
+  }
+  const Fst suffix = sequence({optional(remove(" ")), field("suffix", unite(halves))});
+  const Fst lastSuffix = sequence({optional(remove(" ")), field("suffix", unite(lastHalves))});
   // A zone after the time ("5:30 pm EST"): its blank is worth more than a token of its own.
   std::vector<Fst> zones;
   for (const char* zone : {"est", "pst", "cst", "mst", "gmt", "utc"}) {
@@ -233,7 +294,7 @@ Fst time(bool joined) {
     zones.push_back(cross(unite({anyCase(name), anyCase(dotted)}), bytes(upper)));
   }
   const Fst zone = sequence({unite({weighted(remove(" "), kClassWeight - 0.01f), bytes("")}), field("zone", unite(zones))});
-  return token("time", unite({chain({hour, minute, suffix}), chain({hour, suffix}), chain({hour, minute, suffix, zone}),
+  return token("time", unite({chain({hour, minute, lastSuffix}), chain({hour, lastSuffix}), chain({hour, minute, suffix, zone}),
                               chain({hour, suffix, zone}), chain({hour, minute, zone})}));
 }
 
@@ -283,13 +344,19 @@ Fst date() {
 // (four words). A day before the month is spoken "the fifth of march". Each blank inside is worth
 // more than the tokens it joins; a year after a comma is a token of its own.
 Fst wordedDate() {
+  // A capitalised month leaves the capital mark ("etc. May 5": the stop stays before "may").
+  const auto month = [](std::string_view written, const Fst& after, const std::string& name) {
+    const Fst lower = sequence({bytes(std::string(1, written[0])), anyCase(written.substr(1))});
+    const Fst capital = sequence({bytes(std::string(1, static_cast<char>(written[0] - 'a' + 'A'))), anyCase(written.substr(1))});
+    return unite({cross(sequence({lower, after}), bytes(name)), cross(sequence({capital, after}), bytes(std::string(kCapitalMark) + name))});
+  };
   std::vector<Fst> months;
   for (unsigned m = 1; m <= 12; ++m) {
     const std::string name = *words::date::month_by_number(m);
-    months.push_back(cross(anyCase(name), bytes(name)));
+    months.push_back(month(name, bytes(""), name));
     const std::string abbreviation = m == 9 ? "sept" : name.substr(0, 3);
-    if (abbreviation != name) months.push_back(cross(sequence({anyCase(abbreviation), optional(bytes("."))}), bytes(name)));
-    if (m == 9) months.push_back(cross(sequence({anyCase("sep"), optional(bytes("."))}), bytes(name)));
+    if (abbreviation != name) months.push_back(month(abbreviation, optional(bytes(".")), name));
+    if (m == 9) months.push_back(month("sep", optional(bytes(".")), name));
   }
   Pairs days;
   for (unsigned d = 1; d <= 31; ++d) {
@@ -300,14 +367,14 @@ Fst wordedDate() {
   }
   Pairs years;
   for (unsigned y = 0; y <= 9999; ++y) years.emplace_back(padded(y, 4), words::date::verbalize_year(y));
-  const Fst month = field("month", unite(months));
+  const Fst monthWord = field("month", unite(months));
   const Fst day = field("day", mapOf(days));
   const Fst blank = unite({weighted(remove(" "), kClassWeight - 0.01f), remove("-")});
   const Fst yearBlank = unite({weighted(remove(" "), kYearWeight - 0.05f), remove("-")});
   const Fst year = optional(sequence({yearBlank, field("year", mapOf(years))}));
   const Fst flag = insert("preserve_order: true ");
-  const Fst monthFirst = chain({month, blank, day, year});
-  const Fst dayFirst = chain({optional(sequence({remove("the"), blank})), day, blank, month, year});
+  const Fst monthFirst = chain({monthWord, blank, day, year});
+  const Fst dayFirst = chain({optional(sequence({remove("the"), blank})), day, blank, monthWord, year});
   return unite({token("date", sequence({monthFirst, flag})), token("date", sequence({dayFirst, flag}))});
 }
 
@@ -493,16 +560,27 @@ Fst ordinalWords() {
 
 Fst classifyTokens() {
   const Fst single = unite({cardinal(), ordinal(), decimal(), money(), scaledMoney(false), time(false), date(), fraction(),
-                            measure(false), letteredTelephone(), electronic()});
+                            measure(false), letteredTelephone(), electronic(), abbreviation()});
   // The blanks of an address outweigh any reading of its pieces: a ZIP code beside it is its own.
   const Fst joined = unite({time(true), scaledMoney(true), telephone(), wordedDate(), romanNumeral(kClassWeight - 0.01f),
-                            address(2 * kClassWeight)});
+                            address(2 * kClassWeight), joinedAbbreviation(kClassWeight - 0.01f, cardinal())});
   const auto around = [](const Fst& readings, float weight) {
     return weighted(chain({leadingMarks(), readings, trailingMarks()}), weight);
   };
   return unite({name_token(), around(single, kClassWeight), around(joined, kJoinedWeight),
                 around(joinedReadings(false), kRangeWeight), around(joinedReadings(true), kJoinedRangeWeight),
                 around(unite({mixedFraction(), measure(true)}), kMixedWeight)});
+}
+
+// The classify's marks taken out: a phrase-ending abbreviation's stop mark becomes its full stop
+// before blanks and a capital (written, the capital mark, or spoken), and is dropped elsewhere.
+Fst stopsResolved() {
+  // Any character but the two marks (U+FDD0 and U+FDD1 are EF B7 90 and EF B7 91).
+  const Fst other = unite({byte_except("\xEF"), sequence({bytes("\xEF"), byte_except("\xB7")}),
+                           sequence({bytes("\xEF\xB7"), byte_except("\x90\x91")})});
+  const Fst capital = unite({remove(kCapitalMark), capitalLetter()});
+  const Fst stop = weighted(chain({cross(kStopMark, "."), plus(bytes(" ")), capital}), -1.0f);
+  return optimize(star(unite({other, stop, remove(kStopMark), remove(kCapitalMark)})));
 }
 
 }  // namespace
@@ -551,7 +629,9 @@ Fst postprocess() {
   const Fst code = chain({star(mark), serial(wholeNumberSaid(plainWords)), star(mark)});
   const Fst spokenWord = unite({weighted(code, kClassWeight), word});
   const Fst gap = plus(byte_of(blanks));
-  return optimize(chain({star(byte_of(blanks)), optional(sequence({spokenWord, star(sequence({gap, spokenWord}))})), star(byte_of(blanks))}));
+  const Fst spoken =
+      optimize(chain({star(byte_of(blanks)), optional(sequence({spokenWord, star(sequence({gap, spokenWord}))})), star(byte_of(blanks))}));
+  return optimize(compose(spoken, stopsResolved()));
 }
 
 }  // namespace textnorm::grammars::en

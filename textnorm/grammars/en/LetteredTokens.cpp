@@ -8,6 +8,7 @@
 #include "textnorm/tn/en/Ordinal.h"
 #include "textnorm/tn/en/Roman.h"
 #include "textnorm/tn/en/Serial.h"
+#include "textnorm/tn/en/Whitelist.h"
 
 #include <string>
 #include <vector>
@@ -30,13 +31,6 @@ Fst anyLetter() { return byte_of(kUpper + kLower); }
 Fst nonZeroDigit() { return byte_of("123456789"); }
 Fst nameToken(const Fst& spoken) { return chain({insert("tokens { name: \""), spoken, insert("\" } ")}); }
 Fst spokenBlank(float weight) { return weighted(cross(" ", " "), weight); }
-
-// Up to `most` of `part` in a row.
-Fst upTo(std::size_t most, const Fst& part) {
-  Fst out = bytes("");
-  for (std::size_t i = 0; i < most; ++i) out = optional(sequence({part, out}));
-  return out;
-}
 
 std::string zeros(std::size_t count) { return std::string(count, '0'); }
 
@@ -135,6 +129,34 @@ Fst serial(const Fst& wholeNumber) {
                                          chain({anything, byte_except(kUpper), anything, byte_of("012")})});
   const Fst withDigit = chain({anything, digit, anything});
   return optimize(compose(optimize(compose(withDigit, notCapitalsAndDigit)), optimize(unite({code, weighted(rate, kFirstTried)}))));
+}
+
+Fst abbreviation() {
+  std::vector<Fst> entries;
+  for (const auto& entry : words::whitelist::entries()) {
+    const std::string written(entry.written);
+    const std::string spoken = std::string(words::whitelist::begins_with_capital(written) ? kCapitalMark : "") +
+                               std::string(entry.spoken) + std::string(entry.endsPhrase ? kStopMark : "");
+    // "Dr." is read with its dot, not as "Dr" and a full stop.
+    entries.push_back(weighted(cross(written, spoken), written.back() == '.' ? kFirstTried : 0.0f));
+  }
+  // "U.S.A" and "U.S.A." -> "USA", the dot taken in.
+  const Fst letter = upperLetter();
+  const Fst dotted = sequence({letter, plus(sequence({remove("."), letter}))});
+  return nameToken(unite({unite(entries), dotted, weighted(sequence({dotted, remove(".")}), kFirstTried)}));
+}
+
+Fst joinedAbbreviation(float blankWeight, const Fst& number) {
+  const Fst blank = weighted(remove(" "), blankWeight);
+  const std::string marks = "!\"(),.:;?[]`{}", blanks = " \t\n\v\f\r";
+  // One word with a capital first, the marks at its end read as marks of their own.
+  const Fst name = sequence({capitalLetter(), optional(sequence({star(byte_except(blanks)), byte_except(blanks + marks)}))});
+  const Fst saint = nameToken(chain({cross("St", std::string(kCapitalMark) + "saint "), optional(remove(".")), blank, name}));
+  const Fst numbered = chain({nameToken(cross("No.", std::string(kCapitalMark) + "number")), blank, number});
+  const Fst letter = upperLetter();
+  const Fst dotted = nameToken(chain({letter, remove("."), plus(chain({optional(blank), letter, remove(".")}))}));
+  const Fst withBlank = chain({star(byte_except("")), bytes(" "), star(byte_except(""))});
+  return unite({saint, numbered, compose(withBlank, dotted)});
 }
 
 // A number of up to four digits read as a year ("123" -> "one twenty three", "1600" -> "sixteen

@@ -16,6 +16,13 @@ Fst romanNumeral(float blankWeight);
 // "sixty per Z", with `wholeNumber` speaking the number of a rate), read from the code alone to its
 // words.
 Fst serial(const Fst& wholeNumber);
+// The hand-written whitelist's abbreviations of one piece ("Dr." -> "doctor", "etc." -> "et
+// cetera", "U.S.A." -> "USA"), a written capital and a phrase-ending dot left as marks for the
+// post-process.
+Fst abbreviation();
+// Its readings of several pieces: "St. Louis" -> "saint Louis", "No. 5" -> "number" and the
+// `number` token of "5", dotted capitals with blanks ("J. K." -> "JK").
+Fst joinedAbbreviation(float blankWeight, const Fst& number);
 // Street addresses: a house number of up to five digits, a direction, up to four name words
 // (street numbers below 10000, any ending), a street suffix, and after a comma the place (names,
 // state codes, ZIP codes).

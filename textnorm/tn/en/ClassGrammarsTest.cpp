@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <limits>
+#include <set>
 
 namespace textnorm::tn::en {
 namespace {
@@ -173,7 +174,13 @@ TEST(ClassGrammars, DecimalFractionOrdinal) {
                          {"13th", "thirteenth"}, {"111th", "one hundred eleventh"}, {"121st", "one hundred twenty first"},
                          {"1,000,000th", "one millionth"}, {"0th", "zeroth"}, {"11st", "eleven st"},
                          {"22th", "twenty two th"}, {"21th", "twenty one th"}, {"101th", "one zero one th"},
-                         {"st", "-"}, {"1", "-"}, {"1 st", "-"}, {"1ST", "-"}, {"-1st", "-"}, {"x1st", "-"}});
+                         {"st", "-"}, {"1", "-"}, {"1 st", "-"}, {"1ST", "-"}, {"-1st", "-"}, {"x1st", "-"},
+                         // Up to the largest 64-bit number, leading zeros and commas dropped.
+                         {"9223372036854775807th",
+                          "nine quintillion two hundred twenty three quadrillion three hundred seventy two trillion thirty six "
+                          "billion eight hundred fifty four million seven hundred seventy five thousand eight hundred seventh"},
+                         {"9223372036854775808th", "-"}, {"05th", "fifth"}, {"010000th", "ten thousandth"},
+                         {"1000st", "one zero zero zero st"}, {"022th", "twenty two th"}});
   EXPECT_EQ(ordinal::words_to_ordinal("one quadrillion"), "one quadrillionth");
   EXPECT_EQ(ordinal::number_to_ordinal_words(-2), "minus second");
 }
@@ -212,7 +219,8 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {".5 km", "zero point five kilometers"}, {"-2.5 \xC2\xB0" "C", "minus two point five degrees Celsius"},
                          {"-1 km", "minus one kilometer"}, {"0 km", "zero kilometers"},
                          {"1,500 m/s", "one thousand five hundred meters per second"}, {"5 sq ft", "five square feet"},
-                         {"5 kg/m", "five kilograms per meter"}, {"100/s", "one hundred per second"}});
+                         {"5 kg/m", "five kilograms per meter"}, {"100/s", "one hundred per second"},
+                         {". km", "-"}, {"5. km", "-"}, {"-. km", "-"}});
   EXPECT_EQ(measure::UNITS().size(), 57u);
 }
 
@@ -323,12 +331,28 @@ TEST(ClassGrammars, RangeAndMath) {
                        {"mid-1990s", "mid nineteen nineties"}, {"mid-x", "-"}});
 }
 
+// Street kinds, company words, name suffixes, units, "etc." and the dotted halves of the day end a
+// phrase; titles and the words that lead into what follows ("e.g.", "vs.", "approx.") never do.
+TEST(ClassGrammars, PhraseEndingAbbreviations) {
+  const std::set<std::string_view> ending = {"Jr.", "Sr.", "etc.", "ft.", "oz.",  "lb.", "lbs.", "Ave.",
+                                             "Blvd.", "Dept.", "Inc.", "Corp.", "Ltd.", "Co."};
+  for (const auto& entry : whitelist::entries()) EXPECT_EQ(whitelist::ends_phrase(entry.written), ending.count(entry.written) == 1)
+        << entry.written;
+  for (const char* half : {"a.m.", "p.m."}) EXPECT_TRUE(whitelist::ends_phrase(half)) << half;
+  for (const char* other : {"a.m", "pm", "AM", "Etc.", "etc", "ave.", "Ave", "Mr.", "St.", "U.S.", ""}) {
+    EXPECT_FALSE(whitelist::ends_phrase(other)) << other;
+  }
+}
+
 TEST(ClassGrammars, WhitelistAddressWord) {
   check(whitelist::parse, {{"Dr.", "doctor"}, {"dr.", "-"}, {" Mr. ", "mister"}, {"tv", "TV"}, {"TV", "-"},
                            {"401(k)", "four oh one k"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
                            {"No. x", "-"}, {"No.5", "-"}, {"St. Louis", "saint Louis"}, {"St \xC3\x89loi", "saint \xC3\x89loi"},
                            {"St. Paul Street", "-"}, {"St. louis", "-"}, {"U.S.A.", "USA"}, {"U.K.", "UK"}, {"U. S.", "US"},
-                           {"A.", "-"}, {"Ph.D.", "-"}, {"USA", "-"}, {"", "-"}});
+                           {"A.", "-"}, {"Ph.D.", "-"}, {"USA", "-"}, {"", "-"},
+                           // Each capital with its dot; only without blanks may the last dot be missing.
+                           {"J. K.", "JK"}, {"U.S.A", "USA"}, {"U. S", "-"}, {"I. I", "-"}, {"U..S", "-"}, {"U.S.A..", "-"},
+                           {"U.s.", "-"}});
   check(address::parse, {{"123 Main St", "one twenty three Main Street"}, {"123 Main st", "one twenty three Main Street"},
                          {"123 Main ST", "one twenty three Main Street"}, {"7 Elm Street", "-"}, {"7 Elm Way", "seven Elm Way"},
                          {"100 W 42nd St", "one hundred West forty second Street"},

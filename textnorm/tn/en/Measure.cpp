@@ -80,6 +80,8 @@ std::optional<std::string> withUnit(std::string_view span, std::string_view key,
     if (number.find('.', point + 1) != std::string::npos) return std::nullopt;
     const std::string integer = number.substr(0, point);
     const std::string fraction = number.substr(point + 1);
+    // A point needs digits after it: ". in" and "5. in" are no measures.
+    if (fraction.empty()) return std::nullopt;
     const auto value = integer.empty() ? std::optional<uint128>(0) : parseUint128(integer);
     if (!value) return std::nullopt;
     return sign + number_to_words_and(*value) + " point " + spell_digits(fraction) + " " + std::string(unit.plural);

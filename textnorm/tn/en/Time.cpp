@@ -38,6 +38,8 @@ std::string unit(uint32_t n, std::string_view name) {
 
 }  // namespace
 
+const std::array<std::pair<std::string_view, std::string_view>, 6>& halves_of_day() { return kHalves; }
+
 std::string clock_words(uint32_t hour, uint32_t minute, bool oclock) {
   std::string out = number_to_words(hour);
   if (minute >= 10) out += " " + number_to_words(minute);

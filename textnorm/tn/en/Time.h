@@ -3,12 +3,16 @@
 // o'clock", "10 a.m. EST" -> "ten AM EST", "1:02:03" -> "one hour two minutes and three seconds".
 #include <cstdint>
 #include <optional>
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace textnorm::tn::en::time {
 
 std::optional<std::string> parse(std::string_view text);
+// The written halves of the day and their words: "p.m." -> "PM", "am" -> "AM".
+const std::array<std::pair<std::string_view, std::string_view>, 6>& halves_of_day();
 std::string clock_words(uint32_t hour, uint32_t minute, bool oclock);
 std::optional<uint32_t> parse_number(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/NumberWords.h"
+#include "textnorm/tn/en/Time.h"
 
 #include <unordered_map>
 #include <vector>
@@ -10,64 +11,82 @@
 namespace textnorm::tn::en::whitelist {
 namespace {
 
-const std::unordered_map<std::string_view, std::string_view>& entries() {
-  static const std::unordered_map<std::string_view, std::string_view> table{
-      {"Dr.", "doctor"},     {"Dr", "doctor"},        {"Mrs.", "misses"},      {"Mrs", "misses"},
-      {"Mr.", "mister"},     {"Mr", "mister"},        {"Ms.", "miss"},         {"Ms", "miss"},
-      {"Prof.", "professor"}, {"Jr.", "junior"},      {"Sr.", "senior"},       {"Gen.", "general"},
-      {"Gov.", "governor"},  {"Sgt.", "sergeant"},    {"Capt.", "captain"},    {"Lt.", "lieutenant"},
-      {"Rev.", "reverend"},  {"e.g.", "for example"}, {"i.e.", "that is"},     {"etc.", "et cetera"},
-      {"vs.", "versus"},     {"vs", "versus"},        {"ft.", "feet"},         {"oz.", "ounces"},
-      {"lb.", "pounds"},     {"lbs.", "pounds"},      {"Ave.", "avenue"},      {"Blvd.", "boulevard"},
-      {"Dept.", "department"}, {"Inc.", "incorporated"}, {"Corp.", "corporation"}, {"Ltd.", "limited"},
-      {"Co.", "company"},    {"approx.", "approximately"}, {"tv", "TV"},      {"ssn", "SSN"},
-      {"401(k)", "four oh one k"},
-  };
+constexpr bool kEnds = true;
+
+const std::vector<Entry> kEntries = {
+    {"Dr.", "doctor"},         {"Dr", "doctor"},          {"Mrs.", "misses"},         {"Mrs", "misses"},
+    {"Mr.", "mister"},         {"Mr", "mister"},          {"Ms.", "miss"},            {"Ms", "miss"},
+    {"Prof.", "professor"},    {"Jr.", "junior", kEnds},  {"Sr.", "senior", kEnds},   {"Gen.", "general"},
+    {"Gov.", "governor"},      {"Sgt.", "sergeant"},      {"Capt.", "captain"},       {"Lt.", "lieutenant"},
+    {"Rev.", "reverend"},      {"e.g.", "for example"},   {"i.e.", "that is"},        {"etc.", "et cetera", kEnds},
+    {"vs.", "versus"},         {"vs", "versus"},          {"ft.", "feet", kEnds},     {"oz.", "ounces", kEnds},
+    {"lb.", "pounds", kEnds},  {"lbs.", "pounds", kEnds}, {"Ave.", "avenue", kEnds},  {"Blvd.", "boulevard", kEnds},
+    {"Dept.", "department", kEnds}, {"Inc.", "incorporated", kEnds}, {"Corp.", "corporation", kEnds},
+    {"Ltd.", "limited", kEnds}, {"Co.", "company", kEnds}, {"approx.", "approximately"}, {"tv", "TV"},
+    {"ssn", "SSN"},            {"401(k)", "four oh one k"},
+};
+
+const std::unordered_map<std::string_view, const Entry*>& byWritten() {
+  static const auto table = [] {
+    std::unordered_map<std::string_view, const Entry*> out;
+    for (const auto& entry : kEntries) out.emplace(entry.written, &entry);
+    return out;
+  }();
   return table;
 }
 
-bool beginsWithCapital(std::string_view name) {
-  const std::u32string scalars = quillory::text::scalars(name);
-  if (scalars.empty()) return false;
-  const char32_t first = scalars.front();
-  return (first >= U'A' && first <= U'Z') || (first >= 0xC0 && quillory::text::isUppercase(first));
+// Single capitals, each with a dot after it ("U.S.A.", "J. K."); without blanks the last dot may
+// be missing ("U.S.A"). "I. I" is no abbreviation.
+std::optional<std::string> dottedCapitals(std::string_view text) {
+  std::string letters;
+  bool blank = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (!isUpper(text[at])) return std::nullopt;
+    letters += text[at++];
+    if (at == text.size()) break;
+    if (text[at++] != '.') return std::nullopt;
+    if (at < text.size() && text[at] == ' ') {
+      blank = true;
+      ++at;
+    }
+  }
+  if (letters.size() < 2 || (blank && text.back() != '.')) return std::nullopt;
+  return letters;
 }
 
 }  // namespace
 
+const std::vector<Entry>& entries() { return kEntries; }
+
+bool ends_phrase(std::string_view written) {
+  if (const auto found = byWritten().find(written); found != byWritten().end()) return found->second->endsPhrase;
+  for (const auto& [half, spoken] : time::halves_of_day()) {
+    if (half == written && endsWith(half, ".")) return true;
+  }
+  return false;
+}
+
+bool is_capital(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && quillory::text::isUppercase(c)); }
+
+bool begins_with_capital(std::string_view text) {
+  const std::u32string scalars = quillory::text::scalars(text);
+  return !scalars.empty() && is_capital(scalars.front());
+}
+
 std::optional<std::string> parse(std::string_view span) {
   const std::string text = trim(span);
   if (text.empty()) return std::nullopt;
-  if (const auto found = entries().find(text); found != entries().end()) return std::string(found->second);
+  if (const auto found = byWritten().find(text); found != byWritten().end()) return std::string(found->second->spoken);
   if (startsWith(text, "No. ")) {
     if (const auto number = cardinal::parse(trim(std::string_view(text).substr(4)))) return "number " + *number;
   }
   if (startsWith(text, "St. ") || startsWith(text, "St ")) {
     std::string_view name = std::string_view(text).substr(startsWith(text, "St. ") ? 4 : 3);
     const std::string rest = trim(name);  // the end is already trimmed
-    if (!rest.empty() && beginsWithCapital(rest) && rest.find(' ') == std::string::npos) return "saint " + rest;
+    if (!rest.empty() && begins_with_capital(rest) && rest.find(' ') == std::string::npos) return "saint " + rest;
   }
-  if (text.find('.') == std::string::npos) return std::nullopt;
-  std::string letters;
-  std::size_t pieces = 0;
-  std::string piece;
-  const auto close = [&] {
-    if (piece.empty()) return true;
-    ++pieces;
-    if (piece.size() != 1 || !isUpper(piece[0])) return false;
-    letters += piece;
-    piece.clear();
-    return true;
-  };
-  for (const char c : text) {
-    if (c == '.' || c == ' ') {
-      if (!close()) return std::nullopt;
-    } else {
-      piece += c;
-    }
-  }
-  if (!close() || pieces < 2) return std::nullopt;
-  return letters;
+  return dottedCapitals(text);
 }
 
 }  // namespace textnorm::tn::en::whitelist

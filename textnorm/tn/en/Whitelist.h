@@ -1,11 +1,29 @@
 #pragma once
 // Fixed abbreviations ("Dr." -> "doctor", "e.g." -> "for example"), "No. 5" -> "number five",
-// "St. Louis" -> "saint Louis" and dotted capitals ("U.S.A." -> "USA").
+// "St. Louis" -> "saint Louis" and dotted capitals ("U.S.A." -> "USA", "J. K." -> "JK").
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textnorm::tn::en::whitelist {
+
+struct Entry {
+  std::string_view written;
+  std::string_view spoken;
+  // The abbreviation normally ends a phrase ("etc.", "Ave.", "Inc."): before a blank and a
+  // capitalised word its dot is also the sentence's full stop. A title ("Mr.", "Dr.") never is.
+  bool endsPhrase = false;
+};
+
+// The fixed abbreviations, each written form once (case matters: "dr." is none).
+const std::vector<Entry>& entries();
+// Whether a reading that took in `written`'s dot gives the dot back as the sentence's stop before
+// a capitalised word: a phrase-ending entry, or a half of the day ("p.m.").
+bool ends_phrase(std::string_view written);
+// A capital letter: A-Z, or from U+00C0 on a letter of the Uppercase property ("\xC3\x89loi").
+bool is_capital(char32_t c);
+bool begins_with_capital(std::string_view text);
 
 std::optional<std::string> parse(std::string_view text);
 
