@@ -290,7 +290,7 @@ class QuickSearch {
       call_ = 1;
     }
     done_ = 4 * call_ + 2;
-    liveAfterCompaction_ = 0;
+    compactAt_ = 0;
     committed_.clear();
     Layer layer{current_.data(), static_cast<int>(current_.size()), 0, nodes_.blocks(), nodes_.capacity(), 0,
                 work_.data(), static_cast<int>(work_.size()), 0};
@@ -495,40 +495,42 @@ class QuickSearch {
   // grammar state a call.
   [[gnu::noinline]] bool acyclicFrom(int state) {
     const std::uint32_t walking = done_ - 1;
-    walk_.assign(1, {state, 0});
+    walk_.assign(1, Walk{state, 0, arcsOf(*grammar_, state)});
     seen_[state].mark = walking;
     while (!walk_.empty()) {
-      auto& [s, position] = walk_.back();
-      const StateArcs out = arcsOf(*grammar_, s);
-      if (position < out.epsilons) {
-        const int t = out.arcs[position++].nextstate;
+      Walk& top = walk_.back();
+      if (top.position < top.out.epsilons) {
+        const int t = top.out.arcs[top.position++].nextstate;
         if (seen_[t].mark == walking) return false;
         if (seen_[t].mark != done_) {
-          seen_[t].mark = walking;
-          walk_.emplace_back(t, 0);
+          const StateArcs out = arcsOf(*grammar_, t);
+          seen_[t].mark = out.epsilons == 0 ? done_ : walking;
+          if (out.epsilons > 0) walk_.push_back(Walk{t, 0, out});
         }
         continue;
       }
-      seen_[s].mark = done_;
+      seen_[top.state].mark = done_;
       walk_.pop_back();
     }
     return true;
   }
 
   // Keeps the nodes the current layer leads back to, in their order, once the store has doubled
-  // since the last time. The bytes all of its paths share are written out and their nodes
-  // dropped.
+  // (or trebled, below) since the last time. The bytes all of its paths share are written out and
+  // their nodes dropped.
   [[gnu::noinline]] Layer compactIfDue(Layer layer) {
     const auto count = static_cast<std::size_t>(layer.nodeCount);
-    if (count < kFewestToCompact || count < 2 * liveAfterCompaction_) return layer;
+    if (count < kFewestToCompact || count < compactAt_) return layer;
     nodes_.startCompaction(layer.nodeCount);
     for (int k = 0; k < layer.size; ++k) nodes_.lead(layer.entries[k].node);
-
     layer.nodeCount = nodes_.compact(&committed_);
     for (int k = 0; k < layer.size; ++k) layer.entries[k].node = nodes_.moved(layer.entries[k].node);
     layer.nodes = nodes_.blocks();
     layer.nodeCapacity = nodes_.capacity();
-    liveAfterCompaction_ = layer.nodeCount;
+    // Where most nodes are still led back to (readings that stay alive), the next compaction
+    // would free little soon: it waits until the store has trebled instead of doubled.
+    const auto kept = static_cast<std::size_t>(layer.nodeCount);
+    compactAt_ = 3 * kept > 2 * count ? 3 * kept : 2 * kept;
     return layer;
   }
 
@@ -537,10 +539,14 @@ class QuickSearch {
   std::uint32_t call_ = 0, done_ = 0;  // `done_`: the mark of a state walked this call
   std::vector<Quick> current_, previous_;
   std::vector<int> work_;
-  std::vector<std::pair<int, int>> walk_;
+  struct Walk {
+    int state, position;  // the next of its arcs that read nothing to follow
+    StateArcs out;
+  };
+  std::vector<Walk> walk_;
   NodeStore nodes_;
   std::string committed_;  // what every path of the current layer writes before its first node
-  std::size_t liveAfterCompaction_ = 0;
+  std::size_t compactAt_ = 0;  // the store's size that makes a compaction due
 };
 
 // The bytes as UTF-8, invalid sequences replaced; valid ones (nearly all) as they are, without a

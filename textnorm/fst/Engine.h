@@ -26,7 +26,8 @@ namespace textnorm::fst::engine {
 
 // The store of back-pointers (one per byte written, or per state of every layer in the ordered
 // search) is compacted to what the current layer still leads back to once it holds at least this
-// many and has doubled since the last compaction.
+// many and has doubled since the last compaction (trebled, in the first search, when that one
+// kept more than two thirds).
 inline constexpr std::size_t kFewestToCompact = 1 << 16;
 
 std::optional<std::string> apply(const Grammar& grammar, std::string_view text);
