@@ -59,7 +59,8 @@ void BM_KokoroAgainstBareSessions(benchmark::State& state) {
   // 120 s of rounds (some 300) bring the median's error under 1 %.
   quillory::bench::compareWithBareSessions(state, "Kokoro 3 chunks, time vs bare Session::Run loop <= 1.05",
                                            engine.loader.wrappers, engine.loader.log, [&] { engine.speak(text); },
-                                           quillory::bench::Settling{.least = 9, .most = 401});
+                                           quillory::bench::Settling{.least = 9, .most = 401},
+                                           quillory::bench::BareSessions::Sessions::engines);
 }
 BENCHMARK(BM_KokoroAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -45,7 +45,8 @@ struct Engine {
 void BM_Supertonic3AgainstBareSessions(benchmark::State& state) {
   Engine engine;
   quillory::bench::compareWithBareSessions(state, "Supertonic-3 10,000 characters, time vs bare Session::Run loop <= 1.05",
-                                           engine.loader.wrappers, engine.loader.log, [&] { engine.speak(); });
+                                           engine.loader.wrappers, engine.loader.log, [&] { engine.speak(); },
+                                           quillory::bench::Settling{}, quillory::bench::BareSessions::Sessions::engines);
 }
 BENCHMARK(BM_Supertonic3AgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

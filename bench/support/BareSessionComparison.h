@@ -26,15 +26,16 @@ inline std::shared_ptr<RecordingModel> wrapModel(std::shared_ptr<ml::Model>& slo
 }
 
 // `settling` says how many rounds: a case of a few hundred milliseconds needs more than the
-// default for two runs to agree.
+// default for two runs to agree. `sessions` says whose sessions the replay runs (see BareSessions).
 inline void compareWithBareSessions(benchmark::State& state, const char* goal,
                                     const std::vector<std::shared_ptr<RecordingModel>>& wrappers, CallLog& log,
-                                    const std::function<void()>& recognise, const Settling& settling = {}) {
+                                    const std::function<void()>& recognise, const Settling& settling = {},
+                                    BareSessions::Sessions sessions = BareSessions::Sessions::own) {
   log.clear();
   for (auto& w : wrappers) w->recording = true;
   recognise();
   for (auto& w : wrappers) w->recording = false;
-  BareSessions bare(log);
+  BareSessions bare(log, {}, sessions);
   bare.run();
   double inside = 0, whole = 0;
   for (auto _ : state) {
