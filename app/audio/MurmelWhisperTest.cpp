@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path writeTake(const fs::path& folder, const std::vector<murmel::testing::Tone>& tones, float seconds = 5) {
+fs::path writeWhisperTake(const fs::path& folder, const std::vector<murmel::testing::Tone>& tones, float seconds = 5) {
   std::vector<std::int16_t> pcm;
   for (float s : murmel::testing::toneAudio(seconds, tones)) pcm.push_back(static_cast<std::int16_t>(s * 32767));
   const fs::path file = folder / "take.wav";
@@ -26,7 +26,7 @@ TEST(MurmelWhisper, TheEngineTranscribesTakesWithOneLoadedPipeline) {
   fs::copy(murmel::testing::toneFolder(), folder, fs::copy_options::recursive);
 
   WhisperEngine engine(murmelWhisperPackage());
-  const fs::path take = writeTake(dir.path(), {{400, 1.0f, 2.0f}, {800, 3.0f, 4.5f}});
+  const fs::path take = writeWhisperTake(dir.path(), {{400, 1.0f, 2.0f}, {800, 3.0f, 4.5f}});
   auto first = engine.transcribe(take, folder, dir.path(), "en", std::nullopt, 5);
   ASSERT_TRUE(std::holds_alternative<WhisperEngine::Transcription>(first)) << std::get<AudioError>(first).description();
   EXPECT_EQ(std::get<WhisperEngine::Transcription>(first).text, "hello world");

@@ -34,7 +34,7 @@ CommandMenu::Item entry(std::string id, Group group, std::string title, std::opt
   return item;
 }
 
-CommandMenu sampleMenu() {
+CommandMenu groupedMenu() {
   CommandMenu menu;
   menu.items = {entry("tidy", Group::clean, "Fix it up", 1),     entry("shorter", Group::clean, "Make it shorter", 2),
                 entry("combine", Group::combine, "Combine changes…"), entry("mode-1", Group::mine, "Shorthand"),
@@ -49,7 +49,7 @@ std::vector<std::string> ids(const std::vector<CommandMenu::Item>& items) {
 }
 
 TEST(CommandMenuQueries, VisibleItemsFollowWhatIsTyped) {
-  const auto menu = sampleMenu();
+  const auto menu = groupedMenu();
   EXPECT_EQ(ids(menu.visibleItems("")), ids(menu.items));
   EXPECT_EQ(ids(menu.visibleItems("  \n")), ids(menu.items));
   // One word filters by title in any letter case, never the recent requests; the free entry ends it.
@@ -63,7 +63,7 @@ TEST(CommandMenuQueries, VisibleItemsFollowWhatIsTyped) {
 }
 
 TEST(CommandMenuQueries, HighlightPrefersTheSuggestionOnlyAtTheStart) {
-  auto menu = sampleMenu();
+  auto menu = groupedMenu();
   EXPECT_EQ(menu.defaultHighlightID(), "tidy");
   menu.suggestedID = "mode-1";
   EXPECT_EQ(menu.defaultHighlightID(), "mode-1");
@@ -76,7 +76,7 @@ TEST(CommandMenuQueries, HighlightPrefersTheSuggestionOnlyAtTheStart) {
 }
 
 TEST(CommandMenuQueries, ShortcutFindsTheFirstEntryInMenuOrder) {
-  const auto menu = sampleMenu();
+  const auto menu = groupedMenu();
   ASSERT_NE(menu.itemWithShortcut(3), nullptr);
   EXPECT_EQ(menu.itemWithShortcut(3)->id, "translate");
   EXPECT_EQ(menu.itemWithShortcut(7), nullptr);

@@ -19,7 +19,7 @@ namespace {
 
 using Kind = CloudSync::Status::Kind;
 
-Transcript note(const std::string& text, int minute) {
+Transcript noteAtMinute(const std::string& text, int minute) {
   return Transcript::make(text, fromIso8601("2026-01-01T00:00:00Z").value() + std::chrono::minutes(minute), 1,
                           "whisper-1");
 }
@@ -27,7 +27,7 @@ Transcript note(const std::string& text, int minute) {
 // Notes newest first, as the notes store lists them.
 std::vector<Transcript> notes(int count) {
   std::vector<Transcript> list;
-  for (int i = count; i > 0; --i) list.push_back(note("note " + std::to_string(i), i));
+  for (int i = count; i > 0; --i) list.push_back(noteAtMinute("note " + std::to_string(i), i));
   return list;
 }
 
@@ -226,7 +226,7 @@ TEST_F(CloudSyncTest, PushKeepsTheNewest300AndNoPlanConversation) {
 // leave it alone and the program is told where it is, until it reads again, when this
 // computer's notes and settings are merged into it. Only an absent value is created.
 TEST_F(CloudSyncTest, UnreadableStoredValuesAreKeptUntilTheyReadAgain) {
-  const SyncedHistory theirs{{note("written on the other computer", 1)}, {}, fromIso8601("2026-01-02T00:00:00Z").value()};
+  const SyncedHistory theirs{{noteAtMinute("written on the other computer", 1)}, {}, fromIso8601("2026-01-02T00:00:00Z").value()};
   const struct {
     std::string_view key;
     std::optional<std::string> damaged;  // none: unreadable
@@ -240,7 +240,7 @@ TEST_F(CloudSyncTest, UnreadableStoredValuesAreKeptUntilTheyReadAgain) {
     SCOPED_TRACE(std::string(c.key) + " " + c.damaged.value_or("unreadable"));
     cloud = std::make_shared<MemorySyncCloud>();
     Device mac(cloud, scheduler);
-    mac.history.items = {note("written here", 2)};
+    mac.history.items = {noteAtMinute("written here", 2)};
     if (c.damaged) {
       cloud->setData(c.key, *c.damaged);
     } else {
@@ -433,11 +433,11 @@ TEST_F(CloudSyncTest, TwoStoresSharingOneSyncFolderConverge) {
     scheduler.runDue();
   };
 
-  a.notes->add(note("written on A", 1));
+  a.notes->add(noteAtMinute("written on A", 1));
   a.language = "de";
   a.sync->sync();
   a.sync->finishPushes();
-  b.notes->add(note("written on B", 2));
+  b.notes->add(noteAtMinute("written on B", 2));
   b.sync->sync();
   deliver();
   EXPECT_EQ(a.texts(), (std::vector<std::string>{"written on B", "written on A"}));

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/notes-model/AppDeliveryStats.h"
+#include "app/notes-model/NoteFixtures.h"
 #include "app/notes-model/TranscriptSection.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -11,15 +12,8 @@ namespace {
 
 using namespace std::chrono;
 
-// Berlin is one hour east of UTC in winter.
-Date utc(int y, unsigned m, unsigned d, int h = 0, int mi = 0, int s = 0) {
-  return sys_days{year{y} / month{m} / day{d}} + hours{h} + minutes{mi} + seconds{s};
-}
-
-const Calendar& berlin() {
-  static const Calendar calendar("Europe/Berlin", "en_US");
-  return calendar;
-}
+using testing::utc;
+using testing::berlin;
 
 const Date kNow = utc(2026, 12, 16, 9);  // Wednesday, 10:00 in Berlin
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/notes-model/NoteFixtures.h"
+
 namespace quillory {
 namespace {
 
-Date at(double referenceSeconds) { return *fromReferenceSeconds(referenceSeconds); }
+using testing::at;
 
-Transcript note(const std::string& text, double created, double updated = -1) {
+Transcript mergedNote(const std::string& text, double created, double updated = -1) {
   Transcript n = Transcript::make(text, at(created), 1, "m");
   n.updatedAt = at(updated < 0 ? created : updated);
   return n;
@@ -20,9 +22,9 @@ std::vector<std::string> texts(const SyncedHistory& history) {
 }
 
 TEST(HistoryMerge, OrdersByCreationAndKeepsOneNotePerId) {
-  SyncedHistory local{{note("L2", 20), note("L0", 0)}, {}, at(5)};
-  SyncedHistory remote{{note("R3", 30), note("R1", 10)}, {}, at(9)};
-  Transcript shared = note("local copy", 15);
+  SyncedHistory local{{mergedNote("L2", 20), mergedNote("L0", 0)}, {}, at(5)};
+  SyncedHistory remote{{mergedNote("R3", 30), mergedNote("R1", 10)}, {}, at(9)};
+  Transcript shared = mergedNote("local copy", 15);
   Transcript remoteCopy = shared;
   remoteCopy.text = "remote copy";
   local.items.push_back(shared);
@@ -35,7 +37,7 @@ TEST(HistoryMerge, OrdersByCreationAndKeepsOneNotePerId) {
 }
 
 TEST(HistoryMerge, TakesTextFromTheLaterEditAndStarFromTheLaterStarChange) {
-  Transcript onA = note("A text", 0, 10);
+  Transcript onA = mergedNote("A text", 0, 10);
   onA.isStarred = true;
   onA.starredAt = at(50);
   Transcript onB = onA;
@@ -59,7 +61,7 @@ TEST(HistoryMerge, TakesTextFromTheLaterEditAndStarFromTheLaterStarChange) {
 }
 
 TEST(HistoryMerge, TombstonesWinOverLaterEditsAndAreCutOnlyForTheSyncedValue) {
-  Transcript edited = note("edited later", 0, 100);
+  Transcript edited = mergedNote("edited later", 0, 100);
   SyncedHistory local{{edited}, {}, at(0)};
   SyncedHistory remote{{}, {edited.id}, at(0)};
   EXPECT_TRUE(mergeHistories(local, remote, 10).items.empty());
@@ -67,7 +69,7 @@ TEST(HistoryMerge, TombstonesWinOverLaterEditsAndAreCutOnlyForTheSyncedValue) {
   std::vector<Transcript> old;
   SyncedHistory many;
   for (int i = 0; i < 700; ++i) {
-    old.push_back(note("n" + std::to_string(i), i));
+    old.push_back(mergedNote("n" + std::to_string(i), i));
     many.deleted.push_back(old.back().id);
   }
   SyncedHistory holder{old, {}, at(0)};
@@ -86,7 +88,7 @@ TEST(HistoryMerge, TombstonesWinOverLaterEditsAndAreCutOnlyForTheSyncedValue) {
 TEST(HistoryMerge, ItemLimitKeepsTheLatestNotes) {
   SyncedHistory local;
   SyncedHistory remote;
-  for (int i = 0; i < 400; ++i) (i % 2 ? local : remote).items.push_back(note(std::to_string(i), i));
+  for (int i = 0; i < 400; ++i) (i % 2 ? local : remote).items.push_back(mergedNote(std::to_string(i), i));
   remote.deleted = {Uuid::random()};
   SyncedHistory merged = mergeHistories(local, remote, 300);
   ASSERT_EQ(merged.items.size(), 300u);

@@ -9,6 +9,7 @@
 #include <set>
 #include <QSignalSpy>
 
+#include "app/notes-model/NoteFixtures.h"
 #include "app/notes-model/NotesFile.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/AtomicFile.h"
@@ -17,7 +18,7 @@
 namespace quillory {
 namespace {
 
-Date at(double referenceSeconds) { return *fromReferenceSeconds(referenceSeconds); }
+using testing::at;
 
 Transcript note(const std::string& text, double created) { return Transcript::make(text, at(created), 1, "m"); }
 

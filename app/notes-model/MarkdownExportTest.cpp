@@ -2,35 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include "app/notes-model/NoteFixtures.h"
+
 namespace quillory {
 namespace {
 
 using namespace std::chrono;
 
-Date utc(int y, unsigned m, unsigned d, int h = 0, int mi = 0) {
-  return sys_days{year{y} / month{m} / day{d}} + hours{h} + minutes{mi};
-}
+using testing::utc;
+using testing::berlin;
 
-const Calendar& berlin() {
-  static const Calendar calendar("Europe/Berlin", "en_US");
-  return calendar;
-}
-
-const Date kNow = utc(2026, 12, 16, 3, 39);
+const Date kExportNow = utc(2026, 12, 16, 3, 39);
 
 TEST(MarkdownExport, FileNameUsesTheUtcDate) {
   EXPECT_EQ(exportFileName(utc(2026, 12, 16, 23, 30)), "Quillory Notes 2026-12-16.md");  // already the 17th in Berlin
 }
 
 TEST(MarkdownExport, FormatsDatesInTheLocaleWithTheTimeInRunningText) {
-  EXPECT_EQ(berlin().dateAndTime(kNow), "Dec 16, 2026 at 4:39\u202fAM");
-  EXPECT_EQ(Calendar("Europe/Berlin", "de_DE").dateAndTime(kNow), "16.12.2026 um 04:39");
+  EXPECT_EQ(berlin().dateAndTime(kExportNow), "Dec 16, 2026 at 4:39\u202fAM");
+  EXPECT_EQ(Calendar("Europe/Berlin", "de_DE").dateAndTime(kExportNow), "16.12.2026 um 04:39");
 }
 
 TEST(MarkdownExport, EmptyAndSingleNoteHeads) {
-  const std::string stamp = berlin().dateAndTime(kNow);
-  EXPECT_EQ(notesMarkdown({}, kNow, berlin()), "# Quillory notes\n\n0 notes, exported " + stamp + ".\n");
-  const std::string one = notesMarkdown({Transcript::make("Hi", utc(2026, 12, 16, 1), 1, "m")}, kNow, berlin());
+  const std::string stamp = berlin().dateAndTime(kExportNow);
+  EXPECT_EQ(notesMarkdown({}, kExportNow, berlin()), "# Quillory notes\n\n0 notes, exported " + stamp + ".\n");
+  const std::string one = notesMarkdown({Transcript::make("Hi", utc(2026, 12, 16, 1), 1, "m")}, kExportNow, berlin());
   EXPECT_EQ(one.substr(0, one.find("\n## ")), "# Quillory notes\n\n1 note, exported " + stamp + ".\n");
 }
 
@@ -46,7 +42,7 @@ TEST(MarkdownExport, WritesDaysNotesFactsAndVersionsNewestFirst) {
                         {"C text", "Formal", utc(2026, 12, 14, 10)}};
 
   const std::string expected =
-      "# Quillory notes\n\n2 notes, exported " + cal.dateAndTime(kNow) + ".\n\n"
+      "# Quillory notes\n\n2 notes, exported " + cal.dateAndTime(kExportNow) + ".\n\n"
       "## Earlier today\n\n"
       "### Plain </details> *text*\n\n"
       "*" + cal.dateAndTime(plain.createdAt) + " \u00b7 1:00 \u00b7 whisper-1*\n\n"
@@ -61,7 +57,7 @@ TEST(MarkdownExport, WritesDaysNotesFactsAndVersionsNewestFirst) {
       "**Tidy** \u00b7 " + cal.dateAndTime(utc(2026, 12, 14, 9)) + "\n\nB text\n\n"
       "**Dictated** \u00b7 " + cal.dateAndTime(utc(2026, 12, 14, 8)) + "\n\nA text\n\n"
       "</details>\n";
-  EXPECT_EQ(notesMarkdown({versioned, plain}, kNow, cal), expected);
+  EXPECT_EQ(notesMarkdown({versioned, plain}, kExportNow, cal), expected);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/notes-model/HistoryWriter.h"
+#include "app/notes-model/NoteFixtures.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateTempDir.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 using json::Json;
 
-Date at(double referenceSeconds) { return *fromReferenceSeconds(referenceSeconds); }
+using testing::at;
 
 SyncedHistory historyOf(int notes, double time = 0) {
   SyncedHistory history;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/notes-model/NoteFixtures.h"
 #include "platform/json/Json.h"
 
 namespace quillory {
@@ -9,7 +10,7 @@ namespace {
 
 using json::Json;
 
-Date at(double referenceSeconds) { return *fromReferenceSeconds(referenceSeconds); }
+using testing::at;
 
 TodoPlan samplePlan() {
   TodoPlan plan;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/notes-model/DictationDestination.h"
+#include "app/notes-model/NoteFixtures.h"
 #include "platform/json/Json.h"
 
 namespace quillory {
@@ -10,7 +11,7 @@ namespace {
 
 using json::Json;
 
-Date at(double referenceSeconds) { return *fromReferenceSeconds(referenceSeconds); }
+using testing::at;
 
 Transcript fullNote() {
   Transcript note = Transcript::make("Hello there.", at(1000), 12.5, "whisper-1", Transcript::Latency{3, 2, 1},

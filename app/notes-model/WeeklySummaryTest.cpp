@@ -2,22 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "app/notes-model/NoteFixtures.h"
+
 namespace quillory {
 namespace {
 
 using namespace std::chrono;
 using Result = Transcript::Delivery::Result;
 
-Date utc(int y, unsigned m, unsigned d, int h = 0, int mi = 0, int s = 0) {
-  return sys_days{year{y} / month{m} / day{d}} + hours{h} + minutes{mi} + seconds{s};
-}
+using testing::utc;
+using testing::berlin;
 
-const Calendar& berlin() {
-  static const Calendar calendar("Europe/Berlin", "en_US");
-  return calendar;
-}
-
-const Date kNow = utc(2026, 12, 16, 9);           // Wednesday 10:00 in Berlin
+const Date kSummaryNow = utc(2026, 12, 16, 9);    // Wednesday 10:00 in Berlin
 const Date kWeekStart = utc(2026, 12, 9, 23);     // Thursday 00:00 in Berlin, six days before today
 
 Transcript note(Date created, const std::string& text, double duration = 10,
@@ -33,13 +29,13 @@ TEST(WeeklySummary, CountsNotesInsideTheSevenCalendarDays) {
   const std::vector<Transcript> notes = {
       note(kWeekStart, "first day words", 10, Result::checked, Transcript::Latency{4, 3, 1}),
       note(kWeekStart - seconds(1), "too early", 10, Result::checked),
-      note(kNow + seconds(1), "in the future", 10, Result::checked),
-      note(kNow, "now", 0, Result::checked, Transcript::Latency{9, 9, 0}),  // no audio: never counts
+      note(kSummaryNow + seconds(1), "in the future", 10, Result::checked),
+      note(kSummaryNow, "now", 0, Result::checked, Transcript::Latency{9, 9, 0}),  // no audio: never counts
       cleaned,
-      note(kNow, "  today  counts ", 3, Result::checked, Transcript::Latency{1, 1, 0}),
-      note(kNow, "pasted", 2, Result::pasted),
+      note(kSummaryNow, "  today  counts ", 3, Result::checked, Transcript::Latency{1, 1, 0}),
+      note(kSummaryNow, "pasted", 2, Result::pasted),
   };
-  const WeeklySummary summary(notes, kNow, berlin());
+  const WeeklySummary summary(notes, kSummaryNow, berlin());
   EXPECT_EQ(summary.words, 3 + 5 + 2 + 1);
   EXPECT_EQ(summary.dictations, 4);
   EXPECT_EQ(summary.spokenSeconds, 20);
@@ -51,10 +47,10 @@ TEST(WeeklySummary, CountsNotesInsideTheSevenCalendarDays) {
   EXPECT_NEAR(*summary.arrivedFirstTimeShare(), 2.0 / 3.0, 1e-12);
   EXPECT_EQ(summary.timeSavedSeconds(), 0);  // 11 words take 16.5 s to type, less than 20 s spoken
 
-  const WeeklySummary empty({}, kNow, berlin());
+  const WeeklySummary empty({}, kSummaryNow, berlin());
   EXPECT_EQ(empty.perDay, (std::array<std::int64_t, 7>{}));
   EXPECT_FALSE(empty.arrivedFirstTimeShare());
-  EXPECT_FALSE(WeeklySummary({note(kNow, "a", 1, Result::copied)}, kNow, berlin()).arrivedFirstTimeShare());
+  EXPECT_FALSE(WeeklySummary({note(kSummaryNow, "a", 1, Result::copied)}, kSummaryNow, berlin()).arrivedFirstTimeShare());
 }
 
 TEST(WeeklySummary, TheWeekStartsByCalendarDaysAcrossADaylightSavingChange) {
@@ -83,7 +79,7 @@ TEST(WeeklySummary, FiguresAndTexts) {
   EXPECT_EQ(WeeklySummary::numberText(2.46, "en_US"), "2.5 s");
   EXPECT_EQ(WeeklySummary::numberText(1234.5, "en_US"), "1,234.5 s");
   EXPECT_EQ(WeeklySummary::numberText(2.46, "de_DE"), "2,5 s");
-  EXPECT_EQ(WeeklySummary::dayLabels(kNow, berlin()), (std::vector<std::string>{"T", "F", "S", "S", "M", "T", "W"}));
+  EXPECT_EQ(WeeklySummary::dayLabels(kSummaryNow, berlin()), (std::vector<std::string>{"T", "F", "S", "S", "M", "T", "W"}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/notes-model/NoteFixtures.h"
+
 namespace quillory {
 namespace {
 
@@ -10,15 +12,11 @@ using Words = std::vector<std::string>;
 
 const Date kNow = sys_days{year{2026} / 12 / 16} + hours(15);
 
-Transcript note(std::string text, double daysAgo) {
+Transcript noteDaysAgo(std::string text, double daysAgo) {
   return Transcript::make(std::move(text), kNow - duration_cast<system_clock::duration>(duration<double>(daysAgo * 86400)), 1, "m");
 }
 
-std::vector<const Transcript*> pointers(const std::vector<Transcript>& notes) {
-  std::vector<const Transcript*> out;
-  for (const auto& n : notes) out.push_back(&n);
-  return out;
-}
+using testing::pointers;
 
 std::vector<std::string> texts(const std::vector<const Transcript*>& notes) {
   std::vector<std::string> out;
@@ -46,33 +44,33 @@ TEST(AskNotes, SelectionRanksByRareSharedWordsThenRecency) {
   accented4500 += " plan";
   const std::vector<Case> cases = {
       {"no keywords: newest first",
-       {note("older", 3), note("newest", 0), note("middle", 1)}, "what is it?", {"newest", "middle", "older"}},
+       {noteDaysAgo("older", 3), noteDaysAgo("newest", 0), noteDaysAgo("middle", 1)}, "what is it?", {"newest", "middle", "older"}},
       {"a rare word outranks a common one",
-       {note("budget and launch", 2), note("launch party", 0), note("launch budget review", 9), note("nothing", 0)},
+       {noteDaysAgo("budget and launch", 2), noteDaysAgo("launch party", 0), noteDaysAgo("launch budget review", 9), noteDaysAgo("nothing", 0)},
        "Budget launch", {"budget and launch", "launch budget review", "launch party"}},
-      {"equal scores keep the store's order", {note("plan A", 1), note("plan B", 1)}, "plan", {"plan A", "plan B"}},
-      {"a word in every note: the newest first", {note("budget old", 5), note("budget new", 0)}, "budget",
+      {"equal scores keep the store's order", {noteDaysAgo("plan A", 1), noteDaysAgo("plan B", 1)}, "plan", {"plan A", "plan B"}},
+      {"a word in every note: the newest first", {noteDaysAgo("budget old", 5), noteDaysAgo("budget new", 0)}, "budget",
        {"budget new", "budget old"}},
-      {"a note from the future counts as today", {note("budget later", -2), note("budget today", 0.001)}, "budget",
+      {"a note from the future counts as today", {noteDaysAgo("budget later", -2), noteDaysAgo("budget today", 0.001)}, "budget",
        {"budget later", "budget today"}},
-      {"the title counts", {[] { auto n = note("text", 1); n.customTitle = "Budget"; return n; }(), note("other", 0)},
+      {"the title counts", {[] { auto n = noteDaysAgo("text", 1); n.customTitle = "Budget"; return n; }(), noteDaysAgo("other", 0)},
        "budget", {"text"}},
-      {"the budget keeps only the first of long notes", {note(long5000 + " plan", 0), note(long5000 + " plan", 1)},
+      {"the budget keeps only the first of long notes", {noteDaysAgo(long5000 + " plan", 0), noteDaysAgo(long5000 + " plan", 1)},
        "plan", {long5000 + " plan"}},
-      {"notes that fill the budget exactly, counted in characters", {note(ascii4500, 0), note(accented4500, 1)}, "plan",
+      {"notes that fill the budget exactly, counted in characters", {noteDaysAgo(ascii4500, 0), noteDaysAgo(accented4500, 1)}, "plan",
        {ascii4500, accented4500}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(texts(asknotes::selection(pointers(c.notes), c.question, 10, 9000, kNow)), c.expected) << c.name;
   }
   std::vector<Transcript> many;
-  for (int i = 0; i < 14; ++i) many.push_back(note("note " + std::to_string(i), i));
+  for (int i = 0; i < 14; ++i) many.push_back(noteDaysAgo("note " + std::to_string(i), i));
   EXPECT_EQ(asknotes::selection(pointers(many), "?", 10, 9000, kNow).size(), 10u);
   EXPECT_TRUE(asknotes::selection({}, "budget", 10, 9000, kNow).empty());
 }
 
 TEST(AskNotes, PromptAndCitations) {
-  const std::vector<Transcript> notes = {note(std::string(2500, 'a'), 0), note("second", 1)};
+  const std::vector<Transcript> notes = {noteDaysAgo(std::string(2500, 'a'), 0), noteDaysAgo("second", 1)};
   const Calendar english("Europe/Berlin", "en_US_POSIX");
   const std::string user = asknotes::prompt("  Where is it? \n", pointers(notes), kNow, english);
   std::vector<std::string> lines;

@@ -24,6 +24,19 @@ QColor color(const kit::Rgba& c) { return QColor::fromRgbF(float(c.r), float(c.g
 
 NoteDetailModel::NoteDetailModel(NotesWorkspace& workspace, HistoryStore& notes, NotesWindowHost* host, QObject* parent)
     : QObject(parent), workspace_(workspace), notes_(notes), host_(host) {
+  auto made = std::make_shared<std::promise<Calendar>>();
+  madeCalendar_ = made->get_future();
+  reader_.submit([made](std::stop_token) {
+    try {
+      Calendar calendar = Calendar::system();
+      const Date now = std::chrono::system_clock::now();
+      calendar.shortMonthDayYear(now);
+      calendar.shortTime(now);
+      made->set_value(std::move(calendar));
+    } catch (...) {
+      made->set_exception(std::current_exception());
+    }
+  });
   connect(&workspace_, &NotesWorkspace::selectionChanged, this, &NoteDetailModel::refresh);
   connect(&workspace_, &NotesWorkspace::listChanged, this, &NoteDetailModel::refresh);
   connect(&workspace_, &NotesWorkspace::playbackRequested, this, &NoteDetailModel::togglePlayback);
@@ -97,7 +110,7 @@ QString NoteDetailModel::dateText() const {
 QString NoteDetailModel::timeText() const { return note_ ? q(calendar().shortTime(note_->createdAt)) : QString(); }
 
 const Calendar& NoteDetailModel::calendar() const {
-  if (!calendar_) calendar_.emplace(Calendar::system());
+  if (!calendar_) calendar_.emplace(madeCalendar_.get());
   return *calendar_;
 }
 

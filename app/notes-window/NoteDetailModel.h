@@ -7,12 +7,13 @@
 // text, and the live text of a take that continues it. Follows the selection and every change of
 // the notes; a note that disappears (deleted here or through sync) leaves the pane empty. Each
 // newly selected note gets its own player, and the old one stops. Main thread only; the waveform
-// is read on a thread of its own.
+// is read, and the calendar made, on a thread of its own.
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -151,7 +152,9 @@ class NoteDetailModel final : public QObject {
   HistoryStore& notes_;
   QPointer<NotesWindowHost> host_;
   std::optional<Transcript> note_;
-  // The system's, made at the first date shown and kept: making one costs a millisecond or more.
+  // The system's, kept: making one costs a millisecond or more, so it is made on the reader's
+  // thread as the model is made (with the meta line's formats) and taken at the first date shown.
+  mutable std::future<Calendar> madeCalendar_;
   mutable std::optional<Calendar> calendar_;
   std::vector<std::string> peakFiles_;  // the audio files the peaks were read for
   std::vector<float> peaks_;

@@ -38,6 +38,14 @@ void NoteRowsModel::update(const std::vector<NoteDayGroup>& days) {
     const QString title = QString::fromStdString(day.title);
     for (const NoteListItem& item : day.items) next.push_back(Row{&item, title});
   }
+  // Nothing listed before (the first load): all rows come, without looking for staying ones.
+  if (rows_.empty()) {
+    if (next.empty()) return;
+    beginInsertRows({}, 0, static_cast<int>(next.size()) - 1);
+    rows_ = std::move(next);
+    endInsertRows();
+    return;
+  }
   std::unordered_map<Uuid, std::size_t> place;
   place.reserve(next.size());
   for (std::size_t j = 0; j < next.size(); ++j) place.emplace(next[j].item->id, j);

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/notes-model/NoteFixtures.h"
 #include "app/notes-model/NoteSearch.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -13,9 +14,8 @@ namespace {
 using namespace std::chrono;
 using Result = Transcript::Delivery::Result;
 
-Date utc(int y, unsigned m, unsigned d, int h = 0, int mi = 0) {
-  return sys_days{year{y} / month{m} / day{d}} + hours{h} + minutes{mi};
-}
+using testing::pointers;
+using testing::utc;
 
 Transcript note(std::string text, Date created = utc(2026, 12, 16, 8)) {
   return Transcript::make(std::move(text), created, 61.5, "m");
@@ -27,17 +27,8 @@ Transcript delivered(std::string text, std::string app, Result result, Date crea
   return n;
 }
 
-std::vector<const Transcript*> pointers(const std::vector<Transcript>& notes) {
-  std::vector<const Transcript*> out;
-  for (const auto& n : notes) out.push_back(&n);
-  return out;
-}
-
-const Calendar& berlin() {
-  static const Calendar calendar("Europe/Berlin", "en_US");
-  return calendar;
-}
-const Date kNow = utc(2026, 12, 16, 9);
+using testing::berlin;
+const Date kIndexNow = utc(2026, 12, 16, 9);
 
 std::vector<std::string> listedTexts(const std::vector<NoteDayGroup>& days, const std::vector<Transcript>& notes) {
   std::vector<std::string> texts;
@@ -136,7 +127,7 @@ TEST(NotesIndex, DayGroupsAcrossMidnightAndSummerTime) {
       note("25 Oct 00:30", utc(2026, 10, 24, 22, 30)), note("25 Oct 23:30", utc(2026, 10, 25, 22, 30)),
       note("26 Oct 00:30", utc(2026, 10, 25, 23, 30)),
   };
-  const auto days = buildDays(pointers(notes), {}, "", {}, berlin(), kNow);
+  const auto days = buildDays(pointers(notes), {}, "", {}, berlin(), kIndexNow);
   ASSERT_EQ(days.size(), 5u);
   EXPECT_EQ(days[0].title, "Earlier today");
   EXPECT_EQ(days[1].title, "Yesterday");
@@ -149,7 +140,7 @@ TEST(NotesIndex, DayGroupsAcrossMidnightAndSummerTime) {
   EXPECT_FALSE(days[0].items[0].snippet.text().has_value());
 
   // The same notes seen from New York fall on other days.
-  const auto newYork = buildDays(pointers(notes), {}, "", {}, Calendar("America/New_York", "en_US"), kNow);
+  const auto newYork = buildDays(pointers(notes), {}, "", {}, Calendar("America/New_York", "en_US"), kIndexNow);
   EXPECT_EQ(newYork[1].title, "Monday");  // 23:59 and 00:01 Berlin are both on Monday evening
   EXPECT_EQ(newYork[1].items.size(), 3u);
 }
@@ -163,7 +154,7 @@ TEST(NotesIndex, SearchFiltersAndTakesSnippetsFromTheFirstTermNotInTheTitle) {
   const Transcript tab = note("a\tb");
   const std::vector<Transcript> notes = {titled, both, textOnly, tab};
 
-  const auto days = buildDays(pointers(notes), {}, "  Café   BAR ", {}, berlin(), kNow);
+  const auto days = buildDays(pointers(notes), {}, "  Café   BAR ", {}, berlin(), kIndexNow);
   ASSERT_EQ(days.size(), 1u);
   ASSERT_EQ(days[0].items.size(), 2u);
   EXPECT_EQ(days[0].items[0].id, titled.id);
@@ -171,9 +162,9 @@ TEST(NotesIndex, SearchFiltersAndTakesSnippetsFromTheFirstTermNotInTheTitle) {
   EXPECT_EQ(days[0].items[1].id, both.id);
   EXPECT_FALSE(days[0].items[1].snippet.text().has_value());  // every term is in the title
 
-  EXPECT_EQ(listedTexts(buildDays(pointers(notes), {}, "a\tb", {}, berlin(), kNow), notes), std::vector<std::string>{"a\tb"});
-  EXPECT_TRUE(buildDays(pointers(notes), {}, "zebra", {}, berlin(), kNow).empty());
-  EXPECT_EQ(listedTexts(buildDays(pointers(notes), {}, "", {titled.id, tab.id}, berlin(), kNow), notes),
+  EXPECT_EQ(listedTexts(buildDays(pointers(notes), {}, "a\tb", {}, berlin(), kIndexNow), notes), std::vector<std::string>{"a\tb"});
+  EXPECT_TRUE(buildDays(pointers(notes), {}, "zebra", {}, berlin(), kIndexNow).empty());
+  EXPECT_EQ(listedTexts(buildDays(pointers(notes), {}, "", {titled.id, tab.id}, berlin(), kIndexNow), notes),
             (std::vector<std::string>{"cafe bar notes", "nothing about it"}));
 }
 
@@ -202,7 +193,7 @@ TEST(NotesIndex, NotesKeptUnderAnApplicationsIdentifierJoinTheNotesUnderItsName)
   notes[0].delivery->bundleID = "index-writer";
   notes[1].delivery->bundleID = "index-writer";
   EXPECT_EQ(topApps(pointers(notes), 8), (std::vector<AppNoteCount>{{"Index Writer", "index-writer", 2}}));
-  const auto days = buildDays(pointers(notes), NotesScope::app("Index Writer"), "", {}, berlin(), kNow);
+  const auto days = buildDays(pointers(notes), NotesScope::app("Index Writer"), "", {}, berlin(), kIndexNow);
   EXPECT_EQ(listedTexts(days, notes), (std::vector<std::string>{"older", "newer"}));
   EXPECT_EQ(days.at(0).items.at(0).appName, "Index Writer");
 }

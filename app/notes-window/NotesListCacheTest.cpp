@@ -2,40 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include "app/notes-model/NoteFixtures.h"
+
 namespace quillory {
 namespace {
 
 using namespace std::chrono;
 
-const Date kNow = sys_days{year{2026} / December / 16} + hours{9};
+const Date kCacheNow = sys_days{year{2026} / December / 16} + hours{9};
 
-Calendar berlin() { return Calendar("Europe/Berlin", "en_US"); }
+using testing::berlin;
 
 std::shared_ptr<const HistorySnapshot::Notes> snapshot(std::vector<std::shared_ptr<const Transcript>> notes) {
   return std::make_shared<const HistorySnapshot::Notes>(std::move(notes));
 }
 
-std::shared_ptr<const Transcript> note(std::string text, int hoursAgo) {
-  return std::make_shared<const Transcript>(Transcript::make(std::move(text), kNow - hours{hoursAgo}, 3, "m"));
+std::shared_ptr<const Transcript> sharedNote(std::string text, int hoursAgo) {
+  return std::make_shared<const Transcript>(Transcript::make(std::move(text), kCacheNow - hours{hoursAgo}, 3, "m"));
 }
 
 std::vector<NoteDayGroup> fresh(const HistorySnapshot::Notes& notes, const NotesScope& scope, std::string_view query,
                                 const std::unordered_set<Uuid>& hidden) {
   std::vector<const Transcript*> pointers;
   for (const auto& n : notes) pointers.push_back(n.get());
-  return buildDays(pointers, scope, query, hidden, berlin(), kNow);
+  return buildDays(pointers, scope, query, hidden, berlin(), kCacheNow);
 }
 
 // Each step's list and totals equal those made from nothing: queries that grow (narrowing the
 // last results), shrink, change a term, change scope or hidden notes, and snapshots where a note
 // changed text, star and delivery, so that what the cache kept of it must not be used.
 TEST(NotesListCache, EveryRebuildListsWhatAFreshIndexLists) {
-  Transcript mailed = Transcript::make("The budget review. Send it to Anna", kNow - hours{1}, 3, "m");
+  Transcript mailed = Transcript::make("The budget review. Send it to Anna", kCacheNow - hours{1}, 3, "m");
   mailed.delivery = Transcript::Delivery{"Mail", std::nullopt, Transcript::Delivery::Result::checked, mailed.createdAt};
   const auto budget = std::make_shared<const Transcript>(mailed);
-  const auto ideas = note("Ideas for the launch\nbudget later", 30);
-  const auto cafe = note("Café with Bob about the buddy plan", 50);
-  const auto plain = note("Nothing here", 80);
+  const auto ideas = sharedNote("Ideas for the launch\nbudget later", 30);
+  const auto cafe = sharedNote("Café with Bob about the buddy plan", 50);
+  const auto plain = sharedNote("Nothing here", 80);
   const auto first = snapshot({budget, ideas, cafe, plain});
   Transcript edited = *ideas;
   edited.text = "Ideas for the launch, nothing else";
@@ -60,7 +62,7 @@ TEST(NotesListCache, EveryRebuildListsWhatAFreshIndexLists) {
   NotesListCache cache(berlin());
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
-    EXPECT_EQ(cache.days(step.notes, step.scope, step.query, step.hidden, kNow),
+    EXPECT_EQ(cache.days(step.notes, step.scope, step.query, step.hidden, kCacheNow),
               fresh(*step.notes, step.scope, step.query, step.hidden))
         << "step " << i << " \"" << step.query << "\"";
     std::vector<const Transcript*> listed;

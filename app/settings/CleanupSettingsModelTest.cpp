@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings/SettingsFixtures.h"
 #include "app/settings/SettingsRig.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/shell/ProgramNotices.h"
@@ -9,11 +10,7 @@
 namespace quillory {
 namespace {
 
-QStringList column(const QVariantList& rows, const char* key) {
-  QStringList values;
-  for (const QVariant& row : rows) values << row.toMap().value(key).toString();
-  return values;
-}
+using testing::column;
 
 // The ids of the rows that are marked ("selected", or "on" for switches).
 QStringList marked(const QVariantList& rows, const char* key = "selected") {

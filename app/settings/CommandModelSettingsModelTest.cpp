@@ -12,9 +12,8 @@
 #include "app/dictation/SettingsModel.h"
 #include "app/settings/CommandModelSettingsModel.h"
 #include "platform/defaults/MemorySettingsStore.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/offscreen-views/OffscreenViews.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace quillory {
 namespace {

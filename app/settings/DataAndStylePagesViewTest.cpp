@@ -14,6 +14,7 @@
 #include "app/dictation/AppModel.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/notes-model/CloudSync.h"
+#include "app/settings/SettingsFixtures.h"
 #include "app/settings/SettingsRig.h"
 #include "platform/files/PrivateTempDir.h"
 #include "app/shell/ShortcutKeyboard.h"
@@ -22,12 +23,7 @@
 namespace quillory {
 namespace {
 
-// A keyboard on which every key has a code and no other program holds a combination.
-struct FreeKeyboard final : ShortcutKeyboard {
-  std::optional<std::uint16_t> keyCodeForScanCode(std::uint32_t) override { return std::nullopt; }
-  bool canTakeShortcut(const ShortcutChoice&) override { return true; }
-  void setShortcutsSuspended(bool) override {}
-};
+using testing::FreeKeyboard;
 
 class DataAndStylePagesViewTest : public ::testing::Test {
  protected:

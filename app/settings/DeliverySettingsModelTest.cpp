@@ -6,9 +6,8 @@
 
 #include "app/dictation/ControllerRig.h"
 #include "app/settings/DeliverySettingsModel.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/offscreen-views/OffscreenViews.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace quillory {
 namespace {

@@ -8,9 +8,8 @@
 
 #include "app/settings/MicrophoneSettingsModel.h"
 #include "platform/audio/FakeAudioInput.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/offscreen-views/OffscreenViews.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace quillory {
 namespace {

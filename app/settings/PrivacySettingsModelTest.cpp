@@ -10,10 +10,9 @@
 #include "app/dictation/ControllerRig.h"
 #include "app/notes-model/DateForm.h"
 #include "app/settings/PrivacySettingsModel.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/mock-servers/MockServers.h"
 #include "tests/support/offscreen-views/OffscreenViews.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace quillory {
 namespace {

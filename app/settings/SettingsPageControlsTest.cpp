@@ -19,6 +19,7 @@
 #include "app/dictation/DictationPorts.h"
 #include "app/dictation/SettingsModel.h"
 #include "app/notes-model/CloudSync.h"
+#include "app/settings/SettingsFixtures.h"
 #include "app/settings/SettingsRig.h"
 #include "app/shell/ShortcutKeyboard.h"
 #include "app/updater/ScriptedUpdateEngine.h"
@@ -32,19 +33,8 @@ namespace quillory {
 namespace {
 
 using testing::OffscreenViews;
-
-struct FakeLoginItem final : LoginItem {
-  bool enabled = false;
-  bool isEnabled() const override { return enabled; }
-  void setEnabled(bool value) override { enabled = value; }
-};
-
-// A keyboard on which every key has a code and no other program holds a combination.
-struct FreeKeyboard final : ShortcutKeyboard {
-  std::optional<std::uint16_t> keyCodeForScanCode(std::uint32_t) override { return std::nullopt; }
-  bool canTakeShortcut(const ShortcutChoice&) override { return true; }
-  void setShortcutsSuspended(bool) override {}
-};
+using testing::FakeLoginItem;
+using testing::FreeKeyboard;
 
 // The visible control below `root` whose spoken name is `title`, or `title` followed by its
 // subtitle (", ..."); the label of a row, which speaks the same, is not a control. With a role,

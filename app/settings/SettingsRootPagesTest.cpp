@@ -19,6 +19,7 @@
 #include "app/settings/DictationRootModel.h"
 #include "app/settings/GeneralRootModel.h"
 #include "app/settings/PrivacyDataRootModel.h"
+#include "app/settings/SettingsFixtures.h"
 #include "app/settings/SettingsRig.h"
 #include "app/settings/TranscriptionRootModel.h"
 #include "app/updater/UpdateController.h"
@@ -30,15 +31,7 @@
 namespace quillory {
 namespace {
 
-struct FakeLoginItem final : LoginItem {
-  bool enabled = false;
-  bool refuses = false;
-  bool isEnabled() const override { return enabled; }
-  void setEnabled(bool value) override {
-    if (refuses) throw std::runtime_error("The autostart folder is read-only.");
-    enabled = value;
-  }
-};
+using testing::FakeLoginItem;
 
 class SettingsRootPagesTest : public ::testing::Test {
  protected:

@@ -16,17 +16,14 @@
 
 #include "app/dictation/AppModel.h"
 #include "app/dictation/DictationPorts.h"
+#include "app/settings/SettingsFixtures.h"
 #include "app/settings/SettingsRig.h"
 #include "app/ui-kit/Tokens.h"
 
 namespace quillory {
 namespace {
 
-struct FakeLoginItem final : LoginItem {
-  bool enabled = false;
-  bool isEnabled() const override { return enabled; }
-  void setEnabled(bool value) override { enabled = value; }
-};
+using testing::FakeLoginItem;
 
 class SettingsWindowControllerTest : public ::testing::Test {
  protected:

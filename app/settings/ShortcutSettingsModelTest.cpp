@@ -16,9 +16,8 @@
 #include "app/shell/ProgramNotices.h"
 #include "platform/input/FakeGlobalKeys.h"
 #include "platform/input/KeyCodes.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/offscreen-views/OffscreenViews.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace quillory {
 namespace {

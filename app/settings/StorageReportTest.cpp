@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "app/settings/SettingsFixtures.h"
 #include "platform/files/PrivateTempDir.h"
 
 namespace fs = std::filesystem;
@@ -13,10 +14,7 @@ namespace fs = std::filesystem;
 namespace quillory {
 namespace {
 
-void write(const fs::path& file, std::size_t bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << std::string(bytes, 'x');
-}
+using testing::write;
 
 // The allocated bytes of one entry by itself.
 std::int64_t blocks(const fs::path& item) {

@@ -11,6 +11,7 @@
 #include "app/audio/AudioStore.h"
 #include "app/audio/LocalSpeechModel.h"
 #include "app/notes-model/HistoryStore.h"
+#include "app/settings/SettingsFixtures.h"
 #include "platform/clock/VirtualScheduler.h"
 #include "platform/files/PrivateTempDir.h"
 
@@ -21,10 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void write(const fs::path& file, std::size_t bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << std::string(bytes, 'x');
-}
+using testing::write;
 
 // The main thread of the test: work posted by the measuring thread waits here until drained.
 class PostedWork {
@@ -55,11 +53,7 @@ class PostedWork {
   std::deque<std::function<void()>> queue_;
 };
 
-QStringList column(const QVariantList& rows, const char* key) {
-  QStringList values;
-  for (const QVariant& row : rows) values << row.toMap().value(key).toString();
-  return values;
-}
+using testing::column;
 
 class StorageSettingsModelTest : public ::testing::Test {
  protected:

@@ -8,16 +8,14 @@
 #include "app/audio/AudioTestSupport.h"
 #include "app/audio/LocalModelStore.h"
 #include "app/audio/SpeechPackages.h"
+#include "app/settings/SettingsFixtures.h"
 #include "app/settings/SettingsRig.h"
 #include "app/settings/StorageSettingsModel.h"
 
 namespace quillory {
 namespace {
 
-void write(const std::filesystem::path& file, std::size_t bytes) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << std::string(bytes, 'x');
-}
+using testing::write;
 
 // Runs the event loop until the page's measurement is in.
 bool measured(StorageSettingsModel& model) {

@@ -5,7 +5,7 @@
 namespace quillory {
 namespace {
 
-using Kind = NoteBlock::Kind;
+using BlockKind = NoteBlock::Kind;
 
 TEST(NoteBlockTest, LinesBecomeHeadingsBulletsAndParagraphs) {
   struct Case {
@@ -13,19 +13,19 @@ TEST(NoteBlockTest, LinesBecomeHeadingsBulletsAndParagraphs) {
     std::vector<NoteBlock> blocks;
   };
   const Case cases[] = {
-      {"one\ntwo\n\nthree", {{Kind::paragraph, "one two"}, {Kind::paragraph, "three"}}},
-      {"- first\n  more\n- second", {{Kind::bullet, "first more"}, {Kind::bullet, "second"}}},
-      {"- item\nplain", {{Kind::bullet, "item"}, {Kind::paragraph, "plain"}}},
-      {"para\n  indented", {{Kind::paragraph, "para indented"}}},
-      {"##", {{Kind::heading, ""}}},
-      {"## - Fixes\n# Title", {{Kind::heading, "- Fixes"}, {Kind::heading, "Title"}}},
-      {"- # not a heading", {{Kind::bullet, "# not a heading"}}},
-      {"-word", {{Kind::paragraph, "-word"}}},
-      {"*  two spaces", {{Kind::bullet, " two spaces"}}},
-      {"- item\n\n  after a blank", {{Kind::bullet, "item after a blank"}}},
-      {"- item\n\tby tab", {{Kind::bullet, "item"}, {Kind::paragraph, "by tab"}}},
-      {"- item\n  - nested", {{Kind::bullet, "item"}, {Kind::bullet, "nested"}}},
-      {"one\r\ntwo\r\n\r\n# Head", {{Kind::paragraph, "one two"}, {Kind::heading, "Head"}}},
+      {"one\ntwo\n\nthree", {{BlockKind::paragraph, "one two"}, {BlockKind::paragraph, "three"}}},
+      {"- first\n  more\n- second", {{BlockKind::bullet, "first more"}, {BlockKind::bullet, "second"}}},
+      {"- item\nplain", {{BlockKind::bullet, "item"}, {BlockKind::paragraph, "plain"}}},
+      {"para\n  indented", {{BlockKind::paragraph, "para indented"}}},
+      {"##", {{BlockKind::heading, ""}}},
+      {"## - Fixes\n# Title", {{BlockKind::heading, "- Fixes"}, {BlockKind::heading, "Title"}}},
+      {"- # not a heading", {{BlockKind::bullet, "# not a heading"}}},
+      {"-word", {{BlockKind::paragraph, "-word"}}},
+      {"*  two spaces", {{BlockKind::bullet, " two spaces"}}},
+      {"- item\n\n  after a blank", {{BlockKind::bullet, "item after a blank"}}},
+      {"- item\n\tby tab", {{BlockKind::bullet, "item"}, {BlockKind::paragraph, "by tab"}}},
+      {"- item\n  - nested", {{BlockKind::bullet, "item"}, {BlockKind::bullet, "nested"}}},
+      {"one\r\ntwo\r\n\r\n# Head", {{BlockKind::paragraph, "one two"}, {BlockKind::heading, "Head"}}},
       {"", {}},
       {" \n\t\n", {}},
   };

@@ -37,7 +37,7 @@ using quillory::bench::RecordingLoader;
 
 // A tone word every 1.2 s, cycling "one two three four.".
 std::vector<float> toneMinutes(int minutes) {
-  const std::vector<UnifiedWord> cycle{one, two, three, fo, ur, period};
+  const std::vector<UnifiedWord> cycle{one, two, three, fo, ur, fullStop};
   const int frames = minutes * 750;
   std::vector<SpokenWord> words;
   for (int i = 0, frame = 40; frame + 5 < frames; ++i, frame += 15) words.push_back({cycle[i % 6], frame});

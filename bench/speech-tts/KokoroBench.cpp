@@ -55,8 +55,11 @@ void BM_KokoroAgainstBareSessions(benchmark::State& state) {
   Engine engine;
   const std::string text = chunks(3);
   engine.speak(text);
+  // A round takes about 0.35 s and the rounds' ratios spread by a tenth on a shared machine: up to
+  // 120 s of rounds (some 300) bring the median's error under 1 %.
   quillory::bench::compareWithBareSessions(state, "Kokoro 3 chunks, time vs bare Session::Run loop <= 1.05",
-                                           engine.loader.wrappers, engine.loader.log, [&] { engine.speak(text); });
+                                           engine.loader.wrappers, engine.loader.log, [&] { engine.speak(text); },
+                                           quillory::bench::Settling{.least = 9, .most = 401});
 }
 BENCHMARK(BM_KokoroAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -64,8 +64,10 @@ struct Engine {
 void BM_PocketTtsAgainstBareSessions(benchmark::State& state) {
   Engine engine;
   const std::string text = words(40);
+  // Rounds of about 0.4 s: as many as 120 s allow, so that two runs agree (see the Kokoro benchmark).
   quillory::bench::compareWithBareSessions(state, "PocketTTS 40 words streamed, time vs bare Session::Run loop <= 1.05",
-                                           engine.loader.wrappers, engine.loader.log, [&] { engine.speak(text); });
+                                           engine.loader.wrappers, engine.loader.log, [&] { engine.speak(text); },
+                                           quillory::bench::Settling{.least = 9, .most = 401});
 }
 BENCHMARK(BM_PocketTtsAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -25,9 +25,11 @@ inline std::shared_ptr<RecordingModel> wrapModel(std::shared_ptr<ml::Model>& slo
   return wrapper;
 }
 
+// `settling` says how many rounds: a case of a few hundred milliseconds needs more than the
+// default for two runs to agree.
 inline void compareWithBareSessions(benchmark::State& state, const char* goal,
                                     const std::vector<std::shared_ptr<RecordingModel>>& wrappers, CallLog& log,
-                                    const std::function<void()>& recognise) {
+                                    const std::function<void()>& recognise, const Settling& settling = {}) {
   log.clear();
   for (auto& w : wrappers) w->recording = true;
   recognise();
@@ -37,7 +39,7 @@ inline void compareWithBareSessions(benchmark::State& state, const char* goal,
   double inside = 0, whole = 0;
   for (auto _ : state) {
     const auto result = pairedRuns(
-        Settling{}, [&] { bare.run(); },
+        settling, [&] { bare.run(); },
         [&] {
           for (auto& w : wrappers) w->seconds = 0;
           const auto start = std::chrono::steady_clock::now();

@@ -1,6 +1,9 @@
 // German sentence inverse normalisation as the text grows: every span of up to 16 tokens is
-// offered to the whole German chain, so the work per token is bounded and 1,000 tokens should
-// cost ten times 100. Not run by the tests: build/default/bench/textnorm/bench_textnorm_german
+// offered to the whole German chain, so the work per token is bounded and 10,000 tokens should
+// cost ten times 1,000. The last 15 positions of any text offer fewer spans, which at 100 tokens
+// is a large enough share that a linear loop costs 10.26 times as much for 1,000 tokens as for
+// 100 (counted in instructions); at 10,000 over 1,000 it costs 10.04 times as much.
+// Not run by the tests: build/default/bench/textnorm/bench_textnorm_german
 #include "bench/support/PairedRuns.h"
 #include "textnorm/core/SpokenToWritten.h"
 
@@ -26,25 +29,26 @@ std::string germanTokens(std::size_t count) {
 }
 
 void BM_GermanSentenceGrowth(benchmark::State& state) {
-  const std::string hundred = germanTokens(100), thousand = germanTokens(1000);
+  const std::string thousand = germanTokens(1000), tenThousand = germanTokens(10000);
   for (auto _ : state) {
-    // The 100 tokens are normalised ten times a round, so that both sides run about as long and
+    // The 1,000 tokens are normalised ten times a round, so that both sides run about as long and
     // the load of a shared machine falls on them alike; the ratio is to one of the ten.
     const auto result = quillory::bench::pairedMeasures(
         11,
         [&] {
           return quillory::bench::millisecondsOf([&] {
                    for (int k = 0; k < 10; ++k) {
-                     benchmark::DoNotOptimize(textnorm::normalize_sentence_with_max_span_lang(hundred, "de", 16));
+                     benchmark::DoNotOptimize(textnorm::normalize_sentence_with_max_span_lang(thousand, "de", 16));
                    }
                  }) /
                  10;
         },
         [&] {
           return quillory::bench::millisecondsOf(
-              [&] { benchmark::DoNotOptimize(textnorm::normalize_sentence_with_max_span_lang(thousand, "de", 16)); });
+              [&] { benchmark::DoNotOptimize(textnorm::normalize_sentence_with_max_span_lang(tenThousand, "de", 16)); });
         });
-    quillory::bench::reportPaired(state, result, "German sentence of 1,000 tokens over 100, at most 10.5x", "100 tokens");
+    quillory::bench::reportPaired(state, result, "German sentence of 10,000 tokens over 1,000, at most 10.5x",
+                                  "1,000 tokens");
   }
 }
 BENCHMARK(BM_GermanSentenceGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -127,8 +127,9 @@ void BM_DriverOverApplications(benchmark::State& state) {
         if (bytes > 1024 && std::string(l.code) != "en") continue;
         const std::string text = prose(bytes, l);
         const Applications applications(text, l);
+        // A few milliseconds a round: as many rounds as the median needs to settle.
         const auto result = quillory::bench::pairedRuns(
-            7, [&] { applications.run(); }, [&] { benchmark::DoNotOptimize(normalize(text, l)); });
+            quillory::bench::Settling{}, [&] { applications.run(); }, [&] { benchmark::DoNotOptimize(normalize(text, l)); });
         const std::string goal = std::string("nemo_tn_fst ") + l.code + " on " + std::to_string(bytes / 1024) +
                                  " KB, time outside the grammar applications under 5 % of them (ratio under 1.05)";
         quillory::bench::reportPaired(state, result, goal, "bare applications");
@@ -302,14 +303,34 @@ std::string tokens(std::size_t count) {
   return out;
 }
 
+// The English written-to-spoken sentence loop as the text grows. The loop tries at most 16
+// tokens from each position, so the last 15 positions of any text try fewer spans: at 100
+// tokens they are a large share, and an exactly linear loop costs 10.7 times as much for 1,000
+// tokens as for 100 (counted: 17,392 span tries against 1,642). Measured at 10,000 tokens over
+// 1,000 the share is small (174,892 tries against 17,392, 10.06x), so the goal there is that of
+// a linear loop with a little room.
 void BM_SentenceDriverGrowth(benchmark::State& state) {
-  const std::string hundred = tokens(100), thousand = tokens(1000);
+  const std::string thousand = tokens(1000), tenThousand = tokens(10000);
   for (auto _ : state) {
-    const auto result = quillory::bench::pairedRuns(
-        5, [&] { benchmark::DoNotOptimize(textnorm::tn_normalize_sentence_with_max_span(hundred, 16)); },
-        [&] { benchmark::DoNotOptimize(textnorm::tn_normalize_sentence_with_max_span(thousand, 16)); });
-    quillory::bench::reportPaired(state, result, "tn_normalize_sentence_with_max_span of 1,000 tokens over 100, at most 10.5x",
-                                  "100 tokens");
+    // The 1,000 tokens are normalised ten times a round, so that both sides run about as long and
+    // the load of a shared machine falls on them alike; the ratio is to one of the ten.
+    const auto result = quillory::bench::pairedMeasures(
+        7,
+        [&] {
+          return quillory::bench::millisecondsOf([&] {
+                   for (int k = 0; k < 10; ++k) {
+                     benchmark::DoNotOptimize(textnorm::tn_normalize_sentence_with_max_span(thousand, 16));
+                   }
+                 }) /
+                 10;
+        },
+        [&] {
+          return quillory::bench::millisecondsOf(
+              [&] { benchmark::DoNotOptimize(textnorm::tn_normalize_sentence_with_max_span(tenThousand, 16)); });
+        });
+    quillory::bench::reportPaired(state, result,
+                                  "tn_normalize_sentence_with_max_span of 10,000 tokens over 1,000, at most 10.5x",
+                                  "1,000 tokens");
   }
 }
 BENCHMARK(BM_SentenceDriverGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -325,6 +346,8 @@ std::string spokenTokens(std::size_t count) {
   return out;
 }
 
+// Here the span search makes as many tries a token at 100 tokens as at 1,000 (counted: 376
+// against 3,760), so 1,000 over 100 is a fair measure of growth.
 void BM_SpokenSentenceGrowth(benchmark::State& state) {
   const std::string hundred = spokenTokens(100), thousand = spokenTokens(1000);
   const auto run = [](const std::string& text) {
@@ -333,7 +356,17 @@ void BM_SpokenSentenceGrowth(benchmark::State& state) {
     nemo_free_string(written);
   };
   for (auto _ : state) {
-    const auto result = quillory::bench::pairedRuns(9, [&] { run(hundred); }, [&] { run(thousand); });
+    // The 100 tokens are normalised ten times a round, so that both sides run about as long and
+    // the load of a shared machine falls on them alike; the ratio is to one of the ten.
+    const auto result = quillory::bench::pairedMeasures(
+        9,
+        [&] {
+          return quillory::bench::millisecondsOf([&] {
+                   for (int k = 0; k < 10; ++k) run(hundred);
+                 }) /
+                 10;
+        },
+        [&] { return quillory::bench::millisecondsOf([&] { run(thousand); }); });
     quillory::bench::reportPaired(state, result, "nemo_normalize_sentence of 1,000 tokens over 100, at most 10.5x",
                                   "100 tokens");
   }

@@ -15,10 +15,10 @@
 namespace quillory::ml {
 namespace {
 
-const std::filesystem::path fixtures = QUILLORY_ONNX_FIXTURES;
+const std::filesystem::path modelFixtures = QUILLORY_ONNX_FIXTURES;
 
 std::shared_ptr<Model> loadFixture(const std::string& folder, ModelConfiguration config = {}) {
-  return onnxLoader().load(fixtures / folder, config);
+  return onnxLoader().load(modelFixtures / folder, config);
 }
 
 TEST(OnnxModel, RunsTheSmokeModelAndDescribesIt) {
@@ -175,7 +175,7 @@ TEST(ModelFiles, SelectsFunctionsAndPackages) {
   EXPECT_EQ(longFn->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 16}, ones)}}))
                 .featureValue("total")->toFloats(),
             (std::vector<float>{32.f}));
-  EXPECT_EQ(modelFunctions(fixtures / "Ladder.mlmodelc"), (std::vector<std::string>{"long", "short"}));
+  EXPECT_EQ(modelFunctions(modelFixtures / "Ladder.mlmodelc"), (std::vector<std::string>{"long", "short"}));
   config.functionName = "medium";
   EXPECT_THROW(loadFixture("Ladder.mlmodelc", config), ModelError);
   EXPECT_THROW(loadFixture("Ladder.mlmodelc"), ModelError);  // no default function
@@ -186,7 +186,7 @@ TEST(ModelFiles, SelectsFunctionsAndPackages) {
   files::PrivateTempDir dir("ml-test");
   auto package = dir.path() / "AddOne.mlpackage";
   std::filesystem::create_directory(package);
-  std::filesystem::copy_file(fixtures / "AddOne.mlmodelc" / "model.onnx", package / "model.onnx");
+  std::filesystem::copy_file(modelFixtures / "AddOne.mlmodelc" / "model.onnx", package / "model.onnx");
   EXPECT_EQ(compileModel(package), package);
   EXPECT_NO_THROW(onnxLoader().load(compileModel(package), {}));
   EXPECT_THROW(compileModel(dir.path() / "Missing.mlpackage"), ModelError);
@@ -220,7 +220,7 @@ TEST(ModelFiles, CompilesAPackageIntoAFolderThatPredictsAlike) {
   namespace fs = std::filesystem;
   files::PrivateTempDir dir("ml-compile");
   const fs::path package = dir.path() / "Counter.mlpackage";
-  fs::copy(fixtures / "Counter.mlmodelc", package, fs::copy_options::recursive);
+  fs::copy(modelFixtures / "Counter.mlmodelc", package, fs::copy_options::recursive);
   const fs::path staging = dir.path() / "staging" / "Counter.mlmodelc.1";
   compileModel(package, staging);
   std::set<std::string> written;
@@ -238,7 +238,7 @@ TEST(ModelFiles, CompilesAPackageIntoAFolderThatPredictsAlike) {
 
   // A single graph file becomes model.onnx.
   const fs::path single = dir.path() / "AddOne.mlmodelc.2";
-  compileModel(fixtures / "AddOne.mlmodelc" / "model.onnx", single);
+  compileModel(modelFixtures / "AddOne.mlmodelc" / "model.onnx", single);
   const float x[] = {1, 2, 3, 4};
   EXPECT_EQ(onnxLoader().load(single, {})->predict(DictionaryFeatureProvider({{"x", MultiArray::fromFloats({1, 4}, x)}}))
                 .featureValue("y")->toFloats(),
@@ -268,7 +268,7 @@ TEST(ModelFiles, TwoCompilationsOfOnePackageBothEndWithAValidFolder) {
   namespace fs = std::filesystem;
   files::PrivateTempDir dir("ml-compile");
   const fs::path package = dir.path() / "Counter.mlpackage";
-  fs::copy(fixtures / "Counter.mlmodelc", package, fs::copy_options::recursive);
+  fs::copy(modelFixtures / "Counter.mlmodelc", package, fs::copy_options::recursive);
   const fs::path compiled = dir.path() / "Counter.mlmodelc";
   const auto expected = counterRun(package);
   for (int round = 0; round < 3; ++round) {

@@ -36,6 +36,13 @@ inline std::vector<float> render(const std::vector<Turn>& turns, double seconds,
   return renderTones(turns, seconds, toneFrequencies, amplitude);
 }
 
+// The Sortformer tone model's speakers: tones at the centres of mel bands 12, 37, 71 and 104.
+inline constexpr double sortformerTones[] = {303.9759, 888.5449, 2023.7215, 4484.8420};
+
+inline std::vector<float> sortformerToneAudio(const std::vector<Turn>& turns, double seconds) {
+  return renderTones(turns, seconds, sortformerTones);
+}
+
 inline std::vector<DERSpeakerSegment> reference(const std::vector<Turn>& turns) {
   std::vector<DERSpeakerSegment> out;
   for (const auto& t : turns) out.push_back({"tone" + std::to_string(t.speaker), t.start, t.end});

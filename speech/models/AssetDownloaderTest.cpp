@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
+std::string readOrMissing(const fs::path& path) {
   std::error_code ec;
   return quillory::files::readFile(path, ec).value_or("<missing>");
 }
@@ -33,7 +33,7 @@ TEST_F(AssetDownloaderTest, DataAndFileModes) {
   AssetDownloader::Descriptor data{"lexicon", url, folder.path() / "cache/lexicon.json", true,
                                    AssetDownloader::TransferMode::data(AssetDownloader::defaultDataWriter())};
   EXPECT_EQ(AssetDownloader::ensure(data, session, logger), data.destinationURL);
-  EXPECT_EQ(readAll(data.destinationURL), "{\"a\":1}");
+  EXPECT_EQ(readOrMissing(data.destinationURL), "{\"a\":1}");
   EXPECT_EQ(capture.sink().messages().front(), "Downloading lexicon…");
 
   // Present and skipIfExists: no request, whatever the file holds.
@@ -41,13 +41,13 @@ TEST_F(AssetDownloaderTest, DataAndFileModes) {
   hub.control({{"clear_requests", true}});
   AssetDownloader::ensure(data, session, logger);
   EXPECT_TRUE(hub.requests().empty());
-  EXPECT_EQ(readAll(data.destinationURL), "local");
+  EXPECT_EQ(readOrMissing(data.destinationURL), "local");
 
   // The file mode replaces what is there.
   AssetDownloader::Descriptor file{"lexicon", url, data.destinationURL, false,
                                    AssetDownloader::TransferMode::file(AssetDownloader::defaultFileMover())};
   AssetDownloader::ensure(file, session, logger);
-  EXPECT_EQ(readAll(data.destinationURL), "{\"a\":1}");
+  EXPECT_EQ(readOrMissing(data.destinationURL), "{\"a\":1}");
 }
 
 TEST_F(AssetDownloaderTest, BadStatusLeavesTheDestinationAlone) {

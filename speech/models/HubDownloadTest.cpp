@@ -371,7 +371,7 @@ std::string sha256(std::string_view bytes) {
   return ModelHub::hexString(digest, sizeof digest);
 }
 
-// A file on the hub larger than the ring a hashed download writes and hashes it through (2 MiB),
+// A file on the hub larger than the ring a hashed download writes and hashes it through (8 MiB),
 // so that it goes round the ring more than once; listed with its SHA-256 and without.
 struct RingSizedFile {
   int size;
@@ -382,7 +382,7 @@ struct RingSizedFile {
 };
 
 RingSizedFile addRingSizedFile(const quillory::testing::MockHub& hub, const fs::path& folder) {
-  constexpr int size = (5 << 19) + 123;
+  constexpr int size = (17 << 19) + 123;
   auto body = pattern(size);
   hub.addFile("O/r", "big.bin", body);
   HttpRequest request;
@@ -409,7 +409,7 @@ TEST_F(HubDownloadTest, DownloadsAreCheckedAgainstThePublishedHash) {
       {"one bad transfer is fetched again", listed, std::nullopt, 100, 1, 2, false},
       {"the first byte", listed, std::nullopt, 0, 1, 2, false},
       {"the last byte", listed, std::nullopt, size - 1, 1, 2, false},
-      {"a byte in the ring's second round", listed, std::nullopt, (2 << 20) + 5, 1, 2, false},
+      {"a byte in the ring's second round", listed, std::nullopt, (8 << 20) + 5, 1, 2, false},
       {"twice bad fails", listed, std::nullopt, 100, -1, 2, true},
       {"the reply's hash without a listing", unlisted, std::nullopt, size / 2, -1, 2, true},
       {"a bad byte after the resume point", listed, body.substr(0, 1000), 1000, 1, 2, false},

@@ -20,7 +20,7 @@ void write(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string sha256(std::string_view bytes) {
+std::string sha256Hex(std::string_view bytes) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
   return ModelHub::hexString(digest, sizeof digest);
@@ -69,13 +69,13 @@ TEST_F(ModelCacheTest, VerifyFile) {
       {"size unknown, hash decides", -1, RemoteFile::ContentID{K::gitBlobSHA1, gitBlob("hello")}, "data", true},
       {"wrong size", 6, RemoteFile::ContentID{K::gitBlobSHA1, gitBlob("hello")}, "data", false},
       {"upper-case sha256", 5, RemoteFile::ContentID{K::lfsSHA256, [] {
-                                  auto h = sha256("hello");
+                                  auto h = sha256Hex("hello");
                                   for (auto& c : h) c = static_cast<char>(std::toupper(c));
                                   return h;
                                 }()},
        "data", true},
       {"sha1 length as sha256", 5, RemoteFile::ContentID{K::lfsSHA256, gitBlob("hello")}, "data", false},
-      {"different content", 5, RemoteFile::ContentID{K::lfsSHA256, sha256("world")}, "data", false},
+      {"different content", 5, RemoteFile::ContentID{K::lfsSHA256, sha256Hex("world")}, "data", false},
       {"symbolic link", 5, RemoteFile::ContentID{K::gitBlobSHA1, gitBlob("hello")}, "link", false},
       {"missing", 5, RemoteFile::ContentID{K::gitBlobSHA1, gitBlob("hello")}, "nothing", false},
   };
@@ -121,7 +121,7 @@ TEST_F(ModelCacheTest, ReconcileKeepsOnlyWhatTheListingStillPublishes) {
       {"good.json", 2, RemoteFile::ContentID{K::gitBlobSHA1, gitBlob("{}")}},
       {"bad.json", 3, RemoteFile::ContentID{K::gitBlobSHA1, gitBlob("new")}},
       {"E.mlmodelc/model.onnx", 1, RemoteFile::ContentID{K::gitBlobSHA1, gitBlob("m")}},
-      {"E.mlmodelc/w.bin", 5, RemoteFile::ContentID{K::lfsSHA256, sha256("fresh")}},
+      {"E.mlmodelc/w.bin", 5, RemoteFile::ContentID{K::lfsSHA256, sha256Hex("fresh")}},
   };
   const auto inventory = ModelHub::localInventory(folder, "pinned");
   ASSERT_TRUE(inventory);

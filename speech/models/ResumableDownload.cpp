@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
@@ -17,6 +16,7 @@
 #include "speech/models/ModelRegistry.h"
 #include "speech/models/Net.h"
 #include "speech/models/VerifiedFiles.h"
+#include "speech/models/WriteHashRing.h"
 #include "speech/runtime/DownloadError.h"
 #include "speech/runtime/Errors.h"
 #include "speech/runtime/RetryPolicy.h"
@@ -29,125 +29,6 @@ std::system_error fileError(const char* what, const fs::path& path, int code = e
 }
 
 std::string wholeSeconds(double seconds) { return std::to_string(static_cast<long long>(seconds)); }
-
-// Writes a transfer's bytes to the file and hashes them, each on a thread of its own, while the
-// next ones arrive: SHA-256 runs at about the speed of a loopback transfer and the file's writes
-// take about half of that, so either in line would slow a download down, and both on one thread
-// would leave the hash waiting on the writes. The transfer's thread gathers the bytes into the
-// blocks of a small ring and hands each full block on; the writing thread writes it to the file
-// and the hashing thread hashes it, both from the ring, and the block is filled again once both
-// are done with it. So no byte is copied twice or read back from the file, and the transfer waits
-// only when the slower of the two falls a whole ring behind. The threads hand blocks over through
-// counters alone (each written by one side), and sleep on them only when there is nothing to do.
-// `drain` waits until every block handed on is written and hashed, after which the digest may be
-// read or restarted on the calling thread; the destructor drains too, so the file never misses a
-// byte handed on. After a failed write nothing more goes to the file.
-class WriteHashRing {
- public:
-  static constexpr std::size_t kBlockSize = 256 << 10;
-  static constexpr std::uint32_t kBlocks = 8;
-
-  WriteHashRing(int fd, ContentDigest& digest) : fd_(fd), digest_(digest) {
-    for (auto& block : blocks_) block.reserve(kBlockSize);
-    writer_ = std::thread([this] { consume(written_, [this](std::string_view block) { write(block); }); });
-    hasher_ = std::thread([this] { consume(hashed_, [this](std::string_view block) { digest_.update(block); }); });
-  }
-  ~WriteHashRing() {
-    drain();
-    ending_.store(true, std::memory_order_release);
-    // Moves the count on so that threads asleep on it wake; they then see the end.
-    handedOn_.fetch_add(1, std::memory_order_release);
-    handedOn_.notify_all();
-    writer_.join();
-    hasher_.join();
-  }
-
-  // The block the transfer fills; at most kBlockSize bytes.
-  std::string& filling() { return blocks_[handedOn_.load(std::memory_order_relaxed) % kBlocks]; }
-
-  // Hands the filled block on and waits for a free one to fill next. False once a write failed.
-  bool handOn() {
-    const std::uint32_t handed = handedOn_.load(std::memory_order_relaxed) + 1;
-    handedOn_.store(handed, std::memory_order_release);
-    handedOn_.notify_all();
-    // Counts wrap; their difference does not.
-    for (const auto* done : {&written_, &hashed_}) {
-      waitWhile(*done, [&](std::uint32_t passed) { return handed - passed >= kBlocks; });
-    }
-    blocks_[handed % kBlocks].clear();
-    return writeError() == 0;
-  }
-
-  // Waits until every block handed on is written and hashed. False when a write failed.
-  bool drain() {
-    const std::uint32_t handed = handedOn_.load(std::memory_order_relaxed);
-    for (const auto* done : {&written_, &hashed_}) {
-      waitWhile(*done, [&](std::uint32_t passed) { return passed != handed; });
-    }
-    return writeError() == 0;
-  }
-
-  // The errno of the write that failed; 0 while none has.
-  int writeError() const { return writeError_.load(std::memory_order_acquire); }
-
- private:
-  // Waits while `busy(counter)`: a short spin first, since the other side usually answers within
-  // a block's time, then asleep on the counter.
-  template <typename Busy>
-  static std::uint32_t waitWhile(const std::atomic<std::uint32_t>& counter, Busy busy) {
-    std::uint32_t seen = counter.load(std::memory_order_acquire);
-    for (int spin = 0; spin < 64 && busy(seen); ++spin) {
-      std::this_thread::yield();
-      seen = counter.load(std::memory_order_acquire);
-    }
-    while (busy(seen)) {
-      counter.wait(seen, std::memory_order_acquire);
-      seen = counter.load(std::memory_order_acquire);
-    }
-    return seen;
-  }
-
-  // One consuming thread: takes every block handed on in turn, and counts it in `done`.
-  template <typename Use>
-  void consume(std::atomic<std::uint32_t>& done, Use use) {
-    std::uint32_t passed = 0;
-    for (;;) {
-      const std::uint32_t handed = waitWhile(handedOn_, [&](std::uint32_t now) {
-        return now == passed && !ending_.load(std::memory_order_acquire);
-      });
-      if (ending_.load(std::memory_order_acquire)) return;  // drained before: nothing is left
-      for (; passed != handed; ++passed) {
-        use(blocks_[passed % kBlocks]);
-        done.store(passed + 1, std::memory_order_release);
-        done.notify_one();
-      }
-    }
-  }
-
-  void write(std::string_view block) {
-    if (writeError() != 0) return;
-    while (!block.empty()) {
-      const auto n = ::write(fd_, block.data(), block.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        writeError_.store(errno, std::memory_order_release);
-        return;
-      }
-      block.remove_prefix(static_cast<size_t>(n));
-    }
-  }
-
-  int fd_;
-  ContentDigest& digest_;
-  std::array<std::string, kBlocks> blocks_;
-  std::atomic<std::uint32_t> handedOn_{0};  // blocks handed on so far
-  std::atomic<std::uint32_t> written_{0};   // of which written to the file
-  std::atomic<std::uint32_t> hashed_{0};    // of which hashed
-  std::atomic<int> writeError_{0};
-  std::atomic<bool> ending_{false};
-  std::thread writer_;  // last: they use the members above
-  std::thread hasher_;
-};
 
 // Streams one transfer into the partial file, hashing what it writes, and watches its progress.
 // Without a digest, small chunks are gathered into large writes and a large one goes to the file

@@ -1,20 +1,14 @@
 #pragma once
 // Fixed numbers of the speech package: model dimensions, token ids, sample rates and window
-// sizes shared by its components.
+// sizes shared by its components. The Parakeet recogniser's are in
+// speech/asr/parakeet/AsrConstants.h, vocabulary boosting's in
+// speech/vocabulary/ContextBiasingConstants.h.
 #include <array>
 #include <cstdint>
 
 #include "speech/runtime/ComputeUnits.h"
 
 namespace sonwick {
-
-namespace ASRConstants {
-inline constexpr int decoderHiddenSize = 640;
-inline constexpr int encoderHiddenSize = 1024;
-inline constexpr int encoderSubsampling = 8;
-inline constexpr int maxModelSamples = 240'000;
-inline constexpr int samplesPerEncoderFrame = 1280;
-}  // namespace ASRConstants
 
 namespace CanaryConfig {
 inline constexpr int sampleRate = 16'000;
@@ -55,17 +49,6 @@ inline constexpr int contextMelFrames = 400;
 inline constexpr int encoderChannels = 1280;
 inline constexpr int stack = 8;
 }  // namespace NemotronTranscribeLiteConfig
-
-namespace ContextBiasingConstants {
-inline constexpr int defaultBlankId = 1024;
-inline constexpr int wildcardTokenId = -1;
-inline constexpr float blankBias = 0.0f;
-inline constexpr int shortWordMaxLength = 4;
-inline constexpr int bkTreeMaxDistance = 3;
-inline constexpr int defaultReferenceTokenCount = 3;
-inline constexpr int baselineTokenCountForThreshold = 3;
-inline constexpr int extraLargeVocabThreshold = 100;
-}  // namespace ContextBiasingConstants
 
 namespace ZivS1FormsManager {
 inline constexpr int maximumOptions = 32;

@@ -7,6 +7,7 @@
 #include "speech/asr/sensevoice/OfflineToneAudio.h"
 #include "speech/models/ModelHub.h"
 #include "speech/streaming/unified/UnifiedToneAudio.h"
+#include "speech/vocabulary/CtcToneFolder.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace sonwick {
@@ -14,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path ctcFolder = fs::path(QUILLORY_FIXTURES) / "onnx" / "ctc-tone" / "parakeet-ctc-110m-coreml";
+using testing::ctcToneFolder;
 
 struct Settings {
   float minSimilarity = 0.6f;
@@ -24,8 +25,8 @@ struct Settings {
 };
 
 CanaryKeywordBooster booster(const Settings& settings = {}) {
-  static const CtcModels models = CtcModels::loadDirect(ctcFolder, CtcModelVariant::ctc110m);
-  static const auto tokenizer = CtcTokenizer::load(ctcFolder);
+  static const CtcModels models = CtcModels::loadDirect(ctcToneFolder, CtcModelVariant::ctc110m);
+  static const auto tokenizer = CtcTokenizer::load(ctcToneFolder);
   return CanaryKeywordBooster(CtcKeywordSpotter(models, 1024), tokenizer, -10.0f, settings.minSimilarity,
                               settings.maxSimilarity, settings.insertOnMiss, settings.insertScoreFloor);
 }
@@ -158,7 +159,7 @@ TEST(CanaryKeywordBooster, ATermCanaryMissedIsInsertedWhereItWasSpoken) {
   quillory::files::PrivateTempDir data("canary-booster-home");
   quillory::testing::ScopedEnv home{"XDG_DATA_HOME", data.path().string()};
   fs::create_directories(CtcModels::defaultCacheDirectory(CtcModelVariant::ctc110m).parent_path());
-  fs::copy(ctcFolder, CtcModels::defaultCacheDirectory(CtcModelVariant::ctc110m), fs::copy_options::recursive);
+  fs::copy(ctcToneFolder, CtcModels::defaultCacheDirectory(CtcModelVariant::ctc110m), fs::copy_options::recursive);
   ModelHub::setOfflineMode(true);
   const auto loaded = CanaryKeywordBooster::load(-8.0f, 0.7f, true, -8.0f);
   ModelHub::setOfflineMode(false);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "speech/streaming/unified/UnifiedToneAudio.h"
+#include "speech/vocabulary/CtcToneFolder.h"
 
 namespace sonwick {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using namespace sonwick::testing;
 namespace fs = std::filesystem;
 
-const fs::path ctcFolder = fs::path(QUILLORY_FIXTURES) / "onnx" / "ctc-tone" / "parakeet-ctc-110m-coreml";
+using testing::ctcToneFolder;
 
 CustomVocabularyContext neill() {
   CustomVocabularyContext vocabulary;
@@ -32,7 +33,7 @@ TEST(UnifiedVocabularyBoosting, TheStreamingRecogniserPutsTheTermIn) {
   const auto audio = saidNeill(260);  // 20.8 s: one segment while streaming, the rest at finish
   StreamingUnifiedAsrManager engine(UnifiedConfig::english(13, 13));
   engine.loadModels(unifiedToneFolder());
-  configureVocabularyBoosting(engine, neill(), CtcModels::loadDirect(ctcFolder, CtcModelVariant::ctc110m));
+  configureVocabularyBoosting(engine, neill(), CtcModels::loadDirect(ctcToneFolder, CtcModelVariant::ctc110m));
   for (std::size_t at = 0; at < audio.size(); at += 1600) {
     engine.appendAudio(pcmBuffer(audio.data() + at, std::min<std::size_t>(1600, audio.size() - at)));
     engine.processBufferedAudio();
@@ -52,7 +53,7 @@ TEST(UnifiedVocabularyBoosting, TheOfflineRecogniserReportsTheTermsAndKeepsItsTi
   EXPECT_EQ(plain.text, "two neil three two");
   EXPECT_FALSE(plain.ctcDetectedTerms);
 
-  configureVocabularyBoosting(engine, neill(), CtcModels::loadDirect(ctcFolder, CtcModelVariant::ctc110m));
+  configureVocabularyBoosting(engine, neill(), CtcModels::loadDirect(ctcToneFolder, CtcModelVariant::ctc110m));
   const ASRResult boosted = engine.transcribeDetailed(audio);
   EXPECT_EQ(boosted.text, "two Neill three two");
   EXPECT_EQ(boosted.ctcDetectedTerms, std::vector<std::string>{"Neill"});

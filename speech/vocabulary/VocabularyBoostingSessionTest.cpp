@@ -9,17 +9,18 @@
 #include "platform/files/PrivateTempDir.h"
 #include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
+#include "speech/vocabulary/CtcToneFolder.h"
 #include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path toneFolder = fs::path(QUILLORY_FIXTURES) / "onnx" / "ctc-tone" / "parakeet-ctc-110m-coreml";
+using testing::ctcToneFolder;
 
 // Tones of the fixture set (tokens 101-106: "▁qu" "ill" "or" "y" "▁ne" "w"), encoder frames of
 // 1,280 samples.
-std::vector<float> speak(const std::vector<std::pair<int, int>>& tokenAtFrame, std::size_t totalSamples) {
+std::vector<float> speakTokens(const std::vector<std::pair<int, int>>& tokenAtFrame, std::size_t totalSamples) {
   static const std::map<int, double> hz{{101, 440}, {102, 700}, {103, 1100}, {104, 1800}, {105, 2900}, {106, 3700}};
   std::vector<float> samples(totalSamples, 0.0f);
   for (const auto& [token, frame] : tokenAtFrame) {
@@ -32,16 +33,16 @@ std::vector<float> speak(const std::vector<std::pair<int, int>>& tokenAtFrame, s
 }
 
 // "quill aura" where the audio says "Quillory" (frames 10-21, 0.8-1.76 s).
-const std::vector<float> audio = speak({{101, 10}, {102, 13}, {103, 16}, {104, 19}}, 48000);
+const std::vector<float> audio = speakTokens({{101, 10}, {102, 13}, {103, 16}, {104, 19}}, 48000);
 
-std::vector<TokenTiming> timings(std::vector<std::tuple<const char*, double, double>> words) {
+std::vector<TokenTiming> timedWords(std::vector<std::tuple<const char*, double, double>> words) {
   std::vector<TokenTiming> out;
   for (const auto& [w, start, end] : words) out.push_back({std::string("\u2581") + w, 0, start, end, 0.9f});
   return out;
 }
 
 const std::vector<TokenTiming> misheard =
-    timings({{"I", 0.0, 0.4}, {"use", 0.4, 0.8}, {"quillery's,", 0.8, 1.76}, {"daily", 1.8, 2.4}});
+    timedWords({{"I", 0.0, 0.4}, {"use", 0.4, 0.8}, {"quillery's,", 0.8, 1.76}, {"daily", 1.8, 2.4}});
 const std::string misheardText = "I use quillery's, daily";
 
 CustomVocabularyContext vocabulary(std::initializer_list<const char*> texts) {
@@ -52,7 +53,7 @@ CustomVocabularyContext vocabulary(std::initializer_list<const char*> texts) {
 
 TEST(VocabularyBoostingSessionTest, ATermHeardInTheAudioReplacesTheMisheardWords) {
   quillory::ScopedLogCapture capture;
-  const VocabularyBoostingSession session(vocabulary({"Quillory", "Nebula"}), CtcModels::loadDirect(toneFolder,
+  const VocabularyBoostingSession session(vocabulary({"Quillory", "Nebula"}), CtcModels::loadDirect(ctcToneFolder,
                                                                                                     CtcModelVariant::ctc110m));
   EXPECT_TRUE(session.hasCTCRescoringCandidates(misheardText, misheard));
   const auto out = session.rescore(misheardText, misheard, audio);
@@ -71,9 +72,9 @@ TEST(VocabularyBoostingSessionTest, ATermHeardInTheAudioReplacesTheMisheardWords
 TEST(VocabularyBoostingSessionTest, ATermIsPutInOnlyWhereTheAudioHoldsIt) {
   // "quilly" is "▁qu" "ill" "y": when the audio says just that, the term ("▁qu" "ill" "or" "y")
   // lacks its "or" and the words stay; when it says the term, the term goes in.
-  const VocabularyBoostingSession session(vocabulary({"Quillory"}), CtcModels::loadDirect(toneFolder, CtcModelVariant::ctc110m));
-  const auto words = timings({{"I", 0.0, 0.4}, {"use", 0.4, 0.8}, {"quilly", 0.8, 1.76}, {"daily", 1.8, 2.4}});
-  EXPECT_FALSE(session.rescore("I use quilly daily", words, speak({{101, 10}, {102, 13}, {104, 16}}, 48000)));
+  const VocabularyBoostingSession session(vocabulary({"Quillory"}), CtcModels::loadDirect(ctcToneFolder, CtcModelVariant::ctc110m));
+  const auto words = timedWords({{"I", 0.0, 0.4}, {"use", 0.4, 0.8}, {"quilly", 0.8, 1.76}, {"daily", 1.8, 2.4}});
+  EXPECT_FALSE(session.rescore("I use quilly daily", words, speakTokens({{101, 10}, {102, 13}, {104, 16}}, 48000)));
   const auto heard = session.rescore("I use quilly daily", words, audio);
   ASSERT_TRUE(heard);
   EXPECT_EQ(heard->text, "I use Quillory daily");
@@ -81,8 +82,8 @@ TEST(VocabularyBoostingSessionTest, ATermIsPutInOnlyWhereTheAudioHoldsIt) {
 }
 
 TEST(VocabularyBoostingSessionTest, AHeardTermIsReportedEvenWhenTheTextAlreadySaysIt) {
-  const VocabularyBoostingSession session(vocabulary({"Quillory"}), CtcModels::loadDirect(toneFolder, CtcModelVariant::ctc110m));
-  const auto words = timings({{"I", 0.0, 0.4}, {"use", 0.4, 0.8}, {"Quillory", 0.8, 1.76}, {"daily", 1.8, 2.4}});
+  const VocabularyBoostingSession session(vocabulary({"Quillory"}), CtcModels::loadDirect(ctcToneFolder, CtcModelVariant::ctc110m));
+  const auto words = timedWords({{"I", 0.0, 0.4}, {"use", 0.4, 0.8}, {"Quillory", 0.8, 1.76}, {"daily", 1.8, 2.4}});
   const auto out = session.rescore("I use Quillory daily", words, audio);
   ASSERT_TRUE(out);
   EXPECT_FALSE(out->wasModified);
@@ -92,7 +93,7 @@ TEST(VocabularyBoostingSessionTest, AHeardTermIsReportedEvenWhenTheTextAlreadySa
 
 TEST(VocabularyBoostingSessionTest, TermsWithoutTokensAreDroppedAndThresholdsCombine) {
   quillory::ScopedLogCapture capture;
-  const auto models = CtcModels::loadDirect(toneFolder, CtcModelVariant::ctc110m);
+  const auto models = CtcModels::loadDirect(ctcToneFolder, CtcModelVariant::ctc110m);
   VocabularyBoostingSession::Thresholds thresholds;
   thresholds.minSimilarity = 0.4f;
   const VocabularyBoostingSession empty(vocabulary({}), models, std::nullopt, thresholds);
@@ -129,7 +130,7 @@ TEST(VocabularyBoostingSessionTest, TermsWithoutTokensAreDroppedAndThresholdsCom
 
 TEST(VocabularyBoostingSessionTest, ASpotterFailureKeepsTheText) {
   quillory::ScopedLogCapture capture;
-  auto models = CtcModels::loadDirect(toneFolder, CtcModelVariant::ctc110m);
+  auto models = CtcModels::loadDirect(ctcToneFolder, CtcModelVariant::ctc110m);
   const auto failing = std::make_shared<quillory::ml::FakeModel>(
       models.melSpectrogram->description(), [](const quillory::ml::FakeModel::Features&) -> quillory::ml::FakeModel::Features {
         throw quillory::ml::ModelError("the model is gone");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/Logger.h"
+#include "speech/vocabulary/CtcToneFolder.h"
 #include "speech/vocabulary/VocabularyRescorer.h"
 
 namespace sonwick {
@@ -9,12 +10,12 @@ namespace {
 using R = VocabularyRescorer;
 namespace fs = std::filesystem;
 
-const fs::path toneFolder = fs::path(QUILLORY_FIXTURES) / "onnx" / "ctc-tone" / "parakeet-ctc-110m-coreml";
+using testing::ctcToneFolder;
 
 R rescorer(R::Config config = {}) {
   CustomVocabularyContext vocabulary;
   vocabulary.terms = {CustomVocabularyTerm("Quillory")};
-  return R::create(CtcKeywordSpotter(CtcModels{}, 1024), vocabulary, config, toneFolder);
+  return R::create(CtcKeywordSpotter(CtcModels{}, 1024), vocabulary, config, ctcToneFolder);
 }
 
 // 40 frames of 80 ms over 1,025 classes: the blank everywhere except where a token is spoken.

@@ -1,5 +1,6 @@
 // The spoken-to-written entries over the English grammars.
 #include "textnorm/api/Nemo.h"
+#include "textnorm/api/TakenString.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,7 @@
 
 namespace {
 
-std::string taken(char* text) {
-  EXPECT_NE(text, nullptr);
-  std::string copy = text ? text : "<null>";
-  nemo_free_string(text);
-  return copy;
-}
+using textnorm::testing::taken;
 
 std::string repeated(std::string_view words, int times, std::string_view last) {
   std::string out;

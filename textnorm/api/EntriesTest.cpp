@@ -1,6 +1,7 @@
 #include "textnorm/api/Entries.h"
 
 #include "textnorm/api/Nemo.h"
+#include "textnorm/api/TakenString.h"
 #include "textnorm/fst/GrammarArchive.h"
 #include "textnorm/grammars/builder/TokenSyntax.h"
 
@@ -12,12 +13,7 @@
 namespace textnorm::api {
 namespace {
 
-std::string taken(char* text) {
-  EXPECT_NE(text, nullptr);
-  std::string copy = text ? text : "<null>";
-  nemo_free_string(text);
-  return copy;
-}
+using textnorm::testing::taken;
 
 TEST(Entries, RefuseNullAndMalformedArguments) {
   EXPECT_EQ(nemo_tn_fst("I have 25 apples.", nullptr), nullptr);

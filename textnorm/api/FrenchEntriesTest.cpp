@@ -1,6 +1,7 @@
 // French through the C interface: sentences spoken to written, and the round trip of the French
 // number reader over what the finite-state grammars say for a number.
 #include "textnorm/api/Nemo.h"
+#include "textnorm/api/TakenString.h"
 #include "textnorm/itn/fr/Cardinal.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,7 @@
 
 namespace {
 
-std::string taken(char* text) {
-  EXPECT_NE(text, nullptr);
-  std::string copy = text ? text : "<null>";
-  nemo_free_string(text);
-  return copy;
-}
+using textnorm::testing::taken;
 
 TEST(FrenchEntries, SentencesIgnoreTheEnglishOptions) {
   const char* text = "il fait moins dix degrés celsius depuis minuit dix";

@@ -1,6 +1,7 @@
 // Spanish through the C entries: the sentence entry, and the round trip from digits to spoken
 // words (the finite-state grammars) and back to the value (the cardinal reading).
 #include "textnorm/api/Nemo.h"
+#include "textnorm/api/TakenString.h"
 #include "textnorm/itn/es/Cardinal.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,7 @@
 
 namespace {
 
-std::string taken(char* text) {
-  EXPECT_NE(text, nullptr);
-  std::string copy = text ? text : "<null>";
-  nemo_free_string(text);
-  return copy;
-}
+using textnorm::testing::taken;
 
 TEST(SpanishEntries, SentencesIgnoreTheEnglishOptions) {
   for (const int flags : {0, 1}) {

@@ -1,5 +1,6 @@
 #include "textnorm/fst/Engine.h"
 
+#include "textnorm/fst/NodeStore.h"
 #include "platform/text/Unicode.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@ namespace {
 using ::fst::StdArc;
 constexpr int kNone = -1;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// A search keeps the store's first blocks for its next call, up to this many nodes.
+constexpr int kNodesKeptBetweenCalls = 1 << 16;
 
 // The arcs of a grammar state, in place: those that read nothing come first (arcs are sorted by
 // input label).
@@ -55,7 +58,7 @@ struct Entry {
   StateArcs out;
   float distance = kInfinity;
   Order order;           // when its best relaxation came
-  int back = kNone;      // the node that relaxation came from
+  int back = kNoNode;    // the node that relaxation came from
   int label = 0;         // and its output label
   int finder = kNone;    // the previous layer's entry whose byte arc found the root of its group
   int rank = 0;          // its place in the layer's relaxation order
@@ -63,11 +66,6 @@ struct Entry {
   int finished = -1;
   int discoveredIndex = 0;
   Order firstSeen{INT_MAX, 0, 0};  // for the last layer: when the composition numbered it
-};
-
-struct Node {
-  int back;
-  int label;
 };
 
 // Layered best path over the composition of the text's bytes with the grammar. Each layer
@@ -90,11 +88,11 @@ class LayeredSearch {
     grammar_ = &grammar;
     if (slot_.size() < static_cast<std::size_t>(grammar.NumStates())) slot_.resize(grammar.NumStates(), kNone);
     size_ = 0;
-    nodes_.clear();
+    nodeCount_ = 0;
     liveAfterCompaction_ = 0;
     auto output = search(text);
     for (int k = 0; k < size_; ++k) slot_[current_[k].state] = kNone;
-    if (nodes_.capacity() > kFewestToCompact) std::vector<Node>().swap(nodes_);
+    nodes_.shrink(kNodesKeptBetweenCalls);
     return output;
   }
 
@@ -202,7 +200,7 @@ class LayeredSearch {
         stack_.pop_back();
       }
     }
-    const int base = static_cast<int>(nodes_.size());
+    const int base = nodeCount_;
     const int count = static_cast<int>(finishing_.size());
     for (int k = count - 1; k >= 0; --k) {
       Entry& from = current_[finishing_[k]];
@@ -217,30 +215,22 @@ class LayeredSearch {
               arc.olabel);
       }
     }
-    nodes_.resize(base + size_);
-    for (int k = 0; k < size_; ++k) nodes_[base + k] = Node{current_[k].back, current_[k].label};
+    nodeCount_ = base + size_;
+    nodes_.reserve(nodeCount_);
+    for (int k = 0; k < size_; ++k) nodes_.set(base + k, current_[k].back, static_cast<unsigned char>(current_[k].label));
     previousBase_ = base;
   }
 
   // Keeps the nodes the current layer leads back to, in their order.
   void compactIfDue() {
-    if (nodes_.size() < kFewestToCompact || nodes_.size() < 2 * liveAfterCompaction_) return;
-    std::vector<int> moved(nodes_.size(), kNone);
-    for (std::size_t k = previousBase_; k < nodes_.size(); ++k) {
-      for (int n = static_cast<int>(k); n != kNone && moved[n] == kNone; n = nodes_[n].back) moved[n] = 0;
-    }
-    int kept = 0;
-    for (std::size_t k = 0; k < nodes_.size(); ++k) {
-      if (moved[k] == kNone) continue;
-      moved[k] = kept;
-      nodes_[kept++] = nodes_[k];
-    }
-    nodes_.resize(kept);
-    for (Node& node : nodes_) {
-      if (node.back != kNone) node.back = moved[node.back];
-    }
-    previousBase_ = moved[previousBase_];
-    liveAfterCompaction_ = nodes_.size();
+    const auto count = static_cast<std::size_t>(nodeCount_);
+    if (count < kFewestToCompact || count < 2 * liveAfterCompaction_) return;
+    nodes_.startCompaction(nodeCount_);
+    // An entry's back may be a later entry of its own layer (an arc that reads nothing).
+    for (int k = previousBase_; k < nodeCount_; ++k) nodes_.leadPath(k);
+    nodeCount_ = nodes_.compact(nullptr);
+    previousBase_ = nodes_.moved(previousBase_);
+    liveAfterCompaction_ = nodeCount_;
   }
 
   std::optional<std::string> bestOutput() const {
@@ -257,9 +247,9 @@ class LayeredSearch {
     if (end == kNone) return std::nullopt;
     std::string reversed;
     std::size_t steps = 0;
-    for (int n = previousBase_ + end; nodes_[n].back != kNone; n = nodes_[n].back) {
-      if (++steps > nodes_.size()) return std::nullopt;
-      if (nodes_[n].label != 0) reversed.push_back(static_cast<char>(nodes_[n].label));
+    for (int n = previousBase_ + end; nodes_.back(n) != kNoNode; n = nodes_.back(n)) {
+      if (++steps > static_cast<std::size_t>(nodeCount_)) return std::nullopt;
+      if (nodes_.byte(n) != 0) reversed.push_back(static_cast<char>(nodes_.byte(n)));
     }
     if (reversed.empty()) return std::nullopt;
     return std::string(reversed.rbegin(), reversed.rend());
@@ -271,7 +261,8 @@ class LayeredSearch {
   int size_ = 0;
   std::vector<int> finishing_;  // the current layer's entries in finishing order
   std::vector<std::pair<int, int>> stack_;
-  std::vector<Node> nodes_;
+  NodeStore nodes_;
+  int nodeCount_ = 0;
   int previousBase_ = 0;  // the node of the current layer's first entry, once stored
   std::size_t liveAfterCompaction_ = 0;
 };
@@ -301,13 +292,13 @@ class QuickSearch {
       call_ = 1;
     }
     done_ = 4 * call_ + 2;
-    liveAfterCompaction_ = 0;
+    compactAt_ = 0;
     committed_.clear();
-    Layer layer{current_.data(), static_cast<int>(current_.size()), 0, nodes_.data(), static_cast<int>(nodes_.size()), 0,
+    Layer layer{current_.data(), static_cast<int>(current_.size()), 0, nodes_.blocks(), nodes_.capacity(), 0,
                 work_.data(), static_cast<int>(work_.size()), 0};
     const Outcome outcome = search(layer, text, output);
     for (int k = 0; k < layer.size; ++k) seen_[layer.entries[k].state].slot = kNone;
-    if (nodes_.size() > kFewestToCompact) std::vector<Node>().swap(nodes_);
+    nodes_.shrink(kNodesKeptBetweenCalls);
     return outcome;
   }
 
@@ -318,7 +309,7 @@ class QuickSearch {
     int state;
     float distance;
     int count;
-    int node;  // the last byte its cheapest path writes beyond what is written out (kNone: none)
+    int node;  // the last byte its cheapest path writes beyond what is written out (kNoNode: none)
     bool tied;
     bool queued;
   };
@@ -333,21 +324,22 @@ class QuickSearch {
   struct Layer {
     Quick* entries;
     int capacity, size;
-    Node* nodes;
+    NodeStore::Blocks nodes;
     int nodeCapacity, nodeCount;
     int* work;
     int workCapacity, waiting;
   };
 
   static std::uint64_t extended(std::uint64_t hash, int label) {
-    if (label == 0) return hash;
-    hash = (hash + static_cast<std::uint64_t>(label)) * 0x9E3779B97F4A7C15ull;
+    const auto byte = static_cast<unsigned char>(label);
+    if (byte == 0) return hash;
+    hash = (hash + byte) * 0x9E3779B97F4A7C15ull;
     return hash ^ (hash >> 29);
   }
 
   [[gnu::always_inline]] Outcome search(Layer& layer, std::string_view text, std::string& output) {
     layer = room(layer, 1);
-    if (!offer(layer, grammar_->Start(), 0, 0, false, kNone, 0) || !close(layer)) return Outcome::kUndecided;
+    if (!offer(layer, grammar_->Start(), 0, 0, false, kNoNode, 0) || !close(layer)) return Outcome::kUndecided;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const int byte = static_cast<unsigned char>(text[i]);
       for (int k = 0; k < layer.size; ++k) seen_[layer.entries[k].state].slot = kNone;
@@ -390,13 +382,16 @@ class QuickSearch {
     }
     if (end == kNone) return Outcome::kNone;
     if (tied) return Outcome::kUndecided;
-    std::string reversed;
-    for (int n = layer.entries[end].node; n != kNone; n = layer.nodes[n].back) {
-      reversed.push_back(static_cast<char>(layer.nodes[n].label));
-    }
-    if (committed_.empty() && reversed.empty()) return Outcome::kNone;
+    // The bytes after those written out, from the path's last node back.
+    std::size_t length = 0;
+    for (int n = layer.entries[end].node; n != kNoNode; n = NodeStore::backOf(layer.nodes, n)) ++length;
+    if (committed_.empty() && length == 0) return Outcome::kNone;
     output.swap(committed_);
-    output.append(reversed.rbegin(), reversed.rend());
+    output.resize(output.size() + length);
+    char* place = output.data() + output.size();
+    for (int n = layer.entries[end].node; n != kNoNode; n = NodeStore::backOf(layer.nodes, n)) {
+      *--place = static_cast<char>(NodeStore::byteOf(layer.nodes, n));
+    }
     return Outcome::kFound;
   }
 
@@ -470,10 +465,11 @@ class QuickSearch {
     return true;
   }
 
-  // The node of a path that went through `from` and then wrote `label`.
+  // The node of a path that went through `from` and then took an arc with `label`.
   [[gnu::always_inline]] static int written(Layer& layer, int from, int label) {
-    if (label == 0) return from;
-    layer.nodes[layer.nodeCount] = Node{from, label};
+    const auto byte = static_cast<unsigned char>(label);
+    if (byte == 0) return from;
+    NodeStore::set(layer.nodes, layer.nodeCount, from, byte);
     return layer.nodeCount++;
   }
 
@@ -485,9 +481,9 @@ class QuickSearch {
       layer.capacity = static_cast<int>(current_.size());
     }
     if (layer.nodeCount + more > layer.nodeCapacity) {
-      nodes_.resize(std::max<std::size_t>(2 * nodes_.size() + 1024, layer.nodeCount + more));
-      layer.nodes = nodes_.data();
-      layer.nodeCapacity = static_cast<int>(nodes_.size());
+      nodes_.reserve(layer.nodeCount + more);
+      layer.nodes = nodes_.blocks();
+      layer.nodeCapacity = nodes_.capacity();
     }
     if (layer.waiting + more > layer.workCapacity) {
       work_.resize(std::max<std::size_t>(2 * work_.size() + 64, layer.waiting + more));
@@ -501,81 +497,42 @@ class QuickSearch {
   // grammar state a call.
   [[gnu::noinline]] bool acyclicFrom(int state) {
     const std::uint32_t walking = done_ - 1;
-    walk_.assign(1, {state, 0});
+    walk_.assign(1, Walk{state, 0, arcsOf(*grammar_, state)});
     seen_[state].mark = walking;
     while (!walk_.empty()) {
-      auto& [s, position] = walk_.back();
-      const StateArcs out = arcsOf(*grammar_, s);
-      if (position < out.epsilons) {
-        const int t = out.arcs[position++].nextstate;
+      Walk& top = walk_.back();
+      if (top.position < top.out.epsilons) {
+        const int t = top.out.arcs[top.position++].nextstate;
         if (seen_[t].mark == walking) return false;
         if (seen_[t].mark != done_) {
-          seen_[t].mark = walking;
-          walk_.emplace_back(t, 0);
+          const StateArcs out = arcsOf(*grammar_, t);
+          seen_[t].mark = out.epsilons == 0 ? done_ : walking;
+          if (out.epsilons > 0) walk_.push_back(Walk{t, 0, out});
         }
         continue;
       }
-      seen_[s].mark = done_;
+      seen_[top.state].mark = done_;
       walk_.pop_back();
     }
     return true;
   }
 
   // Keeps the nodes the current layer leads back to, in their order, once the store has doubled
-  // since the last time. The bytes all of its paths share are written out and their nodes
-  // dropped.
+  // (or trebled, below) since the last time. The bytes all of its paths share are written out and
+  // their nodes dropped.
   [[gnu::noinline]] Layer compactIfDue(Layer layer) {
-    const int count = layer.nodeCount;
-    if (static_cast<std::size_t>(count) < kFewestToCompact || static_cast<std::size_t>(count) < 2 * liveAfterCompaction_) {
-      return layer;
-    }
-    Node* nodes = layer.nodes;
-    // How many of the layer's entries and the nodes they lead back to lead to each node (kNone:
-    // none), and to no node.
-    std::vector<int> refs(count, kNone);
-    int rootRefs = 0;
-    for (int k = 0; k < layer.size; ++k) {
-      int n = layer.entries[k].node;
-      while (true) {
-        if (n == kNone) {
-          ++rootRefs;
-          break;
-        }
-        if (refs[n] != kNone) {
-          ++refs[n];
-          break;
-        }
-        refs[n] = 1;
-        n = nodes[n].back;
-      }
-    }
-    // The shared bytes: down the first entry's path from its first node while one path goes on.
-    chain_.clear();
-    for (int n = layer.entries[0].node; n != kNone; n = nodes[n].back) chain_.push_back(n);
-    int last = kNone;
-    if (rootRefs == 1) {
-      for (std::size_t j = chain_.size(); j-- > 0;) {
-        last = chain_[j];
-        committed_.push_back(static_cast<char>(nodes[last].label));
-        const bool onlyOne = refs[last] == 1;
-        refs[last] = kNone;
-        if (!onlyOne) break;
-      }
-    }
-    int kept = 0;
-    for (int k = 0; k < count; ++k) {
-      if (refs[k] == kNone) continue;
-      Node node = nodes[k];
-      if (node.back != kNone) node.back = node.back == last ? kNone : refs[node.back];
-      refs[k] = kept;
-      nodes[kept++] = node;
-    }
-    for (int k = 0; k < layer.size; ++k) {
-      int& node = layer.entries[k].node;
-      if (node != kNone) node = node == last ? kNone : refs[node];
-    }
-    layer.nodeCount = kept;
-    liveAfterCompaction_ = kept;
+    const auto count = static_cast<std::size_t>(layer.nodeCount);
+    if (count < kFewestToCompact || count < compactAt_) return layer;
+    nodes_.startCompaction(layer.nodeCount);
+    for (int k = 0; k < layer.size; ++k) nodes_.lead(layer.entries[k].node);
+    layer.nodeCount = nodes_.compact(&committed_);
+    for (int k = 0; k < layer.size; ++k) layer.entries[k].node = nodes_.moved(layer.entries[k].node);
+    layer.nodes = nodes_.blocks();
+    layer.nodeCapacity = nodes_.capacity();
+    // Where most nodes are still led back to (readings that stay alive), the next compaction
+    // would free little soon: it waits until the store has trebled instead of doubled.
+    const auto kept = static_cast<std::size_t>(layer.nodeCount);
+    compactAt_ = 3 * kept > 2 * count ? 3 * kept : 2 * kept;
     return layer;
   }
 
@@ -584,12 +541,21 @@ class QuickSearch {
   std::uint32_t call_ = 0, done_ = 0;  // `done_`: the mark of a state walked this call
   std::vector<Quick> current_, previous_;
   std::vector<int> work_;
-  std::vector<std::pair<int, int>> walk_;
-  std::vector<Node> nodes_;
-  std::vector<int> chain_;
+  struct Walk {
+    int state, position;  // the next of its arcs that read nothing to follow
+    StateArcs out;
+  };
+  std::vector<Walk> walk_;
+  NodeStore nodes_;
   std::string committed_;  // what every path of the current layer writes before its first node
-  std::size_t liveAfterCompaction_ = 0;
+  std::size_t compactAt_ = 0;  // the store's size that makes a compaction due
 };
+
+// The bytes as UTF-8, invalid sequences replaced; valid ones (nearly all) as they are, without a
+// conversion that would hold the text twice more.
+std::string asUtf8(std::string bytes) {
+  return quillory::text::isValidUtf8(bytes) ? std::move(bytes) : quillory::text::sanitizedUtf8(bytes);
+}
 
 }  // namespace
 
@@ -620,11 +586,11 @@ std::optional<std::string> apply(const Grammar& grammar, std::string_view text) 
   std::string found;
   const auto outcome = quick.run(grammar, text, found);
   if (outcome == QuickSearch::Outcome::kNone) return std::nullopt;
-  if (outcome == QuickSearch::Outcome::kFound) return quillory::text::sanitizedUtf8(found);
+  if (outcome == QuickSearch::Outcome::kFound) return asUtf8(std::move(found));
   thread_local LayeredSearch search;
   auto output = search.run(grammar, text);
   if (!output) return std::nullopt;
-  return quillory::text::sanitizedUtf8(*output);
+  return asUtf8(std::move(*output));
 }
 
 }  // namespace textnorm::fst::engine

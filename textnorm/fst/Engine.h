@@ -10,10 +10,11 @@
 // matters: a first search without it (a plain relaxation from a work list, a hash of each
 // state's output so far) finds the answer whenever every cheapest path writes the same bytes,
 // and the ordered search runs only when two cheapest paths write different ones or arcs that
-// read nothing form a cycle. The result is that path's output bytes
-// as UTF-8 (invalid sequences become U+FFFD), or nothing when the grammar has no path for the
-// text or the path writes nothing. A NUL byte in the text reads as no byte. The grammar is only
-// read; one whose arcs are not sorted by input label is read as if they were (stably).
+// read nothing form a cycle. The result is that path's output bytes (an output label writes its
+// low byte; one whose low byte is 0 writes nothing, as the label 0 does) as UTF-8 (invalid
+// sequences become U+FFFD), or nothing when the grammar has no path for the text or the path
+// writes nothing. A NUL byte in the text reads as no byte. The grammar is only read; one whose
+// arcs are not sorted by input label is read as if they were (stably).
 #include "textnorm/fst/Grammar.h"
 
 #include <cstddef>
@@ -23,10 +24,11 @@
 
 namespace textnorm::fst::engine {
 
-// The store of back-pointers (one per state of every layer) is compacted to what the current
-// layer still leads back to once it holds at least this many and has doubled since the last
-// compaction.
-inline constexpr std::size_t kFewestToCompact = 1 << 16;
+// The store of back-pointers (one per byte written, or per state of every layer in the ordered
+// search) is compacted to what the current layer still leads back to once it holds at least this
+// many and has doubled since the last compaction (trebled, in the first search, when that one
+// kept more than two thirds).
+inline constexpr std::size_t kFewestToCompact = 1 << 19;
 
 std::optional<std::string> apply(const Grammar& grammar, std::string_view text);
 

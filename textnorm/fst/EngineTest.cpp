@@ -63,6 +63,19 @@ TEST(Engine, InvalidOutputBytesBecomeReplacementCharacters) {
 }
 
 Fst handMade(int states, int start, const std::vector<std::tuple<int, int, int, float, int>>& arcs,
+             const std::vector<std::pair<int, float>>& finals);
+
+TEST(Engine, AnOutputLabelWritesItsLowByte) {
+  // 0x161 writes 'a', 0x200 nothing; on one path, and where two paths of equal cost write other
+  // bytes (the ordered search settles it: "a", not "a" and a NUL).
+  const Fst one = handMade(3, 0, {{0, 'x', 0x161, 0, 1}, {1, 'y', 0x200, 0, 2}}, {{2, 0}});
+  EXPECT_EQ(engine::apply(one, "xy"), "a"s);
+  const Fst tied = handMade(3, 0, {{0, 'x', 0x161, 0, 1}, {1, 'y', 0x200, 0, 2}, {0, 'x', 'b', 0, 2}, {2, 'y', 0, 0, 1}},
+                            {{1, 0}, {2, 0}});
+  EXPECT_EQ(engine::apply(tied, "xy"), "a"s);
+}
+
+Fst handMade(int states, int start, const std::vector<std::tuple<int, int, int, float, int>>& arcs,
              const std::vector<std::pair<int, float>>& finals) {
   Fst fst;
   for (int s = 0; s < states; ++s) fst.AddState();

@@ -115,6 +115,7 @@ void readFields(ParserState& state, Take&& take) {
 
 FieldList parse_fields(ParserState& state) {
   FieldList fields;
+  fields.reserve(4);  // room for a token's usual fields, so the list seldom moves as it grows
   readFields(state, [&](std::string&& key, Val&& value) { fields.emplace_back(std::move(key), std::move(value)); });
   return fields;
 }

@@ -15,13 +15,13 @@ namespace {
 
 using quillory::testing::throwsError;
 
-testing::ToneModels& toneModels() {
+testing::ToneModels& decoderToneModels() {
   static testing::ToneModels models;
   return models;
 }
 
 TEST(TextDecoder, PreparesAndResetsItsInputs) {
-  auto& decoder = *toneModels().textDecoder;
+  auto& decoder = *decoderToneModels().textDecoder;
   EXPECT_EQ(decoder.logitsSize(), 51865);
   EXPECT_TRUE(decoder.supportsWordTimestamps());
   DecodingInputs inputs = decoder.prepareDecoderInputs({50258});
@@ -68,7 +68,7 @@ TEST(TextDecoder, CacheUpdateFillsItsColumnInEveryRow) {
   const auto values32 = ml::MultiArray::fromFloats({1, 64, 1, 1}, values);
   // The model's own 16-bit updates are stored as they are; 32-bit ones are converted.
   for (const ml::ElementType type : {ml::ElementType::float16, ml::ElementType::float32}) {
-    DecodingInputs inputs = toneModels().textDecoder->prepareDecoderInputs({50258});
+    DecodingInputs inputs = decoderToneModels().textDecoder->prepareDecoderInputs({50258});
     TextDecoding::updateKVCache(inputs.keyCache, keys32.converted(type), inputs.valueCache, values32.converted(type), 223);
     for (std::int64_t j = 0; j < 64; ++j) {
       EXPECT_EQ(inputs.keyCache.value(j * 224 + 223), keys[static_cast<std::size_t>(j)]) << j;
@@ -108,7 +108,7 @@ TEST(TextDecoder, AlignmentWeightsLandInTheRowAfterTheStep) {
 }
 
 TEST(TextDecoder, LaysOutTheWindowPrompt) {
-  auto& decoder = *toneModels().textDecoder;
+  auto& decoder = *decoderToneModels().textDecoder;
   DecodingInputs inputs = decoder.prepareDecoderInputs({50258});
   struct Case {
     const char* name;
@@ -152,7 +152,7 @@ TEST(TextDecoder, LaysOutTheWindowPrompt) {
 
 // The options' suppressed tokens reach the filters only below the first special token.
 TEST(TextDecoder, SuppressesOnlyTextTokensTheOptionsName) {
-  auto& models = toneModels();
+  auto& models = decoderToneModels();
   DecodingOptions options;
   options.suppressBlank = false;
   options.withoutTimestamps = true;

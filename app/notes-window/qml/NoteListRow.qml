@@ -46,7 +46,8 @@ Rectangle {
         id: content
         x: 18
         y: 10
-        width: parent.width - 36 - actions.width
+        // A Loader keeps the width of the buttons it let go.
+        width: parent.width - 36 - (actions.active ? actions.width : 0)
         spacing: 4
         Text {
             width: parent.width

@@ -148,6 +148,14 @@ Item {
         model: pane.workspace.rows
         currentIndex: pane.workspace.selectedRow
         highlightFollowsCurrentItem: false
+        // The first frame that shows rows makes only the rows it shows; those the view makes
+        // ahead beyond its edges for scrolling (its cache buffer) come once that frame is drawn.
+        property int aheadBuffer: 0
+        Component.onCompleted: { aheadBuffer = cacheBuffer; cacheBuffer = 0 }
+        Connections {
+            target: list.aheadBuffer > 0 && list.cacheBuffer === 0 && list.count > 0 ? list.Window.window : null
+            function onFrameSwapped() { list.cacheBuffer = list.aheadBuffer }
+        }
         boundsBehavior: Flickable.StopAtBounds
         section.property: "dayTitle"
         section.labelPositioning: ViewSection.InlineLabels | ViewSection.CurrentLabelAtStart

@@ -40,25 +40,29 @@ Item {
                                 : row.hovered ? Tokens.primaryAt(0.04) : "transparent"
         }
         contentItem: Item {
-            Item {
+            // Only the icon the row shows: the application's own, or the scope's symbol.
+            Loader {
                 id: icon
                 x: 10
                 anchors.verticalCenter: parent.verticalCenter
                 width: Tokens.textScale, Tokens.scaled(row.isApp ? 16 : 14)
                 height: width
-                Symbol {
-                    visible: !row.isApp
-                    anchors.centerIn: parent
-                    name: row.symbol
-                    size: parent.width
-                    color: row.selected ? Tokens.ink : Tokens.inkSecondary
+                sourceComponent: row.isApp ? appIcon : scopeSymbol
+                Component {
+                    id: scopeSymbol
+                    Symbol {
+                        name: row.symbol
+                        size: icon.width
+                        color: row.selected ? Tokens.ink : Tokens.inkSecondary
+                    }
                 }
-                AppGlyph {
-                    visible: row.isApp
-                    anchors.centerIn: parent
-                    bundleID: row.bundleID
-                    name: row.text
-                    size: parent.width
+                Component {
+                    id: appIcon
+                    AppGlyph {
+                        bundleID: row.bundleID
+                        name: row.text
+                        size: icon.width
+                    }
                 }
             }
             Text {

@@ -16,7 +16,7 @@ namespace {
 namespace ml = quillory::ml;
 using testing::FakeCanaryScript;
 
-const std::vector<std::int32_t> englishPrompt(CanaryConfig::promptEnTranscribePnc.begin(),
+const std::vector<std::int32_t> windowEnglishPrompt(CanaryConfig::promptEnTranscribePnc.begin(),
                                               CanaryConfig::promptEnTranscribePnc.end());
 
 float maskSum(const ml::MultiArray& mask) {
@@ -26,7 +26,7 @@ float maskSum(const ml::MultiArray& mask) {
 
 TEST(CanaryWindowDecoder, WritesTheScriptAfterThePromptUntilTheEndToken) {
   const auto fake = testing::fakeCanary({.tokens = {8, 9, 10}});
-  CanaryWindowDecoder decoder(fake.models(), englishPrompt);
+  CanaryWindowDecoder decoder(fake.models(), windowEnglishPrompt);
   const auto tokens = decoder.decodeWindow(std::vector<float>(16000, 0.1f));
   EXPECT_EQ(tokens, (std::vector<int>{8, 9, 10}));
   EXPECT_EQ(decoder.tokensToText(tokens), "good day.");
@@ -39,12 +39,12 @@ TEST(CanaryWindowDecoder, WritesTheScriptAfterThePromptUntilTheEndToken) {
             (std::vector<float>{16053, 7, 4, 16, 64, 64, 5, 9, 11, 13, 8, 9, 10, 0}));
   EXPECT_EQ(maskSum(last.at("decoder_mask")), 13.0f);
 
-  EXPECT_TRUE(CanaryWindowDecoder(testing::fakeCanary({}).models(), englishPrompt).decodeWindow({}).empty());
+  EXPECT_TRUE(CanaryWindowDecoder(testing::fakeCanary({}).models(), windowEnglishPrompt).decodeWindow({}).empty());
 }
 
 TEST(CanaryWindowDecoder, ThePreprocessorAlwaysSeesAFullZeroPaddedWindow) {
   const auto fake = testing::fakeCanary({});
-  CanaryWindowDecoder decoder(fake.models(), englishPrompt);
+  CanaryWindowDecoder decoder(fake.models(), windowEnglishPrompt);
   quillory::ScopedLogCapture log;
   const struct {
     std::size_t samples;
@@ -69,7 +69,7 @@ TEST(CanaryWindowDecoder, TheEncoderLengthMarksTheValidFrames) {
       {std::nullopt, 188}, {100, 100}, {0, 1}, {-4, 1}, {188, 188}, {500, 188}};
   for (const auto& [length, valid] : cases) {
     const auto fake = testing::fakeCanary({.tokens = {}, .encoderLength = length});
-    CanaryWindowDecoder(fake.models(), englishPrompt).decodeWindow(std::vector<float>(100));
+    CanaryWindowDecoder(fake.models(), windowEnglishPrompt).decodeWindow(std::vector<float>(100));
     EXPECT_EQ(maskSum(fake.decoder->recordedInputs().front().at("encoder_mask")), valid) << length.value_or(-1);
   }
 }
@@ -88,7 +88,7 @@ TEST(CanaryWindowDecoder, EncoderFramesReachTheDecoderFramesFirstWhateverTheirLa
           {"encoder", ml::MultiArray::wrap(stored.data(), stored.storageBytes(), {1, 1024, 188}, type,
                                            {188 * 1024, 1, 1024}, stored.owner())}};
     });
-    CanaryWindowDecoder(fake.models(), englishPrompt).decodeWindow({});
+    CanaryWindowDecoder(fake.models(), windowEnglishPrompt).decodeWindow({});
     const auto embeddings = fake.decoder->recordedInputs().front().at("encoder_embeddings");
     for (const std::int64_t t : {0, 1, 187}) {
       for (const std::int64_t h : {0, 5, 1023}) {
@@ -101,10 +101,10 @@ TEST(CanaryWindowDecoder, EncoderFramesReachTheDecoderFramesFirstWhateverTheirLa
 
 TEST(CanaryWindowDecoder, TheDeclaredSequenceLengthBoundsTheTokens) {
   const auto fake = testing::fakeCanary({.tokens = {}, .endless = true, .inputIdsShape = {1, 64}});
-  EXPECT_EQ(CanaryWindowDecoder(fake.models(), englishPrompt).decodeWindow({}).size(), 54u);
+  EXPECT_EQ(CanaryWindowDecoder(fake.models(), windowEnglishPrompt).decodeWindow({}).size(), 54u);
   // A prompt that fills the sequence leaves no room for a token and runs no decoder.
   const auto full = testing::fakeCanary({.tokens = {}, .endless = true, .inputIdsShape = {1, 10}});
-  EXPECT_TRUE(CanaryWindowDecoder(full.models(), englishPrompt).decodeWindow({}).empty());
+  EXPECT_TRUE(CanaryWindowDecoder(full.models(), windowEnglishPrompt).decodeWindow({}).empty());
   EXPECT_EQ(full.decoder->predictionCount(), 0);
   EXPECT_THROW(CanaryWindowDecoder(full.models(), {}), std::invalid_argument);
 
@@ -138,7 +138,7 @@ TEST(CanaryWindowDecoder, MissingOutputsFailTheWindow) {
                                                                        {"projection", fake.projection}};
     byName.at(c.model)->setHandler([](const Features&) { return Features{}; });
     try {
-      CanaryWindowDecoder(fake.models(), englishPrompt).decodeWindow({});
+      CanaryWindowDecoder(fake.models(), windowEnglishPrompt).decodeWindow({});
       ADD_FAILURE() << c.model;
     } catch (const ASRError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("ASR processing failed: ") + c.message);
@@ -148,7 +148,7 @@ TEST(CanaryWindowDecoder, MissingOutputsFailTheWindow) {
   const auto fake = testing::fakeCanary({});
   fake.encoder->setHandler(
       [](const Features&) { return Features{{"encoder", ml::MultiArray({1, 1024, 100}, ml::ElementType::float32)}}; });
-  EXPECT_THROW(CanaryWindowDecoder(fake.models(), englishPrompt).decodeWindow({}), ASRError);
+  EXPECT_THROW(CanaryWindowDecoder(fake.models(), windowEnglishPrompt).decodeWindow({}), ASRError);
 }
 
 TEST(CanaryWindowDecoder, TheFirstLargestLogitWins) {

@@ -10,6 +10,7 @@
 #include "platform/ml/Runtime.h"
 #include "speech/asr/parakeet/ASRError.h"
 #include "speech/asr/parakeet/FakeTdtModels.h"
+#include "speech/asr/parakeet/WordBoundaryMark.h"
 #include "speech/runtime/Errors.h"
 #include "speech/runtime/MLArrayCache.h"
 
@@ -21,7 +22,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Policy = AsrManager::InferenceLengthPolicy;
 constexpr int kBlank = 8192;
-const std::string M = "\xE2\x96\x81";
+using testing::M;
 
 // A fake model set: the preprocessor reports mel_length = audio_length / 160 + 1 over 1501 mel
 // frames; the encoder marks its frames (+1000) when told the full mel length.

@@ -5,13 +5,14 @@
 #include <cmath>
 
 #include "speech/asr/parakeet/ChunkProcessor.h"
+#include "speech/asr/parakeet/WordBoundaryMark.h"
 
 namespace sonwick {
 namespace {
 
 using Tokens = ChunkProcessor::TokenList;
 using Frames = ChunkProcessor::WindowFrames;
-const std::string M = "\u2581";
+using testing::M;
 
 // 1 and, 2 And, 3 the, 4 The, 5 ".", 6 New, 7 York, 8 end, 9 End, 10 ",", 11 cat, 12 ing, 13 sat, 14 dog,
 // 15 a comma that carries the word mark

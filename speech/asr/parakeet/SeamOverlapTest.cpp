@@ -4,11 +4,13 @@
 
 #include <vector>
 
+#include "speech/asr/parakeet/WordBoundaryMark.h"
+
 namespace sonwick {
 namespace {
 
 using namespace SeamOverlap;
-const std::string M = "\xE2\x96\x81";
+using testing::M;
 
 struct Side {
   std::vector<int> ids, frames;

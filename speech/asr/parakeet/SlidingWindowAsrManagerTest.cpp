@@ -216,7 +216,7 @@ TEST_F(SlidingWindowTest, WindowsAreCutAtTheirGeometry) {
   struct Case {
     const char* name;
     std::vector<float> samples;
-    std::vector<SampleRange> windows;
+    std::vector<SampleInterval> windows;
   };
   const std::vector<Case> cases = {
       {"13 s", speech(13).first, {{0, 208000}, {0, 208000}}},
@@ -230,7 +230,7 @@ TEST_F(SlidingWindowTest, WindowsAreCutAtTheirGeometry) {
     manager.startStreaming(AudioSource::microphone);
     for (auto& b : buffers(c.samples, {208000})) manager.streamAudio(std::move(b));
     manager.finish();
-    std::vector<SampleRange> windows;
+    std::vector<SampleInterval> windows;
     std::int64_t listed = 0;
     while (const auto u = tokens->next()) {
       if (u->revision.isTerminal) break;

@@ -34,8 +34,8 @@ std::vector<std::string> SlidingWindowTranscriptionUpdate::tokens() const {
 
 SlidingWindowTokenRevision SlidingWindowTokenCursor::advance(std::int64_t previousCount, std::int64_t retainedCount,
                                                              const std::vector<TokenTiming>& newTokens,
-                                                             std::int64_t stableCount, SampleRange newWindow,
-                                                             SampleRange newCenter) {
+                                                             std::int64_t stableCount, SampleInterval newWindow,
+                                                             SampleInterval newCenter) {
   constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
   const auto added = static_cast<std::int64_t>(newTokens.size());
   if (isTerminal || ordinal >= largest || retainedCount > largest - added) lineage();

@@ -37,10 +37,10 @@ struct SlidingWindowTranscriptionUpdate {
 };
 
 // A half-open range of absolute sample indices.
-struct SampleRange {
+struct SampleInterval {
   std::int64_t lower = 0;
   std::int64_t upper = 0;
-  bool operator==(const SampleRange&) const = default;
+  bool operator==(const SampleInterval&) const = default;
 };
 
 struct SlidingWindowTokenRevision {
@@ -49,8 +49,8 @@ struct SlidingWindowTokenRevision {
   std::int64_t previousTokenCount = 0;
   std::int64_t retainedTokenCount = 0;
   std::int64_t stableTokenCount = 0;
-  SampleRange window;
-  SampleRange center;
+  SampleInterval window;
+  SampleInterval center;
   bool isTerminal = false;
 };
 
@@ -77,14 +77,14 @@ struct SlidingWindowTokenCursor {
   std::int64_t count = 0;
   std::int64_t stable = 0;
   bool isTerminal = false;
-  SampleRange window;
-  SampleRange center;
+  SampleInterval window;
+  SampleInterval center;
 
   // The revision of one window; the cursor moves to it. Throws invalidLineage when the revision
   // does not follow the last one or its timings are not well-formed.
   SlidingWindowTokenRevision advance(std::int64_t previousCount, std::int64_t retainedCount,
                                      const std::vector<TokenTiming>& newTokens, std::int64_t stableCount,
-                                     SampleRange window, SampleRange center);
+                                     SampleInterval window, SampleInterval center);
   // The last revision of the job: everything held is final. Throws invalidLineage.
   SlidingWindowTokenUpdate terminalUpdate();
 };

@@ -21,11 +21,11 @@ TEST(SlidingWindowTokenCursor, ARevisionThatDoesNotFollowEndsTheLineage) {
     std::int64_t previous, retained;
     std::vector<TokenTiming> tokens;
     std::int64_t stable;
-    SampleRange window, center;
+    SampleInterval window, center;
   };
   // The cursor holds 3 tokens, 1 stable, after the window [0, 208000) with centre [16000, 176000).
   const std::vector<TokenTiming> one{timing(11.0, 11.1)};
-  const SampleRange window{144000, 352000}, center{176000, 352000};
+  const SampleInterval window{144000, 352000}, center{176000, 352000};
   const double nan = std::nan("");
   const std::vector<Case> broken = {
       {"previous count is not the cursor's", 2, 2, one, 1, window, center},

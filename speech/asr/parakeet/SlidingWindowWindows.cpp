@@ -254,8 +254,8 @@ void SlidingWindowAsrManager::publishWindow(const Window& w, std::unique_lock<st
       const std::int64_t boundary =
           static_cast<std::int64_t>(w.core->trailingCutIndex(accumulatedTokens_, accumulatedTokenTimestamps_));
       const std::int64_t stable = std::max(boundary, publishedStableTokenCount_);
-      const SampleRange window{w.start, w.start + w.sampleCount};
-      const SampleRange centre{nextWindowCenterStart_,
+      const SampleInterval window{w.start, w.start + w.sampleCount};
+      const SampleInterval centre{nextWindowCenterStart_,
                                std::min(nextWindowCenterStart_ + config_.chunkSamples(), window.upper)};
       if (const auto subscriber = tokenSubscriber()) {
         SlidingWindowTokenRevision revision;

@@ -14,7 +14,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 constexpr int kHidden = 4;
-constexpr int kBlank = 8192;
+constexpr int kBlankToken = 8192;
 
 struct Harness {
   ASRConfig config;
@@ -37,10 +37,10 @@ struct Harness {
   }
 };
 
-ScriptedDecision blank(int bin = 1) { return {kBlank, 0.9f, bin}; }
+ScriptedDecision blankStep(int bin = 1) { return {kBlankToken, 0.9f, bin}; }
 
 TEST(TdtDecoder, BlankRunsJumpByTheirDurationAndOnlyPrimeTheDecoder) {
-  Harness h(10, [](int, int) { return blank(4); });
+  Harness h(10, [](int, int) { return blankStep(4); });
   const TdtHypothesis hyp = h.decode();
   EXPECT_TRUE(hyp.ySequence.empty());
   EXPECT_THAT(h.jointFrames(), ElementsAre(0, 4, 8));
@@ -53,10 +53,10 @@ TEST(TdtDecoder, TokensCarryFramesDurationsAndTheZeroDurationRule) {
   // Frame 0: token 5 for 2 frames; frame 2: blank; frame 3: 6 with duration 0 keeps time, then 7
   // with duration 0 at the same frame moves time by one; then blanks.
   Harness h(8, [](int frame, int last) -> ScriptedDecision {
-    if (frame == 0 && last == kBlank) return {5, 0.8f, 2};
+    if (frame == 0 && last == kBlankToken) return {5, 0.8f, 2};
     if (frame == 3 && last == 5) return {6, 1.5f, 0};
     if (frame == 3 && last == 6) return {7, 0.5f, 0};
-    return blank();
+    return blankStep();
   });
   h.request.globalFrameOffset = 100;
   const TdtHypothesis hyp = h.decode();
@@ -74,8 +74,8 @@ TEST(TdtDecoder, TokensCarryFramesDurationsAndTheZeroDurationRule) {
 
 TEST(TdtDecoder, SymbolsPerStepCapForcesTimeForward) {
   Harness h(6, [](int frame, int last) -> ScriptedDecision {
-    if (frame == 0 && (last == kBlank || last < 2)) return {last == kBlank ? 1 : last + 1, 1, 0};
-    return blank();
+    if (frame == 0 && (last == kBlankToken || last < 2)) return {last == kBlankToken ? 1 : last + 1, 1, 0};
+    return blankStep();
   });
   h.config.tdtConfig.maxSymbolsPerStep = 2;
   const TdtHypothesis hyp = h.decode();
@@ -91,15 +91,15 @@ TEST(TdtDecoder, TokenCapEndsTheMainLoopAndATokenBeyondTheWindowIsNotRecorded) {
   EXPECT_THAT(h.decode().ySequence, ElementsAre(0, 1, 2));
 
   // A token at the last frame whose jump reaches the end is dropped without a flush.
-  Harness last(4, [](int frame, int) -> ScriptedDecision { return frame == 3 ? ScriptedDecision{9, 1, 2} : blank(); });
+  Harness last(4, [](int frame, int) -> ScriptedDecision { return frame == 3 ? ScriptedDecision{9, 1, 2} : blankStep(); });
   EXPECT_TRUE(last.decode().ySequence.empty());
   EXPECT_EQ(last.state.timeJump, 1);
 }
 
 TEST(TdtDecoder, FlushRecordsTheUndecidedTailAndStopsAfterTheBlankLimit) {
   Harness h(4, [](int frame, int last) -> ScriptedDecision {
-    if (frame == 3 && last == kBlank) return {9, 0.7f, 2};  // jumps past the end in the main loop
-    return blank();
+    if (frame == 3 && last == kBlankToken) return {9, 0.7f, 2};  // jumps past the end in the main loop
+    return blankStep();
   });
   h.request.isLastChunk = true;
   const TdtHypothesis hyp = h.decode();
@@ -122,8 +122,8 @@ TEST(TdtDecoder, FlushOfAWindowThatIsNotLastKeepsOnlyWordContinuations) {
   };
   for (const Case c : {Case{1, true, false}, Case{2, true, true}, Case{3, true, true}, Case{2, false, false}}) {
     Harness h(3, [&](int frame, int last) -> ScriptedDecision {
-      if (last == kBlank && frame >= 2) return {c.token, 1, 1};
-      return blank(4);
+      if (last == kBlankToken && frame >= 2) return {c.token, 1, 1};
+      return blankStep(4);
     });
     h.request.finalizeTail = true;
     if (c.withVocabulary) h.request.vocabulary = &vocabulary;
@@ -132,7 +132,7 @@ TEST(TdtDecoder, FlushOfAWindowThatIsNotLastKeepsOnlyWordContinuations) {
   }
   // finalizeTail false overrides a last chunk: no flush.
   Harness none(3, [](int frame, int last) -> ScriptedDecision {
-    return last == kBlank && frame >= 2 ? ScriptedDecision{2, 1, 4} : blank(4);
+    return last == kBlankToken && frame >= 2 ? ScriptedDecision{2, 1, 4} : blankStep(4);
   });
   none.request.isLastChunk = true;
   none.request.finalizeTail = false;
@@ -150,8 +150,8 @@ TEST(TdtDecoder, TheRequestsPunctuationIdsEndTheCarriedPrediction) {
   };
   for (const Case c : {Case{3, &own, false}, Case{3, nullptr, true}, Case{7883, &own, true}, Case{7883, nullptr, false}}) {
     Harness h(3, [&](int frame, int last) -> ScriptedDecision {
-      if (frame == 0 && last == kBlank) return {c.token, 1, 1};
-      return blank();
+      if (frame == 0 && last == kBlankToken) return {c.token, 1, 1};
+      return blankStep();
     });
     h.request.punctuationTokenIds = c.punctuation;
     EXPECT_THAT(h.decode().ySequence, ElementsAre(c.token));
@@ -168,14 +168,14 @@ TEST(TdtDecoder, StartFrameFollowsTheTimeJumpContextAndOverride) {
   };
   for (const Case c : {Case{0, 0, std::nullopt, 25}, Case{3, 25, std::nullopt, 28}, Case{-40, 25, std::nullopt, 0},
                        Case{std::nullopt, 7, std::nullopt, 7}, Case{3, 25, 0, 0}}) {
-    Harness h(40, [](int, int) { return blank(4); });
+    Harness h(40, [](int, int) { return blankStep(4); });
     h.state.timeJump = c.timeJump;
     h.request.contextFrameAdjustment = c.context;
     h.request.decodeFromFrame = c.from;
     h.decode();
     EXPECT_EQ(h.jointFrames().front(), c.expectedFirstFrame);
   }
-  Harness beyond(10, [](int, int) { return blank(); });
+  Harness beyond(10, [](int, int) { return blankStep(); });
   beyond.request.decodeFromFrame = 10;
   beyond.state.timeJump = 5;
   EXPECT_TRUE(beyond.decode().ySequence.empty());
@@ -185,10 +185,10 @@ TEST(TdtDecoder, StartFrameFollowsTheTimeJumpContextAndOverride) {
 
 TEST(TdtDecoder, TokensBeforeTheSuppressionFrameAreWithheldButFedAndPunctuationClearsTheProjection) {
   Harness h(20, [](int frame, int last) -> ScriptedDecision {
-    if (frame == 5 && last == kBlank) return {7883, 1, 1};
+    if (frame == 5 && last == kBlankToken) return {7883, 1, 1};
     if (frame == 15 && last == 7883) return {11, 1, 1};
     if (frame == 16 && last == 11) return {7883, 1, 1};
-    return blank();
+    return blankStep();
   });
   h.request.globalFrameOffset = 90;
   h.request.suppressBeforeFrame = 100;
@@ -212,8 +212,8 @@ TEST(TdtDecoder, ScriptHintReplacesATokenOutsideTheLanguageWithTheBestTopKCandid
   for (const Case c : {Case{Language::russian, 1, 2, share}, Case{std::nullopt, 1, 1, 0.6f},
                        Case{Language::russian, 2, 2, 0.6f}, Case{Language::english, 3, 3, 0.6f}}) {
     Harness h(3, [&](int frame, int last) -> ScriptedDecision {
-      if (frame == 0 && last == kBlank) return {c.decided, 0.6f, 1, std::vector<int>{1, 2}, std::vector<float>{2, 1}};
-      return {kBlank, 1, 1, std::vector<int>{1}, std::vector<float>{0}};
+      if (frame == 0 && last == kBlankToken) return {c.decided, 0.6f, 1, std::vector<int>{1, 2}, std::vector<float>{2, 1}};
+      return {kBlankToken, 1, 1, std::vector<int>{1}, std::vector<float>{0}};
     });
     h.request.language = c.language;
     h.request.vocabulary = &vocabulary;
@@ -240,8 +240,8 @@ TEST(TdtDecoder, FrenchHintReplacesListedTokensByTheBestLatinCandidate) {
   for (const Case& c : {Case{{506, 2, 3}, {3, 2, 1}, 3, e1 / (e3 + e2 + e1)}, Case{{506, 2, 547}, {3, 2, 1}, 506, 0.6f},
                         Case{{506, 3, 4}, {3, 1, 1}, 3, e1 / (e3 + 2 * e1)}}) {
     Harness h(3, [&](int frame, int last) -> ScriptedDecision {
-      if (frame == 0 && last == kBlank) return {506, 0.6f, 1, c.ids, c.logits};
-      return {kBlank, 1, 1, std::vector<int>{3}, std::vector<float>{0}};
+      if (frame == 0 && last == kBlankToken) return {506, 0.6f, 1, c.ids, c.logits};
+      return {kBlankToken, 1, 1, std::vector<int>{3}, std::vector<float>{0}};
     });
     h.request.language = Language::french;
     h.request.vocabulary = &vocabulary;
@@ -263,7 +263,7 @@ TEST(TdtDecoder, OutputsOutsideTheContractFailWithAClearMessage) {
        "Joint decision token id out of range: 9000"},
       {"negative token id", [](Harness& h) { h.joint = fakeJoint(kHidden, [](int, int) { return ScriptedDecision{-1, 1, 1}; }); },
        "Joint decision token id out of range: -1"},
-      {"duration class beyond the bins", [](Harness& h) { h.joint = fakeJoint(kHidden, [](int, int) { return ScriptedDecision{kBlank, 1, 5}; }); },
+      {"duration class beyond the bins", [](Harness& h) { h.joint = fakeJoint(kHidden, [](int, int) { return ScriptedDecision{kBlankToken, 1, 5}; }); },
        "Duration bin index out of range: 5"},
       {"encoder length beyond the output", [](Harness& h) { h.request.encoderSequenceLength = 12; h.request.actualAudioFrames = 12; },
        "Encoder length 12 exceeds the 10 frames of the encoder output"},
@@ -275,11 +275,11 @@ TEST(TdtDecoder, OutputsOutsideTheContractFailWithAClearMessage) {
        "Unsupported encoder output type: 65552"},
       {"top-k ids without logits", [](Harness& h) {
          h.request.language = Language::english;
-         h.joint = fakeJoint(kHidden, [](int, int) { return ScriptedDecision{kBlank, 1, 1, std::vector<int>{1}, std::nullopt}; });
+         h.joint = fakeJoint(kHidden, [](int, int) { return ScriptedDecision{kBlankToken, 1, 1, std::vector<int>{1}, std::nullopt}; });
        }, "top-K outputs must be present as a pair"},
   };
   for (const auto& c : cases) {
-    Harness h(10, [](int, int) { return blank(); });
+    Harness h(10, [](int, int) { return blankStep(); });
     c.setUp(h);
     try {
       h.decode();

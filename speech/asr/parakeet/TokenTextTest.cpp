@@ -5,13 +5,14 @@
 
 #include "speech/asr/parakeet/AsrModels.h"
 #include "speech/asr/parakeet/ToneModels.h"
+#include "speech/asr/parakeet/WordBoundaryMark.h"
 
 namespace sonwick {
 namespace {
 
 using namespace TokenText;
 using Pieces = std::vector<std::string>;
-const std::string M = "\xE2\x96\x81";  // the word-boundary mark
+using testing::M;
 
 TEST(TokenText, TextFromARealSizeVocabulary) {
   const Vocabulary vocabulary = AsrModels::loadVocabulary(testing::toneModelFolder() / "parakeet_vocab.json");

@@ -50,4 +50,9 @@ inline std::vector<float> speak(const std::vector<SpokenTone>& words, std::size_
   return samples;
 }
 
+// "hello world" from 0.16 s (three tones back to back), silence, "again" at 5.12 s, silence to 7 s.
+inline std::vector<float> helloWorldAgain() {
+  return speak({{hello, 2, 4}, {wor, 6, 4}, {ld, 10, 3}, {again, 64, 4}}, 112000);
+}
+
 }  // namespace sonwick::testing

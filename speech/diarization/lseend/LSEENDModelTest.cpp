@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace ml = quillory::ml;
 const fs::path repoFolder = fs::path(QUILLORY_ONNX_FIXTURES) / "streaming-diarizer-tone" / "ls-eend" / "ami";
-const fs::path modelPath = repoFolder / "optimized/ami/100ms/ls_eend_ami_100ms.mlmodelc";
+const fs::path amiModelPath = repoFolder / "optimized/ami/100ms/ls_eend_ami_100ms.mlmodelc";
 
 LSEENDMetadata tone() {
   return {.chunkSize = 4, .frameDurationSeconds = 0.1f, .maxSpeakers = 4, .sampleRate = 16000, .maxNspks = 5,
@@ -119,7 +119,7 @@ TEST(LSEENDMetadata, RefusesSizesThatCannotWork) {
 }
 
 TEST(LSEENDModel, PredictsFromTheStateAndWritesItBack) {
-  const auto model = LSEENDModel::load(modelPath);
+  const auto model = LSEENDModel::load(amiModelPath);
   EXPECT_EQ(model.metadata(), tone());
   LSEENDInput input(model.metadata());
   EXPECT_FALSE(input.featureValue("probs"));

@@ -6,6 +6,7 @@
 
 #include "platform/files/PrivateTempDir.h"
 #include "speech/diarization/ToneAudio.h"
+#include "speech/diarization/nemotron3/Nemotron3ToneFixtures.h"
 #include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
@@ -13,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace ml = quillory::ml;
-const fs::path fixtures = fs::path(QUILLORY_ONNX_FIXTURES) / "streaming-diarizer-tone" / "nemotron3";
-constexpr std::int64_t S = 8;
+using nemotron3test::fixtures;
+using nemotron3test::S;
 // The tone graphs' speakers: tones at the centres of mel bands 12, 24, 37, 50, 62, 75, 88, 104.
 constexpr double tones[] = {303.9759, 584.569, 888.5449, 1219.6234, 1628.9104, 2228.6467, 3049.1954, 4484.842};
 
@@ -28,10 +29,7 @@ std::vector<float> toneAudio(const std::vector<Turn>& turns, double seconds) {
 const std::vector<Turn> script = {{0, 0.5, 6.0}, {2, 7.0, 14.0}, {5, 14.5, 22.0}, {1, 23.0, 31.0},
                                   {0, 32.0, 36.0}, {7, 36.5, 40.0}, {2, 41.0, 44.0}};
 
-const Nemotron3Config& split() {
-  static const auto config = *Nemotron3Config::preset("fast32-split");
-  return config;
-}
+using nemotron3test::split;
 
 Nemotron3Models models(const Nemotron3Config& config) {
   static quillory::files::PrivateTempDir dir{"nemotron3-diarizer-test"};

@@ -9,6 +9,7 @@
 #include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
 #include "speech/diarization/ToneModelHub.h"
+#include "speech/diarization/nemotron3/Nemotron3ToneFixtures.h"
 #include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
@@ -25,12 +26,10 @@ auto loadFailed(const std::string& message) {
   return throwsError<Nemotron3Error>(Nemotron3Error::Kind::modelLoadFailed,
                                      "Failed to load Nemotron 3 diarization model: " + message);
 }
-const fs::path fixtures = fs::path(QUILLORY_ONNX_FIXTURES) / "streaming-diarizer-tone" / "nemotron3";
-constexpr std::int64_t S = 8, D = 512;
-const Nemotron3Config& split() {
-  static const auto config = *Nemotron3Config::preset("fast32-split");
-  return config;
-}
+using nemotron3test::fixtures;
+using nemotron3test::D;
+using nemotron3test::S;
+using nemotron3test::split;
 
 // A flat folder for `load`: the graph folder and the weight files side by side.
 fs::path flatFolder(const fs::path& folder, const Nemotron3Config& config) {

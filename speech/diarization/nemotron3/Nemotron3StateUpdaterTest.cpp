@@ -5,12 +5,15 @@
 
 #include <algorithm>
 
+#include "speech/diarization/nemotron3/Nemotron3ToneFixtures.h"
 #include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
 
-constexpr std::int64_t S = 8, D = 512, U = 8;
+using nemotron3test::D;
+using nemotron3test::S;
+constexpr std::int64_t U = 8;
 
 // Graph outputs for one chunk of `chunkFrames` encoder frames over `state`: embedding frame i of
 // the chunk carries `id + i` in column 0; speaker `speaker` is active in every chunk frame.

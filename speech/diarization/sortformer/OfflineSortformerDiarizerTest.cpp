@@ -21,15 +21,12 @@ namespace fs = std::filesystem;
 namespace ml = quillory::ml;
 const fs::path folder = fs::path(QUILLORY_ONNX_FIXTURES) / "streaming-diarizer-tone" / "sortformer";
 const fs::path modelPath = folder / "v3/fp16/SortformerOffline_v2.1.mlmodelc";
-// The tone model's speakers: tones at the centres of mel bands 12, 37, 71 and 104.
-constexpr double tones[] = {303.9759, 888.5449, 2023.7215, 4484.8420};
 using tonetest::segmentsOf;
 using tonetest::Turn;
-std::vector<float> toneAudio(const std::vector<Turn>& turns, double seconds) {
-  return tonetest::renderTones(turns, seconds, tones);
-}
+using tonetest::sortformerToneAudio;
+using tonetest::sortformerTones;
 
-std::unique_ptr<OfflineSortformerDiarizer> ready(std::int64_t overlap = 100) {
+std::unique_ptr<OfflineSortformerDiarizer> readyOffline(std::int64_t overlap = 100) {
   auto diarizer = std::make_unique<OfflineSortformerDiarizer>(OfflineSortformerConfig{.overlapOutputFrames = overlap});
   diarizer->initialize(modelPath);
   return diarizer;
@@ -58,7 +55,7 @@ TEST(OfflineSortformerDiarizer, AlignmentUndoesEachWindowsNumbering) {
 TEST(OfflineSortformerDiarizer, OneFrameOfOverlapAlignsTheNextWindow) {
   // Window 1 starts at encoder frame 383 (30.64 s); tone 1 runs across it.
   const std::vector<Turn> script = {{0, 1, 5}, {1, 29, 33}};
-  const auto spans = segmentsOf(*ready(1)->processComplete(toneAudio(script, 36.0)));
+  const auto spans = segmentsOf(*readyOffline(1)->processComplete(sortformerToneAudio(script, 36.0)));
   ASSERT_EQ(spans.size(), 2u);
   EXPECT_EQ(std::get<0>(spans[1]), 1);
   EXPECT_NEAR(double(std::get<1>(spans[1])), 29 / 0.08, 1.0);
@@ -74,8 +71,8 @@ TEST(OfflineSortformerDiarizer, MergesOverlappingWindowsIntoOneTimeline) {
       {1, 32, 36},    {0, 38, 42},                                    // window 1 alone
       {3, 46, 47.5},  {0, 48, 49.5},  {2, 50, 51.5},  {1, 52, 53.2},  // the second overlap
   };
-  auto diarizer = ready();
-  const auto timeline = diarizer->processComplete(toneAudio(script, 56.0));
+  auto diarizer = readyOffline();
+  const auto timeline = diarizer->processComplete(sortformerToneAudio(script, 56.0));
   EXPECT_EQ(timeline->numFinalizedFrames(), 701);  // ceil(5601 mel frames / 8)
   EXPECT_EQ(timeline->numTentativeFrames(), 0);
   const auto spans = segmentsOf(*timeline);
@@ -103,9 +100,9 @@ TEST(OfflineSortformerDiarizer, WindowGeometry) {
   // every frame.
   for (const auto& c : {Case{100, 30.71, 384, 2}, Case{100, 5.0, 63, 1}, Case{0, 40.0, 501, 2}, Case{500, 31.0, 388, 5}}) {
     SCOPED_TRACE(c.seconds);
-    auto diarizer = ready(c.overlap);
+    auto diarizer = readyOffline(c.overlap);
     quillory::ScopedLogCapture log;
-    const auto timeline = diarizer->processComplete(toneAudio({{1, 0.5, c.seconds - 0.5}}, c.seconds));
+    const auto timeline = diarizer->processComplete(sortformerToneAudio({{1, 0.5, c.seconds - 0.5}}, c.seconds));
     EXPECT_EQ(timeline->numFinalizedFrames(), c.frames);
     EXPECT_THAT(log.sink().messages(), ::testing::Contains("Offline diarization: " + std::to_string(c.windows) +
                                                            " window(s), " + std::to_string(c.frames) + " frames"));
@@ -117,16 +114,16 @@ TEST(OfflineSortformerDiarizer, WindowGeometry) {
   quillory::files::PrivateTempDir folder("offline-sortformer-file-test");
   std::vector<std::int16_t> pcm;
   std::vector<float> heard;
-  for (const float v : toneAudio({{2, 1.0, 4.0}}, 6.0)) {
+  for (const float v : sortformerToneAudio({{2, 1.0, 4.0}}, 6.0)) {
     pcm.push_back(std::int16_t(std::lround(v * 32767.0f)));
     heard.push_back(float(pcm.back()) / 32768.0f);
   }
   testaudio::writeWav(folder.path() / "talk.wav", 16000, 1, pcm);
-  auto diarizer = ready();
+  auto diarizer = readyOffline();
   EXPECT_EQ(segmentsOf(*diarizer->processComplete(folder.path() / "talk.wav")),
             segmentsOf(*diarizer->processComplete(heard)));
   // Made at 16 kHz with half the frequencies, it is the tone at 32 kHz, each second of it half.
-  const double halves[] = {tones[0] / 2, tones[1] / 2, tones[2] / 2, tones[3] / 2};
+  const double halves[] = {sortformerTones[0] / 2, sortformerTones[1] / 2, sortformerTones[2] / 2, sortformerTones[3] / 2};
   const auto doubled = diarizer->processComplete(tonetest::renderTones({{2, 2.0, 8.0}}, 12.0, halves), 32000.0);
   const auto spans = segmentsOf(*doubled);
   ASSERT_EQ(spans.size(), 1u);
@@ -135,8 +132,8 @@ TEST(OfflineSortformerDiarizer, WindowGeometry) {
   EXPECT_NEAR(double(std::get<2>(spans[0])), 4.0 / 0.08, 1.0);
 
   // No samples: an empty timeline, but only with a model.
-  EXPECT_EQ(ready()->processComplete(std::vector<float>{})->numFrames(), 0);
-  EXPECT_EQ(ready()->processComplete(std::vector<float>(10, 0.0f))->numFrames(), 1);  // one mel frame
+  EXPECT_EQ(readyOffline()->processComplete(std::vector<float>{})->numFrames(), 0);
+  EXPECT_EQ(readyOffline()->processComplete(std::vector<float>(10, 0.0f))->numFrames(), 1);  // one mel frame
   OfflineSortformerDiarizer bare;
   EXPECT_FALSE(bare.isAvailable());
   EXPECT_THAT([&] { bare.processComplete(std::vector<float>(100, 0.0f)); },

@@ -19,14 +19,10 @@ namespace fs = std::filesystem;
 namespace ml = quillory::ml;
 const fs::path model = fs::path(QUILLORY_ONNX_FIXTURES) / "streaming-diarizer-tone" / "sortformer" / "v3" / "fp16" /
                        "Sortformer_v2.1.mlmodelc";
-// The tone model's speakers: tones at the centres of mel bands 12, 37, 71 and 104.
-constexpr double tones[] = {303.9759, 888.5449, 2023.7215, 4484.8420};
 using tonetest::FailingModel;
 using tonetest::segmentsOf;
 using tonetest::Turn;
-std::vector<float> toneAudio(const std::vector<Turn>& turns, double seconds) {
-  return tonetest::renderTones(turns, seconds, tones);
-}
+using tonetest::sortformerToneAudio;
 
 SortformerModels loadModels() {
   return SortformerModels::load(SortformerConfig::defaultPreset(), model, ComputeUnits::cpuOnly);
@@ -54,7 +50,7 @@ TEST(SortformerDiarizer, ConstantsAndLifecycle) {
   EXPECT_TRUE(diarizer.isAvailable());
   EXPECT_FALSE(diarizer.finalizeSession());  // no audio since the models came
   EXPECT_FALSE(diarizer.finalizeSession());
-  EXPECT_FALSE(diarizer.process(toneAudio(script, 2), std::nullopt));  // refused after the session ended
+  EXPECT_FALSE(diarizer.process(sortformerToneAudio(script, 2), std::nullopt));  // refused after the session ended
   EXPECT_EQ(diarizer.timeline().numFrames(), 0);
 
   diarizer.cleanup();
@@ -62,12 +58,12 @@ TEST(SortformerDiarizer, ConstantsAndLifecycle) {
   EXPECT_THAT([&] { diarizer.process(); }, sortformerNotInitialized);
   diarizer.initialize(loadModels());
   EXPECT_EQ(diarizer.state().spkcacheLength, 0);
-  EXPECT_TRUE(diarizer.process(toneAudio(script, 2), std::nullopt));
+  EXPECT_TRUE(diarizer.process(sortformerToneAudio(script, 2), std::nullopt));
 }
 
 TEST(SortformerDiarizer, FirstChunkRunsOnceItsRightContextExists) {
   auto diarizer = ready();
-  const auto audio = toneAudio(script, 2);
+  const auto audio = sortformerToneAudio(script, 2);
   EXPECT_FALSE(diarizer->process(std::span(audio).first(16679), std::nullopt));
   EXPECT_EQ(diarizer->timeline().numFrames(), 0);
   const auto update = diarizer->process(std::span(audio).subspan(16679, 1), std::nullopt);
@@ -79,7 +75,7 @@ TEST(SortformerDiarizer, FirstChunkRunsOnceItsRightContextExists) {
 
 // Any piece size gives the segments of the whole-recording pass, and each tone lands in its slot.
 TEST(SortformerDiarizer, StreamedPiecesMatchTheWholeRecording) {
-  const auto audio = toneAudio(script, 12);
+  const auto audio = sortformerToneAudio(script, 12);
   auto whole = ready();
   const auto expected = segmentsOf(whole->processComplete(audio, std::nullopt, std::nullopt, true));
   ASSERT_EQ(expected.size(), 4u);
@@ -109,7 +105,7 @@ TEST(SortformerDiarizer, StreamedPiecesMatchTheWholeRecording) {
 
 // A finished session, reset, then the same audio again: the second session equals the first.
 TEST(SortformerDiarizer, AResetAfterFinalizingStartsAFreshSession) {
-  const auto audio = toneAudio(script, 12);
+  const auto audio = sortformerToneAudio(script, 12);
   auto diarizer = ready();
   auto session = [&] {
     diarizer->process(audio, std::nullopt);
@@ -126,10 +122,10 @@ TEST(SortformerDiarizer, AResetAfterFinalizingStartsAFreshSession) {
 TEST(SortformerDiarizer, EnrolmentNamesTheSlotOfTheVoice) {
   auto diarizer = ready();
   EXPECT_FALSE(diarizer->enrollSpeaker({}, std::nullopt, "Ada", false));
-  const auto shortAudio = toneAudio({{2, 0, 2}}, 2);
+  const auto shortAudio = sortformerToneAudio({{2, 0, 2}}, 2);
   EXPECT_FALSE(diarizer->enrollSpeaker(std::span(shortAudio).first(16367), std::nullopt, "Ada", false));
 
-  const auto speaker = diarizer->enrollSpeaker(toneAudio({{2, 0, 3}}, 3), std::nullopt, "Ada", false);
+  const auto speaker = diarizer->enrollSpeaker(sortformerToneAudio({{2, 0, 3}}, 3), std::nullopt, "Ada", false);
   ASSERT_TRUE(speaker);
   EXPECT_EQ(speaker->index(), 2);
   EXPECT_EQ(diarizer->numFramesProcessed(), 0);
@@ -138,11 +134,11 @@ TEST(SortformerDiarizer, EnrolmentNamesTheSlotOfTheVoice) {
   EXPECT_EQ(diarizer->timeline().speakers().size(), 1u);
 
   // The same voice again: refused without overwriting, renamed with it.
-  EXPECT_FALSE(diarizer->enrollSpeaker(toneAudio({{2, 0, 3}}, 3), std::nullopt, "Grace", false));
+  EXPECT_FALSE(diarizer->enrollSpeaker(sortformerToneAudio({{2, 0, 3}}, 3), std::nullopt, "Grace", false));
   EXPECT_EQ(diarizer->timeline().speakers().at(2)->name(), "Ada");
-  EXPECT_EQ(diarizer->enrollSpeaker(toneAudio({{2, 0, 3}}, 3), std::nullopt, "Grace", true)->name(), "Grace");
+  EXPECT_EQ(diarizer->enrollSpeaker(sortformerToneAudio({{2, 0, 3}}, 3), std::nullopt, "Grace", true)->name(), "Grace");
 
-  auto& timeline = diarizer->processComplete(toneAudio(script, 12), std::nullopt, std::nullopt, true);
+  auto& timeline = diarizer->processComplete(sortformerToneAudio(script, 12), std::nullopt, std::nullopt, true);
   ASSERT_TRUE(timeline.speakers().contains(2));
   EXPECT_EQ(timeline.speakers().at(2)->name(), "Grace");
   EXPECT_TRUE(timeline.speakers().at(2)->hasSegments());
@@ -154,7 +150,7 @@ TEST(SortformerDiarizer, EnrolmentNamesTheSlotOfTheVoice) {
 TEST(SortformerDiarizer, WholeRecordingReportsProgressAndStartsOverAfterAStream) {
   auto diarizer = ready();
   std::vector<std::int64_t> steps;
-  auto& timeline = diarizer->processComplete(toneAudio(script, 12), std::nullopt, false, false,
+  auto& timeline = diarizer->processComplete(sortformerToneAudio(script, 12), std::nullopt, false, false,
                                              [&](std::int64_t done, std::int64_t total, std::int64_t chunks) {
                                                EXPECT_LE(done, total);
                                                steps.push_back(chunks);
@@ -163,9 +159,9 @@ TEST(SortformerDiarizer, WholeRecordingReportsProgressAndStartsOverAfterAStream)
   ASSERT_EQ(steps.size(), 26u);
   EXPECT_EQ(steps.front(), 1);
   // After streamed audio, an absent keep starts over without speakers.
-  diarizer->process(toneAudio(script, 3), std::nullopt);
+  diarizer->process(sortformerToneAudio(script, 3), std::nullopt);
   diarizer->timeline().upsertSpeaker("Lin", 0);
-  EXPECT_EQ(diarizer->processComplete(toneAudio({{1, 0, 2}}, 3), std::nullopt, std::nullopt, true).speakers().count(0), 0u);
+  EXPECT_EQ(diarizer->processComplete(sortformerToneAudio({{1, 0, 2}}, 3), std::nullopt, std::nullopt, true).speakers().count(0), 0u);
 }
 
 // A model failing at chunk k: the chunks before it reach the timeline, so the frames after a retry
@@ -175,7 +171,7 @@ TEST(SortformerDiarizer, FramesOfFinishedChunksSurviveAFailedChunk) {
   models.mainModel = std::make_shared<FailingModel>(models.mainModel, 3);
   SortformerDiarizer diarizer;
   diarizer.initialize(models);
-  const auto audio = toneAudio(script, 6);
+  const auto audio = sortformerToneAudio(script, 6);
   diarizer.addAudio(audio);
   EXPECT_THROW(diarizer.process(), ml::ModelError);
   EXPECT_EQ(diarizer.numFramesProcessed(), 18);

@@ -8,12 +8,12 @@ namespace sonwick {
 namespace {
 
 constexpr std::int64_t n = SortformerConfig::numSpeakers;
-constexpr std::int64_t d = SortformerConfig::preEncoderDims;
+constexpr std::int64_t kDims = SortformerConfig::preEncoderDims;
 
 // Frame f's embedding is all f (its identity survives every move); `speakerOf` says who speaks.
 std::vector<float> embeddings(std::int64_t first, std::int64_t count) {
   std::vector<float> values;
-  for (std::int64_t f = first; f < first + count; ++f) values.insert(values.end(), std::size_t(d), float(f));
+  for (std::int64_t f = first; f < first + count; ++f) values.insert(values.end(), std::size_t(kDims), float(f));
   return values;
 }
 
@@ -61,7 +61,7 @@ TEST(SortformerStateUpdater, ShortInputsFailInCheckOrder) {
             "240 > 224");
   EXPECT_EQ(message([&] { updater.streamingUpdate(state, embeddings(0, 14), std::vector<float>(200), 1, 7); }),
             "Insufficient preds length: Not enough predictions for chunk in streaming update: 212 > 200");
-  EXPECT_EQ(state.fifo.size(), std::size_t(40 * d));  // nothing moved in
+  EXPECT_EQ(state.fifo.size(), std::size_t(40 * kDims));  // nothing moved in
   EXPECT_EQ(message([&] { updater.streamingUpdate(state, embeddings(0, 5), std::vector<float>(400), 1, 7); })
                 .rfind("Invalid state", 0),
             0u);
@@ -89,7 +89,7 @@ TEST(SortformerStateUpdater, CompressionStartsBeyondCapacity) {
     if (f == 15) {
       ASSERT_EQ(state.spkcacheLength, 16);
       EXPECT_FALSE(state.spkcachePreds);
-      for (std::int64_t j = 0; j < 16; ++j) EXPECT_EQ(state.spkcache[std::size_t(j * d)], float(j));
+      for (std::int64_t j = 0; j < 16; ++j) EXPECT_EQ(state.spkcache[std::size_t(j * kDims)], float(j));
     }
   }
   EXPECT_EQ(state.spkcacheLength, 16);
@@ -112,8 +112,8 @@ TEST(SortformerStateUpdater, FifoAndCacheWalkKeepsFrameIdentity) {
     auto rowOf = [&](float frame) {
       for (std::int64_t s = 0; s < n; ++s) preds.push_back(speakerOf(std::int64_t(frame)) == s ? 0.95f : 0.02f);
     };
-    for (std::int64_t f = 0; f < state.spkcacheLength; ++f) rowOf(state.spkcache[std::size_t(f * d)]);
-    for (std::int64_t f = 0; f < state.fifoLength; ++f) rowOf(state.fifo[std::size_t(f * d)]);
+    for (std::int64_t f = 0; f < state.spkcacheLength; ++f) rowOf(state.spkcache[std::size_t(f * kDims)]);
+    for (std::int64_t f = 0; f < state.fifoLength; ++f) rowOf(state.fifo[std::size_t(f * kDims)]);
     for (std::int64_t f = next; f < next + 6; ++f) rowOf(float(f));
     const auto before = state.spkcacheLength;
     updater.streamingUpdate(state, embeddings(next, 6), preds, 0, 0);
@@ -126,7 +126,7 @@ TEST(SortformerStateUpdater, FifoAndCacheWalkKeepsFrameIdentity) {
   EXPECT_EQ(walk[11].first, 10);
   EXPECT_TRUE(compressed);
   EXPECT_EQ(state.spkcacheLength, 188);
-  ASSERT_EQ(state.spkcache.size(), std::size_t(188 * d));
+  ASSERT_EQ(state.spkcache.size(), std::size_t(188 * kDims));
 
   // Every kept frame keeps its embedding and its predictions, grouped by speaker; silence slots
   // carry the silence mean with zero predictions.
@@ -138,7 +138,7 @@ TEST(SortformerStateUpdater, FifoAndCacheWalkKeepsFrameIdentity) {
       ++silenceSlots;
       continue;
     }
-    const auto frame = std::int64_t(state.spkcache[std::size_t(j * d)]);
+    const auto frame = std::int64_t(state.spkcache[std::size_t(j * kDims)]);
     const int speaker = speakerOf(frame);
     EXPECT_FLOAT_EQ(row[speaker], 0.95f) << "slot " << j;
     EXPECT_GE(speaker, lastSpeaker);

@@ -30,11 +30,8 @@ std::filesystem::path toneFolder(StreamingChunkSize size) {
          std::string(streamingChunkSize::geometry(size).modelSubdirectory);
 }
 
-// "hello world" from 0.16 s (three tones back to back), silence, "again" at 5.12 s, silence to 7 s.
 // "again" starts a chunk at every size: the decoder stops a chunk at its end-of-utterance signal.
-std::vector<float> helloWorldAgain() {
-  return speak({{testing::hello, 2, 4}, {testing::wor, 6, 4}, {testing::ld, 10, 3}, {testing::again, 64, 4}}, 112000);
-}
+using testing::helloWorldAgain;
 
 AudioPcmBuffer pcm(std::span<const float> samples) {
   AudioPcmBuffer buffer(AudioFormat::monoFloat(16000), static_cast<std::int64_t>(samples.size()));

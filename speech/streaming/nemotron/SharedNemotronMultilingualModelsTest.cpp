@@ -21,9 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace ml = quillory::ml;
 
-const fs::path toneRepository = NEMOTRON_MULTILINGUAL_FIXTURES;
+const fs::path multilingualRepository = NEMOTRON_MULTILINGUAL_FIXTURES;
 
-std::string failure(const std::function<void()>& action) {
+std::string failureOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const std::exception& e) {
@@ -78,7 +78,7 @@ TEST(SharedNemotronMultilingualModels, FindsAStrayBlankInAVocabulary) {
 class ResolveCompiledModel : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::copy(toneRepository / "latin" / "1120ms" / "encoder.mlmodelc", dir.path() / "decoder_joint.mlpackage",
+    fs::copy(multilingualRepository / "latin" / "1120ms" / "encoder.mlmodelc", dir.path() / "decoder_joint.mlpackage",
              fs::copy_options::recursive);
   }
   fs::path resolve() const {
@@ -129,7 +129,7 @@ TEST_F(ResolveCompiledModel, ComesBackToThePackageWhereNoCompiledCopyCanBeKept) 
 
 TEST_F(ResolveCompiledModel, NeitherFound) {
   fs::remove_all(dir.path() / "decoder_joint.mlpackage");
-  EXPECT_EQ(failure([&] { resolve(); }), "ASR processing failed: Could not find decoder_joint.mlmodelc or "
+  EXPECT_EQ(failureOf([&] { resolve(); }), "ASR processing failed: Could not find decoder_joint.mlmodelc or "
                                          "decoder_joint.mlpackage in " + dir.path().string());
 }
 
@@ -138,9 +138,9 @@ fs::path variantCopy(const quillory::files::PrivateTempDir& dir, int chunkMs, bo
   const auto ms = std::to_string(chunkMs) + "ms";
   const auto folder = dir.path() / "latin" / ms;
   fs::create_directories(folder.parent_path());
-  fs::copy(toneRepository / "latin" / ms, folder, fs::copy_options::recursive);
+  fs::copy(multilingualRepository / "latin" / ms, folder, fs::copy_options::recursive);
   if (withEncoderV2) {
-    fs::copy(toneRepository / "encoder-v2" / ms / "encoder_v2.mlmodelc", folder / "encoder_v2.mlmodelc",
+    fs::copy(multilingualRepository / "encoder-v2" / ms / "encoder_v2.mlmodelc", folder / "encoder_v2.mlmodelc",
              fs::copy_options::recursive);
   }
   return folder;
@@ -210,7 +210,7 @@ TEST(SharedNemotronMultilingualModels, LoadsEveryEncoderForm) {
     quillory::files::PrivateTempDir dir;
     const auto folder = variantCopy(dir, c.chunkMs, c.encoderV2);
     std::optional<fs::path> split;
-    if (c.split) split = toneRepository / "encoder-split" / "2240ms";
+    if (c.split) split = multilingualRepository / "encoder-split" / "2240ms";
     const auto set = SharedNemotronMultilingualModels::preloadShared(folder, std::nullopt, split);
 
     EXPECT_EQ(set.config.chunkMs, c.chunkMs);
@@ -292,13 +292,13 @@ TEST(SharedNemotronMultilingualModels, RefusesAFolderWithoutAnEncoderOrADecodePa
   fs::remove_all(folder / "decoder_joint_argmax.mlmodelc");
   fs::remove_all(folder / "decoder_joint_noencproj.mlmodelc");
   fs::remove_all(folder / "joint.mlmodelc");
-  EXPECT_EQ(failure([&] { SharedNemotronMultilingualModels::preloadShared(folder); }),
+  EXPECT_EQ(failureOf([&] { SharedNemotronMultilingualModels::preloadShared(folder); }),
             "ASR processing failed: No decoder step models (decoder_joint, decoder_joint_argmax, "
             "decoder_joint_noencproj, or decoder and joint) in " + folder.string());
   fs::remove_all(folder / "encoder.mlmodelc");
-  EXPECT_EQ(failure([&] { SharedNemotronMultilingualModels::preloadShared(folder); }),
+  EXPECT_EQ(failureOf([&] { SharedNemotronMultilingualModels::preloadShared(folder); }),
             "ASR processing failed: Could not find encoder.mlmodelc or encoder.mlpackage in " + folder.string());
-  EXPECT_EQ(failure([&] {
+  EXPECT_EQ(failureOf([&] {
               SharedNemotronMultilingualModels::preloadShared(folder, std::nullopt, dir.path() / "no-split");
             }),
             "ASR processing failed: Could not find encoder_frontend.mlmodelc or encoder_frontend.mlpackage in " +

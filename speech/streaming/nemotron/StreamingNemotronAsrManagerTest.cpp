@@ -12,6 +12,7 @@
 #include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
 #include "speech/asr/parakeet/ASRError.h"
+#include "speech/asr/parakeet/ASRErrorMatchers.h"
 #include "speech/asr/parakeet/ToneModels.h"
 #include "speech/diarization/ToneModelHub.h"
 #include "tests/support/ErrorMatchers.h"
@@ -19,9 +20,7 @@
 namespace sonwick {
 namespace {
 
-const auto asrNotInitialized = quillory::testing::throwsError<ASRError>(
-    ASRError::Kind::notInitialized, "AsrManager not initialized. Call initialize() first.");
-
+using testing::asrNotInitialized;
 
 namespace ml = quillory::ml;
 namespace fs = std::filesystem;
@@ -34,10 +33,7 @@ fs::path toneFolder(NemotronChunkSize size) { return toneRoot / nemotronChunkSiz
 
 std::size_t chunkSamples(NemotronChunkSize size) { return static_cast<std::size_t>(nemotronChunkSize::rawValue(size)) * 16; }
 
-// "hello world" from 0.16 s (three tones back to back), silence, "again" at 5.12 s, silence to 7 s.
-std::vector<float> helloWorldAgain() {
-  return speak({{testing::hello, 2, 4}, {testing::wor, 6, 4}, {testing::ld, 10, 3}, {testing::again, 64, 4}}, 112000);
-}
+using testing::helloWorldAgain;
 
 AudioPcmBuffer pcm(std::span<const float> samples) {
   AudioPcmBuffer buffer(AudioFormat::monoFloat(16000), static_cast<std::int64_t>(samples.size()));
@@ -53,13 +49,13 @@ void stream(StreamingNemotronAsrManager& manager, std::span<const float> samples
   }
 }
 
-struct Outcome {
+struct Decoded {
   std::string text;
   std::vector<TokenTiming> timings;
-  bool operator==(const Outcome&) const = default;
+  bool operator==(const Decoded&) const = default;
 };
 
-Outcome run(StreamingNemotronAsrManager& manager, std::span<const float> samples) {
+Decoded run(StreamingNemotronAsrManager& manager, std::span<const float> samples) {
   stream(manager, samples);
   auto [text, timings] = manager.finishWithTokenTimings();
   return {text, timings};
@@ -105,7 +101,7 @@ TEST(StreamingNemotronAsrManager, ToneStreamPerChunkSizeAndDecodePath) {
       std::vector<std::string> partials;
       manager.setPartialTranscriptCallback([&](const std::string& text) { partials.push_back(text); });
 
-      const Outcome out = run(manager, helloWorldAgain());
+      const Decoded out = run(manager, helloWorldAgain());
       EXPECT_EQ(out.text, "hello world again");
       ASSERT_EQ(out.timings.size(), 4u);
       const std::pair<const char*, double> expected[] = {
@@ -245,7 +241,7 @@ TEST(StreamingNemotronAsrManager, FailedChunkCommitsNothingAndTheRetryEqualsACle
       EXPECT_EQ(manager.getPartialTranscript(), "hello");
       loader.hold = nullptr;
     }
-    Outcome out = run(manager, {});
+    Decoded out = run(manager, {});
     return std::pair(out, loader.model("encoder_int8.mlmodelc").recordedInputs());
   };
   const auto [clean, cleanInputs] = runWith(false);

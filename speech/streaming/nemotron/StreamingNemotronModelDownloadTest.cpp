@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path toneRoot = fs::path(QUILLORY_FIXTURES) / "onnx" / "nemotron-tone";
-constexpr std::string_view toneRepo = "Tarnvale/nemotron-speech-streaming-en-0.6b-coreml";
+const fs::path englishToneRoot = fs::path(QUILLORY_FIXTURES) / "onnx" / "nemotron-tone";
+constexpr std::string_view englishToneRepo = "Tarnvale/nemotron-speech-streaming-en-0.6b-coreml";
 
 std::string transcribe(StreamingNemotronAsrManager& manager) {
   const auto samples = testing::speak({{testing::hello, 2, 4}, {testing::wor, 6, 4}, {testing::ld, 10, 3}}, 32000);
@@ -29,14 +29,14 @@ std::string transcribe(StreamingNemotronAsrManager& manager) {
   return manager.finish();
 }
 
-bool logged(quillory::ScopedLogCapture& log, const std::string& message) {
+bool wasLogged(quillory::ScopedLogCapture& log, const std::string& message) {
   const auto messages = log.sink().messages();
   return std::find(messages.begin(), messages.end(), message) != messages.end();
 }
 
 TEST(StreamingNemotronModelDownload, FetchesTheFolderAndTheSecondGenerationEncoder) {
   tonetest::ToneModelHub hub;
-  hub.publish(toneRepo, toneRoot);
+  hub.publish(englishToneRepo, englishToneRoot);
   quillory::ScopedLogCapture log;
   std::vector<double> fractions;
   StreamingNemotronAsrManager manager(std::nullopt, NemotronChunkSize::ms560);
@@ -45,8 +45,8 @@ TEST(StreamingNemotronModelDownload, FetchesTheFolderAndTheSecondGenerationEncod
   const auto folder = hub.cache() / "nemotron-streaming" / "560ms";
   EXPECT_TRUE(fs::exists(folder / "encoder" / "encoder_int8_v2.mlmodelc" / "model.onnx"));
   EXPECT_FALSE(fs::exists(folder / "encoder-v2"));
-  EXPECT_TRUE(logged(log, "Downloading encoder/encoder_int8_v2.mlmodelc for 560 ms..."));
-  EXPECT_TRUE(logged(log, "Loaded Nemotron streaming models (encoder v2, fused decoder_joint, 560 ms chunks)"));
+  EXPECT_TRUE(wasLogged(log, "Downloading encoder/encoder_int8_v2.mlmodelc for 560 ms..."));
+  EXPECT_TRUE(wasLogged(log, "Loaded Nemotron streaming models (encoder v2, fused decoder_joint, 560 ms chunks)"));
   // The folder reports in the first half, the encoder in the second.
   ASSERT_FALSE(fractions.empty());
   for (double f : fractions) EXPECT_TRUE(f >= 0 && f <= 1) << f;
@@ -64,11 +64,11 @@ TEST(StreamingNemotronModelDownload, FetchesTheFolderAndTheSecondGenerationEncod
 
 TEST(StreamingNemotronModelDownload, KeepsTheCachedOlderEncoderWhenTheNewOneCannotBeFetched) {
   tonetest::ToneModelHub hub;
-  hub.publish(toneRepo, toneRoot);
+  hub.publish(englishToneRepo, englishToneRoot);
   hub.hub.control({{"rules", nlohmann::json::array({nlohmann::json{{"match", "encoder-v2"}, {"status", 404}}})}});
   const auto folder = hub.cache() / "nemotron-streaming" / "1120ms";
   fs::create_directories(folder.parent_path());
-  fs::copy(toneRoot / "nemotron_coreml_1120ms", folder, fs::copy_options::recursive);
+  fs::copy(englishToneRoot / "nemotron_coreml_1120ms", folder, fs::copy_options::recursive);
 
   quillory::ScopedLogCapture log;
   StreamingNemotronAsrManager manager(std::nullopt, NemotronChunkSize::ms1120);
@@ -80,7 +80,7 @@ TEST(StreamingNemotronModelDownload, KeepsTheCachedOlderEncoderWhenTheNewOneCann
                                   m.ends_with("); keeping the cached encoder/encoder_int8.mlmodelc");
                          }),
             messages.end());
-  EXPECT_TRUE(logged(log, "Loaded Nemotron streaming models (encoder v1, fused decoder_joint, 1120 ms chunks)"));
+  EXPECT_TRUE(wasLogged(log, "Loaded Nemotron streaming models (encoder v1, fused decoder_joint, 1120 ms chunks)"));
   EXPECT_EQ(transcribe(manager), "hello world");
 
   // Without an older encoder to fall back on, the failure is the caller's.
@@ -89,7 +89,7 @@ TEST(StreamingNemotronModelDownload, KeepsTheCachedOlderEncoderWhenTheNewOneCann
   EXPECT_THAT([&] { without.loadModels(hub.cache(), std::nullopt, {}); },
               quillory::testing::throwsError<DownloadError>(
                   DownloadError::Kind::hubRefused,
-                  std::string(toneRepo) + " or its folder encoder-v2/1120ms was not found on the hub."));
+                  std::string(englishToneRepo) + " or its folder encoder-v2/1120ms was not found on the hub."));
 }
 
 // A first download cut off early leaves metadata.json beside missing or partial models: the next
@@ -102,23 +102,23 @@ TEST(StreamingNemotronModelDownload, MendsAFolderACutOffDownloadLeft) {
       {"only metadata.json",
        [](const fs::path& folder) {
          fs::create_directories(folder);
-         fs::copy(toneRoot / "nemotron_coreml_560ms" / "metadata.json", folder / "metadata.json");
+         fs::copy(englishToneRoot / "nemotron_coreml_560ms" / "metadata.json", folder / "metadata.json");
        }},
       {"no metadata.json",
        [](const fs::path& folder) {
-         fs::copy(toneRoot / "nemotron_coreml_560ms", folder, fs::copy_options::recursive);
+         fs::copy(englishToneRoot / "nemotron_coreml_560ms", folder, fs::copy_options::recursive);
          fs::remove(folder / "metadata.json");
        }},
       {"a partial decoder",
        [](const fs::path& folder) {
-         fs::copy(toneRoot / "nemotron_coreml_560ms", folder, fs::copy_options::recursive);
+         fs::copy(englishToneRoot / "nemotron_coreml_560ms", folder, fs::copy_options::recursive);
          fs::rename(folder / "decoder.mlmodelc" / "model.onnx", folder / "decoder.mlmodelc" / "model.onnx.partial");
        }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     tonetest::ToneModelHub hub;
-    hub.publish(toneRepo, toneRoot);
+    hub.publish(englishToneRepo, englishToneRoot);
     const auto folder = hub.cache() / "nemotron-streaming" / "560ms";
     fs::create_directories(folder.parent_path());
     c.damage(folder);

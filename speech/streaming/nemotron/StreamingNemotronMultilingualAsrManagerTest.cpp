@@ -11,33 +11,29 @@
 #include "platform/log/Logger.h"
 #include "platform/ml/FakeModel.h"
 #include "speech/asr/parakeet/ASRError.h"
+#include "speech/asr/parakeet/ASRErrorMatchers.h"
 #include "speech/asr/parakeet/ToneModels.h"
 #include "tests/support/ErrorMatchers.h"
 
 namespace sonwick {
 namespace {
 
-const auto asrNotInitialized = quillory::testing::throwsError<ASRError>(
-    ASRError::Kind::notInitialized, "AsrManager not initialized. Call initialize() first.");
-
+using testing::asrNotInitialized;
 
 namespace ml = quillory::ml;
 namespace fs = std::filesystem;
 using testing::speak;
 
-const fs::path toneRoot = fs::path(NEMOTRON_MULTILINGUAL_FIXTURES);
+const fs::path multilingualRoot = fs::path(NEMOTRON_MULTILINGUAL_FIXTURES);
 constexpr std::size_t chunk1120 = 17920;
 
-fs::path variant(int chunkMs) { return toneRoot / "latin" / (std::to_string(chunkMs) + "ms"); }
+fs::path variant(int chunkMs) { return multilingualRoot / "latin" / (std::to_string(chunkMs) + "ms"); }
 
-// "hello world" from 0.16 s, silence, "again" at 5.12 s, silence to 7 s.
-std::vector<float> helloWorldAgain() {
-  return speak({{testing::hello, 2, 4}, {testing::wor, 6, 4}, {testing::ld, 10, 3}, {testing::again, 64, 4}}, 112000);
-}
+using testing::helloWorldAgain;
 
 // Real tone models behind fakes that pass every prediction on, so that a test can fail the n-th
 // prediction of a model or hold one.
-class ForwardingLoader final : public ml::ModelLoader {
+class CountingLoader final : public ml::ModelLoader {
  public:
   std::shared_ptr<ml::Model> load(const fs::path& location, const ml::ModelConfiguration& config) const override {
     auto real = ml::onnxLoader().load(location, config);
@@ -115,7 +111,7 @@ void expectHelloWorldAgain(const Outcome& out) {
 fs::path withStatefulEncoder(const quillory::files::PrivateTempDir& dir, int chunkMs) {
   const auto folder = dir.path() / ("stateful-" + std::to_string(chunkMs));
   fs::copy(variant(chunkMs), folder, fs::copy_options::recursive);
-  fs::copy(toneRoot / "encoder-v2" / (std::to_string(chunkMs) + "ms") / "encoder_v2.mlmodelc",
+  fs::copy(multilingualRoot / "encoder-v2" / (std::to_string(chunkMs) + "ms") / "encoder_v2.mlmodelc",
            folder / "encoder_v2.mlmodelc", fs::copy_options::recursive);
   return folder;
 }
@@ -126,7 +122,7 @@ struct Rig {
       : manager(std::nullopt, s, loader) {
     manager.loadFromShared(SharedNemotronMultilingualModels::preloadShared(folder, std::nullopt, split, loader));
   }
-  ForwardingLoader loader;
+  CountingLoader loader;
   StreamingNemotronMultilingualAsrManager manager;
 };
 
@@ -135,7 +131,7 @@ TEST(StreamingNemotronMultilingualAsrManager, ToneStreamGivesTextAndTimingsWithE
   // The cache-in/cache-out encoder, the stateful one and the split one give the same tokens.
   Rig cached(variant(2240));
   Rig stateful(withStatefulEncoder(dir, 2240));
-  Rig split(variant(2240), switches(), toneRoot / "encoder-split" / "2240ms");
+  Rig split(variant(2240), switches(), multilingualRoot / "encoder-split" / "2240ms");
   const Outcome reference = run(cached.manager, helloWorldAgain());
   expectHelloWorldAgain(reference);
   EXPECT_EQ(run(stateful.manager, helloWorldAgain()), reference);

@@ -11,6 +11,7 @@
 
 #include "platform/errors/DomainError.h"
 #include "speech/asr/parakeet/ASRError.h"
+#include "speech/asr/parakeet/ASRErrorMatchers.h"
 #include "speech/streaming/unified/StreamingUnifiedAsrManager.h"
 #include "speech/streaming/unified/UnifiedToneModels.h"
 #include "tests/support/ErrorMatchers.h"
@@ -18,15 +19,13 @@
 namespace sonwick {
 namespace {
 
-const auto asrNotInitialized = quillory::testing::throwsError<ASRError>(
-    ASRError::Kind::notInitialized, "AsrManager not initialized. Call initialize() first.");
-
+using testing::asrNotInitialized;
 
 using namespace sonwick::testing;
 
 // "one two three four. one two" after 3 s of noise.
 std::vector<float> toneStream() {
-  return speakUnified({{one, 40}, {two, 55}, {three, 70}, {fo, 85}, {ur, 92}, {period, 100}, {one, 115}, {two, 130}},
+  return speakUnified({{one, 40}, {two, 55}, {three, 70}, {fo, 85}, {ur, 92}, {fullStop, 100}, {one, 115}, {two, 130}},
                       160 * 1280 + 700);
 }
 const std::string kText = "one two three four. one two";

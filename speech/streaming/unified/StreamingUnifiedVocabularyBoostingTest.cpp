@@ -115,7 +115,7 @@ TEST(StreamingUnifiedVocabularyBoosting, SegmentsAreCutRescoredAndCommitted) {
        std::nullopt},
       // "▁fo" "ur" "." hold no word start after the first token: nothing is committed before finish.
       {"nothing committed without a word start",
-       speakUnified({{fo, 40}, {ur, 50}, {period, 180}}, 240 * 1280),
+       speakUnified({{fo, 40}, {ur, 50}, {fullStop, 180}}, 240 * 1280),
        0,
        {" four."},
        "four.",

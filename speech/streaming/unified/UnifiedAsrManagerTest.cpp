@@ -6,6 +6,7 @@
 
 #include "platform/files/PrivateTempDir.h"
 #include "speech/asr/parakeet/ASRError.h"
+#include "speech/asr/parakeet/ASRErrorMatchers.h"
 #include "speech/streaming/unified/UnifiedAsrManager.h"
 #include "speech/streaming/unified/UnifiedToneModels.h"
 #include "tests/support/ErrorMatchers.h"
@@ -13,9 +14,7 @@
 namespace sonwick {
 namespace {
 
-const auto asrNotInitialized = quillory::testing::throwsError<ASRError>(
-    ASRError::Kind::notInitialized, "AsrManager not initialized. Call initialize() first.");
-
+using testing::asrNotInitialized;
 
 using namespace sonwick::testing;
 
@@ -24,7 +23,7 @@ UnifiedConfig offlineConfig() { return UnifiedConfig::english(13, 13); }
 TEST(UnifiedAsrManager, FiftySecondsKeepEachWordOnceAcrossSeams) {
   // A word every 1.52 s for 50 s, cycling "one two three four.": windows start at 0, 12.96,
   // 25.92 and 38.88 s, so every seam overlap holds a word or two.
-  const std::vector<UnifiedWord> cycle{one, two, three, fo, ur, period};
+  const std::vector<UnifiedWord> cycle{one, two, three, fo, ur, fullStop};
   std::vector<SpokenWord> words;
   std::vector<int> expectedIds;
   std::string expected;

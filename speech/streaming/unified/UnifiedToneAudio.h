@@ -28,7 +28,7 @@ inline const std::vector<UnifiedTone>& unifiedTones() {
                                               {7400.0, 107, "\u2581neil", 0.70f}};
   return table;
 }
-enum UnifiedWord { one = 0, two = 1, three = 2, fo = 3, ur = 4, period = 5, neil = 6 };
+enum UnifiedWord { one = 0, two = 1, three = 2, fo = 3, ur = 4, fullStop = 5, neil = 6 };
 
 inline std::filesystem::path unifiedToneFolder() {
   return std::filesystem::path(QUILLORY_FIXTURES) / "onnx" / "streaming-tone" / "parakeet-unified-en-0.6b";

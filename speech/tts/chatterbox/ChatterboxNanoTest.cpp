@@ -144,10 +144,10 @@ TEST(ChatterboxNanoSampler, TopKKeepsTiesTopPAndPenaltyAfterTheCuts) {
   EXPECT_NE(random.state(), 1U);
 }
 
-constexpr const char* kRepo = "Tarnvale/chatterbox-nano-coreml";
-const fs::path fixtures = CHATTERBOX_FIXTURES;
+constexpr const char* kNanoRepo = "Tarnvale/chatterbox-nano-coreml";
+const fs::path nanoFixtures = CHATTERBOX_FIXTURES;
 
-ChatterboxNanoGeometry toneGeometry() {
+ChatterboxNanoGeometry nanoToneGeometry() {
   return {.hiddenSize = 4, .textVocabSize = 300, .outputVocabSize = 40, .speechVocabSize = 32,
           .prefillLength = 24, .maxContext = 64, .layerCount = 2, .kvHeads = 2, .headDim = 4,
           .maxNewTokens = 30, .flowTokenBucket = 20, .silenceToken = 20};
@@ -157,12 +157,12 @@ ChatterboxNanoGeometry toneGeometry() {
 struct NanoTone {
   NanoTone(int plan, Capacity capacity) {
     std::error_code error;
-    hub.publish(kRepo, fixtures / "chatterbox-nano");
-    hub.hub.addFile(kRepo, "tables/voice-default.safetensors",
-                    quillory::files::readFile(fixtures / "voices" / ("plan-" + std::to_string(plan) + ".safetensors"),
+    hub.publish(kNanoRepo, nanoFixtures / "chatterbox-nano");
+    hub.hub.addFile(kNanoRepo, "tables/voice-default.safetensors",
+                    quillory::files::readFile(nanoFixtures / "voices" / ("plan-" + std::to_string(plan) + ".safetensors"),
                                               error)
                         .value());
-    manager.emplace(ChatterboxNanoManagerConfig{capacity, hub.cache(), toneGeometry()});
+    manager.emplace(ChatterboxNanoManagerConfig{capacity, hub.cache(), nanoToneGeometry()});
   }
   tonetest::ToneModelHub hub;
   std::optional<ChatterboxNanoManager> manager;
@@ -209,7 +209,7 @@ TEST(ChatterboxNanoModels, EachModelsComputeUnits) {
            {Capacity::extended, "FlowMean-N1000-fp16.mlmodelc", "HiFT-T2000-fp16.mlmodelc"}}) {
     NanoTone tone(0, capacity);
     ttstest::UnitsRecordingLoader loader;
-    ChatterboxNanoModels::downloadAndLoad(tone.hub.cache(), capacity, {}, loader, toneGeometry());
+    ChatterboxNanoModels::downloadAndLoad(tone.hub.cache(), capacity, {}, loader, nanoToneGeometry());
     EXPECT_EQ(loader.units, (std::map<std::string, U>{{"T3Nano-Prefill-T512-M1536-fp16.mlmodelc", U::cpuAndGPU},
                                                        {"T3Nano-Decode-M1536-fp16-stateful.mlmodelc", U::cpuAndGPU},
                                                        {flow, U::cpuAndGPU},
@@ -312,7 +312,7 @@ TEST(ChatterboxNanoManager, ArgumentsOutsideTheirRangesAreRefusedBeforeTheModels
   };
   {
     tonetest::ToneModelHub empty;  // nothing published: a load would fail
-    ChatterboxNanoManager manager(ChatterboxNanoManagerConfig{Capacity::standard, empty.cache(), toneGeometry()});
+    ChatterboxNanoManager manager(ChatterboxNanoManagerConfig{Capacity::standard, empty.cache(), nanoToneGeometry()});
     for (const auto& c : cases) {
       if (!c.refusal) continue;
       EXPECT_THAT([&] { manager.synthesize("Hi", c.temperature, 1000, c.topP, c.repetitionPenalty); },

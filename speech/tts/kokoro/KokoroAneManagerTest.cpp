@@ -21,6 +21,7 @@
 #include "platform/media/AudioReader.h"
 #include "speech/diarization/ToneModelHub.h"
 #include "speech/tts/kokoro/KokoroAneSynthesizer.h"
+#include "speech/tts/kokoro/KokoroToneFixtures.h"
 #include "speech/tts/shared/KokoroAneError.h"
 
 namespace sonwick {
@@ -31,8 +32,8 @@ namespace ml = quillory::ml;
 using Kind = KokoroAneError::Kind;
 using ::testing::Contains;
 
-constexpr const char* kRepo = "Tarnvale/kokoro-82m-coreml";
-constexpr int kFrame = 600;
+using kokorotest::kFrame;
+using kokorotest::kRepo;
 
 // The ONNX Runtime loader, remembering what it loaded and with which units.
 class RecordingLoader final : public ml::ModelLoader {
@@ -62,22 +63,8 @@ int frames(int id, float speed = 1.0F) {
   return static_cast<int>(std::clamp(value, 1.0, 2000.0));
 }
 
-double goertzel(std::span<const float> samples, double hz) {
-  const double w = 2 * std::numbers::pi * hz / 24000;
-  double s1 = 0, s2 = 0;
-  for (const float x : samples) {
-    const double s0 = x + 2 * std::cos(w) * s1 - s2;
-    s2 = s1;
-    s1 = s0;
-  }
-  return s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
-}
-
-// Whether `hz` is the strongest of it and its neighbours 40 Hz off.
-bool toneAt(std::span<const float> samples, double hz) {
-  const double at = goertzel(samples, hz);
-  return at > 4 * goertzel(samples, hz - 40) && at > 4 * goertzel(samples, hz + 40);
-}
+using kokorotest::goertzel;
+using kokorotest::toneAt;
 
 bool silent(std::span<const float> samples) {
   return std::all_of(samples.begin(), samples.end(), [](float x) { return x == 0.0F; });

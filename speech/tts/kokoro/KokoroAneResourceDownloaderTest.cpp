@@ -10,6 +10,7 @@
 #include "speech/models/AssetDownloader.h"
 #include "speech/models/ModelNames.h"
 #include "speech/tts/kokoro/KokoroAneVoicePack.h"
+#include "speech/tts/kokoro/KokoroToneFixtures.h"
 #include "speech/tts/shared/KokoroAneError.h"
 
 namespace sonwick {
@@ -21,20 +22,12 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using Kind = KokoroAneError::Kind;
 
-constexpr const char* kRepo = "Tarnvale/kokoro-82m-coreml";
+using kokorotest::kRepo;
 
-void writeFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using kokorotest::voiceBytes;
+using kokorotest::writeFile;
 
-std::string voiceBytes(float first) {
-  std::vector<float> values(KokoroAneVoicePack::valueCount, 0.25F);
-  values[0] = first;
-  return KokoroAneVoicePack(values).binaryData();
-}
-
-std::string jsonVoice(int skipRow = 0) {
+std::string plainJsonVoice(int skipRow = 0) {
   std::string text = "{";
   for (int k = 1; k <= 510; ++k) {
     if (k == skipRow) continue;
@@ -133,9 +126,9 @@ TEST_F(KokoroAneResourceDownloaderTest, VoicePackNamesAndCacheHits) {
 TEST_F(KokoroAneResourceDownloaderTest, JsonVoiceFallbackAndFailures) {
   const fs::path folder = hub_.cache() / "repo";
   publish("ANE/bf_emma.bin", voiceBytes(1).substr(1));  // 522,239 bytes: not taken
-  publish("voices/bf_emma.json", jsonVoice());
-  publish("voices/bf_lily.json", jsonVoice(510));
-  publish("voices/zf_002.json", jsonVoice());
+  publish("voices/bf_emma.json", plainJsonVoice());
+  publish("voices/bf_lily.json", plainJsonVoice(510));
+  publish("voices/zf_002.json", plainJsonVoice());
 
   const fs::path converted = D::ensureVoicePack("bf_emma", folder, KokoroAneVariant::english);
   EXPECT_EQ(fs::file_size(converted), 522240U);

@@ -22,11 +22,15 @@ void checkCancelled(const std::stop_token& stop) {
 
 using Converter = MultiArray (*)(const ml::Shape&, const MultiArray&);
 
-MultiArray copyOutput(const ml::DictionaryFeatureProvider& outputs, const std::string& name, KokoroAneStage stage,
-                      Converter convert) {
-  const MultiArray array = requireOutput(outputs, name, stage);
+// An array as the next stage takes it: itself when it already has the element type and is dense
+// (a model never writes its inputs), else converted into an array of its own.
+MultiArray as(const MultiArray& array, ml::ElementType type, Converter convert) {
+  if (array.elementType() == type && A::isContiguous(array)) return array;
   return convert(array.shape(), array);
 }
+
+MultiArray half(const MultiArray& array) { return as(array, ml::ElementType::float16, A::convertToFloat16); }
+MultiArray single(const MultiArray& array) { return as(array, ml::ElementType::float32, A::convertToFloat32); }
 
 std::shared_ptr<ml::Model> lookUp(const KokoroAneModelStore& store, KokoroAneStage stage) {
   return store.model(stage);  // modelNotLoaded names the stage's bundle
@@ -97,7 +101,7 @@ KokoroAneSynthesisResult synthesize(const std::vector<std::int32_t>& inputIds, s
   // Albert
   auto albert = lookUp(store, KokoroAneStage::albert);
   auto out = runStage(KokoroAneStage::albert, *albert, {{"input_ids", ids}, {"attention_mask", mask}}, timings.albert);
-  const MultiArray bertDur = copyOutput(out, "bert_dur", KokoroAneStage::albert, A::convertToFloat16);
+  const MultiArray bertDur = half(requireOutput(out, "bert_dur", KokoroAneStage::albert));
   checkCancelled(stop);
 
   // PostAlbert
@@ -115,16 +119,16 @@ KokoroAneSynthesisResult synthesize(const std::vector<std::int32_t>& inputIds, s
     throw KokoroAneError::acousticFramesExceedCap(total, KokoroAneConstants::maxAcousticFrames);
   }
   const MultiArray predDur = A::makeInt32Array({1, static_cast<std::int64_t>(durations.size())}, durations);
-  const MultiArray d = copyOutput(out, "d", KokoroAneStage::postAlbert, A::convertToFloat16);
-  const MultiArray tEn = copyOutput(out, "t_en", KokoroAneStage::postAlbert, A::convertToFloat16);
+  const MultiArray d = half(requireOutput(out, "d", KokoroAneStage::postAlbert));
+  const MultiArray tEn = half(requireOutput(out, "t_en", KokoroAneStage::postAlbert));
   checkCancelled(stop);
 
   // Alignment
   auto alignment = lookUp(store, KokoroAneStage::alignment);
   out = runStage(KokoroAneStage::alignment, *alignment, {{"pred_dur", predDur}, {"d", d}, {"t_en", tEn}},
                  timings.alignment);
-  const MultiArray en = copyOutput(out, "en", KokoroAneStage::alignment, A::convertToFloat16);
-  const MultiArray asr = copyOutput(out, "asr", KokoroAneStage::alignment, A::convertToFloat16);
+  const MultiArray en = half(requireOutput(out, "en", KokoroAneStage::alignment));
+  const MultiArray asr = half(requireOutput(out, "asr", KokoroAneStage::alignment));
   checkCancelled(stop);
 
   // Prosody
@@ -134,16 +138,16 @@ KokoroAneSynthesisResult synthesize(const std::vector<std::int32_t>& inputIds, s
   MultiArray n = requireOutput(out, "N", KokoroAneStage::prosody);
   KokoroAnePauses::silenceProsody(f0, n, silent, durations);
   checkCancelled(stop);
-  const MultiArray f0Curve32 = A::convertToFloat32(f0.shape(), f0);
+  const MultiArray f0Curve32 = single(f0);
 
   // Noise
   auto noise = lookUp(store, KokoroAneStage::noise);
   out = runStage(KokoroAneStage::noise, *noise, {{"F0_curve", f0Curve32}, {"style_timbre", timbre32}}, timings.noise);
   checkCancelled(stop);
-  const MultiArray f0Curve16 = A::convertToFloat16(f0.shape(), f0);
-  const MultiArray n16 = A::convertToFloat16(n.shape(), n);
-  const MultiArray source0 = copyOutput(out, "x_source_0", KokoroAneStage::noise, A::convertToFloat16);
-  const MultiArray source1 = copyOutput(out, "x_source_1", KokoroAneStage::noise, A::convertToFloat16);
+  const MultiArray f0Curve16 = half(f0);
+  const MultiArray n16 = half(n);
+  const MultiArray source0 = half(requireOutput(out, "x_source_0", KokoroAneStage::noise));
+  const MultiArray source1 = half(requireOutput(out, "x_source_1", KokoroAneStage::noise));
 
   // Vocoder
   auto vocoder = lookUp(store, KokoroAneStage::vocoder);
@@ -152,7 +156,7 @@ KokoroAneSynthesisResult synthesize(const std::vector<std::int32_t>& inputIds, s
                   {"x_source_1", source1}, {"style_timbre", timbre16}},
                  timings.vocoder);
   checkCancelled(stop);
-  const MultiArray xPre = copyOutput(out, "x_pre", KokoroAneStage::vocoder, A::convertToFloat32);
+  const MultiArray xPre = single(requireOutput(out, "x_pre", KokoroAneStage::vocoder));
 
   // Tail
   auto tail = lookUp(store, KokoroAneStage::tail);

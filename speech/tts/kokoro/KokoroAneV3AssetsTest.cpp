@@ -14,6 +14,7 @@
 #include "speech/diarization/ToneModelHub.h"
 #include "speech/models/ModelRegistry.h"
 #include "speech/tts/kokoro/KokoroAneVoicePack.h"
+#include "speech/tts/kokoro/KokoroToneFixtures.h"
 #include "speech/tts/shared/KokoroAneError.h"
 
 namespace sonwick {
@@ -23,18 +24,15 @@ namespace fs = std::filesystem;
 namespace V3 = KokoroAneV3Assets;
 using Kind = KokoroAneError::Kind;
 
-constexpr const char* kRepo = "Tarnvale/kokoro-82m-coreml";
-const fs::path kFixtures = KOKORO_FIXTURES;
+using kokorotest::kFixtures;
+using kokorotest::kRepo;
 
 std::string readAll(const fs::path& path) {
   std::error_code error;
   return quillory::files::readFile(path, error).value();
 }
 
-void writeFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using kokorotest::writeFile;
 
 // The digests of the tone repository's manifests and English vocabulary.
 V3::PinnedDigests fixtureDigests() {
@@ -52,16 +50,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
   return files;
 }
 
-template <class Action>
-void expectKokoroError(Kind kind, const std::string& message, Action action) {
-  try {
-    action();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const KokoroAneError& error) {
-    EXPECT_EQ(error.kind(), kind) << error.what();
-    EXPECT_EQ(error.message(), message);
-  }
-}
+using kokorotest::expectKokoroError;
 
 class KokoroAneV3AssetsTest : public ::testing::Test {
  protected:
@@ -444,11 +433,7 @@ TEST(KokoroAneV3DigestTest, BasePackagePrefixes) {
 
 // ---- Voices ----
 
-std::string voiceBytes(float first = 0.5F) {
-  std::vector<float> values(KokoroAneVoicePack::valueCount, 0.25F);
-  values[0] = first;
-  return KokoroAneVoicePack(values).binaryData();
-}
+using kokorotest::voiceBytes;
 
 TEST(KokoroAneV3VoiceTest, VoiceIdsAndData) {
   EXPECT_NO_THROW(V3::validateVoice("bm_george", KokoroAneVariant::english));
@@ -472,7 +457,7 @@ TEST(KokoroAneV3VoiceTest, VoiceIdsAndData) {
   EXPECT_TRUE(V3::isValidVoiceData(voiceBytes(3.4e38F)));
 }
 
-std::string jsonVoice(int skipRow, int shortRow = 0, const std::string& extra = "") {
+std::string numberedJsonVoice(int skipRow, int shortRow = 0, const std::string& extra = "") {
   std::string text = "{" + extra;
   for (int k = 1; k <= 510; ++k) {
     if (k == skipRow) continue;
@@ -484,20 +469,20 @@ std::string jsonVoice(int skipRow, int shortRow = 0, const std::string& extra = 
 }
 
 TEST(KokoroAneV3VoiceTest, EnglishJsonVoices) {
-  const std::string data = V3::englishVoiceData(jsonVoice(0, 0, "\"0\": [1, 2]"));
+  const std::string data = V3::englishVoiceData(numberedJsonVoice(0, 0, "\"0\": [1, 2]"));
   ASSERT_EQ(data.size(), KokoroAneVoicePack::byteCount);
   float row510 = 0;
   std::memcpy(&row510, data.data() + 509 * 256 * 4, 4);
   EXPECT_EQ(row510, 510.0F);
-  expectKokoroError(Kind::invalidVoicePack, "Invalid English voice row 510", [&] { V3::englishVoiceData(jsonVoice(510)); });
-  expectKokoroError(Kind::invalidVoicePack, "Invalid English voice row 1", [&] { V3::englishVoiceData(jsonVoice(0, 1)); });
+  expectKokoroError(Kind::invalidVoicePack, "Invalid English voice row 510", [&] { V3::englishVoiceData(numberedJsonVoice(510)); });
+  expectKokoroError(Kind::invalidVoicePack, "Invalid English voice row 1", [&] { V3::englishVoiceData(numberedJsonVoice(0, 1)); });
   expectKokoroError(Kind::invalidVoicePack, "Invalid English voice row 3",
                     [&] {
                       std::string row = "\"3\": [1e39";
                       for (int j = 1; j < 256; ++j) row += ",0.5";
-                      V3::englishVoiceData(jsonVoice(3, 0, row + "]"));
+                      V3::englishVoiceData(numberedJsonVoice(3, 0, row + "]"));
                     });
-  EXPECT_THROW(V3::englishVoiceData(jsonVoice(0, 0, "\"name\": \"x\"")), quillory::json::DecodeError);
+  EXPECT_THROW(V3::englishVoiceData(numberedJsonVoice(0, 0, "\"name\": \"x\"")), quillory::json::DecodeError);
 }
 
 TEST_F(KokoroAneV3AssetsTest, VoicesPreferTheManifestsAndStoreDownloadsAside) {

@@ -18,6 +18,7 @@
 #include "speech/tts/kokoro/KokoroAneModelStore.h"
 #include "speech/tts/kokoro/KokoroAneV3Assets.h"
 #include "speech/tts/kokoro/KokoroAneV3Error.h"
+#include "speech/tts/kokoro/KokoroToneFixtures.h"
 #include "speech/tts/shared/KokoroAneError.h"
 
 namespace sonwick {
@@ -29,9 +30,9 @@ namespace V3 = KokoroAneV3Assets;
 using ml::ElementType;
 using ml::MultiArray;
 
-constexpr const char* kRepo = "Tarnvale/kokoro-82m-coreml";
-constexpr int kFrame = 600;
-const fs::path kFixtures = KOKORO_FIXTURES;
+using kokorotest::kFixtures;
+using kokorotest::kFrame;
+using kokorotest::kRepo;
 
 // The ONNX Runtime loader; the model of one file name can be wrapped to see its inputs and change
 // its outputs.
@@ -74,23 +75,10 @@ class WrappingLoader final : public ml::ModelLoader {
 };
 
 // What the tone PostAlbert predicts for an id.
-int frames(int id, float speed = 1.0F) { return static_cast<int>(std::round(((id % 10) + 1) / speed)); }
+int predictedFrames(int id, float speed = 1.0F) { return static_cast<int>(std::round(((id % 10) + 1) / speed)); }
 
-double goertzel(std::span<const float> samples, double hz) {
-  const double w = 2 * std::numbers::pi * hz / 24000;
-  double s1 = 0, s2 = 0;
-  for (const float x : samples) {
-    const double s0 = x + 2 * std::cos(w) * s1 - s2;
-    s2 = s1;
-    s1 = s0;
-  }
-  return s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
-}
-
-bool toneAt(std::span<const float> samples, double hz) {
-  const double at = goertzel(samples, hz);
-  return at > 4 * goertzel(samples, hz - 40) && at > 4 * goertzel(samples, hz + 40);
-}
+using kokorotest::goertzel;
+using kokorotest::toneAt;
 
 float peak(std::span<const float> samples) {
   float most = 0;
@@ -143,16 +131,7 @@ void expectV3Error(KokoroAneV3Error::Kind kind, const std::string& text, Action 
   }
 }
 
-template <class Action>
-void expectKokoroError(KokoroAneError::Kind kind, const std::string& message, Action action) {
-  try {
-    action();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const KokoroAneError& error) {
-    EXPECT_EQ(error.kind(), kind) << error.what();
-    EXPECT_EQ(error.message(), message);
-  }
-}
+using kokorotest::expectKokoroError;
 
 class KokoroAneV3PipelineTest : public ::testing::Test {
  protected:
@@ -206,8 +185,8 @@ TEST_F(KokoroAneV3PipelineTest, EncoderAndDecoderBucketsAndThePaths) {
     std::vector<std::int32_t> durations;
     int total = 0;
     for (const int id : c.ids) {
-      durations.push_back(frames(id));
-      total += frames(id);
+      durations.push_back(predictedFrames(id));
+      total += predictedFrames(id);
     }
     EXPECT_EQ(out.predictedDurations, durations);
     EXPECT_EQ(out.acousticFrames, total);

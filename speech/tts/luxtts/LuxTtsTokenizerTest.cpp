@@ -9,7 +9,7 @@
 namespace sonwick {
 namespace {
 
-std::string failure(std::string_view text) {
+std::string tokenizerFailure(std::string_view text) {
   try {
     LuxTtsTokenizer::parse(text);
   } catch (const LuxTtsError& error) {
@@ -41,7 +41,7 @@ TEST(LuxTtsTokenizer, RefusesMalformedFilesNamingTheLine) {
       {"a\t1\nb\t2\n", "LuxTTS tokenizer failure: tokens.txt has no pad token '_'"},
       {"", "LuxTTS tokenizer failure: tokens.txt has no pad token '_'"},
   };
-  for (const auto& [text, message] : cases) EXPECT_EQ(failure(text), message) << text;
+  for (const auto& [text, message] : cases) EXPECT_EQ(tokenizerFailure(text), message) << text;
 }
 
 TEST(LuxTtsTokenizer, ReportsAnUnreadableFileWithItsPath) {

@@ -15,7 +15,7 @@ constexpr std::int64_t kStart = 300, kEnd = 301, kGeneration = 302, kEos = 303, 
 
 // The byte alphabet as ids 0 ... 255 with the "h i" merge (256), the prompt's special tokens and
 // "<|speech_0|>" as added tokens, less any of `missing`.
-NeuTtsBpeTokenizer tokenizer(const std::vector<std::string>& missing = {}) {
+NeuTtsBpeTokenizer promptTokenizer(const std::vector<std::string>& missing = {}) {
   Json vocab = Json::object();
   for (int b = 0; b < 256; ++b) vocab[NeuTtsBpeTokenizer::byteCharacter(static_cast<std::uint8_t>(b))] = b;
   vocab["hi"] = 256;
@@ -57,7 +57,7 @@ NeuTtsPrompt::PromptError promptError(const std::function<void()>& action) {
 }
 
 TEST(NeuTtsPrompt, SegmentsForNeutralAndOtherEmotions) {
-  const auto t = tokenizer();
+  const auto t = promptTokenizer();
   // Neutral: "ok hi" as one string, so the text's first word keeps its leading space.
   EXPECT_EQ(NeuTtsPrompt::build(t, "hi", reference, "neutral", 768),
             concat({{kStart, 'o', 'k', 32, 256, kEnd, kGeneration}, speech({4, 0, 9})}));
@@ -72,14 +72,14 @@ TEST(NeuTtsPrompt, SegmentsForNeutralAndOtherEmotions) {
 }
 
 TEST(NeuTtsPrompt, WindowEmotionAndSpecialTokenFaults) {
-  const auto t = tokenizer();
+  const auto t = promptTokenizer();
   // 10 ids: fits a window of 10, not one of 9.
   EXPECT_EQ(NeuTtsPrompt::build(t, "hi", reference, "neutral", 10).size(), 10U);
   const auto tooLong = promptError([&] { NeuTtsPrompt::build(t, "hi", reference, "neutral", 9); });
   EXPECT_EQ(tooLong.kind(), Kind::promptTooLong);
   EXPECT_EQ(std::string(tooLong.what()), "Prompt is 10 tokens; prefill window is 9. Use shorter text.");
 
-  const auto emotion = promptError([&] { NeuTtsPrompt::build(tokenizer({"<|HAPPY|>"}), "hi", reference, "Happy", 768); });
+  const auto emotion = promptError([&] { NeuTtsPrompt::build(promptTokenizer({"<|HAPPY|>"}), "hi", reference, "Happy", 768); });
   EXPECT_EQ(emotion.kind(), Kind::unknownEmotion);
   EXPECT_EQ(std::string(emotion.what()),
             "Unknown emotion 'Happy'. Available: angry, disgusted, fearful, happy, neutral, sad, surprised");
@@ -99,7 +99,7 @@ TEST(NeuTtsPrompt, WindowEmotionAndSpecialTokenFaults) {
       {{"<|SPEECH_GENERATION_START|>"}, "neutral", "<|SPEECH_GENERATION_START|>"},
   };
   for (const auto& c : cases) {
-    const auto e = promptError([&] { NeuTtsPrompt::build(tokenizer(c.missing), "hi", reference, c.emotion, 768); });
+    const auto e = promptError([&] { NeuTtsPrompt::build(promptTokenizer(c.missing), "hi", reference, c.emotion, 768); });
     EXPECT_EQ(e.kind(), Kind::missingSpecialToken);
     EXPECT_EQ(e.payload(), c.reported);
     EXPECT_EQ(std::string(e.what()), std::string("Special token ") + c.reported + " missing from tokenizer vocabulary");
@@ -107,7 +107,7 @@ TEST(NeuTtsPrompt, WindowEmotionAndSpecialTokenFaults) {
 }
 
 TEST(NeuTtsPrompt, ATextWithoutLetterOrDigitHasNothingToSpeak) {
-  const auto t = tokenizer();
+  const auto t = promptTokenizer();
   for (const std::string text : {"", "  ", "\U0001F600", "\U0001F600 \U0001F389!"}) {
     const auto e = promptError([&] { NeuTtsPrompt::build(t, text, reference, "neutral", 768); });
     EXPECT_EQ(e.kind(), Kind::nothingToSpeak) << text;
@@ -120,12 +120,12 @@ TEST(NeuTtsPrompt, ATextWithoutLetterOrDigitHasNothingToSpeak) {
 }
 
 TEST(NeuTtsPrompt, ExtractsOnlyTheSpeechCodes) {
-  const auto t = tokenizer();
+  const auto t = promptTokenizer();
   EXPECT_EQ(NeuTtsPrompt::extractCodes({kSpeech0 + 3, 97, kEos, kSpeech0 - 1, kSpeech0, kSpeech0 + 65535,
                                         kSpeech0 + 65536, kSpeech0 + 7},
                                        t),
             (Ids{3, 0, 65535, 7}));
-  EXPECT_EQ(promptError([] { NeuTtsPrompt::extractCodes({1}, tokenizer({"<|speech_0|>"})); }).payload(),
+  EXPECT_EQ(promptError([] { NeuTtsPrompt::extractCodes({1}, promptTokenizer({"<|speech_0|>"})); }).payload(),
             "<|speech_0|>");
 }
 

@@ -17,7 +17,7 @@ using Language = ParadeeLanguage;
 // specials, A ... Z for the letters. The fake model answers each input id three times over, so
 // an unknown word comes back upper-cased after its left context and before its right one (a
 // repeated letter once, as the collapse merges it).
-Json document() {
+Json g2pDocument() {
   Json in = Json::array({"<pad>", "<s1>", "<s2>", "<unk>", "<en-us>", "<en-gb>", "<hi>", "<fr>", "<es>"});
   Json out = Json::array();
   for (int i = 0; i < 9; ++i) out.push_back("");
@@ -55,7 +55,7 @@ std::shared_ptr<ml::FakeModel> echoModel(ml::ElementType type = ml::ElementType:
 
 struct Converter {
   std::shared_ptr<ml::FakeModel> model = echoModel();
-  ParadeeG2P g2p{ParadeeG2PData::fromJson(document().dump()), model};
+  ParadeeG2P g2p{ParadeeG2PData::fromJson(g2pDocument().dump()), model};
 };
 
 TEST(ParadeeG2P, NumbersPunctuationAndLexicon) {
@@ -129,7 +129,7 @@ TEST(ParadeeG2P, EnglishWords) {
 
 TEST(ParadeeG2P, ModelFaults) {
   const auto failure = [](std::shared_ptr<ml::FakeModel> model) {
-    const ParadeeG2P g2p(ParadeeG2PData::fromJson(document().dump()), model);
+    const ParadeeG2P g2p(ParadeeG2PData::fromJson(g2pDocument().dump()), model);
     try {
       g2p.phonemize("word", Language::french);
     } catch (const ParadeeError& e) {
@@ -152,7 +152,7 @@ TEST(ParadeeG2P, ModelFaults) {
   });
   EXPECT_EQ(failure(shortRows), prefix + "G2P output 'best' row of 4 positions, expected 27");
   // Float ids are truncated toward zero.
-  const ParadeeG2P floats(ParadeeG2PData::fromJson(document().dump()), echoModel(ml::ElementType::float32));
+  const ParadeeG2P floats(ParadeeG2PData::fromJson(g2pDocument().dump()), echoModel(ml::ElementType::float32));
   EXPECT_EQ(floats.phonemize("word", Language::french), "WORD");
 }
 

@@ -62,7 +62,7 @@ TEST(ParadeeSynthesisCore, PhonemeChunks) {
   EXPECT_TRUE(core::phonemeChunks(" \n ").empty());
 }
 
-ml::ModelDescription inputs(std::vector<std::pair<std::string, ml::ElementType>> features, bool voice) {
+ml::ModelDescription inputsOf(std::vector<std::pair<std::string, ml::ElementType>> features, bool voice) {
   if (voice) features.emplace_back("voice", ml::ElementType::int32);
   ml::ModelDescription description;
   for (const auto& [name, type] : features) description.inputs.push_back({name, type, {}, {}, {}});
@@ -73,7 +73,7 @@ ml::ModelDescription inputs(std::vector<std::pair<std::string, ml::ElementType>>
 // its noise as audio (or `audioShape` of zeros when given). With `voice` both take a voice input.
 struct Models {
   explicit Models(std::vector<float> durations, ml::Shape audioShape = {}, bool voice = false)
-      : text(inputs({{"input_ids", ml::ElementType::int32}}, voice), [durations](const ml::FakeModel::Features& in) {
+      : text(inputsOf({{"input_ids", ml::ElementType::int32}}, voice), [durations](const ml::FakeModel::Features& in) {
           const auto n = in.at("input_ids").shape()[1];
           std::vector<float> d(static_cast<std::size_t>(n), 1.0F);
           std::copy(durations.begin(), durations.begin() + std::min<std::int64_t>(n, durations.size()), d.begin());
@@ -82,7 +82,7 @@ struct Models {
               {"d", ml::MultiArray::fromFloats({1, 224, n}, std::vector<float>(static_cast<std::size_t>(224 * n), 0.5F))},
               {"asr_tok", ml::MultiArray::fromFloats({512, n}, std::vector<float>(static_cast<std::size_t>(512 * n)))}};
         }),
-        acoustic(inputs({{"en", ml::ElementType::float32}, {"asr", ml::ElementType::float32},
+        acoustic(inputsOf({{"en", ml::ElementType::float32}, {"asr", ml::ElementType::float32},
                          {"noise", ml::ElementType::float32}},
                         voice),
                  [audioShape](const ml::FakeModel::Features& in) {

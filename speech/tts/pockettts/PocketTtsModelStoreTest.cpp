@@ -37,7 +37,7 @@ ml::ModelDescription transformer(int layers, bool flowOutputs) {
   return d;
 }
 
-ml::ModelDescription mimiDecoder() {
+ml::ModelDescription mimiDecoderDescription() {
   ml::ModelDescription d;
   d.inputs.push_back(ml::floatFeature("latent", {1, 32}));
   d.outputs.push_back(ml::floatFeature("audio", {1, 1, 1920}));
@@ -64,7 +64,7 @@ class PocketTtsStoreTest : public ::testing::Test {
       fs::create_directories(folder / name);
       loader_.add(folder / name, [description](const ml::ModelConfiguration& c) { return fake(description, c); });
     };
-    serve("mimi_decoder.mlmodelc", mimiDecoder());
+    serve("mimi_decoder.mlmodelc", mimiDecoderDescription());
     if (placement == Placement::aneState) {
       fs::create_directories(folder / "pocket_state.mlmodelc");
       for (const char* function : {"prefill", "generate"}) {

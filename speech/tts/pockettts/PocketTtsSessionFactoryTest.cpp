@@ -64,7 +64,7 @@ class PocketTtsSessionFactoryTest : public ::testing::Test {
   StateFunctions state_{6};
 };
 
-std::string messageOf(const std::function<void()>& call) {
+std::string errorMessageOf(const std::function<void()>& call) {
   try {
     call();
   } catch (const PocketTTSError& error) {
@@ -102,18 +102,18 @@ TEST_F(PocketTtsSessionFactoryTest, APromptVoiceIsConditionedOnceBehindItsStartR
 TEST_F(PocketTtsSessionFactoryTest, RefusesVoicesThatCannotBeConditioned) {
   auto store = loadedStore(PocketTtsModelPlacement::ane, false);
   PocketTtsVoiceData prompt{std::vector<float>(3 * 1024), 3, std::nullopt};
-  EXPECT_EQ(messageOf([&] { PocketTtsSessionFactory::makeSession(*store, prompt, {}, 1, PocketTtsLanguage::german); }),
+  EXPECT_EQ(errorMessageOf([&] { PocketTtsSessionFactory::makeSession(*store, prompt, {}, 1, PocketTtsLanguage::german); }),
             "PocketTTS v1 cloned-voice prefill requires bos_before_voice constant. Re-download the language pack to "
             "get constants_bin/bos_before_voice.bin (added in the Sonwick #592 fix).");
   // A shipped voice needs no start row, but one ending at 511 leaves no room.
   PocketTtsVoiceCacheSnapshot full;
   full.cacheSeqLen = 511;
   full.layers.assign(6, {std::vector<float>(511 * 2048), 511});
-  EXPECT_EQ(messageOf([&] {
+  EXPECT_EQ(errorMessageOf([&] {
               PocketTtsSessionFactory::makeSession(*store, {{}, 0, full}, {}, 1, PocketTtsLanguage::german);
             }),
             "PocketTTS voice conditioning uses 511 of 512 cache positions, leaving too little room for generation");
-  EXPECT_EQ(messageOf([&] { PocketTtsSessionFactory::makeStateSession(*store, {}, {}, 1, 512, PocketTtsLanguage::german); }),
+  EXPECT_EQ(errorMessageOf([&] { PocketTtsSessionFactory::makeStateSession(*store, {}, {}, 1, 512, PocketTtsLanguage::german); }),
             "PocketTTS state models not loaded");
 }
 
@@ -147,7 +147,7 @@ TEST_F(PocketTtsSessionFactoryTest, EveryEntryRefusesATemperatureBelowZeroOrNotF
              [&] { PocketTtsSynthesizer::synthesize(*store, pool, request, prompt, false); },
              [&] { PocketTtsSynthesizer::synthesize(*store, pool, request, "nobody", false); },
              [&] { PocketTtsSession(settings, PocketTtsSession::StateBackend{}); }}) {
-      EXPECT_EQ(messageOf(call), std::string("PocketTTS temperature ") + c.shown + " is outside 0.0 or more");
+      EXPECT_EQ(errorMessageOf(call), std::string("PocketTTS temperature ") + c.shown + " is outside 0.0 or more");
     }
   }
   ModelHub::setOfflineMode(false);

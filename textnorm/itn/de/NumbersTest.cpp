@@ -12,7 +12,7 @@ namespace textnorm::itn::de {
 namespace {
 
 using Written = std::optional<std::string>;
-const Written kNone = std::nullopt;
+const Written kNoNumber = std::nullopt;
 
 std::string repeated(const std::string& word, int count) {
   std::string out;
@@ -76,7 +76,7 @@ TEST(GermanCardinal, ValuesPast128BitsHaveNoValue) {
       {h10 + " trillionen " + h10 + " trillionen", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(cardinal::words_to_number(c.text), c.value) << c.text;
-  EXPECT_EQ(cardinal::parse(repeated("hundert", 20)), kNone);
+  EXPECT_EQ(cardinal::parse(repeated("hundert", 20)), kNoNumber);
 }
 
 TEST(GermanCardinal, Parse) {
@@ -103,20 +103,20 @@ TEST(GermanCardinal, Parse) {
       {"eine million", "1000000"},
       {"fünf und zwanzig", "25"},
       {"hundert", "100"},
-      {"tausend", kNone},
+      {"tausend", kNoNumber},
       {"einhundert", "100"},
-      {"zwei drei", kNone},  // two words without a signal word
-      {"zwanzig siebzehn", kNone},
-      {"zwanzigste", kNone},
+      {"zwei drei", kNoNumber},  // two words without a signal word
+      {"zwanzig siebzehn", kNoNumber},
+      {"zwanzigste", kNoNumber},
       {"minus fünf", "-5"},
       {"minus eins", "-1"},
-      {"minus null", kNone},
-      {"minus", kNone},
-      {"", kNone},
-      {"   ", kNone},
+      {"minus null", kNoNumber},
+      {"minus", kNoNumber},
+      {"", kNoNumber},
+      {"   ", kNoNumber},
       // A long word holding a signal part counts; a short one does not need to.
       {"zwanzig einundzwanzig", "41"},
-      {"zwanzig neunzehn", kNone},
+      {"zwanzig neunzehn", kNoNumber},
       {"fünf tausend", "5000"},
   };
   for (const auto& c : cases) EXPECT_EQ(cardinal::parse(c.span), c.written) << c.span;
@@ -130,11 +130,11 @@ TEST(GermanOrdinal, Parse) {
       {"zwanzigste", "20."},     {"zwanzigster", "20."},      {"zwanzigstem", "20."},      {"zwanzigstes", "20."},
       {"einundzwanzigste", "21."}, {"dreißigste", "30."},     {"zehnte", "10."},           {"elfter", "11."},
       {"zwölfte", "12."},        {"siebzehnte", "17."},       {"erste", "erste"},          {" Erste ", "erste"},
-      {"neuntes", "neuntes"},    {"der zwanzigste", "der 20."}, {"beim hundertzwanzigsten", kNone},
-      {"beim hundertzwanzigste", "beim 120."}, {"der erste", kNone}, {"hundertste", "100."},
-      {"einhundertste", "100."}, {"zweitausendste", "2000."}, {"zwanzigsten", kNone},      {"ersten", kNone},
-      {"zum zehnten", kNone},    {"im zehnten", kNone},       {"am elften", kNone},        {"die zwölfte", "die 12."},
-      {"", kNone},
+      {"neuntes", "neuntes"},    {"der zwanzigste", "der 20."}, {"beim hundertzwanzigsten", kNoNumber},
+      {"beim hundertzwanzigste", "beim 120."}, {"der erste", kNoNumber}, {"hundertste", "100."},
+      {"einhundertste", "100."}, {"zweitausendste", "2000."}, {"zwanzigsten", kNoNumber},      {"ersten", kNoNumber},
+      {"zum zehnten", kNoNumber},    {"im zehnten", kNoNumber},       {"am elften", kNoNumber},        {"die zwölfte", "die 12."},
+      {"", kNoNumber},
   };
   for (const auto& c : cases) EXPECT_EQ(ordinal::parse(c.span), c.written) << c.span;
 }
@@ -151,20 +151,20 @@ TEST(GermanDecimal, Parse) {
       {"zwei komma fünf tausend", "2,5 tausend"},
       {"zwei komma fünf millionen", "2,5 millionen"},
       {"Zwei Komma Fünf Billiarden", "2,5 billiarden"},
-      {"drei komma vierzehn", kNone},
-      {"eins komma zwei komma drei", kNone},
+      {"drei komma vierzehn", kNoNumber},
+      {"eins komma zwei komma drei", kNoNumber},
       {"hundert komma fünf", "100,5"},
-      {"tausend komma fünf", kNone},
-      {"drei komma", kNone},
-      {"drei komma eine", kNone},  // "eine" is no digit word after "komma"
+      {"tausend komma fünf", kNoNumber},
+      {"drei komma", kNoNumber},
+      {"drei komma eine", kNoNumber},  // "eine" is no digit word after "komma"
       {"eine million", "1 million"},
       {"zweimillionen", "2 millionen"},
       {"hundert millionen", "100 millionen"},
-      {"millionen", kNone},
-      {"minus zwei millionen", kNone},
-      {"zwei tausend", kNone},  // without "komma" only million to billion count
-      {"drei billiarden", kNone},
-      {"drei", kNone},
+      {"millionen", kNoNumber},
+      {"minus zwei millionen", kNoNumber},
+      {"zwei tausend", kNoNumber},  // without "komma" only million to billion count
+      {"drei billiarden", kNoNumber},
+      {"drei", kNoNumber},
   };
   for (const auto& c : cases) EXPECT_EQ(decimal::parse(c.span), c.written) << c.span;
 }
@@ -183,20 +183,20 @@ TEST(GermanFraction, Parse) {
       {"drei hundertstel", "3/100"},
       {"drei zwei hundertstel", "3/200"},
       {"ein zehn tausendstel", "1/10000"},
-      {"drei tausendstel", kNone},
+      {"drei tausendstel", kNoNumber},
       {"zwei ein halb", "2 1/2"},
       {"minus zwei drei viertel", "-2 3/4"},
-      {"zweieinhalb", kNone},
-      {"null ein halb", kNone},
-      {"halb", kNone},
-      {"viertel", kNone},
+      {"zweieinhalb", kNoNumber},
+      {"null ein halb", kNoNumber},
+      {"halb", kNoNumber},
+      {"viertel", kNoNumber},
       {"Fünf Achtel", "5/8"},
-      {"drei vier", kNone},
-      {"", kNone},
+      {"drei vier", kNoNumber},
+      {"", kNoNumber},
   };
   for (const auto& c : cases) EXPECT_EQ(fraction::parse(c.span), c.written) << c.span;
   EXPECT_EQ(fraction::parse_fraction_words(" drei  viertel "), "3/4") << "splits at any white space";
-  EXPECT_EQ(fraction::parse_fraction_words("Drei viertel"), kNone) << "no lower-casing of its own";
+  EXPECT_EQ(fraction::parse_fraction_words("Drei viertel"), kNoNumber) << "no lower-casing of its own";
   EXPECT_EQ(fraction::denominator_value("hundertstel"), Int128(100));
   EXPECT_EQ(fraction::denominator_value("tausendstel"), std::nullopt);
 }

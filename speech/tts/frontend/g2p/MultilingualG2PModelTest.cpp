@@ -15,7 +15,7 @@ using g2pTest::intFeature;
 using Symbols = std::optional<std::vector<std::string>>;
 using Language = MultilingualG2PLanguage;
 
-const fs::path fixtures = G2P_FIXTURES;
+const fs::path multilingualFixtures = G2P_FIXTURES;
 
 TEST(MultilingualG2PLanguageTest, CodesTagsAndVoices) {
   using namespace multilingualG2PLanguage;
@@ -42,14 +42,14 @@ TEST(MultilingualG2PLanguageTest, CodesTagsAndVoices) {
 
 // The generated models: the copying decoder writes back the word after the tag.
 TEST(MultilingualG2PModelTest, GeneratedModels) {
-  MultilingualG2PModel model(fixtures / "multilingual");
+  MultilingualG2PModel model(multilingualFixtures / "multilingual");
   EXPECT_EQ(model.phonemize("\u00e9t\u00e9", Language::french), (Symbols{{"\u00e9", "t", "\u00e9"}}));
   EXPECT_EQ(model.phonemize("a b\tc", Language::spanish), (Symbols{{"a", "b", "c"}}));  // spaces and tabs go
   EXPECT_EQ(model.phonemize(" \u00a0 ", Language::americanEnglish), Symbols{std::vector<std::string>{}});
   EXPECT_EQ(model.phonemize("", Language::french), std::nullopt);  // the end token at once
 
   // 128 steps of "€" bytes end inside a character.
-  MultilingualG2PModel cut(fixtures / "multilingual-cut");
+  MultilingualG2PModel cut(multilingualFixtures / "multilingual-cut");
   EXPECT_EQ(cut.phonemize("x", Language::french), std::nullopt);
 }
 

@@ -1,0 +1,124 @@
+#include "textnorm/fst/NodeStore.h"
+
+#include <algorithm>
+
+// A compaction counts the bits below each node it keeps: built once more with the processor's
+// instruction for that, chosen when the program loads.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QUILLORY_BIT_COUNT_CLONES [[gnu::target_clones("popcnt", "default")]]
+#else
+#define QUILLORY_BIT_COUNT_CLONES
+#endif
+
+namespace textnorm::fst::engine {
+NodeStore::~NodeStore() {
+  for (Block* block : blocks_) delete block;
+}
+
+void NodeStore::reserve(int count) {
+  while (capacity() < count) blocks_.push_back(new Block);
+}
+
+void NodeStore::freeBlocksPast(int count) {
+  const std::size_t needed = (static_cast<std::size_t>(count) + kNodesPerBlock - 1) >> kBlockShift;
+  while (blocks_.size() > needed) {
+    delete blocks_.back();
+    blocks_.pop_back();
+  }
+}
+
+void NodeStore::shrink(int count) {
+  freeBlocksPast(count);
+  std::vector<std::uint64_t>().swap(live_);
+  std::vector<std::uint64_t>().swap(shared_);
+  std::vector<int>().swap(before_);
+}
+
+void NodeStore::startCompaction(int count) {
+  count_ = count;
+  const std::size_t words = (static_cast<std::size_t>(count) + 63) >> 6;
+  live_.assign(words, 0);
+  shared_.assign(words, 0);
+  before_.resize(words);
+  startRefs_ = 0;
+  lastTrunk_ = kNoNode;
+  pathsLed_ = false;
+}
+
+QUILLORY_BIT_COUNT_CLONES int NodeStore::compact(std::string* trunk) {
+  const Blocks blocks = blocks_.data();
+  const int words = static_cast<int>(live_.size());
+  // From the last node to the first (a node's back is always before it), so that a node is
+  // reached from all that lead to it before it leads on. Every node of a 64 that any node is
+  // led to is read, in order, and the bits are set without branches: which nodes are led to is
+  // as good as random, and a loop over only those would wait for each node's back before it could
+  // read the next. A 64 none of which is led to when its turn comes has none led to from itself.
+  std::uint64_t* live = live_.data();
+  std::uint64_t* shared = shared_.data();
+  for (int w = words - 1; w >= 0 && !pathsLed_; --w) {
+    if (live[w] == 0) continue;
+    const int* backs = &blocks[w >> (kBlockShift - 6)]->back[(w << 6) & (kNodesPerBlock - 1)];
+    for (int bit = std::min(63, count_ - 1 - (w << 6)); bit >= 0; --bit) {
+      const std::uint64_t isLive = live[w] >> bit & 1;
+      const int back = backs[bit];
+      if (back == kNoNode) {
+        startRefs_ += static_cast<int>(isLive);
+        continue;
+      }
+      const std::uint64_t backBit = isLive << (back & 63);
+      shared[back >> 6] |= live[back >> 6] & backBit;
+      live[back >> 6] |= backBit;
+    }
+  }
+  // The trunk: from the start's only successor, each node's only successor, up to and with the
+  // first node that two lead to. In index order, as a node comes after its back. The kept nodes
+  // are written from the first block on (never past one not yet read).
+  int tip = kNoNode, last = kNoNode;
+  bool open = trunk != nullptr && !pathsLed_ && startRefs_ == 1;
+  int* before = before_.data();
+  if (pathsLed_) {
+    // A back may come after its node: every 64's count is known before the first is moved.
+    int total = 0;
+    for (int w = 0; w < words; ++w) {
+      before[w] = total;
+      total += __builtin_popcountll(live[w]);
+    }
+  }
+  const auto moved = [&](int node) {
+    if (node == kNoNode || node == last) return kNoNode;
+    const int w = node >> 6;
+    return before[w] + __builtin_popcountll(live[w] & ((std::uint64_t{1} << (node & 63)) - 1));
+  };
+  int kept = 0, outBlock = -1, room = 0;
+  Block* out = nullptr;
+  for (int w = 0; w < words; ++w) {
+    before[w] = kept;
+    const Block& block = *blocks[w >> (kBlockShift - 6)];
+    const int first = (w << 6) & (kNodesPerBlock - 1);
+    for (std::uint64_t bits = live[w]; bits != 0; bits &= bits - 1) {
+      const int bit = __builtin_ctzll(bits);
+      const int back = block.back[first + bit];
+      const unsigned char byte = block.byte[first + bit];
+      if (open && back == tip) {
+        trunk->push_back(static_cast<char>(byte));
+        live[w] &= ~(std::uint64_t{1} << bit);
+        tip = last = (w << 6) + bit;
+        open = !(shared[w] >> bit & 1);
+        continue;
+      }
+      if (room == 0) {
+        out = blocks[++outBlock];
+        room = kNodesPerBlock;
+      }
+      const int at = kNodesPerBlock - room--;
+      out->back[at] = moved(back);
+      out->byte[at] = byte;
+      ++kept;
+    }
+  }
+  lastTrunk_ = last;
+  freeBlocksPast(kept);
+  return kept;
+}
+
+}  // namespace textnorm::fst::engine

@@ -1,0 +1,101 @@
+#pragma once
+// The back-pointers of the engine's best-path searches: one node a step a path took (the byte it
+// wrote and the node of the step before), kept in blocks of a fixed size, five bytes a node.
+// Growing allocates a block and moves nothing, so an index stays valid and no old and new buffer
+// are ever held at once; a compaction keeps the nodes that given nodes lead back to, in their
+// order, and frees the blocks past them. A compaction reads the store twice in order (marks from
+// the last node back to the first, then moves what is kept) and needs two bits a node and one
+// count for 64 beside it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace textnorm::fst::engine {
+
+inline constexpr int kNoNode = -1;
+
+class NodeStore {
+ public:
+  static constexpr int kBlockShift = 14;
+  static constexpr int kNodesPerBlock = 1 << kBlockShift;
+  struct Block {
+    int back[kNodesPerBlock];  // the node of the step before (kNoNode: the path's start)
+    unsigned char byte[kNodesPerBlock];
+  };
+  // The blocks, for loops that keep them in a local; valid until the store grows or shrinks.
+  using Blocks = Block* const*;
+
+  NodeStore() = default;
+  NodeStore(const NodeStore&) = delete;
+  NodeStore& operator=(const NodeStore&) = delete;
+  ~NodeStore();
+
+  Blocks blocks() const { return blocks_.data(); }
+  static int backOf(Blocks blocks, int node) { return blocks[node >> kBlockShift]->back[node & (kNodesPerBlock - 1)]; }
+  static unsigned char byteOf(Blocks blocks, int node) {
+    return blocks[node >> kBlockShift]->byte[node & (kNodesPerBlock - 1)];
+  }
+  static void set(Blocks blocks, int node, int back, unsigned char byte) {
+    Block& block = *blocks[node >> kBlockShift];
+    block.back[node & (kNodesPerBlock - 1)] = back;
+    block.byte[node & (kNodesPerBlock - 1)] = byte;
+  }
+  int back(int node) const { return backOf(blocks(), node); }
+  unsigned char byte(int node) const { return byteOf(blocks(), node); }
+  void set(int node, int back, unsigned char byte) { set(blocks(), node, back, byte); }
+
+  int capacity() const { return static_cast<int>(blocks_.size()) << kBlockShift; }
+  // Room for the first `count` nodes.
+  void reserve(int count);
+  // Frees the blocks past those the first `count` nodes need, and the compaction's tables.
+  void shrink(int count);
+
+  // A compaction of the first `count` nodes: `lead` (or `leadPath`) for every node a search state
+  // leads back to (kNoNode for a state at the start), then `compact`, then `moved` for each of
+  // those nodes. `lead` is for a store where every node's back comes before it; `leadPath`, for
+  // one where a back may come later, follows the path itself and allows no trunk.
+  void startCompaction(int count);
+  void lead(int node) {
+    if (node == kNoNode) {
+      ++startRefs_;
+      return;
+    }
+    const std::uint64_t bit = std::uint64_t{1} << (node & 63);
+    std::uint64_t& live = live_[node >> 6];
+    if (live & bit) shared_[node >> 6] |= bit;
+    live |= bit;
+  }
+  void leadPath(int node) {
+    pathsLed_ = true;
+    for (int n = node; n != kNoNode; n = back(n)) {
+      std::uint64_t& live = live_[n >> 6];
+      const std::uint64_t bit = std::uint64_t{1} << (n & 63);
+      if (live & bit) return;
+      live |= bit;
+    }
+  }
+  // Keeps the nodes led back to, in their order, and returns how many. With `trunk`, the nodes
+  // that every path led back to passes through, from the start up to where two paths part, are
+  // written to it (their bytes) and dropped instead.
+  int compact(std::string* trunk);
+  // Where a node led back to is now; kNoNode for a dropped trunk node (the path starts after it).
+  int moved(int node) const {
+    if (node == kNoNode || node == lastTrunk_) return kNoNode;
+    const int w = node >> 6;
+    return before_[w] + __builtin_popcountll(live_[w] & ((std::uint64_t{1} << (node & 63)) - 1));
+  }
+
+ private:
+  void freeBlocksPast(int count);
+
+  std::vector<Block*> blocks_;
+  int count_ = 0;  // the nodes being compacted
+  std::vector<std::uint64_t> live_;    // led back to
+  std::vector<std::uint64_t> shared_;  // led back to from two places or more
+  std::vector<int> before_;            // nodes kept before each 64
+  int startRefs_ = 0;                  // states and nodes at the start of their path
+  int lastTrunk_ = kNoNode;
+  bool pathsLed_ = false;
+};
+
+}  // namespace textnorm::fst::engine
