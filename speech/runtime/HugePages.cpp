@@ -7,20 +7,25 @@
 #include <cstdint>
 
 namespace sonwick {
+namespace {
+
+// Gives `advice` for the whole `unit`-sized pages within [data, data + bytes); true when there are
+// none or the kernel took it.
+bool adviseWholePages(void* data, std::size_t bytes, std::uintptr_t unit, int advice) noexcept {
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (begin + unit - 1) / unit * unit;
+  const std::uintptr_t end = (begin + bytes) / unit * unit;
+  return end <= first || ::madvise(reinterpret_cast<void*>(first), end - first, advice) == 0;
+}
+
+}  // namespace
 
 void adviseHugePages(void* data, std::size_t bytes) noexcept {
-  const auto begin = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (begin + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-  const std::uintptr_t end = (begin + bytes) / kHugePageBytes * kHugePageBytes;
-  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+  adviseWholePages(data, bytes, kHugePageBytes, MADV_HUGEPAGE);
 }
 
 bool populateForWriting(void* data, std::size_t bytes) noexcept {
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (begin + page - 1) / page * page;
-  const std::uintptr_t end = (begin + bytes) / page * page;
-  return end <= first || ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0;
+  return adviseWholePages(data, bytes, static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE)), MADV_POPULATE_WRITE);
 }
 
 }  // namespace sonwick
