@@ -10,7 +10,7 @@ namespace sonwick {
 namespace synth = PocketTtsSynthesizer;
 
 namespace {
-const AppLogger& logger() {
+const AppLogger& generatorLogger() {
   static const AppLogger instance("PocketTtsSynthesizer");
   return instance;
 }
@@ -19,8 +19,8 @@ const AppLogger& logger() {
 void PocketTtsStreamingGenerator::run(PocketTtsSession::FrameStream& frames, std::stop_token stop) {
   const auto cancelled = [&] { return stop.stop_requested() || frames.isTerminated(); };
   const int count = static_cast<int>(chunks.size());
-  // Every chunk starts from the voice alone. The voice is conditioned once: a model never writes
-  // the arrays it is given, so each chunk's copy shares them until its first prediction.
+  // Every chunk starts from the voice alone, the loaded voice's conditioned cache: a model never
+  // writes the arrays it is given, so each chunk's copy shares them until its first prediction.
   std::optional<PocketTtsKVCacheState> voiceState;
   const PocketTtsFlowLM::CondModels models{condModel.get(), &condLayerKeys, condPrefillModel.get(),
                                            condPrefillLayerKeys ? &*condPrefillLayerKeys : nullptr, useCondPrefill};
@@ -28,11 +28,11 @@ void PocketTtsStreamingGenerator::run(PocketTtsSession::FrameStream& frames, std
     for (int i = 0; i < count; ++i) {
       const auto& chunk = chunks[static_cast<std::size_t>(i)];
       const auto prepared = synth::prepareText(chunk.text, chunk.isMidSentence, language);
-      logger().info("Stream chunk " + std::to_string(i + 1) + "/" + std::to_string(count) + ": '" + prepared.text +
+      generatorLogger().info("Stream chunk " + std::to_string(i + 1) + "/" + std::to_string(count) + ": '" + prepared.text +
                     "'");
       std::vector<int> ids;
       if (!prepared.text.empty()) ids = constants->tokenizer.encode(prepared.text);
-      if (!voiceState) voiceState = PocketTtsFlowLM::conditionVoice(voiceData, constants->bosBeforeVoice, models);
+      if (!voiceState) voiceState = voice->conditioned(constants->bosBeforeVoice, models);
       PocketTtsKVCacheState state = *voiceState;
       PocketTtsFlowLM::conditionText(state, synth::embedTokens(ids, *constants), models);
       const std::int64_t position = state.currentPosition();
@@ -57,7 +57,7 @@ void PocketTtsStreamingGenerator::run(PocketTtsSession::FrameStream& frames, std
           },
           cancelled};
       PocketTtsStepLoop::run({position, chunk.text, prepared.framesAfterEos, "Stream chunk " + std::to_string(i + 1)},
-                             steps, mimiState, *mimiModel, mimiKeys, logger());
+                             steps, mimiState, *mimiModel, mimiKeys, generatorLogger());
       if (cancelled()) break;
     }
     frames.finish();
