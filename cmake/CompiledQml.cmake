@@ -44,12 +44,18 @@ function(quillory_compiled_qml target qrc)
       COMMAND Qt6::qmlcachegen --resource-name ${library} -o ${loader} @${out}/resource-paths.rsp
       DEPENDS Qt6::qmlcachegen ${out}/resource-paths.rsp
       COMMENT "Listing the compiled QML of ${name}" VERBATIM)
-    add_library(${library} OBJECT ${compiled} ${loader})
-    # Linked into the windows' module as into the static libraries; the generated files share no
-    # name outside their own namespaces, so they compile as one unit (a file alone spends most of
-    # its time on the same headers).
-    set_target_properties(${library} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF AUTORCC OFF
-      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    # One unit for them all, as a generated file alone spends most of its time on the same headers
+    # (they share no name outside their own namespaces).
+    set(unit ${out}/${library}.cpp)
+    set(includes)
+    foreach(file ${compiled} ${loader})
+      string(APPEND includes "#include \"${file}\"\n")
+    endforeach()
+    file(GENERATE OUTPUT ${unit} CONTENT "${includes}")
+    set_source_files_properties(${compiled} ${loader} PROPERTIES HEADER_FILE_ONLY ON)
+    add_library(${library} OBJECT ${unit} ${compiled} ${loader})
+    # Linked into the windows' module as into the static libraries.
+    set_target_properties(${library} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF AUTORCC OFF)
     target_link_libraries(${library} PRIVATE Qt6::Qml)
   endif()
   if(TARGET ${library})
