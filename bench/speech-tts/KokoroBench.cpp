@@ -1,8 +1,10 @@
 // Kokoro over stage models of the real widths (random weights), on phoneme text that the Japanese
 // front end passes through as it is:
-// - the manager's time on a text of three chunks against the bare replay of its own model calls (a
-//   Session::Run loop over sessions of the same files fed the recorded inputs), in paired rounds.
-//   Goal: at most 5 % above.
+// - the manager's time on a text of three chunks against the least work it must do: the bare
+//   replay of its own model calls (a Session::Run loop over the engine's sessions fed the recorded
+//   inputs) and each chunk's audio, the tail's output, copied into one fresh vector of the whole's
+//   length (the joined audio the manager returns in memory its caller owns; the replay alone
+//   dropped every output), in paired rounds. Goal: at most 5 % above.
 // - the time per chunk of a text of 100 chunks against the time of a text of one chunk. Goal: at
 //   most 10 % above.
 // - the peak memory a text of 100 chunks adds beyond its own output samples against that of a text
@@ -11,9 +13,11 @@
 //   joining them, or moved the whole as it grew, would add about its output again).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "bench/support/BareSessionComparison.h"
 #include "bench/support/FreshProcess.h"
@@ -54,13 +58,34 @@ struct Engine {
 void BM_KokoroAgainstBareSessions(benchmark::State& state) {
   Engine engine;
   const std::string text = chunks(3);
-  engine.speak(text);
+  const std::size_t samples = engine.manager.synthesizeDetailed(text).samples.size();
+  const auto tail = std::find_if(engine.loader.wrappers.begin(), engine.loader.wrappers.end(), [](const auto& model) {
+    return model->file.parent_path().filename().string().starts_with("KokoroTail");
+  });
+  if (tail == engine.loader.wrappers.end()) {
+    state.SkipWithError("no tail model");
+    return;
+  }
+  const auto floor = [&, tail = tail->get()](quillory::bench::BareSessions& bare) {
+    std::vector<float> joined;
+    joined.reserve(samples);
+    bare.run([&](const quillory::bench::RecordingModel& model, const std::vector<std::string>& names,
+                 std::vector<Ort::Value>& outputs) {
+      if (&model != tail) return;
+      const Ort::Value& audio = outputs.at(static_cast<std::size_t>(std::find(names.begin(), names.end(), "audio") - names.begin()));
+      const auto info = audio.GetTensorTypeAndShapeInfo();
+      if (info.GetElementType() != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT) throw std::runtime_error("audio is not float");
+      const float* values = audio.GetTensorData<float>();
+      joined.insert(joined.end(), values, values + info.GetElementCount());
+    });
+    benchmark::DoNotOptimize(joined.data());
+  };
   // A round takes about 0.35 s and the rounds' ratios spread by a tenth on a shared machine: up to
   // 120 s of rounds (some 300) bring the median's error under 1 %.
-  quillory::bench::compareWithBareSessions(state, "Kokoro 3 chunks, time vs bare Session::Run loop <= 1.05",
-                                           engine.loader.wrappers, engine.loader.log, [&] { engine.speak(text); },
-                                           quillory::bench::Settling{.least = 9, .most = 401},
-                                           quillory::bench::BareSessions::Sessions::engines);
+  quillory::bench::compareWithBareSessions(
+      state, "Kokoro 3 chunks, time vs bare Session::Run loop gathering the audio <= 1.05", engine.loader.wrappers,
+      engine.loader.log, [&] { engine.speak(text); }, quillory::bench::Settling{.least = 9, .most = 401},
+      quillory::bench::BareSessions::Sessions::engines, floor);
 }
 BENCHMARK(BM_KokoroAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,8 +1,11 @@
 // PocketTTS over models of the real widths (random weights, tools/make_pockettts_tone_models.py
 // --wide), the 6-layer german pack with 512-position key/value caches:
-// - per-frame work outside the model calls: a streamed text against the bare replay of its own
-//   model calls (a Session::Run loop over sessions of the same files fed the recorded inputs), in
-//   paired rounds. Goal: at most 5 % above.
+// - per-frame work outside the model calls: a streamed text against the least work it must do:
+//   the bare replay of its own model calls (a Session::Run loop over the engine's sessions fed the
+//   recorded inputs) and each frame's samples, the Mimi decoder's [1, 1, 1920] output, copied into
+//   a vector of its own (the frame the consumer gets; the replay alone dropped every output), in
+//   paired rounds. The hand-over of each frame to the consumer's thread is the case's own cost.
+//   Goal: at most 5 % above.
 // - first-frame latency of a 2,000-word text against a 10-word text, in paired rounds. Goal: at
 //   most 20 % above (only the first chunk may be conditioned before the first frame).
 // - peak memory of a long session (400 sentences fed one by one) against a short one (5), each in
@@ -12,9 +15,11 @@
 //   would grow with the text; the long text's samples are printed for scale).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <filesystem>
 
 #include "bench/support/BareSessionComparison.h"
@@ -64,11 +69,33 @@ struct Engine {
 void BM_PocketTtsAgainstBareSessions(benchmark::State& state) {
   Engine engine;
   const std::string text = words(40);
+  const auto mimi = std::find_if(engine.loader.wrappers.begin(), engine.loader.wrappers.end(), [](const auto& model) {
+    return model->file.parent_path().filename().string().starts_with("mimi_decoder");
+  });
+  if (mimi == engine.loader.wrappers.end()) {
+    state.SkipWithError("no Mimi decoder");
+    return;
+  }
+  const auto floor = [mimi = mimi->get()](quillory::bench::BareSessions& bare) {
+    bare.run([&](const quillory::bench::RecordingModel& model, const std::vector<std::string>&,
+                 std::vector<Ort::Value>& outputs) {
+      if (&model != mimi) return;
+      for (const Ort::Value& output : outputs) {
+        const auto info = output.GetTensorTypeAndShapeInfo();
+        if (info.GetShape() != std::vector<std::int64_t>{1, 1, 1920}) continue;
+        if (info.GetElementType() != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT) throw std::runtime_error("audio is not float");
+        const float* values = output.GetTensorData<float>();
+        std::vector<float> frame(values, values + 1920);
+        benchmark::DoNotOptimize(frame.data());
+        break;
+      }
+    });
+  };
   // Rounds of about 0.4 s: as many as 120 s allow, so that two runs agree (see the Kokoro benchmark).
-  quillory::bench::compareWithBareSessions(state, "PocketTTS 40 words streamed, time vs bare Session::Run loop <= 1.05",
-                                           engine.loader.wrappers, engine.loader.log, [&] { engine.speak(text); },
-                                           quillory::bench::Settling{.least = 9, .most = 401},
-                                           quillory::bench::BareSessions::Sessions::engines);
+  quillory::bench::compareWithBareSessions(
+      state, "PocketTTS 40 words streamed, time vs bare Session::Run loop handing out the frames <= 1.05",
+      engine.loader.wrappers, engine.loader.log, [&] { engine.speak(text); },
+      quillory::bench::Settling{.least = 9, .most = 401}, quillory::bench::BareSessions::Sessions::engines, floor);
 }
 BENCHMARK(BM_PocketTtsAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -27,20 +27,24 @@ inline std::shared_ptr<RecordingModel> wrapModel(std::shared_ptr<ml::Model>& slo
 
 // `settling` says how many rounds: a case of a few hundred milliseconds needs more than the
 // default for two runs to agree. `sessions` says whose sessions the replay runs (see BareSessions).
+// `floor` is one round of the baseline over the replay, when the case must do more with the
+// models' outputs than drop them (by default the replay alone).
 inline void compareWithBareSessions(benchmark::State& state, const char* goal,
                                     const std::vector<std::shared_ptr<RecordingModel>>& wrappers, CallLog& log,
                                     const std::function<void()>& recognise, const Settling& settling = {},
-                                    BareSessions::Sessions sessions = BareSessions::Sessions::own) {
+                                    BareSessions::Sessions sessions = BareSessions::Sessions::own,
+                                    const std::function<void(BareSessions&)>& floor = {}) {
   log.clear();
   for (auto& w : wrappers) w->recording = true;
   recognise();
   for (auto& w : wrappers) w->recording = false;
   BareSessions bare(log, {}, sessions);
-  bare.run();
+  const auto baseline = [&] { floor ? floor(bare) : bare.run(); };
+  baseline();
   double inside = 0, whole = 0;
   for (auto _ : state) {
     const auto result = pairedRuns(
-        settling, [&] { bare.run(); },
+        settling, baseline,
         [&] {
           for (auto& w : wrappers) w->seconds = 0;
           const auto start = std::chrono::steady_clock::now();

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -145,6 +146,18 @@ class BareSessions {
   void run() {
     for (Call& call : calls_) runCall(call);
   }
+  // What a floor does with a replayed call's outputs besides running it (the work on a model's
+  // outputs that the case cannot avoid either, such as gathering audio into a result the caller
+  // owns): the model the call was made to, its output names and values in the session's order.
+  using Take = std::function<void(const RecordingModel& model, const std::vector<std::string>& names,
+                                  std::vector<Ort::Value>& outputs)>;
+  // Every call in order, as run(), each call's outputs handed to `take` before they are released.
+  void run(const Take& take) {
+    for (Call& call : calls_) {
+      auto outputs = runOutputs(call);
+      take(*call.recorded, call.model->outputNames, outputs);
+    }
+  }
   // Every call in order, as run(), and the milliseconds of those of `timed` alone: each of its
   // calls comes after the calls that came before it in the engine (an encoder's, say), which leave
   // the caches and the runtime's threads as the engine's own calls find them.
@@ -205,9 +218,12 @@ class BareSessions {
     std::vector<Ort::Value> values;
     std::vector<const char*> inputNames, outputNames;
   };
+  static std::vector<Ort::Value> runOutputs(Call& call) {
+    return call.model->session->Run(Ort::RunOptions{nullptr}, call.inputNames.data(), call.values.data(),
+                                    call.values.size(), call.outputNames.data(), call.outputNames.size());
+  }
   static void runCall(Call& call) {
-    auto outputs = call.model->session->Run(Ort::RunOptions{nullptr}, call.inputNames.data(), call.values.data(),
-                                            call.values.size(), call.outputNames.data(), call.outputNames.size());
+    auto outputs = runOutputs(call);
     benchmark::DoNotOptimize(outputs.data());
   }
   Ort::Env env_;

@@ -109,17 +109,29 @@ MultiArray convertToFloat32(const Shape& shape, const MultiArray& source) {
 }
 
 std::vector<float> floatValues(const MultiArray& array) {
-  const std::int64_t count = array.count();
-  std::vector<float> values(static_cast<std::size_t>(count));
-  if (count == 0) return values;
-  if (isContiguous(array) && array.elementType() == ElementType::float32) {
-    std::memcpy(values.data(), array.data(), values.size() * sizeof(float));
-  } else if (isContiguous(array) && array.elementType() == ElementType::float16) {
-    floatsFromHalves(array.dataAs<const std::uint16_t>(), values.data(), count);
-  } else {
-    for (std::int64_t i = 0; i < count; ++i) values[static_cast<std::size_t>(i)] = static_cast<float>(array.value(i));
-  }
+  std::vector<float> values;
+  values.reserve(static_cast<std::size_t>(array.count()));
+  appendFloatValues(array, values);
   return values;
+}
+
+void appendFloatValues(const MultiArray& array, std::vector<float>& into) {
+  const std::int64_t count = array.count();
+  if (count == 0) return;
+  if (isContiguous(array) && array.elementType() == ElementType::float32) {
+    // Copied once into place, with no zeroing of the new room first.
+    const float* values = array.dataAs<const float>();
+    into.insert(into.end(), values, values + count);
+    return;
+  }
+  const std::size_t start = into.size();
+  into.resize(start + static_cast<std::size_t>(count));
+  float* values = into.data() + start;
+  if (isContiguous(array) && array.elementType() == ElementType::float16) {
+    floatsFromHalves(array.dataAs<const std::uint16_t>(), values, count);
+  } else {
+    for (std::int64_t i = 0; i < count; ++i) values[i] = static_cast<float>(array.value(i));
+  }
 }
 
 }  // namespace sonwick::KokoroAneArrays

@@ -32,5 +32,7 @@ MultiArray convertToFloat16(const Shape& shape, const MultiArray& source);
 MultiArray convertToFloat32(const Shape& shape, const MultiArray& source);
 // Every element in logical (row-major) order.
 std::vector<float> floatValues(const MultiArray& array);
+// The same values appended to `into`.
+void appendFloatValues(const MultiArray& array, std::vector<float>& into);
 
 }  // namespace sonwick::KokoroAneArrays

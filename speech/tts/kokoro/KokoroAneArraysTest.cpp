@@ -115,6 +115,13 @@ TEST(KokoroAneArraysTest, ContiguityAndConversions) {
   EXPECT_NE(copy.data(), half.data());
   EXPECT_EQ(std::memcmp(copy.data(), half.data(), 12), 0);
   EXPECT_EQ(A::floatValues(A::convertToFloat32({6}, half)), (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  // Appended after what the vector holds, whatever the source's layout and type.
+  for (const auto* source : {&strided, &half}) {
+    std::vector<float> joined{9};
+    A::appendFloatValues(*source, joined);
+    A::appendFloatValues(A::convertToFloat32({6}, half), joined);
+    EXPECT_EQ(joined, (std::vector<float>{9, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}));
+  }
   const std::int32_t ids[] = {7, 8};
   EXPECT_EQ(A::floatValues(A::convertToFloat32({2}, A::makeInt32Array({2}, ids))), (std::vector<float>{7, 8}));
   const float speed[] = {1.0F};

@@ -336,7 +336,7 @@ KokoroAneSynthesisResult KokoroAneManager::synthesizeDetailed(const std::string&
                            KokoroAneConstants::samplesPerFrame);
   for (const auto& chunk : chunks) {
     checkCancelled(stop);
-    join.append(synthesizeSegment(chunk.phonemes, std::nullopt, voice, chunk.punctuation, speed, stop));
+    join.append(synthesizeSegment(chunk.phonemes, std::nullopt, voice, chunk.punctuation, speed, stop, &join.samples()));
   }
   KokoroAneSynthesisResult result = std::move(join).take();
   result.normalizedText = prepared.normalizedText;
@@ -355,7 +355,8 @@ KokoroAneSynthesisResult KokoroAneManager::synthesizeSegment(const std::string& 
                                                              const std::optional<std::string>& normalizedText,
                                                              const std::optional<std::string>& voice,
                                                              const std::optional<KokoroAnePunctuationMap>& punctuation,
-                                                             float speed, std::stop_token stop) {
+                                                             float speed, std::stop_token stop,
+                                                             std::vector<float>* samplesInto) {
   store_->loadIfNeeded();
   const auto vocab = store_->vocabulary();
   std::string name;
@@ -376,17 +377,26 @@ KokoroAneSynthesisResult KokoroAneManager::synthesizeSegment(const std::string& 
   const auto spans = KokoroAnePauses::spans(phonemes, *vocab, punctuation, pauses);
   KokoroAneSynthesisResult result;
   try {
-    result = store_->version() == KokoroAneVersion::v3
-                 ? store_->synthesizeV3(ids, style.styleS, style.styleTimbre, spans, speed, stop)
-                 : KokoroAneSynthesizer::synthesize(ids, style.styleS, style.styleTimbre, speed, spans, *store_, stop);
+    if (store_->version() == KokoroAneVersion::v3) {
+      result = store_->synthesizeV3(ids, style.styleS, style.styleTimbre, spans, speed, stop);
+      if (samplesInto) {
+        samplesInto->insert(samplesInto->end(), result.samples.begin(), result.samples.end());
+        result.samples = {};
+      }
+    } else {
+      result = KokoroAneSynthesizer::synthesize(ids, style.styleS, style.styleTimbre, speed, spans, *store_, stop,
+                                                samplesInto);
+    }
   } catch (const KokoroAneError& error) {
     if (error.kind() != KokoroAneError::Kind::acousticFramesExceedCap) throw;
     const auto pieces = KokoroAnePauses::splitNearMiddle(phonemes, spans, punctuation);
     if (!pieces) throw;
+    // Nothing of this segment was written yet (the cap is checked before any audio is made).
     KokoroAneResultJoin halves;
     for (const auto* piece : {&pieces->first, &pieces->second}) {
       checkCancelled(stop);
-      halves.append(synthesizeSegment(piece->phonemes, std::nullopt, voice, piece->punctuation, speed, stop));
+      halves.append(synthesizeSegment(piece->phonemes, std::nullopt, voice, piece->punctuation, speed, stop,
+                                      samplesInto ? samplesInto : &halves.samples()));
     }
     result = std::move(halves).take();
   }

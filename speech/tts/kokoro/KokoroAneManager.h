@@ -115,12 +115,13 @@ class KokoroAneManager {
                                                           float speed = KokoroAneConstants::defaultSpeed,
                                                           std::stop_token stop = {});
   static void checkSpeed(float speed);
-  // One model run, split at the middle pause when over the frame cap.
+  // One model run, split at the middle pause when over the frame cap. With `samplesInto`, the
+  // audio is appended to it and the result holds no samples.
   KokoroAneSynthesisResult synthesizeSegment(const std::string& phonemes,
                                              const std::optional<std::string>& normalizedText,
                                              const std::optional<std::string>& voice,
                                              const std::optional<KokoroAnePunctuationMap>& punctuation, float speed,
-                                             std::stop_token stop = {});
+                                             std::stop_token stop = {}, std::vector<float>* samplesInto = nullptr);
 
   struct Chunk {
     std::string phonemes;

@@ -278,6 +278,16 @@ TEST_F(KokoroAneManagerTest, OverCapSegmentSplitsAtItsMiddlePause) {
   EXPECT_GT(result.acousticFrames, 2000);
   expectSegments(result);
 
+  // A chunk of a long text that is over the cap: its halves' audio lands in the joined result, in
+  // order between the other chunks'.
+  const auto japanese = manager(KokoroAneVariant::japanese);
+  japanese->setPunctuationPauses({{",", std::chrono::milliseconds(100)}});
+  const std::string text = "abcd, " + half + ", " + half + ", " + std::string(300, 'c') + ", abcd";
+  ASSERT_EQ(KokoroAneManager::chunkPhonemes(text, std::nullopt).size(), 2U);
+  const auto joined = japanese->synthesizeDetailed(text);
+  EXPECT_EQ(std::count(joined.inputIds.begin(), joined.inputIds.end(), 0), 6);
+  expectSegments(joined);
+
   const auto error = caught([&] { kokoro->synthesizeFromPhonemesDetailed(std::string(250, 'e')); });
   EXPECT_EQ(error.kind(), Kind::acousticFramesExceedCap);
   EXPECT_EQ(error.have(), 250 * 9 + 2);

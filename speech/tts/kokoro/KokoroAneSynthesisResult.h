@@ -56,6 +56,9 @@ class KokoroAneResultJoin {
   // pages are only resident once written, and the samples are never moved while they fit).
   explicit KokoroAneResultJoin(std::size_t sampleCapacity = 0);
   void append(const KokoroAneSynthesisResult& part);
+  // The joined samples, for a part to write its audio straight into before its append (with no
+  // samples of its own), so that its audio is copied once.
+  std::vector<float>& samples() { return joined_.samples; }
   KokoroAneSynthesisResult take() &&;
 
  private:

@@ -78,7 +78,7 @@ std::vector<std::int32_t> roundDurations(std::span<const float> values) {
 KokoroAneSynthesisResult synthesize(const std::vector<std::int32_t>& inputIds, std::span<const float> styleS,
                                     std::span<const float> styleTimbre, float speed,
                                     const std::vector<KokoroAnePauses::Span>& pauseSpans, const KokoroAneModelStore& store,
-                                    std::stop_token stop) {
+                                    std::stop_token stop, std::vector<float>* samplesInto) {
   if (styleS.size() != 128) {
     throw KokoroAneError::invalidVoicePack("style_s must be length 128, got " + std::to_string(styleS.size()));
   }
@@ -161,10 +161,10 @@ KokoroAneSynthesisResult synthesize(const std::vector<std::int32_t>& inputIds, s
   // Tail
   auto tail = lookUp(store, KokoroAneStage::tail);
   out = runStage(KokoroAneStage::tail, *tail, {{"x_pre", xPre}}, timings.tail);
-  std::vector<float> samples = A::floatValues(requireOutput(out, "audio", KokoroAneStage::tail));
+  const MultiArray audio = requireOutput(out, "audio", KokoroAneStage::tail);
 
   KokoroAneSynthesisResult result;
-  result.samples = std::move(samples);
+  A::appendFloatValues(audio, samplesInto ? *samplesInto : result.samples);
   result.sampleRate = KokoroAneConstants::sampleRate;
   result.encoderTokens = static_cast<int>(t);
   result.acousticFrames = static_cast<int>(total);

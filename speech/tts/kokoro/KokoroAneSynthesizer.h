@@ -23,10 +23,12 @@
 
 namespace sonwick::KokoroAneSynthesizer {
 
+// With `samplesInto`, the audio is appended to it (written once, into the caller's result) and the
+// result holds no samples.
 KokoroAneSynthesisResult synthesize(const std::vector<std::int32_t>& inputIds, std::span<const float> styleS,
                                     std::span<const float> styleTimbre, float speed,
                                     const std::vector<KokoroAnePauses::Span>& pauseSpans, const KokoroAneModelStore& store,
-                                    std::stop_token stop = {});
+                                    std::stop_token stop = {}, std::vector<float>* samplesInto = nullptr);
 
 // One prediction, its milliseconds written to `elapsedMs`; a failure becomes predictionFailed
 // (the stage's raw value), a cancellation stays CancelledError.

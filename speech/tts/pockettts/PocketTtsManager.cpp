@@ -71,8 +71,7 @@ std::shared_ptr<PocketTtsSynthesizer::FrameStream> PocketTtsManager::synthesizeS
                                                                                          const Synthesis& options) {
   const auto resolved = resolve(text, options);
   PocketTtsSynthesizer::requireSpeech(text);
-  return PocketTtsSynthesizer::synthesizeStreaming(modelStore_, pool_, resolved.request,
-                                                   modelStore_.voiceData(resolved.voice));
+  return PocketTtsSynthesizer::synthesizeStreaming(modelStore_, pool_, resolved.request, resolved.voice);
 }
 
 std::shared_ptr<PocketTtsSynthesizer::FrameStream> PocketTtsManager::synthesizeStreaming(
@@ -99,7 +98,7 @@ std::unique_ptr<PocketTtsSession> PocketTtsManager::makeSession(std::optional<st
                                                                 std::optional<float> temperature,
                                                                 std::optional<std::uint64_t> seed) {
   const auto resolved = resolve({}, {std::move(voice), temperature});
-  return PocketTtsSessionFactory::makeSession(modelStore_, modelStore_.voiceData(resolved.voice),
+  return PocketTtsSessionFactory::makeSession(modelStore_, *modelStore_.loadedVoice(resolved.voice),
                                               resolved.request.temperature, seed, language_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -35,12 +36,13 @@ class PocketTtsManagerTest : public ::testing::Test {
 
   fs::path pack() const { return base_.path() / "Models" / "pocket-tts" / "v2.1" / "german"; }
 
-  PocketTtsManager manager(Placement placement) const {
+  PocketTtsManager manager(Placement placement,
+                           const quillory::ml::ModelLoader& loader = quillory::ml::onnxLoader()) const {
     PocketTtsManager::Options options;
     options.language = PocketTtsLanguage::german;
     options.directory = base_.path();
     options.placement = placement;
-    return PocketTtsManager(options);
+    return PocketTtsManager(options, loader);
   }
 
   static std::vector<PocketTtsSession::AudioFrame> drain(PocketTtsSynthesizer::FrameStream& stream) {
@@ -122,6 +124,37 @@ float largestDifference(const std::vector<float>& a, const std::vector<float>& b
   }
   return largest;
 }
+
+// Loads the tone models as they are, with the transformer's step model failing once at a chosen call.
+class FailingStepLoader final : public quillory::ml::ModelLoader {
+ public:
+  std::shared_ptr<quillory::ml::Model> load(const fs::path& location,
+                                            const quillory::ml::ModelConfiguration& config) const override {
+    auto model = quillory::ml::onnxLoader().load(location, config);
+    if (!location.filename().string().starts_with("flowlm_step")) return model;
+    return std::make_shared<Step>(std::move(model), callsBeforeFailure);
+  }
+  // The step calls that still succeed before one fails; below 0, none fails.
+  mutable std::shared_ptr<std::atomic<int>> callsBeforeFailure = std::make_shared<std::atomic<int>>(-1);
+
+ private:
+  class Step final : public quillory::ml::Model {
+   public:
+    Step(std::shared_ptr<quillory::ml::Model> inner, std::shared_ptr<std::atomic<int>> calls)
+        : inner_(std::move(inner)), calls_(std::move(calls)) {}
+    const quillory::ml::ModelDescription& description() const override { return inner_->description(); }
+    const quillory::ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
+    quillory::ml::DictionaryFeatureProvider predict(const quillory::ml::FeatureProvider& inputs,
+                                                    const quillory::ml::PredictionOptions& options) override {
+      if ((*calls_)-- == 0) throw quillory::ml::ModelError("step failed");
+      return inner_->predict(inputs, options);
+    }
+
+   private:
+    std::shared_ptr<quillory::ml::Model> inner_;
+    std::shared_ptr<std::atomic<int>> calls_;
+  };
+};
 
 std::string messageOf(const std::function<void()>& call) {
   try {
@@ -308,6 +341,35 @@ TEST_F(PocketTtsManagerTest, TextRowsPositionsAndTheVoiceReachTheAudio) {
     rule.condition(prompt);
     rule.condition(text);
     EXPECT_LT(largestDifference(spoken(&voice), rule.samples(kEosStep + 5, bos)), 1e-4f);
+  }
+}
+
+// A shipped voice is conditioned once and kept with the loaded voice, and every request starts
+// from it as it was loaded: requests in a row, one after a request that failed half way and one
+// after a request dropped at its first frame all give a fresh engine's audio, chunk after chunk.
+TEST_F(PocketTtsManagerTest, EveryRequestStartsFromTheVoiceAsLoaded) {
+  const std::string text = "Guten Morgen. Die Sonne scheint heute sehr hell und warm.";
+  const auto exact = with(std::nullopt, 0.0f, 12);  // several chunks
+  for (const auto placement : {Placement::gpu, Placement::ane}) {
+    SCOPED_TRACE(static_cast<int>(placement));
+    auto fresh = manager(placement);
+    fresh.initialize();
+    const auto expected = fresh.synthesizeDetailed(text, exact).samples;
+    ASSERT_GT(expected.size(), 2u * (kEosStep + 5) * 1920);
+
+    const FailingStepLoader loader;
+    auto m = manager(placement, loader);
+    m.initialize();
+    EXPECT_EQ(m.synthesizeDetailed(text, exact).samples, expected);
+    EXPECT_EQ(m.synthesizeDetailed(text, exact).samples, expected);
+    *loader.callsBeforeFailure = kEosStep + 8;  // in the second chunk
+    EXPECT_EQ(messageOf([&] { m.synthesizeDetailed(text, exact); }), "step failed");
+    EXPECT_EQ(m.synthesizeDetailed(text, exact).samples, expected);
+    {
+      const auto dropped = m.synthesizeStreaming(text, exact);
+      ASSERT_TRUE(dropped->next());
+    }
+    EXPECT_EQ(m.synthesizeDetailed(text, exact).samples, expected);
   }
 }
 

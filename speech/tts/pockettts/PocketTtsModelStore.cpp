@@ -199,13 +199,19 @@ fs::path PocketTtsModelStore::repoDir() const {
   return *present(languageRootDirectory_, "PocketTTS repository not loaded");
 }
 
-PocketTtsVoiceData PocketTtsModelStore::voiceData(const std::string& voice, std::stop_token stop) {
+std::shared_ptr<const PocketTtsLoadedVoice> PocketTtsModelStore::loadedVoice(const std::string& voice,
+                                                                            std::stop_token stop) {
   std::lock_guard lock(mutex_);
   if (const auto found = voiceCache_.find(voice); found != voiceCache_.end()) return found->second;
   const fs::path root = *present(languageRootDirectory_, "PocketTTS repository not loaded");
-  auto data = PocketTtsResourceDownloader::ensureVoice(voice, language_, root, stop);
-  voiceCache_.emplace(voice, data);
-  return data;
+  auto loaded =
+      std::make_shared<const PocketTtsLoadedVoice>(PocketTtsResourceDownloader::ensureVoice(voice, language_, root, stop));
+  voiceCache_.emplace(voice, loaded);
+  return loaded;
+}
+
+PocketTtsVoiceData PocketTtsModelStore::voiceData(const std::string& voice, std::stop_token stop) {
+  return loadedVoice(voice, stop)->data();
 }
 
 void PocketTtsModelStore::loadMimiEncoderIfNeeded(std::stop_token stop) {

@@ -26,6 +26,7 @@
 #include "speech/tts/pockettts/PocketTtsConstants.h"
 #include "speech/tts/pockettts/PocketTtsConstantsLoader.h"
 #include "speech/tts/pockettts/PocketTtsLayerKeys.h"
+#include "speech/tts/pockettts/PocketTtsLoadedVoice.h"
 #include "speech/tts/pockettts/PocketTtsMimiKeys.h"
 #include "speech/tts/pockettts/PocketTtsStateModels.h"
 #include "speech/tts/pockettts/PocketTtsVoiceCloner.h"
@@ -66,7 +67,9 @@ class PocketTtsModelStore {
   PocketTtsLanguage language() const { return language_; }
   PocketTtsModelPlacement placement() const { return placement_; }
 
-  // A shipped voice, fetched when its file is missing and read once per name.
+  // A shipped voice, fetched when its file is missing and read once per name; the loaded voice
+  // also keeps its conditioned key/value cache for every request after the first.
+  std::shared_ptr<const PocketTtsLoadedVoice> loadedVoice(const std::string& voice, std::stop_token stop = {});
   PocketTtsVoiceData voiceData(const std::string& voice, std::stop_token stop = {});
 
   // The pack's own encoder for non-English packs when it can be had, else the shared one.
@@ -111,7 +114,7 @@ class PocketTtsModelStore {
   std::optional<PocketTtsVoiceCloner::SpeakerProjection> speakerProjectionCache_;
   std::optional<PocketTtsStateModels> stateModelsStore_;
   std::shared_ptr<const PocketTtsConstantsBundle> constantsBundle_;
-  std::map<std::string, PocketTtsVoiceData> voiceCache_;
+  std::map<std::string, std::shared_ptr<const PocketTtsLoadedVoice>> voiceCache_;
   std::optional<std::filesystem::path> languageRootDirectory_;
   std::optional<PocketTtsLayerKeys> condLayerKeys_;
   std::optional<PocketTtsLayerKeys> condPrefillLayerKeys_;

@@ -22,8 +22,15 @@ std::unique_ptr<PocketTtsSession> makeSession(const PocketTtsModelStore& store, 
                                               std::optional<float> temperature, std::optional<std::uint64_t> seed,
                                               PocketTtsLanguage language) {
   checkTemperature(temperature);
+  return makeSession(store, PocketTtsLoadedVoice(voice), temperature, seed, language);
+}
+
+std::unique_ptr<PocketTtsSession> makeSession(const PocketTtsModelStore& store, const PocketTtsLoadedVoice& voice,
+                                              std::optional<float> temperature, std::optional<std::uint64_t> seed,
+                                              PocketTtsLanguage language) {
+  checkTemperature(temperature);
   if (store.placement() == PocketTtsModelPlacement::aneState) {
-    return makeStateSession(store, voice, temperature, seed, capacity, language);
+    return makeStateSession(store, voice.data(), temperature, seed, capacity, language);
   }
   auto constants = store.constants();
   auto condStep = store.condStep();
@@ -45,7 +52,7 @@ std::unique_ptr<PocketTtsSession> makeSession(const PocketTtsModelStore& store, 
   PocketTtsMimiState mimiState{PocketTtsMimiState::loadInitial(packFolder, mimiKeys.stateShapes)};
   PocketTtsFlowLM::CondModels models{condStep.get(), &condKeys, conditioner.get(),
                                      condPrefillKeys ? &*condPrefillKeys : nullptr, useCondPrefill};
-  auto voiceState = PocketTtsFlowLM::prefillKVCache(voice, {}, constants->bosBeforeVoice, models);
+  auto voiceState = voice.conditioned(constants->bosBeforeVoice, models);
   const std::int64_t position = voiceState.currentPosition();
   logger().info("Session voice prefill at position " + std::to_string(position));
 

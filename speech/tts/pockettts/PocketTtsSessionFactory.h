@@ -1,6 +1,7 @@
 #pragma once
 // Opens started streaming sessions over a loaded model store: for the IO placements the voice is
-// conditioned into a key/value cache once, which every chunk then copies; for the state placement
+// conditioned into a key/value cache once (a loaded voice's is made once for all its sessions),
+// which every chunk then copies; for the state placement
 // the session gets the multifunction model and the voice, which it turns into a snapshot itself.
 //
 // The store is handed in by the caller (the manager that owns it). Errors: processingFailed for a
@@ -19,6 +20,10 @@ namespace sonwick::PocketTtsSessionFactory {
 
 // Absent temperature: the language's default; absent seed: 8 bytes of the system's random source.
 std::unique_ptr<PocketTtsSession> makeSession(const PocketTtsModelStore& store, const PocketTtsVoiceData& voice,
+                                              std::optional<float> temperature, std::optional<std::uint64_t> seed,
+                                              PocketTtsLanguage language);
+// As above over a loaded voice, whose conditioned key/value cache the session starts from.
+std::unique_ptr<PocketTtsSession> makeSession(const PocketTtsModelStore& store, const PocketTtsLoadedVoice& voice,
                                               std::optional<float> temperature, std::optional<std::uint64_t> seed,
                                               PocketTtsLanguage language);
 

@@ -19,8 +19,8 @@ const AppLogger& logger() {
 void PocketTtsStreamingGenerator::run(PocketTtsSession::FrameStream& frames, std::stop_token stop) {
   const auto cancelled = [&] { return stop.stop_requested() || frames.isTerminated(); };
   const int count = static_cast<int>(chunks.size());
-  // Every chunk starts from the voice alone. The voice is conditioned once: a model never writes
-  // the arrays it is given, so each chunk's copy shares them until its first prediction.
+  // Every chunk starts from the voice alone, the loaded voice's conditioned cache: a model never
+  // writes the arrays it is given, so each chunk's copy shares them until its first prediction.
   std::optional<PocketTtsKVCacheState> voiceState;
   const PocketTtsFlowLM::CondModels models{condModel.get(), &condLayerKeys, condPrefillModel.get(),
                                            condPrefillLayerKeys ? &*condPrefillLayerKeys : nullptr, useCondPrefill};
@@ -32,7 +32,7 @@ void PocketTtsStreamingGenerator::run(PocketTtsSession::FrameStream& frames, std
                     "'");
       std::vector<int> ids;
       if (!prepared.text.empty()) ids = constants->tokenizer.encode(prepared.text);
-      if (!voiceState) voiceState = PocketTtsFlowLM::conditionVoice(voiceData, constants->bosBeforeVoice, models);
+      if (!voiceState) voiceState = voice->conditioned(constants->bosBeforeVoice, models);
       PocketTtsKVCacheState state = *voiceState;
       PocketTtsFlowLM::conditionText(state, synth::embedTokens(ids, *constants), models);
       const std::int64_t position = state.currentPosition();

@@ -1,6 +1,6 @@
 #pragma once
 // The producer of one streaming request on the IO placements: for each text chunk it conditions a
-// fresh key/value cache on the voice and the chunk, steps the transformer until the end of speech
+// copy of the voice's key/value cache (the loaded voice's, made once) on the chunk, steps the transformer until the end of speech
 // and its tail, turns each step into a latent with the flow decoder and decodes it with the
 // streaming Mimi decoder. The Mimi state and the noise stream carry over between chunks; the
 // cache never does. Runs once, on one thread.
@@ -9,6 +9,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "speech/tts/pockettts/PocketTtsLoadedVoice.h"
 #include "speech/tts/pockettts/PocketTtsSession.h"
 #include "speech/tts/pockettts/PocketTtsTextPreparation.h"
 
@@ -16,7 +17,7 @@ namespace sonwick {
 
 struct PocketTtsStreamingGenerator {
   std::shared_ptr<const PocketTtsConstantsBundle> constants;
-  PocketTtsVoiceData voiceData;
+  std::shared_ptr<const PocketTtsLoadedVoice> voice;
   std::vector<PocketTtsSynthesizer::TextChunk> chunks;
   std::shared_ptr<quillory::ml::Model> condModel;
   std::shared_ptr<quillory::ml::Model> condPrefillModel;  // the cond_step model unless useCondPrefill

@@ -28,19 +28,10 @@ std::string twoDecimals(double value) {
   return text;
 }
 
-}  // namespace
-
-std::shared_ptr<FrameStream> synthesizeStreaming(PocketTtsModelStore& store, quillory::WorkerPool& pool,
-                                                 const Request& request, const std::string& voice) {
-  checkTemperature(request.temperature);
-  Request resolved = request;
-  resolved.temperature = request.temperature.value_or(defaultTemperature(request.language));
-  return synthesizeStreaming(store, pool, resolved, store.voiceData(voice));
-}
-
-std::shared_ptr<FrameStream> synthesizeStreaming(PocketTtsModelStore& store, quillory::WorkerPool& pool,
-                                                 const Request& request, const PocketTtsVoiceData& voice) {
-  checkTemperature(request.temperature);
+// A request over a loaded voice, its temperature checked.
+std::shared_ptr<FrameStream> streamVoice(PocketTtsModelStore& store, quillory::WorkerPool& pool, const Request& request,
+                                         std::shared_ptr<const PocketTtsLoadedVoice> loaded) {
+  const PocketTtsVoiceData& voice = loaded->data();
   logger().info("PocketTTS streaming synthesis with custom voice: '" + request.text + "'");
   const std::int64_t position = voiceCachePosition(voice);
   const int budget = chunkTokenBudget(request.maxTokensPerChunk, position, capacity);
@@ -61,7 +52,7 @@ std::shared_ptr<FrameStream> synthesizeStreaming(PocketTtsModelStore& store, qui
 
   auto generator = std::make_shared<PocketTtsStreamingGenerator>();
   generator->constants = store.constants();
-  generator->voiceData = voice;
+  generator->voice = std::move(loaded);
   generator->chunks = chunkText(request.text, {generator->constants->tokenizer, budget,
                                                std::min(budget, PocketTtsConstants::preferredTokensPerChunk),
                                                position, request.language, capacity});
@@ -92,20 +83,14 @@ std::shared_ptr<FrameStream> synthesizeStreaming(PocketTtsModelStore& store, qui
   });
 }
 
-SynthesisResult synthesize(PocketTtsModelStore& store, quillory::WorkerPool& pool, const Request& request,
-                           const std::string& voice, bool deEss) {
-  checkTemperature(request.temperature);
-  return synthesize(store, pool, request, store.voiceData(voice), deEss);
-}
-
-SynthesisResult synthesize(PocketTtsModelStore& store, quillory::WorkerPool& pool, const Request& request,
-                           const PocketTtsVoiceData& voice, bool deEss) {
-  checkTemperature(request.temperature);
+// Every frame of a request over a loaded voice, its temperature checked.
+SynthesisResult collectVoice(PocketTtsModelStore& store, quillory::WorkerPool& pool, const Request& request,
+                             std::shared_ptr<const PocketTtsLoadedVoice> loaded, bool deEss) {
   logger().info("PocketTTS synthesizing with custom voice: '" + request.text + "'");
   const auto started = std::chrono::steady_clock::now();
   Request resolved = request;
   resolved.temperature = request.temperature.value_or(defaultTemperature(request.language));
-  auto stream = synthesizeStreaming(store, pool, resolved, voice);
+  auto stream = streamVoice(store, pool, resolved, std::move(loaded));
   SynthesisResult result;
   while (auto frame = stream->next()) {
     result.samples.insert(result.samples.end(), frame->samples.begin(), frame->samples.end());
@@ -120,6 +105,34 @@ SynthesisResult synthesize(PocketTtsModelStore& store, quillory::WorkerPool& poo
   logger().info("Audio duration: " +
                 twoDecimals(static_cast<double>(result.samples.size()) / PocketTtsConstants::audioSampleRate) + "s");
   return result;
+}
+
+}  // namespace
+
+std::shared_ptr<FrameStream> synthesizeStreaming(PocketTtsModelStore& store, quillory::WorkerPool& pool,
+                                                 const Request& request, const std::string& voice) {
+  checkTemperature(request.temperature);
+  Request resolved = request;
+  resolved.temperature = request.temperature.value_or(defaultTemperature(request.language));
+  return streamVoice(store, pool, resolved, store.loadedVoice(voice));
+}
+
+std::shared_ptr<FrameStream> synthesizeStreaming(PocketTtsModelStore& store, quillory::WorkerPool& pool,
+                                                 const Request& request, const PocketTtsVoiceData& voice) {
+  checkTemperature(request.temperature);
+  return streamVoice(store, pool, request, std::make_shared<const PocketTtsLoadedVoice>(voice));
+}
+
+SynthesisResult synthesize(PocketTtsModelStore& store, quillory::WorkerPool& pool, const Request& request,
+                           const std::string& voice, bool deEss) {
+  checkTemperature(request.temperature);
+  return collectVoice(store, pool, request, store.loadedVoice(voice), deEss);
+}
+
+SynthesisResult synthesize(PocketTtsModelStore& store, quillory::WorkerPool& pool, const Request& request,
+                           const PocketTtsVoiceData& voice, bool deEss) {
+  checkTemperature(request.temperature);
+  return collectVoice(store, pool, request, std::make_shared<const PocketTtsLoadedVoice>(voice), deEss);
 }
 
 }  // namespace sonwick::PocketTtsSynthesizer
