@@ -4,7 +4,8 @@
 //   replay of its own model calls (a Session::Run loop over the engine's sessions fed the recorded
 //   inputs) and each chunk's audio, the tail's output, copied into one fresh vector of the whole's
 //   length (the joined audio the manager returns in memory its caller owns; the replay alone
-//   dropped every output), in paired rounds. Goal: at most 5 % above.
+//   dropped every output), in paired rounds, in each of seven fresh processes ("--child
+//   bare-rounds"); the figure is the median of the processes' ratios. Goal: at most 5 % above.
 // - the time per chunk of a text of 100 chunks against the time of a text of one chunk. Goal: at
 //   most 10 % above.
 // - the peak memory a text of 100 chunks adds beyond its own output samples against that of a text
@@ -55,17 +56,23 @@ struct Engine {
   void speak(const std::string& text) { benchmark::DoNotOptimize(manager.synthesizeDetailed(text).samples.data()); }
 };
 
+// Seven fresh processes of some 20-60 paired rounds of about 0.2 s each (see
+// compareInFreshProcesses), where one process of up to 400 rounds gave 1.00x-1.06x from run to run.
 void BM_KokoroAgainstBareSessions(benchmark::State& state) {
+  quillory::bench::compareInFreshProcesses(
+      state, "Kokoro 3 chunks, time vs bare Session::Run loop gathering the audio <= 1.05", "bare-rounds", 7);
+}
+BENCHMARK(BM_KokoroAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A fresh process's paired rounds of the comparison above.
+int bareRoundsChild() {
   Engine engine;
   const std::string text = chunks(3);
   const std::size_t samples = engine.manager.synthesizeDetailed(text).samples.size();
   const auto tail = std::find_if(engine.loader.wrappers.begin(), engine.loader.wrappers.end(), [](const auto& model) {
     return model->file.parent_path().filename().string().starts_with("KokoroTail");
   });
-  if (tail == engine.loader.wrappers.end()) {
-    state.SkipWithError("no tail model");
-    return;
-  }
+  if (tail == engine.loader.wrappers.end()) return 1;
   const auto floor = [&, tail = tail->get()](quillory::bench::BareSessions& bare) {
     std::vector<float> joined;
     joined.reserve(samples);
@@ -80,14 +87,12 @@ void BM_KokoroAgainstBareSessions(benchmark::State& state) {
     });
     benchmark::DoNotOptimize(joined.data());
   };
-  // A round takes about 0.35 s and the rounds' ratios spread by a tenth on a shared machine: up to
-  // 120 s of rounds (some 300) bring the median's error under 1 %.
-  quillory::bench::compareWithBareSessions(
-      state, "Kokoro 3 chunks, time vs bare Session::Run loop gathering the audio <= 1.05", engine.loader.wrappers,
-      engine.loader.log, [&] { engine.speak(text); }, quillory::bench::Settling{.least = 9, .most = 401},
-      quillory::bench::BareSessions::Sessions::engines, floor);
+  quillory::bench::printBareSessionResult(quillory::bench::measureAgainstBareSessions(
+      engine.loader.wrappers, engine.loader.log, [&] { engine.speak(text); },
+      quillory::bench::Settling{.least = 21, .most = 61, .budgetSeconds = 15},
+      quillory::bench::BareSessions::Sessions::engines, floor));
+  return 0;
 }
-BENCHMARK(BM_KokoroAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_KokoroPerChunkOfALongText(benchmark::State& state) {
   Engine engine;
@@ -144,6 +149,9 @@ int textMemoryChild(int count) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "text-memory") == 0) {
     return textMemoryChild(std::atoi(argv[3]));
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "bare-rounds") == 0) {
+    return bareRoundsChild();
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

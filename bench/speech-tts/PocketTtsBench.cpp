@@ -4,8 +4,9 @@
 //   the bare replay of its own model calls (a Session::Run loop over the engine's sessions fed the
 //   recorded inputs) and each frame's samples, the Mimi decoder's [1, 1, 1920] output, copied into
 //   a vector of its own (the frame the consumer gets; the replay alone dropped every output), in
-//   paired rounds. The hand-over of each frame to the consumer's thread is the case's own cost.
-//   Goal: at most 5 % above.
+//   paired rounds, in each of seven fresh processes ("--child bare-rounds"); the figure is the
+//   median of the processes' ratios. The hand-over of each frame to the consumer's thread is the
+//   case's own cost. Goal: at most 5 % above.
 // - first-frame latency of a 2,000-word text against a 10-word text, in paired rounds. Goal: at
 //   most 20 % above (only the first chunk may be conditioned before the first frame).
 // - peak memory of a long session (400 sentences fed one by one) against a short one (5), each in
@@ -66,16 +67,24 @@ struct Engine {
   }
 };
 
+// Seven fresh processes of some 20-60 paired rounds of about 0.25 s each (see
+// compareInFreshProcesses): one process's ratio swung from 0.93x to 1.14x from run to run, with
+// the time outside the calls steady at 2-2.5 %.
 void BM_PocketTtsAgainstBareSessions(benchmark::State& state) {
+  quillory::bench::compareInFreshProcesses(
+      state, "PocketTTS 40 words streamed, time vs bare Session::Run loop handing out the frames <= 1.05",
+      "bare-rounds", 7);
+}
+BENCHMARK(BM_PocketTtsAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A fresh process's paired rounds of the comparison above.
+int bareRoundsChild() {
   Engine engine;
   const std::string text = words(40);
   const auto mimi = std::find_if(engine.loader.wrappers.begin(), engine.loader.wrappers.end(), [](const auto& model) {
     return model->file.parent_path().filename().string().starts_with("mimi_decoder");
   });
-  if (mimi == engine.loader.wrappers.end()) {
-    state.SkipWithError("no Mimi decoder");
-    return;
-  }
+  if (mimi == engine.loader.wrappers.end()) return 1;
   const auto floor = [mimi = mimi->get()](quillory::bench::BareSessions& bare) {
     bare.run([&](const quillory::bench::RecordingModel& model, const std::vector<std::string>&,
                  std::vector<Ort::Value>& outputs) {
@@ -91,13 +100,12 @@ void BM_PocketTtsAgainstBareSessions(benchmark::State& state) {
       }
     });
   };
-  // Rounds of about 0.4 s: as many as 120 s allow, so that two runs agree (see the Kokoro benchmark).
-  quillory::bench::compareWithBareSessions(
-      state, "PocketTTS 40 words streamed, time vs bare Session::Run loop handing out the frames <= 1.05",
+  quillory::bench::printBareSessionResult(quillory::bench::measureAgainstBareSessions(
       engine.loader.wrappers, engine.loader.log, [&] { engine.speak(text); },
-      quillory::bench::Settling{.least = 9, .most = 401}, quillory::bench::BareSessions::Sessions::engines, floor);
+      quillory::bench::Settling{.least = 21, .most = 61, .budgetSeconds = 15},
+      quillory::bench::BareSessions::Sessions::engines, floor));
+  return 0;
 }
-BENCHMARK(BM_PocketTtsAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PocketTtsFirstFrameLatency(benchmark::State& state) {
   Engine engine;
@@ -161,6 +169,9 @@ int sessionMemoryChild(int sentences) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "session-memory") == 0) {
     return sessionMemoryChild(std::atoi(argv[3]));
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "bare-rounds") == 0) {
+    return bareRoundsChild();
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
