@@ -1,11 +1,18 @@
 // Supertonic-3 on a text of 10,000 characters, over models of the real widths (random weights):
-// - the manager's time against the bare replay of its own model calls (a Session::Run loop over
-//   sessions of the same files fed the recorded inputs), in paired rounds. Goal: at most 5 % above.
+// - the manager's time against the least work it must do: the bare replay of its own model calls
+//   (a Session::Run loop over the engine's sessions fed the recorded inputs) and the waveform, the
+//   vocoder's outputs, gathered into one fresh vector of the result's length (the audio the
+//   manager returns in memory its caller owns; the replay alone dropped every output), in paired
+//   rounds. Goal: at most 5 % above.
 // - the text side alone (chunking and preprocessing every chunk into its id row) against the
 //   model time of the same synthesis. Goal: at most 1 % of it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "bench/support/BareSessionComparison.h"
+#include "speech/runtime/HugePages.h"
 #include "speech/tts/supertonic3/Supertonic3Manager.h"
 #include "speech/tts/supertonic3/Supertonic3ResourceDownloader.h"
 #include "speech/tts/supertonic3/Supertonic3TextChunker.h"
@@ -39,14 +46,57 @@ struct Engine {
   Supertonic3VoiceStyle style =
       Supertonic3ResourceDownloader::loadVoiceStyle(Supertonic3Voice::m1, std::filesystem::path(SUPERTONIC_WIDE_FIXTURE));
   Engine() { manager.initialize(); }
-  void speak() { benchmark::DoNotOptimize(manager.synthesize(tenThousandCharacters(), "en", style).samples.data()); }
+  std::size_t speak() {
+    const auto result = manager.synthesize(tenThousandCharacters(), "en", style);
+    benchmark::DoNotOptimize(result.samples.data());
+    return result.samples.size();
+  }
 };
+
+// One round of the floor: the replay, with the vocoder's outputs gathered into one fresh result of
+// the engine's length, the default pause between chunks written as zeros. The result is faulted in
+// at once, in huge pages where the kernel has them (the cheapest way to first touch 100 MB; page
+// by page it cost several times more), and the samples copied are as many in all as the engine
+// returns (it cuts each waveform at its predicted length: the last outputs here are cut instead).
+void gatherWaveforms(quillory::bench::BareSessions& bare, const quillory::bench::RecordingModel* vocoder,
+                     std::size_t chunks, std::size_t samples) {
+  const auto pause = static_cast<std::size_t>(44100.0F * Supertonic3Constants::defaultSilenceDuration);
+  std::vector<float> result;
+  result.reserve(samples);
+  adviseHugePages(result.data(), samples * sizeof(float));
+  populateForWriting(result.data(), samples * sizeof(float));
+  std::size_t chunk = 0;
+  bare.run([&](const quillory::bench::RecordingModel& model, const std::vector<std::string>& names,
+               std::vector<Ort::Value>& outputs) {
+    if (&model != vocoder) return;
+    if (chunk++ > 0) result.insert(result.end(), pause, 0.0F);
+    const Ort::Value& wav = outputs.at(static_cast<std::size_t>(std::find(names.begin(), names.end(), "wav") - names.begin()));
+    const auto info = wav.GetTensorTypeAndShapeInfo();
+    if (info.GetElementType() != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT) throw std::runtime_error("wav is not float");
+    const std::size_t room = samples - result.size() - pause * (chunks - chunk);
+    const float* values = wav.GetTensorData<float>();
+    result.insert(result.end(), values, values + std::min(info.GetElementCount(), room));
+  });
+  if (result.size() != samples) throw std::runtime_error("the gathered waveform differs from the engine's in length");
+  benchmark::DoNotOptimize(result.data());
+}
 
 void BM_Supertonic3AgainstBareSessions(benchmark::State& state) {
   Engine engine;
-  quillory::bench::compareWithBareSessions(state, "Supertonic-3 10,000 characters, time vs bare Session::Run loop <= 1.05",
-                                           engine.loader.wrappers, engine.loader.log, [&] { engine.speak(); },
-                                           quillory::bench::Settling{}, quillory::bench::BareSessions::Sessions::engines);
+  const std::size_t samples = engine.speak();
+  const auto vocoder = std::find_if(engine.loader.wrappers.begin(), engine.loader.wrappers.end(), [](const auto& model) {
+    return model->file.parent_path().filename().string().starts_with("Vocoder");
+  });
+  if (vocoder == engine.loader.wrappers.end()) {
+    state.SkipWithError("no vocoder");
+    return;
+  }
+  const std::size_t chunks = Supertonic3TextChunker::chunksForModel(tenThousandCharacters(), "en").size();
+  quillory::bench::compareWithBareSessions(
+      state, "Supertonic-3 10,000 characters, time vs bare Session::Run loop gathering the waveform <= 1.05",
+      engine.loader.wrappers, engine.loader.log, [&] { engine.speak(); }, quillory::bench::Settling{},
+      quillory::bench::BareSessions::Sessions::engines,
+      [&, vocoder = vocoder->get()](quillory::bench::BareSessions& bare) { gatherWaveforms(bare, vocoder, chunks, samples); });
 }
 BENCHMARK(BM_Supertonic3AgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

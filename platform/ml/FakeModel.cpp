@@ -8,7 +8,9 @@ FakeModel::FakeModel(ModelDescription description, Handler handler, ModelConfigu
     : description_(std::move(description)), config_(std::move(config)), handler_(std::move(handler)) {}
 
 DictionaryFeatureProvider FakeModel::predict(const FeatureProvider& inputs, const PredictionOptions& options) {
-  Features prepared = prepareInputs(description_, inputs);
+  Features prepared;
+  std::vector<MultiArray> arrays = prepareInputs(description_, inputs);
+  for (std::size_t i = 0; i < arrays.size(); ++i) prepared.emplace(description_.inputs[i].name, std::move(arrays[i]));
   Handler handler;
   {
     std::lock_guard lock(mutex_);

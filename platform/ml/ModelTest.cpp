@@ -10,6 +10,7 @@
 #include "platform/ml/FakeModel.h"
 #include "platform/ml/Model.h"
 #include "platform/ml/ModelState.h"
+#include "platform/ml/PredictionSupport.h"
 #include "platform/ml/Runtime.h"
 
 namespace quillory::ml {
@@ -71,6 +72,32 @@ TEST(OnnxModel, HandlesElementTypesDynamicAxesConversionAndStrides) {
   auto half = *out.featureValue("half");
   EXPECT_EQ(half.elementType(), ElementType::float16);
   EXPECT_EQ(half.toFloats(), (std::vector<float>{0, 1, 2, 3}));
+}
+
+TEST(OnnxModel, ReadsADenseInputInPlaceAndPacksAStridedOneOfItsOwnType) {
+  struct Case {
+    Shape shape, strides;
+    bool contiguous;
+  };
+  const Case cases[] = {
+      {{2, 3}, {3, 1}, true},      {{2, 3}, {4, 1}, false}, {{2, 3}, {1, 2}, false}, {{2, 3}, {3, 2}, false},
+      {{2, 0, 3}, {0, 3, 1}, true}, {{2, 0, 3}, {3, 3, 1}, false}, {{}, {}, true},     {{5}, {1}, true},
+  };
+  auto storage = std::make_shared<std::vector<float>>(16, 0.0F);
+  for (const Case& c : cases) {
+    EXPECT_EQ(MultiArray::wrap(storage->data(), 64, c.shape, ElementType::float32, c.strides, storage).isContiguous(),
+              c.contiguous)
+        << shapeText(c.shape) << " strides " << shapeText(c.strides);
+  }
+
+  // Rows padded to 4 floats: the runtime must get the six values packed, not the padded memory.
+  auto model = loadFixture("MixedTypes.mlmodelc");
+  MultiArray a = MultiArray::wrap(storage->data(), 64, {2, 3}, ElementType::float32, {4, 1}, storage);
+  for (int i = 0; i < 6; ++i) a.setValue(i, i + 1);
+  const std::int32_t b[] = {1, 2, 3, 4, 5, 6};
+  const MultiArray h({2, 2}, ElementType::float16);
+  auto out = model->predict(DictionaryFeatureProvider({{"a", a}, {"b", MultiArray::fromInts({2, 3}, b)}, {"h", h}}));
+  EXPECT_EQ(out.featureValue("scaled")->toFloats(), (std::vector<float>{2, 4, 6, 8, 10, 12}));
 }
 
 TEST(OnnxModel, ReportsMissingInputsAndWrongShapes) {

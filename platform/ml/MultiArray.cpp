@@ -136,6 +136,18 @@ Shape MultiArray::denseStrides(const Shape& shape) {
   return std::move(*strides);
 }
 
+// Compared dimension by dimension, without making the dense strides: every array's shape passed
+// denseBytes, so no product overflows.
+bool MultiArray::isContiguous() const {
+  if (strides_.size() != shape_.size()) return false;
+  std::int64_t product = 1;
+  for (std::size_t i = shape_.size(); i-- > 0;) {
+    if (strides_[i] != product) return false;
+    product *= shape_[i];
+  }
+  return true;
+}
+
 std::int64_t MultiArray::count() const {
   std::int64_t n = 1;
   for (auto d : shape_) n *= d;

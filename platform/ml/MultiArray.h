@@ -57,7 +57,7 @@ class MultiArray {
   // The storage holds exactly count() elements (no padding).
   bool isDense() const { return storageBytes_ == static_cast<std::size_t>(count()) * elementSize(type_); }
   // The strides are those of a dense row-major array.
-  bool isContiguous() const { return strides_ == denseStrides(shape_); }
+  bool isContiguous() const;
   const std::shared_ptr<void>& owner() const { return owner_; }
 
   // Element access by logical (row-major) linear index, through the strides, as double.

@@ -3,6 +3,7 @@
 #include <onnxruntime_cxx_api.h>
 
 #include <mutex>
+#include <span>
 #include <sstream>
 
 #include "platform/files/AtomicFile.h"
@@ -113,7 +114,7 @@ bool overlaps(const MultiArray& a, const MultiArray& b) {
 
 // A pre-bound array the runtime can write into itself: of the output's element type and shape,
 // row-major without gaps, and apart from every input (which the run must not see change).
-bool bindsInPlace(const MultiArray& array, const FeatureDescription& output, const std::vector<const MultiArray*>& inputs) {
+bool bindsInPlace(const MultiArray& array, const FeatureDescription& output, std::span<const MultiArray* const> inputs) {
   if (!array.valid() || array.elementType() != output.elementType || !array.isContiguous()) return false;
   for (const MultiArray* input : inputs) {
     if (overlaps(array, *input)) return false;
@@ -125,6 +126,7 @@ bool bindsInPlace(const MultiArray& array, const FeatureDescription& output, con
 
 struct OnnxModel::Session {
   Ort::Session session{nullptr};
+  Ort::MemoryInfo memory{nullptr};  // the processor's memory, where every array handed to a run lies
   std::vector<std::string> inputNames;
   std::vector<std::string> outputNames;
   std::vector<const char*> inputNamePointers, outputNamePointers;  // into the names above
@@ -141,6 +143,7 @@ OnnxModel::OnnxModel(const std::filesystem::path& file, ModelConfiguration confi
   session_ = std::make_unique<Session>();
   try {
     session_->session = Ort::Session(environment(), file.c_str(), programSessionOptions(config_));
+    session_->memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
 
     Ort::AllocatorWithDefaultOptions allocator;
     Ort::ModelMetadata metadata = session_->session.GetModelMetadata();
@@ -214,55 +217,61 @@ DictionaryFeatureProvider OnnxModel::predict(const FeatureProvider& inputs, Mode
 // Every input and the outputs that have a buffer already (state outputs, pre-bound arrays of the
 // output's element type) are handed to the run in place; the runtime allocates the others. One
 // plain Session::Run with the values in the session's order: an I/O binding made per call cost
-// the streaming encoders a few per cent of their run time.
-DictionaryFeatureProvider OnnxModel::run(const std::map<std::string, MultiArray>& prepared, const PredictionOptions& options,
+// the streaming encoders a few per cent of their run time. Around the run a call allocates little
+// (one array of values, one of the arrays they are made over, the returned features), as the
+// engines that run a small model thousands of times a request pay it on every call.
+DictionaryFeatureProvider OnnxModel::run(const std::vector<MultiArray>& prepared, const PredictionOptions& options,
                                          const ModelState::Step* step) {
   try {
-    const Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
+    const std::size_t inputCount = description_.inputs.size();
+    const std::size_t outputCount = description_.outputs.size();
     auto tensorOver = [&](const MultiArray& array) {
       const std::size_t bytes = static_cast<std::size_t>(array.count()) * elementSize(array.elementType());
-      return Ort::Value::CreateTensor(memory, array.data(), bytes, array.shape().data(), array.shape().size(),
+      return Ort::Value::CreateTensor(session_->memory, array.data(), bytes, array.shape().data(), array.shape().size(),
                                       toOrt(array.elementType()));
     };
-    std::vector<const MultiArray*> inputs;
-    std::vector<Ort::Value> inputValues;
-    inputs.reserve(description_.inputs.size());
-    inputValues.reserve(description_.inputs.size());
-    for (std::size_t i = 0; i < description_.inputs.size(); ++i) {
+    // The inputs, then the outputs; an empty output value is one the runtime allocates, an output
+    // array null one it allocated.
+    std::vector<const MultiArray*> arrays(inputCount + outputCount, nullptr);
+    std::vector<Ort::Value> values;
+    values.reserve(inputCount + outputCount);
+    for (std::size_t i = 0; i < inputCount; ++i) {
       const MultiArray* state = step ? step->inputBuffer(i) : nullptr;
-      inputs.push_back(state ? state : &prepared.at(description_.inputs[i].name));
-      inputValues.push_back(tensorOver(*inputs.back()));
+      arrays[i] = state ? state : &prepared[i];
+      values.push_back(tensorOver(*arrays[i]));
     }
+    const std::span<const MultiArray* const> inputs(arrays.data(), inputCount);
 
     std::map<std::string, MultiArray> outputs;
     PredictionOptions copiedBackings;  // pre-bound arrays the runtime cannot write into itself
-    std::vector<Ort::Value> values;    // an empty value is one the runtime allocates
-    values.reserve(description_.outputs.size());
-    for (std::size_t i = 0; i < description_.outputs.size(); ++i) {
+    for (std::size_t i = 0; i < outputCount; ++i) {
       const auto& d = description_.outputs[i];
       const MultiArray* target = step ? step->outputBuffer(i) : nullptr;
-      bool returned = target == nullptr;
-      if (!target) {
-        auto backing = options.outputBackings.find(d.name);
-        if (backing != options.outputBackings.end() && bindsInPlace(backing->second, d, inputs)) target = &backing->second;
+      const bool returned = target == nullptr;
+      if (!target && !options.outputBackings.empty()) {
+        if (auto backing = options.outputBackings.find(d.name); backing != options.outputBackings.end()) {
+          if (bindsInPlace(backing->second, d, inputs)) {
+            target = &backing->second;
+          } else {
+            copiedBackings.outputBackings.insert(*backing);
+          }
+        }
       }
+      arrays[inputCount + i] = target;
       if (target) {
         values.push_back(tensorOver(*target));
         if (returned) outputs.emplace(d.name, *target);
       } else {
         values.emplace_back(nullptr);
-        if (auto backing = options.outputBackings.find(d.name); backing != options.outputBackings.end()) {
-          copiedBackings.outputBackings.insert(*backing);
-        }
       }
     }
-    session_->session.Run(Ort::RunOptions{nullptr}, session_->inputNamePointers.data(), inputValues.data(),
-                          inputValues.size(), session_->outputNamePointers.data(), values.data(), values.size());
+    session_->session.Run(Ort::RunOptions{nullptr}, session_->inputNamePointers.data(), values.data(), inputCount,
+                          session_->outputNamePointers.data(), values.data() + inputCount, outputCount);
 
-    for (std::size_t i = 0; i < description_.outputs.size(); ++i) {
+    for (std::size_t i = 0; i < outputCount; ++i) {
+      if (arrays[inputCount + i]) continue;
       const std::string& name = description_.outputs[i].name;
-      if (outputs.contains(name) || (step && step->outputBuffer(i))) continue;
-      Ort::Value& result = values[i];
+      Ort::Value& result = values[inputCount + i];
       auto info = result.GetTensorTypeAndShapeInfo();
       auto type = fromOrt(info.GetElementType());
       if (!type) throw ModelError("output '" + name + "' has an unsupported element type");

@@ -4,6 +4,7 @@
 // pre-bound outputs of the output's element type into their arrays.
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/ml/Model.h"
 #include "platform/ml/ModelState.h"
@@ -34,7 +35,7 @@ class OnnxModel final : public Model {
   Ort::Session& session() const;
 
  private:
-  DictionaryFeatureProvider run(const std::map<std::string, MultiArray>& prepared, const PredictionOptions& options,
+  DictionaryFeatureProvider run(const std::vector<MultiArray>& prepared, const PredictionOptions& options,
                                 const ModelState::Step* step);
 
   struct Session;

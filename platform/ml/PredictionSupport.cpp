@@ -34,9 +34,9 @@ bool withinRange(const std::vector<DimensionRange>& ranges, const Shape& given) 
 
 }  // namespace
 
-std::map<std::string, MultiArray> prepareInputs(const ModelDescription& description, const FeatureProvider& inputs,
-                                                std::span<const int> stateInputs) {
-  std::map<std::string, MultiArray> prepared;
+std::vector<MultiArray> prepareInputs(const ModelDescription& description, const FeatureProvider& inputs,
+                                      std::span<const int> stateInputs) {
+  std::vector<MultiArray> prepared(description.inputs.size());
   for (std::size_t i = 0; i < description.inputs.size(); ++i) {
     if (i < stateInputs.size() && stateInputs[i] >= 0) continue;
     const auto& d = description.inputs[i];
@@ -54,11 +54,8 @@ std::map<std::string, MultiArray> prepareInputs(const ModelDescription& descript
     } else if (!d.shape.empty() && !fits(d.shape, given)) {
       throw ModelError("input '" + d.name + "' has shape " + shapeText(given) + ", the model expects " + shapeText(d.shape));
     }
-    if (value->elementType() == d.elementType && value->isContiguous()) {
-      prepared.emplace(d.name, *value);
-    } else {
-      prepared.emplace(d.name, value->converted(d.elementType));
-    }
+    prepared[i] = value->elementType() == d.elementType && value->isContiguous() ? std::move(*value)
+                                                                                 : value->converted(d.elementType);
   }
   return prepared;
 }

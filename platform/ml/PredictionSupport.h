@@ -4,6 +4,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/ml/Model.h"
 
@@ -14,12 +15,12 @@ std::string shapeText(const Shape& shape);
 // `given` has the rank of `declared` and its size wherever `declared` fixes one (-1 fixes none).
 bool fits(const Shape& declared, const Shape& given);
 
-// For each input the model declares: the caller's array, as a dense row-major array of the
-// declared element type (converted or copied only when needed). Throws ModelError for a missing
+// For each input the model declares, in its order: the caller's array, as a dense row-major array
+// of the declared element type (converted only when needed). Throws ModelError for a missing
 // input or a shape the model does not accept. Inputs whose entry in `stateInputs` (one per input,
-// when given) is not negative are a state's and left out.
-std::map<std::string, MultiArray> prepareInputs(const ModelDescription& description, const FeatureProvider& inputs,
-                                                std::span<const int> stateInputs = {});
+// when given) is not negative are a state's and left empty (not valid).
+std::vector<MultiArray> prepareInputs(const ModelDescription& description, const FeatureProvider& inputs,
+                                      std::span<const int> stateInputs = {});
 
 // Replaces each output that has a pre-bound array by that array, after copying the values into
 // it. Throws ModelError when the shapes differ.

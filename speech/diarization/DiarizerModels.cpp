@@ -16,7 +16,7 @@ const AppLogger& modelsLogger() {
   static const AppLogger instance("DiarizerModels");
   return instance;
 }
-double secondsSince(std::chrono::steady_clock::time_point start) {
+double loadSeconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 }  // namespace
@@ -47,7 +47,7 @@ DiarizerModels DiarizerModels::load(std::optional<std::filesystem::path> directo
   auto segmentation = loaded.find(segmentationFile);
   auto embedding = loaded.find(embeddingFile);
   if (segmentation == loaded.end() || embedding == loaded.end()) throw DiarizerError::modelDownloadFailed();
-  return {segmentation->second, embedding->second, secondsSince(start)};
+  return {segmentation->second, embedding->second, loadSeconds(start)};
 }
 
 DiarizerModels DiarizerModels::load(const std::filesystem::path& localSegmentationModel,
@@ -58,7 +58,7 @@ DiarizerModels DiarizerModels::load(const std::filesystem::path& localSegmentati
   const auto start = std::chrono::steady_clock::now();
   auto segmentation = loader.load(localSegmentationModel, config);
   auto embedding = loader.load(localEmbeddingModel, config);
-  return {std::move(segmentation), std::move(embedding), secondsSince(start)};
+  return {std::move(segmentation), std::move(embedding), loadSeconds(start)};
 }
 
 EmbeddingExtractor::EmbeddingExtractor(std::shared_ptr<ml::Model> embeddingModel) : model_(std::move(embeddingModel)) {

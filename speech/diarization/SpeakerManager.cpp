@@ -11,7 +11,7 @@
 namespace sonwick {
 
 namespace {
-WallTime now() { return quillory::SystemClock::instance().wallNow(); }
+WallTime managerNow() { return quillory::SystemClock::instance().wallNow(); }
 constexpr float infinity = std::numeric_limits<float>::infinity();
 }  // namespace
 
@@ -114,7 +114,7 @@ std::optional<Speaker> SpeakerManager::assignSpeaker(const std::vector<float>& e
   const std::string id = std::to_string(number);
   nextSpeakerId_ += 1;
   highestSpeakerId_ = std::max(highestSpeakerId_, number);
-  const WallTime t0 = now();
+  const WallTime t0 = managerNow();
   Speaker speaker(id, "Speaker " + id, normalized, speechDuration, t0, t0, false);
   speaker.addRawEmbedding(RawEmbedding(Uuid::random(), normalized, t0));
   auto [it, inserted] = speakerDatabase_.insert_or_assign(id, std::move(speaker));
@@ -150,7 +150,7 @@ void SpeakerManager::updateExistingSpeaker(const std::string& speakerId, const s
     }
   } else {
     speaker.duration += duration;
-    speaker.updatedAt = now();
+    speaker.updatedAt = managerNow();
   }
 }
 
@@ -258,7 +258,7 @@ void SpeakerManager::removeSpeakersInactive(WallTime since, bool keepIfPermanent
 }
 
 void SpeakerManager::removeSpeakersInactive(double forSeconds, bool keepIfPermanent) {
-  removeSpeakersInactive(quillory::addSeconds(now(), -forSeconds), keepIfPermanent);
+  removeSpeakersInactive(quillory::addSeconds(managerNow(), -forSeconds), keepIfPermanent);
 }
 
 void SpeakerManager::removeSpeakers(const std::function<bool(const Speaker&)>& predicate, bool keepIfPermanent) {
@@ -327,7 +327,7 @@ void SpeakerManager::upsertSpeaker(const std::string& id, std::optional<std::str
   stored.duration = duration;
   stored.rawEmbeddings = std::move(rawEmbeddings);
   stored.updateCount = updateCount;
-  stored.updatedAt = updatedAt.value_or(now());
+  stored.updatedAt = updatedAt.value_or(managerNow());
   if (name) stored.name = *name;
   if (isPermanent) stored.isPermanent = true;
   logger_.info("Updated existing speaker: " + id);

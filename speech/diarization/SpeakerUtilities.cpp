@@ -16,8 +16,8 @@ const AppLogger& logger() {
   static const AppLogger instance("SpeakerUtilities");
   return instance;
 }
-constexpr float infinity = std::numeric_limits<float>::infinity();
-WallTime now() { return quillory::SystemClock::instance().wallNow(); }
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+WallTime utilitiesNow() { return quillory::SystemClock::instance().wallNow(); }
 }  // namespace
 
 SpeakerUtilities::SpeakerCreationParams::SpeakerCreationParams(std::string id, std::optional<std::string> name,
@@ -33,7 +33,7 @@ SpeakerUtilities::SpeakerCreationParams::SpeakerCreationParams(std::string id, s
 float SpeakerUtilities::cosineDistance(const std::vector<float>& a, const std::vector<float>& b) {
   if (a.size() != b.size() || a.empty()) {
     logger().error("Invalid embeddings: a.count=" + std::to_string(a.size()) + ", b.count=" + std::to_string(b.size()));
-    return infinity;
+    return kInfinity;
   }
   float dot = 0, na = 0, nb = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -43,7 +43,7 @@ float SpeakerUtilities::cosineDistance(const std::vector<float>& a, const std::v
   }
   if (!(na > 0) || !(nb > 0)) {
     logger().warning("Zero magnitude embedding detected");
-    return infinity;
+    return kInfinity;
   }
   const float similarity = (std::fabs(na - 1) <= 0.001f && std::fabs(nb - 1) <= 0.001f)
                                ? dot
@@ -88,7 +88,7 @@ SpeakerUtilities::AssignmentDecision SpeakerUtilities::shouldAssignSpeaker(float
 std::pair<std::optional<Speaker>, float> SpeakerUtilities::findClosestSpeaker(const std::vector<float>& embedding,
                                                                               const std::vector<Speaker>& candidates) {
   std::optional<Speaker> best;
-  float bestDistance = infinity;
+  float bestDistance = kInfinity;
   for (const auto& candidate : candidates) {
     const float d = cosineDistance(embedding, candidate.currentEmbedding);
     if (d < bestDistance) {
@@ -106,7 +106,7 @@ SpeakerUtilities::SpeakerCreationResult SpeakerUtilities::validateSpeakerCreatio
     return CreationFailure{"Duration " + StringUtils::shortestDecimal(duration) + " < minimum " + StringUtils::shortestDecimal(config.minSpeakerDuration)};
   }
   if (!validateEmbedding(embedding)) return CreationFailure{"Invalid embedding: failed quality checks"};
-  const WallTime t = now();
+  const WallTime t = utilitiesNow();
   return SpeakerCreationParams(id, name, duration, l2Normalize(embedding), t, t);
 }
 
@@ -173,7 +173,7 @@ std::optional<SpeakerUtilities::SpeakerUpdateResult> SpeakerUtilities::updateSpe
   }
   std::vector<RawEmbedding> list = currentRawEmbeddings;
   if (list.size() >= Speaker::historyCap) list.erase(list.begin());
-  list.emplace_back(segmentId, s, now());
+  list.emplace_back(segmentId, s, utilitiesNow());
   SpeakerUpdateResult result;
   result.updatedMainEmbedding = updateEmbedding(currentMainEmbedding, s, alpha);
   result.shouldRecalculate = list.size() >= 3;
@@ -355,7 +355,7 @@ std::map<std::string, std::vector<float>> SpeakerUtilities::cleanEmbeddingsBySpe
       inliers = {0, 1};
     } else {
       std::size_t medoid = 0;
-      float bestSum = infinity;
+      float bestSum = kInfinity;
       for (std::size_t i = 0; i < n; ++i) {
         float rowSum = 0;
         for (std::size_t j = 0; j < n; ++j) rowSum += distance[i * n + j];

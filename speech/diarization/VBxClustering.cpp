@@ -15,7 +15,7 @@ namespace la = quillory::linalg;
 
 namespace {
 constexpr double log2Pi = 1.8378770664093453;
-constexpr double largest = std::numeric_limits<double>::max();
+constexpr double kLargest = std::numeric_limits<double>::max();
 
 const AppLogger& enforcementLogger() {
   static const AppLogger instance("OfflineVBx");
@@ -248,7 +248,7 @@ VBxOutput VBxClustering::enforceSpeakerCount(const VBxOutput& output, const std:
   if (target < static_cast<std::int64_t>(embeddings.size())) {
     const auto x = kmeansNormalised(embeddings);
     std::optional<KMeansClustering::Result> best;
-    double bestInertia = largest;
+    double bestInertia = kLargest;
     for (std::int64_t seed = 0; seed < 10; ++seed) {
       auto run = KMeansClustering::cluster(embeddings, target, 100, seed);
       double inertia = 0;
@@ -257,12 +257,12 @@ VBxOutput VBxClustering::enforceSpeakerCount(const VBxOutput& output, const std:
         if (a < 0 || a >= static_cast<std::int64_t>(run.centroids.size())) continue;
         const auto& c = run.centroids[static_cast<std::size_t>(a)];
         if (c.size() != x[i].size()) {
-          inertia += largest;
+          inertia += kLargest;
           continue;
         }
         for (std::size_t j = 0; j < c.size(); ++j) inertia += (x[i][j] - c[j]) * (x[i][j] - c[j]);
       }
-      if (inertia < largest && inertia < bestInertia) {
+      if (inertia < kLargest && inertia < bestInertia) {
         bestInertia = inertia;
         best = std::move(run);
       }

@@ -11,7 +11,7 @@ namespace sonwick {
 namespace {
 
 constexpr float negInf = -std::numeric_limits<float>::infinity();
-constexpr std::string_view wordMarker = "\u2581";
+constexpr std::string_view kWordMarker = "\u2581";
 
 std::string joinPieces(const std::vector<std::string>& pieces) {
   std::string word;
@@ -39,9 +39,9 @@ std::string decodeCtcTokenIds(const std::vector<int>& ids, const CtcVocabulary& 
   std::string text;
   text.reserve(joined.size());
   for (std::size_t i = 0; i < joined.size();) {
-    if (std::string_view(joined).substr(i, wordMarker.size()) == wordMarker) {
+    if (std::string_view(joined).substr(i, kWordMarker.size()) == kWordMarker) {
       text += ' ';
-      i += wordMarker.size();
+      i += kWordMarker.size();
     } else {
       text += joined[i++];
     }
@@ -205,13 +205,13 @@ std::string ctcBeamSearch(const CtcLogProbs& logProbs, const CtcVocabulary& voca
         const std::string_view text = piece != vocabulary.end() ? std::string_view(piece->second) : std::string_view();
         Hypothesis extended{nullptr, 0, 0, beam.lmScore, {}, beam.prevWord};
         if (lm) {
-          if (text.starts_with(wordMarker)) {
+          if (text.starts_with(kWordMarker)) {
             const std::string finished = joinPieces(beam.wordPieces);
             if (!finished.empty()) {
               extended.lmScore += scoreWord(finished, beam.prevWord);
               extended.prevWord = finished;
             }
-            if (text.size() > wordMarker.size()) extended.wordPieces.emplace_back(text.substr(wordMarker.size()));
+            if (text.size() > kWordMarker.size()) extended.wordPieces.emplace_back(text.substr(kWordMarker.size()));
           } else {
             extended.wordPieces = beam.wordPieces;
             extended.wordPieces.emplace_back(text);

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace ml = quillory::ml;
 
-const AppLogger& logger() {
+const AppLogger& ctcLogger() {
   static const AppLogger instance("CtcModels");
   return instance;
 }
@@ -53,10 +53,10 @@ std::shared_ptr<ml::Model> loadDirectModel(const fs::path& folder, const std::st
   try {
     model = loader.load(location, config);
   } catch (const std::exception&) {
-    logger().info("Direct load failed, attempting compilation...");
+    ctcLogger().info("Direct load failed, attempting compilation...");
     return loader.load(ml::compileModel(location), config);
   }
-  logger().info("Loaded " + name + " directly from: " + location.string());
+  ctcLogger().info("Loaded " + name + " directly from: " + location.string());
   return model;
 }
 
@@ -111,7 +111,7 @@ CtcModels CtcModels::downloadAndLoad(const std::optional<fs::path>& folder, CtcM
 
 CtcModels CtcModels::load(const fs::path& folder, CtcModelVariant variant, const ProgressHandler& progress,
                           std::stop_token stop, const Loader& loader) {
-  logger().info("Loading CTC models (" + ctcModelVariant::displayName(variant) + ") from: " + folder.string());
+  ctcLogger().info("Loading CTC models (" + ctcModelVariant::displayName(variant) + ") from: " + folder.string());
   const fs::path root = folder.parent_path();
   const fs::path repository = root / folderName(ctcModelVariant::repo(variant));
   const auto config = defaultConfiguration();
@@ -121,39 +121,39 @@ CtcModels CtcModels::load(const fs::path& folder, CtcModelVariant variant, const
                            loader);
   if (!mel || !encoder) throw AsrModelsError::loadingFailed("Failed to load CTC MelSpectrogram or AudioEncoder models");
   CtcModels models{std::move(mel), std::move(encoder), config, loadVocabulary(folder), variant, repository};
-  logger().info("Successfully loaded CTC models (" + ctcModelVariant::displayName(variant) + ") and vocabulary");
+  ctcLogger().info("Successfully loaded CTC models (" + ctcModelVariant::displayName(variant) + ") and vocabulary");
   return models;
 }
 
 CtcModels CtcModels::loadDirect(const fs::path& folder, CtcModelVariant variant, const Loader& loader) {
-  logger().info("Loading CTC models directly from: " + folder.string());
+  ctcLogger().info("Loading CTC models directly from: " + folder.string());
   const auto config = defaultConfiguration();
   auto mel = loadDirectModel(folder, melFile, std::string(ModelNames::CTC::melSpectrogram),
                              melSpectrogramConfiguration(), loader);
   auto encoder = loadDirectModel(folder, encoderFile, std::string(ModelNames::CTC::audioEncoder), config, loader);
-  logger().info("CTC encoder loaded with computeUnits: " + ml::computeUnitsName(config.computeUnits) + " (MelSpectrogram: cpuOnly)");
+  ctcLogger().info("CTC encoder loaded with computeUnits: " + ml::computeUnitsName(config.computeUnits) + " (MelSpectrogram: cpuOnly)");
   auto vocabulary = loadVocabulary(folder);
-  logger().info("Successfully loaded CTC models directly (" + std::to_string(vocabulary.size()) + " vocab tokens)");
+  ctcLogger().info("Successfully loaded CTC models directly (" + std::to_string(vocabulary.size()) + " vocab tokens)");
   return CtcModels{std::move(mel), std::move(encoder), config, std::move(vocabulary), variant, folder};
 }
 
 fs::path CtcModels::download(const std::optional<fs::path>& folder, CtcModelVariant variant, bool force,
                              const ProgressHandler& progress, std::stop_token stop, const Loader& loader) {
   const fs::path target = folder.value_or(defaultCacheDirectory(variant));
-  logger().info("Preparing CTC models (" + ctcModelVariant::displayName(variant) + ") at: " + target.string());
+  ctcLogger().info("Preparing CTC models (" + ctcModelVariant::displayName(variant) + ") at: " + target.string());
   const fs::path root = target.parent_path();
   if (force) {
     std::error_code error;
     if (fs::exists(fs::symlink_status(target, error))) fs::remove_all(target);  // throws on failure
   } else if (modelsExist(target)) {
-    logger().info("CTC models already present at: " + target.string());
+    ctcLogger().info("CTC models already present at: " + target.string());
     return target;
   }
   loadStage(variant, melFile, root, melSpectrogramConfiguration().computeUnits, stageHandler(progress, 0.0, 0.5, false),
             stop, loader);
   loadStage(variant, encoderFile, root, defaultConfiguration().computeUnits, stageHandler(progress, 0.5, 0.5, true),
             stop, loader);
-  logger().info("Successfully downloaded CTC models (" + ctcModelVariant::displayName(variant) + ")");
+  ctcLogger().info("Successfully downloaded CTC models (" + ctcModelVariant::displayName(variant) + ")");
   return target;
 }
 
@@ -178,7 +178,7 @@ std::unordered_map<int, std::string> CtcModels::loadVocabulary(const fs::path& f
       vocabulary[static_cast<int>(*id)] = piece.get<std::string>();
     }
   }
-  logger().info("Loaded CTC vocabulary with " + std::to_string(vocabulary.size()) + " tokens from " + file.string());
+  ctcLogger().info("Loaded CTC vocabulary with " + std::to_string(vocabulary.size()) + " tokens from " + file.string());
   if (vocabulary.empty()) {
     throw AsrModelsError::loadingFailed("vocab.json at " + file.string() + " holds no token: it must map ids to pieces");
   }

@@ -16,7 +16,7 @@
 namespace sonwick {
 namespace {
 
-constexpr float negInf = -std::numeric_limits<float>::infinity();
+constexpr float kNegInf = -std::numeric_limits<float>::infinity();
 
 std::string fixed2(double value) {
   char buffer[48];
@@ -31,7 +31,7 @@ std::string shortest(float value) {
 }
 
 struct WindowScore {
-  float score = negInf;
+  float score = kNegInf;
   std::optional<IndexRange> range;
 };
 
@@ -189,7 +189,7 @@ VocabularyRescorer::CTCMatchResult VocabularyRescorer::compareWithCTC(
 
   const auto notCompared = [&](std::string reason) {
     CTCMatchResult result;
-    result.originalScore = negInf;
+    result.originalScore = kNegInf;
     result.boostedVocabScore = vocab.score;
     if (std::isfinite(vocab.score)) result.rawVocabularyCTCScore = vocab.score;
     result.replacement = candidate.vocabTerm;

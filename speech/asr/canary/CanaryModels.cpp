@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 namespace ml = quillory::ml;
 
 namespace {
-const AppLogger& logger() {
+const AppLogger& modelsLogger() {
   static const AppLogger instance("CanaryModels");
   return instance;
 }
@@ -38,13 +38,13 @@ fs::path CanaryModels::download(CanaryPrecision precision, bool force, const Pro
     std::error_code ignored;
     fs::remove_all(folder, ignored);
   } else if (modelsExist(folder, precision)) {
-    logger().info("Canary models already present at: " + folder.string());
+    modelsLogger().info("Canary models already present at: " + folder.string());
     return folder;
   }
   const std::string variant = canaryPrecision::rawValue(precision);
-  logger().info("Downloading Canary models (" + variant + ") from HuggingFace...");
+  modelsLogger().info("Downloading Canary models (" + variant + ") from HuggingFace...");
   ModelHub::download(Repo::canary1bV2, root, variant, {}, DownloadConfig::defaults(), progress, stop);
-  logger().info("Successfully downloaded Canary models");
+  modelsLogger().info("Successfully downloaded Canary models");
   return folder;
 }
 
@@ -58,7 +58,7 @@ CanaryModels CanaryModels::load(const fs::path& folder, CanaryPrecision precisio
   models.decoder = loadFolderModel(folder, canaryPrecision::decoderName(precision), "Canary", encoderDecoder, loader);
   models.projection = loadFolderModel(folder, "Projection", "Canary", neural, loader);
   models.vocabulary = loadPieceVocabulary(folder / "vocab.json");
-  logger().info("Loaded Canary (encoder/decoder: " + canaryPrecision::rawValue(precision) + ")");
+  modelsLogger().info("Loaded Canary (encoder/decoder: " + canaryPrecision::rawValue(precision) + ")");
   return models;
 }
 

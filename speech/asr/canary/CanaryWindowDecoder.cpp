@@ -16,7 +16,7 @@ using namespace CanaryConfig;
 
 namespace {
 
-const AppLogger& logger() {
+const AppLogger& decoderLogger() {
   static const AppLogger instance("CanaryManager");
   return instance;
 }
@@ -117,7 +117,7 @@ std::vector<int> CanaryWindowDecoder::decodeWindow(std::span<const float> sample
 
 void CanaryWindowDecoder::runPreprocessor(std::span<const float> samples) {
   if (samples.size() > static_cast<std::size_t>(maxSamples)) {
-    logger().warning("Audio " + std::to_string(samples.size()) + " samples > 15 s window; truncating to " +
+    decoderLogger().warning("Audio " + std::to_string(samples.size()) + " samples > 15 s window; truncating to " +
                      std::to_string(maxSamples));
     samples = samples.first(maxSamples);
   }

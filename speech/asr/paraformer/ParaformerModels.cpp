@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 namespace ml = quillory::ml;
 
 namespace {
-const AppLogger& logger() {
+const AppLogger& modelsLogger() {
   static const AppLogger instance("ParaformerModels");
   return instance;
 }
@@ -39,7 +39,7 @@ ParaformerModels ParaformerModels::downloadAndLoad(ParaformerPrecision precision
 fs::path ParaformerModels::download(ParaformerPrecision precision, bool force, const ProgressHandler& progress,
                                     const std::optional<fs::path>& cacheRoot, std::stop_token stop) {
   return downloadRepositoryFolder(Repo::paraformerLargeZh, cacheRoot.value_or(defaultCacheDirectory()), std::nullopt,
-                                  requiredModels(precision), force, "Paraformer", logger(), progress, stop);
+                                  requiredModels(precision), force, "Paraformer", modelsLogger(), progress, stop);
 }
 
 ParaformerModels ParaformerModels::load(const fs::path& folder, ParaformerPrecision precision, const Loader& loader) {
@@ -53,7 +53,7 @@ ParaformerModels ParaformerModels::load(const fs::path& folder, ParaformerPrecis
   models.cifAlphas = loadFolderModel(folder, "ParaformerCifAlphas", "Paraformer", neural, loader);
   models.decoder = loadFolderModel(folder, paraformerPrecision::decoderName(precision), "Paraformer", neural, loader);
   models.vocabulary = loadPieceVocabulary(folder / "vocab.json");
-  logger().info("Loaded Paraformer (encoder/decoder: " + paraformerPrecision::rawValue(precision) +
+  modelsLogger().info("Loaded Paraformer (encoder/decoder: " + paraformerPrecision::rawValue(precision) +
                 ", vocab: " + std::to_string(models.vocabulary.size()) + ")");
   return models;
 }

@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 namespace ml = quillory::ml;
 
 namespace {
-const AppLogger& logger() {
+const AppLogger& modelsLogger() {
   static const AppLogger instance("SenseVoiceModels");
   return instance;
 }
@@ -41,7 +41,7 @@ fs::path SenseVoiceModels::download(SenseVoiceEncoderPrecision precision, bool f
                                     const std::optional<fs::path>& cacheRoot, std::stop_token stop) {
   return downloadRepositoryFolder(Repo::senseVoiceSmall, cacheRoot.value_or(defaultCacheDirectory()),
                                   senseVoiceEncoderPrecision::rawValue(precision), requiredFiles(precision), force,
-                                  "SenseVoice", logger(), progress, stop);
+                                  "SenseVoice", modelsLogger(), progress, stop);
 }
 
 SenseVoiceModels SenseVoiceModels::load(const fs::path& folder, SenseVoiceEncoderPrecision precision,
@@ -55,7 +55,7 @@ SenseVoiceModels SenseVoiceModels::load(const fs::path& folder, SenseVoiceEncode
   models.encoder = loadFolderModel(folder, senseVoiceEncoderPrecision::encoderModelName(precision), "SenseVoice",
                                    encoderConfig, loader);
   models.vocabulary = loadPieceVocabulary(folder / "vocab.json");
-  logger().info("Loaded SenseVoice (encoder: " + senseVoiceEncoderPrecision::rawValue(precision) +
+  modelsLogger().info("Loaded SenseVoice (encoder: " + senseVoiceEncoderPrecision::rawValue(precision) +
                 ", vocab: " + std::to_string(models.vocabulary.size()) + ")");
   return models;
 }

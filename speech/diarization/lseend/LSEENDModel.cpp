@@ -16,7 +16,7 @@ namespace json = quillory::json;
 namespace fs = std::filesystem;
 
 namespace {
-const AppLogger& logger() {
+const AppLogger& modelLogger() {
   static const AppLogger instance("LS-EEND Model");
   return instance;
 }
@@ -278,7 +278,7 @@ LSEENDModel LSEENDModel::loadFromHuggingFace(ModelNames::LSEEND::Variant variant
   const auto inside = subPath(repo).value_or("") + "/" + fileName;
   const auto modelPath = repoDirectory / inside;
   if (!fs::exists(modelPath)) {
-    logger().info("Models not found in cache at " + modelPath.string() + "; downloading " + inside + "\u2026");
+    modelLogger().info("Models not found in cache at " + modelPath.string() + "; downloading " + inside + "\u2026");
     ModelHub::downloadSubdirectory(repo, inside, repoDirectory, DownloadConfig::defaults(), progressHandler);
   }
   if (!fs::exists(modelPath))

@@ -25,7 +25,7 @@ const AppLogger& logger() {
   return instance;
 }
 
-double secondsSince(Clock::time_point start) {
+double loadSeconds(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -110,7 +110,7 @@ Nemotron3Models loadModel(const Nemotron3Config& config, const fs::path& modelUR
                                             directory.string());
     projection = floatsOf(*bytes, values);
   }
-  const auto elapsed = secondsSince(start);
+  const auto elapsed = loadSeconds(start);
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", elapsed);
   logger().info(std::string("Loaded Nemotron 3 diarization model in ") + text + "s");
@@ -224,16 +224,16 @@ std::vector<float> Nemotron3Models::readOutput(const ml::DictionaryFeatureProvid
 void Nemotron3Models::predict(const ml::DictionaryFeatureProvider& inputs, Clock::time_point prepared, Output& out) {
   const auto& c = config_;
   const auto S = c.numSpeakers, P = c.packedFrames();
-  out.inputPrepSeconds = secondsSince(prepared);
+  out.inputPrepSeconds = loadSeconds(prepared);
   auto clock = Clock::now();
   const auto outputs = predictWithBackingFallback(inputs);
-  out.predictSeconds = secondsSince(clock);
+  out.predictSeconds = loadSeconds(clock);
   clock = Clock::now();
   out.predictions = readOutput(outputs, "speaker_preds", predsBacking, P * S);
   out.highResPredictions = readOutput(outputs, "speaker_preds_10ms", hiresBacking, P * c.upsampleFactor * S);
   if (!c.splitGraph)
     out.chunkEmbeddings = readOutput(outputs, "chunk_pre_encode_embs", embsBacking, c.chunkEncFrames() * c.preEncoderDims);
-  out.readbackSeconds = secondsSince(clock);
+  out.readbackSeconds = loadSeconds(clock);
 }
 
 Nemotron3Models::Output Nemotron3Models::run(std::span<const float> chunk, std::int64_t chunkLength,

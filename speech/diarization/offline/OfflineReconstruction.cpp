@@ -30,7 +30,7 @@ void sortSegments(std::vector<TimedSpeakerSegment>& segments) {
 
 float clampUnit(double value) { return static_cast<float>(value <= 0 ? 0.0 : (value > 1 ? 1.0 : value)); }
 
-std::string fixed(const char* format, double value) {
+std::string fixedDecimal(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
@@ -168,7 +168,7 @@ std::vector<TimedSpeakerSegment> OfflineReconstruction::buildSegments(
     for (const auto& [begin, end] : runs) {
       const double startSeconds = static_cast<double>(begin) * d;
       const double endSeconds = static_cast<double>(end) * d;
-      const std::string span = "Zero-vote re-embed [" + fixed("%.2f", startSeconds) + "s–" + fixed("%.2f", endSeconds) + "s]: ";
+      const std::string span = "Zero-vote re-embed [" + fixedDecimal("%.2f", startSeconds) + "s–" + fixedDecimal("%.2f", endSeconds) + "s]: ";
       const auto embedding = reembed(startSeconds, endSeconds);
       std::optional<std::pair<std::size_t, std::vector<double>>> best;
       if (embedding) best = bestCentroid(std::vector<double>(embedding->begin(), embedding->end()), centroids);
@@ -178,7 +178,7 @@ std::vector<TimedSpeakerSegment> OfflineReconstruction::buildSegments(
       }
       for (std::size_t g = begin; g < end; ++g) active[g] = {best->first};
       std::string cosines;
-      for (double c : best->second) cosines += (cosines.empty() ? "" : ", ") + fixed("%.3f", c);
+      for (double c : best->second) cosines += (cosines.empty() ? "" : ", ") + fixedDecimal("%.3f", c);
       logger_.info(span + "assigned S" + std::to_string(best->first + 1) + " (cosines [" + cosines + "])");
     }
   }

@@ -20,7 +20,7 @@ constexpr int powerset[powersetEntries][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {
                                               {1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
 constexpr double thresholds[9] = {0.5, 0.7, 0.8, 0.9, 0.95, 0.98, 0.99, 0.995, 0.999};
 
-std::string format(const char* pattern, double value) {
+std::string segmentationFormat(const char* pattern, double value) {
   char text[64];
   std::snprintf(text, sizeof text, pattern, value);
   return text;
@@ -31,7 +31,7 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-std::string shapeText(const ml::Shape& shape) {
+std::string segmentationShape(const ml::Shape& shape) {
   std::string text = "[";
   for (std::size_t i = 0; i < shape.size(); ++i) text += (i ? ", " : "") + std::to_string(shape[i]);
   return text + "]";
@@ -134,14 +134,14 @@ SegmentationOutput OfflineSegmentationProcessor::process(const AudioSampleSource
     }
     const auto& shape = scores->shape();
     if (shape.size() != 2 && shape.size() != 3) {
-      throw OfflineDiarizationError::processingFailed("Unexpected segmentation output shape " + shapeText(shape));
+      throw OfflineDiarizationError::processingFailed("Unexpected segmentation output shape " + segmentationShape(shape));
     }
     const std::int64_t batch = shape.size() == 2 ? 1 : shape[0];
     frames = shape.size() == 2 ? shape[0] : shape[1];
     const std::int64_t classes = shape.size() == 2 ? shape[1] : shape[2];
     if (scores->elementType() != ml::ElementType::float32 || frames < 1 || classes < 1) {
       throw OfflineDiarizationError::processingFailed("Segmentation output must hold float scores, got shape " +
-                                                      shapeText(shape));
+                                                      segmentationShape(shape));
     }
     if (classes > powersetEntries) {
       logger_.error("Segmentation model returned " + std::to_string(classes) + " classes but only " +
@@ -224,33 +224,33 @@ SegmentationOutput OfflineSegmentationProcessor::process(const AudioSampleSource
   if (totalFrames > 0) {
     logger_.debug("Segmentation histogram: speechFrames=" + std::to_string(totalFrames - classWins[0]) +
                   " totalFrames=" + std::to_string(totalFrames) + " speechRatio=" +
-                  format("%.3f", static_cast<double>(totalFrames - classWins[0]) / static_cast<double>(totalFrames)) +
-                  " avgNonSpeechProb=" + format("%.3f", classProbSums[0] / static_cast<float>(totalFrames)));
+                  segmentationFormat("%.3f", static_cast<double>(totalFrames - classWins[0]) / static_cast<double>(totalFrames)) +
+                  " avgNonSpeechProb=" + segmentationFormat("%.3f", classProbSums[0] / static_cast<float>(totalFrames)));
   }
   const std::int64_t gridFrames = output.numChunks * frames;
   if (gridFrames >= 1) {
     logger_.debug("Segmentation mask speech frames = " + std::to_string(maskSpeechFrames) + " / " +
                   std::to_string(gridFrames) + " (ratio=" +
-                  format("%.3f", static_cast<double>(maskSpeechFrames) / static_cast<double>(gridFrames)) +
-                  ", speechSeconds≈" + format("%.1f", static_cast<double>(maskSpeechFrames) * output.frameDuration) + "s)");
+                  segmentationFormat("%.3f", static_cast<double>(maskSpeechFrames) / static_cast<double>(gridFrames)) +
+                  ", speechSeconds≈" + segmentationFormat("%.1f", static_cast<double>(maskSpeechFrames) * output.frameDuration) + "s)");
   }
   if (speakerFrames > 0) {
     const double count = static_cast<double>(speakerFrames);
     logger_.debug("Winning speaker probability stats: count=" + std::to_string(speakerFrames) + ", avg=" +
-                  format("%.3f", winSum / count) + ", min=" + format("%.3f", winMin) + ", max=" + format("%.3f", winMax));
+                  segmentationFormat("%.3f", winSum / count) + ", min=" + segmentationFormat("%.3f", winMin) + ", max=" + segmentationFormat("%.3f", winMax));
     std::string bins;
     for (int t = 0; t < 9; ++t) {
-      bins += (t ? ", " : "") + std::string("≥") + format("%.3f", thresholds[t]) + ":" + std::to_string(histogram[t]);
+      bins += (t ? ", " : "") + std::string("≥") + segmentationFormat("%.3f", thresholds[t]) + ":" + std::to_string(histogram[t]);
     }
     logger_.debug("Winning probability distribution " + bins);
-    logger_.debug("Empty-class probability on speech frames: avg=" + format("%.3f", emptySum / count));
+    logger_.debug("Empty-class probability on speech frames: avg=" + segmentationFormat("%.3f", emptySum / count));
   }
   if (windowsSent >= 1) {
     const double sent = static_cast<double>(windowsSent);
     const std::string line = "Segmentation timings: windows=" + std::to_string(windowsSent) + " prepareTotal=" +
-                             format("%.2f", prepareMs) + "ms (perWindow=" + format("%.4f", prepareMs / sent) +
-                             "ms) predictionTotal=" + format("%.2f", predictMs) + "ms (perWindow=" +
-                             format("%.4f", predictMs / sent) + "ms)";
+                             segmentationFormat("%.2f", prepareMs) + "ms (perWindow=" + segmentationFormat("%.4f", prepareMs / sent) +
+                             "ms) predictionTotal=" + segmentationFormat("%.2f", predictMs) + "ms (perWindow=" +
+                             segmentationFormat("%.4f", predictMs / sent) + "ms)";
     logger_.debug(line);
     writeProfilingLine(line);
   }

@@ -14,7 +14,7 @@ namespace ml = quillory::ml;
 namespace fs = std::filesystem;
 
 namespace {
-const AppLogger& logger() {
+const AppLogger& offlineModelsLogger() {
   static const AppLogger instance("OfflineSortformerModels");
   return instance;
 }
@@ -46,7 +46,7 @@ OfflineSortformerModels OfflineSortformerModels::load(const OfflineSortformerCon
   configuration.computeUnits = computeUnits;
   auto model = loader.load(ml::compileModel(modelPath), configuration);
   const auto elapsed = secondsSince(start);
-  logger().info("Loaded offline Sortformer model in " + seconds(elapsed) + "s (computeUnits=" +
+  offlineModelsLogger().info("Loaded offline Sortformer model in " + seconds(elapsed) + "s (computeUnits=" +
                 std::to_string(int(configuration.computeUnits)) + ")");
   return OfflineSortformerModels(config, std::move(model), elapsed);
 }
@@ -59,14 +59,14 @@ OfflineSortformerModels OfflineSortformerModels::loadFromHuggingFace(const Offli
   const auto start = std::chrono::steady_clock::now();
   const auto root = cacheDirectory.value_or(ModelHub::defaultModelsDirectory());
   const auto fileName = ModelNames::Sortformer::offlineBundle(config.precision);
-  logger().info("Downloading offline Sortformer model: " + fileName + "...");
+  offlineModelsLogger().info("Downloading offline Sortformer model: " + fileName + "...");
   auto models = ModelHub::loadModels(Repo::sortformer, {fileName}, root, computeUnits, fileName,
                                      DownloadConfig::defaults(), progressHandler, {}, loader);
   const auto found = models.find(fileName);
   if (found == models.end() || !found->second)
     throw SortformerError::modelLoadFailed("Failed to load offline Sortformer model from HuggingFace");
   const auto elapsed = secondsSince(start);
-  logger().info("Offline Sortformer model loaded from HuggingFace in " + seconds(elapsed) + "s");
+  offlineModelsLogger().info("Offline Sortformer model loaded from HuggingFace in " + seconds(elapsed) + "s");
   return OfflineSortformerModels(config, found->second, elapsed);
 }
 

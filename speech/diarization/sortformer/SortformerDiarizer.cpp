@@ -16,7 +16,7 @@ namespace {
 using Guard = std::lock_guard<std::mutex>;
 constexpr std::int64_t nFFT = 512;
 
-const AppLogger& logger() {
+const AppLogger& pipelineLogger() {
   static const AppLogger instance("SortformerDiarizerPipeline");
   return instance;
 }
@@ -45,18 +45,18 @@ SortformerDiarizer::SortformerDiarizer(SortformerConfig config, DiarizerTimeline
 
 void SortformerDiarizer::initialize(const std::filesystem::path& mainModelPath,
                                     std::optional<ComputeUnits> computeUnits) {
-  logger().info("Initializing Sortformer diarizer (combined pipeline mode)");
+  pipelineLogger().info("Initializing Sortformer diarizer (combined pipeline mode)");
   auto models = SortformerModels::load(config_, mainModelPath, computeUnits);
   const auto duration = models.compilationDuration;
   checkGeometry(models);
   install(std::move(models));
-  logger().info("Sortformer initialized in " + formatted("%.2f", duration) + "s");
+  pipelineLogger().info("Sortformer initialized in " + formatted("%.2f", duration) + "s");
 }
 
 void SortformerDiarizer::initialize(SortformerModels models) {
   checkGeometry(models);
   install(std::move(models));
-  logger().info("Sortformer initialized with pre-loaded models");
+  pipelineLogger().info("Sortformer initialized with pre-loaded models");
 }
 
 void SortformerDiarizer::install(SortformerModels models) {
@@ -77,7 +77,7 @@ void SortformerDiarizer::checkGeometry(const SortformerModels& models) const {
            ", rightCtx=" + std::to_string(c.chunkRightContext) + ", fifoLen=" + std::to_string(c.fifoLen) +
            ", spkcacheLen=" + std::to_string(c.spkcacheLen) + ")";
   };
-  logger().error(
+  pipelineLogger().error(
       "Sortformer config mismatch — diarizer config does not match the loaded model. This produces incorrect and "
       "much slower diarization (issue #726). diarizer" +
       line(own) + " vs model" + line(*embedded) +
@@ -116,7 +116,7 @@ void SortformerDiarizer::append(std::span<const float> samples) {
   if (melInputExhausted_) {
     if (!warnedDroppedAudio_) {
       warnedDroppedAudio_ = true;
-      logger().warning("Audio added after finalizeSession is ignored; call reset() to start a new session");
+      pipelineLogger().warning("Audio added after finalizeSession is ignored; call reset() to start a new session");
     }
     return;
   }
@@ -321,7 +321,7 @@ void SortformerDiarizer::reset() {
   Guard guard(lock_);
   state_ = SortformerStreamingState(config_);
   resetStreamingState(false);
-  logger().debug("Sortformer state reset");
+  pipelineLogger().debug("Sortformer state reset");
 }
 
 void SortformerDiarizer::cleanup() {
@@ -329,7 +329,7 @@ void SortformerDiarizer::cleanup() {
   models_.reset();
   state_.cleanup();
   resetStreamingState(false);
-  logger().info("Sortformer resources cleaned up");
+  pipelineLogger().info("Sortformer resources cleaned up");
 }
 
 std::shared_ptr<DiarizerSpeaker> SortformerDiarizer::enrollSpeaker(std::span<const float> samples,
@@ -338,7 +338,7 @@ std::shared_ptr<DiarizerSpeaker> SortformerDiarizer::enrollSpeaker(std::span<con
                                                                    bool overwritingAssignedSpeakerName) {
   const auto who = describe(named);
   if (samples.empty()) {
-    logger().warning("Failed to enroll speaker " + who + " because no speech detected");
+    pipelineLogger().warning("Failed to enroll speaker " + who + " because no speech detected");
     return nullptr;
   }
   const auto audio = resampleIfNeeded(samples, sourceSampleRate);
@@ -354,7 +354,7 @@ std::shared_ptr<DiarizerSpeaker> SortformerDiarizer::enrollSpeaker(std::span<con
   } restore{*this};
 
   if (timeline_.hasSegments())
-    logger().warning("Trying to enroll a speaker while timeline has segments; timeline will be reset");
+    pipelineLogger().warning("Trying to enroll a speaker while timeline has segments; timeline will be reset");
   std::set<std::int64_t> keptSlots;
   {
     Guard timelineGuard(timeline_.mutex());
@@ -379,7 +379,7 @@ std::shared_ptr<DiarizerSpeaker> SortformerDiarizer::enrollSpeaker(std::span<con
   }
   if (!last) {
     const float least = float(config_.chunkLen() + config_.chunkRightContext) * config_.frameDurationSeconds();
-    logger().warning("Failed to enroll speaker " + who + ": not enough audio was provided. Please provide at least " +
+    pipelineLogger().warning("Failed to enroll speaker " + who + ": not enough audio was provided. Please provide at least " +
                      formatted("%.2f", least) + " seconds of speech.");
     return nullptr;
   }
@@ -391,25 +391,25 @@ std::shared_ptr<DiarizerSpeaker> SortformerDiarizer::enrollSpeaker(std::span<con
   for (const auto& [slot, count] : frames)
     if (!chosen || count > best) chosen = slot, best = count;
   if (!chosen || best < 1) {
-    logger().warning("Failed to enroll speaker " + who + " because no speech detected");
+    pipelineLogger().warning("Failed to enroll speaker " + who + " because no speech detected");
   } else {
     const auto speakers = timeline_.speakers();
     const auto found = speakers.find(*chosen);
     const auto old = found == speakers.end() ? std::nullopt : found->second->name();
     if (old && !overwritingAssignedSpeakerName) {
-      logger().warning("Failed to enroll speaker " + who + ": diarizer matched existing speaker '" + *old +
+      pipelineLogger().warning("Failed to enroll speaker " + who + ": diarizer matched existing speaker '" + *old +
                        "' at index " + std::to_string(*chosen) + " and overwritingAssignedSpeakerName=false");
       keepOnly();
       return nullptr;
     }
     if (old)
-      logger().warning("Newly-enrolled speaker " + who + " will overwrite the old one named " + *old + " at index " +
+      pipelineLogger().warning("Newly-enrolled speaker " + who + " will overwrite the old one named " + *old + " at index " +
                        std::to_string(*chosen));
     result = timeline_.upsertSpeaker(named, *chosen);
     if (result) keptSlots.insert(*chosen);
   }
   keepOnly();
-  logger().info("Enrolled speaker " + who + " with " + std::to_string(audio.size()) + " samples (" +
+  pipelineLogger().info("Enrolled speaker " + who + " with " + std::to_string(audio.size()) + " samples (" +
                 formatted("%.1f", double(audio.size()) / double(SortformerConfig::sampleRate)) +
                 "s), spkcache=" + std::to_string(state_.spkcacheLength) + ", fifo=" + std::to_string(state_.fifoLength));
   return result;

@@ -17,7 +17,7 @@ namespace ml = quillory::ml;
 namespace fs = std::filesystem;
 
 namespace {
-const AppLogger& logger() {
+const AppLogger& modelsLogger() {
   static const AppLogger instance("SortformerModels");
   return instance;
 }
@@ -82,16 +82,16 @@ SortformerModels::SortformerModels(const SortformerConfig& config, std::shared_p
 
 SortformerModels SortformerModels::load(const SortformerConfig& config, const fs::path& mainModelPath,
                                         std::optional<ComputeUnits> computeUnits, const ml::ModelLoader& loader) {
-  logger().info("Loading Sortformer models from local paths (combined pipeline mode)");
+  modelsLogger().info("Loading Sortformer models from local paths (combined pipeline mode)");
   const auto start = std::chrono::steady_clock::now();
-  logger().info("Compiling main model...");
+  modelsLogger().info("Compiling main model...");
   const auto compiled = ml::compileModel(mainModelPath);
   ml::ModelConfiguration configuration;
   configuration.computeUnits = computeUnits.value_or(recommendedComputeUnits(config));
   auto model = loader.load(compiled, configuration);
-  logger().info("Loaded main Sortformer model (computeUnits=" + std::to_string(int(configuration.computeUnits)) + ")");
+  modelsLogger().info("Loaded main Sortformer model (computeUnits=" + std::to_string(int(configuration.computeUnits)) + ")");
   const auto elapsed = secondsSince(start);
-  logger().info("Models loaded in " + seconds(elapsed) + "s");
+  modelsLogger().info("Models loaded in " + seconds(elapsed) + "s");
   return SortformerModels(config, std::move(model), elapsed);
 }
 
@@ -100,12 +100,12 @@ SortformerModels SortformerModels::loadFromHuggingFace(const SortformerConfig& c
                                                        std::optional<ComputeUnits> computeUnits,
                                                        const ProgressHandler& progressHandler,
                                                        const ml::ModelLoader& loader) {
-  logger().info("Loading Sortformer models from HuggingFace...");
+  modelsLogger().info("Loading Sortformer models from HuggingFace...");
   const auto start = std::chrono::steady_clock::now();
   const auto root = cacheDirectory.value_or(ModelHub::defaultModelsDirectory());
   if (!config.modelVariant()) throw SortformerError::modelLoadFailed("Unsupported Sortformer configuration");
   const auto fileName = ModelNames::Sortformer::fileName(*config.modelVariant(), config.precision);
-  logger().info("Downloading Sortformer models from HuggingFace from bundle: " + fileName + "...");
+  modelsLogger().info("Downloading Sortformer models from HuggingFace from bundle: " + fileName + "...");
   const auto units = computeUnits.value_or(recommendedComputeUnits(config));
   auto models = ModelHub::loadModels(Repo::sortformer, {fileName}, root, units, fileName, DownloadConfig::defaults(),
                                      progressHandler, {}, loader);
@@ -113,7 +113,7 @@ SortformerModels SortformerModels::loadFromHuggingFace(const SortformerConfig& c
   if (found == models.end() || !found->second)
     throw SortformerError::modelLoadFailed("Failed to load Sortformer models from HuggingFace");
   const auto elapsed = secondsSince(start);
-  logger().info("Sortformer models loaded from HuggingFace in " + seconds(elapsed) + "s");
+  modelsLogger().info("Sortformer models loaded from HuggingFace in " + seconds(elapsed) + "s");
   return SortformerModels(config, found->second, elapsed);
 }
 
@@ -129,7 +129,7 @@ ComputeUnits SortformerModels::recommendedComputeUnits(const SortformerConfig& c
   if (!large || physicalMemoryGiB >= 8.0) return ComputeUnits::all;
   char memory[32];
   std::snprintf(memory, sizeof memory, "%.1f", physicalMemoryGiB);
-  logger().warning("Loading large fp16 " + std::string(*variant == V::highContextV2 ? "highContextV2" : "highContextV2_1") + " head on a " + memory +
+  modelsLogger().warning("Loading large fp16 " + std::string(*variant == V::highContextV2 ? "highContextV2" : "highContextV2_1") + " head on a " + memory +
                    "GB device with .cpuOnly to avoid the multi-minute ANE compile hang (issue #726). Use "
                    "SortformerConfig.precision = .palettized for an ANE-friendly ~330MB build, or pass computeUnits "
                    "explicitly to override.");

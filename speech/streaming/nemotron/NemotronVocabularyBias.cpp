@@ -11,7 +11,7 @@ namespace {
 
 namespace text = quillory::text;
 
-constexpr char32_t wordMark = U'\u2581';
+constexpr char32_t kWordMark = U'\u2581';
 
 bool isCJK(char32_t c) {
   return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
@@ -64,7 +64,7 @@ std::u32string pieceScalars(std::string_view value) {
       inWord = false;
       continue;
     }
-    if (!inWord && marks) out += wordMark;
+    if (!inWord && marks) out += kWordMark;
     inWord = true;
     out += scalars;
   }
@@ -75,12 +75,12 @@ void addPieceCandidates(const std::u32string& pieceForm, std::size_t start,
                         const std::unordered_map<std::string, std::vector<std::int64_t>>& idsByPiece,
                         std::map<std::int64_t, float>& boosts, float boost) {
   if (start >= pieceForm.size()) return;
-  const bool wordStart = start == 0 && pieceForm.front() == wordMark;
+  const bool wordStart = start == 0 && pieceForm.front() == kWordMark;
   std::string grown;
   std::size_t besidesMark = 0;
   for (std::size_t at = start; at < pieceForm.size(); ++at) {
     text::appendUtf8(grown, pieceForm[at]);
-    if (pieceForm[at] != wordMark) ++besidesMark;
+    if (pieceForm[at] != kWordMark) ++besidesMark;
     if (grown == "\xE2\x96\x81") continue;
     if (wordStart && besidesMark < 2) continue;
     const auto hit = idsByPiece.find(grown);

@@ -12,7 +12,7 @@
 namespace sonwick {
 
 namespace ml = quillory::ml;
-namespace names = ModelNames::NemotronStreaming;
+namespace streamingNames = ModelNames::NemotronStreaming;
 
 namespace {
 
@@ -67,16 +67,16 @@ std::uint64_t StreamingNemotronAsrManager::currentGeneration() const {
 void StreamingNemotronAsrManager::loadModelsFrom(const std::filesystem::path& folder) {
   std::lock_guard operation(operation_);
   logger_.info("Loading Nemotron streaming models from " + folder.string());
-  const auto config = NemotronStreamingConfig::from(folder / names::metadata);
+  const auto config = NemotronStreamingConfig::from(folder / streamingNames::metadata);
   const ml::ModelConfiguration configuration = mlConfiguration();
 
   auto models = std::make_shared<Models>();
-  const bool v2 = isCompleteModel(folder, names::encoderV2File);
-  models->encoder = loader_.load(folder / (v2 ? names::encoderV2File : names::encoderInt8File), configuration);
-  models->decoder = loader_.load(folder / names::decoderFile, configuration);
-  models->joint = loader_.load(folder / names::jointFile, configuration);
-  if (std::filesystem::exists(folder / names::decoderJointFile)) {
-    models->decoderJoint = loader_.load(folder / names::decoderJointFile, configuration);
+  const bool v2 = isCompleteModel(folder, streamingNames::encoderV2File);
+  models->encoder = loader_.load(folder / (v2 ? streamingNames::encoderV2File : streamingNames::encoderInt8File), configuration);
+  models->decoder = loader_.load(folder / streamingNames::decoderFile, configuration);
+  models->joint = loader_.load(folder / streamingNames::jointFile, configuration);
+  if (std::filesystem::exists(folder / streamingNames::decoderJointFile)) {
+    models->decoderJoint = loader_.load(folder / streamingNames::decoderJointFile, configuration);
   }
   if (!ml::ModelState::declaredStates(models->encoder->description()).empty()) models->encoderState.emplace(models->encoder);
   AudioMelSpectrogram::Config mel;
@@ -84,7 +84,7 @@ void StreamingNemotronAsrManager::loadModelsFrom(const std::filesystem::path& fo
   mel.nMels = static_cast<int>(config.melFeatures);
   models->melExtractor = {std::make_shared<AudioMelSpectrogram>(mel), config.melFeatures, 160};
   models->config = config;
-  auto tokenizer = std::make_shared<const Tokenizer>(readNemotronVocabulary(folder / names::tokenizer, config.blankIdx, logger_));
+  auto tokenizer = std::make_shared<const Tokenizer>(readNemotronVocabulary(folder / streamingNames::tokenizer, config.blankIdx, logger_));
 
   const std::int64_t frameBase = stream_ ? stream_->absoluteFrameBase : 0;
   models_ = std::move(models);
@@ -112,7 +112,7 @@ void StreamingNemotronAsrManager::loadModels(std::optional<std::filesystem::path
   const auto folder = base / folderName(repo);
 
   ProgressHandler repoProgress = progressHandler, encoderProgress;
-  if (progressHandler && !isCompleteModel(folder, names::encoderV2File)) {
+  if (progressHandler && !isCompleteModel(folder, streamingNames::encoderV2File)) {
     auto scaled = [progressHandler](double offset) {
       return [progressHandler, offset](const DownloadProgress& p) {
         progressHandler(DownloadProgress{offset + 0.5 * p.fractionCompleted, p.phase});
@@ -122,8 +122,8 @@ void StreamingNemotronAsrManager::loadModels(std::optional<std::filesystem::path
     encoderProgress = scaled(0.5);
   }
   // Every file the folder load reads, so that a download cut off before any of them is mended.
-  const std::set<std::string> required{std::string(names::decoderFile), std::string(names::jointFile),
-                                       std::string(names::tokenizer), std::string(names::metadata)};
+  const std::set<std::string> required{std::string(streamingNames::decoderFile), std::string(streamingNames::jointFile),
+                                       std::string(streamingNames::tokenizer), std::string(streamingNames::metadata)};
   ModelHub::loadWithRecoveryCore(repo, base, required, "without-encoder", DownloadConfig::defaults(), repoProgress,
                                  [&] {
                                    ensureEncoderV2(size, folder, encoderProgress, stop);
@@ -136,17 +136,17 @@ void StreamingNemotronAsrManager::loadModels(std::stop_token stop) { loadModels(
 
 void StreamingNemotronAsrManager::ensureEncoderV2(NemotronChunkSize size, const std::filesystem::path& modelFolder,
                                                   const ProgressHandler& progressHandler, std::stop_token stop) {
-  if (isCompleteModel(modelFolder, names::encoderV2File)) return;
+  if (isCompleteModel(modelFolder, streamingNames::encoderV2File)) return;
   const AppLogger logger("NemotronStreaming");
-  logger.info("Downloading " + std::string(names::encoderV2File) + " for " +
+  logger.info("Downloading " + std::string(streamingNames::encoderV2File) + " for " +
               std::to_string(nemotronChunkSize::rawValue(size)) + " ms...");
   try {
     downloadEncoderV2(size, modelFolder, progressHandler, stop);
   } catch (const std::exception&) {
     const auto error = std::current_exception();
-    if (RetryPolicy::isCancellation(error) || !isCompleteModel(modelFolder, names::encoderInt8File)) throw;
-    logger.warning("Could not download " + std::string(names::encoderV2File) + " (" + quillory::describe(std::current_exception()) +
-                   "); keeping the cached " + std::string(names::encoderInt8File));
+    if (RetryPolicy::isCancellation(error) || !isCompleteModel(modelFolder, streamingNames::encoderInt8File)) throw;
+    logger.warning("Could not download " + std::string(streamingNames::encoderV2File) + " (" + quillory::describe(std::current_exception()) +
+                   "); keeping the cached " + std::string(streamingNames::encoderInt8File));
   }
 }
 
@@ -155,7 +155,7 @@ void StreamingNemotronAsrManager::downloadEncoderV2(NemotronChunkSize size, cons
   const std::string sub = "encoder-v2/" + std::to_string(nemotronChunkSize::rawValue(size)) + "ms";
   ModelHub::downloadSubdirectory(nemotronChunkSize::repo(size), sub, modelFolder, DownloadConfig::defaults(),
                                  progressHandler, {}, stop);
-  const auto target = modelFolder / names::encoderV2File;
+  const auto target = modelFolder / streamingNames::encoderV2File;
   std::filesystem::remove_all(target);
   ModelHub::createFolders(target.parent_path());
   std::filesystem::rename(modelFolder / sub / target.filename(), target);

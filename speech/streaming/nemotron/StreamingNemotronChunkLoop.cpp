@@ -21,7 +21,7 @@ const std::set<std::string>& cacheOutputs() {
   return names;
 }
 
-std::optional<ml::MultiArray> output(const ml::DictionaryFeatureProvider& result, const std::string& name) {
+std::optional<ml::MultiArray> loopOutput(const ml::DictionaryFeatureProvider& result, const std::string& name) {
   auto value = result.featureValue(name);
   return value && value->valid() ? value : std::nullopt;
 }
@@ -138,17 +138,17 @@ StreamingNemotronAsrManager::ChunkResult StreamingNemotronAsrManager::computeChu
   for (const auto& [name, value] : next.encoderState) inputs.set(name, value);
   const auto encoded = m.encoder->predict(inputs);
   // A cache the encoder does not return keeps its value.
-  if (auto v = output(encoded, "cache_channel_out")) next.cacheChannel = *v;
-  if (auto v = output(encoded, "cache_time_out")) next.cacheTime = *v;
-  if (auto v = output(encoded, "cache_len_out")) next.cacheLen = *v;
+  if (auto v = loopOutput(encoded, "cache_channel_out")) next.cacheChannel = *v;
+  if (auto v = loopOutput(encoded, "cache_time_out")) next.cacheTime = *v;
+  if (auto v = loopOutput(encoded, "cache_len_out")) next.cacheLen = *v;
   if (m.encoderState) {
     for (const auto& s : m.encoderState->states()) {
-      auto v = output(encoded, s.output());
+      auto v = loopOutput(encoded, s.output());
       if (!v) throw ASRError::processingFailed("Encoder returned no state " + s.output());
       next.encoderState[s.input()] = *v;
     }
   }
-  const auto frames = output(encoded, "encoded");
+  const auto frames = loopOutput(encoded, "encoded");
   if (!frames) throw ASRError::processingFailed("Encoder failed to produce output");
 
   // The last frames of this chunk (also those the window did not take) lead the next window.
@@ -187,16 +187,16 @@ StreamingNemotronAsrManager::ChunkResult StreamingNemotronAsrManager::computeChu
       std::optional<ml::MultiArray> logits, h, c;
       if (m.decoderJoint) {
         const auto out = m.decoderJoint->predict(step);
-        logits = output(out, "logits"), h = output(out, "h_out"), c = output(out, "c_out");
+        logits = loopOutput(out, "logits"), h = loopOutput(out, "h_out"), c = loopOutput(out, "c_out");
         if (!logits || !h || !c) throw ASRError::processingFailed("Fused decoder_joint failed");
       } else {
         const auto out = m.decoder->predict(step);
-        const auto decoded = output(out, "decoder_out");
-        h = output(out, "h_out"), c = output(out, "c_out");
+        const auto decoded = loopOutput(out, "decoder_out");
+        h = loopOutput(out, "h_out"), c = loopOutput(out, "c_out");
         if (!decoded || !h || !c) throw ASRError::processingFailed("Decoder failed");
         const auto joined = m.joint->predict(
             ml::DictionaryFeatureProvider({{"encoder", frame}, {"decoder", column(*decoded, 0)}}));
-        logits = output(joined, "logits");
+        logits = loopOutput(joined, "logits");
         if (!logits) throw ASRError::processingFailed("Joint failed");
       }
       const std::int64_t k = argmax(*logits);

@@ -13,7 +13,7 @@ namespace ml = quillory::ml;
 
 namespace {
 
-ml::ModelConfiguration defaultModelConfiguration() {
+ml::ModelConfiguration multilingualModelConfiguration() {
   ml::ModelConfiguration configuration;
   configuration.computeUnits = ml::ComputeUnits::cpuAndNeuralEngine;
   configuration.allowLowPrecisionAccumulationOnGPU = true;
@@ -49,7 +49,7 @@ StreamingNemotronMultilingualAsrManager::StreamingNemotronMultilingualAsrManager
     : switches_(switches),
       loader_(loader),
       spans_(switches.rescueRmsThreshold),
-      mlConfiguration_(configuration.value_or(defaultModelConfiguration())),
+      mlConfiguration_(configuration.value_or(multilingualModelConfiguration())),
       currentPromptId_(static_cast<std::int32_t>(config_.defaultPromptId)) {}
 
 StreamingNemotronMultilingualAsrManager::~StreamingNemotronMultilingualAsrManager() {

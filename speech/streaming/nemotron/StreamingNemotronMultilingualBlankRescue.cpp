@@ -12,7 +12,7 @@ namespace sonwick {
 
 namespace {
 
-constexpr double secondsPerFrame = 0.08;
+constexpr double kSecondsPerFrame = 0.08;
 
 std::string seconds(std::size_t samples) {
   char text[32];
@@ -69,11 +69,11 @@ void StreamingNemotronMultilingualAsrManager::rescueBlankSpanLocked(const Nemotr
   std::vector<int> lexicalIds;
   std::copy_if(ids.begin(), ids.end(), std::back_inserter(lexicalIds), [&](int id) { return !langTags.contains(id); });
   // Timings past the span's end are pinned to it.
-  const double spanEnd = static_cast<double>(endFrame) * secondsPerFrame;
+  const double spanEnd = static_cast<double>(endFrame) * kSecondsPerFrame;
   for (TokenTiming& timing : timings) {
     if (timing.startTime > spanEnd) {
       timing.startTime = spanEnd;
-      timing.endTime = spanEnd + secondsPerFrame;
+      timing.endTime = spanEnd + kSecondsPerFrame;
     }
   }
   const bool lexical = std::any_of(lexicalIds.begin(), lexicalIds.end(), [&](int id) {
@@ -91,7 +91,7 @@ void StreamingNemotronMultilingualAsrManager::rescueBlankSpanLocked(const Nemotr
     counters_.vadSkipCount += increments.vadSkipCount;
     if (lexical) {
       const double insertTime =
-          timings.empty() ? static_cast<double>(std::max<std::int64_t>(startFrame, 0)) * secondsPerFrame
+          timings.empty() ? static_cast<double>(std::max<std::int64_t>(startFrame, 0)) * kSecondsPerFrame
                           : timings.front().startTime;
       spliceRescuedTokens(accumulatedTokenIds_, accumulatedTokenTimings_, langTags, lexicalIds, timings, insertTime);
       ++counters_.blankRescueCount;

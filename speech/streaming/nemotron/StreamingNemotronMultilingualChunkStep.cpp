@@ -22,7 +22,7 @@ std::uint64_t nowNanos() {
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
 }
 
-std::optional<ml::MultiArray> output(const ml::DictionaryFeatureProvider& result, const std::string& name) {
+std::optional<ml::MultiArray> stepOutput(const ml::DictionaryFeatureProvider& result, const std::string& name) {
   auto value = result.featureValue(name);
   return value && value->valid() ? value : std::nullopt;
 }
@@ -48,13 +48,13 @@ StreamingNemotronMultilingualAsrManager::prefetchEncode(const PrefetchRequest& r
        {"prompt_id", scalar(request.promptId)}});
   // New arrays for every output: they outlive this call.
   const auto result = request.encoder.prediction(inputs);
-  auto encoded = output(result, "encoded");
-  auto channel = output(result, "cache_channel_out");
-  auto time = output(result, "cache_time_out");
-  auto length = output(result, "cache_len_out");
+  auto encoded = stepOutput(result, "encoded");
+  auto channel = stepOutput(result, "cache_channel_out");
+  auto time = stepOutput(result, "cache_time_out");
+  auto length = stepOutput(result, "cache_len_out");
   if (!encoded || !channel || !time || !length) return std::nullopt;
   return PrefetchedEncoding{*encoded,
-                            output(result, "encoder_proj"),
+                            stepOutput(result, "encoder_proj"),
                             *channel,
                             *time,
                             *length,
@@ -111,20 +111,20 @@ StreamingNemotronMultilingualAsrManager::ChunkOutcome StreamingNemotronMultiling
     if (s.encoderState) {
       // The state tensors hold the channel and time caches.
       result = s.encoderState->predict(inputs, m.encoderOptions);
-      if (auto length = output(result, "cache_len_out")) s.cacheLen = *length;
+      if (auto length = stepOutput(result, "cache_len_out")) s.cacheLen = *length;
     } else {
       inputs.set("cache_channel", s.cacheChannel);
       inputs.set("cache_time", s.cacheTime);
       result = m.encoderModel ? m.encoderModel->predict(inputs, m.encoderOptions) : m.encoder.prediction(inputs);
       // A cache the encoder does not return keeps its value.
-      if (auto v = output(result, "cache_channel_out")) s.cacheChannel = *v;
-      if (auto v = output(result, "cache_time_out")) s.cacheTime = *v;
-      if (auto v = output(result, "cache_len_out")) s.cacheLen = *v;
+      if (auto v = stepOutput(result, "cache_channel_out")) s.cacheChannel = *v;
+      if (auto v = stepOutput(result, "cache_time_out")) s.cacheTime = *v;
+      if (auto v = stepOutput(result, "cache_len_out")) s.cacheLen = *v;
     }
-    auto frames = output(result, "encoded");
+    auto frames = stepOutput(result, "encoded");
     if (!frames) throw ASRError::processingFailed("Encoder failed to produce output");
     encoded = std::move(*frames);
-    encoderProj = output(result, "encoder_proj");
+    encoderProj = stepOutput(result, "encoder_proj");
     counted.encNanos = nowNanos() - encodeStart;
     s.melCache = nemotron::cutMelCache(chunkMel, config.melFeatures, config.preEncodeCache);
   }

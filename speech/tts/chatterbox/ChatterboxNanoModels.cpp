@@ -15,67 +15,67 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace ml = quillory::ml;
-namespace names = ModelNames::ChatterboxNano;
+namespace nanoNames = ModelNames::ChatterboxNano;
 using Capacity = ChatterboxNanoOutputCapacity;
 
-const AppLogger& logger() {
+const AppLogger& nanoLogger() {
   static const AppLogger instance("ChatterboxNanoModels");
   return instance;
 }
 
 std::string_view flowFile(Capacity capacity) {
-  return capacity == Capacity::extended ? names::flowFileExtended : names::flowFile;
+  return capacity == Capacity::extended ? nanoNames::flowFileExtended : nanoNames::flowFile;
 }
 
 std::string_view vocoderFile(Capacity capacity) {
-  return capacity == Capacity::extended ? names::vocoderFileExtended : names::vocoderFile;
+  return capacity == Capacity::extended ? nanoNames::vocoderFileExtended : nanoNames::vocoderFile;
 }
 
-std::string shapeText(const ml::Shape& shape) {
+std::string nanoShape(const ml::Shape& shape) {
   std::string text = "[";
   for (std::size_t i = 0; i < shape.size(); ++i) text += (i ? ", " : "") + std::to_string(shape[i]);
   return text + "]";
 }
 
-void expectShape(const ml::Model& model, std::string_view file, const std::string& feature, bool input,
+void expectNanoShape(const ml::Model& model, std::string_view file, const std::string& feature, bool input,
                  const ml::Shape& shape) {
   const auto& description = model.description();
   const ml::FeatureDescription* found = input ? description.input(feature) : description.output(feature);
   if (!found || found->shape != shape) {
     throw ChatterboxError::modelNotFound(std::string(file) + " " + (input ? "input " : "output ") + feature + " " +
-                                         (found ? shapeText(found->shape) : "missing") + ", expected " +
-                                         shapeText(shape));
+                                         (found ? nanoShape(found->shape) : "missing") + ", expected " +
+                                         nanoShape(shape));
   }
 }
 
 void checkGeometry(const ChatterboxNanoModels& models, const ChatterboxNanoGeometry& g, Capacity capacity) {
-  expectShape(*models.prefill, names::prefillFile, "inputs_embeds", true, {1, g.prefillLength, g.hiddenSize});
+  expectNanoShape(*models.prefill, nanoNames::prefillFile, "inputs_embeds", true, {1, g.prefillLength, g.hiddenSize});
   const ml::Shape cache{g.layerCount, 1, g.kvHeads, g.maxContext, g.headDim};
-  expectShape(*models.prefill, names::prefillFile, "kv_k", false, cache);
-  expectShape(*models.prefill, names::prefillFile, "kv_v", false, cache);
-  expectShape(*models.decode, names::decodeFile, "inputs_embeds", true, {1, 1, g.hiddenSize});
+  expectNanoShape(*models.prefill, nanoNames::prefillFile, "kv_k", false, cache);
+  expectNanoShape(*models.prefill, nanoNames::prefillFile, "kv_v", false, cache);
+  expectNanoShape(*models.decode, nanoNames::decodeFile, "inputs_embeds", true, {1, 1, g.hiddenSize});
   for (int layer = 0; layer < g.layerCount; ++layer) {
     for (const char* side : {"in_kv_k_", "in_kv_v_"}) {
-      expectShape(*models.decode, names::decodeFile, side + std::to_string(layer), true,
+      expectNanoShape(*models.decode, nanoNames::decodeFile, side + std::to_string(layer), true,
                   {1, g.kvHeads, g.maxContext, g.headDim});
     }
   }
   const std::int64_t frames = g.melFrameBucket(capacity);
-  expectShape(*models.flow, flowFile(capacity), "tokens", true, {1, g.tokenBucket(capacity)});
-  expectShape(*models.flow, flowFile(capacity), "z", true, {1, ChatterboxConstants::melBins, frames});
-  expectShape(*models.vocoder, vocoderFile(capacity), "mel", true, {1, ChatterboxConstants::melBins, frames});
+  expectNanoShape(*models.flow, flowFile(capacity), "tokens", true, {1, g.tokenBucket(capacity)});
+  expectNanoShape(*models.flow, flowFile(capacity), "z", true, {1, ChatterboxConstants::melBins, frames});
+  expectNanoShape(*models.vocoder, vocoderFile(capacity), "mel", true, {1, ChatterboxConstants::melBins, frames});
 }
 
 }  // namespace
 
 ChatterboxNanoModels::AuxAssets ChatterboxNanoModels::loadAuxAssets(const fs::path& repoDir,
                                                                     const ChatterboxNanoGeometry& g) {
-  auto tokenizer = std::make_shared<const ChatterboxNanoTokenizer>(repoDir / names::vocabFile, repoDir / names::mergesFile,
-                                                                   repoDir / names::addedTokensFile);
-  const SafetensorsFile tensors(repoDir / names::tablesFile);
+  auto tokenizer = std::make_shared<const ChatterboxNanoTokenizer>(repoDir / nanoNames::vocabFile, repoDir / nanoNames::mergesFile,
+                                                                   repoDir / nanoNames::addedTokensFile);
+  const SafetensorsFile tensors(repoDir / nanoNames::tablesFile);
   auto tables = std::make_shared<const ChatterboxNanoTables>(
       ChatterboxNanoTables{tensors.table("text_emb"), tensors.table("speech_emb")});
-  auto voice = std::make_shared<const ChatterboxTables::Voice>(ChatterboxTables::Voice::load(repoDir / names::defaultVoiceFile));
+  auto voice = std::make_shared<const ChatterboxTables::Voice>(ChatterboxTables::Voice::load(repoDir / nanoNames::defaultVoiceFile));
   if (tables->textEmb.cols != g.hiddenSize || tables->speechEmb.cols != g.hiddenSize ||
       tables->textEmb.rows < g.textVocabSize || tables->speechEmb.rows < g.outputVocabSize) {
     throw ChatterboxError::malformedAsset("tables dimensions mismatch");
@@ -91,7 +91,7 @@ ChatterboxNanoModels::AuxAssets ChatterboxNanoModels::loadAuxAssets(const fs::pa
 }
 
 void ChatterboxNanoModels::fetchMissingAuxFiles(const fs::path& repoDir) {
-  ChatterboxAuxFiles::fetchMissing(Repo::chatterboxNano, "chatterbox-nano", names::auxFiles(), repoDir, logger());
+  ChatterboxAuxFiles::fetchMissing(Repo::chatterboxNano, "chatterbox-nano", nanoNames::auxFiles(), repoDir, nanoLogger());
 }
 
 ChatterboxNanoModels ChatterboxNanoModels::downloadAndLoad(const std::optional<fs::path>& directory, Capacity capacity,
@@ -101,12 +101,12 @@ ChatterboxNanoModels ChatterboxNanoModels::downloadAndLoad(const std::optional<f
   const fs::path root = directory ? *directory : ChatterboxModels::defaultDirectory();
   const fs::path repoDir = root / folderName(Repo::chatterboxNano);
   bool complete = true;
-  for (const auto& name : names::requiredModels(capacity)) complete = complete && fs::exists(repoDir / name);
-  for (const auto& name : names::auxFiles()) complete = complete && fs::exists(repoDir / name);
+  for (const auto& name : nanoNames::requiredModels(capacity)) complete = complete && fs::exists(repoDir / name);
+  for (const auto& name : nanoNames::auxFiles()) complete = complete && fs::exists(repoDir / name);
   if (complete) {
-    logger().info("Chatterbox Nano assets found in cache at " + repoDir.string());
+    nanoLogger().info("Chatterbox Nano assets found in cache at " + repoDir.string());
   } else {
-    logger().info("Downloading Chatterbox Nano CoreML assets from HuggingFace\u2026");
+    nanoLogger().info("Downloading Chatterbox Nano CoreML assets from HuggingFace\u2026");
     const auto variant = capacity == Capacity::extended ? std::optional<std::string>("extended") : std::nullopt;
     ModelHub::download(Repo::chatterboxNano, root, variant, {}, DownloadConfig::defaults(), progressHandler);
     fetchMissingAuxFiles(repoDir);
@@ -118,12 +118,12 @@ ChatterboxNanoModels ChatterboxNanoModels::downloadAndLoad(const std::optional<f
   models.geometry = geometry;
   ml::ModelConfiguration configuration;
   configuration.computeUnits = ml::ComputeUnits::cpuAndGPU;
-  models.prefill = loader.load(repoDir / names::prefillFile, configuration);
-  models.decode = loader.load(repoDir / names::decodeFile, configuration);
+  models.prefill = loader.load(repoDir / nanoNames::prefillFile, configuration);
+  models.decode = loader.load(repoDir / nanoNames::decodeFile, configuration);
   models.flow = loader.load(repoDir / flowFile(capacity), configuration);
   models.vocoder = loader.load(repoDir / vocoderFile(capacity), configuration);
   checkGeometry(models, geometry, capacity);
-  ChatterboxAuxFiles::loadRepairingOnce(Repo::chatterboxNano, "chatterbox-nano", names::auxFiles(), repoDir, logger(),
+  ChatterboxAuxFiles::loadRepairingOnce(Repo::chatterboxNano, "chatterbox-nano", nanoNames::auxFiles(), repoDir, nanoLogger(),
                                         [&] { models.assets = loadAuxAssets(repoDir, geometry); });
   return models;
 }

@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 using ChatterboxStages::outputFloats;
 using ChatterboxStages::requiredOutput;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double nanoSeconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ ChatterboxNanoSynthesizer::Result ChatterboxNanoSynthesizer::synthesize(const st
   const auto prefillLogits = requiredOutput(prefilled, "logits", prefillMissing);
   const auto keys = requiredOutput(prefilled, "kv_k", prefillMissing);
   const auto values = requiredOutput(prefilled, "kv_v", prefillMissing);
-  result.prefillSeconds = secondsSince(clock);
+  result.prefillSeconds = nanoSeconds(clock);
 
   // 4. The key/value cache moves into the decode state.
   ml::ModelState state(models_.decode);
@@ -130,7 +130,7 @@ ChatterboxNanoSynthesizer::Result ChatterboxNanoSynthesizer::synthesize(const st
       break;
     }
   }
-  result.decodeSeconds = secondsSince(clock);
+  result.decodeSeconds = nanoSeconds(clock);
 
   // 9. End of generation: three silence tokens close the speech.
   if (speech.empty()) throw ChatterboxError::processingFailed("no speech tokens generated");

@@ -16,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float piF = 3.1415925F;  // one unit in the last place below float(pi)
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double stageSeconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ Speech render(ml::Model& flow, ml::Model& vocoder, const ChatterboxTables::Voice
       {"z", z},
   }));
   const auto mel = requiredOutput(flowed, "mel", "flow output missing");
-  result.flowSeconds = secondsSince(clock);
+  result.flowSeconds = stageSeconds(clock);
 
   clock = Clock::now();
   const auto q = outputFloats(mel, "flow", "mel", static_cast<std::int64_t>(bins * frames), true);
@@ -98,7 +98,7 @@ Speech render(ml::Model& flow, ml::Model& vocoder, const ChatterboxTables::Voice
   for (std::size_t i = 0; i < frame && frame + i < samples.size(); ++i) {
     samples[frame + i] *= (std::cos(static_cast<float>(i) * piF / -479.0F + piF) + 1.0F) * 0.5F;
   }
-  result.vocoderSeconds = secondsSince(clock);
+  result.vocoderSeconds = stageSeconds(clock);
   result.samples = std::move(samples);
   return result;
 }

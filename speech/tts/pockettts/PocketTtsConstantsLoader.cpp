@@ -20,7 +20,7 @@ namespace {
 
 using quillory::json::Json;
 
-const AppLogger& logger() {
+const AppLogger& constantsLogger() {
   static const AppLogger instance("PocketTtsConstantsLoader");
   return instance;
 }
@@ -229,7 +229,7 @@ std::vector<float> readFloatRows(const std::filesystem::path& file, std::int64_t
 std::optional<std::vector<float>> readBosBeforeVoice(const std::filesystem::path& constantsFolder) {
   const auto file = constantsFolder / "bos_before_voice.bin";
   if (!std::filesystem::exists(file)) {
-    logger().debug(
+    constantsLogger().debug(
         "PocketTTS constants_bin/bos_before_voice.bin not present; cloned-voice v1 prefill will fail until the "
         "language pack is updated");
     return std::nullopt;
@@ -251,7 +251,7 @@ PocketTtsConstantsBundle load(const std::filesystem::path& packFolder) {
     throw LoadError::tokenizerLoadFailed(error.what());
   }
   auto bosBeforeVoice = readBosBeforeVoice(folder);
-  logger().info("Loaded PocketTTS constants from " + packFolder.filename().string());
+  constantsLogger().info("Loaded PocketTTS constants from " + packFolder.filename().string());
   return {std::move(bosEmbedding), std::move(textEmbedTable), std::move(*tokenizer), std::move(bosBeforeVoice)};
 }
 
@@ -269,7 +269,7 @@ PocketTtsVoiceData loadVoice(const std::string& voice, const std::filesystem::pa
   const auto file = packFolder / "constants_bin" / (name + ".safetensors");
   if (!std::filesystem::exists(file)) throw LoadError::fileNotFound(name + ".safetensors");
   auto snapshot = readVoiceCacheSnapshot(file, name);
-  logger().info("Loaded PocketTTS voice '" + name + "' from safetensors (" + std::to_string(snapshot.layers.size()) +
+  constantsLogger().info("Loaded PocketTTS voice '" + name + "' from safetensors (" + std::to_string(snapshot.layers.size()) +
                 " layers, seq=" + std::to_string(snapshot.cacheSeqLen) + ")");
   return {{}, 0, std::move(snapshot)};
 }

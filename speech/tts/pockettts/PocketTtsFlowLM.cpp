@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::int64_t width = PocketTtsConstants::embeddingDim;
 
-const AppLogger& logger() {
+const AppLogger& flowLogger() {
   static const AppLogger instance("PocketTtsSynthesizer");
   return instance;
 }
@@ -138,7 +138,7 @@ PocketTtsKVCacheState prefillKVCache(const PocketTtsVoiceData& voice, const std:
                                      const CondModels& models) {
   PocketTtsKVCacheState state = conditionVoice(voice, bosBeforeVoice, models);
   conditionText(state, text, models);
-  logger().info("KV cache prefilled to position " + std::to_string(state.currentPosition()));
+  flowLogger().info("KV cache prefilled to position " + std::to_string(state.currentPosition()));
   return state;
 }
 

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace names = ModelNames::PocketTTS;
 
-const AppLogger& logger() {
+const AppLogger& downloaderLogger() {
   static const AppLogger instance("PocketTtsResourceDownloader");
   return instance;
 }
@@ -43,7 +43,7 @@ std::size_t fetchFile(const std::string& repositoryPath, const std::string& desc
                       std::stop_token stop, const std::function<void()>& beforeFetch = {}) {
   const std::string url = ModelRegistry::resolveModel(remotePath(Repo::pocketTts), repositoryPath, "main");
   if (beforeFetch) beforeFetch();
-  const std::string bytes = AssetDownloader::fetchData(url, description, ModelHub::session(), logger(), stop);
+  const std::string bytes = AssetDownloader::fetchData(url, description, ModelHub::session(), downloaderLogger(), stop);
   quillory::files::writeAtomically(target, bytes);
   return bytes.size();
 }
@@ -56,9 +56,9 @@ void removeUnusedVariants(const fs::path& pack, PocketTtsPrecision precision) {
   std::error_code error;
   fs::remove_all(bundle, error);
   if (error) {
-    logger().warning("Failed to remove unused PocketTTS variant " + unused + ": " + error.message());
+    downloaderLogger().warning("Failed to remove unused PocketTTS variant " + unused + ": " + error.message());
   } else {
-    logger().info("Removed unused PocketTTS variant on disk: " + unused);
+    downloaderLogger().info("Removed unused PocketTTS variant on disk: " + unused);
   }
 }
 
@@ -70,8 +70,8 @@ void backfillBosBeforeVoice(PocketTtsLanguage language, const fs::path& pack, st
   const std::size_t bytes =
       fetchFile(repoSubdirectory(language) + "/constants_bin/bos_before_voice.bin",
                 "bos_before_voice.bin (" + raw(language) + ")", target, stop,
-                [&] { logger().info("Backfilling bos_before_voice.bin for cached " + raw(language) + " pack..."); });
-  logger().info("Wrote bos_before_voice.bin (" + std::to_string(bytes) + " bytes)");
+                [&] { downloaderLogger().info("Backfilling bos_before_voice.bin for cached " + raw(language) + " pack..."); });
+  downloaderLogger().info("Wrote bos_before_voice.bin (" + std::to_string(bytes) + " bytes)");
 }
 
 void backfillSpeakerProjection(PocketTtsLanguage language, const fs::path& pack, std::stop_token stop) {
@@ -83,9 +83,9 @@ void backfillSpeakerProjection(PocketTtsLanguage language, const fs::path& pack,
     ModelHub::createFolders(constants);
     const std::size_t bytes = fetchFile(repoSubdirectory(language) + "/constants_bin/" + file,
                                         file + " (" + raw(language) + ")", target, stop);
-    logger().info("Backfilled " + file + " for " + raw(language) + " (" + std::to_string(bytes) + " bytes)");
+    downloaderLogger().info("Backfilled " + file + " for " + raw(language) + " (" + std::to_string(bytes) + " bytes)");
   } catch (const std::exception& error) {
-    logger().debug("No " + file + " for " + raw(language) + " (" + error.what() +
+    downloaderLogger().debug("No " + file + " for " + raw(language) + " (" + error.what() +
                    "); voice cloning there is unaffected or unsupported.");
   }
 }
@@ -96,16 +96,16 @@ void ensureEncoderRecoverPinv(const fs::path& root, std::stop_token stop) {
   if (isPresent(target)) return;
   ModelHub::createFolders(root);
   const std::size_t bytes = fetchFile(file, file, target, stop, [] {
-    logger().info("Fetching encoder_recover_pinv.bin (voice-clone reprojection)...");
+    downloaderLogger().info("Fetching encoder_recover_pinv.bin (voice-clone reprojection)...");
   });
-  logger().info("Wrote encoder_recover_pinv.bin (" + std::to_string(bytes) + " bytes)");
+  downloaderLogger().info("Wrote encoder_recover_pinv.bin (" + std::to_string(bytes) + " bytes)");
 }
 
 void ensureEncoderRecoverPinvLogged(const fs::path& root, std::stop_token stop) {
   try {
     ensureEncoderRecoverPinv(root, stop);
   } catch (const std::exception& error) {
-    logger().warning(std::string("Failed to fetch encoder_recover_pinv.bin: ") + error.what() +
+    downloaderLogger().warning(std::string("Failed to fetch encoder_recover_pinv.bin: ") + error.what() +
                      ". Non-English live voice cloning will not re-project correctly until it is available; other "
                      "paths are unaffected.");
   }
@@ -137,12 +137,12 @@ fs::path ensureModels(PocketTtsLanguage language, const std::optional<fs::path>&
   const bool cached = std::all_of(required.begin(), required.end(), [&](const auto& name) { return isPresent(pack / name); });
 
   if (cached) {
-    logger().info("PocketTTS " + raw(language) + " (" + precisionName(precision) + ") models found in cache");
+    downloaderLogger().info("PocketTTS " + raw(language) + " (" + precisionName(precision) + ") models found in cache");
     removeUnusedVariants(pack, precision);
     try {
       backfillBosBeforeVoice(language, pack, stop);
     } catch (const std::exception& error) {
-      logger().warning("Failed to backfill bos_before_voice.bin for " + raw(language) + ": " + error.what() +
+      downloaderLogger().warning("Failed to backfill bos_before_voice.bin for " + raw(language) + ": " + error.what() +
                        ". Cloned-voice v1 prefill will fail until this file is available; shipped snapshot voices "
                        "are unaffected.");
     }
@@ -153,7 +153,7 @@ fs::path ensureModels(PocketTtsLanguage language, const std::optional<fs::path>&
     return pack;
   }
 
-  logger().info("Downloading PocketTTS " + raw(language) + " (" + precisionName(precision) +
+  downloaderLogger().info("Downloading PocketTTS " + raw(language) + " (" + precisionName(precision) +
                 ") language pack from HuggingFace (" + repoSubdirectory(language) + ")...");
   ModelHub::downloadSubdirectory(Repo::pocketTts, repoSubdirectory(language), root, DownloadConfig::defaults(),
                                  progressHandler,
@@ -173,11 +173,11 @@ fs::path ensureMimiEncoder(const std::optional<fs::path>& directory, std::stop_t
   const fs::path root = repositoryRoot(directory);
   const fs::path encoder = root / names::mimiEncoderFile;
   if (isPresent(encoder)) {
-    logger().info("Mimi encoder found in cache");
+    downloaderLogger().info("Mimi encoder found in cache");
     return encoder;
   }
   ModelHub::createFolders(root);
-  logger().info("Downloading Mimi encoder for voice cloning...");
+  downloaderLogger().info("Downloading Mimi encoder for voice cloning...");
   ModelHub::downloadSubdirectory(Repo::pocketTts, names::mimiEncoderFile, root, DownloadConfig::defaults(), {}, {},
                                  stop);
   if (!isPresent(encoder)) throw PocketTTSError::downloadFailed("Failed to download Mimi encoder model");
@@ -192,24 +192,24 @@ std::optional<fs::path> ensurePackMimiEncoder(PocketTtsLanguage language, const 
     const fs::path encoder = root / relative;
     if (isCompleteBundle(root, relative)) return encoder;
     ModelHub::createFolders(root);
-    logger().info("Downloading per-language Mimi encoder for " + raw(language) + " voice cloning...");
+    downloaderLogger().info("Downloading per-language Mimi encoder for " + raw(language) + " voice cloning...");
     const auto download = [&] {
       ModelHub::downloadSubdirectory(Repo::pocketTts, relative, root, DownloadConfig::defaults(), {}, {}, stop);
     };
     download();
     if (isCompleteBundle(root, relative)) return encoder;
-    logger().warning("Per-language Mimi encoder bundle for " + raw(language) +
+    downloaderLogger().warning("Per-language Mimi encoder bundle for " + raw(language) +
                      " is corrupt after resume; clearing and re-downloading once...");
     std::error_code ignored;
     fs::remove_all(encoder, ignored);
     download();
     if (isCompleteBundle(root, relative)) return encoder;
-    logger().warning("Per-language Mimi encoder unavailable or incomplete for " + raw(language) +
+    downloaderLogger().warning("Per-language Mimi encoder unavailable or incomplete for " + raw(language) +
                      "; falling back to the shared encoder + reprojection (#793).");
     return std::nullopt;
   } catch (const std::exception& error) {
     if (RetryPolicy::isCancellation(std::current_exception())) throw;
-    logger().warning("Failed to fetch per-language Mimi encoder for " + raw(language) + ": " + error.what() +
+    downloaderLogger().warning("Failed to fetch per-language Mimi encoder for " + raw(language) + ": " + error.what() +
                      ". Falling back to the shared encoder + reprojection (#793).");
     return std::nullopt;
   }
@@ -225,10 +225,10 @@ PocketTtsVoiceData ensureVoice(const std::string& voice, PocketTtsLanguage langu
     const std::size_t bytes = fetchFile(
         repoSubdirectory(language) + "/constants_bin/" + file, name + " voice prompt (" + raw(language) + ")", target,
         stop, [&] {
-          logger().info("Downloading voice '" + name + "' for " + raw(language) + " from HuggingFace (" + file +
+          downloaderLogger().info("Downloading voice '" + name + "' for " + raw(language) + " from HuggingFace (" + file +
                         ")...");
         });
-    logger().info("Downloaded voice '" + name + "' (" + std::to_string(bytes / 1024) + " KB)");
+    downloaderLogger().info("Downloaded voice '" + name + "' (" + std::to_string(bytes / 1024) + " KB)");
   }
   return PocketTtsConstantsLoader::loadVoice(voice, languageRoot);
 }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int capacity = PocketTtsConstants::kvCacheMaxLen;
 
-const AppLogger& logger() {
+const AppLogger& sessionLogger() {
   static const AppLogger instance("PocketTtsSession");
   return instance;
 }
@@ -68,7 +68,7 @@ void PocketTtsSession::speak(const std::string& text, int utterance, std::stop_t
                                   settings_.voiceCachePosition, settings_.language,
                                   capacity};
   const auto chunks = synth::chunkText(text, limits);
-  logger().info("Session enqueued '" + text + "', " + std::to_string(chunks.size()) + " chunk(s)");
+  sessionLogger().info("Session enqueued '" + text + "', " + std::to_string(chunks.size()) + " chunk(s)");
   const int count = static_cast<int>(chunks.size());
   for (int i = 0; i < count && !pump_.cancelled(stop); ++i) {
     generateChunk(chunks[static_cast<std::size_t>(i)].text, chunks[static_cast<std::size_t>(i)].isMidSentence,
@@ -89,7 +89,7 @@ void PocketTtsSession::generateChunk(const std::string& text, bool isMidSentence
   }
   // The model text is logged as soon as it is known, before the tokens.
   auto prepared = synth::prepareText(text, isMidSentence, settings_.language);
-  logger().info("Session chunk " + std::to_string(at.chunkIndex) + ": '" + prepared.text + "'");
+  sessionLogger().info("Session chunk " + std::to_string(at.chunkIndex) + ": '" + prepared.text + "'");
   std::vector<int> ids;
   if (!prepared.text.empty()) ids = settings_.constants->tokenizer.encode(prepared.text);
   const auto rows = synth::embedTokens(ids, *settings_.constants);
@@ -175,7 +175,7 @@ const PocketTtsStateEngine::Fp16Snapshot& PocketTtsSession::stateVoiceSnapshot(P
     engine.prefill(rows, voice.promptLength + 1);
     snapshot = engine.snapshot();
   }
-  logger().info("Session state voice snapshot ready at position " +
+  sessionLogger().info("Session state voice snapshot ready at position " +
                 std::to_string(wholePosition(snapshot.position)));
   stateVoiceSnapshot_ = std::move(snapshot);
   return *stateVoiceSnapshot_;
@@ -186,14 +186,14 @@ void PocketTtsSession::generateChunkWithState(const std::string& text, bool isMi
   PocketTtsStateEngine& engine = stateEngine();
   const auto& snapshot = stateVoiceSnapshot(engine);
   auto prepared = synth::prepareText(text, isMidSentence, settings_.language);
-  logger().info("Session chunk " + std::to_string(at.chunkIndex) + " (state): '" + prepared.text + "'");
+  sessionLogger().info("Session chunk " + std::to_string(at.chunkIndex) + " (state): '" + prepared.text + "'");
   std::vector<int> ids;
   if (!prepared.text.empty()) ids = settings_.constants->tokenizer.encode(prepared.text);
   const auto rows = synth::embedTokens(ids, *settings_.constants);
   engine.restore(snapshot);
   engine.prefill(joinedRows(rows), static_cast<std::int64_t>(rows.size()));
   const std::int64_t position = wholePosition(engine.position());
-  logger().info("State KV prefilled to position " + std::to_string(position));
+  sessionLogger().info("State KV prefilled to position " + std::to_string(position));
 
   std::vector<float> sequence = settings_.constants->bosEmbedding;
   std::vector<float> latent;
@@ -222,7 +222,7 @@ void PocketTtsSession::runSteps(std::int64_t conditionedTo, const std::string& c
       },
       [&] { return pump_.cancelled(stop); }};
   PocketTtsStepLoop::run({conditionedTo, chunkText, framesAfterEos, label}, steps, settings_.mimiState,
-                         *settings_.mimiModel, settings_.mimiKeys, logger());
+                         *settings_.mimiModel, settings_.mimiKeys, sessionLogger());
 }
 
 }  // namespace sonwick

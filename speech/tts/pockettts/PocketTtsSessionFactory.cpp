@@ -11,7 +11,7 @@ namespace {
 
 constexpr int capacity = PocketTtsConstants::kvCacheMaxLen;
 
-const AppLogger& logger() {
+const AppLogger& factoryLogger() {
   static const AppLogger instance("PocketTtsSynthesizer");
   return instance;
 }
@@ -54,7 +54,7 @@ std::unique_ptr<PocketTtsSession> makeSession(const PocketTtsModelStore& store, 
                                      condPrefillKeys ? &*condPrefillKeys : nullptr, useCondPrefill};
   auto voiceState = voice.conditioned(constants->bosBeforeVoice, models);
   const std::int64_t position = voiceState.currentPosition();
-  logger().info("Session voice prefill at position " + std::to_string(position));
+  factoryLogger().info("Session voice prefill at position " + std::to_string(position));
 
   PocketTtsSession::Settings settings{mimiDecoder,
                                       std::move(mimiKeys),

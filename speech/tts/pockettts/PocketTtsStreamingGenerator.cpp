@@ -10,7 +10,7 @@ namespace sonwick {
 namespace synth = PocketTtsSynthesizer;
 
 namespace {
-const AppLogger& logger() {
+const AppLogger& generatorLogger() {
   static const AppLogger instance("PocketTtsSynthesizer");
   return instance;
 }
@@ -28,7 +28,7 @@ void PocketTtsStreamingGenerator::run(PocketTtsSession::FrameStream& frames, std
     for (int i = 0; i < count; ++i) {
       const auto& chunk = chunks[static_cast<std::size_t>(i)];
       const auto prepared = synth::prepareText(chunk.text, chunk.isMidSentence, language);
-      logger().info("Stream chunk " + std::to_string(i + 1) + "/" + std::to_string(count) + ": '" + prepared.text +
+      generatorLogger().info("Stream chunk " + std::to_string(i + 1) + "/" + std::to_string(count) + ": '" + prepared.text +
                     "'");
       std::vector<int> ids;
       if (!prepared.text.empty()) ids = constants->tokenizer.encode(prepared.text);
@@ -57,7 +57,7 @@ void PocketTtsStreamingGenerator::run(PocketTtsSession::FrameStream& frames, std
           },
           cancelled};
       PocketTtsStepLoop::run({position, chunk.text, prepared.framesAfterEos, "Stream chunk " + std::to_string(i + 1)},
-                             steps, mimiState, *mimiModel, mimiKeys, logger());
+                             steps, mimiState, *mimiModel, mimiKeys, generatorLogger());
       if (cancelled()) break;
     }
     frames.finish();

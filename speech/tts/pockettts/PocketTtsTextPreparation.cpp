@@ -14,12 +14,12 @@ namespace text = quillory::text;
 
 namespace {
 
-const AppLogger& logger() {
+const AppLogger& preparationLogger() {
   static const AppLogger instance("PocketTtsSynthesizer");
   return instance;
 }
 
-bool isClosing(char32_t c) {
+bool isClosingMark(char32_t c) {
   return c == U'"' || c == U'\'' || c == U')' || c == U']' || c == U'\u00BB' || c == U'\u201D' || c == U'\u2019';
 }
 bool isTerminal(char32_t c) { return c == U'.' || c == U'!' || c == U'?' || c == U'\u2026'; }
@@ -33,7 +33,7 @@ std::string utf8(const std::u32string& scalars) {
   return out;
 }
 
-int blankWords(std::string_view value) {
+int blankWordCount(std::string_view value) {
   int words = 0;
   bool inWord = false;
   for (char c : value) {
@@ -77,7 +77,7 @@ std::string normalizeText(std::string_view input, PocketTtsLanguage language) {
 std::string ensureTerminalPunctuation(std::string_view input) {
   const std::u32string s = text::scalars(input);
   std::size_t end = s.size();
-  while (end > 0 && (s[end - 1] == U' ' || isClosing(s[end - 1]))) --end;
+  while (end > 0 && (s[end - 1] == U' ' || isClosingMark(s[end - 1]))) --end;
   if (end == 0) return std::string(input);
   const char32_t last = s[end - 1];
   if (isTerminal(last)) return std::string(input);
@@ -87,7 +87,7 @@ std::string ensureTerminalPunctuation(std::string_view input) {
   if (core == 0) return {};
   std::u32string out = s.substr(0, core) + U".";
   for (std::size_t i = core; i < s.size(); ++i) {
-    if (isClosing(s[i])) out.push_back(s[i]);
+    if (isClosingMark(s[i])) out.push_back(s[i]);
   }
   return utf8(out);
 }
@@ -103,7 +103,7 @@ PreparedText prepareText(std::string_view input, bool isMidSentence, PocketTtsLa
     }
     t = ensureTerminalPunctuation(t);
   }
-  if (!isMidSentence && blankWords(t) < PocketTtsConstants::shortTextWordThreshold) {
+  if (!isMidSentence && blankWordCount(t) < PocketTtsConstants::shortTextWordThreshold) {
     return {std::string(8, ' ') + t, PocketTtsConstants::shortTextPadFrames};
   }
   return {t, PocketTtsConstants::longTextExtraFrames};
@@ -115,7 +115,7 @@ int estimateMaxFrames(std::string_view value) {
 }
 
 int maxGenerationFrames(std::string_view value) {
-  return static_cast<int>((static_cast<double>(blankWords(value)) + 2) * 12.5);
+  return static_cast<int>((static_cast<double>(blankWordCount(value)) + 2) * 12.5);
 }
 
 int chunkTokenBudget(int maxTokensPerChunk, std::int64_t position, int kvCacheMaxLen) {
@@ -157,7 +157,7 @@ std::vector<std::vector<float>> embedTokens(const std::vector<int>& ids, const P
   out.reserve(ids.size());
   for (int id : ids) {
     if (id < 0 || id >= rows) {
-      logger().warning("Token ID " + std::to_string(id) + " out of range [0, " + std::to_string(rows) + "), clamping");
+      preparationLogger().warning("Token ID " + std::to_string(id) + " out of range [0, " + std::to_string(rows) + "), clamping");
     }
     const auto row = static_cast<std::size_t>(std::clamp<std::int64_t>(id, 0, rows - 1));
     const auto begin = constants.textEmbedTable.begin() + static_cast<std::ptrdiff_t>(row * width);

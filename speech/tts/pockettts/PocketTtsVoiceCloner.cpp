@@ -14,7 +14,7 @@
 namespace sonwick::PocketTtsVoiceCloner {
 namespace {
 
-const AppLogger& logger() {
+const AppLogger& clonerLogger() {
   static const AppLogger instance("PocketTtsVoiceCloner");
   return instance;
 }
@@ -100,7 +100,7 @@ PocketTtsVoiceData cloneVoice(std::span<const float> samples, quillory::ml::Mode
   const std::size_t kept = std::min<std::size_t>(samples.size(), encoderInputSamples);
   std::vector<float> input(encoderInputSamples, 0.0f);
   std::copy_n(samples.begin(), kept, input.begin());
-  logger().info("Encoding " + std::to_string(kept) + " samples (" + oneDecimal(duration) + "s) padded/truncated to " +
+  clonerLogger().info("Encoding " + std::to_string(kept) + " samples (" + oneDecimal(duration) + "s) padded/truncated to " +
                 std::to_string(encoderInputSamples));
   quillory::ml::DictionaryFeatureProvider inputs;
   inputs.set("audio", quillory::ml::MultiArray::fromFloats({1, 1, encoderInputSamples}, input));
@@ -112,7 +112,7 @@ PocketTtsVoiceData cloneVoice(std::span<const float> samples, quillory::ml::Mode
   const std::int64_t k = conditioning->shape()[1];
   const std::int64_t d = conditioning->shape()[2];
   const std::int64_t used = std::min<std::int64_t>((static_cast<std::int64_t>(kept) + frameSize - 1) / frameSize, k);
-  logger().info("Encoded to " + std::to_string(k) + " frames, using " + std::to_string(used));
+  clonerLogger().info("Encoded to " + std::to_string(k) + " frames, using " + std::to_string(used));
   auto frames = extractFrames(*conditioning, used, d);
   if (static_cast<std::int64_t>(frames.size()) != used * d) {
     throw PocketTTSError::processingFailed("Conditioning extraction mismatch: got " + std::to_string(frames.size()) +
@@ -132,7 +132,7 @@ void saveVoice(const PocketTtsVoiceData& voice, const std::filesystem::path& fil
   std::string bytes(voice.audioPrompt.size() * sizeof(float), '\0');
   if (!bytes.empty()) std::memcpy(bytes.data(), voice.audioPrompt.data(), bytes.size());
   quillory::files::writeAtomically(file, bytes);
-  logger().info("Saved voice to " + file.filename().string() + " (" + std::to_string(bytes.size() / 1024) + " KB)");
+  clonerLogger().info("Saved voice to " + file.filename().string() + " (" + std::to_string(bytes.size() / 1024) + " KB)");
 }
 
 PocketTtsVoiceData loadVoice(const std::filesystem::path& file) {
@@ -142,7 +142,7 @@ PocketTtsVoiceData loadVoice(const std::filesystem::path& file) {
   const auto bytes = quillory::files::readFile(file, error);
   if (!bytes) throw std::filesystem::filesystem_error("cannot read voice file", file, error);
   auto voice = decodeVoice(*bytes);
-  logger().info("Loaded voice from " + file.filename().string() + ": " + std::to_string(voice.promptLength) +
+  clonerLogger().info("Loaded voice from " + file.filename().string() + ": " + std::to_string(voice.promptLength) +
                 " frames (" + std::to_string(bytes->size() / 1024) + " KB)");
   return voice;
 }

@@ -53,7 +53,7 @@ namespace {
 
 using quillory::ml::MultiArray;
 
-neuralG2P::SharedInstances<MultilingualG2PModel>& sharedInstances() {
+neuralG2P::SharedInstances<MultilingualG2PModel>& sharedMultilingualInstances() {
   static neuralG2P::SharedInstances<MultilingualG2PModel> instances;
   return instances;
 }
@@ -67,7 +67,7 @@ std::string describe(MultilingualG2PError::Kind kind, const std::string& reason)
   return reason;
 }
 
-MultiArray intRow(const std::vector<std::int32_t>& ids) {
+MultiArray int32Row(const std::vector<std::int32_t>& ids) {
   return MultiArray::fromInts({1, static_cast<std::int64_t>(ids.size())}, ids);
 }
 
@@ -91,7 +91,7 @@ std::shared_ptr<MultilingualG2PModel> MultilingualG2PModel::shared() { return sh
 
 std::shared_ptr<MultilingualG2PModel> MultilingualG2PModel::shared(
     const std::optional<std::filesystem::path>& directory) {
-  return sharedInstances().lookupOrCreate(directory);
+  return sharedMultilingualInstances().lookupOrCreate(directory);
 }
 
 void MultilingualG2PModel::ensureModelsAvailable() {
@@ -125,9 +125,9 @@ std::optional<std::vector<std::string>> MultilingualG2PModel::phonemize(const st
   std::vector<std::int32_t> ids;
   ids.reserve(text.size());
   for (unsigned char byte : text) ids.push_back(byte + byteOffset);
-  const auto attention = intRow(std::vector<std::int32_t>(ids.size(), 1));
+  const auto attention = int32Row(std::vector<std::int32_t>(ids.size(), 1));
   quillory::ml::DictionaryFeatureProvider encoderInputs;
-  encoderInputs.set("input_ids", intRow(ids));
+  encoderInputs.set("input_ids", int32Row(ids));
   encoderInputs.set("attention_mask", attention);
   MultiArray hidden;
   try {
@@ -141,7 +141,7 @@ std::optional<std::vector<std::string>> MultilingualG2PModel::phonemize(const st
   std::vector<std::int32_t> decoderIds{padTokenId};
   for (int step = 0; step < maxDecodeSteps; ++step) {
     quillory::ml::DictionaryFeatureProvider inputs;
-    inputs.set("decoder_input_ids", intRow(decoderIds));
+    inputs.set("decoder_input_ids", int32Row(decoderIds));
     inputs.set("encoder_hidden_states", hidden);
     inputs.set("encoder_attention_mask", attention);
     std::optional<int> next;

@@ -27,7 +27,7 @@ MandarinPinyinDict::Readings readReadings(std::string_view data, std::size_t& p,
   return readings;
 }
 
-std::string readWhole(const std::filesystem::path& file) {
+std::string readDictionary(const std::filesystem::path& file) {
   std::error_code error;
   auto data = quillory::files::readFile(file, error);
   if (!data) throw std::system_error(error, "cannot read " + file.string());
@@ -80,8 +80,8 @@ std::unordered_map<std::string, MandarinPinyinDict::Readings> MandarinPinyinDict
 }
 
 MandarinPinyinDict MandarinPinyinDict::load(const std::filesystem::path& singlesFile, const std::filesystem::path& phrasesFile) {
-  auto singles = parseSingles(readWhole(singlesFile));
-  auto phrases = parsePhrases(readWhole(phrasesFile));
+  auto singles = parseSingles(readDictionary(singlesFile));
+  auto phrases = parsePhrases(readDictionary(phrasesFile));
   return MandarinPinyinDict(std::move(phrases), std::move(singles));
 }
 

@@ -12,7 +12,7 @@ namespace sonwick {
 
 namespace {
 
-bool isHorizontalSpace(char32_t c) { return c == U'\t' || quillory::text::isSpaceSeparator(c); }
+bool isCatalogSpace(char32_t c) { return c == U'\t' || quillory::text::isSpaceSeparator(c); }
 
 // Code-point order, which for valid UTF-8 is byte order.
 bool scalarLess(const std::string& a, const std::string& b) { return a < b; }
@@ -30,7 +30,7 @@ MandarinPolyphoneCatalog MandarinPolyphoneCatalog::parse(std::string_view text) 
   while (lineStart <= text.size()) {
     std::size_t lineEnd = text.find_first_of("\r\n", lineStart);
     if (lineEnd == std::string_view::npos) lineEnd = text.size();
-    const std::string line = quillory::text::trimmedWhere(text.substr(lineStart, lineEnd - lineStart), isHorizontalSpace);
+    const std::string line = quillory::text::trimmedWhere(text.substr(lineStart, lineEnd - lineStart), isCatalogSpace);
     lineStart = lineEnd + 1;
     if (line.empty() || line[0] == '#') continue;
     const auto scalars = quillory::text::scalarsWithOffsets(line);
@@ -40,7 +40,7 @@ MandarinPolyphoneCatalog MandarinPolyphoneCatalog::parse(std::string_view text) 
     if (quillory::text::graphemeCount(column1, 2) != 1) {
       throw LoadError("expected single hanzi in column 1, got '" + column1 + "'");
     }
-    const std::string reading = quillory::text::trimmedWhere(std::string_view(line).substr(separator->offset + 1), isHorizontalSpace);
+    const std::string reading = quillory::text::trimmedWhere(std::string_view(line).substr(separator->offset + 1), isCatalogSpace);
     if (reading.empty()) throw LoadError("empty bopomofo for '" + column1 + "'");
     auto [entry, isNew] = readings.try_emplace(column1);
     if (isNew) order.push_back(column1);

@@ -16,10 +16,10 @@ namespace {
 
 namespace text = quillory::text;
 
-enum class Kind { consonant, vowel, glide };
+enum class SegmentKind { consonant, vowel, glide };
 struct Segment {
   std::string phone;
-  Kind kind;
+  SegmentKind kind;
   bool accented = false;
 };
 struct Syllable {
@@ -76,25 +76,25 @@ std::string baseVowel(const std::string& letter) {
 
 std::vector<Segment> letterToSound(const std::vector<std::string>& letters) {
   std::vector<Segment> segments;
-  const auto consonant = [&](std::string phone) { segments.push_back({std::move(phone), Kind::consonant, false}); };
+  const auto consonant = [&](std::string phone) { segments.push_back({std::move(phone), SegmentKind::consonant, false}); };
   for (std::size_t i = 0; i < letters.size(); ++i) {
     const auto& c = letters[i];
     const std::string next = i + 1 < letters.size() ? letters[i + 1] : "";
     const bool last = i + 1 == letters.size();
     if (c == "a" || c == "e" || c == "o" || c == "á" || c == "é" || c == "ó") {
-      segments.push_back({baseVowel(c), Kind::vowel, c == "á" || c == "é" || c == "ó"});
+      segments.push_back({baseVowel(c), SegmentKind::vowel, c == "á" || c == "é" || c == "ó"});
     } else if (c == "i" || c == "u" || c == "ü") {
-      segments.push_back({baseVowel(c), Kind::glide, false});
+      segments.push_back({baseVowel(c), SegmentKind::glide, false});
     } else if (c == "í" || c == "ú") {
-      segments.push_back({baseVowel(c), Kind::vowel, true});
+      segments.push_back({baseVowel(c), SegmentKind::vowel, true});
     } else if (c == "y") {
       if (last && !segments.empty() && segments.back().phone == "u") {
-        segments.back().kind = Kind::vowel;
+        segments.back().kind = SegmentKind::vowel;
         consonant("j");
       } else if (!last && vowelLetters.contains(next)) {
         consonant("ʝ");
       } else {
-        segments.push_back({"i", Kind::glide, false});
+        segments.push_back({"i", SegmentKind::glide, false});
       }
     } else if (c == "c") {
       if (next == "h") {
@@ -159,44 +159,44 @@ std::vector<Segment> letterToSound(const std::vector<std::string>& letters) {
 std::optional<std::vector<Syllable>> syllabify(std::vector<Segment>& s) {
   const std::size_t n = s.size();
   if (n == 0) return std::nullopt;
-  const auto is = [&](std::size_t k, Kind kind) { return s[k].kind == kind; };
-  if (is(0, Kind::glide) && (n == 1 || is(1, Kind::consonant))) s[0].kind = Kind::vowel;
+  const auto is = [&](std::size_t k, SegmentKind kind) { return s[k].kind == kind; };
+  if (is(0, SegmentKind::glide) && (n == 1 || is(1, SegmentKind::consonant))) s[0].kind = SegmentKind::vowel;
   for (std::size_t k = 1; k < n; ++k) {
-    if (!is(k, Kind::glide)) continue;
+    if (!is(k, SegmentKind::glide)) continue;
     if (k < n - 1) {
-      if (is(k - 1, Kind::consonant) && is(k + 1, Kind::consonant)) s[k].kind = Kind::vowel;
-    } else if (is(k - 1, Kind::consonant)) {
-      s[k].kind = Kind::vowel;
+      if (is(k - 1, SegmentKind::consonant) && is(k + 1, SegmentKind::consonant)) s[k].kind = SegmentKind::vowel;
+    } else if (is(k - 1, SegmentKind::consonant)) {
+      s[k].kind = SegmentKind::vowel;
     }
   }
   if (n > 1) {
     for (std::size_t k = 1; k + 1 < n; ++k) {
       const auto& liquid = s[k - 1].phone;
-      if (is(k, Kind::glide) && is(k + 1, Kind::vowel) && (liquid == "l" || liquid == "r" || liquid == "ɾ") &&
-          (k == 1 || is(k - 2, Kind::consonant) || liquid == "r")) {
-        s[k].kind = Kind::vowel;
+      if (is(k, SegmentKind::glide) && is(k + 1, SegmentKind::vowel) && (liquid == "l" || liquid == "r" || liquid == "ɾ") &&
+          (k == 1 || is(k - 2, SegmentKind::consonant) || liquid == "r")) {
+        s[k].kind = SegmentKind::vowel;
       }
     }
     for (std::size_t j = 1; j < n; ++j) {
-      if (is(j - 1, Kind::glide) && is(j, Kind::glide)) s[j].kind = Kind::vowel;
+      if (is(j - 1, SegmentKind::glide) && is(j, SegmentKind::glide)) s[j].kind = SegmentKind::vowel;
     }
   }
   std::vector<std::vector<std::size_t>> groups;
   std::size_t k = 0;
   while (k < n) {
-    if (is(k, Kind::consonant)) {
+    if (is(k, SegmentKind::consonant)) {
       ++k;
       continue;
     }
     std::vector<std::size_t> group;
     bool hasVowel = false;
-    while (k < n && !is(k, Kind::consonant)) {
-      if (is(k, Kind::vowel) && hasVowel) {
+    while (k < n && !is(k, SegmentKind::consonant)) {
+      if (is(k, SegmentKind::vowel) && hasVowel) {
         groups.push_back(group);
         group.clear();
         hasVowel = false;
       }
-      hasVowel = hasVowel || is(k, Kind::vowel);
+      hasVowel = hasVowel || is(k, SegmentKind::vowel);
       group.push_back(k);
       ++k;
     }
@@ -249,12 +249,12 @@ std::pair<std::string, std::string> renderNucleus(const std::vector<std::size_t>
   std::vector<std::string> written;
   for (auto i : nucleus) {
     const auto& s = segments[i];
-    written.push_back(s.kind == Kind::glide ? (s.phone == "i" ? "j" : "w") : s.phone);
+    written.push_back(s.kind == SegmentKind::glide ? (s.phone == "i" ? "j" : "w") : s.phone);
   }
   const std::size_t m = nucleus.size();
   static const std::map<std::string, std::string> falling = {{"ai", "I"},  {"au", "W"},  {"ei", "A"}, {"oi", "oɪ"},
                                                              {"eu", "eʊ"}, {"ui", "uj"}, {"ou", "oʊ"}};
-  if (m >= 2 && segments[nucleus[m - 1]].kind == Kind::glide && segments[nucleus[m - 2]].kind == Kind::vowel) {
+  if (m >= 2 && segments[nucleus[m - 1]].kind == SegmentKind::glide && segments[nucleus[m - 2]].kind == SegmentKind::vowel) {
     auto found = falling.find(segments[nucleus[m - 2]].phone + segments[nucleus[m - 1]].phone);
     if (found != falling.end()) {
       std::string prefix;
@@ -264,7 +264,7 @@ std::pair<std::string, std::string> renderNucleus(const std::vector<std::size_t>
   }
   std::size_t v = m - 1;
   for (std::size_t i = 0; i < m; ++i) {
-    if (segments[nucleus[i]].kind == Kind::vowel) {
+    if (segments[nucleus[i]].kind == SegmentKind::vowel) {
       v = i;
       break;
     }

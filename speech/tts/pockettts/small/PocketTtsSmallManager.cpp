@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const AppLogger& logger() {
+const AppLogger& managerLogger() {
   static const AppLogger instance("PocketTtsSmallManager");
   return instance;
 }
@@ -75,7 +75,7 @@ void PocketTtsSmallManager::load(const fs::path& packFolder) {
     packDirectory_ = packFolder;
     voiceCache_.clear();
   }
-  logger().info("Loaded PocketTTS " + std::string(PocketTtsSmallModelInfo::rawValue(model_)) + " (" +
+  managerLogger().info("Loaded PocketTTS " + std::string(PocketTtsSmallModelInfo::rawValue(model_)) + " (" +
                 std::to_string(constants->arch().dModel) + "-d, " + std::to_string(constants->arch().numLayers) +
                 "L, mimi " + std::string(rawValue(mimiPrecision_)) + ") in " + formatted("%.2f", seconds) + "s");
 }
@@ -156,7 +156,7 @@ std::vector<float> PocketTtsSmallManager::synthesizeSamples(const std::string& t
   const double audio = static_cast<double>(samples.size()) / PocketTtsConstants::audioSampleRate;
   const double elapsed =
       std::max(1e-6, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-  logger().info(std::string(PocketTtsSmallModelInfo::rawValue(model_)) + ": " + std::to_string(count) + " frames, " +
+  managerLogger().info(std::string(PocketTtsSmallModelInfo::rawValue(model_)) + ": " + std::to_string(count) + " frames, " +
                 formatted("%.2f", audio) + "s audio in " + formatted("%.0f", elapsed * 1000) + "ms (RTFx " +
                 formatted("%.1f", audio / elapsed) + ")");
   return samples;

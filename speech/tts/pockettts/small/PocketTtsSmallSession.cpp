@@ -14,7 +14,7 @@ namespace synth = PocketTtsSynthesizer;
 
 namespace {
 
-const AppLogger& logger() {
+const AppLogger& sessionLogger() {
   static const AppLogger instance("PocketTtsSmallSession");
   return instance;
 }
@@ -68,7 +68,7 @@ void PocketTtsSmallSession::speak(const std::string& text, int utterance, std::s
   const auto chunks = synth::chunkText(
       text, {constants_->tokenizer(), budget, std::min(budget, PocketTtsConstants::preferredTokensPerChunk),
                 voicePosition_, PocketTtsLanguage::english, capacity});
-  logger().info("Small session enqueued '" + text + "', " + std::to_string(chunks.size()) + " chunk(s)");
+  sessionLogger().info("Small session enqueued '" + text + "', " + std::to_string(chunks.size()) + " chunk(s)");
   engine_->resetMimiState();
   const int count = static_cast<int>(chunks.size());
   for (int i = 0; i < count && !pump_.cancelled(stop); ++i) {
@@ -88,7 +88,7 @@ void PocketTtsSmallSession::generateChunk(const std::string& text, bool isMidSen
   engine_->restoreKVCache(voiceSnapshot_.kBuffers, voiceSnapshot_.vBuffers, voiceSnapshot_.position);
   engine_->prefill(rows, static_cast<std::int64_t>(ids.size()));
   const auto position = static_cast<std::int64_t>(engine_->position());
-  logger().info("Small chunk " + std::to_string(chunkIndex) + ": '" + prepared.text + "' (" +
+  sessionLogger().info("Small chunk " + std::to_string(chunkIndex) + ": '" + prepared.text + "' (" +
                 std::to_string(ids.size()) + " tokens, KV at " + std::to_string(position) + ")");
   const std::int64_t room = std::max<std::int64_t>(capacity - position, 0);
   const std::int64_t maxSteps = std::min<std::int64_t>(room, synth::maxGenerationFrames(prepared.text));
@@ -102,7 +102,7 @@ void PocketTtsSmallSession::generateChunk(const std::string& text, bool isMidSen
     auto result = engine_->generateStep(previous, noise);
     if (!eos && step >= arch.minFramesBeforeEos && result.eos > arch.eosThreshold) {
       eos = step;
-      logger().info("Small chunk " + std::to_string(chunkIndex) + " EOS at step " + std::to_string(step));
+      sessionLogger().info("Small chunk " + std::to_string(chunkIndex) + " EOS at step " + std::to_string(step));
     }
     if (eos && step >= *eos + tail) break;
     if (step == 0) {
@@ -120,7 +120,7 @@ void PocketTtsSmallSession::generateChunk(const std::string& text, bool isMidSen
         std::to_string(position) + ", capacity " + std::to_string(capacity));
   }
   if (!eos) {
-    logger().warning("Small chunk " + std::to_string(chunkIndex) + " reached the frame limit (" +
+    sessionLogger().warning("Small chunk " + std::to_string(chunkIndex) + " reached the frame limit (" +
                      std::to_string(maxSteps) + ") without EOS");
   }
 }
