@@ -10,7 +10,8 @@
 #     *SlowTest.cpp     -> <target>_slow_tests     label "slow"
 #   TEST_DEPS are linked by every test program; DESKTOP_TEST_DEPS only by the desktop and slow
 #   ones (the Linux backends and the desktop harness: unit tests link no backend).
-#   QT turns on moc/rcc for the target.
+#   QT turns on moc/rcc for the target; the QML files of its resource files are compiled at build
+#   time (cmake/CompiledQml.cmake).
 
 set(QUILLORY_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 # Several algorithms promise exact float results: no contraction into FMA, no fast-math.
@@ -160,6 +161,11 @@ function(quillory_area target)
   target_link_libraries(${target} PUBLIC ${A_DEPS})
   if(A_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+    foreach(source ${A_SOURCES})
+      if(source MATCHES "\\.qrc$")
+        quillory_compiled_qml(${target} ${source})
+      endif()
+    endforeach()
   endif()
 
   if(NOT QUILLORY_BUILD_TESTS)

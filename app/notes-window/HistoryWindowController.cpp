@@ -8,7 +8,10 @@
 #include "app/ui-kit/UiKitModule.h"
 #include "platform/log/Logger.h"
 
-static void initNotesWindowQml() { Q_INIT_RESOURCE(notes_window_qml); }
+static void initNotesWindowQml() {
+  Q_INIT_RESOURCE(notes_window_qml);
+  Q_INIT_RESOURCE(notes_window_qml_compiled);
+}
 
 namespace quillory {
 

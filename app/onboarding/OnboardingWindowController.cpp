@@ -10,7 +10,9 @@
 
 static void initOnboardingQmlResources() {
   Q_INIT_RESOURCE(onboarding_qml);
+  Q_INIT_RESOURCE(onboarding_qml_compiled);
   Q_INIT_RESOURCE(settings_qml);
+  Q_INIT_RESOURCE(settings_qml_compiled);
 }
 
 namespace quillory {

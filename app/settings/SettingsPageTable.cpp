@@ -38,7 +38,10 @@
 #include "app/settings/TranscriptionOptionsPageModel.h"
 #include "app/ui-kit/UiKitModule.h"
 
-static void initSettingsQmlResources() { Q_INIT_RESOURCE(settings_qml); }
+static void initSettingsQmlResources() {
+  Q_INIT_RESOURCE(settings_qml);
+  Q_INIT_RESOURCE(settings_qml_compiled);
+}
 
 namespace quillory {
 

@@ -14,7 +14,10 @@
 #include "app/ui-kit/Tokens.h"
 #include "app/ui-kit/WindowDragArea.h"
 
-static void initUiKitResources() { Q_INIT_RESOURCE(ui_kit); }
+static void initUiKitResources() {
+  Q_INIT_RESOURCE(ui_kit);
+  Q_INIT_RESOURCE(ui_kit_compiled);
+}
 
 namespace quillory {
 

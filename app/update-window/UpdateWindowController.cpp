@@ -12,7 +12,10 @@
 #include "app/ui-kit/Tokens.h"
 #include "app/ui-kit/UiKitModule.h"
 
-static void initUpdateWindowQml() { Q_INIT_RESOURCE(update_window_qml); }
+static void initUpdateWindowQml() {
+  Q_INIT_RESOURCE(update_window_qml);
+  Q_INIT_RESOURCE(update_window_qml_compiled);
+}
 
 namespace quillory {
 

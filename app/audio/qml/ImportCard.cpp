@@ -4,7 +4,10 @@
 
 #include "app/ui-kit/UiKitModule.h"
 
-static void initAudioQmlResources() { Q_INIT_RESOURCE(audio_qml); }
+static void initAudioQmlResources() {
+  Q_INIT_RESOURCE(audio_qml);
+  Q_INIT_RESOURCE(audio_qml_compiled);
+}
 
 namespace quillory {
 

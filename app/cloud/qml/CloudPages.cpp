@@ -4,7 +4,10 @@
 
 #include "app/ui-kit/UiKitModule.h"
 
-static void initCloudQmlResources() { Q_INIT_RESOURCE(cloud_qml); }
+static void initCloudQmlResources() {
+  Q_INIT_RESOURCE(cloud_qml);
+  Q_INIT_RESOURCE(cloud_qml_compiled);
+}
 
 namespace quillory {
 

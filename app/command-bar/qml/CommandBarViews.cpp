@@ -4,7 +4,10 @@
 
 #include "app/ui-kit/UiKitModule.h"
 
-static void initCommandBarQmlResources() { Q_INIT_RESOURCE(command_bar_qml); }
+static void initCommandBarQmlResources() {
+  Q_INIT_RESOURCE(command_bar_qml);
+  Q_INIT_RESOURCE(command_bar_qml_compiled);
+}
 
 namespace quillory {
 namespace {
