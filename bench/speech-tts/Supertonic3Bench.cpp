@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "bench/support/BareSessionComparison.h"
@@ -139,12 +138,6 @@ BENCHMARK(BM_Supertonic3TextSideAgainstModelTime)->UseManualTime()->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "bare-rounds") == 0) {
-    return bareRoundsChild();
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  if (quillory::bench::isChildCase(argc, argv, "bare-rounds")) return bareRoundsChild();
+  return quillory::bench::runBenchmarks(argc, argv);
 }
