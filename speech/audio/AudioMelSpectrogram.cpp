@@ -603,12 +603,12 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
   // A frame wholly inside the audio (past its first sample) is pre-emphasised and windowed from
   // the audio in one pass into frame_, whose zeros around the window are never written; one that
   // reaches into the padding has its samples pre-emphasised into signal_ first. A group's log-mel
-  // values come out band after band with one lane per frame; a block's groups fill the tile logs_
-  // (band m of the block's frame j at m * kTile + kGroup + j), whose rows then go to the
-  // band-major rows: a few full cache lines per band and block rather than a part of one per band
-  // and group. A streamed result is written in whole lines of its rows; the values of a band's
-  // last line not yet complete stay in the kGroup floats before the block's, to go with the next
-  // block. The frame-major layout turns each group's values as they come.
+  // values come out band after band with one lane per frame. A result that stays in the caches
+  // takes them straight into its band-major rows (a copy through a tile cost more than the
+  // stores it grouped). A streamed result's block of groups fills the tile logs_ (band m of the
+  // block's frame j at m * kTile + kGroup + j), whose rows then go out in whole lines; the values
+  // of a band's last line not yet complete stay in the kGroup floats before the block's, to go
+  // with the next block. The frame-major layout turns each group's values as they come.
   constexpr long kBlock = 4 * kGroup;
   constexpr long kTile = kGroup + kBlock;
   static_assert(kGroup >= kLineFloats && kBlock % kLineFloats == 0);
@@ -641,6 +641,30 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
       }
       continue;
     }
+    if (!streamed) {
+      // Only a last group shorter than kGroup goes through logs_: its lanes past the audio's
+      // frames must not reach into the next row.
+      if (inGroup == kGroup) {
+        // The next group's lines of every row are asked for now, so that its stores find them
+        // in the cache rather than wait for each to be read in.
+        if (first + 2 * kGroup <= frames) {
+          for (int m = 0; m < nMels_; ++m) {
+            const float* next = &result.mel[static_cast<std::size_t>(m * paddedFrames + first + kGroup)];
+            __builtin_prefetch(next, 1);
+            __builtin_prefetch(next + kGroup - 1, 1);
+          }
+        }
+        melValues(spectra_, powerSpec_.data(), energies_.data(), &result.mel[static_cast<std::size_t>(first)],
+                  static_cast<std::size_t>(paddedFrames));
+        continue;
+      }
+      melValues(spectra_, powerSpec_.data(), energies_.data(), logs_.data(), kGroup);
+      for (int m = 0; m < nMels_; ++m) {
+        std::memcpy(&result.mel[m * paddedFrames + first], &logs_[static_cast<std::size_t>(m) * kGroup],
+                    sizeof(float) * static_cast<std::size_t>(inGroup));
+      }
+      continue;
+    }
     melValues(spectra_, powerSpec_.data(), energies_.data(), logs_.data() + kGroup + inBlockAt, kTile);
     const long done = inBlockAt + inGroup;
     if (done == kBlock || first + inGroup == frames) {
@@ -649,10 +673,6 @@ void AudioMelSpectrogram::computeFlatImpl(FlatResult& result, std::span<const fl
       for (int m = 0; m < nMels_; ++m) {
         float* row = &result.mel[m * paddedFrames];
         float* tile = &logs_[static_cast<std::size_t>(m) * kTile + kGroup];  // frame blockFirst
-        if (!streamed) {
-          std::memcpy(row + blockFirst, tile, sizeof(float) * static_cast<std::size_t>(done));
-          continue;
-        }
         const long from = lineStartAtOrBefore(row, blockFirst);
         const long kept = streamRow(row, tile - (blockFirst - from), from, end, end == frames);
         // What is left (less than a line) goes before the next block's values.
