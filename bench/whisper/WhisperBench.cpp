@@ -8,7 +8,8 @@
 // baseline replays all the task's model calls with nothing but Session::Run over the engine's
 // own sessions and times the decoder's calls among them, against the task's time less its
 // feature and encoder calls; task and baseline run in alternating rounds, as many as the ratio
-// needs to settle. The package logs at info level, as in the program.
+// needs to settle, in each of seven fresh processes, and the figure is their median. The package
+// logs at info level, as in the program.
 // BM_TenMinuteFile transcribes a 10-minute file through the facade and reports the peak resident
 // memory ("peak_MB", and "added_peak_MB" above what the process held when the case began) beside
 // BM_LoadTenMinuteFile, which only loads the file. Each case resets the high-water mark at its
@@ -18,6 +19,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "bench/support/BareSessionComparison.h"
+#include "bench/support/FreshProcess.h"
 #include "bench/support/PairedRuns.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RecordedModelCalls.h"
@@ -43,7 +46,9 @@ std::vector<float> window() {
   return testing::toneAudio(30, {{400, 1, 3}, {800, 5, 7}, {1200, 10, 12}, {1600, 15, 17}, {2000, 20, 22}, {400, 25, 27}});
 }
 
-void BM_PipelineAgainstBareSessions(benchmark::State& state) {
+// One fresh process's paired rounds of the decoding step against its bare replay (the child of
+// BM_PipelineAgainstBareSessions), printed as compareInFreshProcesses reads them.
+int decodingRoundsChild() {
   const auto audio = window();
   const std::filesystem::path folder = WHISPER_WIDE_FIXTURE;
   testing::ToneModels m(folder);
@@ -56,7 +61,6 @@ void BM_PipelineAgainstBareSessions(benchmark::State& state) {
     wrappers.push_back(std::make_shared<RecordingModel>(slot->model(), folder / name / "model.onnx", log));
     slot->setModel(wrappers.back());
   }
-  const LogLevel level = Logging::level();
   Logging::setLevel(LogLevel::info);
   auto transcribe = [&] {
     TranscribeTask task({}, nullptr, nullptr, m.audioEncoder, m.featureExtractor, std::make_shared<SegmentSeeker>(),
@@ -64,7 +68,7 @@ void BM_PipelineAgainstBareSessions(benchmark::State& state) {
     return task.run(audio);
   };
   for (auto& w : wrappers) w->recording = true;
-  const auto timings = transcribe()->timings();
+  transcribe();
   for (auto& w : wrappers) w->recording = false;
   // The decoding step alone: the decoder's calls timed in a bare replay of all the task's calls,
   // each in its place after the window's feature and encoder calls, against the task less the
@@ -83,34 +87,31 @@ void BM_PipelineAgainstBareSessions(benchmark::State& state) {
   quillory::bench::BareSessions bare(log, {}, quillory::bench::BareSessions::Sessions::engines);
   bare.run();
   double inside = 0, decoding = 0;
-  for (auto _ : state) {
-    const auto result = quillory::bench::pairedMeasures(
-        quillory::bench::Settling{}, [&] { return bare.runTiming(decoder); },
-        [&] {
-          for (auto& w : wrappers) w->seconds = 0;
-          const auto start = std::chrono::steady_clock::now();
-          benchmark::DoNotOptimize(transcribe());
-          const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-          const double step = whole - wrappers[0]->seconds - wrappers[1]->seconds;
-          decoding += step;
-          inside += decoder->seconds;
-          return step * 1000;
-        });
-    state.SetIterationTime(result.caseMs / 1000);
-    quillory::bench::reportPaired(state, result,
-                                  "Whisper decoding, " + std::to_string(static_cast<long long>(timings.totalDecodingLoops)) +
-                                      " steps at the real widths, time vs bare decoder Session::Run loop <= 1.05",
-                                  "bare decoder Session::Run loop");
-    const double outside = (decoding - inside) / inside * 100;
-    state.counters["outside_decoder_pct"] = outside;
-    std::printf("Whisper decoding: %.1f ms outside the decoder's calls, %.1f ms in them over %d runs (%.2f %%)\n",
-                (decoding - inside) * 1000, inside * 1000, result.rounds, outside);
-    std::fflush(stdout);
-  }
-  Logging::setLevel(level);
-  state.counters["model_calls"] = static_cast<double>(bare.calls());
-  state.counters["decoder_steps"] = timings.totalDecodingLoops;
-  state.counters["windows"] = timings.totalEncodingRuns;
+  const auto result = quillory::bench::pairedMeasures(
+      quillory::bench::Settling{.least = 21, .most = 61, .budgetSeconds = 20}, [&] { return bare.runTiming(decoder); },
+      [&] {
+        for (auto& w : wrappers) w->seconds = 0;
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(transcribe());
+        const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double step = whole - wrappers[0]->seconds - wrappers[1]->seconds;
+        decoding += step;
+        inside += decoder->seconds;
+        return step * 1000;
+      });
+  quillory::bench::printBareSessionResult({result, (decoding - inside) / inside * 100, bare.calls()});
+  return 0;
+}
+
+// The figure is the median of seven fresh processes, each running the paired rounds above: one
+// process's ratio moves with where the runtime happens to place the weights and buffers of its
+// sessions, 2-4 % between processes for the life of each (1.02-1.055x over eleven runs of one
+// process each), which no number of rounds inside one process evens out. "Outside the models"
+// is the task's decoding time outside the decoder's calls.
+void BM_PipelineAgainstBareSessions(benchmark::State& state) {
+  quillory::bench::compareInFreshProcesses(
+      state, "Whisper decoding at the real widths, time vs bare decoder Session::Run loop <= 1.05",
+      "decoding-rounds", 7);
 }
 BENCHMARK(BM_PipelineAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -181,3 +182,8 @@ void BM_TenMinuteFile(benchmark::State& state) {
 BENCHMARK(BM_TenMinuteFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (quillory::bench::isChildCase(argc, argv, "decoding-rounds")) return decodingRoundsChild();
+  return quillory::bench::runBenchmarks(argc, argv);
+}
