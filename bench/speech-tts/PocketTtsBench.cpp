@@ -120,8 +120,11 @@ void BM_PocketTtsFirstFrameLatency(benchmark::State& state) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };  // dropping the stream stops the rest of the text
   for (auto _ : state) {
+    // Rounds of some 60 ms whose ratios spread by a third under load: 7 of them gave 1.03x-1.32x
+    // from run to run; as many as settle the median, up to 401 or 60 s.
     const auto result = quillory::bench::pairedMeasures(
-        7, [&] { return firstFrame(shortText); }, [&] { return firstFrame(longText); });
+        quillory::bench::Settling{.least = 21, .most = 401, .budgetSeconds = 60},
+        [&] { return firstFrame(shortText); }, [&] { return firstFrame(longText); });
     state.SetIterationTime(result.caseMs / 1000);
     quillory::bench::reportPaired(state, result, "PocketTTS first frame of 2,000 words vs 10 words <= 1.20",
                                   "10 words");
