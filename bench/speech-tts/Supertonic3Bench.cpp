@@ -3,7 +3,8 @@
 //   (a Session::Run loop over the engine's sessions fed the recorded inputs) and the waveform, the
 //   vocoder's outputs, gathered into one fresh vector of the result's length (the audio the
 //   manager returns in memory its caller owns; the replay alone dropped every output), in paired
-//   rounds. Goal: at most 5 % above.
+//   rounds, in each of seven fresh processes ("--child bare-rounds"); the figure is the median of
+//   the processes' ratios. Goal: at most 5 % above.
 // - the text side alone (chunking and preprocessing every chunk into its id row) against the
 //   model time of the same synthesis. Goal: at most 1 % of it.
 #include <benchmark/benchmark.h>
@@ -81,24 +82,31 @@ void gatherWaveforms(quillory::bench::BareSessions& bare, const quillory::bench:
   benchmark::DoNotOptimize(result.data());
 }
 
+// Seven fresh processes of at least 9 paired rounds of about 2.5 s each (see
+// compareInFreshProcesses): one process of some 50 rounds gave 1.01x-1.06x from run to run.
 void BM_Supertonic3AgainstBareSessions(benchmark::State& state) {
+  quillory::bench::compareInFreshProcesses(
+      state, "Supertonic-3 10,000 characters, time vs bare Session::Run loop gathering the waveform <= 1.05",
+      "bare-rounds", 7);
+}
+BENCHMARK(BM_Supertonic3AgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A fresh process's paired rounds of the comparison above.
+int bareRoundsChild() {
   Engine engine;
   const std::size_t samples = engine.speak();
   const auto vocoder = std::find_if(engine.loader.wrappers.begin(), engine.loader.wrappers.end(), [](const auto& model) {
     return model->file.parent_path().filename().string().starts_with("Vocoder");
   });
-  if (vocoder == engine.loader.wrappers.end()) {
-    state.SkipWithError("no vocoder");
-    return;
-  }
+  if (vocoder == engine.loader.wrappers.end()) return 1;
   const std::size_t chunks = Supertonic3TextChunker::chunksForModel(tenThousandCharacters(), "en").size();
-  quillory::bench::compareWithBareSessions(
-      state, "Supertonic-3 10,000 characters, time vs bare Session::Run loop gathering the waveform <= 1.05",
-      engine.loader.wrappers, engine.loader.log, [&] { engine.speak(); }, quillory::bench::Settling{},
+  quillory::bench::printBareSessionResult(quillory::bench::measureAgainstBareSessions(
+      engine.loader.wrappers, engine.loader.log, [&] { engine.speak(); },
+      quillory::bench::Settling{.least = 9, .most = 61, .budgetSeconds = 20},
       quillory::bench::BareSessions::Sessions::engines,
-      [&, vocoder = vocoder->get()](quillory::bench::BareSessions& bare) { gatherWaveforms(bare, vocoder, chunks, samples); });
+      [&, vocoder = vocoder->get()](quillory::bench::BareSessions& bare) { gatherWaveforms(bare, vocoder, chunks, samples); }));
+  return 0;
 }
-BENCHMARK(BM_Supertonic3AgainstBareSessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Supertonic3TextSideAgainstModelTime(benchmark::State& state) {
   Engine engine;
@@ -129,4 +137,7 @@ BENCHMARK(BM_Supertonic3TextSideAgainstModelTime)->UseManualTime()->Unit(benchma
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (quillory::bench::isChildCase(argc, argv, "bare-rounds")) return bareRoundsChild();
+  return quillory::bench::runBenchmarks(argc, argv);
+}

@@ -3,6 +3,7 @@
 // the case measures (peak memory above all) holds nothing of the fixture or of the cases before
 // it. The program's main hands "--child <case> <args...>" to the case, which prints one line of
 // numbers on standard output; the parent reads them back.
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,6 +32,20 @@ inline std::optional<std::vector<double>> runChildCase(const std::vector<std::st
   const int status = pclose(child);
   if (status != 0 || numbers.empty()) return std::nullopt;
   return numbers;
+}
+
+// Whether the program was started as "--child <name>" followed by `arguments` more arguments.
+inline bool isChildCase(int argc, char** argv, const char* name, int arguments = 0) {
+  return argc == 3 + arguments && std::string(argv[1]) == "--child" && std::string(argv[2]) == name;
+}
+
+// The benchmark program's own run, as BENCHMARK_MAIN's.
+inline int runBenchmarks(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 }  // namespace quillory::bench

@@ -33,6 +33,7 @@ struct Call {
   std::map<std::string, ml::Shape> shapes;
   float currentStep = -1;
   float totalStep = -1;
+  float latentStart = std::numeric_limits<float>::quiet_NaN();  // the first value of "noisy_latent"
 };
 
 // A model of ONNX Runtime's whose predictions are recorded.
@@ -47,6 +48,7 @@ class RecordedModel final : public ml::Model {
     for (const auto& name : inputs.featureNames()) call.shapes[name] = inputs.featureValue(name)->shape();
     if (const auto step = inputs.featureValue("current_step")) call.currentStep = step->toFloats()[0];
     if (const auto total = inputs.featureValue("total_step")) call.totalStep = total->toFloats()[0];
+    if (const auto latent = inputs.featureValue("noisy_latent")) call.latentStart = static_cast<float>(latent->value(0));
     calls_.push_back(std::move(call));
     return inner_->predict(inputs, options);
   }
@@ -191,8 +193,9 @@ TEST_F(Supertonic3ManagerTest, BucketedEstimatorsLoadPerBucketOnFirstNeed) {
     const auto result = engine->synthesize(c.text, "en", style, 3, c.speed);
     const std::size_t samples = c.samples;
     EXPECT_EQ(result.samples.size(), samples);
-    // The estimator sees the latent padded to its bucket, steps 0, 1, 2 of 3; the vocoder the
-    // latent frames alone.
+    // The estimator sees the latent padded to its bucket, steps 0, 1, 2 of 3, each step starting
+    // where the one before it moved the latent (a third, then half of the way to the level); the
+    // vocoder the latent frames alone.
     const auto frames = static_cast<std::int64_t>((samples + 3071) / 3072);
     ASSERT_EQ(loader_.calls.size(), 6U);
     for (int step = 0; step < 3; ++step) {
@@ -203,6 +206,10 @@ TEST_F(Supertonic3ManagerTest, BucketedEstimatorsLoadPerBucketOnFirstNeed) {
       EXPECT_GE(padded, frames);
       EXPECT_EQ(call.shapes.at("latent_mask"), (ml::Shape{1, 1, padded}));
       EXPECT_TRUE(padded == 128 || padded == 256 || padded == 512) << padded;
+      if (step > 0) {
+        const float before = loader_.calls[1 + step].latentStart;
+        EXPECT_NEAR(call.latentStart, before + (kLevel - before) / static_cast<float>(4 - step), 1e-5) << step;
+      }
     }
     EXPECT_EQ(loader_.calls.back().model, "Vocoder.mlmodelc");
     EXPECT_EQ(loader_.calls.back().shapes.at("latent"), (ml::Shape{1, 144, frames}));

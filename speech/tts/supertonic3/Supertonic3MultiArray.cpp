@@ -71,12 +71,17 @@ MultiArray makeTensor(std::span<const std::int32_t> values, const Shape& shape) 
 }
 
 quillory::ml::DictionaryFeatureProvider predict(const std::string& stage, quillory::ml::Model& model,
-                                                const std::map<std::string, MultiArray>& inputs) {
+                                                const quillory::ml::FeatureProvider& inputs) {
   try {
-    return model.predict(quillory::ml::DictionaryFeatureProvider(inputs));
+    return model.predict(inputs);
   } catch (const std::exception& error) {
     throw Supertonic3Error::inferenceFailed(stage, error.what());
   }
+}
+
+quillory::ml::DictionaryFeatureProvider predict(const std::string& stage, quillory::ml::Model& model,
+                                                std::map<std::string, MultiArray> inputs) {
+  return predict(stage, model, quillory::ml::DictionaryFeatureProvider(std::move(inputs)));
 }
 
 MultiArray requireOutput(const quillory::ml::DictionaryFeatureProvider& outputs, const std::string& stage,

@@ -27,9 +27,12 @@ std::vector<float> extractFloats(const MultiArray& array);
 MultiArray makeTensor(std::span<const float> values, const Shape& shape);
 MultiArray makeTensor(std::span<const std::int32_t> values, const Shape& shape);
 
-// Runs the model; any failure becomes inferenceFailed for `stage`.
+// Runs the model; any failure becomes inferenceFailed for `stage`. A loop that runs a model many
+// times over mostly the same inputs keeps one provider and replaces what changes.
 quillory::ml::DictionaryFeatureProvider predict(const std::string& stage, quillory::ml::Model& model,
-                                                const std::map<std::string, MultiArray>& inputs);
+                                                const quillory::ml::FeatureProvider& inputs);
+quillory::ml::DictionaryFeatureProvider predict(const std::string& stage, quillory::ml::Model& model,
+                                                std::map<std::string, MultiArray> inputs);
 // Reads output `name` or throws inferenceFailed for `stage` with "missing '<name>' output".
 MultiArray requireOutput(const quillory::ml::DictionaryFeatureProvider& outputs, const std::string& stage,
                          const std::string& name);

@@ -120,22 +120,21 @@ float Supertonic3Synthesizer::render(const Supertonic3PreparedChunk& chunk, cons
   const float total = static_cast<float>(totalSteps);
   const float first = 0.0F;
   const MultiArray currentStep = tensors::makeTensor(std::span<const float>(&first, 1), {1});
-  std::map<std::string, MultiArray> inputs{
+  quillory::ml::DictionaryFeatureProvider inputs({
       {"noisy_latent", latent},
       {"text_emb", textEmb},
       {"style_ttl", style.ttl},
       {"latent_mask", tensors::makeTensor(std::span<const float>(mask), {1, 1, static_cast<std::int64_t>(P)})},
       {"text_mask", chunk.textMask},
       {"current_step", currentStep},
-      {"total_step", tensors::makeTensor(std::span<const float>(&total, 1), {1})}};
-  MultiArray& stepLatent = inputs.at("noisy_latent");
+      {"total_step", tensors::makeTensor(std::span<const float>(&total, 1), {1})}});
   for (int step = 0; step < totalSteps; ++step) {
     *currentStep.dataAs<float>() = static_cast<float>(step);
     const auto outputs = tensors::predict("vector_estimator", *choice.model, inputs);
-    stepLatent =
+    latent =
         tensors::conformLatent(tensors::requireOutput(outputs, "vector_estimator", "denoised_latent"), latentShape);
+    inputs.set("noisy_latent", latent);
   }
-  latent = stepLatent;
   if (P != T) {
     const std::vector<float> trimmed = reframed(tensors::extractFloats(latent), C, P, T);
     latent = tensors::makeTensor(std::span<const float>(trimmed),
