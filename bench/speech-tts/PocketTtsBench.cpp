@@ -19,9 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <stdexcept>
 #include <filesystem>
+#include <stdexcept>
 
 #include "bench/support/BareSessionComparison.h"
 #include "bench/support/FreshProcess.h"
@@ -170,15 +169,7 @@ int sessionMemoryChild(int sentences) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "session-memory") == 0) {
-    return sessionMemoryChild(std::atoi(argv[3]));
-  }
-  if (argc == 3 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "bare-rounds") == 0) {
-    return bareRoundsChild();
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  if (quillory::bench::isChildCase(argc, argv, "session-memory", 1)) return sessionMemoryChild(std::atoi(argv[3]));
+  if (quillory::bench::isChildCase(argc, argv, "bare-rounds")) return bareRoundsChild();
+  return quillory::bench::runBenchmarks(argc, argv);
 }
