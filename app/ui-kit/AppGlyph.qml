@@ -20,20 +20,23 @@ Item {
         identifier: glyph.bundleID
         visible: found
     }
-    Rectangle {
-        objectName: "glyphPlaceholder"
-        visible: !icon.found
+    // Made only while no icon is found: a list of applications mostly shows their icons.
+    Loader {
+        active: !icon.found
         anchors.centerIn: parent
-        width: 0.86 * glyph.size
-        height: width
-        radius: 0.24 * glyph.size
-        color: Tokens.primaryAt(Tokens.increaseContrast ? 0.14 : 0.075)
-        Symbol {
-            objectName: "placeholderSymbol"
-            anchors.centerIn: parent
-            name: "waveform"
-            size: 0.45 * glyph.size
-            color: Tokens.inkSecondary
+        sourceComponent: Rectangle {
+            objectName: "glyphPlaceholder"
+            width: 0.86 * glyph.size
+            height: width
+            radius: 0.24 * glyph.size
+            color: Tokens.primaryAt(Tokens.increaseContrast ? 0.14 : 0.075)
+            Symbol {
+                objectName: "placeholderSymbol"
+                anchors.centerIn: parent
+                name: "waveform"
+                size: 0.45 * glyph.size
+                color: Tokens.inkSecondary
+            }
         }
     }
 }

@@ -12,11 +12,15 @@ Item {
     implicitHeight: size
     Accessible.ignored: true
 
+    // Bound plainly (a window makes tens of symbols at its opening): the relative source is
+    // resolved against this file by the image itself.
     IconImage {
-        anchors.fill: parent
-        sourceSize: Qt.size(Math.ceil(symbol.size * 2), Math.ceil(symbol.size * 2))
+        width: symbol.width
+        height: symbol.height
+        sourceSize.width: Math.ceil(symbol.size * 2)
+        sourceSize.height: Math.ceil(symbol.size * 2)
         fillMode: Image.PreserveAspectFit
         color: symbol.color
-        source: symbol.name.length > 0 ? Qt.resolvedUrl("symbols/" + symbol.name + ".svg") : ""
+        source: symbol.name.length > 0 ? "symbols/" + symbol.name + ".svg" : ""
     }
 }

@@ -26,58 +26,71 @@ Rectangle {
     // row costlier to make, and the list makes a page of them for its first frame.
     property bool hoveredRow: false
 
-    implicitHeight: content.implicitHeight + 20
+    // The texts' width: the row's, less its margins and the buttons it shows (a Loader keeps the
+    // width of the buttons it let go).
+    readonly property real textWidth: width - 36 - (star.active ? star.width : 0) - (actions.active ? actions.width + 2 : 0)
+    implicitHeight: metaLine.y + Math.max(metaLine.height, extras.height) + 10
     color: selected ? look.selectedFill : hoveredRow ? look.hoveredFill : "transparent"
     Accessible.role: Accessible.ListItem
     Accessible.name: title
     Accessible.selected: selected
 
-
     Rectangle {
         visible: row.selected
         width: 3
         height: parent.height - 16
-        anchors.verticalCenter: parent.verticalCenter
+        y: 8
         radius: 1.5
         color: Tokens.accent
     }
 
-    Column {
-        id: content
+    // Placed by hand rather than by positioners: the list makes a page of rows for its first frame.
+    Text {
+        id: titleLine
         x: 18
         y: 10
-        // A Loader keeps the width of the buttons it let go.
-        width: parent.width - 36 - (actions.active ? actions.width : 0)
-        spacing: 4
-        Text {
-            width: parent.width
-            text: row.title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            font: row.look.titleFont
-            color: Tokens.ink
-        }
-        Text {
-            visible: row.snippet.length > 0
-            width: parent.width
-            text: row.snippet
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            elide: Text.ElideRight
-            maximumLineCount: 2
-            font: row.look.snippetFont
-            color: Tokens.inkSecondary
-        }
-        Row {
+        width: row.textWidth
+        text: row.title
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font: row.look.titleFont
+        color: Tokens.ink
+    }
+    Text {
+        id: snippetLines
+        x: 18
+        y: titleLine.y + titleLine.height + 4
+        visible: row.snippet.length > 0
+        width: row.textWidth
+        text: row.snippet
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        elide: Text.ElideRight
+        maximumLineCount: 2
+        font: row.look.snippetFont
+        color: Tokens.inkSecondary
+    }
+    Text {
+        id: metaLine
+        x: 18
+        // Below the excerpt, or the title when there is none (the row's own test: a hidden row's
+        // texts are not visible either).
+        y: (row.snippet.length > 0 ? snippetLines.y + snippetLines.height : titleLine.y + titleLine.height) + 4
+        text: row.meta
+        textFormat: Text.PlainText
+        font: row.look.metaFont
+        color: Tokens.inkTertiary
+    }
+    // After the meta line, made only for a note that shows one of them: its style, its to-dos'
+    // progress and the dot of a note that may not have arrived.
+    Loader {
+        id: extras
+        x: metaLine.x + metaLine.width + 6
+        y: metaLine.y
+        active: row.style.length > 0 || row.todosTotal > 0 || row.delivery === "copied" || row.delivery === "dropped"
+        sourceComponent: Row {
             spacing: 6
-            Text {
-                text: row.meta
-                textFormat: Text.PlainText
-                font: row.look.metaFont
-                color: Tokens.inkTertiary
-            }
-            // Made only for a note with a style, as the buttons below.
             Loader {
                 active: row.style.length > 0
                 sourceComponent: Chip { text: row.style }
@@ -100,38 +113,45 @@ Rectangle {
         }
     }
 
-    // Made only for the rows that show a button (starred, selected or under the pointer): the
-    // list's other rows, most of them, carry none, and each row made costs the list's first frame.
+    // Made only for the rows that show them: the copy and insert buttons under the pointer and on
+    // the selected row, the star there and on a starred row. The list's other rows, most of them,
+    // carry none, and each row made costs the list's first frame.
+    readonly property bool showsActions: hoveredRow || selected
     Loader {
         id: actions
-        anchors.right: parent.right
-        anchors.rightMargin: 10
+        anchors.right: star.left
+        anchors.rightMargin: 2
         y: 8
-        active: row.isStarred || row.hoveredRow || row.selected
+        active: row.showsActions
         sourceComponent: Row {
             spacing: 2
             IconButton {
-                visible: row.hoveredRow || row.selected
                 systemName: "doc.on.doc"
                 help: qsTranslate("Quillory", "Copy")
                 size: 24
                 onClicked: row.workspace.copyNote(row.noteId)
             }
             IconButton {
-                visible: row.hoveredRow || row.selected
                 systemName: "arrow.turn.down.left"
                 help: qsTranslate("Quillory", "Insert into the last app")
                 size: 24
                 onClicked: row.workspace.insertIntoLastApp(row.noteId)
             }
-            IconButton {
-                objectName: "star"
-                systemName: row.isStarred ? "star.fill" : "star"
-                tint: row.isStarred ? Tokens.warning : null
-                help: row.isStarred ? qsTranslate("Quillory", "Unstar") : qsTranslate("Quillory", "Star")
-                size: 24
-                onClicked: row.workspace.toggleStarred(row.noteId)
-            }
+        }
+    }
+    Loader {
+        id: star
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        y: 8
+        active: row.isStarred || row.showsActions
+        sourceComponent: IconButton {
+            objectName: "star"
+            systemName: row.isStarred ? "star.fill" : "star"
+            tint: row.isStarred ? Tokens.warning : null
+            help: row.isStarred ? qsTranslate("Quillory", "Unstar") : qsTranslate("Quillory", "Star")
+            size: 24
+            onClicked: row.workspace.toggleStarred(row.noteId)
         }
     }
 }

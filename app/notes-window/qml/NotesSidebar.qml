@@ -17,6 +17,21 @@ Item {
         { kind: "attention", title: qsTranslate("Quillory", "Needs attention"), symbol: "exclamationmark.triangle.fill" }
     ]
 
+    // What every row draws with, worked out once: each call into the tokens from each row costs
+    // the window's first frame.
+    QtObject {
+        id: rowLook
+        readonly property real height: Tokens.textScale, Tokens.scaled(30)
+        readonly property real symbolSize: Tokens.textScale, Tokens.scaled(14)
+        readonly property real appIconSize: Tokens.textScale, Tokens.scaled(16)
+        readonly property font font: Tokens.textScale, Tokens.textStyle("body", Font.Normal)
+        readonly property font selectedFont: Tokens.textScale, Tokens.textStyle("body", Font.DemiBold)
+        readonly property font countFont: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
+        readonly property color selectedFill: Tokens.primaryAt(Tokens.neutralFillOpacity * 1.6)
+        readonly property color hoveredFill: Tokens.primaryAt(0.04)
+        readonly property var locale: Qt.locale()
+    }
+
     component ScopeRow: AbstractButton {
         Accessible.onPressAction: if (row.enabled) row.clicked()  // a screen reader's press
         id: row
@@ -27,8 +42,10 @@ Item {
         property int count: 0
         property bool selected: false
         property bool showsCount: true
+        // The sidebar's fonts, fills and sizes.
+        required property QtObject look
         width: parent ? parent.width : 0
-        height: Tokens.textScale, Tokens.scaled(30)
+        height: row.look.height
         hoverEnabled: true
         Accessible.role: Accessible.Button
         Accessible.name: text
@@ -36,8 +53,7 @@ Item {
         Accessible.checked: selected
         background: Rectangle {
             radius: 7
-            color: row.selected ? Tokens.primaryAt(Tokens.neutralFillOpacity * 1.6)
-                                : row.hovered ? Tokens.primaryAt(0.04) : "transparent"
+            color: row.selected ? row.look.selectedFill : row.hovered ? row.look.hoveredFill : "transparent"
         }
         contentItem: Item {
             // Only the icon the row shows: the application's own, or the scope's symbol.
@@ -45,7 +61,7 @@ Item {
                 id: icon
                 x: 10
                 anchors.verticalCenter: parent.verticalCenter
-                width: Tokens.textScale, Tokens.scaled(row.isApp ? 16 : 14)
+                width: row.isApp ? row.look.appIconSize : row.look.symbolSize
                 height: width
                 sourceComponent: row.isApp ? appIcon : scopeSymbol
                 Component {
@@ -74,7 +90,7 @@ Item {
                 text: row.text
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font: Tokens.textScale, Tokens.textStyle("body", row.selected ? Font.DemiBold : Font.Normal)
+                font: row.selected ? row.look.selectedFont : row.look.font
                 color: Tokens.ink
             }
             Text {
@@ -83,9 +99,9 @@ Item {
                 anchors.right: parent.right
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.count.toLocaleString(Qt.locale(), "f", 0)
+                text: row.count.toLocaleString(row.look.locale, "f", 0)
                 textFormat: Text.PlainText
-                font: Tokens.textScale, Tokens.appFont(11, Font.Normal, true)
+                font: row.look.countFont
                 color: Tokens.inkTertiary
             }
         }
@@ -108,6 +124,7 @@ Item {
                 model: sidebar.scopes
                 ScopeRow {
                     required property var modelData
+                    look: rowLook
                     objectName: "scope-" + modelData.kind
                     text: modelData.title
                     symbol: modelData.symbol
@@ -131,6 +148,7 @@ Item {
                 model: sidebar.workspace.apps
                 ScopeRow {
                     required property var modelData
+                    look: rowLook
                     objectName: "app-" + modelData.name
                     text: modelData.name
                     isApp: true
@@ -146,6 +164,7 @@ Item {
 
     ScopeRow {
         objectName: "insightsButton"
+        look: rowLook
         anchors.bottom: settingsRow.top
         anchors.bottomMargin: 2
         x: 12
@@ -158,6 +177,7 @@ Item {
     }
     ScopeRow {
         id: settingsRow
+        look: rowLook
         objectName: "settingsButton"
         visible: sidebar.host !== null
         anchors.bottom: parent.bottom
