@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 
 #include "bench/support/BareSessionComparison.h"
@@ -147,15 +146,7 @@ int textMemoryChild(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "text-memory") == 0) {
-    return textMemoryChild(std::atoi(argv[3]));
-  }
-  if (argc == 3 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "bare-rounds") == 0) {
-    return bareRoundsChild();
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  if (quillory::bench::isChildCase(argc, argv, "text-memory", 1)) return textMemoryChild(std::atoi(argv[3]));
+  if (quillory::bench::isChildCase(argc, argv, "bare-rounds")) return bareRoundsChild();
+  return quillory::bench::runBenchmarks(argc, argv);
 }

@@ -19,9 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <stdexcept>
 #include <filesystem>
+#include <stdexcept>
 
 #include "bench/support/BareSessionComparison.h"
 #include "bench/support/FreshProcess.h"
@@ -120,8 +119,11 @@ void BM_PocketTtsFirstFrameLatency(benchmark::State& state) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };  // dropping the stream stops the rest of the text
   for (auto _ : state) {
+    // Rounds of some 60 ms whose ratios spread by a third under load: 7 of them gave 1.03x-1.32x
+    // from run to run; as many as settle the median, up to 401 or 60 s.
     const auto result = quillory::bench::pairedMeasures(
-        7, [&] { return firstFrame(shortText); }, [&] { return firstFrame(longText); });
+        quillory::bench::Settling{.least = 21, .most = 401, .budgetSeconds = 60},
+        [&] { return firstFrame(shortText); }, [&] { return firstFrame(longText); });
     state.SetIterationTime(result.caseMs / 1000);
     quillory::bench::reportPaired(state, result, "PocketTTS first frame of 2,000 words vs 10 words <= 1.20",
                                   "10 words");
@@ -167,15 +169,7 @@ int sessionMemoryChild(int sentences) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "session-memory") == 0) {
-    return sessionMemoryChild(std::atoi(argv[3]));
-  }
-  if (argc == 3 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "bare-rounds") == 0) {
-    return bareRoundsChild();
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  if (quillory::bench::isChildCase(argc, argv, "session-memory", 1)) return sessionMemoryChild(std::atoi(argv[3]));
+  if (quillory::bench::isChildCase(argc, argv, "bare-rounds")) return bareRoundsChild();
+  return quillory::bench::runBenchmarks(argc, argv);
 }
