@@ -14,7 +14,7 @@ namespace text = quillory::text;
 namespace {
 
 // The one scalar of a grapheme, or 0 for a cluster of several.
-char32_t single(const std::string& grapheme) {
+char32_t single(std::string_view grapheme) {
   const auto s = text::scalars(grapheme);
   return s.size() == 1 ? s.front() : 0;
 }
@@ -102,13 +102,21 @@ std::vector<std::string> splitWord(const std::string& word, const ChunkLimits& l
 std::size_t ChunkLimits::tokenCount(std::string_view value) const { return tokenizer.encode(value).size(); }
 
 bool ChunkLimits::fits(std::string_view value, bool isMidSentence) const {
-  const std::string prepared = prepareText(value, isMidSentence, language).text;
-  const auto tokens = static_cast<std::int64_t>(tokenCount(prepared));
+  const std::string prepared = prepareNormalizedText(std::string(value), isMidSentence).text;
+  return fitsPrepared(prepared, tokenCount(prepared));
+}
+
+bool ChunkLimits::fitsPrepared(std::string_view prepared, std::size_t count) const {
+  const auto tokens = static_cast<std::int64_t>(count);
   return tokens <= maxTokens && voiceCachePosition + tokens + estimateMaxFrames(prepared) <= kvCacheMaxLen;
 }
 
 std::vector<std::string> splitSentences(std::string_view input, PocketTtsLanguage language) {
-  const std::vector<std::string> g = text::graphemes(input);
+  // The graphemes as views into the text: a whole text is long, and copying each costs more
+  // than the rest of the split.
+  const std::vector<std::size_t> bounds = text::graphemeBoundaries(input);
+  const std::size_t count = bounds.empty() ? 0 : bounds.size() - 1;
+  const auto g = [&](std::size_t i) { return input.substr(bounds[i], bounds[i + 1] - bounds[i]); };
   const auto& known = abbreviations(language);
   std::size_t longest = 0;
   for (const auto& abbreviation : known) longest = std::max(longest, abbreviation.size());
@@ -120,7 +128,7 @@ std::vector<std::string> splitSentences(std::string_view input, PocketTtsLanguag
   std::size_t afterBlank = 0;
   std::optional<std::size_t> leading;
   std::size_t consumed = 0;
-  const auto append = [&](const std::string& character) {
+  const auto append = [&](std::string_view character) {
     if (const auto blank = character.rfind(' '); blank != std::string::npos) afterBlank = current.size() + blank + 1;
     current += character;
   };
@@ -133,17 +141,17 @@ std::vector<std::string> splitSentences(std::string_view input, PocketTtsLanguag
   };
   const auto endWithClosing = [&](std::size_t i) {
     std::size_t j = i + 1;
-    while (j < g.size() && isClosing(single(g[j]))) append(g[j++]);
+    while (j < count && isClosing(single(g(j)))) append(g(j++));
     consumed = j;
     end();
   };
-  for (std::size_t i = 0; i < g.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     if (i < consumed) continue;
-    append(g[i]);
-    const char32_t ch = single(g[i]);
+    append(g(i));
+    const char32_t ch = single(g(i));
     if (!isSentenceTerminator(ch)) continue;
-    const bool last = i + 1 == g.size();
-    if (!last && isSentenceTerminator(single(g[i + 1]))) continue;
+    const bool last = i + 1 == count;
+    if (!last && isSentenceTerminator(single(g(i + 1)))) continue;
     if (ch == U'.') {
       // The word before the period: what follows the last blank of the trimmed sentence.
       if (!leading) leading = current.size() - trimSpaces(current).size();
@@ -159,7 +167,7 @@ std::vector<std::string> splitSentences(std::string_view input, PocketTtsLanguag
         end();
         continue;
       }
-      const auto next = text::scalars(g[i + 1]);
+      const auto next = text::scalars(g(i + 1));
       if (!next.empty() && (text::isLetter(next.front()) || text::isNumber(next.front()))) continue;
       endWithClosing(i);
       continue;
@@ -364,7 +372,15 @@ std::vector<std::string> splitLongSentence(const std::string& sentence, const Ch
 std::vector<TextChunk> chunkText(std::string_view input, const ChunkLimits& limits) {
   const std::string normalized = normalizeText(input, limits.language);
   const auto target = static_cast<std::size_t>(std::max(0, std::min(limits.maxTokens, limits.preferredTokens)));
-  if (limits.tokenCount(normalized) <= target && limits.fits(normalized, false)) return {{normalized, false}};
+  // Within the preferred size and within the limits once prepared; a prepared text that is the
+  // text itself (mid-sentence, or already capitalised and ended) is not counted twice.
+  const auto withinTarget = [&](const std::string& value, bool isMidSentence) {
+    const std::size_t tokens = limits.tokenCount(value);
+    if (tokens > target) return false;
+    const std::string prepared = prepareNormalizedText(value, isMidSentence).text;
+    return limits.fitsPrepared(prepared, prepared == value ? tokens : limits.tokenCount(prepared));
+  };
+  if (withinTarget(normalized, false)) return {{normalized, false}};
   std::vector<TextChunk> pieces;
   for (const auto& sentence : splitSentences(normalized, limits.language)) {
     if (limits.fits(sentence, false)) {
@@ -384,7 +400,7 @@ std::vector<TextChunk> chunkText(std::string_view input, const ChunkLimits& limi
     const TextChunk& next = pieces[i];
     if (next.isMidSentence == current.isMidSentence) {
       std::string candidate = current.text + " " + next.text;
-      if (limits.tokenCount(candidate) <= target && limits.fits(candidate, current.isMidSentence)) {
+      if (withinTarget(candidate, current.isMidSentence)) {
         current.text = std::move(candidate);
         continue;
       }

@@ -27,8 +27,10 @@ struct ChunkLimits {
   int kvCacheMaxLen = PocketTtsConstants::kvCacheMaxLen;
 
   // The prepared text's tokens stay within maxTokens, and with the voice and its frame estimate
-  // within the cache.
+  // within the cache. The text is normalised already: every piece chunkText weighs is.
   bool fits(std::string_view text, bool isMidSentence) const;
+  // The same for a prepared text whose tokens are counted.
+  bool fitsPrepared(std::string_view prepared, std::size_t tokens) const;
   std::size_t tokenCount(std::string_view text) const;
 };
 
@@ -42,6 +44,7 @@ std::vector<TextChunk> chunkText(std::string_view text, const ChunkLimits& limit
 
 std::vector<std::string> splitSentences(std::string_view text, PocketTtsLanguage language);
 std::vector<Clause> splitClauses(std::string_view sentence);
+// Both take a normalised text.
 std::vector<std::string> splitLongSentence(const std::string& sentence, const ChunkLimits& limits);
 std::vector<std::string> splitByWords(const std::string& text, const ChunkLimits& limits);
 

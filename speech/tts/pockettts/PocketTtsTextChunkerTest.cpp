@@ -73,6 +73,9 @@ TEST(PocketTtsTextChunker, WholeTextsSentencesAndMerges) {
   // Together above the preferred size: two chunks, though each is short.
   EXPECT_EQ(synth::chunkText("Hi there. Bye now.", limits(60, 12)),
             (std::vector<synth::TextChunk>{{"Hi there.", false}, {"Bye now.", false}}));
+  // Together within the preferred size (19 tokens), but not once prepared as a short text (27).
+  EXPECT_EQ(synth::chunkText("Hi there. Bye now.", limits(20)),
+            (std::vector<synth::TextChunk>{{"Hi there.", false}, {"Bye now.", false}}));
   // A sentence above the preferred size but within the limit stays whole.
   const std::string sentence = "The river runs past the old mill.";  // 34 characters, 35 tokens
   EXPECT_EQ(synth::chunkText(sentence, limits(40, 10)), (std::vector<synth::TextChunk>{{sentence, false}}));

@@ -93,7 +93,10 @@ std::string ensureTerminalPunctuation(std::string_view input) {
 }
 
 PreparedText prepareText(std::string_view input, bool isMidSentence, PocketTtsLanguage language) {
-  std::string t = normalizeText(input, language);
+  return prepareNormalizedText(normalizeText(input, language), isMidSentence);
+}
+
+PreparedText prepareNormalizedText(std::string t, bool isMidSentence) {
   if (!isMidSentence) {
     const std::u32string s = text::scalars(t);
     if (!s.empty() && text::isLetter(s.front())) {

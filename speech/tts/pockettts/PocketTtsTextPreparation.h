@@ -35,6 +35,8 @@ std::string normalizeText(std::string_view text, PocketTtsLanguage language);
 // A chunk that starts a sentence gets a capital and terminal punctuation, and when it holds at
 // most four words eight leading blanks and 3 frames after the end of speech; otherwise 1.
 PreparedText prepareText(std::string_view text, bool isMidSentence, PocketTtsLanguage language);
+// The same for a text normalizeText already gave (normalising it again changes nothing).
+PreparedText prepareNormalizedText(std::string text, bool isMidSentence);
 std::string ensureTerminalPunctuation(std::string_view text);
 
 // The frames a capacity check reserves: max(1, ceil((words / 2 + 2) * 12.5)).
