@@ -68,21 +68,16 @@ int bareRoundsChild() {
   Engine engine;
   const std::string text = chunks(3);
   const std::size_t samples = engine.manager.synthesizeDetailed(text).samples.size();
-  const auto tail = std::find_if(engine.loader.wrappers.begin(), engine.loader.wrappers.end(), [](const auto& model) {
-    return model->file.parent_path().filename().string().starts_with("KokoroTail");
-  });
-  if (tail == engine.loader.wrappers.end()) return 1;
-  const auto floor = [&, tail = tail->get()](quillory::bench::BareSessions& bare) {
+  const quillory::bench::RecordingModel* tail = engine.loader.loadedFrom("KokoroTail");
+  if (!tail) return 1;
+  const auto floor = [&](quillory::bench::BareSessions& bare) {
     std::vector<float> joined;
     joined.reserve(samples);
     bare.run([&](const quillory::bench::RecordingModel& model, const std::vector<std::string>& names,
                  std::vector<Ort::Value>& outputs) {
       if (&model != tail) return;
-      const Ort::Value& audio = outputs.at(static_cast<std::size_t>(std::find(names.begin(), names.end(), "audio") - names.begin()));
-      const auto info = audio.GetTensorTypeAndShapeInfo();
-      if (info.GetElementType() != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT) throw std::runtime_error("audio is not float");
-      const float* values = audio.GetTensorData<float>();
-      joined.insert(joined.end(), values, values + info.GetElementCount());
+      const auto audio = quillory::bench::BareSessions::floats(names, outputs, "audio");
+      joined.insert(joined.end(), audio.begin(), audio.end());
     });
     benchmark::DoNotOptimize(joined.data());
   };

@@ -80,19 +80,15 @@ BENCHMARK(BM_PocketTtsAgainstBareSessions)->UseManualTime()->Unit(benchmark::kMi
 int bareRoundsChild() {
   Engine engine;
   const std::string text = words(40);
-  const auto mimi = std::find_if(engine.loader.wrappers.begin(), engine.loader.wrappers.end(), [](const auto& model) {
-    return model->file.parent_path().filename().string().starts_with("mimi_decoder");
-  });
-  if (mimi == engine.loader.wrappers.end()) return 1;
-  const auto floor = [mimi = mimi->get()](quillory::bench::BareSessions& bare) {
+  const quillory::bench::RecordingModel* mimi = engine.loader.loadedFrom("mimi_decoder");
+  if (!mimi) return 1;
+  const auto floor = [mimi](quillory::bench::BareSessions& bare) {
     bare.run([&](const quillory::bench::RecordingModel& model, const std::vector<std::string>&,
                  std::vector<Ort::Value>& outputs) {
       if (&model != mimi) return;
       for (const Ort::Value& output : outputs) {
-        const auto info = output.GetTensorTypeAndShapeInfo();
-        if (info.GetShape() != std::vector<std::int64_t>{1, 1, 1920}) continue;
-        if (info.GetElementType() != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT) throw std::runtime_error("audio is not float");
-        const float* values = output.GetTensorData<float>();
+        if (output.GetTensorTypeAndShapeInfo().GetShape() != std::vector<std::int64_t>{1, 1, 1920}) continue;
+        const float* values = quillory::bench::BareSessions::floats(output).data();
         std::vector<float> frame(values, values + 1920);
         benchmark::DoNotOptimize(frame.data());
         break;

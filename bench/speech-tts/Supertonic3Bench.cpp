@@ -71,12 +71,9 @@ void gatherWaveforms(quillory::bench::BareSessions& bare, const quillory::bench:
                std::vector<Ort::Value>& outputs) {
     if (&model != vocoder) return;
     if (chunk++ > 0) result.insert(result.end(), pause, 0.0F);
-    const Ort::Value& wav = outputs.at(static_cast<std::size_t>(std::find(names.begin(), names.end(), "wav") - names.begin()));
-    const auto info = wav.GetTensorTypeAndShapeInfo();
-    if (info.GetElementType() != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT) throw std::runtime_error("wav is not float");
+    const auto wav = quillory::bench::BareSessions::floats(names, outputs, "wav");
     const std::size_t room = samples - result.size() - pause * (chunks - chunk);
-    const float* values = wav.GetTensorData<float>();
-    result.insert(result.end(), values, values + std::min(info.GetElementCount(), room));
+    result.insert(result.end(), wav.begin(), wav.begin() + static_cast<std::ptrdiff_t>(std::min(wav.size(), room)));
   });
   if (result.size() != samples) throw std::runtime_error("the gathered waveform differs from the engine's in length");
   benchmark::DoNotOptimize(result.data());
@@ -95,16 +92,14 @@ BENCHMARK(BM_Supertonic3AgainstBareSessions)->UseManualTime()->Unit(benchmark::k
 int bareRoundsChild() {
   Engine engine;
   const std::size_t samples = engine.speak();
-  const auto vocoder = std::find_if(engine.loader.wrappers.begin(), engine.loader.wrappers.end(), [](const auto& model) {
-    return model->file.parent_path().filename().string().starts_with("Vocoder");
-  });
-  if (vocoder == engine.loader.wrappers.end()) return 1;
+  const quillory::bench::RecordingModel* vocoder = engine.loader.loadedFrom("Vocoder");
+  if (!vocoder) return 1;
   const std::size_t chunks = Supertonic3TextChunker::chunksForModel(tenThousandCharacters(), "en").size();
   quillory::bench::printBareSessionResult(quillory::bench::measureAgainstBareSessions(
       engine.loader.wrappers, engine.loader.log, [&] { engine.speak(); },
       quillory::bench::Settling{.least = 9, .most = 61, .budgetSeconds = 20},
       quillory::bench::BareSessions::Sessions::engines,
-      [&, vocoder = vocoder->get()](quillory::bench::BareSessions& bare) { gatherWaveforms(bare, vocoder, chunks, samples); }));
+      [&](quillory::bench::BareSessions& bare) { gatherWaveforms(bare, vocoder, chunks, samples); }));
   return 0;
 }
 

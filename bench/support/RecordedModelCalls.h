@@ -21,7 +21,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -85,6 +88,13 @@ class RecordingLoader final : public ml::ModelLoader {
   }
   void clearSeconds() const {
     for (auto& w : wrappers) w->seconds = 0;
+  }
+  // The model loaded from a folder whose name starts with `prefix`, or null.
+  const RecordingModel* loadedFrom(std::string_view prefix) const {
+    for (const auto& w : wrappers) {
+      if (w->file.parent_path().filename().string().starts_with(prefix)) return w.get();
+    }
+    return nullptr;
   }
   mutable CallLog log;
   mutable std::vector<std::shared_ptr<RecordingModel>> wrappers;
@@ -151,6 +161,20 @@ class BareSessions {
   // owns): the model the call was made to, its output names and values in the session's order.
   using Take = std::function<void(const RecordingModel& model, const std::vector<std::string>& names,
                                   std::vector<Ort::Value>& outputs)>;
+  // The values of a replayed float output; throws for another element type.
+  static std::span<const float> floats(const Ort::Value& output) {
+    const auto info = output.GetTensorTypeAndShapeInfo();
+    if (info.GetElementType() != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT) throw std::runtime_error("an output is not float");
+    return {output.GetTensorData<float>(), info.GetElementCount()};
+  }
+  // The values of the float output `name` among a Take's outputs.
+  static std::span<const float> floats(const std::vector<std::string>& names, const std::vector<Ort::Value>& outputs,
+                                       std::string_view name) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) return floats(outputs.at(i));
+    }
+    throw std::runtime_error("no output " + std::string(name));
+  }
   // Every call in order, as run(), each call's outputs handed to `take` before they are released.
   void run(const Take& take) {
     for (Call& call : calls_) {
