@@ -1,13 +1,24 @@
-# quillory_compiled_qml(<target> <qrc file>)
-#   Links into <target> the QML files that <qrc file> lists, compiled at build time by qmlcachegen:
-#   each file's byte code, and C++ for the bindings and functions whose types it can see. An engine
-#   that loads such a file from the resource takes it as it is, instead of compiling it from its
-#   source (for every new engine, so at every window's opening). The QML files stay in the resource.
-#   The files are compiled once, as one unit, into the object library <qrc name>_compiled that every
-#   target listing the same resource links. The code that registers the resource calls
-#   Q_INIT_RESOURCE(<qrc name>_compiled) beside Q_INIT_RESOURCE(<qrc name>), which also keeps the
-#   compiled files in the programs that take them from a static library.
-function(quillory_compiled_qml target qrc)
+# quillory_compiled_qml(<target>)
+#   Links into <target> the QML files that each resource file among its sources lists, compiled
+#   at build time by qmlcachegen: each file's byte code, and C++ for the bindings and functions
+#   whose types it can see. An engine that loads such a file from the resource takes it as it is,
+#   instead of compiling it from its source (for every new engine, so at every window's opening).
+#   The QML files stay in the resource. The files are compiled once, as one unit, into the object
+#   library <qrc name>_compiled that every target listing the same resource links. The code that
+#   registers the resource calls Q_INIT_RESOURCE(<qrc name>_compiled) beside
+#   Q_INIT_RESOURCE(<qrc name>), which also keeps the compiled files in the programs that take them
+#   from a static library.
+function(quillory_compiled_qml target)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source ${sources})
+    if(source MATCHES "\\.qrc$")
+      quillory_compiled_qrc(${target} ${source})
+    endif()
+  endforeach()
+endfunction()
+
+# One resource file's part of quillory_compiled_qml.
+function(quillory_compiled_qrc target qrc)
   get_filename_component(name ${qrc} NAME_WE)
   set(library ${name}_compiled)
   if(NOT TARGET ${library})
