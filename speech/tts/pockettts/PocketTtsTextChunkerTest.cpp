@@ -73,6 +73,11 @@ TEST(PocketTtsTextChunker, WholeTextsSentencesAndMerges) {
   // Together above the preferred size: two chunks, though each is short.
   EXPECT_EQ(synth::chunkText("Hi there. Bye now.", limits(60, 12)),
             (std::vector<synth::TextChunk>{{"Hi there.", false}, {"Bye now.", false}}));
+  // Exactly at the preferred size (19 tokens) they stay one chunk; one token short of it, two.
+  EXPECT_EQ(synth::chunkText("Hi there. Bye now.", limits(60, 19)),
+            (std::vector<synth::TextChunk>{{"Hi there. Bye now.", false}}));
+  EXPECT_EQ(synth::chunkText("Hi there. Bye now.", limits(60, 18)),
+            (std::vector<synth::TextChunk>{{"Hi there.", false}, {"Bye now.", false}}));
   // Together within the preferred size (19 tokens), but not once prepared as a short text (27).
   EXPECT_EQ(synth::chunkText("Hi there. Bye now.", limits(20)),
             (std::vector<synth::TextChunk>{{"Hi there.", false}, {"Bye now.", false}}));
