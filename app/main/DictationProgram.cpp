@@ -285,4 +285,8 @@ DictationProgram::~DictationProgram() {
   parts_->recognizer.leaveDecodersToTheProcessEnd();
 }
 
+bool DictationProgram::settled() const {
+  return model_->phase() == Phase::idle() && !parts_->secrets.savesPending();
+}
+
 }  // namespace quillory
