@@ -5,7 +5,7 @@
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/api/Nemo.h"
-#include "textnorm/fst/Pipelines.h"
+#include "textnorm/pipelines/Pipelines.h"
 #include "textnorm/grammars/embedded/EmbeddedGrammars.h"
 #include "textnorm/rules/CustomRules.h"
 

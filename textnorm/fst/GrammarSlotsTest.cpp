@@ -1,7 +1,7 @@
 #include "textnorm/fst/GrammarSlots.h"
 
 #include "textnorm/fst/GrammarArchive.h"
-#include "textnorm/fst/Pipelines.h"
+#include "textnorm/pipelines/Pipelines.h"
 #include "textnorm/fst/TestGrammars.h"
 
 #include <gtest/gtest.h>
