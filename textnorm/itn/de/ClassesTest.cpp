@@ -189,6 +189,11 @@ TEST(GermanElectronic, Parse) {
                                    {"a unterstrich b at c", "a_b@c"},
                                    {"a bindestrich b at c", "a-b@c"},
                                    {"eins zwei drei at x", "123@x"},
+                                   // Two plain words between two separators belong to the sentence.
+                                   {"max muster at web punkt de", kNone},
+                                   {"max at web punkt de bitte", kNone},
+                                   {"m muster at web punkt de", "mmuster@web.de"},
+                                   {"max eins at \u00FC web", "max1@\u00FCweb"},
                                    {"zwei punkt null", "2.0"},
                                    {"punkt y", kNone},
                                    {"at y", kNone},

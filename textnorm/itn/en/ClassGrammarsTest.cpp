@@ -170,6 +170,12 @@ TEST(Electronic, Table) {
       {"h t t p s colon slash slash example dot com", "https://example.com"},
       {"http colon slash slash example dot com slash docs", "http://example.com/docs"},
       {"g mail dot com", "gmail.com"}, {"one two three", "-"},
+      // Two plain words between two separators, or a letter that is a word before a plain word,
+      // belong to the sentence around the address; the rest after a domain is copied as spoken.
+      {"email john at example dot com", "-"}, {"a john at example dot com", "-"}, {"i john at example dot com", "-"},
+      {"a b at example dot com", "ab@example.com"}, {"john dot a smith at example dot com", "john.asmith@example.com"},
+      {"john at example dot com please", "john@example.com please"}, {"visit example dot com", "-"},
+      {"example dot com today", "example.com today"}, {"example dot m ail now", "example.mail now"},
       {"\u1E9E at example dot com", "\u00DF@example.com"},  // lower-casing shortens the capital sharp s
   });
 }
@@ -214,8 +220,18 @@ TEST(Time, Table) {
       {"quarter past three", "03:15"}, {"half past ten p m", "10:30 p.m."}, {"quarter to one", "12:45"},
       {"quarter to five", "04:45"}, {"seven o'clock", "07:00"}, {"seven oclock", "07:00"},
       {"seven o'clock in the evening", "07:00 p.m."}, {"nine in the morning", "09:00 a.m."},
-      {"three in the afternoon", "03:00 p.m."}, {"ten to five", "04:50"}, {"twenty minutes to one", "12:40"},
-      {"sixty to five", "-"}, {"at ten to five p m", "at 04:50 p.m."}, {"five thirty", "05:30"},
+      {"three in the afternoon", "03:00 p.m."}, {"twenty minutes to one", "12:40"},
+      {"at sixty to five", "-"}, {"at ten to five p m", "at 04:50 p.m."},
+      {"at twenty five to five p m", "at 04:35 p.m."}, {"at the ten to five p m", "at the 04:50 p.m."}, {"five thirty", "05:30"},
+      // "N to M" is a time only with a time cue before it, a minutes word, a period, a zone or
+      // "o'clock"; otherwise it is a range, a score or a ratio.
+      {"ten to five", "-"}, {"at ten to five", "at 04:50"}, {"by ten to five", "by 04:50"},
+      {"until ten to five", "until 04:50"}, {"till ten to five", "till 04:50"}, {"before ten to five", "before 04:50"},
+      {"At Ten to five", "At 04:50"}, {"from ten to five", "-"}, {"was ten to five", "-"}, {"at at ten to five", "-"},
+      {"ten minute to five", "04:50"}, {"ten mins to five", "04:50"}, {"ten min to five", "04:50"},
+      {"at ten minutes to five", "at 04:50"}, {"ten to five o'clock", "04:50"}, {"ten to five oclock", "04:50"},
+      {"ten to five o clock", "04:50"}, {"ten to five gmt", "04:50 gmt"}, {"meet ten to five", "-"},
+      {"a quarter to six", "05:45"}, {"a quarter past six", "06:15"}, {"at a quarter to six", "-"},
       {"five oh five", "05:05"}, {"five forty five", "05:45"}, {"five seventy", "-"}, {"eleven fifteen", "-"},
       {"eleven fifteen a m", "11:15 a.m."}, {"ten oh five", "10:05"}, {"five", "-"}, {"five p m", "05:00 p.m."},
       {"five P M", "05:00 P.M."}, {"five pm gmt", "05:00 p.m. gmt"}, {"five thirty P M E S T", "05:30 P.M. EST"},
@@ -227,13 +243,14 @@ TEST(Time, Table) {
       {"ten past", "-"}, {"apple past four", "-"},
       // Minutes and hours at their limits and just past them, both periods in both cases, each zone.
       {"five fifty nine", "05:59"}, {"five sixty", "-"}, {"ten oh nine", "10:09"}, {"ten oh ten", "-"},
-      {"fifty nine to five", "04:01"}, {"ten to twenty four", "23:50"}, {"ten to twenty five", "-"},
+      {"at fifty nine to five", "at 04:01"}, {"at ten to twenty four", "at 23:50"}, {"at ten to twenty five", "-"},
+      {"fifty nine minutes to five", "04:01"}, {"sixty minutes to five", "-"}, {"ten minutes to one", "12:50"},
       {"five A M", "05:00 A.M."}, {"five am", "05:00 a.m."}, {"five PM", "05:00 P.M."},
       {"five e s t", "05:00 est"}, {"five pst", "05:00 pst"}, {"five c s t", "05:00 cst"}, {"five mst", "05:00 mst"},
       {"five G M T", "05:00 GMT"},
   });
   const auto small = [](std::string_view t) { return time::parse_with_options(t, true); };
-  check(small, {{"ten to five", "-"}, {"ten to five p m", "04:50 p.m."}, {"quarter past three", "03:15"},
+  check(small, {{"ten to five", "-"}, {"at ten to five", "-"}, {"ten to five p m", "04:50 p.m."}, {"quarter past three", "03:15"},
                 {"ten past four", "-"}, {"ten past four p m", "04:10 p.m."}});
 }
 

@@ -151,6 +151,13 @@ TEST(Electronic, Addresses) {
       {"ana dos arroba correo", "ana2@correo"}, {"hache te te pe dos puntos barra barra", "http://"},
       {"ana 5 arroba correo", "ana@correo"}, {"ana ñ arroba correo", "anañ@correo"},
       {"juan arroba correo punto com", "juan@correo.com"}, {"hola mundo feliz", "-"},
+      // Two plain words between two separators, or a letter that is a word before a plain word,
+      // belong to the sentence around the address.
+      {"mi juan arroba correo", "-"}, {"juan arroba correo punto com hoy", "-"}, {"a juan arroba correo", "-"},
+      {"e juan arroba correo", "-"}, {"o juan arroba correo", "-"}, {"u juan arroba correo", "-"},
+      {"y juan arroba correo", "-"}, {"a te arroba correo", "at@correo"}, {"jota perez arroba correo", "jperez@correo"},
+      {"juan arroba a correo", "juan@acorreo"}, {"ana punto a perez arroba correo", "ana.aperez@correo"},
+      {"ana arroba correo dos puntos ocho", "ana@correo:8"}, {"ana arroba correo signo igual b", "ana@correo=b"},
   });
 }
 
