@@ -3,15 +3,13 @@
 #include "textnorm/itn/cjk/CheckedInt.h"
 
 namespace textnorm::itn::cjk {
-namespace {
 
-// The decimal starting at index `at`: the written form and the index after its last digit. The
-// whole part is everything before the first point and must be numerals only, so the search for
+// The whole part is everything before the first point and must be numerals only, so the search for
 // the point ends at the first character that is not a numeral; and since a run longer than any
 // readable numeral has no value, it looks no further than one character past that length, which
 // keeps the attempt at every character of a long run cheap.
-std::optional<std::pair<std::string, std::size_t>> decimalAt(const ScalarText& chars, std::size_t at,
-                                                             const DecimalForm& form) {
+std::optional<std::pair<std::string, std::size_t>> decimal_at(const ScalarText& chars, std::size_t at,
+                                                              const DecimalForm& form) {
   const std::size_t point = chars.runEnd(at, form.numeral, kLongestNumeral + 1);
   if (point == at || point >= chars.size() || !form.point(chars[point])) return std::nullopt;
   const std::size_t digitsEnd = chars.runEnd(point + 1, form.digit);
@@ -30,11 +28,9 @@ std::optional<std::pair<std::string, std::size_t>> decimalAt(const ScalarText& c
   return std::make_pair(form.writeWhole(*shifted) + (fraction.empty() ? "" : "." + fraction), digitsEnd + 1);
 }
 
-}  // namespace
-
 std::optional<std::pair<std::string, std::size_t>> decimal_at_start(std::string_view text, const DecimalForm& form) {
   const ScalarText chars(text);
-  auto found = decimalAt(chars, 0, form);
+  auto found = decimal_at(chars, 0, form);
   if (!found) return std::nullopt;
   return std::make_pair(std::move(found->first), chars.bytes(0, found->second).size());
 }
@@ -48,11 +44,11 @@ std::string rewrite_decimals(std::string_view text, const DecimalForm& form) {
   while (i < chars.size()) {
     std::optional<std::pair<std::string, std::size_t>> found;
     if (form.numeral(chars[i])) {
-      found = decimalAt(chars, i, form);
+      found = decimal_at(chars, i, form);
     } else {
       for (const std::u32string_view sign : form.minus) {
         if (sign.empty() || !chars.startsWith(i, sign)) continue;
-        found = decimalAt(chars, i + sign.size(), form);
+        found = decimal_at(chars, i + sign.size(), form);
         if (found) found->first.insert(0, "-");
         break;
       }

@@ -153,6 +153,10 @@ TEST(ChineseFraction, WritesFractions) {
       {"又四分之一", "又1/4"},
       {"三分之一和四分之三", "1/3和3/4"},
       {"百分之九十九", "99/100"},
+      // A hundredth with a decimal numerator is a percentage; one in a larger denominator is not.
+      {"增长了百分之五点二", "增长了5.2%"}, {"百分之零点五", "0.5%"}, {"百分之五十点二五个", "50.25%个"},
+      {"百分之五點二", "5.2%"}, {"百分之五", "5/100"}, {"百分之五点", "5/100点"}, {"百分之点五", "百分之点五"},
+      {"三百分之五点二", "5/300点二"}, {"百分之五点二和百分之三点一", "5.2%和3.1%"},
   });
 }
 
@@ -249,6 +253,7 @@ TEST(ChinesePipeline, RunsThePassesInOrder) {
       {"三千三百八十元五角八分", "¥3380.58"}, {"二十五元三毛", "¥25.3"}, {"二十五元三", "¥25三"},
       {"八点三十", "08:30"}, {"两千零五年", "2005年"}, {"六百三", "630"}, {"一共", "一共"},
       {"百分点", "百分点"}, {"几十万", "几十万"}, {"三点五千公里", "3,500公里"},
+      {"增长了百分之五点二", "增长了5.2%"},
   });
 }
 
@@ -262,6 +267,7 @@ TEST(ChinesePipeline, LongNumeralRunsStayLinear) {
   check(normalize_zh, {{run.c_str(), run.c_str()}});
   EXPECT_EQ(decimal::process(run + "点五"), allButLast + "1.5");
   EXPECT_EQ(fraction::process(run + "分之" + run), run + "分之" + run);
+  EXPECT_EQ(fraction::process("百分之" + run + "点五"), "百分之" + run + "点五");
   EXPECT_EQ(money::process(run + "元"), "¥" + run);
   EXPECT_EQ(time::process(run + "点" + run + "分钟"), run + "点" + run + "分钟");
   EXPECT_EQ(date::process(run + "月" + run + "日"), run + "月" + run + "日");
