@@ -95,9 +95,17 @@ TEST(ChineseCardinal, ReplacesEveryReadableRun) {
   });
   for (const char* word : {"一共", "一些", "一起", "一样", "一定", "一直", "一般", "一切", "一下", "一旦", "一致",
                            "一向", "一律", "一边", "一会儿", "统一", "唯一", "之一", "万一", "万万", "百分点", "十分",
-                           "百姓", "百货", "千万", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"}) {
+                           "百姓", "百货", "千万", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六",
+                           "一路", "一点点", "一再", "一味", "一贯", "一同", "一齐", "一概", "一并", "一流", "一生",
+                           "一心", "一旁", "一带", "零下", "零星", "零食", "零钱", "零件", "零售", "零碎", "零散",
+                           "万岁", "万物", "万分", "四周", "四处", "三明治", "八卦", "十足", "百科", "百合"}) {
     EXPECT_EQ(cardinal::replace_zh_numbers(word), word);
   }
+  // The same numerals inside a longer number, or before another character, read.
+  check(cardinal::replace_zh_numbers, {
+      {"三十四周", "34周"}, {"两路", "2路"}, {"零上", "0上"}, {"十万岁", "10万岁"}, {"一点", "1点"},
+      {"五百科", "500科"}, {"二十足", "20足"},
+  });
 }
 
 TEST(ChineseDate, WritesDates) {
@@ -212,6 +220,8 @@ TEST(ChineseTime, WritesTimesAndDurations) {
       {"三点十分五秒", "03:10:05"},
       {"三点一刻", "3点1刻"},
       {"三点钟", "3点钟"},
+      // A word's numeral is no hour; the same hour before one 点 is.
+      {"一点点", "一点点"}, {"一点", "1点"}, {"两点点", "2点点"},
       // Minutes said without 分, from 十 up to 59.
       {"三点十", "03:10"}, {"八点三十", "08:30"}, {"八点五十九", "08:59"}, {"八点六十", "八点六十"},
       {"三点五", "三点五"},
@@ -254,6 +264,8 @@ TEST(ChinesePipeline, RunsThePassesInOrder) {
       {"八点三十", "08:30"}, {"两千零五年", "2005年"}, {"六百三", "630"}, {"一共", "一共"},
       {"百分点", "百分点"}, {"几十万", "几十万"}, {"三点五千公里", "3,500公里"},
       {"增长了百分之五点二", "增长了5.2%"},
+      // A numeral that is part of a word stays as written beside the numbers that read.
+      {"零下五度", "零下5度"}, {"一点点", "一点点"}, {"一路平安", "一路平安"}, {"三明治两个", "三明治2个"},
   });
 }
 
