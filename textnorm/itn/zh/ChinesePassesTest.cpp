@@ -142,6 +142,9 @@ TEST(ChineseDecimal, WritesDecimals) {
       {"一二点五", "一2.5"},
       {"负点五", "负点五"},
       {"三点五和四点二", "3.5和4.2"},
+      // Several dotted groups are one address: digits only are read whole, any other is left.
+      {"一九二点一六八点零点一", "192.168.0.1"}, {"版本一点二点三", "版本1.2.3"}, {"一点二点", "1.2点"},
+      {"十点五点六", "十点五点六"}, {"一点二点十", "一点二点十"}, {"一点二點三", "1.2.3"}, {"负一点二点三", "负1.2.3"},
   });
   const auto parsed = decimal::parse_decimal("三点一四元");
   ASSERT_TRUE(parsed.has_value());
@@ -263,7 +266,7 @@ TEST(ChinesePipeline, RunsThePassesInOrder) {
       {"三千三百八十元五角八分", "¥3380.58"}, {"二十五元三毛", "¥25.3"}, {"二十五元三", "¥25三"},
       {"八点三十", "08:30"}, {"两千零五年", "2005年"}, {"六百三", "630"}, {"一共", "一共"},
       {"百分点", "百分点"}, {"几十万", "几十万"}, {"三点五千公里", "3,500公里"},
-      {"增长了百分之五点二", "增长了5.2%"},
+      {"增长了百分之五点二", "增长了5.2%"}, {"地址是一九二点一六八点零点一", "地址是192.168.0.1"},
       // A numeral that is part of a word stays as written beside the numbers that read.
       {"零下五度", "零下5度"}, {"一点点", "一点点"}, {"一路平安", "一路平安"}, {"三明治两个", "三明治2个"},
   });
