@@ -29,7 +29,8 @@ std::optional<int64_t> hourWord(std::string_view word) {
 }
 
 bool isDigitWord(std::string_view word) {
-  return hourWord(word).value_or(10) < 10;
+  const auto hour = hourWord(word);
+  return hour && *hour < 10;
 }
 
 std::string stripped(std::string text, std::string_view prefix) {
