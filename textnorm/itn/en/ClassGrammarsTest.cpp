@@ -338,6 +338,7 @@ TEST(Telephone, Table) {
       {"one nine two dot one six eight dot x", "-"}, {"one nine two dot one six eight dot one", "192.168.1"},
       {"ssn is one two three four five six seven eight nine please", "-"},
       {"plus four four two zero apple", "-"}, {"plus ten five five", "105-5"},
+      {"five five five twenty one two three", "555-2123"},
       // A letter code keeps its blanks and never cuts a number before a scale word.
       {"nineteen hundred c e", "-"}, {"r t x four thousand", "-"}, {"four model x y", "4 model xy"}, {"four x y", "4xy"},
   });
