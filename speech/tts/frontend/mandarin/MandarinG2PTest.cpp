@@ -62,6 +62,31 @@ TEST(MandarinG2P, GeneratedAssetsEndToEnd) {
     EXPECT_EQ(result.punctuationSources, c.sources) << c.text;
     EXPECT_EQ(g2p.phonemize(c.text), result.phonemes);
   }
+  // Every full-width and CJK mark between two words.
+  const std::pair<const char*, const char*> marks[] = {
+      {"好，好", "ㄏㄠ3, ㄏㄠ3"},
+      {"好、好", "ㄏㄠ3, ㄏㄠ3"},
+      {"好。好", "ㄏㄠ3. ㄏㄠ3"},
+      {"好．好", "ㄏㄠ3. ㄏㄠ3"},
+      {"好！好", "ㄏㄠ3! ㄏㄠ3"},
+      {"好？好", "ㄏㄠ3? ㄏㄠ3"},
+      {"好；好", "ㄏㄠ3; ㄏㄠ3"},
+      {"好：好", "ㄏㄠ3: ㄏㄠ3"},
+      {"好（好", "ㄏㄠ3 (ㄏㄠ3"},
+      {"好）好", "ㄏㄠ3) ㄏㄠ3"},
+      {"好／好", "ㄏㄠ3/ㄏㄠ3"},
+      {"好«好", "ㄏㄠ3 “ㄏㄠ3"},
+      {"好《好", "ㄏㄠ3 “ㄏㄠ3"},
+      {"好「好", "ㄏㄠ3 “ㄏㄠ3"},
+      {"好『好", "ㄏㄠ3 “ㄏㄠ3"},
+      {"好【好", "ㄏㄠ3 “ㄏㄠ3"},
+      {"好»好", "ㄏㄠ3” ㄏㄠ3"},
+      {"好》好", "ㄏㄠ3” ㄏㄠ3"},
+      {"好」好", "ㄏㄠ3” ㄏㄠ3"},
+      {"好』好", "ㄏㄠ3” ㄏㄠ3"},
+      {"好】好", "ㄏㄠ3” ㄏㄠ3"},
+  };
+  for (const auto& [text, phonemes] : marks) EXPECT_EQ(g2p.phonemize(text), phonemes) << text;
   EXPECT_EQ(failure(g2p, ""), "(empty input)");
   EXPECT_EQ(failure(g2p, " \t\r\n\u3000"), "(empty input)");
 }

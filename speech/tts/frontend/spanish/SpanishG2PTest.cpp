@@ -42,6 +42,14 @@ TEST(SpanishWordsTest, Words) {
   EXPECT_EQ(SpanishG2P::spellAcronym("B"), "bˈe");
   EXPECT_EQ(SpanishG2P::spellAcronym("X"), "ˈekis");
   EXPECT_EQ(SpanishG2P::spellAcronym("éç"), "");
+  // Every letter's name.
+  const std::pair<const char*, const char*> letters[] = {
+      {"A", "ˈa"}, {"B", "bˈe"}, {"C", "θˈe"}, {"D", "dˈe"}, {"E", "ˈe"}, {"F", "ˈefe"}, {"G", "xˈe"},
+      {"H", "ˈaʧe"}, {"I", "ˈi"}, {"J", "xˈota"}, {"K", "kˈa"}, {"L", "ˈele"}, {"M", "ˈeme"}, {"N", "ˈene"},
+      {"Ñ", "ˈeɲe"}, {"O", "ˈo"}, {"P", "pˈe"}, {"Q", "kˈu"}, {"R", "ˈeɾe"}, {"S", "ˈese"}, {"T", "tˈe"},
+      {"U", "ˈu"}, {"V", "ˈube"}, {"W", "ˌubedˈoble"}, {"X", "ˈekis"}, {"Y", "ˌiɡɾiˈeɡa"}, {"Z", "θˈeta"},
+  };
+  for (const auto& [letter, phonemes] : letters) EXPECT_EQ(SpanishG2P::spellAcronym(letter), phonemes) << letter;
 }
 
 TEST(SpanishG2PTest, Sentences) {
