@@ -38,6 +38,7 @@ TEST(ParadeeNumbers, HindiFrenchAndSpanishWords) {
       {hindiNumberWords, 1'000, {"\u02C8uno", "w_thousand"}},
       {hindiNumberWords, 99, {"w99"}},
       {hindiNumberWords, 100, {"w100"}},
+      {hindiNumberWords, 1'099, {"\u02C8uno", "w_thousand", "w99"}},
       {hindiNumberWords, 101, {"w100", "\u02C8uno"}},
       {hindiNumberWords, 999, {"w900", "w99"}},
       {hindiNumberWords, 99'999, {"w99", "w_thousand", "w900", "w99"}},
