@@ -166,6 +166,11 @@ TEST(KokoroAneEnglishPhonemizerTest, Tokens) {
             (Strings{"'Cause", "'til", "'tis", "'twas", "'twere", "'", "twix"}));
   EXPECT_EQ(Phonemizer::lookupKey("Ca-fé's"), "café's");
   EXPECT_EQ(Phonemizer::lookupKey("--"), "");
+  // Decimal digits stay in a key, other numbers and symbols go. An apostrophe that ends the text
+  // is a token of its own.
+  EXPECT_EQ(Phonemizer::lookupKey("B2B x\u00B2!"), "b2bx");
+  EXPECT_EQ(Phonemizer::tokenize("it '"), (Strings{"it", "'"}));
+  EXPECT_EQ(Phonemizer::tokenize("'"), (Strings{"'"}));
 }
 
 // The lexicon generated from the CMU dictionary, loaded as an engine loads it.

@@ -203,6 +203,18 @@ TEST(JapaneseCutlet, MergingByTheWordListAndSpacing) {
   EXPECT_EQ(joined(jc::phonemeTokens({symbol("（"), kana("か"), symbol("）"), symbol("。"), kana("か")}, {})),
             "(ka).|ka|");
   EXPECT_EQ(joined(jc::phonemeTokens({kana("か"), symbol("・"), kana("か")}, {})), "ka| ka|");
+  // Every other opening and closing mark.
+  const std::pair<std::pair<const char*, const char*>, const char*> pairs[] = {
+      {{"『", "』"}, "ka|“ɲi”|ka|"}, {{"«", "»"}, "ka|“ɲi”|ka|"}, {{"【", "】"}, "ka|[ɲi]|ka|"},
+      {{"（", "，"}, "ka|(ɲi,|ka|"}, {{"「", "！"}, "ka|“ɲi!|ka|"}, {{"「", "？"}, "ka|“ɲi?|ka|"},
+      {{"「", "："}, "ka|“ɲi:|ka|"},
+      {{"「", "；"}, "ka|“ɲi|;|ka|"},  // a semicolon closes nothing
+  };
+  for (const auto& [marks, expected] : pairs) {
+    EXPECT_EQ(joined(jc::phonemeTokens({kana("か"), symbol(marks.first), kana("に"), symbol(marks.second), kana("か")}, {})),
+              expected)
+        << marks.first << marks.second;
+  }
   // A small tsu left over (before a small kana) vanishes from the tokens.
   EXPECT_EQ(joined(jc::phonemeTokens({{"っ", "っ", 3}}, {})), "|");
 }
