@@ -275,9 +275,11 @@ TEST(ParadeeManager, AFailedLoadIsTriedAgain) {
   });
   auto manager = tone.manager();
   EXPECT_EQ(paradeeError([&] { manager.initialize(std::set<Voice>{}); }).kind(), Kind::corruptedModel);
+  EXPECT_FALSE(manager.isAvailable());
   EXPECT_EQ(paradeeError([&] { manager.synthesizePhonemes("a", Voice::afHeart); }).kind(), Kind::notInitialized);
   failing = false;
   manager.initialize(std::set<Voice>{});
+  EXPECT_TRUE(manager.isAvailable());
   EXPECT_EQ(manager.synthesizePhonemes("a", Voice::afHeart).size(), 3U * 600U);
 }
 
