@@ -331,6 +331,16 @@ TEST_F(Supertonic3ManagerTest, AConfigurationValueOutOfRangeRefusesTheFolder) {
     });
     EXPECT_FALSE(engine->isAvailable()) << to;
   }
+  // Each value in range, but one second would need 192,000 frames of 1,024 rows.
+  std::ofstream(repository() / "tts.json")
+      << R"({"ae": {"sample_rate": 192000, "base_chunk_size": 1}, "ttl": {"chunk_compress_factor": 1, "latent_dim": 1024}})";
+  auto engine = manager();
+  expectError(Kind::configLoadFailed,
+              "Supertonic3 tts.json load failed: 'sample_rate' 192000, 'base_chunk_size' 1, 'chunk_compress_factor' 1 "
+              "and 'latent_dim' 1024 cannot produce one second of speech: 192000 frames of 1024 rows exceed 16777216 "
+              "values",
+              [&] { engine->initialize(); });
+  EXPECT_FALSE(engine->isAvailable());
 }
 
 TEST_F(Supertonic3ManagerTest, RefusesArgumentsOutOfRangeBeforeTheText) {
