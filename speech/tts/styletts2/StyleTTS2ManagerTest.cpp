@@ -375,6 +375,28 @@ TEST_F(StyleTTS2PaddedLexiconTest, ASingleChunkIsEncodedTrimmed) {
   EXPECT_EQ(samples.size(), static_cast<std::size_t>(frames(StyleTTS2TextCleaner::encode("h\u0259lo\u028A", true))) * 300 - 50);
 }
 
+// Words of 254 and 253 "b"s: with " a" after them the phoneme string is 256 or 255 characters.
+class StyleTTS2ChunkLimitTest : public StyleTTS2ManagerTest {
+ protected:
+  std::string lexicon() const override {
+    const auto bees = [](int count) {
+      std::string list = "[";
+      for (int i = 0; i < count; ++i) list += std::string(i ? "," : "") + "\"b\"";
+      return list + "]";
+    };
+    return R"({"lower": {"long": )" + bees(254) + R"(, "short": )" + bees(253) + R"(, "a": ["ə"]}, "caseSensitive": {}})";
+  }
+};
+
+TEST_F(StyleTTS2ChunkLimitTest, AChunkHoldsAt255CharactersAndIsCutAt256) {
+  auto manager = ready();
+  // Frames: the pad 1, "b" 3, the space 2, "ə" 3; each chunk's audio is 300 per frame less 50.
+  // 255 characters are one chunk of 1 + 253 x 3 + 2 + 3 = 765 frames.
+  EXPECT_EQ(manager->synthesize("short a", clip()).size(), 229450U);
+  // 256 are cut at the space: 1 + 254 x 3 = 763 frames, then the pad and "ə", 4 frames.
+  EXPECT_EQ(manager->synthesize("long a", clip()).size(), 228850U + 1150U);
+}
+
 // The words "$5 and 20%." is read as: the normalisation library reads amounts and percentages.
 class StyleTTS2NumberWordsTest : public StyleTTS2ManagerTest {
  protected:
