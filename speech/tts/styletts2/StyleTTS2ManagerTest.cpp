@@ -72,8 +72,9 @@ std::vector<float> expectedWaveform(const Ids& ids, double melMean, float alpha,
   StyleTTS2NoiseSource noise(seed);
   const auto init = noise.nextGaussianArray(256);
   const auto aux = noise.nextGaussianArray(1024);
-  // The BERT states the sampler is given: the ids over the bucket's 57 rows.
-  const double embeddingMean = std::accumulate(ids.begin(), ids.end(), 0.0) / 57;
+  // The BERT states the sampler is given: id + 1 on the unmasked rows of the bucket's 57.
+  const double idSum = std::accumulate(ids.begin(), ids.end(), 0.0);
+  const double embeddingMean = (idSum + double(ids.size())) / 57;
   std::vector<float> reference(256), predicted(256);
   for (std::size_t i = 0; i < 256; ++i) {
     reference[i] = static_cast<float>(melMean + (i < 128 ? 0.1 : 0.2));
@@ -91,8 +92,11 @@ std::vector<float> expectedWaveform(const Ids& ids, double melMean, float alpha,
   double shifted = perFrame[0];
   for (std::size_t f = 0; f + 1 < perFrame.size(); ++f) shifted += perFrame[f];
   const double asrMean = 2.5 * shifted / double(perFrame.size());
-  // The decoder's first half adds 100 times the mean of the acoustic style to its features.
-  const double preMean = asrMean + 100 * mean(ref);
+  // The duration features of a token: its id, the mean of the prosodic style and a tenth of the
+  // mean of the BERT rows, row c holding (c + 1) times the ids; the pitch curve is their frame mean.
+  const double f0Mean = shifted / double(perFrame.size()) + mean(s) + 0.1 * 3.5 * idSum / double(ids.size());
+  // The decoder's first half adds 100 times the mean of the acoustic style and 10 times the pitch.
+  const double preMean = asrMean + 100 * mean(ref) + 10 * f0Mean;
   std::vector<float> wave(perFrame.size() * 300 - 50);
   for (std::size_t k = 0; k < wave.size(); ++k) {
     wave[k] = static_cast<float>(std::sin(2 * M_PI * 200 * double(k) / 24000) * mean(s) + mean(ref) + 1e-3 * preMean);
