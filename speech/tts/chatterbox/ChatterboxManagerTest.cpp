@@ -12,6 +12,7 @@
 #include "speech/tts/shared/RealModelChecks.h"
 #include "speech/models/ModelNames.h"
 #include "speech/tts/chatterbox/ChatterboxError.h"
+#include "speech/tts/chatterbox/ChatterboxPrefillRecorder.h"
 #include "speech/tts/chatterbox/ChatterboxTables.h"
 #include "speech/tts/chatterbox/ChatterboxToneAudio.h"
 
@@ -111,42 +112,12 @@ TEST_F(ChatterboxToneTest, SpeaksThePlannedTokensAndRepeatsBySeed) {
   expectSpeech(other, {3, 5, 7, 9, 11, 13, 15, 17}, 9, 8);
 }
 
-// Loads like ONNX Runtime and keeps a copy of the prefill's "inputs_embeds" of the last call.
-class PrefillRecordingLoader final : public quillory::ml::ModelLoader {
-  class Recording final : public quillory::ml::Model {
-   public:
-    Recording(std::shared_ptr<quillory::ml::Model> inner, std::optional<quillory::ml::MultiArray>& seen)
-        : inner_(std::move(inner)), seen_(seen) {}
-    const quillory::ml::ModelDescription& description() const override { return inner_->description(); }
-    const quillory::ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
-    quillory::ml::DictionaryFeatureProvider predict(const quillory::ml::FeatureProvider& inputs,
-                                                    const quillory::ml::PredictionOptions& options) override {
-      seen_ = inputs.featureValue("inputs_embeds")->copy();
-      return inner_->predict(inputs, options);
-    }
-    using quillory::ml::Model::predict;
-
-   private:
-    std::shared_ptr<quillory::ml::Model> inner_;
-    std::optional<quillory::ml::MultiArray>& seen_;
-  };
-
- public:
-  std::shared_ptr<quillory::ml::Model> load(const fs::path& location,
-                                            const quillory::ml::ModelConfiguration& config) const override {
-    auto model = quillory::ml::onnxLoader().load(location, config);
-    if (location.filename().string().find("Prefill") == std::string::npos) return model;
-    return std::make_shared<Recording>(model, embeds);
-  }
-  mutable std::optional<quillory::ml::MultiArray> embeds;
-};
-
 // Both guidance entries start with the voice's conditioning rows and end with two start rows;
 // between them the conditional entry has each text token's embedding plus its position, the
 // unconditioned one the position alone. Rows past them are zero.
 TEST_F(ChatterboxToneTest, ThePrefillEntriesDifferOnlyByTheTextEmbeddings) {
   publish(5);
-  PrefillRecordingLoader loader;
+  chatterboxtest::PrefillRecordingLoader loader;
   ChatterboxManager chatterbox({.directory = hub_.cache(), .geometry = toneGeometry(), .loader = &loader});
   chatterbox.synthesize("Hi", "en", 0.5F, 0.8F, 2.0F, 0.05F, 1.0F, 7);
   ASSERT_TRUE(loader.embeds);
@@ -156,8 +127,7 @@ TEST_F(ChatterboxToneTest, ThePrefillEntriesDifferOnlyByTheTextEmbeddings) {
   // The start text token, "[en]", "hi", the full stop the text is given, the stop text token.
   const std::vector<std::int64_t> ids = {255, 3, 50, 40, 0};
   const auto at = [&](std::int64_t entry, std::int64_t row, std::int64_t column) {
-    const std::int64_t index[] = {entry, row, column};
-    return static_cast<float>(embeds.at(index));
+    return chatterboxtest::embedAt(embeds, entry, row, column);
   };
   for (std::int64_t entry = 0; entry < 2; ++entry) {
     for (std::int64_t column = 0; column < 4; ++column) {
