@@ -266,6 +266,27 @@ TEST(ChatterboxNanoManager, ThePrefillRowsFollowTheirRule) {
   }
 }
 
+// Each size may be as small as 1; 0 is refused.
+TEST(ChatterboxNanoManager, GeometrySizesFrom1) {
+  using G = ChatterboxNanoGeometry;
+  for (int G::*size : {&G::hiddenSize, &G::textVocabSize, &G::prefillLength, &G::maxContext, &G::layerCount,
+                       &G::kvHeads, &G::headDim, &G::maxNewTokens, &G::flowTokenBucket}) {
+    ChatterboxNanoManagerConfig config{.geometry = nanoToneGeometry()};
+    config.geometry.*size = 1;
+    EXPECT_NO_THROW(config.validate());
+    config.geometry.*size = 0;
+    EXPECT_THROW(config.validate(), std::invalid_argument);
+  }
+  ChatterboxNanoManagerConfig config{.geometry = nanoToneGeometry()};
+  config.geometry.speechVocabSize = 1;
+  config.geometry.silenceToken = 0;
+  config.geometry.outputVocabSize = 3;
+  EXPECT_NO_THROW(config.validate());
+  config.geometry.speechVocabSize = 0;
+  config.geometry.outputVocabSize = 2;
+  EXPECT_THROW(config.validate(), std::invalid_argument);
+}
+
 std::vector<int> withSilence(std::vector<int> tokens) {
   tokens.insert(tokens.end(), 3, 20);
   return tokens;
