@@ -286,6 +286,21 @@ TEST_F(Supertonic3ManagerTest, AnUnreadableIndexerLeavesTheManagerUnready) {
   EXPECT_FALSE(engine->isAvailable());
 }
 
+// "<en>Hi.</en>" is 12 scalars, 0.6 s at speed 1. A duration lasts at least 0.05 s, and a speed
+// below 0.05 counts as 0.05.
+TEST_F(Supertonic3ManagerTest, DurationAndSpeedHaveFloors) {
+  auto engine = manager();
+  engine->initialize();
+  const auto style = voice();
+  const struct {
+    float speed;
+    std::size_t samples;
+  } cases[] = {{10, 2646}, {12, 2205}, {13, 2205}, {100, 2205}, {0.05F, 529200}, {0.01F, 529200}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(engine->synthesize("Hi.", "en", style, 2, c.speed).samples.size(), c.samples) << c.speed;
+  }
+}
+
 TEST_F(Supertonic3ManagerTest, ConfigurationFallsBackToDefaults) {
   auto engine = manager();
   engine->initialize();
