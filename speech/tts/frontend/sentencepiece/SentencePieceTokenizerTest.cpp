@@ -93,13 +93,20 @@ TEST(SentencePieceTokenizerTest, Segmentation) {
 
 TEST(SentencePieceTokenizerTest, ScoresFromTheModel) {
   SentencePieceTokenizer tokenizer(model(
-      {{"<unk>", 5, 2}, {"<br>", 7, 4}, {"ab", -3}, {"c", -8}, {"<0x41>", -1, 6}, {"<0xZZ>", -1, 6}}, true));
-  EXPECT_FLOAT_EQ(tokenizer.scores()[1], 0.3f);
-  EXPECT_EQ(tokenizer.scores(), (std::vector<float>{5, tokenizer.scores()[1], -3, -8, -1, -1}));
+      {{"<unk>", 5, 2}, {"<br>", 7, 4}, {"ab", -3.1f}, {"c", -8}, {"<0x41>", -1, 6}, {"<0xZZ>", -1, 6},
+       {"<0x42]", -1, 6}, {"[0x43>", -1, 6}},
+      true));
+  auto scores = tokenizer.scores();
+  EXPECT_FLOAT_EQ(scores.at(1), 0.3f);
+  scores.erase(scores.begin() + 1);
+  // Every byte of a score is read: none of -3.1's is zero.
+  EXPECT_EQ(scores, (std::vector<float>{5, -3.1f, -8, -1, -1, -1, -1}));
   EXPECT_FLOAT_EQ(tokenizer.unknownScore(), -18);
   EXPECT_EQ(tokenizer.maxPieceLength(), 4u);
   EXPECT_EQ(tokenizer.unknownId(), 0);
   EXPECT_EQ(tokenizer.byteId(0x41), 4);
+  EXPECT_EQ(tokenizer.byteId(0x42), std::nullopt);  // a byte piece is named "<0x..>" exactly
+  EXPECT_EQ(tokenizer.byteId(0x43), std::nullopt);
   EXPECT_EQ(tokenizer.pieceId("<0x41>"), std::nullopt);
 
   SentencePieceTokenizer empty(Bytes{});
