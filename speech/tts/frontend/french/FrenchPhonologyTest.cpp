@@ -82,6 +82,7 @@ TEST(FrenchWordsTest, CorrectionsOfGeneratedPhonemes) {
       {"kʁija", "", "kʁia"},
       {"kot", "côte", "koːt"},
       {"syʁ", "sûr", "syːʁ"},
+      {"ot", "ôte", "oːt"},          // the stress vowel first
       {"kɛt", "quête", "kɛt"},       // stress vowel not o or y
   };
   for (const auto& c : cases) EXPECT_EQ(fp::adjustGeneratedPhonemes(c.phonemes, c.written), c.expected) << c.phonemes;
