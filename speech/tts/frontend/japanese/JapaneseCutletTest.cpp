@@ -53,6 +53,12 @@ TEST(JapaneseCutlet, NumberReadings) {
 TEST(JapaneseCutlet, TextPrePasses) {
   const std::vector<std::pair<std::string, std::string>> normalized = {
       {"3〜5", " さんから ご"},
+      // Either wave dash, with a digit on one side or the other.
+      {"3～5", " さんから ご"},
+      {"a〜5", "aから ご"},
+      {"a～5", "aから ご"},
+      {"3〜a", " さん〜a"},
+      {"3～a", " さん~a"},  // compatibility folding makes the full-width tilde "~"
       {"１２３", " ひゃくにじゅうさん"},
       {"12,000", " じゅうに, ゼロ"},
       // A wave dash before a non-ASCII digit turns into から; the digit itself is not read.
