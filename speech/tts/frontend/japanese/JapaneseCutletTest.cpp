@@ -77,6 +77,8 @@ TEST(JapaneseCutlet, TextPrePasses) {
   const std::vector<std::pair<std::string, std::string>> halfwidth = {
       {"ｶﾞ", "ガ"},
       {"ＡｶﾞＢ", "ＡガＢ"},
+      {"\uFF61\uFF9F", "\u3002\u309A"},  // each end of the half-width block
+      {"\uFF60\uFFA0", "\uFF60\uFFA0"},
       {"～1", "〜1"},
       {"～a", "～a"},
       {"～", "～"},
