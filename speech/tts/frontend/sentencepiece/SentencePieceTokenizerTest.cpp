@@ -93,14 +93,14 @@ TEST(SentencePieceTokenizerTest, Segmentation) {
 
 TEST(SentencePieceTokenizerTest, ScoresFromTheModel) {
   SentencePieceTokenizer tokenizer(model(
-      {{"<unk>", 5, 2}, {"<br>", 7, 4}, {"ab", -3.1f}, {"c", -8}, {"<0x41>", -1, 6}, {"<0xZZ>", -1, 6},
+      {{"<unk>", 5, 2}, {"<br>", 7, 4}, {"ab", -1.7f}, {"c", -8}, {"<0x41>", -1, 6}, {"<0xZZ>", -1, 6},
        {"<0x42]", -1, 6}, {"[0x43>", -1, 6}},
       true));
   auto scores = tokenizer.scores();
   EXPECT_FLOAT_EQ(scores.at(1), 0.3f);
   scores.erase(scores.begin() + 1);
-  // Every byte of a score is read: none of -3.1's is zero.
-  EXPECT_EQ(scores, (std::vector<float>{5, -3.1f, -8, -1, -1, -1, -1}));
+  // Every byte of a score is read: the four of -1.7 all differ.
+  EXPECT_EQ(scores, (std::vector<float>{5, -1.7f, -8, -1, -1, -1, -1}));
   EXPECT_FLOAT_EQ(tokenizer.unknownScore(), -18);
   EXPECT_EQ(tokenizer.maxPieceLength(), 4u);
   EXPECT_EQ(tokenizer.unknownId(), 0);
@@ -137,6 +137,12 @@ TEST(SentencePieceProtoTest, ReadsFieldsAndSkipsTheRest) {
   varint(trainer, 35 * 8 + 0);
   trainer.push_back(0);  // the last value holds
   lengthField(data, 2, trainer);
+  varint(data, 2 * 8 + 0);  // the trainer field with another wire type is skipped
+  varint(data, 1);
+  Bytes normalizer;  // so is another message, whatever its fields
+  varint(normalizer, 35 * 8 + 0);
+  normalizer.push_back(1);
+  lengthField(data, 3, normalizer);
   auto parsed = SentencePieceProto::parseModel(data);
   ASSERT_EQ(parsed.pieces.size(), 2u);
   EXPECT_EQ(parsed.pieces[0].piece, "x");
