@@ -178,6 +178,34 @@ TEST_F(Pending, AFailedPracticeTakeDoesNotWait) {
   }
 }
 
+// Offline, a failed take says what becomes of its recording: an ordinary one is kept for a retry,
+// a practice take is not kept and is simply recorded again.
+TEST_F(Pending, AnOfflineFailureSaysWhetherTheRecordingIsKept) {
+  struct NoWindow final : OnboardingWindow {
+    void show() override {}
+    void close() override {}
+  } window;
+  for (const bool practice : {true, false}) {
+    SCOPED_TRACE(practice ? "practice" : "a take after the first run");
+    model_.reset();
+    onboarding = &window;
+    if (!practice) defaults.set("hasCompletedOnboarding", true);
+    cloud.answers["stream"] = {ServiceError::unreachable("api.openai.com")};
+    cloud.answers["transcribe"] = {ServiceError::unreachable("api.openai.com")};
+    model().toggleDictation();
+    scheduler.advance(Seconds(2));
+    model().toggleDictation();
+    scheduler.runAll();
+    EXPECT_EQ(model().phase(),
+              Phase::failure(practice ? "api.openai.com could not be reached. Check the internet connection. "
+                                        "Practice takes are not kept: record one again once you are online."
+                                      : "api.openai.com could not be reached. Check the internet connection. "
+                                        "The recording is kept: transcribe it again once you are online."));
+    EXPECT_EQ(model().canRetryPending(), !practice);
+    model().discardPending();
+  }
+}
+
 // A practice take cut off by a kill comes back at the next start: never to be delivered into
 // whatever is in front then. With its transcript it is kept as a note only; without, it goes with
 // its audio. An ordinary take, and a record of a build that knew no practice takes, wait as before.
