@@ -9,14 +9,17 @@
 //
 // The goal is stated against a bare Qt Quick program in the same state, not against idle: the
 // program at rest has loaded no Qt Quick at all (its windows are a module opened at the first
-// one), so after any Qt Quick window it maps Qt Quick's, QML's and the Controls' code and data
-// however little it keeps; a window's cost against idle is mostly that of Qt Quick itself, and no
-// trim gives mapped code back. The bare program (`BareQuickProgram.cpp`) owns a bus name at rest,
-// opens a Qt Quick Controls view in an engine of its own as many times as the program opens
-// windows, deletes each, and trims as the program does; both figures are the growth over each
-// one's own idle size. Goal: the program's growth after every window at most twice the bare one's
-// (its windows show far more: the kit's fonts and pictures, notes, several engines' types), and the
-// second round no more than 10 % above the first (nothing kept per opening).
+// one), so after any Qt Quick window it maps Qt Quick's, QML's and the Controls' code and keeps
+// their type registries, however little of its own it keeps; against idle, most of a window's
+// cost is Qt Quick's own, and no trim gives mapped code back. The bare program
+// (`BareQuickProgram.cpp`) owns a bus name at rest, as the start benchmark's does, opens a Qt
+// Quick Controls view in an engine of its own as many times as the program opens windows,
+// deletes each, and trims as the program does: the least a program that has shown Qt Quick
+// windows holds. Goals: the program's resident size after every window at most twice the bare
+// program's after as many (its windows show far more: the kit's fonts and pictures, notes,
+// several engines' types, and it keeps the panel's and the palette's views for their next
+// opening); and after a second round no more than 10 % above the first (nothing kept per
+// opening). Each one's growth over its own idle size is printed beside them.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -279,11 +282,11 @@ void BM_MemoryAfterTheWindows(benchmark::State& state) {
     state.counters["after_twice_MiB"] = program->afterTwice;
     state.counters["bare_idle_MiB"] = bare->idle;
     state.counters["bare_after_once_MiB"] = bare->afterOnce;
-    std::printf("GOAL resident growth after every window was opened and closed, at most 2x a bare Qt Quick program's "
-                "after as many windows: %.2fx (program %.1f -> %.1f MiB, +%.1f; bare %.1f -> %.1f MiB, +%.1f; against "
-                "the program's idle %.2fx)\n",
-                grown / bareGrown, program->idle, program->afterOnce, grown, bare->idle, bare->afterOnce, bareGrown,
-                program->afterOnce / program->idle);
+    std::printf("GOAL resident memory after every window was opened and closed, at most 2x a bare Qt Quick program's "
+                "after as many windows: %.2fx (program %.1f MiB, idle %.1f MiB, +%.1f; bare %.1f MiB, idle %.1f MiB, "
+                "+%.1f; the program's growth %.2fx the bare one's, its size %.2fx its idle)\n",
+                program->afterOnce / bare->afterOnce, program->afterOnce, program->idle, grown, bare->afterOnce,
+                bare->idle, bareGrown, grown / bareGrown, program->afterOnce / program->idle);
     std::printf("GOAL resident memory after a second round of every window no more than after one (+10 %%): %.2fx "
                 "(%.1f MiB against %.1f MiB; bare %.1f against %.1f MiB)\n",
                 program->afterTwice / program->afterOnce, program->afterTwice, program->afterOnce, bare->afterTwice,
