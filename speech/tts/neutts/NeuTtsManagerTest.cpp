@@ -299,23 +299,28 @@ TEST(NeuTtsModels, DownloadsAndCacheChecks) {
   }
 }
 
-// Loads like ONNX Runtime; the model in folder `file` describes itself as `edit` makes it.
-class EditedDescriptionLoader final : public quillory::ml::ModelLoader {
+// Loads like ONNX Runtime; the model in folder `file` describes itself as `edit` makes it and
+// answers as `editOutputs` makes its answers.
+class EditingLoader final : public quillory::ml::ModelLoader {
   class Edited final : public quillory::ml::Model {
    public:
-    Edited(std::shared_ptr<quillory::ml::Model> inner, quillory::ml::ModelDescription description)
-        : inner_(std::move(inner)), description_(std::move(description)) {}
+    Edited(std::shared_ptr<quillory::ml::Model> inner, quillory::ml::ModelDescription description,
+           const EditingLoader& owner)
+        : inner_(std::move(inner)), description_(std::move(description)), owner_(owner) {}
     const quillory::ml::ModelDescription& description() const override { return description_; }
     const quillory::ml::ModelConfiguration& configuration() const override { return inner_->configuration(); }
     quillory::ml::DictionaryFeatureProvider predict(const quillory::ml::FeatureProvider& inputs,
                                                     const quillory::ml::PredictionOptions& options) override {
-      return inner_->predict(inputs, options);
+      auto outputs = inner_->predict(inputs, options);
+      if (owner_.editOutputs) owner_.editOutputs(outputs);
+      return outputs;
     }
     using quillory::ml::Model::predict;
 
    private:
     std::shared_ptr<quillory::ml::Model> inner_;
     quillory::ml::ModelDescription description_;
+    const EditingLoader& owner_;
   };
 
  public:
@@ -324,11 +329,12 @@ class EditedDescriptionLoader final : public quillory::ml::ModelLoader {
     auto model = quillory::ml::onnxLoader().load(location, config);
     if (location.filename() != file) return model;
     auto description = model->description();
-    edit(description);
-    return std::make_shared<Edited>(model, std::move(description));
+    if (edit) edit(description);
+    return std::make_shared<Edited>(model, std::move(description), *this);
   }
   std::string file;
   std::function<void(quillory::ml::ModelDescription&)> edit;
+  std::function<void(quillory::ml::DictionaryFeatureProvider&)> editOutputs;
 };
 
 // A prefill cache output of no values, or a decode model without one layer's state, is refused.
@@ -364,7 +370,7 @@ TEST(NeuTtsModels, CacheOutputsAndStatesAreCheckedOneByOne) {
   };
   for (const auto& c : cases) {
     Tone tone;
-    EditedDescriptionLoader loader;
+    EditingLoader loader;
     loader.file = std::string(c.file);
     loader.edit = c.edit;
     try {
@@ -373,6 +379,22 @@ TEST(NeuTtsModels, CacheOutputsAndStatesAreCheckedOneByOne) {
     } catch (const quillory::ml::ModelError& e) {
       EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
     }
+  }
+}
+
+// An output that holds no array is missing.
+TEST(NeuTtsManager, AnOutputWithoutAnArrayIsMissing) {
+  Tone tone;
+  EditingLoader loader;
+  loader.file = std::string(ModelNames::NeuTts::codecFile);
+  loader.editOutputs = [](quillory::ml::DictionaryFeatureProvider& outputs) { outputs.set("audio", {}); };
+  NeuTtsManager manager({tone.hub.cache(), toneGeometry(), &loader});
+  try {
+    manager.synthesize("hi", "emily", "neutral", 1.0F, 50, 1);
+    ADD_FAILURE() << "spoke without audio";
+  } catch (const NeuTtsSynthesizer::SynthesisError& e) {
+    EXPECT_EQ(e.kind(), SynthesisKind::missingOutput);
+    EXPECT_EQ(std::string(e.what()), "Model output 'audio' missing or has unexpected type");
   }
 }
 
