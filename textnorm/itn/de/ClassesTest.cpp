@@ -210,6 +210,8 @@ TEST(GermanElectronic, Parse) {
                                    {"max null muster at x", kNone},
                                    {"max neun muster at x", kNone},
                                    {"max neun at x", "max9@x"},
+                                   {"null eins eine ein zwei drei vier f\u00FCnf sechs sieben acht neun at x",
+                                    "011123456789@x"},
                                    {"zwei punkt null", "2.0"},
                                    {"punkt y", kNone},
                                    {"at y", kNone},
@@ -251,6 +253,10 @@ TEST(GermanTime, Parse) {
                              {"achtuhrdreißig", "08:30 Uhr"},
                              {"achtuhrdreißigcet", "08:30 Uhr cet"},
                              {"achtuhrsiebzig", kNone},
+                             {"achtuhrsechzig", kNone},
+                             {"achtuhrneunundfünfzig", "08:59 Uhr"},
+                             {"achtuhrsechzigcet", kNone},
+                             {"achtuhrneunundfünfzigcet", "08:59 Uhr cet"},
                              {"uhr", kNone},
                          });
   EXPECT_EQ(time::split_time_zone("c e t").tail, std::nullopt) << "the letters may not be all the words";
