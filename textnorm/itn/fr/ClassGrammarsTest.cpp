@@ -114,6 +114,8 @@ TEST(Punctuation, WholeSpanNames) {
       {"accolade ouvrante", "{"}, {"accolade fermante", "}"}, {"deux points", ":"}, {"virgule", ","},
       {"arobase", "@"}, {"dièse", "#"}, {"pourcent", "%"}, {"plus", "+"}, {"astérisque", "*"},
   });
+  // "-" there stands for a refusal too: the dashes read apart.
+  for (const char* dash : {"tiret", "trait d'union"}) EXPECT_EQ(punctuation::parse(dash), std::optional<std::string>("-")) << dash;
 }
 
 TEST(Word, SpelledLetters) {
