@@ -154,6 +154,11 @@ TEST(Electronic, SpelledAddresses) {
       {"a tiret b arobase c sous-tiret d", "a-b@c_d"},
       {"zero une deux trois quatre arobase cinq six sept huit neuf", "01234@56789"},
       {"zéro underscore a arobase b", "0_a@b"},
+      // Two plain words between two separators, or a letter that is a word before a plain word,
+      // belong to the sentence around the address.
+      {"mon jean arobase exemple", "-"}, {"jean arobase exemple point fr merci", "-"},
+      {"a jean arobase x", "-"}, {"\u00E0 jean arobase x", "-"}, {"y jean arobase x", "-"}, {"a b arobase x", "ab@x"},
+      {"jean arobase a b", "jean@ab"}, {"j dupont arobase x", "jdupont@x"}, {"jean point a dupont arobase x", "jean.adupont@x"},
   });
 }
 

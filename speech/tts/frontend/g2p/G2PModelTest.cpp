@@ -187,6 +187,23 @@ TEST_F(G2PModelTest, LoadFailures) {
   EXPECT_THROW(partial.ensureModelsAvailable(), ml::ModelError);
 }
 
+// A decoder that fails to load is loaded again by the next word; a loader that gives no model
+// gives no phonemes.
+TEST_F(G2PModelTest, AFailedDecoderLoadIsTriedAgain) {
+  writeVocabulary(vocabulary());
+  auto pair = install([](std::int64_t step) { return step < 2 ? 5 : 2; });
+  int loads = 0;
+  loader.add(kokoro() / "G2PDecoder.mlmodelc", [&](const ml::ModelConfiguration&) -> std::shared_ptr<ml::Model> {
+    if (++loads == 1) throw ml::ModelError("truncated");
+    return pair.decoder;
+  });
+  auto g2p = model();
+  EXPECT_THROW(g2p.phonemize("a"), ml::ModelError);
+  EXPECT_EQ(g2p.phonemize("a"), (std::vector<std::string>{"æ"}));
+  loader.add(kokoro() / "G2PDecoder.mlmodelc", [](const ml::ModelConfiguration&) { return nullptr; });
+  EXPECT_EQ(model().phonemize("a"), std::nullopt);
+}
+
 // The generated ONNX models through the real loader.
 TEST(G2PModelFilesTest, GeneratedModels) {
   G2PModel english(fixtures / "english");
