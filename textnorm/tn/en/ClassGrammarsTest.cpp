@@ -55,6 +55,9 @@ TEST(NumberWords, Builders) {
   EXPECT_EQ(number_to_words_and(2050), "two thousand fifty");
   EXPECT_EQ(number_to_words_and(123456), "one hundred twenty three thousand four hundred and fifty six");
   EXPECT_EQ(number_to_words_and(~uint128{0}).substr(0, 36), "three hundred forty undecillion two ");
+  // The largest 128-bit number reads; one more does not.
+  EXPECT_EQ(parseUint128("340282366920938463463374607431768211455"), ~uint128{0});
+  EXPECT_EQ(parseUint128("340282366920938463463374607431768211456"), std::nullopt);
   EXPECT_EQ(group_to_words(0), "");
   EXPECT_EQ(group_to_words(40), "forty");
   EXPECT_EQ(spell_digits("a0b7"), "zero seven");
@@ -330,7 +333,7 @@ TEST(ClassGrammars, Roman) {
   } prepass[] = {
       {"i. apples\nii. pears", "one. apples\ntwo. pears"}, {"(iv)", "(four)"}, {"I. Introduction", "I. Introduction"},
       {"x. a", "x. a"}, {"x.", "x."}, {"i. apples ii. pears", "one. apples ii. pears"}, {"vivid", "vivid"},
-      {"see: ii) more", "see: two) more"}, {"ii. a, iv. b", "two. a, four. b"}, {"a\rii. b", "a\rtwo. b"},
+      {"see: ii) more", "see: two) more"}, {"ii. a, iv. b", "two. a, four. b"}, {"a\rii. b", "a\rtwo. b"}, {"a(iv)", "a(iv)"}, {"ii", "ii"},
   };
   for (const auto& c : prepass) EXPECT_EQ(roman::spell_enumerators(c.text), c.spoken) << c.text;
 }
@@ -347,7 +350,8 @@ TEST(ClassGrammars, RangeAndMath) {
                        {"1990-95", "nineteen ninety to ninety five"}, {"1980s-1990s", "nineteen eighties to nineteen nineties"},
                        {"5-10", "five-ten"}, {"10-20", "ten-twenty"}, {"5 - 10", "five - ten"}, {"5 -10", "five -ten"},
                        {"5- 10", "five- ten"}, {"-5", "-"}, {"5-", "-"},
-                       {"mid-1990s", "mid nineteen nineties"}, {"mid-x", "-"}, {"1980s-1990", "-"}});
+                       {"mid-1990s", "mid nineteen nineties"}, {"mid-x", "-"}, {"1980s-1990", "-"},
+                       {"1990-105", "nineteen ninety to one hundred and five"}});
 }
 
 // Street kinds, company words, name suffixes, units, "etc." and the dotted halves of the day end a
@@ -361,9 +365,21 @@ TEST(ClassGrammars, PhraseEndingAbbreviations) {
   for (const char* other : {"a.m", "pm", "AM", "Etc.", "etc", "ave.", "Ave", "Mr.", "St.", "U.S.", ""}) {
     EXPECT_FALSE(whitelist::ends_phrase(other)) << other;
   }
+  // Units of two letters or more and street kinds written short; a street kind written whole is none.
+  for (const char* word : {"min", "hrs", "ft", "in", "km", "Ave", "ave", "ST", "Blvd", "Pkwy"}) EXPECT_TRUE(whitelist::is_shortened(word)) << word;
+  for (const char* word : {"Way", "way", "m", "s", "Main", "sq ft", "Avenue", ""}) EXPECT_FALSE(whitelist::is_shortened(word)) << word;
 }
 
 TEST(ClassGrammars, WhitelistAddressWord) {
+  // Every entry of the table.
+  check(whitelist::parse, {{"Dr", "doctor"}, {"Mrs.", "misses"}, {"Mrs", "misses"}, {"Mr", "mister"}, {"Ms.", "miss"},
+                           {"Ms", "miss"}, {"Prof.", "professor"}, {"Jr.", "junior"}, {"Sr.", "senior"}, {"Gen.", "general"},
+                           {"Gov.", "governor"}, {"Sgt.", "sergeant"}, {"Capt.", "captain"}, {"Lt.", "lieutenant"},
+                           {"Rev.", "reverend"}, {"e.g.", "for example"}, {"i.e.", "that is"}, {"etc.", "et cetera"},
+                           {"vs.", "versus"}, {"vs", "versus"}, {"ft.", "feet"}, {"oz.", "ounces"}, {"lb.", "pounds"},
+                           {"lbs.", "pounds"}, {"Ave.", "avenue"}, {"Blvd.", "boulevard"}, {"Dept.", "department"},
+                           {"Inc.", "incorporated"}, {"Corp.", "corporation"}, {"Ltd.", "limited"}, {"Co.", "company"},
+                           {"approx.", "approximately"}, {"ssn", "SSN"}});
   check(whitelist::parse, {{"Dr.", "doctor"}, {"dr.", "-"}, {" Mr. ", "mister"}, {"tv", "TV"}, {"TV", "-"},
                            {"401(k)", "four oh one k"}, {"24/7", "twenty four seven"}, {"No. 42", "number forty two"}, {"No. 1,000", "number one thousand"},
                            {"No. x", "-"}, {"No.5", "-"}, {"St. Louis", "saint Louis"}, {"St \xC3\x89loi", "saint \xC3\x89loi"},
