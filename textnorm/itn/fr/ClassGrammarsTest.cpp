@@ -175,6 +175,11 @@ TEST(Ordinal, SuffixesStemsAndCenturies) {
       {"dix-neuvième siècle", "XIX\u1D49 siècle"}, {"vingt et unième siècle", "XXI\u1D49 siècle"},
       {"premier siècle", "-"}, {"ième siècle", "-"}, {"sept", "-"}, {"ième", "-"},
       {"trois mille neuf cent quatre-vingt-dix-neuvième siècle", "MMMCMXCIX\u1D49 siècle"},
+      // Every stem of the table.
+      {"dixième", "10\u1D49"}, {"douzième", "12\u1D49"}, {"treizième", "13\u1D49"}, {"quatorzième", "14\u1D49"},
+      {"quinzième", "15\u1D49"}, {"seizième", "16\u1D49"}, {"trentième", "30\u1D49"}, {"quarantième", "40\u1D49"},
+      {"cinquantième", "50\u1D49"}, {"soixantième", "60\u1D49"}, {"septième", "7\u1D49"}, {"huitième", "8\u1D49"},
+      {"milliardième", "1000000000\u1D49"}, {"millionième", "1000000\u1D49"},
       {"quatre millième siècle", "-"}, {"trillionième siècle", "-"},
   });
 }
@@ -248,6 +253,7 @@ TEST(Telephone, DigitsInPairs) {
       {"triple sept un deux trois", "77 71 23"}, {"un deux trois", "-"}, {"un deux trois quatre cinq", "-"},
       {"cent deux trois quatre cinq six", "-"}, {"double dix un deux trois quatre", "-"},
       {"un deux trois quatre cinq double", "-"},
+      {"quatre-vingt-dix-neuf un deux trois quatre cinq", "99 12 34 5"},
   });
 }
 
