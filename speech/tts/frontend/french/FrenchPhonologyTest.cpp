@@ -60,6 +60,8 @@ TEST(FrenchWordsTest, CorrectionsOfGeneratedPhonemes) {
       {"ʁlɛ", "relais", "ʁlɛ"},      // l may follow a consonant
       {"tmo", "temo", "təmo"},
       {"tmo", "temmo", "tmo"},       // equal third and fourth letters
+      {"tm", "temm", "tm"},          // ... the fourth the last
+      {"tmo", "tem", "təmo"},        // three letters
       {"tmo", "eemo", "tmo"},        // a vowel first
       {"tmo", "tesmo", "tmo"},       // s third
       {"bel", "belle", "bɛl"},       // open e before a double consonant
