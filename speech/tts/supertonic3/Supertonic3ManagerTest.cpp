@@ -437,10 +437,17 @@ TEST_F(Supertonic3ManagerTest, VariantsNeedTheirOwnEstimatorFiles) {
   EXPECT_EQ(loader_.units.back(), ml::ComputeUnits::cpuOnly);
 
   loader_.loaded.clear();
+  loader_.units.clear();
   auto base = manager(VE::fp16Dynamic(), fixedStream(), ml::ComputeUnits::all);
   base->initialize();
   EXPECT_EQ(loader_.loaded, (std::vector<std::string>{"TextEncoder_v2.mlmodelc", "DurationPredictor_v2.mlmodelc",
                                                        "Vocoder.mlmodelc", "VectorEstimator_v2.mlmodelc"}));
+  using U = ml::ComputeUnits;
+  EXPECT_EQ(loader_.units, (std::vector<U>{U::all, U::all, U::all, U::all}));
+  // With every unit allowed, the quantized dynamic estimator runs on the CPU and GPU alone.
+  loader_.units.clear();
+  manager(VE::dynamic(Q::int4), fixedStream(), U::all)->initialize();
+  EXPECT_EQ(loader_.units, (std::vector<U>{U::all, U::all, U::all, U::cpuAndGPU}));
 }
 
 TEST_F(Supertonic3ManagerTest, StoreBeforeAndAfterLoading) {
