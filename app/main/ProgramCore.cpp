@@ -21,6 +21,7 @@
 #include "app/shell/IntentBridge.h"
 #include "app/shell/QuitOnSignal.h"
 #include "app/shell/SystemShortcutService.h"
+#include "app/window-kit/AccessibilityRegistration.h"
 #include "app/window-kit/LazyWindows.h"
 #include "app/window-kit/SceneGraphSelection.h"
 #include "app/window-kit/WindowModule.h"
@@ -275,6 +276,9 @@ extern "C" __attribute__((visibility("default"))) int quillory_run_program(quill
     // register GIO's bus connection type.
     program.ready();
   });
+  // Qt's accessibility bridge is made as the loop starts: made here, just before, it follows the
+  // desktop's accessibility.
+  const quillory::AccessibilityRegistration followsAccessibility;
   const int code = QGuiApplication::exec();
   settingsWindow.reset();  // before the controller its pages read
   notesWindow.reset();  // commits the deletes that wait for their undo
