@@ -8,6 +8,7 @@
 #include <map>
 #include <numbers>
 
+#include "platform/log/Logger.h"
 #include "speech/diarization/ToneModelHub.h"
 #include "speech/runtime/SeededRandom.h"
 #include "speech/tts/supertonic3/Supertonic3Error.h"
@@ -284,6 +285,20 @@ TEST_F(Supertonic3ManagerTest, AnUnreadableIndexerLeavesTheManagerUnready) {
               "Supertonic3 unicode_indexer.json load failed: expected a JSON array of integers",
               [&] { engine->initialize(); });
   EXPECT_FALSE(engine->isAvailable());
+}
+
+// What the user is told while the models load and a voice is fetched.
+TEST_F(Supertonic3ManagerTest, LoadingAndFetchingAreLogged) {
+  quillory::ScopedLogCapture capture;
+  manager()->initialize();
+  voice();
+  voice();
+  const auto messages = capture.sink().messages();
+  for (const std::string& line : {"Loading Supertonic-3 CoreML models from " + repository().string() + "\u2026",
+                                  std::string("Downloading Supertonic-3 voice M1 from HuggingFace\u2026"),
+                                  std::string("Supertonic-3 voice M1 found in cache")}) {
+    EXPECT_NE(std::find(messages.begin(), messages.end(), line), messages.end()) << line;
+  }
 }
 
 // "<en>Hi.</en>" is 12 scalars, 0.6 s at speed 1. A duration lasts at least 0.05 s, and a speed

@@ -4,7 +4,15 @@
 //   select <start> <end>  select a range (UTF-16 offsets)
 //   focus                 take the keyboard focus again
 // Each command is answered with "ok" on standard output.
+//
+// With "--kwrite-like" first, the field sits in panes that say they have the focus whenever it
+// does, beside a tab that says so too, ahead of it, as KDE's text editor (KWrite, Kate) marks the
+// panes around its text view and the document's tab: the first elements marked focused in the
+// tree are then a pane and a tab without text.
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QVBoxLayout>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonArray>
@@ -15,16 +23,60 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace {
+
+// A pane (or a tab) that says it has the focus while the focus is inside it (or its window).
+class FocusPaneAccessible final : public QAccessibleWidget {
+ public:
+  FocusPaneAccessible(QWidget* pane, QAccessible::Role role) : QAccessibleWidget(pane, role) {}
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* holder = role() == QAccessible::PageTab ? widget()->window() : widget();
+    state.focused = focus != nullptr && holder->isAncestorOf(focus);
+    return state;
+  }
+};
+
+QAccessibleInterface* focusPaneFactory(const QString&, QObject* object) {
+  if (!object->isWidgetType()) return nullptr;
+  auto* widget = static_cast<QWidget*>(object);
+  if (object->objectName() == QLatin1String("focus-pane")) return new FocusPaneAccessible(widget, QAccessible::Pane);
+  if (object->objectName() == QLatin1String("focus-tab")) return new FocusPaneAccessible(widget, QAccessible::PageTab);
+  return nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
   QApplication app(argc, argv);
   QApplication::setApplicationName("quillory-test-editor");
   QApplication::setDesktopFileName("quillory-test-editor");
-  const QString stateFile = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  const bool kwriteLike = argc > 1 && QByteArray(argv[1]) == "--kwrite-like";
+  const int stateArgument = kwriteLike ? 2 : 1;
+  const QString stateFile = argc > stateArgument ? QString::fromLocal8Bit(argv[stateArgument]) : QString();
 
+  QAccessible::installFactory(focusPaneFactory);
+  // outer pane > a plain box > (the tab, an inner pane > the field)
+  QWidget outer;
+  outer.setObjectName(QStringLiteral("focus-pane"));
+  auto* box = new QWidget(&outer);
+  (new QVBoxLayout(&outer))->addWidget(box);
+  auto* tab = new QWidget(box);
+  tab->setObjectName(QStringLiteral("focus-tab"));
+  tab->setMinimumHeight(8);
+  auto* inner = new QWidget(box);
+  inner->setObjectName(QStringLiteral("focus-pane"));
+  auto* boxLayout = new QVBoxLayout(box);
+  boxLayout->addWidget(tab);
+  boxLayout->addWidget(inner);
+  auto* innerLayout = new QVBoxLayout(inner);
   QPlainTextEdit editor;
-  editor.setWindowTitle("Quillory Test Editor");
-  editor.resize(500, 300);
+  QWidget& window = kwriteLike ? static_cast<QWidget&>(outer) : editor;
+  if (kwriteLike) innerLayout->addWidget(&editor);
+  window.setWindowTitle("Quillory Test Editor");
+  window.resize(500, 300);
   auto save = [&] {
     if (stateFile.isEmpty()) return;
     QSaveFile file(stateFile);
@@ -61,7 +113,7 @@ int main(int argc, char** argv) {
         cursor.setPosition(parts.value(2).toInt(), QTextCursor::KeepAnchor);
         editor.setTextCursor(cursor);
       } else if (line == "focus") {
-        editor.activateWindow();
+        window.activateWindow();
         editor.setFocus();
       }
       std::printf("ok\n");
@@ -69,8 +121,8 @@ int main(int argc, char** argv) {
     }
   });
 
-  editor.show();
-  editor.activateWindow();
+  window.show();
+  window.activateWindow();
   editor.setFocus();
   std::printf("ready\n");
   std::fflush(stdout);

@@ -9,7 +9,7 @@
 # from them is built again.
 #
 # cmake -DPROGRAM=<binary> -DMEMBERS_DIR=<dir> -DOUTPUTS=<a;b> -DCACHE_DIR=<dir or empty>
-#       [-DOBJCOPY=<objcopy>] [-DRUN_ENV=<NAME=value>] -P RunGrammarProgram.cmake
+#       -P RunGrammarProgram.cmake
 # CACHE_DIR empty runs the program without a cache. Several builds may share one cache folder:
 # every read and change of it is made under its lock, and entries are stored whole.
 cmake_minimum_required(VERSION 3.21)
@@ -19,10 +19,6 @@ foreach(required PROGRAM MEMBERS_DIR OUTPUTS)
     message(FATAL_ERROR "RunGrammarProgram: ${required} is not set")
   endif()
 endforeach()
-
-if(NOT OBJCOPY)
-  set(OBJCOPY objcopy)
-endif()
 
 # At most this many entries stay in the cache; the least recently used go first.
 set(kept_entries 48)
@@ -36,9 +32,11 @@ set(stamp ${MEMBERS_DIR}/${program_name}.key)
 
 # The program's code without its debugging sections (which name the folders it was built in,
 # and change nothing it does), or the whole file for a program that is not an object file.
+# Always binutils' objcopy, whatever the build's own tools: another tool lays out the stripped
+# file otherwise, and the key of the same program would differ between builds.
 function(program_code_hash out)
   set(stripped ${MEMBERS_DIR}/${program_name}.code)
-  execute_process(COMMAND ${OBJCOPY} --strip-debug --remove-section=.note.gnu.build-id ${PROGRAM} ${stripped}
+  execute_process(COMMAND objcopy --strip-debug --remove-section=.note.gnu.build-id ${PROGRAM} ${stripped}
                   RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
   if(failed)
     file(SHA256 ${PROGRAM} hash)
@@ -98,11 +96,7 @@ endif()
 file(REMOVE ${stamp})
 
 function(run_program)
-  set(prefix "")
-  if(RUN_ENV)
-    set(prefix ${CMAKE_COMMAND} -E env ${RUN_ENV})
-  endif()
-  execute_process(COMMAND ${prefix} ${PROGRAM} ${MEMBERS_DIR} RESULT_VARIABLE status)
+  execute_process(COMMAND ${PROGRAM} ${MEMBERS_DIR} RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "The grammar program ${PROGRAM} ${MEMBERS_DIR} failed: ${status}")
   endif()

@@ -171,6 +171,7 @@ TEST(KokoroAneEnglishPhonemizerTest, Tokens) {
   EXPECT_EQ(Phonemizer::lookupKey("B2B x\u00B2!"), "b2bx");
   EXPECT_EQ(Phonemizer::tokenize("it '"), (Strings{"it", "'"}));
   EXPECT_EQ(Phonemizer::tokenize("'"), (Strings{"'"}));
+  EXPECT_EQ(Phonemizer::tokenize("'90s"), (Strings{"'", "90s"}));  // a digit starts no contraction
 }
 
 // The lexicon generated from the CMU dictionary, loaded as an engine loads it.

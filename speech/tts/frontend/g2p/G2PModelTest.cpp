@@ -152,6 +152,8 @@ TEST_F(G2PModelTest, LoadFailures) {
   }
   for (const char* invalid : {"[1]", R"({"grapheme_to_id": {"a": 1}})", R"({"grapheme_to_id": {"a": "1"}, "id_to_phoneme": {}})",
                               R"({"grapheme_to_id": {"a": 4294967296}, "id_to_phoneme": {}})",
+                              R"({"grapheme_to_id": {"a": 2147483648}, "id_to_phoneme": {}})",
+                              R"({"grapheme_to_id": {"a": -2147483649}, "id_to_phoneme": {}})",
                               R"({"grapheme_to_id": {}, "id_to_phoneme": {"1": 2}})"}) {
     writeVocabulary(invalid);
     try {
@@ -163,6 +165,14 @@ TEST_F(G2PModelTest, LoadFailures) {
   }
   writeVocabulary("{");
   EXPECT_THROW(model().ensureModelsAvailable(), quillory::json::DecodeError);
+  // Ids at each end of the 32-bit range are a vocabulary: what fails next is the missing model.
+  writeVocabulary(R"({"grapheme_to_id": {"a": 2147483647, "b": -2147483648}, "id_to_phoneme": {}})");
+  try {
+    model().ensureModelsAvailable();
+    ADD_FAILURE();
+  } catch (const G2PModelError& error) {
+    EXPECT_EQ(error.kind(), G2PModelError::Kind::modelLoadFailed);
+  }
 
   // The encoder's file is looked for first; a missing decoder has the vocabulary read again next time.
   writeVocabulary(vocabulary());

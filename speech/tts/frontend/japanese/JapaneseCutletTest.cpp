@@ -27,6 +27,9 @@ TEST(JapaneseCutlet, NumberReadings) {
       {"1000", "せん"},
       {"1005", "せんご"},
       {"1234", "せんにひゃくさんじゅうよん"},
+      {"1010", "せんじゅう"},
+      {"1100", "せんひゃく"},
+      {"2001", "にせんいち"},
       {"3000", "さんぜん"},
       {"8000", "はっせん"},
       {"10000", "いちまん"},
@@ -53,6 +56,12 @@ TEST(JapaneseCutlet, NumberReadings) {
 TEST(JapaneseCutlet, TextPrePasses) {
   const std::vector<std::pair<std::string, std::string>> normalized = {
       {"3〜5", " さんから ご"},
+      // Either wave dash, with a digit on one side or the other.
+      {"3～5", " さんから ご"},
+      {"a〜5", "aから ご"},
+      {"a～5", "aから ご"},
+      {"3〜a", " さん〜a"},
+      {"3～a", " さん~a"},  // compatibility folding makes the full-width tilde "~"
       {"１２３", " ひゃくにじゅうさん"},
       {"12,000", " じゅうに, ゼロ"},
       // A wave dash before a non-ASCII digit turns into から; the digit itself is not read.
@@ -68,6 +77,8 @@ TEST(JapaneseCutlet, TextPrePasses) {
   const std::vector<std::pair<std::string, std::string>> halfwidth = {
       {"ｶﾞ", "ガ"},
       {"ＡｶﾞＢ", "ＡガＢ"},
+      {"\uFF61\uFF9F", "\u3002\u309A"},  // each end of the half-width block
+      {"\uFF60\uFFA0", "\uFF60\uFFA0"},
       {"～1", "〜1"},
       {"～a", "～a"},
       {"～", "～"},

@@ -61,6 +61,7 @@ TEST(ZeviziTextNormalizerTest, SymbolsRead) {
       {"N°5", "Number 5"},
       {"n.º 3", "number 3"},
       {"no.º", "no.º"},
+      {"º5", "º5"},
       {"No. 7", "No. 7"},
       {"25°C", "25 degrees Celsius"},
       {"25°Cx", "25 degrees Cx"},

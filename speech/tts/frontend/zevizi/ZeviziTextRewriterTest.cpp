@@ -116,6 +116,8 @@ TEST(ZeviziTextRewriterTest, Sentences) {
       {"555 1234", "555 1 thousand 234"},
       {"1999 2000", "1999 2000"},
       {"1999 2000 2001", "1999 2000 2001"},
+      {"555 123 4567", "five five five, one two three, four five six seven"},
+      {"+1 415 ABC", "plus one, four one five ABC"},  // a group of letters alone ends the number
       {"+1999 2000", "plus one nine nine nine, two zero zero zero"},
       {"I paid $5 million, then $5 billion.", "I paid 5 million dollars, then 5 billion dollars."},
       {"$5, million", "5 dollars, million"},
