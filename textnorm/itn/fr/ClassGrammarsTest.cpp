@@ -154,6 +154,8 @@ TEST(Electronic, SpelledAddresses) {
       {"a tiret b arobase c sous-tiret d", "a-b@c_d"},
       {"zero une deux trois quatre arobase cinq six sept huit neuf", "01234@56789"},
       {"zéro underscore a arobase b", "0_a@b"},
+      // A spelled digit is no separator: two plain words around it belong to the sentence.
+      {"jean zéro dupont arobase x", "-"}, {"jean neuf dupont arobase x", "-"}, {"jean zéro neuf arobase x", "jean09@x"},
       // Two plain words between two separators, or a letter that is a word before a plain word,
       // belong to the sentence around the address.
       {"mon jean arobase exemple", "-"}, {"jean arobase exemple point fr merci", "-"},
@@ -190,6 +192,14 @@ TEST(Fraction, DenominatorsAndMixedNumbers) {
       {"deux tiers", "2/3"}, {"cinq centièmes", "5/100"}, {"un quatre-vingtième", "1/80"},
       {"onze seizièmes", "11/16"}, {"deux et demi", "2 1/2"}, {"deux et trois quarts", "2 3/4"},
       {"une et demie", "-"}, {"vingt et un centièmes", "20 1/100"}, {"cinquième", "-"}, {"deux millièmes", "-"},
+      // Every denominator word.
+      {"un quatrième", "1/4"}, {"un cinquième", "1/5"}, {"un sixième", "1/6"}, {"un septième", "1/7"},
+      {"un huitième", "1/8"}, {"un neuvième", "1/9"}, {"un dixième", "1/10"}, {"un onzième", "1/11"},
+      {"un douzième", "1/12"}, {"un treizième", "1/13"}, {"un quatorzième", "1/14"}, {"un quinzième", "1/15"},
+      {"un seizième", "1/16"}, {"un dix-septième", "1/17"}, {"un dix-huitième", "1/18"}, {"un dix-neuvième", "1/19"},
+      {"un vingtième", "1/20"}, {"un trentième", "1/30"}, {"un quarantième", "1/40"}, {"un cinquantième", "1/50"},
+      {"un soixantième", "1/60"}, {"un soixante-dixième", "1/70"}, {"un quatre-vingt-dixième", "1/90"}, {"un centième", "1/100"},
+      {"deux quarts", "2/4"}, {"deux demis", "2/2"},
   });
 }
 

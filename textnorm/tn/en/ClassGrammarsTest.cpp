@@ -58,6 +58,11 @@ TEST(NumberWords, Builders) {
   // The largest 128-bit number reads; one more does not.
   EXPECT_EQ(parseUint128("340282366920938463463374607431768211455"), ~uint128{0});
   EXPECT_EQ(parseUint128("340282366920938463463374607431768211456"), std::nullopt);
+  EXPECT_EQ(parseInt64("-5"), -5);
+  EXPECT_EQ(parseInt64("-9223372036854775808"), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(parseInt64("-9223372036854775809"), std::nullopt);
+  EXPECT_EQ(parseInt64("9223372036854775807"), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(parseInt64("9223372036854775808"), std::nullopt);
   EXPECT_EQ(group_to_words(0), "");
   EXPECT_EQ(group_to_words(40), "forty");
   EXPECT_EQ(spell_digits("a0b7"), "zero seven");
@@ -242,6 +247,22 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"1 X 1 ft", "one by one foot"}, {"2 x 4 x", "-"}, {"x 4", "-"}, {"2 x", "-"}, {"2 x a", "-"},
                          {"2 in x 4", "-"}, {"2 by", "-"}});
   EXPECT_EQ(measure::UNITS().size(), 57u);
+  // Every unit of the table but "in" (which needs a context), after a blank.
+  check(measure::parse, {{"2 mm", "two millimeters"}, {"2 cm", "two centimeters"}, {"2 m", "two meters"}, {"2 km", "two kilometers"},
+                         {"2 yd", "two yards"}, {"2 mi", "two miles"}, {"2 mg", "two milligrams"}, {"2 g", "two grams"},
+                         {"2 kg", "two kilograms"}, {"2 oz", "two ounces"}, {"2 ml", "two milliliters"}, {"2 gal", "two gallons"},
+                         {"2 min", "two minutes"}, {"2 KB", "two kilobytes"}, {"2 MB", "two megabytes"}, {"2 GB", "two gigabytes"},
+                         {"2 TB", "two terabytes"}, {"2 sq m", "two square meters"}, {"2 sq km", "two square kilometers"},
+                         {"2 mm\xC2\xB3", "two cubic millimeters"}, {"2 atm", "two atmospheres"}, {"2 ft", "two feet"},
+                         {"2 lb", "two pounds"}, {"2 lbs", "two pounds"}, {"2 t", "two tons"}, {"2 l", "two liters"},
+                         {"2 L", "two liters"}, {"2 km/h", "two kilometers per hour"}, {"2 kmh", "two kilometers per hour"},
+                         {"2 kph", "two kilometers per hour"}, {"2 mph", "two miles per hour"}, {"2 m/s", "two meters per second"},
+                         {"2 mbps", "two megabits per second"}, {"2 gbps", "two gigabits per second"},
+                         {"2 kbps", "two kilobits per second"}, {"2 s", "two seconds"}, {"2 sec", "two seconds"},
+                         {"2 h", "two hours"}, {"2 hr", "two hours"}, {"2 hrs", "two hours"}, {"2 \xC2\xB0", "two degrees"},
+                         {"2 \xC2\xB0" "C", "two degrees Celsius"}, {"2 \xC2\xB0" "F", "two degrees Fahrenheit"},
+                         {"2 F", "two degrees Fahrenheit"}, {"2 sq ft", "two square feet"}, {"2 Hz", "two hertz"},
+                         {"2 kHz", "two kilohertz"}, {"2 MHz", "two megahertz"}, {"2 GHz", "two gigahertz"}, {"2 %", "two percent"}});
 }
 
 TEST(ClassGrammars, Time) {
@@ -321,7 +342,9 @@ TEST(ClassGrammars, Roman) {
                        {"Henry VIII", "Henry eighth"}, {"Louis XIV", "Louis fourteenth"}, {"Henry V", "-"},
                        {"World War II", "World War two"}, {"World War I", "World War one"},
                        {"World War XL", "-"}, {"World War ii", "-"}, {"World Cup II", "-"}, {"IV", "-"}, {"Louis XXXIX", "Louis thirty ninth"},
-                       {"Louis XL", "-"}, {"Washington DC", "-"}, {"Smith MD", "-"}, {"Size XL", "-"}});
+                       {"Louis XL", "-"}, {"Jo II", "Jo second"}, {"J II", "-"}, {"Chapter V", "Chapter five"},
+                       {"Chapter VI", "Chapter six"}, {"Chapter IX", "Chapter nine"}, {"Chapter XC", "Chapter ninety"},
+                       {"Chapter CD", "Chapter four hundred"}, {"Chapter CM", "Chapter nine hundred"}, {"Chapter D", "Chapter five hundred"}, {"Washington DC", "-"}, {"Smith MD", "-"}, {"Size XL", "-"}});
   EXPECT_EQ(roman::roman_value("MCMXCIV"), 1994u);
   EXPECT_EQ(roman::roman_value("iv"), 4u);
   for (const char* no : {"IIII", "IC", "VX", "", "MMMM"}) EXPECT_EQ(roman::roman_value(no), std::nullopt) << no;
@@ -333,7 +356,7 @@ TEST(ClassGrammars, Roman) {
   } prepass[] = {
       {"i. apples\nii. pears", "one. apples\ntwo. pears"}, {"(iv)", "(four)"}, {"I. Introduction", "I. Introduction"},
       {"x. a", "x. a"}, {"x.", "x."}, {"i. apples ii. pears", "one. apples ii. pears"}, {"vivid", "vivid"},
-      {"see: ii) more", "see: two) more"}, {"ii. a, iv. b", "two. a, four. b"}, {"a\rii. b", "a\rtwo. b"}, {"a(iv)", "a(iv)"}, {"ii", "ii"},
+      {"see: ii) more", "see: two) more"}, {"ii. a, iv. b", "two. a, four. b"}, {"a\rii. b", "a\rtwo. b"}, {"a(iv)", "a(iv)"}, {"ii", "ii"}, {" \t ii. b", " \t two. b"},
   };
   for (const auto& c : prepass) EXPECT_EQ(roman::spell_enumerators(c.text), c.spoken) << c.text;
 }
