@@ -151,6 +151,11 @@ TEST_F(Supertonic3ManagerTest, SpeaksChunksJoinedByPauses) {
     EXPECT_EQ(result.samples.size(), at);
     EXPECT_NEAR(result.duration, duration, 1e-3);
   }
+  // A pause of one sample exactly is kept; a shorter one is none.
+  const float oneSample = 1.0F / 44100.0F;
+  for (const auto& [silence, pause] : {std::pair<float, std::size_t>{oneSample, 1}, {std::nextafter(oneSample, 0.0F), 0}}) {
+    EXPECT_EQ(engine->synthesize(text, "en", style, 0, 1.05F, silence).samples.size(), 5 * 111300 + 4 * pause) << pause;
+  }
 }
 
 TEST_F(Supertonic3ManagerTest, NoiseComesFromTheInjectedSource) {
@@ -294,7 +299,8 @@ TEST_F(Supertonic3ManagerTest, LoadingAndFetchingAreLogged) {
   voice();
   voice();
   const auto messages = capture.sink().messages();
-  for (const std::string& line : {"Loading Supertonic-3 CoreML models from " + repository().string() + "\u2026",
+  for (const std::string& line : {std::string("Downloading Supertonic-3 CoreML assets from HuggingFace\u2026"),
+                                  "Loading Supertonic-3 CoreML models from " + repository().string() + "\u2026",
                                   std::string("Downloading Supertonic-3 voice M1 from HuggingFace\u2026"),
                                   std::string("Supertonic-3 voice M1 found in cache")}) {
     EXPECT_NE(std::find(messages.begin(), messages.end(), line), messages.end()) << line;
@@ -437,10 +443,17 @@ TEST_F(Supertonic3ManagerTest, VariantsNeedTheirOwnEstimatorFiles) {
   EXPECT_EQ(loader_.units.back(), ml::ComputeUnits::cpuOnly);
 
   loader_.loaded.clear();
+  loader_.units.clear();
   auto base = manager(VE::fp16Dynamic(), fixedStream(), ml::ComputeUnits::all);
   base->initialize();
   EXPECT_EQ(loader_.loaded, (std::vector<std::string>{"TextEncoder_v2.mlmodelc", "DurationPredictor_v2.mlmodelc",
                                                        "Vocoder.mlmodelc", "VectorEstimator_v2.mlmodelc"}));
+  using U = ml::ComputeUnits;
+  EXPECT_EQ(loader_.units, (std::vector<U>{U::all, U::all, U::all, U::all}));
+  // With every unit allowed, the quantized dynamic estimator runs on the CPU and GPU alone.
+  loader_.units.clear();
+  manager(VE::dynamic(Q::int4), fixedStream(), U::all)->initialize();
+  EXPECT_EQ(loader_.units, (std::vector<U>{U::all, U::all, U::all, U::cpuAndGPU}));
 }
 
 TEST_F(Supertonic3ManagerTest, StoreBeforeAndAfterLoading) {
