@@ -287,6 +287,7 @@ extern "C" __attribute__((visibility("default"))) int quillory_run_program(quill
     settingsWindow.reset();  // before the controller its pages read
     notesWindow.reset();     // commits the deletes that wait for their undo
     onboarding.shutdown();
+    program.history().flush();  // what the windows changed as they went
     if (!program.settled()) return;
     log.info("quit");
     std::fflush(nullptr);
