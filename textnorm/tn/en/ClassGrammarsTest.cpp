@@ -159,7 +159,7 @@ TEST(ClassGrammars, Electronic) {
          {"192.168.0.1", "one nine two dot one six eight dot zero dot one"}, {"192.168.1", "-"},
          {"km/h", "km slash h"}, {"TCP/IP", "tcp slash ip"}, {"and/or", "-"}, {"AND/OR", "-"},
          {"big_cat-2@example.com", "big underscore cat dash two at example dot com"},
-         {"example.com.", "-"}, {"a b.com", "-"}, {"", "-"}, {"@x.com", "-"}, {"a@b@c", "-"},
+         {"example.com.", "-"}, {"a..com", "-"}, {"a b.com", "-"}, {"", "-"}, {"@x.com", "-"}, {"a@b@c", "-"},
          {"ftp://files.example.org", "FTP colon slash slash files dot example dot org"},
          {"nvidia.cudadeveloper.com", "nvidia dot cudadeveloper dot com"},
          {"me@cudadeveloper.com", "me at CUDA developer dot com"}, {"1.5", "-"}});
