@@ -37,7 +37,7 @@ TEST(KokoroAneConstantsTest, VariantsVersionsAndCatalogues) {
   EXPECT_EQ(kokoroAneVariant::repo(KokoroAneVariant::spanish), kokoroAneVariant::repo(KokoroAneVariant::english));
   EXPECT_EQ(kokoroAneVariant::repo(KokoroAneVariant::japanese), Repo::kokoroAneJa);
   EXPECT_EQ(KokoroAneConstants::englishVoices().size(), 54U);
-  EXPECT_EQ(KokoroAneConstants::mandarinVoices().size(), 103U);
+  ASSERT_EQ(KokoroAneConstants::mandarinVoices().size(), 103U);
   EXPECT_EQ(KokoroAneConstants::mandarinVoices()[3], "zf_001");
   EXPECT_EQ(KokoroAneConstants::mandarinVoices().back(), "zm_100");
   EXPECT_TRUE(kokoroAneVariant::useVoicesSubdir(KokoroAneVariant::mandarin));
